@@ -1,0 +1,1 @@
+#include "foundation/kelbor_global.h"

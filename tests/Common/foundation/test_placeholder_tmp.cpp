@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include <QGuiApplication>
+TEST(Placeholder, App) { EXPECT_NE(QGuiApplication::instance(), nullptr); }
