@@ -1,0 +1,10 @@
+#include "foundation/mboxsize.h"
+
+#include "foundation/cstring.h"
+
+CString MBoxSize::debugText() const
+{
+    CString text;
+    text.format("H:%i (%i/%i)  W:%i", m_height, ascent(), m_depth, m_width);
+    return text;
+}

@@ -1,1 +1,0 @@
-#include "foundation/kelbor_global.h"

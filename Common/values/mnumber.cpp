@@ -1,0 +1,725 @@
+#include "values/mnumber.h"
+
+#include "foundation/carchive.h"
+#include "foundation/mexception.h"
+#include "foundation/mnumeric.h"
+#include "foundation/mnumericutil.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+// Exact parts stay inside [-INT_MAX, INT_MAX]: INT_MIN has no negation, and every sign
+// flip in the number code must stay exact.
+bool fitsExact(qint64 v)
+{
+    return v >= -qint64(INT_MAX) && v <= qint64(INT_MAX);
+}
+
+// True when the real can be truncated to an int without leaving its range.
+bool truncatable(double x)
+{
+    return x > -2147483648.0 && x < 2147483648.0;
+}
+
+// The exact value of a fraction-or-integer number as (num, den).
+void exactParts(const MNumber& n, qint64& num, qint64& den)
+{
+    if (n.kind() == MNumber::Integer) {
+        num = n.integer();
+        den = 1;
+    } else {
+        num = n.numerator();
+        den = n.denominator();
+    }
+}
+
+// The class of a kind in the arithmetic tables: 0 real, 1 fraction kinds, 2 integer.
+int tableClass(const MNumber& n)
+{
+    switch (n.kind()) {
+    case MNumber::Real:
+        return 0;
+    case MNumber::Fraction:
+    case MNumber::Mixed:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+} // namespace
+
+MNumber::MNumber() = default;
+
+MNumber::MNumber(int numerator, int denominator, bool mixed, bool imaginary)
+    : m_kind(Fraction)
+    , m_real(0.0)
+    , m_numerator(numerator)
+    , m_denominator(denominator)
+    , m_integer(0)
+    , m_imaginary(imaginary ? 1 : 0)
+{
+    if (denominator == 0)
+        m_kind = Undefined;
+    else if (mixed && std::llabs(denominator) < std::llabs(numerator))
+        m_kind = Mixed;
+}
+
+MNumber::MNumber(int n, bool imaginary)
+    : m_integer(n)
+    , m_imaginary(imaginary ? 1 : 0)
+{
+}
+
+MNumber::MNumber(double value, bool imaginary)
+    : m_kind(Real)
+    , m_real(value)
+    , m_imaginary(imaginary ? 1 : 0)
+{
+    normalize();
+}
+
+MNumber::~MNumber() = default;
+
+double MNumber::value() const
+{
+    switch (m_kind) {
+    case Real:
+        return m_real;
+    case Fraction:
+    case Mixed:
+        return double(m_numerator) / double(m_denominator);
+    case Integer:
+        return double(m_integer);
+    default:
+        return 1.0;
+    }
+}
+
+int MNumber::integerPart() const
+{
+    switch (m_kind) {
+    case Real:
+        if (std::isnan(m_real))
+            return 0;
+        if (!truncatable(m_real))
+            return m_real < 0 ? INT_MIN : INT_MAX;
+        return int(m_real);
+    case Fraction:
+    case Mixed: {
+        if (m_denominator == 0)
+            return 1;
+        const qint64 q = qint64(m_numerator) / m_denominator;
+        return int(qBound(qint64(INT_MIN), q, qint64(INT_MAX)));
+    }
+    case Integer:
+        return m_integer;
+    default:
+        return 1;
+    }
+}
+
+void MNumber::setInteger(int n)
+{
+    m_kind = Integer;
+    m_integer = n;
+    m_imaginary = 0;
+}
+
+MNumber MNumber::numeratorNumber() const
+{
+    return MNumber(isFractionKind() ? m_numerator : 0);
+}
+
+MNumber MNumber::denominatorNumber() const
+{
+    return MNumber(isFractionKind() ? m_denominator : 0);
+}
+
+void MNumber::setReal(double value)
+{
+    m_kind = Real;
+    m_real = value;
+}
+
+void MNumber::setUndefined()
+{
+    m_kind = Undefined;
+}
+
+void MNumber::setExact(qint64 num, qint64 den)
+{
+    if (den == 0) {
+        setUndefined();
+        return;
+    }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const qint64 g = num == 0 ? den : std::gcd(num, den);
+    if (g > 1) {
+        num /= g;
+        den /= g;
+    }
+    if (den == 1) {
+        if (fitsExact(num)) {
+            m_kind = Integer;
+            m_integer = qint32(num);
+        } else {
+            setReal(double(num));
+        }
+    } else if (fitsExact(num) && fitsExact(den)) {
+        m_kind = Fraction;
+        m_numerator = qint32(num);
+        m_denominator = qint32(den);
+    } else {
+        setReal(double(num) / double(den));
+    }
+}
+
+void MNumber::normalize()
+{
+    if (m_kind == Real) {
+        // Truncated, not rounded: 2.9999999999999996 stays real.
+        if (truncatable(m_real)) {
+            const int t = int(m_real);
+            if (approxEqual(double(t), m_real, 4)) {
+                m_kind = Integer;
+                m_integer = t;
+            }
+        }
+    } else if (m_kind == Fraction || m_kind == Mixed) {
+        const qint64 num = m_numerator;
+        const qint64 den = m_denominator;
+        if (m_kind == Mixed && std::llabs(num) < std::llabs(den))
+            m_kind = Fraction;
+        if (den == 0) {
+            setUndefined();
+        } else if (num % den == 0) {
+            const qint64 q = num / den;
+            if (fitsExact(q)) {
+                m_kind = Integer;
+                m_integer = qint32(q);
+            } else {
+                setReal(double(q));
+            }
+        }
+    }
+    if (m_kind == Integer && m_integer == 0)
+        m_imaginary = 0;
+}
+
+void MNumber::reduce()
+{
+    normalize();
+    if (m_kind != Fraction && m_kind != Mixed)
+        return;
+    const qint32 kind = m_kind;
+    setExact(m_numerator, m_denominator);
+    // A mixed number stays mixed: reducing keeps its numerator larger than its denominator.
+    if (m_kind == Fraction)
+        m_kind = kind;
+}
+
+bool MNumber::reduce(int& out)
+{
+    reduce();
+    if (m_kind == Integer && m_imaginary == 0) {
+        out = m_integer;
+        return true;
+    }
+    return false;
+}
+
+bool MNumber::isZero() const
+{
+    switch (m_kind) {
+    case Real:
+        return approxEqual(m_real, 0.0, 4);
+    case Fraction:
+    case Mixed:
+        return m_numerator == 0;
+    case Integer:
+        return m_integer == 0;
+    default:
+        return false;
+    }
+}
+
+bool MNumber::isNegative() const
+{
+    if (m_imaginary || isUndefined())
+        return false;
+    return value() < 0;
+}
+
+bool MNumber::isInteger(int n) const
+{
+    return m_kind == Integer && m_integer == n && m_imaginary == 0;
+}
+
+bool MNumber::isImaginaryUnit() const
+{
+    return m_kind == Integer && m_integer == 1 && m_imaginary != 0;
+}
+
+bool MNumber::isMinusImaginaryUnit() const
+{
+    return m_kind == Integer && m_integer == -1 && m_imaginary != 0;
+}
+
+bool MNumber::operator==(const MNumber& other) const
+{
+    // The undefined kind has the value 1 for ordering, but an answer of 5/0 must not equal 1.
+    if (isUndefined() || other.isUndefined())
+        return isUndefined() && other.isUndefined();
+    const bool imaginary = m_imaginary != 0;
+    const bool otherImaginary = other.m_imaginary != 0;
+    if (m_kind == Integer && other.m_kind == Integer && imaginary == otherImaginary)
+        return m_integer == other.m_integer;
+    if (imaginary != otherImaginary)
+        return false;
+    return approxEqual(value(), other.value(), 4);
+}
+
+bool MNumber::operator<(const MNumber& other) const
+{
+    return value() < other.value();
+}
+
+bool MNumber::operator>(const MNumber& other) const
+{
+    return value() > other.value();
+}
+
+bool MNumber::operator>=(const MNumber& other) const
+{
+    const double a = value();
+    const double b = other.value();
+    return b < a || approxEqual(a, b, 4);
+}
+
+bool MNumber::negate()
+{
+    switch (m_kind) {
+    case Real:
+        m_real = -m_real;
+        return true;
+    case Fraction:
+    case Mixed:
+        if (m_numerator == INT_MIN) {
+            const qint32 kind = m_kind;
+            setExact(-qint64(m_numerator), m_denominator);
+            if (m_kind == Fraction)
+                m_kind = kind;
+        } else {
+            m_numerator = -m_numerator;
+        }
+        return true;
+    case Integer:
+        if (m_integer == INT_MIN)
+            setReal(2147483648.0);
+        else
+            m_integer = -m_integer;
+        return true;
+    default:
+        return false;
+    }
+}
+
+MNumber MNumber::operator-() const
+{
+    MNumber result(*this);
+    if (result.negate() && result.isFractionKind())
+        result.reduce();
+    return result;
+}
+
+bool sameImaginary(const MNumber& a, const MNumber& b)
+{
+    return a.isImaginary() == b.isImaginary();
+}
+
+bool addToNumber(MNumber& a, const MNumber& b)
+{
+    if (a.isImaginary() != b.isImaginary()) {
+        const MNumber& plain = a.isImaginary() ? b : a;
+        if (!(plain == MNumber(0)))
+            return false;
+    }
+    const bool imaginary = a.isImaginary() || b.isImaginary();
+    if (a.isUndefined() || b.isUndefined()) {
+        a.setUndefined();
+        a.m_imaginary = 0;
+        return true;
+    }
+
+    const int ca = tableClass(a);
+    const int cb = tableClass(b);
+    if (ca == 0 || cb == 0) {
+        // A real on either side: the sum is real.
+        double sum;
+        if (ca == 0 && cb == 0)
+            sum = a.m_real + b.m_real;
+        else if (ca == 0)
+            sum = a.m_real
+                + (cb == 1 ? double(b.m_numerator) / double(b.m_denominator) : double(b.m_integer));
+        else
+            sum = b.m_real
+                + (ca == 1 ? double(a.m_numerator) / double(a.m_denominator) : double(a.m_integer));
+        a.setReal(sum);
+    } else {
+        qint64 an, ad, bn, bd;
+        exactParts(a, an, ad);
+        exactParts(b, bn, bd);
+        // Products of 32-bit parts fit in 64 bits; only the sum of two of them can overflow.
+        qint64 num;
+        if (__builtin_add_overflow(an * bd, bn * ad, &num))
+            a.setReal(double(an) / double(ad) + double(bn) / double(bd));
+        else
+            a.setExact(num, ad * bd);
+    }
+    a.m_imaginary = imaginary ? 1 : 0;
+    a.reduce();
+    return true;
+}
+
+bool addNumbers(const MNumber& a, const MNumber& b, MNumber& out)
+{
+    MNumber sum(a);
+    if (!addToNumber(sum, b))
+        return false;
+    out = sum;
+    return true;
+}
+
+bool subtractNumbers(const MNumber& a, const MNumber& b, MNumber& out)
+{
+    return addNumbers(a, -b, out);
+}
+
+MNumber MNumber::operator*(const MNumber& other) const
+{
+    MNumber result;
+    if (isUndefined() || other.isUndefined()) {
+        result.setUndefined();
+        return result;
+    }
+    const int ct = tableClass(*this);
+    const int co = tableClass(other);
+    if (ct == 0 || co == 0) {
+        double product;
+        if (ct == 0 && co == 0)
+            product = m_real * other.m_real;
+        else if (ct == 0)
+            product = co == 1 ? (double(other.m_numerator) * m_real) / other.m_denominator
+                              : double(other.m_integer) * m_real;
+        else
+            product = ct == 1 ? (other.m_real * m_numerator) / m_denominator : other.m_real * m_integer;
+        result.setReal(product);
+    } else {
+        qint64 tn, td, on, od;
+        exactParts(*this, tn, td);
+        exactParts(other, on, od);
+        // Cross-cancel first so that exact results stay exact as long as possible.
+        const qint64 g1 = (tn == 0 || od == 0) ? 1 : std::gcd(tn, od);
+        const qint64 g2 = (on == 0 || td == 0) ? 1 : std::gcd(on, td);
+        result.setExact((tn / g1) * (on / g2), (td / g2) * (od / g1));
+    }
+    const bool ti = m_imaginary != 0;
+    const bool oi = other.m_imaginary != 0;
+    if (ti && oi)
+        result.negate();
+    else if (ti || oi)
+        result.m_imaginary = 1;
+    result.reduce();
+    return result;
+}
+
+MNumber& MNumber::operator*=(const MNumber& other)
+{
+    *this = *this * other;
+    return *this;
+}
+
+MNumber MNumber::operator/(const MNumber& other) const
+{
+    MNumber result;
+    if ((other.m_kind == Real && approxEqual(other.m_real, 0.0, 4))
+        || (other.isFractionKind() && other.m_numerator == 0)
+        || (other.m_kind == Integer && other.m_integer == 0)) {
+        result.setUndefined();
+        return result;
+    }
+    if (isUndefined() || other.isUndefined()) {
+        result.setUndefined();
+        return result;
+    }
+    const int ct = tableClass(*this);
+    const int co = tableClass(other);
+    if (ct == 0 || co == 0) {
+        double quotient;
+        if (ct == 0 && co == 0)
+            quotient = m_real / other.m_real;
+        else if (ct == 0)
+            quotient = co == 1 ? (double(other.m_denominator) * m_real) / other.m_numerator
+                               : m_real / other.m_integer;
+        else
+            quotient
+                = ct == 1 ? double(m_numerator) / m_denominator / other.m_real : m_integer / other.m_real;
+        result.setReal(quotient);
+    } else {
+        qint64 tn, td, on, od;
+        exactParts(*this, tn, td);
+        exactParts(other, on, od);
+        const qint64 g1 = tn == 0 ? 1 : std::gcd(tn, on);
+        const qint64 g2 = std::gcd(td, od);
+        result.setExact((tn / g1) * (od / g2), (td / g2) * (on / g1));
+    }
+    const bool ti = m_imaginary != 0;
+    const bool oi = other.m_imaginary != 0;
+    if (ti && !oi) {
+        result.m_imaginary = 1;
+    } else if (!ti && oi) {
+        // 1 / i = -i
+        result.m_imaginary = 1;
+        result.negate();
+    }
+    result.reduce();
+    return result;
+}
+
+int intPower(int base, unsigned exponent)
+{
+    if (base == 0)
+        return exponent == 0 ? 1 : 0;
+    if (base == 1)
+        return 1;
+    if (base == -1)
+        return (exponent & 1u) ? -1 : 1;
+    // |base| >= 2: more than 31 factors always leave the int range.
+    if (exponent > 31)
+        return 0;
+    qint64 result = 1;
+    for (unsigned i = 0; i < exponent; ++i) {
+        result *= base;
+        if (result > INT_MAX || result < INT_MIN)
+            return 0;
+    }
+    return int(result);
+}
+
+namespace {
+
+// The integer root extraction: outside^index * inside == n for n >= 1; other n stay inside.
+void extractIntegerRoot(qint32 n, int index, qint32& outside, qint32& inside)
+{
+    outside = 1;
+    inside = n;
+    int k = 2;
+    int m = intPower(k, unsigned(index));
+    while (m > 0 && m <= inside) {
+        while (inside % m == 0) {
+            inside /= m;
+            outside *= k;
+        }
+        ++k;
+        m = intPower(k, unsigned(index));
+    }
+}
+
+} // namespace
+
+void MNumber::extractRoot(int index, MNumber& outside, MNumber& inside) const
+{
+    if (index < 1) {
+        // No root to take: index 0 would divide by k^0 = 1 for ever.
+        outside = MNumber(1);
+        inside = *this;
+        return;
+    }
+    switch (m_kind) {
+    case Real:
+        outside = MNumber(std::pow(m_real, 1.0 / index), false);
+        inside = MNumber(1);
+        return;
+    case Integer: {
+        qint32 out, in;
+        extractIntegerRoot(m_integer, index, out, in);
+        outside = MNumber(out);
+        inside = MNumber(in);
+        return;
+    }
+    case Fraction:
+    case Mixed: {
+        qint32 a, b, c, d;
+        extractIntegerRoot(m_numerator, index, a, b);
+        extractIntegerRoot(m_denominator, index, c, d);
+        outside = MNumber(a, c, false, false);
+        outside.reduce();
+        inside = MNumber(b, d, false, false);
+        inside.reduce();
+        return;
+    }
+    default:
+        outside.setUndefined();
+        inside.setUndefined();
+        return;
+    }
+}
+
+bool MNumber::hasRootFactor(int index) const
+{
+    if (m_kind != Integer)
+        return true;
+    if (m_integer < 0 && m_imaginary == 0 && (index == 2 || index % 2 == 1))
+        return true;
+    for (int k = 2;; ++k) {
+        const double p = std::pow(double(k), double(index));
+        if (!(p < 2147483648.0))
+            return false;
+        const int m = int(p);
+        if (m <= 0 || m > m_integer)
+            return false;
+        if (m_integer % m == 0)
+            return true;
+    }
+}
+
+void toIntegerRatio(MNumber& a, MNumber& b)
+{
+    if (a.kind() == MNumber::Real && b.kind() == MNumber::Real) {
+        const double q = a.real() / b.real();
+        const double r = b.real() / a.real();
+        if (isNearInteger(q, 400)) {
+            a.setInteger(roundToInt(q));
+            b.setInteger(1);
+        } else if (isNearInteger(r, 400)) {
+            a.setInteger(1);
+            b.setInteger(roundToInt(r));
+        }
+    }
+    if (a.kind() == MNumber::Integer && b.kind() == MNumber::Real) {
+        const double q = a.integer() / b.real();
+        if (isNearInteger(q, 400)) {
+            a.setInteger(roundToInt(q));
+            b.setInteger(1);
+        }
+    }
+    if (a.kind() == MNumber::Real || a.isUndefined() || b.kind() == MNumber::Real || b.isUndefined())
+        return;
+
+    qint64 an, ad, bn, bd;
+    exactParts(a, an, ad);
+    exactParts(b, bn, bd);
+    if (ad == 0 || bd == 0)
+        return;
+    const qint64 f = (a.isFractionKind() ? ad : 1) * (b.isFractionKind() ? bd : 1);
+    // f / ad is exact, and |an| * (f / ad) stays below 2^62.
+    qint64 x = an * (f / ad);
+    qint64 y = bn * (f / bd);
+    const qint64 g = (x == 0 || y == 0) ? 1 : std::gcd(x, y);
+    x /= g;
+    y /= g;
+    if (y < 0) {
+        x = -x;
+        y = -y;
+    }
+    // Leave both alone rather than wrap when the ratio has no 32-bit form.
+    if (!fitsExact(x) || !fitsExact(y))
+        return;
+    const bool ai = a.isImaginary();
+    const bool bi = b.isImaginary();
+    a.setInteger(int(x));
+    b.setInteger(int(y));
+    if (ai && !bi)
+        a.setImaginary();
+    if (bi && !ai)
+        b.setImaginary();
+}
+
+quint32 MNumber::hash() const
+{
+    const double v = isUndefined() ? 1.0 : value();
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const quint32 lo = quint32(bits);
+    const quint32 hi = quint32(bits >> 32);
+    const quint32 e = (hi ^ (lo + 10u)) + (m_imaginary ? 2979u : 165u);
+    // powMod walks all 32 bits of the exponent, so the cast to its int parameter loses nothing.
+    return powMod(472891731u, static_cast<int>(e), 4294967291u);
+}
+
+void writeNumber(CArchive& ar, const MNumber& number)
+{
+    ar.writeInt32(number.kind() + 1000);
+    ar.writeInt32(2);
+    ar.writeInt32(number.isImaginary() ? 1 : 0);
+    switch (number.kind()) {
+    case MNumber::Real:
+        ar.writeDouble(number.real());
+        break;
+    case MNumber::Fraction:
+    case MNumber::Mixed:
+        ar.writeInt32(number.numerator());
+        ar.writeInt32(number.denominator());
+        break;
+    case MNumber::Integer:
+        ar.writeInt32(number.integer());
+        break;
+    default:
+        break;
+    }
+}
+
+void readNumber(CArchive& ar, MNumber& number)
+{
+    MNumber result(number);
+    const qint32 tag = ar.readInt32();
+    if (ar.hasReadPastEnd())
+        MArchiveEndOfFile().raise();
+    if (tag <= 100) {
+        result.m_kind = tag;
+        result.m_imaginary = 0;
+    } else {
+        result.m_kind = tag - 1000;
+        const qint32 version = ar.readInt32();
+        if (ar.hasReadPastEnd())
+            MArchiveEndOfFile().raise();
+        if (version > 2)
+            throwFutureVersion();
+        if (version < 1)
+            MArchiveEndOfFile().raise();
+        if (version == 2)
+            result.m_imaginary = ar.readInt32();
+    }
+    switch (result.m_kind) {
+    case MNumber::Real:
+        result.m_real = ar.readDouble();
+        break;
+    case MNumber::Fraction:
+    case MNumber::Mixed:
+        result.m_numerator = ar.readInt32();
+        result.m_denominator = ar.readInt32();
+        // A fraction never holds a zero denominator; only damage can put one here.
+        if (result.m_denominator == 0)
+            MArchiveEndOfFile().raise();
+        break;
+    case MNumber::Integer:
+        result.m_integer = ar.readInt32();
+        break;
+    case MNumber::Undefined:
+        break;
+    default:
+        MArchiveEndOfFile().raise();
+    }
+    if (ar.hasReadPastEnd())
+        MArchiveEndOfFile().raise();
+    number = result;
+}

@@ -1,0 +1,172 @@
+#pragma once
+// MNumber: the exact number of the maths core (integer, fraction, mixed number or real,
+// optionally times i, or undefined after a division by zero).
+//
+// Exact parts are 32-bit.  Arithmetic works on 64-bit intermediates; an exact result that
+// does not fit in 32 bits becomes the real kind (the same fallback a real operand gives), so
+// no result ever wraps.  Values are compared as doubles, the precision every stored document
+// was written with.
+#include "foundation/cstring.h"
+#include "foundation/mboxsize.h"
+#include "foundation/mintrect.h"
+#include "values/mprintable.h"
+
+#include <QFont>
+#include <QtGlobal>
+
+class CArchive;
+class QPainter;
+
+class MNumber : public MPrintable
+{
+public:
+    enum Kind : qint32 { Real = 1, Fraction = 2, Integer = 3, Mixed = 4, Undefined = -99 };
+
+    // The integer 1.
+    MNumber();
+    MNumber(const MNumber& other) = default;
+    // Kind 4 when mixed and |denominator| < |numerator|, else kind 2; denominator 0 gives the
+    // undefined kind.  Not reduced.
+    MNumber(int numerator, int denominator, bool mixed, bool imaginary);
+    MNumber(int n, bool imaginary = false);
+    // Normalised: a real within tolerance of its truncation becomes that integer.
+    MNumber(double value, bool imaginary = false);
+    ~MNumber() override;
+
+    MNumber& operator=(const MNumber& other) = default;
+
+    // ---- Value and state ----
+    int kind() const { return m_kind; }
+    bool isUndefined() const
+    {
+        return m_kind != Real && m_kind != Fraction && m_kind != Integer && m_kind != Mixed;
+    }
+    bool isFractionKind() const { return m_kind == Fraction || m_kind == Mixed; }
+    // numerator / denominator, the real or the integer; 1 for the undefined kind.
+    double value() const;
+    // Truncated toward zero; 1 for the undefined kind.
+    int integerPart() const;
+    // Raw fields: only those of the current kind mean anything.
+    double real() const { return m_real; }
+    int numerator() const { return m_numerator; }
+    int denominator() const { return m_denominator; }
+    int integer() const { return m_integer; }
+    // Kind 3 with integer n, not imaginary.
+    void setInteger(int n);
+    // The numerator or denominator of a fraction kind as a plain integer; 0 for other kinds.
+    MNumber numeratorNumber() const;
+    MNumber denominatorNumber() const;
+
+    bool isImaginary() const { return m_imaginary != 0; }
+    bool isReal() const { return m_imaginary == 0; }
+    void setImaginary() { m_imaginary = 1; }
+    void clearImaginary() { m_imaginary = 0; }
+
+    // ---- Normal form ----
+    void normalize();
+    void reduce();
+    // Reduces; true (and the value in out) when the result is a non-imaginary integer.
+    bool reduce(int& out);
+
+    // ---- Tests ----
+    bool isZero() const;
+    bool isNegative() const;
+    bool isInteger(int n) const;
+    bool isImaginaryUnit() const;
+    bool isMinusImaginaryUnit() const;
+
+    // ---- Comparisons ----
+    // Within tolerance and with the same imaginary flag.  An undefined number equals only
+    // another undefined number.
+    bool operator==(const MNumber& other) const;
+    bool operator!=(const MNumber& other) const { return !(*this == other); }
+    // Strict, by value, no tolerance; the imaginary flags are not looked at.
+    bool operator<(const MNumber& other) const;
+    bool operator>(const MNumber& other) const;
+    // Greater, or equal within tolerance.
+    bool operator>=(const MNumber& other) const;
+
+    // ---- Arithmetic ----
+    MNumber operator-() const;
+    // False (and unchanged) for the undefined kind.
+    bool negate();
+    MNumber operator*(const MNumber& other) const;
+    MNumber& operator*=(const MNumber& other);
+    // Division by zero gives the undefined kind.
+    MNumber operator/(const MNumber& other) const;
+
+    // ---- Roots ----
+    // outside * inside^(1/index) == this.
+    void extractRoot(int index, MNumber& outside, MNumber& inside) const;
+    // Whether the index-th root of this number can be simplified.
+    bool hasRootFactor(int index) const;
+
+    quint32 hash() const;
+
+    // ---- Text, markup and drawing ----
+    // |real| in "%.12g".
+    CString realText() const;
+    CString text() const;
+    // format 0 LaTeX, 1 AsciiMath.  omitSign: the magnitude only; omitUnit: an integer 1 or -1
+    // shows no digit (a coefficient in front of variables).
+    CString writeMarkup(int format, bool omitSign, bool omitUnit) const;
+    CString markup(int format) const override;
+    bool hasMarkup(int format) const override;
+    MBoxSize draw(QPainter* painter, MIntPoint& position, QFont font, bool omitSign, bool omitUnit,
+        bool measureOnly) const;
+    // With baseFont() and both flags off.
+    MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
+    int decimalPlaces() const;
+    int digitCount() const;
+
+private:
+    friend void readNumber(CArchive& ar, MNumber& number);
+    friend bool addToNumber(MNumber& a, const MNumber& b);
+
+    // Sets this to num / den from exact 64-bit parts: reduced, and the real kind when the
+    // reduced parts do not fit in 32 bits.  den != 0.
+    void setExact(qint64 num, qint64 den);
+    void setReal(double value);
+    void setUndefined();
+
+    qint32 m_kind = Integer;
+    double m_real = 1.0;
+    qint32 m_numerator = 1;
+    qint32 m_denominator = 1;
+    qint32 m_integer = 1;
+    qint32 m_imaginary = 0;
+};
+
+// Both or neither imaginary.
+bool sameImaginary(const MNumber& a, const MNumber& b);
+
+// out = a + b.  False (out untouched) when exactly one is imaginary and the other is not 0.
+bool addNumbers(const MNumber& a, const MNumber& b, MNumber& out);
+// a = a + b under the same rules.
+bool addToNumber(MNumber& a, const MNumber& b);
+// addNumbers(a, -b, out).
+bool subtractNumbers(const MNumber& a, const MNumber& b, MNumber& out);
+
+// base^exponent (exponent 0 gives 1); 0 when the power leaves the int range, so that callers
+// stepping through powers stop instead of working with a wrapped value.
+int intPower(int base, unsigned exponent);
+
+// Rescales a and b to the smallest integers in the same ratio where it can.
+void toIntegerRatio(MNumber& a, MNumber& b);
+
+// Digits of n ("%d" without its minus sign).
+int digitCount(int n);
+
+// Stored record: int32 tag (1000 + kind, 901 undefined), int32 version 2, int32 imaginary flag,
+// then the value of the kind.  Reading also takes the older record (tag = kind <= 100, no
+// version, not imaginary).  A newer version raises MLoadingFutureVersionException; a damaged
+// record (unknown kind, zero denominator, data ending inside it) raises MArchiveEndOfFile.
+void writeNumber(CArchive& ar, const MNumber& number);
+void readNumber(CArchive& ar, MNumber& number);
+
+// The expression layout draws the fraction kinds as a built-up quotient of two integer leaves.
+// It installs its routine here when it is linked in; until then a fraction is drawn inline.
+using MFractionDrawer = MBoxSize (*)(QPainter* painter, MIntPoint& position, const QFont& font, int numerator,
+    int denominator, bool omitSign, bool omitUnit, bool measureOnly);
+void setFractionDrawer(MFractionDrawer drawer);
+MFractionDrawer fractionDrawer();

@@ -1,0 +1,600 @@
+#include "values/mterm.h"
+
+#include "foundation/carchive.h"
+#include "foundation/mexception.h"
+#include "foundation/mnumericutil.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char kImaginaryLetter = 'i';
+const char kEulerLetter = 'e';
+const char kPiSymbol = static_cast<char>(SymbolPi);
+
+bool isAsciiLetterOrNot(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+MTerm::MTerm()
+    : m_coefficient(0)
+{
+}
+
+MTerm::MTerm(int n)
+    : m_coefficient(n)
+{
+}
+
+MTerm::MTerm(const MNumber& coefficient)
+    : m_coefficient(coefficient)
+    , m_normalForm(coefficient.kind() == MNumber::Integer ? Normalized : Raw)
+{
+}
+
+MTerm::MTerm(const MVariableEntry& variable)
+    : m_normalForm(Raw)
+{
+    m_variables.append(variable);
+}
+
+MTerm::MTerm(const MNumber& coefficient, const MVariableEntry& variable)
+    : m_coefficient(coefficient)
+{
+    m_variables.append(variable);
+    const bool simple = coefficient.kind() == MNumber::Integer && variable.symbol() != kImaginaryLetter
+        && !variable.hasSubscript() && variable.exponent() > 0;
+    // A single plain entry is already in normal form; the list only lacks its flag.
+    m_variables.setNormalized(simple);
+    m_normalForm = simple ? Normalized : Raw;
+}
+
+MTerm::MTerm(char letter, int exponent)
+{
+    if (isAsciiLetterOrNot(letter) && letter != kImaginaryLetter && exponent != 0) {
+        m_coefficient = MNumber(1);
+        m_variables.append(MVariableEntry(letter, exponent));
+        m_variables.setNormalized(true);
+    } else if (isAsciiLetterOrNot(letter) && letter != kImaginaryLetter) {
+        m_coefficient = MNumber(1);
+    } else {
+        m_coefficient = MNumber(0);
+    }
+}
+
+MTerm::MTerm(int symbolCode, int exponent, int coefficient)
+{
+    if (symbolCode >= 1 && symbolCode <= 30) {
+        m_coefficient = MNumber(coefficient);
+        if (coefficient == 0) {
+            // Zero keeps no variables.
+        } else if (exponent != 0) {
+            m_variables.append(MVariableEntry(static_cast<char>(symbolCode), exponent));
+            m_variables.setNormalized(true);
+        }
+    } else {
+        m_coefficient = MNumber(0);
+    }
+}
+
+MTerm::MTerm(const char* text)
+    : m_coefficient(1)
+{
+    if (!parseTerm(*this, text))
+        makeZero();
+}
+
+MTerm::MTerm(const MTerm& other) = default;
+
+MTerm::MTerm(MTerm&& other) noexcept
+    : MPrintable(other)
+    , m_coefficient(other.m_coefficient)
+    , m_variables(std::move(other.m_variables))
+    , m_normalForm(other.m_normalForm)
+    , m_layoutValid(other.m_layoutValid)
+    , m_box(other.m_box)
+    , m_layoutKey(other.m_layoutKey)
+{
+}
+
+MTerm::~MTerm() = default;
+
+MTerm& MTerm::operator=(const MTerm& other) = default;
+
+MTerm& MTerm::operator=(MTerm&& other) noexcept
+{
+    if (this != &other) {
+        m_coefficient = other.m_coefficient;
+        m_variables = std::move(other.m_variables);
+        m_normalForm = other.m_normalForm;
+        m_layoutValid = other.m_layoutValid;
+        m_box = other.m_box;
+        m_layoutKey = other.m_layoutKey;
+    }
+    return *this;
+}
+
+void MTerm::makeZero()
+{
+    m_coefficient = MNumber(0);
+    m_variables.clear();
+    m_normalForm = Normalized;
+    m_layoutValid = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Normal form
+
+void MTerm::normalize(int transformCode)
+{
+    if (m_normalForm == Normalized)
+        return;
+    if (m_coefficient.isZero()) {
+        m_coefficient.setInteger(0);
+        m_variables.clear();
+    } else {
+        // Merging first gathers every power of i into one entry; removing it keeps the list normalised.
+        m_variables.normalize(transformCode);
+        const int index = m_variables.indexOfPlain(kImaginaryLetter);
+        if (index >= 0) {
+            const int k = m_variables.entryAt(index).exponent();
+            // i^k with the remainder taken positive, so that i^-1 folds to -i instead of vanishing.
+            switch (((k % 4) + 4) % 4) {
+            case 1:
+                m_coefficient *= MNumber(1, true);
+                break;
+            case 2:
+                m_coefficient.negate();
+                break;
+            case 3:
+                m_coefficient.negate();
+                m_coefficient *= MNumber(1, true);
+                break;
+            default:
+                break;
+            }
+            m_variables.removeAt(index);
+        }
+    }
+    m_coefficient.reduce();
+    m_variables.normalize(transformCode);
+    m_normalForm = Normalized;
+    m_layoutValid = false;
+}
+
+const MTerm& MTerm::normalizedView(MTerm& scratch) const
+{
+    if (m_normalForm == Normalized)
+        return *this;
+    scratch = *this;
+    scratch.normalize(604);
+    return scratch;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comparison
+
+bool MTerm::operator==(const MTerm& other) const
+{
+    MTerm sa, sb;
+    const MTerm& a = normalizedView(sa);
+    const MTerm& b = other.normalizedView(sb);
+    return a.m_coefficient == b.m_coefficient && a.m_variables == b.m_variables;
+}
+
+bool MTerm::isLikeTerm(const MTerm& other) const
+{
+    MTerm sa, sb;
+    const MTerm& a = normalizedView(sa);
+    const MTerm& b = other.normalizedView(sb);
+    return sameImaginary(a.m_coefficient, b.m_coefficient) && a.m_variables == b.m_variables;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arithmetic
+
+MTerm& MTerm::operator*=(const MTerm& other)
+{
+    if (m_coefficient.isZero() || other.m_coefficient.isZero()) {
+        makeZero();
+        return *this;
+    }
+    m_coefficient *= other.m_coefficient;
+    if (!other.m_variables.isEmpty())
+        m_variables *= other.m_variables;
+    markRaw();
+    normalize(604);
+    return *this;
+}
+
+MTerm MTerm::operator*(const MTerm& other) const
+{
+    MTerm product(*this);
+    product.m_coefficient *= other.m_coefficient;
+    if (!other.m_variables.isEmpty())
+        product.m_variables *= other.m_variables;
+    product.markRaw();
+    product.normalize(604);
+    return product;
+}
+
+bool addLikeTerm(MTerm& a, const MTerm& b)
+{
+    a.normalize(604);
+    MTerm scratch;
+    const MTerm* nb = &b;
+    if (!b.isNormalized()) {
+        scratch = b;
+        scratch.normalize(604);
+        nb = &scratch;
+    }
+    if (!addToNumber(a.coefficientMutable(), nb->coefficientRef()))
+        return false;
+    a.setNormalized(false);
+    a.invalidateLayout();
+    a.normalize(604);
+    return true;
+}
+
+bool variablePartDivides(const MTerm& a, const MTerm& b)
+{
+    MVariableList la(a.variables());
+    MVariableList lb(b.variables());
+    cancelCommonFactors(la, lb);
+    return lb.isEmpty();
+}
+
+namespace {
+
+// out = a / b with b's variables cancelled from a's; a and b are normalised copies.
+void quotientInto(MTerm& a, MTerm& b, MTerm& out)
+{
+    out.setCoefficient(a.coefficientRef() / b.coefficientRef());
+    cancelCommonFactors(a.variablesRef(), b.variablesRef());
+    out.variablesRef() = a.variables();
+    out.setNormalized(false);
+    out.invalidateLayout();
+    out.normalize(604);
+}
+
+} // namespace
+
+bool divideTerms(const MTerm& a, const MTerm& b, MTerm& out)
+{
+    if (!variablePartDivides(a, b))
+        return false;
+    MTerm na(a), nb(b);
+    na.normalize(604);
+    nb.normalize(604);
+    quotientInto(na, nb, out);
+    return true;
+}
+
+bool isMultipleOf(const MTerm& a, const MTerm& b)
+{
+    MTerm na(a), nb(b);
+    na.normalize(604);
+    nb.normalize(604);
+    toIntegerRatio(na.coefficientMutable(), nb.coefficientMutable());
+    cancelCommonFactors(na.variablesRef(), nb.variablesRef());
+    na.setNormalized(false);
+    nb.setNormalized(false);
+    na.normalize(604);
+    nb.normalize(604);
+    if (nb.equalsInteger(1) || nb.equalsInteger(-1))
+        return true;
+    return nb.variables().isEmpty()
+        && (na.coefficientRef().kind() == MNumber::Real || nb.coefficientRef().kind() == MNumber::Real);
+}
+
+bool exactQuotient(const MTerm& a, const MTerm& b, MTerm& out)
+{
+    if (!isMultipleOf(a, b))
+        return false;
+    MTerm na(a), nb(b);
+    na.normalize(604);
+    nb.normalize(604);
+    quotientInto(na, nb, out);
+    return true;
+}
+
+MTerm greatestCommonFactor(const MTerm& a, const MTerm& b)
+{
+    MTerm ca(a), cb(b);
+    cancelCommonFactors(ca, cb);
+    // ca is now a's share that b does not have; what is left of a is the common factor.
+    MTerm result(1);
+    if (!exactQuotient(a, ca, result))
+        result = MTerm(1);
+    if (result.coefficientRef().isNegative()) {
+        result.coefficientMutable() *= MNumber(-1);
+        result.setNormalized(false);
+        result.normalize(604);
+    }
+    return result;
+}
+
+void cancelCommonFactors(MTerm& a, MTerm& b)
+{
+    a.normalize(604);
+    b.normalize(604);
+    toIntegerRatio(a.coefficientMutable(), b.coefficientMutable());
+    cancelCommonFactors(a.variablesRef(), b.variablesRef());
+    a.setNormalized(false);
+    b.setNormalized(false);
+    a.invalidateLayout();
+    b.invalidateLayout();
+    a.normalize(604);
+    b.normalize(604);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries and small changes
+
+void MTerm::setCoefficient(const MNumber& coefficient)
+{
+    m_coefficient = coefficient;
+    markRaw();
+}
+
+bool MTerm::negate()
+{
+    return m_coefficient.negate();
+}
+
+void MTerm::makeCoefficientUnit()
+{
+    m_coefficient = MNumber(1, m_coefficient.isImaginary());
+}
+
+void MTerm::keepRealCoefficient()
+{
+    m_coefficient.clearImaginary();
+    m_variables.clear();
+    markRaw();
+}
+
+int MTerm::exponentOf(char symbol) const
+{
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    const int index = t.m_variables.indexOfPlain(symbol);
+    return index >= 0 ? t.m_variables.entryAt(index).exponent() : 0;
+}
+
+bool MTerm::setVariable(const MVariableEntry& entry)
+{
+    MVariableEntry probe(entry);
+    const int before = m_variables.exponentOf(probe);
+    if (before == entry.exponent())
+        return false;
+    m_variables.setEntry(entry);
+    m_layoutValid = false;
+    // A power of i is only allowed in the coefficient.
+    if (entry.isPlain(kImaginaryLetter))
+        m_normalForm = Raw;
+    return true;
+}
+
+bool MTerm::setExponent(char symbol, int exponent)
+{
+    return setVariable(MVariableEntry(symbol, exponent));
+}
+
+bool MTerm::hasPlainVariable(char symbol) const
+{
+    MTerm scratch;
+    return normalizedView(scratch).m_variables.containsPlainSymbol(symbol);
+}
+
+char MTerm::highestPowerSymbol(bool excludeE) const
+{
+    MVariableEntry e;
+    return highestPowerVariable(e, excludeE) ? e.symbol() : 0;
+}
+
+bool MTerm::highestPowerVariable(MVariableEntry& out, bool excludeE) const
+{
+    MTerm scratch;
+    out = normalizedView(scratch).m_variables.highestPowerEntry(excludeE);
+    return out.symbol() != 0;
+}
+
+QByteArray MTerm::symbols() const
+{
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    QByteArray out;
+    out.reserve(t.m_variables.count());
+    for (int i = 0; i < t.m_variables.count(); ++i)
+        out.append(t.m_variables.entryAt(i).symbol());
+    return out;
+}
+
+std::vector<MVariableEntry> MTerm::variableEntries(bool keepExponents) const
+{
+    MTerm scratch;
+    std::vector<MVariableEntry> out = normalizedView(scratch).m_variables.entriesExcept(false, false, false);
+    if (!keepExponents)
+        for (MVariableEntry& e : out)
+            e.setExponent(1);
+    return out;
+}
+
+int MTerm::variableCount(bool excludeE, bool excludePi) const
+{
+    MTerm scratch;
+    return normalizedView(scratch).m_variables.variableCount(excludeE, excludePi);
+}
+
+bool MTerm::isConstant(bool excludePi, bool excludeE) const
+{
+    return variableCount(excludeE, excludePi) == 0;
+}
+
+bool MTerm::hasVariables(bool countImaginary) const
+{
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    return !t.m_variables.isEmpty() || (countImaginary && t.m_coefficient.isImaginary());
+}
+
+int MTerm::degree(bool excludeE) const
+{
+    MTerm scratch;
+    return normalizedView(scratch).m_variables.totalDegree(excludeE);
+}
+
+int MTerm::factorCount() const
+{
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    const int n = t.m_variables.count() + (t.m_coefficient.isInteger(1) ? 0 : 1);
+    return std::max(n, 1);
+}
+
+MTerm MTerm::variablePart(bool dropE, bool dropPi) const
+{
+    MTerm part(*this);
+    part.m_coefficient = MNumber(1);
+    for (int i = part.m_variables.count() - 1; i >= 0; --i) {
+        const MVariableEntry& e = part.m_variables.entryAt(i);
+        if ((dropE && e.isPlain(kEulerLetter)) || (dropPi && e.isPlain(kPiSymbol)))
+            part.m_variables.removeAt(i);
+    }
+    part.m_layoutValid = false;
+    return part;
+}
+
+MTerm MTerm::constantFactors(bool excludePi, bool excludeE) const
+{
+    MTerm result(m_coefficient);
+    const int a = exponentOf(kPiSymbol);
+    const int b = exponentOf(kEulerLetter);
+    if (!excludePi && a > 0)
+        result.m_variables.append(MVariableEntry(kPiSymbol, a));
+    if (!excludeE && b > 0)
+        result.m_variables.append(MVariableEntry(kEulerLetter, b));
+    result.markRaw();
+    result.normalize(604);
+    return result;
+}
+
+bool MTerm::isImaginary() const
+{
+    MTerm scratch;
+    return normalizedView(scratch).m_coefficient.isImaginary();
+}
+
+bool MTerm::isReal(bool allowPiAndE) const
+{
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    if (t.m_coefficient.isImaginary())
+        return false;
+    return allowPiAndE || (t.exponentOf(kPiSymbol) <= 0 && t.exponentOf(kEulerLetter) <= 0);
+}
+
+bool MTerm::equalsInteger(int n) const
+{
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    return t.m_variables.isEmpty() && t.m_coefficient.isInteger(n);
+}
+
+bool MTerm::isPlainInteger() const
+{
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    return t.m_variables.isEmpty() && t.m_coefficient.kind() == MNumber::Integer
+        && !t.m_coefficient.isImaginary();
+}
+
+bool MTerm::toInteger(int& out) const
+{
+    if (!isPlainInteger())
+        return false;
+    MNumber c(m_coefficient);
+    return c.reduce(out);
+}
+
+bool MTerm::isFlat() const
+{
+    return m_variables.isFlat();
+}
+
+bool MTerm::subscriptsContainKind(int nodeKind) const
+{
+    return m_variables.subscriptsContainKind(nodeKind);
+}
+
+bool MTerm::subscriptsContainLargeOperator() const
+{
+    return m_variables.containsLargeOperator();
+}
+
+bool MTerm::largestNumber(double& out) const
+{
+    const double first = m_variables.isEmpty() ? 0.0 : m_variables.entryAt(0).exponent();
+    out = std::max(std::fabs(m_coefficient.value()), first);
+    return true;
+}
+
+bool MTerm::evaluate(double& out, char letter, double value) const
+{
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    if (t.m_coefficient.isImaginary() || t.m_coefficient.isUndefined())
+        return false;
+    double result = t.m_coefficient.value();
+    for (int i = 0; i < t.m_variables.count(); ++i) {
+        const MVariableEntry& e = t.m_variables.entryAt(i);
+        double base = 0.0;
+        if (e.isPlain(kEulerLetter))
+            base = 2.718281828459045;
+        else if (e.isPlain(kPiSymbol))
+            base = 3.141592653589793;
+        else if (letter != 0 && e.isPlain(letter))
+            base = value;
+        else
+            return false;
+        result *= std::pow(base, e.exponent());
+    }
+    out = result;
+    return true;
+}
+
+quint32 MTerm::hash() const
+{
+    const quint32 coefficientHash = m_coefficient.hash();
+    const quint32 signature = m_variables.exponentSignature();
+    return powMod(coefficientHash, rotateRight32(signature, 5), 4294967291u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+void writeTerm(CArchive& ar, const MTerm& term)
+{
+    writeNumber(ar, term.m_coefficient);
+    writeVariableList(ar, term.m_variables);
+    ar.writeInt32(term.m_normalForm);
+}
+
+void readTerm(CArchive& ar, MTerm& term)
+{
+    readNumber(ar, term.m_coefficient);
+    readVariableList(ar, term.m_variables);
+    // Only 40 means normal form; anything else read is treated as raw, so it gets normalised again.
+    term.m_normalForm = ar.readInt32() == MTerm::Normalized ? MTerm::Normalized : MTerm::Raw;
+    term.m_layoutValid = false;
+    if (ar.hasReadPastEnd())
+        MArchiveEndOfFile().raise();
+}

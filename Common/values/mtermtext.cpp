@@ -1,0 +1,352 @@
+// The term's text grammar, its plain text and markup, and its drawing.
+#include "values/mterm.h"
+
+#include "foundation/mfonts.h"
+#include "foundation/mintrect.h"
+#include "foundation/mscanning.h"
+#include "notation/mmarkup.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+// ---------------------------------------------------------------------------------------------
+// Parsing
+
+namespace {
+
+struct SymbolName
+{
+    const char* name;
+    int code;
+};
+
+// Tried in this order; the first name that matches wins.
+const SymbolName kSymbolNames[] = {
+    {"pi", 1},
+    {"theta", 2},
+    {"ellipsis", 28},
+    {"raisedellipsis", 29},
+    {"infinity", 3},
+    {"ALPHA", 4},
+    {"BETA", 5},
+    {"GAMMA", 6},
+    {"DELTA", 7},
+    {"EPSILON", 8},
+    {"ZETA", 9},
+    {"ETA", 10},
+    {"IOTA", 11},
+    {"KAPPA", 12},
+    {"LAMBDA", 13},
+    {"MU", 14},
+    {"NU", 15},
+    {"XI", 16},
+    {"OMICRON", 17},
+    {"RHO", 18},
+    {"SIGMA", 19},
+    {"TAU", 20},
+    {"UPSILON", 21},
+    {"PHI", 22},
+    {"CHI", 23},
+    {"PSI", 24},
+    {"OMEGA", 25},
+    {"BLANK", 26},
+    {"DEGREES", 27},
+    {"CAPDELTA", 30},
+};
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Compares over the name's length; a text that ends first does not match.
+bool startsWithNoCase(const char* text, const char* name)
+{
+    for (; *name; ++name, ++text)
+        if (*text == '\0' || lowerAscii(*text) != lowerAscii(*name))
+            return false;
+    return true;
+}
+
+MMathObject* expressionSubscript(const CString& text)
+{
+    return subscriptServices().makeExpression(text.constData());
+}
+
+} // namespace
+
+bool matchSymbolName(const char* text, MVariableEntry& out, int& length)
+{
+    if (!text)
+        return false;
+    for (const SymbolName& s : kSymbolNames) {
+        if (startsWithNoCase(text, s.name)) {
+            out.setSymbol(static_cast<char>(s.code));
+            out.setExponent(1);
+            length = static_cast<int>(std::strlen(s.name));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
+{
+    entry.setSubscript(nullptr);
+    const int n = text.length();
+    const int p = position;
+    if (p < 0)
+        return false;
+    if (p >= n - 1)
+        return true;
+    const char next = text[p + 1];
+    if (isAsciiLetter(next))
+        return true;
+    if (isAsciiDigit(next)) {
+        int last = p + 1;
+        while (last + 1 < n && isAsciiDigit(text[last + 1]))
+            ++last;
+        MMathObject* s = expressionSubscript(text.substring(p + 1, last - p));
+        if (!s)
+            return false;
+        entry.setSubscript(s);
+        position = last;
+        return true;
+    }
+    if (p + 1 == n - 1 || next != '_')
+        return true;
+
+    const char opener = text[p + 2];
+    if (opener == '"') {
+        const int start = p + 3;
+        if (start > n - 1)
+            return false;
+        const int close = text.find('"', start);
+        if (close < 0)
+            return false;
+        entry.setSubscript(subscriptServices().makeText(text.substring(start, close - start)));
+        position = close;
+        return true;
+    }
+    if (opener == '[') {
+        const int open = p + 2;
+        if (open + 1 > n - 1)
+            return false;
+        const int close = matchingBracketIndex(text.constData(), open);
+        if (close <= open)
+            return false;
+        MMathObject* s = expressionSubscript(text.substring(open + 1, close - open - 1));
+        if (!s)
+            return false;
+        entry.setSubscript(s);
+        position = close;
+        return true;
+    }
+    MMathObject* s = expressionSubscript(text.substringFrom(p + 2));
+    if (!s)
+        return false;
+    entry.setSubscript(s);
+    position = n - 1;
+    return true;
+}
+
+bool parseTerm(MTerm& term, const char* text)
+{
+    if (!text || !*text)
+        return false;
+    term.m_normalForm = MTerm::Raw;
+    term.m_layoutValid = false;
+    term.m_variables.clear();
+
+    const CString source(text);
+    const int n = source.length();
+    int pos = 0;
+    const bool negative = source[0] == '-';
+    if (negative)
+        ++pos;
+
+    double value = 0.0;
+    bool digits = false;
+    while (pos < n && isAsciiDigit(source[pos])) {
+        value = value * 10.0 + (source[pos] - '0');
+        digits = true;
+        ++pos;
+    }
+    if (pos < n && source[pos] == '.') {
+        ++pos;
+        double place = 10.0;
+        while (pos < n && isAsciiDigit(source[pos])) {
+            value += (source[pos] - '0') / place;
+            place *= 10.0;
+            digits = true;
+            ++pos;
+        }
+    }
+    // A digit run too long for a double has no exact or real value to stand for.
+    if (!std::isfinite(value))
+        return false;
+    term.m_coefficient = digits ? MNumber(value) : MNumber(1);
+    term.m_coefficient.reduce();
+    if (negative)
+        term.m_coefficient.negate();
+
+    term.m_variables.reserve(n - pos + 1);
+    if (pos == n)
+        return true;
+
+    MVariableEntry named;
+    int length = 0;
+    if (matchSymbolName(source.constData() + pos, named, length)
+        && (pos + length >= n || !isAsciiLetter(source[pos + length]))) {
+        int last = pos + length - 1;
+        if (parseSubscript(source, last, named)) {
+            // Whatever follows a symbol name and its subscript is not read.
+            term.m_variables.append(std::move(named));
+            return true;
+        }
+    }
+
+    while (pos < n) {
+        if (!isAsciiLetter(source[pos]))
+            return false;
+        MVariableEntry entry(source[pos], 1);
+        int last = pos;
+        if (!parseSubscript(source, last, entry))
+            return false;
+        term.m_variables.append(std::move(entry));
+        pos = last + 1;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text and markup
+
+namespace {
+
+bool isLoneDegree(const MVariableList& list)
+{
+    return list.count() == 1 && list.entryAt(0).symbol() == SymbolDegrees && list.entryAt(0).exponent() == 1;
+}
+
+} // namespace
+
+CString MTerm::text() const
+{
+    const bool hasVariables = !m_variables.isEmpty();
+    CString out;
+    if (m_coefficient == MNumber(1))
+        out = hasVariables ? "" : "1";
+    else if (m_coefficient == MNumber(-1))
+        out = hasVariables ? "-" : "-1";
+    else
+        out = m_coefficient.text();
+    out += m_variables.text();
+    return out;
+}
+
+CString MTerm::writeMarkup(int format, bool omitSign, bool omitUnit) const
+{
+    const bool unit = omitUnit || (!m_variables.isEmpty() && !isLoneDegree(m_variables));
+    const CString coefficient = m_coefficient.writeMarkup(format, omitSign, unit);
+    const CString variables = m_variables.writeMarkup(format);
+    if (coefficient.isEmpty())
+        return variables;
+    if (variables.isEmpty())
+        return coefficient;
+    return joinMarkup(format, coefficient, variables);
+}
+
+CString MTerm::markup(int format) const
+{
+    return writeMarkup(format, false, false);
+}
+
+bool MTerm::hasMarkup(int format) const
+{
+    return m_coefficient.hasMarkup(format) && m_variables.hasMarkup(format);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+namespace {
+
+int layoutKey(const QFont& font, bool omitSign, bool omitUnit)
+{
+    return (fontPixelSize(font) << 4) | (font.italic() ? 8 : 0) | (font.bold() ? 4 : 0) | (omitSign ? 2 : 0)
+        | (omitUnit ? 1 : 0);
+}
+
+} // namespace
+
+MBoxSize MTerm::draw(QPainter* painter, MIntPoint& position, int measureOnly) const
+{
+    return draw(painter, position, baseFont(), false, false, measureOnly != 0);
+}
+
+MBoxSize MTerm::draw(QPainter* painter, MIntPoint& position, const QFont& font, bool omitSign, bool omitUnit,
+    bool measureOnly) const
+{
+    // The cache only holds for the font and flags it was measured with.
+    const int key = layoutKey(font, omitSign, omitUnit);
+    if (m_layoutValid && m_layoutKey != key)
+        m_layoutValid = false;
+    if (m_layoutValid && measureOnly)
+        return m_box;
+
+    QImage scratch;
+    std::unique_ptr<QPainter> ownPainter;
+    if (!painter) {
+        scratch = QImage(5, 5, QImage::Format_ARGB32_Premultiplied);
+        ownPainter = std::make_unique<QPainter>(&scratch);
+        setupPainter(ownPainter.get(), 0, 1.0);
+        painter = ownPainter.get();
+        measureOnly = true;
+    }
+
+    const int v = m_variables.count();
+    const bool degree = isLoneDegree(m_variables);
+    MBoxSize box;
+    if (m_coefficient == MNumber(1) && (!omitUnit || degree)) {
+        if (v == 0 || degree)
+            box = m_coefficient.draw(painter, position, font, omitSign, omitUnit, measureOnly);
+    } else if (m_coefficient == MNumber(-1) && v > 0 && !degree) {
+        if (!omitSign)
+            box = drawTextBox(painter, symbolFont(font, false), symbolGlyph(12), position, measureOnly);
+    } else {
+        box = m_coefficient.draw(painter, position, font, omitSign, omitUnit, measureOnly);
+    }
+    box.extendBeside(m_variables.draw(painter, position, font, measureOnly));
+
+    if (!m_layoutValid) {
+        m_box = box;
+        m_layoutKey = key;
+        m_layoutValid = true;
+    }
+    return m_box;
+}
+
+QList<MPrintable*> MTerm::children() const
+{
+    return m_variables.children();
+}
+
+int MTerm::maxDigitCount() const
+{
+    const int d = m_variables.subscriptDigitCount();
+    const bool unitCoefficient = m_coefficient.isInteger(1) || m_coefficient.isInteger(-1)
+        || m_coefficient.isImaginaryUnit() || m_coefficient.isMinusImaginaryUnit();
+    if ((!m_variables.isEmpty() || m_coefficient.isImaginary()) && unitCoefficient)
+        return d;
+    return std::max(d, m_coefficient.digitCount());
+}
+
+int MTerm::maxDecimalPlaces() const
+{
+    return std::max(m_variables.subscriptDecimalPlaces(), m_coefficient.decimalPlaces());
+}

@@ -1,0 +1,243 @@
+#pragma once
+// Variable powers of a term: one factor (MVariableEntry) and their ordered product (MVariableList).
+
+#include "foundation/cstring.h"
+#include "foundation/mboxsize.h"
+#include "foundation/mintrect.h"
+#include "values/mprintable.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class CArchive;
+class MExpression;
+class MMathObject;
+class QPainter;
+
+// Kind tags of the maths container that a subscript can hold.
+enum MSubscriptKind {
+    MSubscriptNone = 0,
+    MSubscriptExpression = 108,
+    MSubscriptText = 508,
+};
+
+// What the variable lists need of a subscript, which is a maths container (MMathObject). The
+// container and the expression engine install their implementation with setSubscriptServices() at
+// start-up, before any subscript exists. Until then a built-in fallback keeps every subscript as its
+// text: an expression subscript is held as the text it was parsed from (compared by text, never
+// simplified) and a text subscript as its text.
+class MSubscriptServices
+{
+public:
+    virtual ~MSubscriptServices();
+
+    // Lifetime and identity.
+    virtual MMathObject* copy(const MMathObject& subscript) const = 0;
+    virtual void destroy(MMathObject* subscript) const = 0;
+    virtual bool equal(const MMathObject& a, const MMathObject& b) const = 0; // MMathObject::operator==
+    virtual int kind(const MMathObject& subscript) const = 0; // 108, 508, ...
+
+    // Making subscripts. makeExpression parses linear text; null when the text gives no legal expression.
+    virtual MMathObject* makeExpression(const char* linearText) const = 0;
+    virtual MMathObject* makeText(const CString& text) const = 0;
+
+    // The container's own stored form (MMathObject::Serialize). read makes a new object or throws.
+    virtual void write(CArchive& ar, const MMathObject& subscript) const = 0;
+    virtual MMathObject* read(CArchive& ar) const = 0;
+
+    // Expression questions; each does nothing or answers false for other kinds.
+    virtual void simplify(MMathObject& subscript, int transformCode) const = 0;
+    virtual bool removeDoubleNegation(MMathObject& subscript) const = 0;
+    virtual void substitute(
+        MMathObject& subscript, char variable, const MExpression& value, bool flag) const = 0;
+    virtual bool containsKind(const MMathObject& subscript, int nodeKind) const = 0;
+    virtual bool containsLargeOperator(const MMathObject& subscript) const = 0;
+    virtual bool toInteger(const MMathObject& subscript, int& out) const = 0; // a plain integer constant
+    virtual bool isFlatExpression(const MMathObject& subscript) const = 0;
+
+    // Text forms.
+    virtual CString plainText(const MMathObject& subscript) const = 0; // MMathObject::text
+    virtual CString linearText(const MMathObject& subscript) const = 0; // expression: toLinearText
+    virtual CString textValue(const MMathObject& subscript) const = 0; // kind 508: the text itself
+    virtual bool canWriteBracketText(const MMathObject& subscript) const = 0;
+    virtual CString bracketText(const MMathObject& subscript) const = 0;
+    virtual bool expressionHasMarkup(const MMathObject& subscript, int format) const = 0;
+    virtual CString expressionMarkup(const MMathObject& subscript, int format) const = 0;
+
+    // Layout (painter units); measure works without a painter.
+    virtual void setSize(MMathObject& subscript, int size) const = 0;
+    virtual MBoxSize measure(MMathObject& subscript) const = 0;
+    virtual MBoxSize draw(
+        MMathObject& subscript, QPainter* painter, MIntPoint& position, bool measureOnly) const = 0;
+    virtual QList<MPrintable*> children(MMathObject& subscript) const = 0;
+    virtual int maxDigitCount(MMathObject& subscript) const = 0;
+    virtual int maxDecimalPlaces(MMathObject& subscript) const = 0;
+};
+
+// The installed services, or the text-keeping fallback. Passing null restores the fallback.
+const MSubscriptServices& subscriptServices();
+void setSubscriptServices(const MSubscriptServices* services);
+
+// Named symbol codes 1 to 30; every other byte is the character itself.
+enum MSymbolCode {
+    SymbolPi = 1,
+    SymbolTheta = 2,
+    SymbolInfinity = 3,
+    SymbolPhi = 22,
+    SymbolOmega = 25,
+    SymbolBlank = 26,
+    SymbolDegrees = 27,
+    SymbolEllipsis = 28,
+    SymbolRaisedEllipsis = 29,
+    SymbolCapDelta = 30,
+};
+
+bool isNamedSymbol(char symbol);
+// "PI", "THETA", ... for named symbols, "?" for any other code.
+const char* symbolName(char symbol);
+// The AsciiMath (format 1) or LaTeX (format 0) text of a named symbol; null for other codes.
+const char* symbolMarkupName(char symbol, int format);
+
+class MVariableEntry
+{
+public:
+    MVariableEntry() = default;
+    // Takes ownership of subscript.
+    MVariableEntry(char symbol, int exponent, MMathObject* subscript = nullptr);
+    MVariableEntry(const MVariableEntry& other);
+    MVariableEntry(MVariableEntry&& other) noexcept;
+    ~MVariableEntry();
+    MVariableEntry& operator=(const MVariableEntry& other);
+    MVariableEntry& operator=(MVariableEntry&& other) noexcept;
+
+    char symbol() const { return m_symbol; }
+    void setSymbol(char symbol) { m_symbol = symbol; }
+    int exponent() const { return m_exponent; }
+    void setExponent(int exponent) { m_exponent = exponent; }
+    MMathObject* subscript() const { return m_subscript; }
+    bool hasSubscript() const { return m_subscript != nullptr; }
+    int subscriptKind() const;
+    // Deletes the old subscript and takes the new one.
+    void setSubscript(MMathObject* subscript);
+    // Hands the subscript to the caller.
+    MMathObject* takeSubscript();
+    // A symbol without subscript.
+    bool isPlain(char symbol) const { return m_symbol == symbol && !m_subscript; }
+
+    bool removeDoubleNegation();
+    bool subscriptContainsKind(int kind) const;
+
+    // Text, markup and layout questions.
+    CString nameText() const;
+    QString glyph() const;
+    CString symbolMarkup(int format) const;
+    CString subscriptMarkup(int format) const;
+    CString exponentMarkup(int format) const;
+    CString markup(int format) const;
+    bool hasMarkup(int format) const;
+    CString subscriptText() const;
+    bool isFlat() const;
+    int digitCount() const;
+    int decimalPlaces() const;
+
+private:
+    char m_symbol = 0;
+    int m_exponent = 0;
+    MMathObject* m_subscript = nullptr;
+};
+
+// Same symbol byte and equal subscripts (both absent or equal maths); the exponent does not count.
+bool sameVariable(const MVariableEntry& a, const MVariableEntry& b);
+
+void writeVariableEntry(CArchive& ar, const MVariableEntry& entry);
+void readVariableEntry(CArchive& ar, MVariableEntry& entry);
+
+class MVariableList : public MPrintable
+{
+public:
+    MVariableList() = default;
+    MVariableList(const MVariableList& other);
+    MVariableList(MVariableList&& other) noexcept;
+    ~MVariableList() override;
+    MVariableList& operator=(const MVariableList& other);
+    MVariableList& operator=(MVariableList&& other) noexcept;
+
+    int count() const { return static_cast<int>(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    int capacity() const { return static_cast<int>(m_entries.capacity()); }
+    bool isNormalized() const { return m_normalized; }
+    void setNormalized(bool normalized) { m_normalized = normalized; }
+
+    void clear();
+    void reserve(int n);
+    void grow(int extra);
+
+    void append(const MVariableEntry& entry);
+    void append(MVariableEntry&& entry);
+    bool setEntry(const MVariableEntry& entry);
+    bool setExponent(char symbol, int exponent);
+    // Removes the entry at index; the others keep their order.
+    void removeAt(int index);
+
+    // Merges like entries, drops exponents of 0, simplifies expression subscripts with the transform code.
+    void normalize(int transformCode = 604);
+
+    int variableCount(bool excludeE, bool excludePi) const;
+    // Normalises; the exponent of entry's variable (0 when absent), also stored into entry.
+    int exponentOf(MVariableEntry& entry);
+    int totalDegree(bool excludeE) const;
+    MVariableEntry highestPowerEntry(bool excludeE) const;
+    // Normalises; the symbol bytes of the entries not excluded, in order.
+    QByteArray symbols(bool excludeE, bool excludePi);
+    const MVariableEntry& entryAt(int index) const { return m_entries[static_cast<size_t>(index)]; }
+    MVariableEntry& entryAt(int index) { return m_entries[static_cast<size_t>(index)]; }
+    bool findEntry(const MVariableEntry& entry, int& index) const;
+    // Index of the entry with that symbol and no subscript, or -1.
+    int indexOfPlain(char symbol) const;
+    bool containsPlainSymbol(char symbol) const { return indexOfPlain(symbol) >= 0; }
+    bool isSingle(char symbol, int exponent) const;
+    bool hasSubscripts() const;
+    bool allExponentsEven() const;
+    bool hasExponentAtLeast(int n);
+    quint32 exponentSignature() const;
+    std::vector<MVariableEntry> entriesExcept(bool excludeE, bool excludePi, bool skipZeroExponents) const;
+    bool subscriptsContainKind(int kind) const;
+    bool containsLargeOperator() const;
+    bool isFlat() const;
+
+    MVariableList& operator*=(const MVariableList& other);
+    bool divideExponents(int n, MVariableList& out) const;
+    MVariableList complementExponents(int n) const;
+    void lcmWith(const MVariableList& other);
+    void substituteInSubscripts(char variable, const MExpression& value, bool flag);
+    bool removeDoubleNegation();
+
+    bool operator==(const MVariableList& other) const;
+    bool operator!=(const MVariableList& other) const { return !(*this == other); }
+
+    // Text, markup and drawing.
+    CString text() const;
+    CString writeMarkup(int format) const;
+    bool hasMarkup(int format) const override;
+    MBoxSize draw(QPainter* painter, MIntPoint& position, const QFont& font, bool measureOnly) const;
+    MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
+    QList<MPrintable*> children() const override;
+    int subscriptDigitCount() const;
+    int subscriptDecimalPlaces() const;
+
+private:
+    bool equalEntries(const MVariableList& other) const;
+
+    std::vector<MVariableEntry> m_entries;
+    bool m_normalized = true;
+};
+
+// Cancels the common powers of two lists (x^3 y and x y^2 leave x^2 and y).
+void cancelCommonFactors(MVariableList& a, MVariableList& b);
+
+void writeVariableList(CArchive& ar, const MVariableList& list);
+void readVariableList(CArchive& ar, MVariableList& list);

@@ -1,0 +1,388 @@
+#include "notation/mmarkup.h"
+
+#include "markupcheck.h"
+
+#include <climits>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLatex = 0;
+constexpr int kAscii = 1;
+
+std::string str(const CString& s)
+{
+    return std::string(s.constData(), size_t(s.length()));
+}
+
+class MarkupTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { initAsciiMathSymbols(); }
+};
+
+TEST_F(MarkupTest, EscapeHtml)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"a&b<c>d", "a&amp;b&lt;c&gt;d"},
+        // "&" goes first, so an entity in the input is escaped, not left alone.
+        {"&lt;", "&amp;lt;"},
+        {"`x`", "'x'"},
+        {"\\(x\\)", "\\<!---->(x\\<!---->)"},
+        {"a  b", "a &nbsp;b"},
+        {"a   b", "a &nbsp; b"},
+        {"a    b", "a &nbsp; &nbsp;b"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(str(escapeHtml(c.in)), c.out) << c.in;
+}
+
+TEST_F(MarkupTest, NoMarkupDelimiters)
+{
+    struct Case
+    {
+        int format;
+        const char* text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {kAscii, "abc", true},
+        {kAscii, "f(x", false},
+        {kAscii, "x)", false},
+        {kAscii, "{x}", true},
+        {kLatex, "abc", true},
+        {kLatex, "{x", false},
+        {kLatex, "x}", false},
+        {kLatex, "\\(x", false},
+        {kLatex, "a\\)", false},
+        {kLatex, "(x)", true},
+        {kLatex, "\\x", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hasNoMarkupDelimiters(c.format, c.text), c.expected) << c.format << " " << c.text;
+}
+
+TEST_F(MarkupTest, NumberText)
+{
+    struct Case
+    {
+        const char* text;
+        bool allowMinus;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"", true, false},
+        {"12", false, true},
+        {"-12", false, false},
+        {"-12", true, true},
+        {"1.5", false, true},
+        {"1.", false, false},
+        {".5", false, true},
+        {"-.5", true, true},
+        {"-", true, true},
+        {"-", false, false},
+        {"1.2.3", false, false},
+        {"1-2", true, false},
+        {"1a", false, false},
+        {"--1", true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isNumberText(c.text, c.allowMinus), c.expected) << c.text << " " << c.allowMinus;
+}
+
+TEST_F(MarkupTest, FindTopLevel)
+{
+    EXPECT_EQ(findTopLevel("(a^b)^c", '^'), 5);
+    EXPECT_EQ(findTopLevel("x_1^2", '^'), 3);
+    EXPECT_EQ(findTopLevel("(a^b)", '^'), -1);
+    // A closing parenthesis without its opening one ends the search.
+    EXPECT_EQ(findTopLevel("a)^b", '^'), -1);
+    EXPECT_EQ(findTopLevel("", '^'), -1);
+}
+
+TEST_F(MarkupTest, AtomicLatex)
+{
+    struct Case
+    {
+        const char* fragment;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"x", true},
+        {"7", true},
+        {"-", true},
+        {"+", true},
+        {"=", false},
+        {"-1", false},
+        {"x^2", false},
+        {"{x^2}", true},
+        {"{a}{b}", false},
+        {"\\frac{1}{2}", true},
+        {"\\frac34", true},
+        {"\\frac{12}5", true},
+        {"\\frac{1}{2}{3}", false},
+        {"\\frac\\alpha\\beta", true},
+        {"\\sin x", false},
+        {"\\alpha", true},
+        {"\\infty", true},
+        {"\\foo", false},
+        {"\\vec\\alpha", true},
+        {"\\text{ab}", true},
+        {"\\sqrt2", true},
+        {"\\sqrt x", true},
+        {"\\sqrt{x+1}", true},
+        {"\\sqrt{x}+1", false},
+        {"\\sqrt[3]{x}", true},
+        {"\\sqrt[3{xy}", false},
+        {"\\sqrt", false},
+        {"\\alpha}", false},
+        // An unclosed group is not made whole by bracing it.
+        {"\\frac{1}{2", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isAtomicLatex(c.fragment), c.expected) << c.fragment;
+}
+
+TEST_F(MarkupTest, LatexGroupAndNumber)
+{
+    EXPECT_EQ(str(latexGroup("x")), "x");
+    EXPECT_EQ(str(latexGroup("{ab}")), "{ab}");
+    EXPECT_EQ(str(latexGroup("\\alpha")), "\\alpha");
+    EXPECT_EQ(str(latexGroup("ab")), "{ab}");
+    EXPECT_EQ(str(latexGroup("\\alpha x")), "{\\alpha x}");
+    EXPECT_EQ(str(latexGroup("{a}{b}")), "{{a}{b}}");
+
+    struct Case
+    {
+        int n;
+        const char* out;
+    };
+    const Case cases[] = {{0, "0"}, {7, "7"}, {9, "9"}, {10, "{10}"}, {12, "{12}"}, {-3, "{-3}"},
+        {INT_MAX, "{2147483647}"}, {INT_MIN, "{-2147483648}"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(str(latexNumber(c.n)), c.out) << c.n;
+}
+
+TEST_F(MarkupTest, RelationAndText)
+{
+    struct Relation
+    {
+        int code;
+        const char* ascii;
+        const char* latex;
+    };
+    const Relation relations[] = {{40, "lt", "\\lt"}, {50, ">", ">"}, {60, "lt=", "\\le"}, {70, ">=", "\\ge"},
+        {100, "!=", "\\ne"}, {80, "", ""}};
+    for (const Relation& r : relations) {
+        EXPECT_EQ(str(relationMarkup(kAscii, r.code)), r.ascii) << r.code;
+        EXPECT_EQ(str(relationMarkup(kLatex, r.code)), r.latex) << r.code;
+    }
+
+    struct Text
+    {
+        int format;
+        const char* in;
+        const char* out;
+    };
+    const Text texts[] = {
+        {kAscii, "", "text()"},
+        {kLatex, "", "\\text{}"},
+        {kLatex, "x", "\\text x"},
+        {kLatex, "2", "\\text2"},
+        {kLatex, "ab", "\\text{ab}"},
+        {kAscii, "ab", "text(ab)"},
+        {kAscii, "a<b", "text(a&lt;b)"},
+        {kLatex, "\xC3\xA9", "\\text\xC3\xA9"},
+    };
+    for (const Text& t : texts)
+        EXPECT_EQ(str(markupText(t.format, t.in)), t.out) << t.format << " " << t.in;
+}
+
+TEST_F(MarkupTest, AsciiMathFunctionApplication)
+{
+    struct Case
+    {
+        const char* fragment;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"sin x", true},
+        {"sinx", true},
+        {"sin(x+1)", true},
+        {"sin sin x", true},
+        {"log 10", true},
+        {"sinh(x)", true},
+        {"sin", false},
+        {"sin x+1", false},
+        {"x", false},
+        {"sin (a)(b)", false},
+        {"sin \xCE\xB8", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isAsciiMathFunctionApplication(c.fragment), c.expected) << c.fragment;
+}
+
+TEST_F(MarkupTest, AtomicAsciiMath)
+{
+    struct Case
+    {
+        const char* fragment;
+        bool sub;
+        bool sup;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"x", false, false, true},
+        {"-x", false, false, true},
+        {"-12.5", false, false, true},
+        {"x+1", false, false, false},
+        {"(x+1)", false, false, true},
+        {"(a)(b)", false, false, false},
+        {"x^2", false, false, false},
+        {"x^2", false, true, true},
+        {"x^(2)", false, true, true},
+        {"x^-1", false, true, true},
+        {"x^y^z", true, true, false},
+        {"x_1", false, false, false},
+        {"x_1", true, false, true},
+        {"x_1^2", true, true, true},
+        {"x_1^2", false, true, false},
+        {"text(ab)", false, false, true},
+        {"text(a)b", false, false, false},
+        {"text(ab", false, false, false},
+        {"alpha", false, false, true},
+        {"dx", false, false, true},
+        {"sin x", false, false, true},
+        {"root(3)(x)", false, false, true},
+        {"frac(1)(2)", false, false, true},
+        {"color(red)(x)", false, false, true},
+        {"frac(1)(2)+1", false, false, false},
+        {"frac(1)", false, false, false},
+        {"", false, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isAtomicAsciiMath(c.fragment, c.sub, c.sup), c.expected)
+            << c.fragment << " sub " << c.sub << " sup " << c.sup;
+}
+
+TEST_F(MarkupTest, JoinMarkup)
+{
+    struct Case
+    {
+        int format;
+        const char* left;
+        const char* right;
+        const char* out;
+    };
+    const Case cases[] = {
+        {kAscii, "2", "3", "2 3"},
+        {kAscii, "2", ".5", "2 .5"},
+        {kAscii, "x", "x", "x x"}, // "xx" is the times sign
+        {kAscii, "s", "in", "s in"}, // "sin"
+        {kAscii, "d", "x", "d x"}, // "dx"
+        {kAscii, "o", "o", "o o"}, // "oo", infinity
+        {kAscii, "-", "<", "- <"}, // "-<"
+        {kAscii, "a", "b", "ab"},
+        {kAscii, "3", "x", "3x"},
+        {kAscii, "", "x", "x"},
+        {kAscii, "x", "", "x"},
+        {kLatex, "\\alpha", "x", "\\alpha x"},
+        {kLatex, "a\\\\", "x", "a\\\\x"},
+        {kLatex, "\\\\alpha", "x", "\\\\alphax"},
+        {kLatex, "\\", "x", "\\ x"},
+        {kLatex, "\\alpha", "2", "\\alpha2"},
+        {kLatex, "2", "x", "2x"},
+        {kLatex, "x", "y", "xy"},
+        {kLatex, "", "\\beta", "\\beta"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(str(joinMarkup(c.format, c.left, c.right)), c.out)
+            << c.format << " " << c.left << "|" << c.right;
+
+    EXPECT_EQ(str(joinMarkup(kAscii, "2", "3", "4")), "2 3 4");
+    EXPECT_EQ(str(joinMarkup(kAscii, "x", "", "x", "2", "3", "y")), "x x2 3y");
+}
+
+TEST_F(MarkupTest, NameMarkup)
+{
+    struct Case
+    {
+        int format;
+        const char* name;
+        const char* out;
+    };
+    const Case cases[] = {
+        {kLatex, "AB", "AB"},
+        {kAscii, "AB", "AB"},
+        {kAscii, "xx", "x x"},
+        {kAscii, "sin", "si n"},
+        {kLatex, "P1", "\\textit{P1}"},
+        {kLatex, "P<1", "\\textit{P&lt;1}"},
+        {kAscii, "P1", ""},
+        {kLatex, "a{b", ""},
+        {kLatex, "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(str(nameMarkup(c.format, c.name)), c.out) << c.format << " " << c.name;
+}
+
+TEST_F(MarkupTest, SymbolListIsBuiltOnceAndSortedByLength)
+{
+    initAsciiMathSymbols(); // a second call changes nothing
+    const QStringList& names = asciiMathSymbols();
+    ASSERT_EQ(names.size(), 315);
+    for (int i = 1; i < names.size(); ++i)
+        ASSERT_LE(names[i - 1].size(), names[i].size()) << names[i].toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("\\\\")));
+    EXPECT_TRUE(names.contains(QStringLiteral("/_\\")));
+    EXPECT_TRUE(names.contains(QStringLiteral("\\ ")));
+    EXPECT_EQ(names.last(), QStringLiteral("twoheadrightarrowtail"));
+}
+
+// The checkers must really refuse broken markup, or every markup test below would pass vacuously.
+TEST_F(MarkupTest, CheckersRefuseBrokenMarkup)
+{
+    QString error;
+    EXPECT_FALSE(testsupport::checkLatex({"x", "\\frac{1}{", "y"}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("snippet 1"))) << error.toStdString();
+    EXPECT_FALSE(testsupport::checkLatex({"\\undefinedcommand x"}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("snippet 0"))) << error.toStdString();
+
+    const char* const broken[] = {"frac(", "(", "x)", "x^", "1/", "text(a", "stackrel(a)(b"};
+    for (const char* snippet : broken) {
+        EXPECT_FALSE(testsupport::checkAsciiMath({"x", snippet}, &error)) << snippet;
+        EXPECT_TRUE(error.contains(QStringLiteral("snippet 1"))) << error.toStdString();
+    }
+}
+
+TEST_F(MarkupTest, HelperOutputReadsInBothFormats)
+{
+    QStringList latex;
+    for (int code : {40, 50, 60, 70, 100})
+        latex << (QStringLiteral("x ") + relationMarkup(kLatex, code).toQString() + QStringLiteral(" 1"));
+    latex << (QStringLiteral("x_") + markupText(kLatex, "ab").toQString())
+          << (QStringLiteral("x_") + markupText(kLatex, "a").toQString())
+          << (QStringLiteral("x_") + markupText(kLatex, "").toQString())
+          << (QStringLiteral("2^") + latexGroup("\\alpha x").toQString())
+          << (QStringLiteral("\\frac") + latexNumber(12).toQString() + latexNumber(-3).toQString())
+          << joinMarkup(kLatex, "\\alpha", "x").toQString() << nameMarkup(kLatex, "P1").toQString();
+    EXPECT_TRUE(testsupport::latexCompiles(latex));
+
+    QStringList ascii;
+    for (int code : {40, 50, 60, 70, 100})
+        ascii << (QStringLiteral("x ") + relationMarkup(kAscii, code).toQString() + QStringLiteral(" 1"));
+    ascii << (QStringLiteral("x_") + markupText(kAscii, "ab").toQString())
+          << joinMarkup(kAscii, "2", "3").toQString() << joinMarkup(kAscii, "x", "x").toQString()
+          << nameMarkup(kAscii, "sin").toQString();
+    EXPECT_TRUE(testsupport::asciiMathParses(ascii));
+}
+
+} // namespace
