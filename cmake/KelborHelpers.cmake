@@ -36,6 +36,7 @@ function(kelbor_add_tests)
     target_precompile_headers(${exe} REUSE_FROM kelbor_test_main)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${exe}."
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "${KELBOR_TEST_ENV}")
   endforeach()

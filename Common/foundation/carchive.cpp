@@ -48,7 +48,8 @@ void CArchive::requireItems(qint64 count, qint64 bytesPerItem) const
 
 void CArchive::requireData() const
 {
-    if (hasReadPastEnd())
+    // Without a device (detached) the stream reads zeros without saying so.
+    if (!m_device || hasReadPastEnd())
         MArchiveEndOfFile().raise();
 }
 

@@ -29,7 +29,7 @@ void CPtrList::removeAll()
 
 ListPosition CPtrList::append(void* element)
 {
-    CPtrListNode* node = new CPtrListNode{element, nullptr, m_tail};
+    CPtrListNode* node = new CPtrListNode {element, nullptr, m_tail};
     if (m_tail)
         m_tail->next = node;
     else
@@ -60,7 +60,7 @@ ListPosition CPtrList::insertBefore(ListPosition position, void* element)
 {
     if (!position)
         return m_head ? insertBefore(m_head, element) : append(element);
-    CPtrListNode* node = new CPtrListNode{element, position, position->previous};
+    CPtrListNode* node = new CPtrListNode {element, position, position->previous};
     if (position->previous)
         position->previous->next = node;
     else
@@ -74,7 +74,7 @@ ListPosition CPtrList::insertAfter(ListPosition position, void* element)
 {
     if (!position)
         return append(element);
-    CPtrListNode* node = new CPtrListNode{element, position->next, position};
+    CPtrListNode* node = new CPtrListNode {element, position->next, position};
     if (position->next)
         position->next->previous = node;
     else
@@ -248,7 +248,7 @@ void CObList::deleteAllElements()
     QSet<const CObject*> seen;
     seen.insert(this);
     std::vector<CObject*> doomed;
-    std::vector<CObList*> lists{this};
+    std::vector<CObList*> lists {this};
     for (size_t i = 0; i < lists.size(); ++i) {
         for (CPtrListNode* node = lists[i]->headPosition(); node; node = node->next) {
             CObject* element = static_cast<CObject*>(node->element);
@@ -274,7 +274,8 @@ CStringArray::~CStringArray()
     removeAll();
 }
 
-CStringArray::CStringArray(const CStringArray& other) : CObject(other)
+CStringArray::CStringArray(const CStringArray& other)
+    : CObject(other)
 {
     m_items.reserve(other.m_items.size());
     for (const CString* item : other.m_items)

@@ -122,14 +122,20 @@ public:
     CObject* takeFirst() { return static_cast<CObject*>(CPtrList::takeFirst()); }
     CObject* takeLast() { return static_cast<CObject*>(CPtrList::takeLast()); }
     CObject*& nextRef(ListPosition& position) { return asObjectRef(CPtrList::nextRef(position)); }
-    CObject* nextValue(ListPosition& position) const { return static_cast<CObject*>(CPtrList::nextValue(position)); }
+    CObject* nextValue(ListPosition& position) const
+    {
+        return static_cast<CObject*>(CPtrList::nextValue(position));
+    }
     CObject*& previousRef(ListPosition& position) { return asObjectRef(CPtrList::previousRef(position)); }
     CObject* previousValue(ListPosition& position) const
     {
         return static_cast<CObject*>(CPtrList::previousValue(position));
     }
     CObject*& refAt(ListPosition position) { return asObjectRef(CPtrList::refAt(position)); }
-    CObject* valueAt(ListPosition position) const { return static_cast<CObject*>(CPtrList::valueAt(position)); }
+    CObject* valueAt(ListPosition position) const
+    {
+        return static_cast<CObject*>(CPtrList::valueAt(position));
+    }
     void setAt(ListPosition position, CObject* element) { CPtrList::setAt(position, element); }
     ListPosition find(const CObject* element, ListPosition start = nullptr) const
     {

@@ -35,7 +35,7 @@ QFont symbolFont(const QFont& font, bool italic);
 QFont defaultSymbolFont();
 // Two thirds of the size (integer division): exponents and indices.
 QFont scriptFont(const QFont& font);
-// Pixel size (num * size) / den.
+// Pixel size (num * size) / den, at least 1; a zero den keeps the size.
 QFont scaledFont(const QFont& font, int num, int den);
 int fontPixelSize(const QFont& font);
 int sevenTwelfthsSize(const QFont& font);

@@ -49,6 +49,6 @@ QRect MIntRect::toQRect() const
 
 bool MIntRect::contains(const MIntPoint& point) const
 {
-    return std::min(left, right) <= point.x && point.x < std::max(left, right) && std::min(top, bottom) <= point.y
-           && point.y < std::max(top, bottom);
+    return std::min(left, right) <= point.x && point.x < std::max(left, right)
+        && std::min(top, bottom) <= point.y && point.y < std::max(top, bottom);
 }

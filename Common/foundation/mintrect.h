@@ -1,5 +1,6 @@
 #pragma once
-// Integer device coordinates: a point (or width-height pair) and a rectangle with exclusive right and bottom edges.
+// Integer device coordinates: a point (or width-height pair) and a rectangle with exclusive right and bottom
+// edges.
 #include <QtGlobal>
 
 class QPoint;
@@ -10,7 +11,11 @@ class MIntPoint
 {
 public:
     MIntPoint() = default;
-    MIntPoint(qint32 xValue, qint32 yValue) : x(xValue), y(yValue) {}
+    MIntPoint(qint32 xValue, qint32 yValue)
+        : x(xValue)
+        , y(yValue)
+    {
+    }
 
     void set(qint32 xValue, qint32 yValue)
     {
@@ -43,7 +48,10 @@ class MIntRect
 public:
     MIntRect() = default;
     MIntRect(qint32 leftValue, qint32 topValue, qint32 rightValue, qint32 bottomValue)
-        : left(leftValue), top(topValue), right(rightValue), bottom(bottomValue)
+        : left(leftValue)
+        , top(topValue)
+        , right(rightValue)
+        , bottom(bottomValue)
     {
     }
 
@@ -65,7 +73,8 @@ public:
     // Midpoints rounded to the nearest integer, halves away from zero.
     qint32 centerX() const;
     qint32 centerY() const;
-    // Corners (left, top) and (right - 1, bottom - 1): right and bottom are exclusive here, inclusive in QRect.
+    // Corners (left, top) and (right - 1, bottom - 1): right and bottom are exclusive here, inclusive in
+    // QRect.
     QRect toQRect() const;
     // Edges may come in either order; the far edges stay exclusive.
     bool contains(const MIntPoint& point) const;

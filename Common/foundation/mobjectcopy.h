@@ -14,8 +14,7 @@ class QBuffer;
 CObject* cloneObject(const CObject* object);
 
 // cloneObject for a caller that knows the type; the copy has the source's class.
-template <class T>
-T* cloneObjectOf(const T* object)
+template <class T> T* cloneObjectOf(const T* object)
 {
     return static_cast<T*>(cloneObject(object));
 }

@@ -231,7 +231,8 @@ bool MSerializableData::storeDatum(CArchive& ar) const
     case BoolType:
         break;
     default:
-        trace(MLogFile::Warning, "Helper - Storing datum - ERROR unknown type (%i), name = %s", int(m_type), key);
+        trace(MLogFile::Warning, "Helper - Storing datum - ERROR unknown type (%i), name = %s", int(m_type),
+            key);
         return false;
     }
 
@@ -263,8 +264,8 @@ bool MSerializableData::storeDatum(CArchive& ar) const
         break;
     case RectType: {
         const MIntRect rect = rectValue();
-        trace(MLogFile::Debug, "Helper - Storing datum {RECT %s = {t:%i, b:%i, l:%i, r:%i}}", key, int(rect.top),
-              int(rect.bottom), int(rect.left), int(rect.right));
+        trace(MLogFile::Debug, "Helper - Storing datum {RECT %s = {t:%i, b:%i, l:%i, r:%i}}", key,
+            int(rect.top), int(rect.bottom), int(rect.left), int(rect.right));
         ar.writeInt32(rect.top);
         ar.writeInt32(rect.bottom);
         ar.writeInt32(rect.left);
@@ -280,7 +281,8 @@ bool MSerializableData::storeDatum(CArchive& ar) const
     }
     case PointType: {
         const MIntPoint point = pairValue();
-        trace(MLogFile::Debug, "Helper - Storing datum {POINT %s = (%i, %i)}", key, int(point.x), int(point.y));
+        trace(
+            MLogFile::Debug, "Helper - Storing datum {POINT %s = (%i, %i)}", key, int(point.x), int(point.y));
         ar.writeInt32(point.x);
         ar.writeInt32(point.y);
         break;
@@ -288,7 +290,7 @@ bool MSerializableData::storeDatum(CArchive& ar) const
     case BufferType: {
         const QBuffer* buffer = bufferValue();
         trace(MLogFile::Debug, "Helper - Storing datum {BUFFER %s of %lli bytes}", key,
-              static_cast<long long>(buffer ? buffer->data().size() : 0));
+            static_cast<long long>(buffer ? buffer->data().size() : 0));
         writeByteBlock(ar, buffer);
         break;
     }
@@ -314,13 +316,14 @@ bool MSerializableData::storeDatum(CArchive& ar) const
             trace(MLogFile::Debug, "Helper - Storing datum {DATETIME %s = %s}", key, text.constData());
         }
         // Low half: the seconds as an unsigned 32-bit number, high half 0.
-        const quint32 seconds = value.isValid() ? quint32(quint64(value.toSecsSinceEpoch())) : nullDateTimeSeconds;
+        const quint32 seconds
+            = value.isValid() ? quint32(quint64(value.toSecsSinceEpoch())) : nullDateTimeSeconds;
         ar.writeInt64(qint64(quint64(seconds)));
         break;
     }
     case LongLongType:
         trace(MLogFile::Debug, "Helper - Storing datum {LONG LONG %s = %lli}", key,
-              static_cast<long long>(longLongValue()));
+            static_cast<long long>(longLongValue()));
         ar.writeInt64(longLongValue());
         break;
     case BoolType:
@@ -375,8 +378,8 @@ std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar)
     const qint32 version = ar.readInt32();
     requireData(ar);
     if (version != 1) {
-        trace(MLogFile::Warning, "%s: Can't load datum because version (%i) is not 1", "loadSerializableDatum",
-              int(version));
+        trace(MLogFile::Warning, "%s: Can't load datum because version (%i) is not 1",
+            "loadSerializableDatum", int(version));
         return nullptr;
     }
     const qint32 type = ar.readInt32();
@@ -691,7 +694,7 @@ bool MSerializeHelper::load(CArchive& ar)
         requireData(ar);
         if (version != 1) {
             trace(MLogFile::Warning, "%s: Can't load data because version is %i", "MSerializeHelper::load",
-                  int(version));
+                int(version));
             return false;
         }
         const qint32 count = ar.readInt32();

@@ -62,16 +62,16 @@ public:
     bool isEmpty() const { return m_type == EmptyType; }
 
     // Values, read by type; each gives its zero value for a datum of another type.
-    qint32 intValue() const;       // INT, LONG
-    qint64 longLongValue() const;  // LONG LONG (and the narrower integers)
-    double doubleValue() const;    // DOUBLE
-    bool boolValue() const;        // BOOL
-    CString stringValue() const;   // STRING
-    MIntRect rectValue() const;    // RECT
-    MIntPoint pairValue() const;   // SIZE (width, height), POINT (x, y)
+    qint32 intValue() const; // INT, LONG
+    qint64 longLongValue() const; // LONG LONG (and the narrower integers)
+    double doubleValue() const; // DOUBLE
+    bool boolValue() const; // BOOL
+    CString stringValue() const; // STRING
+    MIntRect rectValue() const; // RECT
+    MIntPoint pairValue() const; // SIZE (width, height), POINT (x, y)
     QDateTime dateTimeValue() const; // DATETIME
-    QBuffer* bufferValue() const;  // BUFFER, still the datum's
-    CObject* objectValue() const;  // OBJECT, still the datum's when it owns it
+    QBuffer* bufferValue() const; // BUFFER, still the datum's
+    CObject* objectValue() const; // OBJECT, still the datum's when it owns it
 
     // One datum record; false (nothing written) for an empty datum or a loading archive.
     bool storeDatum(CArchive& ar) const;
@@ -82,8 +82,8 @@ private:
     friend class MSerializeHelper;
     friend std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar);
 
-    using Value = std::variant<std::monostate, qint64, double, CString, MIntRect, MIntPoint, QDateTime, QBuffer*,
-                               CObject*>;
+    using Value = std::variant<std::monostate, qint64, double, CString, MIntRect, MIntPoint, QDateTime,
+        QBuffer*, CObject*>;
 
     MSerializableData(qint32 type, const CString& key, Value value, bool owns);
     // Hands the pointer over and empties the datum.

@@ -120,7 +120,7 @@ CString MVersion::print(qint32 minimumParts) const
         break;
     default:
         std::snprintf(text, sizeof text, "Error MVersion::print(%i) (%i, %i, %i, %i)", minimumParts, m_major,
-                      m_minor, m_patch, m_build);
+            m_minor, m_patch, m_build);
         break;
     }
     return CString(text);

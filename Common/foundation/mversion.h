@@ -9,7 +9,10 @@ class MVersion
 {
 public:
     MVersion() = default;
-    MVersion(qint32 major, qint32 minor, qint32 patch = 0, qint32 build = 0) { set(major, minor, patch, build); }
+    MVersion(qint32 major, qint32 minor, qint32 patch = 0, qint32 build = 0)
+    {
+        set(major, minor, patch, build);
+    }
 
     void set(qint32 major, qint32 minor, qint32 patch, qint32 build);
 

@@ -732,9 +732,9 @@ SymbolList& symbolList()
 // True when some symbol name occurs in left + right starting in left and ending in right.
 bool symbolFormsAcrossSeam(Span left, Span right)
 {
+    // Built on first use as well, so a caller that ran before start-up still sees the names.
+    initAsciiMathSymbols();
     const SymbolList& list = symbolList();
-    if (!list.built.load(std::memory_order_acquire))
-        return false;
     const int total = left.size + right.size;
     for (const std::string& name : list.bytes) {
         const int n = int(name.size());

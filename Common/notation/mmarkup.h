@@ -47,8 +47,8 @@ CString joinMarkup(int format, const CString& a, const CString& b, const CString
 // A figure or point name as markup; empty when it cannot be written in that format.
 CString nameMarkup(int format, const CString& name);
 
-// Builds the AsciiMath symbol-name list once (shortest names first).  Call at start-up,
-// before worker threads run; later calls do nothing.
+// Builds the AsciiMath symbol-name list once (shortest names first); thread-safe, later
+// calls do nothing.  The seam check in joinMarkup builds it on first use.
 void initAsciiMathSymbols();
 // The list; empty until initAsciiMathSymbols() has run.
 const QStringList& asciiMathSymbols();

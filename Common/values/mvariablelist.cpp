@@ -216,10 +216,13 @@ public:
             return false;
         if (x.text == y.text)
             return true;
-        // Two expressions that are single terms compare as terms ("ny" equals "yn").
+        // Two expressions that are single terms compare as terms ("ny" equals "yn"). Nested subscripts
+        // recurse, so only short texts are compared this way.
+        const int maxTermText = 256;
+        if (x.kind != MSubscriptExpression || x.text.length() > maxTermText || y.text.length() > maxTermText)
+            return false;
         MTerm tx, ty;
-        return x.kind == MSubscriptExpression && parseTerm(tx, x.text.constData())
-            && parseTerm(ty, y.text.constData()) && tx == ty;
+        return parseTerm(tx, x.text.constData()) && parseTerm(ty, y.text.constData()) && tx == ty;
     }
     int kind(const MMathObject& s) const override { return held(s).kind; }
 
@@ -1119,13 +1122,28 @@ int MVariableEntry::decimalPlaces() const
 
 CString MVariableList::text() const
 {
+    // Above this a power is written as "^n": a stored exponent can be as large as 2^31, and writing
+    // the factor that many times would not end.
+    const int maxRepeatedPower = 32;
     CString out;
     const size_t n = m_entries.size();
     for (size_t k = 0; k < n; ++k) {
         const MVariableEntry& e = m_entries[k];
         const bool anotherFollows = k + 1 < n;
+        const bool named = isNamedSymbol(e.symbol());
+        const CString s = e.subscriptText();
+        if (e.exponent() > maxRepeatedPower) {
+            if (named && k != 0)
+                out += "*";
+            out += named ? CString(symbolName(e.symbol())) : CString(e.symbol());
+            out += s;
+            out += formatString("^%d", e.exponent());
+            if (anotherFollows)
+                out += "*";
+            continue;
+        }
         for (int r = 0; r < e.exponent(); ++r) {
-            if (isNamedSymbol(e.symbol())) {
+            if (named) {
                 if (k != 0 || r != 0)
                     out += "*";
                 out += symbolName(e.symbol());
@@ -1134,7 +1152,6 @@ CString MVariableList::text() const
             } else {
                 out += CString(e.symbol());
             }
-            const CString s = e.subscriptText();
             if (!s.isEmpty()) {
                 out += s;
                 if (anotherFollows)

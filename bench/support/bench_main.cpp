@@ -3,6 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+// A sanitized build also builds the benchmarks; what Qt's platform plugin keeps until
+// exit is not what they measure.
+extern "C" const char* __lsan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

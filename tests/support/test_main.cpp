@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "testpaths.h"
+
 #include <cstring>
 
 #include <gtest/gtest.h>

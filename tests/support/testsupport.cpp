@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "testpaths.h"
 
 #include <QDir>
 

@@ -596,6 +596,12 @@ TEST_F(ArchiveTest, ModeAndSchemaErrors)
         quint32 schema = 0;
         EXPECT_THROW(ar.readClass(nullptr, &schema, nullptr), MArchiveUnexpectedTagType);
     });
+    // After detaching there is nothing to read from.
+    loadWith(fromHex("02 00"), [](CArchive& ar) {
+        ar.detachDevice();
+        EXPECT_THROW(ar.readObject(), MArchiveEndOfFile);
+        EXPECT_THROW(ar.readElementCount(), MArchiveEndOfFile);
+    });
     // A plain CObject is written under its own name and cannot come back.
     CObject plain;
     const QByteArray stored = storeWith([&](CArchive& ar) { ar.writeObject(&plain); });

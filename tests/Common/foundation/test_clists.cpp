@@ -25,7 +25,12 @@ class XPoint : public CObject
     KELBOR_DECLARE_SERIAL(XPoint)
 public:
     XPoint() { ++alive; }
-    XPoint(qint32 xValue, qint32 yValue) : x(xValue), y(yValue) { ++alive; }
+    XPoint(qint32 xValue, qint32 yValue)
+        : x(xValue)
+        , y(yValue)
+    {
+        ++alive;
+    }
     ~XPoint() override { --alive; }
     void Serialize(CArchive& ar) override
     {
@@ -251,11 +256,12 @@ TEST_F(XPointCount, WorkedExampleBytesAndReadBack)
         ar.writeObject(&list);
         ar.writeObject(&first);
     });
-    const QByteArray expected = fromHex("FF FF 00 00 07 00 43 4F 62 4C 69 73 74"
-                                        "02 00"
-                                        "FF FF 01 00 06 00 58 50 6F 69 6E 74 01 00 00 00 01 00 00 00 02 00 00 00"
-                                        "03 80 01 00 00 00 03 00 00 00 04 00 00 00"
-                                        "04 00");
+    const QByteArray expected
+        = fromHex("FF FF 00 00 07 00 43 4F 62 4C 69 73 74"
+                  "02 00"
+                  "FF FF 01 00 06 00 58 50 6F 69 6E 74 01 00 00 00 01 00 00 00 02 00 00 00"
+                  "03 80 01 00 00 00 03 00 00 00 04 00 00 00"
+                  "04 00");
     EXPECT_EQ(toHex(bytes), toHex(expected));
 
     QBuffer buffer;
@@ -287,8 +293,9 @@ TEST_F(XPointCount, NullElementsAndDuplicatesSurvive)
     list.append(&point);
     const QByteArray bytes = stored([&](CArchive& ar) { ar.writeObject(&list); });
     // Null is the reference 00 00; the repeated point a back-reference to index 4.
-    EXPECT_EQ(toHex(bytes.mid(13)), toHex(fromHex("03 00 00 00 FF FF 01 00 06 00 58 50 6F 69 6E 74"
-                                                   "01 00 00 00 05 00 00 00 06 00 00 00 04 00")));
+    EXPECT_EQ(toHex(bytes.mid(13)),
+        toHex(fromHex("03 00 00 00 FF FF 01 00 06 00 58 50 6F 69 6E 74"
+                      "01 00 00 00 05 00 00 00 06 00 00 00 04 00")));
     std::unique_ptr<CObList> copy(dynamic_cast<CObList*>(loaded(bytes)));
     ASSERT_TRUE(copy);
     ASSERT_EQ(copy->count(), 3);
@@ -361,7 +368,8 @@ TEST_F(XPointCount, DeleteAllElementsFreesEachObjectOnce)
 TEST_F(XPointCount, DamagedListsRaiseAndFreeWhatTheyMade)
 {
     const QByteArray listHead = fromHex("FF FF 00 00 07 00 43 4F 62 4C 69 73 74");
-    const QByteArray point = fromHex("FF FF 01 00 06 00 58 50 6F 69 6E 74 01 00 00 00 05 00 00 00 06 00 00 00");
+    const QByteArray point
+        = fromHex("FF FF 01 00 06 00 58 50 6F 69 6E 74 01 00 00 00 05 00 00 00 06 00 00 00");
     struct Row
     {
         const char* name;

@@ -15,9 +15,18 @@ TEST(MIntRectCenter, RoundsHalvesAwayFromZero)
         qint32 a, b, center;
     };
     const Row rows[] = {
-        {-3, 0, -2}, {1, 2, 2}, {0, 0, 0}, {-1, 0, -1}, {0, 1, 1}, {-4, 0, -2}, {3, 8, 6}, {-8, -3, -6},
+        {-3, 0, -2},
+        {1, 2, 2},
+        {0, 0, 0},
+        {-1, 0, -1},
+        {0, 1, 1},
+        {-4, 0, -2},
+        {3, 8, 6},
+        {-8, -3, -6},
         // The sum leaves int32 but the midpoint does not.
-        {INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN}, {INT_MIN, INT_MAX, -1},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MIN},
+        {INT_MIN, INT_MAX, -1},
     };
     for (const Row& row : rows) {
         const MIntRect horizontal(row.a, 0, row.b, 0);

@@ -24,7 +24,12 @@ class XItem : public CObject
     KELBOR_DECLARE_SERIAL(XItem)
 public:
     XItem() { ++alive; }
-    XItem(const char* nameText, qint32 number) : name(nameText), value(number) { ++alive; }
+    XItem(const char* nameText, qint32 number)
+        : name(nameText)
+        , value(number)
+    {
+        ++alive;
+    }
     ~XItem() override { --alive; }
     void Serialize(CArchive& ar) override
     {
@@ -133,7 +138,7 @@ QByteArray zlibInflate(const QByteArray& stream, int expectedSize)
     QByteArray out(expectedSize, '\0');
     uLongf outSize = uLongf(expectedSize);
     const int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &outSize,
-                              reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size()));
+        reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size()));
     if (rc != Z_OK)
         return QByteArray("zlib error");
     out.resize(int(outSize));
@@ -240,7 +245,7 @@ TEST(SerializeToBytes, CompressedBytesInflateBack)
         EXPECT_EQ(qUncompress(packed), plain) << level;
         ASSERT_GT(packed.size(), 4);
         const quint32 length = (quint32(quint8(packed[0])) << 24) | (quint32(quint8(packed[1])) << 16)
-                               | (quint32(quint8(packed[2])) << 8) | quint32(quint8(packed[3]));
+            | (quint32(quint8(packed[2])) << 8) | quint32(quint8(packed[3]));
         EXPECT_EQ(length, quint32(plain.size())) << level;
         EXPECT_EQ(zlibInflate(packed.mid(4), plain.size()), plain) << level;
     }
@@ -275,22 +280,22 @@ TEST(ReadByteBlock, ReadsIntoANewOrAGivenBuffer)
         ar.writeInt64(big.size());
         ar.writeRaw(big.constData(), big.size());
     }),
-             [&](CArchive& ar) {
-                 QBuffer* buffer = nullptr;
-                 ar >> buffer;
-                 ASSERT_NE(buffer, nullptr);
-                 EXPECT_EQ(buffer->data(), big);
-                 delete buffer;
-             });
+        [&](CArchive& ar) {
+            QBuffer* buffer = nullptr;
+            ar >> buffer;
+            ASSERT_NE(buffer, nullptr);
+            EXPECT_EQ(buffer->data(), big);
+            delete buffer;
+        });
 }
 
 TEST(ReadByteBlock, DamagedLengthsRaiseBeforeMakingAnything)
 {
     const char* rows[] = {
-        "04 00 00 00 00 00 00 00 41 42 43",  // one byte short
-        "FF FF FF FF FF FF FF 7F 41",        // far beyond the data
-        "FF FF FF FF FF FF FF FF",           // negative
-        "03 00 00",                          // the length itself is cut
+        "04 00 00 00 00 00 00 00 41 42 43", // one byte short
+        "FF FF FF FF FF FF FF 7F 41", // far beyond the data
+        "FF FF FF FF FF FF FF FF", // negative
+        "03 00 00", // the length itself is cut
     };
     for (const char* hex : rows) {
         readFrom(fromHex(hex), [&](CArchive& ar) {

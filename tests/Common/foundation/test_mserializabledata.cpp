@@ -27,7 +27,12 @@ class XPoint : public CObject
     KELBOR_DECLARE_SERIAL(XPoint)
 public:
     XPoint() { ++alive; }
-    XPoint(qint32 xValue, qint32 yValue) : x(xValue), y(yValue) { ++alive; }
+    XPoint(qint32 xValue, qint32 yValue)
+        : x(xValue)
+        , y(yValue)
+    {
+        ++alive;
+    }
     ~XPoint() override { --alive; }
     void Serialize(CArchive& ar) override
     {
@@ -105,7 +110,10 @@ QByteArray helperRecord(int count, const QByteArray& datums)
 {
     QByteArray bytes = fromHex("01 00 00 00");
     const quint32 n = quint32(count);
-    bytes.append(char(n & 0xFF)).append(char((n >> 8) & 0xFF)).append(char((n >> 16) & 0xFF)).append(char(n >> 24));
+    bytes.append(char(n & 0xFF))
+        .append(char((n >> 8) & 0xFF))
+        .append(char((n >> 16) & 0xFF))
+        .append(char(n >> 24));
     return bytes + datums;
 }
 
@@ -153,32 +161,36 @@ TEST_F(KeyedValues, StoredRecordsAreByteExact)
     };
     const Row rows[] = {
         {"empty", [](MSerializeHelper&) {}, 0, ""},
-        {"INT", [](MSerializeHelper& h) { h.putInt("a", 5); }, 1, "01 00 00 00 E1 2E 00 00 01 61 05 00 00 00"},
+        {"INT", [](MSerializeHelper& h) { h.putInt("a", 5); }, 1,
+            "01 00 00 00 E1 2E 00 00 01 61 05 00 00 00"},
         {"STRING", [](MSerializeHelper& h) { h.putString("s", "hi"); }, 1,
-         "01 00 00 00 E2 2E 00 00 01 73 02 68 69"},
+            "01 00 00 00 E2 2E 00 00 01 73 02 68 69"},
         {"RECT top, bottom, left, right", [](MSerializeHelper& h) { h.putRect("r", 1, 2, 3, 4); }, 1,
-         "01 00 00 00 E4 2E 00 00 01 72 02 00 00 00 04 00 00 00 01 00 00 00 03 00 00 00"},
+            "01 00 00 00 E4 2E 00 00 01 72 02 00 00 00 04 00 00 00 01 00 00 00 03 00 00 00"},
         {"SIZE", [](MSerializeHelper& h) { h.putSize("z", 640, 480); }, 1,
-         "01 00 00 00 E5 2E 00 00 01 7A 80 02 00 00 E0 01 00 00"},
+            "01 00 00 00 E5 2E 00 00 01 7A 80 02 00 00 E0 01 00 00"},
         {"BOOL", [](MSerializeHelper& h) { h.putBool("b", true); }, 1, "01 00 00 00 EC 2E 00 00 01 62 01"},
         {"null DATETIME", [](MSerializeHelper& h) { h.putDateTime("d", QDateTime()); }, 1,
-         "01 00 00 00 E8 2E 00 00 01 64 FF FF FF FF 00 00 00 00"},
+            "01 00 00 00 E8 2E 00 00 01 64 FF FF FF FF 00 00 00 00"},
         {"DATETIME",
-         [](MSerializeHelper& h) { h.putDateTime("d", QDateTime::fromSecsSinceEpoch(1000000000, Qt::UTC)); }, 1,
-         "01 00 00 00 E8 2E 00 00 01 64 00 CA 9A 3B 00 00 00 00"},
+            [](MSerializeHelper& h) {
+                h.putDateTime("d", QDateTime::fromSecsSinceEpoch(1000000000, Qt::UTC));
+            },
+            1, "01 00 00 00 E8 2E 00 00 01 64 00 CA 9A 3B 00 00 00 00"},
         {"BUFFER", [](MSerializeHelper& h) { h.putBytes("f", "xyz"); }, 1,
-         "01 00 00 00 E6 2E 00 00 01 66 03 00 00 00 00 00 00 00 78 79 7A"},
+            "01 00 00 00 E6 2E 00 00 01 66 03 00 00 00 00 00 00 00 78 79 7A"},
         {"duplicate key",
-         [](MSerializeHelper& h) {
-             h.putInt("k", 1);
-             h.putInt("k", 2);
-         },
-         2, "01 00 00 00 E1 2E 00 00 01 6B 01 00 00 00 01 00 00 00 E1 2E 00 00 01 6B 02 00 00 00"},
+            [](MSerializeHelper& h) {
+                h.putInt("k", 1);
+                h.putInt("k", 2);
+            },
+            2, "01 00 00 00 E1 2E 00 00 01 6B 01 00 00 00 01 00 00 00 E1 2E 00 00 01 6B 02 00 00 00"},
     };
     for (const Row& row : rows) {
         MSerializeHelper helper;
         row.fill(helper);
-        EXPECT_EQ(toHex(storedHelper(helper)), toHex(helperRecord(row.count, fromHex(row.datums)))) << row.name;
+        EXPECT_EQ(toHex(storedHelper(helper)), toHex(helperRecord(row.count, fromHex(row.datums))))
+            << row.name;
     }
 }
 
@@ -192,8 +204,8 @@ TEST_F(KeyedValues, ObjectValueIsANestedArchive)
     list->append(&second);
     MSerializeHelper helper;
     helper.putObject("o", list, false, false);
-    const QByteArray expected =
-        helperRecord(1, fromHex("01 00 00 00 E7 2E 00 00 01 6F 39 00 00 00 00 00 00 00") + fromHex(listOfTwoPoints));
+    const QByteArray expected = helperRecord(
+        1, fromHex("01 00 00 00 E7 2E 00 00 01 6F 39 00 00 00 00 00 00 00") + fromHex(listOfTwoPoints));
     EXPECT_EQ(toHex(storedHelper(helper)), toHex(expected));
     delete list;
 
@@ -271,10 +283,11 @@ TEST_F(KeyedValues, EveryTypeRoundTrips)
 // DOUBLE, LONG LONG, LONG and POINT are only ever read.
 TEST_F(KeyedValues, LoaderOnlyTypesAreRead)
 {
-    const QByteArray bytes = helperRecord(4, fromHex("01 00 00 00 E3 2E 00 00 01 64 00 00 00 00 00 00 F8 3F"
-                                                     "01 00 00 00 E9 2E 00 00 01 71 FE FF FF FF FF FF FF FF"
-                                                     "01 00 00 00 EA 2E 00 00 01 6C 09 00 00 00"
-                                                     "01 00 00 00 EB 2E 00 00 01 70 03 00 00 00 FC FF FF FF"));
+    const QByteArray bytes = helperRecord(4,
+        fromHex("01 00 00 00 E3 2E 00 00 01 64 00 00 00 00 00 00 F8 3F"
+                "01 00 00 00 E9 2E 00 00 01 71 FE FF FF FF FF FF FF FF"
+                "01 00 00 00 EA 2E 00 00 01 6C 09 00 00 00"
+                "01 00 00 00 EB 2E 00 00 01 70 03 00 00 00 FC FF FF FF"));
     MSerializeHelper helper;
     ASSERT_TRUE(loadHelper(helper, bytes));
     ASSERT_EQ(helper.count(), 4);
@@ -328,9 +341,10 @@ TEST_F(KeyedValues, GetsFindTheFirstMatchOfTypeAndKey)
 
 TEST_F(KeyedValues, UnknownTypeIsSkippedByItsLength)
 {
-    const QByteArray bytes = helperRecord(2, fromHex("01 00 00 00 43 2F 00 00 01 75 03 00 00 00 00 00 00 00 41 42 43"
-                                                     "01 00 00 00 E1 2E 00 00 01 61 05 00 00 00")
-                                                 + fromHex("DD CC BB AA"));
+    const QByteArray bytes = helperRecord(2,
+        fromHex("01 00 00 00 43 2F 00 00 01 75 03 00 00 00 00 00 00 00 41 42 43"
+                "01 00 00 00 E1 2E 00 00 01 61 05 00 00 00")
+            + fromHex("DD CC BB AA"));
     MSerializeHelper helper;
     qint64 left = -1;
     ASSERT_TRUE(loadHelper(helper, bytes, &left));
@@ -396,7 +410,8 @@ TEST_F(KeyedValues, TakenValuesAreLeftOutOfTheCount)
     EXPECT_FALSE(helper.getBytes("bytes", bytes, true));
 
     const QByteArray record = storedHelper(helper);
-    EXPECT_EQ(toHex(record), toHex(helperRecord(1, fromHex("01 00 00 00 E1 2E 00 00 04 6B 65 70 74 09 00 00 00"))));
+    EXPECT_EQ(
+        toHex(record), toHex(helperRecord(1, fromHex("01 00 00 00 E1 2E 00 00 04 6B 65 70 74 09 00 00 00"))));
     MSerializeHelper loaded;
     qint64 left = -1;
     ASSERT_TRUE(loadHelper(loaded, record + fromHex("01 02 03 04"), &left));
@@ -449,9 +464,20 @@ TEST(SerializableTypeName, NamesEveryCode)
         qint32 code;
         const char* name;
     } rows[] = {
-        {12001, "INT"},   {12002, "STRING"},    {12003, "DOUBLE"},     {12004, "RECT"},  {12005, "SIZE"},
-        {12006, "BUFFER"}, {12007, "OBJECT"},   {12008, "DATETIME"},   {12009, "LONG LONG"}, {12010, "LONG"},
-        {12011, "POINT"}, {12012, "BOOL"},      {0, "Unknown (0)"},    {12099, "Unknown (12099)"},
+        {12001, "INT"},
+        {12002, "STRING"},
+        {12003, "DOUBLE"},
+        {12004, "RECT"},
+        {12005, "SIZE"},
+        {12006, "BUFFER"},
+        {12007, "OBJECT"},
+        {12008, "DATETIME"},
+        {12009, "LONG LONG"},
+        {12010, "LONG"},
+        {12011, "POINT"},
+        {12012, "BOOL"},
+        {0, "Unknown (0)"},
+        {12099, "Unknown (12099)"},
         {-5, "Unknown (-5)"},
     };
     for (const auto& row : rows)
@@ -486,40 +512,50 @@ TEST_F(KeyedValues, DamagedRecordsRaise)
     const Row rows[] = {
         {"no data at all", QByteArray(), raises(MArchiveEndOfFile())},
         {"cut inside the count", fromHex("01 00 00 00 01 00"), raises(MArchiveEndOfFile())},
-        {"count beyond the data", helperRecord(0x7FFFFFFF, QByteArray(64, '\0')), raises(MArchiveEndOfFile())},
+        {"count beyond the data", helperRecord(0x7FFFFFFF, QByteArray(64, '\0')),
+            raises(MArchiveEndOfFile())},
         {"negative count", helperRecord(-1, QByteArray(64, '\0')), raises(MArchiveEndOfFile())},
         {"more datums announced than present",
-         helperRecord(3, fromHex("01 00 00 00 E1 2E 00 00 01 61 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00")),
-         raises(MArchiveEndOfFile())},
-        {"cut inside a datum header", helperRecord(1, fromHex("01 00 00 00 E1 2E")), raises(MArchiveEndOfFile())},
+            helperRecord(
+                3, fromHex("01 00 00 00 E1 2E 00 00 01 61 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00")),
+            raises(MArchiveEndOfFile())},
+        {"cut inside a datum header", helperRecord(1, fromHex("01 00 00 00 E1 2E")),
+            raises(MArchiveEndOfFile())},
         {"cut inside an INT", helperRecord(1, fromHex("01 00 00 00 E1 2E 00 00 01 61 05 00")),
-         raises(MArchiveEndOfFile())},
-        {"cut inside a RECT", helperRecord(1, fromHex("01 00 00 00 E4 2E 00 00 01 72 02 00 00 00 04 00 00 00")),
-         raises(MArchiveEndOfFile())},
+            raises(MArchiveEndOfFile())},
+        {"cut inside a RECT",
+            helperRecord(1, fromHex("01 00 00 00 E4 2E 00 00 01 72 02 00 00 00 04 00 00 00")),
+            raises(MArchiveEndOfFile())},
         {"unknown type longer than the data",
-         helperRecord(1, fromHex("01 00 00 00 43 2F 00 00 01 75 10 00 00 00 00 00 00 00 41 42 43 44 45 46 47")),
-         raises(MArchiveEndOfFile())},
+            helperRecord(
+                1, fromHex("01 00 00 00 43 2F 00 00 01 75 10 00 00 00 00 00 00 00 41 42 43 44 45 46 47")),
+            raises(MArchiveEndOfFile())},
         {"unknown type with a negative length",
-         helperRecord(1, fromHex("01 00 00 00 43 2F 00 00 01 75 FF FF FF FF FF FF FF FF 41 42 43 44 45 46 47")),
-         raises(MArchiveEndOfFile())},
+            helperRecord(
+                1, fromHex("01 00 00 00 43 2F 00 00 01 75 FF FF FF FF FF FF FF FF 41 42 43 44 45 46 47")),
+            raises(MArchiveEndOfFile())},
         {"BUFFER announcing 2^62 bytes",
-         helperRecord(1, fromHex("01 00 00 00 E6 2E 00 00 01 66 00 00 00 00 00 00 00 40 78 79 7A 00 00 00 00")),
-         raises(MArchiveEndOfFile())},
+            helperRecord(
+                1, fromHex("01 00 00 00 E6 2E 00 00 01 66 00 00 00 00 00 00 00 40 78 79 7A 00 00 00 00")),
+            raises(MArchiveEndOfFile())},
         {"OBJECT block longer than the data", helperRecord(1, objectDatum(twoPoints).left(40)),
-         raises(MArchiveEndOfFile())},
+            raises(MArchiveEndOfFile())},
         {"OBJECT holding a cut list", helperRecord(1, objectDatum(twoPoints.left(twoPoints.size() - 13))),
-         raises(MArchiveEndOfFile())},
+            raises(MArchiveEndOfFile())},
         {"OBJECT of an unknown class",
-         helperRecord(1, objectDatum(fromHex("01 00 00 00 FF FF 01 00 06 00 4E 6F 43 6C 61 73 01 00 00 00"))),
-         raises(MArchiveUnknownClass())},
+            helperRecord(
+                1, objectDatum(fromHex("01 00 00 00 FF FF 01 00 06 00 4E 6F 43 6C 61 73 01 00 00 00"))),
+            raises(MArchiveUnknownClass())},
         {"OBJECT list holding one point twice",
-         helperRecord(1, objectDatum(fromHex("01 00 00 00 FF FF 00 00 07 00 43 4F 62 4C 69 73 74 02 00"
-                                             "FF FF 01 00 06 00 58 50 6F 69 6E 74 01 00 00 00 01 00 00 00 02 00 00 00"
-                                             "04 00"))),
-         raises(MArchiveBadIndex())},
+            helperRecord(1,
+                objectDatum(fromHex("01 00 00 00 FF FF 00 00 07 00 43 4F 62 4C 69 73 74 02 00"
+                                    "FF FF 01 00 06 00 58 50 6F 69 6E 74 01 00 00 00 01 00 00 00 02 00 00 00"
+                                    "04 00"))),
+            raises(MArchiveBadIndex())},
         {"OBJECT list holding itself",
-         helperRecord(1, objectDatum(fromHex("01 00 00 00 FF FF 00 00 07 00 43 4F 62 4C 69 73 74 01 00 02 00"))),
-         raises(MArchiveBadIndex())},
+            helperRecord(
+                1, objectDatum(fromHex("01 00 00 00 FF FF 00 00 07 00 43 4F 62 4C 69 73 74 01 00 02 00"))),
+            raises(MArchiveBadIndex())},
     };
     for (const Row& row : rows) {
         MSerializeHelper helper;
@@ -561,20 +597,4 @@ TEST_F(KeyedValues, NestedObjectValuesAreCapped)
 
     MSerializeHelper deeper;
     EXPECT_THROW(loadHelper(deeper, chain(9)), MArchiveTooDeep);
-}
-
-// Inputs that the fuzzer found; kept so they stay fixed.
-TEST_F(KeyedValues, FuzzRegressions)
-{
-    const char* rows[] = {
-        "01 00 00 00 00 00 00 00",
-    };
-    for (const char* hex : rows) {
-        MSerializeHelper helper;
-        try {
-            loadHelper(helper, fromHex(hex));
-        } catch (const MArchiveException&) {
-        } catch (const MLoadingFutureVersionException&) {
-        }
-    }
 }

@@ -329,6 +329,9 @@ TEST(VariableListText, LinearText)
         {list({{'x', 1, "n+1"}}), "x_[n+1]"},
         {list({{'x', 1, nullptr, "max"}}), "x_\"max\""},
         {list({{'x', -1}, {'y', 0}}), ""},
+        {list({{'x', 32}}), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+        {list({{'x', 2147483647}, {'y', 1}}), "x^2147483647*y"}, // a stored power never repeats without end
+        {list({{'y', 1}, {char(SymbolPi), 40, "1"}}), "y*PI1^40"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::string(c.input.text().constData()), c.text);
