@@ -221,6 +221,16 @@ public:
         const int maxTermText = 256;
         if (x.kind != MSubscriptExpression || x.text.length() > maxTermText || y.text.length() > maxTermText)
             return false;
+        // Normalising the parsed terms compares their own subscripts again, once per pair of entries,
+        // so the work would grow exponentially with the nesting depth; nested subscripts compare by text.
+        static thread_local bool comparingTerms = false;
+        if (comparingTerms)
+            return false;
+        struct Guard
+        {
+            Guard() { comparingTerms = true; }
+            ~Guard() { comparingTerms = false; }
+        } guard;
         MTerm tx, ty;
         return parseTerm(tx, x.text.constData()) && parseTerm(ty, y.text.constData()) && tx == ty;
     }
