@@ -385,9 +385,14 @@ CObject* CArchive::readObjectImpl(const CRuntimeClass* required, bool owned)
     ++m_depth;
     try {
         object->Serialize(*this);
+        // Checked once here, so no class's Serialize has to: an object cut short by the end
+        // of the data is refused rather than handed on half-filled with zeros.
+        if (hasReadPastEnd())
+            MArchiveEndOfFile().raise();
     } catch (...) {
         // Nobody else has this object yet: release it (and what it owns) here.
         --m_depth;
+        m_currentSchema = savedSchema;
         m_loadedPointers[index] = nullptr;
         delete object;
         throw;

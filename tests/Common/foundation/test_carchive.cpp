@@ -562,6 +562,8 @@ TEST_F(ArchiveTest, DamagedDataRaisesTheRightException)
             &throwsOn<MLoadingFutureVersionException>},
         {"list count beyond the data", "FF FF 00 00 07 00 " + hexName("TObList") + " 10 27 00 00",
             &throwsOn<MArchiveEndOfFile>},
+        {"object fields cut short", "FF FF 01 00 06 00 " + hexName("TPoint") + " 01 00 00 00 05 00",
+            &throwsOn<MArchiveEndOfFile>},
         {"list cut after its first element", "FF FF 00 00 07 00 " + hexName("TObList") + " 03 00 " + point,
             &throwsOn<MArchiveEndOfFile>},
     };
