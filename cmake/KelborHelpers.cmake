@@ -14,30 +14,44 @@ function(kelbor_link_whole target)
   endforeach()
 endfunction()
 
+# Moc and uic cost a compile per target even when they find nothing, so only targets that hold
+# Q_OBJECT classes or designer forms turn them on.
+function(kelbor_use_moc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+endfunction()
+
+# Linking the sanitized test executables dominates a rebuild; mold, then lld, are much faster than
+# the default linker.  Falls back quietly when neither is installed.
+macro(kelbor_choose_linker)
+  include(CheckLinkerFlag)
+  foreach(linker mold lld)
+    check_linker_flag(CXX "-fuse-ld=${linker}" KELBOR_HAVE_LD_${linker})
+    if(KELBOR_HAVE_LD_${linker})
+      add_link_options("-fuse-ld=${linker}")
+      break()
+    endif()
+  endforeach()
+endmacro()
+
 # Headers every translation unit of the program pulls in; precompiled once per target.
 set(KELBOR_PCH_HEADERS
   <QtCore/QByteArray> <QtCore/QString> <QtCore/QList> <QtCore/QVector> <QtCore/QHash>
   <QtCore/QDataStream> <QtCore/QIODevice> <QtCore/QMutex> <QtGui/QFont> <QtGui/QPainter>
   <algorithm> <cstdint> <memory> <string> <vector>)
 
-# One GoogleTest executable per test source file, so a test file of one area never
-# blocks the build of another.  Tests run headless and under the sanitizers' settings.
-function(kelbor_add_tests)
-  cmake_parse_arguments(KT "" "PREFIX" "SOURCES;LIBS" ${ARGN})
-  foreach(src IN LISTS KT_SOURCES)
-    get_filename_component(name ${src} NAME_WE)
-    get_filename_component(dir ${src} DIRECTORY)
-    get_filename_component(folder ${dir} NAME)
-    string(REGEX REPLACE "^test_" "" name ${name})
-    set(exe ${KT_PREFIX}_${folder}_${name})
-    add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE kelbor_test_main GTest::gtest GTest::gmock)
-    kelbor_link_whole(${exe} ${KT_LIBS})
-    target_precompile_headers(${exe} REUSE_FROM kelbor_test_main)
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${exe}."
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${KELBOR_TEST_ENV}")
-  endforeach()
+# One GoogleTest executable per test folder (tests/<folder> mirrors the source tree) and one ctest
+# entry for it: a sanitized process start costs about a second, so cases share one process.  The
+# executable still names every failing case.
+function(kelbor_add_test_folder)
+  cmake_parse_arguments(KT "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT KT_SOURCES)
+    return()
+  endif()
+  set(exe test_${KT_NAME})
+  add_executable(${exe} ${KT_SOURCES})
+  target_link_libraries(${exe} PRIVATE kelbor_test_main GTest::gtest GTest::gmock)
+  kelbor_link_whole(${exe} ${KT_LIBS})
+  target_precompile_headers(${exe} REUSE_FROM kelbor_test_main)
+  add_test(NAME ${KT_NAME} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${KT_NAME} PROPERTIES ENVIRONMENT "${KELBOR_TEST_ENV}")
 endfunction()

@@ -1,7 +1,7 @@
 // Loads objects from arbitrary bytes through CArchive and releases them.  Every registered
 // class of the program can be named by the data, so their loaders are exercised as well.
-#include "foundation/carchive.h"
-#include "foundation/clists.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/clists.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,14 +1,14 @@
 // Loads keyed values (MSerializeHelper) from arbitrary bytes, stores what it got and loads that
 // again.  OBJECT values may name any registered class, so their loaders run as well.
-#include "foundation/carchive.h"
-#include "foundation/clists.h"
-#include "foundation/mapplicationstate.h"
-#include "foundation/mexception.h"
-#include "foundation/mlogfile.h"
-#include "foundation/mserializabledata.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/clists.h"
+#include "foundation/objects/mexception.h"
+#include "foundation/objects/mserializabledata.h"
+#include "foundation/program/mlogfile.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -77,8 +77,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication* app = new QApplication(*argc, *argv);
     (void)app;
-    // Refused versions are logged as warnings; keep them out of the working folder.
-    programLog()->path = CString("/dev/null");
+    // Refused data is logged as warnings, millions of times over a long run: into a temporary file
+    // that the log keeps short, not the working folder.
+    programLog()->path = CString(QDir::temp().filePath(QStringLiteral("kelbor-fuzz-keyed-values.log")));
     return 0;
 }
 

@@ -1,7 +1,6 @@
 // Parses arbitrary bytes as term text and, when they parse, writes the term as text and markup,
 // before and after normalising it.
-#include "foundation/mapplicationstate.h"
-#include "foundation/mlogfile.h"
+#include "foundation/program/mlogfile.h"
 #include "values/mterm.h"
 
 #include <QApplication>

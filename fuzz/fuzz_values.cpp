@@ -1,10 +1,9 @@
 // Loads one exact value (number, variable list or term record) from arbitrary bytes, then writes
 // it as text and markup, works on a copy and stores it again.  Damaged records that the loaders
 // accept still reach every writer this way.  The first byte picks the loader.
-#include "foundation/carchive.h"
-#include "foundation/mapplicationstate.h"
-#include "foundation/mexception.h"
-#include "foundation/mlogfile.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
+#include "foundation/program/mlogfile.h"
 #include "values/mnumber.h"
 #include "values/mterm.h"
 #include "values/mvariablelist.h"

@@ -3,7 +3,7 @@
 // fragments without changing how they read, deciding when a fragment needs grouping,
 // plain words and relation signs as markup, and HTML escaping for the text MathJax reads.
 // All texts are UTF-8; letters and digits are ASCII.
-#include "foundation/cstring.h"
+#include "foundation/text/cstring.h"
 
 #include <QStringList>
 

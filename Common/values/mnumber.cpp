@@ -1,9 +1,9 @@
 #include "values/mnumber.h"
 
-#include "foundation/carchive.h"
-#include "foundation/mexception.h"
-#include "foundation/mnumeric.h"
-#include "foundation/mnumericutil.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/numbers/mnumericutil.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
 
 #include <climits>
 #include <cmath>
@@ -722,4 +722,19 @@ void readNumber(CArchive& ar, MNumber& number)
     if (ar.hasReadPastEnd())
         MArchiveEndOfFile().raise();
     number = result;
+}
+
+bool nextFactorPair(MNumber& a, MNumber& b)
+{
+    if (a.kind() != MNumber::Integer || b.kind() != MNumber::Integer)
+        return false;
+    int av = a.integer();
+    bool ai = a.isImaginary();
+    int bv = b.integer();
+    bool bi = b.isImaginary();
+    if (!nextFactorPair(av, ai, bv, bi))
+        return false;
+    a = MNumber(av, ai);
+    b = MNumber(bv, bi);
+    return true;
 }

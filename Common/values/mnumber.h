@@ -6,9 +6,9 @@
 // does not fit in 32 bits becomes the real kind (the same fallback a real operand gives), so
 // no result ever wraps.  Values are compared as doubles, the precision every stored document
 // was written with.
-#include "foundation/cstring.h"
-#include "foundation/mboxsize.h"
-#include "foundation/mintrect.h"
+#include "foundation/painting/mboxsize.h"
+#include "foundation/painting/mintrect.h"
+#include "foundation/text/cstring.h"
 #include "values/mprintable.h"
 
 #include <QFont>
@@ -170,3 +170,7 @@ using MFractionDrawer = MBoxSize (*)(QPainter* painter, MIntPoint& position, con
     int denominator, bool omitSign, bool omitUnit, bool measureOnly);
 void setFractionDrawer(MFractionDrawer drawer);
 MFractionDrawer fractionDrawer();
+
+// nextFactorPair stepping for two integer-kind numbers: false unless both are of the integer kind. On
+// success a and b are integers again (b = P / a) and their product is unchanged.
+bool nextFactorPair(MNumber& a, MNumber& b);

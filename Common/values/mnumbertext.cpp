@@ -1,5 +1,5 @@
 // How an MNumber is shown: plain text, LaTeX and AsciiMath, painting, and digit counts.
-#include "foundation/mfonts.h"
+#include "foundation/painting/mfonts.h"
 #include "notation/mmarkup.h"
 #include "values/mnumber.h"
 

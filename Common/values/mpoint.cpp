@@ -1,8 +1,8 @@
 #include "values/mpoint.h"
 
-#include "foundation/carchive.h"
-#include "foundation/mexception.h"
-#include "foundation/mnumeric.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
 
 #include <cmath>
 #include <utility>

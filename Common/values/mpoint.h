@@ -2,8 +2,8 @@
 // Real-valued plane points and vectors, stored in documents as objects of their own classes.
 // Coordinates compare with approxEqual (factor 4).  Angles are degrees, counter-clockwise from the
 // positive x axis, y up.
-#include "foundation/cobject.h"
-#include "foundation/mintrect.h"
+#include "foundation/objects/cobject.h"
+#include "foundation/painting/mintrect.h"
 
 #include <QPointF>
 

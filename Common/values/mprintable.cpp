@@ -1,9 +1,9 @@
 #include "values/mprintable.h"
 
-#include "foundation/mclipboard.h"
-#include "foundation/mfonts.h"
-#include "foundation/mnumeric.h"
-#include "foundation/mpaintercoords.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/painting/mclipboard.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintercoords.h"
 
 #include <QImage>
 #include <QPainter>

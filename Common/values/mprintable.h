@@ -5,9 +5,9 @@
 // Drawing works in the painter's logical units as prepared by setupPainter: twips times the zoom, y up.
 // The position is the left end of the baseline; painting (measureOnly 0) moves its x past what was
 // drawn, measuring (measureOnly 1) paints nothing and leaves it alone.  Both return the same box.
-#include "foundation/cstring.h"
-#include "foundation/mboxsize.h"
-#include "foundation/mintrect.h"
+#include "foundation/painting/mboxsize.h"
+#include "foundation/painting/mintrect.h"
+#include "foundation/text/cstring.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #include "values/mterm.h"
 
-#include "foundation/carchive.h"
-#include "foundation/mexception.h"
-#include "foundation/mnumericutil.h"
+#include "foundation/numbers/mnumericutil.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
 
 #include <algorithm>
 #include <cmath>

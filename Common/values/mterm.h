@@ -2,7 +2,7 @@
 // A monomial: an exact coefficient times a product of variable powers. Every leaf of an expression tree
 // holds one, so like terms, products, common factors and the term text forms are worked out here.
 
-#include "foundation/mboxsize.h"
+#include "foundation/painting/mboxsize.h"
 #include "values/mnumber.h"
 #include "values/mprintable.h"
 #include "values/mvariablelist.h"

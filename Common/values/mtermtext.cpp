@@ -1,9 +1,9 @@
 // The term's text grammar, its plain text and markup, and its drawing.
 #include "values/mterm.h"
 
-#include "foundation/mfonts.h"
-#include "foundation/mintrect.h"
-#include "foundation/mscanning.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mintrect.h"
+#include "foundation/text/mscanning.h"
 #include "notation/mmarkup.h"
 
 #include <QImage>

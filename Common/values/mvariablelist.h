@@ -1,9 +1,9 @@
 #pragma once
 // Variable powers of a term: one factor (MVariableEntry) and their ordered product (MVariableList).
 
-#include "foundation/cstring.h"
-#include "foundation/mboxsize.h"
-#include "foundation/mintrect.h"
+#include "foundation/painting/mboxsize.h"
+#include "foundation/painting/mintrect.h"
+#include "foundation/text/cstring.h"
 #include "values/mprintable.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 // Storing, loading and deep-copying an archive of many small objects, about the size of a
 // large assignment: a list of 10,000 objects, each with a version, a text and two numbers.
-#include "foundation/carchive.h"
-#include "foundation/clists.h"
-#include "foundation/mobjectcopy.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/clists.h"
+#include "foundation/objects/mobjectcopy.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 // Throughput of the object archive and of the string operations that writers lean on.
-#include "foundation/carchive.h"
-#include "foundation/clists.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/clists.h"
 
 #include <QBuffer>
 

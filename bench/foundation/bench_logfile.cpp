@@ -1,6 +1,6 @@
 // Appending to the log when the file is already at its line limit: the normal state of a log that
 // has been in use for a while.
-#include "foundation/mlogfile.h"
+#include "foundation/program/mlogfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Cost of the random draws that question generation makes by the thousand: randomInt on the calling
 // thread's sequence, and the two locked-engine paths (shuffleInts with one lock per swap, and the
 // statistics engine's bounded draw). std::shuffle on a private engine is the lock-free peer.
-#include "foundation/mrandom.h"
-#include "foundation/mrandomdraws.h"
+#include "foundation/numbers/mrandom.h"
+#include "foundation/numbers/mrandomdraws.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // drawTextBox per call: measuring (what layout does for every run of text, many times per question)
 // and painting, in one font and alternating between two fonts (the common case of a term with an
 // exponent, which defeats the last-font metrics cache).
-#include "foundation/mfonts.h"
-#include "foundation/mmathdrawing.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mmathdrawing.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "values/mnumber.h"
 
-#include "foundation/carchive.h"
-#include "foundation/mexception.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -576,6 +576,32 @@ TEST(MNumberTest, DamagedRecordsRaiseAndLeaveTheNumber)
         EXPECT_THROW(load(testsupport::fromHex(hex), n), MArchiveException) << hex;
         EXPECT_EQ(show(n), "frac 1/3") << hex;
     }
+}
+
+TEST(MNumber, FactorPairOfNumbers)
+{
+    MNumber a(1);
+    MNumber b(-6, true); // product -6i
+    int steps = 0;
+    while (nextFactorPair(a, b) && steps < 100) {
+        ++steps;
+        ASSERT_EQ(a.kind(), MNumber::Integer);
+        ASSERT_EQ(b.kind(), MNumber::Integer);
+        // i * i = -1, so two imaginary factors flip the sign and leave a real product.
+        const long long value
+            = 1LL * a.integer() * b.integer() * (a.isImaginary() && b.isImaginary() ? -1 : 1);
+        EXPECT_EQ(value, -6);
+        EXPECT_NE(a.isImaginary(), b.isImaginary());
+    }
+    EXPECT_EQ(steps, 15);
+    EXPECT_EQ(a.integer(), -6);
+    EXPECT_TRUE(a.isImaginary());
+
+    MNumber half(1, 2, false, false);
+    MNumber two(2);
+    EXPECT_FALSE(nextFactorPair(half, two)); // fractions have no factor pairs
+    MNumber real(2.5);
+    EXPECT_FALSE(nextFactorPair(two, real));
 }
 
 } // namespace

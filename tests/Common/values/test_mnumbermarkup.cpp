@@ -1,6 +1,6 @@
 #include "values/mnumber.h"
 
-#include "foundation/mfonts.h"
+#include "foundation/painting/mfonts.h"
 #include "markupcheck.h"
 #include "notation/mmarkup.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/carchive.h"
-#include "foundation/mexception.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
 #include "values/mpoint.h"
 
 #include "testsupport.h"

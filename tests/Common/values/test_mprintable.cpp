@@ -1,5 +1,5 @@
-#include "foundation/mfonts.h"
-#include "foundation/mpaintercoords.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintercoords.h"
 #include "values/mprintable.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "values/mterm.h"
 
-#include "foundation/carchive.h"
-#include "foundation/mexception.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
 #include "testsupport.h"
 
 #include <QBuffer>

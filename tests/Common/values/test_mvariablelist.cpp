@@ -1,8 +1,8 @@
 #include "values/mvariablelist.h"
 
-#include "foundation/carchive.h"
-#include "foundation/mexception.h"
-#include "foundation/mfonts.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
+#include "foundation/painting/mfonts.h"
 #include "markupcheck.h"
 #include "notation/mmarkup.h"
 #include "testsupport.h"

@@ -1,0 +1,54 @@
+#pragma once
+// Small text helpers shared by the whole program.  Texts are CString bytes (UTF-8 by convention);
+// "ignoring case" always means ASCII a-z and A-Z only, every other byte compared exactly.
+#include "foundation/text/cstring.h"
+#include "foundation/kelbor_global.h"
+
+#include <QByteArray>
+#include <QString>
+
+// printf-style formatting under the "C" locale (a point, never a comma, before decimals).  Outside
+// text goes in as a "%s" argument, never as the format.
+CString formatString(const char* format, ...) KELBOR_PRINTF(1, 2);
+
+// An empty prefix always matches; one longer than the text never does.
+bool textStartsWith(const CString& text, const CString& prefix, bool caseSensitive);
+// First index >= start where part occurs, or -1; an empty part matches at start.  -1 for a start
+// below 0 or beyond the text.
+int findText(const CString& text, const CString& part, int start, bool caseSensitive);
+CString capitalizeFirst(const CString& text);
+// Index of the first space or line feed at or after start, else the text's length.
+int nextWordBreak(const CString& text, int start);
+// h = 0; for each byte c (signed) at index i: when i is even h *= 3; h += c.  Wraps in 32 bits.  The
+// math values hash texts and vector names with it, so the formula must stay as it is.
+qint32 textHash(const CString& text);
+
+// True when the text starts with the opening bracket and that bracket closes at the last character;
+// only the one bracket kind is counted.  "(a)(b)" and "(a" are false, "((a)b)" is true.
+bool isWrappedInParens(const char* text);
+bool isWrappedInBraces(const char* text);
+bool isWrappedInBrackets(const char* text);
+// Every byte an ASCII letter; the empty text is true.
+bool isAllLetters(const CString& text);
+
+// Overwrite a secret with filler before clearing it, with writes the compiler may not drop.  A copy
+// that still shares the buffer keeps its own bytes: scrub before copying, or scrub every copy.
+void scrubString(QString& text);
+void scrubBytes(QByteArray& bytes);
+
+// The text scrambler: a reversible keyed scrambling that keeps stored values from being readable at a
+// glance.  It is obfuscation, not protection: anyone with the program can undo it, so it is never the
+// store for passwords, tokens or other credentials.  The result is upper-case hexadecimal text.
+// The key is the setting "Security/ScramblerKey" (50 hexadecimal digits), read once; without a valid
+// setting the built-in key is used, which values stored by earlier runs were scrambled with.
+CString scrambleText(const CString& text);
+// Gives back what scrambleText was given; an empty text, with *ok false, for a text it cannot have made.
+CString unscrambleText(const CString& scrambled, bool* ok = nullptr);
+// The 25-byte scrambler key in use.
+QByteArray scramblerKey();
+
+// The key of the keyed hash (HMAC-SHA-256) with which posted request bodies are signed: two 37-byte
+// pieces, each from a setting ("Security/SigningKeyPart1", "Security/SigningKeyPart2") holding its
+// scrambled text, or the built-in piece when the setting is missing or unusable.  Configuration, not
+// a secret: never log it, and scrub the returned bytes after use.
+QByteArray requestSigningKey();

@@ -1,0 +1,206 @@
+#include "foundation/text/mtextutil.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+TEST(FormatString, IgnoresTheProcessLocale)
+{
+    // A locale that writes a decimal comma, when the machine has one.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool switched
+        = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    EXPECT_EQ(formatString("%.1f|%d|%s", 0.5, -12, "x"), "0.5|-12|x");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    if (!switched)
+        GTEST_LOG_(INFO) << "no comma locale installed; checked under the current locale only";
+}
+
+TEST(TextStartsWith, Table)
+{
+    struct Case
+    {
+        const char* text;
+        const char* prefix;
+        bool caseSensitive;
+        bool expected;
+    } cases[] = {
+        {"Segment AB", "seg", false, true}, {"Segment AB", "seg", true, false},
+        {"Segment AB", "Seg", true, true}, {"ab", "", true, true}, {"", "", false, true},
+        {"ab", "abc", false, false}, {"[a", "[A", false, true},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89", false, false}, // bytes beyond ASCII exact
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textStartsWith(CString(c.text), CString(c.prefix), c.caseSensitive), c.expected)
+            << c.text << " / " << c.prefix << " / " << c.caseSensitive;
+}
+
+TEST(FindText, Table)
+{
+    struct Case
+    {
+        const char* text;
+        const char* part;
+        int start;
+        bool caseSensitive;
+        int expected;
+    } cases[] = {
+        {"[Measure of Arc AB]", "arc ", 0, false, 12},
+        {"[Measure of Arc AB]", "arc ", 0, true, -1},
+        {"abcabc", "bc", 2, true, 4},
+        {"abcabc", "", 3, true, 3},
+        {"abc", "", 3, true, 3},
+        {"abc", "", 4, true, -1},
+        {"abc", "c", -1, true, -1},
+        {"abc", "abcd", 0, false, -1},
+        {"xAbC", "aBc", 0, false, 1},
+        {"a{b", "{B", 0, false, 1}, // only letters fold: '{' and '[' stay apart
+        {"a[b", "{B", 0, false, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findText(CString(c.text), CString(c.part), c.start, c.caseSensitive), c.expected)
+            << c.text << " / " << c.part << " from " << c.start;
+}
+
+TEST(CapitalizeFirst, Table)
+{
+    EXPECT_EQ(capitalizeFirst(CString("angle ABC")), "Angle ABC");
+    EXPECT_EQ(capitalizeFirst(CString("Angle")), "Angle");
+    EXPECT_EQ(capitalizeFirst(CString("3 sides")), "3 sides");
+    EXPECT_EQ(capitalizeFirst(CString("\xC3\xA9t\xC3\xA9")), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(capitalizeFirst(CString()), "");
+}
+
+TEST(NextWordBreak, Table)
+{
+    struct Case
+    {
+        const char* text;
+        int start;
+        int expected;
+    } cases[] = {
+        {"a b\nc", 2, 3},
+        {"abc", 0, 3},
+        {"a b\nc", 0, 1},
+        {"ab\ncd e", 0, 2},
+        {"a b", 1, 1},
+        {"", 0, 0},
+        {"a b", 9, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nextWordBreak(CString(c.text), c.start), c.expected) << c.text << " from " << c.start;
+}
+
+TEST(TextHash, KnownValues)
+{
+    // Reference values computed once with an independent script of the same formula.
+    struct Case
+    {
+        const char* text;
+        qint32 expected;
+    } cases[] = {
+        {"", 0}, {"ab", 195}, {"abc", 684}, {"\xFF", -1}, // bytes of 128 and above count negative
+        {"caf\xC3\xA9", 1800},
+        {"The quick brown fox jumps over the lazy dog", -732182615}, // wraps in 32 bits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textHash(CString(c.text)), c.expected) << c.text;
+}
+
+TEST(WrappedInBrackets, Table)
+{
+    struct Case
+    {
+        const char* text;
+        bool parens;
+        bool braces;
+        bool brackets;
+    } cases[] = {
+        {"(a)", true, false, false},
+        {"(a)(b)", false, false, false},
+        {"(a", false, false, false},
+        {"((a)b)", true, false, false},
+        {"{x}{y}", false, false, false},
+        {"{{x}}", false, true, false},
+        {"[a[b]]", false, false, true},
+        {"([a)", true, false, false}, // only the one kind is counted
+        {"(a))", false, false, false},
+        {"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isWrappedInParens(c.text), c.parens) << c.text;
+        EXPECT_EQ(isWrappedInBraces(c.text), c.braces) << c.text;
+        EXPECT_EQ(isWrappedInBrackets(c.text), c.brackets) << c.text;
+    }
+    EXPECT_FALSE(isWrappedInParens(nullptr));
+}
+
+TEST(IsAllLetters, Table)
+{
+    EXPECT_TRUE(isAllLetters(CString("")));
+    EXPECT_TRUE(isAllLetters(CString("abcXYZ")));
+    EXPECT_FALSE(isAllLetters(CString("ab1")));
+    EXPECT_FALSE(isAllLetters(CString("a b")));
+    EXPECT_FALSE(isAllLetters(CString("\xC3\xA9")));
+}
+
+TEST(Scrub, ClearsAndLeavesOtherCopiesAlone)
+{
+    QString password = QStringLiteral("s3cret-pass");
+    const QString shared = password; // shares the buffer until one side writes
+    scrubString(password);
+    EXPECT_TRUE(password.isEmpty());
+    EXPECT_EQ(shared, QStringLiteral("s3cret-pass"));
+
+    QByteArray token("token-bytes");
+    const QByteArray sharedToken = token;
+    scrubBytes(token);
+    EXPECT_TRUE(token.isEmpty());
+    EXPECT_EQ(sharedToken, QByteArray("token-bytes"));
+
+    QString empty;
+    scrubString(empty);
+    EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST(Scrambler, RoundTrips)
+{
+    const char* texts[] = {"", "a", "teacher@school.example",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "\xC3\xA9\x01\xFF"};
+    for (const char* text : texts) {
+        const CString scrambled = scrambleText(CString(text));
+        bool ok = false;
+        EXPECT_EQ(unscrambleText(scrambled, &ok), text);
+        EXPECT_TRUE(ok);
+        // Printable, so it can sit in a settings file.
+        for (int i = 0; i < scrambled.length(); ++i)
+            EXPECT_TRUE(isxdigit(static_cast<unsigned char>(scrambled.charAt(i)))) << text;
+    }
+    // A run of equal bytes does not show as a run.
+    const CString scrambled = scrambleText(CString("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
+    EXPECT_EQ(scrambled.find(scrambled.substring(0, 6).constData(), 2), -1);
+    EXPECT_NE(scrambleText(CString("password")), "password");
+}
+
+TEST(Scrambler, RefusesWhatItCannotHaveMade)
+{
+    const char* inputs[] = {"ABC", "ZZ", "12 4", "0x1F"};
+    for (const char* input : inputs) {
+        bool ok = true;
+        EXPECT_TRUE(unscrambleText(CString(input), &ok).isEmpty()) << input;
+        EXPECT_FALSE(ok) << input;
+    }
+}
+
+TEST(Scrambler, KeyAndSigningKeyHaveTheirSizes)
+{
+    EXPECT_EQ(scramblerKey().size(), 25);
+    const QByteArray key = requestSigningKey();
+    EXPECT_EQ(key.size(), 74);
+    EXPECT_EQ(requestSigningKey(), key);
+}
+
+} // namespace
