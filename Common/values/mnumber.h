@@ -59,7 +59,8 @@ public:
 
     bool isImaginary() const { return m_imaginary != 0; }
     bool isReal() const { return m_imaginary == 0; }
-    void setImaginary() { m_imaginary = 1; }
+    // No effect on the undefined kind, which is never imaginary.
+    void setImaginary() { m_imaginary = isUndefined() ? 0 : 1; }
     void clearImaginary() { m_imaginary = 0; }
 
     // ---- Normal form ----
