@@ -26,7 +26,9 @@ CString latexGroup(const CString& fragment);
 CString latexNumber(int n);
 // The relation sign of an inequality code (40, 50, 60, 70, 100); empty for other codes.
 CString relationMarkup(int format, int relationCode);
-// Plain words as markup: AsciiMath "text(...)", LaTeX "\text...".
+// Plain words as markup: AsciiMath "text(...)" (or quoted), LaTeX "\text{...}" with the characters
+// that \text cannot hold written as maths, grouped in braces then.  Escaped for the format only:
+// markup is escaped for HTML as a whole where it enters a page.
 CString markupText(int format, const CString& text);
 
 // True when the AsciiMath fragment is one or more function names applied to one atom.

@@ -1,5 +1,6 @@
 // How an MNumber is shown: plain text, LaTeX and AsciiMath, painting, and digit counts.
 #include "foundation/painting/mfonts.h"
+#include "foundation/text/mtextutil.h"
 #include "notation/mmarkup.h"
 #include "values/mnumber.h"
 
@@ -82,6 +83,19 @@ MBoxSize drawFraction(QPainter* painter, MIntPoint& position, const QFont& font,
     return drawer(painter, position, font, numerator, denominator, omitSign, omitUnit, measureOnly);
 }
 
+// realText as markup.  "%g" writes a large or small value as "1.5e+20", which a formula
+// reads as e + 20: the power of ten is written as maths instead.
+CString realMarkup(const CString& text, bool ascii)
+{
+    const int e = text.find('e');
+    if (e < 0)
+        return text;
+    CString result(text.constData(), e);
+    const int exponent = std::atoi(text.constData() + e + 1);
+    result.append(formatString(ascii ? "xx10^(%d)" : "\\times10^{%d}", exponent));
+    return result;
+}
+
 } // namespace
 
 void setFractionDrawer(MFractionDrawer drawer)
@@ -142,7 +156,7 @@ CString MNumber::writeMarkup(int format, bool omitSign, bool omitUnit) const
     case Real:
         if (m_real < 0 && !omitSign)
             result = "-";
-        result.append(realText());
+        result.append(realMarkup(realText(), ascii));
         break;
     case Fraction: {
         const qint64 n = omitSign ? std::llabs(qint64(m_numerator)) : qint64(m_numerator);

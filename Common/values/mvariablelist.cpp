@@ -1136,38 +1136,29 @@ CString MVariableList::text() const
     // the factor that many times would not end.
     const int maxRepeatedPower = 32;
     CString out;
-    const size_t n = m_entries.size();
-    for (size_t k = 0; k < n; ++k) {
-        const MVariableEntry& e = m_entries[k];
-        const bool anotherFollows = k + 1 < n;
+    bool first = true;
+    // A "*" stands between two items when either is a named symbol (its name would run into the
+    // letters after it) or the first has a subscript or a power (it would take them in).  The
+    // subscript stays with its own symbol: pi_1 x is "PI1*x".
+    bool keepApart = false;
+    auto write = [&](const MVariableEntry& e, const CString& subscript, const CString& power) {
         const bool named = isNamedSymbol(e.symbol());
+        if (!first && (named || keepApart))
+            out += "*";
+        out += named ? CString(symbolName(e.symbol())) : CString(e.symbol());
+        out += subscript;
+        out += power;
+        keepApart = named || !subscript.isEmpty() || !power.isEmpty();
+        first = false;
+    };
+    for (const MVariableEntry& e : m_entries) {
         const CString s = e.subscriptText();
         if (e.exponent() > maxRepeatedPower) {
-            if (named && k != 0)
-                out += "*";
-            out += named ? CString(symbolName(e.symbol())) : CString(e.symbol());
-            out += s;
-            out += formatString("^%d", e.exponent());
-            if (anotherFollows)
-                out += "*";
+            write(e, s, formatString("^%d", e.exponent()));
             continue;
         }
-        for (int r = 0; r < e.exponent(); ++r) {
-            if (named) {
-                if (k != 0 || r != 0)
-                    out += "*";
-                out += symbolName(e.symbol());
-                if (r + 1 == e.exponent() && anotherFollows)
-                    out += "*";
-            } else {
-                out += CString(e.symbol());
-            }
-            if (!s.isEmpty()) {
-                out += s;
-                if (anotherFollows)
-                    out += "*";
-            }
-        }
+        for (int r = 0; r < e.exponent(); ++r)
+            write(e, s, CString());
     }
     return out;
 }

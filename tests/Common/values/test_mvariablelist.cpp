@@ -332,6 +332,13 @@ TEST(VariableListText, LinearText)
         {list({{'x', 32}}), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
         {list({{'x', 2147483647}, {'y', 1}}), "x^2147483647*y"}, // a stored power never repeats without end
         {list({{'y', 1}, {char(SymbolPi), 40, "1"}}), "y*PI1^40"},
+        // A subscript stays with its symbol, and one "*" keeps the next item apart.
+        {list({{char(SymbolPi), 1, "1"}, {'x', 1}}), "PI1*x"},
+        {list({{char(SymbolTheta), 1, "n"}, {'y', 2}}), "THETA_n*yy"},
+        {list({{char(SymbolPi), 2, "1"}}), "PI1*PI1"},
+        {list({{char(SymbolPi), 1}, {char(SymbolTheta), 1}}), "PI*THETA"},
+        {list({{'x', 2, "n"}}), "x_n*x_n"},
+        {list({{'x', 1, "1"}, {char(SymbolPi), 1}}), "x1*PI"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::string(c.input.text().constData()), c.text);
