@@ -11,9 +11,8 @@
 
 namespace {
 
-// Markup formats, as MPrintable numbers them.
-constexpr int kLatex = 0;
-constexpr int kAsciiMath = 1;
+constexpr MarkupFormat kLatex = MarkupFormat::Latex;
+constexpr MarkupFormat kAsciiMath = MarkupFormat::AsciiMath;
 
 // Greek letter names: the AsciiMath symbol names (in the reader's own order, which the symbol
 // list keeps) and the LaTeX commands, in one list.
@@ -732,7 +731,7 @@ CString escapeHtml(const CString& text)
     return result;
 }
 
-bool hasNoMarkupDelimiters(int format, const CString& text)
+bool hasNoMarkupDelimiters(MarkupFormat format, const CString& text)
 {
     if (format == kAsciiMath)
         return text.find('(') < 0 && text.find(')') < 0;
@@ -842,7 +841,7 @@ CString latexNumber(int n)
     return result;
 }
 
-CString relationMarkup(int format, int relationCode)
+CString relationMarkup(MarkupFormat format, int relationCode)
 {
     const bool ascii = format == kAsciiMath;
     switch (relationCode) {
@@ -987,7 +986,7 @@ CString asciiMathText(const CString& text)
 
 } // namespace
 
-CString markupText(int format, const CString& text)
+CString markupText(MarkupFormat format, const CString& text)
 {
     return format == kAsciiMath ? asciiMathText(text) : latexText(text);
 }
@@ -1002,7 +1001,7 @@ bool isAtomicAsciiMath(const CString& fragment, bool allowSubscript, bool allowS
     return isAtomicAsciiMathSpan(spanOf(fragment), allowSubscript, allowSuperscript);
 }
 
-CString joinMarkup(int format, const CString& left, const CString& right)
+CString joinMarkup(MarkupFormat format, const CString& left, const CString& right)
 {
     if (left.isEmpty())
         return right;
@@ -1035,29 +1034,30 @@ CString joinMarkup(int format, const CString& left, const CString& right)
     return concat(left, "", right);
 }
 
-CString joinMarkup(int format, const CString& a, const CString& b, const CString& c)
+CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c)
 {
     return joinMarkup(format, joinMarkup(format, a, b), c);
 }
 
-CString joinMarkup(int format, const CString& a, const CString& b, const CString& c, const CString& d)
+CString joinMarkup(
+    MarkupFormat format, const CString& a, const CString& b, const CString& c, const CString& d)
 {
     return joinMarkup(format, joinMarkup(format, a, b, c), d);
 }
 
-CString joinMarkup(
-    int format, const CString& a, const CString& b, const CString& c, const CString& d, const CString& e)
+CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c,
+    const CString& d, const CString& e)
 {
     return joinMarkup(format, joinMarkup(format, a, b, c, d), e);
 }
 
-CString joinMarkup(int format, const CString& a, const CString& b, const CString& c, const CString& d,
-    const CString& e, const CString& f)
+CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c,
+    const CString& d, const CString& e, const CString& f)
 {
     return joinMarkup(format, joinMarkup(format, a, b, c, d, e), f);
 }
 
-CString nameMarkup(int format, const CString& name)
+CString nameMarkup(MarkupFormat format, const CString& name)
 {
     if (name.isEmpty())
         return CString();

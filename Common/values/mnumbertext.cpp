@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kAsciiMath = 1;
 constexpr int kMinusGlyph = 12;
 
 // latexNumber for 64-bit values (a negated INT_MIN part, or a raw field read unreduced).
@@ -148,9 +147,9 @@ CString MNumber::text() const
     return result;
 }
 
-CString MNumber::writeMarkup(int format, bool omitSign, bool omitUnit) const
+CString MNumber::writeMarkup(MarkupFormat format, bool omitSign, bool omitUnit) const
 {
-    const bool ascii = format == kAsciiMath;
+    const bool ascii = format == MarkupFormat::AsciiMath;
     CString result;
     switch (m_kind) {
     case Real:
@@ -205,12 +204,12 @@ CString MNumber::writeMarkup(int format, bool omitSign, bool omitUnit) const
     return result;
 }
 
-CString MNumber::markup(int format) const
+CString MNumber::markup(MarkupFormat format) const
 {
     return writeMarkup(format, false, false);
 }
 
-bool MNumber::hasMarkup(int /*format*/) const
+bool MNumber::hasMarkup(MarkupFormat /*format*/) const
 {
     return true;
 }

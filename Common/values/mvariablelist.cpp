@@ -99,12 +99,12 @@ const char* symbolName(char symbol)
     return info ? info->name : "?";
 }
 
-const char* symbolMarkupName(char symbol, int format)
+const char* symbolMarkupName(char symbol, MarkupFormat format)
 {
     const SymbolInfo* info = symbolInfo(symbol);
     if (!info)
         return nullptr;
-    return format == 1 ? info->asciiMath : info->latex;
+    return format == MarkupFormat::AsciiMath ? info->asciiMath : info->latex;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,11 +328,11 @@ public:
         t.replace("[", "\\[");
         return t;
     }
-    bool expressionHasMarkup(const MMathObject& s, int format) const override
+    bool expressionHasMarkup(const MMathObject& s, MarkupFormat format) const override
     {
         return held(s).kind == MSubscriptExpression && hasNoMarkupDelimiters(format, held(s).text);
     }
-    CString expressionMarkup(const MMathObject& s, int) const override { return held(s).text; }
+    CString expressionMarkup(const MMathObject& s, MarkupFormat) const override { return held(s).text; }
 
     void setSize(MMathObject& s, int size) const override { held(s).size = size < 0 ? -size : size; }
     MBoxSize measure(MMathObject& s) const override
@@ -1011,13 +1011,13 @@ QString MVariableEntry::glyph() const
     return symbolGlyph(info->glyphCode);
 }
 
-CString MVariableEntry::symbolMarkup(int format) const
+CString MVariableEntry::symbolMarkup(MarkupFormat format) const
 {
     const char* name = symbolMarkupName(m_symbol, format);
     return name ? CString(name) : CString(m_symbol);
 }
 
-CString MVariableEntry::subscriptMarkup(int format) const
+CString MVariableEntry::subscriptMarkup(MarkupFormat format) const
 {
     if (!m_subscript)
         return CString();
@@ -1025,7 +1025,7 @@ CString MVariableEntry::subscriptMarkup(int format) const
     switch (services.kind(*m_subscript)) {
     case MSubscriptExpression: {
         const CString m = services.expressionMarkup(*m_subscript, format);
-        if (format == 1)
+        if (format == MarkupFormat::AsciiMath)
             return isAtomicAsciiMath(m, false, false) ? "_" + m : "_(" + m + ")";
         return isAtomicLatex(m) ? "_" + m : "_{" + m + "}";
     }
@@ -1043,21 +1043,21 @@ CString MVariableEntry::subscriptMarkup(int format) const
     }
 }
 
-CString MVariableEntry::exponentMarkup(int format) const
+CString MVariableEntry::exponentMarkup(MarkupFormat format) const
 {
     if (m_exponent == 1)
         return CString();
-    if (format == 0 && (m_exponent < 1 || m_exponent > 9))
+    if (format == MarkupFormat::Latex && (m_exponent < 1 || m_exponent > 9))
         return formatString("^{%i}", m_exponent);
     return formatString("^%i", m_exponent);
 }
 
-CString MVariableEntry::markup(int format) const
+CString MVariableEntry::markup(MarkupFormat format) const
 {
     return symbolMarkup(format) + subscriptMarkup(format) + exponentMarkup(format);
 }
 
-bool MVariableEntry::hasMarkup(int format) const
+bool MVariableEntry::hasMarkup(MarkupFormat format) const
 {
     if (!m_subscript)
         return true;
@@ -1065,7 +1065,7 @@ bool MVariableEntry::hasMarkup(int format) const
     switch (services.kind(*m_subscript)) {
     case MSubscriptExpression:
         // AsciiMath has no form for an integral (node kind 37) or a summation (19) in a subscript.
-        if (format == 1
+        if (format == MarkupFormat::AsciiMath
             && (services.containsKind(*m_subscript, 37) || services.containsKind(*m_subscript, 19)))
             return false;
         return services.expressionHasMarkup(*m_subscript, format);
@@ -1163,14 +1163,14 @@ CString MVariableList::text() const
     return out;
 }
 
-CString MVariableList::writeMarkup(int format) const
+CString MVariableList::writeMarkup(MarkupFormat format) const
 {
     CString out;
     const MVariableEntry* previous = nullptr;
     for (const MVariableEntry& e : m_entries) {
         const CString m = e.markup(format);
         // Keeps a differential "dx" together in AsciiMath.
-        const bool differential = format == 1 && previous && previous->isPlain('d')
+        const bool differential = format == MarkupFormat::AsciiMath && previous && previous->isPlain('d')
             && previous->exponent() == 1 && std::strchr("txyz", e.symbol()) && e.symbol() != '\0';
         out = differential ? out + m : joinMarkup(format, out, m);
         previous = &e;
@@ -1178,7 +1178,7 @@ CString MVariableList::writeMarkup(int format) const
     return out;
 }
 
-bool MVariableList::hasMarkup(int format) const
+bool MVariableList::hasMarkup(MarkupFormat format) const
 {
     return std::all_of(m_entries.begin(), m_entries.end(),
         [format](const MVariableEntry& e) { return e.hasMarkup(format); });

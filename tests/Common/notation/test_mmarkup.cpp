@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kLatex = 0;
-constexpr int kAscii = 1;
+constexpr MarkupFormat kLatex = MarkupFormat::Latex;
+constexpr MarkupFormat kAscii = MarkupFormat::AsciiMath;
 
 std::string str(const CString& s)
 {
@@ -50,7 +50,7 @@ TEST_F(MarkupTest, NoMarkupDelimiters)
 {
     struct Case
     {
-        int format;
+        MarkupFormat format;
         const char* text;
         bool expected;
     };
@@ -68,7 +68,7 @@ TEST_F(MarkupTest, NoMarkupDelimiters)
         {kLatex, "\\x", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(hasNoMarkupDelimiters(c.format, c.text), c.expected) << c.format << " " << c.text;
+        EXPECT_EQ(hasNoMarkupDelimiters(c.format, c.text), c.expected) << int(c.format) << " " << c.text;
 }
 
 TEST_F(MarkupTest, NumberText)
@@ -203,7 +203,7 @@ TEST_F(MarkupTest, RelationAndText)
 
     struct Text
     {
-        int format;
+        MarkupFormat format;
         const char* in;
         const char* out;
     };
@@ -243,7 +243,7 @@ TEST_F(MarkupTest, RelationAndText)
         {kAscii, "a) \"b\"", "\"a) ''b''\""},
     };
     for (const Text& t : texts)
-        EXPECT_EQ(str(markupText(t.format, t.in)), t.out) << t.format << " " << t.in;
+        EXPECT_EQ(str(markupText(t.format, t.in)), t.out) << int(t.format) << " " << t.in;
 }
 
 TEST_F(MarkupTest, AsciiMathFunctionApplication)
@@ -317,7 +317,7 @@ TEST_F(MarkupTest, JoinMarkup)
 {
     struct Case
     {
-        int format;
+        MarkupFormat format;
         const char* left;
         const char* right;
         const char* out;
@@ -345,7 +345,7 @@ TEST_F(MarkupTest, JoinMarkup)
     };
     for (const Case& c : cases)
         EXPECT_EQ(str(joinMarkup(c.format, c.left, c.right)), c.out)
-            << c.format << " " << c.left << "|" << c.right;
+            << int(c.format) << " " << c.left << "|" << c.right;
 
     EXPECT_EQ(str(joinMarkup(kAscii, "2", "3", "4")), "2 3 4");
     EXPECT_EQ(str(joinMarkup(kAscii, "x", "", "x", "2", "3", "y")), "x x2 3y");
@@ -355,7 +355,7 @@ TEST_F(MarkupTest, NameMarkup)
 {
     struct Case
     {
-        int format;
+        MarkupFormat format;
         const char* name;
         const char* out;
     };
@@ -371,7 +371,7 @@ TEST_F(MarkupTest, NameMarkup)
         {kLatex, "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(str(nameMarkup(c.format, c.name)), c.out) << c.format << " " << c.name;
+        EXPECT_EQ(str(nameMarkup(c.format, c.name)), c.out) << int(c.format) << " " << c.name;
 }
 
 TEST_F(MarkupTest, SymbolListIsBuiltOnceAndSortedByLength)
@@ -494,7 +494,7 @@ TEST_F(MarkupTest, TeacherTextCompilesInLatex)
 TEST_F(MarkupTest, TeacherTextReadsAsWrittenInMathJax)
 {
     const QStringList texts = teacherTexts();
-    for (int format : {kLatex, kAscii}) {
+    for (MarkupFormat format : {kLatex, kAscii}) {
         QStringList snippets;
         QStringList expected;
         for (const QString& t : texts) {
@@ -513,7 +513,7 @@ TEST_F(MarkupTest, TeacherTextReadsAsWrittenInMathJax)
         ASSERT_EQ(readings.size(), snippets.size());
         for (int i = 0; i < snippets.size(); ++i)
             EXPECT_EQ(normalisedReading(readings[i]).toStdString(), expected[i].toStdString())
-                << format << " " << snippets[i].toStdString();
+                << int(format) << " " << snippets[i].toStdString();
     }
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kLatex = 0;
-constexpr int kAscii = 1;
+constexpr MarkupFormat kLatex = MarkupFormat::Latex;
+constexpr MarkupFormat kAscii = MarkupFormat::AsciiMath;
 
 std::string str(const CString& s)
 {
@@ -93,9 +93,9 @@ TEST(MNumberMarkupTest, Markup)
     EXPECT_EQ(str(reduced(frac(3, -4)).markup(kLatex)), "-\\frac34");
     EXPECT_TRUE(MNumber(2).hasMarkup(kLatex));
     EXPECT_TRUE(MNumber(2).hasMarkup(kAscii));
-    EXPECT_EQ(str(frac(12, 5).delimitedMarkup(0)), "\\(\\frac{12}5\\)");
-    EXPECT_EQ(str(frac(12, 5).delimitedMarkup(1)), "`12/5`");
-    EXPECT_EQ(str(frac(5, 0).delimitedMarkup(2)), "");
+    EXPECT_EQ(str(frac(12, 5).delimitedMarkup(DelimitedForm::Latex)), "\\(\\frac{12}5\\)");
+    EXPECT_EQ(str(frac(12, 5).delimitedMarkup(DelimitedForm::AsciiMath)), "`12/5`");
+    EXPECT_EQ(str(frac(5, 0).delimitedMarkup(DelimitedForm::Shorter)), "");
 }
 
 TEST(MNumberMarkupTest, PlainText)
@@ -297,7 +297,7 @@ TEST_F(MNumberDrawTest, FractionsGoThroughTheExpressionLayout)
 
 // ---- Outside judges ----
 
-QStringList corpus(int format)
+QStringList corpus(MarkupFormat format)
 {
     QStringList out;
     for (const MarkupCase& c : kMarkupCases) {

@@ -202,22 +202,22 @@ TEST_F(TermMarkup, LatexAndAsciiMath)
     };
     QStringList latex, asciiMath;
     for (const Case& c : cases) {
-        EXPECT_TRUE(c.term.hasMarkup(0));
-        EXPECT_TRUE(c.term.hasMarkup(1));
-        EXPECT_EQ(str(c.term.markup(0)), c.latex);
-        EXPECT_EQ(str(c.term.markup(1)), c.asciiMath);
-        latex << QString::fromUtf8(c.term.markup(0).constData());
-        asciiMath << QString::fromUtf8(c.term.markup(1).constData());
+        EXPECT_TRUE(c.term.hasMarkup(MarkupFormat::Latex));
+        EXPECT_TRUE(c.term.hasMarkup(MarkupFormat::AsciiMath));
+        EXPECT_EQ(str(c.term.markup(MarkupFormat::Latex)), c.latex);
+        EXPECT_EQ(str(c.term.markup(MarkupFormat::AsciiMath)), c.asciiMath);
+        latex << QString::fromUtf8(c.term.markup(MarkupFormat::Latex).constData());
+        asciiMath << QString::fromUtf8(c.term.markup(MarkupFormat::AsciiMath).constData());
     }
     EXPECT_TRUE(testsupport::latexCompiles(latex));
     EXPECT_TRUE(testsupport::mathJaxLatexParses(latex));
     EXPECT_TRUE(testsupport::asciiMathParses(asciiMath));
 
-    EXPECT_EQ(str(MTerm("-3x").writeMarkup(0, true, false)), "3x");
-    EXPECT_EQ(str(MTerm(1).writeMarkup(0, false, true)), "");
-    EXPECT_EQ(str(MTerm("2x").delimitedMarkup(0)), "\\(2x\\)");
-    EXPECT_EQ(str(MTerm("2x").delimitedMarkup(1)), "`2x`");
-    EXPECT_FALSE(MTerm("x_\"f(1)\"").hasMarkup(1));
+    EXPECT_EQ(str(MTerm("-3x").writeMarkup(MarkupFormat::Latex, true, false)), "3x");
+    EXPECT_EQ(str(MTerm(1).writeMarkup(MarkupFormat::Latex, false, true)), "");
+    EXPECT_EQ(str(MTerm("2x").delimitedMarkup(DelimitedForm::Latex)), "\\(2x\\)");
+    EXPECT_EQ(str(MTerm("2x").delimitedMarkup(DelimitedForm::AsciiMath)), "`2x`");
+    EXPECT_FALSE(MTerm("x_\"f(1)\"").hasMarkup(MarkupFormat::AsciiMath));
 }
 
 class TermLayout : public ::testing::Test
