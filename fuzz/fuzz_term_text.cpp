@@ -14,7 +14,7 @@ namespace {
 void writeForms(const MTerm& term)
 {
     (void)term.text();
-    for (int format = 0; format < 2; ++format)
+    for (const MarkupFormat format : {MarkupFormat::Latex, MarkupFormat::AsciiMath})
         if (term.hasMarkup(format)) {
             (void)term.markup(format);
             (void)term.writeMarkup(format, true, true);

@@ -20,7 +20,7 @@ namespace {
 template <typename Value> void writeForms(const Value& value)
 {
     (void)value.text();
-    for (int format = 0; format < 2; ++format)
+    for (const MarkupFormat format : {MarkupFormat::Latex, MarkupFormat::AsciiMath})
         if (value.hasMarkup(format))
             (void)value.markup(format);
 }
@@ -29,7 +29,7 @@ template <typename Value> void writeForms(const Value& value)
 void writeNumberForms(const MNumber& number)
 {
     writeForms(number);
-    for (int format = 0; format < 2; ++format)
+    for (const MarkupFormat format : {MarkupFormat::Latex, MarkupFormat::AsciiMath})
         if (number.hasMarkup(format))
             for (int flags = 0; flags < 4; ++flags)
                 (void)number.writeMarkup(format, flags & 1, flags & 2);
@@ -38,7 +38,7 @@ void writeNumberForms(const MNumber& number)
 void writeTermForms(const MTerm& term)
 {
     writeForms(term);
-    for (int format = 0; format < 2; ++format)
+    for (const MarkupFormat format : {MarkupFormat::Latex, MarkupFormat::AsciiMath})
         if (term.hasMarkup(format))
             (void)term.writeMarkup(format, true, true);
 }

@@ -11,51 +11,67 @@
 
 namespace {
 
-// Markup formats, as MPrintable numbers them.
-constexpr int kLatex = 0;
-constexpr int kAsciiMath = 1;
+constexpr MarkupFormat kLatex = MarkupFormat::Latex;
+constexpr MarkupFormat kAsciiMath = MarkupFormat::AsciiMath;
 
-// AsciiMath symbol names, in the order of the reader's own table.
+// Greek letter names: the AsciiMath symbol names (in the reader's own order, which the symbol
+// list keeps) and the LaTeX commands, in one list.
+struct GreekName
+{
+    const char* name;
+    bool asciiMath;
+    bool latex;
+};
+
+const GreekName kGreekNames[] = {
+    {"alpha", true, true},
+    {"beta", true, true},
+    {"chi", true, true},
+    {"delta", true, true},
+    {"Delta", true, true},
+    {"epsi", true, false},
+    {"varepsilon", true, true},
+    {"eta", true, true},
+    {"gamma", true, true},
+    {"Gamma", true, true},
+    {"iota", true, true},
+    {"kappa", true, true},
+    {"lambda", true, true},
+    {"Lambda", true, true},
+    {"lamda", true, false},
+    {"Lamda", true, false},
+    {"mu", true, true},
+    {"nu", true, true},
+    {"omega", true, true},
+    {"Omega", true, true},
+    {"phi", true, true},
+    {"varphi", true, true},
+    {"Phi", true, true},
+    {"pi", true, true},
+    {"Pi", true, true},
+    {"psi", true, true},
+    {"Psi", true, true},
+    {"rho", true, true},
+    {"sigma", true, true},
+    {"Sigma", true, true},
+    {"tau", true, true},
+    {"theta", true, true},
+    {"vartheta", true, true},
+    {"Theta", true, true},
+    {"upsilon", true, true},
+    {"xi", true, true},
+    {"Xi", true, true},
+    {"zeta", true, true},
+    {"epsilon", true, true},
+    {"omicron", false, true},
+    {"varpi", false, true},
+    {"varrho", false, true},
+    {"varsigma", false, true},
+    {"Upsilon", false, true},
+};
+
+// The other AsciiMath symbol names, in the order of the reader's own table (after the Greek ones).
 const char* const kAsciiMathSymbolTable[] = {
-    "alpha",
-    "beta",
-    "chi",
-    "delta",
-    "Delta",
-    "epsi",
-    "varepsilon",
-    "eta",
-    "gamma",
-    "Gamma",
-    "iota",
-    "kappa",
-    "lambda",
-    "Lambda",
-    "lamda",
-    "Lamda",
-    "mu",
-    "nu",
-    "omega",
-    "Omega",
-    "phi",
-    "varphi",
-    "Phi",
-    "pi",
-    "Pi",
-    "psi",
-    "Psi",
-    "rho",
-    "sigma",
-    "Sigma",
-    "tau",
-    "theta",
-    "vartheta",
-    "Theta",
-    "upsilon",
-    "xi",
-    "Xi",
-    "zeta",
-    "epsilon",
     "**",
     "***",
     "//",
@@ -380,6 +396,7 @@ const char* const kAsciiMathFunctions[] = {
 
 const char* const kAsciiMathTwoArgumentNames[] = {"root", "frac", "color", "stackrel", "overset", "underset"};
 
+// Names that stand alone without grouping, besides the Greek letters.
 const char* const kAsciiMathAtomicNames[] = {
     "int",
     "dx",
@@ -389,89 +406,6 @@ const char* const kAsciiMathAtomicNames[] = {
     "oint",
     "del",
     "grad",
-    "alpha",
-    "beta",
-    "chi",
-    "delta",
-    "Delta",
-    "epsi",
-    "varepsilon",
-    "eta",
-    "gamma",
-    "Gamma",
-    "iota",
-    "kappa",
-    "lambda",
-    "Lambda",
-    "lamda",
-    "Lamda",
-    "mu",
-    "nu",
-    "omega",
-    "Omega",
-    "phi",
-    "varphi",
-    "Phi",
-    "pi",
-    "Pi",
-    "psi",
-    "Psi",
-    "rho",
-    "sigma",
-    "Sigma",
-    "tau",
-    "theta",
-    "vartheta",
-    "Theta",
-    "upsilon",
-    "xi",
-    "Xi",
-    "zeta",
-    "epsilon",
-};
-
-const char* const kLatexGreek[] = {
-    "alpha",
-    "beta",
-    "gamma",
-    "delta",
-    "epsilon",
-    "zeta",
-    "eta",
-    "theta",
-    "iota",
-    "kappa",
-    "lambda",
-    "mu",
-    "nu",
-    "xi",
-    "omicron",
-    "pi",
-    "rho",
-    "sigma",
-    "tau",
-    "upsilon",
-    "phi",
-    "chi",
-    "psi",
-    "omega",
-    "varepsilon",
-    "vartheta",
-    "varpi",
-    "varrho",
-    "varsigma",
-    "varphi",
-    "Gamma",
-    "Delta",
-    "Theta",
-    "Lambda",
-    "Xi",
-    "Pi",
-    "Sigma",
-    "Upsilon",
-    "Phi",
-    "Psi",
-    "Omega",
 };
 
 const char* const kLatexSymbols[] = {
@@ -564,9 +498,22 @@ template <size_t N> bool inTable(const char* const (&table)[N], Span name)
     return false;
 }
 
+bool isGreekName(Span name, bool GreekName::*format)
+{
+    for (const GreekName& greek : kGreekNames)
+        if (greek.*format && name.equals(greek.name))
+            return true;
+    return false;
+}
+
 bool isGreekOrSymbolCommand(Span name)
 {
-    return inTable(kLatexGreek, name) || inTable(kLatexSymbols, name);
+    return isGreekName(name, &GreekName::latex) || inTable(kLatexSymbols, name);
+}
+
+bool isContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // UTF-8 code points in the span (continuation bytes are not counted).
@@ -574,7 +521,7 @@ int characterCount(Span s)
 {
     int count = 0;
     for (int i = 0; i < s.size; ++i)
-        if ((static_cast<unsigned char>(s.at(i)) & 0xC0) != 0x80)
+        if (!isContinuationByte(s.at(i)))
             ++count;
     return count;
 }
@@ -694,7 +641,7 @@ bool isAtomicAsciiMathSpan(Span f, bool allowSubscript, bool allowSuperscript)
     }
     if (isOneGroup(f, '(', ')'))
         return true;
-    if (inTable(kAsciiMathAtomicNames, f))
+    if (inTable(kAsciiMathAtomicNames, f) || isGreekName(f, &GreekName::asciiMath))
         return true;
     if (isFunctionApplication(f))
         return true;
@@ -784,7 +731,7 @@ CString escapeHtml(const CString& text)
     return result;
 }
 
-bool hasNoMarkupDelimiters(int format, const CString& text)
+bool hasNoMarkupDelimiters(MarkupFormat format, const CString& text)
 {
     if (format == kAsciiMath)
         return text.find('(') < 0 && text.find(')') < 0;
@@ -819,11 +766,13 @@ bool isAtomicLatex(const CString& fragment)
         ++nameEnd;
     const Span name {f.data + 1, nameEnd - 1};
 
+    // Lengths and arguments are counted in characters: "\frac°" has one argument, not two.
+    const int characters = characterCount(f);
     if (name.equals("sqrt")) {
-        if (f.size < 6)
+        if (characters < 6)
             return false;
         int pos = nameEnd;
-        if (f.size >= 9 && f.at(pos) == '[') {
+        if (characters >= 9 && f.at(pos) == '[') {
             const void* closeAt = std::memchr(f.data + pos, ']', size_t(f.size - pos));
             if (!closeAt)
                 return false;
@@ -855,7 +804,7 @@ bool isAtomicLatex(const CString& fragment)
                     ++arguments;
                     i = end - 1;
                 }
-            } else if (c != ' ') {
+            } else if (c != ' ' && !isContinuationByte(c)) {
                 ++arguments;
             }
         }
@@ -875,7 +824,7 @@ bool isAtomicLatex(const CString& fragment)
 CString latexGroup(const CString& fragment)
 {
     const Span f = spanOf(fragment);
-    if (f.size < 2 || isOneGroup(f, '{', '}'))
+    if (characterCount(f) < 2 || isOneGroup(f, '{', '}'))
         return fragment;
     if (f.at(0) == '\\' && isGreekOrSymbolCommand(f.from(1)))
         return fragment;
@@ -892,7 +841,7 @@ CString latexNumber(int n)
     return result;
 }
 
-CString relationMarkup(int format, int relationCode)
+CString relationMarkup(MarkupFormat format, int relationCode)
 {
     const bool ascii = format == kAsciiMath;
     switch (relationCode) {
@@ -911,18 +860,135 @@ CString relationMarkup(int format, int relationCode)
     }
 }
 
-CString markupText(int format, const CString& text)
+namespace {
+
+// Characters that \text cannot hold as they are, written as maths that both LaTeX and MathJax
+// read the same way (MathJax takes \text content literally, so "\_" there would show the
+// backslash, while LaTeX refuses a bare "_").  "<", ">" and "&" also leave no HTML markup behind.
+const char* latexSpecial(char c)
 {
-    const CString escaped = escapeHtml(text);
-    if (format == kAsciiMath)
-        return concat("text(", "", escaped) + ")";
-    if (characterCount(spanOf(text)) == 1) {
-        // "\text x", not "\textx": a letter right after the command would lengthen its name.
-        if (isLetter(text.charAt(0)))
-            return concat("\\text", " ", escaped);
-        return concat("\\text", "", escaped);
+    switch (c) {
+    case '\\':
+        return "\\backslash";
+    case '{':
+        return "\\{";
+    case '}':
+        return "\\}";
+    case '$':
+        return "\\$";
+    case '%':
+        return "\\%";
+    case '#':
+        return "\\#";
+    case '&':
+        return "\\&";
+    case '_':
+        return "\\_";
+    case '^':
+        return "\\hat{}";
+    case '~':
+        return "\\tilde{}";
+    case '<':
+        return "\\lt";
+    case '>':
+        return "\\gt";
+    case '|':
+        return "\\vert";
+    default:
+        return nullptr;
     }
-    return concat("\\text{", "", escaped) + "}";
+}
+
+// A backquote would close the AsciiMath delimiter of the page; control characters are no text.
+char plainTextByte(char c)
+{
+    if (c == '`')
+        return '\'';
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u < 0x20 || u == 0x7F) ? ' ' : c;
+}
+
+CString latexText(const CString& text)
+{
+    CString pieces;
+    CString run;
+    int count = 0;
+    auto closeRun = [&] {
+        if (run.isEmpty())
+            return;
+        pieces.append("\\text{");
+        pieces.append(run);
+        pieces.append('}');
+        run.empty();
+        ++count;
+    };
+    for (int i = 0; i < text.length(); ++i) {
+        const char c = plainTextByte(text.charAt(i));
+        if (const char* special = latexSpecial(c)) {
+            closeRun();
+            pieces.append(special);
+            ++count;
+        } else {
+            run.append(c);
+        }
+    }
+    closeRun();
+    if (count == 0)
+        return "\\text{}";
+    if (count == 1 && pieces.startsWith("\\text{"))
+        return pieces;
+    // One group, so that the text stays whole as a script or an argument.
+    return concat("{", "", pieces) + "}";
+}
+
+// One run of AsciiMath text.  text(...) ends at the first ")" and breaks on some texts with "(":
+// the quoted form takes both but no double quote.
+CString asciiMathTextRun(const char* data, int length)
+{
+    CString t(data, length);
+    if (t.findAnyOf("()") < 0)
+        return concat("text(", "", t) + ")";
+    t.replace("\"", "''");
+    return concat("\"", "", t) + "\"";
+}
+
+CString asciiMathText(const CString& text)
+{
+    CString t;
+    t.reserve(text.length());
+    for (int i = 0; i < text.length(); ++i)
+        t.append(plainTextByte(text.charAt(i)));
+    // The reader turns "&lt;", "&gt;" and "&nbsp;" anywhere in its input into "<", ">" and
+    // nothing before it parses, text included: such a text is cut into runs after its "&".
+    CString result;
+    int runs = 0;
+    int start = 0;
+    const char* data = t.constData();
+    for (int i = 0; i < t.length(); ++i) {
+        if (data[i] != '&')
+            continue;
+        const char* rest = data + i + 1;
+        if (std::strncmp(rest, "lt;", 3) == 0 || std::strncmp(rest, "gt;", 3) == 0
+            || std::strncmp(rest, "nbsp;", 5) == 0) {
+            result.append(asciiMathTextRun(data + start, i + 1 - start));
+            ++runs;
+            start = i + 1;
+        }
+    }
+    result.append(asciiMathTextRun(data + start, t.length() - start));
+    ++runs;
+    // As a script, a text that is one bracket is taken for the script's own bracket and lost (or
+    // breaks the reader); an invisible group keeps it, and keeps several runs together.
+    if (runs > 1 || (t.length() == 1 && t.findAnyOf("()[]{}") == 0))
+        return concat("{:", "", result) + ":}";
+    return result;
+}
+
+} // namespace
+
+CString markupText(MarkupFormat format, const CString& text)
+{
+    return format == kAsciiMath ? asciiMathText(text) : latexText(text);
 }
 
 bool isAsciiMathFunctionApplication(const CString& fragment)
@@ -935,7 +1001,7 @@ bool isAtomicAsciiMath(const CString& fragment, bool allowSubscript, bool allowS
     return isAtomicAsciiMathSpan(spanOf(fragment), allowSubscript, allowSuperscript);
 }
 
-CString joinMarkup(int format, const CString& left, const CString& right)
+CString joinMarkup(MarkupFormat format, const CString& left, const CString& right)
 {
     if (left.isEmpty())
         return right;
@@ -968,29 +1034,30 @@ CString joinMarkup(int format, const CString& left, const CString& right)
     return concat(left, "", right);
 }
 
-CString joinMarkup(int format, const CString& a, const CString& b, const CString& c)
+CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c)
 {
     return joinMarkup(format, joinMarkup(format, a, b), c);
 }
 
-CString joinMarkup(int format, const CString& a, const CString& b, const CString& c, const CString& d)
+CString joinMarkup(
+    MarkupFormat format, const CString& a, const CString& b, const CString& c, const CString& d)
 {
     return joinMarkup(format, joinMarkup(format, a, b, c), d);
 }
 
-CString joinMarkup(
-    int format, const CString& a, const CString& b, const CString& c, const CString& d, const CString& e)
+CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c,
+    const CString& d, const CString& e)
 {
     return joinMarkup(format, joinMarkup(format, a, b, c, d), e);
 }
 
-CString joinMarkup(int format, const CString& a, const CString& b, const CString& c, const CString& d,
-    const CString& e, const CString& f)
+CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c,
+    const CString& d, const CString& e, const CString& f)
 {
     return joinMarkup(format, joinMarkup(format, a, b, c, d, e), f);
 }
 
-CString nameMarkup(int format, const CString& name)
+CString nameMarkup(MarkupFormat format, const CString& name)
 {
     if (name.isEmpty())
         return CString();
@@ -1015,6 +1082,9 @@ void initAsciiMathSymbols()
 {
     SymbolList& list = symbolList();
     std::call_once(list.once, [&list] {
+        for (const GreekName& greek : kGreekNames)
+            if (greek.asciiMath)
+                list.names.append(QString::fromUtf8(greek.name));
         for (const char* name : kAsciiMathSymbolTable)
             list.names.append(QString::fromUtf8(name));
         std::stable_sort(list.names.begin(), list.names.end(),

@@ -1,9 +1,10 @@
 #pragma once
-// Small rules shared by the LaTeX (format 0) and AsciiMath (format 1) writers: joining
+// Small rules shared by the LaTeX and AsciiMath writers: joining
 // fragments without changing how they read, deciding when a fragment needs grouping,
 // plain words and relation signs as markup, and HTML escaping for the text MathJax reads.
 // All texts are UTF-8; letters and digits are ASCII.
 #include "foundation/text/cstring.h"
+#include "notation/mmarkupformat.h"
 
 #include <QStringList>
 
@@ -11,7 +12,7 @@
 CString escapeHtml(const CString& text);
 // True when the text holds none of the grouping characters of the format, so it may stand
 // inside a text command: AsciiMath no "(" or ")"; LaTeX no "{", "}", "\(" or "\)".
-bool hasNoMarkupDelimiters(int format, const CString& text);
+bool hasNoMarkupDelimiters(MarkupFormat format, const CString& text);
 // A decimal number: digits, at most one inner or trailing-digit point, optionally a leading "-".
 bool isNumberText(const CString& text, bool allowMinus);
 // Index of the first ch outside parentheses, or -1 (also once a ")" closes more than was opened).
@@ -25,9 +26,11 @@ CString latexGroup(const CString& fragment);
 // unsigned, so every negative number is braced too.
 CString latexNumber(int n);
 // The relation sign of an inequality code (40, 50, 60, 70, 100); empty for other codes.
-CString relationMarkup(int format, int relationCode);
-// Plain words as markup: AsciiMath "text(...)", LaTeX "\text...".
-CString markupText(int format, const CString& text);
+CString relationMarkup(MarkupFormat format, int relationCode);
+// Plain words as markup: AsciiMath "text(...)" (or quoted), LaTeX "\text{...}" with the characters
+// that \text cannot hold written as maths, grouped in braces then.  Escaped for the format only:
+// markup is escaped for HTML as a whole where it enters a page.
+CString markupText(MarkupFormat format, const CString& text);
 
 // True when the AsciiMath fragment is one or more function names applied to one atom.
 bool isAsciiMathFunctionApplication(const CString& fragment);
@@ -36,16 +39,17 @@ bool isAtomicAsciiMath(const CString& fragment, bool allowSubscript, bool allowS
 
 // Concatenates two fragments; a space goes in where the seam would change the reading
 // (two digits, an AsciiMath symbol name forming across it, a LaTeX control word running on).
-CString joinMarkup(int format, const CString& left, const CString& right);
-CString joinMarkup(int format, const CString& a, const CString& b, const CString& c);
-CString joinMarkup(int format, const CString& a, const CString& b, const CString& c, const CString& d);
+CString joinMarkup(MarkupFormat format, const CString& left, const CString& right);
+CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c);
 CString joinMarkup(
-    int format, const CString& a, const CString& b, const CString& c, const CString& d, const CString& e);
-CString joinMarkup(int format, const CString& a, const CString& b, const CString& c, const CString& d,
-    const CString& e, const CString& f);
+    MarkupFormat format, const CString& a, const CString& b, const CString& c, const CString& d);
+CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c,
+    const CString& d, const CString& e);
+CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c,
+    const CString& d, const CString& e, const CString& f);
 
 // A figure or point name as markup; empty when it cannot be written in that format.
-CString nameMarkup(int format, const CString& name);
+CString nameMarkup(MarkupFormat format, const CString& name);
 
 // Builds the AsciiMath symbol-name list once (shortest names first); thread-safe, later
 // calls do nothing.  The seam check in joinMarkup builds it on first use.

@@ -65,7 +65,7 @@ MNumber::MNumber(int numerator, int denominator, bool mixed, bool imaginary)
     , m_imaginary(imaginary ? 1 : 0)
 {
     if (denominator == 0)
-        m_kind = Undefined;
+        setUndefined();
     else if (mixed && std::llabs(denominator) < std::llabs(numerator))
         m_kind = Mixed;
 }
@@ -149,7 +149,9 @@ void MNumber::setReal(double value)
 
 void MNumber::setUndefined()
 {
+    // Undefined is never imaginary, so that it stays undefined through any later sum.
     m_kind = Undefined;
+    m_imaginary = 0;
 }
 
 void MNumber::setExact(qint64 num, qint64 den)
@@ -211,7 +213,7 @@ void MNumber::normalize()
             }
         }
     }
-    if (m_kind == Integer && m_integer == 0)
+    if ((m_kind == Integer && m_integer == 0) || isUndefined())
         m_imaginary = 0;
 }
 
@@ -348,17 +350,17 @@ bool sameImaginary(const MNumber& a, const MNumber& b)
 
 bool addToNumber(MNumber& a, const MNumber& b)
 {
+    // Undefined spreads through every sum, an imaginary one included.
+    if (a.isUndefined() || b.isUndefined()) {
+        a.setUndefined();
+        return true;
+    }
     if (a.isImaginary() != b.isImaginary()) {
         const MNumber& plain = a.isImaginary() ? b : a;
         if (!(plain == MNumber(0)))
             return false;
     }
     const bool imaginary = a.isImaginary() || b.isImaginary();
-    if (a.isUndefined() || b.isUndefined()) {
-        a.setUndefined();
-        a.m_imaginary = 0;
-        return true;
-    }
 
     const int ca = tableClass(a);
     const int cb = tableClass(b);
@@ -518,8 +520,15 @@ int intPower(int base, unsigned exponent)
 namespace {
 
 // The integer root extraction: outside^index * inside == n for n >= 1; other n stay inside.
+// The search stops once k^index passes what is left inside, so it never walks further than
+// the index-th root of n; index 1 is answered at once (every k would divide out).
 void extractIntegerRoot(qint32 n, int index, qint32& outside, qint32& inside)
 {
+    if (index == 1) {
+        outside = n;
+        inside = 1;
+        return;
+    }
     outside = 1;
     inside = n;
     int k = 2;
@@ -580,6 +589,10 @@ bool MNumber::hasRootFactor(int index) const
         return true;
     if (m_integer < 0 && m_imaginary == 0 && (index == 2 || index % 2 == 1))
         return true;
+    // With index 1 every k divides itself: the search would end only at k = n.
+    if (index == 1)
+        return m_integer >= 2;
+    // Bounded by the index-th root of the integer: k^index passes it first.
     for (int k = 2;; ++k) {
         const double p = std::pow(double(k), double(index));
         if (!(p < 2147483648.0))
@@ -721,6 +734,8 @@ void readNumber(CArchive& ar, MNumber& number)
     }
     if (ar.hasReadPastEnd())
         MArchiveEndOfFile().raise();
+    if (result.isUndefined())
+        result.m_imaginary = 0;
     number = result;
 }
 

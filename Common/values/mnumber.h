@@ -59,7 +59,8 @@ public:
 
     bool isImaginary() const { return m_imaginary != 0; }
     bool isReal() const { return m_imaginary == 0; }
-    void setImaginary() { m_imaginary = 1; }
+    // No effect on the undefined kind, which is never imaginary.
+    void setImaginary() { m_imaginary = isUndefined() ? 0 : 1; }
     void clearImaginary() { m_imaginary = 0; }
 
     // ---- Normal form ----
@@ -107,11 +108,11 @@ public:
     // |real| in "%.12g".
     CString realText() const;
     CString text() const;
-    // format 0 LaTeX, 1 AsciiMath.  omitSign: the magnitude only; omitUnit: an integer 1 or -1
+    // omitSign: the magnitude only; omitUnit: an integer 1 or -1
     // shows no digit (a coefficient in front of variables).
-    CString writeMarkup(int format, bool omitSign, bool omitUnit) const;
-    CString markup(int format) const override;
-    bool hasMarkup(int format) const override;
+    CString writeMarkup(MarkupFormat format, bool omitSign, bool omitUnit) const;
+    CString markup(MarkupFormat format) const override;
+    bool hasMarkup(MarkupFormat format) const override;
     MBoxSize draw(QPainter* painter, MIntPoint& position, QFont font, bool omitSign, bool omitUnit,
         bool measureOnly) const;
     // With baseFont() and both flags off.

@@ -1,5 +1,6 @@
 // How an MNumber is shown: plain text, LaTeX and AsciiMath, painting, and digit counts.
 #include "foundation/painting/mfonts.h"
+#include "foundation/text/mtextutil.h"
 #include "notation/mmarkup.h"
 #include "values/mnumber.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kAsciiMath = 1;
 constexpr int kMinusGlyph = 12;
 
 // latexNumber for 64-bit values (a negated INT_MIN part, or a raw field read unreduced).
@@ -82,6 +82,19 @@ MBoxSize drawFraction(QPainter* painter, MIntPoint& position, const QFont& font,
     return drawer(painter, position, font, numerator, denominator, omitSign, omitUnit, measureOnly);
 }
 
+// realText as markup.  "%g" writes a large or small value as "1.5e+20", which a formula
+// reads as e + 20: the power of ten is written as maths instead.
+CString realMarkup(const CString& text, bool ascii)
+{
+    const int e = text.find('e');
+    if (e < 0)
+        return text;
+    CString result(text.constData(), e);
+    const int exponent = std::atoi(text.constData() + e + 1);
+    result.append(formatString(ascii ? "xx10^(%d)" : "\\times10^{%d}", exponent));
+    return result;
+}
+
 } // namespace
 
 void setFractionDrawer(MFractionDrawer drawer)
@@ -134,15 +147,15 @@ CString MNumber::text() const
     return result;
 }
 
-CString MNumber::writeMarkup(int format, bool omitSign, bool omitUnit) const
+CString MNumber::writeMarkup(MarkupFormat format, bool omitSign, bool omitUnit) const
 {
-    const bool ascii = format == kAsciiMath;
+    const bool ascii = format == MarkupFormat::AsciiMath;
     CString result;
     switch (m_kind) {
     case Real:
         if (m_real < 0 && !omitSign)
             result = "-";
-        result.append(realText());
+        result.append(realMarkup(realText(), ascii));
         break;
     case Fraction: {
         const qint64 n = omitSign ? std::llabs(qint64(m_numerator)) : qint64(m_numerator);
@@ -191,12 +204,12 @@ CString MNumber::writeMarkup(int format, bool omitSign, bool omitUnit) const
     return result;
 }
 
-CString MNumber::markup(int format) const
+CString MNumber::markup(MarkupFormat format) const
 {
     return writeMarkup(format, false, false);
 }
 
-bool MNumber::hasMarkup(int /*format*/) const
+bool MNumber::hasMarkup(MarkupFormat /*format*/) const
 {
     return true;
 }

@@ -67,34 +67,35 @@ CString asciiMathForm(const CString& text)
 
 MPrintable::~MPrintable() = default;
 
-bool MPrintable::hasMarkup(int) const
+bool MPrintable::hasMarkup(MarkupFormat) const
 {
     return false;
 }
 
-CString MPrintable::markup(int) const
+CString MPrintable::markup(MarkupFormat) const
 {
     return CString();
 }
 
-CString MPrintable::delimitedMarkup(int form) const
+CString MPrintable::delimitedMarkup(DelimitedForm form) const
 {
     switch (form) {
-    case DelimitedLatex: {
-        if (!hasMarkup(LatexFormat))
+    case DelimitedForm::Latex: {
+        if (!hasMarkup(MarkupFormat::Latex))
             return CString();
-        const CString text = markup(LatexFormat);
+        const CString text = markup(MarkupFormat::Latex);
         return text.isEmpty() ? text : latexForm(text);
     }
-    case DelimitedAsciiMath: {
-        if (!hasMarkup(AsciiMathFormat))
+    case DelimitedForm::AsciiMath: {
+        if (!hasMarkup(MarkupFormat::AsciiMath))
             return CString();
-        const CString text = markup(AsciiMathFormat);
+        const CString text = markup(MarkupFormat::AsciiMath);
         return text.isEmpty() ? text : asciiMathForm(text);
     }
-    case DelimitedShorter: {
-        const CString latex = hasMarkup(LatexFormat) ? markup(LatexFormat) : CString();
-        const CString ascii = hasMarkup(AsciiMathFormat) ? markup(AsciiMathFormat) : CString();
+    case DelimitedForm::Shorter: {
+        const CString latex = hasMarkup(MarkupFormat::Latex) ? markup(MarkupFormat::Latex) : CString();
+        const CString ascii
+            = hasMarkup(MarkupFormat::AsciiMath) ? markup(MarkupFormat::AsciiMath) : CString();
         if (latex.isEmpty() && ascii.isEmpty())
             return CString();
         if (latex.isEmpty())

@@ -8,6 +8,7 @@
 #include "foundation/painting/mboxsize.h"
 #include "foundation/painting/mintrect.h"
 #include "foundation/text/cstring.h"
+#include "notation/mmarkupformat.h"
 
 #include <QList>
 
@@ -17,11 +18,6 @@ class QPainter;
 class MPrintable
 {
 public:
-    // Markup formats.
-    enum MarkupFormat { LatexFormat = 0, AsciiMathFormat = 1 };
-    // Delimited forms: LaTeX between "\(" and "\)", AsciiMath between backquotes, or the shorter one.
-    enum DelimitedForm { DelimitedLatex = 0, DelimitedAsciiMath = 1, DelimitedShorter = 2 };
-
     MPrintable() = default;
     MPrintable(const MPrintable&) = default;
     MPrintable& operator=(const MPrintable&) = default;
@@ -29,10 +25,10 @@ public:
 
     virtual MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const = 0;
     // Whether markup(format) can write this object; markup is only asked after a yes.
-    virtual bool hasMarkup(int format) const;
-    // Form 0, 1 or 2 as above; empty text for an object without that markup and for other forms.
-    virtual CString delimitedMarkup(int form) const;
-    virtual CString markup(int format) const;
+    virtual bool hasMarkup(MarkupFormat format) const;
+    // Empty text for an object without that markup and for a form out of the list.
+    virtual CString delimitedMarkup(DelimitedForm form) const;
+    virtual CString markup(MarkupFormat format) const;
     // Printable parts that the digit questions look into; not owned by the list.
     virtual QList<MPrintable*> children() const;
     // Largest answer of the children, 0 without children.

@@ -97,9 +97,9 @@ public:
 
     // Text forms and layout.
     CString text() const;
-    CString writeMarkup(int format, bool omitSign, bool omitUnit) const;
-    CString markup(int format) const override;
-    bool hasMarkup(int format) const override;
+    CString writeMarkup(MarkupFormat format, bool omitSign, bool omitUnit) const;
+    CString markup(MarkupFormat format) const override;
+    bool hasMarkup(MarkupFormat format) const override;
     MBoxSize draw(QPainter* painter, MIntPoint& position, const QFont& font, bool omitSign, bool omitUnit,
         bool measureOnly) const;
     MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;

@@ -249,7 +249,7 @@ CString MTerm::text() const
     return out;
 }
 
-CString MTerm::writeMarkup(int format, bool omitSign, bool omitUnit) const
+CString MTerm::writeMarkup(MarkupFormat format, bool omitSign, bool omitUnit) const
 {
     const bool unit = omitUnit || (!m_variables.isEmpty() && !isLoneDegree(m_variables));
     const CString coefficient = m_coefficient.writeMarkup(format, omitSign, unit);
@@ -261,12 +261,12 @@ CString MTerm::writeMarkup(int format, bool omitSign, bool omitUnit) const
     return joinMarkup(format, coefficient, variables);
 }
 
-CString MTerm::markup(int format) const
+CString MTerm::markup(MarkupFormat format) const
 {
     return writeMarkup(format, false, false);
 }
 
-bool MTerm::hasMarkup(int format) const
+bool MTerm::hasMarkup(MarkupFormat format) const
 {
     return m_coefficient.hasMarkup(format) && m_variables.hasMarkup(format);
 }

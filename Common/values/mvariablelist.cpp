@@ -99,12 +99,12 @@ const char* symbolName(char symbol)
     return info ? info->name : "?";
 }
 
-const char* symbolMarkupName(char symbol, int format)
+const char* symbolMarkupName(char symbol, MarkupFormat format)
 {
     const SymbolInfo* info = symbolInfo(symbol);
     if (!info)
         return nullptr;
-    return format == 1 ? info->asciiMath : info->latex;
+    return format == MarkupFormat::AsciiMath ? info->asciiMath : info->latex;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,11 +328,11 @@ public:
         t.replace("[", "\\[");
         return t;
     }
-    bool expressionHasMarkup(const MMathObject& s, int format) const override
+    bool expressionHasMarkup(const MMathObject& s, MarkupFormat format) const override
     {
         return held(s).kind == MSubscriptExpression && hasNoMarkupDelimiters(format, held(s).text);
     }
-    CString expressionMarkup(const MMathObject& s, int) const override { return held(s).text; }
+    CString expressionMarkup(const MMathObject& s, MarkupFormat) const override { return held(s).text; }
 
     void setSize(MMathObject& s, int size) const override { held(s).size = size < 0 ? -size : size; }
     MBoxSize measure(MMathObject& s) const override
@@ -1011,13 +1011,13 @@ QString MVariableEntry::glyph() const
     return symbolGlyph(info->glyphCode);
 }
 
-CString MVariableEntry::symbolMarkup(int format) const
+CString MVariableEntry::symbolMarkup(MarkupFormat format) const
 {
     const char* name = symbolMarkupName(m_symbol, format);
     return name ? CString(name) : CString(m_symbol);
 }
 
-CString MVariableEntry::subscriptMarkup(int format) const
+CString MVariableEntry::subscriptMarkup(MarkupFormat format) const
 {
     if (!m_subscript)
         return CString();
@@ -1025,7 +1025,7 @@ CString MVariableEntry::subscriptMarkup(int format) const
     switch (services.kind(*m_subscript)) {
     case MSubscriptExpression: {
         const CString m = services.expressionMarkup(*m_subscript, format);
-        if (format == 1)
+        if (format == MarkupFormat::AsciiMath)
             return isAtomicAsciiMath(m, false, false) ? "_" + m : "_(" + m + ")";
         return isAtomicLatex(m) ? "_" + m : "_{" + m + "}";
     }
@@ -1043,21 +1043,21 @@ CString MVariableEntry::subscriptMarkup(int format) const
     }
 }
 
-CString MVariableEntry::exponentMarkup(int format) const
+CString MVariableEntry::exponentMarkup(MarkupFormat format) const
 {
     if (m_exponent == 1)
         return CString();
-    if (format == 0 && (m_exponent < 1 || m_exponent > 9))
+    if (format == MarkupFormat::Latex && (m_exponent < 1 || m_exponent > 9))
         return formatString("^{%i}", m_exponent);
     return formatString("^%i", m_exponent);
 }
 
-CString MVariableEntry::markup(int format) const
+CString MVariableEntry::markup(MarkupFormat format) const
 {
     return symbolMarkup(format) + subscriptMarkup(format) + exponentMarkup(format);
 }
 
-bool MVariableEntry::hasMarkup(int format) const
+bool MVariableEntry::hasMarkup(MarkupFormat format) const
 {
     if (!m_subscript)
         return true;
@@ -1065,7 +1065,7 @@ bool MVariableEntry::hasMarkup(int format) const
     switch (services.kind(*m_subscript)) {
     case MSubscriptExpression:
         // AsciiMath has no form for an integral (node kind 37) or a summation (19) in a subscript.
-        if (format == 1
+        if (format == MarkupFormat::AsciiMath
             && (services.containsKind(*m_subscript, 37) || services.containsKind(*m_subscript, 19)))
             return false;
         return services.expressionHasMarkup(*m_subscript, format);
@@ -1136,50 +1136,41 @@ CString MVariableList::text() const
     // the factor that many times would not end.
     const int maxRepeatedPower = 32;
     CString out;
-    const size_t n = m_entries.size();
-    for (size_t k = 0; k < n; ++k) {
-        const MVariableEntry& e = m_entries[k];
-        const bool anotherFollows = k + 1 < n;
+    bool first = true;
+    // A "*" stands between two items when either is a named symbol (its name would run into the
+    // letters after it) or the first has a subscript or a power (it would take them in).  The
+    // subscript stays with its own symbol: pi_1 x is "PI1*x".
+    bool keepApart = false;
+    auto write = [&](const MVariableEntry& e, const CString& subscript, const CString& power) {
         const bool named = isNamedSymbol(e.symbol());
+        if (!first && (named || keepApart))
+            out += "*";
+        out += named ? CString(symbolName(e.symbol())) : CString(e.symbol());
+        out += subscript;
+        out += power;
+        keepApart = named || !subscript.isEmpty() || !power.isEmpty();
+        first = false;
+    };
+    for (const MVariableEntry& e : m_entries) {
         const CString s = e.subscriptText();
         if (e.exponent() > maxRepeatedPower) {
-            if (named && k != 0)
-                out += "*";
-            out += named ? CString(symbolName(e.symbol())) : CString(e.symbol());
-            out += s;
-            out += formatString("^%d", e.exponent());
-            if (anotherFollows)
-                out += "*";
+            write(e, s, formatString("^%d", e.exponent()));
             continue;
         }
-        for (int r = 0; r < e.exponent(); ++r) {
-            if (named) {
-                if (k != 0 || r != 0)
-                    out += "*";
-                out += symbolName(e.symbol());
-                if (r + 1 == e.exponent() && anotherFollows)
-                    out += "*";
-            } else {
-                out += CString(e.symbol());
-            }
-            if (!s.isEmpty()) {
-                out += s;
-                if (anotherFollows)
-                    out += "*";
-            }
-        }
+        for (int r = 0; r < e.exponent(); ++r)
+            write(e, s, CString());
     }
     return out;
 }
 
-CString MVariableList::writeMarkup(int format) const
+CString MVariableList::writeMarkup(MarkupFormat format) const
 {
     CString out;
     const MVariableEntry* previous = nullptr;
     for (const MVariableEntry& e : m_entries) {
         const CString m = e.markup(format);
         // Keeps a differential "dx" together in AsciiMath.
-        const bool differential = format == 1 && previous && previous->isPlain('d')
+        const bool differential = format == MarkupFormat::AsciiMath && previous && previous->isPlain('d')
             && previous->exponent() == 1 && std::strchr("txyz", e.symbol()) && e.symbol() != '\0';
         out = differential ? out + m : joinMarkup(format, out, m);
         previous = &e;
@@ -1187,7 +1178,7 @@ CString MVariableList::writeMarkup(int format) const
     return out;
 }
 
-bool MVariableList::hasMarkup(int format) const
+bool MVariableList::hasMarkup(MarkupFormat format) const
 {
     return std::all_of(m_entries.begin(), m_entries.end(),
         [format](const MVariableEntry& e) { return e.hasMarkup(format); });

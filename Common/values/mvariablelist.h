@@ -65,8 +65,8 @@ public:
     virtual CString textValue(const MMathObject& subscript) const = 0; // kind 508: the text itself
     virtual bool canWriteBracketText(const MMathObject& subscript) const = 0;
     virtual CString bracketText(const MMathObject& subscript) const = 0;
-    virtual bool expressionHasMarkup(const MMathObject& subscript, int format) const = 0;
-    virtual CString expressionMarkup(const MMathObject& subscript, int format) const = 0;
+    virtual bool expressionHasMarkup(const MMathObject& subscript, MarkupFormat format) const = 0;
+    virtual CString expressionMarkup(const MMathObject& subscript, MarkupFormat format) const = 0;
 
     // Layout (painter units); measure works without a painter.
     virtual void setSize(MMathObject& subscript, int size) const = 0;
@@ -99,8 +99,8 @@ enum MSymbolCode {
 bool isNamedSymbol(char symbol);
 // "PI", "THETA", ... for named symbols, "?" for any other code.
 const char* symbolName(char symbol);
-// The AsciiMath (format 1) or LaTeX (format 0) text of a named symbol; null for other codes.
-const char* symbolMarkupName(char symbol, int format);
+// The AsciiMath or LaTeX text of a named symbol; null for other codes.
+const char* symbolMarkupName(char symbol, MarkupFormat format);
 
 class MVariableEntry
 {
@@ -134,11 +134,11 @@ public:
     // Text, markup and layout questions.
     CString nameText() const;
     QString glyph() const;
-    CString symbolMarkup(int format) const;
-    CString subscriptMarkup(int format) const;
-    CString exponentMarkup(int format) const;
-    CString markup(int format) const;
-    bool hasMarkup(int format) const;
+    CString symbolMarkup(MarkupFormat format) const;
+    CString subscriptMarkup(MarkupFormat format) const;
+    CString exponentMarkup(MarkupFormat format) const;
+    CString markup(MarkupFormat format) const;
+    bool hasMarkup(MarkupFormat format) const;
     CString subscriptText() const;
     bool isFlat() const;
     int digitCount() const;
@@ -221,8 +221,8 @@ public:
 
     // Text, markup and drawing.
     CString text() const;
-    CString writeMarkup(int format) const;
-    bool hasMarkup(int format) const override;
+    CString writeMarkup(MarkupFormat format) const;
+    bool hasMarkup(MarkupFormat format) const override;
     MBoxSize draw(QPainter* painter, MIntPoint& position, const QFont& font, bool measureOnly) const;
     MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
     QList<MPrintable*> children() const override;

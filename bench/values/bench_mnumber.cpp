@@ -110,7 +110,7 @@ BENCHMARK(BM_Hash);
 
 void BM_Markup(benchmark::State& state)
 {
-    const int format = int(state.range(0));
+    const auto format = static_cast<MarkupFormat>(state.range(0));
     const std::vector<MNumber> v = operands();
     size_t i = 0;
     for (auto _ : state) {

@@ -83,7 +83,7 @@ void BM_Markup(benchmark::State& state)
 {
     initAsciiMathSymbols();
     const std::vector<MTerm> terms = sampleTerms(true);
-    const int format = static_cast<int>(state.range(0));
+    const auto format = static_cast<MarkupFormat>(state.range(0));
     for (auto _ : state) {
         for (const MTerm& t : terms) {
             CString m = t.markup(format);

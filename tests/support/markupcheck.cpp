@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -160,7 +162,16 @@ bool checkLatex(const QStringList& snippets, QString* error)
     return fail(error, QStringLiteral("pdflatex failed on %1: %2").arg(describe(snippets, index), message));
 }
 
-bool checkAsciiMath(const QStringList& snippets, QString* error)
+bool pdflatexAvailable()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty();
+}
+
+namespace {
+
+// Runs tools/asciimath-check/check.js with the given options over the snippets; with texts, also
+// collects what each snippet reads as.
+bool runMathJax(const QStringList& options, const QStringList& snippets, QStringList* texts, QString* error)
 {
     if (!checkSnippetShapes(snippets, error))
         return false;
@@ -170,32 +181,77 @@ bool checkAsciiMath(const QStringList& snippets, QString* error)
     const QString toolDir = QDir(sourceDir()).filePath(QStringLiteral("tools/asciimath-check"));
     if (!QFileInfo::exists(toolDir + QStringLiteral("/node_modules/mathjax-full/package.json")))
         return fail(error,
-            QStringLiteral("the AsciiMath reader is not installed: run `npm ci` in %1 "
+            QStringLiteral("the MathJax reader is not installed: run `npm ci` in %1 "
                            "(scripts/install-deps.sh does it)")
                 .arg(toolDir));
 
     const QByteArray input = snippets.join(QLatin1Char('\n')).toUtf8() + '\n';
+    QStringList arguments {toolDir + QStringLiteral("/check.js")};
+    arguments += options;
+    if (texts)
+        arguments << QStringLiteral("--text");
     QProcess process;
     process.setWorkingDirectory(toolDir);
-    if (!runProcess(process, node, {toolDir + QStringLiteral("/check.js")}, input, error))
+    if (!runProcess(process, node, arguments, input, error))
         return false;
     const QString output = QString::fromUtf8(process.readAll()).trimmed();
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+        if (texts) {
+            texts->clear();
+            const QRegularExpression line(
+                QStringLiteral("^text \\d+: (.*)$"), QRegularExpression::MultilineOption);
+            for (auto it = line.globalMatch(output); it.hasNext();) {
+                // The text is one JSON string; wrapped in an array it parses as a document.
+                const QJsonDocument doc = QJsonDocument::fromJson("[" + it.next().captured(1).toUtf8() + "]");
+                texts->append(doc.array().at(0).toString());
+            }
+            if (texts->size() != snippets.size())
+                return fail(error,
+                    QStringLiteral("the MathJax check printed %1 texts for %2 snippets")
+                        .arg(texts->size())
+                        .arg(snippets.size()));
+        }
         return true;
+    }
     const QRegularExpressionMatch line
         = QRegularExpression(QStringLiteral("^line (\\d+): (.*)$"), QRegularExpression::MultilineOption)
               .match(output);
     if (!line.hasMatch())
-        return fail(error, QStringLiteral("the AsciiMath check failed: %1").arg(output));
+        return fail(error, QStringLiteral("the MathJax check failed: %1").arg(output));
     return fail(error,
-        QStringLiteral("AsciiMath reader refused %1: %2")
+        QStringLiteral("MathJax refused %1: %2")
             .arg(describe(snippets, line.captured(1).toInt() - 1), line.captured(2)));
+}
+
+} // namespace
+
+bool checkAsciiMath(const QStringList& snippets, QString* error)
+{
+    return runMathJax({}, snippets, nullptr, error);
+}
+
+bool checkMathJaxLatex(const QStringList& snippets, QString* error)
+{
+    return runMathJax({QStringLiteral("--tex")}, snippets, nullptr, error);
+}
+
+bool mathJaxReadsAs(bool latex, const QStringList& snippets, QStringList* texts, QString* error)
+{
+    return runMathJax(latex ? QStringList {QStringLiteral("--tex")} : QStringList(), snippets, texts, error);
 }
 
 ::testing::AssertionResult latexCompiles(const QStringList& snippets)
 {
     QString error;
     if (checkLatex(snippets, &error))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << error.toStdString();
+}
+
+::testing::AssertionResult mathJaxLatexParses(const QStringList& snippets)
+{
+    QString error;
+    if (checkMathJaxLatex(snippets, &error))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << error.toStdString();
 }

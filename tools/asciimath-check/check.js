@@ -1,9 +1,15 @@
 #!/usr/bin/env node
-// Reads AsciiMath snippets from stdin, one per line, parses each with the AsciiMath input of
-// MathJax and exits with status 1 naming the first snippet that is not well formed.
+// Reads markup snippets from stdin, one per line, parses each with MathJax and exits with status
+// 1 naming the first snippet that is not well formed.
 //
-// That reader never throws on bad input: it fills a missing operand with an empty <mo> and
-// leaves an unclosed bracket open or drops it silently. So a snippet counts as broken when
+//   node check.js            AsciiMath snippets (the AsciiMath input of MathJax)
+//   node check.js --tex      LaTeX snippets (the TeX input with its base and ams packages)
+//   add --text               also print what each snippet reads as: "text <n>: <JSON string>",
+//                            the characters of its token elements in order
+//
+// The TeX reader raises an error for unknown commands and unbalanced braces. The AsciiMath reader
+// never throws on bad input: it fills a missing operand with an empty <mo> and leaves an unclosed
+// bracket open or drops it silently. So an AsciiMath snippet counts as broken when
 //  - the parsed tree holds an empty operator token (a missing operand: "frac(", "x^", "1/"),
 //  - an opening fence in the tree has no closing fence, or a closing fence stands alone,
 //  - or its brackets do not balance as text (text(...) and "..." contents are skipped),
@@ -13,6 +19,9 @@
 
 const {mathjax} = require('mathjax-full/js/mathjax.js');
 const {AsciiMath} = require('mathjax-full/js/input/asciimath.js');
+const {TeX} = require('mathjax-full/js/input/tex.js');
+require('mathjax-full/js/input/tex/base/BaseConfiguration.js');
+require('mathjax-full/js/input/tex/ams/AmsConfiguration.js');
 const {liteAdaptor} = require('mathjax-full/js/adaptors/liteAdaptor.js');
 const {RegisterHTMLHandler} = require('mathjax-full/js/handlers/html.js');
 const {STATE} = require('mathjax-full/js/core/MathItem.js');
@@ -72,24 +81,42 @@ function textProblem(s) {
   return depth === 0 ? null : 'unclosed bracket';
 }
 
+// The characters of the token elements, in document order.
+function readsAs(node) {
+  if (node.isToken) return node.getText();
+  return (node.childNodes || []).filter(Boolean).map(readsAs).join('');
+}
+
 function main() {
+  const args = process.argv.slice(2);
+  const tex = args.includes('--tex');
+  const printText = args.includes('--text');
+  if (args.some((a) => a !== '--tex' && a !== '--text')) {
+    console.log('usage: check.js [--tex] [--text] < snippets');
+    process.exit(2);
+  }
   const adaptor = liteAdaptor();
   RegisterHTMLHandler(adaptor);
-  const doc = mathjax.document('', {InputJax: new AsciiMath()});
+  const input = tex
+    ? new TeX({packages: ['base', 'ams'], formatError: (jax, error) => { throw error; }})
+    : new AsciiMath();
+  const doc = mathjax.document('', {InputJax: input});
 
-  const input = require('fs').readFileSync(0, 'utf8');
-  const lines = input.split('\n');
+  const lines = require('fs').readFileSync(0, 'utf8').split('\n');
   if (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
   if (lines.length === 0) {
     console.log('no snippets on stdin');
     process.exit(2);
   }
+  const texts = [];
   for (let n = 0; n < lines.length; ++n) {
     const snippet = lines[n].replace(/\r$/, '');
-    let problem = snippet.trim() === '' ? 'empty snippet' : textProblem(snippet);
+    let problem = snippet.trim() === '' ? 'empty snippet' : (tex ? null : textProblem(snippet));
     if (!problem) {
       try {
-        problem = treeProblem(doc.convert(snippet, {display: false, end: STATE.CONVERT}));
+        const tree = doc.convert(snippet, {display: false, end: STATE.CONVERT});
+        if (!tex) problem = treeProblem(tree);
+        texts.push(readsAs(tree));
       } catch (e) {
         problem = 'reader failed: ' + e.message;
       }
@@ -99,6 +126,7 @@ function main() {
       process.exit(1);
     }
   }
+  if (printText) texts.forEach((t, n) => console.log(`text ${n + 1}: ${JSON.stringify(t)}`));
   console.log(`ok: ${lines.length} snippets`);
 }
 

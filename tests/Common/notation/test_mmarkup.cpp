@@ -2,14 +2,16 @@
 
 #include "markupcheck.h"
 
+#include <QRegularExpression>
+
 #include <climits>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kLatex = 0;
-constexpr int kAscii = 1;
+constexpr MarkupFormat kLatex = MarkupFormat::Latex;
+constexpr MarkupFormat kAscii = MarkupFormat::AsciiMath;
 
 std::string str(const CString& s)
 {
@@ -48,7 +50,7 @@ TEST_F(MarkupTest, NoMarkupDelimiters)
 {
     struct Case
     {
-        int format;
+        MarkupFormat format;
         const char* text;
         bool expected;
     };
@@ -66,7 +68,7 @@ TEST_F(MarkupTest, NoMarkupDelimiters)
         {kLatex, "\\x", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(hasNoMarkupDelimiters(c.format, c.text), c.expected) << c.format << " " << c.text;
+        EXPECT_EQ(hasNoMarkupDelimiters(c.format, c.text), c.expected) << int(c.format) << " " << c.text;
 }
 
 TEST_F(MarkupTest, NumberText)
@@ -146,6 +148,14 @@ TEST_F(MarkupTest, AtomicLatex)
         // An unclosed group is not made whole by bracing it.
         {"\\frac{1}{2", false},
         {"", false},
+        // Characters, not bytes: a degree sign is one argument and one character.
+        {"\\frac\xC2\xB0", false},
+        {"\\frac\xC2\xB0\xC2\xB0", true},
+        {"\\vec\xC2\xB0", true},
+        {"\\sqrt\xC3\xA9", false},
+        {"\\sqrt[\xC3\xA9]{x}", true},
+        {"\\sqrt[\xC3\xA9]x", true},
+        {"\xC2\xB0", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isAtomicLatex(c.fragment), c.expected) << c.fragment;
@@ -159,6 +169,11 @@ TEST_F(MarkupTest, LatexGroupAndNumber)
     EXPECT_EQ(str(latexGroup("ab")), "{ab}");
     EXPECT_EQ(str(latexGroup("\\alpha x")), "{\\alpha x}");
     EXPECT_EQ(str(latexGroup("{a}{b}")), "{{a}{b}}");
+    EXPECT_EQ(str(latexGroup("\xC2\xB0")), "\xC2\xB0");
+    EXPECT_EQ(str(latexGroup("\xC2\xB0"
+                             "C")),
+        "{\xC2\xB0"
+        "C}");
 
     struct Case
     {
@@ -188,22 +203,47 @@ TEST_F(MarkupTest, RelationAndText)
 
     struct Text
     {
-        int format;
+        MarkupFormat format;
         const char* in;
         const char* out;
     };
     const Text texts[] = {
         {kAscii, "", "text()"},
         {kLatex, "", "\\text{}"},
-        {kLatex, "x", "\\text x"},
-        {kLatex, "2", "\\text2"},
+        // The argument is always braced: "\text x" and "\text°" depended on what came next.
+        {kLatex, "x", "\\text{x}"},
+        {kLatex, "2", "\\text{2}"},
+        {kLatex, "\xC2\xB0", "\\text{\xC2\xB0}"},
+        {kLatex, "\xC3\xA9t\xC3\xA9", "\\text{\xC3\xA9t\xC3\xA9}"},
         {kLatex, "ab", "\\text{ab}"},
         {kAscii, "ab", "text(ab)"},
-        {kAscii, "a<b", "text(a&lt;b)"},
-        {kLatex, "\xC3\xA9", "\\text\xC3\xA9"},
+        // TeX specials leave the text for maths that LaTeX and MathJax both read as the character.
+        {kLatex, "a_b", "{\\text{a}\\_\\text{b}}"},
+        {kLatex, "50%", "{\\text{50}\\%}"},
+        {kLatex, "#1 & 2", "{\\#\\text{1 }\\&\\text{ 2}}"},
+        {kLatex, "^~", "{\\hat{}\\tilde{}}"},
+        {kLatex, "$x$", "{\\$\\text{x}\\$}"},
+        {kLatex, "\\", "{\\backslash}"},
+        {kLatex, "}\\href{u}{", "{\\}\\backslash\\text{href}\\{\\text{u}\\}\\{}"},
+        {kLatex, "a<b>c|d", "{\\text{a}\\lt\\text{b}\\gt\\text{c}\\vert\\text{d}}"},
+        // Markup is escaped for HTML as a whole where it enters a page, never inside.
+        {kLatex, "&lt;", "{\\&\\text{lt;}}"},
+        {kAscii, "a<b", "text(a<b)"},
+        // The AsciiMath reader decodes these three entities anywhere, so the text is cut after "&".
+        {kAscii, "&lt;", "{:text(&)text(lt;):}"},
+        {kAscii, "a&gt;&nbsp;b&amp;", "{:text(a&)text(gt;&)text(nbsp;b&amp;):}"},
+        {kAscii, "(", "{:\"(\":}"},
+        {kAscii, "]", "{:text(]):}"},
+        // A backquote would close the page's AsciiMath delimiter; control characters are no text.
+        {kAscii, "`x`", "text('x')"},
+        {kLatex, "`x`", "\\text{'x'}"},
+        {kLatex, "a\tb", "\\text{a b}"},
+        // text(...) ends at the first ")": the quoted form holds it.
+        {kAscii, "f(x)", "\"f(x)\""},
+        {kAscii, "a) \"b\"", "\"a) ''b''\""},
     };
     for (const Text& t : texts)
-        EXPECT_EQ(str(markupText(t.format, t.in)), t.out) << t.format << " " << t.in;
+        EXPECT_EQ(str(markupText(t.format, t.in)), t.out) << int(t.format) << " " << t.in;
 }
 
 TEST_F(MarkupTest, AsciiMathFunctionApplication)
@@ -277,7 +317,7 @@ TEST_F(MarkupTest, JoinMarkup)
 {
     struct Case
     {
-        int format;
+        MarkupFormat format;
         const char* left;
         const char* right;
         const char* out;
@@ -305,7 +345,7 @@ TEST_F(MarkupTest, JoinMarkup)
     };
     for (const Case& c : cases)
         EXPECT_EQ(str(joinMarkup(c.format, c.left, c.right)), c.out)
-            << c.format << " " << c.left << "|" << c.right;
+            << int(c.format) << " " << c.left << "|" << c.right;
 
     EXPECT_EQ(str(joinMarkup(kAscii, "2", "3", "4")), "2 3 4");
     EXPECT_EQ(str(joinMarkup(kAscii, "x", "", "x", "2", "3", "y")), "x x2 3y");
@@ -315,7 +355,7 @@ TEST_F(MarkupTest, NameMarkup)
 {
     struct Case
     {
-        int format;
+        MarkupFormat format;
         const char* name;
         const char* out;
     };
@@ -331,7 +371,7 @@ TEST_F(MarkupTest, NameMarkup)
         {kLatex, "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(str(nameMarkup(c.format, c.name)), c.out) << c.format << " " << c.name;
+        EXPECT_EQ(str(nameMarkup(c.format, c.name)), c.out) << int(c.format) << " " << c.name;
 }
 
 TEST_F(MarkupTest, SymbolListIsBuiltOnceAndSortedByLength)
@@ -345,6 +385,39 @@ TEST_F(MarkupTest, SymbolListIsBuiltOnceAndSortedByLength)
     EXPECT_TRUE(names.contains(QStringLiteral("/_\\")));
     EXPECT_TRUE(names.contains(QStringLiteral("\\ ")));
     EXPECT_EQ(names.last(), QStringLiteral("twoheadrightarrowtail"));
+}
+
+// The Greek names serve three rules: LaTeX commands that stand alone, AsciiMath atoms and the
+// AsciiMath seam names.  Each name reads the same in all the rules of its format.
+TEST_F(MarkupTest, GreekNamesInEveryRule)
+{
+    struct Case
+    {
+        const char* name;
+        bool asciiMath;
+        bool latex;
+    };
+    const Case cases[] = {
+        {"alpha", true, true},
+        {"Delta", true, true},
+        {"varphi", true, true},
+        {"epsilon", true, true},
+        {"epsi", true, false},
+        {"lamda", true, false},
+        {"Lamda", true, false},
+        {"omicron", false, true},
+        {"varpi", false, true},
+        {"varsigma", false, true},
+        {"Upsilon", false, true},
+        {"Alpha", false, false},
+    };
+    for (const Case& c : cases) {
+        const CString latex = CString("\\") + c.name;
+        EXPECT_EQ(isAtomicLatex(latex), c.latex) << c.name;
+        EXPECT_EQ(str(latexGroup(latex)), c.latex ? str(latex) : "{" + str(latex) + "}") << c.name;
+        EXPECT_EQ(isAtomicAsciiMath(c.name, false, false), c.asciiMath) << c.name;
+        EXPECT_EQ(asciiMathSymbols().contains(QString::fromUtf8(c.name)), c.asciiMath) << c.name;
+    }
 }
 
 // The checkers must really refuse broken markup, or every markup test below would pass vacuously.
@@ -363,6 +436,87 @@ TEST_F(MarkupTest, CheckersRefuseBrokenMarkup)
     }
 }
 
+// Teacher and document text: every ASCII character, a few others, and mixtures drawn from a fixed
+// seed, so that the same corpus runs every time.
+QStringList teacherTexts()
+{
+    QStringList texts;
+    for (int c = 0x20; c < 0x7F; ++c)
+        texts << QString(QChar(c)) << QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+    texts << QStringLiteral("&lt;") << QStringLiteral("&amp;") << QStringLiteral("&#36;")
+          << QStringLiteral("x_1") << QStringLiteral("50% off") << QStringLiteral("C:\\temp\\")
+          << QStringLiteral("}\\href{u}{") << QStringLiteral("$\\(x\\)$") << QStringLiteral("a  b")
+          << QStringLiteral(" edge ") << QStringLiteral("\u00B0") << QStringLiteral("caf\u00E9")
+          << QStringLiteral("90\u00B0F") << QStringLiteral("&gt;&nbsp;&lt;") << QStringLiteral("(&lt;)");
+    const char alphabet[] = "ab1 _%#&^~\\${}<>|\"'`.-";
+    quint32 seed = 12345;
+    for (int n = 0; n < 300; ++n) {
+        QString t;
+        const int length = 1 + n % 9;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            t += QLatin1Char(alphabet[(seed >> 16) % (sizeof alphabet - 1)]);
+        }
+        texts << t;
+    }
+    return texts;
+}
+
+// What a reader should see: the text itself, a backquote as an apostrophe; a run of spaces
+// shows as one, as it does on a page and in LaTeX.
+QString expectedReading(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('`'), QLatin1Char('\''));
+    t.replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+    return t;
+}
+
+// MathJax shows \backslash as the set-minus sign and edge spaces of a text as no-break spaces.
+QString normalisedReading(QString t)
+{
+    t.replace(QChar(0x2216), QLatin1Char('\\'));
+    t.replace(QChar(0x00A0), QLatin1Char(' '));
+    t.replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+    return t;
+}
+
+TEST_F(MarkupTest, TeacherTextCompilesInLatex)
+{
+    if (!testsupport::pdflatexAvailable())
+        GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps.sh installs it)";
+    QStringList snippets;
+    for (const QString& t : teacherTexts())
+        snippets << QStringLiteral("x_") + markupText(kLatex, CString(t)).toQString();
+    EXPECT_TRUE(testsupport::latexCompiles(snippets));
+}
+
+TEST_F(MarkupTest, TeacherTextReadsAsWrittenInMathJax)
+{
+    const QStringList texts = teacherTexts();
+    for (MarkupFormat format : {kLatex, kAscii}) {
+        QStringList snippets;
+        QStringList expected;
+        for (const QString& t : texts) {
+            // AsciiMath text cannot hold a bracket and a double quote together; that case has its
+            // own row.
+            if (format == kAscii && t.contains(QRegularExpression(QStringLiteral("[()]")))
+                && t.contains(QLatin1Char('"')))
+                continue;
+            snippets << QStringLiteral("x_") + markupText(format, CString(t)).toQString();
+            expected << QStringLiteral("x") + expectedReading(t);
+        }
+        QStringList readings;
+        QString error;
+        ASSERT_TRUE(testsupport::mathJaxReadsAs(format == kLatex, snippets, &readings, &error))
+            << error.toStdString();
+        ASSERT_EQ(readings.size(), snippets.size());
+        for (int i = 0; i < snippets.size(); ++i)
+            EXPECT_EQ(normalisedReading(readings[i]).toStdString(), expected[i].toStdString())
+                << int(format) << " " << snippets[i].toStdString();
+    }
+}
+
 TEST_F(MarkupTest, HelperOutputReadsInBothFormats)
 {
     QStringList latex;
@@ -370,11 +524,12 @@ TEST_F(MarkupTest, HelperOutputReadsInBothFormats)
         latex << (QStringLiteral("x ") + relationMarkup(kLatex, code).toQString() + QStringLiteral(" 1"));
     latex << (QStringLiteral("x_") + markupText(kLatex, "ab").toQString())
           << (QStringLiteral("x_") + markupText(kLatex, "a").toQString())
-          << (QStringLiteral("x_") + markupText(kLatex, "").toQString())
+          << (QStringLiteral("x") + markupText(kLatex, "").toQString())
           << (QStringLiteral("2^") + latexGroup("\\alpha x").toQString())
           << (QStringLiteral("\\frac") + latexNumber(12).toQString() + latexNumber(-3).toQString())
           << joinMarkup(kLatex, "\\alpha", "x").toQString() << nameMarkup(kLatex, "P1").toQString();
     EXPECT_TRUE(testsupport::latexCompiles(latex));
+    EXPECT_TRUE(testsupport::mathJaxLatexParses(latex));
 
     QStringList ascii;
     for (int code : {40, 50, 60, 70, 100})

@@ -72,6 +72,8 @@ TEST(MNumberTest, ConstructionAndNormalForm)
         {"4/2 reduced", reduced(frac(4, 2)), "int 2"},
         {"1/0", frac(1, 0), "undef"},
         {"1/0 reduced", reduced(frac(1, 0)), "undef"},
+        {"1/0 imaginary is not imaginary", frac(1, 0, true), "undef"},
+        {"mixed 3/0 imaginary is not imaginary", MNumber(3, 0, true, true), "undef"},
         {"6/4 not reduced by the constructor", frac(6, 4), "frac 6/4"},
         {"mixed 7/2", MNumber(7, 2, true, false), "mixed 7/2"},
         {"mixed 7/2 reduced", reduced(MNumber(7, 2, true, false)), "mixed 7/2"},
@@ -232,6 +234,9 @@ TEST(MNumberTest, Arithmetic)
         {"2i + -2i", add, imag(2), imag(-2), "int 0"},
         {"undefined + 2", add, undefinedNumber(), MNumber(2), "undef"},
         {"2 + undefined", add, MNumber(2), undefinedNumber(), "undef"},
+        {"undefined made imaginary + 2", add, frac(1, 0, true), MNumber(2), "undef"},
+        {"3i + undefined", add, imag(3), undefinedNumber(), "undef"},
+        {"undefined - 2.5i", sub, undefinedNumber(), MNumber(2.5, true), "undef"},
         {"INT_MAX + 1", add, MNumber(INT_MAX), MNumber(1), "real 2147483648"},
         {"INT_MIN + -1", add, MNumber(INT_MIN), MNumber(-1), "real -2147483649"},
         {"1/65536 + 1/65537", add, frac(1, 65536), frac(1, 65537), "real 3.0517345297909006e-05"},
@@ -253,6 +258,7 @@ TEST(MNumberTest, Arithmetic)
         {"1/65536 * 1/65536", mul, frac(1, 65536), frac(1, 65536), "real 2.3283064365386963e-10"},
         {"INT_MIN * -1", mul, MNumber(INT_MIN), MNumber(-1), "real 2147483648"},
         {"undefined * 0", mul, undefinedNumber(), MNumber(0), "undef"},
+        {"undefined * i", mul, undefinedNumber(), imag(1), "undef"},
         {"mixed 7/2 * 2", mul, MNumber(7, 2, true, false), MNumber(2), "int 7"},
 
         {"1 / i", divide, MNumber(1), imag(1), "int -1 i"},
@@ -297,6 +303,10 @@ TEST(MNumberTest, Arithmetic)
     EXPECT_EQ(show(a), "frac 5/6");
     a *= frac(6, 5);
     EXPECT_EQ(show(a), "int 1");
+
+    MNumber undefined = undefinedNumber();
+    undefined.setImaginary();
+    EXPECT_EQ(show(undefined), "undef");
 }
 
 TEST(MNumberTest, Negation)
@@ -380,6 +390,11 @@ TEST(MNumberTest, ExtractRoot)
         {"prime INT_MAX, 2", MNumber(INT_MAX), 2, "int 1", "int 2147483647"},
         {"k^40 leaves the int range at once", MNumber(1 << 30), 40, "int 1", "int 1073741824"},
         {"index 1 takes everything out", MNumber(12), 1, "int 12", "int 1"},
+        // Index 1 used to divide by every k up to n: half a minute for a large prime.
+        {"index 1 of a large prime", MNumber(INT_MAX), 1, "int 2147483647", "int 1"},
+        {"index 1 of a negative number", MNumber(-7), 1, "int -7", "int 1"},
+        {"index 1 of a fraction", frac(INT_MAX, 2147483629), 1, "frac 2147483647/2147483629", "int 1"},
+        {"prime INT_MAX, 3", MNumber(INT_MAX), 3, "int 1", "int 2147483647"},
         {"index 0 returns at once", MNumber(72), 0, "int 1", "int 72"},
         {"undefined", undefinedNumber(), 2, "undef", "undef"},
     };
@@ -415,6 +430,14 @@ TEST(MNumberTest, HasRootFactor)
         {MNumber(2.5), 2, true},
         {undefinedNumber(), 2, true},
         {imag(-5), 2, false},
+        // Index 1: the search would run to n for a prime.
+        {MNumber(INT_MAX), 1, true},
+        {MNumber(2), 1, true},
+        {MNumber(1), 1, false},
+        {MNumber(0), 1, false},
+        {MNumber(-3), 1, true},
+        {MNumber(INT_MAX), 3, false},
+        {MNumber(2147483646), 3, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.number.hasRootFactor(c.index), c.expected) << show(c.number) << " index " << c.index;
@@ -532,6 +555,8 @@ TEST(MNumberTest, ReadsOlderRecords)
         {"old mixed", "04000000 07000000 02000000", "mixed 7/2"},
         {"old real", "01000000 000000000000F83F", "real 1.5"},
         {"old undefined", "9DFFFFFF", "undef"},
+        {"undefined with the imaginary flag", "85030000 02000000 01000000", "undef"},
+        {"version 1 undefined does not keep the flag", "85030000 01000000", "undef"},
         {"version 1 keeps the flag", "EB030000 01000000 07000000", "int 7 i"},
         {"version 2 not imaginary", "EB030000 02000000 00000000 07000000", "int 7"},
     };

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kLatex = 0;
-constexpr int kAscii = 1;
+constexpr MarkupFormat kLatex = MarkupFormat::Latex;
+constexpr MarkupFormat kAscii = MarkupFormat::AsciiMath;
 
 std::string str(const CString& s)
 {
@@ -50,6 +50,13 @@ const MarkupCase kMarkupCases[] = {
     {"real -0.5 without sign", MNumber(-0.5), true, false, "0.5", "0.5"},
     {"real 1/3", MNumber(1.0 / 3.0), false, false, "0.333333333333", "0.333333333333"},
     {"real 2.5i", MNumber(2.5, true), false, false, "2.5i", "2.5i"},
+    // A power of ten as maths: "1.5e+20" would read as e + 20.
+    {"real 1.5e20", MNumber(1.5e20), false, false, "1.5\\times10^{20}", "1.5xx10^(20)"},
+    {"real -1e12", MNumber(-1e12), false, false, "-1\\times10^{12}", "-1xx10^(12)"},
+    {"real -1e12 without sign", MNumber(-1e12), true, false, "1\\times10^{12}", "1xx10^(12)"},
+    {"real 2.5e-7", MNumber(2.5e-7), false, false, "2.5\\times10^{-7}", "2.5xx10^(-7)"},
+    {"real 3.5e15 i", MNumber(3.5e15, true), false, false, "3.5\\times10^{15}i", "3.5xx10^(15)i"},
+    {"real 123456789012 stays plain", MNumber(123456789012.0), false, false, "123456789012", "123456789012"},
     {"-3/4", reduced(frac(3, -4)), false, false, "-\\frac34", "-3/4"},
     {"-3/4 without sign", reduced(frac(3, -4)), true, false, "\\frac34", "3/4"},
     {"12/5", frac(12, 5), false, false, "\\frac{12}5", "12/5"},
@@ -86,9 +93,9 @@ TEST(MNumberMarkupTest, Markup)
     EXPECT_EQ(str(reduced(frac(3, -4)).markup(kLatex)), "-\\frac34");
     EXPECT_TRUE(MNumber(2).hasMarkup(kLatex));
     EXPECT_TRUE(MNumber(2).hasMarkup(kAscii));
-    EXPECT_EQ(str(frac(12, 5).delimitedMarkup(0)), "\\(\\frac{12}5\\)");
-    EXPECT_EQ(str(frac(12, 5).delimitedMarkup(1)), "`12/5`");
-    EXPECT_EQ(str(frac(5, 0).delimitedMarkup(2)), "");
+    EXPECT_EQ(str(frac(12, 5).delimitedMarkup(DelimitedForm::Latex)), "\\(\\frac{12}5\\)");
+    EXPECT_EQ(str(frac(12, 5).delimitedMarkup(DelimitedForm::AsciiMath)), "`12/5`");
+    EXPECT_EQ(str(frac(5, 0).delimitedMarkup(DelimitedForm::Shorter)), "");
 }
 
 TEST(MNumberMarkupTest, PlainText)
@@ -290,7 +297,7 @@ TEST_F(MNumberDrawTest, FractionsGoThroughTheExpressionLayout)
 
 // ---- Outside judges ----
 
-QStringList corpus(int format)
+QStringList corpus(MarkupFormat format)
 {
     QStringList out;
     for (const MarkupCase& c : kMarkupCases) {
@@ -318,6 +325,7 @@ TEST(MNumberMarkupJudgeTest, LatexCompiles)
     EXPECT_TRUE(snippets.contains(QStringLiteral("x^{10}")));
     EXPECT_TRUE(snippets.contains(QStringLiteral("x^{-1}")));
     EXPECT_TRUE(testsupport::latexCompiles(snippets));
+    EXPECT_TRUE(testsupport::mathJaxLatexParses(snippets));
 }
 
 TEST(MNumberMarkupJudgeTest, AsciiMathParses)

@@ -34,8 +34,14 @@ public:
         }
         return m_box;
     }
-    bool hasMarkup(int format) const override { return format == LatexFormat ? m_hasLatex : m_hasAscii; }
-    CString markup(int format) const override { return format == LatexFormat ? m_latex : m_ascii; }
+    bool hasMarkup(MarkupFormat format) const override
+    {
+        return format == MarkupFormat::Latex ? m_hasLatex : m_hasAscii;
+    }
+    CString markup(MarkupFormat format) const override
+    {
+        return format == MarkupFormat::Latex ? m_latex : m_ascii;
+    }
     QList<MPrintable*> children() const override { return m_children; }
     int maxDigitCount() const override { return m_digits < 0 ? MPrintable::maxDigitCount() : m_digits; }
     int maxDecimalPlaces() const override { return m_places < 0 ? MPrintable::maxDecimalPlaces() : m_places; }
@@ -90,7 +96,7 @@ TEST(MPrintable, ShorterDelimitedForm)
     };
     for (const auto& row : rows) {
         const Block block = withMarkup(row.latex, row.ascii, row.hasLatex, row.hasAscii);
-        EXPECT_STREQ(block.delimitedMarkup(MPrintable::DelimitedShorter).constData(), row.expected)
+        EXPECT_STREQ(block.delimitedMarkup(DelimitedForm::Shorter).constData(), row.expected)
             << row.latex << " / " << row.ascii;
     }
 }
@@ -98,22 +104,28 @@ TEST(MPrintable, ShorterDelimitedForm)
 TEST(MPrintable, SingleDelimitedForms)
 {
     const Block both = withMarkup("\\pi", "pi");
-    EXPECT_STREQ(both.delimitedMarkup(0).constData(), "\\(\\pi\\)");
-    EXPECT_STREQ(both.delimitedMarkup(1).constData(), "`pi`");
+    EXPECT_STREQ(both.delimitedMarkup(DelimitedForm::Latex).constData(), "\\(\\pi\\)");
+    EXPECT_STREQ(both.delimitedMarkup(DelimitedForm::AsciiMath).constData(), "`pi`");
+    // A number that names no form, as a damaged setting could give.
     for (int form : {3, -1, 100})
-        EXPECT_TRUE(both.delimitedMarkup(form).isEmpty()) << form;
+        EXPECT_TRUE(both.delimitedMarkup(static_cast<DelimitedForm>(form)).isEmpty()) << form;
+    // The numbers stored settings use.
+    EXPECT_EQ(static_cast<int>(DelimitedForm::Shorter), 2);
+    EXPECT_EQ(static_cast<int>(MarkupFormat::AsciiMath), 1);
+    EXPECT_EQ(
+        both.delimitedMarkup(static_cast<DelimitedForm>(2)), both.delimitedMarkup(DelimitedForm::Shorter));
     // Available but empty: no empty pair of delimiters.
     const Block empty = withMarkup("", "");
-    EXPECT_TRUE(empty.delimitedMarkup(0).isEmpty());
-    EXPECT_TRUE(empty.delimitedMarkup(1).isEmpty());
+    EXPECT_TRUE(empty.delimitedMarkup(DelimitedForm::Latex).isEmpty());
+    EXPECT_TRUE(empty.delimitedMarkup(DelimitedForm::AsciiMath).isEmpty());
     // Not available: markup is never asked.
     const Block none = withMarkup("x", "y", false, false);
-    EXPECT_TRUE(none.delimitedMarkup(0).isEmpty());
-    EXPECT_TRUE(none.delimitedMarkup(1).isEmpty());
+    EXPECT_TRUE(none.delimitedMarkup(DelimitedForm::Latex).isEmpty());
+    EXPECT_TRUE(none.delimitedMarkup(DelimitedForm::AsciiMath).isEmpty());
     // The base defaults.
     const Block plain;
-    EXPECT_FALSE(plain.MPrintable::hasMarkup(0));
-    EXPECT_TRUE(plain.MPrintable::markup(1).isEmpty());
+    EXPECT_FALSE(plain.MPrintable::hasMarkup(MarkupFormat::Latex));
+    EXPECT_TRUE(plain.MPrintable::markup(MarkupFormat::AsciiMath).isEmpty());
 }
 
 TEST(MPrintable, DigitQuestionsAskTheChildren)

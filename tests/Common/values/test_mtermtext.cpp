@@ -192,24 +192,32 @@ TEST_F(TermMarkup, LatexAndAsciiMath)
         {MTerm("12x_\"max\""), "12x_\\text{max}", "12x_text(max)"},
         {MTerm("x1y"), "x_1y", "x_1y"},
         {blank, "\\_\\_", "text(__)"},
+        // A power of ten as maths, not "1.5e+20x" (e + 20x).
+        {MTerm(MNumber(1.5e20), MVariableEntry('x', 1)), "1.5\\times10^{20}x", "1.5xx10^(20)x"},
+        {MTerm(MNumber(-2.5e-7), MVariableEntry('y', 2)), "-2.5\\times10^{-7}y^2", "-2.5xx10^(-7)y^2"},
+        // Teacher text in a subscript is escaped for the format.
+        {MTerm("x_\"a_b%\""), "x_{\\text{a}\\_\\text{b}\\%}", "x_text(a_b%)"},
+        {MTerm("x_\"&lt;\""), "x_{\\&\\text{lt;}}", "x_{:text(&)text(lt;):}"},
+        {MTerm("x_\"\xC2\xB0\""), "x_\\text{\xC2\xB0}", "x_text(\xC2\xB0)"},
     };
     QStringList latex, asciiMath;
     for (const Case& c : cases) {
-        EXPECT_TRUE(c.term.hasMarkup(0));
-        EXPECT_TRUE(c.term.hasMarkup(1));
-        EXPECT_EQ(str(c.term.markup(0)), c.latex);
-        EXPECT_EQ(str(c.term.markup(1)), c.asciiMath);
-        latex << QString::fromUtf8(c.term.markup(0).constData());
-        asciiMath << QString::fromUtf8(c.term.markup(1).constData());
+        EXPECT_TRUE(c.term.hasMarkup(MarkupFormat::Latex));
+        EXPECT_TRUE(c.term.hasMarkup(MarkupFormat::AsciiMath));
+        EXPECT_EQ(str(c.term.markup(MarkupFormat::Latex)), c.latex);
+        EXPECT_EQ(str(c.term.markup(MarkupFormat::AsciiMath)), c.asciiMath);
+        latex << QString::fromUtf8(c.term.markup(MarkupFormat::Latex).constData());
+        asciiMath << QString::fromUtf8(c.term.markup(MarkupFormat::AsciiMath).constData());
     }
     EXPECT_TRUE(testsupport::latexCompiles(latex));
+    EXPECT_TRUE(testsupport::mathJaxLatexParses(latex));
     EXPECT_TRUE(testsupport::asciiMathParses(asciiMath));
 
-    EXPECT_EQ(str(MTerm("-3x").writeMarkup(0, true, false)), "3x");
-    EXPECT_EQ(str(MTerm(1).writeMarkup(0, false, true)), "");
-    EXPECT_EQ(str(MTerm("2x").delimitedMarkup(0)), "\\(2x\\)");
-    EXPECT_EQ(str(MTerm("2x").delimitedMarkup(1)), "`2x`");
-    EXPECT_FALSE(MTerm("x_\"f(1)\"").hasMarkup(1));
+    EXPECT_EQ(str(MTerm("-3x").writeMarkup(MarkupFormat::Latex, true, false)), "3x");
+    EXPECT_EQ(str(MTerm(1).writeMarkup(MarkupFormat::Latex, false, true)), "");
+    EXPECT_EQ(str(MTerm("2x").delimitedMarkup(DelimitedForm::Latex)), "\\(2x\\)");
+    EXPECT_EQ(str(MTerm("2x").delimitedMarkup(DelimitedForm::AsciiMath)), "`2x`");
+    EXPECT_FALSE(MTerm("x_\"f(1)\"").hasMarkup(MarkupFormat::AsciiMath));
 }
 
 class TermLayout : public ::testing::Test

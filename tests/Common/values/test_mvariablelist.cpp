@@ -332,6 +332,13 @@ TEST(VariableListText, LinearText)
         {list({{'x', 32}}), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
         {list({{'x', 2147483647}, {'y', 1}}), "x^2147483647*y"}, // a stored power never repeats without end
         {list({{'y', 1}, {char(SymbolPi), 40, "1"}}), "y*PI1^40"},
+        // A subscript stays with its symbol, and one "*" keeps the next item apart.
+        {list({{char(SymbolPi), 1, "1"}, {'x', 1}}), "PI1*x"},
+        {list({{char(SymbolTheta), 1, "n"}, {'y', 2}}), "THETA_n*yy"},
+        {list({{char(SymbolPi), 2, "1"}}), "PI1*PI1"},
+        {list({{char(SymbolPi), 1}, {char(SymbolTheta), 1}}), "PI*THETA"},
+        {list({{'x', 2, "n"}}), "x_n*x_n"},
+        {list({{'x', 1, "1"}, {char(SymbolPi), 1}}), "x1*PI"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::string(c.input.text().constData()), c.text);
@@ -363,33 +370,33 @@ TEST_F(VariableListMarkup, LatexAndAsciiMath)
     };
     QStringList latex, asciiMath;
     for (const Case& c : cases) {
-        EXPECT_TRUE(c.input.hasMarkup(0));
-        EXPECT_TRUE(c.input.hasMarkup(1));
-        EXPECT_EQ(std::string(c.input.writeMarkup(0).constData()), c.latex);
-        EXPECT_EQ(std::string(c.input.writeMarkup(1).constData()), c.asciiMath);
-        latex << QString::fromUtf8(c.input.writeMarkup(0).constData());
-        asciiMath << QString::fromUtf8(c.input.writeMarkup(1).constData());
+        EXPECT_TRUE(c.input.hasMarkup(MarkupFormat::Latex));
+        EXPECT_TRUE(c.input.hasMarkup(MarkupFormat::AsciiMath));
+        EXPECT_EQ(std::string(c.input.writeMarkup(MarkupFormat::Latex).constData()), c.latex);
+        EXPECT_EQ(std::string(c.input.writeMarkup(MarkupFormat::AsciiMath).constData()), c.asciiMath);
+        latex << QString::fromUtf8(c.input.writeMarkup(MarkupFormat::Latex).constData());
+        asciiMath << QString::fromUtf8(c.input.writeMarkup(MarkupFormat::AsciiMath).constData());
     }
     const MVariableList text = list({{'x', 1, nullptr, "max"}, {char(SymbolDegrees), 1}});
-    latex << QString::fromUtf8(text.writeMarkup(0).constData());
-    asciiMath << QString::fromUtf8(text.writeMarkup(1).constData());
+    latex << QString::fromUtf8(text.writeMarkup(MarkupFormat::Latex).constData());
+    asciiMath << QString::fromUtf8(text.writeMarkup(MarkupFormat::AsciiMath).constData());
     EXPECT_TRUE(testsupport::latexCompiles(latex));
     EXPECT_TRUE(testsupport::asciiMathParses(asciiMath));
     // A bare list writes no delimited markup of its own: that is the term's.
-    EXPECT_TRUE(list({{'x', 1}}).delimitedMarkup(0).isEmpty());
+    EXPECT_TRUE(list({{'x', 1}}).delimitedMarkup(DelimitedForm::Latex).isEmpty());
 }
 
 TEST_F(VariableListMarkup, TextSubscripts)
 {
     const MVariableList plain = list({{'x', 1, nullptr, "max"}});
-    EXPECT_EQ(std::string(plain.writeMarkup(1).constData()), "x_text(max)");
-    EXPECT_EQ(std::string(plain.writeMarkup(0).constData()), "x_\\text{max}");
+    EXPECT_EQ(std::string(plain.writeMarkup(MarkupFormat::AsciiMath).constData()), "x_text(max)");
+    EXPECT_EQ(std::string(plain.writeMarkup(MarkupFormat::Latex).constData()), "x_\\text{max}");
     // A text that would break out of its text form has no markup in that format.
-    EXPECT_FALSE(list({{'x', 1, nullptr, "f(1)"}}).hasMarkup(1));
-    EXPECT_TRUE(list({{'x', 1, nullptr, "f(1)"}}).hasMarkup(0));
-    EXPECT_FALSE(list({{'x', 1, nullptr, "{a}"}}).hasMarkup(0));
+    EXPECT_FALSE(list({{'x', 1, nullptr, "f(1)"}}).hasMarkup(MarkupFormat::AsciiMath));
+    EXPECT_TRUE(list({{'x', 1, nullptr, "f(1)"}}).hasMarkup(MarkupFormat::Latex));
+    EXPECT_FALSE(list({{'x', 1, nullptr, "{a}"}}).hasMarkup(MarkupFormat::Latex));
     // An empty text subscript shows nothing rather than an error text.
-    EXPECT_EQ(std::string(list({{'x', 1, nullptr, ""}}).writeMarkup(0).constData()), "x");
+    EXPECT_EQ(std::string(list({{'x', 1, nullptr, ""}}).writeMarkup(MarkupFormat::Latex).constData()), "x");
 }
 
 TEST(VariableListLayout, FlatAndDigits)
