@@ -1,5 +1,7 @@
 #include "foundation/text/mtextutil.h"
 
+#include "foundation/text/mscanning.h"
+
 #include <QSettings>
 
 #include <algorithm>
@@ -13,11 +15,6 @@ inline char upperAscii(char c)
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-inline bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool bytesEqual(const char* a, const char* b, int n, bool caseSensitive)
 {
     if (caseSensitive)
@@ -26,22 +23,6 @@ bool bytesEqual(const char* a, const char* b, int n, bool caseSensitive)
         if (upperAscii(a[i]) != upperAscii(b[i]))
             return false;
     return true;
-}
-
-bool isWrappedIn(const char* text, char open, char close)
-{
-    if (!text || text[0] != open)
-        return false;
-    int depth = 1;
-    for (const char* p = text + 1; *p; ++p) {
-        if (depth == 0)
-            return false;
-        if (*p == open)
-            ++depth;
-        else if (*p == close)
-            --depth;
-    }
-    return depth == 0;
 }
 
 // Writes through a volatile pointer so the stores survive even though the buffer is freed right after.
@@ -221,25 +202,10 @@ qint32 textHash(const CString& text)
     return qint32(h);
 }
 
-bool isWrappedInParens(const char* text)
-{
-    return isWrappedIn(text, '(', ')');
-}
-
-bool isWrappedInBraces(const char* text)
-{
-    return isWrappedIn(text, '{', '}');
-}
-
-bool isWrappedInBrackets(const char* text)
-{
-    return isWrappedIn(text, '[', ']');
-}
-
 bool isAllLetters(const CString& text)
 {
     const char* s = text.constData();
-    return std::all_of(s, s + text.length(), isLetter);
+    return std::all_of(s, s + text.length(), isAsciiLetter);
 }
 
 void scrubString(QString& text)

@@ -1,8 +1,8 @@
 #pragma once
 // Small text helpers shared by the whole program.  Texts are CString bytes (UTF-8 by convention);
 // "ignoring case" always means ASCII a-z and A-Z only, every other byte compared exactly.
-#include "foundation/text/cstring.h"
 #include "foundation/kelbor_global.h"
+#include "foundation/text/cstring.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,11 +23,6 @@ int nextWordBreak(const CString& text, int start);
 // math values hash texts and vector names with it, so the formula must stay as it is.
 qint32 textHash(const CString& text);
 
-// True when the text starts with the opening bracket and that bracket closes at the last character;
-// only the one bracket kind is counted.  "(a)(b)" and "(a" are false, "((a)b)" is true.
-bool isWrappedInParens(const char* text);
-bool isWrappedInBraces(const char* text);
-bool isWrappedInBrackets(const char* text);
 // Every byte an ASCII letter; the empty text is true.
 bool isAllLetters(const CString& text);
 

@@ -1,10 +1,9 @@
 #include "values/mterm.h"
 
+#include "archivesupport.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "testsupport.h"
-
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -25,25 +24,13 @@ MTerm normalized(MTerm t)
 
 QByteArray store(const MTerm& t)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        CArchive ar(&buffer, CArchive::Storing);
-        writeTerm(ar, t);
-        ar.detachDevice();
-    }
-    return buffer.data();
+    return testsupport::storeBytes([&](CArchive& ar) { writeTerm(ar, t); });
 }
 
 MTerm load(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
     MTerm t;
-    readTerm(ar, t);
-    ar.detachDevice();
+    testsupport::loadBytes(bytes, [&](CArchive& ar) { readTerm(ar, t); });
     return t;
 }
 

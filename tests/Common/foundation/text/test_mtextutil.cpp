@@ -110,34 +110,6 @@ TEST(TextHash, KnownValues)
         EXPECT_EQ(textHash(CString(c.text)), c.expected) << c.text;
 }
 
-TEST(WrappedInBrackets, Table)
-{
-    struct Case
-    {
-        const char* text;
-        bool parens;
-        bool braces;
-        bool brackets;
-    } cases[] = {
-        {"(a)", true, false, false},
-        {"(a)(b)", false, false, false},
-        {"(a", false, false, false},
-        {"((a)b)", true, false, false},
-        {"{x}{y}", false, false, false},
-        {"{{x}}", false, true, false},
-        {"[a[b]]", false, false, true},
-        {"([a)", true, false, false}, // only the one kind is counted
-        {"(a))", false, false, false},
-        {"", false, false, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(isWrappedInParens(c.text), c.parens) << c.text;
-        EXPECT_EQ(isWrappedInBraces(c.text), c.braces) << c.text;
-        EXPECT_EQ(isWrappedInBrackets(c.text), c.brackets) << c.text;
-    }
-    EXPECT_FALSE(isWrappedInParens(nullptr));
-}
-
 TEST(IsAllLetters, Table)
 {
     EXPECT_TRUE(isAllLetters(CString("")));
