@@ -230,7 +230,7 @@ TEST(VariableListRecord, OldestFormWithoutMarker)
 TEST(VariableListRecord, SubscriptsRoundTrip)
 {
     const MVariableList original = list({{'x', 1, "1"}, {'a', 2, "n"}, {'y', 3, nullptr, "max"}});
-    const MVariableList back = load(store(original));
+    const MVariableList back = testsupport::roundTrip(original, writeVariableList, readVariableList);
     EXPECT_EQ(describe(back), "x_1 a_n^2 y_max^3");
     EXPECT_TRUE(back == original);
     EXPECT_EQ(back.entryAt(0).subscriptKind(), MSubscriptExpression);
