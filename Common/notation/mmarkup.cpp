@@ -1,5 +1,7 @@
 #include "notation/mmarkup.h"
 
+#include "foundation/text/mscanning.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -481,15 +483,6 @@ Span spanOf(const CString& text)
     return {text.constData(), text.length()};
 }
 
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 template <size_t N> bool inTable(const char* const (&table)[N], Span name)
 {
     for (const char* entry : table)
@@ -527,21 +520,15 @@ int characterCount(Span s)
 }
 
 // Index of the bracket that closes the one at `open`, or -1.
-int matchingClose(Span s, int open, char opening, char closing)
+int matchingClose(Span s, int open)
 {
-    int depth = 0;
-    for (int i = open; i < s.size; ++i) {
-        if (s.at(i) == opening)
-            ++depth;
-        else if (s.at(i) == closing && --depth == 0)
-            return i;
-    }
-    return -1;
+    return closingBracketIndex(s.data, s.size, open);
 }
 
-bool isOneGroup(Span s, char opening, char closing)
+// The whole span is one group in the given opening bracket.
+bool isOneGroup(Span s, char opening)
 {
-    return s.size >= 2 && s.at(0) == opening && matchingClose(s, 0, opening, closing) == s.size - 1;
+    return s.size >= 1 && s.at(0) == opening && isOneBracketedGroup(s.data, s.size);
 }
 
 Span trimLeadingSpaces(Span s)
@@ -562,10 +549,10 @@ bool isNumberSpan(Span s, bool allowMinus)
     if (dot == s.size - 1)
         return false;
     for (int i = 0; i < end; ++i)
-        if (!isDigit(s.at(i)) && !(allowMinus && i == 0 && s.at(i) == '-'))
+        if (!isAsciiDigit(s.at(i)) && !(allowMinus && i == 0 && s.at(i) == '-'))
             return false;
     for (int i = end + 1; i < s.size; ++i)
-        if (!isDigit(s.at(i)))
+        if (!isAsciiDigit(s.at(i)))
             return false;
     return true;
 }
@@ -602,7 +589,7 @@ bool isFunctionApplication(Span f)
             return false;
         if (characterCount(rest) == 1 && rest.at(0) != '(' && rest.at(0) != ')')
             return true;
-        if (isOneGroup(rest, '(', ')') || isNumberSpan(rest, false))
+        if (isOneGroup(rest, '(') || isNumberSpan(rest, false))
             return true;
         f = rest;
     }
@@ -610,9 +597,9 @@ bool isFunctionApplication(Span f)
 
 bool isAtomicAsciiMathSpan(Span f, bool allowSubscript, bool allowSuperscript)
 {
-    if (f.size == 1 && (isDigit(f.at(0)) || isLetter(f.at(0))))
+    if (f.size == 1 && (isAsciiDigit(f.at(0)) || isAsciiLetter(f.at(0))))
         return true;
-    if (f.size == 2 && f.at(0) == '-' && (isDigit(f.at(1)) || isLetter(f.at(1))))
+    if (f.size == 2 && f.at(0) == '-' && (isAsciiDigit(f.at(1)) || isAsciiLetter(f.at(1))))
         return true;
     if (isNumberSpan(f, true))
         return true;
@@ -639,7 +626,7 @@ bool isAtomicAsciiMathSpan(Span f, bool allowSubscript, bool allowSuperscript)
         if (static_cast<const char*>(closeAt) - f.data == f.size - 1)
             return true;
     }
-    if (isOneGroup(f, '(', ')'))
+    if (isOneGroup(f, '('))
         return true;
     if (inTable(kAsciiMathAtomicNames, f) || isGreekName(f, &GreekName::asciiMath))
         return true;
@@ -652,10 +639,10 @@ bool isAtomicAsciiMathSpan(Span f, bool allowSubscript, bool allowSuperscript)
             continue;
         if (nameLength >= f.size - 4 || f.at(nameLength) != '(')
             return false;
-        const int firstClose = matchingClose(f, nameLength, '(', ')');
+        const int firstClose = matchingClose(f, nameLength);
         if (firstClose < 0 || firstClose >= f.size - 3 || f.at(firstClose + 1) != '(')
             return false;
-        return matchingClose(f, firstClose + 1, '(', ')') == f.size - 1;
+        return matchingClose(f, firstClose + 1) == f.size - 1;
     }
     return false;
 }
@@ -753,16 +740,16 @@ bool isAtomicLatex(const CString& fragment)
     const Span f = spanOf(fragment);
     if (f.size == 1) {
         const char c = f.at(0);
-        if (isDigit(c) || isLetter(c) || c == '-' || c == '+')
+        if (isAsciiDigit(c) || isAsciiLetter(c) || c == '-' || c == '+')
             return true;
     }
-    if (isOneGroup(f, '{', '}'))
+    if (isOneGroup(f, '{'))
         return true;
     if (f.size < 2 || f.at(0) != '\\')
         return false;
 
     int nameEnd = 1;
-    while (nameEnd < f.size && isLetter(f.at(nameEnd)))
+    while (nameEnd < f.size && isAsciiLetter(f.at(nameEnd)))
         ++nameEnd;
     const Span name {f.data + 1, nameEnd - 1};
 
@@ -779,9 +766,9 @@ bool isAtomicLatex(const CString& fragment)
             pos = int(static_cast<const char*>(closeAt) - f.data) + 1;
         }
         const Span rest = trimLeadingSpaces(f.from(pos));
-        if (rest.size == 1 && (isDigit(rest.at(0)) || isLetter(rest.at(0))))
+        if (rest.size == 1 && (isAsciiDigit(rest.at(0)) || isAsciiLetter(rest.at(0))))
             return true;
-        return pos < f.size && f.at(pos) == '{' && matchingClose(f, pos, '{', '}') == f.size - 1;
+        return pos < f.size && f.at(pos) == '{' && matchingClose(f, pos) == f.size - 1;
     }
 
     int arguments = 0;
@@ -798,7 +785,7 @@ bool isAtomicLatex(const CString& fragment)
         } else if (depth == 0) {
             if (c == '\\') {
                 int end = i + 1;
-                while (end < f.size && isLetter(f.at(end)))
+                while (end < f.size && isAsciiLetter(f.at(end)))
                     ++end;
                 if (isGreekOrSymbolCommand({f.data + i + 1, end - i - 1})) {
                     ++arguments;
@@ -824,7 +811,7 @@ bool isAtomicLatex(const CString& fragment)
 CString latexGroup(const CString& fragment)
 {
     const Span f = spanOf(fragment);
-    if (characterCount(f) < 2 || isOneGroup(f, '{', '}'))
+    if (characterCount(f) < 2 || isOneGroup(f, '{'))
         return fragment;
     if (f.at(0) == '\\' && isGreekOrSymbolCommand(f.from(1)))
         return fragment;
@@ -1013,16 +1000,16 @@ CString joinMarkup(MarkupFormat format, const CString& left, const CString& righ
     const char first = r.at(0);
 
     if (format == kAsciiMath) {
-        if (isDigit(last) && (isDigit(first) || first == '.'))
+        if (isAsciiDigit(last) && (isAsciiDigit(first) || first == '.'))
             return concat(left, " ", right);
         if (symbolFormsAcrossSeam(l, r))
             return concat(left, " ", right);
         return concat(left, "", right);
     }
 
-    if (isLetter(first)) {
+    if (isAsciiLetter(first)) {
         int i = l.size;
-        while (i > 0 && isLetter(l.at(i - 1)))
+        while (i > 0 && isAsciiLetter(l.at(i - 1)))
             --i;
         int backslashes = 0;
         while (i - backslashes > 0 && l.at(i - backslashes - 1) == '\\')
@@ -1064,7 +1051,7 @@ CString nameMarkup(MarkupFormat format, const CString& name)
     const Span s = spanOf(name);
     bool lettersOnly = true;
     for (int i = 0; i < s.size && lettersOnly; ++i)
-        lettersOnly = isLetter(s.at(i));
+        lettersOnly = isAsciiLetter(s.at(i));
     if (lettersOnly) {
         if (format != kAsciiMath)
             return name;

@@ -3,6 +3,7 @@
 #include "foundation/numbers/mnumericutil.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "foundation/text/mscanning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,6 @@ namespace {
 const char kImaginaryLetter = 'i';
 const char kEulerLetter = 'e';
 const char kPiSymbol = static_cast<char>(SymbolPi);
-
-bool isAsciiLetterOrNot(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 } // namespace
 
@@ -58,11 +54,11 @@ MTerm::MTerm(const MNumber& coefficient, const MVariableEntry& variable)
 
 MTerm::MTerm(char letter, int exponent)
 {
-    if (isAsciiLetterOrNot(letter) && letter != kImaginaryLetter && exponent != 0) {
+    if (isAsciiLetter(letter) && letter != kImaginaryLetter && exponent != 0) {
         m_coefficient = MNumber(1);
         m_variables.append(MVariableEntry(letter, exponent));
         m_variables.setNormalized(true);
-    } else if (isAsciiLetterOrNot(letter) && letter != kImaginaryLetter) {
+    } else if (isAsciiLetter(letter) && letter != kImaginaryLetter) {
         m_coefficient = MNumber(1);
     } else {
         m_coefficient = MNumber(0);
@@ -71,7 +67,7 @@ MTerm::MTerm(char letter, int exponent)
 
 MTerm::MTerm(int symbolCode, int exponent, int coefficient)
 {
-    if (symbolCode >= 1 && symbolCode <= 30) {
+    if (symbolCode >= kFirstSymbolCode && symbolCode <= kLastSymbolCode) {
         m_coefficient = MNumber(coefficient);
         if (coefficient == 0) {
             // Zero keeps no variables.
@@ -165,6 +161,7 @@ void MTerm::normalize(int transformCode)
     }
     m_coefficient.reduce();
     m_variables.normalize(transformCode);
+    Q_ASSERT(m_variables.indexOfPlain(kImaginaryLetter) < 0);
     m_normalForm = Normalized;
     m_layoutValid = false;
 }
@@ -174,7 +171,7 @@ const MTerm& MTerm::normalizedView(MTerm& scratch) const
     if (m_normalForm == Normalized)
         return *this;
     scratch = *this;
-    scratch.normalize(604);
+    scratch.normalize();
     return scratch;
 }
 
@@ -210,7 +207,7 @@ MTerm& MTerm::operator*=(const MTerm& other)
     if (!other.m_variables.isEmpty())
         m_variables *= other.m_variables;
     markRaw();
-    normalize(604);
+    normalize();
     return *this;
 }
 
@@ -221,25 +218,25 @@ MTerm MTerm::operator*(const MTerm& other) const
     if (!other.m_variables.isEmpty())
         product.m_variables *= other.m_variables;
     product.markRaw();
-    product.normalize(604);
+    product.normalize();
     return product;
 }
 
 bool addLikeTerm(MTerm& a, const MTerm& b)
 {
-    a.normalize(604);
+    a.normalize();
     MTerm scratch;
     const MTerm* nb = &b;
     if (!b.isNormalized()) {
         scratch = b;
-        scratch.normalize(604);
+        scratch.normalize();
         nb = &scratch;
     }
     if (!addToNumber(a.coefficientMutable(), nb->coefficientRef()))
         return false;
     a.setNormalized(false);
     a.invalidateLayout();
-    a.normalize(604);
+    a.normalize();
     return true;
 }
 
@@ -256,12 +253,13 @@ namespace {
 // out = a / b with b's variables cancelled from a's; a and b are normalised copies.
 void quotientInto(MTerm& a, MTerm& b, MTerm& out)
 {
+    Q_ASSERT(a.isNormalized() && b.isNormalized());
     out.setCoefficient(a.coefficientRef() / b.coefficientRef());
     cancelCommonFactors(a.variablesRef(), b.variablesRef());
     out.variablesRef() = a.variables();
     out.setNormalized(false);
     out.invalidateLayout();
-    out.normalize(604);
+    out.normalize();
 }
 
 } // namespace
@@ -271,8 +269,8 @@ bool divideTerms(const MTerm& a, const MTerm& b, MTerm& out)
     if (!variablePartDivides(a, b))
         return false;
     MTerm na(a), nb(b);
-    na.normalize(604);
-    nb.normalize(604);
+    na.normalize();
+    nb.normalize();
     quotientInto(na, nb, out);
     return true;
 }
@@ -280,14 +278,14 @@ bool divideTerms(const MTerm& a, const MTerm& b, MTerm& out)
 bool isMultipleOf(const MTerm& a, const MTerm& b)
 {
     MTerm na(a), nb(b);
-    na.normalize(604);
-    nb.normalize(604);
+    na.normalize();
+    nb.normalize();
     toIntegerRatio(na.coefficientMutable(), nb.coefficientMutable());
     cancelCommonFactors(na.variablesRef(), nb.variablesRef());
     na.setNormalized(false);
     nb.setNormalized(false);
-    na.normalize(604);
-    nb.normalize(604);
+    na.normalize();
+    nb.normalize();
     if (nb.equalsInteger(1) || nb.equalsInteger(-1))
         return true;
     return nb.variables().isEmpty()
@@ -299,8 +297,8 @@ bool exactQuotient(const MTerm& a, const MTerm& b, MTerm& out)
     if (!isMultipleOf(a, b))
         return false;
     MTerm na(a), nb(b);
-    na.normalize(604);
-    nb.normalize(604);
+    na.normalize();
+    nb.normalize();
     quotientInto(na, nb, out);
     return true;
 }
@@ -316,23 +314,23 @@ MTerm greatestCommonFactor(const MTerm& a, const MTerm& b)
     if (result.coefficientRef().isNegative()) {
         result.coefficientMutable() *= MNumber(-1);
         result.setNormalized(false);
-        result.normalize(604);
+        result.normalize();
     }
     return result;
 }
 
 void cancelCommonFactors(MTerm& a, MTerm& b)
 {
-    a.normalize(604);
-    b.normalize(604);
+    a.normalize();
+    b.normalize();
     toIntegerRatio(a.coefficientMutable(), b.coefficientMutable());
     cancelCommonFactors(a.variablesRef(), b.variablesRef());
     a.setNormalized(false);
     b.setNormalized(false);
     a.invalidateLayout();
     b.invalidateLayout();
-    a.normalize(604);
-    b.normalize(604);
+    a.normalize();
+    b.normalize();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -483,7 +481,7 @@ MTerm MTerm::constantFactors(bool excludePi, bool excludeE) const
     if (!excludeE && b > 0)
         result.m_variables.append(MVariableEntry(kEulerLetter, b));
     result.markRaw();
-    result.normalize(604);
+    result.normalize();
     return result;
 }
 

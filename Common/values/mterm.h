@@ -37,7 +37,7 @@ public:
     MTerm& operator=(MTerm&& other) noexcept;
 
     // Normal form: reduced coefficient, powers of i folded into it, variable list normalised.
-    void normalize(int transformCode = 604);
+    void normalize(int transformCode = kShortestNormalForm);
     bool isNormalized() const { return m_normalForm == Normalized; }
     int normalFormFlag() const { return m_normalForm; }
     void setNormalized(bool normalized) { m_normalForm = normalized ? Normalized : Raw; }
@@ -93,6 +93,7 @@ public:
 
     // Value with e, pi and letter (when not 0) bound; false for an imaginary term or another variable.
     bool evaluate(double& out, char letter, double value) const;
+    // Of the term as it stands: equal terms hash alike only in normal form (x x and x^2 do not).
     quint32 hash() const;
 
     // Text forms and layout.

@@ -3,60 +3,19 @@
 
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mintrect.h"
+#include "foundation/painting/mscratchpainter.h"
 #include "foundation/text/mscanning.h"
 #include "notation/mmarkup.h"
 
-#include <QImage>
 #include <QPainter>
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 // ---------------------------------------------------------------------------------------------
 // Parsing
 
 namespace {
-
-struct SymbolName
-{
-    const char* name;
-    int code;
-};
-
-// Tried in this order; the first name that matches wins.
-const SymbolName kSymbolNames[] = {
-    {"pi", 1},
-    {"theta", 2},
-    {"ellipsis", 28},
-    {"raisedellipsis", 29},
-    {"infinity", 3},
-    {"ALPHA", 4},
-    {"BETA", 5},
-    {"GAMMA", 6},
-    {"DELTA", 7},
-    {"EPSILON", 8},
-    {"ZETA", 9},
-    {"ETA", 10},
-    {"IOTA", 11},
-    {"KAPPA", 12},
-    {"LAMBDA", 13},
-    {"MU", 14},
-    {"NU", 15},
-    {"XI", 16},
-    {"OMICRON", 17},
-    {"RHO", 18},
-    {"SIGMA", 19},
-    {"TAU", 20},
-    {"UPSILON", 21},
-    {"PHI", 22},
-    {"CHI", 23},
-    {"PSI", 24},
-    {"OMEGA", 25},
-    {"BLANK", 26},
-    {"DEGREES", 27},
-    {"CAPDELTA", 30},
-};
 
 char lowerAscii(char c)
 {
@@ -83,11 +42,13 @@ bool matchSymbolName(const char* text, MVariableEntry& out, int& length)
 {
     if (!text)
         return false;
-    for (const SymbolName& s : kSymbolNames) {
-        if (startsWithNoCase(text, s.name)) {
-            out.setSymbol(static_cast<char>(s.code));
+    // No name is the beginning of another, so the first match is the only one.
+    for (int code = kFirstSymbolCode; code <= kLastSymbolCode; ++code) {
+        const char* name = symbolName(static_cast<char>(code));
+        if (startsWithNoCase(text, name)) {
+            out.setSymbol(static_cast<char>(code));
             out.setExponent(1);
-            length = static_cast<int>(std::strlen(s.name));
+            length = static_cast<int>(std::strlen(name));
             return true;
         }
     }
@@ -299,15 +260,9 @@ MBoxSize MTerm::draw(QPainter* painter, MIntPoint& position, const QFont& font, 
     if (m_layoutValid && measureOnly)
         return m_box;
 
-    QImage scratch;
-    std::unique_ptr<QPainter> ownPainter;
-    if (!painter) {
-        scratch = QImage(5, 5, QImage::Format_ARGB32_Premultiplied);
-        ownPainter = std::make_unique<QPainter>(&scratch);
-        setupPainter(ownPainter.get(), 0, 1.0);
-        painter = ownPainter.get();
+    const MScratchPainter scratch(painter);
+    if (scratch.isScratch())
         measureOnly = true;
-    }
 
     const int v = m_variables.count();
     const bool degree = isLoneDegree(m_variables);

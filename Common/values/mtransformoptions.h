@@ -3,6 +3,11 @@
 // Callers outside the expression engine pass none; the engine then uses a default record.
 #include <QtGlobal>
 
+// The transform operation with which variable lists and terms bring their expression subscripts to
+// normal form: the shortest of the expanded (600), expanded-with-division (603) and factored (601)
+// results.
+constexpr int kShortestNormalForm = 604;
+
 class MTransformOptions
 {
 public:

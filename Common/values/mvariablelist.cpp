@@ -4,12 +4,12 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mintrect.h"
+#include "foundation/painting/mscratchpainter.h"
 #include "foundation/text/mtextutil.h"
 #include "notation/mmarkup.h"
 #include "values/mnumber.h"
 #include "values/mterm.h"
 
-#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -32,38 +32,10 @@ struct SymbolInfo
 };
 
 // Index = code - 1.
-const SymbolInfo kSymbols[30] = {
-    {"PI", "pi", "\\pi", 48},
-    {"THETA", "theta", "\\theta", 50},
-    {"INFINITY", "oo", "\\infty", 51},
-    {"ALPHA", "alpha", "\\alpha", 52},
-    {"BETA", "beta", "\\beta", 53},
-    {"GAMMA", "gamma", "\\gamma", 54},
-    {"DELTA", "delta", "\\delta", 55},
-    {"EPSILON", "epsilon", "\\epsilon", 56},
-    {"ZETA", "zeta", "\\zeta", 57},
-    {"ETA", "eta", "\\eta", 58},
-    {"IOTA", "iota", "\\iota", 59},
-    {"KAPPA", "kappa", "\\kappa", 60},
-    {"LAMBDA", "lambda", "\\lambda", 61},
-    {"MU", "mu", "\\mu", 62},
-    {"NU", "nu", "\\nu", 63},
-    {"XI", "xi", "\\xi", 64},
-    {"OMICRON", "o", "o", 65},
-    {"RHO", "rho", "\\rho", 66},
-    {"SIGMA", "sigma", "\\sigma", 67},
-    {"TAU", "tau", "\\tau", 68},
-    {"UPSILON", "upsilon", "\\upsilon", 69},
-    {"PHI", "phi", "\\phi", 70},
-    {"CHI", "chi", "\\chi", 71},
-    {"PSI", "psi", "\\psi", 72},
-    {"OMEGA", "omega", "\\omega", 73},
-    // In LaTeX an underscore inside \text is a subscript outside maths and does not compile.
-    {"BLANK", "text(__)", "\\_\\_", 0},
-    {"DEGREES", "\xC2\xB0", "\xC2\xB0", 0},
-    {"ELLIPSIS", "...", "\\ldots", 75},
-    {"RAISEDELLIPSIS", "cdots", "\\cdots", 75},
-    {"CAPDELTA", "Delta", "\\Delta", 80},
+const SymbolInfo kSymbols[] = {
+#define KELBOR_SYMBOL_INFO(code, enumerator, name, asciiMath, latex, glyph) {name, asciiMath, latex, glyph},
+    KELBOR_SYMBOL_CODES(KELBOR_SYMBOL_INFO)
+#undef KELBOR_SYMBOL_INFO
 };
 
 const SymbolInfo* symbolInfo(char symbol)
@@ -90,7 +62,7 @@ bool excluded(const MVariableEntry& e, bool excludeE, bool excludePi)
 bool isNamedSymbol(char symbol)
 {
     const unsigned char c = static_cast<unsigned char>(symbol);
-    return c >= 1 && c <= 30;
+    return c >= kFirstSymbolCode && c <= kLastSymbolCode;
 }
 
 const char* symbolName(char symbol)
@@ -337,11 +309,10 @@ public:
     void setSize(MMathObject& s, int size) const override { held(s).size = size < 0 ? -size : size; }
     MBoxSize measure(MMathObject& s) const override
     {
-        QImage image(5, 5, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        setupPainter(&painter, 0, 1.0);
+        QPainter* painter = nullptr;
+        MScratchPainter scratch(painter);
         MIntPoint origin(0, 0);
-        return draw(s, &painter, origin, true);
+        return draw(s, painter, origin, true);
     }
     MBoxSize draw(
         MMathObject& subscript, QPainter* painter, MIntPoint& position, bool measureOnly) const override
@@ -636,7 +607,7 @@ void MVariableList::removeAt(int index)
 
 bool MVariableList::setEntry(const MVariableEntry& entry)
 {
-    normalize(604);
+    normalize();
     int index = -1;
     if (findEntry(entry, index)) {
         if (entry.exponent() != 0)
@@ -698,7 +669,7 @@ int MVariableList::variableCount(bool excludeE, bool excludePi) const
 
 int MVariableList::exponentOf(MVariableEntry& entry)
 {
-    normalize(604);
+    normalize();
     int index = -1;
     const int exponent = findEntry(entry, index) ? m_entries[static_cast<size_t>(index)].exponent() : 0;
     entry.setExponent(exponent);
@@ -730,7 +701,7 @@ MVariableEntry MVariableList::highestPowerEntry(bool excludeE) const
 
 QByteArray MVariableList::symbols(bool excludeE, bool excludePi)
 {
-    normalize(604);
+    normalize();
     QByteArray out;
     out.reserve(count());
     for (const MVariableEntry& e : m_entries)
@@ -777,7 +748,7 @@ bool MVariableList::allExponentsEven() const
 
 bool MVariableList::hasExponentAtLeast(int n)
 {
-    normalize(604);
+    normalize();
     return std::any_of(
         m_entries.begin(), m_entries.end(), [n](const MVariableEntry& e) { return e.exponent() >= n; });
 }
@@ -849,14 +820,14 @@ MVariableList& MVariableList::operator*=(const MVariableList& other)
     for (const MVariableEntry& e : other.m_entries)
         m_entries.push_back(e);
     m_normalized = false;
-    normalize(604);
+    normalize();
     return *this;
 }
 
 void cancelCommonFactors(MVariableList& a, MVariableList& b)
 {
-    a.normalize(604);
-    b.normalize(604);
+    a.normalize();
+    b.normalize();
     bool reachedZero = false;
     for (int i = 0; i < a.count(); ++i) {
         MVariableEntry& ea = a.entryAt(i);
@@ -873,15 +844,15 @@ void cancelCommonFactors(MVariableList& a, MVariableList& b)
     if (reachedZero) {
         a.setNormalized(false);
         b.setNormalized(false);
-        a.normalize(604);
-        b.normalize(604);
+        a.normalize();
+        b.normalize();
     }
 }
 
 bool MVariableList::divideExponents(int n, MVariableList& out) const
 {
     MVariableList copy(*this);
-    copy.normalize(604);
+    copy.normalize();
     out.clear();
     if (n == 0)
         return false;
@@ -899,7 +870,7 @@ bool MVariableList::divideExponents(int n, MVariableList& out) const
 MVariableList MVariableList::complementExponents(int n) const
 {
     MVariableList copy(*this);
-    copy.normalize(604);
+    copy.normalize();
     if (n == 0)
         return copy;
     for (MVariableEntry& e : copy.m_entries) {
@@ -907,7 +878,7 @@ MVariableList MVariableList::complementExponents(int n) const
         e.setExponent(static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)));
     }
     copy.m_normalized = false;
-    copy.normalize(604);
+    copy.normalize();
     return copy;
 }
 
@@ -938,6 +909,8 @@ void MVariableList::substituteInSubscripts(char variable, const MExpression& val
 
 bool MVariableList::equalEntries(const MVariableList& other) const
 {
+    // Counting entries only compares lists whose like entries are merged.
+    Q_ASSERT(m_normalized && other.m_normalized);
     if (m_entries.size() != other.m_entries.size())
         return false;
     for (const MVariableEntry& e : m_entries) {
@@ -968,15 +941,15 @@ bool MVariableList::operator==(const MVariableList& other) const
     }
     if (m_normalized) {
         MVariableList b(other);
-        b.normalize(604);
+        b.normalize();
         return equalEntries(b);
     }
     MVariableList a(*this);
-    a.normalize(604);
+    a.normalize();
     if (other.m_normalized)
         return a.equalEntries(other);
     MVariableList b(other);
-    b.normalize(604);
+    b.normalize();
     return a.equalEntries(b);
 }
 
@@ -1225,16 +1198,9 @@ MBoxSize MVariableList::draw(
     if (m_entries.empty())
         return box;
 
-    // Measuring needs font metrics even when the caller has no painter.
-    QImage scratch;
-    std::unique_ptr<QPainter> ownPainter;
-    if (!painter) {
-        scratch = QImage(5, 5, QImage::Format_ARGB32_Premultiplied);
-        ownPainter = std::make_unique<QPainter>(&scratch);
-        setupPainter(ownPainter.get(), 0, 1.0);
-        painter = ownPainter.get();
+    const MScratchPainter scratch(painter);
+    if (scratch.isScratch())
         measureOnly = true;
-    }
 
     const QFont letterFont = italicFont(font);
     const QFont uprightSymbols = symbolFont(font, false);

@@ -5,6 +5,8 @@
 #include "foundation/painting/mintrect.h"
 #include "foundation/text/cstring.h"
 #include "values/mprintable.h"
+#include "values/msymbolcode.h"
+#include "values/mtransformoptions.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -81,20 +83,6 @@ public:
 // The installed services, or the text-keeping fallback. Passing null restores the fallback.
 const MSubscriptServices& subscriptServices();
 void setSubscriptServices(const MSubscriptServices* services);
-
-// Named symbol codes 1 to 30; every other byte is the character itself.
-enum MSymbolCode {
-    SymbolPi = 1,
-    SymbolTheta = 2,
-    SymbolInfinity = 3,
-    SymbolPhi = 22,
-    SymbolOmega = 25,
-    SymbolBlank = 26,
-    SymbolDegrees = 27,
-    SymbolEllipsis = 28,
-    SymbolRaisedEllipsis = 29,
-    SymbolCapDelta = 30,
-};
 
 bool isNamedSymbol(char symbol);
 // "PI", "THETA", ... for named symbols, "?" for any other code.
@@ -184,7 +172,7 @@ public:
     void removeAt(int index);
 
     // Merges like entries, drops exponents of 0, simplifies expression subscripts with the transform code.
-    void normalize(int transformCode = 604);
+    void normalize(int transformCode = kShortestNormalForm);
 
     int variableCount(bool excludeE, bool excludePi) const;
     // Normalises; the exponent of entry's variable (0 when absent), also stored into entry.

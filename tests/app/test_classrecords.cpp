@@ -4,9 +4,8 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/cobject.h"
 
+#include "archivesupport.h"
 #include "testsupport.h"
-
-#include <QBuffer>
 
 #include <memory>
 
@@ -32,12 +31,7 @@ TEST(ClassRegistry, EveryRecordResolvesAndMakesItsOwnClass)
         EXPECT_TRUE(object->isKindOf(&CObject::classRecord));
 
         // A class reference names the class with its schema.
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        CArchive ar(&buffer, CArchive::Storing);
-        ar.WriteClass(record);
-        ar.detachDevice();
+        const QByteArray bytes = testsupport::storeBytes([&](CArchive& ar) { ar.WriteClass(record); });
         const QByteArray name = record->className().toByteArray();
         QByteArray expected = testsupport::fromHex("FF FF");
         expected.append(char(record->schema() & 0xFF)).append('\0');

@@ -51,32 +51,44 @@ class MArchiveException : public MException
     KELBOR_EXCEPTION_BODY(MArchiveException, MException)
 };
 
-#define KELBOR_DECLARE_EXCEPTION(ClassName, BaseName)                                                        \
+// Declares one exception class together with its fixed English message, so the two cannot drift apart.
+#define KELBOR_DECLARE_EXCEPTION(ClassName, BaseName, englishMessage)                                        \
     class ClassName : public BaseName                                                                        \
     {                                                                                                        \
         KELBOR_EXCEPTION_BODY(ClassName, BaseName)                                                           \
-        ClassName();                                                                                         \
+        ClassName()                                                                                          \
+            : BaseName(englishMessage)                                                                       \
+        {                                                                                                    \
+        }                                                                                                    \
     };
 
-KELBOR_DECLARE_EXCEPTION(MArchiveWrongMode, MArchiveException)
-KELBOR_DECLARE_EXCEPTION(MArchiveMapFull, MArchiveException)
-KELBOR_DECLARE_EXCEPTION(MArchiveNullClass, MArchiveException)
-KELBOR_DECLARE_EXCEPTION(MArchiveInvalidSchema, MArchiveException)
-KELBOR_DECLARE_EXCEPTION(MArchiveUnknownSchema, MArchiveException)
-KELBOR_DECLARE_EXCEPTION(MArchiveUnexpectedTagType, MArchiveException)
-KELBOR_DECLARE_EXCEPTION(MArchiveUnknownClass, MArchiveException)
-KELBOR_DECLARE_EXCEPTION(MArchiveInvalidIndex, MArchiveException)
-KELBOR_DECLARE_EXCEPTION(MArchiveBadIndex, MArchiveException)
-KELBOR_DECLARE_EXCEPTION(MArchiveCreateObjectFailed, MArchiveException)
+KELBOR_DECLARE_EXCEPTION(MArchiveWrongMode, MArchiveException,
+    "Attempting to read from archive in write mode or write in read mode")
+KELBOR_DECLARE_EXCEPTION(MArchiveMapFull, MArchiveException, "Archive's object map is full")
+KELBOR_DECLARE_EXCEPTION(MArchiveNullClass, MArchiveException, "Called WriteClass() with NULL value")
+KELBOR_DECLARE_EXCEPTION(MArchiveInvalidSchema, MArchiveException,
+    "Invalid schema: Attempt to read/write a class that is not serializable")
+KELBOR_DECLARE_EXCEPTION(MArchiveUnknownSchema, MArchiveException,
+    "Schema being loaded does not match that of runtime class and class is not versionable")
+KELBOR_DECLARE_EXCEPTION(
+    MArchiveUnexpectedTagType, MArchiveException, "Object tag found when class tag was expected")
+KELBOR_DECLARE_EXCEPTION(MArchiveUnknownClass, MArchiveException, "Unknown class stored in archive")
+KELBOR_DECLARE_EXCEPTION(MArchiveInvalidIndex, MArchiveException, "Class or object index not in array")
+KELBOR_DECLARE_EXCEPTION(
+    MArchiveBadIndex, MArchiveException, "Class or object index refers to incorrect type")
+KELBOR_DECLARE_EXCEPTION(
+    MArchiveCreateObjectFailed, MArchiveException, "Failed to create object from class name")
 // Damaged or hostile data: the stream ended inside a record, or a count or length announces
 // more than the data left can hold.
-KELBOR_DECLARE_EXCEPTION(MArchiveEndOfFile, MArchiveException)
+KELBOR_DECLARE_EXCEPTION(MArchiveEndOfFile, MArchiveException, "Archive data ends unexpectedly or is damaged")
 // Objects nested deeper than CArchive::maxObjectDepth.
-KELBOR_DECLARE_EXCEPTION(MArchiveTooDeep, MArchiveException)
+KELBOR_DECLARE_EXCEPTION(MArchiveTooDeep, MArchiveException, "Objects in archive are nested too deeply")
 // A checked read found an object of a class other than the one expected.
-KELBOR_DECLARE_EXCEPTION(MArchiveUnexpectedClass, MArchiveException)
+KELBOR_DECLARE_EXCEPTION(
+    MArchiveUnexpectedClass, MArchiveException, "Object of an unexpected class stored in archive")
 
-KELBOR_DECLARE_EXCEPTION(MLoadingFutureVersionException, MException)
+KELBOR_DECLARE_EXCEPTION(
+    MLoadingFutureVersionException, MException, "Loading an assignment saved with a more recent version")
 
 // Raises MLoadingFutureVersionException; every Serialize calls it for a version it does not know.
 [[noreturn]] void throwFutureVersion();

@@ -1,6 +1,5 @@
 #include "foundation/painting/mfonts.h"
 
-#include "foundation/painting/mmathdrawing.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/text/msymbolmode.h"
 
@@ -433,6 +432,22 @@ void drawDebugGrid(QPainter* painter)
     painter->drawLine(0, 0, reach, 0);
     painter->drawLine(0, 0, 0, reach);
     painter->setPen(previous);
+}
+
+int fontLineHeight(const QFont& font)
+{
+    const int size = fontPixelSize(font);
+    return roundToInt(size * (isSymbolFont(font) ? 293.0 : 274.0) / 240.0);
+}
+
+int mathAxisHeight(const QFont& font)
+{
+    return fontLineHeight(font) * 3 / 5;
+}
+
+int mathRuleWidth(const QFont& font)
+{
+    return fontLineHeight(font) / 25;
 }
 
 namespace {

@@ -75,7 +75,19 @@ void drawBoxOutline(QPainter* painter, const MIntPoint& baseline, const MBoxSize
 // Quarter-inch grid and coloured axes for checking layouts by eye; the pen is kept.
 void drawDebugGrid(QPainter* painter);
 
-// ---- Metrics for the layout code (all measured with drawTextBox at (0, 0)) ----------------------
+// ---- Metrics for the layout code ----------------------------------------------------------------
+
+// Line height: pixel size * 293 / 240 for a Symbol font, * 274 / 240 otherwise, rounded half away from
+// zero.  It is not drawTextBox's height, which adds two integer-divided parts: the two agree at size
+// 240 and part by one at other sizes (160: box 182, line 183).  Both are kept as they are on purpose,
+// since every layout places text with the one and bars and axes with the other.
+int fontLineHeight(const QFont& font);
+// Height above the baseline of fraction bars and centred items: fontLineHeight * 3 / 5.
+int mathAxisHeight(const QFont& font);
+// Thickness of fraction bars and rules: fontLineHeight / 25.
+int mathRuleWidth(const QFont& font);
+
+// The rest are measured with drawTextBox at (0, 0).
 
 int spaceWidth(QPainter* painter, const QFont& font);
 int spaceAscentBelowAxis(QPainter* painter, const QFont& font);

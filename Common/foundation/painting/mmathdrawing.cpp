@@ -41,22 +41,6 @@ double angleAt(const QPointF& a, const QPointF& vertex, const QPointF& b)
 
 } // namespace
 
-int fontLineHeight(const QFont& font)
-{
-    const int size = fontPixelSize(font);
-    return roundToInt(size * (isSymbolFont(font) ? 293.0 : 274.0) / 240.0);
-}
-
-int mathAxisHeight(const QFont& font)
-{
-    return fontLineHeight(font) * 3 / 5;
-}
-
-int mathRuleWidth(const QFont& font)
-{
-    return fontLineHeight(font) / 25;
-}
-
 QPen mathLinePen(QPainter* painter, const QFont& font)
 {
     QPen pen(painter->pen().color());

@@ -1,8 +1,10 @@
 #pragma once
-// Metrics and drawing primitives shared by the painters of printable maths: line height, maths axis,
-// rules, stretched brackets, angle brackets and the radical sign.  All on the y-up twips painter; every
+// Drawing primitives shared by the painters of printable maths: the rule pen, stretched brackets,
+// angle brackets and the radical sign.  The metrics they use (line height, maths axis, rule width)
+// are font metrics and live with the fonts.  All on the y-up twips painter; every
 // drawing call has a measure-only mode that returns the same box without painting or moving position.
 #include "foundation/painting/mboxsize.h"
+#include "foundation/painting/mfonts.h"
 #include "foundation/painting/mintrect.h"
 
 #include <QPen>
@@ -13,12 +15,6 @@
 class QFont;
 class QPainter;
 
-// Pixel size * 293 / 240 for a Symbol font, * 274 / 240 otherwise, rounded half away from zero.
-int fontLineHeight(const QFont& font);
-// Height above the baseline of fraction bars and centred items: fontLineHeight * 3 / 5.
-int mathAxisHeight(const QFont& font);
-// Thickness of fraction bars and rules: fontLineHeight / 25.
-int mathRuleWidth(const QFont& font);
 // The painter's pen colour, width mathRuleWidth, miter join, flat cap.
 QPen mathLinePen(QPainter* painter, const QFont& font);
 

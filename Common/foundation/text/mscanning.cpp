@@ -41,6 +41,26 @@ bool equalsNoCaseAt(const char* text, int length, int at, const char* word, int 
 
 } // namespace
 
+int closingBracketIndex(const char* s, int length, int pos)
+{
+    if (!s || pos < 0 || pos >= length)
+        return -1;
+    const char open = s[pos];
+    const char close = closerOf(open);
+    if (!close)
+        return -1;
+    int depth = 1;
+    for (int i = pos + 1; i < length; ++i) {
+        if (s[i] == close) {
+            if (--depth == 0)
+                return i;
+        } else if (s[i] == open) {
+            ++depth;
+        }
+    }
+    return -1;
+}
+
 int matchingBracketIndex(const char* s, int pos)
 {
     if (!s || pos < 0)
@@ -49,36 +69,28 @@ int matchingBracketIndex(const char* s, int pos)
     for (int i = 0; i < pos; ++i)
         if (s[i] == '\0')
             return 0;
-    const char open = s[pos];
-    const char close = closerOf(open);
-    if (!close)
-        return 0;
-    int depth = 1;
-    for (int i = pos + 1; s[i] != '\0'; ++i) {
-        if (s[i] == close) {
-            if (--depth == 0)
-                return i;
-        } else if (s[i] == open) {
-            ++depth;
-        }
-    }
-    return 0;
+    const int close = closingBracketIndex(s, pos + int(std::strlen(s + pos)), pos);
+    return close < 0 ? 0 : close;
+}
+
+bool isOneBracketedGroup(const char* s, int length)
+{
+    return length >= 2 && closingBracketIndex(s, length, 0) == length - 1;
 }
 
 bool isWrappedInParentheses(const char* s)
 {
-    if (!s || s[0] != '(')
-        return false;
-    int depth = 0;
-    for (int i = 0; s[i] != '\0'; ++i) {
-        if (s[i] == '(') {
-            ++depth;
-        } else if (s[i] == ')') {
-            if (--depth == 0)
-                return s[i + 1] == '\0';
-        }
-    }
-    return false;
+    return s && s[0] == '(' && isOneBracketedGroup(s, int(std::strlen(s)));
+}
+
+bool isWrappedInBraces(const char* s)
+{
+    return s && s[0] == '{' && isOneBracketedGroup(s, int(std::strlen(s)));
+}
+
+bool isWrappedInBrackets(const char* s)
+{
+    return s && s[0] == '[' && isOneBracketedGroup(s, int(std::strlen(s)));
 }
 
 int nextTopLevelComma(const CString& s, int start)

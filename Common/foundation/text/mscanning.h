@@ -16,12 +16,19 @@ inline bool isAsciiDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Index of the bracket that closes the "(", "[" or "{" at pos; only brackets of the same kind nest.
-// 0 when s[pos] is no opening bracket or the bracket is never closed.
+// The one bracket matcher.  Index of the bracket that closes the "(", "[" or "{" at pos among the
+// first length bytes (NUL bytes included); only brackets of the same kind nest.  -1 when s[pos] is
+// no opening bracket or the bracket is never closed.
+int closingBracketIndex(const char* s, int length, int pos);
+// The same on a NUL-terminated text, but 0 for no match (a closing bracket is never at index 0).
 int matchingBracketIndex(const char* s, int pos);
-// True when the text starts with "(" and that parenthesis closes at the last character.  A first
-// "(" that is never closed gives false.
+// True when the first length bytes start with "(", "[" or "{" and that bracket closes at the last
+// byte: "((a)b)" is true, "(a)(b)" and "(a" are false.
+bool isOneBracketedGroup(const char* s, int length);
+// isOneBracketedGroup on a NUL-terminated text that starts with that bracket kind; null is false.
 bool isWrappedInParentheses(const char* s);
+bool isWrappedInBraces(const char* s);
+bool isWrappedInBrackets(const char* s);
 // First "," after start outside square brackets, parentheses and double quotes; -1 when none.
 int nextTopLevelComma(const CString& s, int start);
 // Finds the first keyword (compared ignoring case) outside square brackets at or after start, and the

@@ -1,8 +1,8 @@
 #pragma once
 // Small text helpers shared by the whole program.  Texts are CString bytes (UTF-8 by convention);
 // "ignoring case" always means ASCII a-z and A-Z only, every other byte compared exactly.
-#include "foundation/text/cstring.h"
 #include "foundation/kelbor_global.h"
+#include "foundation/text/cstring.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,32 +23,5 @@ int nextWordBreak(const CString& text, int start);
 // math values hash texts and vector names with it, so the formula must stay as it is.
 qint32 textHash(const CString& text);
 
-// True when the text starts with the opening bracket and that bracket closes at the last character;
-// only the one bracket kind is counted.  "(a)(b)" and "(a" are false, "((a)b)" is true.
-bool isWrappedInParens(const char* text);
-bool isWrappedInBraces(const char* text);
-bool isWrappedInBrackets(const char* text);
 // Every byte an ASCII letter; the empty text is true.
 bool isAllLetters(const CString& text);
-
-// Overwrite a secret with filler before clearing it, with writes the compiler may not drop.  A copy
-// that still shares the buffer keeps its own bytes: scrub before copying, or scrub every copy.
-void scrubString(QString& text);
-void scrubBytes(QByteArray& bytes);
-
-// The text scrambler: a reversible keyed scrambling that keeps stored values from being readable at a
-// glance.  It is obfuscation, not protection: anyone with the program can undo it, so it is never the
-// store for passwords, tokens or other credentials.  The result is upper-case hexadecimal text.
-// The key is the setting "Security/ScramblerKey" (50 hexadecimal digits), read once; without a valid
-// setting the built-in key is used, which values stored by earlier runs were scrambled with.
-CString scrambleText(const CString& text);
-// Gives back what scrambleText was given; an empty text, with *ok false, for a text it cannot have made.
-CString unscrambleText(const CString& scrambled, bool* ok = nullptr);
-// The 25-byte scrambler key in use.
-QByteArray scramblerKey();
-
-// The key of the keyed hash (HMAC-SHA-256) with which posted request bodies are signed: two 37-byte
-// pieces, each from a setting ("Security/SigningKeyPart1", "Security/SigningKeyPart2") holding its
-// scrambled text, or the built-in piece when the setting is missing or unusable.  Configuration, not
-// a secret: never log it, and scrub the returned bytes after use.
-QByteArray requestSigningKey();

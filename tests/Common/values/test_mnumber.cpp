@@ -1,10 +1,9 @@
 #include "values/mnumber.h"
 
+#include "archivesupport.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "testsupport.h"
-
-#include <QBuffer>
 
 #include <climits>
 #include <cmath>
@@ -495,24 +494,12 @@ TEST(MNumberTest, Hash)
 
 QByteArray store(const MNumber& n)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        CArchive ar(&buffer, CArchive::Storing);
-        writeNumber(ar, n);
-        ar.detachDevice();
-    }
-    return buffer.data();
+    return testsupport::storeBytes([&](CArchive& ar) { writeNumber(ar, n); });
 }
 
 void load(const QByteArray& bytes, MNumber& n)
 {
-    QByteArray data(bytes);
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    readNumber(ar, n);
-    ar.detachDevice();
+    testsupport::loadBytes(bytes, [&](CArchive& ar) { readNumber(ar, n); });
 }
 
 TEST(MNumberTest, RecordBytesAndRoundTrip)

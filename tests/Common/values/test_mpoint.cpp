@@ -2,9 +2,8 @@
 #include "foundation/objects/mexception.h"
 #include "values/mpoint.h"
 
+#include "archivesupport.h"
 #include "testsupport.h"
-
-#include <QBuffer>
 
 #include <cmath>
 #include <memory>
@@ -18,21 +17,14 @@ namespace {
 
 QByteArray store(const CObject* object)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    ar.writeObject(object);
-    return bytes;
+    return testsupport::storeBytes([&](CArchive& ar) { ar.writeObject(object); });
 }
 
 CObject* load(const QByteArray& bytes)
 {
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    return ar.readObject();
+    CObject* object = nullptr;
+    testsupport::loadBytes(bytes, [&](CArchive& ar) { object = ar.readObject(); });
+    return object;
 }
 
 // Class record "MPoint" (schema 1), version 1, x = 1.5, y = -2.

@@ -1,10 +1,9 @@
 #include "values/mterm.h"
 
+#include "archivesupport.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "testsupport.h"
-
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -25,25 +24,13 @@ MTerm normalized(MTerm t)
 
 QByteArray store(const MTerm& t)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        CArchive ar(&buffer, CArchive::Storing);
-        writeTerm(ar, t);
-        ar.detachDevice();
-    }
-    return buffer.data();
+    return testsupport::storeBytes([&](CArchive& ar) { writeTerm(ar, t); });
 }
 
 MTerm load(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
     MTerm t;
-    readTerm(ar, t);
-    ar.detachDevice();
+    testsupport::loadBytes(bytes, [&](CArchive& ar) { readTerm(ar, t); });
     return t;
 }
 
@@ -376,7 +363,7 @@ TEST(TermRecord, RoundTrips)
     const MTerm terms[] = {MTerm("2iix"), normalized(MTerm("-2.5pixe")), MTerm(MNumber(7, 2, true, false)),
         normalized(MTerm("x12y_n")), MTerm("3x_\"max\"")};
     for (const MTerm& t : terms) {
-        const MTerm back = load(store(t));
+        const MTerm back = testsupport::roundTrip(t, writeTerm, readTerm);
         EXPECT_TRUE(back == t) << text(t);
         EXPECT_EQ(back.normalFormFlag(), t.normalFormFlag());
         EXPECT_EQ(text(back), text(t));
@@ -387,7 +374,7 @@ TEST(TermRecord, FallbackKeepsLargerSubscriptsAsText)
 {
     // Without the expression engine only a subscript that is one term can be stored as an expression;
     // a larger one is kept as its text, so nothing is lost and the record stays readable.
-    const MTerm back = load(store(MTerm("x_[n+1]y")));
+    const MTerm back = testsupport::roundTrip(MTerm("x_[n+1]y"), writeTerm, readTerm);
     EXPECT_EQ(back.variables().entryAt(0).subscriptKind(), MSubscriptText);
     EXPECT_EQ(text(back), "x_\"n+1\"*y");
 }

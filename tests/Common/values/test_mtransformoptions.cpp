@@ -15,25 +15,41 @@ TEST(MTransformOptionsTest, DefaultsFieldByField)
         EXPECT_EQ(fields[i], expected[i]) << "field " << i + 1;
 }
 
-TEST(MTransformOptionsTest, AssignmentCopiesEveryField)
+// One field changed at a time, so a field that operator== or the copy leaves out shows up.
+TEST(MTransformOptionsTest, EveryFieldCountsAndIsCopied)
 {
-    MTransformOptions changed;
-    changed.exponentsToRoots = 0;
-    changed.distributeOverProducts = 1;
-    changed.distributeOverTerms = 1;
-    changed.expandPowersOfSums = 0;
-    changed.exponentOperation = 610;
-    changed.budget = 7;
-    changed.separateQuotientParts = 1;
-    changed.quotientStep = 0;
-    changed.absForEvenRoots = 0;
-    changed.factoringOption = 3;
-    MTransformOptions copy;
-    EXPECT_NE(copy, changed);
-    copy = changed;
-    EXPECT_EQ(copy, changed);
-    EXPECT_EQ(copy.factoringOption, 3);
-    EXPECT_EQ(copy.budget, 7);
+    struct Row
+    {
+        const char* name;
+        qint32 MTransformOptions::*field;
+        qint32 value;
+    } const rows[] = {
+        {"exponentsToRoots", &MTransformOptions::exponentsToRoots, 0},
+        {"distributeOverProducts", &MTransformOptions::distributeOverProducts, 1},
+        {"distributeOverTerms", &MTransformOptions::distributeOverTerms, 1},
+        {"expandPowersOfSums", &MTransformOptions::expandPowersOfSums, 0},
+        {"exponentOperation", &MTransformOptions::exponentOperation, 610},
+        {"budget", &MTransformOptions::budget, 7},
+        {"separateQuotientParts", &MTransformOptions::separateQuotientParts, 1},
+        {"quotientStep", &MTransformOptions::quotientStep, 0},
+        {"absForEvenRoots", &MTransformOptions::absForEvenRoots, 0},
+        {"factoringOption", &MTransformOptions::factoringOption, 3},
+    };
+    static_assert(sizeof rows / sizeof rows[0] * sizeof(qint32) == sizeof(MTransformOptions),
+        "one row for every field");
+    for (const Row& row : rows) {
+        MTransformOptions changed;
+        changed.*row.field = row.value;
+        const MTransformOptions defaults;
+        EXPECT_NE(changed, defaults) << row.name;
+        EXPECT_FALSE(changed == defaults) << row.name;
+        MTransformOptions copy;
+        copy = changed;
+        EXPECT_EQ(copy, changed) << row.name;
+        EXPECT_EQ(copy.*row.field, row.value) << row.name;
+        const MTransformOptions constructed(changed);
+        EXPECT_EQ(constructed.*row.field, row.value) << row.name;
+    }
 }
 
 TEST(MTransformOptionsTest, BudgetIsTakenAndGivenBack)

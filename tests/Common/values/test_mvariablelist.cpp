@@ -1,5 +1,6 @@
 #include "values/mvariablelist.h"
 
+#include "archivesupport.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
@@ -7,7 +8,6 @@
 #include "notation/mmarkup.h"
 #include "testsupport.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -60,25 +60,13 @@ std::string describe(const MVariableList& l)
 
 QByteArray store(const MVariableList& l)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        CArchive ar(&buffer, CArchive::Storing);
-        writeVariableList(ar, l);
-        ar.detachDevice();
-    }
-    return buffer.data();
+    return testsupport::storeBytes([&](CArchive& ar) { writeVariableList(ar, l); });
 }
 
 MVariableList load(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
     MVariableList l;
-    readVariableList(ar, l);
-    ar.detachDevice();
+    testsupport::loadBytes(bytes, [&](CArchive& ar) { readVariableList(ar, l); });
     return l;
 }
 
@@ -242,7 +230,7 @@ TEST(VariableListRecord, OldestFormWithoutMarker)
 TEST(VariableListRecord, SubscriptsRoundTrip)
 {
     const MVariableList original = list({{'x', 1, "1"}, {'a', 2, "n"}, {'y', 3, nullptr, "max"}});
-    const MVariableList back = load(store(original));
+    const MVariableList back = testsupport::roundTrip(original, writeVariableList, readVariableList);
     EXPECT_EQ(describe(back), "x_1 a_n^2 y_max^3");
     EXPECT_TRUE(back == original);
     EXPECT_EQ(back.entryAt(0).subscriptKind(), MSubscriptExpression);
@@ -251,13 +239,8 @@ TEST(VariableListRecord, SubscriptsRoundTrip)
 
 MVariableEntry loadEntry(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
     MVariableEntry e;
-    readVariableEntry(ar, e);
-    ar.detachDevice();
+    testsupport::loadBytes(bytes, [&](CArchive& ar) { readVariableEntry(ar, e); });
     return e;
 }
 
@@ -268,14 +251,10 @@ TEST(VariableListRecord, EntryWithTextSubscript)
     const char* current = "01 00 00 00 78 01 00 00 00 01 00 00 00"
                           "03 00 00 00 FC 01 00 00 02 61 62"
                           "00 00 00 00 00 00 00 00 90 01 00 00 00 00 00 00 00 00 00 00";
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        CArchive ar(&buffer, CArchive::Storing);
+    const QByteArray stored = testsupport::storeBytes([](CArchive& ar) {
         writeVariableEntry(ar, entry({'x', 1, nullptr, "ab"}));
-        ar.detachDevice();
-    }
-    EXPECT_EQ(testsupport::toHex(buffer.data()), testsupport::toHex(testsupport::fromHex(current)));
+    });
+    EXPECT_EQ(testsupport::toHex(stored), testsupport::toHex(testsupport::fromHex(current)));
     EXPECT_EQ(std::string(loadEntry(testsupport::fromHex(current)).nameText().constData()), "x_ab");
 
     // A version 1 container record carries no style.

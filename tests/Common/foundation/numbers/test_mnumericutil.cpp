@@ -250,12 +250,16 @@ TEST(MNumericUtil, BalanceWindowRangesTable)
         int in[4];
         int out[4];
     };
+    // clang-format off
     const Row rows[] = {
         {{2, 5, 0, 10}, {-3, 7, -1, 10}}, // widths 10 and 11 differ by 1
-        {{-5, 5, -5, 5}, {-5, 5, -5, 5}}, {{-1, 1, -100, 100}, {-100, 100, -100, 100}},
-        {{-10, 10, 3, 4}, {-10, 10, -8, 11}}, // y becomes -1..4 first {{0, 0, 0, 0}, {-1, 1, -1, 1}},
+        {{-5, 5, -5, 5}, {-5, 5, -5, 5}},
+        {{-1, 1, -100, 100}, {-100, 100, -100, 100}},
+        {{-10, 10, 3, 4}, {-10, 10, -8, 11}}, // y becomes -1..4 first
+        {{0, 0, 0, 0}, {-1, 1, -1, 1}},
         {{INT_MIN, INT_MAX, -1, 1}, {INT_MIN, INT_MAX, -2147483647, 2147483647}}, // no hang, no overflow
     };
+    // clang-format on
     for (const Row& r : rows) {
         int v[4] = {r.in[0], r.in[1], r.in[2], r.in[3]};
         balanceWindowRanges(v[0], v[1], v[2], v[3]);
@@ -402,4 +406,3 @@ TEST(MNumericUtil, BezierTangentSearch)
     EXPECT_EQ(best, 100000);
     EXPECT_EQ(found, QPointF(-1, -1));
 }
-

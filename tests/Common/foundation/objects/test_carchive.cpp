@@ -3,6 +3,7 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/clists.h"
 
+#include "archivesupport.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -245,32 +246,15 @@ QByteArray hexName(const char* name)
     return QByteArray(name).toHex(' ');
 }
 
-QByteArray storeWith(const std::function<void(CArchive&)>& write)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    write(ar);
-    ar.detachDevice();
-    return bytes;
-}
-
-void loadWith(const QByteArray& bytes, const std::function<void(CArchive&)>& read)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    read(ar);
-}
+using testsupport::loadBytes;
+using testsupport::storeBytes;
 
 // Reads objects from the bytes until the data ends; true when exactly E was raised.  Whatever
 // was read is deleted at once (the fixtures hold no references back to it).
 template <class E> bool throwsOn(const QByteArray& bytes)
 {
     bool raised = false;
-    loadWith(bytes, [&](CArchive& ar) {
+    loadBytes(bytes, [&](CArchive& ar) {
         try {
             int reads = 0;
             do
@@ -300,7 +284,7 @@ TEST_F(ArchiveTest, WorkedExampleListOfTwoPointsAndABackReference)
     auto* p1 = new TPoint(10);
     auto* p2 = new TPoint(20);
     list->items = {p1, p2};
-    const QByteArray bytes = storeWith([&](CArchive& ar) {
+    const QByteArray bytes = storeBytes([&](CArchive& ar) {
         ar.writeObject(list);
         ar.writeObject(p1);
     });
@@ -311,7 +295,7 @@ TEST_F(ArchiveTest, WorkedExampleListOfTwoPointsAndABackReference)
     EXPECT_EQ(toHex(bytes), toHex(expected));
     delete list;
 
-    loadWith(bytes, [&](CArchive& ar) {
+    loadBytes(bytes, [&](CArchive& ar) {
         std::unique_ptr<CObject> read(ar.readObject());
         auto* loaded = dynamic_cast<TObList*>(read.get());
         ASSERT_NE(loaded, nullptr);
@@ -342,7 +326,7 @@ TEST_F(ArchiveTest, NullReferenceCreatesTheMap)
         EXPECT_EQ(ar.device(), nullptr);
     }
     EXPECT_EQ(toHex(bytes), QStringLiteral("00 00"));
-    loadWith(bytes, [](CArchive& ar) { EXPECT_EQ(ar.readObject(), nullptr); });
+    loadBytes(bytes, [](CArchive& ar) { EXPECT_EQ(ar.readObject(), nullptr); });
 }
 
 TEST_F(ArchiveTest, SharedAndSelfReferencesSurvive)
@@ -351,7 +335,7 @@ TEST_F(ArchiveTest, SharedAndSelfReferencesSurvive)
     auto* node = new TNode;
     node->value = 3;
     node->next = node;
-    const QByteArray bytes = storeWith([&](CArchive& ar) {
+    const QByteArray bytes = storeBytes([&](CArchive& ar) {
         ar.writeObject(point);
         ar.writeObject(point);
         ar.writeObject(node);
@@ -364,7 +348,7 @@ TEST_F(ArchiveTest, SharedAndSelfReferencesSurvive)
     delete point;
     delete node;
 
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         CObject* a = ar.readObject();
         CObject* b = ar.readObject();
         std::unique_ptr<CObject> owner(a);
@@ -394,7 +378,7 @@ TObList* listEndingAtIndex(int lastIndex)
 TEST_F(ArchiveTest, WideObjectIndices)
 {
     TObList* list = listEndingAtIndex(0x7FFF);
-    const QByteArray bytes = storeWith([&](CArchive& ar) {
+    const QByteArray bytes = storeBytes([&](CArchive& ar) {
         ar.writeObject(list);
         ar.writeObject(list->items[0x7FFE - 4]);
         ar.writeObject(list->items[0x7FFF - 4]);
@@ -402,7 +386,7 @@ TEST_F(ArchiveTest, WideObjectIndices)
     EXPECT_EQ(toHex(bytes.right(8)), QStringLiteral("FE 7F FF 7F FF 7F 00 00"));
     delete list;
 
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         std::unique_ptr<CObject> read(ar.readObject());
         auto* loaded = dynamic_cast<TObList*>(read.get());
         ASSERT_NE(loaded, nullptr);
@@ -417,7 +401,7 @@ TEST_F(ArchiveTest, WideClassIndex)
     TObList* list = listEndingAtIndex(0x7FFE);
     auto* p1 = new TPoint(1);
     auto* p2 = new TPoint(2);
-    const QByteArray bytes = storeWith([&](CArchive& ar) {
+    const QByteArray bytes = storeBytes([&](CArchive& ar) {
         ar.writeObject(list);
         ar.writeObject(p1); // its class takes 0x7FFF, the point 0x8000
         ar.writeObject(p2);
@@ -429,7 +413,7 @@ TEST_F(ArchiveTest, WideClassIndex)
     delete p1;
     delete p2;
 
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         std::unique_ptr<CObject> read(ar.readObject());
         std::unique_ptr<CObject> first(ar.readObject());
         std::unique_ptr<CObject> second(ar.readObject());
@@ -451,10 +435,10 @@ TEST_F(ArchiveTest, ElementCounts)
     } rows[] = {{0, "00 00"}, {1, "01 00"}, {65534, "FE FF"}, {65535, "FF FF FF FF 00 00"},
         {70000, "FF FF 70 11 01 00"}};
     for (const Row& row : rows) {
-        const QByteArray bytes = storeWith([&](CArchive& ar) { ar.writeElementCount(row.count); });
+        const QByteArray bytes = storeBytes([&](CArchive& ar) { ar.writeElementCount(row.count); });
         EXPECT_EQ(toHex(bytes), toHex(fromHex(row.hex))) << row.count;
         // Followed by one byte per element, the count reads back.
-        loadWith(bytes + QByteArray(int(row.count), 'x'),
+        loadBytes(bytes + QByteArray(int(row.count), 'x'),
             [&](CArchive& ar) { EXPECT_EQ(ar.readElementCount(), row.count); });
     }
 }
@@ -463,9 +447,9 @@ TEST_F(ArchiveTest, CountsBeyondTheDataAreRefused)
 {
     const char* rows[] = {"05 00 01 02", "FF FF FF FF FF 7F", "FF FF FF FF FF FF", "FF FF 01", "01", ""};
     for (const char* hex : rows)
-        loadWith(fromHex(hex),
+        loadBytes(fromHex(hex),
             [&](CArchive& ar) { EXPECT_THROW(ar.readElementCount(), MArchiveEndOfFile) << hex; });
-    loadWith(fromHex("08 00 01 02 03 04 05 06 07 08"), [](CArchive& ar) {
+    loadBytes(fromHex("08 00 01 02 03 04 05 06 07 08"), [](CArchive& ar) {
         EXPECT_EQ(ar.readElementCount(), 8);
         EXPECT_EQ(ar.bytesLeft(), 8);
         EXPECT_NO_THROW(ar.requireItems(2, 4));
@@ -496,9 +480,9 @@ TEST_F(ArchiveTest, Primitives)
         {[](CArchive& ar) { ar.writeRaw("xyz", 3); }, "78 79 7A"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(toHex(storeWith(row.write)), toHex(fromHex(row.hex))) << row.hex;
+        EXPECT_EQ(toHex(storeBytes(row.write)), toHex(fromHex(row.hex))) << row.hex;
 
-    loadWith(fromHex("FF 02 34 12 FE FF FF FF 08 07 06 05 04 03 02 01 00 00 00 00 00 00 F0 3F 78 79"),
+    loadBytes(fromHex("FF 02 34 12 FE FF FF FF 08 07 06 05 04 03 02 01 00 00 00 00 00 00 F0 3F 78 79"),
         [](CArchive& ar) {
             EXPECT_EQ(ar.readInt8(), -1);
             EXPECT_TRUE(ar.readBool()); // any non-zero byte
@@ -523,7 +507,7 @@ TEST_F(ArchiveTest, ClassNameLengthLimit)
     const std::string name63(63, 'N');
     const std::string name64(64, 'N');
     const QByteArray ok = fromHex("FF FF 01 00 3F 00") + QByteArray(name63.c_str());
-    loadWith(ok, [](CArchive& ar) {
+    loadBytes(ok, [](CArchive& ar) {
         std::unique_ptr<CObject> read(ar.readObject());
         EXPECT_NE(dynamic_cast<TEmpty*>(read.get()), nullptr);
     });
@@ -592,21 +576,21 @@ TEST_F(ArchiveTest, ModeAndSchemaErrors)
         TUnstorable unstorable;
         EXPECT_THROW(storing.writeObject(&unstorable), MArchiveInvalidSchema);
     }
-    loadWith(fromHex("02 00"),
+    loadBytes(fromHex("02 00"),
         [](CArchive& ar) { EXPECT_THROW(ar.readObject(&TUnstorable::classRecord), MArchiveInvalidSchema); });
-    loadWith(fromHex("02 00"), [](CArchive& ar) {
+    loadBytes(fromHex("02 00"), [](CArchive& ar) {
         quint32 schema = 0;
         EXPECT_THROW(ar.readClass(nullptr, &schema, nullptr), MArchiveUnexpectedTagType);
     });
     // After detaching there is nothing to read from.
-    loadWith(fromHex("02 00"), [](CArchive& ar) {
+    loadBytes(fromHex("02 00"), [](CArchive& ar) {
         ar.detachDevice();
         EXPECT_THROW(ar.readObject(), MArchiveEndOfFile);
         EXPECT_THROW(ar.readElementCount(), MArchiveEndOfFile);
     });
     // A plain CObject is written under its own name and cannot come back.
     CObject plain;
-    const QByteArray stored = storeWith([&](CArchive& ar) { ar.writeObject(&plain); });
+    const QByteArray stored = storeBytes([&](CArchive& ar) { ar.writeObject(&plain); });
     EXPECT_EQ(
         toHex(stored), toHex(fromHex(QByteArray("FF FF FF FF 07 00 " + hexName("CObject")).constData())));
 }
@@ -616,7 +600,7 @@ TEST_F(ArchiveTest, VersionableClassKeepsTheStoredSchema)
     TVersionable::seenSchemas.clear();
     const QByteArray bytes
         = fromHex(QByteArray("FF FF 05 00 0C 00 " + hexName("TVersionable") + " 01 80").constData());
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         std::unique_ptr<CObject> a(ar.readObject());
         std::unique_ptr<CObject> b(ar.readObject());
         EXPECT_NE(a, nullptr);
@@ -631,7 +615,7 @@ TEST_F(ArchiveTest, CheckedReadsRefuseOtherClasses)
     // A pair whose first field holds a node instead of a point.
     auto* pair = new TPointPair;
     pair->first = new TNode;
-    QByteArray bytes = storeWith([&](CArchive& ar) { ar.writeObject(pair); });
+    QByteArray bytes = storeBytes([&](CArchive& ar) { ar.writeObject(pair); });
     delete pair;
     EXPECT_TRUE(throwsOn<MArchiveUnexpectedClass>(bytes));
     EXPECT_EQ(g_live, 0);
@@ -640,9 +624,9 @@ TEST_F(ArchiveTest, CheckedReadsRefuseOtherClasses)
     pair = new TPointPair;
     pair->first = new TDerivedPoint;
     pair->second = new TPoint(4);
-    bytes = storeWith([&](CArchive& ar) { ar.writeObject(pair); });
+    bytes = storeBytes([&](CArchive& ar) { ar.writeObject(pair); });
     delete pair;
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         std::unique_ptr<TPointPair> read(ar.readObjectOf<TPointPair>());
         ASSERT_NE(read, nullptr);
         EXPECT_NE(dynamic_cast<TDerivedPoint*>(read->first), nullptr);
@@ -653,42 +637,42 @@ TEST_F(ArchiveTest, CheckedReadsRefuseOtherClasses)
     pair = new TPointPair;
     pair->first = new TPoint(1);
     pair->second = pair->first;
-    bytes = storeWith([&](CArchive& ar) { ar.writeObject(pair); });
+    bytes = storeBytes([&](CArchive& ar) { ar.writeObject(pair); });
     delete pair;
     EXPECT_TRUE(throwsOn<MArchiveBadIndex>(bytes));
     EXPECT_EQ(g_live, 0);
 
     // The required-class form checks before anything is made.
     auto* node = new TNode;
-    bytes = storeWith([&](CArchive& ar) { ar.writeObject(node); });
+    bytes = storeBytes([&](CArchive& ar) { ar.writeObject(node); });
     delete node;
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         EXPECT_THROW(ar.readObject(&TPoint::classRecord), MArchiveUnexpectedClass);
         EXPECT_EQ(g_live, 0);
     });
     auto* derived = new TDerivedPoint;
-    bytes = storeWith([&](CArchive& ar) {
+    bytes = storeBytes([&](CArchive& ar) {
         ar.writeObject(derived);
         ar.writeObject(derived);
     });
     delete derived;
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         std::unique_ptr<CObject> read(ar.readObject(&TPoint::classRecord));
         EXPECT_NE(read, nullptr);
         // A shared read may return the earlier object, but still of the right class.
         EXPECT_EQ(ar.readSharedObjectOf<TPoint>(), read.get());
     });
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         std::unique_ptr<TPoint> read(ar.readObjectOf<TPoint>());
         EXPECT_THROW(ar.readSharedObjectOf<TNode>(), MArchiveUnexpectedClass);
         EXPECT_EQ(g_live, 1); // the earlier object is left to its owner
     });
     // A fresh object of the wrong class from a shared read is not left behind either.
-    bytes = storeWith([](CArchive& ar) {
+    bytes = storeBytes([](CArchive& ar) {
         TPoint p;
         ar.writeObject(&p);
     });
-    loadWith(
+    loadBytes(
         bytes, [](CArchive& ar) { EXPECT_THROW(ar.readSharedObjectOf<TNode>(), MArchiveUnexpectedClass); });
 }
 
@@ -704,7 +688,7 @@ QByteArray storeChainOfBoxes(int depth)
         current = inner;
     }
     current->child = new TPoint(9);
-    const QByteArray bytes = storeWith([&](CArchive& ar) { ar.writeObject(top); });
+    const QByteArray bytes = storeBytes([&](CArchive& ar) { ar.writeObject(top); });
     delete top;
     return bytes;
 }
@@ -714,7 +698,7 @@ QByteArray storeChainOfBoxes(int depth)
 TEST_F(ArchiveTest, NestingDepthIsBounded)
 {
     // depth boxes plus the point inside them: maxObjectDepth levels still load.
-    loadWith(storeChainOfBoxes(CArchive::maxObjectDepth - 1), [](CArchive& ar) {
+    loadBytes(storeChainOfBoxes(CArchive::maxObjectDepth - 1), [](CArchive& ar) {
         std::unique_ptr<CObject> read(ar.readObject());
         EXPECT_NE(read, nullptr);
     });
@@ -734,7 +718,7 @@ TEST_F(ArchiveTest, FailedLoadReleasesWhatItMade)
     // A list whose third element is damaged: the two already read go with the list.
     auto* list = new TObList;
     list->items = {new TPoint(1), new TPoint(2), new TPoint(3)};
-    bytes = storeWith([&](CArchive& ar) { ar.writeObject(list); });
+    bytes = storeBytes([&](CArchive& ar) { ar.writeObject(list); });
     delete list;
     bytes.chop(8);
     bytes.append(fromHex("07 00 00 00 03 00 00 00")); // the third point claims a newer version
@@ -748,7 +732,7 @@ TEST_F(ArchiveTest, MapEntriesOfFailedObjectsBecomeNull)
     QByteArray bytes = storeChainOfBoxes(1);
     bytes[bytes.size() - 8] = 2;
     bytes.append(fromHex("02 00"));
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         EXPECT_THROW(ar.readObject(), MLoadingFutureVersionException);
         EXPECT_EQ(g_live, 0);
         char skipped[4];
@@ -789,7 +773,7 @@ TEST_F(ArchiveTest, FuzzFindings)
     };
     for (const char* hex : findings) {
         g_live = 0;
-        loadWith(fromHex(hex), [](CArchive& ar) {
+        loadBytes(fromHex(hex), [](CArchive& ar) {
             try {
                 for (int i = 0; i < 4 && ar.bytesLeft() > 0; ++i) {
                     CObList::OwningLoad owning(ar);

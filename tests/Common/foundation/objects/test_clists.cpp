@@ -3,10 +3,9 @@
 #include "foundation/objects/clists.h"
 #include "foundation/objects/mexception.h"
 
+#include "archivesupport.h"
 #include "testsupport.h"
 #include "xpoint.h"
-
-#include <QBuffer>
 
 #include <functional>
 #include <memory>
@@ -46,25 +45,14 @@ using namespace liststest;
 
 namespace {
 
-QByteArray stored(const std::function<void(CArchive&)>& write)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    write(ar);
-    ar.detachDevice();
-    return buffer.data();
-}
+using testsupport::loadBytes;
+using testsupport::storeBytes;
 
 // Reads one object from the bytes; the caller owns it.
 CObject* loaded(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    CObject* object = ar.readObject();
-    ar.detachDevice();
+    CObject* object = nullptr;
+    loadBytes(bytes, [&](CArchive& ar) { object = ar.readObject(); });
     return object;
 }
 
@@ -225,7 +213,7 @@ TEST_F(XPointCount, WorkedExampleBytesAndReadBack)
     CObList list;
     list.append(&first);
     list.append(&second);
-    const QByteArray bytes = stored([&](CArchive& ar) {
+    const QByteArray bytes = storeBytes([&](CArchive& ar) {
         ar.writeObject(&list);
         ar.writeObject(&first);
     });
@@ -237,13 +225,12 @@ TEST_F(XPointCount, WorkedExampleBytesAndReadBack)
                   "04 00");
     EXPECT_EQ(toHex(bytes), toHex(expected));
 
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    std::unique_ptr<CObList> copy(ar.readObjectOf<CObList>());
-    CObject* again = ar.readObject();
-    ar.detachDevice();
+    std::unique_ptr<CObList> copy;
+    CObject* again = nullptr;
+    loadBytes(bytes, [&](CArchive& ar) {
+        copy.reset(ar.readObjectOf<CObList>());
+        again = ar.readObject();
+    });
     ASSERT_TRUE(copy);
     ASSERT_EQ(copy->count(), 2);
     auto* a = dynamic_cast<XPoint*>(copy->head());
@@ -264,7 +251,7 @@ TEST_F(XPointCount, NullElementsAndDuplicatesSurvive)
     list.append(nullptr);
     list.append(&point);
     list.append(&point);
-    const QByteArray bytes = stored([&](CArchive& ar) { ar.writeObject(&list); });
+    const QByteArray bytes = storeBytes([&](CArchive& ar) { ar.writeObject(&list); });
     // Null is the reference 00 00; the repeated point a back-reference to index 4.
     EXPECT_EQ(toHex(bytes.mid(13)),
         toHex(fromHex("03 00 00 00 FF FF 01 00 06 00 58 50 6F 69 6E 74"
@@ -287,17 +274,12 @@ TEST_F(XPointCount, LoadingAppendsBehindExistingElements)
     XPoint point(7, 8);
     CObList source;
     source.append(&point);
-    const QByteArray bytes = stored([&](CArchive& ar) { source.Serialize(ar); });
+    const QByteArray bytes = storeBytes([&](CArchive& ar) { source.Serialize(ar); });
     EXPECT_EQ(toHex(bytes.left(2)), "01 00");
 
     CObList target;
     target.append(&kept);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    target.Serialize(ar);
-    ar.detachDevice();
+    loadBytes(bytes, [&](CArchive& ar) { target.Serialize(ar); });
     ASSERT_EQ(target.count(), 2);
     EXPECT_EQ(target.head(), &kept);
     auto* added = dynamic_cast<XPoint*>(target.tail());
@@ -366,7 +348,7 @@ TEST_F(XPointCount, FailedLoadInsideAnOwnerFreesOnce)
     XOwner owner;
     owner.items.append(new XPoint(1, 2));
     owner.items.append(new XPoint(3, 4));
-    QByteArray bytes = stored([&](CArchive& ar) { ar.writeObject(&owner); });
+    QByteArray bytes = storeBytes([&](CArchive& ar) { ar.writeObject(&owner); });
     bytes.chop(13);
     EXPECT_THROW(delete loaded(bytes), MArchiveEndOfFile);
     EXPECT_EQ(XPoint::alive, 2);
@@ -400,21 +382,19 @@ TEST_F(XPointCount, OwningLoadRefusesBackReferences)
         bool refused;
     };
     const Row rows[] = {
-        {"duplicate element", stored([&](CArchive& ar) { ar.writeObject(&duplicate); }), true},
-        {"list holding itself", stored([&](CArchive& ar) { ar.writeObject(self); }), true},
-        {"sublist sharing an element", stored([&](CArchive& ar) { ar.writeObject(&nested); }), true},
-        {"distinct elements and a sublist", stored([&](CArchive& ar) { ar.writeObject(&plain); }), false},
+        {"duplicate element", storeBytes([&](CArchive& ar) { ar.writeObject(&duplicate); }), true},
+        {"list holding itself", storeBytes([&](CArchive& ar) { ar.writeObject(self); }), true},
+        {"sublist sharing an element", storeBytes([&](CArchive& ar) { ar.writeObject(&nested); }), true},
+        {"distinct elements and a sublist", storeBytes([&](CArchive& ar) { ar.writeObject(&plain); }), false},
     };
     delete self;
     for (const Row& row : rows) {
-        QBuffer buffer;
-        buffer.setData(row.bytes);
-        buffer.open(QIODevice::ReadOnly);
-        CArchive ar(&buffer, CArchive::Loading);
         CObject* object = nullptr;
         auto load = [&] {
-            CObList::OwningLoad owning(ar);
-            object = ar.readOwnedObject();
+            loadBytes(row.bytes, [&](CArchive& ar) {
+                CObList::OwningLoad owning(ar);
+                object = ar.readOwnedObject();
+            });
         };
         if (row.refused) {
             EXPECT_THROW(load(), MArchiveBadIndex) << row.name;
@@ -426,7 +406,6 @@ TEST_F(XPointCount, OwningLoadRefusesBackReferences)
             list->deleteAllElements();
             delete list;
         }
-        ar.detachDevice();
         EXPECT_EQ(XPoint::alive, 2) << row.name;
     }
 }

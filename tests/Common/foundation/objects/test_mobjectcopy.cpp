@@ -4,6 +4,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mobjectcopy.h"
 
+#include "archivesupport.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -112,26 +113,8 @@ protected:
     void TearDown() override { EXPECT_EQ(XItem::alive, 0) << "items leaked or freed twice"; }
 };
 
-QByteArray stored(const std::function<void(CArchive&)>& write)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    write(ar);
-    ar.detachDevice();
-    return buffer.data();
-}
-
-// Runs a read on an archive over the bytes.
-void readFrom(const QByteArray& bytes, const std::function<void(CArchive&)>& read)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    read(ar);
-    ar.detachDevice();
-}
+using testsupport::loadBytes;
+using testsupport::storeBytes;
 
 QByteArray zlibInflate(const QByteArray& stream, int expectedSize)
 {
@@ -254,7 +237,7 @@ TEST(SerializeToBytes, CompressedBytesInflateBack)
 TEST(ReadByteBlock, ReadsIntoANewOrAGivenBuffer)
 {
     // n = 0 still makes a buffer.
-    readFrom(fromHex("00 00 00 00 00 00 00 00"), [](CArchive& ar) {
+    loadBytes(fromHex("00 00 00 00 00 00 00 00"), [](CArchive& ar) {
         QBuffer* buffer = nullptr;
         readByteBlock(ar, buffer);
         ASSERT_NE(buffer, nullptr);
@@ -264,7 +247,7 @@ TEST(ReadByteBlock, ReadsIntoANewOrAGivenBuffer)
         delete buffer;
     });
     // A given closed buffer is opened and written at its position.
-    readFrom(fromHex("03 00 00 00 00 00 00 00 41 42 43"), [](CArchive& ar) {
+    loadBytes(fromHex("03 00 00 00 00 00 00 00 41 42 43"), [](CArchive& ar) {
         QBuffer given;
         QBuffer* target = &given;
         readByteBlock(ar, target);
@@ -276,7 +259,7 @@ TEST(ReadByteBlock, ReadsIntoANewOrAGivenBuffer)
     QByteArray big(5000, '\0');
     for (int i = 0; i < big.size(); ++i)
         big[i] = char(i * 7);
-    readFrom(stored([&](CArchive& ar) {
+    loadBytes(storeBytes([&](CArchive& ar) {
         ar.writeInt64(big.size());
         ar.writeRaw(big.constData(), big.size());
     }),
@@ -298,7 +281,7 @@ TEST(ReadByteBlock, DamagedLengthsRaiseBeforeMakingAnything)
         "03 00 00", // the length itself is cut
     };
     for (const char* hex : rows) {
-        readFrom(fromHex(hex), [&](CArchive& ar) {
+        loadBytes(fromHex(hex), [&](CArchive& ar) {
             QBuffer* buffer = nullptr;
             EXPECT_THROW(readByteBlock(ar, buffer), MArchiveEndOfFile) << hex;
             EXPECT_EQ(buffer, nullptr) << hex;
@@ -312,13 +295,13 @@ TEST(ByteBlocks, RoundTripWithoutMovingTheSource)
     source.setData(QByteArray("payload"));
     source.open(QIODevice::ReadWrite);
     source.seek(3);
-    const QByteArray bytes = stored([&](CArchive& ar) {
+    const QByteArray bytes = storeBytes([&](CArchive& ar) {
         ar << &source;
         ar << static_cast<const QBuffer*>(nullptr);
     });
     EXPECT_EQ(source.pos(), 3);
     EXPECT_EQ(toHex(bytes), "07 00 00 00 00 00 00 00 70 61 79 6C 6F 61 64 00 00 00 00 00 00 00 00");
-    readFrom(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         QBuffer* first = nullptr;
         QBuffer* second = nullptr;
         ar >> first >> second;

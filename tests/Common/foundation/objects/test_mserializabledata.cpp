@@ -1,11 +1,11 @@
 // Keyed typed values: byte-exact records, lookups, taking values out, and damaged input.
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/clists.h"
-#include "foundation/program/mlogfile.h"
 #include "foundation/objects/mexception.h"
-#include "foundation/program/mlogfile.h"
 #include "foundation/objects/mserializabledata.h"
+#include "foundation/program/mlogfile.h"
 
+#include "archivesupport.h"
 #include "testsupport.h"
 #include "xpoint.h"
 
@@ -49,32 +49,20 @@ using namespace keyedtest;
 
 namespace {
 
-QByteArray stored(const std::function<void(CArchive&)>& write)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    write(ar);
-    ar.detachDevice();
-    return buffer.data();
-}
+using testsupport::storeBytes;
 
 QByteArray storedHelper(const MSerializeHelper& helper)
 {
-    return stored([&](CArchive& ar) { EXPECT_TRUE(helper.store(ar)); });
+    return storeBytes([&](CArchive& ar) { EXPECT_TRUE(helper.store(ar)); });
 }
 
 // Loads the bytes into the helper; returns what load returned.  Exceptions pass.
 bool loadHelper(MSerializeHelper& helper, const QByteArray& bytes, qint64* bytesLeft = nullptr)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    const bool ok = helper.load(ar);
+    bool ok = false;
+    const qint64 left = testsupport::loadBytes(bytes, [&](CArchive& ar) { ok = helper.load(ar); });
     if (bytesLeft)
-        *bytesLeft = ar.bytesLeft();
-    ar.detachDevice();
+        *bytesLeft = left;
     return ok;
 }
 

@@ -1,5 +1,4 @@
 #include "foundation/painting/mfonts.h"
-#include "foundation/painting/mmathdrawing.h"
 #include "foundation/text/msymbolmode.h"
 
 #include <QFontInfo>
@@ -137,6 +136,56 @@ TEST(Fonts, TextBoxHeightDependsOnSizeAndKindOnly)
             EXPECT_EQ(box.depth(), row.depth);
         }
     EXPECT_EQ(measured(&page.painter, baseFont(), QString()).width(), 0);
+}
+
+TEST(Fonts, LineHeightAxisAndRule)
+{
+    struct
+    {
+        QFont font;
+        int lineHeight;
+        int axis;
+        int rule;
+    } const rows[] = {
+        {baseFont(), 274, 164, 10}, {symbolFont(baseFont(), false), 293, 175, 11},
+        {scriptFont(baseFont()), 183, 109, 7}, // 160 * 274 / 240 = 182.67
+        {scaledFont(baseFont(), 1, 2), 137, 82, 5}, // exactly 137
+        {scaledFont(baseFont(), 7, 12), 160, 96, 6}, // 140 * 274 / 240 = 159.83
+        {scaledFont(symbolFont(baseFont(), false), 1, 2), 147, 88, 5}, // 146.5 rounds up
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(fontLineHeight(row.font), row.lineHeight) << fontPixelSize(row.font);
+        EXPECT_EQ(mathAxisHeight(row.font), row.axis) << fontPixelSize(row.font);
+        EXPECT_EQ(mathRuleWidth(row.font), row.rule) << fontPixelSize(row.font);
+    }
+}
+
+// The text box height (integer parts: depth + 9/10 or depth + size) and the line height (one rounded
+// ratio) are two formulas on purpose; they meet at 240 and part by one elsewhere.
+TEST(Fonts, TextBoxHeightAndLineHeightDifferOnPurpose)
+{
+    struct
+    {
+        int size;
+        bool symbol;
+        int boxHeight;
+        int boxDepth;
+        int lineHeight;
+    } const rows[] = {
+        {240, false, 274, 58, 274}, {160, false, 182, 38, 183}, // 38 + 144; 182.67 rounds up
+        {140, false, 159, 33, 160}, // 33 + 126; 159.83
+        {7, false, 7, 1, 8}, // 1 + 6; 7.99
+        {240, true, 293, 53, 293}, {140, true, 170, 30, 171}, // 30 + 140; 170.92
+        {120, true, 146, 26, 147}, // 26 + 120; 146.5 rounds up
+    };
+    for (const auto& row : rows) {
+        QFont font = row.symbol ? symbolFont(baseFont(), false) : baseFont();
+        font.setPixelSize(row.size);
+        const MBoxSize box = measured(nullptr, font, QStringLiteral("x"));
+        EXPECT_EQ(box.height(), row.boxHeight) << row.size << " symbol " << row.symbol;
+        EXPECT_EQ(box.depth(), row.boxDepth) << row.size << " symbol " << row.symbol;
+        EXPECT_EQ(fontLineHeight(font), row.lineHeight) << row.size << " symbol " << row.symbol;
+    }
 }
 
 TEST(Fonts, TextBoxWidthsFollowTheFont)

@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cmath>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,28 +48,6 @@ MBoxSize textBox(const QString& text, const QFont& font = baseFont())
     return drawTextBox(nullptr, font, text, origin, true);
 }
 
-TEST(MathDrawing, LineHeightAxisAndRule)
-{
-    struct
-    {
-        QFont font;
-        int lineHeight;
-        int axis;
-        int rule;
-    } const rows[] = {
-        {baseFont(), 274, 164, 10}, {symbolFont(baseFont(), false), 293, 175, 11},
-        {scriptFont(baseFont()), 183, 109, 7}, // 160 * 274 / 240 = 182.67
-        {scaledFont(baseFont(), 1, 2), 137, 82, 5}, // exactly 137
-        {scaledFont(baseFont(), 7, 12), 160, 96, 6}, // 140 * 274 / 240 = 159.83
-        {scaledFont(symbolFont(baseFont(), false), 1, 2), 147, 88, 5}, // 146.5 rounds up
-    };
-    for (const auto& row : rows) {
-        EXPECT_EQ(fontLineHeight(row.font), row.lineHeight) << fontPixelSize(row.font);
-        EXPECT_EQ(mathAxisHeight(row.font), row.axis) << fontPixelSize(row.font);
-        EXPECT_EQ(mathRuleWidth(row.font), row.rule) << fontPixelSize(row.font);
-    }
-}
-
 TEST(MathDrawing, LinePenTakesThePainterColour)
 {
     Page page;
@@ -84,45 +60,55 @@ TEST(MathDrawing, LinePenTakesThePainterColour)
     EXPECT_EQ(pen.capStyle(), Qt::FlatCap);
 }
 
-TEST(MathDrawing, StretchedTextWidthFormula)
+// Expected widths worked out by hand: W = round((H * w0 * factor / h0 / 100 + w0) * k / 100), k 82 for
+// a text font and 46 for a Symbol font, with w0 the glyph's advance in the metric-compatible faces.
+TEST(MathDrawing, StretchedTextWidths)
 {
     const QFont& base = baseFont();
     const QFont symbol = symbolFont(base, false);
+    // The advances the rows are worked from: 333/1000 em for the brackets, 480/1000 for the brace.
+    ASSERT_EQ(textBox(QStringLiteral("("), base).width(), 80);
+    ASSERT_EQ(textBox(QStringLiteral("["), base).width(), 80);
+    ASSERT_EQ(textBox(QStringLiteral("("), symbol).width(), 80);
+    ASSERT_EQ(textBox(QStringLiteral("{"), symbol).width(), 115);
     struct
     {
         QFont font;
         const char* text;
         MBoxSize target;
         int factor;
+        int width;
     } const rows[] = {
-        {base, "(", {0, 274, 58}, 15},
-        {base, "(", {0, 1000, 300}, 15},
-        {base, "[", {0, 3000, 900}, 40},
-        {symbol, "(", {0, 1000, 300}, 15},
-        {symbol, "{", {0, 293, 53}, 0},
+        {base, "(", {0, 274, 58}, 15, 75}, // extra 1200: 92 * 0.82 = 75.44
+        {base, "(", {0, 1000, 300}, 15, 101}, // extra 4379: 123 * 0.82 = 100.86
+        {base, "[", {0, 3000, 900}, 40, 353}, // extra 35036: 430 * 0.82 = 352.6
+        {symbol, "(", {0, 1000, 300}, 15, 55}, // extra 4095: 120 * 0.46 = 55.2
+        {symbol, "{", {0, 293, 53}, 0, 53}, // 115 * 0.46 = 52.9
     };
     for (const auto& row : rows) {
-        const MBoxSize natural = textBox(QString::fromLatin1(row.text), row.font);
-        const int extra = row.target.height() * natural.width() * row.factor / natural.height();
-        const int k = isSymbolFont(row.font) ? 46 : 82;
-        const int expected = int(std::lround((extra / 100 + natural.width()) * k / 100.0));
         MIntPoint position(50, -40);
         const MBoxSize box = drawStretchedText(nullptr, row.font, QString::fromLatin1(row.text), position,
             row.target, true, true, row.factor, 0.0);
-        EXPECT_EQ(box, MBoxSize(expected, row.target.height(), row.target.depth())) << row.text;
+        EXPECT_EQ(box, MBoxSize(row.width, row.target.height(), row.target.depth())) << row.text;
         EXPECT_EQ(position, MIntPoint(50, -40)) << "measuring leaves the position";
     }
-    // Taller brackets are wider.
+    // The parenthesis is "(" or ")" with width factor 15: extra 13138 gives 211 * 0.82 = 173.02,
+    // extra 1313 gives 93 * 0.82 = 76.26.
     MIntPoint p(0, 0);
-    EXPECT_GT(drawStretchedParenthesis(nullptr, p, base, MBoxSize(0, 3000, 900), true, true).width(),
-        drawStretchedParenthesis(nullptr, p, base, MBoxSize(0, 300, 60), true, true).width());
+    EXPECT_EQ(drawStretchedParenthesis(nullptr, p, base, MBoxSize(0, 3000, 900), true, true),
+        MBoxSize(173, 3000, 900));
+    EXPECT_EQ(
+        drawStretchedParenthesis(nullptr, p, base, MBoxSize(0, 300, 60), false, true), MBoxSize(76, 300, 60));
+    EXPECT_EQ(p, MIntPoint(0, 0));
 }
 
 TEST(MathDrawing, AngleBracketsMirrorEachOther)
 {
     const MBoxSize content(900, 600, 150);
-    const int b = textBox(QStringLiteral(" ")).width();
-    const MBoxSize expected(b, 600 - b / 2 - b / 6, 150 - b / 6);
+    // A space is 250/1000 em, 60 wide: height 600 - 30 - 10, depth 150 - 10.
+    ASSERT_EQ(textBox(QStringLiteral(" ")).width(), 60);
+    const int b = 60;
+    const MBoxSize expected(60, 560, 140);
     MIntPoint position(1000, -1200);
     EXPECT_EQ(drawAngleBracket(content, true, nullptr, position, baseFont(), true), expected);
     EXPECT_EQ(drawAngleBracket(content, false, nullptr, position, baseFont(), true), expected);

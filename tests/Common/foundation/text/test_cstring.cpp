@@ -2,9 +2,9 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/text/cstring.h"
 
+#include "archivesupport.h"
 #include "testsupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -30,26 +30,15 @@ QByteArray bytesOf(const CString& s)
 
 QByteArray storeString(const CString& s)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    ar.writeString(s);
-    ar.detachDevice();
-    return bytes;
+    return testsupport::storeBytes([&](CArchive& ar) { ar.writeString(s); });
 }
 
 CString loadString(const QByteArray& bytes, qint64* left = nullptr)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
     CString s;
-    ar.readString(s);
+    const qint64 unread = testsupport::loadBytes(bytes, [&](CArchive& ar) { ar.readString(s); });
     if (left)
-        *left = ar.bytesLeft();
-    ar.detachDevice();
+        *left = unread;
     return s;
 }
 
@@ -685,13 +674,8 @@ TEST(CStringStored, ReadingDamagedAndLegacyTexts)
         EXPECT_LE(s.capacity(), 16) << row.stored;
     }
     // Reading an empty text into a string that owns a buffer leaves it empty and valid.
-    QByteArray emptyStored = fromHex("00");
-    QBuffer buffer(&emptyStored);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
     CString owned("previous");
-    owned.Serialize(ar);
+    testsupport::loadBytes(fromHex("00"), [&](CArchive& ar) { owned.Serialize(ar); });
     EXPECT_TRUE(owned.isEmpty());
     EXPECT_STREQ(owned.constData(), "");
-    ar.detachDevice();
 }

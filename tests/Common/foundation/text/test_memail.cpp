@@ -61,7 +61,8 @@ TEST(ExtractEmailAddresses, EmptiesTheListFirstAndAcceptsNull)
     extractEmailAddresses(CString("a@b.com"), nullptr);
 }
 
-// The scan exactly as described: remove from a working copy and look for the first at sign again.
+// A slow reference scan on a working copy: take the first "@", grow the local part to the left and
+// the domain to the right, then remove the accepted address (or only that "@") and start again.
 std::vector<std::string> literalScan(std::string w)
 {
     auto isAlnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) && (c & 0x80) == 0; };

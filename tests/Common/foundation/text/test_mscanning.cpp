@@ -44,19 +44,55 @@ TEST(MatchingBracketIndex, Table)
     EXPECT_EQ(matchingBracketIndex(nullptr, 0), 0);
 }
 
-TEST(IsWrappedInParentheses, Table)
+// The text form takes a length, so the markup checks can scan part of a text, NUL bytes included.
+TEST(ClosingBracketIndex, StaysWithinTheLength)
+{
+    const char text[] = "(a\0)b)";
+    EXPECT_EQ(closingBracketIndex(text, 6, 0), 3);
+    EXPECT_EQ(closingBracketIndex(text, 3, 0), -1) << "the closing bracket lies beyond the length";
+    EXPECT_EQ(closingBracketIndex("x(y)", 4, 0), -1) << "no opening bracket at pos";
+    EXPECT_EQ(closingBracketIndex("x(y)", 4, 1), 3);
+    EXPECT_EQ(closingBracketIndex("x(y)", 4, 4), -1);
+    EXPECT_EQ(closingBracketIndex("x(y)", 4, -1), -1);
+    EXPECT_EQ(closingBracketIndex(nullptr, 4, 0), -1);
+    EXPECT_EQ(matchingBracketIndex(text, 0), 0) << "the NUL ends the text";
+}
+
+TEST(IsWrappedIn, Table)
 {
     struct Case
     {
         const char* text;
-        bool expected;
+        bool parentheses;
+        bool braces;
+        bool brackets;
     } cases[] = {
-        {"(a+b)", true}, {"((a)(b))", true}, {"(a)+(b)", false}, {"a+(b)", false}, {"(a))", false},
-        {"()", true}, {"", false}, {"(a", false}, // never closed
+        {"(a+b)", true, false, false},
+        {"((a)(b))", true, false, false},
+        {"((a)b)", true, false, false},
+        {"()", true, false, false},
+        {"(a)+(b)", false, false, false},
+        {"(a)(b)", false, false, false},
+        {"a+(b)", false, false, false},
+        {"(a))", false, false, false},
+        {"(a", false, false, false}, // never closed
+        {"{x}{y}", false, false, false},
+        {"{{x}}", false, true, false},
+        {"[a[b]]", false, false, true},
+        {"([a)", true, false, false}, // only the one kind is counted
+        {"", false, false, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(isWrappedInParentheses(c.text), c.expected) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(isWrappedInParentheses(c.text), c.parentheses) << c.text;
+        EXPECT_EQ(isWrappedInBraces(c.text), c.braces) << c.text;
+        EXPECT_EQ(isWrappedInBrackets(c.text), c.brackets) << c.text;
+        EXPECT_EQ(
+            isOneBracketedGroup(c.text, int(std::strlen(c.text))), c.parentheses || c.braces || c.brackets)
+            << c.text;
+    }
     EXPECT_FALSE(isWrappedInParentheses(nullptr));
+    EXPECT_FALSE(isWrappedInBraces(nullptr));
+    EXPECT_FALSE(isWrappedInBrackets(nullptr));
 }
 
 TEST(NextTopLevelComma, Table)
