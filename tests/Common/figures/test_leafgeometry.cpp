@@ -392,3 +392,52 @@ TEST(PointLists, DotKeyAndSize)
     EXPECT_TRUE(dot.sameGeometry(MPointElement(1.5, 2.4)));
     expectPoint(dot.position(), 1.5, 2.4);
 }
+
+TEST(PointLists, CopiesAreDeep)
+{
+    std::vector<std::unique_ptr<MGeometryElement>> originals;
+    originals.push_back(std::make_unique<MSimpleLineSegment>(1, 2, 3, 4, "s"));
+    originals.push_back(std::make_unique<MSimpleCircle>(1, 2, 3, "c"));
+    originals.push_back(MSimpleEllipse::create(MPoint(1, 2), 30, 40, "e"));
+    originals.push_back(MSimpleArc::create(MPoint(1, 2), 3, 10, 50, MSimpleArc::Span::AsGiven, "a"));
+    originals.push_back(MSimplePolygon::regular(4, 10, true, "p"));
+    auto line = std::make_unique<MSimplePolyLine>("l");
+    line->appendPoint(MPoint(0, 0));
+    line->appendPoint(MPoint(5, 5));
+    originals.push_back(std::move(line));
+    auto curve = std::make_unique<MSimpleBezierFigure>("b");
+    curve->addCurve(MPoint(0, 0), MPoint(1, 1), MPoint(2, 1), MPoint(3, 0));
+    originals.push_back(std::move(curve));
+    originals.push_back(std::make_unique<MPointElement>(7, 8, "d"));
+
+    for (auto& original : originals) {
+        original->style = MElementStyle(0x010203, 11, 2);
+        std::unique_ptr<MGeometryElement> copy;
+        if (auto* s = dynamic_cast<MSimpleLineSegment*>(original.get()))
+            copy = std::make_unique<MSimpleLineSegment>(*s);
+        else if (auto* c = dynamic_cast<MSimpleCircle*>(original.get()))
+            copy = std::make_unique<MSimpleCircle>(*c);
+        else if (auto* e = dynamic_cast<MSimpleEllipse*>(original.get()))
+            copy = std::make_unique<MSimpleEllipse>(*e);
+        else if (auto* a = dynamic_cast<MSimpleArc*>(original.get()))
+            copy = std::make_unique<MSimpleArc>(*a);
+        else if (auto* p = dynamic_cast<MSimplePolygon*>(original.get()))
+            copy = std::make_unique<MSimplePolygon>(*p);
+        else if (auto* l = dynamic_cast<MSimplePolyLine*>(original.get()))
+            copy = std::make_unique<MSimplePolyLine>(*l);
+        else if (auto* b = dynamic_cast<MSimpleBezierFigure*>(original.get()))
+            copy = std::make_unique<MSimpleBezierFigure>(*b);
+        else if (auto* d = dynamic_cast<MPointElement*>(original.get()))
+            copy = std::make_unique<MPointElement>(*d);
+        ASSERT_TRUE(copy);
+        const char* what = original->name().constData();
+        EXPECT_TRUE(copy->hasName(original->name())) << what;
+        EXPECT_TRUE(copy->style.equals(original->style)) << what;
+        EXPECT_EQ(copy->orderingKey(), original->orderingKey()) << what;
+        // Moving the copy leaves the original where it was.
+        const MIntRect before = original->boundingRect();
+        copy->translate(100, 100);
+        EXPECT_EQ(original->boundingRect(), before) << what;
+        EXPECT_NE(copy->boundingRect(), before) << what;
+    }
+}
