@@ -3,11 +3,6 @@
 #include <climits>
 #include <cmath>
 
-MFigureDataError::MFigureDataError()
-    : MArchiveException("A figure in the document holds a damaged value")
-{
-}
-
 int truncToInt(double x)
 {
     if (std::isnan(x))

@@ -7,7 +7,8 @@
 #include <QtGlobal>
 
 // A stored figure holds a coordinate, length or angle that is not a finite number.
-KELBOR_DECLARE_EXCEPTION(MFigureDataError, MArchiveException)
+KELBOR_DECLARE_EXCEPTION(
+    MFigureDataError, MArchiveException, "A figure in the document holds a damaged value")
 
 // Truncation toward zero; NaN gives 0 and values beyond the int range saturate.
 int truncToInt(double x);
