@@ -465,10 +465,8 @@ std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar)
         // A type of a later format: a length and that many bytes, passed over.
         const qint64 n = ar.readInt64();
         requireData(ar);
-        if (n < 0 || n > ar.bytesLeft())
+        if (!ar.skipRaw(n))
             MArchiveEndOfFile().raise();
-        if (n > 0)
-            ar.device()->seek(ar.device()->pos() + n);
         return nullptr;
     }
     }

@@ -2,6 +2,7 @@
 // the behaviour on damaged or hostile data (right exception, nothing leaked or cast).
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/clists.h"
+#include "foundation/painting/mintrect.h"
 
 #include "testsupport.h"
 
@@ -345,6 +346,32 @@ TEST_F(ArchiveTest, NullReferenceCreatesTheMap)
     loadWith(bytes, [](CArchive& ar) { EXPECT_EQ(ar.readObject(), nullptr); });
 }
 
+// Mapping null first still makes the map with null at 0; the entry it adds takes index 1 without
+// moving null off 0, on both sides.
+TEST_F(ArchiveTest, MappingNullFirstKeepsNullAtZero)
+{
+    auto* point = new TPoint(3);
+    const QByteArray bytes = storeWith([&](CArchive& ar) {
+        ar.mapObject(nullptr);
+        EXPECT_EQ(ar.mapCount(), 2);
+        ar.writeObject(nullptr);
+        ar.writeObject(point);
+        ar.writeObject(point);
+    });
+    delete point;
+    EXPECT_EQ(toHex(bytes),
+        toHex(fromHex(
+            QByteArray("00 00 FF FF 01 00 06 00 " + hexName("TPoint") + " 01 00 00 00 03 00 00 00 03 00")
+                .constData())));
+    loadWith(bytes, [](CArchive& ar) {
+        ar.mapObject(nullptr);
+        EXPECT_EQ(ar.readObject(), nullptr);
+        std::unique_ptr<CObject> read(ar.readObject());
+        ASSERT_NE(dynamic_cast<TPoint*>(read.get()), nullptr);
+        EXPECT_EQ(ar.readObject(), read.get());
+    });
+}
+
 TEST_F(ArchiveTest, SharedAndSelfReferencesSurvive)
 {
     auto* point = new TPoint(7);
@@ -516,6 +543,27 @@ TEST_F(ArchiveTest, Primitives)
             EXPECT_EQ(ar.readDouble(), 0.0);
             EXPECT_TRUE(ar.hasReadPastEnd());
         });
+}
+
+TEST_F(ArchiveTest, IntPointsAndRectsAreBareInt32s)
+{
+    const MIntPoint point(-2, 0x01020304);
+    const MIntRect rect(1, 2, 3, 4);
+    const QByteArray bytes = storeWith([&](CArchive& ar) { ar << point << rect; });
+    EXPECT_EQ(toHex(bytes),
+        toHex(fromHex("FE FF FF FF 04 03 02 01"
+                      " 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00")));
+    loadWith(bytes, [&](CArchive& ar) {
+        MIntPoint readPoint;
+        MIntRect readRect;
+        ar >> readPoint >> readRect;
+        EXPECT_EQ(readPoint, point);
+        EXPECT_EQ(readRect, rect);
+        EXPECT_FALSE(ar.hasReadPastEnd());
+        // Cut short: the missing edges read as 0.
+        ar >> readRect;
+        EXPECT_EQ(readRect, MIntRect());
+    });
 }
 
 TEST_F(ArchiveTest, ClassNameLengthLimit)

@@ -1,10 +1,9 @@
 // Keyed typed values: byte-exact records, lookups, taking values out, and damaged input.
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/clists.h"
-#include "foundation/program/mlogfile.h"
 #include "foundation/objects/mexception.h"
-#include "foundation/program/mlogfile.h"
 #include "foundation/objects/mserializabledata.h"
+#include "foundation/program/mlogfile.h"
 
 #include "testsupport.h"
 #include "xpoint.h"
@@ -12,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -42,6 +42,27 @@ public:
 };
 
 KELBOR_IMPLEMENT_SERIAL(XHolder, CObject, 1)
+
+// Owns one child object: nests objects within one archive.
+class XNest : public CObject
+{
+    KELBOR_DECLARE_SERIAL(XNest)
+public:
+    ~XNest() override { delete child; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.isStoring()) {
+            ar << qint32(1);
+            ar.writeObject(child);
+        } else {
+            ar.readInt32();
+            child = ar.readOwnedObject();
+        }
+    }
+    CObject* child = nullptr;
+};
+
+KELBOR_IMPLEMENT_SERIAL(XNest, CObject, 1)
 
 } // namespace keyedtest
 
@@ -570,4 +591,82 @@ TEST_F(KeyedValues, NestedObjectValuesAreCapped)
 
     MSerializeHelper deeper;
     EXPECT_THROW(loadHelper(deeper, chain(9)), MArchiveTooDeep);
+}
+
+namespace {
+
+// holders keyed-value levels, each an OBJECT value holding a chain of nests objects around the
+// next level: holders * (nests + 1) objects deep in all.
+QByteArray nestedRecord(int holders, int nests)
+{
+    auto top = std::make_unique<MSerializeHelper>();
+    MSerializeHelper* current = top.get();
+    for (int level = 0; level < holders; ++level) {
+        auto* holder = new XHolder;
+        CObject* outer = holder;
+        for (int i = 0; i < nests; ++i) {
+            auto* nest = new XNest;
+            nest->child = outer;
+            outer = nest;
+        }
+        current->putObject("next", outer, false, true);
+        current = &holder->helper;
+    }
+    current->putInt("depth", holders);
+    return storedHelper(*top);
+}
+
+// Runs the load on a thread whose stack is small enough that a few thousand levels would overrun
+// it; true when it raised MArchiveTooDeep, false when it loaded.
+bool loadsOnSmallStack(const QByteArray& bytes, uint stackBytes, bool* otherFailure)
+{
+    bool tooDeep = false;
+    *otherFailure = false;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            MSerializeHelper helper;
+            loadHelper(helper, bytes);
+        } catch (const MArchiveTooDeep&) {
+            tooDeep = true;
+        } catch (...) {
+            *otherFailure = true;
+        }
+    }));
+    thread->setStackSize(stackBytes);
+    thread->start();
+    thread->wait();
+    return tooDeep;
+}
+
+} // namespace
+
+// Each archive bounds its own nesting, but an OBJECT value loads through an archive of its own,
+// so a crafted record could nest archive in archive up to the keyed-value limit, each nearly full:
+// some two thousand levels.  The bound holds per thread over all of them.
+TEST_F(KeyedValues, NestingIsBoundedAcrossNestedArchives)
+{
+    // 512 KB: what the program's worker threads may be given, and less than two thousand levels
+    // take even without sanitizers.
+    constexpr uint stackBytes = 512 * 1024;
+    struct Row
+    {
+        const char* name;
+        int holders;
+        int nests;
+        bool refused;
+    } rows[] = {
+        {"eight keyed levels", 8, 3, false},
+        {"one archive at its limit", 1, CArchive::maxThreadObjectDepth - 1, false},
+        {"the thread's limit over two archives", 2, CArchive::maxThreadObjectDepth / 2 - 1, false},
+        {"one level beyond it", 2, CArchive::maxThreadObjectDepth / 2, true},
+        {"eight archives nearly full", 8, CArchive::maxObjectDepth - 2, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray bytes = nestedRecord(row.holders, row.nests);
+        bool otherFailure = false;
+        EXPECT_EQ(loadsOnSmallStack(bytes, stackBytes, &otherFailure), row.refused);
+        EXPECT_FALSE(otherFailure);
+        EXPECT_EQ(XPoint::alive, 0);
+    }
 }
