@@ -670,3 +670,37 @@ TEST_F(KeyedValues, NestingIsBoundedAcrossNestedArchives)
         EXPECT_EQ(XPoint::alive, 0);
     }
 }
+
+// Loaded DATETIME values are the stored seconds in local time, and they store back byte for byte,
+// whatever the zone: the local time is made when asked for, not once per value loaded.
+TEST_F(KeyedValues, DateTimesLoadAsLocalTimeAndStoreBackUnchanged)
+{
+    // 1,000,000,000 s; null; 0xFFFFFFFF with a high half (not null: read by its low half); 0.
+    const QByteArray record = helperRecord(4,
+        fromHex("01 00 00 00 E8 2E 00 00 01 61 00 CA 9A 3B 00 00 00 00"
+                "01 00 00 00 E8 2E 00 00 01 62 FF FF FF FF 00 00 00 00"
+                "01 00 00 00 E8 2E 00 00 01 63 FF FF FF FF 01 00 00 00"
+                "01 00 00 00 E8 2E 00 00 01 64 00 00 00 00 00 00 00 00"));
+    MSerializeHelper helper;
+    ASSERT_TRUE(loadHelper(helper, record));
+    struct Row
+    {
+        const char* key;
+        qint64 seconds; // -1: null
+    } rows[] = {{"a", 1000000000}, {"b", -1}, {"c", 0xFFFFFFFFll}, {"d", 0}};
+    for (const Row& row : rows) {
+        QDateTime value;
+        ASSERT_TRUE(helper.getDateTime(row.key, value)) << row.key;
+        if (row.seconds < 0) {
+            EXPECT_FALSE(value.isValid()) << row.key;
+            continue;
+        }
+        EXPECT_EQ(value.timeSpec(), Qt::LocalTime) << row.key;
+        EXPECT_EQ(value, QDateTime::fromSecsSinceEpoch(row.seconds, Qt::LocalTime)) << row.key;
+        EXPECT_EQ(value.toSecsSinceEpoch(), row.seconds) << row.key;
+    }
+    // The high half is not kept: 0xFFFFFFFF comes back as the seconds alone.
+    QByteArray expected = record;
+    expected[int(expected.size()) - 18 - 4] = 0;
+    EXPECT_EQ(toHex(storedHelper(helper)), toHex(expected));
+}
