@@ -127,6 +127,9 @@ qint64 CArchive::logicalReadPos() const
 void CArchive::handOver()
 {
     flushOut();
+    // A device closed behind the archive's back has no position to take.
+    if (m_source != NoWindow && !m_device->isOpen())
+        m_source = NoWindow;
     switch (m_source) {
     case NoWindow:
         break;
