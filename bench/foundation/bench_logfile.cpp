@@ -1,5 +1,5 @@
 // Appending to the log when the file is already at its line limit: the normal state of a log that
-// has been in use for a while.
+// has been in use for a while.  The last benchmark is the way without memory, for comparison.
 #include "foundation/program/mlogfile.h"
 
 #include <QFile>
@@ -22,32 +22,54 @@ QString fullLogFile(const QTemporaryDir& dir)
     return path;
 }
 
-void runAppends(benchmark::State& state, int slack)
+// A full log is cut back to its newest lines after every line, so each line rewrites the file from
+// what the log keeps in memory.
+void BM_LogAppendAtLimit(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = fullLogFile(dir);
     MLogFile log(CString(path), MLogFile::Information, true);
-    log.setTrimSlack(slack);
     int i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(
             MLogFile::addFormatted(&log, MLogFile::Information, "question %d accepted", ++i));
     state.SetItemsProcessed(state.iterations());
 }
+BENCHMARK(BM_LogAppendAtLimit)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
-// The program's setting: the file is cut back once per kDefaultTrimSlack lines.
-void BM_LogAppendAtLimit(benchmark::State& state)
+// As above with another writer appending to the same file every 100 lines: the log reads the
+// file again after each of those.
+void BM_LogAppendAtLimitSharedFile(benchmark::State& state)
 {
-    runAppends(state, MLogFile::kDefaultTrimSlack);
+    QTemporaryDir dir;
+    const QString path = fullLogFile(dir);
+    MLogFile log(CString(path), MLogFile::Information, true);
+    int i = 0;
+    for (auto _ : state) {
+        if (++i % 100 == 0) {
+            QFile other(path);
+            other.open(QIODevice::WriteOnly | QIODevice::Append);
+            other.write("(I) from another writer\n");
+        }
+        benchmark::DoNotOptimize(
+            MLogFile::addFormatted(&log, MLogFile::Information, "question %d accepted", i));
+    }
+    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LogAppendAtLimit)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogAppendAtLimitSharedFile)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
-// For comparison: cut back after every line, which rewrites the whole file each time.
-void BM_LogAppendAtLimitCutEveryLine(benchmark::State& state)
+// A log that has not reached the limit: append only.
+void BM_LogAppendBelowLimit(benchmark::State& state)
 {
-    runAppends(state, 0);
+    QTemporaryDir dir;
+    MLogFile log(CString(dir.filePath(QStringLiteral("short.log"))), MLogFile::Information, true);
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            MLogFile::addFormatted(&log, MLogFile::Information, "question %d accepted", ++i));
+    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LogAppendAtLimitCutEveryLine)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogAppendBelowLimit)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 // For comparison: append, then read the whole file back to count its lines, for every line.
 void BM_LogAppendRecountingEveryLine(benchmark::State& state)

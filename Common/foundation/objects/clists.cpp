@@ -170,12 +170,8 @@ CObList::OwningLoad::OwningLoad(CArchive& ar)
     // The object about to be read takes the next index, or the one after when its class is new
     // and takes an index first; its Serialize then starts with the count one beyond its index.
     quint16 tag = 0;
-    QIODevice* device = ar.device();
-    if (device) {
-        uchar bytes[2] = {0, 0};
-        if (device->peek(reinterpret_cast<char*>(bytes), 2) == 2)
-            tag = quint16(bytes[0] | (bytes[1] << 8));
-    }
+    if (!ar.peekInt16(&tag))
+        tag = 0;
     const int next = qMax(ar.mapCount(), 1);
     t_owningMark.archive = &ar;
     t_owningMark.start = next + (tag == newClassTag ? 2 : 1);

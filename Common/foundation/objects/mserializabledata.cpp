@@ -195,6 +195,8 @@ MIntPoint MSerializableData::pairValue() const
 
 QDateTime MSerializableData::dateTimeValue() const
 {
+    if (const StoredSeconds* stored = std::get_if<StoredSeconds>(&m_value))
+        return QDateTime::fromSecsSinceEpoch(qint64(stored->seconds), Qt::LocalTime);
     const QDateTime* value = std::get_if<QDateTime>(&m_value);
     return value ? *value : QDateTime();
 }
@@ -310,14 +312,18 @@ bool MSerializableData::storeDatum(CArchive& ar) const
         break;
     }
     case DateTimeType: {
-        const QDateTime value = dateTimeValue();
         if (traceEnabled(MLogFile::Debug)) {
-            const CString text(QLocale::system().toString(value, QLocale::ShortFormat));
+            const CString text(QLocale::system().toString(dateTimeValue(), QLocale::ShortFormat));
             trace(MLogFile::Debug, "Helper - Storing datum {DATETIME %s = %s}", key, text.constData());
         }
         // Low half: the seconds as an unsigned 32-bit number, high half 0.
-        const quint32 seconds
-            = value.isValid() ? quint32(quint64(value.toSecsSinceEpoch())) : nullDateTimeSeconds;
+        quint32 seconds;
+        if (const StoredSeconds* stored = std::get_if<StoredSeconds>(&m_value)) {
+            seconds = stored->seconds;
+        } else {
+            const QDateTime value = dateTimeValue();
+            seconds = value.isValid() ? quint32(quint64(value.toSecsSinceEpoch())) : nullDateTimeSeconds;
+        }
         ar.writeInt64(qint64(quint64(seconds)));
         break;
     }
@@ -452,7 +458,7 @@ std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar)
         if (low == nullDateTimeSeconds && high == 0)
             value = QDateTime();
         else
-            value = QDateTime::fromSecsSinceEpoch(qint64(low), Qt::LocalTime);
+            value = Data::StoredSeconds {low};
         break;
     }
     case Data::LongLongType:
@@ -465,10 +471,8 @@ std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar)
         // A type of a later format: a length and that many bytes, passed over.
         const qint64 n = ar.readInt64();
         requireData(ar);
-        if (n < 0 || n > ar.bytesLeft())
+        if (!ar.skipRaw(n))
             MArchiveEndOfFile().raise();
-        if (n > 0)
-            ar.device()->seek(ar.device()->pos() + n);
         return nullptr;
     }
     }

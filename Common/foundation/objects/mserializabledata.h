@@ -19,8 +19,8 @@
 // archive with a bounded depth.
 #include "foundation/objects/clists.h"
 #include "foundation/objects/cobject.h"
-#include "foundation/text/cstring.h"
 #include "foundation/painting/mintrect.h"
+#include "foundation/text/cstring.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -82,8 +82,14 @@ private:
     friend class MSerializeHelper;
     friend std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar);
 
+    // A loaded DATETIME keeps its stored seconds: making the local time costs a look at the zone
+    // (which may mean reading the zone file), so it is made only when the value is asked for.
+    struct StoredSeconds
+    {
+        quint32 seconds;
+    };
     using Value = std::variant<std::monostate, qint64, double, CString, MIntRect, MIntPoint, QDateTime,
-        QBuffer*, CObject*>;
+        StoredSeconds, QBuffer*, CObject*>;
 
     MSerializableData(qint32 type, const CString& key, Value value, bool owns);
     // Hands the pointer over and empties the datum.

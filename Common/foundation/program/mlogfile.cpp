@@ -25,6 +25,11 @@ const char kDashesHeader[] = "--------------------------------";
 // Files are read in pieces of this size, so a log of any length never has to fit in memory to be
 // counted.
 constexpr qint64 kReadChunk = 64 * 1024;
+// A log whose content is longer than this is not kept in memory: it is counted and cut in pieces
+// from the file, as slowly as that is.  10,000 ordinary lines take about 1 MB.
+constexpr qint64 kLargestRemembered = 16 * 1024 * 1024;
+// Dropped lines stay in the buffer until they make up half of it and this much.
+constexpr int kCompactAbove = 256 * 1024;
 
 // "MM/dd/yy hh:mm:ss  " in local time, written by hand: the digits must not follow the locale.  The
 // C library's reentrant conversion reads the time zone once; Qt's current-time call looks at the
@@ -168,7 +173,7 @@ bool MLogFile::add(qint32 level, const CString& message, bool reportErrors)
         QMutexLocker lock(&m_fileMutex);
         written = appendLocked(line, filePath, &report);
         if (written)
-            report = trimLocked(filePath, m_trimSlack, m_countKnown);
+            report = trimLocked(filePath, m_remembered);
     }
     // Reported with the file mutex released: the program-wide log may be this very log.
     if (reportErrors && !report.isEmpty())
@@ -201,7 +206,7 @@ bool MLogFile::appendLocked(const QByteArray& line, const CString& filePath, CSt
     }
     // Opening in append mode has already moved to the end, so the position is the file's size.
     const qint64 sizeBefore = file.pos();
-    const bool countStillTrue = m_countKnown && m_countedPath == filePath && sizeBefore == m_expectedSize;
+    const bool stillTrue = m_remembered && m_rememberedPath == filePath && sizeBefore == m_expectedSize;
 
     char stamp[64];
     int stampLength = 0;
@@ -210,19 +215,73 @@ bool MLogFile::appendLocked(const QByteArray& line, const CString& filePath, CSt
         if (stampLength < 0 || stampLength >= int(sizeof stamp))
             stampLength = 0;
     }
+    bool whole = true;
     if (stampLength > 0)
-        file.write(stamp, stampLength);
-    file.write(line);
-    file.flush();
+        whole = file.write(stamp, stampLength) == stampLength;
+    whole = file.write(line) == line.size() && whole;
+    whole = file.flush() && whole;
     const qint64 sizeAfter = file.pos();
     file.close();
 
-    if (countStillTrue) {
-        m_lineCount += countNewlines(line.constData(), line.size());
+    if (stillTrue && whole) {
+        rememberBytes(stamp, stampLength);
+#ifdef Q_OS_WIN
+        // Text mode wrote each newline as the platform's pair.
+        QByteArray onDisk = line;
+        onDisk.replace("\n", kNativeNewline);
+        rememberBytes(onDisk.constData(), onDisk.size());
+#else
+        rememberBytes(line.constData(), line.size());
+#endif
         m_expectedSize = sizeAfter;
     } else {
-        m_countKnown = false;
+        forget();
     }
+    return true;
+}
+
+void MLogFile::forget()
+{
+    m_remembered = false;
+    m_headerInFront = false;
+    m_content.clear();
+    m_contentStart = 0;
+    m_lineEnds.clear();
+    m_expectedSize = -1;
+}
+
+void MLogFile::rememberBytes(const char* bytes, int size)
+{
+    if (size <= 0)
+        return;
+    if (m_content.size() - m_contentStart + qint64(size) > kLargestRemembered) {
+        forget();
+        return;
+    }
+    const int base = m_content.size();
+    m_content.append(bytes, size);
+    const char* data = m_content.constData() + base;
+    const char* end = data + size;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))));) {
+        ++p;
+        m_lineEnds.push_back(int(p - m_content.constData()));
+    }
+}
+
+bool MLogFile::rememberFile(QFile& file)
+{
+    forget();
+    const qint64 size = file.size();
+    if (size > kLargestRemembered)
+        return false;
+    QByteArray content = file.readAll();
+    if (content.size() != size)
+        return false;
+    m_remembered = true;
+    rememberBytes(content.constData(), content.size());
+    if (!m_remembered)
+        return false;
+    m_expectedSize = size;
     return true;
 }
 
@@ -231,39 +290,97 @@ void MLogFile::enforceMaxFileLength(bool reportErrors)
     CString report;
     {
         QMutexLocker lock(&m_fileMutex);
-        report = trimLocked(path, 0, false);
+        report = trimLocked(path, false);
     }
     if (reportErrors && !report.isEmpty())
         reportError(report);
 }
 
-CString MLogFile::trimLocked(const CString& filePath, int slack, bool countJustChecked)
+CString MLogFile::trimLocked(const CString& filePath, bool countJustChecked)
 {
-    const qint64 allowed = qint64(m_maximumLines) + slack;
     const QString qPath = filePath.toQString();
-    if (m_countKnown && m_countedPath == filePath && m_lineCount <= allowed
-        && (countJustChecked || QFileInfo(qPath).size() == m_expectedSize))
-        return CString();
+    if (m_remembered && m_rememberedPath == filePath
+        && (countJustChecked || QFileInfo(qPath).size() == m_expectedSize)) {
+        if (rememberedLines() <= m_maximumLines)
+            return CString();
+        return rewriteFromMemory(filePath);
+    }
 
     QFile file(qPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_countKnown = false;
+        forget();
         CString report;
         report.format("%s: Error opening file to count number of lines (%s: %s)",
             "MLogFile::enforceMaxFileLength", filePath.constData(), CString(file.errorString()).constData());
         return report;
     }
+    if (!rememberFile(file))
+        return trimByScanning(file, filePath);
+    file.close();
+    m_rememberedPath = filePath;
+    if (rememberedLines() <= m_maximumLines)
+        return CString();
+    return rewriteFromMemory(filePath);
+}
+
+CString MLogFile::rewriteFromMemory(const CString& filePath)
+{
+    qint64 drop = rememberedLines() - m_maximumLines;
+    if (m_headerInFront) {
+        if (drop == 1) {
+            // Only the first header line goes: the rest of the content is plain bytes again.
+            QByteArray content = QByteArray(kDashesHeader) + kNativeNewline + m_content.mid(m_contentStart);
+            forget();
+            m_remembered = true;
+            rememberBytes(content.constData(), content.size());
+            drop = 0;
+        } else {
+            m_headerInFront = false;
+            drop -= 2;
+        }
+    }
+    if (drop > 0) {
+        m_contentStart = m_lineEnds[size_t(drop - 1)];
+        m_lineEnds.erase(m_lineEnds.begin(), m_lineEnds.begin() + drop);
+    }
+    m_headerInFront = true;
+    if (m_contentStart > kCompactAbove && m_contentStart > m_content.size() / 2) {
+        m_content.remove(0, m_contentStart);
+        for (int& offset : m_lineEnds)
+            offset -= m_contentStart;
+        m_contentStart = 0;
+    }
+
+    // Written in binary mode: the kept lines already carry the newlines this platform wrote.
+    QFile file(filePath.toQString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        forget();
+        CString report;
+        report.format("%s: Error opening file to rewrite with fewer lines (%s: %s)",
+            "MLogFile::enforceMaxFileLength", filePath.constData(), CString(file.errorString()).constData());
+        return report;
+    }
+    QByteArray header;
+    header.reserve(80);
+    header.append(kRemovedHeader).append(kNativeNewline).append(kDashesHeader).append(kNativeNewline);
+    const qint64 kept = m_content.size() - m_contentStart;
+    const bool written = file.write(header) == header.size()
+        && file.write(m_content.constData() + m_contentStart, kept) == kept && file.flush();
+    m_expectedSize = file.size();
+    file.close();
+    if (!written)
+        forget();
+    return CString();
+}
+
+CString MLogFile::trimByScanning(QFile& file, const CString& filePath)
+{
+    forget();
+    if (!file.seek(0))
+        return CString();
     qint64 count = 0;
     qint64 size = 0;
-    if (!scanNewlines(file, 0, &count, &size)) {
-        m_countKnown = false;
-        return CString();
-    }
-    m_countKnown = true;
-    m_countedPath = filePath;
-    m_lineCount = count;
-    m_expectedSize = size;
-    if (count <= allowed)
+    if (!scanNewlines(file, 0, &count, &size) || count <= m_maximumLines)
         return CString();
 
     // Keep everything behind the (count - maximum)-th newline: the newest lines and any unfinished
@@ -274,14 +391,10 @@ CString MLogFile::trimLocked(const CString& filePath, int slack, bool countJustC
     if (file.seek(0) && scanNewlines(file, count - m_maximumLines, &skipped, &cut) && file.seek(cut))
         tail = file.readAll();
     file.close();
-    if (skipped != count - m_maximumLines) {
-        m_countKnown = false;
+    if (skipped != count - m_maximumLines)
         return CString();
-    }
 
-    // Written in binary mode: the kept lines already carry the newlines this platform wrote.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_countKnown = false;
         CString report;
         report.format("%s: Error opening file to rewrite with fewer lines (%s: %s)",
             "MLogFile::enforceMaxFileLength", filePath.constData(), CString(file.errorString()).constData());
@@ -290,15 +403,9 @@ CString MLogFile::trimLocked(const CString& filePath, int slack, bool countJustC
     QByteArray header;
     header.reserve(80);
     header.append(kRemovedHeader).append(kNativeNewline).append(kDashesHeader).append(kNativeNewline);
-    const bool written = file.write(header) == header.size() && file.write(tail) == tail.size();
-    file.flush();
-    m_expectedSize = file.size();
+    file.write(header);
+    file.write(tail);
     file.close();
-    if (written) {
-        m_lineCount = 2 + countNewlines(tail.constData(), tail.size());
-    } else {
-        m_countKnown = false;
-    }
     return CString();
 }
 

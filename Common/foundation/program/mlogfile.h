@@ -8,12 +8,16 @@
 // Almost every caller goes through the program-wide instance:
 //     MLogFile::addFormatted(programLog(), MLogFile::Warning, "%s: bad value %d", "MThing::load", value);
 // Outside text (document or teacher text) is always an argument, never the format.
-#include "foundation/text/cstring.h"
 #include "foundation/kelbor_global.h"
+#include "foundation/text/cstring.h"
 
 #include <QMutex>
 #include <QString>
 #include <QtGlobal>
+
+#include <deque>
+
+class QFile;
 
 class MLogFile
 {
@@ -21,9 +25,6 @@ public:
     enum Level : qint32 { Debug = 0, Information = 1, Warning = 2, Error = 3 };
 
     static constexpr qint32 kMaximumLines = 10000;
-    // Lines allowed above the maximum before add() cuts the file back to kMaximumLines.  Cutting
-    // rewrites the whole file, so doing it for every line of a full log would cost a rewrite per line.
-    static constexpr int kDefaultTrimSlack = 1000;
 
     MLogFile(const CString& path, qint32 minimumLevel, bool timeStamps);
     MLogFile(const MLogFile&) = delete;
@@ -44,9 +45,6 @@ public:
     qint32 minimumLevel() const { return m_minimumLevel; }
     qint32 maximumLineCount() const { return m_maximumLines; }
     bool timeStamps() const { return m_timeStamps != 0; }
-    // 0 makes add() cut the file back as soon as it holds more than kMaximumLines lines.
-    void setTrimSlack(int lines) { m_trimSlack = lines < 0 ? 0 : lines; }
-    int trimSlack() const { return m_trimSlack; }
 
     static const char* levelTag(qint32 level);
 
@@ -57,8 +55,18 @@ public:
 private:
     // Both run with m_fileMutex held and give the report to log (empty when none).
     bool appendLocked(const QByteArray& line, const CString& filePath, CString* report);
-    // countJustChecked: the append before it found the remembered count still true.
-    CString trimLocked(const CString& filePath, int slack, bool countJustChecked);
+    // countJustChecked: the append before it found the remembered content still true.
+    CString trimLocked(const CString& filePath, bool countJustChecked);
+    // Reads the whole file into the remembered content; false (content forgotten) when it is too
+    // long to hold or cannot be read.
+    bool rememberFile(QFile& file);
+    // Cuts the remembered content to the header and its newest lines and writes it over the file.
+    CString rewriteFromMemory(const CString& filePath);
+    // The old way for a file too long to hold: count, then copy the newest lines, in pieces.
+    CString trimByScanning(QFile& file, const CString& filePath);
+    void rememberBytes(const char* bytes, int size);
+    void forget();
+    qint64 rememberedLines() const { return (m_headerInFront ? 2 : 0) + qint64(m_lineEnds.size()); }
     static void reportError(const CString& text);
 
     qint32 m_minimumLevel;
@@ -69,15 +77,20 @@ private:
     QMutex m_busyMutex;
 
     // Two lines may be under way at once; their file work takes turns, so a cut-back never runs
-    // while the other line is being appended, and the line count below stays true.
+    // while the other line is being appended, and the content below stays true.
     QMutex m_fileMutex;
-    // Newline count of the file as last seen, valid while the path and the file's size are what
-    // this log left them at; anything else (a new path, another writer) makes it count again.
-    bool m_countKnown = false;
-    CString m_countedPath;
-    qint64 m_lineCount = 0;
+    // A full log is cut back after every line, which rewrites the file; keeping its content here
+    // spares reading it back each time.  It is trusted while the path and the file's size are what
+    // this log left them at; anything else (a new path, another writer) reads the file again.
+    // The content is the header (when m_headerInFront) and then m_content from m_contentStart;
+    // m_lineEnds holds the offsets in m_content just behind each of its newlines, oldest first.
+    bool m_remembered = false;
+    CString m_rememberedPath;
     qint64 m_expectedSize = -1;
-    int m_trimSlack = kDefaultTrimSlack;
+    bool m_headerInFront = false;
+    QByteArray m_content;
+    int m_contentStart = 0;
+    std::deque<int> m_lineEnds;
 };
 
 // The framework's message handler: Qt's debug, information, warning, critical and fatal messages go

@@ -2,11 +2,13 @@
 // the behaviour on damaged or hostile data (right exception, nothing leaked or cast).
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/clists.h"
+#include "foundation/painting/mintrect.h"
 
 #include "archivesupport.h"
 #include "testsupport.h"
 
 #include <QBuffer>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <memory>
@@ -329,6 +331,32 @@ TEST_F(ArchiveTest, NullReferenceCreatesTheMap)
     loadBytes(bytes, [](CArchive& ar) { EXPECT_EQ(ar.readObject(), nullptr); });
 }
 
+// Mapping null first still makes the map with null at 0; the entry it adds takes index 1 without
+// moving null off 0, on both sides.
+TEST_F(ArchiveTest, MappingNullFirstKeepsNullAtZero)
+{
+    auto* point = new TPoint(3);
+    const QByteArray bytes = storeWith([&](CArchive& ar) {
+        ar.mapObject(nullptr);
+        EXPECT_EQ(ar.mapCount(), 2);
+        ar.writeObject(nullptr);
+        ar.writeObject(point);
+        ar.writeObject(point);
+    });
+    delete point;
+    EXPECT_EQ(toHex(bytes),
+        toHex(fromHex(
+            QByteArray("00 00 FF FF 01 00 06 00 " + hexName("TPoint") + " 01 00 00 00 03 00 00 00 03 00")
+                .constData())));
+    loadWith(bytes, [](CArchive& ar) {
+        ar.mapObject(nullptr);
+        EXPECT_EQ(ar.readObject(), nullptr);
+        std::unique_ptr<CObject> read(ar.readObject());
+        ASSERT_NE(dynamic_cast<TPoint*>(read.get()), nullptr);
+        EXPECT_EQ(ar.readObject(), read.get());
+    });
+}
+
 TEST_F(ArchiveTest, SharedAndSelfReferencesSurvive)
 {
     auto* point = new TPoint(7);
@@ -500,6 +528,27 @@ TEST_F(ArchiveTest, Primitives)
             EXPECT_EQ(ar.readDouble(), 0.0);
             EXPECT_TRUE(ar.hasReadPastEnd());
         });
+}
+
+TEST_F(ArchiveTest, IntPointsAndRectsAreBareInt32s)
+{
+    const MIntPoint point(-2, 0x01020304);
+    const MIntRect rect(1, 2, 3, 4);
+    const QByteArray bytes = storeWith([&](CArchive& ar) { ar << point << rect; });
+    EXPECT_EQ(toHex(bytes),
+        toHex(fromHex("FE FF FF FF 04 03 02 01"
+                      " 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00")));
+    loadWith(bytes, [&](CArchive& ar) {
+        MIntPoint readPoint;
+        MIntRect readRect;
+        ar >> readPoint >> readRect;
+        EXPECT_EQ(readPoint, point);
+        EXPECT_EQ(readRect, rect);
+        EXPECT_FALSE(ar.hasReadPastEnd());
+        // Cut short: the missing edges read as 0.
+        ar >> readRect;
+        EXPECT_EQ(readRect, MIntRect());
+    });
 }
 
 TEST_F(ArchiveTest, ClassNameLengthLimit)
@@ -785,4 +834,139 @@ TEST_F(ArchiveTest, FuzzFindings)
         });
         EXPECT_EQ(g_live, 0) << hex;
     }
+}
+
+namespace {
+
+// Hands out its bytes a few at a time and cannot seek, like a pipe or a socket.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(const QByteArray& bytes)
+        : m_bytes(bytes)
+    {
+        open(QIODevice::ReadWrite);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_pos + QIODevice::bytesAvailable(); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = qMin<qint64>(qMin<qint64>(maxSize, 7), m_bytes.size() - m_pos);
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        written.append(data, int(size));
+        return size;
+    }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
+};
+
+// A list of points long enough to cross the archive's read-ahead blocks, and four bytes after it.
+QByteArray longListAndATail(int points)
+{
+    auto* list = new TObList;
+    for (int i = 0; i < points; ++i)
+        list->items.append(new TPoint(i));
+    QByteArray bytes = storeWith([&](CArchive& ar) {
+        ar.writeObject(list);
+        ar.writeObject(list->items[points / 2]);
+    });
+    delete list;
+    return bytes + "tail";
+}
+
+void expectLongList(CArchive& ar, int points)
+{
+    std::unique_ptr<CObject> read(ar.readObject());
+    auto* list = dynamic_cast<TObList*>(read.get());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items.size(), points);
+    for (int i = 0; i < points; ++i)
+        ASSERT_EQ(static_cast<TPoint*>(list->items[i])->x, i);
+    EXPECT_EQ(ar.readObject(), list->items[points / 2]);
+    EXPECT_EQ(ar.bytesLeft(), 4);
+}
+
+} // namespace
+
+// The archive reads ahead of the device and writes through a block of its own; whatever the
+// device, the objects are the same and the device is left just behind what the archive took.
+TEST_F(ArchiveTest, EveryKindOfDeviceReadsAndWritesTheSame)
+{
+    constexpr int points = 3000; // about 30 KB
+    const QByteArray bytes = longListAndATail(points);
+
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(bytes);
+    file.seek(0);
+    {
+        CArchive ar(&file, CArchive::Loading);
+        expectLongList(ar, points);
+        ar.detachDevice();
+    }
+    EXPECT_EQ(file.read(4), QByteArray("tail"));
+
+    TrickleDevice trickle(bytes);
+    {
+        CArchive ar(&trickle, CArchive::Loading);
+        expectLongList(ar, points);
+        ar.detachDevice();
+    }
+    EXPECT_EQ(trickle.read(4), QByteArray("tail"));
+
+    // Writing: nothing is lost on a device that takes any amount.
+    {
+        auto* list = new TObList;
+        for (int i = 0; i < points; ++i)
+            list->items.append(new TPoint(i));
+        CArchive ar(&trickle, CArchive::Storing);
+        ar.writeObject(list);
+        ar.writeObject(list->items[points / 2]);
+        ar.detachDevice();
+        delete list;
+    }
+    EXPECT_EQ(toHex(trickle.written + "tail"), toHex(bytes));
+}
+
+// Asking for the device hands the position over both ways, so a caller may read or write the
+// device between archive operations.
+TEST_F(ArchiveTest, TheDeviceTakesOverWhereTheArchiveIs)
+{
+    QByteArray stored;
+    {
+        QBuffer buffer(&stored);
+        buffer.open(QIODevice::WriteOnly);
+        CArchive ar(&buffer, CArchive::Storing);
+        ar.writeInt32(1);
+        ar.device()->write("xy");
+        ar.writeInt16(2);
+        // Not detached: the destructor writes what is held.
+    }
+    EXPECT_EQ(toHex(stored), QStringLiteral("01 00 00 00 78 79 02 00"));
+
+    loadWith(stored, [](CArchive& ar) {
+        EXPECT_EQ(ar.readInt32(), 1);
+        EXPECT_EQ(ar.device()->read(1), QByteArray("x"));
+        EXPECT_EQ(ar.bytesLeft(), 3);
+        EXPECT_TRUE(ar.skipRaw(1));
+        quint16 peeked = 0;
+        EXPECT_TRUE(ar.peekInt16(&peeked));
+        EXPECT_EQ(peeked, 2);
+        EXPECT_EQ(ar.device()->pos(), 6);
+        EXPECT_EQ(ar.readInt16(), 2);
+        EXPECT_FALSE(ar.peekInt16(&peeked));
+        EXPECT_FALSE(ar.skipRaw(1));
+        EXPECT_FALSE(ar.hasReadPastEnd());
+        EXPECT_EQ(ar.device()->pos(), 8);
+    });
 }

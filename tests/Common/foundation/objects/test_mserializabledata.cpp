@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,27 @@ public:
 };
 
 KELBOR_IMPLEMENT_SERIAL(XHolder, CObject, 1)
+
+// Owns one child object: nests objects within one archive.
+class XNest : public CObject
+{
+    KELBOR_DECLARE_SERIAL(XNest)
+public:
+    ~XNest() override { delete child; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.isStoring()) {
+            ar << qint32(1);
+            ar.writeObject(child);
+        } else {
+            ar.readInt32();
+            child = ar.readOwnedObject();
+        }
+    }
+    CObject* child = nullptr;
+};
+
+KELBOR_IMPLEMENT_SERIAL(XNest, CObject, 1)
 
 } // namespace keyedtest
 
@@ -558,4 +580,116 @@ TEST_F(KeyedValues, NestedObjectValuesAreCapped)
 
     MSerializeHelper deeper;
     EXPECT_THROW(loadHelper(deeper, chain(9)), MArchiveTooDeep);
+}
+
+namespace {
+
+// holders keyed-value levels, each an OBJECT value holding a chain of nests objects around the
+// next level: holders * (nests + 1) objects deep in all.
+QByteArray nestedRecord(int holders, int nests)
+{
+    auto top = std::make_unique<MSerializeHelper>();
+    MSerializeHelper* current = top.get();
+    for (int level = 0; level < holders; ++level) {
+        auto* holder = new XHolder;
+        CObject* outer = holder;
+        for (int i = 0; i < nests; ++i) {
+            auto* nest = new XNest;
+            nest->child = outer;
+            outer = nest;
+        }
+        current->putObject("next", outer, false, true);
+        current = &holder->helper;
+    }
+    current->putInt("depth", holders);
+    return storedHelper(*top);
+}
+
+// Runs the load on a thread whose stack is small enough that a few thousand levels would overrun
+// it; true when it raised MArchiveTooDeep, false when it loaded.
+bool loadsOnSmallStack(const QByteArray& bytes, uint stackBytes, bool* otherFailure)
+{
+    bool tooDeep = false;
+    *otherFailure = false;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            MSerializeHelper helper;
+            loadHelper(helper, bytes);
+        } catch (const MArchiveTooDeep&) {
+            tooDeep = true;
+        } catch (...) {
+            *otherFailure = true;
+        }
+    }));
+    thread->setStackSize(stackBytes);
+    thread->start();
+    thread->wait();
+    return tooDeep;
+}
+
+} // namespace
+
+// Each archive bounds its own nesting, but an OBJECT value loads through an archive of its own,
+// so a crafted record could nest archive in archive up to the keyed-value limit, each nearly full:
+// some two thousand levels.  The bound holds per thread over all of them.
+TEST_F(KeyedValues, NestingIsBoundedAcrossNestedArchives)
+{
+    // 512 KB: what the program's worker threads may be given, and less than two thousand levels
+    // take even without sanitizers.
+    constexpr uint stackBytes = 512 * 1024;
+    struct Row
+    {
+        const char* name;
+        int holders;
+        int nests;
+        bool refused;
+    } rows[] = {
+        {"eight keyed levels", 8, 3, false},
+        {"one archive at its limit", 1, CArchive::maxThreadObjectDepth - 1, false},
+        {"the thread's limit over two archives", 2, CArchive::maxThreadObjectDepth / 2 - 1, false},
+        {"one level beyond it", 2, CArchive::maxThreadObjectDepth / 2, true},
+        {"eight archives nearly full", 8, CArchive::maxObjectDepth - 2, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray bytes = nestedRecord(row.holders, row.nests);
+        bool otherFailure = false;
+        EXPECT_EQ(loadsOnSmallStack(bytes, stackBytes, &otherFailure), row.refused);
+        EXPECT_FALSE(otherFailure);
+        EXPECT_EQ(XPoint::alive, 0);
+    }
+}
+
+// Loaded DATETIME values are the stored seconds in local time, and they store back byte for byte,
+// whatever the zone: the local time is made when asked for, not once per value loaded.
+TEST_F(KeyedValues, DateTimesLoadAsLocalTimeAndStoreBackUnchanged)
+{
+    // 1,000,000,000 s; null; 0xFFFFFFFF with a high half (not null: read by its low half); 0.
+    const QByteArray record = helperRecord(4,
+        fromHex("01 00 00 00 E8 2E 00 00 01 61 00 CA 9A 3B 00 00 00 00"
+                "01 00 00 00 E8 2E 00 00 01 62 FF FF FF FF 00 00 00 00"
+                "01 00 00 00 E8 2E 00 00 01 63 FF FF FF FF 01 00 00 00"
+                "01 00 00 00 E8 2E 00 00 01 64 00 00 00 00 00 00 00 00"));
+    MSerializeHelper helper;
+    ASSERT_TRUE(loadHelper(helper, record));
+    struct Row
+    {
+        const char* key;
+        qint64 seconds; // -1: null
+    } rows[] = {{"a", 1000000000}, {"b", -1}, {"c", 0xFFFFFFFFll}, {"d", 0}};
+    for (const Row& row : rows) {
+        QDateTime value;
+        ASSERT_TRUE(helper.getDateTime(row.key, value)) << row.key;
+        if (row.seconds < 0) {
+            EXPECT_FALSE(value.isValid()) << row.key;
+            continue;
+        }
+        EXPECT_EQ(value.timeSpec(), Qt::LocalTime) << row.key;
+        EXPECT_EQ(value, QDateTime::fromSecsSinceEpoch(row.seconds, Qt::LocalTime)) << row.key;
+        EXPECT_EQ(value.toSecsSinceEpoch(), row.seconds) << row.key;
+    }
+    // The high half is not kept: 0xFFFFFFFF comes back as the seconds alone.
+    QByteArray expected = record;
+    expected[int(expected.size()) - 18 - 4] = 0;
+    EXPECT_EQ(toHex(storedHelper(helper)), toHex(expected));
 }

@@ -140,12 +140,12 @@ TEST_F(LogFileTest, EnforceMaxFileLengthAtTheLimit)
     EXPECT_TRUE(programLogText().isEmpty());
 }
 
-TEST_F(LogFileTest, AddTrimsAndRetrimsWithoutSlack)
+TEST_F(LogFileTest, AddTrimsAtOnceAndRetrims)
 {
     const QString file = path("trim.log");
     writeFile(file, numberedLines(1, 10000));
     MLogFile log(CString(file), 1, false);
-    log.setTrimSlack(0);
+    // 10,001 lines: the header and the newest 10,000.
     ASSERT_TRUE(log.add(1, CString("new 1"), true));
     EXPECT_EQ(readFile(file), kHeader + numberedLines(2, 10000) + "(I) new 1\n");
     // The two header lines count: the next line drops them and the oldest line.
@@ -153,26 +153,41 @@ TEST_F(LogFileTest, AddTrimsAndRetrimsWithoutSlack)
     EXPECT_EQ(readFile(file), kHeader + numberedLines(3, 10000) + "(I) new 1\n(I) new 2\n");
 }
 
-TEST_F(LogFileTest, DefaultSlackBoundsTheFile)
+// A full log is cut back after every line from what the log remembers; the file must stay what a
+// fresh count of it would make, also when a line holds newlines of its own and once the dropped
+// lines are let go (the first line here is long enough for that at the first cut).
+TEST_F(LogFileTest, FullLogStaysExactLineAfterLine)
 {
-    const QString file = path("slack.log");
-    writeFile(file, numberedLines(1, 10000));
+    const QString file = path("full.log");
+    const QByteArray longLine = QByteArray(600 * 1024, 'x') + '\n';
+    writeFile(file, longLine + numberedLines(2, 10000));
     MLogFile log(CString(file), 1, false);
-    ASSERT_TRUE(log.add(1, CString("first"), true));
-    EXPECT_EQ(readFile(file).count('\n'), 10001); // within the slack: not rewritten yet
-    for (int i = 0; i < MLogFile::kDefaultTrimSlack; ++i)
-        ASSERT_TRUE(log.add(1, CString("more"), true));
-    const QByteArray text = readFile(file);
-    EXPECT_EQ(text.count('\n'), 10002);
-    EXPECT_TRUE(text.startsWith(kHeader));
-    EXPECT_TRUE(text.endsWith("(I) more\n"));
+    QList<QByteArray> expected;
+    for (int i = 2; i <= 10000; ++i)
+        expected.append("line " + QByteArray::number(i) + '\n');
+    for (int i = 1; i <= 40; ++i) {
+        if (i % 10 == 0) {
+            ASSERT_TRUE(log.add(1, CString("two\nparts"), true));
+            expected.append("(I) two\n");
+            expected.append("parts\n");
+        } else {
+            ASSERT_TRUE(log.add(1, "added " + CString(QByteArray::number(i)), true));
+            expected.append("(I) added " + QByteArray::number(i) + '\n');
+        }
+        while (expected.size() > 10000)
+            expected.removeFirst();
+        ASSERT_EQ(readFile(file), kHeader + expected.join()) << i;
+    }
+    // What another log makes of the file by counting it agrees.
+    MLogFile fresh(CString(file), 1, false);
+    fresh.enforceMaxFileLength(true);
+    EXPECT_EQ(readFile(file), kHeader + expected.join());
 }
 
 TEST_F(LogFileTest, CountFollowsChangesMadeBehindItsBack)
 {
     const QString file = path("changed.log");
     MLogFile log(CString(file), 1, false);
-    log.setTrimSlack(0);
     ASSERT_TRUE(log.add(1, CString("one"), true));
 
     // Another writer fills the file: the remembered count no longer holds.
@@ -180,17 +195,25 @@ TEST_F(LogFileTest, CountFollowsChangesMadeBehindItsBack)
     ASSERT_TRUE(log.add(1, CString("two"), true));
     EXPECT_EQ(readFile(file), kHeader + numberedLines(2, 10000) + "(I) two\n");
 
+    // Another writer appends a line: counted again, so that line is one of the 10,000 too.
+    QFile other(file);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Append));
+    other.write("from elsewhere\n");
+    other.close();
+    ASSERT_TRUE(log.add(1, CString("after"), true));
+    EXPECT_EQ(readFile(file), kHeader + numberedLines(4, 10000) + "(I) two\nfrom elsewhere\n(I) after\n");
+
     // A new path is counted afresh.
-    const QString other = path("other.log");
-    writeFile(other, numberedLines(1, 10000));
-    log.path = CString(other);
+    const QString otherPath = path("other.log");
+    writeFile(otherPath, numberedLines(1, 10000));
+    log.path = CString(otherPath);
     ASSERT_TRUE(log.add(1, CString("three"), true));
-    EXPECT_EQ(readFile(other), kHeader + numberedLines(2, 10000) + "(I) three\n");
+    EXPECT_EQ(readFile(otherPath), kHeader + numberedLines(2, 10000) + "(I) three\n");
 
     // The file removed: a fresh file, not a cut of the old count.
-    QFile::remove(other);
+    QFile::remove(otherPath);
     ASSERT_TRUE(log.add(1, CString("four"), true));
-    EXPECT_EQ(readFile(other), QByteArray("(I) four\n"));
+    EXPECT_EQ(readFile(otherPath), QByteArray("(I) four\n"));
 }
 
 TEST_F(LogFileTest, CreatesMissingFolders)
