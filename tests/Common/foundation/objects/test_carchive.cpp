@@ -336,7 +336,7 @@ TEST_F(ArchiveTest, NullReferenceCreatesTheMap)
 TEST_F(ArchiveTest, MappingNullFirstKeepsNullAtZero)
 {
     auto* point = new TPoint(3);
-    const QByteArray bytes = storeWith([&](CArchive& ar) {
+    const QByteArray bytes = storeBytes([&](CArchive& ar) {
         ar.mapObject(nullptr);
         EXPECT_EQ(ar.mapCount(), 2);
         ar.writeObject(nullptr);
@@ -348,7 +348,7 @@ TEST_F(ArchiveTest, MappingNullFirstKeepsNullAtZero)
         toHex(fromHex(
             QByteArray("00 00 FF FF 01 00 06 00 " + hexName("TPoint") + " 01 00 00 00 03 00 00 00 03 00")
                 .constData())));
-    loadWith(bytes, [](CArchive& ar) {
+    loadBytes(bytes, [](CArchive& ar) {
         ar.mapObject(nullptr);
         EXPECT_EQ(ar.readObject(), nullptr);
         std::unique_ptr<CObject> read(ar.readObject());
@@ -534,11 +534,11 @@ TEST_F(ArchiveTest, IntPointsAndRectsAreBareInt32s)
 {
     const MIntPoint point(-2, 0x01020304);
     const MIntRect rect(1, 2, 3, 4);
-    const QByteArray bytes = storeWith([&](CArchive& ar) { ar << point << rect; });
+    const QByteArray bytes = storeBytes([&](CArchive& ar) { ar << point << rect; });
     EXPECT_EQ(toHex(bytes),
         toHex(fromHex("FE FF FF FF 04 03 02 01"
                       " 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00")));
-    loadWith(bytes, [&](CArchive& ar) {
+    loadBytes(bytes, [&](CArchive& ar) {
         MIntPoint readPoint;
         MIntRect readRect;
         ar >> readPoint >> readRect;
@@ -876,7 +876,7 @@ QByteArray longListAndATail(int points)
     auto* list = new TObList;
     for (int i = 0; i < points; ++i)
         list->items.append(new TPoint(i));
-    QByteArray bytes = storeWith([&](CArchive& ar) {
+    QByteArray bytes = storeBytes([&](CArchive& ar) {
         ar.writeObject(list);
         ar.writeObject(list->items[points / 2]);
     });
@@ -954,7 +954,7 @@ TEST_F(ArchiveTest, TheDeviceTakesOverWhereTheArchiveIs)
     }
     EXPECT_EQ(toHex(stored), QStringLiteral("01 00 00 00 78 79 02 00"));
 
-    loadWith(stored, [](CArchive& ar) {
+    loadBytes(stored, [](CArchive& ar) {
         EXPECT_EQ(ar.readInt32(), 1);
         EXPECT_EQ(ar.device()->read(1), QByteArray("x"));
         EXPECT_EQ(ar.bytesLeft(), 3);
