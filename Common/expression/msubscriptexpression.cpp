@@ -1,0 +1,8 @@
+#include "expression/msubscriptexpression.h"
+
+#include "expression/mexpression.h"
+
+MMathObject* makeSubscriptObject(const MExpression&)
+{
+    return nullptr;
+}
