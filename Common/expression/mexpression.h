@@ -14,6 +14,7 @@
 class CArchive;
 class CString;
 class MIntegerPolynomial;
+class MTransformOptions;
 
 // The one list of node kinds: X(name, value, children a record stores). Arity -1 means the record
 // stores the count; 0 covers leaves, attached objects and the illegal node.
@@ -307,6 +308,24 @@ public:
         return setDisplayOption(code, false);
     }
     void invalidateLayout();
+
+    // Rewriting by operation code (expression/mtransform.cpp). False when the code is one this build
+    // cannot carry out yet (601, 603, 604 and the others listed there): the tree is then untouched.
+    // A given record is read and keeps the preset values an operation writes into it.
+    bool transform(int operation, MTransformOptions* options = nullptr);
+    bool normalize();
+    // The expanded normal form (expression/mnormalform.cpp); illegal nodes mark failures.
+    void simplifyExpanded(MTransformOptions* options);
+    // Fraction coefficients of term leaves become quotients: 3/4 x gives (3x)/4.
+    void splitFractionLeaves();
+    // Adding 0, multiplying by 1 and exponent 1 removed.
+    void dropIdentities();
+    // Equality of expanded normal forms; neither side is changed (expression/mexpressionequality.cpp).
+    bool operator==(const MExpression& other) const;
+    bool operator!=(const MExpression& other) const
+    {
+        return !(*this == other);
+    }
 
     // Numeric value with letter (0: none) bound to value; false when undefined or not finite.
     bool evaluate(double& out, char letter = 0, double value = 0.0) const;
