@@ -6,7 +6,6 @@ Input lines (tab separated):
   Q <a> <b> <0|1>        the program's answer to a == b
 Prints "checked N wrong M" and one line per wrong case; exit status 0 unless the file is unreadable.
 """
-import multiprocessing
 import random
 import sys
 
@@ -94,9 +93,8 @@ def check(numbered):
 def main(path):
     with open(path) as f:
         lines = [line for line in f if line.strip()]
-    # Four workers: the checks are independent and SymPy is single-threaded.
-    with multiprocessing.Pool(4) as pool:
-        verdicts = pool.map(check, list(enumerate(lines)), chunksize=16)
+    # One process: worker pools measured slower here than the checks themselves.
+    verdicts = [check(item) for item in enumerate(lines)]
     wrong = [v for v in verdicts if v]
     for v in wrong:
         print(v)

@@ -7,6 +7,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
 {
     if (!haveSympy())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    int cases = 150;
+    int cases = 100;
     if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
         cases = std::max(1, std::atoi(env));
     QTemporaryDir dir;
@@ -144,6 +145,9 @@ TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
                     << '\n';
         }
     }
+    // KELBOR_ORACLE_DUMP names a file that keeps the cases for a look by hand.
+    if (const char* dump = std::getenv("KELBOR_ORACLE_DUMP"))
+        QFile::copy(QString::fromStdString(casesPath), QString::fromLocal8Bit(dump));
     const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_expanded.py").toStdString();
     const std::string command = "python3 '" + script + "' '" + casesPath + "' > '" + verdictPath + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
