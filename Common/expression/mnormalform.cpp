@@ -5,6 +5,7 @@
 // Every bound below exists because trees come from teachers and files: nothing here may grow
 // without limit or loop on a large exponent.
 
+#include "expression/mexactvalues.h"
 #include "expression/mexpression.h"
 #include "foundation/text/cstring.h"
 #include "values/mtransformoptions.h"
@@ -629,6 +630,23 @@ void Expander::readAtom(const MExpression& e, Rat& r)
         } else if (radicand.equalsInteger(1)) {
             r = Rat();
             r.num = constantPoly(1);
+        } else {
+            MExpression extracted;
+            if (extractRootFactors(node, !m_options || m_options->absForEvenRoots != 0, extracted)) {
+                Rat inner;
+                read(extracted, inner);
+                r = std::move(inner);
+            }
+        }
+    } else if (node.isTrigKind()) {
+        MExpression value;
+        if (exactTrigValue(node, value)) {
+            Rat inner;
+            if (value.isLegal())
+                read(value, inner);
+            else
+                inner.illegal = true;
+            r = std::move(inner);
         }
     } else if (node.kind() == MExpression::Log && node.childCount() == 2) {
         double b = 0.0, x = 0.0;

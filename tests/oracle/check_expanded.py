@@ -81,8 +81,9 @@ def check(numbered):
             ok = bad if parts[2] == 'ILLEGAL' else (not bad and same(a, parse(parts[2])))
         else:
             a, b = parse(parts[1]), parse(parts[2])
-            # An undefined side is never equal to anything.
-            equal = not undefined(a, parts[1]) and not undefined(b, parts[2]) and same(a, b)
+            # Identical trees are equal even when undefined (x/0 against x/0), as the program
+            # rules; otherwise an undefined side is never equal to anything.
+            equal = parts[1] == parts[2] or (not undefined(a, parts[1]) and not undefined(b, parts[2]) and same(a, b))
             ok = equal == (parts[3] == '1')
     except Exception as exc:  # a case SymPy cannot read is a wrong case, not a crash
         ok = False

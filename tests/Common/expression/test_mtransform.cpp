@@ -246,3 +246,41 @@ TEST(ExpressionEquality, NormalFormsAndSymmetry)
         EXPECT_TRUE(p.b.isIdenticalTo(b0));
     }
 }
+
+TEST(TransformExpanded, RootsAndExactTrigValues)
+{
+    const MExpression x = v('x');
+    const MExpression pi(MTerm(MNumber(1), MVariableEntry(SymbolPi, 1)));
+    auto trig = [](int kind, const MExpression& arg, bool radians) {
+        MExpression e(kind, new MExpression(arg), nullptr);
+        e.setDisplayOption(radians ? MExpression::Radians : MExpression::Degrees);
+        return e;
+    };
+    const Row rows[] = {
+        {"sqrt 12", [] { return root(n(2), n(12)); }, "((2)*root((3), (2)))"},
+        {"sqrt x^2", [&] { return root(n(2), x ^ n(2)); }, "Abs((1*x))"},
+        {"sqrt 12x^3", [&] { return root(n(2), n(12) * (x ^ n(3))); }, "((2)*Abs((1*x))*root((3*x), (2)))"},
+        {"cbrt x^3", [&] { return root(n(3), x ^ n(3)); }, "(1*x)"},
+        {"((x+1)^2)^(1/2) is not x+1", [&] { return ((x + n(1)) ^ n(2)) ^ (n(1) / n(2)); },
+            "root(((1*x**(2)) + (2*x) + (1)), (2))"},
+        {"sqrt -4 stays", [] { return root(n(2), n(-4)); }, "root((-4), (2))"},
+        {"sin 30 deg", [&] { return trig(MExpression::Sin, n(30), false); }, "((1))/((2))"},
+        {"cos 225 deg", [&] { return trig(MExpression::Cos, n(225), false); },
+            "(((-1)*root((2), (2))))/((2))"},
+        {"tan 30 deg", [&] { return trig(MExpression::Tan, n(30), false); }, "(root((3), (2)))/((3))"},
+        {"tan 90 deg undefined", [&] { return trig(MExpression::Tan, n(90), false); }, "ILLEGAL"},
+        {"sin -30 deg", [&] { return trig(MExpression::Sin, n(-30), false); }, "((-1))/((2))"},
+        {"sin pi/6 rad", [&] { return trig(MExpression::Sin, pi / n(6), true); }, "((1))/((2))"},
+        {"sin 30 rad has no table value", [&] { return trig(MExpression::Sin, n(30), true); }, "sin((30))"},
+        {"sin x", [&] { return trig(MExpression::Sin, x, false); }, "sin((1*x))"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(expanded(row.build()), row.expected) << row.name;
+
+    // Without the absolute-value option the even root of x^2 is x.
+    MTransformOptions plain;
+    plain.absForEvenRoots = 0;
+    MExpression e = root(n(2), x ^ n(2));
+    e.transform(600, &plain);
+    EXPECT_EQ(sympyText(e), "(1*x)");
+}
