@@ -38,6 +38,8 @@ struct Mono
 {
     MTerm term;
     std::vector<Factor> factors; // sorted by key, no zero exponents
+    // likeKey, kept once built: adding like terms never changes it, every product is a new Mono.
+    mutable std::string like;
 };
 
 using Poly = std::vector<Mono>;
@@ -103,9 +105,12 @@ std::string keyOf(const MExpression& e)
 }
 
 // What like terms share: the variable part, the atoms with their exponents and whether i occurs.
-std::string likeKey(const Mono& m)
+const std::string& likeKey(const Mono& m)
 {
-    std::string key = variablesKey(m.term);
+    if (!m.like.empty())
+        return m.like;
+    std::string& key = m.like;
+    key = variablesKey(m.term);
     if (m.term.coefficientRef().isImaginary())
         key += "#i";
     for (const Factor& f : m.factors) {
@@ -171,7 +176,7 @@ bool addMono(Poly& p, Mono&& m)
 {
     if (m.term.coefficientRef().isZero())
         return true;
-    const std::string key = likeKey(m);
+    const std::string& key = likeKey(m);
     for (size_t i = 0; i < p.size(); ++i) {
         if (likeKey(p[i]) != key)
             continue;
@@ -246,7 +251,7 @@ bool samePoly(const Poly& a, const Poly& b)
     if (a.size() != b.size())
         return false;
     for (const Mono& m : a) {
-        const std::string key = likeKey(m);
+        const std::string& key = likeKey(m);
         bool found = false;
         for (const Mono& n : b) {
             if (likeKey(n) == key && m.term.coefficientRef() == n.term.coefficientRef()) {
