@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -27,11 +28,12 @@ constexpr qint64 kMaxAtomExponent = 1000000000;
 // Largest integer power of a sum that is multiplied out (the term estimate usually stops it first).
 constexpr qint64 kMaxSumExponent = 1000;
 
+// Atoms are shared, not copied: a product of two large sums copies its factors once per term.
 struct Factor
 {
-    MExpression base;
+    std::shared_ptr<const MExpression> base;
     qint64 exponent;
-    std::string key;
+    std::shared_ptr<const std::string> key;
 };
 
 struct Mono
@@ -115,7 +117,7 @@ const std::string& likeKey(const Mono& m)
         key += "#i";
     for (const Factor& f : m.factors) {
         key += '|';
-        key += f.key;
+        key += *f.key;
         key += '^';
         key += std::to_string(f.exponent);
     }
@@ -152,9 +154,9 @@ bool multiplyMonos(const Mono& a, const Mono& b, Mono& out)
     out.factors.clear();
     size_t i = 0, j = 0;
     while (i < a.factors.size() || j < b.factors.size()) {
-        if (j == b.factors.size() || (i < a.factors.size() && a.factors[i].key < b.factors[j].key)) {
+        if (j == b.factors.size() || (i < a.factors.size() && *a.factors[i].key < *b.factors[j].key)) {
             out.factors.push_back(a.factors[i++]);
-        } else if (i == a.factors.size() || b.factors[j].key < a.factors[i].key) {
+        } else if (i == a.factors.size() || *b.factors[j].key < *a.factors[i].key) {
             out.factors.push_back(b.factors[j++]);
         } else {
             const qint64 e = a.factors[i].exponent + b.factors[j].exponent;
@@ -237,6 +239,9 @@ bool multiplyPolys(const Poly& a, const Poly& b, Poly& out)
         for (const Mono& y : b) {
             Mono m;
             if (!multiplyMonos(x, y, m) || !addMono(result, std::move(m)))
+                return false;
+            // Stopped as soon as the bound is passed: a later cancellation rarely saves it.
+            if (qint64(result.size()) > kMaxTerms)
                 return false;
         }
     }
@@ -415,7 +420,8 @@ void Expander::atomRat(const MExpression& atom, qint64 exponent, Rat& r)
         return;
     }
     Mono m {MTerm(1), {}};
-    m.factors.push_back(Factor {atom, exponent, keyOf(atom)});
+    m.factors.push_back(Factor {std::make_shared<const MExpression>(atom), exponent,
+        std::make_shared<const std::string>(keyOf(atom))});
     r.num.push_back(std::move(m));
 }
 
@@ -465,7 +471,12 @@ void Expander::read(const MExpression& e, Rat& r)
         if (!sum)
             acc.num = constantPoly(1);
         bool fits = true;
-        for (int i = 0; i < e.childCount() && !r.illegal; ++i) {
+        // Every part is kept, so that a product too large to multiply out is rebuilt from its
+        // parts' normal forms instead of simplifying them again (which would double the work at
+        // every level of a nested tree).
+        std::vector<Rat> parts;
+        parts.reserve(size_t(e.childCount()));
+        for (int i = 0; i < e.childCount(); ++i) {
             Rat part;
             read(*e.child(i), part);
             if (part.illegal) {
@@ -477,13 +488,22 @@ void Expander::read(const MExpression& e, Rat& r)
                 fits = false;
             if (fits)
                 acc = std::move(next);
+            parts.push_back(std::move(part));
         }
         if (r.illegal)
             break;
-        if (fits)
+        if (fits) {
             r = std::move(acc);
-        else
-            opaque(e, r);
+            break;
+        }
+        MExpression node(e.kind(), nullptr, nullptr);
+        for (Rat& part : parts) {
+            auto* tree = new MExpression;
+            write(part, *tree);
+            node.appendChild(tree);
+        }
+        node.setNormalFormState(MExpression::NormalA);
+        atomRat(node, 1, r);
         break;
     }
     case MExpression::Quotient: {
@@ -502,8 +522,12 @@ void Expander::read(const MExpression& e, Rat& r)
         flipped.num = denominatorOf(b);
         flipped.den = b.num;
         if (!multiplyRats(a, flipped, r)) {
+            MExpression node(MExpression::Quotient, new MExpression, new MExpression);
+            write(a, *node.child(0));
+            write(b, *node.child(1));
+            node.setNormalFormState(MExpression::NormalA);
             r = Rat();
-            opaque(e, r);
+            atomRat(node, 1, r);
         }
         break;
     }
@@ -607,7 +631,8 @@ void Expander::readAtom(const MExpression& e, Rat& r)
     opaque(e, r);
     if (r.illegal || r.num.empty() || r.num[0].factors.empty())
         return;
-    const MExpression& node = r.num[0].factors[0].base;
+    const std::shared_ptr<const MExpression> held = r.num[0].factors[0].base;
+    const MExpression& node = *held;
     // A few identities whose result is again algebraic.
     if (node.kind() == MExpression::Absolute && node.childCount() == 1) {
         const MExpression& arg = *node.child(0);
@@ -694,10 +719,10 @@ MExpression* monoTree(const Mono& m)
         parts.push_back(new MExpression(m.term));
     for (const Factor& f : m.factors) {
         if (f.exponent == 1)
-            parts.push_back(new MExpression(f.base));
+            parts.push_back(new MExpression(*f.base));
         else
             parts.push_back(new MExpression(
-                MExpression::Power, new MExpression(f.base), new MExpression(int(f.exponent))));
+                MExpression::Power, new MExpression(*f.base), new MExpression(int(f.exponent))));
     }
     if (parts.size() == 1)
         return parts[0];
@@ -794,7 +819,7 @@ void tidy(Rat& r)
                 if (f.exponent >= 0)
                     continue;
                 auto it = std::find_if(lift.factors.begin(), lift.factors.end(),
-                    [&](const Factor& g) { return g.key == f.key; });
+                    [&](const Factor& g) { return *g.key == *f.key; });
                 if (it == lift.factors.end())
                     lift.factors.push_back(Factor {f.base, -f.exponent, f.key});
                 else
@@ -805,7 +830,7 @@ void tidy(Rat& r)
     if (exact && lcm > 1)
         lift.term.setCoefficient(MNumber(int(lcm)));
     std::sort(lift.factors.begin(), lift.factors.end(),
-        [](const Factor& a, const Factor& b) { return a.key < b.key; });
+        [](const Factor& a, const Factor& b) { return *a.key < *b.key; });
     lift.term.setNormalized(false);
     lift.term.normalize(604);
     scaleAll(r, lift);
@@ -845,7 +870,7 @@ void tidy(Rat& r)
         for (const Poly* p : {&r.num, &r.den}) {
             for (const Mono& m : *p) {
                 auto it = std::find_if(
-                    m.factors.begin(), m.factors.end(), [&](const Factor& h) { return h.key == f.key; });
+                    m.factors.begin(), m.factors.end(), [&](const Factor& h) { return *h.key == *f.key; });
                 least = std::min(least, it == m.factors.end() ? 0 : it->exponent);
             }
         }

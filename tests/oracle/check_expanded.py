@@ -1,11 +1,10 @@
-#!/ usr / bin / env python3
-""
-    "Judges the program's expanded forms and equality answers with SymPy.
+#!/usr/bin/env python3
+"""Judges the program's expanded forms and equality answers with SymPy.
 
-    Input
-    lines(tab separated)
-    : E<input><output> output claims to equal input("ILLEGAL" when the program found it undefined) Q<a><b>
-    <0 | 1> the program's answer to a == b Prints "checked N wrong M" and one line per wrong case; exit status 0 unless the file is unreadable.
+Input lines (tab separated):
+  E <input> <output>     output claims to equal input ("ILLEGAL" when the program found it undefined)
+  Q <a> <b> <0|1>        the program's answer to a == b
+Prints "checked N wrong M" and one line per wrong case; exit status 0 unless the file is unreadable.
 """
 import random
 import sys
@@ -41,7 +40,8 @@ def has_zero_division(text):
 def values(e, points):
     out = []
     for px, py in points:
-try : v = complex(e.subs({x: px, y: py}).evalf(20))
+        try:
+            v = complex(e.subs({x: px, y: py}).evalf(20))
         except (TypeError, ValueError, ZeroDivisionError):
             return None
         if v != v or abs(v) == float('inf'):
@@ -81,8 +81,8 @@ def check(numbered):
             ok = bad if parts[2] == 'ILLEGAL' else (not bad and same(a, parse(parts[2])))
         else:
             a, b = parse(parts[1]), parse(parts[2])
-#Identical trees are equal even when undefined(x / 0 against x / 0), as the program
-#rules; otherwise an undefined side is never equal to anything.
+            # Identical trees are equal even when undefined (x/0 against x/0), as the program
+            # rules; otherwise an undefined side is never equal to anything.
             equal = parts[1] == parts[2] or (not undefined(a, parts[1]) and not undefined(b, parts[2]) and same(a, b))
             ok = equal == (parts[3] == '1')
     except Exception as exc:  # a case SymPy cannot read is a wrong case, not a crash
@@ -94,7 +94,7 @@ def check(numbered):
 def main(path):
     with open(path) as f:
         lines = [line for line in f if line.strip()]
-#One process : worker pools measured slower here than the checks themselves.
+    # One process: worker pools measured slower here than the checks themselves.
     verdicts = [check(item) for item in enumerate(lines)]
     wrong = [v for v in verdicts if v]
     for v in wrong:

@@ -284,3 +284,20 @@ TEST(TransformExpanded, RootsAndExactTrigValues)
     e.transform(600, &plain);
     EXPECT_EQ(sympyText(e), "(1*x)");
 }
+
+TEST(TransformExpanded, ProductBeyondTermBoundStaysAProduct)
+{
+    // 100 by 100 distinct monomials would give 10000 terms: the product is kept, its factors in
+    // normal form.
+    MExpression a = v('x');
+    MExpression b = v('y');
+    for (int i = 2; i <= 100; ++i) {
+        a += v('x', i);
+        b += v('y', i);
+    }
+    MExpression product = a * b;
+    ASSERT_TRUE(product.transform(600));
+    EXPECT_TRUE(product.isValid());
+    ASSERT_EQ(product.kind(), MExpression::Product);
+    EXPECT_EQ(product.childCount(), 2);
+}
