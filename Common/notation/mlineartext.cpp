@@ -797,7 +797,10 @@ void normalizeLinearPart(std::string& text)
         if (c == '"')
             quoted = !quoted;
         out += c;
-        if (quoted || c != '-' || (i > 0 && text[size_t(i - 1)] == '^') || i + 1 >= n)
+        // After "/" the negated group is the whole denominator: x/-sin(x) read as (x/-1)*sin(x) would
+        // multiply by sin(x) instead of dividing.
+        if (quoted || c != '-' || (i > 0 && (text[size_t(i - 1)] == '^' || text[size_t(i - 1)] == '/'))
+            || i + 1 >= n)
             continue;
         const char next = text[size_t(i + 1)];
         bool negateGroup = next == '(' || next == '[';

@@ -118,6 +118,9 @@ const ReaderCase kReaderCases[] = {
     {"-(x+1)", "*(-1,+(x,1))", -3, true},
     {"-sin(x)", "*(-1,sin(x))", -std::sin(2.0), true},
     {"2*-x", "*(2,-x)", -4, true},
+    // A negated denominator stays whole (found by the outside check).
+    {"x/-sin(x)", "/(x,*(-1,sin(x)))", -2 / std::sin(2.0), true},
+    {"x/-(x+2)", "/(x,*(-1,+(x,2)))", -0.5, true},
     // Named symbols keep together under a power (one letter would give p*i^2).
     {"pi^2", "^(PI,2)", M_PI* M_PI, true},
     {"2pi^2", "*(2,^(PI,2))", 2 * M_PI* M_PI, true},
