@@ -254,12 +254,15 @@ TEST(LinearTextPrePass, StepsInOrder)
 void readDeepTexts(unsigned* illegalMask)
 {
     const int n = 100000;
+    // Chains cost every level a pass over the rest of the text up to the depth limit, so they are
+    // shorter; 20,000 levels are still far past it.
+    constexpr int chain = 20000;
     const std::string texts[] = {
         std::string(size_t(n), '(') + "x" + std::string(size_t(n), ')'),
         std::string(size_t(n), '-') + "-x",
         [] {
             std::string s;
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < chain; ++i)
                 s += "2^";
             return s + "2";
         }(),
@@ -271,13 +274,13 @@ void readDeepTexts(unsigned* illegalMask)
         }(),
         [] {
             std::string s;
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < chain; ++i)
                 s += "x_";
             return s + "x";
         }(),
         [] {
             std::string s;
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < chain; ++i)
                 s += "1/";
             return s + "1";
         }(),
