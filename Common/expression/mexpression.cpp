@@ -1,0 +1,426 @@
+#include "expression/mexpression.h"
+
+#include "expression/mintegerpolynomial.h"
+#include "expression/mmathobject.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Deletes the nodes with an explicit stack, last child first, so that no tree depth reaches the
+// call stack: each node is emptied before its destructor runs.
+void deleteNodes(MPointerArray<MExpression>& nodes)
+{
+    std::vector<MExpression*> pending;
+    for (int i = 0; i < nodes.count(); ++i) {
+        MExpression* n = nodes[i];
+        if (n && n->childCount() == 0)
+            delete n;
+        else if (n)
+            pending.push_back(n);
+    }
+    nodes.clear();
+    while (!pending.empty()) {
+        MExpression* n = pending.back();
+        pending.pop_back();
+        MPointerArray<MExpression>& grandchildren = n->childArrayRef();
+        for (int i = 0; i < grandchildren.count(); ++i) {
+            if (grandchildren[i])
+                pending.push_back(grandchildren[i]);
+        }
+        grandchildren.clear();
+        delete n;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+MExpression::MExpression() = default;
+
+MExpression::MExpression(const MTerm& term)
+    : m_term(term)
+    , m_state(NormalRaw)
+{
+}
+
+MExpression::MExpression(const MNumber& number)
+    : m_term(number)
+    , m_state(NormalRaw)
+{
+}
+
+MExpression::MExpression(int n)
+    : m_term(n)
+{
+}
+
+MExpression::MExpression(double value)
+{
+    if (!std::isfinite(value)) {
+        m_kind = Illegal;
+        m_state = NormalRaw;
+        return;
+    }
+    m_term = MTerm(MNumber(value));
+}
+
+MExpression::MExpression(int kind, MExpression* first, MExpression* second)
+    : m_kind(kind)
+    , m_state(NormalRaw)
+{
+    appendChild(first);
+    appendChild(second);
+}
+
+MExpression::MExpression(const MIntegerPolynomial& polynomial, char letter, bool ascending)
+{
+    const int degree = polynomial.degree();
+    int nonZero = 0;
+    for (int i = 0; i <= degree; ++i)
+        nonZero += polynomial.coefficient(i) != 0 ? 1 : 0;
+    auto leafFor = [letter](int c, int power) {
+        return power == 0 ? MTerm(c) : MTerm(MNumber(c), MVariableEntry(letter, power));
+    };
+    if (nonZero == 0)
+        return;
+    if (nonZero == 1) {
+        for (int i = degree; i >= 0; --i) {
+            if (polynomial.coefficient(i) != 0) {
+                m_term = leafFor(polynomial.coefficient(i), i);
+                break;
+            }
+        }
+        return;
+    }
+    m_kind = Sum;
+    m_children.reserve(nonZero);
+    for (int step = 0; step <= degree; ++step) {
+        const int power = ascending ? step : degree - step;
+        const int c = polynomial.coefficient(power);
+        if (c == 0)
+            continue;
+        auto* leaf = new MExpression(leafFor(c, power));
+        leaf->m_state = NormalA;
+        m_children.append(leaf);
+    }
+}
+
+MExpression::MExpression(char letter, const MExpression& subscript, int exponent)
+    : m_term(MNumber(1), MVariableEntry(letter, exponent, new MMathObject(subscript)))
+    , m_state(NormalRaw)
+{
+}
+
+MExpression::MExpression(const MExpression& other)
+    : m_kind(other.m_kind)
+    , m_term(other.m_term)
+    , m_quotientStyle(other.m_quotientStyle)
+    , m_option2(other.m_option2)
+    , m_option3(other.m_option3)
+    , m_option4(other.m_option4)
+    , m_angleUnit(other.m_angleUnit)
+    , m_state(other.m_state)
+    , m_sizeCached(other.m_sizeCached)
+    , m_cachedSize(other.m_cachedSize)
+{
+    try {
+        other.appendChildCopiesTo(*this);
+    } catch (...) {
+        deleteNodes(m_children);
+        throw;
+    }
+}
+
+MExpression::MExpression(MExpression&& other) noexcept
+    : m_kind(other.m_kind)
+    , m_term(std::move(other.m_term))
+    , m_children(std::move(other.m_children))
+    , m_quotientStyle(other.m_quotientStyle)
+    , m_option2(other.m_option2)
+    , m_option3(other.m_option3)
+    , m_option4(other.m_option4)
+    , m_angleUnit(other.m_angleUnit)
+    , m_state(other.m_state)
+    , m_sizeCached(other.m_sizeCached)
+    , m_cachedSize(other.m_cachedSize)
+{
+}
+
+MExpression::~MExpression()
+{
+    deleteNodes(m_children);
+}
+
+// Appends deep copies of this node's children to target, breadth by breadth through an explicit
+// list of pending copies, so no tree depth reaches the call stack.
+void MExpression::appendChildCopiesTo(MExpression& target) const
+{
+    std::vector<std::pair<const MExpression*, MExpression*>> work;
+    work.emplace_back(this, &target);
+    while (!work.empty()) {
+        const MExpression* from = work.back().first;
+        MExpression* to = work.back().second;
+        work.pop_back();
+        to->m_children.reserve(to->m_children.count() + from->m_children.count());
+        for (int i = 0; i < from->m_children.count(); ++i) {
+            const MExpression* c = from->m_children[i];
+            auto* copy = new MExpression(*c, ShallowCopy {});
+            to->m_children.append(copy);
+            if (c->m_children.count() > 0)
+                work.emplace_back(c, copy);
+        }
+    }
+}
+
+MExpression::MExpression(const MExpression& other, ShallowCopy)
+    : m_kind(other.m_kind)
+    , m_term(other.m_term)
+    , m_quotientStyle(other.m_quotientStyle)
+    , m_option2(other.m_option2)
+    , m_option3(other.m_option3)
+    , m_option4(other.m_option4)
+    , m_angleUnit(other.m_angleUnit)
+    , m_state(other.m_state)
+    , m_sizeCached(other.m_sizeCached)
+    , m_cachedSize(other.m_cachedSize)
+{
+}
+
+MExpression& MExpression::operator=(const MExpression& other)
+{
+    if (this == &other)
+        return *this;
+    // other may live inside this tree: copy it before clearing.
+    MExpression copy(other);
+    clear();
+    copy.copyFieldsTo(*this, true);
+    m_children = std::move(copy.m_children);
+    return *this;
+}
+
+void MExpression::copyFieldsTo(MExpression& target, bool withTerm) const
+{
+    target.m_kind = m_kind;
+    if (withTerm)
+        target.m_term = m_term;
+    target.m_quotientStyle = m_quotientStyle;
+    target.m_option2 = m_option2;
+    target.m_option3 = m_option3;
+    target.m_option4 = m_option4;
+    target.m_angleUnit = m_angleUnit;
+    target.m_state = m_state;
+    target.m_sizeCached = m_sizeCached;
+    target.m_cachedSize = m_cachedSize;
+}
+
+MExpression& MExpression::operator=(MExpression&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // other may be a descendant of this node: take everything out of it before the old children go.
+    MPointerArray<MExpression> children(std::move(other.m_children));
+    MExpression fields(other, ShallowCopy {});
+    MPointerArray<MExpression> old(std::move(m_children));
+    fields.copyFieldsTo(*this, m_kind == TermLeaf || other.m_kind == TermLeaf);
+    m_children = std::move(children);
+    deleteNodes(old);
+    return *this;
+}
+
+void MExpression::copyInto(MExpression& target) const
+{
+    if (&target == this) {
+        MExpression copy(*this);
+        copy.copyInto(target);
+        return;
+    }
+    // The copies are made before target changes, in case this node lives under target.
+    MExpression copies(Illegal, nullptr, nullptr);
+    appendChildCopiesTo(copies);
+    copyFieldsTo(target, m_kind == TermLeaf);
+    target.m_children.appendAll(copies.m_children);
+    copies.m_children.clear();
+}
+
+void MExpression::takeOver(MExpression& source)
+{
+    if (&source == this)
+        return;
+    MPointerArray<MExpression> children(std::move(source.m_children));
+    MExpression fields(source, ShallowCopy {});
+    MPointerArray<MExpression> old(std::move(m_children));
+    fields.copyFieldsTo(*this, source.m_kind == TermLeaf);
+    m_children = std::move(children);
+    deleteNodes(old);
+}
+
+void MExpression::clear()
+{
+    deleteNodes(m_children);
+    m_kind = Illegal;
+    m_state = NormalRaw;
+    m_sizeCached = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Builders
+
+namespace {
+
+MExpression binaryNode(int kind, const MExpression& a, const MExpression& b)
+{
+    MExpression r;
+    r.setKind(kind);
+    r.appendCopy(a);
+    r.appendCopy(b);
+    r.markRaw();
+    return r;
+}
+
+} // namespace
+
+MExpression MExpression::operator+(const MExpression& b) const
+{
+    return binaryNode(Sum, *this, b);
+}
+
+MExpression MExpression::operator-() const
+{
+    return binaryNode(Product, MExpression(-1), *this);
+}
+
+MExpression MExpression::operator-(const MExpression& b) const
+{
+    return binaryNode(Sum, *this, -b);
+}
+
+MExpression MExpression::operator*(const MExpression& b) const
+{
+    return binaryNode(Product, *this, b);
+}
+
+MExpression MExpression::operator/(const MExpression& b) const
+{
+    return binaryNode(Quotient, *this, b);
+}
+
+MExpression MExpression::operator^(const MExpression& b) const
+{
+    return binaryNode(Power, *this, b);
+}
+
+// The result of this + b (or this / b) taken over, without copying this node: it moves into the
+// new first child, and the node itself takes the default node's options.
+void MExpression::wrapWith(int kind, const MExpression& b)
+{
+    auto* second = new MExpression(b); // b may be this node or lie inside it
+    auto* first = new MExpression;
+    first->takeOver(*this);
+    const MExpression defaults;
+    defaults.copyFieldsTo(*this, false);
+    m_kind = kind;
+    m_children.append(first);
+    m_children.append(second);
+    markRaw();
+}
+
+MExpression& MExpression::operator+=(const MExpression& b)
+{
+    wrapWith(Sum, b);
+    return *this;
+}
+
+MExpression& MExpression::operator/=(const MExpression& b)
+{
+    wrapWith(Quotient, b);
+    return *this;
+}
+
+MExpression& MExpression::operator*=(const MExpression& b)
+{
+    // b may be this node or lie inside it.
+    auto* factor = new MExpression(b);
+    if (m_kind != Product) {
+        auto* inner = new MExpression;
+        inner->takeOver(*this);
+        m_kind = Product;
+        m_children.append(inner);
+    }
+    m_children.append(factor);
+    markRaw();
+    return *this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+void MExpression::setKind(int kind)
+{
+    m_kind = kind;
+}
+
+void MExpression::setTerm(const MTerm& term)
+{
+    m_term = term;
+}
+
+void MExpression::appendChild(MExpression* node)
+{
+    if (node)
+        m_children.append(node);
+}
+
+void MExpression::appendCopy(const MExpression& node)
+{
+    m_children.append(new MExpression(node));
+}
+
+MExpression* MExpression::takeChild(int i)
+{
+    MExpression* c = m_children.at(i);
+    if (c)
+        m_children.removeAt(i);
+    return c;
+}
+
+void MExpression::replaceChild(int i, MExpression* node)
+{
+    if (i < 0 || i >= m_children.count()) {
+        delete node;
+        return;
+    }
+    MExpression* old = m_children.replaceAt(i, node);
+    if (old) {
+        MPointerArray<MExpression> one;
+        one.append(old);
+        deleteNodes(one);
+    }
+}
+
+void MExpression::deleteChildren()
+{
+    deleteNodes(m_children);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printable: drawing and markup come with the layout and notation writers.
+
+MBoxSize MExpression::draw(QPainter*, MIntPoint&, int) const
+{
+    return MBoxSize();
+}
+
+bool MExpression::hasMarkup(MarkupFormat) const
+{
+    return false;
+}
+
+CString MExpression::markup(MarkupFormat) const
+{
+    return CString();
+}

@@ -1,0 +1,395 @@
+#pragma once
+// The node of an expression tree: a term leaf, an inner node owning its children, or (later) a
+// wrapper of an attached maths object. Builders never simplify; the algebra passes rewrite trees in
+// place and mark them raw.
+
+#include "foundation/objects/mpointerarray.h"
+#include "foundation/painting/mboxsize.h"
+#include "values/mnumber.h"
+#include "values/mprintable.h"
+#include "values/mterm.h"
+
+#include <QtGlobal>
+
+class CArchive;
+class CString;
+class MIntegerPolynomial;
+class MTransformOptions;
+
+// The one list of node kinds: X(name, value, children a record stores). Arity -1 means the record
+// stores the count; 0 covers leaves, attached objects and the illegal node.
+#define KELBOR_EXPRESSION_KINDS(X)                                                                           \
+    X(Illegal, -99, 0)                                                                                       \
+    X(Sum, 10, -1)                                                                                           \
+    X(Product, 11, -1)                                                                                       \
+    X(Quotient, 12, 2)                                                                                       \
+    X(Power, 13, 2)                                                                                          \
+    X(TermLeaf, 14, 0)                                                                                       \
+    X(Absolute, 15, 1)                                                                                       \
+    X(Root, 16, 2)                                                                                           \
+    X(Log, 17, 2)                                                                                            \
+    X(Matrix, 18, 0)                                                                                         \
+    X(Summation, 19, 0)                                                                                      \
+    X(Sin, 20, 1)                                                                                            \
+    X(Cos, 21, 1)                                                                                            \
+    X(Tan, 22, 1)                                                                                            \
+    X(Sec, 23, 1)                                                                                            \
+    X(Csc, 24, 1)                                                                                            \
+    X(Cot, 25, 1)                                                                                            \
+    X(ArcSin, 26, 1)                                                                                         \
+    X(ArcCos, 27, 1)                                                                                         \
+    X(ArcTan, 28, 1)                                                                                         \
+    X(Limit, 29, -1)                                                                                         \
+    X(Composition, 30, -1)                                                                                   \
+    X(Evaluation, 31, 0)                                                                                     \
+    X(PrimeNotation, 32, -1)                                                                                 \
+    X(LeibnizNotation, 33, 3)                                                                                \
+    X(ArcSec, 34, 1)                                                                                         \
+    X(ArcCsc, 35, 1)                                                                                         \
+    X(ArcCot, 36, 1)                                                                                         \
+    X(Integral, 37, 0)                                                                                       \
+    X(GreatestInteger, 38, 1)                                                                                \
+    X(Factorial, 39, 1)                                                                                      \
+    X(Permutations, 40, 2)                                                                                   \
+    X(Combinations, 41, 2)                                                                                   \
+    X(VectorVariable, 42, 0)                                                                                 \
+    X(Vector2D, 43, 0)                                                                                       \
+    X(Vector3D, 44, 0)                                                                                       \
+    X(Norm, 45, 1)
+
+class MExpression : public MPrintable
+{
+public:
+    enum Kind : qint32 {
+#define KELBOR_EXPRESSION_KIND_ENUM(name, value, arity) name = value,
+        KELBOR_EXPRESSION_KINDS(KELBOR_EXPRESSION_KIND_ENUM)
+#undef KELBOR_EXPRESSION_KIND_ENUM
+    };
+    static constexpr int kindCount = 37;
+
+    // Display option codes, five groups; every node carries one code of each.
+    enum DisplayOption : qint32 {
+        QuotientStacked = 101,
+        QuotientInline = 102,
+        QuotientStackedLeaves = 103, // stacked only over two term leaves without mixed numbers
+        Option201 = 201,
+        Option202 = 202,
+        Option203 = 203,
+        Option301 = 301,
+        Option302 = 302,
+        Option401 = 401,
+        Option402 = 402,
+        Degrees = 90,
+        Radians = 91,
+    };
+
+    // Normal-form state: raw, after simplifier A, after simplifier B.
+    enum NormalForm : qint32 { NormalRaw = 850, NormalA = 851, NormalB = 852 };
+
+    // Depth of nesting readExpression accepts; deeper records raise MArchiveTooDeep.
+    static constexpr int maxReadDepth = 1000;
+
+    // Constructors (each starts as a term leaf with default options, no children).
+    MExpression(); // leaf 0, state 851
+    explicit MExpression(const MTerm& term); // state 850
+    explicit MExpression(const MNumber& number); // state 850
+    explicit MExpression(int n); // state 851
+    // Non-finite values give the illegal node (state 850); else state 851.
+    explicit MExpression(double value);
+    // Takes ownership of both children (either may be null: then it is left out).
+    MExpression(int kind, MExpression* first, MExpression* second);
+    MExpression(const MIntegerPolynomial& polynomial, char letter, bool ascending);
+    // 1 * letter^exponent, the letter carrying a copy of the subscript expression.
+    MExpression(char letter, const MExpression& subscript, int exponent);
+    // The linear-text reader (notation/mlineartext.cpp): the illegal node for text it cannot read.
+    explicit MExpression(const char* text);
+    MExpression(const MExpression& other);
+    MExpression(MExpression&& other) noexcept;
+    ~MExpression() override;
+
+    MExpression& operator=(const MExpression& other);
+    MExpression& operator=(MExpression&& other) noexcept;
+
+    // Writes this node into target without clearing it: kind, term, options, state; copies of the
+    // children are appended.
+    void copyInto(MExpression& target) const;
+    // Like move assignment, but only this node's children are deleted first.
+    void takeOver(MExpression& source);
+    // Deletes the children; kind -99, state 850. Term and options stay.
+    void clear();
+
+    // Arithmetic builders: new raw nodes with default options around copies of the operands.
+    MExpression operator+(const MExpression& b) const;
+    MExpression operator-() const;
+    MExpression operator-(const MExpression& b) const;
+    MExpression operator*(const MExpression& b) const;
+    MExpression operator/(const MExpression& b) const;
+    MExpression operator^(const MExpression& b) const;
+    MExpression& operator+=(const MExpression& b);
+    MExpression& operator/=(const MExpression& b);
+    // Flat: a product gets b appended, any other node first becomes a one-factor product.
+    MExpression& operator*=(const MExpression& b);
+
+    // Fields.
+    int kind() const
+    {
+        return m_kind;
+    }
+    void setKind(int kind);
+    const MTerm& term() const
+    {
+        return m_term;
+    }
+    MTerm& termRef()
+    {
+        return m_term;
+    }
+    void setTerm(const MTerm& term);
+    // Deletes the children and becomes the term leaf of term; raw.
+    void makeTermLeaf(const MTerm& term);
+    int childCount() const
+    {
+        return m_children.count();
+    }
+    // Null for an index outside the children.
+    MExpression* child(int i) const
+    {
+        return m_children.at(i);
+    }
+    const MPointerArray<MExpression>& childArray() const
+    {
+        return m_children;
+    }
+    // Direct access for rewriting steps; the caller keeps ownership right and marks the node raw.
+    MPointerArray<MExpression>& childArrayRef()
+    {
+        return m_children;
+    }
+    // Takes ownership; a null pointer is ignored.
+    void appendChild(MExpression* node);
+    void appendCopy(const MExpression& node);
+    // Hands child i to the caller and removes its slot; null outside the children.
+    MExpression* takeChild(int i);
+    // Deletes child i and stores node (owned) in its place; nothing outside the children.
+    void replaceChild(int i, MExpression* node);
+    void reserveChildren(int n)
+    {
+        m_children.reserve(n);
+    }
+
+    int quotientStyle() const
+    {
+        return m_quotientStyle;
+    }
+    int displayOption2() const
+    {
+        return m_option2;
+    }
+    int displayOption3() const
+    {
+        return m_option3;
+    }
+    int displayOption4() const
+    {
+        return m_option4;
+    }
+    int angleUnit() const
+    {
+        return m_angleUnit;
+    }
+    bool isDegrees() const
+    {
+        return m_angleUnit == Degrees;
+    }
+    int normalFormState() const
+    {
+        return m_state;
+    }
+    void setNormalFormState(int state)
+    {
+        m_state = state;
+    }
+    // State 850 and the layout cache forgotten, for this node only.
+    void markRaw()
+    {
+        m_state = NormalRaw;
+        m_sizeCached = 0;
+    }
+    bool isSizeCached() const
+    {
+        return m_sizeCached != 0;
+    }
+    const MBoxSize& cachedSize() const
+    {
+        return m_cachedSize;
+    }
+    void setCachedSize(const MBoxSize& size) const
+    {
+        m_cachedSize = size;
+        m_sizeCached = 1;
+    }
+
+    // Kind tables.
+    static const char* kindName(int kind); // "sum", "product", ...; "?" for no kind
+    static bool isValidKind(int kind);
+    // Children a record holds for the kind: -1 stored count, 0 none (see the kind list).
+    static int storedArity(int kind);
+    static bool isAttachedKind(int kind); // 18, 19, 31, 37, 42, 43, 44
+    static int inverseTrigKind(int kind); // 0 for a non-trigonometric kind
+    bool isTrigKind(int kind = 0) const; // 20-25 (0: this node's kind)
+
+    // Identity and structure.
+    bool isLegal() const
+    {
+        return m_kind != Illegal;
+    }
+    // No illegal node anywhere in the tree.
+    bool isValid() const;
+    // Bottom-up: sums in sums and products in products merge into their parent, and a sum or product
+    // left with one child becomes that child. Raw where something changed.
+    void flatten();
+    bool isIdenticalTo(const MExpression& other) const;
+    int complexity() const;
+    bool hasNodeOfKind(int kind) const;
+    bool containsKind(int kind) const;
+    bool isFunctionNode() const;
+    bool containsFunctionNode() const;
+    // Appends pointers (not copies) of the outermost function nodes.
+    void collectFunctionNodes(MPointerArray<MExpression>& out) const;
+    int firstNonLeafChildKind() const;
+    int firstNonLeafGrandchildKind() const;
+    bool findKindOrPowerOfKind(int kind, MExpression& out) const;
+    bool isProductLike(bool a, bool b) const;
+
+    // Leaves and numbers.
+    bool equalsInteger(int n) const;
+    bool isConstantLeaf(bool piIsConstant, bool eIsConstant) const;
+    bool toInteger(int& out) const;
+    bool integerValue(int& out) const
+    {
+        return toInteger(out);
+    }
+    bool coefficientAsInteger(int& out) const;
+    bool isMixedNumberLeaf() const;
+    bool isNegative() const;
+    bool startsWithUnitVariable() const;
+    bool endsWithRealConstant() const;
+    bool isConstantFraction() const;
+    bool isSignedConstantFraction() const;
+    bool isPlainVariable(bool acceptI, bool countE) const;
+    bool isIntegerPolynomialAscending() const;
+    bool isStackedQuotient() const;
+    bool isConstantInAngleUnit() const;
+    bool needsParentheses() const;
+
+    // Variables.
+    bool hasVariables(bool countImaginary) const;
+    bool hasImaginary() const;
+    bool hasVariable(char letter) const;
+    // Distinct letters of the tree in list order (no terminating zero in the array's size).
+    QByteArray variableLetters(bool excludeE, bool excludePi) const;
+    MTerm variablePart(bool dropE, bool dropPi) const;
+    char singleVariable() const;
+    bool containsVariableOf(const MExpression& other) const;
+    int countTermsWithVariable(char letter) const;
+    // The first letter absent from every term leaf; 2 when all occur.
+    char firstAbsentLetter(const char* letters) const;
+    bool hasVariableExponent() const;
+
+    // Limits.
+    bool isLimitFromLeft() const;
+    bool isLimitFromRight() const;
+    bool isTwoSidedLimit() const;
+
+    // Display options and layout.
+    bool setDisplayOption(int code, bool thisNodeOnly);
+    bool setDisplayOption(int code)
+    {
+        return setDisplayOption(code, false);
+    }
+    void invalidateLayout();
+
+    // Rewriting by operation code (expression/mtransform.cpp). False when the code is one this build
+    // cannot carry out yet (601, 603, 604 and the others listed there): the tree is then untouched.
+    // A given record is read and keeps the preset values an operation writes into it.
+    bool transform(int operation, MTransformOptions* options = nullptr);
+    bool normalize();
+    // The expanded normal form (expression/mnormalform.cpp); illegal nodes mark failures.
+    void simplifyExpanded(MTransformOptions* options);
+    // Fraction coefficients of term leaves become quotients: 3/4 x gives (3x)/4.
+    void splitFractionLeaves();
+    // Adding 0, multiplying by 1 and exponent 1 removed.
+    void dropIdentities();
+    // Equality of expanded normal forms; neither side is changed (expression/mexpressionequality.cpp).
+    bool operator==(const MExpression& other) const;
+    bool operator!=(const MExpression& other) const
+    {
+        return !(*this == other);
+    }
+
+    // Numeric value with letter (0: none) bound to value; false when undefined or not finite.
+    bool evaluate(double& out, char letter = 0, double value = 0.0) const;
+    bool largestNumber(double& out) const;
+
+    // Order-free over sums and products; only valid within one run.
+    quint32 hash() const;
+
+    // Linear text and bracket text (notation/mlineartext.cpp, notation/mbrackettext.cpp).
+    void writeLinearText(CString& out) const;
+    CString toLinearText() const;
+    CString& toBracketText(CString& out, bool wrap = false, int depth = 0);
+    // Fraction coefficients of term leaves become quotient nodes (the bracket-text writer's first step).
+    bool fractionLeavesToQuotients();
+
+    // Argument lists of function calls (expression/mexpressionargs.cpp).
+    void parseArgumentList(const CString& text);
+    bool parseFunctionArguments(int kind, const CString& text, int minArgs, int maxArgs);
+
+    // Printable.
+    MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
+    bool hasMarkup(MarkupFormat format) const override;
+    CString markup(MarkupFormat format) const override;
+    int maxDigitCount() const override;
+    int maxDecimalPlaces() const override;
+
+private:
+    struct ShallowCopy
+    {
+    };
+    // Fields and term of other, no children.
+    MExpression(const MExpression& other, ShallowCopy);
+    void appendChildCopiesTo(MExpression& target) const;
+    void copyFieldsTo(MExpression& target, bool withTerm) const;
+    void wrapWith(int kind, const MExpression& b);
+    void deleteChildren();
+
+    qint32 m_kind = TermLeaf;
+    MTerm m_term;
+    MPointerArray<MExpression> m_children;
+    qint32 m_quotientStyle = QuotientStacked;
+    qint32 m_option2 = Option201;
+    qint32 m_option3 = Option302;
+    qint32 m_option4 = Option402;
+    qint32 m_angleUnit = Degrees;
+    qint32 m_state = NormalA;
+    mutable qint32 m_sizeCached = 0;
+    mutable MBoxSize m_cachedSize;
+
+    friend CArchive& writeExpression(CArchive& ar, const MExpression& e);
+    friend CArchive& readExpression(CArchive& ar, MExpression& e);
+};
+
+// Storage: the marker-50 record (version 3); the reader also takes the older packed-option form.
+CArchive& writeExpression(CArchive& ar, const MExpression& e);
+CArchive& readExpression(CArchive& ar, MExpression& e);
+
+bool limitsHaveSameSide(const MExpression& a, const MExpression& b);
+
+// Function names of the linear text, in the order they are tested.
+extern const char* const kFunctionNames[37];
+bool isFunctionName(const CString& word);
+bool startsWithFunctionCall(const char* text);
+// 0 sin, 1 cos, 2 tan, 3 csc, 4 sec, 5 cot; -1 for other kinds.
+int trigNameIndex(int kind);
+// The name of a trigonometric name index: "sin", "cos", "tan", "csc", "sec", "cot"; "" otherwise.
+const char* trigFunctionName(int index);

@@ -1,0 +1,378 @@
+// Numeric value, largest number and hash of a tree. Each is a bottom-up pass with its own stack of
+// pending nodes and a stack of the children's results, so no tree depth reaches the call stack.
+#include "expression/mexpression.h"
+
+#include "foundation/numbers/mnumeric.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const double kHalfPi = 1.5707963267948966;
+
+bool aboutZero(double x)
+{
+    return approxEqual(x, 0.0, 4.0);
+}
+
+bool nearInteger(double x)
+{
+    return isNearInteger(x, 400.0);
+}
+
+// Visits the nodes of root bottom-up: combine(node, first child result, child count, out) sees the
+// results of the node's children, in order, and gives the node's. Stops at the first false.
+template <class Result, class Combine> bool bottomUp(const MExpression& root, Combine combine, Result& out)
+{
+    struct Frame
+    {
+        const MExpression* node;
+        int next;
+    };
+    std::vector<Frame> frames {{&root, 0}};
+    std::vector<Result> results;
+    while (!frames.empty()) {
+        Frame& f = frames.back();
+        if (f.next < f.node->childCount()) {
+            const MExpression* c = f.node->child(f.next++);
+            frames.push_back({c, 0});
+            continue;
+        }
+        const int n = f.node->childCount();
+        Result r {};
+        const Result* first = results.data() + results.size() - static_cast<size_t>(n);
+        if (!combine(*f.node, first, n, r))
+            return false;
+        results.resize(results.size() - static_cast<size_t>(n));
+        results.push_back(r);
+        frames.pop_back();
+    }
+    out = results.back();
+    return true;
+}
+
+bool powerRule(double b, double p, double& out)
+{
+    if (aboutZero(b) && aboutZero(p))
+        return false;
+    if (approxEqual(p, 1.0, 4.0)) {
+        out = b;
+        return true;
+    }
+    if (p < 0) {
+        if (aboutZero(b))
+            return false;
+        b = 1.0 / b;
+        p = -p;
+    }
+    if (b < 0) {
+        int num = 0;
+        int den = 0;
+        // Odd roots of negative numbers are real.
+        if (toFraction(p, num, den) && den % 2 != 0 && den >= 3 && den <= 99) {
+            out = std::pow(-std::pow(-b, 1.0 / den), num);
+            return true;
+        }
+    }
+    out = std::pow(b, p);
+    return true;
+}
+
+bool rootRule(double n, double r, double& out)
+{
+    const int k = nearInteger(n) ? roundToInt(n) : 0;
+    if (aboutZero(n) || n < 0)
+        return false;
+    const bool odd = k % 2 != 0;
+    if (r < 0 && !odd)
+        return false;
+    out = odd && r < 0 ? -std::pow(-r, 1.0 / n) : std::pow(r, 1.0 / n);
+    return true;
+}
+
+bool trigRule(int kind, bool degrees, double x, double& out)
+{
+    const double toRadians = degrees ? kPi / 180.0 : 1.0;
+    const double fromRadians = degrees ? 180.0 / kPi : 1.0;
+    const double a = x * toRadians;
+    switch (kind) {
+    case MExpression::Sin:
+        out = std::sin(a);
+        return true;
+    case MExpression::Cos:
+        out = std::cos(a);
+        return true;
+    case MExpression::Tan:
+        if (aboutZero(std::cos(a)))
+            return false;
+        out = std::tan(a);
+        return true;
+    case MExpression::Sec:
+        if (aboutZero(std::cos(a)))
+            return false;
+        out = 1.0 / std::cos(a);
+        return true;
+    case MExpression::Csc:
+        if (aboutZero(std::sin(a)))
+            return false;
+        out = 1.0 / std::sin(a);
+        return true;
+    case MExpression::Cot:
+        if (aboutZero(std::sin(a)))
+            return false;
+        out = std::cos(a) / std::sin(a);
+        return true;
+    case MExpression::ArcSin:
+    case MExpression::ArcCos:
+        if (x > 1 || x < -1)
+            return false;
+        out = (kind == MExpression::ArcSin ? std::asin(x) : std::acos(x)) * fromRadians;
+        return true;
+    case MExpression::ArcTan:
+        out = std::atan(x) * fromRadians;
+        return true;
+    case MExpression::ArcSec:
+    case MExpression::ArcCsc:
+        if (x > -1 && x < 1)
+            return false;
+        out = (kind == MExpression::ArcSec ? std::acos(1.0 / x) : std::asin(1.0 / x)) * fromRadians;
+        return true;
+    case MExpression::ArcCot:
+        out = degrees ? 90.0 - std::atan(x) * fromRadians : kHalfPi - std::atan(x);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool evaluateNode(const MExpression& e, const double* v, int n, char letter, double value, double& out)
+{
+    const int kind = e.kind();
+    const int arity = MExpression::storedArity(kind);
+    if (arity > 0 && n != arity)
+        return false;
+    switch (kind) {
+    case MExpression::Sum:
+        out = 0.0;
+        for (int i = 0; i < n; ++i)
+            out += v[i];
+        break;
+    case MExpression::Product:
+        out = 1.0;
+        for (int i = 0; i < n; ++i)
+            out *= v[i];
+        break;
+    case MExpression::Quotient:
+        if (aboutZero(v[1]))
+            return false;
+        out = v[0] / v[1];
+        break;
+    case MExpression::Power:
+        if (!powerRule(v[0], v[1], out))
+            return false;
+        break;
+    case MExpression::TermLeaf:
+        if (!e.term().evaluate(out, letter, value))
+            return false;
+        break;
+    case MExpression::Absolute:
+        out = std::fabs(v[0]);
+        break;
+    case MExpression::Root:
+        if (!rootRule(v[0], v[1], out))
+            return false;
+        break;
+    case MExpression::Log:
+        if (v[0] <= 0 || approxEqual(v[0], 1.0, 4.0) || v[1] <= 0)
+            return false;
+        out = std::log(v[1]) / std::log(v[0]);
+        break;
+    case MExpression::GreatestInteger:
+        out = nearInteger(v[0]) ? v[0] : std::floor(v[0]);
+        break;
+    case MExpression::Factorial:
+        if (!nearInteger(v[0]))
+            return false;
+        out = factorial(roundToInt(v[0]));
+        if (out < 1)
+            return false;
+        break;
+    case MExpression::Permutations:
+    case MExpression::Combinations: {
+        if (!nearInteger(v[0]) || !nearInteger(v[1]))
+            return false;
+        const int nn = roundToInt(v[0]);
+        const int k = roundToInt(v[1]);
+        if (kind == MExpression::Permutations)
+            out = permutationCount(nn, k);
+        else
+            out = nn <= 0 ? 0 : binomial(nn, k);
+        if (out < 1)
+            return false;
+        break;
+    }
+    default:
+        if (!e.isTrigKind(kind) && MExpression::inverseTrigKind(kind) == 0)
+            return false;
+        if (!trigRule(kind, e.angleUnit() == MExpression::Degrees, v[0], out))
+            return false;
+        break;
+    }
+    // A NaN or an infinity is no value.
+    return std::isfinite(out);
+}
+
+// Node kinds that never have a value, whatever their children: no need to walk them.
+bool neverEvaluates(int kind)
+{
+    switch (kind) {
+    case MExpression::Illegal:
+    case MExpression::Matrix:
+    case MExpression::Summation:
+    case MExpression::Limit:
+    case MExpression::Composition:
+    case MExpression::Evaluation: // the evaluation object is not built yet
+    case MExpression::PrimeNotation:
+    case MExpression::LeibnizNotation:
+    case MExpression::Integral:
+    case MExpression::VectorVariable:
+    case MExpression::Vector2D:
+    case MExpression::Vector3D:
+    case MExpression::Norm: // needs the vector objects
+        return true;
+    default:
+        return !MExpression::isValidKind(kind);
+    }
+}
+
+} // namespace
+
+bool MExpression::evaluate(double& out, char letter, double value) const
+{
+    if (neverEvaluates(m_kind))
+        return false;
+    double result = 0.0;
+    auto combine = [letter, value](const MExpression& e, const double* v, int n, double& r) {
+        return !neverEvaluates(e.kind()) && evaluateNode(e, v, n, letter, value, r);
+    };
+    if (!bottomUp(*this, combine, result))
+        return false;
+    out = result;
+    return true;
+}
+
+bool MExpression::largestNumber(double& out) const
+{
+    std::vector<const MExpression*> stack {this};
+    bool any = false;
+    double most = 0.0;
+    while (!stack.empty()) {
+        const MExpression* n = stack.back();
+        stack.pop_back();
+        if (isAttachedKind(n->m_kind))
+            return false; // its object would answer, and it is not built yet
+        if (n->m_kind == TermLeaf) {
+            double v = 0.0;
+            if (!n->m_term.largestNumber(v))
+                return false;
+            if (!any || v > most)
+                most = v;
+            any = true;
+            continue;
+        }
+        for (int i = n->childCount() - 1; i >= 0; --i)
+            stack.push_back(n->child(i));
+    }
+    if (any)
+        out = most;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hash
+
+namespace {
+
+const quint32 kIllegalHash = 0xF0F0F0F0u;
+const quint32 kPrimes[57] = {17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 97, 101, 103,
+    107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163, 167, 173, 179, 181, 191, 193, 197, 199, 211, 223,
+    227, 229, 233, 239, 241, 251, 257, 263, 269, 271, 277, 281, 283, 293, 307, 311};
+
+quint32 primeCube(int kind)
+{
+    const int i = kind - 10;
+    const quint32 p = i >= 0 && i < 57 ? kPrimes[i] : 1u;
+    return p * p * p;
+}
+
+// The node as it would be after flattening: its kind, its h before the prime, and for a sum or
+// product the number of its children.
+struct FlatHash
+{
+    int kind;
+    quint32 h;
+    int count;
+};
+
+quint32 fullHash(const FlatHash& f)
+{
+    return f.kind == MExpression::Illegal ? kIllegalHash : primeCube(f.kind) * f.h;
+}
+
+bool hashNode(const MExpression& e, const FlatHash* c, int n, FlatHash& out)
+{
+    const int kind = e.kind();
+    switch (kind) {
+    case MExpression::Illegal:
+        out = {kind, 0, 0};
+        return true;
+    case MExpression::TermLeaf:
+        out = {kind, e.term().hash(), 0};
+        return true;
+    case MExpression::Sum:
+    case MExpression::Product: {
+        // Nested sums (products) merge into their parent; a one-child result is that child.
+        quint32 h = 0;
+        int count = 0;
+        const FlatHash* single = nullptr;
+        for (int i = 0; i < n; ++i) {
+            if (c[i].kind == kind) {
+                h += c[i].h;
+                count += c[i].count;
+            } else {
+                h += fullHash(c[i]);
+                ++count;
+                single = &c[i];
+            }
+        }
+        if (count == 1 && single)
+            out = *single;
+        else
+            out = {kind, h, count};
+        return true;
+    }
+    default: {
+        quint32 h = 0;
+        for (int i = 0; i < n; ++i) {
+            if (i > 0)
+                h = (h >> 1) | (h << 31);
+            h ^= static_cast<quint32>(i + 1) * fullHash(c[i]);
+        }
+        out = {kind, h, 0};
+        return true;
+    }
+    }
+}
+
+} // namespace
+
+quint32 MExpression::hash() const
+{
+    if (m_kind == Illegal)
+        return kIllegalHash;
+    FlatHash flat {};
+    bottomUp(*this, hashNode, flat);
+    return primeCube(m_kind) * flat.h;
+}

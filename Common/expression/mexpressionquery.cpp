@@ -1,0 +1,733 @@
+// Read-only questions about a tree, the display-option setter and the kind and name tables. Walks
+// keep their own stacks, so a tree built deep in code never reaches the call stack.
+#include "expression/mexpression.h"
+
+#include "foundation/text/cstring.h"
+
+#include <cctype>
+#include <vector>
+
+namespace {
+
+const char kPi = SymbolPi;
+const char kE = 'e';
+
+// Pre-order walk in child index order; stops at the first node for which visit returns true.
+// descend(n) decides whether the children of n are walked.
+template <class Visit, class Descend> bool anyNode(const MExpression& root, Visit visit, Descend descend)
+{
+    std::vector<const MExpression*> stack {&root};
+    while (!stack.empty()) {
+        const MExpression* n = stack.back();
+        stack.pop_back();
+        if (visit(*n))
+            return true;
+        if (!descend(*n))
+            continue;
+        for (int i = n->childCount() - 1; i >= 0; --i)
+            stack.push_back(n->child(i));
+    }
+    return false;
+}
+
+template <class Visit> bool anyNode(const MExpression& root, Visit visit)
+{
+    return anyNode(root, visit, [](const MExpression&) { return true; });
+}
+
+template <class Visit> void forEachLeaf(const MExpression& root, Visit visit)
+{
+    anyNode(root, [&](const MExpression& n) {
+        if (n.kind() == MExpression::TermLeaf)
+            visit(n.term());
+        return false;
+    });
+}
+
+bool inRange(int k, int lo, int hi)
+{
+    return k >= lo && k <= hi;
+}
+
+bool isFunctionKind(int k)
+{
+    return inRange(k, 15, 17) || inRange(k, 20, 28) || inRange(k, 34, 36) || inRange(k, 38, 41) || k == 45;
+}
+
+bool isLeaf(const MExpression* e)
+{
+    return e && e->kind() == MExpression::TermLeaf;
+}
+
+bool isRealConstantLeaf(const MExpression* e)
+{
+    return isLeaf(e) && e->term().isConstant(true, true) && !e->term().isImaginary();
+}
+
+// Raw terms (typed text, builders) still hold i as a variable and unreduced coefficients.
+MNumber coefficientOf(const MTerm& t)
+{
+    if (t.isNormalized())
+        return t.coefficient();
+    MTerm n(t);
+    n.normalize();
+    return n.coefficient();
+}
+
+bool coefficientIsOne(const MTerm& t)
+{
+    return coefficientOf(t).isInteger(1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Kind tables
+
+const char* MExpression::kindName(int kind)
+{
+    switch (kind) {
+#define KELBOR_EXPRESSION_KIND_NAME(name, value, arity)                                                      \
+    case value:                                                                                              \
+        return #name;
+        KELBOR_EXPRESSION_KINDS(KELBOR_EXPRESSION_KIND_NAME)
+#undef KELBOR_EXPRESSION_KIND_NAME
+    }
+    return "?";
+}
+
+bool MExpression::isValidKind(int kind)
+{
+    switch (kind) {
+#define KELBOR_EXPRESSION_KIND_VALID(name, value, arity) case value:
+        KELBOR_EXPRESSION_KINDS(KELBOR_EXPRESSION_KIND_VALID)
+#undef KELBOR_EXPRESSION_KIND_VALID
+        return true;
+    }
+    return false;
+}
+
+int MExpression::storedArity(int kind)
+{
+    switch (kind) {
+#define KELBOR_EXPRESSION_KIND_ARITY(name, value, arity)                                                     \
+    case value:                                                                                              \
+        return arity;
+        KELBOR_EXPRESSION_KINDS(KELBOR_EXPRESSION_KIND_ARITY)
+#undef KELBOR_EXPRESSION_KIND_ARITY
+    }
+    return 0;
+}
+
+bool MExpression::isAttachedKind(int kind)
+{
+    return kind == Matrix || kind == Summation || kind == Evaluation || kind == Integral
+        || kind == VectorVariable || kind == Vector2D || kind == Vector3D;
+}
+
+int MExpression::inverseTrigKind(int kind)
+{
+    static const int pairs[][2]
+        = {{Sin, ArcSin}, {Cos, ArcCos}, {Tan, ArcTan}, {Sec, ArcSec}, {Csc, ArcCsc}, {Cot, ArcCot}};
+    for (const auto& p : pairs) {
+        if (p[0] == kind)
+            return p[1];
+        if (p[1] == kind)
+            return p[0];
+    }
+    return 0;
+}
+
+bool MExpression::isTrigKind(int kind) const
+{
+    const int k = kind == 0 ? m_kind : kind;
+    return inRange(k, Sin, Cot);
+}
+
+int trigNameIndex(int kind)
+{
+    switch (kind) {
+    case MExpression::Sin:
+    case MExpression::ArcSin:
+        return 0;
+    case MExpression::Cos:
+    case MExpression::ArcCos:
+        return 1;
+    case MExpression::Tan:
+    case MExpression::ArcTan:
+        return 2;
+    // The name table runs csc before sec, unlike the kinds.
+    case MExpression::Sec:
+    case MExpression::ArcSec:
+        return 4;
+    case MExpression::Csc:
+    case MExpression::ArcCsc:
+        return 3;
+    case MExpression::Cot:
+    case MExpression::ArcCot:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+const char* const kFunctionNames[37] = {"abs", "root", "log", "det", "sin", "cos", "tan", "sec", "csc", "cot",
+    "asin", "acos", "atan", "asec", "acsc", "acot", "arcsin", "arccos", "arctan", "arcsec", "arccsc",
+    "arccot", "lim", "compose", "ln", "sqrt", "lagrange", "leibniz", "eval", "integral", "int", "floor",
+    "factorial", "perm", "comb", "vector", "norm"};
+
+bool isFunctionName(const CString& word)
+{
+    for (const char* name : kFunctionNames) {
+        if (word.compareNoCase(name) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool startsWithFunctionCall(const char* text)
+{
+    if (!text)
+        return false;
+    for (const char* name : kFunctionNames) {
+        int i = 0;
+        while (name[i] && std::tolower(static_cast<unsigned char>(text[i])) == name[i])
+            ++i;
+        if (!name[i] && text[i] == '(')
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identity and structure
+
+bool MExpression::isIdenticalTo(const MExpression& other) const
+{
+    std::vector<std::pair<const MExpression*, const MExpression*>> stack {{this, &other}};
+    while (!stack.empty()) {
+        const MExpression* a = stack.back().first;
+        const MExpression* b = stack.back().second;
+        stack.pop_back();
+        if (a->m_kind != b->m_kind || a->m_kind == Illegal)
+            return false;
+        if (a->m_kind == TermLeaf) {
+            if (!(a->m_term == b->m_term))
+                return false;
+            continue;
+        }
+        if (a->childCount() != b->childCount())
+            return false;
+        for (int i = 0; i < a->childCount(); ++i)
+            stack.emplace_back(a->child(i), b->child(i));
+    }
+    return true;
+}
+
+int MExpression::complexity() const
+{
+    int total = 0;
+    anyNode(*this, [&](const MExpression& n) {
+        if (n.m_kind == TermLeaf) {
+            int c = n.m_term.variableCount(false, false) + (coefficientIsOne(n.m_term) ? 0 : 1);
+            total += c < 1 ? 1 : c;
+        } else {
+            total += n.childCount() - 1;
+        }
+        return false;
+    });
+    return total;
+}
+
+bool MExpression::hasNodeOfKind(int kind) const
+{
+    return anyNode(*this, [kind](const MExpression& n) { return n.m_kind == kind; });
+}
+
+bool MExpression::containsKind(int kind) const
+{
+    return anyNode(*this, [kind](const MExpression& n) {
+        return n.m_kind == kind || (n.m_kind == TermLeaf && n.m_term.subscriptsContainKind(kind));
+    });
+}
+
+bool MExpression::isFunctionNode() const
+{
+    return isFunctionKind(m_kind);
+}
+
+bool MExpression::containsFunctionNode() const
+{
+    return anyNode(*this, [](const MExpression& n) {
+        const int k = n.m_kind;
+        return inRange(k, 15, 17) || inRange(k, 20, 28) || inRange(k, 34, 36) || inRange(k, 38, 45);
+    });
+}
+
+void MExpression::collectFunctionNodes(MPointerArray<MExpression>& out) const
+{
+    anyNode(
+        *this,
+        [&out](const MExpression& n) {
+            if (n.isFunctionNode())
+                out.append(const_cast<MExpression*>(&n));
+            return false;
+        },
+        [](const MExpression& n) { return !n.isFunctionNode(); });
+}
+
+int MExpression::firstNonLeafChildKind() const
+{
+    if (childCount() == 0)
+        return 0;
+    for (const MExpression* c : m_children) {
+        if (c->m_kind != TermLeaf)
+            return c->m_kind;
+    }
+    return TermLeaf;
+}
+
+int MExpression::firstNonLeafGrandchildKind() const
+{
+    for (const MExpression* c : m_children) {
+        if (c->m_kind != TermLeaf)
+            return c->firstNonLeafChildKind();
+    }
+    return 0;
+}
+
+bool MExpression::findKindOrPowerOfKind(int kind, MExpression& out) const
+{
+    const MExpression* found = nullptr;
+    anyNode(*this, [&](const MExpression& n) {
+        if (n.m_kind == kind || (n.m_kind == Power && n.child(0) && n.child(0)->m_kind == kind)) {
+            found = &n;
+            return true;
+        }
+        return false;
+    });
+    if (!found)
+        return false;
+    MExpression copy(*found); // found may lie inside out
+    out.clear();
+    copy.copyInto(out);
+    return true;
+}
+
+bool MExpression::isProductLike(bool a, bool b) const
+{
+    return a && b && (m_kind == Product || m_kind == Quotient || m_kind == TermLeaf);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaves and numbers
+
+bool MExpression::equalsInteger(int n) const
+{
+    return m_kind == TermLeaf && m_term.equalsInteger(n);
+}
+
+bool MExpression::isConstantLeaf(bool piIsConstant, bool eIsConstant) const
+{
+    return m_kind == TermLeaf && m_term.isConstant(piIsConstant, eIsConstant);
+}
+
+bool MExpression::toInteger(int& out) const
+{
+    if (m_kind != TermLeaf)
+        return false;
+    // A subscripted variable never folds away, and normalising to find that out would compare the
+    // subscripts.
+    const MVariableList& raw = m_term.variables();
+    for (int i = 0; i < raw.count(); ++i) {
+        if (raw.entryAt(i).hasSubscript() && raw.entryAt(i).exponent() != 0)
+            return false;
+    }
+    if (!m_term.isConstant(false, false) || m_term.isImaginary())
+        return false;
+    MNumber c = m_term.coefficient();
+    c.normalize();
+    if (c.kind() != MNumber::Integer)
+        return false;
+    out = c.integer();
+    return true;
+}
+
+bool MExpression::coefficientAsInteger(int& out) const
+{
+    if (m_kind != TermLeaf)
+        return false;
+    MNumber c = m_term.coefficient();
+    return c.reduce(out);
+}
+
+bool MExpression::isMixedNumberLeaf() const
+{
+    return m_kind == TermLeaf && m_term.isConstant(false, false)
+        && m_term.coefficientRef().kind() == MNumber::Mixed;
+}
+
+bool MExpression::isNegative() const
+{
+    const MExpression* n = this;
+    while (n && (n->m_kind == Product || n->m_kind == Quotient))
+        n = n->child(0);
+    return isLeaf(n) && coefficientOf(n->m_term).isNegative();
+}
+
+bool MExpression::startsWithUnitVariable() const
+{
+    const MExpression* n = this;
+    while (n && n->m_kind == Product)
+        n = n->child(0);
+    return isLeaf(n) && coefficientIsOne(n->m_term) && n->m_term.variableCount(false, false) >= 1;
+}
+
+bool MExpression::endsWithRealConstant() const
+{
+    const MExpression* n = this;
+    while (n && n->m_kind == Product)
+        n = n->child(n->childCount() - 1);
+    return isRealConstantLeaf(n);
+}
+
+bool MExpression::isConstantFraction() const
+{
+    return m_kind == Quotient && isLeaf(child(0)) && isLeaf(child(1))
+        && child(0)->m_term.isConstant(true, true) && child(1)->m_term.isConstant(true, true);
+}
+
+bool MExpression::isSignedConstantFraction() const
+{
+    if (isConstantFraction())
+        return true;
+    if (m_kind != Product || childCount() != 2)
+        return false;
+    const MExpression* first = child(0);
+    return (first->equalsInteger(-1) || first->equalsInteger(1)) && child(1)->isConstantFraction();
+}
+
+bool MExpression::isPlainVariable(bool acceptI, bool countE) const
+{
+    if (m_kind != TermLeaf)
+        return false;
+    if (acceptI && m_term.isConstant(false, false) && coefficientOf(m_term).isImaginaryUnit())
+        return true;
+    if (!coefficientIsOne(m_term) || m_term.variableCount(false, false) != 1)
+        return false;
+    const std::vector<MVariableEntry> entries = m_term.variableEntries(true);
+    if (entries.empty() || entries.front().isPlain(kPi))
+        return false;
+    MVariableEntry highest;
+    return m_term.highestPowerVariable(highest, !countE) && highest.exponent() == 1;
+}
+
+bool MExpression::isIntegerPolynomialAscending() const
+{
+    if (m_kind != Sum || variableLetters(false, false).size() > 1)
+        return false;
+    int previous = 0;
+    for (int i = 0; i < childCount(); ++i) {
+        const MExpression* c = child(i);
+        if (!isLeaf(c) || c->m_term.isImaginary())
+            return false;
+        MNumber coefficient = c->m_term.coefficient();
+        coefficient.normalize();
+        if (coefficient.kind() != MNumber::Integer)
+            return false;
+        const int degree = c->m_term.degree(false);
+        if (i > 0 && degree < previous)
+            return false;
+        previous = degree;
+    }
+    return true;
+}
+
+bool MExpression::isStackedQuotient() const
+{
+    if (m_quotientStyle == QuotientStacked)
+        return true;
+    if (m_quotientStyle != QuotientStackedLeaves || !isLeaf(child(0)) || !isLeaf(child(1)))
+        return false;
+    return child(0)->m_term.coefficientRef().kind() != MNumber::Mixed
+        && child(1)->m_term.coefficientRef().kind() != MNumber::Mixed;
+}
+
+bool MExpression::isConstantInAngleUnit() const
+{
+    if (m_angleUnit == Degrees)
+        return !anyNode(*this,
+            [](const MExpression& n) { return n.m_kind == TermLeaf && !n.m_term.isConstant(false, false); });
+    if (m_angleUnit == Radians)
+        return !anyNode(*this,
+            [](const MExpression& n) { return n.m_kind == TermLeaf && !n.m_term.isConstant(true, false); });
+    return false;
+}
+
+bool MExpression::needsParentheses() const
+{
+    switch (m_kind) {
+    case Absolute:
+    case Matrix:
+    case GreatestInteger:
+    case Norm:
+        return false;
+    case TermLeaf:
+        break;
+    default:
+        return true;
+    }
+    const MNumber c = coefficientOf(m_term);
+    const bool constant = m_term.isConstant(false, false);
+    if (constant && c.isImaginaryUnit())
+        return false;
+    if (c.isImaginary() || m_term.coefficientRef().kind() == MNumber::Mixed)
+        return true;
+    if (constant && !c.isNegative())
+        return false;
+    if (c.isInteger(1) && m_term.variableCount(false, false) == 1 && m_term.degree(false) == 1)
+        return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Variables
+
+bool MExpression::hasVariables(bool countImaginary) const
+{
+    return anyNode(*this, [countImaginary](const MExpression& n) {
+        return n.m_kind == TermLeaf && n.m_term.hasVariables(countImaginary);
+    });
+}
+
+bool MExpression::hasImaginary() const
+{
+    return anyNode(
+        *this, [](const MExpression& n) { return n.m_kind == TermLeaf && n.m_term.isImaginary(); });
+}
+
+bool MExpression::hasVariable(char letter) const
+{
+    if (letter == kE || letter == kPi)
+        return false;
+    return variableLetters(true, true).contains(letter);
+}
+
+MTerm MExpression::variablePart(bool dropE, bool dropPi) const
+{
+    if (m_kind == TermLeaf)
+        return m_term.variablePart(dropE, dropPi);
+    MTerm product(1);
+    forEachLeaf(*this, [&](const MTerm& t) { product *= t.variablePart(dropE, dropPi); });
+    return product;
+}
+
+QByteArray MExpression::variableLetters(bool excludeE, bool excludePi) const
+{
+    MTerm part = variablePart(excludeE, excludePi);
+    MVariableList& list = part.variablesRef();
+    list.normalize();
+    const QByteArray symbols = list.symbols(excludeE, excludePi);
+    QByteArray distinct;
+    for (char s : symbols) {
+        if (!distinct.contains(s))
+            distinct.append(s);
+    }
+    return distinct;
+}
+
+char MExpression::singleVariable() const
+{
+    const QByteArray letters = variableLetters(true, true);
+    return letters.size() == 1 ? letters[0] : 0;
+}
+
+bool MExpression::containsVariableOf(const MExpression& other) const
+{
+    const char letter = other.singleVariable();
+    return letter != 0 && hasVariable(letter);
+}
+
+int MExpression::countTermsWithVariable(char letter) const
+{
+    int count = 0;
+    forEachLeaf(*this, [&](const MTerm& t) { count += t.hasPlainVariable(letter) ? 1 : 0; });
+    return count;
+}
+
+char MExpression::firstAbsentLetter(const char* letters) const
+{
+    if (!letters)
+        return 2;
+    for (const char* p = letters; *p; ++p) {
+        const char letter = *p;
+        const bool occurs = anyNode(*this, [letter](const MExpression& n) {
+            return n.m_kind == TermLeaf && n.m_term.symbols().contains(letter);
+        });
+        if (!occurs)
+            return letter;
+    }
+    return 2;
+}
+
+bool MExpression::hasVariableExponent() const
+{
+    return anyNode(
+        *this,
+        [](const MExpression& n) {
+            return n.m_kind == Power && n.child(1) && !n.child(1)->variableLetters(true, true).isEmpty();
+        },
+        [](const MExpression& n) { return n.m_kind != Power; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Limits
+
+bool MExpression::isLimitFromLeft() const
+{
+    return m_kind == Limit && childCount() == 4 && child(3)->equalsInteger(-1);
+}
+
+bool MExpression::isLimitFromRight() const
+{
+    return m_kind == Limit && childCount() == 4 && child(3)->equalsInteger(1);
+}
+
+bool MExpression::isTwoSidedLimit() const
+{
+    return m_kind == Limit
+        && (childCount() == 3 || (childCount() == 4 && !isLimitFromLeft() && !isLimitFromRight()));
+}
+
+bool limitsHaveSameSide(const MExpression& a, const MExpression& b)
+{
+    return (a.isLimitFromLeft() && b.isLimitFromLeft()) || (a.isLimitFromRight() && b.isLimitFromRight())
+        || (a.isTwoSidedLimit() && b.isTwoSidedLimit());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display options and layout
+
+bool MExpression::setDisplayOption(int code, bool thisNodeOnly)
+{
+    qint32 MExpression::*field = nullptr;
+    if (inRange(code, 101, 103))
+        field = &MExpression::m_quotientStyle;
+    else if (inRange(code, 201, 203))
+        field = &MExpression::m_option2;
+    else if (code == 301 || code == 302)
+        field = &MExpression::m_option3;
+    else if (code == 401 || code == 402)
+        field = &MExpression::m_option4;
+    else if (code == Degrees || code == Radians)
+        field = &MExpression::m_angleUnit;
+    else
+        return false;
+    const bool groupResult = code != Degrees && code != Radians;
+    if (thisNodeOnly) {
+        this->*field = code;
+        return m_kind == Matrix ? false : groupResult;
+    }
+    // A matrix keeps the code for its cells and is not looked into.
+    anyNode(
+        *this,
+        [&](const MExpression& n) {
+            const_cast<MExpression&>(n).*field = code;
+            return false;
+        },
+        [](const MExpression& n) { return n.m_kind != Matrix; });
+    const MExpression* last = this;
+    while (last->m_kind != Matrix && last->childCount() > 0)
+        last = last->child(last->childCount() - 1);
+    return last->m_kind == Matrix ? false : groupResult;
+}
+
+void MExpression::invalidateLayout()
+{
+    anyNode(*this, [](const MExpression& n) {
+        auto& node = const_cast<MExpression&>(n);
+        node.m_sizeCached = 0;
+        if (node.m_kind == TermLeaf)
+            node.m_term.invalidateLayout();
+        return false;
+    });
+}
+
+int MExpression::maxDigitCount() const
+{
+    int most = 0;
+    forEachLeaf(*this, [&](const MTerm& t) { most = std::max(most, t.maxDigitCount()); });
+    return most;
+}
+
+int MExpression::maxDecimalPlaces() const
+{
+    int most = 0;
+    forEachLeaf(*this, [&](const MTerm& t) { most = std::max(most, t.maxDecimalPlaces()); });
+    return most;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small rewrites
+
+bool MExpression::isValid() const
+{
+    return !hasNodeOfKind(Illegal);
+}
+
+void MExpression::flatten()
+{
+    // Post-order over the nodes that have children; each is flattened after all its children.
+    std::vector<std::pair<MExpression*, int>> frames {{this, 0}};
+    while (!frames.empty()) {
+        MExpression* n = frames.back().first;
+        int& next = frames.back().second;
+        if (next < n->childCount()) {
+            MExpression* c = n->child(next++);
+            if (c->childCount() > 0)
+                frames.emplace_back(c, 0);
+            continue;
+        }
+        frames.pop_back();
+        if (n->m_kind != Sum && n->m_kind != Product)
+            continue;
+        bool changed = false;
+        MPointerArray<MExpression> merged;
+        for (int i = 0; i < n->childCount(); ++i) {
+            MExpression* c = n->m_children[i];
+            if (c->m_kind == n->m_kind) {
+                merged.appendAll(c->m_children);
+                c->m_children.clear();
+                delete c;
+                changed = true;
+            } else {
+                merged.append(c);
+            }
+        }
+        n->m_children = std::move(merged);
+        if (n->childCount() == 1) {
+            MExpression* only = n->m_children[0];
+            n->m_children.clear();
+            n->takeOver(*only);
+            delete only;
+            changed = true;
+        }
+        if (changed)
+            n->markRaw();
+    }
+}
+
+void MExpression::makeTermLeaf(const MTerm& term)
+{
+    MTerm copy(term); // term may belong to a child
+    deleteChildren();
+    m_kind = TermLeaf;
+    m_term = std::move(copy);
+    markRaw();
+}
+
+const char* trigFunctionName(int index)
+{
+    static const char* const names[6] = {"sin", "cos", "tan", "csc", "sec", "cot"};
+    return index >= 0 && index < 6 ? names[index] : "";
+}

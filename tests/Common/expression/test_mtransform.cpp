@@ -1,0 +1,303 @@
+#include "transformtext.h"
+
+#include "expression/mexpression.h"
+#include "values/mtransformoptions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+MExpression v(char letter, int exponent = 1)
+{
+    return MExpression(MTerm(letter, exponent));
+}
+MExpression n(int value)
+{
+    return MExpression(MTerm(value));
+}
+MExpression frac(int a, int b)
+{
+    return MExpression(MTerm(MNumber(a, b, false, false)));
+}
+MExpression root(const MExpression& index, const MExpression& radicand)
+{
+    return MExpression(MExpression::Root, new MExpression(index), new MExpression(radicand));
+}
+MExpression logOf(const MExpression& base, const MExpression& arg)
+{
+    return MExpression(MExpression::Log, new MExpression(base), new MExpression(arg));
+}
+
+std::string expanded(MExpression e)
+{
+    EXPECT_TRUE(e.transform(600));
+    return e.isValid() ? sympyText(e) : "ILLEGAL";
+}
+
+struct Row
+{
+    const char* name;
+    std::function<MExpression()> build;
+    const char* expected;
+};
+
+} // namespace
+
+TEST(TransformExpanded, EdgeCasesThroughTransform)
+{
+    const MExpression x = v('x'), y = v('y');
+    const Row rows[] = {
+        {"1/2 + 1/3", [] { return frac(1, 2) + frac(1, 3); }, "((5))/((6))"},
+        {"x/2 + x/3", [&] { return x / n(2) + x / n(3); }, "((5*x))/((6))"},
+        {"1 + 1/x", [&] { return n(1) + n(1) / x; }, "(((1*x) + (1)))/((1*x))"},
+        {"(x+1)^2", [&] { return (x + n(1)) ^ n(2); }, "((1*x**(2)) + (2*x) + (1))"},
+        {"(x+1)^13 top terms", [&] { return ((x + n(1)) ^ n(13)) - ((x + n(1)) ^ n(13)); }, "(0)"},
+        {"x^0", [&] { return x ^ n(0); }, "(1)"},
+        {"0^0", [] { return n(0) ^ n(0); }, "ILLEGAL"},
+        {"0^-1", [] { return n(0) ^ n(-1); }, "ILLEGAL"},
+        {"x^-2", [&] { return x ^ n(-2); }, "((1))/((1*x**(2)))"},
+        {"x - x", [&] { return x - x; }, "(0)"},
+        {"y + x + x", [&] { return y + x + x; }, "((2*x) + (1*y))"},
+        {"(x+y)(x-y)", [&] { return (x + y) * (x - y); }, "((1*x**(2)) + (-1*y**(2)))"},
+        {"x/0", [&] { return x / n(0); }, "ILLEGAL"},
+        {"(2x+4)/2", [&] { return (n(2) * x + n(4)) / n(2); }, "((1*x) + (2))"},
+        {"x^5/x^2", [&] { return (x ^ n(5)) / (x ^ n(2)); }, "(1*x**(3))"},
+        {"log_1 x", [&] { return logOf(n(1), x); }, "ILLEGAL"},
+        {"log_2 0", [] { return logOf(n(2), n(0)); }, "ILLEGAL"},
+        {"log_2 8", [] { return logOf(n(2), n(8)); }, "(3)"},
+        {"root(2, 1)", [] { return root(n(2), n(1)); }, "(1)"},
+        {"root(0, x)", [&] { return root(n(0), x); }, "ILLEGAL"},
+        {"2.5/pi stays legal",
+            [] { return MExpression(2.5) / MExpression(MTerm(MNumber(1), MVariableEntry(SymbolPi, 1))); },
+            "((2.5))/((1*pi))"},
+        {"3/4 x split",
+            [] { return MExpression(MTerm(MNumber(3, 4, false, false), MVariableEntry('x', 1))); },
+            "((3*x))/((4))"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(expanded(row.build()), row.expected) << row.name;
+}
+
+TEST(TransformExpanded, ResourceBoundsLeavePowersUnexpanded)
+{
+    const MExpression x = v('x');
+    // Each must come back at once with the power still a power, never a huge term list.
+    MExpression big = x ^ n(1000000000);
+    ASSERT_TRUE(big.transform(600));
+    EXPECT_EQ(big.kind(), MExpression::Power);
+
+    MExpression binomial = (x + n(1)) ^ n(999999);
+    ASSERT_TRUE(binomial.transform(600));
+    EXPECT_EQ(binomial.kind(), MExpression::Power);
+
+    MExpression number = n(2) ^ n(1000000);
+    ASSERT_TRUE(number.transform(600));
+    EXPECT_EQ(number.kind(), MExpression::Power);
+
+    // Twelve letters to the tenth power: C(21, 11) = 352716 terms, refused by the estimate.
+    MExpression many = v('a');
+    for (char c = 'b'; c <= 'l'; ++c)
+        many += v(c);
+    MExpression multinomial = many ^ n(10);
+    ASSERT_TRUE(multinomial.transform(600));
+    EXPECT_EQ(multinomial.kind(), MExpression::Power);
+
+    // Below the bound the same shape is expanded: (a+b+c)^4 has C(6, 2) = 15 terms.
+    MExpression small = (v('a') + v('b') + v('c')) ^ n(4);
+    ASSERT_TRUE(small.transform(600));
+    ASSERT_EQ(small.kind(), MExpression::Sum);
+    EXPECT_EQ(small.childCount(), 15);
+
+    // A unit base never loops, whatever the exponent.
+    MExpression unit = n(1) ^ n(2000000000);
+    ASSERT_TRUE(unit.transform(600));
+    EXPECT_TRUE(unit.equalsInteger(1));
+}
+
+TEST(TransformDispatcher, RefusesFormsNotBuiltAndLeavesTreeUntouched)
+{
+    const MExpression x = v('x');
+    for (int code : {601, 603, 604, 610, 630, 660, 671, 672, 641, 647}) {
+        MExpression e = (x + n(1)) * (x + n(1));
+        const MExpression before(e);
+        EXPECT_FALSE(e.transform(code)) << code;
+        EXPECT_TRUE(e.isIdenticalTo(before)) << code;
+    }
+}
+
+TEST(TransformDispatcher, PresetsAreWrittenIntoCallersRecord)
+{
+    MTransformOptions o;
+    MExpression e = v('x') * v('x');
+    e.transform(607, &o);
+    EXPECT_EQ(o.exponentsToRoots, 0);
+    EXPECT_EQ(o.distributeOverProducts, 1);
+    EXPECT_EQ(o.distributeOverTerms, 1);
+    EXPECT_EQ(o.separateQuotientParts, 1);
+    EXPECT_EQ(o.exponentOperation, 600);
+    EXPECT_EQ(sympyText(e), "(1*x**(2))");
+
+    MTransformOptions f;
+    MExpression g = v('x');
+    g.transform(672, &f);
+    EXPECT_EQ(f.quotientStep, 0);
+    EXPECT_EQ(f.absForEvenRoots, 0);
+    EXPECT_EQ(f.factoringOption, 0);
+    EXPECT_EQ(f.expandPowersOfSums, 0);
+
+    MTransformOptions h;
+    g.transform(644, &h);
+    EXPECT_EQ(h.absForEvenRoots, 0);
+    EXPECT_EQ(h.quotientStep, 0);
+    EXPECT_EQ(h.expandPowersOfSums, 1);
+}
+
+TEST(TransformDispatcher, DepthBudgetAndPreparation)
+{
+    const MExpression x = v('x');
+    MTransformOptions zero;
+    zero.budget = 0;
+    MExpression e = x + n(1);
+    e.transform(600, &zero);
+    EXPECT_FALSE(e.isValid());
+
+    // A root already in normal form is left by the simplifier even with budget 0.
+    MTransformOptions none;
+    none.budget = 0;
+    MExpression done(7);
+    done.transform(600, &none);
+    EXPECT_TRUE(done.equalsInteger(7));
+
+    // The budget bounds depth: a shallow tree fits a small budget, its nesting does not.
+    MTransformOptions two;
+    two.budget = 2;
+    MExpression shallow = x + n(1);
+    shallow.transform(600, &two);
+    EXPECT_TRUE(shallow.isValid());
+    EXPECT_EQ(two.budget, 2);
+    MExpression deep = ((x + n(1)) * (x + n(2))) + n(3);
+    deep.transform(600, &two);
+    EXPECT_FALSE(deep.isValid());
+
+    // 605 keeps fraction coefficients; an unlisted code only splits them.
+    MExpression leaf(MTerm(MNumber(3, 4, false, false), MVariableEntry('x', 1)));
+    MExpression tidy(leaf);
+    EXPECT_TRUE(tidy.transform(605));
+    EXPECT_EQ(tidy.kind(), MExpression::TermLeaf);
+    MExpression other(leaf);
+    EXPECT_TRUE(other.transform(645));
+    EXPECT_EQ(sympyText(other), "((3*x))/((4))");
+}
+
+TEST(TransformDispatcher, AngleUnitRestoredOverWholeTree)
+{
+    MExpression e = (v('x') + n(1)) ^ n(2);
+    e.setDisplayOption(MExpression::Radians);
+    e.transform(600);
+    ASSERT_EQ(e.kind(), MExpression::Sum);
+    for (int i = 0; i < e.childCount(); ++i)
+        EXPECT_EQ(e.child(i)->angleUnit(), int(MExpression::Radians));
+}
+
+TEST(TransformIdentities, DropIdentitiesTable)
+{
+    const MExpression x = v('x');
+    const Row rows[] = {
+        {"x + 0", [&] { return x + n(0); }, "(1*x)"},
+        {"1*x", [&] { return n(1) * x; }, "(1*x)"},
+        {"x^1", [&] { return x ^ n(1); }, "(1*x)"},
+        {"0 + 0", [] { return n(0) + n(0); }, "(0)"},
+        {"3*x", [&] { return n(3) * x; }, "(3*x)"},
+        {"x/1", [&] { return x / n(1); }, "(1*x)"},
+    };
+    for (const Row& row : rows) {
+        MExpression e = row.build();
+        EXPECT_TRUE(e.transform(710));
+        EXPECT_EQ(sympyText(e), row.expected) << row.name;
+    }
+}
+
+TEST(ExpressionEquality, NormalFormsAndSymmetry)
+{
+    const MExpression x = v('x'), y = v('y');
+    struct Pair
+    {
+        MExpression a, b;
+        bool equal;
+    };
+    const Pair pairs[] = {
+        {(x + n(1)) ^ n(2), (x ^ n(2)) + n(2) * x + n(1), true},
+        {x + y, y + x, true},
+        {x * y, y * x, true},
+        {((x ^ n(2)) - n(1)) / (x - n(1)), x + n(1), true},
+        {n(1) / x + n(1) / y, (x + y) / (x * y), true},
+        {x + n(1), x + n(2), false},
+        {x / n(2), x, false},
+        {root(n(2), n(2)), n(2) ^ frac(1, 2), true},
+    };
+    for (const Pair& p : pairs) {
+        const MExpression a0(p.a), b0(p.b);
+        EXPECT_EQ(p.a == p.b, p.equal) << sympyText(p.a) << " vs " << sympyText(p.b);
+        EXPECT_EQ(p.b == p.a, p.equal) << sympyText(p.b) << " vs " << sympyText(p.a);
+        // Neither operand changes.
+        EXPECT_TRUE(p.a.isIdenticalTo(a0));
+        EXPECT_TRUE(p.b.isIdenticalTo(b0));
+    }
+}
+
+TEST(TransformExpanded, RootsAndExactTrigValues)
+{
+    const MExpression x = v('x');
+    const MExpression pi(MTerm(MNumber(1), MVariableEntry(SymbolPi, 1)));
+    auto trig = [](int kind, const MExpression& arg, bool radians) {
+        MExpression e(kind, new MExpression(arg), nullptr);
+        e.setDisplayOption(radians ? MExpression::Radians : MExpression::Degrees);
+        return e;
+    };
+    const Row rows[] = {
+        {"sqrt 12", [] { return root(n(2), n(12)); }, "((2)*root((3), (2)))"},
+        {"sqrt x^2", [&] { return root(n(2), x ^ n(2)); }, "Abs((1*x))"},
+        {"sqrt 12x^3", [&] { return root(n(2), n(12) * (x ^ n(3))); }, "((2)*Abs((1*x))*root((3*x), (2)))"},
+        {"cbrt x^3", [&] { return root(n(3), x ^ n(3)); }, "(1*x)"},
+        {"((x+1)^2)^(1/2) is not x+1", [&] { return ((x + n(1)) ^ n(2)) ^ (n(1) / n(2)); },
+            "root(((1*x**(2)) + (2*x) + (1)), (2))"},
+        {"sqrt -4 stays", [] { return root(n(2), n(-4)); }, "root((-4), (2))"},
+        {"sin 30 deg", [&] { return trig(MExpression::Sin, n(30), false); }, "((1))/((2))"},
+        {"cos 225 deg", [&] { return trig(MExpression::Cos, n(225), false); },
+            "(((-1)*root((2), (2))))/((2))"},
+        {"tan 30 deg", [&] { return trig(MExpression::Tan, n(30), false); }, "(root((3), (2)))/((3))"},
+        {"tan 90 deg undefined", [&] { return trig(MExpression::Tan, n(90), false); }, "ILLEGAL"},
+        {"sin -30 deg", [&] { return trig(MExpression::Sin, n(-30), false); }, "((-1))/((2))"},
+        {"sin pi/6 rad", [&] { return trig(MExpression::Sin, pi / n(6), true); }, "((1))/((2))"},
+        {"sin 30 rad has no table value", [&] { return trig(MExpression::Sin, n(30), true); }, "sin((30))"},
+        {"sin x", [&] { return trig(MExpression::Sin, x, false); }, "sin((1*x))"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(expanded(row.build()), row.expected) << row.name;
+
+    // Without the absolute-value option the even root of x^2 is x.
+    MTransformOptions plain;
+    plain.absForEvenRoots = 0;
+    MExpression e = root(n(2), x ^ n(2));
+    e.transform(600, &plain);
+    EXPECT_EQ(sympyText(e), "(1*x)");
+}
+
+TEST(TransformExpanded, ProductBeyondTermBoundStaysAProduct)
+{
+    // 100 by 100 distinct monomials would give 10000 terms: the product is kept, its factors in
+    // normal form.
+    MExpression a = v('x');
+    MExpression b = v('y');
+    for (int i = 2; i <= 100; ++i) {
+        a += v('x', i);
+        b += v('y', i);
+    }
+    MExpression product = a * b;
+    ASSERT_TRUE(product.transform(600));
+    EXPECT_TRUE(product.isValid());
+    ASSERT_EQ(product.kind(), MExpression::Product);
+    EXPECT_EQ(product.childCount(), 2);
+}

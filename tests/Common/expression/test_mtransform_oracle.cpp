@@ -1,0 +1,166 @@
+// Random trees brought to the expanded normal form and judged by SymPy, with the program's
+// equality answers on pairs. KELBOR_ORACLE_CASES sets the count (a developer run uses 100000).
+
+#include "transformtext.h"
+
+#include "expression/mexpression.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <vector>
+
+namespace {
+
+class TreeMaker
+{
+public:
+    explicit TreeMaker(unsigned seed)
+        : m_rng(seed)
+    {
+    }
+
+    MExpression make(int depth)
+    {
+        const int pick = depth <= 0 ? 0 : pickIn(0, 9);
+        switch (pick) {
+        case 0:
+        case 1:
+            return leaf();
+        case 2:
+        case 3: {
+            MExpression s = make(depth - 1) + make(depth - 1);
+            if (pickIn(0, 2) == 0)
+                s += make(depth - 1);
+            return s;
+        }
+        case 4:
+        case 5:
+            return make(depth - 1) * make(depth - 1);
+        case 6:
+            return make(depth - 1) / make(depth - 1);
+        case 7:
+            return make(depth - 1) ^ MExpression(pickIn(-2, 4));
+        case 8: {
+            // Roots, logs and functions of small arguments: atoms for the expansion.
+            switch (pickIn(0, 3)) {
+            case 0:
+                return MExpression(MExpression::Root, new MExpression(2), new MExpression(leaf()));
+            case 1:
+                return MExpression(
+                    MExpression::Log, new MExpression(2), new MExpression(MExpression(1 << pickIn(0, 4))));
+            case 2:
+                return MExpression(MExpression::Absolute, new MExpression(make(depth - 1)), nullptr);
+            default:
+                return MExpression(MExpression::Sin, new MExpression(leaf()), nullptr);
+            }
+        }
+        default:
+            return leaf() ^ (MExpression(1) / MExpression(2));
+        }
+    }
+
+private:
+    int pickIn(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+
+    MExpression leaf()
+    {
+        switch (pickIn(0, 5)) {
+        case 0:
+            return MExpression(pickIn(-3, 5));
+        case 1:
+            return MExpression(MTerm('x', 1));
+        case 2:
+            return MExpression(MTerm('y', 1));
+        case 3:
+            return MExpression(
+                MTerm(MNumber(pickIn(-3, 3), pickIn(2, 4), false, false), MVariableEntry('x', 1)));
+        case 4:
+            return MExpression(MTerm(MNumber(pickIn(-4, 4)), MVariableEntry('x', pickIn(2, 3))));
+        default:
+            return MExpression(MTerm(MNumber(pickIn(1, 2)), MVariableEntry('y', 1)))
+                * MExpression(MTerm('x', 1));
+        }
+    }
+
+    std::mt19937 m_rng;
+};
+
+bool haveSympy()
+{
+    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
+}
+
+// Reverses the children of every sum and product: the same value, another tree.
+void mirror(MExpression& e)
+{
+    for (int i = 0; i < e.childCount(); ++i)
+        mirror(*e.child(i));
+    if (e.kind() == MExpression::Sum || e.kind() == MExpression::Product) {
+        std::vector<MExpression*> kids;
+        while (e.childCount() > 0)
+            kids.push_back(e.takeChild(e.childCount() - 1));
+        for (MExpression* k : kids)
+            e.appendChild(k);
+        e.markRaw();
+    }
+}
+
+} // namespace
+
+TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
+{
+    if (!haveSympy())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    int cases = 100;
+    if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
+        cases = std::max(1, std::atoi(env));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string casesPath = dir.filePath("cases.txt").toStdString();
+    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    {
+        std::ofstream out(casesPath);
+        TreeMaker maker(2026);
+        for (int i = 0; i < cases; ++i) {
+            const MExpression input = maker.make(3);
+            MExpression output(input);
+            ASSERT_TRUE(output.transform(600));
+            out << "E\t" << sympyText(input) << '\t' << (output.isValid() ? sympyText(output) : "ILLEGAL")
+                << '\n';
+            // Pairs: a mirrored copy (equal), a shifted copy (unequal) and an unrelated tree.
+            MExpression mirrored(input);
+            mirror(mirrored);
+            const MExpression shifted = input + MExpression(MTerm('x', 1));
+            const MExpression other = maker.make(2);
+            for (const MExpression* b : {static_cast<const MExpression*>(&mirrored), &shifted, &other})
+                out << "Q\t" << sympyText(input) << '\t' << sympyText(*b) << '\t' << (input == *b ? 1 : 0)
+                    << '\n';
+        }
+    }
+    // KELBOR_ORACLE_DUMP names a file that keeps the cases for a look by hand.
+    if (const char* dump = std::getenv("KELBOR_ORACLE_DUMP"))
+        QFile::copy(QString::fromStdString(casesPath), QString::fromLocal8Bit(dump));
+    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_expanded.py").toStdString();
+    const std::string command = "python3 '" + script + "' '" + casesPath + "' > '" + verdictPath + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream verdict(verdictPath);
+    std::string line, last, wrongLines;
+    while (std::getline(verdict, line)) {
+        if (line.rfind("WRONG", 0) == 0)
+            wrongLines += line + '\n';
+        last = line;
+    }
+    int checked = 0, wrong = -1;
+    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << last;
+    std::printf("sympy oracle: checked %d wrong %d\n", checked, wrong);
+    EXPECT_EQ(checked, cases * 4);
+    EXPECT_EQ(wrong, 0) << wrongLines;
+}

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Judges the program's expanded forms and equality answers with SymPy.
+
+Input lines (tab separated):
+  E <input> <output>     output claims to equal input ("ILLEGAL" when the program found it undefined)
+  Q <a> <b> <0|1>        the program's answer to a == b
+Prints "checked N wrong M" and one line per wrong case; exit status 0 unless the file is unreadable.
+"""
+import random
+import sys
+
+from sympy import preorder_traversal, Abs, E, I, Rational, Symbol, expand, log, nan, pi, root, sin, cos, sympify, zoo, oo
+
+x, y = Symbol('x'), Symbol('y')
+NAMES = {'x': x, 'y': y, 'Abs': Abs, 'E': E, 'I': I, 'Rational': Rational, 'log': log, 'pi': pi,
+         'root': root, 'sin': sin, 'cos': cos, 'Symbol': Symbol}
+rng = random.Random(12)
+
+
+def parse(text):
+    return sympify(text, locals=NAMES)
+
+
+def has_zero_division(text):
+    """True when the tree as written divides by zero, takes 0^0 or a log of 0 (SymPy may fold
+    x/(y/0) to 0 once evaluated, so this reads the unevaluated tree)."""
+    tree = sympify(text, locals=NAMES, evaluate=False)
+    for node in preorder_traversal(tree):
+        if node.is_Pow:
+            base = expand(node.base.doit())
+            ex = node.exp.doit()
+            if base == 0 and (ex.is_zero or ex.is_negative):
+                return True
+        elif isinstance(node, log) or (node.func == log):
+            if any(expand(a.doit()) == 0 for a in node.args):
+                return True
+    return False
+
+
+def values(e, points):
+    out = []
+    for px, py in points:
+        try:
+            v = complex(e.subs({x: px, y: py}).evalf(20))
+        except (TypeError, ValueError, ZeroDivisionError):
+            return None
+        if v != v or abs(v) == float('inf'):
+            return None
+        out.append(v)
+    return out
+
+
+def undefined(e, text):
+    if has_zero_division(text) or e.has(zoo, nan, oo):
+        return True
+    points = [(rng.uniform(0.3, 2.7), rng.uniform(0.3, 2.7)) for _ in range(3)]
+    return values(e, points) is None
+
+
+def same(a, b):
+    d = a - b
+    if d.has(zoo, nan):
+        return False
+    if expand(d) == 0:
+        return True
+    points = [(rng.uniform(0.3, 2.7), rng.uniform(0.3, 2.7)) for _ in range(4)]
+    va, vb = values(a, points), values(b, points)
+    if va is None or vb is None:
+        return False
+    return all(abs(p - q) <= 1e-8 * max(1.0, abs(p), abs(q)) for p, q in zip(va, vb))
+
+
+def check(numbered):
+    index, line = numbered
+    rng.seed(index)
+    parts = line.rstrip('\n').split('\t')
+    try:
+        if parts[0] == 'E':
+            a = parse(parts[1])
+            bad = undefined(a, parts[1])
+            ok = bad if parts[2] == 'ILLEGAL' else (not bad and same(a, parse(parts[2])))
+        else:
+            a, b = parse(parts[1]), parse(parts[2])
+            # Identical trees are equal even when undefined (x/0 against x/0), as the program
+            # rules; otherwise an undefined side is never equal to anything.
+            equal = parts[1] == parts[2] or (not undefined(a, parts[1]) and not undefined(b, parts[2]) and same(a, b))
+            ok = equal == (parts[3] == '1')
+    except Exception as exc:  # a case SymPy cannot read is a wrong case, not a crash
+        ok = False
+        parts.append('error: %s' % exc)
+    return None if ok else 'WRONG ' + ' | '.join(parts)
+
+
+def main(path):
+    with open(path) as f:
+        lines = [line for line in f if line.strip()]
+    # One process: worker pools measured slower here than the checks themselves.
+    verdicts = [check(item) for item in enumerate(lines)]
+    wrong = [v for v in verdicts if v]
+    for v in wrong:
+        print(v)
+    print('checked %d wrong %d' % (len(lines), len(wrong)))
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])
