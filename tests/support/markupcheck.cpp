@@ -160,7 +160,11 @@ bool checkLatex(const QStringList& snippets, QString* error)
     return fail(error, QStringLiteral("pdflatex failed on %1: %2").arg(describe(snippets, index), message));
 }
 
-bool checkAsciiMath(const QStringList& snippets, QString* error)
+namespace {
+
+// One run of tools/asciimath-check/check.js over the snippets, with the given extra arguments.
+bool runMathJaxCheck(
+    const QStringList& snippets, const QStringList& arguments, const QString& what, QString* error)
 {
     if (!checkSnippetShapes(snippets, error))
         return false;
@@ -170,14 +174,15 @@ bool checkAsciiMath(const QStringList& snippets, QString* error)
     const QString toolDir = QDir(sourceDir()).filePath(QStringLiteral("tools/asciimath-check"));
     if (!QFileInfo::exists(toolDir + QStringLiteral("/node_modules/mathjax-full/package.json")))
         return fail(error,
-            QStringLiteral("the AsciiMath reader is not installed: run `npm ci` in %1 "
+            QStringLiteral("the MathJax reader is not installed: run `npm ci` in %1 "
                            "(scripts/install-deps.sh does it)")
                 .arg(toolDir));
 
     const QByteArray input = snippets.join(QLatin1Char('\n')).toUtf8() + '\n';
     QProcess process;
     process.setWorkingDirectory(toolDir);
-    if (!runProcess(process, node, {toolDir + QStringLiteral("/check.js")}, input, error))
+    if (!runProcess(
+            process, node, QStringList {toolDir + QStringLiteral("/check.js")} + arguments, input, error))
         return false;
     const QString output = QString::fromUtf8(process.readAll()).trimmed();
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
@@ -186,10 +191,22 @@ bool checkAsciiMath(const QStringList& snippets, QString* error)
         = QRegularExpression(QStringLiteral("^line (\\d+): (.*)$"), QRegularExpression::MultilineOption)
               .match(output);
     if (!line.hasMatch())
-        return fail(error, QStringLiteral("the AsciiMath check failed: %1").arg(output));
+        return fail(error, QStringLiteral("the %1 check failed: %2").arg(what, output));
     return fail(error,
-        QStringLiteral("AsciiMath reader refused %1: %2")
-            .arg(describe(snippets, line.captured(1).toInt() - 1), line.captured(2)));
+        QStringLiteral("%1 reader refused %2: %3")
+            .arg(what, describe(snippets, line.captured(1).toInt() - 1), line.captured(2)));
+}
+
+} // namespace
+
+bool checkAsciiMath(const QStringList& snippets, QString* error)
+{
+    return runMathJaxCheck(snippets, {}, QStringLiteral("AsciiMath"), error);
+}
+
+bool checkMathJaxTex(const QStringList& snippets, QString* error)
+{
+    return runMathJaxCheck(snippets, {QStringLiteral("--tex")}, QStringLiteral("MathJax TeX"), error);
 }
 
 ::testing::AssertionResult latexCompiles(const QStringList& snippets)
@@ -204,6 +221,14 @@ bool checkAsciiMath(const QStringList& snippets, QString* error)
 {
     QString error;
     if (checkAsciiMath(snippets, &error))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << error.toStdString();
+}
+
+::testing::AssertionResult mathJaxTexParses(const QStringList& snippets)
+{
+    QString error;
+    if (checkMathJaxTex(snippets, &error))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << error.toStdString();
 }

@@ -14,7 +14,10 @@
 // checkAsciiMath: the snippets go, one per line, to tools/asciimath-check/check.js, which parses
 // each with the AsciiMath reader of MathJax and refuses missing operands and unbalanced brackets.
 //
-// Both return false with *error naming the first snippet that failed (its index and text) and the
+// checkMathJaxTex: the same tool with --tex: each snippet is read by the TeX input of MathJax
+// (packages base, ams, color, boldsymbol); a parse error or an undefined command fails it.
+//
+// All three return false with *error naming the first snippet that failed (its index and text) and the
 // tool's message.  A missing tool is a failure with a message saying what to install, never a
 // skip: pdflatex comes from texlive-latex-base and texlive-latex-recommended, node from nodejs,
 // and the reader from `npm ci` in tools/asciimath-check (scripts/install-deps.sh does all three).
@@ -28,8 +31,10 @@ namespace testsupport {
 
 bool checkLatex(const QStringList& snippets, QString* error);
 bool checkAsciiMath(const QStringList& snippets, QString* error);
+bool checkMathJaxTex(const QStringList& snippets, QString* error);
 
 ::testing::AssertionResult latexCompiles(const QStringList& snippets);
 ::testing::AssertionResult asciiMathParses(const QStringList& snippets);
+::testing::AssertionResult mathJaxTexParses(const QStringList& snippets);
 
 } // namespace testsupport

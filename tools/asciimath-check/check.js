@@ -1,6 +1,9 @@
 #!/usr/bin/env node
 // Reads AsciiMath snippets from stdin, one per line, parses each with the AsciiMath input of
 // MathJax and exits with status 1 naming the first snippet that is not well formed.
+// With --tex the snippets are TeX, read by the TeX input of MathJax with the packages of the
+// receiving page's usual set (base, ams, color, boldsymbol); any parse error or undefined
+// command fails the snippet, since that input reports errors rather than guessing.
 //
 // That reader never throws on bad input: it fills a missing operand with an empty <mo> and
 // leaves an unclosed bracket open or drops it silently. So a snippet counts as broken when
@@ -16,6 +19,33 @@ const {AsciiMath} = require('mathjax-full/js/input/asciimath.js');
 const {liteAdaptor} = require('mathjax-full/js/adaptors/liteAdaptor.js');
 const {RegisterHTMLHandler} = require('mathjax-full/js/handlers/html.js');
 const {STATE} = require('mathjax-full/js/core/MathItem.js');
+
+const TEX_PACKAGES = ['base', 'ams', 'color', 'boldsymbol'];
+
+function texDocument() {
+  const {TeX} = require('mathjax-full/js/input/tex.js');
+  require('mathjax-full/js/input/tex/base/BaseConfiguration.js');
+  require('mathjax-full/js/input/tex/ams/AmsConfiguration.js');
+  require('mathjax-full/js/input/tex/color/ColorConfiguration.js');
+  require('mathjax-full/js/input/tex/boldsymbol/BoldsymbolConfiguration.js');
+  const tex = new TeX({
+    packages: TEX_PACKAGES,
+    formatError: (jax, err) => {
+      throw err;
+    },
+  });
+  return mathjax.document('', {InputJax: tex});
+}
+
+// A TeX error from the reader, or null; the tree of a TeX parse needs no further checks.
+function texProblem(doc, snippet) {
+  try {
+    doc.convert(snippet, {display: false, end: STATE.CONVERT});
+  } catch (e) {
+    return 'TeX error: ' + (e.message || String(e));
+  }
+  return null;
+}
 
 const OPEN_FENCES = new Set(['(', '[', '{', '\u2329', '\u27E8']);
 const CLOSE_FENCES = new Set([')', ']', '}', '\u232A', '\u27E9']);
@@ -75,7 +105,8 @@ function textProblem(s) {
 function main() {
   const adaptor = liteAdaptor();
   RegisterHTMLHandler(adaptor);
-  const doc = mathjax.document('', {InputJax: new AsciiMath()});
+  const tex = process.argv.includes('--tex');
+  const doc = tex ? texDocument() : mathjax.document('', {InputJax: new AsciiMath()});
 
   const input = require('fs').readFileSync(0, 'utf8');
   const lines = input.split('\n');
@@ -86,8 +117,8 @@ function main() {
   }
   for (let n = 0; n < lines.length; ++n) {
     const snippet = lines[n].replace(/\r$/, '');
-    let problem = snippet.trim() === '' ? 'empty snippet' : textProblem(snippet);
-    if (!problem) {
+    let problem = snippet.trim() === '' ? 'empty snippet' : tex ? texProblem(doc, snippet) : textProblem(snippet);
+    if (!problem && !tex) {
       try {
         problem = treeProblem(doc.convert(snippet, {display: false, end: STATE.CONVERT}));
       } catch (e) {
