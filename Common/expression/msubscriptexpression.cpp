@@ -1,8 +1,0 @@
-#include "expression/msubscriptexpression.h"
-
-#include "expression/mexpression.h"
-
-MMathObject* makeSubscriptObject(const MExpression&)
-{
-    return nullptr;
-}

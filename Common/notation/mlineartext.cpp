@@ -1,0 +1,949 @@
+// The linear-text reader (pre-pass, per-part normalisation, recursive splitter, function table,
+// limit phrase), the argument-list reader and evaluator, and the linear-text writer.
+#include "notation/mlineartext.h"
+
+#include "expression/mexpression.h"
+#include "expression/msyntaxcheck.h"
+#include "foundation/text/mscanning.h"
+#include "foundation/text/mtextutil.h"
+#include "values/mterm.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+thread_local int tReaderDepth = 0;
+
+class ReaderDepth
+{
+public:
+    ReaderDepth() { ++tReaderDepth; }
+    ~ReaderDepth() { --tReaderDepth; }
+    ReaderDepth(const ReaderDepth&) = delete;
+    ReaderDepth& operator=(const ReaderDepth&) = delete;
+    bool tooDeep() const { return tReaderDepth > kMaxLinearTextDepth; }
+};
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+std::string lowered(std::string s)
+{
+    for (char& c : s)
+        c = lowerAscii(c);
+    return s;
+}
+
+bool isLetterOrDigit(char c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c);
+}
+
+// Deepest nesting of round and of square brackets; deeper text is refused before any recursion, which
+// also keeps the parenthesis stripping of every part linear in the depth limit.
+int bracketDepth(const std::string& s)
+{
+    int round = 0;
+    int square = 0;
+    int deepest = 0;
+    for (const char c : s) {
+        if (c == '(')
+            deepest = std::max(deepest, ++round);
+        else if (c == ')')
+            --round;
+        else if (c == '[')
+            deepest = std::max(deepest, ++square);
+        else if (c == ']')
+            --square;
+    }
+    return deepest;
+}
+
+// Walks a text keeping the depth rules: top level means no open round or square bracket and not
+// inside a quoted stretch.
+class DepthScan
+{
+public:
+    // Call once per character, in order; answers whether that character is at top level.
+    bool step(char c)
+    {
+        if (c == '"') {
+            m_quoted = !m_quoted;
+            return false;
+        }
+        if (m_quoted)
+            return false;
+        switch (c) {
+        case '(':
+            ++m_round;
+            return false;
+        case ')':
+            --m_round;
+            return false;
+        case '[':
+            ++m_square;
+            return false;
+        case ']':
+            --m_square;
+            return false;
+        default:
+            return m_round == 0 && m_square == 0;
+        }
+    }
+
+private:
+    int m_round = 0;
+    int m_square = 0;
+    bool m_quoted = false;
+};
+
+std::vector<int> topLevelIndexes(const std::string& s, char ch)
+{
+    std::vector<int> found;
+    DepthScan scan;
+    for (int i = 0; i < int(s.size()); ++i)
+        if (scan.step(s[i]) && s[i] == ch)
+            found.push_back(i);
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pre-pass steps. Each one rebuilds the text in one pass; a quoted stretch is a subscript's own text
+// and passes through untouched.
+
+std::string removeSpaces(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    bool quoted = false;
+    int square = 0;
+    for (const char c : s) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == '[')
+            ++square;
+        else if (!quoted && c == ']')
+            --square;
+        if (c == ' ' && !quoted && square == 0)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+// A run of signs becomes one sign by the parity of its minus signs: "--" is "+", "++" is "+", and
+// also "-+" and "+-" are "-" (read literally, x-+3 would come out as x - 1 + 3).
+std::string collapseSigns(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    bool quoted = false;
+    const int n = int(s.size());
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c == '"')
+            quoted = !quoted;
+        if (quoted || (c != '+' && c != '-')) {
+            out += c;
+            continue;
+        }
+        int minus = 0;
+        int j = i;
+        for (; j < n && (s[j] == '+' || s[j] == '-'); ++j)
+            minus += s[j] == '-';
+        out += (minus % 2) ? '-' : '+';
+        i = j - 1;
+    }
+    return out;
+}
+
+std::string dropUnaryPlus(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    bool quoted = false;
+    for (const char c : s) {
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted && c == '+'
+            && (out.empty() || out.back() == '*' || out.back() == '/' || out.back() == '^'))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+// The letter run that ends at the end of out, when it is exactly one named symbol ("pi", "theta"):
+// its length, else 0.
+int trailingSymbolName(const std::string& out)
+{
+    int k = int(out.size());
+    while (k > 0 && isAsciiLetter(out[size_t(k - 1)]))
+        --k;
+    const int run = int(out.size()) - k;
+    if (run < 2)
+        return 0;
+    MVariableEntry entry;
+    int length = 0;
+    const std::string letters = out.substr(size_t(k));
+    if (matchSymbolName(letters.c_str(), entry, length) && length == run)
+        return run;
+    return 0;
+}
+
+// 12^3 -> (12)^3, 3x^2 -> 3(x)^2, so that the sign and coefficient stay outside the power. A named
+// symbol is wrapped whole: 2pi^2 -> 2(pi)^2, where one letter would give 2p(i)^2 = -2p.
+std::string wrapPowerBases(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 8);
+    bool quoted = false;
+    const int n = int(s.size());
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c == '"')
+            quoted = !quoted;
+        if (quoted || c != '^' || i < 2 || s[i - 1] == ')') {
+            out += c;
+            continue;
+        }
+        const char before = s[i - 1];
+        if (isAsciiDigit(before)) {
+            size_t k = out.size();
+            while (k > 0 && (isAsciiDigit(out[k - 1]) || out[k - 1] == '.'))
+                --k;
+            out.insert(k, 1, '(');
+            out += ')';
+        } else if (isAsciiLetter(before)) {
+            const int symbol = trailingSymbolName(out);
+            out.insert(out.size() - size_t(symbol > 0 ? symbol : 1), 1, '(');
+            out += ')';
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Length of the function name that starts a call at p (the letters before its "("), else 0.
+int functionCallAt(const std::string& s, int p)
+{
+    if (!isAsciiLetter(s[size_t(p)]) || !startsWithFunctionCall(s.c_str() + p))
+        return 0;
+    int j = p;
+    while (j < int(s.size()) && isAsciiLetter(s[size_t(j)]))
+        ++j;
+    return j - p;
+}
+
+std::string starBeforeFunctionCall(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 8);
+    bool quoted = false;
+    const int n = int(s.size());
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c == '"')
+            quoted = !quoted;
+        out += c;
+        if (!quoted && isAsciiDigit(c) && n - i - 1 >= 4 && functionCallAt(s, i + 1) > 0)
+            out += '*';
+    }
+    return out;
+}
+
+std::string starBetweenGroups(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 8);
+    bool quoted = false;
+    const int n = int(s.size());
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c == '"')
+            quoted = !quoted;
+        out += c;
+        if (!quoted && c == ')' && i + 1 < n && s[i + 1] == '(')
+            out += '*';
+    }
+    return out;
+}
+
+// x(y+1) -> x*(y+1); a function call's own "(" is skipped, so xsin(x) stays (and does not read).
+std::string starBeforeGroup(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 8);
+    bool quoted = false;
+    const int n = int(s.size());
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted) {
+            const int name = functionCallAt(s, i);
+            if (name > 0) {
+                out.append(s, size_t(i), size_t(name + 1));
+                i += name;
+                continue;
+            }
+        }
+        out += c;
+        if (!quoted && isLetterOrDigit(c) && i + 1 < n && s[i + 1] == '(')
+            out += '*';
+    }
+    return out;
+}
+
+std::string starAfterGroup(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 8);
+    bool quoted = false;
+    const int n = int(s.size());
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c == '"')
+            quoted = !quoted;
+        out += c;
+        if (!quoted && c == ')' && i + 1 < n && isLetterOrDigit(s[i + 1]))
+            out += '*';
+    }
+    return out;
+}
+
+// a-b -> a+-b, so that a difference splits as a sum; x^-2, (-3) and 2*-x keep their minus.
+std::string plusBeforeMinus(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 8);
+    bool quoted = false;
+    for (const char c : s) {
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted && c == '-' && !out.empty() && !std::strchr("^(+/*", out.back()))
+            out += '+';
+        out += c;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The splitter
+
+struct FunctionEntry
+{
+    const char* name;
+    int kind;
+    int minArgs;
+    int maxArgs;
+};
+
+const FunctionEntry kFunctionTable[] = {
+    {"abs", MExpression::Absolute, 1, 1},
+    {"root", MExpression::Root, 2, 2},
+    {"log", MExpression::Log, 2, 2},
+    {"compose", MExpression::Composition, 2, 1000},
+    {"sin", MExpression::Sin, 1, 1},
+    {"cos", MExpression::Cos, 1, 1},
+    {"tan", MExpression::Tan, 1, 1},
+    {"sec", MExpression::Sec, 1, 1},
+    {"csc", MExpression::Csc, 1, 1},
+    {"cot", MExpression::Cot, 1, 1},
+    {"asin", MExpression::ArcSin, 1, 1},
+    {"arcsin", MExpression::ArcSin, 1, 1},
+    {"acos", MExpression::ArcCos, 1, 1},
+    {"arccos", MExpression::ArcCos, 1, 1},
+    {"atan", MExpression::ArcTan, 1, 1},
+    {"arctan", MExpression::ArcTan, 1, 1},
+    {"asec", MExpression::ArcSec, 1, 1},
+    {"arcsec", MExpression::ArcSec, 1, 1},
+    {"acsc", MExpression::ArcCsc, 1, 1},
+    {"arccsc", MExpression::ArcCsc, 1, 1},
+    {"acot", MExpression::ArcCot, 1, 1},
+    {"arccot", MExpression::ArcCot, 1, 1},
+    {"lagrange", MExpression::PrimeNotation, 2, 3},
+    {"leibniz", MExpression::LeibnizNotation, 2, 3},
+    {"int", MExpression::GreatestInteger, 1, 1},
+    {"floor", MExpression::GreatestInteger, 1, 1},
+    {"factorial", MExpression::Factorial, 1, 1},
+    {"perm", MExpression::Permutations, 2, 2},
+    {"comb", MExpression::Combinations, 2, 2},
+    {"norm", MExpression::Norm, 1, 1},
+};
+
+const FunctionEntry* findFunction(const std::string& name)
+{
+    for (const FunctionEntry& f : kFunctionTable)
+        if (name == f.name)
+            return &f;
+    return nullptr;
+}
+
+void makeIllegal(MExpression& node)
+{
+    node = MExpression();
+    node.clear();
+}
+
+void readPart(MExpression& node, const std::string& text);
+
+void appendPart(MExpression& node, const std::string& text)
+{
+    auto* child = new MExpression;
+    readPart(*child, text);
+    node.appendChild(child);
+}
+
+// Sum or product of every top-level part; an empty part is the illegal node, not 0 ("x*" must not
+// quietly become x times 0).
+void readChain(MExpression& node, int kind, const std::string& text, const std::vector<int>& cuts)
+{
+    node = MExpression();
+    node.setKind(kind);
+    node.reserveChildren(int(cuts.size()) + 1);
+    int start = 0;
+    for (const int cut : cuts) {
+        appendPart(node, text.substr(size_t(start), size_t(cut - start)));
+        start = cut + 1;
+    }
+    appendPart(node, text.substr(size_t(start)));
+}
+
+void readBinary(MExpression& node, int kind, const std::string& text, int cut)
+{
+    readChain(node, kind, text, std::vector<int> {cut});
+}
+
+// Applies what operation 605 does to a freshly read part: leaves normalised, sums and products flat.
+void normalizeLeavesAndFlatten(MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        e.termRef().normalize(605);
+        return;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        normalizeLeavesAndFlatten(*e.child(i));
+    e.flatten();
+}
+
+__attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::string& text, int open)
+{
+    const std::string name = lowered(text.substr(0, size_t(open)));
+    const CString call(text.c_str());
+    if (const FunctionEntry* f = findFunction(name)) {
+        node = MExpression();
+        node.parseFunctionArguments(f->kind, call, f->minArgs, f->maxArgs);
+        return true;
+    }
+    const int length = int(text.size());
+    if (name == "lim") {
+        node = MExpression();
+        if (!node.parseFunctionArguments(MExpression::Limit, call, 3, 4)) {
+            if (length >= 22)
+                parseVerbalLimit(node, text.c_str());
+            else
+                makeIllegal(node);
+        }
+        return true;
+    }
+    if (name == "ln" && length >= 5) {
+        MExpression argument;
+        if (!argument.parseFunctionArguments(MExpression::Log, call, 1, 1)) {
+            makeIllegal(node);
+            return true;
+        }
+        node = MExpression();
+        node.setKind(MExpression::Log);
+        node.appendChild(new MExpression(MTerm("e")));
+        node.appendChild(argument.takeChild(0));
+        node.markRaw();
+        return true;
+    }
+    if (name == "sqrt" && length >= 7) {
+        MExpression argument;
+        if (!argument.parseFunctionArguments(MExpression::Root, call, 1, 1)) {
+            makeIllegal(node);
+            return true;
+        }
+        node = MExpression();
+        node.setKind(MExpression::Root);
+        node.appendChild(new MExpression(2));
+        node.appendChild(argument.takeChild(0));
+        node.markRaw();
+        return true;
+    }
+    // Determinants, evaluations, integrals and vectors hold attached objects that do not exist yet.
+    if ((name == "det" && length >= 10) || (name == "eval" && length >= 9)
+        || (name == "integral" && length >= 8) || (name == "vector" && length >= 9)) {
+        makeIllegal(node);
+        return true;
+    }
+    return false;
+}
+
+// Kept out of the splitter's frame, which every level of nesting repeats on the stack.
+__attribute__((noinline)) void readTermLeaf(MExpression& node, const std::string& text)
+{
+    // A lone minus is what is left of an empty operand ("x-", "x*-").
+    MTerm term;
+    if (text == "-" || !parseTerm(term, text.c_str())) {
+        makeIllegal(node);
+        return;
+    }
+    node = MExpression(term);
+}
+
+// One split step on a part that has been through the pre-pass.
+void splitPart(std::string& text, MExpression& node)
+{
+    normalizeLinearPart(text);
+    // A "+" left in front once the parentheses around it are gone is a unary plus.
+    if (!text.empty() && text[0] == '+')
+        text.erase(0, 1);
+    if (text.empty()) {
+        makeIllegal(node);
+        return;
+    }
+    std::vector<int> cuts = topLevelIndexes(text, '+');
+    if (!cuts.empty()) {
+        readChain(node, MExpression::Sum, text, cuts);
+        return;
+    }
+    cuts = topLevelIndexes(text, '*');
+    if (!cuts.empty()) {
+        readChain(node, MExpression::Product, text, cuts);
+        return;
+    }
+    cuts = topLevelIndexes(text, '/');
+    if (!cuts.empty()) {
+        readBinary(node, MExpression::Quotient, text, cuts.back());
+        return;
+    }
+    cuts = topLevelIndexes(text, '^');
+    if (!cuts.empty()) {
+        readBinary(node, MExpression::Power, text, cuts.front());
+        return;
+    }
+    const size_t open = text.find('(');
+    if (text.back() == ')' && open != std::string::npos && open >= 1
+        && readFunctionCall(node, text, int(open)))
+        return;
+    // Matrices, summations, evaluations and integrals are the bracketed forms; none is built yet.
+    if (text[0] == '[') {
+        makeIllegal(node);
+        return;
+    }
+    readTermLeaf(node, text);
+}
+
+// One reader call on a part; an empty part is illegal (the entry alone reads "" as 0).
+void readPart(MExpression& node, const std::string& text)
+{
+    const ReaderDepth depth;
+    if (depth.tooDeep() || text.empty() || !isWellFormedInput(text.c_str())
+        || bracketDepth(text) > kMaxLinearTextDepth) {
+        makeIllegal(node);
+        return;
+    }
+    std::string work = text;
+    normalizeLinearText(work);
+    splitPart(work, node);
+    node.flatten();
+    node.markRaw();
+}
+
+// The writer, into one growable buffer.
+void writeNode(const MExpression& e, std::string& out, int depth);
+
+void writeChild(const MExpression& e, int i, std::string& out, int depth)
+{
+    if (const MExpression* c = e.child(i))
+        writeNode(*c, out, depth + 1);
+}
+
+void writeJoined(const MExpression& e, const char* separator, std::string& out, int depth)
+{
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (i > 0)
+            out += separator;
+        writeChild(e, i, out, depth);
+    }
+}
+
+const char* const kTrigNames[] = {"sin", "cos", "tan", "csc", "sec", "cot"};
+
+const char* trigName(int kind)
+{
+    const int index = trigNameIndex(kind);
+    return (index >= 0 && index < 6) ? kTrigNames[index] : "?";
+}
+
+// A term leaf with a non-negative real coefficient and no variables but pi and e.
+bool isPlainConstantBase(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& t = e.term();
+    return t.isConstant(false, false) && !t.isImaginary() && !t.coefficientRef().isNegative();
+}
+
+bool hasChildren(const MExpression& e, int count)
+{
+    return e.childCount() == count;
+}
+
+void writeNode(const MExpression& e, std::string& out, int depth)
+{
+    static const char kIllegal[] = "Illegal expression 62.7";
+    // Trees from the reader and the record reader are far shallower; a deeper one is program-built.
+    if (depth > MExpression::maxReadDepth) {
+        out += kIllegal;
+        return;
+    }
+    const int kind = e.kind();
+    switch (kind) {
+    case MExpression::Sum:
+        out += '(';
+        writeJoined(e, " + ", out, depth);
+        out += ')';
+        return;
+    case MExpression::Product:
+        out += '(';
+        writeJoined(e, " * ", out, depth);
+        out += ')';
+        return;
+    case MExpression::Quotient:
+        out += '(';
+        writeJoined(e, " / ", out, depth);
+        out += ')';
+        return;
+    case MExpression::Power: {
+        if (!hasChildren(e, 2))
+            break;
+        const MExpression& base = *e.child(0);
+        const MExpression& exponent = *e.child(1);
+        out += '(';
+        if (base.kind() == MExpression::Sum || isPlainConstantBase(base)) {
+            writeNode(base, out, depth + 1);
+            out += " ^ ";
+        } else {
+            out += '(';
+            writeNode(base, out, depth + 1);
+            out += ") ^ ";
+        }
+        if (exponent.kind() == MExpression::TermLeaf || exponent.kind() == MExpression::Sum) {
+            writeNode(exponent, out, depth + 1);
+        } else {
+            out += '(';
+            writeNode(exponent, out, depth + 1);
+            out += ')';
+        }
+        out += ')';
+        return;
+    }
+    case MExpression::TermLeaf:
+        out += e.term().text().constData();
+        return;
+    case MExpression::Absolute:
+        if (!hasChildren(e, 1))
+            break;
+        out += '|';
+        writeChild(e, 0, out, depth);
+        out += '|';
+        return;
+    case MExpression::Root:
+    case MExpression::Log:
+    case MExpression::Permutations:
+    case MExpression::Combinations: {
+        if (!hasChildren(e, 2))
+            break;
+        const char* name = kind == MExpression::Root ? "root("
+            : kind == MExpression::Log               ? "log("
+            : kind == MExpression::Permutations      ? "perm("
+                                                     : "comb(";
+        out += name;
+        writeJoined(e, ", ", out, depth);
+        out += ')';
+        return;
+    }
+    case MExpression::Sin:
+    case MExpression::Cos:
+    case MExpression::Tan:
+    case MExpression::Sec:
+    case MExpression::Csc:
+    case MExpression::Cot:
+        if (!hasChildren(e, 1))
+            break;
+        out += trigName(kind);
+        out += '(';
+        writeChild(e, 0, out, depth);
+        out += ')';
+        return;
+    case MExpression::ArcSin:
+    case MExpression::ArcCos:
+    case MExpression::ArcTan:
+    case MExpression::ArcSec:
+    case MExpression::ArcCsc:
+    case MExpression::ArcCot:
+        if (!hasChildren(e, 1))
+            break;
+        out += 'a';
+        out += trigName(MExpression::inverseTrigKind(kind));
+        out += '(';
+        writeChild(e, 0, out, depth);
+        out += ')';
+        return;
+    case MExpression::Limit:
+        if (e.childCount() < 3 || e.childCount() > 4)
+            break;
+        out += "lim(";
+        writeChild(e, 0, out, depth);
+        out += " --> ";
+        writeChild(e, 1, out, depth);
+        if (e.isLimitFromLeft())
+            out += " from the left";
+        else if (e.isLimitFromRight())
+            out += " from the right";
+        out += " of ";
+        writeChild(e, 2, out, depth);
+        out += ')';
+        return;
+    case MExpression::Composition:
+    case MExpression::PrimeNotation:
+    case MExpression::LeibnizNotation:
+        if (e.childCount() < 1)
+            break;
+        out += kind == MExpression::Composition  ? "compose("
+            : kind == MExpression::PrimeNotation ? "lagrange("
+                                                 : "leibniz(";
+        writeJoined(e, ", ", out, depth);
+        out += ')';
+        return;
+    case MExpression::GreatestInteger:
+    case MExpression::Factorial:
+    case MExpression::Norm:
+        if (!hasChildren(e, 1))
+            break;
+        out += kind == MExpression::GreatestInteger ? "int("
+            : kind == MExpression::Factorial        ? "factorial("
+                                                    : "norm(";
+        writeChild(e, 0, out, depth);
+        out += ')';
+        return;
+    case MExpression::Illegal:
+        break;
+    default:
+        // Matrices, summations, evaluations, integrals and vectors write their attached object's
+        // text once those objects exist.
+        out += "UNKNOWN TYPE OF NODE.  E6656.";
+        return;
+    }
+    // The illegal node, and a node whose children do not fit its kind.
+    out += kIllegal;
+}
+
+// Replaces every occurrence, left to right, in one pass.
+std::string replaceAll(const std::string& s, const char* from, const char* to)
+{
+    const size_t n = std::strlen(from);
+    std::string out;
+    out.reserve(s.size());
+    size_t start = 0;
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, start)) {
+        out.append(s, start, at - start);
+        out += to;
+        start = at + n;
+    }
+    out.append(s, start, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void normalizeLinearText(std::string& text)
+{
+    text = removeSpaces(text);
+    text = collapseSigns(text);
+    text = dropUnaryPlus(text);
+    text = wrapPowerBases(text);
+    text = starBeforeFunctionCall(text);
+    text = starBetweenGroups(text);
+    text = starBeforeGroup(text);
+    text = starAfterGroup(text);
+    text = plusBeforeMinus(text);
+}
+
+void normalizeLinearPart(std::string& text)
+{
+    // Bounded: the reader refuses text nested deeper than the depth limit before it gets here.
+    while (text.size() >= 2 && isWrappedInParentheses(text.c_str()))
+        text = text.substr(1, text.size() - 2);
+
+    std::string out;
+    out.reserve(text.size() + 8);
+    bool quoted = false;
+    const int n = int(text.size());
+    for (int i = 0; i < n; ++i) {
+        const char c = text[size_t(i)];
+        if (c == '"')
+            quoted = !quoted;
+        out += c;
+        // After "/" the negated group is the whole denominator: x/-sin(x) read as (x/-1)*sin(x) would
+        // multiply by sin(x) instead of dividing.
+        if (quoted || c != '-' || (i > 0 && (text[size_t(i - 1)] == '^' || text[size_t(i - 1)] == '/'))
+            || i + 1 >= n)
+            continue;
+        const char next = text[size_t(i + 1)];
+        bool negateGroup = next == '(' || next == '[';
+        if (!negateGroup) {
+            int j = i + 1;
+            while (j < n && isAsciiLetter(text[size_t(j)]))
+                ++j;
+            negateGroup = j > i + 1 && j < n && text[size_t(j)] == '('
+                && isFunctionName(CString(text.substr(size_t(i + 1), size_t(j - i - 1)).c_str()));
+        }
+        // -(x+1) -> -1*(x+1) and -(2)^2 -> -1*(2)^2, so that -2^2 reads as -(2^2).
+        if (negateGroup)
+            out += "1*";
+    }
+    text = std::move(out);
+}
+
+void readLinearText(MExpression& out, const char* text)
+{
+    out = MExpression();
+    if (!text || !*text)
+        return;
+    readPart(out, std::string(text));
+}
+
+MExpression* parseLinearText(const CString& text)
+{
+    auto* e = new MExpression;
+    readLinearText(*e, text.constData());
+    if (!e->isValid()) {
+        delete e;
+        return nullptr;
+    }
+    return e;
+}
+
+MExpression::MExpression(const char* text)
+    : MExpression()
+{
+    readLinearText(*this, text);
+}
+
+void parseVerbalLimit(MExpression& out, const char* text)
+{
+    CString t(text ? text : "");
+    t.trim(' ');
+    if (t.length() >= 2 && t[0] == '[' && t[t.length() - 1] == ']')
+        t = t.substring(1, t.length() - 2);
+    static const char* const kKeywords[] = {"as", "approaches", "of"};
+    MExpression limit;
+    limit.setKind(MExpression::Limit);
+    for (const char* keyword : kKeywords) {
+        int open = 0;
+        int close = 0;
+        if (!findKeywordBrackets(t, CString(keyword), open, close, -1)) {
+            makeIllegal(out);
+            return;
+        }
+        auto* part = new MExpression;
+        readPart(*part, std::string(t.constData() + open + 1, size_t(close - open - 1)));
+        if (!part->isLegal()) {
+            delete part;
+            makeIllegal(out);
+            return;
+        }
+        normalizeLeavesAndFlatten(*part);
+        limit.appendChild(part);
+    }
+    CString lower(t);
+    lower.toLowerCase();
+    if (lower.contains("fromtheleft"))
+        limit.appendChild(new MExpression(-1));
+    else if (lower.contains("fromtheright"))
+        limit.appendChild(new MExpression(1));
+    limit.markRaw();
+    out = std::move(limit);
+}
+
+bool parseExpressionList(const CString& text, std::vector<MExpression>& out, CString& error, int displayCode)
+{
+    out.clear();
+    CStringArray pieces;
+    CString splitError;
+    splitArgumentList(text, pieces, splitError);
+    if (pieces.isEmpty() || !splitError.isEmpty()) {
+        error = "Function parameter required";
+        return false;
+    }
+    out.reserve(size_t(pieces.count()));
+    for (int i = 0; i < pieces.count(); ++i) {
+        MExpression e(pieces[i].constData());
+        if (!e.isValid()) {
+            error = formatString("Invalid expression '%s'", pieces[i].constData());
+            out.clear();
+            return false;
+        }
+        e.setDisplayOption(displayCode, false);
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+bool approximateExpressions(const std::vector<MExpression>& list, std::vector<double>& out, CString& error)
+{
+    out.clear();
+    if (list.empty())
+        return false;
+    out.reserve(list.size());
+    for (const MExpression& e : list) {
+        double v = 0.0;
+        if (!e.evaluate(v, 0, 0.0) || !std::isfinite(v)) {
+            error = formatString("Could not approximate %s", e.toLinearText().constData());
+            out.clear();
+            return false;
+        }
+        out.push_back(v);
+    }
+    return true;
+}
+
+bool parseAndApproximateList(const CString& text, std::vector<double>& out, CString& error, int displayCode)
+{
+    out.clear();
+    std::vector<MExpression> list;
+    if (!parseExpressionList(text, list, error, displayCode))
+        return false;
+    return approximateExpressions(list, out, error);
+}
+
+void MExpression::writeLinearText(CString& out) const
+{
+    std::string text;
+    writeNode(*this, text, 0);
+    out = CString(text.c_str());
+}
+
+CString MExpression::toLinearText() const
+{
+    std::string text;
+    writeNode(*this, text, 0);
+    text = replaceAll(text, "+ -", "- ");
+    text = replaceAll(text, "* (", "(");
+    if (isWrappedInParentheses(text.c_str()))
+        text = text.substr(1, text.size() - 2);
+    return CString(text.c_str());
+}
