@@ -48,6 +48,11 @@ public:
     // colour 0x00BBGGRR, opaque; penStyleCode as setLineStyle takes it.
     MElementStyle(int colour, int width, int penStyleCode);
     MElementStyle(const QColor& colour, int width, int penStyleCode);
+    // Without this, Qt::red would pick the int overload and become the colour value 7.
+    MElementStyle(Qt::GlobalColor colour, int width, int penStyleCode)
+        : MElementStyle(QColor(colour), width, penStyleCode)
+    {
+    }
     MElementStyle(const MElementStyle& other);
     MElementStyle& operator=(const MElementStyle& other);
 

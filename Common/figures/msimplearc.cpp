@@ -3,6 +3,7 @@
 #include "figures/mfiguredata.h"
 #include "figures/mfigurepoints.h"
 #include "figures/msimplelinesegment.h"
+#include "figures/mstrokepen.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mnumericutil.h"
 #include "foundation/objects/carchive.h"
@@ -162,7 +163,7 @@ MIntPoint MSimpleArc::paint(QPainter* painter, const MIntPoint* origin, bool mea
         const int start16 = roundToInt(m_start * 16);
         const int span16 = roundToInt((m_end - m_start) * 16);
         painter->save();
-        painter->setPen(style.pen());
+        painter->setPen(strokePen(painter, style, QRectF(left, top - 2 * r, 2 * r, 2 * r)));
         painter->setBrush(Qt::NoBrush);
         // Qt's angles run counter-clockwise on a y-down device: flip to the y-up page.
         painter->scale(1, -1);

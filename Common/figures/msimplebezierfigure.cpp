@@ -2,6 +2,7 @@
 
 #include "figures/mbezierfit.h"
 #include "figures/mfiguredata.h"
+#include "figures/mstrokepen.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/carchive.h"
 #include "values/mgeometryutil.h"
@@ -58,7 +59,8 @@ MIntPoint MSimpleBezierFigure::paint(QPainter* painter, const MIntPoint* origin,
             path.cubicTo(m_points[k + 1].toQPointF() + offset, m_points[k + 2].toQPointF() + offset,
                 m_points[k + 3].toQPointF() + offset);
         }
-        painter->strokePath(path, style.pen());
+        painter->strokePath(
+            path, strokePen(painter, style, pointExtent(m_points.data(), m_points.size(), o.x, o.y)));
     }
     return size();
 }

@@ -3,6 +3,7 @@
 #include "figures/mfiguredata.h"
 #include "figures/mfigurepoints.h"
 #include "figures/msimplelinesegment.h"
+#include "figures/mstrokepen.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/carchive.h"
 #include "values/mgeometryutil.h"
@@ -90,7 +91,8 @@ MIntPoint MSimpleCircle::paint(QPainter* painter, const MIntPoint* origin, bool 
     if (!measureOnly && painter) {
         const MIntPoint o = origin ? *origin : MIntPoint();
         const double x = o.x + m_centre.x, y = o.y + m_centre.y;
-        const QPen pen = style.pen();
+        const QPen pen
+            = strokePen(painter, style, QRectF(x - m_radius, y - m_radius, 2 * m_radius, 2 * m_radius));
         double r = m_radius;
         if (2 * r < pen.width())
             r = pen.width() / 2;

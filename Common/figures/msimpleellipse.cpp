@@ -3,6 +3,7 @@
 #include "figures/mfiguredata.h"
 #include "figures/mfigurepoints.h"
 #include "figures/msimplelinesegment.h"
+#include "figures/mstrokepen.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mnumericutil.h"
 #include "foundation/objects/carchive.h"
@@ -99,13 +100,14 @@ MIntPoint MSimpleEllipse::paint(QPainter* painter, const MIntPoint* origin, bool
     const MIntPoint o = origin ? *origin : MIntPoint();
     const QPointF offset(o.x, o.y);
     const MPoint* P = m_points.data();
+    const QPen pen = strokePen(painter, style, pointExtent(P, kPointCount, o.x, o.y));
     if (exporting) {
         // Exported pictures get true ellipses where the shape allows, which the readers draw smoothly.
         const double dB = distanceBetween(P[0], P[6]), dA = distanceBetween(P[3], P[9]);
         const QPointF c = QPointF((P[0].x + P[6].x) / 2, (P[0].y + P[6].y) / 2) + offset;
         auto drawTrue = [&](double rx, double ry) {
             painter->save();
-            painter->setPen(style.pen());
+            painter->setPen(pen);
             painter->setBrush(Qt::NoBrush);
             painter->drawEllipse(c, rx, ry);
             painter->restore();
@@ -131,7 +133,7 @@ MIntPoint MSimpleEllipse::paint(QPainter* painter, const MIntPoint* origin, bool
     QPainterPath path(P[0].toQPointF() + offset);
     for (int i = 1; i + 2 < kPointCount; i += 3)
         path.cubicTo(P[i].toQPointF() + offset, P[i + 1].toQPointF() + offset, P[i + 2].toQPointF() + offset);
-    painter->strokePath(path, style.pen());
+    painter->strokePath(path, pen);
     return size();
 }
 

@@ -2,6 +2,7 @@
 
 #include "figures/mfiguredata.h"
 #include "figures/mfigurepoints.h"
+#include "figures/mstrokepen.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mnumericutil.h"
 #include "foundation/objects/carchive.h"
@@ -102,7 +103,8 @@ MIntPoint MSimpleLineSegment::paint(QPainter* painter, const MIntPoint* origin, 
     if (!measureOnly && painter) {
         const MIntPoint o = origin ? *origin : MIntPoint();
         const QPen saved = painter->pen();
-        painter->setPen(style.pen());
+        const MPoint ends[2] = {m_start, m_end};
+        painter->setPen(strokePen(painter, style, pointExtent(ends, 2, o.x, o.y)));
         const QLine line(clampToInt(qint64(o.x) + truncToInt(m_start.x)),
             clampToInt(qint64(o.y) + truncToInt(m_start.y)), clampToInt(qint64(o.x) + truncToInt(m_end.x)),
             clampToInt(qint64(o.y) + truncToInt(m_end.y)));

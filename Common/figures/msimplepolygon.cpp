@@ -2,6 +2,7 @@
 
 #include "figures/mfiguredata.h"
 #include "figures/mfigurepoints.h"
+#include "figures/mstrokepen.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/carchive.h"
 
@@ -67,7 +68,7 @@ MIntPoint MSimplePolygon::paint(QPainter* painter, const MIntPoint* origin, bool
         for (const MPoint& p : m_points)
             corners.append(QPointF(o.x + p.x, o.y + p.y));
         painter->save();
-        painter->setPen(style.pen());
+        painter->setPen(strokePen(painter, style, pointExtent(m_points.data(), m_points.size(), o.x, o.y)));
         if (m_filled)
             painter->setBrush(style.brush());
         else

@@ -1,5 +1,6 @@
 #include "figures/msimplepolyline.h"
 
+#include "figures/mstrokepen.h"
 #include "foundation/objects/carchive.h"
 #include "values/mgeometryutil.h"
 
@@ -32,7 +33,7 @@ MIntPoint MSimplePolyLine::paint(QPainter* painter, const MIntPoint* origin, boo
         for (size_t i = 0; i < n; ++i)
             m_cache[i] = QPointF(o.x + m_points[i].x, o.y + m_points[i].y);
         painter->save();
-        painter->setPen(style.pen());
+        painter->setPen(strokePen(painter, style, pointExtent(m_points.data(), n, o.x, o.y)));
         painter->setBrush(Qt::NoBrush);
         painter->drawPolyline(m_cache.data(), int(n));
         painter->restore();

@@ -12,6 +12,7 @@
 #include "figures/msimplelinesegment.h"
 #include "figures/msimplepolygon.h"
 #include "figures/msimplepolyline.h"
+#include "figures/mstrokepen.h"
 #include "foundation/text/msymbolmode.h"
 
 #include "testsupport.h"
@@ -520,4 +521,29 @@ TEST(FigurePainting, WorkerThreadsPaintIntoImagesWhileTheExportFlagFlips)
     reference.paint(*scene);
     for (const QImage& image : images)
         EXPECT_TRUE(closeImages(image, reference.image));
+}
+
+TEST(FigurePainting, EndlessDashesAreDrawnSolid)
+{
+    // A damaged document's far-away point would take the dash stroker practically forever.
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setWindow(0, 0, 14400, -14400);
+    painter.setViewport(0, 0, 100, 100);
+    MElementStyle dashed(0, 10, MElementStyle::DashLine);
+    EXPECT_EQ(strokePen(&painter, dashed, QRectF(0, 0, 1000, 5)).style(), Qt::DashLine);
+    EXPECT_EQ(strokePen(&painter, dashed, QRectF(-1e12, 0, 2e12, 5)).style(), Qt::SolidLine);
+    EXPECT_EQ(strokePen(&painter, dashed, QRectF(0, 0, qInf(), 5)).style(), Qt::SolidLine);
+    EXPECT_EQ(strokePen(&painter, MElementStyle(0, 10, 0), QRectF(-1e12, 0, 2e12, 5)).style(), Qt::SolidLine);
+    // The limit counts dashes on the device, at least a pixel each: here 144 twips.
+    const double limit = kMaxDashesPerStroke * 144;
+    EXPECT_EQ(strokePen(&painter, dashed, QRectF(0, 0, limit * 0.9, 0)).style(), Qt::DashLine);
+    EXPECT_EQ(strokePen(&painter, dashed, QRectF(0, 0, limit * 1.1, 0)).style(), Qt::SolidLine);
+
+    // Painting goes through it (a dotted ellipse this size never finished before).
+    painter.end();
+    auto huge = MSimpleEllipse::create(MPoint(0, 0), 1e300, 10);
+    huge->style.setLineStyle(MElementStyle::DotLine);
+    Canvas canvas(0, 1000, 1000, 1000, 0.1);
+    canvas.paint(*huge);
 }

@@ -162,6 +162,7 @@ TEST(ElementStyle, ColoursAndNames)
     EXPECT_EQ(style.pen().color().alpha(), 128);
     EXPECT_EQ(style.brush().color(), QColor(255, 0, 0, 128));
 
+    EXPECT_EQ(MElementStyle(Qt::red, 10, 0).colorName(), CString("Red"));
     const MElementStyle qt(QColor(1, 2, 3, 4), 7, 1);
     EXPECT_EQ(qt.colorValue(), 0x030201);
     EXPECT_EQ(qt.alpha(), 4);
