@@ -1,7 +1,7 @@
 #include "expression/mexpression.h"
 
 #include "expression/mintegerpolynomial.h"
-#include "expression/msubscriptexpression.h"
+#include "expression/mmathobject.h"
 
 #include <cmath>
 #include <utility>
@@ -111,7 +111,7 @@ MExpression::MExpression(const MIntegerPolynomial& polynomial, char letter, bool
 }
 
 MExpression::MExpression(char letter, const MExpression& subscript, int exponent)
-    : m_term(MNumber(1), MVariableEntry(letter, exponent, makeSubscriptObject(subscript)))
+    : m_term(MNumber(1), MVariableEntry(letter, exponent, new MMathObject(subscript)))
     , m_state(NormalRaw)
 {
 }
@@ -314,17 +314,30 @@ MExpression MExpression::operator^(const MExpression& b) const
     return binaryNode(Power, *this, b);
 }
 
+// The result of this + b (or this / b) taken over, without copying this node: it moves into the
+// new first child, and the node itself takes the default node's options.
+void MExpression::wrapWith(int kind, const MExpression& b)
+{
+    auto* second = new MExpression(b); // b may be this node or lie inside it
+    auto* first = new MExpression;
+    first->takeOver(*this);
+    const MExpression defaults;
+    defaults.copyFieldsTo(*this, false);
+    m_kind = kind;
+    m_children.append(first);
+    m_children.append(second);
+    markRaw();
+}
+
 MExpression& MExpression::operator+=(const MExpression& b)
 {
-    MExpression r = *this + b;
-    takeOver(r);
+    wrapWith(Sum, b);
     return *this;
 }
 
 MExpression& MExpression::operator/=(const MExpression& b)
 {
-    MExpression r = *this / b;
-    takeOver(r);
+    wrapWith(Quotient, b);
     return *this;
 }
 

@@ -341,6 +341,7 @@ private:
     MExpression(const MExpression& other, ShallowCopy);
     void appendChildCopiesTo(MExpression& target) const;
     void copyFieldsTo(MExpression& target, bool withTerm) const;
+    void wrapWith(int kind, const MExpression& b);
     void deleteChildren();
 
     qint32 m_kind = TermLeaf;

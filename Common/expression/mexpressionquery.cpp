@@ -64,9 +64,19 @@ bool isRealConstantLeaf(const MExpression* e)
     return isLeaf(e) && e->term().isConstant(true, true) && !e->term().isImaginary();
 }
 
+// Raw terms (typed text, builders) still hold i as a variable and unreduced coefficients.
+MNumber coefficientOf(const MTerm& t)
+{
+    if (t.isNormalized())
+        return t.coefficient();
+    MTerm n(t);
+    n.normalize();
+    return n.coefficient();
+}
+
 bool coefficientIsOne(const MTerm& t)
 {
-    return t.coefficientRef().isInteger(1);
+    return coefficientOf(t).isInteger(1);
 }
 
 } // namespace
@@ -324,7 +334,16 @@ bool MExpression::isConstantLeaf(bool piIsConstant, bool eIsConstant) const
 
 bool MExpression::toInteger(int& out) const
 {
-    if (m_kind != TermLeaf || !m_term.isConstant(false, false) || m_term.isImaginary())
+    if (m_kind != TermLeaf)
+        return false;
+    // A subscripted variable never folds away, and normalising to find that out would compare the
+    // subscripts.
+    const MVariableList& raw = m_term.variables();
+    for (int i = 0; i < raw.count(); ++i) {
+        if (raw.entryAt(i).hasSubscript() && raw.entryAt(i).exponent() != 0)
+            return false;
+    }
+    if (!m_term.isConstant(false, false) || m_term.isImaginary())
         return false;
     MNumber c = m_term.coefficient();
     c.normalize();
@@ -353,7 +372,7 @@ bool MExpression::isNegative() const
     const MExpression* n = this;
     while (n && (n->m_kind == Product || n->m_kind == Quotient))
         n = n->child(0);
-    return isLeaf(n) && n->m_term.coefficientRef().isNegative();
+    return isLeaf(n) && coefficientOf(n->m_term).isNegative();
 }
 
 bool MExpression::startsWithUnitVariable() const
@@ -392,7 +411,7 @@ bool MExpression::isPlainVariable(bool acceptI, bool countE) const
 {
     if (m_kind != TermLeaf)
         return false;
-    if (acceptI && m_term.isConstant(false, false) && m_term.coefficientRef().isImaginaryUnit())
+    if (acceptI && m_term.isConstant(false, false) && coefficientOf(m_term).isImaginaryUnit())
         return true;
     if (!coefficientIsOne(m_term) || m_term.variableCount(false, false) != 1)
         return false;
@@ -458,11 +477,11 @@ bool MExpression::needsParentheses() const
     default:
         return true;
     }
-    const MNumber& c = m_term.coefficientRef();
+    const MNumber c = coefficientOf(m_term);
     const bool constant = m_term.isConstant(false, false);
     if (constant && c.isImaginaryUnit())
         return false;
-    if (c.isImaginary() || c.kind() == MNumber::Mixed)
+    if (c.isImaginary() || m_term.coefficientRef().kind() == MNumber::Mixed)
         return true;
     if (constant && !c.isNegative())
         return false;

@@ -1,6 +1,7 @@
 // The term's text grammar, its plain text and markup, and its drawing.
 #include "values/mterm.h"
 
+#include "expression/mmathobject.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mintrect.h"
 #include "foundation/text/mscanning.h"
@@ -74,7 +75,7 @@ bool startsWithNoCase(const char* text, const char* name)
 
 MMathObject* expressionSubscript(const CString& text)
 {
-    return subscriptServices().makeExpression(text.constData());
+    return MMathObject::fromLinearText(text).release();
 }
 
 } // namespace
@@ -128,7 +129,7 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         const int close = text.find('"', start);
         if (close < 0)
             return false;
-        entry.setSubscript(subscriptServices().makeText(text.substring(start, close - start)));
+        entry.setSubscript(new MMathObject(text.substring(start, close - start)));
         position = close;
         return true;
     }

@@ -1,5 +1,6 @@
 #include "values/mvariablelist.h"
 
+#include "expression/mmathobject.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
@@ -108,233 +109,15 @@ const char* symbolMarkupName(char symbol, int format)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Fallback subscript services: every subscript is kept as its text.
+// The text painter of subscripts, until the expression layout draws them.
 
 MSubscriptServices::~MSubscriptServices() = default;
 
 namespace {
 
-struct TextSubscript
-{
-    int kind = MSubscriptText;
-    CString text;
-    int size = 0;
-};
-
-TextSubscript& held(MMathObject& s)
-{
-    return *reinterpret_cast<TextSubscript*>(&s);
-}
-const TextSubscript& held(const MMathObject& s)
-{
-    return *reinterpret_cast<const TextSubscript*>(&s);
-}
-MMathObject* handle(TextSubscript* s)
-{
-    return reinterpret_cast<MMathObject*>(s);
-}
-
-// Whole text is a non-negative decimal integer that fits in 32 bits.
-bool parseNonNegativeInt(const CString& text, int& out)
-{
-    const int n = text.length();
-    if (n == 0 || n > 10)
-        return false;
-    long long v = 0;
-    for (int i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v > INT_MAX)
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-bool containsAnyOf(const CString& text, const char* chars)
-{
-    for (int i = 0; i < text.length(); ++i)
-        if (std::strchr(chars, text[i]) && text[i] != '\0')
-            return true;
-    return false;
-}
-
-// The maths container's record, version 3, with an expression that is one term leaf.
-const int kMathObjectVersion = 3;
-const int kExpressionMarker = 50;
-const int kExpressionVersion = 3;
-const int kLeafKind = 14;
-
-void writeLeafExpression(CArchive& ar, const MTerm& term)
-{
-    ar.writeInt32(kExpressionMarker);
-    ar.writeInt32(kExpressionVersion);
-    ar.writeInt32(101);
-    ar.writeInt32(201);
-    ar.writeInt32(302);
-    ar.writeInt32(402);
-    ar.writeInt32(90);
-    ar.writeInt32(kLeafKind);
-    ar.writeInt32(850);
-    writeTerm(ar, term);
-}
-
-// Reads an expression record that must be one term leaf; the fallback cannot hold anything larger.
-CString readLeafExpression(CArchive& ar)
-{
-    int first = ar.readInt32();
-    if (first == kExpressionMarker) {
-        if (ar.readInt32() > kExpressionVersion)
-            throwFutureVersion();
-        for (int i = 0; i < 5; ++i)
-            ar.readInt32();
-    } else {
-        ar.readInt32();
-        ar.readInt32();
-    }
-    const int kind = ar.readInt32();
-    ar.readInt32(); // normal-form state
-    if (kind != kLeafKind)
-        MArchiveEndOfFile().raise();
-    MTerm term;
-    readTerm(ar, term);
-    return term.text();
-}
-
-class TextSubscriptServices final : public MSubscriptServices
+class TextSubscriptPainter final : public MSubscriptServices
 {
 public:
-    MMathObject* copy(const MMathObject& s) const override { return handle(new TextSubscript(held(s))); }
-    void destroy(MMathObject* s) const override { delete reinterpret_cast<TextSubscript*>(s); }
-    bool equal(const MMathObject& a, const MMathObject& b) const override
-    {
-        const TextSubscript& x = held(a);
-        const TextSubscript& y = held(b);
-        if (x.kind != y.kind)
-            return false;
-        if (x.text == y.text)
-            return true;
-        // Two expressions that are single terms compare as terms ("ny" equals "yn"). Nested subscripts
-        // recurse, so only short texts are compared this way.
-        const int maxTermText = 256;
-        if (x.kind != MSubscriptExpression || x.text.length() > maxTermText || y.text.length() > maxTermText)
-            return false;
-        // Normalising the parsed terms compares their own subscripts again, once per pair of entries,
-        // so the work would grow exponentially with the nesting depth; nested subscripts compare by text.
-        static thread_local bool comparingTerms = false;
-        if (comparingTerms)
-            return false;
-        struct Guard
-        {
-            Guard() { comparingTerms = true; }
-            ~Guard() { comparingTerms = false; }
-        } guard;
-        MTerm tx, ty;
-        return parseTerm(tx, x.text.constData()) && parseTerm(ty, y.text.constData()) && tx == ty;
-    }
-    int kind(const MMathObject& s) const override { return held(s).kind; }
-
-    MMathObject* makeExpression(const char* linearText) const override
-    {
-        if (!linearText || !*linearText)
-            return nullptr;
-        auto* s = new TextSubscript;
-        s->kind = MSubscriptExpression;
-        s->text = linearText;
-        return handle(s);
-    }
-    MMathObject* makeText(const CString& text) const override
-    {
-        auto* s = new TextSubscript;
-        s->text = text;
-        return handle(s);
-    }
-
-    void write(CArchive& ar, const MMathObject& subscript) const override
-    {
-        const TextSubscript& s = held(subscript);
-        ar.writeInt32(kMathObjectVersion);
-        // An expression is written as a term leaf when its text is a term; anything larger can only be
-        // kept as plain text until the expression engine stores it.
-        MTerm leaf;
-        const bool asLeaf = s.kind == MSubscriptExpression && parseTerm(leaf, s.text.constData());
-        if (asLeaf) {
-            ar.writeInt32(MSubscriptExpression);
-            writeLeafExpression(ar, leaf);
-            ar.writeInt32(0); // no cached simplification
-        } else {
-            ar.writeInt32(MSubscriptText);
-            ar << s.text;
-        }
-        ar.writeInt32(s.size);
-        ar.writeInt32(0); // colour
-        ar.writeInt32(400); // weight
-        ar.writeInt32(0); // italic
-        ar.writeInt32(0); // underline
-    }
-
-    MMathObject* read(CArchive& ar) const override
-    {
-        const int version = ar.readInt32();
-        if (version > kMathObjectVersion)
-            throwFutureVersion();
-        auto s = std::make_unique<TextSubscript>();
-        s->kind = ar.readInt32();
-        if (s->kind == MSubscriptExpression) {
-            s->text = readLeafExpression(ar);
-            if (ar.readInt32() != 0)
-                readLeafExpression(ar);
-        } else if (s->kind == MSubscriptText) {
-            ar >> s->text;
-        } else {
-            MArchiveEndOfFile().raise();
-        }
-        if (version >= 2) {
-            s->size = ar.readInt32();
-            ar.readInt32();
-        }
-        if (version >= 3) {
-            ar.readInt32();
-            ar.readInt32();
-            ar.readInt32();
-        }
-        if (ar.hasReadPastEnd())
-            MArchiveEndOfFile().raise();
-        return handle(s.release());
-    }
-
-    void simplify(MMathObject&, int) const override { }
-    bool removeDoubleNegation(MMathObject&) const override { return false; }
-    void substitute(MMathObject&, char, const MExpression&, bool) const override { }
-    bool containsKind(const MMathObject&, int) const override { return false; }
-    bool containsLargeOperator(const MMathObject&) const override { return false; }
-    bool toInteger(const MMathObject& s, int& out) const override
-    {
-        return held(s).kind == MSubscriptExpression && parseNonNegativeInt(held(s).text, out);
-    }
-    bool isFlatExpression(const MMathObject& s) const override { return !containsAnyOf(held(s).text, "/^"); }
-
-    CString plainText(const MMathObject& s) const override { return held(s).text; }
-    CString linearText(const MMathObject& s) const override { return held(s).text; }
-    CString textValue(const MMathObject& s) const override { return held(s).text; }
-    bool canWriteBracketText(const MMathObject&) const override { return true; }
-    CString bracketText(const MMathObject& s) const override
-    {
-        if (held(s).kind == MSubscriptExpression)
-            return CString("[") + held(s).text + "]";
-        CString t = held(s).text;
-        t.replace("[", "\\[");
-        return t;
-    }
-    bool expressionHasMarkup(const MMathObject& s, int format) const override
-    {
-        return held(s).kind == MSubscriptExpression && hasNoMarkupDelimiters(format, held(s).text);
-    }
-    CString expressionMarkup(const MMathObject& s, int) const override { return held(s).text; }
-
-    void setSize(MMathObject& s, int size) const override { held(s).size = size < 0 ? -size : size; }
     MBoxSize measure(MMathObject& s) const override
     {
         QImage image(5, 5, QImage::Format_ARGB32_Premultiplied);
@@ -343,27 +126,18 @@ public:
         MIntPoint origin(0, 0);
         return draw(s, &painter, origin, true);
     }
-    MBoxSize draw(
-        MMathObject& subscript, QPainter* painter, MIntPoint& position, bool measureOnly) const override
+    MBoxSize draw(MMathObject& s, QPainter* painter, MIntPoint& position, bool measureOnly) const override
     {
-        const TextSubscript& s = held(subscript);
         QFont font = baseFont();
-        if (s.size != 0 && s.size != 240)
-            font.setPixelSize(s.size);
-        if (s.kind == MSubscriptExpression)
+        if (s.size() != 0 && s.size() != 240)
+            font.setPixelSize(s.size());
+        if (s.kind() == MSubscriptExpression)
             font = italicFont(font);
-        return drawTextBox(painter, font, QString::fromUtf8(s.text.constData()), position, measureOnly);
+        return drawTextBox(painter, font, QString::fromUtf8(s.text().constData()), position, measureOnly);
     }
-    QList<MPrintable*> children(MMathObject&) const override { return {}; }
-    int maxDigitCount(MMathObject& s) const override
-    {
-        int n = 0;
-        return toInteger(s, n) ? digitCount(n) : 0;
-    }
-    int maxDecimalPlaces(MMathObject&) const override { return 0; }
 };
 
-const TextSubscriptServices kFallbackServices;
+const TextSubscriptPainter kTextPainter;
 std::atomic<const MSubscriptServices*> gServices {nullptr};
 
 } // namespace
@@ -371,7 +145,7 @@ std::atomic<const MSubscriptServices*> gServices {nullptr};
 const MSubscriptServices& subscriptServices()
 {
     const MSubscriptServices* s = gServices.load(std::memory_order_acquire);
-    return s ? *s : kFallbackServices;
+    return s ? *s : kTextPainter;
 }
 
 void setSubscriptServices(const MSubscriptServices* services)
@@ -392,7 +166,7 @@ MVariableEntry::MVariableEntry(char symbol, int exponent, MMathObject* subscript
 MVariableEntry::MVariableEntry(const MVariableEntry& other)
     : m_symbol(other.m_symbol)
     , m_exponent(other.m_exponent)
-    , m_subscript(other.m_subscript ? subscriptServices().copy(*other.m_subscript) : nullptr)
+    , m_subscript(other.m_subscript ? new MMathObject(*other.m_subscript) : nullptr)
 {
 }
 
@@ -407,7 +181,7 @@ MVariableEntry::MVariableEntry(MVariableEntry&& other) noexcept
 MVariableEntry::~MVariableEntry()
 {
     if (m_subscript)
-        subscriptServices().destroy(m_subscript);
+        delete m_subscript;
 }
 
 MVariableEntry& MVariableEntry::operator=(const MVariableEntry& other)
@@ -415,7 +189,7 @@ MVariableEntry& MVariableEntry::operator=(const MVariableEntry& other)
     if (this != &other) {
         m_symbol = other.m_symbol;
         m_exponent = other.m_exponent;
-        setSubscript(other.m_subscript ? subscriptServices().copy(*other.m_subscript) : nullptr);
+        setSubscript(other.m_subscript ? new MMathObject(*other.m_subscript) : nullptr);
     }
     return *this;
 }
@@ -433,7 +207,7 @@ MVariableEntry& MVariableEntry::operator=(MVariableEntry&& other) noexcept
 
 int MVariableEntry::subscriptKind() const
 {
-    return m_subscript ? subscriptServices().kind(*m_subscript) : MSubscriptNone;
+    return m_subscript ? m_subscript->kind() : MSubscriptNone;
 }
 
 void MVariableEntry::setSubscript(MMathObject* subscript)
@@ -441,7 +215,7 @@ void MVariableEntry::setSubscript(MMathObject* subscript)
     if (subscript == m_subscript)
         return;
     if (m_subscript)
-        subscriptServices().destroy(m_subscript);
+        delete m_subscript;
     m_subscript = subscript;
 }
 
@@ -454,12 +228,13 @@ MMathObject* MVariableEntry::takeSubscript()
 
 bool MVariableEntry::removeDoubleNegation()
 {
-    return subscriptKind() == MSubscriptExpression && subscriptServices().removeDoubleNegation(*m_subscript);
+    // Double negations go with the simplifier; a subscript keeps its form until then.
+    return false;
 }
 
 bool MVariableEntry::subscriptContainsKind(int kind) const
 {
-    return m_subscript && subscriptServices().containsKind(*m_subscript, kind);
+    return m_subscript && m_subscript->containsKind(kind);
 }
 
 bool sameVariable(const MVariableEntry& a, const MVariableEntry& b)
@@ -468,7 +243,7 @@ bool sameVariable(const MVariableEntry& a, const MVariableEntry& b)
         return false;
     if (!a.subscript() || !b.subscript())
         return !a.subscript() && !b.subscript();
-    return subscriptServices().equal(*a.subscript(), *b.subscript());
+    return *a.subscript() == *b.subscript();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -497,7 +272,7 @@ void readEntryFields(CArchive& ar, MVariableEntry& entry)
     entry.setSymbol(static_cast<char>(ar.readInt8()));
     entry.setExponent(ar.readInt32());
     if (ar.readInt32() != 0)
-        entry.setSubscript(subscriptServices().read(ar));
+        entry.setSubscript(MMathObject::read(ar).release());
 }
 
 } // namespace
@@ -509,7 +284,7 @@ void writeVariableEntry(CArchive& ar, const MVariableEntry& entry)
     ar.writeInt32(entry.exponent());
     ar.writeInt32(entry.hasSubscript() ? 1 : 0);
     if (entry.hasSubscript())
-        subscriptServices().write(ar, *entry.subscript());
+        entry.subscript()->write(ar);
 }
 
 void readVariableEntry(CArchive& ar, MVariableEntry& entry)
@@ -663,10 +438,9 @@ void MVariableList::normalize(int transformCode)
 {
     if (m_normalized)
         return;
-    const MSubscriptServices& services = subscriptServices();
-    for (MVariableEntry& e : m_entries)
-        if (e.subscriptKind() == MSubscriptExpression)
-            services.simplify(*e.subscript(), transformCode);
+    // Expression subscripts are simplified with the transform code once the simplifiers exist; until
+    // then they keep the form they were given.
+    (void)transformCode;
     const size_t n = m_entries.size();
     for (size_t j = 0; j < n; ++j) {
         if (m_entries[j].exponent() == 0)
@@ -808,9 +582,8 @@ bool MVariableList::subscriptsContainKind(int kind) const
 
 bool MVariableList::containsLargeOperator() const
 {
-    const MSubscriptServices& services = subscriptServices();
-    return std::any_of(m_entries.begin(), m_entries.end(), [&services](const MVariableEntry& e) {
-        return e.subscriptKind() == MSubscriptExpression && services.containsLargeOperator(*e.subscript());
+    return std::any_of(m_entries.begin(), m_entries.end(), [](const MVariableEntry& e) {
+        return e.subscriptKind() == MSubscriptExpression && e.subscript()->containsLargeOperator();
     });
 }
 
@@ -926,10 +699,11 @@ void MVariableList::lcmWith(const MVariableList& other)
 
 void MVariableList::substituteInSubscripts(char variable, const MExpression& value, bool flag)
 {
-    const MSubscriptServices& services = subscriptServices();
-    for (MVariableEntry& e : m_entries)
-        if (e.subscriptKind() == MSubscriptExpression)
-            services.substitute(*e.subscript(), variable, value, flag);
+    // Substitution inside expressions comes with the tree rewriting steps; subscripts keep their
+    // letters until then.
+    (void)variable;
+    (void)value;
+    (void)flag;
     m_normalized = false;
 }
 
@@ -992,7 +766,7 @@ CString MVariableEntry::nameText() const
         out = CString(m_symbol);
     if (m_subscript) {
         out += "_";
-        out += subscriptServices().plainText(*m_subscript);
+        out += m_subscript->text();
     }
     if (m_exponent != 1)
         out += formatString("^%i", m_exponent);
@@ -1021,16 +795,16 @@ CString MVariableEntry::subscriptMarkup(int format) const
 {
     if (!m_subscript)
         return CString();
-    const MSubscriptServices& services = subscriptServices();
-    switch (services.kind(*m_subscript)) {
+    switch (m_subscript->kind()) {
     case MSubscriptExpression: {
-        const CString m = services.expressionMarkup(*m_subscript, format);
+        // Expression markup comes with the notation writers; the linear text stands in for it.
+        const CString m = m_subscript->text();
         if (format == 1)
             return isAtomicAsciiMath(m, false, false) ? "_" + m : "_(" + m + ")";
         return isAtomicLatex(m) ? "_" + m : "_{" + m + "}";
     }
     case MSubscriptText: {
-        const CString t = services.textValue(*m_subscript);
+        const CString t = m_subscript->textValue();
         // An empty text shows nothing; writing it as "_" + an empty text form would not parse.
         if (t.isEmpty())
             return CString();
@@ -1061,16 +835,14 @@ bool MVariableEntry::hasMarkup(int format) const
 {
     if (!m_subscript)
         return true;
-    const MSubscriptServices& services = subscriptServices();
-    switch (services.kind(*m_subscript)) {
+    switch (m_subscript->kind()) {
     case MSubscriptExpression:
         // AsciiMath has no form for an integral (node kind 37) or a summation (19) in a subscript.
-        if (format == 1
-            && (services.containsKind(*m_subscript, 37) || services.containsKind(*m_subscript, 19)))
+        if (format == 1 && (m_subscript->containsKind(37) || m_subscript->containsKind(19)))
             return false;
-        return services.expressionHasMarkup(*m_subscript, format);
+        return hasNoMarkupDelimiters(format, m_subscript->text());
     case MSubscriptText:
-        return hasNoMarkupDelimiters(format, services.textValue(*m_subscript));
+        return hasNoMarkupDelimiters(format, m_subscript->textValue());
     default:
         return false;
     }
@@ -1080,21 +852,20 @@ CString MVariableEntry::subscriptText() const
 {
     if (!m_subscript)
         return CString();
-    const MSubscriptServices& services = subscriptServices();
-    const int kind = services.kind(*m_subscript);
+    const int kind = m_subscript->kind();
     if (kind == MSubscriptExpression) {
         int n = 0;
-        if (services.toInteger(*m_subscript, n) && n >= 0)
+        if (m_subscript->toInteger(n) && n >= 0)
             return formatString("%i", n);
-        const CString t = services.linearText(*m_subscript);
+        // Written once: each level of nested subscripts writes the levels below it.
+        const CString t = m_subscript->text();
         if (!t.isEmpty() && t.findAnyOf(" +-/^*()[]") < 0)
             return "_" + t;
+        return "_[" + t + "]";
     } else if (kind == MSubscriptText) {
-        return "_\"" + services.textValue(*m_subscript) + "\"";
+        return "_\"" + m_subscript->textValue() + "\"";
     }
-    if (services.canWriteBracketText(*m_subscript))
-        return "_" + services.bracketText(*m_subscript);
-    return CString();
+    return "_" + m_subscript->bracketText();
 }
 
 bool MVariableEntry::isFlat() const
@@ -1103,12 +874,11 @@ bool MVariableEntry::isFlat() const
         return false;
     if (!m_subscript)
         return true;
-    const MSubscriptServices& services = subscriptServices();
-    switch (services.kind(*m_subscript)) {
+    switch (m_subscript->kind()) {
     case MSubscriptExpression:
-        return services.isFlatExpression(*m_subscript);
+        return m_subscript->isFlatExpression();
     case MSubscriptText:
-        return services.textValue(*m_subscript).findAnyOf("gjpqyQ()/\\|#") < 0;
+        return m_subscript->textValue().findAnyOf("gjpqyQ()/\\|#") < 0;
     default:
         return true;
     }
@@ -1116,7 +886,7 @@ bool MVariableEntry::isFlat() const
 
 int MVariableEntry::digitCount() const
 {
-    int n = m_subscript ? subscriptServices().maxDigitCount(*m_subscript) : 0;
+    int n = m_subscript ? m_subscript->maxDigitCount() : 0;
     if (m_exponent != 1)
         n = std::max(n, ::digitCount(m_exponent));
     return n;
@@ -1124,7 +894,7 @@ int MVariableEntry::digitCount() const
 
 int MVariableEntry::decimalPlaces() const
 {
-    return m_subscript ? subscriptServices().maxDecimalPlaces(*m_subscript) : 0;
+    return m_subscript ? m_subscript->maxDecimalPlaces() : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1196,10 +966,9 @@ bool MVariableList::hasMarkup(int format) const
 QList<MPrintable*> MVariableList::children() const
 {
     QList<MPrintable*> out;
-    const MSubscriptServices& services = subscriptServices();
     for (const MVariableEntry& e : m_entries)
-        if (e.hasSubscript())
-            out += services.children(*e.subscript());
+        if (e.subscriptKind() == MSubscriptExpression)
+            out += &e.subscript()->expressionRef();
     return out;
 }
 
@@ -1301,7 +1070,7 @@ MBoxSize MVariableList::draw(
         int subscriptWidth = 0;
         if (e.hasSubscript()) {
             MMathObject& s = *e.subscript();
-            services.setSize(s, subscriptSize);
+            s.setSize(subscriptSize);
             const MBoxSize sub = services.measure(s);
             subscriptWidth = sub.width();
             if (!measureOnly) {

@@ -25,60 +25,19 @@ enum MSubscriptKind {
     MSubscriptText = 508,
 };
 
-// What the variable lists need of a subscript, which is a maths container (MMathObject). The
-// container and the expression engine install their implementation with setSubscriptServices() at
-// start-up, before any subscript exists. Until then a built-in fallback keeps every subscript as its
-// text: an expression subscript is held as the text it was parsed from (compared by text, never
-// simplified) and a text subscript as its text.
+// Drawing a subscript waits for the expression layout: until then it is drawn as its text by a
+// built-in painter, which the layout installs its own in place of with setSubscriptServices().
 class MSubscriptServices
 {
 public:
     virtual ~MSubscriptServices();
-
-    // Lifetime and identity.
-    virtual MMathObject* copy(const MMathObject& subscript) const = 0;
-    virtual void destroy(MMathObject* subscript) const = 0;
-    virtual bool equal(const MMathObject& a, const MMathObject& b) const = 0; // MMathObject::operator==
-    virtual int kind(const MMathObject& subscript) const = 0; // 108, 508, ...
-
-    // Making subscripts. makeExpression parses linear text; null when the text gives no legal expression.
-    virtual MMathObject* makeExpression(const char* linearText) const = 0;
-    virtual MMathObject* makeText(const CString& text) const = 0;
-
-    // The container's own stored form (MMathObject::Serialize). read makes a new object or throws.
-    virtual void write(CArchive& ar, const MMathObject& subscript) const = 0;
-    virtual MMathObject* read(CArchive& ar) const = 0;
-
-    // Expression questions; each does nothing or answers false for other kinds.
-    virtual void simplify(MMathObject& subscript, int transformCode) const = 0;
-    virtual bool removeDoubleNegation(MMathObject& subscript) const = 0;
-    virtual void substitute(
-        MMathObject& subscript, char variable, const MExpression& value, bool flag) const = 0;
-    virtual bool containsKind(const MMathObject& subscript, int nodeKind) const = 0;
-    virtual bool containsLargeOperator(const MMathObject& subscript) const = 0;
-    virtual bool toInteger(const MMathObject& subscript, int& out) const = 0; // a plain integer constant
-    virtual bool isFlatExpression(const MMathObject& subscript) const = 0;
-
-    // Text forms.
-    virtual CString plainText(const MMathObject& subscript) const = 0; // MMathObject::text
-    virtual CString linearText(const MMathObject& subscript) const = 0; // expression: toLinearText
-    virtual CString textValue(const MMathObject& subscript) const = 0; // kind 508: the text itself
-    virtual bool canWriteBracketText(const MMathObject& subscript) const = 0;
-    virtual CString bracketText(const MMathObject& subscript) const = 0;
-    virtual bool expressionHasMarkup(const MMathObject& subscript, int format) const = 0;
-    virtual CString expressionMarkup(const MMathObject& subscript, int format) const = 0;
-
-    // Layout (painter units); measure works without a painter.
-    virtual void setSize(MMathObject& subscript, int size) const = 0;
+    // Painter units; measure works without a painter.
     virtual MBoxSize measure(MMathObject& subscript) const = 0;
     virtual MBoxSize draw(
         MMathObject& subscript, QPainter* painter, MIntPoint& position, bool measureOnly) const = 0;
-    virtual QList<MPrintable*> children(MMathObject& subscript) const = 0;
-    virtual int maxDigitCount(MMathObject& subscript) const = 0;
-    virtual int maxDecimalPlaces(MMathObject& subscript) const = 0;
 };
 
-// The installed services, or the text-keeping fallback. Passing null restores the fallback.
+// The installed painter, or the text painter. Passing null restores the text painter.
 const MSubscriptServices& subscriptServices();
 void setSubscriptServices(const MSubscriptServices* services);
 

@@ -1,5 +1,6 @@
 #include "values/mterm.h"
 
+#include "expression/mmathobject.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "testsupport.h"
@@ -383,13 +384,15 @@ TEST(TermRecord, RoundTrips)
     }
 }
 
-TEST(TermRecord, FallbackKeepsLargerSubscriptsAsText)
+TEST(TermRecord, ExpressionSubscriptsKeepTheirTree)
 {
-    // Without the expression engine only a subscript that is one term can be stored as an expression;
-    // a larger one is kept as its text, so nothing is lost and the record stays readable.
+    // A subscript larger than one term is stored as its expression tree and reads back as one.
     const MTerm back = load(store(MTerm("x_[n+1]y")));
-    EXPECT_EQ(back.variables().entryAt(0).subscriptKind(), MSubscriptText);
-    EXPECT_EQ(text(back), "x_\"n+1\"*y");
+    ASSERT_EQ(back.variables().entryAt(0).subscriptKind(), MSubscriptExpression);
+    EXPECT_EQ(back.variables().entryAt(0).subscript()->expression().kind(), MExpression::Sum);
+    EXPECT_TRUE(back == MTerm("x_[n+1]y"));
+    EXPECT_FALSE(back == MTerm("x_[n+2]y"));
+    EXPECT_EQ(text(back), text(MTerm("x_[n+1]y")));
 }
 
 TEST(TermRecord, DamagedOrNewer)

@@ -44,7 +44,7 @@ TEST(TermGrammar, Table)
         {"xxy", true, "1 | x x y"},
         {"3x2", true, "3 | x_2"},
         {"3x_2y", true, "3 | x_2y"}, // the rest of the text is the subscript
-        {"x_[n+1]y", true, "1 | x_n+1 y"},
+        {"x_[n+1]y", true, "1 | x_n + 1 y"},
         {"x_\"max\"", true, "1 | x_max"},
         {"ab_\"c d\"e", true, "1 | a b_c d e"},
         {"2pi", true, "2 | PI"},
@@ -138,15 +138,13 @@ TEST(TermText, PlainText)
         MTerm term;
         const char* text;
     } cases[] = {
-        {MTerm(MNumber(-1), MVariableEntry('x', 1)), "-x"},
-        {MTerm(-1), "-1"},
-        {MTerm(1), "1"},
+        {MTerm(MNumber(-1), MVariableEntry('x', 1)), "-x"}, {MTerm(-1), "-1"}, {MTerm(1), "1"},
         {MTerm(MNumber(1), MVariableEntry('x', 1)), "x"},
         {MTerm(MNumber(2, 3, false, false), MVariableEntry('x', 1)), "2/3x"},
         {MTerm(MNumber(3, true), MVariableEntry('x', 1)), "3ix"},
         {MTerm(MNumber(-1, true), MVariableEntry('x', 1)), "-ix"},
         {MTerm(MNumber(7, 2, true, false), MVariableEntry('y', 1)), "3 1/2y"},
-        {MTerm("x_[n+1]y"), "x_[n+1]*y"},
+        {MTerm("x_[n+1]y"), "x_[n + 1]*y"}, // the subscript as the linear-text writer writes it
     };
     for (const Case& c : cases)
         EXPECT_EQ(str(c.term.text()), c.text);
@@ -188,7 +186,7 @@ TEST_F(TermMarkup, LatexAndAsciiMath)
         {MTerm("2dx"), "2dx", "2dx"},
         {MTerm("3pi"), "3\\pi", "3pi"},
         {MTerm("2theta"), "2\\theta", "2theta"},
-        {MTerm("5x_[n+1]"), "5x_{n+1}", "5x_(n+1)"},
+        {MTerm("5x_[n+1]"), "5x_{n + 1}", "5x_(n + 1)"},
         {MTerm("12x_\"max\""), "12x_\\text{max}", "12x_text(max)"},
         {MTerm("x1y"), "x_1y", "x_1y"},
         {blank, "\\_\\_", "text(__)"},

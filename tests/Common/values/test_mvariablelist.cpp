@@ -1,5 +1,6 @@
 #include "values/mvariablelist.h"
 
+#include "expression/mmathobject.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
@@ -32,9 +33,9 @@ MVariableEntry entry(const Factor& f)
 {
     MMathObject* s = nullptr;
     if (f.sub)
-        s = subscriptServices().makeExpression(f.sub);
+        s = MMathObject::fromLinearText(f.sub).release();
     else if (f.text)
-        s = subscriptServices().makeText(f.text);
+        s = new MMathObject(CString(f.text));
     return MVariableEntry(f.symbol, f.exponent, s);
 }
 
@@ -326,7 +327,7 @@ TEST(VariableListText, LinearText)
         {list({{'x', 1}, {char(SymbolPi), 2}}), "x*PI*PI"},
         {list({{'x', 1, "1"}}), "x1"},
         {list({{'x', 1, "n"}, {'y', 1}}), "x_n*y"},
-        {list({{'x', 1, "n+1"}}), "x_[n+1]"},
+        {list({{'x', 1, "n+1"}}), "x_[n + 1]"},
         {list({{'x', 1, nullptr, "max"}}), "x_\"max\""},
         {list({{'x', -1}, {'y', 0}}), ""},
         {list({{'x', 32}}), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
@@ -356,7 +357,7 @@ TEST_F(VariableListMarkup, LatexAndAsciiMath)
         {list({{'x', -1}}), "x^{-1}", "x^-1"},
         {list({{'d', 1}, {'x', 1}}), "dx", "dx"},
         {list({{'x', 1, "1"}, {'y', 2}}), "x_1y^2", "x_1y^2"},
-        {list({{'x', 1, "n+1"}}), "x_{n+1}", "x_(n+1)"},
+        {list({{'x', 1, "n+1"}}), "x_{n + 1}", "x_(n + 1)"},
         {list({{char(SymbolPi), 1}, {'x', 1}}), "\\pi x", "pix"},
         {list({{char(SymbolInfinity), 1}}), "\\infty", "oo"},
         {list({{char(SymbolBlank), 1}}), "\\_\\_", "text(__)"},
