@@ -263,3 +263,20 @@ TEST_F(ExpressionMarkupTest, PerKindWritersRefuseOtherKinds)
 }
 
 } // namespace
+
+namespace {
+
+// As deep as a stored record may be: the writer recurses once per level and must get through.
+TEST_F(ExpressionMarkupTest, WritesTheDeepestStoredTree)
+{
+    std::unique_ptr<MExpression> e(t("x"));
+    for (int i = 0; i < MExpression::maxReadDepth; ++i)
+        e.reset(node(i % 2 ? K::Absolute : K::Sin, e.release()));
+    for (int format : {kLatex, kAscii}) {
+        const CString text = e->markup(format);
+        EXPECT_GE(text.length(), MExpression::maxReadDepth) << format;
+        EXPECT_GE(text.find('x'), 0) << format;
+    }
+}
+
+} // namespace
