@@ -408,19 +408,9 @@ void MExpression::deleteChildren()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Printable: drawing and markup come with the layout and notation writers.
+// Printable: drawing comes with the layout writer; markup is in notation/mexpressionmarkup.cpp.
 
 MBoxSize MExpression::draw(QPainter*, MIntPoint&, int) const
 {
     return MBoxSize();
-}
-
-bool MExpression::hasMarkup(MarkupFormat) const
-{
-    return false;
-}
-
-CString MExpression::markup(MarkupFormat) const
-{
-    return CString();
 }

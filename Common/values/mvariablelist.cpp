@@ -811,7 +811,8 @@ bool MVariableEntry::hasMarkup(MarkupFormat format) const
     switch (m_subscript->kind()) {
     case MSubscriptExpression:
         // AsciiMath has no form for an integral (node kind 37) or a summation (19) in a subscript.
-        if (format == MarkupFormat::AsciiMath && (m_subscript->containsKind(37) || m_subscript->containsKind(19)))
+        if (format == MarkupFormat::AsciiMath
+            && (m_subscript->containsKind(37) || m_subscript->containsKind(19)))
             return false;
         return hasNoMarkupDelimiters(format, m_subscript->text());
     case MSubscriptText:

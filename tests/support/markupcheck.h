@@ -15,7 +15,7 @@
 // each with the AsciiMath reader of MathJax and refuses missing operands and unbalanced brackets.
 //
 // checkMathJaxLatex: the same tool with --tex parses each LaTeX snippet with the TeX input of MathJax
-// (base and ams packages); an unknown command or an unbalanced brace is an error.
+// (packages base, ams, color, boldsymbol); an unknown command or an unbalanced brace is an error.
 // mathJaxReadsAs: parses as either and hands back, for each snippet, the characters that MathJax
 // shows for it in order (the text of its token elements), to check that text comes out as written.
 //

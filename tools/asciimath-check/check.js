@@ -3,7 +3,7 @@
 // 1 naming the first snippet that is not well formed.
 //
 //   node check.js            AsciiMath snippets (the AsciiMath input of MathJax)
-//   node check.js --tex      LaTeX snippets (the TeX input with its base and ams packages)
+//   node check.js --tex      LaTeX snippets (the TeX input with the receiving page's packages: base, ams, color, boldsymbol)
 //   add --text               also print what each snippet reads as: "text <n>: <JSON string>",
 //                            the characters of its token elements in order
 //
@@ -22,6 +22,8 @@ const {AsciiMath} = require('mathjax-full/js/input/asciimath.js');
 const {TeX} = require('mathjax-full/js/input/tex.js');
 require('mathjax-full/js/input/tex/base/BaseConfiguration.js');
 require('mathjax-full/js/input/tex/ams/AmsConfiguration.js');
+require('mathjax-full/js/input/tex/color/ColorConfiguration.js');
+require('mathjax-full/js/input/tex/boldsymbol/BoldsymbolConfiguration.js');
 const {liteAdaptor} = require('mathjax-full/js/adaptors/liteAdaptor.js');
 const {RegisterHTMLHandler} = require('mathjax-full/js/handlers/html.js');
 const {STATE} = require('mathjax-full/js/core/MathItem.js');
@@ -98,7 +100,7 @@ function main() {
   const adaptor = liteAdaptor();
   RegisterHTMLHandler(adaptor);
   const input = tex
-    ? new TeX({packages: ['base', 'ams'], formatError: (jax, error) => { throw error; }})
+    ? new TeX({packages: ['base', 'ams', 'color', 'boldsymbol'], formatError: (jax, error) => { throw error; }})
     : new AsciiMath();
   const doc = mathjax.document('', {InputJax: input});
 
