@@ -131,16 +131,16 @@ TEST(ExprNode, Constants)
 
 TEST(ExprNode, FromIntegerPolynomial)
 {
-    EXPECT_EQ(shape(MExpression(MIntegerPolynomial({0, 0, 0}), 'x', false)), "14");
-    EXPECT_TRUE(MExpression(MIntegerPolynomial({0, 0, 0}), 'x', false).equalsInteger(0));
+    EXPECT_EQ(shape(MExpression(MIntegerPolynomial(std::vector<int> {0, 0, 0}), 'x', false)), "14");
+    EXPECT_TRUE(MExpression(MIntegerPolynomial(std::vector<int> {0, 0, 0}), 'x', false).equalsInteger(0));
 
-    const MExpression single(MIntegerPolynomial({0, 0, 0, 5}), 'x', false);
+    const MExpression single(MIntegerPolynomial(std::vector<int> {0, 0, 0, 5}), 'x', false);
     EXPECT_EQ(shape(single), "14");
     EXPECT_TRUE(single.term() == MTerm("5xxx"));
-    EXPECT_TRUE(MExpression(MIntegerPolynomial({-6}), 'x', true).equalsInteger(-6));
+    EXPECT_TRUE(MExpression(MIntegerPolynomial(std::vector<int> {-6}), 'x', true).equalsInteger(-6));
 
     // 3x^2 - 4: no child for the zero coefficient.
-    const MIntegerPolynomial p({-4, 0, 3});
+    const MIntegerPolynomial p(std::vector<int> {-4, 0, 3});
     const MExpression down(p, 'x', false);
     ASSERT_EQ(shape(down), "10[14,14]");
     EXPECT_TRUE(down.child(0)->term() == MTerm("3xx"));

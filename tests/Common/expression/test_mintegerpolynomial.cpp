@@ -1,0 +1,212 @@
+#include "expression/mintegerpolynomial.h"
+#include "foundation/objects/clists.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Coeffs = std::vector<int>; // lowest power first
+
+Coeffs coeffsOf(const MIntegerPolynomial& p)
+{
+    Coeffs out;
+    for (int i = 0; i <= p.degree(); ++i)
+        out.push_back(p.coefficient(i));
+    return out;
+}
+
+// Takes the factors out of the list (deleting them) as coefficient vectors, in list order.
+std::vector<Coeffs> drain(CPtrList& list)
+{
+    std::vector<Coeffs> out;
+    while (!list.isEmpty()) {
+        auto* f = static_cast<MIntegerPolynomial*>(list.takeFirst());
+        out.push_back(coeffsOf(*f));
+        delete f;
+    }
+    return out;
+}
+
+std::string show(const std::vector<Coeffs>& factors)
+{
+    std::string s;
+    for (const Coeffs& f : factors) {
+        s += "(";
+        for (size_t i = 0; i < f.size(); ++i)
+            s += (i ? "," : "") + std::to_string(f[i]);
+        s += ")";
+    }
+    return s;
+}
+
+struct FactorCase
+{
+    const char* name;
+    Coeffs input;
+    int bound;
+    int allowMiddleTerm;
+    std::vector<Coeffs> factors;
+    Coeffs cofactor;
+};
+
+} // namespace
+
+TEST(IntPoly, FactorTable)
+{
+    const FactorCase cases[] = {
+        {"6x^2+12x: content 6x", {0, 12, 6}, 10000, 1, {{0, 6}}, {2, 1}},
+        {"x^4-5x^2+4 as quadratic in x^2", {4, 0, -5, 0, 1}, 10000, 1, {{-2, 1}, {2, 1}, {-1, 1}, {1, 1}},
+            {1}},
+        {"2x^2+4x+2: content, then x+1", {2, 4, 2}, 10000, 1, {{2}, {1, 1}}, {1, 1}},
+        {"x^4+4 with middle terms", {4, 0, 0, 0, 1}, 10000, 1, {{2, 2, 1}}, {2, -2, 1}},
+        {"x^4+4 without middle terms", {4, 0, 0, 0, 1}, 10000, 0, {}, {4, 0, 0, 0, 1}},
+        {"x^2+x+1: negative discriminant", {1, 1, 1}, 10000, 1, {}, {1, 1, 1}},
+        {"20000x^2+10000: content first, then searched", {10000, 0, 20000}, 10000, 1, {{10000}}, {1, 0, 2}},
+        {"x^2-20000: above the bound, no search", {-20000, 0, 1}, 10000, 1, {}, {-20000, 0, 1}},
+        {"x^2-20000: bound off", {-20000, 0, 1}, 0, 1, {}, {-20000, 0, 1}},
+        {"x^2-10000 at bound off finds roots", {-10000, 0, 1}, 0, 1, {{-100, 1}}, {100, 1}},
+        {"single term 5x^3 untouched", {0, 0, 0, 5}, 10000, 1, {}, {0, 0, 0, 5}},
+        {"6x^2-x-2: rational roots by denominator", {-2, -1, 6}, 10000, 1, {{-2, 3}}, {1, 2}},
+        {"x^3-1: root 1, quadratic left", {-1, 0, 0, 1}, 10000, 1, {{-1, 1}}, {1, 1, 1}},
+        {"(x^2+1)(x^2+x+2): quadratic factor", {2, 1, 3, 1, 1}, 10000, 1, {{1, 0, 1}}, {2, 1, 1}},
+        {"-x^2+4: sign stays in P", {4, 0, -1}, 10000, 1, {{-2, 1}}, {-2, -1}},
+    };
+    for (const FactorCase& c : cases) {
+        MIntegerPolynomial p(c.input);
+        CPtrList factors;
+        EXPECT_TRUE(p.factor(factors, c.bound, c.allowMiddleTerm));
+        EXPECT_EQ(show(drain(factors)), show(c.factors)) << c.name;
+        EXPECT_EQ(coeffsOf(p), c.cofactor) << c.name;
+    }
+}
+
+TEST(IntPoly, Evaluate)
+{
+    struct Row
+    {
+        Coeffs p;
+        int x;
+        bool ok;
+        int value;
+    };
+    const Row rows[] = {
+        {{7}, 123456, true, 7}, {{-1, 2, 3}, 2, true, 15}, {{0, 0, 1}, 46340, true, 46340 * 46340},
+        {{0, 0, 1}, 46341, false, 0}, // 2147488281
+        {{2147483645}, 0, true, 2147483645}, // the edge of the range
+        {{2147483646}, 0, false, 0}, // just past it
+        {{-2147483645, 1}, 0, true, -2147483645}, {{-1, 1}, INT_MIN + 1, false, 0},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+            2, false, 0},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 3, false,
+            0}, // would wrap in 32 bits
+    };
+    for (const Row& r : rows) {
+        int out = -99;
+        EXPECT_EQ(MIntegerPolynomial(r.p).evaluate(r.x, out), r.ok) << r.x;
+        EXPECT_EQ(out, r.ok ? r.value : -99) << "failed evaluation leaves out untouched";
+    }
+}
+
+TEST(IntPoly, ConstructorsAndQueries)
+{
+    EXPECT_EQ(MIntegerPolynomial(0, 5).degree(), 0);
+    EXPECT_EQ(MIntegerPolynomial(0, 0, 5).degree(), 0);
+    EXPECT_EQ(MIntegerPolynomial(0, 3, 5).degree(), 1);
+    EXPECT_EQ(MIntegerPolynomial(0, 2, 3, 5).degree(), 2);
+    const MIntegerPolynomial cubic(2, 0, -3, 1);
+    EXPECT_EQ(cubic.degree(), 3);
+    EXPECT_EQ(cubic.coefficient(5), 0);
+    EXPECT_EQ(cubic.coefficient(-1), 0);
+    EXPECT_EQ(cubic.coefficient(1), -3);
+    EXPECT_EQ(cubic.termCount(), 3);
+    EXPECT_FALSE(MIntegerPolynomial(0).isValid());
+    EXPECT_FALSE(MIntegerPolynomial(-4).isValid());
+    EXPECT_FALSE(MIntegerPolynomial().isValid());
+    EXPECT_EQ(MIntegerPolynomial(4).degree(), 3);
+    EXPECT_TRUE(MIntegerPolynomial(-1, 0, 2).leadingNegative());
+    EXPECT_FALSE(MIntegerPolynomial(-1, 0, 2).constantNegative());
+    MIntegerPolynomial n(Coeffs {INT_MIN, 1});
+    EXPECT_FALSE(n.negate());
+    EXPECT_EQ(n.coefficient(0), INT_MIN);
+    MIntegerPolynomial m(1, -2, 3);
+    EXPECT_TRUE(m.negate());
+    EXPECT_EQ(coeffsOf(m), (Coeffs {-3, 2, -1}));
+    EXPECT_TRUE(MIntegerPolynomial(9999, -9999).coefficientsBelow(10000));
+    EXPECT_FALSE(MIntegerPolynomial(1, -10000).coefficientsBelow(10000));
+}
+
+TEST(IntPoly, DivisionTests)
+{
+    const MIntegerPolynomial p(Coeffs {-2, -1, 6}); // (2x+1)(3x-2)
+    EXPECT_TRUE(p.hasLinearFactor(3, 2));
+    EXPECT_TRUE(p.hasLinearFactor(2, -1));
+    EXPECT_FALSE(p.hasLinearFactor(2, 1));
+    EXPECT_FALSE(p.hasLinearFactor(0, 1));
+    EXPECT_FALSE(p.hasLinearFactor(4, 1)); // lc not divisible
+    EXPECT_FALSE(MIntegerPolynomial(Coeffs {INT_MIN, 0, 1}).hasLinearFactor(1, 0));
+    // The quotient's first coefficient must be in range too.
+    EXPECT_FALSE(MIntegerPolynomial(Coeffs {0, 2147483646, 2147483646}).hasLinearFactor(1, -1));
+
+    MIntegerPolynomial q(Coeffs {2, 1, 3, 1, 1});
+    EXPECT_TRUE(q.hasQuadraticFactor(1, 0, 1));
+    EXPECT_FALSE(q.hasQuadraticFactor(1, 1, 1));
+    EXPECT_FALSE(MIntegerPolynomial(1, 1).hasQuadraticFactor(1, 0, 1));
+    MIntegerPolynomial* f = q.extractQuadraticFactor(1, 1, 2);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(coeffsOf(*f), (Coeffs {2, 1, 1}));
+    EXPECT_EQ(coeffsOf(q), (Coeffs {1, 0, 1}));
+    delete f;
+
+    MIntegerPolynomial r(Coeffs {-6, 11, -6, 1}); // (x-1)(x-2)(x-3)
+    EXPECT_EQ(r.divideByRoot(4), nullptr);
+    MIntegerPolynomial* g = r.divideByRoot(2);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(coeffsOf(*g), (Coeffs {-2, 1}));
+    EXPECT_EQ(coeffsOf(r), (Coeffs {3, -4, 1}));
+    delete g;
+    MIntegerPolynomial* h = r.extractLinearFactor(0, 3);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(MIntegerPolynomial(Coeffs {5}).divideByRoot(0), nullptr);
+}
+
+TEST(IntPoly, ContentAndDivisors)
+{
+    MIntegerPolynomial p(Coeffs {0, 0, -6, 0, 9});
+    CPtrList list;
+    EXPECT_TRUE(p.extractContent(list));
+    EXPECT_EQ(show(drain(list)), "(0,0,3)");
+    EXPECT_EQ(coeffsOf(p), (Coeffs {-2, 0, 3}));
+    MIntegerPolynomial unit(Coeffs {1, 4, 6});
+    EXPECT_FALSE(unit.extractContent(list));
+
+    using D = std::vector<std::int64_t>;
+    EXPECT_EQ(MIntegerPolynomial::positiveDivisors(0), D {});
+    EXPECT_EQ(MIntegerPolynomial::positiveDivisors(1), D {1});
+    EXPECT_EQ(MIntegerPolynomial::positiveDivisors(-12), (D {1, 2, 3, 4, 6, 12}));
+    EXPECT_EQ(MIntegerPolynomial::positiveDivisors(49), (D {1, 7, 49}));
+    EXPECT_EQ(MIntegerPolynomial::signedDivisors(6), (D {1, 2, 3, 6, -1, -2, -3, -6}));
+    EXPECT_EQ(MIntegerPolynomial::positiveDivisors(2147483647), (D {1, 2147483647}));
+    EXPECT_EQ(MIntegerPolynomial::positiveDivisors(INT_MIN).size(), 32u);
+}
+
+// Coefficients near the int limits must neither wrap nor run unbounded.
+TEST(IntPoly, LargeCoefficientsStayBounded)
+{
+    const Coeffs inputs[] = {
+        {2147483645, 0, 0, 0, 2147483645}, {-2147483645, 7, 2147483645}, {INT_MIN, 0, 0, 1},
+        {2095133040, 1, 0, 0, 2095133040}, // many divisors at both ends
+    };
+    for (const Coeffs& c : inputs) {
+        for (int bound : {0, 10000}) {
+            MIntegerPolynomial p(c);
+            CPtrList list;
+            EXPECT_TRUE(p.factor(list, bound, 1));
+            drain(list);
+            EXPECT_TRUE(p.isValid());
+        }
+    }
+}
