@@ -1,8 +1,10 @@
 #include "expression/mintegerpolynomial.h"
 
+#include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/clists.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -54,6 +56,48 @@ MIntegerPolynomial::MIntegerPolynomial(std::vector<int> coefficients)
     , m_degree(static_cast<int>(m_coefficients.size()) - 1)
 {
     trim();
+}
+
+MIntegerPolynomial::MIntegerPolynomial(const MExpression& e, int minTerms)
+{
+    std::vector<const MExpression*> terms;
+    if (e.kind() == MExpression::Sum && e.childCount() >= minTerms) {
+        for (int i = 0; i < e.childCount(); ++i)
+            terms.push_back(e.child(i));
+    } else if (e.kind() == MExpression::TermLeaf && minTerms <= 1) {
+        terms.push_back(&e);
+    } else {
+        return;
+    }
+    QByteArray letters;
+    int top = 0;
+    for (const MExpression* t : terms) {
+        if (t->kind() != MExpression::TermLeaf)
+            return;
+        const MTerm& term = t->term();
+        const MNumber& k = term.coefficientRef();
+        if (k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary())
+            return;
+        for (const char symbol : term.symbols())
+            if (!letters.contains(symbol))
+                letters.append(symbol);
+        const int power = term.degree(false);
+        if (power < 0 || power > kMaxDegree)
+            return;
+        top = std::max(top, power);
+    }
+    if (letters.size() > 1)
+        return;
+    std::vector<i64> sums(static_cast<size_t>(top) + 1, 0);
+    for (const MExpression* t : terms) {
+        const int k = t->term().coefficientRef().integer();
+        i64& slot = sums[static_cast<size_t>(t->term().degree(false))];
+        slot += k;
+        if (!inRange(slot))
+            return;
+    }
+    m_coefficients.assign(sums.begin(), sums.end());
+    m_degree = top;
 }
 
 void MIntegerPolynomial::trim()

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CPtrList;
+class MExpression;
 
 class MIntegerPolynomial
 {
@@ -17,12 +18,17 @@ public:
     static constexpr int kCoefficientBound = 10000;
     // Most candidate tests one search may run, so that no input can stall a worker.
     static constexpr std::int64_t kSearchLimit = 2000000;
+    // Highest power taken from an expression; a typed x^1000000 must not allocate a million slots.
+    static constexpr int kMaxDegree = 1000;
 
     MIntegerPolynomial() = default;
     explicit MIntegerPolynomial(int count);
     MIntegerPolynomial(int a, int b);
     MIntegerPolynomial(int a, int b, int c);
     MIntegerPolynomial(int a, int b, int c, int d);
+    // Invalid unless e is a sum of at least minTerms integer-coefficient term leaves (or one term
+    // leaf when minTerms <= 1) in at most one letter, e and pi counted as letters.
+    MIntegerPolynomial(const MExpression& e, int minTerms);
     // coefficients[i] is the coefficient of the power i; leading zeros are dropped.
     explicit MIntegerPolynomial(std::vector<int> coefficients);
 

@@ -1,3 +1,4 @@
+#include "expression/mexpression.h"
 #include "expression/mintegerpolynomial.h"
 #include "foundation/objects/clists.h"
 
@@ -208,5 +209,48 @@ TEST(IntPoly, LargeCoefficientsStayBounded)
             drain(list);
             EXPECT_TRUE(p.isValid());
         }
+    }
+}
+
+namespace {
+
+MExpression* sumOf(std::initializer_list<const char*> terms)
+{
+    auto* s = new MExpression();
+    s->setKind(MExpression::Sum);
+    for (const char* t : terms)
+        s->appendChild(new MExpression(MTerm(t)));
+    return s;
+}
+
+} // namespace
+
+TEST(IntPoly, FromExpression)
+{
+    struct Row
+    {
+        const char* name;
+        MExpression* e;
+        int minTerms;
+        Coeffs coeffs; // empty: invalid
+    };
+    const Row rows[] = {
+        {"3x^2 - 4 + 2x^2", sumOf({"3xx", "-4", "2xx"}), 2, {-4, 0, 5}},
+        {"too few terms", sumOf({"3xx", "-4"}), 3, {}},
+        {"two letters", sumOf({"3xx", "y"}), 2, {}},
+        {"single leaf", new MExpression(MTerm("7xxx")), 1, {0, 0, 0, 7}},
+        {"single leaf refused at minTerms 2", new MExpression(MTerm("7xxx")), 2, {}},
+        {"constant leaf", new MExpression(MTerm(-6)), 1, {-6}},
+        {"fraction coefficient", new MExpression(MTerm(MNumber(1, 2, false, false))), 1, {}},
+        {"imaginary coefficient", new MExpression(MTerm(MNumber(3, true))), 1, {}},
+        {"large coefficient in range", sumOf({"2000000000x", "-1"}), 2, {-1, 2000000000}},
+        {"equal powers overflow", sumOf({"2000000000x", "2000000000x"}), 2, {}},
+    };
+    for (const Row& r : rows) {
+        const MIntegerPolynomial p(*r.e, r.minTerms);
+        EXPECT_EQ(p.isValid(), !r.coeffs.empty()) << r.name;
+        if (p.isValid())
+            EXPECT_EQ(coeffsOf(p), r.coeffs) << r.name;
+        delete r.e;
     }
 }
