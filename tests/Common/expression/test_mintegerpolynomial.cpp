@@ -2,7 +2,16 @@
 #include "expression/mintegerpolynomial.h"
 #include "foundation/objects/clists.h"
 
+#include "testsupport.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
 
 #include <climits>
 #include <string>
@@ -253,4 +262,112 @@ TEST(IntPoly, FromExpression)
             EXPECT_EQ(coeffsOf(p), r.coeffs) << r.name;
         delete r.e;
     }
+}
+
+namespace {
+
+Coeffs multiply(const Coeffs& a, const Coeffs& b)
+{
+    Coeffs out(a.size() + b.size() - 1, 0);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j)
+            out[i + j] += a[i] * b[j];
+    return out;
+}
+
+// Products of small random factors (so that there is something to find), and some dense ones.
+Coeffs randomPolynomial(std::mt19937& rng)
+{
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    if (pick(0, 4) == 0) {
+        Coeffs dense(static_cast<size_t>(pick(2, 6)));
+        for (int& c : dense)
+            c = pick(-30, 30);
+        if (dense.back() == 0)
+            dense.back() = 1;
+        return dense;
+    }
+    Coeffs p {pick(1, 3) * (pick(0, 1) ? 1 : -1)};
+    const int count = pick(1, 4);
+    for (int i = 0; i < count; ++i) {
+        switch (pick(0, 3)) {
+        case 0:
+            p = multiply(p, {pick(-9, 9), pick(1, 4)});
+            break;
+        case 1:
+            p = multiply(p, {pick(-9, 9), 1});
+            break;
+        case 2:
+            p = multiply(p, {pick(1, 9), 0, 1});
+            break;
+        default:
+            p = multiply(p, {pick(-5, 5), pick(-3, 3), pick(1, 2)});
+            break;
+        }
+    }
+    return p;
+}
+
+std::string csv(const Coeffs& c)
+{
+    std::string s;
+    for (size_t i = 0; i < c.size(); ++i)
+        s += (i ? "," : "") + std::to_string(c[i]);
+    return s;
+}
+
+bool haveSympy()
+{
+    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+TEST(IntPoly, RandomFactoringsMultiplyBack)
+{
+    int cases = 300;
+    if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
+        cases = std::max(1, std::atoi(env));
+    std::mt19937 rng(221);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string casesPath = dir.filePath("intpoly.txt").toStdString();
+    {
+        std::ofstream out(casesPath);
+        for (int i = 0; i < cases; ++i) {
+            const Coeffs input = randomPolynomial(rng);
+            MIntegerPolynomial p(input);
+            CPtrList list;
+            ASSERT_TRUE(p.factor(list, MIntegerPolynomial::kCoefficientBound, i % 2));
+            const std::vector<Coeffs> factors = drain(list);
+            Coeffs product = coeffsOf(p);
+            std::string found;
+            for (const Coeffs& f : factors) {
+                EXPECT_NE(f.back(), 0) << csv(input);
+                product = multiply(product, f);
+                found += (found.empty() ? "" : ";") + csv(f);
+            }
+            MIntegerPolynomial trimmed(product);
+            EXPECT_EQ(coeffsOf(trimmed), coeffsOf(MIntegerPolynomial(input))) << csv(input);
+            out << "F\t" << csv(input) << '\t' << found << '\t' << csv(coeffsOf(p)) << '\n';
+        }
+    }
+    if (!haveSympy())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_intpoly.py").toStdString();
+    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    const std::string command = "python3 '" + script + "' '" + casesPath + "' > '" + verdictPath + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream verdict(verdictPath);
+    std::string line, last, wrongLines;
+    while (std::getline(verdict, line)) {
+        if (line.rfind("WRONG", 0) == 0)
+            wrongLines += line + '\n';
+        last = line;
+    }
+    int checked = 0, wrong = -1, stops = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d stops %d", &checked, &wrong, &stops), 3) << last;
+    std::printf("sympy integer factoring: checked %d wrong %d stopped early %d\n", checked, wrong, stops);
+    EXPECT_EQ(checked, cases);
+    EXPECT_EQ(wrong, 0) << wrongLines;
 }
