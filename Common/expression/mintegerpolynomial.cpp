@@ -498,3 +498,17 @@ bool MIntegerPolynomial::factor(CPtrList& factors, int coefficientBound, int all
     }
     return true;
 }
+
+MExpression* productOfFactors(const MPointerArray<MExpression>& factors)
+{
+    if (factors.count() == 0)
+        return new MExpression(1);
+    if (factors.count() == 1)
+        return factors.at(0);
+    auto* product = new MExpression();
+    product->setKind(MExpression::Product);
+    for (int i = 0; i < factors.count(); ++i)
+        product->appendChild(factors.at(i));
+    product->markRaw();
+    return product;
+}

@@ -3,6 +3,8 @@
 // exact factoring searches over it. Found factors are new heap polynomials appended to a CPtrList
 // that its owner deletes; what stays in the polynomial is the last cofactor.
 
+#include "foundation/objects/mpointerarray.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -68,3 +70,7 @@ private:
     std::vector<int> m_coefficients; // capacity is its size
     int m_degree = -1;
 };
+
+// A new 1 for no factors, the single factor itself, or a new raw product holding the same pointers:
+// the product then owns them, so the caller must let the array's elements go.
+MExpression* productOfFactors(const MPointerArray<MExpression>& factors);

@@ -371,3 +371,29 @@ TEST(IntPoly, RandomFactoringsMultiplyBack)
     EXPECT_EQ(checked, cases);
     EXPECT_EQ(wrong, 0) << wrongLines;
 }
+
+TEST(IntPoly, ProductOfFactors)
+{
+    MPointerArray<MExpression> none;
+    MExpression* one = productOfFactors(none);
+    EXPECT_TRUE(one->equalsInteger(1));
+    delete one;
+
+    MPointerArray<MExpression> single;
+    auto* x = new MExpression(MTerm("x"));
+    single.append(x);
+    EXPECT_EQ(productOfFactors(single), x);
+    delete x;
+
+    MPointerArray<MExpression> two;
+    auto* a = new MExpression(MTerm("2x"));
+    auto* b = new MExpression(MTerm(3));
+    two.append(a);
+    two.append(b);
+    MExpression* p = productOfFactors(two);
+    ASSERT_EQ(p->kind(), MExpression::Product);
+    ASSERT_EQ(p->childCount(), 2);
+    EXPECT_EQ(p->child(0), a);
+    EXPECT_EQ(p->child(1), b);
+    delete p; // owns a and b now
+}
