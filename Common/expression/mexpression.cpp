@@ -116,24 +116,12 @@ MExpression::MExpression(char letter, const MExpression& subscript, int exponent
 {
 }
 
+// The delegated constructor has finished once the body runs, so a throw while copying the children
+// runs the destructor, which deletes those already appended.
 MExpression::MExpression(const MExpression& other)
-    : m_kind(other.m_kind)
-    , m_term(other.m_term)
-    , m_quotientStyle(other.m_quotientStyle)
-    , m_option2(other.m_option2)
-    , m_option3(other.m_option3)
-    , m_option4(other.m_option4)
-    , m_angleUnit(other.m_angleUnit)
-    , m_state(other.m_state)
-    , m_sizeCached(other.m_sizeCached)
-    , m_cachedSize(other.m_cachedSize)
+    : MExpression(other, ShallowCopy {})
 {
-    try {
-        other.appendChildCopiesTo(*this);
-    } catch (...) {
-        deleteNodes(m_children);
-        throw;
-    }
+    other.appendChildCopiesTo(*this);
 }
 
 MExpression::MExpression(MExpression&& other) noexcept

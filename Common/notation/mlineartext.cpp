@@ -241,38 +241,36 @@ int functionCallAt(const std::string& s, int p)
     return j - p;
 }
 
-std::string starBeforeFunctionCall(const std::string& s)
+// Copies s and puts a "*" after every character outside quotes at which starAfter(s, i) holds.
+template <class Predicate> std::string insertStars(const std::string& s, Predicate starAfter)
 {
     std::string out;
     out.reserve(s.size() + 8);
     bool quoted = false;
     const int n = int(s.size());
     for (int i = 0; i < n; ++i) {
-        const char c = s[i];
+        const char c = s[size_t(i)];
         if (c == '"')
             quoted = !quoted;
         out += c;
-        if (!quoted && isAsciiDigit(c) && n - i - 1 >= 4 && functionCallAt(s, i + 1) > 0)
+        if (!quoted && starAfter(s, i))
             out += '*';
     }
     return out;
 }
 
+std::string starBeforeFunctionCall(const std::string& s)
+{
+    return insertStars(s, [](const std::string& t, int i) {
+        return isAsciiDigit(t[size_t(i)]) && int(t.size()) - i - 1 >= 4 && functionCallAt(t, i + 1) > 0;
+    });
+}
+
 std::string starBetweenGroups(const std::string& s)
 {
-    std::string out;
-    out.reserve(s.size() + 8);
-    bool quoted = false;
-    const int n = int(s.size());
-    for (int i = 0; i < n; ++i) {
-        const char c = s[i];
-        if (c == '"')
-            quoted = !quoted;
-        out += c;
-        if (!quoted && c == ')' && i + 1 < n && s[i + 1] == '(')
-            out += '*';
-    }
-    return out;
+    return insertStars(s, [](const std::string& t, int i) {
+        return t[size_t(i)] == ')' && size_t(i) + 1 < t.size() && t[size_t(i) + 1] == '(';
+    });
 }
 
 // x(y+1) -> x*(y+1); a function call's own "(" is skipped, so xsin(x) stays (and does not read).
@@ -303,19 +301,9 @@ std::string starBeforeGroup(const std::string& s)
 
 std::string starAfterGroup(const std::string& s)
 {
-    std::string out;
-    out.reserve(s.size() + 8);
-    bool quoted = false;
-    const int n = int(s.size());
-    for (int i = 0; i < n; ++i) {
-        const char c = s[i];
-        if (c == '"')
-            quoted = !quoted;
-        out += c;
-        if (!quoted && c == ')' && i + 1 < n && isLetterOrDigit(s[i + 1]))
-            out += '*';
-    }
-    return out;
+    return insertStars(s, [](const std::string& t, int i) {
+        return t[size_t(i)] == ')' && size_t(i) + 1 < t.size() && isLetterOrDigit(t[size_t(i) + 1]);
+    });
 }
 
 // a-b -> a+-b, so that a difference splits as a sum; x^-2, (-3) and 2*-x keep their minus.
