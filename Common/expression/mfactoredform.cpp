@@ -393,6 +393,27 @@ bool reduceRootPowers(MExpression& e)
         e.takeOver(power);
         changed = true;
     }
+    // Roots of one index multiply under one root: cbrt(2)·cbrt(4) is cbrt(8).
+    if (e.kind() == MExpression::Product) {
+        for (int i = 0; i < e.childCount(); ++i) {
+            MExpression* a = e.child(i);
+            if (a->kind() != MExpression::Root || !a->child(0)->toInteger(n) || n < 2)
+                continue;
+            for (int j = e.childCount() - 1; j > i; --j) {
+                MExpression* b = e.child(j);
+                int k = 0;
+                if (b->kind() != MExpression::Root || !b->child(0)->toInteger(k) || k != n)
+                    continue;
+                MExpression radicand = *a->child(1) * *b->child(1);
+                a->replaceChild(1, new MExpression(std::move(radicand)));
+                a->markRaw();
+                delete e.takeChild(j);
+                changed = true;
+            }
+        }
+        if (e.childCount() == 1)
+            becomeChild(e, 0);
+    }
     if (changed)
         e.markRaw();
     return changed;
