@@ -11,6 +11,9 @@
 
 #include <QtGlobal>
 
+#include <memory>
+#include <vector>
+
 class CArchive;
 class CString;
 class MIntegerPolynomial;
@@ -260,6 +263,26 @@ public:
     int firstNonLeafGrandchildKind() const;
     bool findKindOrPowerOfKind(int kind, MExpression& out) const;
     bool isProductLike(bool a, bool b) const;
+    // Polynomial factoring and the factored normal form (expression/mfactor.cpp, mfactoredform.cpp).
+    bool factor(MTransformOptions* options);
+    bool factorIntegerPolynomial(int coefficientBound, MTransformOptions* options);
+    bool factorCommonFactor(MTransformOptions* options);
+    // The factors of the factored form with multiplicity, each owned by the list.
+    std::vector<std::unique_ptr<MExpression>> factorList() const;
+    bool factorSquareBinomial(MTransformOptions* options);
+    bool factorSquareTrinomial(MTransformOptions* options);
+    bool factorCubicForm(MTransformOptions* options);
+    bool factorByRationalRoots(int degree, MTransformOptions* options);
+    bool factorByGrouping();
+    void simplifyFactored(MTransformOptions* options);
+    void simplifySumFactored(MTransformOptions* options);
+    void simplifyProductFactored(MTransformOptions* options);
+    void simplifyQuotientFactored(MTransformOptions* options);
+    void simplifyPowerFactored(MTransformOptions* options);
+    void simplifyRootFactored(MTransformOptions* options);
+    void simplifyLogFactored(MTransformOptions* options);
+    bool balanceSigns(MTransformOptions* options);
+    bool rationalizeDenominator(int mode, MTransformOptions* options);
 
     // Leaves and numbers.
     bool equalsInteger(int n) const;

@@ -1,0 +1,43 @@
+#pragma once
+// The small figures that stand for geometry notations in question texts ("[segment AB]",
+// "[measure of arc AB]", "[triangle ABC]", ...): where their marks go relative to the italic name,
+// the text each figure keeps to say which notation it shows, and the congruence sign's run.
+//
+// Lengths are twips in the figure's y-up coordinates.
+#include "foundation/text/cstring.h"
+#include "notation/mbracketparts.h"
+#include "notation/mfancytext.h"
+#include "values/mpoint.h"
+
+// The bar over a name: from x0 to x1 at height y.  The bar reaches 20 twips past a label of the
+// given size, starts 6 twips in (21 with a start arrow, room for its head) and is at least about
+// 100 twips long, widened evenly at both ends.
+struct MNotationBar
+{
+    int x0 = 0;
+    int x1 = 0;
+    int y = 0;
+};
+MNotationBar notationBar(int labelWidth, int labelHeight, bool startArrow);
+
+// The cap over an arc's name, one cubic piece: its ends 32 twips above the top of the name's ink
+// and 20 twips past its right end, its middle 55 twips above the ends.
+struct MNotationArc
+{
+    MPoint start;
+    MPoint control1;
+    MPoint control2;
+    MPoint end;
+};
+MNotationArc notationArcCap(int inkWidth, int inkAscent);
+
+// The text a notation's figure is marked with ("[line AB]", "[measure of angle ABC]"); empty for
+// the congruence sign and for None.
+CString notationMarkText(MGeometryNotation notation, const CString& name);
+// The arc's mark by the prefix drawn in front of it: "m" measure, "l" length (either case), else
+// a plain arc.
+CString arcNotationMarkText(const CString& name, const CString& prefix);
+
+// The congruence sign as one 12-point run: the Symbol font's code, or the Unicode sign in
+// "Times New Roman" while the Unicode-symbol switch is on.
+MFancyText congruenceSignRun();
