@@ -8,40 +8,81 @@
 
 namespace {
 
+// No variable but e and pi: such powers are compared by value, since 2^(1/2) and the root of 2 have
+// different normal forms.
 bool constantPowers(const MExpression& a, const MExpression& b)
 {
-    return a.kind() == MExpression::Power && b.kind() == MExpression::Power && !a.hasVariables(false)
-        && !b.hasVariables(false);
+    return a.kind() == MExpression::Power && b.kind() == MExpression::Power && a.variableCount(true, true) == 0
+        && b.variableCount(true, true) == 0;
 }
 
-// Normal-form trees: sums and products match children in any order, everything else in order.
-bool sameNormalForm(const MExpression& a, const MExpression& b)
+bool sameNormalForm(const MExpression& a, const MExpression& b);
+
+bool sameChildrenInOrder(const MExpression& a, const MExpression& b, int count)
 {
-    if (a.kind() != b.kind() || !a.isLegal() || !b.isLegal() || a.childCount() != b.childCount())
-        return false;
-    if (a.kind() == MExpression::TermLeaf)
-        return a.term() == b.term();
-    const int n = a.childCount();
-    if (a.kind() == MExpression::Sum || a.kind() == MExpression::Product) {
-        std::vector<bool> used(size_t(n), false);
-        for (int i = 0; i < n; ++i) {
-            bool found = false;
-            for (int j = 0; j < n && !found; ++j) {
-                if (!used[size_t(j)] && sameNormalForm(*a.child(i), *b.child(j))) {
-                    used[size_t(j)] = true;
-                    found = true;
-                }
-            }
-            if (!found)
-                return false;
-        }
-        return true;
-    }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (!sameNormalForm(*a.child(i), *b.child(i)))
             return false;
     }
     return true;
+}
+
+// Every child of a matched to a distinct equal child of b.
+bool sameChildrenInAnyOrder(const MExpression& a, const MExpression& b)
+{
+    const int n = a.childCount();
+    std::vector<bool> used(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        bool found = false;
+        for (int j = 0; j < n && !found; ++j) {
+            if (!used[size_t(j)] && sameNormalForm(*a.child(i), *b.child(j))) {
+                used[size_t(j)] = true;
+                found = true;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Two trees already in expanded normal form.
+bool sameNormalForm(const MExpression& a, const MExpression& b)
+{
+    if (a.kind() == MExpression::TermLeaf && b.kind() == MExpression::TermLeaf)
+        return a.term() == b.term();
+    if (a.isIdenticalTo(b))
+        return true;
+    if (constantPowers(a, b)) {
+        double x = 0.0, y = 0.0;
+        return a.evaluate(x) && b.evaluate(y) && approxEqual(x, y, 4);
+    }
+    if (a.kind() == MExpression::PrimeNotation && b.kind() == MExpression::PrimeNotation) {
+        if (a.childCount() < 2 || b.childCount() < 2 || !sameChildrenInOrder(a, b, 2))
+            return false;
+        // f'(x) against f': the argument only counts when both name one.
+        return a.childCount() < 3 || b.childCount() < 3 || sameNormalForm(*a.child(2), *b.child(2));
+    }
+    if (a.kind() != b.kind() || !a.isLegal() || !b.isLegal() || a.childCount() != b.childCount())
+        return false;
+    switch (a.kind()) {
+    case MExpression::Sum:
+    case MExpression::Product:
+        return sameChildrenInAnyOrder(a, b);
+    case MExpression::Limit:
+        return a.childCount() >= 3 && limitsHaveSameSide(a, b) && sameChildrenInOrder(a, b, 3);
+    case MExpression::Combinations: {
+        if (a.childCount() != 2 || !sameNormalForm(*a.child(0), *b.child(0)))
+            return false;
+        if (sameNormalForm(*a.child(1), *b.child(1)))
+            return true;
+        // C(n, k) = C(n, n - k).
+        MExpression rest = *b.child(0) - *b.child(1);
+        return *a.child(1) == rest;
+    }
+    default:
+        return sameChildrenInOrder(a, b, a.childCount());
+    }
 }
 
 } // namespace
