@@ -158,18 +158,19 @@ bool MTerm::rootOfVariables(int n, MTerm& out) const
 
 MExpression MTerm::raisedTo(const MExpression& exponent) const
 {
+    const MTerm t = normalizedCopy(*this);
     MExpression result(1);
-    if (!m_coefficient.isInteger(1)) {
-        MNumber c(m_coefficient);
-        c.clearImaginary();
+    MNumber c(t.m_coefficient);
+    c.clearImaginary();
+    if (!c.isInteger(1)) {
         result = node(MExpression::Power, new MExpression(c), new MExpression(exponent));
     }
     // The imaginary unit is counted once, as its own factor i^E.
-    if (isImaginary())
+    if (t.isImaginary())
         multiplyInPlace(result,
             node(MExpression::Power, new MExpression(MTerm(MNumber(1, true))), new MExpression(exponent)));
-    for (int i = 0; i < m_variables.count(); ++i) {
-        const MVariableEntry& v = m_variables.entryAt(i);
+    for (int i = 0; i < t.m_variables.count(); ++i) {
+        const MVariableEntry& v = t.m_variables.entryAt(i);
         MExpression e = node(MExpression::Product, new MExpression(v.exponent()), new MExpression(exponent));
         multiplyInPlace(
             result, node(MExpression::Power, new MExpression(unitTermOf(v, 1)), new MExpression(e)));
