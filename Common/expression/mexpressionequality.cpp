@@ -12,11 +12,18 @@ namespace {
 // different normal forms.
 bool constantPowers(const MExpression& a, const MExpression& b)
 {
-    return a.kind() == MExpression::Power && b.kind() == MExpression::Power && a.variableCount(true, true) == 0
-        && b.variableCount(true, true) == 0;
+    return a.kind() == MExpression::Power && b.kind() == MExpression::Power
+        && a.variableCount(true, true) == 0 && b.variableCount(true, true) == 0;
 }
 
 bool sameNormalForm(const MExpression& a, const MExpression& b);
+
+// No variable at all (pi and e included), nothing imaginary, and a root or power somewhere.
+bool isRealRadicalConstant(const MExpression& e)
+{
+    return e.variableCount(false, false) == 0 && !e.hasImaginary()
+        && (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power));
+}
 
 bool sameChildrenInOrder(const MExpression& a, const MExpression& b, int count)
 {
@@ -109,6 +116,13 @@ bool MExpression::operator==(const MExpression& other) const
     }
     if (sameNormalForm(a, b))
         return true;
+    // The expanded form keeps roots as atoms and does not rationalise denominators, so 1/root(3)
+    // and root(3)/3 keep different forms; numbers built from roots are compared by value, as
+    // constant powers are.
+    if (a.isValid() && b.isValid() && isRealRadicalConstant(a) && isRealRadicalConstant(b)) {
+        double x = 0.0, y = 0.0;
+        return a.evaluate(x) && b.evaluate(y) && approxEqual(x, y, 4);
+    }
     // Without a polynomial gcd two forms of one rational function can differ (x^2-1)/(x-1) and
     // x+1); crossing the fraction bars decides it exactly.
     if (!a.isValid() || !b.isValid() || (a.m_kind != Quotient && b.m_kind != Quotient))

@@ -45,6 +45,8 @@ TEST(Equality, EqualAndUnequalPairsBothWays)
         {"x x and x^2", prod({x, x}), power(x, num(2)), true},
         {"2^(1/2) and root 2", power(num(2), frac(1, 2)), sqrtOf(num(2)), true},
         {"2^(1/2) and 2^(1/3)", power(num(2), frac(1, 2)), power(num(2), frac(1, 3)), false},
+        {"1/root 3 and root 3/3", quot(num(1), sqrtOf(num(3))), quot(sqrtOf(num(3)), num(3)), true},
+        {"1/root 3 and root 3/2", quot(num(1), sqrtOf(num(3))), quot(sqrtOf(num(3)), num(2)), false},
         {"C(5, 2) and C(5, 3)", choose(5, 2), choose(5, 3), true},
         {"C(5, 2) and C(5, 1)", choose(5, 2), choose(5, 1), false},
         {"limit from left and from right", limitOf(-1), limitOf(1), false},
