@@ -341,8 +341,99 @@ public:
     void simplifyExpanded(MTransformOptions* options);
     // Fraction coefficients of term leaves become quotients: 3/4 x gives (3x)/4.
     void splitFractionLeaves();
-    // Adding 0, multiplying by 1 and exponent 1 removed.
+    // Adding 0, multiplying by 1 and exponent 1 removed (expression/mfactorarrangement.cpp).
     void dropIdentities();
+    // Core rewriting steps, node edits, predicates and queries (area "core"; expression/mfactorarrangement.cpp,
+    // mcanonical.cpp, mtreeedits.cpp, mvariablequeries.cpp). Steps mark what they change raw.
+    void arrangeFactors(bool multiplyTerms);
+    bool multiplyConstantFactors();
+    bool mergeFractionFactors();
+    bool combineConstantWithFraction();
+    bool mergeFractionIntoQuotient();
+    bool quotientFactorsFirst();
+    // Cancels -1 against a following negative factor; true when anything changed.
+    bool removeDoubleNegation();
+    // One level: children of the node's own kind spliced in place (sums, products, compositions).
+    bool mergeNested();
+    bool multiplyTermFactors();
+    bool coefficientFirst();
+    // Roots, then sums, then logs moved to the end of a product, each group in its order.
+    bool orderSpecialFactors();
+    bool vectorsLast();
+    bool combineLikeTerms();
+    // The last zero child: dropped from a sum, makes a product 0, a quotient 0 or illegal.
+    bool applyZeroRules();
+    // One factor 1 (the last) dropped from a product, or a denominator 1 from a quotient.
+    bool dropUnitFactors();
+    // A quotient of constant leaves holding a decimal becomes one leaf; 2.5/pi stays.
+    bool divideConstants();
+    // x^0, 0^x, 1^x, x^1; 0^0 and 0 to a negative power are illegal.
+    bool applyPowerIdentities();
+    bool unwrapSingleChild();
+    // The node takes over child index (out of range: nothing).
+    void hoistChild(int index);
+    // Bottom-up canonical form (operation 610), leaf normalisation (700), product tidying (606).
+    void normalizeTree();
+    void normalizeLeaves();
+    void tidyProducts();
+    // Simplifier A on each child; the node becomes illegal as soon as one child does.
+    bool simplifyChildrenA(MTransformOptions* options);
+    void dropCoefficients(bool keepE, bool keepPi);
+    void toFraction(MExpression& numerator, MExpression& denominator) const;
+
+    void setNormalFormState(int state, bool includeLeaves);
+    void setUnitCoefficients();
+    void keepNumericCoefficients();
+    void negateFirstCoefficient();
+    bool hasChildOfKind(int kind) const;
+    bool containsVariableLetter(char letter) const;
+    bool isRealConstantLeaf() const;
+    bool isRealNumberFraction() const;
+    bool startsWithNegativeCoefficient() const;
+    bool hasProductOfSums() const;
+    bool isIntegerPolynomialDescending() const;
+    bool hasConstantDenominatorsAndExponents() const;
+    bool hasOnlySquareRoots() const;
+    bool containsTrig() const;
+    bool largestNumberExceeds(double limit) const;
+    bool isPlainInteger() const;
+    bool hasNegativeExponent() const;
+    bool isNonNegative() const;
+    bool isIntegerValued() const;
+    bool isPolynomialForm() const;
+    // letterCount must be 1: the copy with that letter replaced by value evaluates to about 0.
+    bool vanishesAt(const MNumber& value, const char* letters, int letterCount) const;
+    // Depth-first, pre-order; with requireVariable only a node holding a variable (e, pi not counted).
+    bool findKind(int kind, MExpression& found, bool requireVariable) const;
+
+    // Tree edits and searches.
+    void substitute(char variable, const MExpression& value, bool dropUnitFactor);
+    bool replaceAll(const MExpression& pattern, const MExpression& replacement);
+    bool substitutionIsValid(const MExpression& pattern, const MExpression& replacement, MExpression& out) const;
+    bool splitByVariable(char letter, MExpression& withVariable, MExpression& rest) const;
+    bool divideTermsBy(const MTerm& divisor, MExpression& out) const;
+    bool primeFactorization(MExpression& out, bool asPowers) const;
+    // The value rounded to 1/scale (100: hundredths) as a leaf; false when it does not evaluate.
+    bool roundTo(int scale);
+    MExpression& operator-=(const MExpression& b);
+    // Order 500 ascending, 501 descending, by the letter's exponent; sums of term leaves only.
+    bool sortTermsByPowerOf(char letter, int order);
+    bool sortTermsByPower(int order);
+
+    // Variables and terms of the tree.
+    void collectVariables(MVariableList& list) const;
+    int variableCount(bool excludeE, bool excludePi) const;
+    CString variableLetterString(bool excludeE) const;
+    // The only variable (e and pi excluded); 0 for two or more, fallback for none.
+    char soleVariable(char fallback) const;
+    bool singleVariableEntry(MVariableEntry& out, bool excludeE, bool excludePi, bool excludeZeroExponent) const;
+    MExpression& firstVariableTerm(MExpression& out, const MVariableEntry& fallback) const;
+    // No imaginary leaf and no variable other than e and pi.
+    bool isConstant() const;
+    bool sortByDegree();
+    // Terms of the expanded polynomial; -1 when it is not a polynomial.
+    int countTerms() const;
+    bool classifyEndpoints(double x1, double x2, char variable, int& leftMark, int& rightMark) const;
     // Equality of expanded normal forms; neither side is changed (expression/mexpressionequality.cpp).
     bool operator==(const MExpression& other) const;
     bool operator!=(const MExpression& other) const
