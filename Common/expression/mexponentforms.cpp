@@ -146,6 +146,9 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
         MExpression* current = child(i);
         const bool wasPower = isPower(current);
         MExpression* base = wasPower ? current->child(0) : current;
+        // 1^n says nothing more than 1, and a unit base would divide every term for ever.
+        if (base->equalsInteger(1))
+            continue;
         const bool termBase = isLeaf(base);
         auto* added = new MExpression;
         added->setKind(Sum);

@@ -601,6 +601,26 @@ void tidyTree(MExpression& e)
             return;
         }
     }
+    if (e.kind() == MExpression::Sum) {
+        // Like term leaves add up: an exponent 1 + 2 is 3.
+        for (int i = 0; i < e.childCount(); ++i) {
+            MExpression* a = e.child(i);
+            if (!isLeaf(a))
+                continue;
+            for (int j = e.childCount() - 1; j > i; --j) {
+                MExpression* b = e.child(j);
+                if (!isLeaf(b) || !a->term().isLikeTerm(b->term()))
+                    continue;
+                MTerm total(a->term());
+                if (!addLikeTerm(total, b->term()))
+                    continue;
+                a->setTerm(total);
+                a->markRaw();
+                e.childArrayRef().deleteAt(j);
+                e.markRaw();
+            }
+        }
+    }
     e.dropIdentities();
 }
 
