@@ -318,6 +318,25 @@ public:
     // The first letter absent from every term leaf; 2 when all occur.
     char firstAbsentLetter(const char* letters) const;
     bool hasVariableExponent() const;
+    // Quotient and exponent passes (expression/mquotientpasses.cpp, expression/mexponentforms.cpp).
+    bool divideQuotient(MTransformOptions* options);
+    bool cancelCommonFactors(int operation, int variant, MTransformOptions* options);
+    void moveNegativeExponents(int operation, int variant, MTransformOptions* options);
+    void distributeAndCollect(int operation, MTransformOptions* options);
+    void toExponentForm();
+    void absorbProductsIntoQuotients();
+    bool reduceCoefficients();
+    bool splitQuotientOverSum(int operation);
+    bool foldDecimalQuotient();
+    bool absorbIntoQuotient(int mode, MTransformOptions* options);
+    void collectRepeatedFactors(MTransformOptions* options);
+    bool rootToPower(int operation, MTransformOptions* options);
+    void rootsToPowers(int operation, MTransformOptions* options, bool onlyWithVariables);
+    void combineLikePowers(int operation, MTransformOptions* options);
+    bool fractionalPowerToRoot();
+    void powersToRoots();
+    bool rootToFractionalPower();
+    void rootsToFractionalPowers();
 
     // Limits.
     bool isLimitFromLeft() const;
@@ -333,7 +352,7 @@ public:
     void invalidateLayout();
 
     // Rewriting by operation code (expression/mtransform.cpp). False when the code is one this build
-    // cannot carry out yet (601, 603, 604 and the others listed there): the tree is then untouched.
+    // cannot carry out yet (601, 604 and the others listed there): the tree is then untouched.
     // A given record is read and keeps the preset values an operation writes into it.
     bool transform(int operation, MTransformOptions* options = nullptr);
     bool normalize();
