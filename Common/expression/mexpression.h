@@ -343,6 +343,39 @@ public:
     bool isLimitFromRight() const;
     bool isTwoSidedLimit() const;
 
+    // Differentiation (expression/mdifferentiate.cpp, expression/mdifferentiatemodes.cpp).
+    // Replaces the tree by its raw derivative by the letter (0: the tree's only letter, e and pi not
+    // counted). errorMode 0 gives the right derivative; 101-699 make typical mistakes, and a mistake
+    // that comes out right becomes an integer that is not. False with the tree unchanged for the
+    // letters e and i or without a single letter; false when some node cannot be differentiated
+    // (it is then the illegal node).
+    bool differentiate(char variable, int errorMode);
+    // The question generators' entry; the third argument is not read.
+    bool differentiate(char variable, int errorMode, int reserved);
+    // Whether the plain letter occurs in a term leaf of the tree.
+    bool containsVariable(char letter) const;
+    // The rules of one node kind each, in place; other kinds are left alone.
+    void differentiateSum(char variable, int errorMode);
+    void differentiateProduct(char variable, int errorMode);
+    void differentiateTerm(char variable, int errorMode);
+    void differentiateTrig(char variable, int errorMode);
+    void differentiateLeibniz(char variable, int errorMode);
+    void differentiateQuotient(char variable, int errorMode);
+    void differentiatePower(char variable, int errorMode);
+    void differentiateRoot(char variable, int errorMode);
+    void differentiateLog(char variable, int errorMode);
+    // A leaf v^n (coefficient 1, one variable, n not 1) becomes v, a power its base; exponent
+    // receives n or the power's exponent. False, unchanged, for anything else.
+    bool splitPower(MExpression& exponent);
+    // A quotient whose numerator lacks the letter: the letter's power in the denominator moves up
+    // with a negated exponent. False, unchanged, when the denominator has no such form.
+    bool moveDenominatorPowersUp(char letter);
+    // Nested Leibniz derivatives by an equal variable become one, the orders added.
+    bool mergeNestedLeibniz();
+    // A Leibniz node of order 1 to 9 by a plain letter becomes the simplified derivative; true
+    // when the node changed.
+    bool evaluateLeibniz(MTransformOptions* options);
+
     // Display options and layout.
     bool setDisplayOption(int code, bool thisNodeOnly);
     bool setDisplayOption(int code)
