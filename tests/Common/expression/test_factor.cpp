@@ -189,12 +189,9 @@ TEST(Factor, CubicOverIntegers)
     };
     const Row rows[] = {
         {8, 0, 0, 27, true}, // (2x + 3)(4x^2 - 6x + 9)
-        {1, -6, 11, -6, true},
-        {2, 0, 0, 16, true}, // content 2 goes with the linear factor
+        {1, -6, 11, -6, true}, {2, 0, 0, 16, true}, // content 2 goes with the linear factor
         {2, 3, 1, 0, true}, // x itself is the factor, not 0x + 0
-        {1, 0, 0, 2, false},
-        {0, 1, 2, 1, false},
-        {0, 0, 0, 0, false},
+        {1, 0, 0, 2, false}, {0, 1, 2, 1, false}, {0, 0, 0, 0, false},
         {10000, 0, 0, 1, false}, // at the bound: no search
     };
     for (const Row& row : rows) {
@@ -212,7 +209,8 @@ TEST(Factor, CubicOverIntegers)
     MNumber p, q, r, s, t;
     ASSERT_TRUE(factorCubic(MNumber(2), MNumber(3), MNumber(1), MNumber(0), &p, &q, &r, &s, &t));
     EXPECT_TRUE(p.isInteger(1) && q.isZero() && r.isInteger(2) && s.isInteger(3) && t.isInteger(1));
-    EXPECT_FALSE(factorCubic(MNumber(1, 2, false, false), MNumber(0), MNumber(0), MNumber(4), &p, &q, &r, &s, &t));
+    EXPECT_FALSE(
+        factorCubic(MNumber(1, 2, false, false), MNumber(0), MNumber(0), MNumber(4), &p, &q, &r, &s, &t));
 }
 
 TEST(Factor, QuadraticOverIntegers)
@@ -431,4 +429,24 @@ TEST(FactorOracle, RandomProductsComeBackWhole)
     ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d stops %d", &checked, &wrong, &stops), 3) << last;
     EXPECT_GT(checked, cases / 2);
     EXPECT_EQ(wrong, 0) << wrongLines;
+}
+
+TEST(FactorBounds, LongSearchesAreRefusedByDegreeToo)
+{
+    // 720720 has 240 divisors: a quadratic may search them, a degree-900 polynomial may not.
+    std::vector<int> high(901, 0);
+    high[0] = 720720;
+    high[1] = 1;
+    high[900] = 720720;
+    MIntegerPolynomial big(high);
+    CPtrList found;
+    EXPECT_FALSE(big.extractLinearFactors(found));
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_EQ(big.degree(), 900);
+
+    MIntegerPolynomial small(720720, 1441440, 720720); // 720720 (x + 1)^2
+    EXPECT_TRUE(small.extractLinearFactors(found));
+    EXPECT_FALSE(found.isEmpty());
+    while (!found.isEmpty())
+        delete static_cast<MIntegerPolynomial*>(found.takeFirst());
 }
