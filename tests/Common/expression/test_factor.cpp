@@ -1,15 +1,23 @@
 // Polynomial factoring: the strategies through the factored simplifier, the coefficient routes of
 // quadratics and cubics, common factors of expressions, and the bounds that keep typed input cheap.
 
+#include "transformtext.h"
+
 #include "expression/mexpression.h"
 #include "expression/mfactor.h"
 #include "expression/mintegerpolynomial.h"
 #include "foundation/objects/clists.h"
 #include "foundation/text/cstring.h"
+#include "testsupport.h"
 #include "values/mtransformoptions.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -181,12 +189,9 @@ TEST(Factor, CubicOverIntegers)
     };
     const Row rows[] = {
         {8, 0, 0, 27, true}, // (2x + 3)(4x^2 - 6x + 9)
-        {1, -6, 11, -6, true},
-        {2, 0, 0, 16, true}, // content 2 goes with the linear factor
+        {1, -6, 11, -6, true}, {2, 0, 0, 16, true}, // content 2 goes with the linear factor
         {2, 3, 1, 0, true}, // x itself is the factor, not 0x + 0
-        {1, 0, 0, 2, false},
-        {0, 1, 2, 1, false},
-        {0, 0, 0, 0, false},
+        {1, 0, 0, 2, false}, {0, 1, 2, 1, false}, {0, 0, 0, 0, false},
         {10000, 0, 0, 1, false}, // at the bound: no search
     };
     for (const Row& row : rows) {
@@ -204,7 +209,8 @@ TEST(Factor, CubicOverIntegers)
     MNumber p, q, r, s, t;
     ASSERT_TRUE(factorCubic(MNumber(2), MNumber(3), MNumber(1), MNumber(0), &p, &q, &r, &s, &t));
     EXPECT_TRUE(p.isInteger(1) && q.isZero() && r.isInteger(2) && s.isInteger(3) && t.isInteger(1));
-    EXPECT_FALSE(factorCubic(MNumber(1, 2, false, false), MNumber(0), MNumber(0), MNumber(4), &p, &q, &r, &s, &t));
+    EXPECT_FALSE(
+        factorCubic(MNumber(1, 2, false, false), MNumber(0), MNumber(0), MNumber(4), &p, &q, &r, &s, &t));
 }
 
 TEST(Factor, QuadraticOverIntegers)
@@ -297,4 +303,150 @@ TEST(Factor, FactorListCountsPowers)
     // A huge power is one factor, not a hundred thousand copies.
     const MExpression big = (MExpression("x+1") ^ MExpression(100000));
     EXPECT_EQ(big.factorList().size(), 1u);
+}
+
+namespace {
+
+// Products of small random factors, multiplied out: the inputs the factoring must recover.
+class FactorCaseMaker
+{
+public:
+    explicit FactorCaseMaker(unsigned seed)
+        : m_rng(seed)
+    {
+    }
+
+    // A family name and the expanded input.
+    std::pair<const char*, MExpression> make()
+    {
+        const char* family = nullptr;
+        MExpression product = content();
+        switch (pick(0, 5)) {
+        case 5:
+            // Beyond the strategies: these are expected to stop early.
+            family = "trinomials";
+            product = product * (linear('x', 'y') + MExpression(pick(1, 5)))
+                * (linear('x', 'y') + MExpression(pick(1, 5) * sign()));
+            break;
+        case 0:
+        case 1:
+            family = "one letter";
+            for (int i = pick(1, 4); i > 0; --i)
+                product = product * oneLetterFactor();
+            break;
+        case 2:
+            family = "two squares";
+            product = product * linear('x', 'y') * linear('x', 'y');
+            break;
+        case 3: {
+            family = "cubes";
+            const int a = pick(1, 4), b = pick(1, 4) * sign();
+            product = product * (term(a * a * a, 'x', 3) + term(b * b * b, 'y', 3));
+            break;
+        }
+        default:
+            family = "grouping";
+            product = product * (term(pick(1, 3), 'x', 1) + MExpression(pick(1, 6) * sign()))
+                * (term(1, 'y', 1) + MExpression(pick(1, 6) * sign()));
+            break;
+        }
+        product.markRaw();
+        product.simplifyExpanded(nullptr);
+        return {family, product};
+    }
+
+private:
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    int sign() { return pick(0, 1) ? 1 : -1; }
+    static MExpression term(int c, char letter, int power)
+    {
+        return power == 0 ? MExpression(c) : MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    }
+    MExpression content() { return pick(0, 2) == 0 ? term(pick(2, 6), 'x', pick(0, 1)) : MExpression(1); }
+    MExpression linear(char a, char b) { return term(pick(1, 4), a, 1) + term(pick(1, 5) * sign(), b, 1); }
+    MExpression oneLetterFactor()
+    {
+        switch (pick(0, 3)) {
+        case 0:
+            return term(pick(1, 3), 'x', 1) + MExpression(pick(1, 9) * sign());
+        case 1:
+            return term(1, 'x', 2) + MExpression(pick(1, 9));
+        case 2:
+            return term(1, 'x', 2) + term(pick(-3, 3), 'x', 1) + MExpression(pick(-5, 5));
+        default:
+            return term(1, 'x', 4) + MExpression(pick(1, 3) * 4);
+        }
+    }
+
+    std::mt19937 m_rng;
+};
+
+bool sympyAvailable()
+{
+    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+TEST(FactorOracle, RandomProductsComeBackWhole)
+{
+    int cases = 300;
+    if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
+        cases = std::max(1, std::atoi(env));
+    FactorCaseMaker maker(220);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string casesPath = dir.filePath("factor.txt").toStdString();
+    {
+        std::ofstream out(casesPath);
+        for (int i = 0; i < cases; ++i) {
+            auto [family, input] = maker.make();
+            if (input.kind() != MExpression::Sum)
+                continue;
+            MExpression result(input);
+            result.markRaw();
+            result.simplifyFactored(nullptr);
+            ASSERT_TRUE(result.isValid()) << sympyText(input);
+            out << family << '\t' << sympyText(input) << '\t' << sympyText(result) << '\n';
+        }
+    }
+    if (!sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_factor.py").toStdString();
+    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    const std::string command = "python3 '" + script + "' '" + casesPath + "' > '" + verdictPath + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream verdict(verdictPath);
+    std::string line, last, wrongLines;
+    while (std::getline(verdict, line)) {
+        if (line.rfind("WRONG", 0) == 0)
+            wrongLines += line + '\n';
+        else
+            std::printf("%s\n", line.c_str());
+        last = line;
+    }
+    int checked = 0, wrong = -1, stops = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d stops %d", &checked, &wrong, &stops), 3) << last;
+    EXPECT_GT(checked, cases / 2);
+    EXPECT_EQ(wrong, 0) << wrongLines;
+}
+
+TEST(FactorBounds, LongSearchesAreRefusedByDegreeToo)
+{
+    // 720720 has 240 divisors: a quadratic may search them, a degree-900 polynomial may not.
+    std::vector<int> high(901, 0);
+    high[0] = 720720;
+    high[1] = 1;
+    high[900] = 720720;
+    MIntegerPolynomial big(high);
+    CPtrList found;
+    EXPECT_FALSE(big.extractLinearFactors(found));
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_EQ(big.degree(), 900);
+
+    MIntegerPolynomial small(720720, 1441440, 720720); // 720720 (x + 1)^2
+    EXPECT_TRUE(small.extractLinearFactors(found));
+    EXPECT_FALSE(found.isEmpty());
+    while (!found.isEmpty())
+        delete static_cast<MIntegerPolynomial*>(found.takeFirst());
 }
