@@ -28,6 +28,22 @@ CString mathsOfPart(const CString& part)
     return t;
 }
 
+// Whether the part ends with the "]" that closes its opening "[" (the reader hands an unclosed
+// "[" on with the rest of the text).
+bool isClosedPart(const CString& part)
+{
+    int depth = 0;
+    const int n = part.length();
+    for (int i = 0; i < n; ++i) {
+        const char c = part.charAt(i);
+        if (c == '[' && (i == 0 || part.charAt(i - 1) != '\\'))
+            ++depth;
+        else if (c == ']' && depth > 0 && --depth == 0)
+            return i == n - 1;
+    }
+    return false;
+}
+
 std::unique_ptr<MMathObject> readMaths(const CString& part)
 {
     std::unique_ptr<MMathObject> item = MMathObject::fromLinearText(mathsOfPart(part));
@@ -67,6 +83,11 @@ void MMathList::appendBracketPart(const CString& part)
     if (notation.notation != MGeometryNotation::None) {
         append(MMathObject::unreadBracketPart(
             notation.bracketText.isEmpty() ? tidyBracketPart(part) : notation.bracketText));
+        return;
+    }
+    // An unclosed "[" is kept as typed: reading it as maths would close it behind the teacher's back.
+    if (!isClosedPart(part)) {
+        append(MMathObject::unreadBracketPart(part));
         return;
     }
     if (std::unique_ptr<MMathObject> maths = readMaths(part)) {
