@@ -35,7 +35,7 @@ template <typename Step> void childrenFirst(MExpression& e, Step step)
 }
 
 // After factors were collected: unit factors and x^0 (x not 0) go, one factor is hoisted, none is 1.
-void dropUnitFactors(MExpression& product)
+void dropCollectedUnits(MExpression& product)
 {
     MPointerArray<MExpression>& kids = product.childArrayRef();
     for (int i = kids.count() - 1; i >= 0; --i) {
@@ -204,7 +204,7 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
         markRaw();
     }
     if (changedAny && m_kind == Product)
-        dropUnitFactors(*this);
+        dropCollectedUnits(*this);
 }
 
 bool MExpression::rootToPower(int operation, MTransformOptions* options)
@@ -321,7 +321,7 @@ void MExpression::combineLikePowers(int operation, MTransformOptions* options)
         }
     }
     if (changedAny)
-        dropUnitFactors(*this);
+        dropCollectedUnits(*this);
 }
 
 bool MExpression::fractionalPowerToRoot()

@@ -1116,7 +1116,7 @@ bool MExpression::factorByGrouping()
 bool MExpression::factor(MTransformOptions* options)
 {
     flatten();
-    combineLikeTerms(*this);
+    ::combineLikeTerms(*this);
     applyZeroChild(*this);
     if ((m_kind == Sum || m_kind == Product) && childCount() == 1)
         becomeChild(*this, 0);

@@ -198,8 +198,8 @@ bool MExpression::mergeFractionIntoQuotient()
     MTerm fTop = f->child(0)->term(), fBottom = f->child(1)->term();
     MTerm& qTop = q->child(0)->termRef();
     MTerm& qBottom = q->child(1)->termRef();
-    cancelCommonFactors(fTop, qBottom);
-    cancelCommonFactors(qTop, fBottom);
+    ::cancelCommonFactors(fTop, qBottom);
+    ::cancelCommonFactors(qTop, fBottom);
     qTop *= fTop;
     qBottom *= fBottom;
     q->child(0)->markRaw();

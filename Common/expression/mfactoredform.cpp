@@ -643,9 +643,9 @@ void MExpression::simplifyProductFactored(MTransformOptions* options)
         simplifyQuotientFactored(options);
         return;
     }
-    multiplyTermFactors(*this);
+    ::multiplyTermFactors(*this);
     gatherEqualFactors(*this);
-    dropUnitFactors(*this);
+    ::dropUnitFactors(*this);
     for (int i = 0; i < childCount(); ++i)
         if (child(i)->normalFormState() != NormalB)
             child(i)->simplifyFactored(options);
@@ -694,7 +694,7 @@ void MExpression::simplifyQuotientFactored(MTransformOptions* options)
     fixDenominatorSign(*this, options);
     for (int i = 0; i < 2; ++i)
         if (child(i)->kind() == Product)
-            dropUnitFactors(*child(i));
+            ::dropUnitFactors(*child(i));
     if (isIntegerLeaf(*child(1), 1))
         becomeChild(*this, 0);
     if (m_kind == Quotient) {

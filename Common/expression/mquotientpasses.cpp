@@ -1001,7 +1001,7 @@ void MExpression::moveNegativeExponents(int operation, int variant, MTransformOp
     if (variant == 1 && m_kind == Product) {
         MPointerArray<MExpression> moved;
         for (int i = 0; i < childCount();) {
-            if (hasNegativeExponent(*child(i))) {
+            if (::hasNegativeExponent(*child(i))) {
                 MExpression* p = takeChild(i);
                 move(p);
                 moved.append(p);
@@ -1023,7 +1023,7 @@ void MExpression::moveNegativeExponents(int operation, int variant, MTransformOp
         return;
     }
     if (variant == 1 && m_kind == Power && childCount() == 2) {
-        if (!hasNegativeExponent(*this))
+        if (!::hasNegativeExponent(*this))
             return;
         auto* power = new MExpression;
         power->takeOver(*this);
@@ -1047,7 +1047,7 @@ void MExpression::moveNegativeExponents(int operation, int variant, MTransformOp
     if (variant == 1) {
         MPointerArray<MExpression> up, down;
         for (int i = 0; i < top.count();) {
-            if (hasNegativeExponent(*top.at(i))) {
+            if (::hasNegativeExponent(*top.at(i))) {
                 MExpression* p = top.at(i);
                 top.removeAt(i);
                 move(p);
@@ -1057,7 +1057,7 @@ void MExpression::moveNegativeExponents(int operation, int variant, MTransformOp
             }
         }
         for (int i = 0; i < bottom.count();) {
-            if (hasNegativeExponent(*bottom.at(i))) {
+            if (::hasNegativeExponent(*bottom.at(i))) {
                 MExpression* p = bottom.at(i);
                 bottom.removeAt(i);
                 move(p);
@@ -1123,8 +1123,8 @@ void MExpression::distributeAndCollect(int operation, MTransformOptions* options
     combineLikePowers(operation, options);
     tidyTree(*this);
     for (int i = 0; i < childCount(); ++i)
-        coefficientFirst(*child(i));
-    coefficientFirst(*this);
+        ::coefficientFirst(*child(i));
+    ::coefficientFirst(*this);
 }
 
 void MExpression::toExponentForm()
