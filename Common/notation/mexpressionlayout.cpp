@@ -356,12 +356,14 @@ MBoxSize drawNode(const MExpression& e, QPainter* painter, MIntPoint& origin, co
 
 MBoxSize drawIllegal(QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     return text(painter, font, QStringLiteral("Illegal Expression"), origin, measureOnly);
 }
 
 MBoxSize drawSum(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Sum)
         return MBoxSize();
     const QFont sf = symbolFont(font, false);
@@ -396,6 +398,7 @@ MBoxSize drawSum(
 MBoxSize drawProduct(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
     bool dropSign, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Product)
         return MBoxSize();
     const int style = e.displayOption2();
@@ -450,6 +453,7 @@ MBoxSize drawProduct(const MExpression& e, QPainter* painter, MIntPoint& origin,
 MBoxSize drawQuotient(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
     bool dropSign, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Quotient || !e.child(0) || !e.child(1))
         return MBoxSize();
     const MExpression& num = *e.child(0);
@@ -497,6 +501,7 @@ MBoxSize drawQuotient(const MExpression& e, QPainter* painter, MIntPoint& origin
 MBoxSize drawPower(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Power || !e.child(0) || !e.child(1))
         return MBoxSize();
     if (MExpressionMarkup::isTrigPower(e))
@@ -510,6 +515,7 @@ MBoxSize drawPower(
 MBoxSize drawTermLeaf(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
     bool parenthesize, bool dropSign, bool unitFactor, bool measureOnly, bool keepNegativeBare)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::TermLeaf)
         return MBoxSize();
     const MTerm& t = e.term();
@@ -529,6 +535,7 @@ MBoxSize drawTermLeaf(const MExpression& e, QPainter* painter, MIntPoint& origin
 MBoxSize drawRoot(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Root || !e.child(1))
         return MBoxSize();
     const MExpression* index = e.child(0);
@@ -563,6 +570,7 @@ MBoxSize drawRoot(
 MBoxSize drawLog(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Log || !e.child(1))
         return MBoxSize();
     const MExpression* base = e.child(0);
@@ -605,6 +613,7 @@ MBoxSize drawLog(
 MBoxSize drawTrig(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
     const MExpression* exponent, int kind, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (!e.isTrigKind() && MExpression::inverseTrigKind(e.kind()) == 0)
         return MBoxSize();
     const char* name = trigFunctionName(trigNameIndex(kind != 0 ? kind : e.kind()));
@@ -623,6 +632,7 @@ MBoxSize drawTrig(const MExpression& e, QPainter* painter, MIntPoint& origin, co
 MBoxSize drawLimit(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Limit)
         return MBoxSize();
     if (e.childCount() < 3 || !e.child(0) || !e.child(1) || !e.child(2)) {
@@ -684,6 +694,7 @@ MBoxSize drawLimit(
 MBoxSize drawComposition(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Composition)
         return MBoxSize();
     const int b = spaceWidth(painter, symbolFont(font, false));
@@ -718,6 +729,7 @@ MBoxSize drawComposition(
 MBoxSize drawPrimeDerivative(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::PrimeNotation || !e.child(1))
         return MBoxSize();
     const MExpression* order = e.child(0);
@@ -746,6 +758,7 @@ MBoxSize drawPrimeDerivative(
 MBoxSize drawLeibniz(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::LeibnizNotation || e.childCount() < 3 || !e.child(0) || !e.child(1) || !e.child(2))
         return MBoxSize();
     const MExpression& order = *e.child(0);
@@ -803,6 +816,7 @@ MBoxSize drawLeibniz(
 MBoxSize drawGreatestInteger(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::GreatestInteger)
         return MBoxSize();
     const MExpression* arg = e.child(0);
@@ -870,6 +884,7 @@ MBoxSize drawGreatestInteger(
 MBoxSize drawFactorial(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Factorial)
         return MBoxSize();
     const MExpression* arg = e.child(0);
@@ -881,6 +896,7 @@ MBoxSize drawFactorial(
 MBoxSize drawCombinatorics(
     const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
+    measureOnly = measureOnly || !painter;
     if (e.kind() != K::Permutations && e.kind() != K::Combinations)
         return MBoxSize();
     const bool permutations = e.kind() == K::Permutations;

@@ -402,6 +402,26 @@ TEST_F(ExpressionLayout, RaisedAndLoweredParts)
     EXPECT_LT(yOf(fraction, 0), yOf(fraction, 1));
 }
 
+// The lowered line sits below the baseline, and the side sign follows the target even when the line is
+// centred under a wider "lim".
+TEST_F(ExpressionLayout, LimitLineAndSideSign)
+{
+    for (int side : {-1, 1}) {
+        SCOPED_TRACE(side);
+        std::unique_ptr<MExpression> e(node(K::Limit, t("x"), n(0), t("y"), n(side)));
+        const RecordingLayoutEngine& engine = record(*e);
+        ASSERT_EQ(engine.texts.size(), 6u);
+        const std::vector<TextItem>& r = engine.texts;
+        EXPECT_EQ(r[4].text, glyph(side < 0 ? 12 : 11));
+        EXPECT_GT(r[1].position.y(), r[0].position.y()); // variable below "lim"'s baseline
+        EXPECT_DOUBLE_EQ(r[3].position.y(), r[1].position.y()); // target on the lowered line
+        EXPECT_GT(r[4].position.x(), r[3].position.x()); // sign after the target
+        EXPECT_LT(r[4].position.y(), r[3].position.y()); // and raised from the line
+        EXPECT_GT(r[5].position.x(), r[4].position.x()); // the function after everything
+        EXPECT_DOUBLE_EQ(r[5].position.y(), r[0].position.y());
+    }
+}
+
 TEST_F(ExpressionLayout, InvalidLimitIsRed)
 {
     std::unique_ptr<MExpression> e(node(K::Limit, t("x"), n(0)));
@@ -467,6 +487,14 @@ TEST_F(ExpressionLayout, PainterOfAnotherKindGivesTheEmptyBox)
         leaf->drawAbsoluteValue(nullptr, origin, f, false)};
     for (const MBoxSize& b : boxes)
         EXPECT_EQ(b, MBoxSize(0, 0, 0));
+    EXPECT_EQ(origin, MIntPoint(10, 20));
+
+    // Without a painter a painter only measures, also when asked to paint.
+    std::unique_ptr<MExpression> root(node(K::Root, n(3), t("x")));
+    EXPECT_EQ(drawRoot(*root, nullptr, origin, f, false), measureIn(*root, f));
+    std::unique_ptr<MExpression> floor(node(K::GreatestInteger, t("x")));
+    setGreatIntStyle(3);
+    EXPECT_EQ(drawGreatestInteger(*floor, nullptr, origin, f, false), measureIn(*floor, f));
     EXPECT_EQ(origin, MIntPoint(10, 20));
 
     // A Leibniz node without its variable is empty too.
