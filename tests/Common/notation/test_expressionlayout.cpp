@@ -20,6 +20,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -603,6 +604,30 @@ TEST_F(ExpressionLayout, CacheIsKeyedOnWhatChangesTheBox)
     setupPainter(&painter, 0x0000FF, 1.0);
     MIntPoint origin(0, 0);
     EXPECT_EQ(e->draw(&painter, origin, baseFont(), false, false, false, true, false), withSign);
+}
+
+// Generation workers measure their own trees without a painter, each with its own measuring font.
+TEST_F(ExpressionLayout, WorkerThreadsMeasureTheirOwnTrees)
+{
+    std::vector<MBoxSize> expected;
+    for (const KindCase& c : everyKind()) {
+        std::unique_ptr<MExpression> e(c.build());
+        expected.push_back(measureIn(*e, baseFont()));
+    }
+    std::vector<std::vector<MBoxSize>> results(4);
+    std::vector<std::thread> workers;
+    for (size_t w = 0; w < results.size(); ++w) {
+        workers.emplace_back([&, w] {
+            for (const KindCase& c : everyKind()) {
+                std::unique_ptr<MExpression> e(c.build());
+                results[w].push_back(e->measure());
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::vector<MBoxSize>& r : results)
+        EXPECT_EQ(r, expected);
 }
 
 // ---- Values drawn through the layout ----
