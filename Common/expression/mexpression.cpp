@@ -396,9 +396,4 @@ void MExpression::deleteChildren()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Printable: drawing comes with the layout writer; markup is in notation/mexpressionmarkup.cpp.
-
-MBoxSize MExpression::draw(QPainter*, MIntPoint&, int) const
-{
-    return MBoxSize();
-}
+// Printable: drawing is in notation/mexpressionlayout.cpp, markup in notation/mexpressionmarkup.cpp.

@@ -383,6 +383,17 @@ public:
         return setDisplayOption(code, false);
     }
     void invalidateLayout();
+    // Layout (notation/mexpressionlayout.cpp). Lengths in layout units, y up; the origin is the left end
+    // of the baseline. Measuring paints nothing and leaves the origin; painting moves origin.x past the
+    // node. The box is cached per node, keyed on the font and the sign and unit flags.
+    MBoxSize draw(QPainter* painter, MIntPoint& origin, const QFont& font, bool parenthesize, bool dropSign,
+        bool unitFactor, bool measureOnly, bool keepNegativeBare) const;
+    // This node as an exponent of an item of box baseBox that ends at origin; baseBox grows in place.
+    MBoxSize drawAsExponent(QPainter* painter, MIntPoint& origin, const QFont& font, MBoxSize& baseBox,
+        bool parenthesize, bool measureOnly) const;
+    // The argument between two vertical bars (absolute value and norm); empty box for other kinds.
+    MBoxSize drawAbsoluteValue(
+        QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const;
 
     // Rewriting by operation code (expression/mtransform.cpp). False when the code is one this build
     // cannot carry out yet (601, 604 and the others listed there): the tree is then untouched.
@@ -511,7 +522,7 @@ public:
     void parseArgumentList(const CString& text);
     bool parseFunctionArguments(int kind, const CString& text, int minArgs, int maxArgs);
 
-    // Printable.
+    // Printable: the layout in baseFont() with every flag off.
     MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
     bool hasMarkup(MarkupFormat format) const override;
     CString markup(MarkupFormat format) const override;

@@ -165,13 +165,6 @@ int digitCount(int n);
 void writeNumber(CArchive& ar, const MNumber& number);
 void readNumber(CArchive& ar, MNumber& number);
 
-// The expression layout draws the fraction kinds as a built-up quotient of two integer leaves.
-// It installs its routine here when it is linked in; until then a fraction is drawn inline.
-using MFractionDrawer = MBoxSize (*)(QPainter* painter, MIntPoint& position, const QFont& font, int numerator,
-    int denominator, bool omitSign, bool omitUnit, bool measureOnly);
-void setFractionDrawer(MFractionDrawer drawer);
-MFractionDrawer fractionDrawer();
-
 // nextFactorPair stepping for two integer-kind numbers: false unless both are of the integer kind. On
 // success a and b are integers again (b = P / a) and their product is unchanged.
 bool nextFactorPair(MNumber& a, MNumber& b);

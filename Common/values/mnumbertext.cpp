@@ -1,13 +1,13 @@
 // How an MNumber is shown: plain text, LaTeX and AsciiMath, painting, and digit counts.
 #include "foundation/painting/mfonts.h"
 #include "foundation/text/mtextutil.h"
+#include "notation/mexpressionlayout.h"
 #include "notation/mmarkup.h"
 #include "values/mnumber.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -53,35 +53,6 @@ void mixedParts(const MNumber& n, qint64& whole, qint64& remainder)
     remainder = den == 0 ? 0 : std::llabs(num) % std::llabs(den);
 }
 
-// Until the expression layout installs its routine: the fraction as one inline run "n/d".
-MBoxSize drawInlineFraction(QPainter* painter, MIntPoint& position, const QFont& font, int numerator,
-    int denominator, bool omitSign, bool /*omitUnit*/, bool measureOnly)
-{
-    const QFont s = symbolFont(font, false);
-    MBoxSize box;
-    qint64 n = numerator;
-    if (omitSign)
-        n = std::llabs(n);
-    if (n < 0) {
-        box.extendBeside(drawTextBox(painter, s, symbolGlyph(kMinusGlyph), position, measureOnly));
-        n = -n;
-    }
-    const QString text = QString::number(n) + QLatin1Char('/') + QString::number(denominator);
-    box.extendBeside(drawTextBox(painter, s, text, position, measureOnly));
-    return box;
-}
-
-std::atomic<MFractionDrawer> g_fractionDrawer {nullptr};
-
-MBoxSize drawFraction(QPainter* painter, MIntPoint& position, const QFont& font, int numerator,
-    int denominator, bool omitSign, bool omitUnit, bool measureOnly)
-{
-    MFractionDrawer drawer = g_fractionDrawer.load(std::memory_order_acquire);
-    if (!drawer)
-        drawer = drawInlineFraction;
-    return drawer(painter, position, font, numerator, denominator, omitSign, omitUnit, measureOnly);
-}
-
 // realText as markup.  "%g" writes a large or small value as "1.5e+20", which a formula
 // reads as e + 20: the power of ten is written as maths instead.
 CString realMarkup(const CString& text, bool ascii)
@@ -96,16 +67,6 @@ CString realMarkup(const CString& text, bool ascii)
 }
 
 } // namespace
-
-void setFractionDrawer(MFractionDrawer drawer)
-{
-    g_fractionDrawer.store(drawer, std::memory_order_release);
-}
-
-MFractionDrawer fractionDrawer()
-{
-    return g_fractionDrawer.load(std::memory_order_acquire);
-}
 
 CString MNumber::realText() const
 {
@@ -250,12 +211,12 @@ MBoxSize MNumber::draw(
         box.extendBeside(MBoxSize(halfSpace, 0, 0));
         if (!measureOnly)
             position.x += halfSpace;
-        box.extendBeside(
-            drawFraction(painter, position, font, int(remainder), m_denominator, false, false, measureOnly));
+        box.extendBeside(MExpressionLayout::drawFractionNumber(
+            painter, position, font, int(remainder), m_denominator, false, false, measureOnly));
         break;
     }
     case Fraction:
-        box.extendBeside(drawFraction(
+        box.extendBeside(MExpressionLayout::drawFractionNumber(
             painter, position, font, m_numerator, m_denominator, omitSign, omitUnit, measureOnly));
         break;
     default:

@@ -7,6 +7,7 @@
 #include "foundation/painting/mintrect.h"
 #include "foundation/painting/mscratchpainter.h"
 #include "foundation/text/mtextutil.h"
+#include "notation/mexpressionlayout.h"
 #include "notation/mmarkup.h"
 #include "values/mnumber.h"
 #include "values/mterm.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -78,50 +78,6 @@ const char* symbolMarkupName(char symbol, MarkupFormat format)
     if (!info)
         return nullptr;
     return format == MarkupFormat::AsciiMath ? info->asciiMath : info->latex;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The text painter of subscripts, until the expression layout draws them.
-
-MSubscriptServices::~MSubscriptServices() = default;
-
-namespace {
-
-class TextSubscriptPainter final : public MSubscriptServices
-{
-public:
-    MBoxSize measure(MMathObject& s) const override
-    {
-        QPainter* painter = nullptr;
-        MScratchPainter scratch(painter);
-        MIntPoint origin(0, 0);
-        return draw(s, painter, origin, true);
-    }
-    MBoxSize draw(MMathObject& s, QPainter* painter, MIntPoint& position, bool measureOnly) const override
-    {
-        QFont font = baseFont();
-        if (s.size() != 0 && s.size() != 240)
-            font.setPixelSize(s.size());
-        if (s.kind() == MSubscriptExpression)
-            font = italicFont(font);
-        return drawTextBox(painter, font, QString::fromUtf8(s.text().constData()), position, measureOnly);
-    }
-};
-
-const TextSubscriptPainter kTextPainter;
-std::atomic<const MSubscriptServices*> gServices {nullptr};
-
-} // namespace
-
-const MSubscriptServices& subscriptServices()
-{
-    const MSubscriptServices* s = gServices.load(std::memory_order_acquire);
-    return s ? *s : kTextPainter;
-}
-
-void setSubscriptServices(const MSubscriptServices* services)
-{
-    gServices.store(services, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -982,7 +938,6 @@ MBoxSize MVariableList::draw(
     const MBoxSize plus = drawTextBox(painter, uprightSymbols, QStringLiteral("+"), origin, true);
     const int subscriptSize = sevenTwelfthsSize(font);
     const int u = spaceWidth(painter, letterFont);
-    const MSubscriptServices& services = subscriptServices();
 
     auto advance = [&](int dx) {
         box.setWidth(box.width() + dx);
@@ -1029,11 +984,12 @@ MBoxSize MVariableList::draw(
         if (e.hasSubscript()) {
             MMathObject& s = *e.subscript();
             s.setSize(subscriptSize);
-            const MBoxSize sub = services.measure(s);
+            MIntPoint zero(0, 0);
+            const MBoxSize sub = MExpressionLayout::drawMathObject(s, nullptr, zero, true);
             subscriptWidth = sub.width();
             if (!measureOnly) {
                 MIntPoint at(position.x, position.y + w - sub.ascent());
-                services.draw(s, painter, at, false);
+                MExpressionLayout::drawMathObject(s, painter, at, false);
             }
             const int ascent = box.ascent();
             box.setDepth(std::max(box.depth(), sub.height() - w));

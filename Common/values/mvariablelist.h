@@ -27,21 +27,6 @@ enum MSubscriptKind {
     MSubscriptText = 508,
 };
 
-// Drawing a subscript waits for the expression layout: until then it is drawn as its text by a
-// built-in painter, which the layout installs its own in place of with setSubscriptServices().
-class MSubscriptServices
-{
-public:
-    virtual ~MSubscriptServices();
-    // Painter units; measure works without a painter.
-    virtual MBoxSize measure(MMathObject& subscript) const = 0;
-    virtual MBoxSize draw(
-        MMathObject& subscript, QPainter* painter, MIntPoint& position, bool measureOnly) const = 0;
-};
-
-// The installed painter, or the text painter. Passing null restores the text painter.
-const MSubscriptServices& subscriptServices();
-void setSubscriptServices(const MSubscriptServices* services);
 
 bool isNamedSymbol(char symbol);
 // "PI", "THETA", ... for named symbols, "?" for any other code.

@@ -1,69 +1,71 @@
 #include "goldenimage.h"
 
-#include "testsupport.h"
-
-#include <QColor>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace testsupport {
 
-namespace {
-
-bool channelsClose(QRgb a, QRgb b, int tolerance)
+int differingPixelCount(const QImage& got, const QImage& want, int channelTolerance)
 {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
+    if (got.size() != want.size())
+        return -1;
+    const QImage a = got.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = want.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = ra[x];
+            const QRgb q = rb[x];
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            if (d > channelTolerance)
+                ++count;
+        }
+    }
+    return count;
 }
 
-} // namespace
-
-bool matchesGoldenImage(
-    const QImage& image, const QString& path, int channelTolerance, int maxDifferentPixels, QString* message)
+bool regeneratingGoldens()
 {
-    const QString reference = QDir(sourceDir()).filePath(path);
-    const QImage actual = image.convertToFormat(QImage::Format_ARGB32);
-    if (qEnvironmentVariableIntValue("KELBOR_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(reference).absolutePath());
-        if (!actual.save(reference, "PNG")) {
-            if (message)
-                *message = QStringLiteral("could not write %1").arg(reference);
+    return qEnvironmentVariableIntValue("KELBOR_REGENERATE_GOLDEN") == 1;
+}
+
+bool matchesGolden(const QImage& got, const QString& path, QString* message, int maxDifferingPermille)
+{
+    if (regeneratingGoldens()) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!got.save(path, "PNG")) {
+            *message = QStringLiteral("cannot write ") + path;
             return false;
         }
         return true;
     }
-    const QImage expected = QImage(reference).convertToFormat(QImage::Format_ARGB32);
-    QString why;
-    if (expected.isNull()) {
-        why = QStringLiteral("no reference at %1 (run with KELBOR_UPDATE_GOLDEN=1 to make it)")
-                  .arg(reference);
-    } else if (expected.size() != actual.size()) {
-        why = QStringLiteral("size %1x%2, reference %3x%4")
-                  .arg(actual.width())
-                  .arg(actual.height())
-                  .arg(expected.width())
-                  .arg(expected.height());
-    } else {
-        int different = 0;
-        for (int y = 0; y < actual.height(); ++y) {
-            const QRgb* a = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
-            const QRgb* e = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
-            for (int x = 0; x < actual.width(); ++x)
-                if (!channelsClose(a[x], e[x], channelTolerance))
-                    ++different;
-        }
-        if (different <= maxDifferentPixels)
-            return true;
-        why = QStringLiteral("%1 pixels differ (at most %2 may)").arg(different).arg(maxDifferentPixels);
+    QImage want;
+    if (!want.load(path)) {
+        *message = QStringLiteral("missing golden image ") + path;
+        return false;
     }
-    const QString actualPath = reference.left(reference.length() - 4) + QStringLiteral(".actual.png");
-    actual.save(actualPath, "PNG");
-    if (message)
-        *message = why + QStringLiteral("; rendered image: ") + actualPath;
-    return false;
+    const int differing = differingPixelCount(got, want);
+    if (differing < 0) {
+        *message = QStringLiteral("size %1x%2, golden %3x%4")
+                       .arg(got.width())
+                       .arg(got.height())
+                       .arg(want.width())
+                       .arg(want.height());
+        return false;
+    }
+    const qint64 allowed = qint64(got.width()) * got.height() * maxDifferingPermille / 1000;
+    if (differing > allowed) {
+        *message = QStringLiteral("%1 pixels differ (at most %2 allowed) from ").arg(differing).arg(allowed)
+            + path;
+        return false;
+    }
+    return true;
 }
 
 } // namespace testsupport

@@ -1,19 +1,22 @@
 #pragma once
-// Golden pictures: an image rendered by a test is compared with a PNG committed beside the tests.
+// Golden images: a rendering compared with a committed PNG within a small tolerance.
 //
-// To make or refresh the references, run the test with KELBOR_UPDATE_GOLDEN=1: every comparison then
-// writes its image over the reference and passes.  Look at the new pictures before committing them.
+// To rewrite the references after an intended change of the drawing, run the test with
+// KELBOR_REGENERATE_GOLDEN=1 (scripts/regenerate-layout-goldens.sh does that for the layout images);
+// look at the new images before committing them.
+#include <QImage>
 #include <QString>
-
-class QImage;
 
 namespace testsupport {
 
-// path is relative to the source tree ("tests/Common/notation/golden/brace.png").  Pixels whose
-// channels all lie within channelTolerance of the reference count as equal; the images match when
-// they have the same size and at most maxDifferentPixels pixels differ.  On a mismatch, message
-// says how, and the rendered image is written beside the reference as "<name>.actual.png".
-bool matchesGoldenImage(
-    const QImage& image, const QString& path, int channelTolerance, int maxDifferentPixels, QString* message);
+// Pixels whose channels differ by more than channelTolerance; -1 when the sizes differ.
+int differingPixelCount(const QImage& got, const QImage& want, int channelTolerance = 48);
+
+// True when KELBOR_REGENERATE_GOLDEN=1 is set.
+bool regeneratingGoldens();
+
+// Compares got with the PNG at path: at most maxDifferingPermille of the pixels may differ.  While
+// regenerating, writes got to path instead and returns true.  message says what went wrong.
+bool matchesGolden(const QImage& got, const QString& path, QString* message, int maxDifferingPermille = 5);
 
 } // namespace testsupport

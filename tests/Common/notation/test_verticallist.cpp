@@ -6,6 +6,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "goldenimage.h"
+#include "testsupport.h"
 #include "notation/mmathlist.h"
 
 #include <QImage>
@@ -178,8 +179,8 @@ TEST(VerticalList, GoldenStackWithALeftBrace)
     MVerticalList stack = stackOf({"2x, if x < 0", "0, if x = 0", "x + 1, otherwise"});
     stack.setDelimiter(MVerticalList::LeftBrace);
     QString message;
-    EXPECT_TRUE(testsupport::matchesGoldenImage(
-        render(stack), "tests/Common/notation/golden/stack_left_brace.png", 48, 40, &message))
+    EXPECT_TRUE(testsupport::matchesGolden(
+        render(stack), testsupport::sourceDir() + "/tests/Common/notation/golden/stack_left_brace.png", &message))
         << message.toStdString();
 }
 

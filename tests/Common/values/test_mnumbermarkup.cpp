@@ -1,5 +1,6 @@
 #include "values/mnumber.h"
 
+#include "expression/mexpression.h"
 #include "foundation/painting/mfonts.h"
 #include "markupcheck.h"
 #include "notation/mmarkup.h"
@@ -176,7 +177,6 @@ protected:
     void TearDown() override
     {
         m_painter.end();
-        setFractionDrawer(nullptr);
     }
 
     // Measures, then paints, and checks that both give one box and that painting moves by its width.
@@ -202,27 +202,6 @@ protected:
     QImage m_image;
     QPainter m_painter;
 };
-
-struct FractionCall
-{
-    int numerator = 0, denominator = 0;
-    bool omitSign = false, omitUnit = false;
-    int calls = 0;
-};
-FractionCall g_lastFraction;
-
-MBoxSize recordingDrawer(QPainter*, MIntPoint& position, const QFont&, int numerator, int denominator,
-    bool omitSign, bool omitUnit, bool measureOnly)
-{
-    g_lastFraction.numerator = numerator;
-    g_lastFraction.denominator = denominator;
-    g_lastFraction.omitSign = omitSign;
-    g_lastFraction.omitUnit = omitUnit;
-    ++g_lastFraction.calls;
-    if (!measureOnly)
-        position.x += 500;
-    return MBoxSize(500, 600, 200);
-}
 
 TEST_F(MNumberDrawTest, MeasureEqualsPaint)
 {
@@ -263,36 +242,31 @@ TEST_F(MNumberDrawTest, RunsAndGlyphs)
     EXPECT_EQ(measureAndPaint(MNumber(-1, true)).width(), textBox(s, minus).width() + italicI);
 }
 
-TEST_F(MNumberDrawTest, FractionsGoThroughTheExpressionLayout)
+TEST_F(MNumberDrawTest, FractionsAreStackedQuotientsOfTheExpressionLayout)
 {
-    setFractionDrawer(recordingDrawer);
-    g_lastFraction = FractionCall();
-
-    const MBoxSize plain = measureAndPaint(frac(-3, 4), true, false);
-    EXPECT_EQ(g_lastFraction.numerator, -3);
-    EXPECT_EQ(g_lastFraction.denominator, 4);
-    EXPECT_TRUE(g_lastFraction.omitSign);
-    EXPECT_FALSE(g_lastFraction.omitUnit);
-    EXPECT_EQ(plain.width(), 500);
-    EXPECT_EQ(plain.height(), 600);
-    EXPECT_EQ(plain.depth(), 200);
-
-    // Mixed: the whole part as an integer, half a space, then the proper fraction with both flags off.
-    const MBoxSize mixedBox = measureAndPaint(mixed(-7, 2), false, true);
-    EXPECT_EQ(g_lastFraction.numerator, 1);
-    EXPECT_EQ(g_lastFraction.denominator, 2);
-    EXPECT_FALSE(g_lastFraction.omitSign);
-    EXPECT_FALSE(g_lastFraction.omitUnit);
+    // Stacked: two digit lines high, and the same box as the quotient node of the two integers.
     const QFont s = symbolFont(baseFont(), false);
-    const int whole = textBox(s, symbolGlyph(12)).width() + textBox(s, QStringLiteral("3")).width();
-    EXPECT_EQ(mixedBox.width(), whole + spaceWidth(&m_painter, baseFont()) / 2 + 500);
-    EXPECT_EQ(mixedBox.height(), 600);
+    const MBoxSize digit = textBox(s, QStringLiteral("3"));
+    const MBoxSize threeQuarters = measureAndPaint(frac(3, 4));
+    EXPECT_GT(threeQuarters.height(), 2 * digit.height());
+    EXPECT_GT(threeQuarters.depth(), digit.depth());
+    MIntPoint origin;
+    EXPECT_EQ(threeQuarters,
+        (MExpression(3) / MExpression(4))
+            .draw(&m_painter, origin, baseFont(), false, false, false, true, false));
 
-    setFractionDrawer(nullptr);
-    EXPECT_EQ(fractionDrawer(), nullptr);
-    const int calls = g_lastFraction.calls;
-    measureAndPaint(frac(2, 3));
-    EXPECT_EQ(g_lastFraction.calls, calls);
+    // The pulled minus sign goes before the bar; without the sign the box is the positive fraction's.
+    const MBoxSize negative = measureAndPaint(frac(-3, 4));
+    EXPECT_GT(negative.width(), threeQuarters.width());
+    EXPECT_EQ(negative.height(), threeQuarters.height());
+    EXPECT_EQ(measureAndPaint(frac(-3, 4), true, false), threeQuarters);
+
+    // Mixed: the whole part, half a space, then the proper fraction.
+    const MBoxSize mixedBox = measureAndPaint(mixed(-7, 2), false, true);
+    const int whole = textBox(s, symbolGlyph(12)).width() + textBox(s, QStringLiteral("3")).width();
+    const MBoxSize half = measureAndPaint(frac(1, 2));
+    EXPECT_EQ(mixedBox.width(), whole + spaceWidth(&m_painter, baseFont()) / 2 + half.width());
+    EXPECT_EQ(mixedBox.height(), half.height());
 }
 
 // ---- Outside judges ----
