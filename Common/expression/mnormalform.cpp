@@ -896,9 +896,11 @@ void tidy(Rat& r)
         Mono minus {MTerm(-1), {}};
         scaleAll(r, minus);
     }
-    if (samePoly(r.num, r.den))
+    // Judged once: after the numerator became 1 a second test would keep the denominator.
+    const bool same = samePoly(r.num, r.den);
+    if (same)
         r.num = constantPoly(1);
-    if (isOne(r.den) || samePoly(r.num, r.den))
+    if (same || isOne(r.den))
         r.den.clear();
 }
 

@@ -277,10 +277,11 @@ void setExponentDifference(MExpression& power, const MExpression& first, const M
     power.markRaw();
 }
 
-int absoluteInteger(const MExpression& e)
+// Only the parity of the sign counter matters; |INT_MIN| and long sums would overflow.
+int parityOf(const MExpression& e)
 {
     int n = 0;
-    return e.toInteger(n) ? std::abs(n) : 0;
+    return e.toInteger(n) ? (n & 1) : 0;
 }
 
 bool isIntegerLeaf(const MExpression& e)
@@ -327,7 +328,7 @@ CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArr
         if (variant == 1) {
             if (equal || (opposite && isIntegerLeaf(*d->child(1)))) {
                 if (opposite)
-                    sign += absoluteInteger(*d->child(1));
+                    sign += parityOf(*d->child(1));
                 const MExpression ne(*n->child(1));
                 setExponentDifference(*n, ne, *d->child(1), operation, options);
                 denominators.deleteAt(j);
@@ -335,7 +336,7 @@ CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArr
                 return CaseResult::KeptN;
             }
             if (opposite && isIntegerLeaf(*n->child(1))) {
-                sign += absoluteInteger(*n->child(1));
+                sign += parityOf(*n->child(1));
                 const MExpression de(*d->child(1));
                 setExponentDifference(*d, de, *n->child(1), operation, options);
                 numerators.deleteAt(i);
@@ -343,7 +344,7 @@ CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArr
             }
         } else if (equal || (opposite && isIntegerLeaf(*n->child(1)))) {
             if (opposite)
-                sign += absoluteInteger(*n->child(1));
+                sign += parityOf(*n->child(1));
             const MExpression de(*d->child(1));
             setExponentDifference(*d, de, *n->child(1), operation, options);
             numerators.deleteAt(i);

@@ -41,6 +41,8 @@ TEST(DispatcherTable, EdgeCasesThroughTransform)
         {"an unlisted code only splits them", 999, threeQuartersX, "((3*x))/((4))", true},
         {"710 splits before dropping identities", 710, threeQuartersX, "((3*x))/((4))", true},
         {"600 splits and simplifies", 600, threeQuartersX, "((3*x))/((4))", true},
+        {"600 cancels equal parts whose signs were flipped", 600,
+            [&] { return (n(3) - n(3) * x) / (n(3) - n(3) * x); }, "(1)", true},
         {"603 divides through the monomial split", 603, [&] { return (n(2) * x + n(4)) / n(2); },
             "((1*x) + (2))", true},
         {"642 writes 1/x^2 as x^-2", 642, [&] { return n(1) / (x ^ n(2)); }, "((1*x))**((-2))", true},

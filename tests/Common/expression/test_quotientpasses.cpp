@@ -60,6 +60,7 @@ TEST(QuotientDivision, Operation603Table)
             "(((1*x**(2)) + (1*y)))/(((1*x) + (1)))"},
         {"root is no polynomial", [&] { return (root(n(2), x) + n(1)) / (x + n(1)); },
             "(((1) + root((1*x), (2))))/(((1*x) + (1)))"},
+        {"equal parts written apart", [&] { return (n(3) - n(3) * x) / (leaf(-3, 'x', 1) + n(3)); }, "(1)"},
         {"two letters divide", [&] { return ((x ^ n(2)) - (y ^ n(2))) / (x - y); }, "((1*x) + (1*y))"},
     };
     for (const Row& row : rows) {
