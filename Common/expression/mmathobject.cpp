@@ -712,7 +712,14 @@ bool MMathObject::splitToWidth(int width, std::unique_ptr<MMathObject>& first,
     if (m_kind != Text)
         return false;
     const int n = m_text.length();
-    int b = atLeastOneWord ? nextWordBreak(m_text, 0) : 0;
+    int b = 0;
+    if (atLeastOneWord) {
+        // Leading spaces belong to the first word, or a text that starts with one could never be cut.
+        int wordStart = 0;
+        while (wordStart < n && m_text.charAt(wordStart) == ' ')
+            ++wordStart;
+        b = nextWordBreak(m_text, wordStart);
+    }
     const QFont font = styleFont();
     // Every turn moves d on by at least one byte.
     while (b < n) {
