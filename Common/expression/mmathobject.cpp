@@ -5,6 +5,22 @@
 #include "foundation/text/mtextutil.h"
 #include "notation/mlineartext.h"
 
+// The lines-of-maths block at the end of this file.
+#include "figures/mshape.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/objects/mobjectcopy.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mscratchpainter.h"
+#include "foundation/text/mnumberdisplay.h"
+#include "notation/mbrackettext.h"
+#include "notation/mmarkup.h"
+#include "notation/mverticallist.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <cstdlib>
+
 namespace {
 
 const qint32 kVersion = 3;
@@ -50,6 +66,8 @@ bool MMathObject::operator==(const MMathObject& other) const
 {
     if (m_kind != other.m_kind)
         return false;
+    if (m_kind != Expression && m_kind != Text)
+        return heldEquals(other);
     if (m_kind != Expression)
         return m_text == other.m_text;
     if (tComparing >= kMaxStructuralNesting)
@@ -64,6 +82,8 @@ bool MMathObject::operator==(const MMathObject& other) const
 
 bool MMathObject::containsKind(int nodeKind) const
 {
+    if (const MVerticalList* list = verticalList())
+        return list->containsKind(nodeKind);
     return m_kind == Expression && m_expression.containsKind(nodeKind);
 }
 
@@ -87,7 +107,11 @@ bool MMathObject::isFlatExpression() const
 
 CString MMathObject::text() const
 {
-    return m_kind == Expression ? m_expression.toLinearText() : m_text;
+    if (m_kind == Expression)
+        return m_expression.toLinearText();
+    if (m_kind == Text)
+        return m_text;
+    return heldText();
 }
 
 CString MMathObject::bracketText() const
@@ -118,8 +142,10 @@ void MMathObject::write(CArchive& ar) const
     if (m_kind == Expression) {
         writeExpression(ar, m_expression);
         ar.writeInt32(0); // no cached simplification
-    } else {
+    } else if (m_kind == Text) {
         ar << m_text;
+    } else if (m_held) {
+        m_held->Serialize(ar);
     }
     ar.writeInt32(m_size);
     ar.writeInt32(m_colour);
@@ -130,38 +156,591 @@ void MMathObject::write(CArchive& ar) const
 
 std::unique_ptr<MMathObject> MMathObject::read(CArchive& ar)
 {
+    auto s = std::make_unique<MMathObject>();
+    s->readRecord(ar, false);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Items of the lines of maths: held printables, style, drawing, markup and bracket text.
+
+KELBOR_IMPLEMENT_SERIAL(MMathObject, CObject, 1)
+
+namespace {
+
+// The look of a maths part the bracket reader could not read.
+constexpr qint32 kUnreadColour = 0x2AB5FC;
+constexpr qint32 kUnreadSize = 240;
+
+bool isBaseSize(int size)
+{
+    return size == 0 || size == 240 || size == -240;
+}
+
+std::unique_ptr<CObject> copyHeld(qint32 kind, const CObject* held)
+{
+    if (!held)
+        return nullptr;
+    if (kind == MMathObject::VerticalListKind)
+        return std::make_unique<MVerticalList>(*static_cast<const MVerticalList*>(held));
+    // Figures have no copy constructor: a stored copy keeps every element.
+    return std::unique_ptr<CObject>(cloneObject(held));
+}
+
+// A default object for each held kind the container can load; null for tags it does not know.
+// Kinds whose classes are not part of this build cannot be passed over (their records have no
+// length), so they end the load.
+std::unique_ptr<CObject> makeHeld(qint32 kind)
+{
+    switch (kind) {
+    case MMathObject::VerticalListKind:
+        return std::make_unique<MVerticalList>();
+    case MMathObject::ShapeKind:
+        return std::make_unique<MShape>();
+    case 208:
+    case 308:
+    case 408:
+    case 608:
+    case 708:
+    case 808:
+    case 908:
+    case 1108:
+    case 1308:
+    case 1408:
+        MArchiveEndOfFile().raise();
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+MMathObject::MMathObject()
+    : m_kind(EmptyKind)
+{
+}
+
+MMathObject::MMathObject(const char* text)
+    : m_kind(Text)
+    , m_text(text)
+{
+}
+
+MMathObject::MMathObject(const MVerticalList& list)
+    : m_held(std::make_unique<MVerticalList>(list))
+    , m_kind(VerticalListKind)
+{
+}
+
+MMathObject::MMathObject(MVerticalList* list)
+    : m_held(list)
+    , m_kind(VerticalListKind)
+{
+    Q_ASSERT(list);
+}
+
+MMathObject::MMathObject(MShape* figure)
+    : m_held(figure)
+    , m_kind(ShapeKind)
+{
+    Q_ASSERT(figure);
+}
+
+MMathObject::MMathObject(const MMathObject& other)
+    : CObject(other)
+    , MPrintable(other)
+    , m_held(copyHeld(other.m_kind, other.m_held.get()))
+    , m_kind(other.m_kind)
+    , m_expression(other.m_expression)
+    , m_text(other.m_text)
+    , m_size(other.m_size)
+    , m_colour(other.m_colour)
+    , m_weight(other.m_weight)
+    , m_italic(other.m_italic)
+    , m_underline(other.m_underline)
+{
+}
+
+MMathObject& MMathObject::operator=(const MMathObject& other)
+{
+    if (this != &other) {
+        // Copied first: other may live inside the held object.
+        std::unique_ptr<CObject> held = copyHeld(other.m_kind, other.m_held.get());
+        m_kind = other.m_kind;
+        m_expression = other.m_expression;
+        m_text = other.m_text;
+        m_size = other.m_size;
+        m_colour = other.m_colour;
+        m_weight = other.m_weight;
+        m_italic = other.m_italic;
+        m_underline = other.m_underline;
+        m_held = std::move(held);
+    }
+    return *this;
+}
+
+MMathObject::~MMathObject() = default;
+
+void MMathObject::clear()
+{
+    m_held.reset();
+    m_kind = EmptyKind;
+    m_expression = MExpression();
+    m_text.empty();
+    m_size = 0;
+    m_colour = 0;
+    m_weight = 400;
+    m_italic = 0;
+    m_underline = 0;
+}
+
+MVerticalList* MMathObject::verticalList() const
+{
+    return m_kind == VerticalListKind ? static_cast<MVerticalList*>(m_held.get()) : nullptr;
+}
+
+MShape* MMathObject::shape() const
+{
+    return m_kind == ShapeKind ? static_cast<MShape*>(m_held.get()) : nullptr;
+}
+
+MMathObject MMathObject::unreadBracketPart(const CString& part)
+{
+    MMathObject item(part);
+    item.m_size = kUnreadSize;
+    item.m_colour = kUnreadColour;
+    item.m_underline = 1;
+    return item;
+}
+
+bool MMathObject::hasUnreadBracketLook() const
+{
+    return m_kind == Text && m_size == kUnreadSize && m_colour == kUnreadColour && m_underline != 0
+        && m_weight <= 400 && m_italic == 0;
+}
+
+bool MMathObject::heldEquals(const MMathObject& other) const
+{
+    if (const MVerticalList* list = verticalList())
+        return *list == *other.verticalList();
+    if (m_kind == ShapeKind) {
+        // Figures compare by what they store until they can be tested for congruence.
+        return serializeToBytes(*m_held) == serializeToBytes(*other.m_held);
+    }
+    return false;
+}
+
+CString MMathObject::heldText() const
+{
+    switch (m_kind) {
+    case VerticalListKind:
+        return "(VERTICAL LIST)";
+    case ShapeKind:
+        return "(Shape)";
+    default:
+        return "ILLEGAL MMATHOBJECT (55.3)";
+    }
+}
+
+void MMathObject::setText(const CString& text)
+{
+    m_held.reset();
+    m_kind = Text;
+    m_text = text;
+}
+
+void MMathObject::setFontSize(int size)
+{
+    setSize(size);
+    if (MVerticalList* list = verticalList())
+        list->setFontSize(size);
+}
+
+void MMathObject::setColor(int colour)
+{
+    m_colour = colour;
+    if (MVerticalList* list = verticalList())
+        list->setColor(colour);
+}
+
+void MMathObject::setWeight(int weight)
+{
+    m_weight = weight;
+    if (MVerticalList* list = verticalList())
+        list->setFontWeight(weight);
+}
+
+void MMathObject::setItalic(bool italic)
+{
+    m_italic = italic ? 1 : 0;
+    if (MVerticalList* list = verticalList())
+        list->setItalic(italic);
+}
+
+void MMathObject::setUnderline(bool underline)
+{
+    m_underline = underline ? 1 : 0;
+    if (MVerticalList* list = verticalList())
+        list->setUnderline(underline);
+}
+
+void MMathObject::markAsAnswer()
+{
+    if (MVerticalList* list = verticalList())
+        list->markAsAnswer();
+}
+
+void MMathObject::invalidateLayout()
+{
+    if (m_kind == Expression)
+        m_expression.invalidateLayout();
+    else if (MVerticalList* list = verticalList())
+        list->invalidateLayout();
+}
+
+bool MMathObject::transform(int operation, MTransformOptions* options)
+{
+    return m_kind == Expression && m_expression.transform(operation, options);
+}
+
+bool MMathObject::isIllegal() const
+{
+    if (m_kind == Expression)
+        return !m_expression.isValid();
+    if (const MVerticalList* list = verticalList())
+        return list->hasIllegalItem();
+    return false;
+}
+
+bool MMathObject::largestNumber(double& out) const
+{
+    if (m_kind == Expression)
+        return m_expression.largestNumber(out);
+    if (const MVerticalList* list = verticalList())
+        return list->largestNumber(out);
+    return false;
+}
+
+bool MMathObject::containsLineArt() const
+{
+    if (const MVerticalList* list = verticalList())
+        return list->containsLineArt();
+    return false;
+}
+
+bool MMathObject::isMathKind() const
+{
+    if (m_kind == Expression)
+        return true;
+    if (const MVerticalList* list = verticalList())
+        return list->containsMath();
+    return false;
+}
+
+qint32 MMathObject::hash() const
+{
+    switch (m_kind) {
+    case Expression:
+        return qint32(m_expression.hash());
+    case Text:
+        return textHash(m_text);
+    case VerticalListKind:
+        return verticalList()->hashCode();
+    case ShapeKind:
+        return ShapeKind;
+    default:
+        return 99;
+    }
+}
+
+CString MMathObject::toBracketText() const
+{
+    switch (m_kind) {
+    case Expression: {
+        MExpression copy(m_expression);
+        CString out;
+        return copy.toBracketText(out, true);
+    }
+    case Text: {
+        if (hasUnreadBracketLook())
+            return m_text;
+        CString t = m_text;
+        t.replace("[", "\\[");
+        return t;
+    }
+    case VerticalListKind:
+        return verticalList()->toBracketText();
+    case ShapeKind: {
+        const CString& name = shape()->name();
+        if (name.length() >= 12 && name.findNoCase("ManualEdit=") == 0)
+            return name.substringFrom(11);
+        return CString();
+    }
+    default:
+        return "Internal error 76.";
+    }
+}
+
+bool MMathObject::canWriteBracketText() const
+{
+    switch (m_kind) {
+    case Expression:
+    case Text:
+        return true;
+    case VerticalListKind:
+        return verticalList()->canWriteBracketText();
+    case ShapeKind:
+        return !toBracketText().isEmpty();
+    default:
+        return false;
+    }
+}
+
+void MMathObject::Serialize(CArchive& ar)
+{
+    if (ar.isStoring())
+        write(ar);
+    else
+        readRecord(ar, true);
+}
+
+void MMathObject::readRecord(CArchive& ar, bool anyKind)
+{
     const qint32 version = ar.readInt32();
     if (version > kVersion)
         throwFutureVersion();
+    clear();
     const qint32 kind = ar.readInt32();
-    std::unique_ptr<MMathObject> s;
     if (kind == Expression) {
-        MExpression e;
-        readExpression(ar, e);
+        readExpression(ar, m_expression);
         // The cached simplified form is made again when it is needed.
         if (ar.readInt32() != 0) {
             MExpression cached;
             readExpression(ar, cached);
         }
-        s = std::make_unique<MMathObject>(e);
     } else if (kind == Text) {
-        CString text;
-        ar >> text;
-        s = std::make_unique<MMathObject>(text);
-    } else {
+        ar >> m_text;
+    } else if (!anyKind) {
         // A subscript of another kind is not a variable's subscript.
         MArchiveEndOfFile().raise();
+    } else {
+        m_held = makeHeld(kind);
+        if (m_held)
+            m_held->Serialize(ar);
     }
+    m_kind = (kind == Expression || kind == Text || m_held) ? kind : EmptyKind;
     if (version >= 2) {
-        s->m_size = ar.readInt32();
-        s->m_colour = ar.readInt32();
+        setSize(ar.readInt32());
+        m_colour = ar.readInt32();
     }
     if (version >= 3) {
-        s->m_weight = ar.readInt32();
-        s->m_italic = ar.readInt32();
-        s->m_underline = ar.readInt32();
+        m_weight = ar.readInt32();
+        m_italic = ar.readInt32() != 0 ? 1 : 0;
+        m_underline = ar.readInt32() != 0 ? 1 : 0;
     }
     if (ar.hasReadPastEnd())
         MArchiveEndOfFile().raise();
-    return s;
+}
+
+QFont MMathObject::styleFont() const
+{
+    const QFont& base = baseFont();
+    const bool useBase = isBaseSize(m_size);
+    const bool bold = m_weight > 400;
+    if (useBase && !bold && !m_italic && !m_underline)
+        return base;
+    QFont font(base);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(m_italic != 0);
+    font.setUnderline(m_underline != 0);
+    if (!useBase)
+        font.setPixelSize(std::abs(m_size));
+    return font;
+}
+
+MBoxSize MMathObject::draw(QPainter* painter, MIntPoint& position, int measureOnly) const
+{
+    QPainter* p = painter;
+    MScratchPainter scratch(p);
+    const bool measuring = measureOnly || scratch.isScratch();
+    p->save();
+    if (p->pen().color() == QColor(0, 0, 0)) {
+        QPen pen(p->pen());
+        pen.setColor(QColor(m_colour & 0xFF, (m_colour >> 8) & 0xFF, (m_colour >> 16) & 0xFF, 255));
+        p->setPen(pen);
+    }
+    const QFont font = styleFont();
+    MBoxSize box;
+    switch (m_kind) {
+    case Expression:
+        p->setFont(font);
+        box = m_expression.draw(p, position, measuring);
+        break;
+    case Text:
+        box = drawTextBox(
+            p, font, QString::fromUtf8(m_text.constData(), m_text.length()), position, measuring);
+        break;
+    case VerticalListKind:
+        box = verticalList()->draw(p, position, measuring);
+        break;
+    case ShapeKind:
+        box = shape()->drawInline(p, &position, measuring);
+        break;
+    default:
+        break;
+    }
+    p->restore();
+    return box;
+}
+
+MBoxSize MMathObject::measure(QPainter* painter) const
+{
+    MScratchPainter scratch(painter);
+    MIntPoint origin(0, 0);
+    return draw(painter, origin, 1);
+}
+
+bool MMathObject::hasMarkup(MarkupFormat format) const
+{
+    if (isMathKind()) {
+        if (m_italic || m_underline)
+            return false;
+        if (m_weight > 400 && format == MarkupFormat::AsciiMath)
+            return false;
+    }
+    switch (m_kind) {
+    case Text:
+        return true;
+    case Expression:
+        return m_expression.hasMarkup(format);
+    case VerticalListKind:
+    case ShapeKind:
+        return dynamic_cast<const MPrintable*>(m_held.get())->hasMarkup(format);
+    default:
+        return false;
+    }
+}
+
+CString MMathObject::markup(MarkupFormat format) const
+{
+    const bool plain = isBaseSize(m_size) && m_weight <= 400 && !m_italic && !m_underline && m_colour == 0;
+    if (!plain || !hasMarkup(format))
+        return CString();
+    switch (m_kind) {
+    case Expression:
+        return m_expression.markup(format);
+    case VerticalListKind:
+        return verticalList()->markup(format);
+    default:
+        return CString();
+    }
+}
+
+CString MMathObject::delimitedMarkup(DelimitedForm form) const
+{
+    const bool bold = m_weight > 400;
+    if (isMathKind()) {
+        if (bold) {
+            if (form == DelimitedForm::AsciiMath)
+                return CString();
+            if (form == DelimitedForm::Shorter)
+                form = DelimitedForm::Latex;
+        }
+        if (m_italic || m_underline)
+            return CString();
+    }
+    CString style;
+    if (!isBaseSize(m_size)) {
+        CString size;
+        size.format("font-size:%gpt;", roundToScale(std::abs(m_size) / 20.0, 10));
+        style += size;
+    }
+    if (m_colour != 0)
+        style += "color:" + colorCode(m_colour) + ";";
+    if (bold)
+        style += "font-weight:bold;";
+    if (m_italic)
+        style += "font-style:italic;";
+    if (m_underline)
+        style += "text-decoration:underline;";
+    if (style.endsWith(";"))
+        style.chopEnd(1);
+
+    CString body;
+    switch (m_kind) {
+    case Text:
+        body = escapeHtml(m_text);
+        break;
+    case Expression:
+        body = m_expression.delimitedMarkup(form);
+        break;
+    case VerticalListKind:
+    case ShapeKind:
+        body = dynamic_cast<const MPrintable*>(m_held.get())->delimitedMarkup(form);
+        break;
+    default:
+        return "Internal error 76.";
+    }
+    if (style.isEmpty())
+        return body;
+    return "<span style=\"" + style + "\">" + body + "</span>";
+}
+
+QList<MPrintable*> MMathObject::children() const
+{
+    switch (m_kind) {
+    case Expression:
+        return {const_cast<MExpression*>(&m_expression)};
+    case VerticalListKind:
+    case ShapeKind:
+        return dynamic_cast<const MPrintable*>(m_held.get())->children();
+    default:
+        return {};
+    }
+}
+
+bool MMathObject::splitToWidth(int width, std::unique_ptr<MMathObject>& first,
+    std::unique_ptr<MMathObject>& rest, bool atLeastOneWord) const
+{
+    first.reset();
+    rest.reset();
+    if (measure(nullptr).width() < width) {
+        first = std::make_unique<MMathObject>(*this);
+        return true;
+    }
+    if (m_kind != Text)
+        return false;
+    const int n = m_text.length();
+    int b = 0;
+    if (atLeastOneWord) {
+        // Leading spaces belong to the first word, or a text that starts with one could never be cut.
+        int wordStart = 0;
+        while (wordStart < n && m_text.charAt(wordStart) == ' ')
+            ++wordStart;
+        b = nextWordBreak(m_text, wordStart);
+    }
+    const QFont font = styleFont();
+    // Every turn moves d on by at least one byte.
+    while (b < n) {
+        const int d = nextWordBreak(m_text, b + 1);
+        MIntPoint origin(0, 0);
+        const CString head = m_text.substring(0, d);
+        const int w
+            = drawTextBox(nullptr, font, QString::fromUtf8(head.constData(), head.length()), origin, true)
+                  .width();
+        if (w > width || d >= n)
+            break;
+        b = d;
+    }
+    if (b <= 0)
+        return false;
+    // Both pieces keep the style: a split unread part must still be written back as typed.
+    first = std::make_unique<MMathObject>(*this);
+    first->m_text = m_text.substring(0, b);
+    if (b + 1 < n) {
+        rest = std::make_unique<MMathObject>(*this);
+        rest->m_text = m_text.substringFrom(b + 1);
+    }
+    return true;
 }

@@ -1,24 +1,32 @@
 #pragma once
-// The tagged maths container, as far as variable subscripts use it: it holds an expression (kind
-// 108) or a plain text (kind 508) with its text style, and stores itself in the container's record.
-// The other held kinds, markup and drawing of the container come with the maths objects.
+// The tagged maths container: it holds an expression (kind 108) or a plain text (kind 508) with its
+// text style, or one of the printable objects of the lines of maths (a vertical list, 1008), and
+// stores itself in the container's record.  The other held kinds come with the maths objects.
 
 #include "expression/mexpression.h"
+#include "foundation/objects/cobject.h"
 #include "foundation/text/cstring.h"
+#include "values/mprintable.h"
 
 #include <memory>
 
 class CArchive;
+class MTransformOptions;
+class MShape;
+class MVerticalList;
+class QFont;
 
-class MMathObject
+class MMathObject : public CObject, public MPrintable
 {
+    KELBOR_DECLARE_SERIAL(MMathObject)
 public:
     enum HeldKind : qint32 { None = 0, Expression = 108, Text = 508 };
 
     explicit MMathObject(const MExpression& e);
     explicit MMathObject(const CString& text);
-    MMathObject(const MMathObject& other) = default;
-    MMathObject& operator=(const MMathObject& other) = default;
+    MMathObject(const MMathObject& other);
+    MMathObject& operator=(const MMathObject& other);
+    ~MMathObject() override;
 
     // Null when the linear text does not read as a valid expression.
     static std::unique_ptr<MMathObject> fromLinearText(const CString& text);
@@ -53,6 +61,77 @@ public:
     void write(CArchive& ar) const;
     // A new object, or an archive exception (the future-version one for a newer record).
     static std::unique_ptr<MMathObject> read(CArchive& ar);
+
+    // ---- Items of the lines of maths: held printables, style, drawing, markup, bracket text ----
+    static constexpr qint32 EmptyKind = 8;
+    static constexpr qint32 VerticalListKind = 1008;
+    static constexpr qint32 ShapeKind = 1208;
+    // Kind 8 (empty): draws nothing, prints "ILLEGAL MMATHOBJECT (55.3)".
+    MMathObject();
+    explicit MMathObject(const char* text);
+    explicit MMathObject(const MVerticalList& list);
+    // Take over the list or the figure (not null).
+    explicit MMathObject(MVerticalList* list);
+    explicit MMathObject(MShape* figure);
+    void clear();
+    // The held printable of a kind other than 108 and 508; null for those and for the empty kind.
+    CObject* heldObject() const { return m_held.get(); }
+    MVerticalList* verticalList() const;
+    MShape* shape() const;
+    // Plain text in the look of a maths part the bracket reader could not read (underlined
+    // "Times New Roman" 12 in 0x2AB5FC): written back as bracket text exactly as it was typed.
+    static MMathObject unreadBracketPart(const CString& part);
+    bool hasUnreadBracketLook() const;
+
+    int colour() const { return m_colour; }
+    int weight() const { return m_weight; }
+    bool italic() const { return m_italic != 0; }
+    bool underline() const { return m_underline != 0; }
+    // Each is passed on to a held vertical list's lines.  Colours are 0x00BBGGRR, 0 the default.
+    void setFontSize(int size);
+    void setColor(int colour);
+    void setWeight(int weight);
+    void setItalic(bool italic);
+    void setUnderline(bool underline);
+    void markAsAnswer();
+    void invalidateLayout();
+    // Expressions only: MExpression::transform; false for every other kind.
+    bool transform(int operation, MTransformOptions* options);
+    void setText(const CString& text);
+
+    bool isIllegal() const;
+    bool largestNumber(double& out) const;
+    bool containsLineArt() const;
+    // Written as maths markup rather than text.
+    bool isMathKind() const;
+    qint32 hash() const;
+    CString toBracketText() const;
+    bool canWriteBracketText() const;
+
+    // The container's record through the class registry (loading accepts every held kind).
+    void Serialize(CArchive& ar) override;
+    MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
+    bool hasMarkup(MarkupFormat format) const override;
+    CString delimitedMarkup(DelimitedForm form) const override;
+    CString markup(MarkupFormat format) const override;
+    QList<MPrintable*> children() const override;
+    using MPrintable::measure;
+    // At (0, 0), measure-only; a null painter measures on a private one.
+    MBoxSize measure(QPainter* painter) const;
+    // The font of the text style, from baseFont.
+    QFont styleFont() const;
+    // Cuts a text item after the last word that still fits in width (line wrapping): true
+    // with first set (and rest, when anything follows the break) or false with both null.  With
+    // atLeastOneWord the first word is taken even when it alone is too wide.
+    bool splitToWidth(int width, std::unique_ptr<MMathObject>& first, std::unique_ptr<MMathObject>& rest,
+        bool atLeastOneWord) const;
+
+private:
+    void readRecord(CArchive& ar, bool anyKind);
+    bool heldEquals(const MMathObject& other) const;
+    CString heldText() const;
+    std::unique_ptr<CObject> m_held;
+    // ---- end of the lines-of-maths block ----
 
 private:
     qint32 m_kind = Expression;

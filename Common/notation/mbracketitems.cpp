@@ -1,0 +1,128 @@
+// The item-building half of bracket text: the pieces of notation/mbracketparts become the items of
+// a line of maths, and the items are written back.
+#include "expression/mexpression.h"
+#include "expression/mmathobject.h"
+#include "notation/mbracketparts.h"
+#include "notation/mlineartext.h"
+#include "notation/mmathlist.h"
+#include "notation/mverticallist.h"
+
+#include <memory>
+
+namespace {
+
+// Simplification code the reader applies to the maths it reads.
+constexpr int kReadSimplification = 605;
+
+// The maths of a part without its outer brackets and line breaks; empty when nothing is left.
+CString mathsOfPart(const CString& part)
+{
+    CString t = part;
+    if (t.startsWith("["))
+        t.removeRange(0, 1);
+    if (t.endsWith("]"))
+        t.chopEnd(1);
+    t.replace("\r\n", "");
+    t.removeChar('\n');
+    t.removeChar('\t');
+    return t;
+}
+
+// Whether the part ends with the "]" that closes its opening "[" (the reader hands an unclosed
+// "[" on with the rest of the text).
+bool isClosedPart(const CString& part)
+{
+    int depth = 0;
+    const int n = part.length();
+    for (int i = 0; i < n; ++i) {
+        const char c = part.charAt(i);
+        if (c == '[' && (i == 0 || part.charAt(i - 1) != '\\'))
+            ++depth;
+        else if (c == ']' && depth > 0 && --depth == 0)
+            return i == n - 1;
+    }
+    return false;
+}
+
+std::unique_ptr<MMathObject> readMaths(const CString& part)
+{
+    std::unique_ptr<MMathObject> item = MMathObject::fromLinearText(mathsOfPart(part));
+    if (!item)
+        return nullptr;
+    item->transform(kReadSimplification, nullptr);
+    if (item->isIllegal())
+        return nullptr;
+    return item;
+}
+
+} // namespace
+
+void MMathList::setBracketText(const CString& text, int width, QPainter* painter)
+{
+    clear();
+    parseBracketText(text);
+    wrapToWidth(width, painter);
+    invalidateLayout(true);
+}
+
+void MMathList::parseBracketText(const CString& text)
+{
+    for (const MBracketPiece& piece : splitBracketText(text)) {
+        if (piece.isMath)
+            appendBracketPart(piece.text);
+        else
+            append(MMathObject(piece.text));
+    }
+}
+
+void MMathList::appendBracketPart(const CString& part)
+{
+    // A geometry notation is kept in its long written form until figures can be built for it,
+    // so it survives editing in the form the writer gives.
+    const MGeometryNotationMatch notation = matchGeometryNotation(part);
+    if (notation.notation != MGeometryNotation::None) {
+        append(MMathObject::unreadBracketPart(
+            notation.bracketText.isEmpty() ? tidyBracketPart(part) : notation.bracketText));
+        return;
+    }
+    // An unclosed "[" is kept as typed: reading it as maths would close it behind the teacher's back.
+    if (!isClosedPart(part)) {
+        append(MMathObject::unreadBracketPart(part));
+        return;
+    }
+    if (std::unique_ptr<MMathObject> maths = readMaths(part)) {
+        appendOwned(maths.release());
+        return;
+    }
+    // Unreadable maths stays exactly as typed, brackets included.
+    append(MMathObject::unreadBracketPart(part));
+}
+
+CString MMathList::toBracketText() const
+{
+    CString out;
+    for (int i = 0; i < count(); ++i)
+        out += itemAt(i)->toBracketText();
+    return out;
+}
+
+bool MMathList::canWriteBracketText(bool allowVerticalList) const
+{
+    CString previous;
+    for (int i = 0; i < count(); ++i) {
+        const MMathObject* item = itemAt(i);
+        if (const MVerticalList* stack = item->verticalList()) {
+            if (!allowVerticalList || count() != 1 || !stack->canWriteBracketText())
+                return false;
+        } else if (!item->canWriteBracketText()) {
+            return false;
+        }
+        // A backslash written just before a maths part would escape its "[": the text has no way
+        // to write a backslash there.
+        const CString written = item->toBracketText();
+        if (previous.endsWith("\\") && written.startsWith("["))
+            return false;
+        previous = written;
+    }
+    return true;
+}

@@ -1,0 +1,677 @@
+#include "notation/mmathlist.h"
+
+#include "figures/mshape.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintercoords.h"
+#include "foundation/painting/mscratchpainter.h"
+#include "notation/mverticallist.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <deque>
+#include <memory>
+
+KELBOR_IMPLEMENT_SERIAL(MMathList, CObject, 1)
+
+namespace {
+
+constexpr qint32 kListVersion = 1;
+// A stored list longer than this is damaged: no page holds that many items in one line.
+constexpr int kMaxStoredItems = 10000;
+
+MMathObject* asItem(CObject* object)
+{
+    return static_cast<MMathObject*>(object);
+}
+
+// The leading spaces of the first item when it is text.
+void trimFirstText(MMathObject* item)
+{
+    if (item && item->kind() == MMathObject::Text) {
+        CString t = item->textValue();
+        t.trimLeading(' ');
+        item->setText(t);
+    }
+}
+
+} // namespace
+
+MMathList::MMathList(const MMathObject& item)
+{
+    append(item);
+}
+
+MMathList::MMathList(const MMathList& other)
+    : CObject(other)
+    , MPrintable(other)
+{
+    appendCopies(other);
+    m_layoutCached = other.m_layoutCached;
+    m_cachedBox = other.m_cachedBox;
+}
+
+MMathList::MMathList(MMathList&& other) noexcept
+{
+    takeOver(other);
+}
+
+MMathList::~MMathList()
+{
+    clear();
+}
+
+MMathList& MMathList::operator=(const MMathList& other)
+{
+    if (this != &other) {
+        // Copied first: other may be one of this list's own lines.
+        MMathList copy(other);
+        clear();
+        takeOver(copy);
+    }
+    return *this;
+}
+
+MMathList& MMathList::operator=(MMathList&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        takeOver(other);
+    }
+    return *this;
+}
+
+void MMathList::takeOver(MMathList& other)
+{
+    while (!other.m_items.isEmpty())
+        m_items.append(other.m_items.takeFirst());
+    m_layoutCached = other.m_layoutCached;
+    m_cachedBox = other.m_cachedBox;
+    other.m_layoutCached = 0;
+    other.m_cachedBox.clear();
+}
+
+void MMathList::Serialize(CArchive& ar)
+{
+    if (ar.isStoring()) {
+        ar.writeInt32(kListVersion);
+        m_items.Serialize(ar);
+        return;
+    }
+    const qint32 version = ar.readInt32();
+    if (version > kListVersion)
+        throwFutureVersion();
+    clear();
+    const int n = ar.readElementCount();
+    if (n > kMaxStoredItems)
+        MArchiveEndOfFile().raise();
+    // Every reference takes at least two bytes.
+    ar.requireItems(n, 2);
+    for (int i = 0; i < n; ++i) {
+        // Items are owned: another class or a back-reference raises instead of being kept.
+        MMathObject* item = ar.readObjectOf<MMathObject>();
+        if (item)
+            m_items.append(item);
+    }
+}
+
+CArchive& serializeInPlace(CArchive& ar, CObject& object)
+{
+    object.Serialize(ar);
+    return ar;
+}
+
+// ---- Content --------------------------------------------------------------------------------
+
+void MMathList::clear()
+{
+    while (!m_items.isEmpty())
+        delete asItem(m_items.takeFirst());
+    invalidate();
+}
+
+void MMathList::append(const MMathObject& item)
+{
+    m_items.append(new MMathObject(item));
+    invalidate();
+}
+
+void MMathList::appendOwned(MMathObject* item)
+{
+    if (!item)
+        return;
+    m_items.append(item);
+    invalidate();
+}
+
+void MMathList::appendShape(MShape* figure)
+{
+    if (!figure)
+        return;
+    m_items.append(new MMathObject(figure));
+    invalidate();
+}
+
+void MMathList::appendCopies(const MMathList& other)
+{
+    const bool wasEmpty = m_items.isEmpty();
+    // Counted first: other may be this list.
+    const int n = other.count();
+    ListPosition pos = other.m_items.headPosition();
+    for (int i = 0; i < n && pos; ++i)
+        m_items.append(new MMathObject(*asItem(other.m_items.nextValue(pos))));
+    invalidate();
+    if (wasEmpty) {
+        m_layoutCached = other.m_layoutCached;
+        m_cachedBox = other.m_cachedBox;
+    }
+}
+
+MMathObject* MMathList::takeFirst()
+{
+    if (m_items.isEmpty())
+        return nullptr;
+    invalidate();
+    return asItem(m_items.takeFirst());
+}
+
+MVerticalList& MMathList::asVerticalList()
+{
+    if (MVerticalList* list = singleVerticalList())
+        return *list;
+    auto stack = std::make_unique<MVerticalList>();
+    if (!m_items.isEmpty()) {
+        auto first = std::make_unique<MMathList>();
+        first->takeOver(*this);
+        first->invalidate();
+        stack->addOwnedLine(first.release());
+    }
+    MVerticalList* raw = stack.get();
+    m_items.append(new MMathObject(stack.release()));
+    invalidate();
+    return *raw;
+}
+
+void MMathList::appendLine(const MMathList& line)
+{
+    // Copied first: line may be part of this list.
+    MMathList copy(line);
+    MVerticalList& stack = asVerticalList();
+    auto added = std::make_unique<MMathList>();
+    added->takeOver(copy);
+    stack.addOwnedLine(added.release());
+    invalidate();
+}
+
+MMathList* MMathList::lineAt(int index)
+{
+    if (index < 0)
+        return nullptr;
+    MVerticalList& stack = asVerticalList();
+    invalidate();
+    return stack.lineAt(index, true);
+}
+
+// ---- Queries --------------------------------------------------------------------------------
+
+MMathObject* MMathList::itemAt(int index) const
+{
+    const ListPosition pos = m_items.positionAt(index);
+    return pos ? asItem(m_items.valueAt(pos)) : nullptr;
+}
+
+MExpression* MMathList::singleExpression() const
+{
+    MMathObject* item = count() == 1 ? itemAt(0) : nullptr;
+    return item && item->kind() == MMathObject::Expression ? &item->expressionRef() : nullptr;
+}
+
+// The containers of these kinds are not part of this build: a list never holds one.
+MEquation* MMathList::singleEquation() const
+{
+    return nullptr;
+}
+
+MInequality* MMathList::singleInequality() const
+{
+    return nullptr;
+}
+
+MCompoundInequality* MMathList::singleCompoundInequality() const
+{
+    return nullptr;
+}
+
+MApproximation* MMathList::singleApproximation() const
+{
+    return nullptr;
+}
+
+MShape* MMathList::singleShape() const
+{
+    return count() == 1 ? itemAt(0)->shape() : nullptr;
+}
+
+MVerticalList* MMathList::singleVerticalList() const
+{
+    return count() == 1 ? itemAt(0)->verticalList() : nullptr;
+}
+
+bool MMathList::operator==(const MMathList& other) const
+{
+    if (count() != other.count())
+        return false;
+    ListPosition a = m_items.headPosition();
+    ListPosition b = other.m_items.headPosition();
+    while (a && b) {
+        if (*asItem(m_items.nextValue(a)) != *asItem(other.m_items.nextValue(b)))
+            return false;
+    }
+    return true;
+}
+
+qint32 MMathList::hashCode() const
+{
+    quint32 h = 0;
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        h = quint32(asItem(m_items.nextValue(pos))->hash()) - 3u * h;
+    return qint32(h);
+}
+
+bool MMathList::hasIllegalItem() const
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        if (asItem(m_items.nextValue(pos))->isIllegal())
+            return true;
+    return false;
+}
+
+bool MMathList::containsKind(int kind) const
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        if (asItem(m_items.nextValue(pos))->containsKind(kind))
+            return true;
+    return false;
+}
+
+bool MMathList::containsLineArt() const
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        if (asItem(m_items.nextValue(pos))->containsLineArt())
+            return true;
+    return false;
+}
+
+bool MMathList::containsMath() const
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        if (asItem(m_items.nextValue(pos))->isMathKind())
+            return true;
+    return false;
+}
+
+bool MMathList::largestNumber(double& out) const
+{
+    if (m_items.isEmpty())
+        return false;
+    bool any = false;
+    double best = 0;
+    for (ListPosition pos = m_items.headPosition(); pos;) {
+        double v = 0;
+        if (!asItem(m_items.nextValue(pos))->largestNumber(v)) {
+            out = best;
+            return false;
+        }
+        if (!any || v > best)
+            best = v;
+        any = true;
+    }
+    out = best;
+    return true;
+}
+
+// ---- Style and state ------------------------------------------------------------------------
+
+void MMathList::setFontSize(int size)
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        asItem(m_items.nextValue(pos))->setFontSize(size);
+    invalidate();
+}
+
+void MMathList::setColor(int colour)
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        asItem(m_items.nextValue(pos))->setColor(colour);
+}
+
+void MMathList::setFontWeight(int weight)
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        asItem(m_items.nextValue(pos))->setWeight(weight);
+    invalidate();
+}
+
+void MMathList::setItalic(bool italic)
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        asItem(m_items.nextValue(pos))->setItalic(italic);
+    invalidate();
+}
+
+void MMathList::setUnderline(bool underline)
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        asItem(m_items.nextValue(pos))->setUnderline(underline);
+}
+
+void MMathList::resetStyle()
+{
+    for (ListPosition pos = m_items.headPosition(); pos;) {
+        MMathObject* item = asItem(m_items.nextValue(pos));
+        item->setFontSize(0);
+        item->setColor(0);
+        item->setWeight(400);
+        item->setItalic(false);
+        item->setUnderline(false);
+    }
+    invalidate();
+}
+
+void MMathList::markAsAnswer()
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        asItem(m_items.nextValue(pos))->markAsAnswer();
+}
+
+void MMathList::transform(int operationCode, MTransformOptions* options)
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        asItem(m_items.nextValue(pos))->transform(operationCode, options);
+    invalidate();
+}
+
+void MMathList::invalidateLayout(bool deep)
+{
+    invalidate();
+    if (!deep)
+        return;
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        asItem(m_items.nextValue(pos))->invalidateLayout();
+}
+
+void MMathList::trimLeadingSpaces()
+{
+    trimFirstText(itemAt(0));
+    invalidate();
+}
+
+// ---- Printable ------------------------------------------------------------------------------
+
+MBoxSize MMathList::draw(QPainter* painter, MIntPoint& position, int measureOnly) const
+{
+    if (measureOnly && m_layoutCached)
+        return m_cachedBox;
+    QPainter* p = painter;
+    MScratchPainter scratch(p);
+    const int measuring = (measureOnly || scratch.isScratch()) ? 1 : 0;
+    MBoxSize box;
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        box.extendBeside(asItem(m_items.nextValue(pos))->draw(p, position, measuring));
+    if (!m_layoutCached) {
+        m_cachedBox = box;
+        m_layoutCached = 1;
+    }
+    return m_cachedBox;
+}
+
+bool MMathList::hasMarkup(MarkupFormat format) const
+{
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        if (!asItem(m_items.nextValue(pos))->hasMarkup(format))
+            return false;
+    return true;
+}
+
+CString MMathList::delimitedMarkup(DelimitedForm form) const
+{
+    CString out;
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        out += asItem(m_items.nextValue(pos))->delimitedMarkup(form);
+    return out;
+}
+
+CString MMathList::markup(MarkupFormat format) const
+{
+    return count() == 1 ? itemAt(0)->markup(format) : CString();
+}
+
+QList<MPrintable*> MMathList::children() const
+{
+    QList<MPrintable*> out;
+    for (ListPosition pos = m_items.headPosition(); pos;)
+        out += asItem(m_items.nextValue(pos))->children();
+    return out;
+}
+
+namespace {
+
+struct InkScan
+{
+    MBoxSize box;
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+    bool blank = true;
+};
+
+// Pictures beyond this are not made: a damaged list could report an absurd box.
+constexpr qint64 kMaxInkPixels = qint64(8192) * 8192;
+
+InkScan scanInk(const MMathList& list)
+{
+    InkScan scan;
+    scan.box = list.measure();
+    const MBoxSize& b = scan.box;
+    const qint64 w = qint64(b.width()) + 100;
+    const qint64 h = qint64(b.height()) + 100;
+    if (b.width() < 0 || b.height() < 0 || w * h > kMaxInkPixels)
+        return scan;
+    QImage image(int(w), int(h), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        // One layout unit per pixel, y up from 0 at the top edge (as setupPainter has it).
+        painter.setWindow(0, 0, int(w), -int(h));
+        painter.setViewport(0, 0, int(w), int(h));
+        painter.setPen(Qt::black);
+        MIntPoint at(50, -(50 + b.ascent()));
+        list.draw(&painter, at, 0);
+    }
+    findImageMargins(image, scan.top, scan.bottom, scan.left, scan.right, qRgb(255, 255, 255));
+    scan.blank = scan.top >= int(h);
+    return scan;
+}
+
+} // namespace
+
+MBoxSize MMathList::measureInk() const
+{
+    const InkScan s = scanInk(*this);
+    if (s.blank)
+        return MBoxSize();
+    MBoxSize box = s.box;
+    box.grow(50 - s.right, 100 - s.top - s.bottom, 50 - s.bottom);
+    return box;
+}
+
+MIntRect MMathList::inkRect() const
+{
+    const InkScan s = scanInk(*this);
+    if (s.blank)
+        return MIntRect();
+    const MBoxSize& b = s.box;
+    return MIntRect(
+        s.left - 50, b.ascent() + 50 - s.top, b.width() + 50 - s.right, s.bottom - b.depth() - 50);
+}
+
+// ---- Lines ----------------------------------------------------------------------------------
+
+namespace {
+
+bool isLineFeedItem(const MMathObject& item)
+{
+    return item.kind() == MMathObject::Text && item.textValue().equals("\n");
+}
+
+// Text items cut at each line feed into the text before it and a separate "\n" item; empty
+// pieces are dropped.
+void appendLinePieces(std::deque<std::unique_ptr<MMathObject>>& out, std::unique_ptr<MMathObject> item)
+{
+    if (item->kind() != MMathObject::Text || item->textValue().find('\n') < 0) {
+        out.push_back(std::move(item));
+        return;
+    }
+    const CString text = item->textValue();
+    int start = 0;
+    const int n = text.length();
+    while (start <= n) {
+        int nl = text.find('\n', start);
+        const int end = nl < 0 ? n : nl;
+        if (end > start) {
+            auto piece = std::make_unique<MMathObject>(*item);
+            piece->setText(text.substring(start, end - start));
+            out.push_back(std::move(piece));
+        }
+        if (nl < 0)
+            break;
+        out.push_back(std::make_unique<MMathObject>("\n"));
+        start = nl + 1;
+    }
+}
+
+} // namespace
+
+void MMathList::wrapToWidth(int width, QPainter* painter)
+{
+    MScratchPainter scratch(painter);
+    std::deque<std::unique_ptr<MMathObject>> queue;
+    while (MMathObject* item = takeFirst())
+        appendLinePieces(queue, std::unique_ptr<MMathObject>(item));
+
+    std::vector<std::unique_ptr<MMathList>> lines;
+    MMathList current;
+    // Every line takes at least one item or one word of an item, so the queue empties; the bound
+    // only stops a measuring fault from spinning.
+    constexpr int kMaxLines = 100000;
+    while (!queue.empty() && int(lines.size()) < kMaxLines) {
+        int remaining = width;
+        bool lineIsEmpty = true;
+        bool lineEnded = false;
+        do {
+            std::unique_ptr<MMathObject> item = std::move(queue.front());
+            queue.pop_front();
+            if (isLineFeedItem(*item)) {
+                lineEnded = true;
+                continue;
+            }
+            const int itemWidth = item->measure(painter).width();
+            if (itemWidth < remaining) {
+                remaining -= itemWidth;
+                current.appendOwned(item.release());
+                lineIsEmpty = false;
+                continue;
+            }
+            std::unique_ptr<MMathObject> first;
+            std::unique_ptr<MMathObject> rest;
+            if (item->splitToWidth(remaining, first, rest, lineIsEmpty)) {
+                current.appendOwned(first.release());
+                if (rest)
+                    queue.push_front(std::move(rest));
+                lineIsEmpty = false;
+            } else if (lineIsEmpty) {
+                // Too wide and unbreakable: it overflows a line of its own.
+                current.appendOwned(item.release());
+            } else {
+                queue.push_front(std::move(item));
+            }
+            lineEnded = true;
+        } while (!lineEnded && remaining > 0 && !queue.empty());
+        if (queue.empty() && lines.empty())
+            break;
+        auto line = std::make_unique<MMathList>(std::move(current));
+        if (line->isEmpty())
+            line->append(MMathObject(" "));
+        lines.push_back(std::move(line));
+        current.clear();
+    }
+    // Only after the bound: whatever is left joins the last line rather than being lost.
+    while (!queue.empty()) {
+        current.appendOwned(queue.front().release());
+        queue.pop_front();
+    }
+    if (lines.empty()) {
+        takeOver(current);
+    } else {
+        if (!current.isEmpty())
+            lines.push_back(std::make_unique<MMathList>(std::move(current)));
+        auto stack = std::make_unique<MVerticalList>();
+        for (auto& line : lines)
+            stack->addOwnedLine(line.release());
+        m_items.append(new MMathObject(stack.release()));
+    }
+    invalidate();
+}
+
+MMathList flowPieces(const MVerticalList& pieces, int width)
+{
+    std::vector<MMathList> lines;
+    MMathList current;
+    for (int i = 0; i < pieces.lineCount(); ++i) {
+        MMathList piece(*pieces.lineAt(i));
+        piece.invalidateLayout(false);
+        if (!current.isEmpty()) {
+            MMathList trial(current);
+            trial.appendCopies(piece);
+            if (trial.measure().width() > width) {
+                lines.push_back(std::move(current));
+                current = MMathList();
+            }
+        }
+        if (current.isEmpty())
+            piece.trimLeadingSpaces();
+        current.appendCopies(piece);
+    }
+    if (lines.empty())
+        return current;
+    lines.push_back(std::move(current));
+    auto stack = std::make_unique<MVerticalList>();
+    for (MMathList& line : lines)
+        stack->addLine(line);
+    MMathList out;
+    out.appendOwned(new MMathObject(stack.release()));
+    return out;
+}
+
+MMathList joinWithAnd(const MVerticalList& items, int width)
+{
+    const int n = items.lineCount();
+    if (n == 0)
+        return MMathList();
+    MVerticalList pieces;
+    if (n == 1) {
+        pieces.addLine(*items.lineAt(0));
+    } else {
+        for (int i = 0; i < n - 1; ++i) {
+            MMathList piece(*items.lineAt(i));
+            piece.append(MMathObject(i < n - 2 ? ", " : " "));
+            pieces.addLine(piece);
+        }
+        pieces.addLine(MMathObject("and "));
+        pieces.addLine(*items.lineAt(n - 1));
+    }
+    return flowPieces(pieces, width);
+}
