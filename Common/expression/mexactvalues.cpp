@@ -1,8 +1,11 @@
 #include "expression/mexactvalues.h"
 
 #include "expression/mexpression.h"
+#include "foundation/numbers/mnumeric.h"
+#include "values/msymbolcode.h"
 #include "values/mvariablelist.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -207,4 +210,294 @@ bool exactTrigValue(const MExpression& node, MExpression& out)
     }
     out = surdTree(value);
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exact values by function code and angle in degrees
+
+namespace {
+
+constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
+
+MExpression simplified(const char* text)
+{
+    MExpression e(text);
+    e.transform(600);
+    return e;
+}
+
+MExpression undefinedValue()
+{
+    return MExpression("1/0");
+}
+
+bool isCode(int code)
+{
+    return code >= 0 && code <= 5;
+}
+
+// Rows by code, columns by angle; the texts are read by the linear-text reader.
+const int kTwelfths[8] = {15, 75, 105, 165, 195, 255, 285, 345};
+const char* const kTwelfthValues[6][8] = {
+    {"(sqrt(6)-sqrt(2))/4", "(sqrt(6)+sqrt(2))/4", "(sqrt(6)+sqrt(2))/4", "(sqrt(6)-sqrt(2))/4",
+        "(sqrt(2)-sqrt(6))/4", "(-sqrt(6)-sqrt(2))/4", "(-sqrt(6)-sqrt(2))/4", "(sqrt(2)-sqrt(6))/4"},
+    {"(sqrt(6)+sqrt(2))/4", "(sqrt(6)-sqrt(2))/4", "(sqrt(2)-sqrt(6))/4", "(-sqrt(6)-sqrt(2))/4",
+        "(-sqrt(6)-sqrt(2))/4", "(sqrt(2)-sqrt(6))/4", "(sqrt(6)-sqrt(2))/4", "(sqrt(6)+sqrt(2))/4"},
+    {"2-sqrt(3)", "2+sqrt(3)", "-2-sqrt(3)", "sqrt(3)-2", "2-sqrt(3)", "2+sqrt(3)", "-2-sqrt(3)",
+        "sqrt(3)-2"},
+    {"sqrt(6)+sqrt(2)", "sqrt(6)-sqrt(2)", "sqrt(6)-sqrt(2)", "sqrt(6)+sqrt(2)", "-sqrt(2)-sqrt(6)",
+        "sqrt(2)-sqrt(6)", "sqrt(2)-sqrt(6)", "-sqrt(2)-sqrt(6)"},
+    {"sqrt(6)-sqrt(2)", "sqrt(6)+sqrt(2)", "-sqrt(2)-sqrt(6)", "sqrt(2)-sqrt(6)", "sqrt(2)-sqrt(6)",
+        "-sqrt(2)-sqrt(6)", "sqrt(6)+sqrt(2)", "sqrt(6)-sqrt(2)"},
+    {"2+sqrt(3)", "2-sqrt(3)", "-2+sqrt(3)", "-2-sqrt(3)", "2+sqrt(3)", "2-sqrt(3)", "-2+sqrt(3)",
+        "-2-sqrt(3)"},
+};
+
+const double kEighths[8] = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5};
+// The odd multiples of 22.5 degrees: a = sqrt(2-sqrt(2))/2, b = sqrt(2+sqrt(2))/2 and their relatives;
+// each row lists the eight angles as (sign, form) pairs.
+const char* const kEighthForms[6][2] = {
+    {"sqrt(2-sqrt(2))/2", "sqrt(2+sqrt(2))/2"},
+    {"sqrt(2-sqrt(2))/2", "sqrt(2+sqrt(2))/2"},
+    {"sqrt(3-2*sqrt(2))", "sqrt(3+2*sqrt(2))"},
+    {"sqrt(4-2*sqrt(2))", "sqrt(4+2*sqrt(2))"},
+    {"sqrt(4-2*sqrt(2))", "sqrt(4+2*sqrt(2))"},
+    {"sqrt(3-2*sqrt(2))", "sqrt(3+2*sqrt(2))"},
+};
+// Signed index into the row's two forms: +1 the first, +2 the second, negative for minus that form.
+const int kEighthPick[6][8] = {
+    {1, 2, 2, 1, -1, -2, -2, -1},
+    {2, 1, -1, -2, -2, -1, 1, 2},
+    {1, 2, -2, -1, 1, 2, -2, -1},
+    {2, 1, 1, 2, -2, -1, -1, -2},
+    {1, 2, -2, -1, -1, -2, 2, 1},
+    {2, 1, -1, -2, 2, 1, -1, -2},
+};
+
+struct InverseRow
+{
+    const char* value;
+    double angle;
+};
+
+const InverseRow kInverseSin[] = {{"0", 0}, {"1/2", 30}, {"sqrt(2)/2", 45}, {"sqrt(3)/2", 60}, {"1", 90},
+    {"-1/2", -30}, {"-sqrt(2)/2", -45}, {"-sqrt(3)/2", -60}, {"-1", -90}};
+const InverseRow kInverseCos[] = {{"1", 0}, {"sqrt(3)/2", 30}, {"sqrt(2)/2", 45}, {"1/2", 60}, {"0", 90},
+    {"-1/2", 120}, {"-sqrt(2)/2", 135}, {"-sqrt(3)/2", 150}, {"-1", 180}};
+const InverseRow kInverseTan[] = {{"-sqrt(3)", -60}, {"-1", -45}, {"-sqrt(3)/3", -30}, {"0", 0},
+    {"sqrt(3)/3", 30}, {"1", 45}, {"sqrt(3)", 60}};
+const InverseRow kInverseCsc[] = {{"2", 30}, {"sqrt(2)", 45}, {"(2*sqrt(3))/3", 60}, {"1", 90}, {"-2", -30},
+    {"-sqrt(2)", -45}, {"(-2*sqrt(3))/3", -60}, {"-1", -90}};
+const InverseRow kInverseSec[] = {{"1", 0}, {"(2*sqrt(3))/3", 30}, {"sqrt(2)", 45}, {"2", 60}, {"-2", 120},
+    {"-sqrt(2)", 135}, {"(-2*sqrt(3))/3", 150}, {"-1", 180}};
+const InverseRow kInverseCot[] = {{"sqrt(3)", 30}, {"1", 45}, {"sqrt(3)/3", 60}, {"0", 90},
+    {"-sqrt(3)/3", 120}, {"-1", 135}, {"-sqrt(3)", 150}};
+
+template <size_t N> bool lookUp(const InverseRow (&rows)[N], const MExpression& value, double& out)
+{
+    for (const InverseRow& row : rows) {
+        if (MExpression(row.value) == value) {
+            out = row.angle;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool startCode(int code, bool* badCode)
+{
+    if (badCode)
+        *badCode = !isCode(code);
+    return isCode(code);
+}
+
+} // namespace
+
+double referenceAngle(double degrees)
+{
+    const double a = normalizeDegrees(degrees);
+    if (a <= 90)
+        return a;
+    if (a < 270)
+        return std::fabs(a - 180);
+    return 360 - a;
+}
+
+int quadrantOf(double degrees)
+{
+    const double a = normalizeDegrees(degrees);
+    return a <= 90 ? 1 : a <= 180 ? 2 : a <= 270 ? 3 : 4;
+}
+
+bool exactTrigPiOver12(int code, double degrees, MExpression& out)
+{
+    if (!isCode(code) || !std::isfinite(degrees) || !approxEqual(degrees, std::round(degrees), 400))
+        return false;
+    const int u = roundToInt(normalizeDegrees(std::round(degrees)));
+    for (int i = 0; i < 8; ++i) {
+        if (kTwelfths[i] == u) {
+            out = simplified(kTwelfthValues[code][i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool exactTrigPiOver8(int code, double degrees, MExpression& out)
+{
+    if (!isCode(code) || !std::isfinite(degrees))
+        return false;
+    const double a = normalizeDegrees(degrees);
+    const double steps = a - 22.5;
+    // Exactly on the grid: 22.500001 is a measured angle, not an eighth of a half turn.
+    if (steps != std::floor(steps) || std::fmod(steps, 45.0) != 0.0)
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        if (!approxEqual(a, kEighths[i], 4))
+            continue;
+        const int pick = kEighthPick[code][i];
+        const char* form = kEighthForms[code][std::abs(pick) - 1];
+        MExpression value(form);
+        if (pick < 0)
+            value = MExpression(-1) * value;
+        value.transform(600);
+        out = std::move(value);
+        return true;
+    }
+    return false;
+}
+
+bool exactTrigValue(int code, MExpression& out, double angle, bool inDegrees)
+{
+    if (!isCode(code) || !std::isfinite(angle))
+        return false;
+    const double d = inDegrees ? angle : angle * kRadiansToDegrees;
+    if (exactTrigPiOver12(code, d, out) || exactTrigPiOver8(code, d, out))
+        return true;
+    double a = normalizeDegrees(d);
+    if (withinTolerance(a, 360.0, 1e-12))
+        a = 0.0;
+    static const char* const kQuadrantal[4][6] = {
+        {"0", "1", "0", "", "1", ""},
+        {"1", "0", "", "1", "", "0"},
+        {"0", "-1", "0", "", "-1", ""},
+        {"-1", "0", "", "-1", "", "0"},
+    };
+    for (int q = 0; q < 4; ++q) {
+        if (withinTolerance(a, 90.0 * q, 1e-12)) {
+            const char* text = kQuadrantal[q][code];
+            out = *text ? simplified(text) : undefinedValue();
+            return true;
+        }
+    }
+    MExpression value;
+    if (code >= 3) {
+        MExpression v;
+        if (!exactTrigValue(code - 3, v, a, true))
+            return false;
+        if (v.equalsInteger(0)) {
+            out = undefinedValue();
+            return true;
+        }
+        value = MExpression(1) / v;
+    } else if (code == 2) {
+        MExpression s, c;
+        if (!exactTrigValue(0, s, a, true) || !exactTrigValue(1, c, a, true))
+            return false;
+        value = s / c;
+    } else {
+        const double r = referenceAngle(a);
+        const char* text = nullptr;
+        if (withinTolerance(r, 30.0, 1e-12))
+            text = code == 0 ? "1/2" : "sqrt(3)/2";
+        else if (withinTolerance(r, 45.0, 1e-12))
+            text = "sqrt(2)/2";
+        else if (withinTolerance(r, 60.0, 1e-12))
+            text = code == 0 ? "sqrt(3)/2" : "1/2";
+        if (!text)
+            return false;
+        value = MExpression(text);
+        const int q = quadrantOf(a);
+        if ((code == 0 && q >= 3) || (code == 1 && (q == 2 || q == 3)))
+            value = MExpression(-1) * value;
+    }
+    value.transform(600);
+    out = std::move(value);
+    return true;
+}
+
+bool exactInverseTrig(int code, double& out, const MExpression& value, bool* badCode)
+{
+    if (!startCode(code, badCode))
+        return false;
+    switch (code) {
+    case 0:
+        return lookUp(kInverseSin, value, out);
+    case 1:
+        return lookUp(kInverseCos, value, out);
+    case 2:
+        return lookUp(kInverseTan, value, out);
+    case 3:
+        return lookUp(kInverseCsc, value, out);
+    case 4:
+        return lookUp(kInverseSec, value, out);
+    default:
+        return lookUp(kInverseCot, value, out);
+    }
+}
+
+bool inverseTrigDegrees(int code, double& out, double x, bool* badCode)
+{
+    if (!startCode(code, badCode) || !std::isfinite(x))
+        return false;
+    double r = 0.0;
+    switch (code) {
+    case 0:
+    case 1:
+        if (x < -1.0 || x > 1.0)
+            return false;
+        r = code == 0 ? std::asin(x) : std::acos(x);
+        break;
+    case 2:
+        r = std::atan(x);
+        break;
+    case 3:
+    case 4:
+        if (std::fabs(x) < 1.0)
+            return false;
+        r = code == 3 ? std::asin(1.0 / x) : std::acos(1.0 / x);
+        break;
+    default:
+        if (approxEqual(x, 0.0, 4))
+            return false;
+        r = std::atan(1.0 / x);
+        break;
+    }
+    out = r * kRadiansToDegrees;
+    return true;
+}
+
+bool inverseTrigDegreesOf(int code, double& out, MExpression value, bool* badCode)
+{
+    if (!startCode(code, badCode))
+        return false;
+    double x = 0.0;
+    if (!value.evaluate(x)) {
+        if (badCode)
+            *badCode = true;
+        return false;
+    }
+    return inverseTrigDegrees(code, out, x, badCode);
+}
+
+MExpression degreesAsPiMultiple(double degrees)
+{
+    const MExpression pi(MTerm(static_cast<int>(SymbolPi), 1, 1));
+    MExpression n
+        = std::isfinite(degrees) && approxEqual(degrees, std::round(degrees), 400) && std::fabs(degrees) < 2e9
+        ? MExpression(roundToInt(degrees))
+        : MExpression(MNumber(degrees));
+    MExpression value = pi * n / MExpression(180);
+    value.transform(600);
+    return value;
 }

@@ -10,3 +10,18 @@ bool extractRootFactors(const MExpression& node, bool absoluteValues, MExpressio
 // node is a sine ... cotangent whose argument is in normal form, read in the node's angle unit.
 // False when the angle is not one of the table's; an undefined value (tan 90°) gives the illegal node.
 bool exactTrigValue(const MExpression& node, MExpression& out);
+
+// Exact trigonometric values by function code: 0 sin, 1 cos, 2 tan, 3 csc, 4 sec, 5 cot. Angles are in
+// degrees. An undefined value (tan 90, csc 0) is the quotient 1/0 as read from that text.
+double referenceAngle(double degrees);
+int quadrantOf(double degrees);
+// Every multiple of 15 and 30 degrees and every odd multiple of 22.5 degrees; false for other angles.
+bool exactTrigValue(int code, MExpression& out, double angle, bool inDegrees);
+bool exactTrigPiOver12(int code, double degrees, MExpression& out);
+bool exactTrigPiOver8(int code, double degrees, MExpression& out);
+// The principal angle in degrees whose exact value equals value; badCode is set when code is not 0-5.
+bool exactInverseTrig(int code, double& out, const MExpression& value, bool* badCode);
+bool inverseTrigDegrees(int code, double& out, double x, bool* badCode);
+bool inverseTrigDegreesOf(int code, double& out, MExpression value, bool* badCode);
+// degrees * pi / 180, simplified: 30 gives pi/6.
+MExpression degreesAsPiMultiple(double degrees);

@@ -11,6 +11,9 @@
 
 #include <QtGlobal>
 
+#include <memory>
+#include <vector>
+
 class CArchive;
 class CString;
 class MIntegerPolynomial;
@@ -260,6 +263,26 @@ public:
     int firstNonLeafGrandchildKind() const;
     bool findKindOrPowerOfKind(int kind, MExpression& out) const;
     bool isProductLike(bool a, bool b) const;
+    // Polynomial factoring and the factored normal form (expression/mfactor.cpp, mfactoredform.cpp).
+    bool factor(MTransformOptions* options);
+    bool factorIntegerPolynomial(int coefficientBound, MTransformOptions* options);
+    bool factorCommonFactor(MTransformOptions* options);
+    // The factors of the factored form with multiplicity, each owned by the list.
+    std::vector<std::unique_ptr<MExpression>> factorList() const;
+    bool factorSquareBinomial(MTransformOptions* options);
+    bool factorSquareTrinomial(MTransformOptions* options);
+    bool factorCubicForm(MTransformOptions* options);
+    bool factorByRationalRoots(int degree, MTransformOptions* options);
+    bool factorByGrouping();
+    void simplifyFactored(MTransformOptions* options);
+    void simplifySumFactored(MTransformOptions* options);
+    void simplifyProductFactored(MTransformOptions* options);
+    void simplifyQuotientFactored(MTransformOptions* options);
+    void simplifyPowerFactored(MTransformOptions* options);
+    void simplifyRootFactored(MTransformOptions* options);
+    void simplifyLogFactored(MTransformOptions* options);
+    bool balanceSigns(MTransformOptions* options);
+    bool rationalizeDenominator(int mode, MTransformOptions* options);
 
     // Leaves and numbers.
     bool equalsInteger(int n) const;
@@ -295,11 +318,63 @@ public:
     // The first letter absent from every term leaf; 2 when all occur.
     char firstAbsentLetter(const char* letters) const;
     bool hasVariableExponent() const;
+    // Quotient and exponent passes (expression/mquotientpasses.cpp, expression/mexponentforms.cpp).
+    bool divideQuotient(MTransformOptions* options);
+    bool cancelCommonFactors(int operation, int variant, MTransformOptions* options);
+    void moveNegativeExponents(int operation, int variant, MTransformOptions* options);
+    void distributeAndCollect(int operation, MTransformOptions* options);
+    void toExponentForm();
+    void absorbProductsIntoQuotients();
+    bool reduceCoefficients();
+    bool splitQuotientOverSum(int operation);
+    bool foldDecimalQuotient();
+    bool absorbIntoQuotient(int mode, MTransformOptions* options);
+    void collectRepeatedFactors(MTransformOptions* options);
+    bool rootToPower(int operation, MTransformOptions* options);
+    void rootsToPowers(int operation, MTransformOptions* options, bool onlyWithVariables);
+    void combineLikePowers(int operation, MTransformOptions* options);
+    bool fractionalPowerToRoot();
+    void powersToRoots();
+    bool rootToFractionalPower();
+    void rootsToFractionalPowers();
 
     // Limits.
     bool isLimitFromLeft() const;
     bool isLimitFromRight() const;
     bool isTwoSidedLimit() const;
+
+    // Differentiation (expression/mdifferentiate.cpp, expression/mdifferentiatemodes.cpp).
+    // Replaces the tree by its raw derivative by the letter (0: the tree's only letter, e and pi not
+    // counted). errorMode 0 gives the right derivative; 101-699 make typical mistakes, and a mistake
+    // that comes out right becomes an integer that is not. False with the tree unchanged for the
+    // letters e and i or without a single letter; false when some node cannot be differentiated
+    // (it is then the illegal node).
+    bool differentiate(char variable, int errorMode);
+    // The question generators' entry; the third argument is not read.
+    bool differentiate(char variable, int errorMode, int reserved);
+    // Whether the plain letter occurs in a term leaf of the tree.
+    bool containsVariable(char letter) const;
+    // The rules of one node kind each, in place; other kinds are left alone.
+    void differentiateSum(char variable, int errorMode);
+    void differentiateProduct(char variable, int errorMode);
+    void differentiateTerm(char variable, int errorMode);
+    void differentiateTrig(char variable, int errorMode);
+    void differentiateLeibniz(char variable, int errorMode);
+    void differentiateQuotient(char variable, int errorMode);
+    void differentiatePower(char variable, int errorMode);
+    void differentiateRoot(char variable, int errorMode);
+    void differentiateLog(char variable, int errorMode);
+    // A leaf v^n (coefficient 1, one variable, n not 1) becomes v, a power its base; exponent
+    // receives n or the power's exponent. False, unchanged, for anything else.
+    bool splitPower(MExpression& exponent);
+    // A quotient whose numerator lacks the letter: the letter's power in the denominator moves up
+    // with a negated exponent. False, unchanged, when the denominator has no such form.
+    bool moveDenominatorPowersUp(char letter);
+    // Nested Leibniz derivatives by an equal variable become one, the orders added.
+    bool mergeNestedLeibniz();
+    // A Leibniz node of order 1 to 9 by a plain letter becomes the simplified derivative; true
+    // when the node changed.
+    bool evaluateLeibniz(MTransformOptions* options);
 
     // Display options and layout.
     bool setDisplayOption(int code, bool thisNodeOnly);
@@ -310,7 +385,7 @@ public:
     void invalidateLayout();
 
     // Rewriting by operation code (expression/mtransform.cpp). False when the code is one this build
-    // cannot carry out yet (601, 603, 604 and the others listed there): the tree is then untouched.
+    // cannot carry out yet (601, 604 and the others listed there): the tree is then untouched.
     // A given record is read and keeps the preset values an operation writes into it.
     bool transform(int operation, MTransformOptions* options = nullptr);
     bool normalize();
@@ -318,8 +393,99 @@ public:
     void simplifyExpanded(MTransformOptions* options);
     // Fraction coefficients of term leaves become quotients: 3/4 x gives (3x)/4.
     void splitFractionLeaves();
-    // Adding 0, multiplying by 1 and exponent 1 removed.
+    // Adding 0, multiplying by 1 and exponent 1 removed (expression/mfactorarrangement.cpp).
     void dropIdentities();
+    // Core rewriting steps, node edits, predicates and queries (area "core"; expression/mfactorarrangement.cpp,
+    // mcanonical.cpp, mtreeedits.cpp, mvariablequeries.cpp). Steps mark what they change raw.
+    void arrangeFactors(bool multiplyTerms);
+    bool multiplyConstantFactors();
+    bool mergeFractionFactors();
+    bool combineConstantWithFraction();
+    bool mergeFractionIntoQuotient();
+    bool quotientFactorsFirst();
+    // Cancels -1 against a following negative factor; true when anything changed.
+    bool removeDoubleNegation();
+    // One level: children of the node's own kind spliced in place (sums, products, compositions).
+    bool mergeNested();
+    bool multiplyTermFactors();
+    bool coefficientFirst();
+    // Roots, then sums, then logs moved to the end of a product, each group in its order.
+    bool orderSpecialFactors();
+    bool vectorsLast();
+    bool combineLikeTerms();
+    // The last zero child: dropped from a sum, makes a product 0, a quotient 0 or illegal.
+    bool applyZeroRules();
+    // One factor 1 (the last) dropped from a product, or a denominator 1 from a quotient.
+    bool dropUnitFactors();
+    // A quotient of constant leaves holding a decimal becomes one leaf; 2.5/pi stays.
+    bool divideConstants();
+    // x^0, 0^x, 1^x, x^1; 0^0 and 0 to a negative power are illegal.
+    bool applyPowerIdentities();
+    bool unwrapSingleChild();
+    // The node takes over child index (out of range: nothing).
+    void hoistChild(int index);
+    // Bottom-up canonical form (operation 610), leaf normalisation (700), product tidying (606).
+    void normalizeTree();
+    void normalizeLeaves();
+    void tidyProducts();
+    // Simplifier A on each child; the node becomes illegal as soon as one child does.
+    bool simplifyChildrenA(MTransformOptions* options);
+    void dropCoefficients(bool keepE, bool keepPi);
+    void toFraction(MExpression& numerator, MExpression& denominator) const;
+
+    void setNormalFormState(int state, bool includeLeaves);
+    void setUnitCoefficients();
+    void keepNumericCoefficients();
+    void negateFirstCoefficient();
+    bool hasChildOfKind(int kind) const;
+    bool containsVariableLetter(char letter) const;
+    bool isRealConstantLeaf() const;
+    bool isRealNumberFraction() const;
+    bool startsWithNegativeCoefficient() const;
+    bool hasProductOfSums() const;
+    bool isIntegerPolynomialDescending() const;
+    bool hasConstantDenominatorsAndExponents() const;
+    bool hasOnlySquareRoots() const;
+    bool containsTrig() const;
+    bool largestNumberExceeds(double limit) const;
+    bool isPlainInteger() const;
+    bool hasNegativeExponent() const;
+    bool isNonNegative() const;
+    bool isIntegerValued() const;
+    bool isPolynomialForm() const;
+    // letterCount must be 1: the copy with that letter replaced by value evaluates to about 0.
+    bool vanishesAt(const MNumber& value, const char* letters, int letterCount) const;
+    // Depth-first, pre-order; with requireVariable only a node holding a variable (e, pi not counted).
+    bool findKind(int kind, MExpression& found, bool requireVariable) const;
+
+    // Tree edits and searches.
+    void substitute(char variable, const MExpression& value, bool dropUnitFactor);
+    bool replaceAll(const MExpression& pattern, const MExpression& replacement);
+    bool substitutionIsValid(const MExpression& pattern, const MExpression& replacement, MExpression& out) const;
+    bool splitByVariable(char letter, MExpression& withVariable, MExpression& rest) const;
+    bool divideTermsBy(const MTerm& divisor, MExpression& out) const;
+    bool primeFactorization(MExpression& out, bool asPowers) const;
+    // The value rounded to 1/scale (100: hundredths) as a leaf; false when it does not evaluate.
+    bool roundTo(int scale);
+    MExpression& operator-=(const MExpression& b);
+    // Order 500 ascending, 501 descending, by the letter's exponent; sums of term leaves only.
+    bool sortTermsByPowerOf(char letter, int order);
+    bool sortTermsByPower(int order);
+
+    // Variables and terms of the tree.
+    void collectVariables(MVariableList& list) const;
+    int variableCount(bool excludeE, bool excludePi) const;
+    CString variableLetterString(bool excludeE) const;
+    // The only variable (e and pi excluded); 0 for two or more, fallback for none.
+    char soleVariable(char fallback) const;
+    bool singleVariableEntry(MVariableEntry& out, bool excludeE, bool excludePi, bool excludeZeroExponent) const;
+    MExpression& firstVariableTerm(MExpression& out, const MVariableEntry& fallback) const;
+    // No imaginary leaf and no variable other than e and pi.
+    bool isConstant() const;
+    bool sortByDegree();
+    // Terms of the expanded polynomial; -1 when it is not a polynomial.
+    int countTerms() const;
+    bool classifyEndpoints(double x1, double x2, char variable, int& leftMark, int& rightMark) const;
     // Equality of expanded normal forms; neither side is changed (expression/mexpressionequality.cpp).
     bool operator==(const MExpression& other) const;
     bool operator!=(const MExpression& other) const

@@ -8,40 +8,88 @@
 
 namespace {
 
+// No variable but e and pi: such powers are compared by value, since 2^(1/2) and the root of 2 have
+// different normal forms.
 bool constantPowers(const MExpression& a, const MExpression& b)
 {
-    return a.kind() == MExpression::Power && b.kind() == MExpression::Power && !a.hasVariables(false)
-        && !b.hasVariables(false);
+    return a.kind() == MExpression::Power && b.kind() == MExpression::Power
+        && a.variableCount(true, true) == 0 && b.variableCount(true, true) == 0;
 }
 
-// Normal-form trees: sums and products match children in any order, everything else in order.
-bool sameNormalForm(const MExpression& a, const MExpression& b)
+bool sameNormalForm(const MExpression& a, const MExpression& b);
+
+// No variable at all (pi and e included), nothing imaginary, and a root or power somewhere.
+bool isRealRadicalConstant(const MExpression& e)
 {
-    if (a.kind() != b.kind() || !a.isLegal() || !b.isLegal() || a.childCount() != b.childCount())
-        return false;
-    if (a.kind() == MExpression::TermLeaf)
-        return a.term() == b.term();
-    const int n = a.childCount();
-    if (a.kind() == MExpression::Sum || a.kind() == MExpression::Product) {
-        std::vector<bool> used(size_t(n), false);
-        for (int i = 0; i < n; ++i) {
-            bool found = false;
-            for (int j = 0; j < n && !found; ++j) {
-                if (!used[size_t(j)] && sameNormalForm(*a.child(i), *b.child(j))) {
-                    used[size_t(j)] = true;
-                    found = true;
-                }
-            }
-            if (!found)
-                return false;
-        }
-        return true;
-    }
-    for (int i = 0; i < n; ++i) {
+    return e.variableCount(false, false) == 0 && !e.hasImaginary()
+        && (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power));
+}
+
+bool sameChildrenInOrder(const MExpression& a, const MExpression& b, int count)
+{
+    for (int i = 0; i < count; ++i) {
         if (!sameNormalForm(*a.child(i), *b.child(i)))
             return false;
     }
     return true;
+}
+
+// Every child of a matched to a distinct equal child of b.
+bool sameChildrenInAnyOrder(const MExpression& a, const MExpression& b)
+{
+    const int n = a.childCount();
+    std::vector<bool> used(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        bool found = false;
+        for (int j = 0; j < n && !found; ++j) {
+            if (!used[size_t(j)] && sameNormalForm(*a.child(i), *b.child(j))) {
+                used[size_t(j)] = true;
+                found = true;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Two trees already in expanded normal form.
+bool sameNormalForm(const MExpression& a, const MExpression& b)
+{
+    if (a.kind() == MExpression::TermLeaf && b.kind() == MExpression::TermLeaf)
+        return a.term() == b.term();
+    if (a.isIdenticalTo(b))
+        return true;
+    if (constantPowers(a, b)) {
+        double x = 0.0, y = 0.0;
+        return a.evaluate(x) && b.evaluate(y) && approxEqual(x, y, 4);
+    }
+    if (a.kind() == MExpression::PrimeNotation && b.kind() == MExpression::PrimeNotation) {
+        if (a.childCount() < 2 || b.childCount() < 2 || !sameChildrenInOrder(a, b, 2))
+            return false;
+        // f'(x) against f': the argument only counts when both name one.
+        return a.childCount() < 3 || b.childCount() < 3 || sameNormalForm(*a.child(2), *b.child(2));
+    }
+    if (a.kind() != b.kind() || !a.isLegal() || !b.isLegal() || a.childCount() != b.childCount())
+        return false;
+    switch (a.kind()) {
+    case MExpression::Sum:
+    case MExpression::Product:
+        return sameChildrenInAnyOrder(a, b);
+    case MExpression::Limit:
+        return a.childCount() >= 3 && limitsHaveSameSide(a, b) && sameChildrenInOrder(a, b, 3);
+    case MExpression::Combinations: {
+        if (a.childCount() != 2 || !sameNormalForm(*a.child(0), *b.child(0)))
+            return false;
+        if (sameNormalForm(*a.child(1), *b.child(1)))
+            return true;
+        // C(n, k) = C(n, n - k).
+        MExpression rest = *b.child(0) - *b.child(1);
+        return *a.child(1) == rest;
+    }
+    default:
+        return sameChildrenInOrder(a, b, a.childCount());
+    }
 }
 
 } // namespace
@@ -68,6 +116,13 @@ bool MExpression::operator==(const MExpression& other) const
     }
     if (sameNormalForm(a, b))
         return true;
+    // The expanded form keeps roots as atoms and does not rationalise denominators, so 1/root(3)
+    // and root(3)/3 keep different forms; numbers built from roots are compared by value, as
+    // constant powers are.
+    if (a.isValid() && b.isValid() && isRealRadicalConstant(a) && isRealRadicalConstant(b)) {
+        double x = 0.0, y = 0.0;
+        return a.evaluate(x) && b.evaluate(y) && approxEqual(x, y, 4);
+    }
     // Without a polynomial gcd two forms of one rational function can differ (x^2-1)/(x-1) and
     // x+1); crossing the fraction bars decides it exactly.
     if (!a.isValid() || !b.isValid() || (a.m_kind != Quotient && b.m_kind != Quotient))

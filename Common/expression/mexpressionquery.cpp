@@ -388,7 +388,7 @@ bool MExpression::endsWithRealConstant() const
     const MExpression* n = this;
     while (n && n->m_kind == Product)
         n = n->child(n->childCount() - 1);
-    return isRealConstantLeaf(n);
+    return ::isRealConstantLeaf(n);
 }
 
 bool MExpression::isConstantFraction() const

@@ -18,6 +18,14 @@ bool inRange(i64 v)
     return v >= -MIntegerPolynomial::kRange && v <= MIntegerPolynomial::kRange;
 }
 
+// Each candidate test walks the coefficients, so the work of a search grows with the degree too:
+// a thousand-term polynomial must not get the candidate count a quadratic gets.
+bool searchTooLong(i64 candidates, int degree)
+{
+    return candidates > MIntegerPolynomial::kSearchLimit
+        || candidates * (static_cast<i64>(degree) + 1) > MIntegerPolynomial::kSearchLimit * 4;
+}
+
 } // namespace
 
 MIntegerPolynomial::MIntegerPolynomial(int count)
@@ -348,7 +356,7 @@ bool MIntegerPolynomial::extractLinearFactors(CPtrList& factors)
     }
     const std::vector<i64> qs = positiveDivisors(coefficient(m_degree));
     const std::vector<i64> ps = positiveDivisors(coefficient(0));
-    if (static_cast<i64>(qs.size()) * static_cast<i64>(ps.size()) * 2 > kSearchLimit)
+    if (searchTooLong(static_cast<i64>(qs.size()) * static_cast<i64>(ps.size()) * 2, m_degree))
         return false;
     const bool skipPositive = m_degree == 2 && coefficient(0) > 0 && coefficient(1) > 0 && coefficient(2) > 0;
     for (int sign = skipPositive ? -1 : 1; sign >= -1; sign -= 2) {
@@ -380,8 +388,8 @@ bool MIntegerPolynomial::extractQuadraticFactors(CPtrList& factors, int allowMid
     const std::vector<i64> ws = positiveDivisors(atMinusOne);
     const std::vector<i64> gs = signedDivisors(coefficient(0));
     const std::vector<i64> vs = signedDivisors(atOne);
-    if (static_cast<i64>(ws.size()) * static_cast<i64>(gs.size()) * static_cast<i64>(vs.size())
-        > kSearchLimit)
+    if (searchTooLong(static_cast<i64>(ws.size()) * static_cast<i64>(gs.size()) * static_cast<i64>(vs.size()),
+            m_degree))
         return false;
     for (const i64 w : ws) {
         for (const i64 gamma : gs) {

@@ -700,6 +700,14 @@ void Expander::readAtom(const MExpression& e, Rat& r)
                 r.num = constantPoly(int(rounded));
             }
         }
+    } else if (node.kind() == MExpression::LeibnizNotation) {
+        // Derivatives in Leibniz notation are worked out (expression/mdifferentiate.cpp).
+        MExpression value(node);
+        if (value.evaluateLeibniz(m_options)) {
+            Rat inner;
+            read(value, inner);
+            r = std::move(inner);
+        }
     }
 }
 

@@ -1,10 +1,22 @@
 // The one entry through which trees are rewritten by operation code.
 
 #include "expression/mexpression.h"
+#include "expression/mquotientpasses.h"
 #include "values/mtransformoptions.h"
 
 namespace {
 
+// Rounds of operation 672's cancel-and-rewrite loop; each round that goes on cancelled a factor,
+// so a teacher-sized tree settles in a few.
+constexpr int kMaxFormRounds = 64;
+
+// 641 to 647 without 645: the exponent forms.
+bool isExponentForm(int operation)
+{
+    return operation >= 641 && operation <= 647 && operation != 645;
+}
+
+// The record changes an operation asks for before its steps run; they stay in the caller's record.
 void applyPreset(int operation, MTransformOptions& o)
 {
     if (operation == 607) {
@@ -20,40 +32,41 @@ void applyPreset(int operation, MTransformOptions& o)
         o.factoringOption = 0;
         if (operation == 672)
             o.expandPowersOfSums = 0;
-    } else if (operation >= 641 && operation <= 647 && operation != 645) {
+    } else if (isExponentForm(operation)) {
         o.absForEvenRoots = 0;
         o.quotientStep = 0;
     }
 }
 
-// Codes whose passes this build does not have yet. They are refused, never approximated by 600,
-// because a caller asking for a factored or divided form must not silently get another one.
+// Codes whose steps come from passes this library does not have yet. They are refused (false, the
+// tree untouched, presets still written), never approximated by another code: a caller asking for
+// a factored or tidied form must not silently get a different one. Each is wired by removing it
+// here and giving it its row below.
 bool isRefused(int operation)
 {
     switch (operation) {
-    case 601: // factored normal form
-    case 603: // polynomial division
-    case 604: // shortest of 600, 603, 601
-    case 606:
-    case 610:
-    case 630:
+    case 601: // factored normal form: the factored simplifier
+    case 671: // 601 without rationalising
+    case 672: // starts with 601 (its loop below is ready)
+    case 604: // shortest of 600, 603 and 601 (ready below; needs 601)
+    case 606: // flatten, then tidy products
+    case 610: // the canonical pass
+    case 630: // arrange factors
     case 631:
     case 632:
-    case 660:
-    case 670:
-    case 671:
-    case 672:
-    case 700:
-    case 641:
-    case 642:
-    case 643:
-    case 644:
-    case 646:
-    case 647:
+    case 660: // remove double negation
+    case 700: // normalise leaves
         return true;
     default:
         return false;
     }
+}
+
+void markTreeRaw(MExpression& e)
+{
+    for (int i = 0; i < e.childCount(); ++i)
+        markTreeRaw(*e.child(i));
+    e.markRaw();
 }
 
 } // namespace
@@ -66,18 +79,87 @@ bool MExpression::transform(int operation, MTransformOptions* options)
             applyPreset(operation, *options);
         return false;
     }
+    // The group-90/91 option of the root, restored after the rewriting so new nodes carry it.
     const int unit = m_angleUnit;
-    MTransformOptions defaults;
-    MTransformOptions* record = options ? options : &defaults;
+    // Decided before anything runs: 641 and 642 split only what was a sum when asked.
+    const bool splitOverSum
+        = operation == 644 || operation == 647 || ((operation == 641 || operation == 642) && m_kind == Sum);
     if (operation != 605)
         splitFractionLeaves();
+    MTransformOptions defaults;
+    MTransformOptions* record = options ? options : &defaults;
     applyPreset(operation, *record);
+
+    if (operation == 670) {
+        toExponentForm();
+        setDisplayOption(unit, true);
+        return true;
+    }
+    if (isExponentForm(operation)) {
+        simplifyExpanded(record);
+        if (splitOverSum)
+            splitQuotientOverSum(operation);
+        foldDecimalQuotient();
+        rootsToPowers(operation, nullptr, true);
+        combineLikePowers(operation, nullptr);
+        cancelCommonFactors(operation, 1, nullptr);
+        const int variant = operation == 642 || operation == 646 || operation == 647 ? 2 : 1;
+        moveNegativeExponents(operation, variant, nullptr);
+        // Raw everywhere, so that a later simplification runs in full.
+        markTreeRaw(*this);
+        return true;
+    }
+
     switch (operation) {
     case 600:
     case 607:
         simplifyExpanded(record);
+        foldDecimalQuotient();
+        collectRepeatedFactors(record);
         break;
+    case 603:
+        simplifyExpanded(record);
+        divideQuotient(record);
+        foldDecimalQuotient();
+        collectRepeatedFactors(record);
+        break;
+    case 604: {
+        const MTransformOptions saved(*record);
+        MExpression kept;
+        int keptCount = 0;
+        bool first = true;
+        for (int code : {600, 603, 601}) {
+            MExpression scratch(*this);
+            *record = saved;
+            scratch.transform(code, record);
+            const int count = scratch.complexity();
+            // Ties keep the earlier code.
+            if (first || count < keptCount) {
+                kept = std::move(scratch);
+                keptCount = count;
+                first = false;
+            }
+        }
+        takeOver(kept);
+        break;
+    }
+    case 672: {
+        transform(601, record);
+        rootsToPowers(600, nullptr, false);
+        for (int round = 0; round < kMaxFormRounds; ++round) {
+            combineLikePowers(600, record);
+            const bool cancelled = cancelCommonFactors(600, 1, nullptr);
+            moveNegativeExponents(600, 1, nullptr);
+            powersToRoots();
+            if (absorbIntoQuotient(0, nullptr))
+                passsteps::tidyTree(*this);
+            if (!cancelled)
+                break;
+        }
+        break;
+    }
     case 605:
+        // Leaf normalisation joins here once it is wired in.
         flatten();
         break;
     case 710:
@@ -114,57 +196,4 @@ void MExpression::splitFractionLeaves()
     appendChild(new MExpression(top));
     appendChild(new MExpression(den));
     markRaw();
-}
-
-void MExpression::dropIdentities()
-{
-    for (int i = 0; i < childCount(); ++i)
-        child(i)->dropIdentities();
-    auto replaceBy = [this](int i) {
-        MExpression* kept = takeChild(i);
-        takeOver(*kept);
-        delete kept;
-        markRaw();
-    };
-    if (m_kind == Sum) {
-        flatten();
-        if (m_kind != Sum)
-            return;
-        for (bool removed = true; removed && childCount() > 1;) {
-            removed = false;
-            for (int i = childCount() - 1; i >= 0; --i) {
-                if (child(i)->kind() == TermLeaf && child(i)->equalsInteger(0)) {
-                    delete takeChild(i);
-                    removed = true;
-                    markRaw();
-                    break;
-                }
-            }
-        }
-        if (childCount() == 1)
-            replaceBy(0);
-    } else if (m_kind == Product) {
-        flatten();
-        if (m_kind != Product)
-            return;
-        for (int i = childCount() - 1; i >= 0 && childCount() > 1; --i) {
-            if (child(i)->kind() == TermLeaf && child(i)->equalsInteger(1)) {
-                delete takeChild(i);
-                markRaw();
-            }
-        }
-        if (childCount() == 2 && child(0)->kind() == TermLeaf && !child(0)->term().hasVariables(false)
-            && child(1)->kind() == TermLeaf && child(1)->term().coefficientRef().isInteger(1)) {
-            MTerm t = child(0)->term() * child(1)->term();
-            makeTermLeaf(t);
-        } else if (childCount() == 1) {
-            replaceBy(0);
-        }
-    } else if (m_kind == Quotient && childCount() == 2 && child(1)->kind() == TermLeaf
-        && child(1)->equalsInteger(1)) {
-        replaceBy(0);
-    } else if (m_kind == Power && childCount() == 2 && child(1)->kind() == TermLeaf
-        && child(1)->equalsInteger(1)) {
-        replaceBy(0);
-    }
 }

@@ -47,6 +47,8 @@ public:
     // |P0 P6| and |P3 P9|: the axes as built, whatever the element was turned to since.
     double horizontalAxisLength() const;
     double verticalAxisLength() const;
+    // P9 as the path stands now: the lowest point as built, wherever transforms have taken it since.
+    MPoint bottomPoint() const { return m_points[9]; }
     bool sameGeometry(const MSimpleEllipse& other) const;
     // The point of one quarter (1 upper right, 2 upper left, 3 lower left, 4 lower right, as built) whose
     // tangent passes through from.  False for another quadrant or when no point is within the tolerance;

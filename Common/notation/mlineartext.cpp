@@ -929,8 +929,8 @@ CString MExpression::toLinearText() const
 {
     std::string text;
     writeNode(*this, text, 0);
-    text = replaceAll(text, "+ -", "- ");
-    text = replaceAll(text, "* (", "(");
+    text = ::replaceAll(text, "+ -", "- ");
+    text = ::replaceAll(text, "* (", "(");
     if (isWrappedInParentheses(text.c_str()))
         text = text.substr(1, text.size() - 2);
     return CString(text.c_str());

@@ -11,6 +11,8 @@
 
 class CArchive;
 class CString;
+class MExpression;
+class MTransformOptions;
 class QPainter;
 
 class MTerm : public MPrintable
@@ -107,6 +109,24 @@ public:
     QList<MPrintable*> children() const override;
     int maxDigitCount() const override;
     int maxDecimalPlaces() const override;
+
+    // Algebra steps that build expression trees (values/mtermalgebra.cpp). Subscripted variables are
+    // carried through as variables of their own.
+    // This term equals outside times the index-th root of inside; options may turn off |x| wrapping.
+    void extractRoot(int index, MExpression& outside, MExpression& inside, const MTransformOptions* options) const;
+    bool hasRootFactor(int index) const;
+    // The factor that makes this term a perfect index-th power.
+    MExpression rationalizingFactor(int index) const;
+    bool isNonNegative() const;
+    bool rootOfVariables(int n, MTerm& out) const;
+    MExpression raisedTo(const MExpression& exponent) const;
+    // The rational logarithm of this term to the base term, when there is one.
+    bool logToBase(const MTerm& base, MExpression& out) const;
+    bool takeExponent(MExpression& out);
+    void differentiate(char letter);
+    MExpression substitute(char letter, const MExpression& value, bool dropUnitFactor) const;
+    // Nested two-factor products of primes and single variables; -12x^2 gives ((-1 2^2) 3) x^2.
+    void toFactorForm(MExpression& out, bool usePowers) const;
 
     friend void writeTerm(CArchive& ar, const MTerm& term);
     friend void readTerm(CArchive& ar, MTerm& term);

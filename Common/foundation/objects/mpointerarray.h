@@ -164,6 +164,16 @@ public:
         return true;
     }
 
+    // Deletes the element at i and removes its slot; nothing outside 0 ... count - 1.
+    void deleteAt(int i)
+    {
+        if (i < 0 || i >= m_count)
+            return;
+        T* p = m_data[i];
+        removeAt(i);
+        delete p;
+    }
+
     // The element at i goes to slot 0, slots 0 ... i - 1 move up one place; nothing unless 0 < i < count.
     void moveToFront(int i)
     {

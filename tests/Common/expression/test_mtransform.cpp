@@ -119,7 +119,7 @@ TEST(TransformExpanded, ResourceBoundsLeavePowersUnexpanded)
 TEST(TransformDispatcher, RefusesFormsNotBuiltAndLeavesTreeUntouched)
 {
     const MExpression x = v('x');
-    for (int code : {601, 603, 604, 610, 630, 660, 671, 672, 641, 647}) {
+    for (int code : {601, 604, 610, 630, 660, 671, 672}) {
         MExpression e = (x + n(1)) * (x + n(1));
         const MExpression before(e);
         EXPECT_FALSE(e.transform(code)) << code;

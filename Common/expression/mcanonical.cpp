@@ -1,0 +1,433 @@
+// Canonical normalisation: the small sum, product, quotient and power steps and the bottom-up
+// passes built from them (normalise the tree, normalise the leaves, tidy the products). Every step
+// marks what it rewrites as raw; none sets a simplifier's state.
+
+#include "expression/mexpression.h"
+#include "values/msymbolcode.h"
+
+#include <vector>
+
+namespace {
+
+const char kEulerLetter = 'e';
+const char kPiSymbol = static_cast<char>(SymbolPi);
+
+bool isLeaf(const MExpression* e)
+{
+    return e && e->kind() == MExpression::TermLeaf;
+}
+
+bool isVectorKind(int kind)
+{
+    return kind == MExpression::VectorVariable || kind == MExpression::Vector2D
+        || kind == MExpression::Vector3D;
+}
+
+// Children first, the node after them; iterative so that deep trees from a file cannot exhaust the stack.
+template <class Step> void postOrder(MExpression& root, Step step)
+{
+    std::vector<std::pair<MExpression*, int>> frames {{&root, 0}};
+    while (!frames.empty()) {
+        MExpression* n = frames.back().first;
+        int& next = frames.back().second;
+        if (n->isLegal() && next < n->childCount()) {
+            frames.emplace_back(n->child(next++), 0);
+            continue;
+        }
+        frames.pop_back();
+        step(*n);
+    }
+}
+
+// Moves the factors that match to the end, each group in its former order; true when the order changed.
+template <class Pred> bool moveToEnd(MPointerArray<MExpression>& children, Pred pred)
+{
+    MPointerArray<MExpression> kept, moved;
+    for (MExpression* c : children)
+        (pred(*c) ? moved : kept).append(c);
+    bool changed = false;
+    for (int i = 0; i < kept.count(); ++i)
+        changed = changed || kept[i] != children[i];
+    kept.appendAll(moved);
+    children = std::move(kept);
+    return changed;
+}
+
+} // namespace
+
+bool MExpression::unwrapSingleChild()
+{
+    if ((m_kind != Sum && m_kind != Product) || childCount() != 1)
+        return false;
+    hoistChild(0);
+    return true;
+}
+
+void MExpression::hoistChild(int index)
+{
+    MExpression* c = takeChild(index);
+    if (!c)
+        return;
+    takeOver(*c);
+    delete c;
+    markRaw();
+}
+
+bool MExpression::mergeNested()
+{
+    if (m_kind != Sum && m_kind != Product && m_kind != Composition)
+        return false;
+    bool any = false;
+    for (MExpression* c : m_children)
+        any = any || c->m_kind == m_kind;
+    if (!any)
+        return false;
+    // A product of matrices must keep its grouping once a matrix has been spliced in: the order of
+    // matrix factors is the only thing that makes the product mean anything.
+    bool matrixSeen = false;
+    MPointerArray<MExpression> merged;
+    for (MExpression* c : m_children) {
+        const bool holdsMatrix = m_kind == Product && c->containsKind(Matrix);
+        if (c->m_kind == m_kind && !(holdsMatrix && matrixSeen)) {
+            merged.appendAll(c->m_children);
+            c->m_children.clear();
+            delete c;
+        } else {
+            merged.append(c);
+        }
+        matrixSeen = matrixSeen || holdsMatrix;
+    }
+    m_children = std::move(merged);
+    markRaw();
+    return true;
+}
+
+bool MExpression::combineLikeTerms()
+{
+    if (m_kind != Sum)
+        return false;
+    bool combined = false;
+    const int n = childCount();
+    for (int i = 0; i < n; ++i) {
+        MExpression* a = m_children[i];
+        if (!isLeaf(a))
+            continue;
+        for (int j = i + 1; j < n; ++j) {
+            MExpression* b = m_children[j];
+            if (!isLeaf(b) || !a->m_term.isLikeTerm(b->m_term))
+                continue;
+            if (!addLikeTerm(a->m_term, b->m_term))
+                continue; // the sum left the exact kinds; the two terms stay apart
+            a->markRaw();
+            delete b;
+            m_children.clearSlot(j);
+            combined = true;
+        }
+    }
+    if (combined) {
+        m_children.compact();
+        markRaw();
+    }
+    return combined;
+}
+
+bool MExpression::applyZeroRules()
+{
+    if (childCount() < 2)
+        return false;
+    int zero = -1;
+    for (int i = childCount() - 1; i >= 0 && zero < 0; --i) {
+        if (child(i)->equalsInteger(0))
+            zero = i;
+    }
+    if (zero < 0)
+        return false;
+    if (m_kind == Sum) {
+        delete takeChild(zero);
+        markRaw();
+        return true;
+    }
+    if (m_kind == Quotient && zero == 1) {
+        clear();
+        return true;
+    }
+    // A zero matrix product keeps its shape; 0 times a matrix is not the number 0.
+    if (containsKind(Matrix))
+        return false;
+    if (m_kind == Product || (m_kind == Quotient && zero == 0)) {
+        makeTermLeaf(MTerm(0));
+        return true;
+    }
+    return false;
+}
+
+bool MExpression::dropUnitFactors()
+{
+    for (int i = childCount() - 1; i >= 0; --i) {
+        if (!child(i)->equalsInteger(1))
+            continue;
+        if (m_kind == Product && childCount() > 1) {
+            delete takeChild(i);
+            markRaw();
+            return true;
+        }
+        if (m_kind == Quotient && i == 1) {
+            hoistChild(0);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool MExpression::divideConstants()
+{
+    if (m_kind != Quotient || childCount() != 2 || !isLeaf(child(0)) || !isLeaf(child(1)))
+        return false;
+    const MTerm& a = child(0)->m_term;
+    const MTerm& b = child(1)->m_term;
+    if (!a.isConstant(true, true) || !b.isConstant(true, true))
+        return false;
+    if (a.coefficientRef().kind() != MNumber::Real && b.coefficientRef().kind() != MNumber::Real)
+        return false;
+    MTerm q;
+    // 2.5/pi cannot be one term; it is a legal value, so the quotient stays as it is.
+    if (!divideTerms(a, b, q))
+        return false;
+    if (q.coefficientRef().isUndefined()) {
+        clear();
+        return true;
+    }
+    makeTermLeaf(q);
+    return true;
+}
+
+bool MExpression::applyPowerIdentities()
+{
+    if (m_kind != Power || childCount() != 2)
+        return false;
+    const MExpression* base = child(0);
+    const MExpression* exponent = child(1);
+    if (exponent->equalsInteger(0)) {
+        if (base->equalsInteger(0))
+            clear(); // 0^0
+        else
+            makeTermLeaf(MTerm(1));
+        return true;
+    }
+    if (base->equalsInteger(0)) {
+        // 0 to a negative power divides by zero; an exponent of unknown sign is left for later.
+        double e = 0.0;
+        if (!exponent->evaluate(e))
+            return false;
+        if (e < 0.0)
+            clear();
+        else
+            makeTermLeaf(MTerm(0));
+        return true;
+    }
+    if (base->equalsInteger(1)) {
+        makeTermLeaf(MTerm(1));
+        return true;
+    }
+    if (exponent->equalsInteger(1)) {
+        hoistChild(0);
+        return true;
+    }
+    return false;
+}
+
+bool MExpression::multiplyTermFactors()
+{
+    if (m_kind != Product)
+        return false;
+    int first = -1;
+    for (int i = 0; i < childCount() && first < 0; ++i) {
+        if (isLeaf(child(i)))
+            first = i;
+    }
+    if (first < 0 || first == childCount() - 1)
+        return false;
+    bool changed = false;
+    for (int i = first + 1; i < childCount() && !changed; ++i)
+        changed = isLeaf(child(i));
+    if (!changed)
+        return false;
+    const MTerm& target = m_children[first]->m_term;
+    MTerm product = target;
+    for (int i = first + 1; i < childCount(); ++i) {
+        if (isLeaf(child(i)))
+            product *= child(i)->m_term;
+    }
+    for (int i = childCount() - 1; i > first; --i) {
+        if (isLeaf(child(i)))
+            delete takeChild(i);
+    }
+    m_children[first]->m_term = product;
+    m_children[first]->markRaw();
+    markRaw();
+    return true;
+}
+
+bool MExpression::coefficientFirst()
+{
+    if (m_kind != Product || childCount() < 2)
+        return false;
+    for (int i = 0; i < childCount(); ++i) {
+        if (!isLeaf(child(i)))
+            continue;
+        if (i == 0)
+            return false;
+        m_children.moveToFront(i);
+        markRaw();
+        return true;
+    }
+    return false;
+}
+
+bool MExpression::orderSpecialFactors()
+{
+    if (m_kind != Product)
+        return false;
+    bool changed = false;
+    for (int kind : {int(Root), int(Sum), int(Log)}) {
+        if (moveToEnd(m_children, [kind](const MExpression& c) { return c.m_kind == kind; }))
+            changed = true;
+    }
+    if (changed)
+        markRaw();
+    return true;
+}
+
+bool MExpression::vectorsLast()
+{
+    if (m_kind != Product)
+        return false;
+    if (moveToEnd(m_children, [](const MExpression& c) { return isVectorKind(c.m_kind); }))
+        markRaw();
+    return true;
+}
+
+bool MExpression::quotientFactorsFirst()
+{
+    if (m_kind != Product)
+        return false;
+    bool quotientAfterOther = false;
+    for (int i = 1; i < childCount() && !quotientAfterOther; ++i)
+        quotientAfterOther = child(i)->m_kind == Quotient && child(i - 1)->m_kind != Quotient;
+    if (!quotientAfterOther)
+        return false;
+    moveToEnd(m_children, [](const MExpression& c) { return c.m_kind != Quotient; });
+    markRaw();
+    return true;
+}
+
+void MExpression::normalizeTree()
+{
+    postOrder(*this, [](MExpression& n) {
+        switch (n.m_kind) {
+        case Sum:
+            n.mergeNested();
+            n.combineLikeTerms();
+            n.combineLikeTerms();
+            n.applyZeroRules();
+            break;
+        case Product:
+            n.unwrapSingleChild();
+            if (n.m_kind != Product)
+                break;
+            n.mergeNested();
+            if (n.applyZeroRules())
+                return;
+            n.multiplyTermFactors();
+            n.dropUnitFactors();
+            break;
+        case Quotient:
+            n.dropUnitFactors();
+            if (n.m_kind != Quotient)
+                break;
+            if (n.applyZeroRules())
+                break;
+            n.divideConstants();
+            break;
+        case Power:
+            n.applyPowerIdentities();
+            break;
+        default:
+            break;
+        }
+        n.unwrapSingleChild();
+    });
+}
+
+void MExpression::normalizeLeaves()
+{
+    postOrder(*this, [](MExpression& n) {
+        if (n.m_kind != TermLeaf)
+            return;
+        n.m_term.setNormalized(false);
+        n.m_term.normalize(605);
+        n.markRaw();
+    });
+}
+
+void MExpression::tidyProducts()
+{
+    postOrder(*this, [](MExpression& n) {
+        if (n.m_kind != Product)
+            return;
+        n.mergeNested();
+        n.multiplyTermFactors();
+        n.dropUnitFactors();
+        if (n.unwrapSingleChild())
+            return;
+        n.coefficientFirst();
+        n.orderSpecialFactors();
+        n.vectorsLast();
+    });
+}
+
+bool MExpression::simplifyChildrenA(MTransformOptions* options)
+{
+    if (!isLegal())
+        return false;
+    for (int i = 0; i < childCount(); ++i) {
+        child(i)->simplifyExpanded(options);
+        if (!child(i)->isLegal()) {
+            clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+void MExpression::dropCoefficients(bool keepE, bool keepPi)
+{
+    postOrder(*this, [keepE, keepPi](MExpression& n) {
+        if (n.m_kind == TermLeaf) {
+            const int e = n.m_term.exponentOf(kEulerLetter);
+            const int pi = n.m_term.exponentOf(kPiSymbol);
+            MTerm part = n.m_term.variablePart(true, true);
+            if (keepE && e != 0)
+                part *= MTerm(MVariableEntry(kEulerLetter, e));
+            if (keepPi && pi != 0)
+                part *= MTerm(MVariableEntry(kPiSymbol, pi));
+            n.m_term = part;
+        }
+        n.markRaw();
+    });
+}
+
+void MExpression::toFraction(MExpression& numerator, MExpression& denominator) const
+{
+    if (m_kind == Quotient && childCount() == 2) {
+        MExpression top(*child(0));
+        MExpression bottom(*child(1));
+        numerator = std::move(top);
+        denominator = std::move(bottom);
+        return;
+    }
+    MExpression whole(*this);
+    numerator = std::move(whole);
+    denominator = MExpression(1);
+}

@@ -1,0 +1,687 @@
+// Derivatives of sums, products, term leaves, trigonometric functions and Leibniz nodes; the entry
+// that picks the letter and keeps wrong answers wrong; the builders all rules share. Trigonometric
+// functions are differentiated as functions of radians (d/dx sin x = cos x) whatever unit the tree
+// displays.
+
+#include "expression/mdifferentiate.h"
+
+#include "expression/mexpression.h"
+#include "foundation/numbers/mrandom.h"
+#include "values/msymbolcode.h"
+#include "values/mvariablelist.h"
+
+#include <QByteArray>
+
+#include <climits>
+#include <utility>
+
+namespace {
+
+constexpr char kE = 'e';
+constexpr char kI = 'i';
+constexpr char kPi = char(SymbolPi);
+
+bool inRange(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+MExpression integerLeaf(int n)
+{
+    return MExpression(MTerm(n));
+}
+
+MExpression node2(int kind, const MExpression& a, const MExpression& b)
+{
+    return MExpression(kind, new MExpression(a), new MExpression(b));
+}
+
+MExpression negated(const MExpression& a)
+{
+    return -a;
+}
+
+// The plain letters of the tree (no subscript, e, pi or i); subscripted marks a subscripted one.
+void collectLetters(const MExpression& e, QByteArray& letters, bool& subscripted)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        MTerm t = e.term();
+        t.setNormalized(false);
+        t.normalize();
+        const MVariableList& vars = t.variables();
+        for (int i = 0; i < vars.count(); ++i) {
+            const MVariableEntry& v = vars.entryAt(i);
+            if (v.exponent() == 0 || v.symbol() == kE || v.symbol() == kPi || v.symbol() == kI)
+                continue;
+            if (v.hasSubscript())
+                subscripted = true;
+            else if (!letters.contains(v.symbol()))
+                letters.append(v.symbol());
+        }
+        return;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        collectLetters(*e.child(i), letters, subscripted);
+}
+
+// The integer leaf the wrong answer falls back to: from -10 to 10 and never equal to right.
+MExpression differentInteger(const MExpression& right)
+{
+    int n = randomInt(-10, 10);
+    if (right == integerLeaf(n))
+        n = n == 10 ? -10 : n + 1;
+    return integerLeaf(n);
+}
+
+// The derivative of the outer function of a trigonometric node of kind at u, without the chain
+// factor; self is the node itself when its argument is u (sec and csc reuse it).
+MExpression outerDerivative(int kind, const MExpression& u, const MExpression* self)
+{
+    const MExpression one = integerLeaf(1);
+    const MExpression minusOne = negated(one);
+    const MExpression square = node2(MExpression::Power, u, integerLeaf(2));
+    auto sqrtOf = [](const MExpression& t) { return node2(MExpression::Root, integerLeaf(2), t); };
+    const MExpression oneMinusSquare = one + negated(square);
+    const MExpression squareMinusOne = square + minusOne;
+    const MExpression absOfU(MExpression::Absolute, new MExpression(u), nullptr);
+    switch (kind) {
+    case MExpression::Sin:
+        return makeCos(u);
+    case MExpression::Cos:
+        return negated(makeSin(u));
+    case MExpression::Tan:
+        return node2(MExpression::Power, makeSec(u), integerLeaf(2));
+    case MExpression::Sec:
+        return (self ? *self : makeSec(u)) * makeTan(u);
+    case MExpression::Csc:
+        return negated(self ? *self : makeCsc(u)) * makeCot(u);
+    case MExpression::Cot:
+        return negated(node2(MExpression::Power, makeCsc(u), integerLeaf(2)));
+    case MExpression::ArcSin:
+        return one / sqrtOf(oneMinusSquare);
+    case MExpression::ArcCos:
+        return minusOne / sqrtOf(oneMinusSquare);
+    case MExpression::ArcTan:
+        return one / (square + one);
+    case MExpression::ArcSec:
+        return one / (absOfU * sqrtOf(squareMinusOne));
+    case MExpression::ArcCsc:
+        return minusOne / (absOfU * sqrtOf(squareMinusOne));
+    case MExpression::ArcCot:
+        return minusOne / (square + one);
+    default:
+        return MExpression(MExpression::Illegal, nullptr, nullptr);
+    }
+}
+
+bool isTrigRuleKind(int kind)
+{
+    return inRange(kind, MExpression::Sin, MExpression::ArcTan)
+        || inRange(kind, MExpression::ArcSec, MExpression::ArcCot);
+}
+
+// Order and letter of a Leibniz node that can be worked out: an integer order from 1 to 9 and a
+// variable that is one plain letter.
+bool evaluableLeibniz(const MExpression& e, int& order, char& letter)
+{
+    const MExpression& orderNode = *e.child(0);
+    const MExpression& variable = *e.child(2);
+    if (orderNode.kind() != MExpression::TermLeaf || !orderNode.term().isPlainInteger()
+        || !orderNode.toInteger(order) || order < 1 || order > 9)
+        return false;
+    if (variable.kind() != MExpression::TermLeaf)
+        return false;
+    MTerm t = variable.term();
+    t.setNormalized(false);
+    t.normalize();
+    if (!t.coefficientRef().isInteger(1) || t.coefficientRef().isImaginary() || t.variables().count() != 1)
+        return false;
+    const MVariableEntry& v = t.variables().entryAt(0);
+    if (v.hasSubscript() || v.exponent() != 1 || v.symbol() == kE || v.symbol() == kPi || v.symbol() == kI)
+        return false;
+    letter = v.symbol();
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Builders
+
+bool isConstantValue(const MExpression& e, int c)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return e.term().equalsInteger(c);
+    return !e.hasVariables(false) && e == integerLeaf(c);
+}
+
+MExpression& multiplySimplified(MExpression& out, const MExpression& a, const MExpression& b)
+{
+    if (isConstantValue(a, 0) || isConstantValue(b, 0))
+        out = integerLeaf(0);
+    else if (isConstantValue(a, 1))
+        out = isConstantValue(b, 1) ? integerLeaf(1) : MExpression(b);
+    else if (isConstantValue(b, 1))
+        out = MExpression(a);
+    else
+        out = a * b;
+    return out;
+}
+
+MExpression& addSimplified(MExpression& out, const MExpression& a, const MExpression& b)
+{
+    if (isConstantValue(a, 0))
+        out = isConstantValue(b, 0) ? integerLeaf(0) : MExpression(b);
+    else if (isConstantValue(b, 0))
+        out = MExpression(a);
+    else
+        out = a + b;
+    return out;
+}
+
+MExpression& subtractSimplified(MExpression& out, const MExpression& a, const MExpression& b)
+{
+    if (isConstantValue(a, 0))
+        out = isConstantValue(b, 0) ? integerLeaf(0) : negated(b);
+    else if (isConstantValue(b, 0))
+        out = MExpression(a);
+    else
+        out = a - b;
+    return out;
+}
+
+MExpression& divideSimplified(MExpression& out, const MExpression& a, const MExpression& b)
+{
+    out = isConstantValue(b, 1) ? MExpression(a) : a / b;
+    return out;
+}
+
+MExpression& powerSimplified(MExpression& out, const MExpression& a, const MExpression& b)
+{
+    if (isConstantValue(b, 1))
+        out = MExpression(a);
+    else if (isConstantValue(b, 0))
+        out = integerLeaf(1);
+    else
+        out = a ^ b;
+    return out;
+}
+
+MExpression makeUnary(int kind, const MExpression& argument)
+{
+    MExpression e(kind, new MExpression(argument), nullptr);
+    e.markRaw();
+    return e;
+}
+
+MExpression makeSin(const MExpression& argument)
+{
+    return makeUnary(MExpression::Sin, argument);
+}
+
+MExpression makeCos(const MExpression& argument)
+{
+    return makeUnary(MExpression::Cos, argument);
+}
+
+MExpression makeTan(const MExpression& argument)
+{
+    return makeUnary(MExpression::Tan, argument);
+}
+
+MExpression makeSec(const MExpression& argument)
+{
+    return makeUnary(MExpression::Sec, argument);
+}
+
+MExpression makeCsc(const MExpression& argument)
+{
+    return makeUnary(MExpression::Csc, argument);
+}
+
+MExpression makeCot(const MExpression& argument)
+{
+    return makeUnary(MExpression::Cot, argument);
+}
+
+MExpression makeNaturalLog(const MExpression& argument)
+{
+    MExpression e(MExpression::Log, new MExpression(MTerm("e")), new MExpression(argument));
+    e.markRaw();
+    return e;
+}
+
+bool isEulerLeaf(const MExpression& e)
+{
+    return e.kind() == MExpression::TermLeaf && e.term() == MTerm("e");
+}
+
+MExpression randomIntegerLeaf(int lo, int hi)
+{
+    return integerLeaf(randomInt(lo, hi));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch and entry
+
+void differentiateNode(MExpression& e, char letter, int errorMode)
+{
+    const int arity = MExpression::storedArity(e.kind());
+    if (arity > 0 && e.childCount() != arity) {
+        e.clear();
+        return;
+    }
+    switch (e.kind()) {
+    case MExpression::Sum:
+        e.differentiateSum(letter, errorMode);
+        break;
+    case MExpression::Product:
+        e.differentiateProduct(letter, errorMode);
+        break;
+    case MExpression::TermLeaf:
+        e.differentiateTerm(letter, errorMode);
+        break;
+    case MExpression::Quotient:
+        e.differentiateQuotient(letter, errorMode);
+        break;
+    case MExpression::Power:
+        e.differentiatePower(letter, errorMode);
+        break;
+    case MExpression::Root:
+        e.differentiateRoot(letter, errorMode);
+        break;
+    case MExpression::Log:
+        e.differentiateLog(letter, errorMode);
+        break;
+    case MExpression::LeibnizNotation:
+        e.differentiateLeibniz(letter, errorMode);
+        break;
+    default:
+        if (isTrigRuleKind(e.kind()))
+            e.differentiateTrig(letter, errorMode);
+        else
+            e.clear();
+        break;
+    }
+}
+
+bool MExpression::differentiate(char variable, int errorMode)
+{
+    if (variable == kE || variable == kI)
+        return false;
+    if (variable == 0) {
+        QByteArray letters;
+        bool subscripted = false;
+        collectLetters(*this, letters, subscripted);
+        if (letters.size() != 1 || subscripted)
+            return false;
+        variable = letters.at(0);
+    }
+    const int unit = m_angleUnit;
+    if (errorMode == 0) {
+        differentiateNode(*this, variable, 0);
+    } else {
+        // A mistake that happens to give the right derivative (or an undefined one) would offer a
+        // second right answer among the wrong choices; it becomes an integer that is not it.
+        MExpression right(*this);
+        differentiateNode(right, variable, 0);
+        differentiateNode(*this, variable, errorMode);
+        if (right.isValid() && (!isValid() || *this == right))
+            *this = differentInteger(right);
+    }
+    setDisplayOption(unit);
+    return isValid();
+}
+
+bool MExpression::differentiate(char variable, int errorMode, int reserved)
+{
+    Q_UNUSED(reserved);
+    return differentiate(variable, errorMode);
+}
+
+bool MExpression::containsVariable(char letter) const
+{
+    if (m_kind == TermLeaf)
+        return m_term.hasPlainVariable(letter);
+    for (int i = 0; i < childCount(); ++i) {
+        if (child(i)->containsVariable(letter))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rules
+
+void MExpression::differentiateTerm(char variable, int errorMode)
+{
+    Q_UNUSED(errorMode);
+    if (m_kind != TermLeaf)
+        return;
+    MTerm t = m_term;
+    t.setNormalized(false);
+    t.normalize();
+    const int n = t.exponentOf(variable);
+    if (n == 0) {
+        makeTermLeaf(MTerm(0));
+    } else if (n == INT_MIN) {
+        clear(); // x^(n-1) has no exponent to hold it
+        return;
+    } else {
+        t *= MTerm(n);
+        t.setExponent(variable, n - 1);
+        t.setNormalized(false);
+        makeTermLeaf(t);
+    }
+    markRaw();
+}
+
+void MExpression::differentiateSum(char variable, int errorMode)
+{
+    if (m_kind != Sum)
+        return;
+    for (int i = 0; i < childCount(); ++i)
+        differentiateNode(*child(i), variable, errorMode);
+    markRaw();
+    if (childCount() >= 2) {
+        for (int i = childCount() - 1; i >= 0; --i) {
+            const MExpression* c = child(i);
+            if (c->kind() == TermLeaf && c->equalsInteger(0)) {
+                delete takeChild(i);
+                break;
+            }
+        }
+    }
+    if (childCount() == 1) {
+        MExpression* only = takeChild(0);
+        *this = std::move(*only);
+        delete only;
+        markRaw();
+    }
+}
+
+void MExpression::differentiateProduct(char variable, int errorMode)
+{
+    if (m_kind != Product)
+        return;
+    if (childCount() == 0) {
+        *this = integerLeaf(0); // the empty product is 1
+        return;
+    }
+    if (childCount() == 1) {
+        MExpression* only = takeChild(0);
+        *this = std::move(*only);
+        delete only;
+        differentiateNode(*this, variable, errorMode);
+        return;
+    }
+    if (inRange(errorMode, 207, 299) || inRange(errorMode, 307, 399)) {
+        *this = randomIntegerLeaf(-10, 10);
+        return;
+    }
+    // The mistakes of this rule are made here once, not again in the factors.
+    const int inner = inRange(errorMode, 201, 299) ? 0 : errorMode;
+    const MExpression f(*child(0));
+    MExpression g(*this);
+    delete g.takeChild(0);
+    g.markRaw();
+    if (g.childCount() == 1) {
+        MExpression* only = g.takeChild(0);
+        g = std::move(*only);
+        delete only;
+    }
+    MExpression fp(f), gp(g);
+    differentiateNode(fp, variable, inner);
+    differentiateNode(gp, variable, inner);
+    MExpression a, b, result;
+    switch (errorMode) {
+    case 201: // the product of the derivatives
+        multiplySimplified(result, fp, gp);
+        break;
+    case 202: // a minus sign between the two terms
+        subtractSimplified(result, multiplySimplified(a, f, gp), multiplySimplified(b, g, fp));
+        break;
+    case 203: // the second term forgotten
+        multiplySimplified(result, f, gp);
+        break;
+    case 204: // the first term forgotten
+        multiplySimplified(result, g, fp);
+        break;
+    case 205: // the derivatives added as for a sum
+        addSimplified(result, fp, gp);
+        break;
+    case 206: // each factor paired with its own derivative
+        addSimplified(result, multiplySimplified(a, f, fp), multiplySimplified(b, g, gp));
+        break;
+    default:
+        addSimplified(result, multiplySimplified(a, f, gp), multiplySimplified(b, g, fp));
+        break;
+    }
+    *this = std::move(result);
+    markRaw();
+}
+
+void MExpression::differentiateTrig(char variable, int errorMode)
+{
+    if (!isTrigRuleKind(m_kind) || childCount() != 1)
+        return;
+    if (inRange(errorMode, 306, 399)) {
+        *this = randomIntegerLeaf(-10, 10);
+        return;
+    }
+    const MExpression u(*child(0));
+    MExpression up(u);
+    differentiateNode(up, variable, inRange(errorMode, 301, 399) ? 0 : errorMode);
+    const MExpression self(*this);
+    MExpression result;
+    switch (errorMode) {
+    case 301: // the chain factor forgotten
+        result = outerDerivative(m_kind, u, &self);
+        break;
+    case 302: // the sign of the outer derivative slipped
+        result = negated(outerDerivative(m_kind, u, &self)) * up;
+        break;
+    case 303: // the outer derivative taken at the inner derivative
+        result = outerDerivative(m_kind, up, nullptr);
+        break;
+    case 304: // the inner function as chain factor instead of its derivative
+        result = outerDerivative(m_kind, u, &self) * u;
+        break;
+    case 305: // the function kept, only the chain factor added
+        result = self * up;
+        break;
+    default:
+        result = outerDerivative(m_kind, u, &self) * up;
+        break;
+    }
+    *this = std::move(result);
+    markRaw();
+}
+
+void MExpression::differentiateLeibniz(char variable, int errorMode)
+{
+    Q_UNUSED(errorMode);
+    if (m_kind != LeibnizNotation)
+        return;
+    if (childCount() == 3 && *child(2) == MExpression(MTerm(variable, 1))) {
+        *child(0) += integerLeaf(1);
+        markRaw();
+        return;
+    }
+    // By another letter: 0 when the node does not hold the letter at all; a mixed derivative is
+    // not something this program writes, so the rest cannot be differentiated.
+    if (!containsVariable(variable))
+        *this = integerLeaf(0);
+    else
+        clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers of the quotient and root rules
+
+bool MExpression::splitPower(MExpression& exponent)
+{
+    if (m_kind == TermLeaf) {
+        MTerm t = m_term;
+        t.setNormalized(false);
+        t.normalize();
+        if (!t.coefficientRef().isInteger(1) || t.coefficientRef().isImaginary()
+            || t.variables().count() != 1)
+            return false;
+        MVariableEntry v = t.variables().entryAt(0);
+        const int n = v.exponent();
+        if (n == 1)
+            return false;
+        v.setExponent(1);
+        exponent = integerLeaf(n);
+        makeTermLeaf(MTerm(v));
+        markRaw();
+        return true;
+    }
+    if (m_kind == Power && childCount() == 2) {
+        MExpression* e = takeChild(1);
+        MExpression* base = takeChild(0);
+        exponent = std::move(*e);
+        delete e;
+        *this = std::move(*base);
+        delete base;
+        markRaw();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A base a power may move up with: the leaf i or one plain variable; and an exponent that is not a
+// sum.
+bool movablePower(const MExpression& p)
+{
+    return p.kind() == MExpression::Power && p.childCount() == 2 && p.child(0)->isPlainVariable(true, true)
+        && p.child(1)->kind() != MExpression::Sum;
+}
+
+void negateExponent(MExpression& power)
+{
+    MExpression* exponent = power.takeChild(1);
+    power.appendChild(new MExpression(negated(*exponent)));
+    delete exponent;
+    power.markRaw();
+}
+
+} // namespace
+
+bool MExpression::moveDenominatorPowersUp(char letter)
+{
+    if (m_kind != Quotient || childCount() != 2 || child(0)->containsVariable(letter))
+        return false;
+    MExpression& numerator = *child(0);
+    MExpression& denominator = *child(1);
+    if (denominator.kind() == TermLeaf) {
+        MTerm t = denominator.term();
+        t.setNormalized(false);
+        t.normalize();
+        const int n = t.exponentOf(letter);
+        if (n == INT_MIN)
+            return false;
+        t.setExponent(letter, 0);
+        t.setNormalized(false);
+        denominator.makeTermLeaf(t);
+        numerator *= MExpression(MTerm(letter, 1)) ^ integerLeaf(-n);
+        markRaw();
+        if (denominator.equalsInteger(1)) {
+            MExpression* top = takeChild(0);
+            *this = std::move(*top);
+            delete top;
+            markRaw();
+        }
+        return true;
+    }
+    if (denominator.kind() == Power) {
+        if (!movablePower(denominator))
+            return false;
+        MExpression power(denominator);
+        negateExponent(power);
+        MExpression* top = takeChild(0);
+        *top *= power;
+        *this = std::move(*top);
+        delete top;
+        markRaw();
+        return true;
+    }
+    if (denominator.kind() == Product) {
+        int found = -1;
+        for (int i = 0; i < denominator.childCount(); ++i) {
+            const MExpression& f = *denominator.child(i);
+            if (f.kind() == Power && f.containsVariable(letter)) {
+                if (found >= 0)
+                    return false;
+                found = i;
+            } else if (f.kind() != TermLeaf || f.hasVariables(false) || f.term().isImaginary()) {
+                return false;
+            }
+        }
+        if (found < 0 || !movablePower(*denominator.child(found)))
+            return false;
+        MExpression* power = denominator.takeChild(found);
+        if (denominator.childCount() == 1) {
+            MExpression* only = denominator.takeChild(0);
+            denominator = std::move(*only);
+            delete only;
+        }
+        denominator.markRaw();
+        negateExponent(*power);
+        numerator *= *power;
+        delete power;
+        markRaw();
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leibniz nodes in the expanded normal form
+
+bool MExpression::mergeNestedLeibniz()
+{
+    bool merged = false;
+    // Every turn removes one level of nesting, so the loop ends.
+    while (m_kind == LeibnizNotation && childCount() == 3) {
+        MExpression* inner = child(1);
+        if (inner->kind() != LeibnizNotation || inner->childCount() != 3 || !(*inner->child(2) == *child(2)))
+            break;
+        MExpression order = *child(0) + *inner->child(0);
+        order.transform(600);
+        replaceChild(1, inner->takeChild(1));
+        replaceChild(0, new MExpression(std::move(order)));
+        markRaw();
+        merged = true;
+    }
+    return merged;
+}
+
+bool MExpression::evaluateLeibniz(MTransformOptions* options)
+{
+    if (m_kind != LeibnizNotation || childCount() != 3)
+        return false;
+    for (int i = 0; i < childCount(); ++i)
+        child(i)->simplifyExpanded(options);
+    const bool merged = mergeNestedLeibniz();
+    int order = 0;
+    char letter = 0;
+    if (!evaluableLeibniz(*this, order, letter))
+        return merged;
+    MExpression f(*child(1));
+    for (int k = 1; k <= order; ++k) {
+        // A function that cannot be differentiated keeps its notation rather than turning illegal.
+        if (!f.differentiate(letter, 0))
+            return merged;
+        // Simplified between the steps: raw derivatives grow about fourfold per order.
+        f.markRaw();
+        f.simplifyExpanded(options);
+        if (!f.isValid())
+            return merged;
+    }
+    *this = std::move(f);
+    return true;
+}

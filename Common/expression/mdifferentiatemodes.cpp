@@ -1,0 +1,315 @@
+// Derivatives of quotients, powers, roots and logarithms, with the error modes that make the
+// typical wrong answers: 101-199 the quotient rule, 301-399 the power and chain rules, 601-699
+// passed on to inner derivatives. Modes a rule does not know give its right derivative.
+
+#include "expression/mdifferentiate.h"
+
+#include "expression/mexpression.h"
+
+#include <utility>
+
+namespace {
+
+bool inRange(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+MExpression integerLeaf(int n)
+{
+    return MExpression(MTerm(n));
+}
+
+MExpression derivativeOf(const MExpression& e, char letter, int errorMode)
+{
+    MExpression d(e);
+    differentiateNode(d, letter, errorMode);
+    return d;
+}
+
+MExpression squared(const MExpression& h)
+{
+    return h ^ integerLeaf(2);
+}
+
+// (h·g' - g·h') with zero products taken out.
+MExpression quotientNumerator(
+    const MExpression& g, const MExpression& h, const MExpression& gp, const MExpression& hp)
+{
+    MExpression a, b, out;
+    return subtractSimplified(out, multiplySimplified(a, h, gp), multiplySimplified(b, g, hp));
+}
+
+// Modes 101 to 104: the quotient rule remembered wrongly.
+MExpression quotientMistake(
+    int mode, const MExpression& g, const MExpression& h, const MExpression& gp, const MExpression& hp)
+{
+    MExpression out, t;
+    switch (mode) {
+    case 101: // the numerator squared below the bar
+        return divideSimplified(out, quotientNumerator(g, h, gp, hp), squared(g));
+    case 102: // the denominator forgotten
+        return quotientNumerator(g, h, gp, hp);
+    case 103: // the denominator not squared
+        return divideSimplified(out, quotientNumerator(g, h, gp, hp), h);
+    default: // 104: the derivatives subtracted over h^2
+        return divideSimplified(out, subtractSimplified(t, gp, hp), squared(h));
+    }
+}
+
+} // namespace
+
+void MExpression::differentiateQuotient(char variable, int errorMode)
+{
+    if (m_kind != Quotient || childCount() != 2)
+        return;
+    const bool gDepends = child(0)->containsVariable(variable);
+    const bool hDepends = child(1)->containsVariable(variable);
+    const int inner = inRange(errorMode, 301, 399) || inRange(errorMode, 601, 699) ? errorMode : 0;
+    const bool randomMode
+        = inRange(errorMode, 105, 199) || inRange(errorMode, 307, 399) || inRange(errorMode, 606, 699);
+    if (!gDepends && !hDepends) {
+        if (inRange(errorMode, 101, 199) || inRange(errorMode, 301, 399))
+            *this = randomIntegerLeaf(-10, 10);
+        else if (isConstantValue(*child(1), 0))
+            clear();
+        else
+            *this = integerLeaf(0);
+        return;
+    }
+    if (hDepends && moveDenominatorPowersUp(variable)) {
+        differentiateNode(*this, variable, errorMode);
+        return;
+    }
+    const MExpression g(*child(0));
+    const MExpression h(*child(1));
+    const MExpression gp = gDepends ? derivativeOf(g, variable, inner) : integerLeaf(0);
+    const MExpression hp = hDepends ? derivativeOf(h, variable, inner) : integerLeaf(0);
+    MExpression result, t;
+    if (inRange(errorMode, 101, 104)) {
+        result = quotientMistake(errorMode, g, h, gp, hp);
+    } else if (randomMode) {
+        result = randomIntegerLeaf(-10, 10);
+    } else if (!hDepends) {
+        divideSimplified(result, gp, h);
+    } else if (!gDepends) {
+        if (isConstantValue(g, 1))
+            divideSimplified(result, -hp, squared(h));
+        else if (isConstantValue(g, -1))
+            divideSimplified(result, hp, squared(h));
+        else if (isConstantValue(hp, 1))
+            divideSimplified(result, -g, squared(h));
+        else
+            divideSimplified(result, -multiplySimplified(t, g, hp), squared(h));
+    } else {
+        MExpression top, a, b;
+        if (isConstantValue(gp, 1))
+            subtractSimplified(top, h, multiplySimplified(a, g, hp));
+        else if (isConstantValue(hp, 1))
+            subtractSimplified(top, multiplySimplified(a, h, gp), g);
+        else if (isConstantValue(hp, -1))
+            addSimplified(top, multiplySimplified(a, h, gp), g);
+        else
+            subtractSimplified(top, multiplySimplified(a, h, gp), multiplySimplified(b, g, hp));
+        divideSimplified(result, top, squared(h));
+    }
+    *this = std::move(result);
+    markRaw();
+}
+
+void MExpression::differentiatePower(char variable, int errorMode)
+{
+    if (m_kind != Power || childCount() != 2)
+        return;
+    const MExpression u(*child(0));
+    const MExpression v(*child(1));
+    const MExpression up = derivativeOf(u, variable, inRange(errorMode, 601, 699) ? errorMode : 0);
+    const MExpression vp = derivativeOf(v, variable, 0);
+    if (inRange(errorMode, 307, 399)) {
+        *this = randomIntegerLeaf(-10, 10);
+        return;
+    }
+    const MExpression power(*this);
+    const bool euler = isEulerLeaf(u);
+    MExpression vMinusOne = v - integerLeaf(1);
+    vMinusOne.transform(600);
+    const MExpression lnU = makeNaturalLog(u);
+    MExpression result, a, b, c;
+    if (isConstantValue(vp, 0)) {
+        // v·u^(v-1)·u' and its mistakes.
+        switch (errorMode) {
+        case 301: // the exponent not lowered
+            multiplySimplified(result, multiplySimplified(a, v, power), up);
+            break;
+        case 302: // u·u' in place of the power
+            multiplySimplified(result, multiplySimplified(a, v, up), u);
+            break;
+        case 303: // the factor v forgotten
+            multiplySimplified(result, powerSimplified(a, u, vMinusOne), up);
+            break;
+        case 304: // v - 1 in front as well
+            multiplySimplified(
+                result, multiplySimplified(a, vMinusOne, powerSimplified(b, u, vMinusOne)), up);
+            break;
+        case 305: // the chain factor forgotten
+            multiplySimplified(result, v, powerSimplified(a, u, vMinusOne));
+            break;
+        case 306: // only the chain factor
+            result = up;
+            break;
+        default:
+            multiplySimplified(result, multiplySimplified(a, v, powerSimplified(b, u, vMinusOne)), up);
+            break;
+        }
+    } else {
+        switch (errorMode) {
+        case 301: // v' forgotten
+            if (euler)
+                result = power;
+            else
+                multiplySimplified(result, power, lnU);
+            break;
+        case 302: // only the exponent's derivative
+            result = vp;
+            break;
+        case 303: // the power rule applied to a variable exponent
+            if (euler)
+                multiplySimplified(result, powerSimplified(a, u, vMinusOne), vp);
+            else
+                multiplySimplified(result, powerSimplified(a, u, multiplySimplified(b, vMinusOne, lnU)), vp);
+            break;
+        case 304:
+            if (euler)
+                multiplySimplified(result, powerSimplified(a, u, vMinusOne), v);
+            else
+                multiplySimplified(result, powerSimplified(a, u, multiplySimplified(b, vMinusOne, lnU)), v);
+            break;
+        case 305: // the base's own derivative forgotten
+        case 306:
+            if (euler)
+                multiplySimplified(result, power, vp);
+            else
+                multiplySimplified(result, multiplySimplified(a, power, lnU), vp);
+            break;
+        default:
+            if (isConstantValue(up, 0)) {
+                if (euler)
+                    multiplySimplified(result, power, vp);
+                else
+                    multiplySimplified(result, multiplySimplified(a, power, lnU), vp);
+            } else {
+                // u^v·(v'·ln u + v·u'/u); with u' = 1 the quotient is v/u.
+                MExpression d;
+                if (isConstantValue(up, 1))
+                    divideSimplified(d, v, u);
+                else
+                    divideSimplified(d, multiplySimplified(c, v, up), u);
+                multiplySimplified(result, power, addSimplified(a, multiplySimplified(b, vp, lnU), d));
+            }
+            break;
+        }
+    }
+    *this = std::move(result);
+    markRaw();
+}
+
+namespace {
+
+// root(n, b^k) is b^(k/n) for every real b only when n is odd or k is not even: the square root of
+// x^2 is |x|, not x.
+bool exponentSplitsOff(const MExpression& k, const MExpression& n)
+{
+    int ki = 0, ni = 0;
+    const bool evenK
+        = k.kind() == MExpression::TermLeaf && k.term().isPlainInteger() && k.toInteger(ki) && ki % 2 == 0;
+    const bool oddN
+        = n.kind() == MExpression::TermLeaf && n.term().isPlainInteger() && n.toInteger(ni) && ni % 2 != 0;
+    return !evenK || oddN;
+}
+
+} // namespace
+
+void MExpression::differentiateRoot(char variable, int errorMode)
+{
+    if (m_kind != Root || childCount() != 2)
+        return;
+    const MExpression n(*child(0));
+    const MExpression r(*child(1));
+    if (!n.containsVariable(variable) && !r.containsVariable(variable)) {
+        if (inRange(errorMode, 306, 399)) {
+            *this = randomIntegerLeaf(-10, 10);
+            return;
+        }
+        if (errorMode == 0) {
+            *this = integerLeaf(0);
+            return;
+        }
+    }
+    MExpression base(r);
+    MExpression k = integerLeaf(1);
+    MExpression split;
+    if (base.splitPower(split) && exponentSplitsOff(split, n))
+        k = std::move(split);
+    else
+        base = r;
+    MExpression power(Power, new MExpression(base), new MExpression(k / n));
+    power.flatten();
+    power.markRaw();
+    *this = std::move(power);
+    differentiatePower(variable, errorMode);
+}
+
+void MExpression::differentiateLog(char variable, int errorMode)
+{
+    if (m_kind != Log || childCount() != 2)
+        return;
+    const MExpression u(*child(0));
+    const MExpression v(*child(1));
+    const bool uDepends = u.containsVariable(variable);
+    const bool vDepends = v.containsVariable(variable);
+    const bool euler = isEulerLeaf(u);
+    const MExpression one = integerLeaf(1);
+    MExpression result, a, b, c;
+    if (errorMode != 0 && !(vDepends && !uDepends && inRange(errorMode, 301, 304))) {
+        *this = randomIntegerLeaf(1, 10);
+        return;
+    }
+    const MExpression lnU = makeNaturalLog(u);
+    if (uDepends && !vDepends) {
+        // A variable base: -u'·ln v / (u·(ln u)^2).
+        const MExpression up = derivativeOf(u, variable, 0);
+        divideSimplified(
+            result, multiplySimplified(a, -up, makeNaturalLog(v)), multiplySimplified(b, u, squared(lnU)));
+    } else if (vDepends && !uDepends) {
+        const MExpression vp = derivativeOf(v, variable, 0);
+        switch (errorMode) {
+        case 301: // the argument's derivative below the bar
+            result = euler ? one / vp : lnU / vp;
+            break;
+        case 302: // the argument itself
+            result = v;
+            break;
+        case 303: // the chain factor forgotten, ln u on the wrong side
+            result = euler ? one / v : lnU / v;
+            break;
+        case 304: // only the chain factor
+            result = vp;
+            break;
+        default:
+            // Plain products: the unit chain factor of ln x stays visible as (1/x)·1.
+            result = euler ? (one / v) * vp : (one / (v * lnU)) * vp;
+            break;
+        }
+    } else {
+        // Both parts or neither: ((v'·ln u)/v - (u'·ln v)/u) / (ln u)^2.
+        const MExpression up = derivativeOf(u, variable, 0);
+        const MExpression vp = derivativeOf(v, variable, 0);
+        MExpression first, second, top;
+        divideSimplified(first, multiplySimplified(a, vp, lnU), v);
+        divideSimplified(second, multiplySimplified(b, up, makeNaturalLog(v)), u);
+        subtractSimplified(top, first, second);
+        divideSimplified(result, top, squared(lnU));
+    }
+    *this = std::move(result);
+    markRaw();
+}

@@ -1,0 +1,387 @@
+// Written forms of powers: roots as fractional powers and back, equal bases of a product collected
+// into one power, and the small quotient steps the exponent-form operations run between them.
+
+#include "expression/mexpression.h"
+#include "expression/mquotientpasses.h"
+#include "values/mtransformoptions.h"
+
+using namespace passsteps;
+
+namespace {
+
+bool isPower(const MExpression* e)
+{
+    return e && e->kind() == MExpression::Power && e->childCount() == 2;
+}
+
+bool isLeaf(const MExpression* e)
+{
+    return e && e->kind() == MExpression::TermLeaf;
+}
+
+// exponent of power += delta (owned), not yet transformed.
+void addToExponent(MExpression& power, MExpression* delta)
+{
+    MExpression* exponent = power.takeChild(1);
+    power.appendChild(new MExpression(MExpression::Sum, exponent, delta));
+    power.markRaw();
+}
+
+// Children first, so that every nested product is tidy before its parent is looked at.
+template <typename Step> void childrenFirst(MExpression& e, Step step)
+{
+    for (int i = 0; i < e.childCount(); ++i)
+        step(*e.child(i));
+}
+
+// After factors were collected: unit factors and x^0 (x not 0) go, one factor is hoisted, none is 1.
+void dropCollectedUnits(MExpression& product)
+{
+    MPointerArray<MExpression>& kids = product.childArrayRef();
+    for (int i = kids.count() - 1; i >= 0; --i) {
+        const MExpression* f = kids.at(i);
+        if (f->equalsInteger(1)
+            || (isPower(f) && f->child(1)->equalsInteger(0) && !f->child(0)->equalsInteger(0)))
+            kids.deleteAt(i);
+    }
+    product.markRaw();
+    if (kids.count() == 0) {
+        product.makeTermLeaf(MTerm(1));
+    } else if (kids.count() == 1) {
+        MExpression* only = product.takeChild(0);
+        product.takeOver(*only);
+        delete only;
+        product.markRaw();
+    }
+}
+
+} // namespace
+
+bool MExpression::splitQuotientOverSum(int operation)
+{
+    if (m_kind != Quotient || childCount() != 2 || child(0)->kind() != Sum || child(0)->childCount() < 2)
+        return false;
+    MExpression* numerator = takeChild(0);
+    MExpression* denominator = takeChild(0);
+    MExpression sum;
+    sum.setKind(Sum);
+    for (int i = 0; i < numerator->childCount(); ++i) {
+        auto* part
+            = new MExpression(Quotient, new MExpression(*numerator->child(i)), new MExpression(*denominator));
+        part->transform(operation, nullptr);
+        sum.appendChild(part);
+    }
+    delete numerator;
+    delete denominator;
+    const int unit = m_angleUnit;
+    takeOver(sum);
+    setDisplayOption(unit, true);
+    markRaw();
+    return true;
+}
+
+bool MExpression::foldDecimalQuotient()
+{
+    if (m_kind != Quotient || childCount() != 2 || !isLeaf(child(0)) || !isLeaf(child(1)))
+        return false;
+    const MTerm& top = child(0)->term();
+    const MTerm& bottom = child(1)->term();
+    if (!top.isConstant(true, true) || !bottom.isConstant(true, true))
+        return false;
+    if (top.coefficientRef().kind() != MNumber::Real && bottom.coefficientRef().kind() != MNumber::Real)
+        return false;
+    if (bottom.coefficientRef().isZero()) {
+        clear();
+        return true;
+    }
+    // pi or e below that does not cancel: the quotient is a legal value and stays as it is.
+    MTerm result;
+    if (!divideTerms(top, bottom, result))
+        return false;
+    makeTermLeaf(result);
+    return true;
+}
+
+bool MExpression::absorbIntoQuotient(int mode, MTransformOptions* options)
+{
+    if (m_kind != Product)
+        return false;
+    MPointerArray<MExpression> numerators, denominators, rest;
+    for (int i = 0; i < childCount(); ++i) {
+        MExpression* f = child(i);
+        if (f->kind() == Quotient && f->childCount() == 2) {
+            numerators.append(f->takeChild(0));
+            denominators.append(f->takeChild(0));
+            delete f;
+        } else {
+            rest.append(f);
+        }
+    }
+    if (numerators.isEmpty())
+        return true;
+    childArrayRef().clear();
+    // The remaining factors go first: 2 (x/3) reads as (2x)/3.
+    rest.appendAll(numerators);
+    numerators.clear();
+    MExpression* top = productOf(rest);
+    MExpression* bottom = productOf(denominators);
+    m_kind = Quotient;
+    appendChild(top);
+    appendChild(bottom);
+    markRaw();
+    flatten();
+    if (mode == 801)
+        simplifyExpanded(options);
+    // Mode 800 hands the quotient to the factored simplifier once that is wired in.
+    return true;
+}
+
+void MExpression::collectRepeatedFactors(MTransformOptions* options)
+{
+    childrenFirst(*this, [options](MExpression& c) { c.collectRepeatedFactors(options); });
+    if (m_kind != Product)
+        return;
+    bool changedAny = false;
+    for (int i = 0; i < childCount() && m_kind == Product; ++i) {
+        MExpression* current = child(i);
+        const bool wasPower = isPower(current);
+        MExpression* base = wasPower ? current->child(0) : current;
+        // 1^n says nothing more than 1, and a unit base would divide every term for ever.
+        if (base->equalsInteger(1))
+            continue;
+        const bool termBase = isLeaf(base);
+        auto* added = new MExpression;
+        added->setKind(Sum);
+        int count = 0;
+        for (int j = 0; j < childCount();) {
+            MExpression* other = child(j);
+            if (j == i) {
+                ++j;
+                continue;
+            }
+            bool removed = false;
+            if (isPower(other) && sameValue(*other->child(0), *base)) {
+                added->appendChild(other->takeChild(1));
+                removed = true;
+            } else if (sameValue(*other, *base)) {
+                ++count;
+                removed = true;
+            } else if (termBase && isLeaf(other)) {
+                const int k = extractPowerCount(other->termRef(), base->term());
+                if (k > 0) {
+                    count += k;
+                    other->markRaw();
+                }
+            }
+            if (removed) {
+                childArrayRef().deleteAt(j);
+                if (j < i)
+                    --i;
+                continue;
+            }
+            ++j;
+        }
+        current = child(i);
+        if (added->childCount() == 0 && count == 0) {
+            delete added;
+            continue;
+        }
+        if (count > 0)
+            added->appendChild(new MExpression(count));
+        MExpression* exponent = wasPower ? current->takeChild(1) : new MExpression(1);
+        auto* total = new MExpression(Sum, exponent, added);
+        total->flatten();
+        const int operation = options ? options->exponentOperation : 0;
+        transformWith(*total, operation, nullptr);
+        if (wasPower) {
+            current->appendChild(total);
+            current->markRaw();
+        } else {
+            MExpression* factor = childArrayRef().at(i);
+            childArrayRef().replaceAt(i, new MExpression(Power, factor, total));
+        }
+        changedAny = true;
+        markRaw();
+    }
+    if (changedAny && m_kind == Product)
+        dropCollectedUnits(*this);
+}
+
+bool MExpression::rootToPower(int operation, MTransformOptions* options)
+{
+    if (m_kind != Root || childCount() != 2)
+        return false;
+    MExpression* index = takeChild(0);
+    MExpression* radicand = takeChild(0);
+    MExpression* base = nullptr;
+    MExpression* exponent = nullptr;
+    MTerm leaf;
+    if (isLeaf(radicand)) {
+        leaf = radicand->term();
+        leaf.normalize();
+    }
+    if (isPower(radicand)) {
+        base = radicand->takeChild(0);
+        exponent = radicand->takeChild(0);
+        delete radicand;
+        *exponent *= MExpression(Quotient, new MExpression(1), index);
+    } else if (isLeaf(radicand) && leaf.coefficientRef().isInteger(1) && !leaf.coefficientRef().isImaginary()
+        && leaf.variables().count() == 1 && leaf.variables().entryAt(0).exponent() != 1) {
+        MVariableEntry bare(leaf.variables().entryAt(0));
+        const int k = bare.exponent();
+        bare.setExponent(1);
+        base = new MExpression(MTerm(bare));
+        exponent = new MExpression(Quotient, new MExpression(k), index);
+        delete radicand;
+    } else {
+        base = radicand;
+        exponent = new MExpression(Quotient, new MExpression(1), index);
+    }
+    transformWith(*exponent, operation, options);
+    m_kind = Power;
+    appendChild(base);
+    appendChild(exponent);
+    markRaw();
+    return true;
+}
+
+void MExpression::rootsToPowers(int operation, MTransformOptions* options, bool onlyWithVariables)
+{
+    if (m_kind == Root && (!onlyWithVariables || hasVariables(true)))
+        rootToPower(operation, options);
+    for (int i = 0; i < childCount(); ++i)
+        child(i)->rootsToPowers(operation, options, onlyWithVariables);
+}
+
+void MExpression::combineLikePowers(int operation, MTransformOptions* options)
+{
+    childrenFirst(*this, [&](MExpression& c) { c.combineLikePowers(operation, options); });
+    if (m_kind != Product)
+        return;
+    bool changedAny = false;
+    for (int i = 0; i < childCount(); ++i) {
+        MExpression* power = child(i);
+        if (!isPower(power))
+            continue;
+        const MExpression& base = *power->child(0);
+        auto* added = new MExpression;
+        added->setKind(Sum);
+        int count = 0;
+        if (isLeaf(&base)) {
+            for (int j = 0; j < childCount(); ++j) {
+                if (j != i && isLeaf(child(j))) {
+                    const int k = extractPowerCount(child(j)->termRef(), base.term());
+                    if (k > 0) {
+                        count += k;
+                        child(j)->markRaw();
+                    }
+                }
+            }
+        } else {
+            for (int j = childCount() - 1; j >= 0; --j) {
+                if (j != i && sameValue(*child(j), base)) {
+                    childArrayRef().deleteAt(j);
+                    ++count;
+                    if (j < i)
+                        --i;
+                }
+            }
+        }
+        for (int j = childCount() - 1; j > i; --j) {
+            MExpression* later = child(j);
+            if (isPower(later) && sameValue(*later->child(0), base)) {
+                added->appendChild(later->takeChild(1));
+                childArrayRef().deleteAt(j);
+            }
+        }
+        if (count == 0 && added->childCount() == 0) {
+            delete added;
+            continue;
+        }
+        // Later exponents were taken from the back: put them back in written order.
+        MPointerArray<MExpression>& parts = added->childArrayRef();
+        for (int a = 0, b = parts.count() - 1; a < b; ++a, --b) {
+            MExpression* t = parts.replaceAt(a, parts.at(b));
+            parts.replaceAt(b, t);
+        }
+        if (count > 0)
+            added->appendChild(new MExpression(count));
+        addToExponent(*power, added);
+        power->child(1)->flatten();
+        transformWith(*power->child(1), operation, options);
+        changedAny = true;
+        markRaw();
+        if (power->child(1)->equalsInteger(0)) {
+            if (power->child(0)->equalsInteger(0)) {
+                clear();
+                return;
+            }
+            childArrayRef().deleteAt(i);
+            --i;
+        }
+    }
+    if (changedAny)
+        dropCollectedUnits(*this);
+}
+
+bool MExpression::fractionalPowerToRoot()
+{
+    if (!isPower(this))
+        return false;
+    const MExpression* exponent = child(1);
+    MExpression* top = nullptr;
+    MExpression* index = nullptr;
+    if (exponent->kind() == Quotient && exponent->childCount() == 2) {
+        MExpression* q = takeChild(1);
+        top = q->takeChild(0);
+        index = q->takeChild(0);
+        delete q;
+    } else if (isLeaf(exponent) && exponent->term().isConstant(false, false)
+        && exponent->term().coefficientRef().isFractionKind()
+        && !exponent->term().coefficientRef().isImaginary()) {
+        // 3/4 held in one leaf is the same exponent as the quotient node 3/4.
+        const MNumber& c = exponent->term().coefficientRef();
+        top = new MExpression(c.numerator());
+        index = new MExpression(c.denominator());
+        delete takeChild(1);
+    } else {
+        return false;
+    }
+    MExpression* base = takeChild(0);
+    MExpression* radicand = top->equalsInteger(1) ? base : new MExpression(Power, base, top);
+    if (radicand == base)
+        delete top;
+    m_kind = Root;
+    appendChild(index);
+    appendChild(radicand);
+    markRaw();
+    return true;
+}
+
+void MExpression::powersToRoots()
+{
+    childrenFirst(*this, [](MExpression& c) { c.powersToRoots(); });
+    if (m_kind == Power)
+        fractionalPowerToRoot();
+}
+
+bool MExpression::rootToFractionalPower()
+{
+    if (m_kind != Root || childCount() != 2)
+        return false;
+    MExpression* index = takeChild(0);
+    MExpression* radicand = takeChild(0);
+    m_kind = Power;
+    appendChild(radicand);
+    appendChild(new MExpression(Quotient, new MExpression(1), index));
+    markRaw();
+    return true;
+}
+
+void MExpression::rootsToFractionalPowers()
+{
+    if (m_kind == Root)
+        rootToFractionalPower();
+    for (int i = 0; i < childCount(); ++i)
+        child(i)->rootsToFractionalPowers();
+}

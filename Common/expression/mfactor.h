@@ -1,0 +1,32 @@
+#pragma once
+// Free helpers of polynomial factoring and of the factored normal form. The node rewrites themselves
+// are members of MExpression (factor, simplifyFactored, ...).
+
+#include "values/mnumber.h"
+
+class CPtrList;
+class MExpression;
+class MTransformOptions;
+
+// The greatest common factor of two expressions, written into out and returned.
+MExpression& expressionGcd(MExpression& out, const MExpression& a, const MExpression& b);
+// The smaller of two exponents term by term (n + 2 and n + 3 give n + 2); false when no two terms
+// have the same variable part.
+bool minimumExponent(const MExpression& a, const MExpression& b, MExpression& out);
+// first + second with its common factor taken out; true, with out set, when that gives a product.
+bool factorGroupPair(const MExpression& first, const MExpression& second, MExpression& out);
+
+// The factor that makes the denominator rational when multiplied in; false when there is none.
+bool rationalizingFactor(const MExpression& denominator, MExpression& factor, MTransformOptions* options);
+
+// a·x² + b·x + c = (p·x + q)(r·x + s). Only integer coefficients are searched; the others give false.
+bool factorQuadratic(MNumber a, MNumber b, MNumber c, MNumber* p, MNumber* q, MNumber* r, MNumber* s);
+bool factorQuadraticOverIntegers(
+    MNumber a, MNumber b, MNumber c, MNumber* p, MNumber* q, MNumber* r, MNumber* s);
+// a·x³ + b·x² + c·x + d = (p·x + q)(r·x² + s·x + t).
+bool factorCubic(
+    MNumber a, MNumber b, MNumber c, MNumber d, MNumber* p, MNumber* q, MNumber* r, MNumber* s, MNumber* t);
+bool factorCubicOverIntegers(int a, int b, int c, int d, int& p, int& q, int& r, int& s, int& t);
+// Negates the MIntegerPolynomial factors whose constant (byConstantTerm) or leading coefficient is
+// negative, when there is an even number of them, so that the product keeps its value.
+void normalizeFactorSigns(CPtrList& factors, bool byConstantTerm);

@@ -1,0 +1,54 @@
+#pragma once
+// Free functions of the quotient passes, and the small tree steps the quotient and exponent-form
+// passes share.
+
+#include "expression/mexpression.h"
+
+// dividend = divisor * quotient + remainder for polynomials, the remainder of lower degree than the
+// divisor. False, leaving quotient and remainder alone, when either side is no polynomial, the
+// division does not come out in polynomials or it would be too large to be worth writing.
+bool polynomialDivide(
+    const MExpression& dividend, const MExpression& divisor, MExpression& quotient, MExpression& remainder);
+
+// out = a b / gcd(a, b), brought to the expanded normal form; returns out.
+MExpression& leastCommonMultiple(MExpression& out, const MExpression& a, const MExpression& b);
+
+// Negates the product of an owned factor list: the first term leaf is negated, or a -1 leaf goes in
+// front.
+void negateFactorList(MPointerArray<MExpression>& factors);
+
+namespace passsteps {
+
+// Flattening, identity removal and merged term factors: the tidy pass these steps run after a
+// rewrite. It stands where the canonical pass (610) goes once that is wired in.
+void tidyTree(MExpression& e);
+
+// Takes the factors of node (a product gives its factors, anything else itself) into out; node is
+// left an empty shell.
+void takeFactors(MExpression& node, MPointerArray<MExpression>& out);
+
+// 1 for an empty list, the element for one, else a product owning them; the list is emptied.
+MExpression* productOf(MPointerArray<MExpression>& factors);
+
+// e becomes numerator / denominator from two owned lists; an empty denominator leaves the
+// numerator alone. Both lists are emptied.
+void rebuildQuotient(
+    MExpression& e, MPointerArray<MExpression>& numerator, MPointerArray<MExpression>& denominator);
+
+// The same value written another way: structurally identical or with equal normal forms.
+bool sameValue(const MExpression& a, const MExpression& b);
+// a is -b.
+bool isOpposite(const MExpression& a, const MExpression& b);
+
+// The largest k for which base^k divides t, with t divided by base^k; 0 for a base of 1, -1, a
+// decimal or a negative exponent, which never divide out.
+int extractPowerCount(MTerm& t, const MTerm& base);
+
+// e rewritten with operation and options; operation 0 only tidies.
+void transformWith(MExpression& e, int operation, MTransformOptions* options);
+
+// A power's exponent starts negative: a sum, product or quotient by its first child, a term leaf by
+// its coefficient.
+bool hasNegativeExponent(const MExpression& power);
+
+} // namespace passsteps

@@ -1,0 +1,172 @@
+// Exact trigonometric values at multiples of 15 and 22.5 degrees, their reverse lookup and the
+// numeric inverse functions in degrees.
+
+#include "coretrees.h"
+
+#include "expression/mexactvalues.h"
+#include "expression/mexpression.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace coretrees;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double numericTrig(int code, double degrees)
+{
+    const double r = degrees * kPi / 180.0;
+    switch (code) {
+    case 0:
+        return std::sin(r);
+    case 1:
+        return std::cos(r);
+    case 2:
+        return std::tan(r);
+    case 3:
+        return 1.0 / std::sin(r);
+    case 4:
+        return 1.0 / std::cos(r);
+    default:
+        return 1.0 / std::tan(r);
+    }
+}
+
+bool isUndefinedValue(const MExpression& e)
+{
+    return e.kind() == MExpression::Quotient && e.child(1)->equalsInteger(0);
+}
+
+} // namespace
+
+TEST(ExactTrig, EveryTableAngleMatchesTheNumericValue)
+{
+    int checked = 0;
+    for (int code = 0; code < 6; ++code) {
+        for (int step = -48; step <= 96; ++step) {
+            for (double angle : {step * 15.0, step * 45.0 + 22.5}) {
+                MExpression out;
+                ASSERT_TRUE(exactTrigValue(code, out, angle, true)) << code << " at " << angle;
+                const double expected = numericTrig(code, angle);
+                if (std::fabs(expected) > 1e12) {
+                    EXPECT_TRUE(isUndefinedValue(out)) << code << " at " << angle << ": " << shape(out);
+                    continue;
+                }
+                double value = 0.0;
+                ASSERT_TRUE(out.evaluate(value)) << code << " at " << angle << ": " << shape(out);
+                EXPECT_NEAR(value, expected, 1e-9) << code << " at " << angle << ": " << shape(out);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1500);
+}
+
+TEST(ExactTrig, EdgeCases)
+{
+    MExpression out;
+    EXPECT_FALSE(exactTrigValue(0, out, 10.0, true));
+    EXPECT_FALSE(exactTrigValue(6, out, 30.0, true));
+    EXPECT_FALSE(exactTrigValue(0, out, std::nan(""), true));
+    ASSERT_TRUE(exactTrigValue(0, out, kPi / 6, false));
+    EXPECT_TRUE(out == quot(num(1), num(2)));
+    ASSERT_TRUE(exactTrigValue(4, out, 90.0, true));
+    EXPECT_TRUE(isUndefinedValue(out));
+    ASSERT_TRUE(exactTrigValue(2, out, 135.0, true));
+    EXPECT_TRUE(out.equalsInteger(-1));
+    ASSERT_TRUE(exactTrigValue(5, out, 15.0, true));
+    EXPECT_TRUE(out == sum({num(2), sqrtOf(num(3))}));
+
+    MExpression a, b;
+    ASSERT_TRUE(exactTrigValue(0, a, -30.0, true));
+    ASSERT_TRUE(exactTrigValue(0, b, 330.0, true));
+    EXPECT_TRUE(a == b);
+    ASSERT_TRUE(exactTrigValue(1, a, 720.0, true));
+    EXPECT_TRUE(a.equalsInteger(1));
+
+    EXPECT_FALSE(exactTrigPiOver8(0, 22.500001, out));
+    EXPECT_TRUE(exactTrigPiOver8(0, 22.5, out));
+    EXPECT_TRUE(exactTrigPiOver12(0, 15.0000000000001, out));
+    EXPECT_FALSE(exactTrigPiOver12(0, 30.0, out));
+
+    EXPECT_DOUBLE_EQ(referenceAngle(150), 30);
+    EXPECT_DOUBLE_EQ(referenceAngle(200), 20);
+    EXPECT_DOUBLE_EQ(referenceAngle(-30), 30);
+    EXPECT_EQ(quadrantOf(90), 1);
+    EXPECT_EQ(quadrantOf(91), 2);
+    EXPECT_EQ(quadrantOf(-1), 4);
+}
+
+TEST(ExactTrig, ReverseLookupFindsThePrincipalAngle)
+{
+    struct Row
+    {
+        int code;
+        double angle;
+    };
+    // The value at each angle, computed and simplified, is found again among the unsimplified candidates.
+    const Row rows[] = {{0, -90}, {0, -60}, {0, -45}, {0, -30}, {0, 0}, {0, 30}, {0, 45}, {0, 60}, {0, 90},
+        {1, 0}, {1, 30}, {1, 45}, {1, 60}, {1, 90}, {1, 120}, {1, 135}, {1, 150}, {1, 180}, {2, -60},
+        {2, -45}, {2, -30}, {2, 0}, {2, 30}, {2, 45}, {2, 60}, {3, -90}, {3, -60}, {3, -45}, {3, -30},
+        {3, 30}, {3, 45}, {3, 60}, {3, 90}, {4, 0}, {4, 30}, {4, 45}, {4, 60}, {4, 120}, {4, 135}, {4, 150},
+        {4, 180}, {5, 30}, {5, 45}, {5, 60}, {5, 90}, {5, 120}, {5, 135}, {5, 150}};
+    for (const Row& row : rows) {
+        MExpression value;
+        ASSERT_TRUE(exactTrigValue(row.code, value, row.angle, true));
+        double angle = 1e9;
+        bool bad = true;
+        EXPECT_TRUE(exactInverseTrig(row.code, angle, value, &bad)) << row.code << " " << row.angle;
+        EXPECT_FALSE(bad);
+        EXPECT_EQ(angle, row.angle) << row.code << " " << shape(value);
+    }
+    double angle = 7;
+    bool bad = false;
+    EXPECT_TRUE(exactInverseTrig(1, angle, quot(num(-1), num(2)), &bad));
+    EXPECT_EQ(angle, 120);
+    angle = 7;
+    EXPECT_FALSE(exactInverseTrig(2, angle, num(2), &bad));
+    EXPECT_EQ(angle, 7);
+    EXPECT_FALSE(bad);
+    EXPECT_FALSE(exactInverseTrig(6, angle, num(0), &bad));
+    EXPECT_TRUE(bad);
+}
+
+TEST(ExactTrig, NumericInversesAndPiMultiples)
+{
+    struct Row
+    {
+        int code;
+        double x;
+        bool ok;
+        double degrees;
+    };
+    const Row rows[] = {{0, 1.5, false, 0}, {0, 0.5, true, 30}, {1, -1, true, 180}, {2, 1, true, 45},
+        {3, 0.5, false, 0}, {3, 2, true, 30}, {4, 2, true, 60}, {5, 0, false, 0}, {5, -1, true, -45}};
+    for (const Row& row : rows) {
+        double out = 0;
+        bool bad = true;
+        EXPECT_EQ(inverseTrigDegrees(row.code, out, row.x, &bad), row.ok) << row.code << " " << row.x;
+        EXPECT_FALSE(bad);
+        if (row.ok)
+            EXPECT_NEAR(out, row.degrees, 1e-9) << row.code << " " << row.x;
+    }
+    double out = 0;
+    bool bad = false;
+    EXPECT_FALSE(inverseTrigDegrees(9, out, 0.5, &bad));
+    EXPECT_TRUE(bad);
+    EXPECT_TRUE(inverseTrigDegreesOf(0, out, quot(num(1), num(2)), &bad));
+    EXPECT_NEAR(out, 30, 1e-9);
+    EXPECT_FALSE(inverseTrigDegreesOf(0, out, leaf("x"), &bad));
+    EXPECT_TRUE(bad);
+
+    const MExpression pi = leaf("pi");
+    EXPECT_TRUE(degreesAsPiMultiple(30) == quot(pi, num(6)));
+    EXPECT_TRUE(degreesAsPiMultiple(29.99999999999999) == quot(pi, num(6)));
+    EXPECT_TRUE(degreesAsPiMultiple(135) == quot(prod({num(3), pi}), num(4)));
+    double value = 0;
+    ASSERT_TRUE(degreesAsPiMultiple(22.5).evaluate(value));
+    EXPECT_NEAR(value, kPi / 8, 1e-12);
+}

@@ -1,0 +1,170 @@
+// Roots as fractional powers and back, collected powers of equal bases, and the small quotient
+// steps of the exponent forms.
+
+#include "passhelpers.h"
+#include "transformtext.h"
+
+#include "values/mtransformoptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace passtest;
+
+namespace {
+
+std::string formText(const MExpression& e)
+{
+    return e.isValid() ? sympyText(e) : "ILLEGAL";
+}
+
+struct StepRow
+{
+    const char* name;
+    std::function<MExpression()> build;
+    std::function<void(MExpression&)> step;
+    const char* expected;
+};
+
+void runRows(const std::vector<StepRow>& rows)
+{
+    for (const StepRow& row : rows) {
+        MExpression e = row.build();
+        row.step(e);
+        EXPECT_EQ(formText(e), row.expected) << row.name;
+    }
+}
+
+MExpression leafOf(int coefficient, char letter, int exponent)
+{
+    return MExpression(MTerm(MNumber(coefficient), MVariableEntry(letter, exponent)));
+}
+
+} // namespace
+
+TEST(ExponentFormSteps, RootsAndFractionalPowers)
+{
+    const MExpression x = v('x');
+    auto toPower = [](MExpression& e) { e.rootToPower(600, nullptr); };
+    auto onlyVariables = [](MExpression& e) { e.rootsToPowers(600, nullptr, true); };
+    auto toRoot = [](MExpression& e) { e.fractionalPowerToRoot(); };
+    runRows({
+        {"sqrt of the power node x^3", [&] { return root(n(2), pw(x, n(3))); }, toPower,
+            "((1*x))**(((3))/((2)))"},
+        {"sqrt of the leaf x^3", [&] { return root(n(2), v('x', 3)); }, toPower, "((1*x))**(((3))/((2)))"},
+        {"cube root of 2x", [&] { return root(n(3), leafOf(2, 'x', 1)); }, toPower, "((2*x))**(((1))/((3)))"},
+        {"sqrt 2 stays with the flag", [] { return root(n(2), n(2)); }, onlyVariables, "root((2), (2))"},
+        {"sqrt x goes with the flag", [&] { return n(3) * root(n(2), x); }, onlyVariables,
+            "((3)*((1*x))**(((1))/((2))))"},
+        {"x^(1/2) as a quotient node", [&] { return pw(x, n(1) / n(2)); }, toRoot, "root((1*x), (2))"},
+        {"x^(3/4)", [&] { return pw(x, n(3) / n(4)); }, toRoot, "root(((1*x))**((3)), (4))"},
+        {"x^(3/4) with a fraction leaf", [&] { return pw(x, frac(3, 4)); }, toRoot,
+            "root(((1*x))**((3)), (4))"},
+        {"x^2 is no fractional power", [&] { return pw(x, n(2)); }, toRoot, "((1*x))**((2))"},
+        {"powers to roots bottom-up", [&] { return pw(pw(x, n(1) / n(2)) + n(1), n(1) / n(3)); },
+            [](MExpression& e) { e.powersToRoots(); }, "root((root((1*x), (2)) + (1)), (3))"},
+        {"roots to fractional powers", [&] { return root(n(3), root(n(2), x) + n(1)); },
+            [](MExpression& e) { e.rootsToFractionalPowers(); },
+            "((((1*x))**(((1))/((2))) + (1)))**(((1))/((3)))"},
+    });
+}
+
+TEST(ExponentFormSteps, CollectedPowers)
+{
+    const MExpression x = v('x');
+    const MExpression x1 = x + n(1);
+    auto combine = [](MExpression& e) { e.combineLikePowers(600, nullptr); };
+    auto collect = [](MExpression& e) { e.collectRepeatedFactors(nullptr); };
+    runRows({
+        {"(x+1)^2 (x+1)",
+            [&] {
+                return product({pw(x1, n(2)), x1});
+            },
+            combine, "(((1*x) + (1)))**((3))"},
+        {"(x+1)^1 (x+1)^-1",
+            [&] {
+                return product({pw(x1, n(1)), pw(x1, n(-1))});
+            },
+            combine, "(1)"},
+        {"0^1 0^-1",
+            [] {
+                return product({pw(n(0), n(1)), pw(n(0), n(-1))});
+            },
+            combine, "ILLEGAL"},
+        {"x^2 x^3 5x",
+            [&] {
+                return product({pw(x, n(2)), pw(x, n(3)), leafOf(5, 'x', 1)});
+            },
+            combine, "(((1*x))**((6))*(5))"},
+        {"no power, nothing to do",
+            [&] {
+                return product({x1, x});
+            },
+            combine, "(((1*x) + (1))*(1*x))"},
+        {"x x^2 x",
+            [&] {
+                return product({x, pw(x, n(2)), x});
+            },
+            collect, "((1*x))**((4))"},
+        {"2 * 8",
+            [] {
+                return product({n(2), n(8)});
+            },
+            collect, "((2))**((4))"},
+        {"3 x 3x^2",
+            [&] {
+                return product({n(3), x, leafOf(3, 'x', 2)});
+            },
+            collect, "(((3))**((2))*((1*x))**((3)))"},
+        {"(x+1)^999999 (x+1)",
+            [&] {
+                return product({pw(x1, n(999999)), x1});
+            },
+            collect, "(((1*x) + (1)))**((1000000))"},
+        {"units never divide",
+            [&] {
+                return product({n(1), v('y'), n(1)});
+            },
+            collect, "((1)*(1*y)*(1))"},
+    });
+}
+
+TEST(ExponentFormSteps, QuotientSteps)
+{
+    const MExpression x = v('x');
+    const MExpression pi(MTerm(MNumber(1), MVariableEntry(SymbolPi, 1)));
+    auto fold = [](MExpression& e) { e.foldDecimalQuotient(); };
+    runRows({
+        {"2.5/2", [] { return MExpression(2.5) / n(2); }, fold, "(1.25)"},
+        {"5/2 stays", [] { return n(5) / n(2); }, fold, "((5))/((2))"},
+        {"2.5/pi stays a legal value", [&] { return MExpression(2.5) / pi; }, fold, "((2.5))/((1*pi))"},
+        {"2.5/0", [] { return MExpression(2.5) / n(0); }, fold, "ILLEGAL"},
+        {"split over a sum", [&] { return (x + n(2)) / n(4); },
+            [](MExpression& e) { e.splitQuotientOverSum(600); }, "(((1*x))/((4)) + ((1))/((2)))"},
+        {"product absorbed",
+            [&] {
+                return product({n(2), x / n(3), v('y') / x});
+            },
+            [](MExpression& e) { e.absorbIntoQuotient(801, nullptr); }, "((2*y))/((3))"},
+        {"products inside absorbed",
+            [&] {
+                return MExpression(MExpression::Sin, new MExpression(product({n(2), x / n(3)})), nullptr);
+            },
+            [](MExpression& e) { e.absorbProductsIntoQuotients(); }, "sin(((2*x))/((3)))"},
+    });
+}
+
+TEST(ExponentFormSteps, LargeExponentsStayBounded)
+{
+    const MExpression x = v('x');
+    // Each must come back at once, the power still a power.
+    for (int code : {603, 641, 642, 643, 644, 646, 647, 670}) {
+        for (MExpression e : {x ^ n(1000000000), (x + n(1)) ^ n(999999), n(2) ^ n(1000000),
+                 root(n(2), x ^ n(1000000000)) / (x ^ n(3))}) {
+            ASSERT_TRUE(e.transform(code)) << code;
+            EXPECT_TRUE(e.isValid()) << code;
+        }
+    }
+    MExpression many = product({pw(x, n(2000000000)), pw(x, n(2000000000))});
+    many.combineLikePowers(600, nullptr);
+    EXPECT_TRUE(many.isValid());
+}
