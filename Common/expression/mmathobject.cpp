@@ -15,6 +15,7 @@
 #include "notation/mbrackettext.h"
 #include "notation/mmarkup.h"
 #include "notation/mverticallist.h"
+#include "notation/mfancytext.h"
 
 #include <QPainter>
 #include <QPen>
@@ -197,6 +198,8 @@ std::unique_ptr<CObject> makeHeld(qint32 kind)
         return std::make_unique<MVerticalList>();
     case MMathObject::ShapeKind:
         return std::make_unique<MShape>();
+    case MMathObject::FancyTextKind:
+        return std::make_unique<MFancyText>();
     case 208:
     case 308:
     case 408:
@@ -204,7 +207,6 @@ std::unique_ptr<CObject> makeHeld(qint32 kind)
     case 708:
     case 808:
     case 908:
-    case 1108:
     case 1308:
     case 1408:
         MArchiveEndOfFile().raise();
@@ -328,6 +330,8 @@ bool MMathObject::heldEquals(const MMathObject& other) const
         // Figures compare by what they store until they can be tested for congruence.
         return serializeToBytes(*m_held) == serializeToBytes(*other.m_held);
     }
+    if (const MFancyText* run = fancyText())
+        return *run == *other.fancyText();
     return false;
 }
 
@@ -338,6 +342,8 @@ CString MMathObject::heldText() const
         return "(VERTICAL LIST)";
     case ShapeKind:
         return "(Shape)";
+    case FancyTextKind:
+        return fancyText()->text();
     default:
         return "ILLEGAL MMATHOBJECT (55.3)";
     }
@@ -449,6 +455,8 @@ qint32 MMathObject::hash() const
         return verticalList()->hashCode();
     case ShapeKind:
         return ShapeKind;
+    case FancyTextKind:
+        return textHash(fancyText()->text());
     default:
         return 99;
     }
@@ -477,6 +485,12 @@ CString MMathObject::toBracketText() const
             return name.substringFrom(11);
         return CString();
     }
+    case FancyTextKind: {
+        CString t = fancyText()->text();
+        if (!fancyText()->isUnreadBracketStyle())
+            t.replace("[", "\\[");
+        return t;
+    }
     default:
         return "Internal error 76.";
     }
@@ -487,6 +501,7 @@ bool MMathObject::canWriteBracketText() const
     switch (m_kind) {
     case Expression:
     case Text:
+    case FancyTextKind:
         return true;
     case VerticalListKind:
         return verticalList()->canWriteBracketText();
@@ -587,6 +602,9 @@ MBoxSize MMathObject::draw(QPainter* painter, MIntPoint& position, int measureOn
     case ShapeKind:
         box = shape()->drawInline(p, &position, measuring);
         break;
+    case FancyTextKind:
+        box = fancyText()->draw(p, position, measuring);
+        break;
     default:
         break;
     }
@@ -616,6 +634,7 @@ bool MMathObject::hasMarkup(MarkupFormat format) const
         return m_expression.hasMarkup(format);
     case VerticalListKind:
     case ShapeKind:
+    case FancyTextKind:
         return dynamic_cast<const MPrintable*>(m_held.get())->hasMarkup(format);
     default:
         return false;
@@ -677,6 +696,7 @@ CString MMathObject::delimitedMarkup(DelimitedForm form) const
         break;
     case VerticalListKind:
     case ShapeKind:
+    case FancyTextKind:
         body = dynamic_cast<const MPrintable*>(m_held.get())->delimitedMarkup(form);
         break;
     default:
@@ -694,6 +714,7 @@ QList<MPrintable*> MMathObject::children() const
         return {const_cast<MExpression*>(&m_expression)};
     case VerticalListKind:
     case ShapeKind:
+    case FancyTextKind:
         return dynamic_cast<const MPrintable*>(m_held.get())->children();
     default:
         return {};
@@ -712,7 +733,14 @@ bool MMathObject::splitToWidth(int width, std::unique_ptr<MMathObject>& first,
     if (m_kind != Text)
         return false;
     const int n = m_text.length();
-    int b = atLeastOneWord ? nextWordBreak(m_text, 0) : 0;
+    int b = 0;
+    if (atLeastOneWord) {
+        // Leading spaces belong to the first word, or a text that starts with one could never be cut.
+        int wordStart = 0;
+        while (wordStart < n && m_text.charAt(wordStart) == ' ')
+            ++wordStart;
+        b = nextWordBreak(m_text, wordStart);
+    }
     const QFont font = styleFont();
     // Every turn moves d on by at least one byte.
     while (b < n) {
@@ -736,4 +764,17 @@ bool MMathObject::splitToWidth(int width, std::unique_ptr<MMathObject>& first,
         rest->m_text = m_text.substringFrom(b + 1);
     }
     return true;
+}
+
+// ---- Styled text runs (kind 1108) ----
+
+MMathObject::MMathObject(const MFancyText& run)
+    : m_held(std::make_unique<MFancyText>(run))
+    , m_kind(FancyTextKind)
+{
+}
+
+MFancyText* MMathObject::fancyText() const
+{
+    return m_kind == FancyTextKind ? static_cast<MFancyText*>(m_held.get()) : nullptr;
 }

@@ -13,6 +13,7 @@
 class CArchive;
 class MTransformOptions;
 class MShape;
+class MFancyText;
 class MVerticalList;
 class QFont;
 
@@ -125,6 +126,11 @@ public:
     // atLeastOneWord the first word is taken even when it alone is too wide.
     bool splitToWidth(int width, std::unique_ptr<MMathObject>& first, std::unique_ptr<MMathObject>& rest,
         bool atLeastOneWord) const;
+
+    // ---- Styled text runs (kind 1108) ----
+    static constexpr qint32 FancyTextKind = 1108;
+    explicit MMathObject(const MFancyText& run);
+    MFancyText* fancyText() const;
 
 private:
     void readRecord(CArchive& ar, bool anyKind);

@@ -108,6 +108,7 @@ CString MMathList::toBracketText() const
 
 bool MMathList::canWriteBracketText(bool allowVerticalList) const
 {
+    CString previous;
     for (int i = 0; i < count(); ++i) {
         const MMathObject* item = itemAt(i);
         if (const MVerticalList* stack = item->verticalList()) {
@@ -116,6 +117,12 @@ bool MMathList::canWriteBracketText(bool allowVerticalList) const
         } else if (!item->canWriteBracketText()) {
             return false;
         }
+        // A backslash written just before a maths part would escape its "[": the text has no way
+        // to write a backslash there.
+        const CString written = item->toBracketText();
+        if (previous.endsWith("\\") && written.startsWith("["))
+            return false;
+        previous = written;
     }
     return true;
 }

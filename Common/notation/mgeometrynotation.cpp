@@ -1,7 +1,11 @@
 #include "notation/mgeometrynotation.h"
 
+#include "expression/mmathobject.h"
+#include "figures/mlabel.h"
+#include "figures/mshape.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/text/msymbolmode.h"
+#include "notation/mmathlist.h"
 
 namespace {
 
@@ -93,4 +97,36 @@ MFancyText congruenceSignRun()
 {
     const CString sign(symbolGlyph(kCongruenceSymbol).toUtf8());
     return MFancyText(sign, 0, 12, isUnicodeSymbolMode() ? "Times New Roman" : "Symbol", 0);
+}
+
+MMathList italicNameLine(const CString& name)
+{
+    MMathList line {MMathObject(name)};
+    line.setItalic(true);
+    return line;
+}
+
+std::unique_ptr<MLabel> notationLabel(const MMathList& content, const MPoint& anchor, int alignment)
+{
+    auto label = std::make_unique<MLabel>(content, anchor, AlignCenter, CString());
+    label->setAlignment(alignment);
+    return label;
+}
+
+MMathObject makeSegmentMeasureNotation(const CString& name)
+{
+    auto figure = std::make_unique<MShape>();
+    figure->addChild(notationLabel(italicNameLine(name), MPoint(0, 0), AlignBaseline | AlignLeft));
+    figure->markManualEdit(notationMarkText(MGeometryNotation::SegmentMeasure, name));
+    figure->setBaselineMode(MShape::OwnZeroIsBaseline);
+    return MMathObject(figure.release());
+}
+
+MMathObject makeCongruenceSign()
+{
+    const MMathList sign {MMathObject(congruenceSignRun())};
+    auto label = std::make_unique<MLabel>(sign, MPoint(0, 0), AlignBaseline | AlignLeft, CString());
+    auto figure = std::make_unique<MShape>(label.release(), CString());
+    figure->setBaselineMode(MShape::OwnZeroIsBaseline);
+    return MMathObject(figure.release());
 }

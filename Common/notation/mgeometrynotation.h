@@ -9,6 +9,12 @@
 #include "notation/mfancytext.h"
 #include "values/mpoint.h"
 
+#include <memory>
+
+class MLabel;
+class MMathList;
+class MMathObject;
+
 // The bar over a name: from x0 to x1 at height y.  The bar reaches 20 twips past a label of the
 // given size, starts 6 twips in (21 with a start arrow, room for its head) and is at least about
 // 100 twips long, widened evenly at both ends.
@@ -41,3 +47,16 @@ CString arcNotationMarkText(const CString& name, const CString& prefix);
 // The congruence sign as one 12-point run: the Symbol font's code, or the Unicode sign in
 // "Times New Roman" while the Unicode-symbol switch is on.
 MFancyText congruenceSignRun();
+
+// The name as a line of one italic text item.
+MMathList italicNameLine(const CString& name);
+// A label of the content at the anchor, made centred and then given its final bits.
+std::unique_ptr<MLabel> notationLabel(const MMathList& content, const MPoint& anchor, int alignment);
+
+// The figures below stand on the text baseline at their own y = 0 (baseline mode 3) and are held
+// by a figure item (kind 1208).
+
+// The measure of segment AB is written AB: the italic name alone, marked as that notation.
+MMathObject makeSegmentMeasureNotation(const CString& name);
+// The congruence sign as a figure holding one label of the sign's run; unmarked.
+MMathObject makeCongruenceSign();

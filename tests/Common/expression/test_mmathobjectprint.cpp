@@ -229,6 +229,7 @@ TEST(MathObjectPrint, SplitToWidthCutsTextAfterWholeWords)
         {"long word", "aaaaaaaaaa", 10, false, false, nullptr, nullptr},
         {"long word taken", "aaaaaaaaaa", 10, true, true, "aaaaaaaaaa", nullptr},
         {"first word taken", "aaaaaaaa bb", 10, true, true, "aaaaaaaa", "bb"},
+        {"first word after spaces", "  aaaaaaaa bb", 10, true, true, "  aaaaaaaa", "bb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -162,6 +162,16 @@ TEST(BracketItems, CanWriteOnlyWhatReadsBack)
     EXPECT_TRUE(notation.canWriteBracketText(false));
     EXPECT_EQ(str(notation.toBracketText()), "[segment AB]");
 
+    // Text ending in a backslash before a maths part would read back as an escaped "[".
+    MMathList backslash;
+    backslash.append(MMathObject("a\\"));
+    backslash.parseBracketText("[3x]");
+    EXPECT_FALSE(backslash.canWriteBracketText(false));
+    MMathList backslashLast;
+    backslashLast.parseBracketText("[3x]");
+    backslashLast.append(MMathObject("a\\"));
+    EXPECT_TRUE(backslashLast.canWriteBracketText(false));
+
     MMathList empty;
     empty.append(MMathObject());
     EXPECT_FALSE(empty.canWriteBracketText(true));

@@ -1,5 +1,8 @@
 #include "notation/mfancytext.h"
 
+#include "expression/mmathobject.h"
+#include "notation/mmathlist.h"
+
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
@@ -478,4 +481,41 @@ TEST(FancyTextDraw, OverlineSitsAboveTheTrimmedAscent)
     const int width = MFancyText("ace", 0, 12, kTimes, 0).measure().width();
     EXPECT_NEAR(left, 20, 2);
     EXPECT_NEAR(right, 20 + width / 10, 2);
+}
+
+TEST(FancyTextItem, LineOfMathsStoresAndDrawsTheRun)
+{
+    const MFancyText run("x<y [a]", 1, 14, "Arial", 0x0000FF);
+    MMathList line;
+    line.append(MMathObject(run));
+    line.append(MMathObject(CString(" and")));
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        CArchive ar(&buffer, CArchive::Storing);
+        line.Serialize(ar);
+    }
+    MMathList loaded;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        CArchive ar(&buffer, CArchive::Loading);
+        loaded.Serialize(ar);
+    }
+    ASSERT_EQ(loaded.count(), 2);
+    ASSERT_EQ(loaded.itemAt(0)->kind(), 1108);
+    EXPECT_TRUE(*loaded.itemAt(0)->fancyText() == run);
+    EXPECT_TRUE(loaded == line);
+    EXPECT_FALSE(loaded == MMathList(MMathObject(MFancyText("x<y [a]", 0, 14, "Arial", 0x0000FF))));
+
+    const MMathObject item(run);
+    EXPECT_EQ(item.measure(nullptr), run.measure());
+    EXPECT_EQ(item.delimitedMarkup(DelimitedForm::Latex), run.delimitedMarkup(DelimitedForm::Latex));
+    EXPECT_EQ(utf8(item.toBracketText()), "x<y \\[a]");
+    EXPECT_EQ(utf8(MMathObject(MFancyText::unreadBracketText("[2x+]")).toBracketText()), "[2x+]");
+    const MMathObject copy(item);
+    EXPECT_TRUE(copy == item);
+    EXPECT_NE(copy.fancyText(), item.fancyText());
 }

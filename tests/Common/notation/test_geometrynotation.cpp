@@ -1,6 +1,10 @@
 #include "notation/mgeometrynotation.h"
 
+#include "expression/mmathobject.h"
+#include "figures/mlabel.h"
+#include "figures/mshape.h"
 #include "foundation/text/msymbolmode.h"
+#include "notation/mmathlist.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +114,55 @@ TEST(GeometryNotationCongruence, SignFollowsTheUnicodeSwitch)
         EXPECT_TRUE(congruenceSignRun() == MFancyText("\xE2\x89\x85", 0, 12, "Times New Roman", 0));
     }
     EXPECT_TRUE(congruenceSignRun() == symbol);
+}
+
+TEST(GeometryNotationFigures, SegmentMeasureIsTheItalicNameMarked)
+{
+    for (const char* name : {"AB", ""}) {
+        const MMathObject item = makeSegmentMeasureNotation(name);
+        ASSERT_EQ(item.kind(), 1208);
+        const MShape* figure = item.shape();
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->baselineMode(), 3);
+        const CString mark = CString("[measure of segment ") + name + "]";
+        EXPECT_EQ(figure->name(), "ManualEdit=" + mark);
+        // The figure writes itself back as the notation that made it.
+        EXPECT_EQ(item.toBracketText(), mark);
+        ASSERT_EQ(figure->childCount(), 1);
+        const MLabel* label = figure->childAtAs<MLabel>(0);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->alignment(), 0x11);
+        EXPECT_EQ(label->placement(), MVector());
+        EXPECT_EQ(label->anchor(), MPoint(0, 0));
+        ASSERT_EQ(label->content().count(), 1);
+        EXPECT_EQ(label->content().itemAt(0)->kind(), 508);
+        EXPECT_EQ(label->content().itemAt(0)->text(), CString(name));
+        EXPECT_TRUE(label->content().itemAt(0)->italic());
+    }
+}
+
+TEST(GeometryNotationFigures, CongruenceSignHoldsTheRunUnmarked)
+{
+    auto signRun = [](const MMathObject& item) -> const MFancyText* {
+        const MShape* figure = item.shape();
+        if (!figure || figure->childCount() != 1)
+            return nullptr;
+        const MLabel* label = figure->childAtAs<MLabel>(0);
+        if (!label || label->alignment() != 0x11 || label->content().count() != 1)
+            return nullptr;
+        return label->content().itemAt(0)->fancyText();
+    };
+    const MMathObject sign = makeCongruenceSign();
+    ASSERT_EQ(sign.kind(), 1208);
+    EXPECT_TRUE(sign.shape()->name().isEmpty());
+    EXPECT_EQ(sign.shape()->baselineMode(), 3);
+    const MFancyText* run = signRun(sign);
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(*run == MFancyText("@", 0, 12, "Symbol", 0));
+    MUnicodeSymbolScope unicode;
+    const MMathObject exported = makeCongruenceSign();
+    const MFancyText* unicodeRun = signRun(exported);
+    ASSERT_NE(unicodeRun, nullptr);
+    EXPECT_EQ(unicodeRun->fontFamily(), CString("Times New Roman"));
+    EXPECT_EQ(unicodeRun->text(), CString("\xE2\x89\x85"));
 }
