@@ -1020,9 +1020,8 @@ bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
             while (work.size() >= 2) {
                 std::vector<Ratio> quotient;
                 Ratio remainder;
-                if (!divideByRootExact(work, root, quotient, remainder))
-                    return false;
-                if (remainder.num != 0)
+                // A candidate whose powers leave 64 bits is far outside the roots: not one of them.
+                if (!divideByRootExact(work, root, quotient, remainder) || remainder.num != 0)
                     break;
                 // Dividing by x - p/q and multiplying the factor by q keeps q·x - p integral.
                 const Ratio inverse {root.den, 1};

@@ -149,6 +149,11 @@ TEST(Factor, RationalRootsOfHigherDegree)
     EXPECT_TRUE(e.factorByRationalRoots(4, nullptr));
     EXPECT_EQ(text(e), "(x - 1) (x - 2) (x + 1) (x + 2)");
 
+    // Large candidates overflow 64 bits on the way; they are not roots and the search goes on.
+    MExpression wide = expanded("(x+2)*(x+10)*(x+4)*(x+11)*(x+11)");
+    EXPECT_TRUE(wide.factorByRationalRoots(5, nullptr));
+    EXPECT_EQ(text(wide), "(x + 2) (x + 4) (x + 10) ((x + 11) ^ 2)");
+
     // Fraction coefficients have only the divisors 1 and -1: (x - 1)(x + 1) and the rest.
     MExpression half = leafOf(MNumber(1, 2, false, false), 'x', 4) + leafOf(MNumber(-1, 2, false, false));
     ASSERT_TRUE(half.factorByRationalRoots(4, nullptr));

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -171,4 +173,73 @@ TEST(FactoredForm, DenominatorThatStaysIrrationalKeepsItsQuotient)
     double value = 0;
     ASSERT_TRUE(e.evaluate(value));
     EXPECT_NEAR(value, 1.0 / (1.0 + std::sqrt(2.0) + std::sqrt(3.0)), 1e-12);
+}
+
+namespace {
+
+// Small random trees in x: sums, products, quotients, integer powers and square roots of leaves.
+class FactoredTreeMaker
+{
+public:
+    explicit FactoredTreeMaker(unsigned seed)
+        : m_rng(seed)
+    {
+    }
+
+    MExpression make(int depth)
+    {
+        switch (depth <= 0 ? 0 : pick(0, 6)) {
+        case 0:
+        case 1:
+            return leaf();
+        case 2: {
+            MExpression s = make(depth - 1) + make(depth - 1);
+            return pick(0, 1) ? s + make(depth - 1) : s;
+        }
+        case 3:
+            return make(depth - 1) * make(depth - 1);
+        case 4:
+            return make(depth - 1) / make(depth - 1);
+        case 5:
+            return make(depth - 1) ^ MExpression(pick(-2, 3));
+        default:
+            return MExpression(
+                MExpression::Root, new MExpression(2), new MExpression(MExpression(pick(2, 12))));
+        }
+    }
+
+private:
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    MExpression leaf()
+    {
+        const int c = pick(-6, 6);
+        return pick(0, 1) ? MExpression(c)
+                          : MExpression(MTerm(MNumber(c == 0 ? 1 : c), MVariableEntry('x', pick(1, 3))));
+    }
+
+    std::mt19937 m_rng;
+};
+
+} // namespace
+
+TEST(FactoredForm, RandomTreesKeepTheirValue)
+{
+    FactoredTreeMaker maker(203);
+    int compared = 0;
+    for (int i = 0; i < 400; ++i) {
+        const MExpression input = maker.make(3);
+        MExpression result(input);
+        result.markRaw();
+        result.simplifyFactored(nullptr);
+        for (const double at : {0.7, -1.3, 2.1}) {
+            double before = 0, after = 0;
+            if (!input.evaluate(before, 'x', at))
+                continue;
+            ASSERT_TRUE(result.evaluate(after, 'x', at)) << shown(input) << " -> " << shown(result);
+            EXPECT_NEAR(after, before, 1e-9 * std::max(1.0, std::fabs(before)))
+                << shown(input) << " -> " << shown(result);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 400);
 }
