@@ -476,6 +476,8 @@ public:
     bool splitByVariable(char letter, MExpression& withVariable, MExpression& rest) const;
     bool divideTermsBy(const MTerm& divisor, MExpression& out) const;
     bool primeFactorization(MExpression& out, bool asPowers) const;
+    // The exact logarithm to base through powers, roots, products and quotients; false for sin x.
+    bool logToBase(const MExpression& base, MExpression& out) const;
     // The value rounded to 1/scale (100: hundredths) as a leaf; false when it does not evaluate.
     bool roundTo(int scale);
     MExpression& operator-=(const MExpression& b);

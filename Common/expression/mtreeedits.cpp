@@ -505,6 +505,53 @@ bool MExpression::primeFactorization(MExpression& out, bool asPowers) const
     return true;
 }
 
+bool MExpression::logToBase(const MExpression& base, MExpression& out) const
+{
+    if (equalsInteger(1)) {
+        out = MExpression(0);
+        return true;
+    }
+    if (*this == base) {
+        out = MExpression(1);
+        return true;
+    }
+    MExpression a, b;
+    switch (m_kind) {
+    case TermLeaf:
+        return base.m_kind == TermLeaf && m_term.logToBase(base.m_term, out);
+    case Power:
+        if (childCount() != 2 || !child(0)->logToBase(base, a))
+            return false;
+        out = a * *child(1);
+        out.transform(600);
+        return true;
+    case Root:
+        if (childCount() != 2 || !child(1)->logToBase(base, a))
+            return false;
+        out = a / *child(0);
+        return true;
+    case Product: {
+        MExpression total(0);
+        for (int i = 0; i < childCount(); ++i) {
+            if (!child(i)->logToBase(base, a))
+                return false;
+            total = total + a;
+        }
+        total.transform(600);
+        out = std::move(total);
+        return true;
+    }
+    case Quotient:
+        if (childCount() != 2 || !child(0)->logToBase(base, a) || !child(1)->logToBase(base, b))
+            return false;
+        out = a - b;
+        out.transform(600);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool MExpression::roundTo(int scale)
 {
     double v = 0.0;

@@ -45,8 +45,9 @@ MTerm::MTerm(const MNumber& coefficient, const MVariableEntry& variable)
     : m_coefficient(coefficient)
 {
     m_variables.append(variable);
-    const bool simple = coefficient.kind() == MNumber::Integer && variable.symbol() != kImaginaryLetter
-        && !variable.hasSubscript() && variable.exponent() > 0;
+    // A zero coefficient still has to clear the variable: 0x is the term 0.
+    const bool simple = coefficient.kind() == MNumber::Integer && !coefficient.isZero()
+        && variable.symbol() != kImaginaryLetter && !variable.hasSubscript() && variable.exponent() > 0;
     // A single plain entry is already in normal form; the list only lacks its flag.
     m_variables.setNormalized(simple);
     m_normalForm = simple ? Normalized : Raw;

@@ -42,6 +42,7 @@ TEST(Equality, EqualAndUnequalPairsBothWays)
         {"2(x + 1) and 2x + 2", prod({num(2), sum({x, num(1)})}), sum({leaf("2x"), num(2)}), true},
         {"(x^2 - 1)/(x - 1) and x + 1", quot(sum({leaf("xx"), num(-1)}), sum({x, num(-1)})), sum({x, num(1)}),
             true},
+        {"the term 0x and 0", MExpression(MTerm(MNumber(0), MVariableEntry('x', 1))), num(0), true},
         {"x x and x^2", prod({x, x}), power(x, num(2)), true},
         {"2^(1/2) and root 2", power(num(2), frac(1, 2)), sqrtOf(num(2)), true},
         {"2^(1/2) and 2^(1/3)", power(num(2), frac(1, 2)), power(num(2), frac(1, 3)), false},

@@ -195,6 +195,27 @@ TEST(TreeEdits, SplitDivideRoundSort)
     EXPECT_EQ(shape(factored), "Product(Power(2, 2), 3)");
     EXPECT_FALSE(leaf("1.5").primeFactorization(factored, true));
 
+    struct LogRow
+    {
+        MExpression tree, base;
+        const char* log; // nullptr: no exact logarithm
+    };
+    const LogRow logs[] = {
+        {num(1), leaf("x"), "0"},
+        {num(8), num(2), "3"},
+        {prod({power(leaf("x"), num(3)), sqrtOf(leaf("x"))}), leaf("x"), "Quotient(7, 2)"},
+        {quot(leaf("xx"), sqrtOf(leaf("x"))), leaf("x"), "Quotient(3, 2)"},
+        {node(MExpression::Sin, {leaf("x")}), leaf("x"), nullptr},
+        {prod({leaf("x"), node(MExpression::Sin, {leaf("x")})}), leaf("x"), nullptr},
+    };
+    for (const LogRow& row : logs) {
+        MExpression log = num(99);
+        const bool ok = row.tree.logToBase(row.base, log);
+        EXPECT_EQ(ok, row.log != nullptr) << shape(row.tree);
+        if (ok && row.log)
+            EXPECT_EQ(shape(log), row.log) << shape(row.tree);
+    }
+
     MExpression d = leaf("x");
     d -= num(1);
     EXPECT_EQ(shape(d), shape(leaf("x") - num(1)));
