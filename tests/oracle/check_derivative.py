@@ -14,11 +14,20 @@ import sys
 
 import mpmath
 
-from sympy import (Abs, E, I, Rational, Symbol, acos, acot, acsc, asec, asin, atan, cos, cot, csc, diff, log,
-                   lambdify, nan, pi, root, sec, simplify, sin, sympify, tan, zoo)
+from sympy import (Abs, Derivative, DiracDelta, E, I, Rational, Symbol, acos, acot, acsc, asec, asin, atan, cos, cot, csc, diff, log,
+                   lambdify, nan, pi, root, sec, sign, simplify, sin, sympify, tan, zoo)
 
-x = Symbol('x')
-NAMES = {'x': x, 'Abs': Abs, 'E': E, 'I': I, 'Rational': Rational, 'log': log, 'pi': pi, 'root': root,
+x = Symbol('x', real=True)
+
+
+def real_root(a, n):
+    """The program's roots are real: an odd root of a negative number is negative."""
+    if n.is_Integer and int(n) % 2 == 1:
+        return sign(a) * Abs(a) ** (1 / n)
+    return root(a, n)
+
+
+NAMES = {'x': x, 'Abs': Abs, 'E': E, 'I': I, 'Rational': Rational, 'log': log, 'pi': pi, 'root': real_root,
          'sin': sin, 'cos': cos, 'tan': tan, 'sec': sec, 'csc': csc, 'cot': cot, 'asin': asin, 'acos': acos,
          'atan': atan, 'acot': acot, 'asec': asec, 'acsc': acsc, 'Symbol': Symbol}
 rng = random.Random(7)
@@ -60,7 +69,10 @@ def check(numbered):
         if f.has(zoo, nan):
             # Divides by zero as written: the program must find no derivative.
             return None if parts[2] == 'ILLEGAL' else 'WRONG ' + ' | '.join(parts) + ' | undefined function'
-        reference = diff(f, x)
+        # The sign factor of a real odd root is constant where it is differentiable.
+        reference = diff(f, x).replace(
+            lambda e: isinstance(e, DiracDelta) or (isinstance(e, Derivative) and e.expr.func == sign),
+            lambda e: 0)
         claimed = None if parts[2] == 'ILLEGAL' else parse(parts[2])
         ef, er = evaluator(f), evaluator(reference)
         ec = None if claimed is None else evaluator(claimed)

@@ -255,8 +255,9 @@ TEST(Differentiate, SplitPower)
         MExpression e(row.input), exponent;
         EXPECT_EQ(e.splitPower(exponent), row.split) << row.input;
         EXPECT_EQ(shape(e), row.base) << row.input;
-        if (row.split)
+        if (row.split) {
             EXPECT_EQ(shape(exponent), row.exponent) << row.input;
+        }
     }
     MExpression leaf(MTerm('x', 5)), exponent;
     ASSERT_TRUE(leaf.splitPower(exponent));
