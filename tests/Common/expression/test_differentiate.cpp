@@ -1,14 +1,23 @@
 // Symbolic derivatives: the raw trees of the rules, their values, the failures, the Leibniz nodes
 // of the expanded form and the error modes' wrong answers.
 
+#include "transformtext.h"
+
 #include "expression/mdifferentiate.h"
 #include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/text/cstring.h"
+#include "testsupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -246,8 +255,9 @@ TEST(Differentiate, SplitPower)
         MExpression e(row.input), exponent;
         EXPECT_EQ(e.splitPower(exponent), row.split) << row.input;
         EXPECT_EQ(shape(e), row.base) << row.input;
-        if (row.split)
+        if (row.split) {
             EXPECT_EQ(shape(exponent), row.exponent) << row.input;
+        }
     }
     MExpression leaf(MTerm('x', 5)), exponent;
     ASSERT_TRUE(leaf.splitPower(exponent));
@@ -307,4 +317,350 @@ TEST(DifferentiateLeibniz, DerivativeOfALeibnizNode)
     MExpression mixed("leibniz(1, x^3*y, x)");
     EXPECT_FALSE(mixed.differentiate('y', 0));
     EXPECT_FALSE(mixed.isLegal());
+}
+
+TEST(DifferentiateModes, EachMistakeGivesItsWrongAnswer)
+{
+    struct Row
+    {
+        const char* input;
+        int mode;
+        const char* expected;
+    };
+    const Row rows[] = {
+        // Quotient rule.
+        {"x/(x+1)", 101, "1/x^2"},
+        {"x/(x+1)", 102, "1"},
+        {"x/(x+1)", 103, "1/(x+1)"},
+        {"x^2/(x+1)", 104, "(2x-1)/(x+1)^2"},
+        {"x^2/5", 101, "10x/x^4"},
+        {"x^2/5", 103, "2x"},
+        // Product rule.
+        {"x*sin(x)", 201, "cos(x)"},
+        {"x*sin(x)", 202, "x*cos(x) - sin(x)"},
+        {"x*sin(x)", 203, "x*cos(x)"},
+        {"x*sin(x)", 204, "sin(x)"},
+        {"x*sin(x)", 205, "1 + cos(x)"},
+        {"x*sin(x)", 206, "x + sin(x)*cos(x)"},
+        // Chain rule through trigonometric functions.
+        {"sin(2x)", 301, "cos(2x)"},
+        {"sin(2x)", 302, "-2cos(2x)"},
+        {"sin(2x)", 303, "cos(2)"},
+        {"sin(2x)", 304, "2x*cos(2x)"},
+        {"sin(2x)", 305, "2sin(2x)"},
+        {"atan(x^2)", 301, "1/(x^4+1)"},
+        // Power rule with a constant exponent.
+        {"x^3", 301, "3x^3"},
+        {"x^3", 302, "3x"},
+        {"x^3", 303, "x^2"},
+        {"x^3", 304, "2x^2"},
+        {"(2x)^3", 305, "12x^2"},
+        {"(2x)^3", 306, "2"},
+        // ... and with a variable one.
+        {"2^(3x)", 301, "2^(3x)*ln(2)"},
+        {"2^(3x)", 302, "3"},
+        {"e^(3x)", 301, "e^(3x)"},
+        {"e^(3x)", 303, "3e^(3x-1)"},
+        {"e^(3x)", 304, "3x*e^(3x-1)"},
+        // Logarithms.
+        {"ln(3x)", 301, "1/3"},
+        {"ln(3x)", 302, "3x"},
+        {"ln(3x)", 303, "1/(3x)"},
+        {"ln(3x)", 304, "3"},
+        {"log(2, x)", 301, "ln(2)"},
+        {"log(2, x)", 303, "ln(2)/x"},
+        // Modes passed on: 301 into the quotient's parts, 201 into a sum's terms.
+        {"x^3/(x+1)", 301, "((x+1)*3x^3 - x^3)/(x+1)^2"},
+        {"x*sin(x) + x^2", 201, "cos(x) + 2x"},
+    };
+    for (const Row& row : rows) {
+        const MExpression wrong = simplified(derivative(row.input, 'x', row.mode));
+        EXPECT_TRUE(wrong == MExpression(row.expected))
+            << row.input << " mode " << row.mode << " gave " << shape(wrong);
+    }
+    // The numerator squared below the bar, before any simplification.
+    const MExpression raw = derivative("x/(x+1)", 'x', 101);
+    ASSERT_EQ(raw.kind(), MExpression::Quotient);
+    EXPECT_EQ(shape(*raw.child(1)), "Power[x,2]");
+}
+
+TEST(DifferentiateModes, RandomStandInsStayInRangeAndWrong)
+{
+    struct Row
+    {
+        const char* input;
+        int mode;
+        int lo, hi;
+    };
+    const Row rows[] = {
+        {"x/(x+1)", 150, -10, 10}, // any quotient
+        {"3/7", 150, -10, 10},
+        {"1/x", 150, -10, 10},
+        {"(x^2+1)/3", 199, -10, 10},
+        {"x*sin(x)", 250, -10, 10},
+        {"sin(x^2)", 320, -10, 10},
+        {"x^(x)", 350, -10, 10},
+        {"sqrt(5)", 306, -10, 10},
+        {"x/(x+2)", 650, -10, 10},
+        {"log(x, 3)", 101, 1, 10},
+        {"log(x, x+1)", 301, 1, 10},
+        {"ln(x)", 305, 1, 10},
+    };
+    for (const Row& row : rows) {
+        const MExpression right = simplified(derivative(row.input));
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            seedRandom(seed);
+            const MExpression wrong = derivative(row.input, 'x', row.mode);
+            int n = 0;
+            ASSERT_TRUE(wrong.toInteger(n)) << row.input << " mode " << row.mode << ": " << shape(wrong);
+            EXPECT_GE(n, row.lo) << row.input;
+            EXPECT_LE(n, row.hi) << row.input;
+            EXPECT_FALSE(wrong == right) << row.input << " mode " << row.mode << " seed " << seed;
+        }
+    }
+}
+
+// Random functions of the shapes the question generators differentiate, under every mode of a
+// family: the wrong answer is defined and never the right one.
+TEST(DifferentiateModes, WrongAnswersNeverEqualTheRightOne)
+{
+    const char* pool[] = {"x/(x+1)", "(x^2+1)/(x-3)", "3/(2x+1)", "(x^2-1)/(x-1)", "x/x^2", "5/x^3",
+        "x*sin(x)", "x^2*e^x", "(x+1)*(x-1)", "sin(x)*cos(x)", "sin(3x)", "cos(x^2)", "tan(2x+1)", "sec(x)",
+        "asin(x/2)", "atan(x^2)", "x^5", "(2x+1)^4", "sqrt(x^2+1)", "root(3, x)", "e^(2x)", "2^x", "x^x",
+        "ln(x^2+1)", "log(10, x)", "log(x, 5)", "3x^2 - 4x + 7", "2x", "x^2 + 1/x", "sqrt(4)", "7", "x - x"};
+    const int poolSize = int(sizeof pool / sizeof pool[0]);
+    std::vector<MExpression> rights;
+    for (const char* input : pool)
+        rights.push_back(simplified(derivative(input)));
+    int checked = 0;
+    for (const int family : {100, 200, 300, 600}) {
+        for (unsigned seed = 1; seed <= 2000; ++seed) {
+            seedRandom(seed);
+            const int pick = randomInt(0, poolSize - 1);
+            const char* input = pool[pick];
+            const int mode = family + randomInt(1, 99);
+            const MExpression& right = rights[size_t(pick)];
+            const MExpression wrong = simplified(derivative(input, 'x', mode));
+            ASSERT_TRUE(wrong.isValid()) << input << " mode " << mode;
+            ASSERT_FALSE(wrong == right)
+                << input << " mode " << mode << " seed " << seed << ": " << shape(wrong);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 8000);
+}
+
+namespace {
+
+// SymPy syntax for every kind a derivative can hold; term leaves as the shared writer has them.
+std::string sympyOf(const MExpression& e)
+{
+    auto arg = [&](int i) { return sympyOf(*e.child(i)); };
+    auto join = [&](const char* op) {
+        std::string s = "(";
+        for (int i = 0; i < e.childCount(); ++i)
+            s += (i ? op : "") + arg(i);
+        return s + ")";
+    };
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        return sympyText(e);
+    case MExpression::Sum:
+        return join(" + ");
+    case MExpression::Product:
+        return join("*");
+    case MExpression::Quotient:
+        return "(" + arg(0) + ")/(" + arg(1) + ")";
+    case MExpression::Power:
+        return "(" + arg(0) + ")**(" + arg(1) + ")";
+    case MExpression::Root:
+        return "root(" + arg(1) + ", " + arg(0) + ")";
+    case MExpression::Log:
+        return "log(" + arg(1) + ", " + arg(0) + ")";
+    case MExpression::Absolute:
+        return "Abs(" + arg(0) + ")";
+    default:
+        break;
+    }
+    static const std::pair<int, const char*> functions[]
+        = {{MExpression::Sin, "sin"}, {MExpression::Cos, "cos"}, {MExpression::Tan, "tan"},
+            {MExpression::Sec, "sec"}, {MExpression::Csc, "csc"}, {MExpression::Cot, "cot"},
+            {MExpression::ArcSin, "asin"}, {MExpression::ArcCos, "acos"}, {MExpression::ArcTan, "atan"},
+            {MExpression::ArcSec, "asec"}, {MExpression::ArcCsc, "acsc"}, {MExpression::ArcCot, "acot"}};
+    for (const auto& f : functions) {
+        if (f.first == e.kind() && e.childCount() == 1)
+            return std::string(f.second) + "(" + arg(0) + ")";
+    }
+    return "ILLEGAL";
+}
+
+// Seeded random differentiable functions of x written as linear text.
+class FunctionMaker
+{
+public:
+    explicit FunctionMaker(unsigned seed)
+        : m_rng(seed)
+    {
+    }
+
+    std::string make(int depth)
+    {
+        if (depth <= 0)
+            return leaf();
+        const std::string a = make(depth - 1);
+        switch (pick(0, 13)) {
+        case 0:
+        case 1:
+            return "(" + a + ")+(" + make(depth - 1) + ")";
+        case 2:
+        case 3:
+            return "(" + a + ")*(" + make(depth - 1) + ")";
+        case 4:
+            return "(" + a + ")/(" + make(depth - 1) + ")";
+        case 5:
+            return "(" + a + ")^(" + std::to_string(pick(-3, 4)) + ")";
+        case 6: {
+            static const char* const exponents[] = {"1/2", "2/3", "-1/2", "3/2", "-4/3"};
+            return "(" + positive() + ")^(" + exponents[pick(0, 4)] + ")";
+        }
+        case 7:
+            return pick(0, 1) ? "sqrt(" + positive() + ")" : "root(3, " + a + ")";
+        case 8:
+            switch (pick(0, 2)) {
+            case 0:
+                return "ln(" + positive() + ")";
+            case 1:
+                return "log(" + std::to_string(pick(2, 10)) + ", " + positive() + ")";
+            default:
+                return "log(x+" + std::to_string(pick(2, 5)) + ", " + positive() + ")";
+            }
+        case 9:
+        case 10: {
+            static const char* const names[] = {"sin", "cos", "tan", "sec", "csc", "cot"};
+            return std::string(names[pick(0, 5)]) + "(" + polynomial() + ")";
+        }
+        case 11: {
+            const std::string k = std::to_string(pick(2, 6));
+            switch (pick(0, 5)) {
+            case 0:
+                return "asin(x/" + k + ")";
+            case 1:
+                return "acos(x/" + k + ")";
+            case 2:
+                return "atan(" + polynomial() + ")";
+            case 3:
+                return "acot(" + polynomial() + ")";
+            case 4:
+                return "asec(x+" + k + ")";
+            default:
+                return "acsc(x+" + k + ")";
+            }
+        }
+        case 12:
+            switch (pick(0, 2)) {
+            case 0:
+                return "e^(" + polynomial() + ")";
+            case 1:
+                return std::to_string(pick(2, 5)) + "^(" + polynomial() + ")";
+            default:
+                return "(" + positive() + ")^(" + a + ")";
+            }
+        default:
+            return "(" + a + ")*(" + leaf() + ")";
+        }
+    }
+
+private:
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    int nonZero(int lo, int hi)
+    {
+        const int n = pick(lo, hi);
+        return n == 0 ? 1 : n;
+    }
+
+    std::string leaf()
+    {
+        switch (pick(0, 4)) {
+        case 0:
+            return "x";
+        case 1:
+            return std::to_string(nonZero(-5, 7));
+        case 2:
+            return std::to_string(nonZero(-4, 5)) + "x^" + std::to_string(pick(2, 4));
+        default:
+            return polynomial();
+        }
+    }
+
+    // a·x^2 + b·x + c with b never 0, so that x always occurs.
+    std::string polynomial()
+    {
+        const int a = pick(-3, 3), c = pick(-5, 5);
+        int b = pick(-4, 4);
+        if (b == 0)
+            b = 1;
+        return "(" + std::to_string(a) + "x^2+" + std::to_string(b) + "x+" + std::to_string(c) + ")";
+    }
+
+    // Positive for the x where the checks look (0.15 to 1.85).
+    std::string positive()
+    {
+        return "(x^2+" + std::to_string(pick(1, 4)) + "x+" + std::to_string(pick(1, 6)) + ")";
+    }
+
+    std::mt19937 m_rng;
+};
+
+} // namespace
+
+// KELBOR_ORACLE_CASES sets the count (a developer run uses 100000); KELBOR_ORACLE_DUMP keeps the
+// cases in a file.
+TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
+{
+    if (std::system("python3 -c 'import sympy' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    int cases = 200;
+    if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
+        cases = std::max(1, std::atoi(env));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string casesPath = dir.filePath("cases.txt").toStdString();
+    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    {
+        std::ofstream out(casesPath);
+        FunctionMaker maker(2026);
+        for (int i = 0; i < cases; ++i) {
+            const std::string text = maker.make(1 + i % 3);
+            MExpression f(text.c_str());
+            ASSERT_TRUE(f.isValid()) << text;
+            // The checks read trigonometric functions in radians.
+            f.setDisplayOption(MExpression::Radians);
+            MExpression d(f);
+            d.differentiate('x', 0);
+            ASSERT_TRUE(d.transform(600));
+            out << "D\t" << sympyOf(f) << '\t' << (d.isValid() ? sympyOf(d) : "ILLEGAL") << '\t' << text
+                << '\n';
+        }
+    }
+    if (const char* dump = std::getenv("KELBOR_ORACLE_DUMP"))
+        QFile::copy(QString::fromStdString(casesPath), QString::fromLocal8Bit(dump));
+    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_derivative.py").toStdString();
+    const std::string command = "python3 '" + script + "' '" + casesPath + "' > '" + verdictPath + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream verdict(verdictPath);
+    std::string line, last, wrongLines;
+    while (std::getline(verdict, line)) {
+        if (line.rfind("WRONG", 0) == 0)
+            wrongLines += line + '\n';
+        last = line;
+    }
+    int checked = 0, wrong = -1, undecided = -1;
+    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d undecided %d", &checked, &wrong, &undecided), 3)
+        << last;
+    std::printf("sympy derivative oracle: checked %d wrong %d undecided %d\n", checked, wrong, undecided);
+    EXPECT_EQ(checked, cases);
+    EXPECT_EQ(wrong, 0) << wrongLines;
+    // Nearly every function is defined somewhere on the sampled range; more undecided cases mean
+    // the maker has drifted into functions that test nothing.
+    EXPECT_LE(undecided, cases / 10);
 }
