@@ -46,6 +46,9 @@ bool isClosedPart(const CString& part)
 
 std::unique_ptr<MMathObject> readMaths(const CString& part)
 {
+    // The linear-text reader stops at a NUL byte: what follows would be lost without a word.
+    if (part.find('\0') >= 0)
+        return nullptr;
     std::unique_ptr<MMathObject> item = MMathObject::fromLinearText(mathsOfPart(part));
     if (!item)
         return nullptr;

@@ -111,6 +111,16 @@ TEST(BracketItems, WriterGivesTheCanonicalForm)
     }
 }
 
+TEST(BracketItems, MathsWithANulByteIsKeptAsTyped)
+{
+    const CString text(QByteArray("See [x\0y] here", 15));
+    MMathList list;
+    list.parseBracketText(text);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_TRUE(list.itemAt(1)->hasUnreadBracketLook());
+    EXPECT_EQ(list.toBracketText(), text);
+}
+
 TEST(BracketItems, DeepNestingIsKeptAsTyped)
 {
     const std::string open(20000, '[');
