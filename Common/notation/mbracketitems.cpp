@@ -55,6 +55,10 @@ std::unique_ptr<MMathObject> readMaths(const CString& part)
     item->transform(kReadSimplification, nullptr);
     if (item->isIllegal())
         return nullptr;
+    // Letters that the writer would give back as a notation ("[ congruent ]" from a part with a
+    // tab in it) would change kind on the next reading: such a part is kept as typed.
+    if (matchGeometryNotation(item->toBracketText()).notation != MGeometryNotation::None)
+        return nullptr;
     return item;
 }
 

@@ -74,6 +74,8 @@ TEST(BracketItems, TextBecomesItems)
         {"[ray PQ]", "U:[ray PQ]"},
         {"[ congruent ]", "U:[congruent]"},
         {"one\r\ntwo", "T:one\ntwo"},
+        // Maths that would be written back as a notation stays as typed.
+        {"[congruent\t]", "U:[congruent\t]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parsed(c.in), c.items) << c.in;
