@@ -1,5 +1,5 @@
 // Lines of maths from outside input.  The first byte chooses the reader: 0 reads the rest as a
-// teacher's bracket text, wraps it and writes it back (what is written must read back to itself);
+// teacher's bracket text, wraps it and writes it back (what is written must read back to the same items);
 // any other value loads the rest as a stored line of maths and lays it out, writes its markup and
 // its bracket text.
 #include "foundation/objects/carchive.h"
@@ -33,6 +33,23 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 namespace {
 
+// Same items of the same kinds, every non-maths item with the same text.  Expressions are left to
+// their own writer's round trip, which need not be exact after one pass.
+bool sameShape(const MMathList& a, const MMathList& b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i) {
+        const MMathObject* x = a.itemAt(i);
+        const MMathObject* y = b.itemAt(i);
+        if (x->kind() != y->kind() || x->hasUnreadBracketLook() != y->hasUnreadBracketLook())
+            return false;
+        if (x->kind() != MMathObject::Expression && x->text() != y->text())
+            return false;
+    }
+    return true;
+}
+
 void useList(MMathList& list)
 {
     QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
@@ -64,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const CString written = list.toBracketText();
         MMathList again;
         again.parseBracketText(written);
-        if (list.canWriteBracketText(true) && again.toBracketText() != written)
+        if (list.canWriteBracketText(true) && !sameShape(list, again))
             std::abort();
         list.setBracketText(CString(bytes), 3000, nullptr);
         useList(list);

@@ -46,11 +46,18 @@ bool isClosedPart(const CString& part)
 
 std::unique_ptr<MMathObject> readMaths(const CString& part)
 {
+    // The linear-text reader stops at a NUL byte: what follows would be lost without a word.
+    if (part.find('\0') >= 0)
+        return nullptr;
     std::unique_ptr<MMathObject> item = MMathObject::fromLinearText(mathsOfPart(part));
     if (!item)
         return nullptr;
     item->transform(kReadSimplification, nullptr);
     if (item->isIllegal())
+        return nullptr;
+    // Letters that the writer would give back as a notation ("[ congruent ]" from a part with a
+    // tab in it) would change kind on the next reading: such a part is kept as typed.
+    if (matchGeometryNotation(item->toBracketText()).notation != MGeometryNotation::None)
         return nullptr;
     return item;
 }

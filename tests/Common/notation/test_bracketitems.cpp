@@ -74,6 +74,8 @@ TEST(BracketItems, TextBecomesItems)
         {"[ray PQ]", "U:[ray PQ]"},
         {"[ congruent ]", "U:[congruent]"},
         {"one\r\ntwo", "T:one\ntwo"},
+        // Maths that would be written back as a notation stays as typed.
+        {"[congruent\t]", "U:[congruent\t]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parsed(c.in), c.items) << c.in;
@@ -109,6 +111,16 @@ TEST(BracketItems, WriterGivesTheCanonicalForm)
         // The written form reads back to itself.
         EXPECT_EQ(roundTrip(c.out), c.out) << c.out;
     }
+}
+
+TEST(BracketItems, MathsWithANulByteIsKeptAsTyped)
+{
+    const CString text(QByteArray("See [x\0y] here", 15));
+    MMathList list;
+    list.parseBracketText(text);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_TRUE(list.itemAt(1)->hasUnreadBracketLook());
+    EXPECT_EQ(list.toBracketText(), text);
 }
 
 TEST(BracketItems, DeepNestingIsKeptAsTyped)
