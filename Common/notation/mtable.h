@@ -43,6 +43,8 @@ public:
     ~MTableEntry() override;
 
     const MMathList& content() const { return m_content; }
+    // For restyling in place; remeasure afterwards, the stored box does not follow by itself.
+    MMathList& content() { return m_content; }
     // Copies the content and measures it without a painter.
     void setContent(const MMathList& content);
     const MBoxSize& contentBox() const { return m_contentBox; }

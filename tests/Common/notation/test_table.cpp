@@ -308,6 +308,19 @@ TEST(Table, TableWideSettersReachEveryEntry)
         }
 }
 
+TEST(Table, RemeasureFollowsContentRestyledInPlace)
+{
+    MTable table;
+    table.setEntry(0, 0, MMathObject("n"));
+    table.setEntry(0, 1, MMathObject("m"));
+    const MBoxSize before = table.entryAt(0, 1)->contentBox();
+    table.entryAt(0, 1)->content().setFontSize(480);
+    EXPECT_EQ(table.entryAt(0, 1)->contentBox(), before);
+    table.rowAt(0).remeasure();
+    EXPECT_EQ(table.entryAt(0, 1)->contentBox(), table.entryAt(0, 1)->content().measure());
+    EXPECT_GT(table.entryAt(0, 1)->contentBox().height(), before.height());
+}
+
 // ---- Borders ----
 
 TEST(Table, RowAndColumnBorderSetters)
