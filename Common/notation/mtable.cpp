@@ -54,8 +54,12 @@ public:
         m_anchor.y += dy;
     }
     void reflect(const MSimpleLineSegment& mirror) override { m_anchor = mirror.reflectPoint(m_anchor); }
+    // Only the table lays these out, flat on the page.
     void rotate3D(double, double, double) override { }
-    void mapToBasis(const MVector&, const MVector&) override { }
+    void mapToBasis(const MVector& u, const MVector& v) override
+    {
+        m_anchor = MPoint(m_anchor.x * u.x + m_anchor.y * v.x, m_anchor.x * u.y + m_anchor.y * v.y);
+    }
 
     MIntPoint paint(QPainter* painter, const MIntPoint* origin, bool measureOnly) const override
     {
