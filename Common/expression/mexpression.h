@@ -395,8 +395,8 @@ public:
     MBoxSize drawAbsoluteValue(
         QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const;
 
-    // Rewriting by operation code (expression/mtransform.cpp). False when the code is one this build
-    // cannot carry out yet (601, 604 and the others listed there): the tree is then untouched.
+    // Rewriting by operation code (expression/mtransform.cpp); failures leave illegal nodes. Always
+    // true: every code is carried out, unlisted codes only prepare and restore.
     // A given record is read and keeps the preset values an operation writes into it.
     bool transform(int operation, MTransformOptions* options = nullptr);
     bool normalize();

@@ -38,30 +38,6 @@ void applyPreset(int operation, MTransformOptions& o)
     }
 }
 
-// Codes whose steps come from passes this library does not have yet. They are refused (false, the
-// tree untouched, presets still written), never approximated by another code: a caller asking for
-// a factored or tidied form must not silently get a different one. Each is wired by removing it
-// here and giving it its row below.
-bool isRefused(int operation)
-{
-    switch (operation) {
-    case 601: // factored normal form: the factored simplifier
-    case 671: // 601 without rationalising
-    case 672: // starts with 601 (its loop below is ready)
-    case 604: // shortest of 600, 603 and 601 (ready below; needs 601)
-    case 606: // flatten, then tidy products
-    case 610: // the canonical pass
-    case 630: // arrange factors
-    case 631:
-    case 632:
-    case 660: // remove double negation
-    case 700: // normalise leaves
-        return true;
-    default:
-        return false;
-    }
-}
-
 void markTreeRaw(MExpression& e)
 {
     for (int i = 0; i < e.childCount(); ++i)
@@ -73,11 +49,22 @@ void markTreeRaw(MExpression& e)
 
 bool MExpression::transform(int operation, MTransformOptions* options)
 {
-    if (isRefused(operation)) {
-        // The presets are still written: the caller's record is part of the request.
-        if (options)
-            applyPreset(operation, *options);
-        return false;
+    // Arranging and sign removal: no preparation and no restore.
+    switch (operation) {
+    case 630:
+    case 631:
+        arrangeFactors(operation == 631);
+        return true;
+    case 632:
+        if (m_kind == Quotient && childCount() == 2)
+            child(0)->arrangeFactors(false);
+        return true;
+    case 660:
+        if (removeDoubleNegation())
+            flatten();
+        return true;
+    default:
+        break;
     }
     // The group-90/91 option of the root, restored after the rewriting so new nodes carry it.
     const int unit = m_angleUnit;
@@ -117,6 +104,13 @@ bool MExpression::transform(int operation, MTransformOptions* options)
         foldDecimalQuotient();
         collectRepeatedFactors(record);
         break;
+    case 601:
+    case 671:
+        normalizeTree();
+        simplifyFactored(record);
+        foldDecimalQuotient();
+        collectRepeatedFactors(record);
+        break;
     case 603:
         simplifyExpanded(record);
         divideQuotient(record);
@@ -152,15 +146,25 @@ bool MExpression::transform(int operation, MTransformOptions* options)
             moveNegativeExponents(600, 1, nullptr);
             powersToRoots();
             if (absorbIntoQuotient(0, nullptr))
-                passsteps::tidyTree(*this);
+                normalizeTree();
             if (!cancelled)
                 break;
         }
         break;
     }
     case 605:
-        // Leaf normalisation joins here once it is wired in.
         flatten();
+        normalizeLeaves();
+        break;
+    case 606:
+        flatten();
+        tidyProducts();
+        break;
+    case 610:
+        normalizeTree();
+        break;
+    case 700:
+        normalizeLeaves();
         break;
     case 710:
         dropIdentities();

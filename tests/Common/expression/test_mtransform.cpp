@@ -116,14 +116,14 @@ TEST(TransformExpanded, ResourceBoundsLeavePowersUnexpanded)
     EXPECT_TRUE(unit.equalsInteger(1));
 }
 
-TEST(TransformDispatcher, RefusesFormsNotBuiltAndLeavesTreeUntouched)
+TEST(TransformDispatcher, EveryCodeIsCarriedOut)
 {
     const MExpression x = v('x');
-    for (int code : {601, 604, 610, 630, 660, 671, 672}) {
+    for (int code : {600, 601, 603, 604, 605, 606, 607, 610, 630, 631, 632, 641, 642, 643, 644, 645, 646, 647,
+             660, 670, 671, 672, 700, 710}) {
         MExpression e = (x + n(1)) * (x + n(1));
-        const MExpression before(e);
-        EXPECT_FALSE(e.transform(code)) << code;
-        EXPECT_TRUE(e.isIdenticalTo(before)) << code;
+        EXPECT_TRUE(e.transform(code)) << code;
+        EXPECT_TRUE(e.isValid()) << code;
     }
 }
 
