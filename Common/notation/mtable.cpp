@@ -1,16 +1,14 @@
 #include "notation/mtable.h"
 
 #include "expression/mmathobject.h"
+#include "figures/mlabel.h"
 #include "figures/mlabelplacement.h"
 #include "figures/mshape.h"
 #include "figures/msimplelinesegment.h"
 #include "figures/msimplepolygon.h"
 #include "values/mpoint.h"
 
-#include <QPainter>
-
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -20,87 +18,10 @@ MBoxSize measureList(const MMathList& list)
     return list.draw(nullptr, origin, 1);
 }
 
-int roundToInt(double v)
-{
-    return int(std::lround(v));
-}
-
-// STAND-IN for the figure label while that element is not in the tree: a cell's content with its
-// top-left corner on the anchor.  Only the table makes these; they are never stored.
-class TableCellContentStandIn : public MGeometryElement
-{
-public:
-    TableCellContentStandIn(const MMathList& content, const MPoint& anchor)
-        : m_content(content)
-        , m_anchor(anchor)
-    {
-    }
-
-    void scale(double factor) override
-    {
-        m_anchor.x *= factor;
-        m_anchor.y *= factor;
-    }
-    void rotate(const MPoint& centre, double degrees) override
-    {
-        const double a = degrees * M_PI / 180, dx = m_anchor.x - centre.x, dy = m_anchor.y - centre.y;
-        m_anchor = MPoint(
-            centre.x + dx * std::cos(a) - dy * std::sin(a), centre.y + dx * std::sin(a) + dy * std::cos(a));
-    }
-    using MGeometryElement::translate;
-    void translate(double dx, double dy) override
-    {
-        m_anchor.x += dx;
-        m_anchor.y += dy;
-    }
-    void reflect(const MSimpleLineSegment& mirror) override { m_anchor = mirror.reflectPoint(m_anchor); }
-    // Only the table lays these out, flat on the page.
-    void rotate3D(double, double, double) override { }
-    void mapToBasis(const MVector& u, const MVector& v) override
-    {
-        m_anchor = MPoint(m_anchor.x * u.x + m_anchor.y * v.x, m_anchor.x * u.y + m_anchor.y * v.y);
-    }
-
-    MIntPoint paint(QPainter* painter, const MIntPoint* origin, bool measureOnly) const override
-    {
-        const MBoxSize box = measureList(m_content);
-        if (!measureOnly && painter) {
-            const MPoint at = textOrigin(box);
-            MIntPoint position(
-                roundToInt(at.x) + (origin ? origin->x : 0), roundToInt(at.y) + (origin ? origin->y : 0));
-            m_content.draw(painter, position, 0);
-        }
-        return box.sizePair();
-    }
-    bool bounds(int originX, int originY, int* left, int* right, int* bottom, int* top,
-        bool /*inkBounds*/) const override
-    {
-        const MBoxSize box = measureList(m_content);
-        if (box.width() <= 0 && box.height() <= 0)
-            return false;
-        const MPoint at = textOrigin(box);
-        const int x = roundToInt(at.x) + originX, y = roundToInt(at.y) + originY;
-        *left = x;
-        *right = x + box.width();
-        *top = y + box.ascent();
-        *bottom = y - box.depth();
-        return true;
-    }
-
-private:
-    MPoint textOrigin(const MBoxSize& box) const
-    {
-        return labelTextOrigin(AlignLeft | AlignTop, m_anchor, m_anchor, box);
-    }
-
-    MMathList m_content;
-    MPoint m_anchor;
-};
-
-// The one place that makes a cell's content element.
+// The content with its top-left corner on the point.
 std::unique_ptr<MGeometryElement> makeContentLabel(const MMathList& content, const MPoint& topLeft)
 {
-    return std::make_unique<TableCellContentStandIn>(content, topLeft);
+    return std::make_unique<MLabel>(content, topLeft, AlignLeft | AlignTop, CString());
 }
 
 MElementStyle widerStyle(const MTableEntry* preferred, const MElementStyle* preferredStyle,

@@ -2,6 +2,7 @@
 #include "notation/mtable.h"
 
 #include "expression/mmathobject.h"
+#include "figures/mlabel.h"
 #include "figures/mshape.h"
 #include "figures/msimplelinesegment.h"
 #include "figures/msimplepolygon.h"
@@ -601,7 +602,16 @@ TEST(Table, BackgroundAndNameOfACellFigure)
         EXPECT_DOUBLE_EQ(p.x, corners[i][0]) << i;
         EXPECT_DOUBLE_EQ(p.y, corners[i][1]) << i;
     }
-    EXPECT_EQ(str(figure->childAt(1)->name()), "");
+    // The content comes last, as a label anchored by its top-left corner.
+    const auto* label = figure->childAtAs<MLabel>(1);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(str(label->name()), "");
+    EXPECT_EQ(label->alignment(), 9);
+    const MPoint at = entry.contentTopLeft(MPoint(10, 20), MBoxSize(300, 200, 50));
+    EXPECT_DOUBLE_EQ(label->anchor().x, at.x);
+    EXPECT_DOUBLE_EQ(label->anchor().y, at.y);
+    ASSERT_EQ(label->content().count(), 1);
+    EXPECT_EQ(str(label->content().itemAt(0)->textValue()), "n");
 }
 
 TEST(Table, BaselineCellsOfARowShareOneBaseline)
