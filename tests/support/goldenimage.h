@@ -2,7 +2,7 @@
 // Golden images: a rendering compared with a committed PNG within a small tolerance.
 //
 // To rewrite the references after an intended change of the drawing, run the test with
-// KELBOR_REGENERATE_GOLDEN=1 (scripts/regenerate-layout-goldens.sh does that for the layout images);
+// KELBOR_REGENERATE_GOLDEN=1 (scripts/regenerate-goldens.sh does that for every picture);
 // look at the new images before committing them.
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 // Painting: the calls each leaf makes, ink that stays inside the reported bounds, and golden images.
 //
 // Golden images live in tests/Common/figures/golden/.  To regenerate them after an intended change of
-// the drawing, run scripts/regenerate-figure-goldens.sh (it sets KELBOR_REGENERATE_GOLDEN=1).
+// the drawing, run scripts/regenerate-goldens.sh (it sets KELBOR_REGENERATE_GOLDEN=1).
 #include "figures/mlineweight.h"
 #include "figures/mpointelement.h"
 #include "figures/mshape.h"
