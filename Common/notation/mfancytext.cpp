@@ -94,7 +94,7 @@ bool sameNoCase(const CString& text, const char* other)
 }
 
 // Breaks every occurrence of a two-character delimiter with an empty comment, which a page shows
-// as nothing but MathJax no longer reads as the start or end of maths.
+// as nothing but the page's maths renderer no longer reads as the start or end of maths.
 void breakDelimiter(CString& text, const char* pair)
 {
     const char first[2] = {pair[0], 0};

@@ -849,8 +849,8 @@ CString relationMarkup(MarkupFormat format, int relationCode)
 
 namespace {
 
-// Characters that \text cannot hold as they are, written as maths that both LaTeX and MathJax
-// read the same way (MathJax takes \text content literally, so "\_" there would show the
+// Characters that \text cannot hold as they are, written as maths that both LaTeX and the page's renderer
+// read the same way (the renderer takes \text content literally, so "\_" there would show the
 // backslash, while LaTeX refuses a bare "_").  "<", ">" and "&" also leave no HTML markup behind.
 const char* latexSpecial(char c)
 {

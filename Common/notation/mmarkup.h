@@ -1,14 +1,14 @@
 #pragma once
 // Small rules shared by the LaTeX and AsciiMath writers: joining
 // fragments without changing how they read, deciding when a fragment needs grouping,
-// plain words and relation signs as markup, and HTML escaping for the text MathJax reads.
+// plain words and relation signs as markup, and HTML escaping for the text the page's maths renderer reads.
 // All texts are UTF-8; letters and digits are ASCII.
 #include "foundation/text/cstring.h"
 #include "notation/mmarkupformat.h"
 
 #include <QStringList>
 
-// Makes plain text safe inside HTML and breaks the MathJax delimiters "\(" and "\)".
+// Makes plain text safe inside HTML and breaks the renderer's maths delimiters "\(" and "\)".
 CString escapeHtml(const CString& text);
 // True when the text holds none of the grouping characters of the format, so it may stand
 // inside a text command: AsciiMath no "(" or ")"; LaTeX no "{", "}", "\(" or "\)".
