@@ -394,6 +394,9 @@ public:
     // The argument between two vertical bars (absolute value and norm); empty box for other kinds.
     MBoxSize drawAbsoluteValue(
         QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const;
+    // Figure label (notation/mexpressionlabel.cpp): the linear text without enclosing parentheses in
+    // an upright "Arial" run; asDegrees adds "°", parenthesising any node but a term leaf.
+    void toLabel(class MLabel& out, bool asDegrees, int sizePoints) const;
 
     // Rewriting by operation code (expression/mtransform.cpp); failures leave illegal nodes. Always
     // true: every code is carried out, unlisted codes only prepare and restore.

@@ -169,10 +169,6 @@ KELBOR_IMPLEMENT_SERIAL(MMathObject, CObject, 1)
 
 namespace {
 
-// The look of a maths part the bracket reader could not read.
-constexpr qint32 kUnreadColour = 0x2AB5FC;
-constexpr qint32 kUnreadSize = 240;
-
 bool isBaseSize(int size)
 {
     return size == 0 || size == 240 || size == -240;
@@ -309,17 +305,12 @@ MShape* MMathObject::shape() const
 
 MMathObject MMathObject::unreadBracketPart(const CString& part)
 {
-    MMathObject item(part);
-    item.m_size = kUnreadSize;
-    item.m_colour = kUnreadColour;
-    item.m_underline = 1;
-    return item;
+    return MMathObject(MFancyText::unreadBracketText(part));
 }
 
 bool MMathObject::hasUnreadBracketLook() const
 {
-    return m_kind == Text && m_size == kUnreadSize && m_colour == kUnreadColour && m_underline != 0
-        && m_weight <= 400 && m_italic == 0;
+    return m_kind == FancyTextKind && fancyText()->isUnreadBracketStyle();
 }
 
 bool MMathObject::heldEquals(const MMathObject& other) const
@@ -471,8 +462,6 @@ CString MMathObject::toBracketText() const
         return copy.toBracketText(out, true);
     }
     case Text: {
-        if (hasUnreadBracketLook())
-            return m_text;
         CString t = m_text;
         t.replace("[", "\\[");
         return t;
@@ -501,8 +490,10 @@ bool MMathObject::canWriteBracketText() const
     switch (m_kind) {
     case Expression:
     case Text:
-    case FancyTextKind:
         return true;
+    case FancyTextKind:
+        // Other styled runs would come back as plain text and lose their style.
+        return hasUnreadBracketLook();
     case VerticalListKind:
         return verticalList()->canWriteBracketText();
     case ShapeKind:
@@ -730,23 +721,24 @@ bool MMathObject::splitToWidth(int width, std::unique_ptr<MMathObject>& first,
         first = std::make_unique<MMathObject>(*this);
         return true;
     }
-    if (m_kind != Text)
+    if (m_kind != Text && m_kind != FancyTextKind)
         return false;
-    const int n = m_text.length();
+    const CString& text = m_kind == Text ? m_text : fancyText()->text();
+    const int n = text.length();
     int b = 0;
     if (atLeastOneWord) {
         // Leading spaces belong to the first word, or a text that starts with one could never be cut.
         int wordStart = 0;
-        while (wordStart < n && m_text.charAt(wordStart) == ' ')
+        while (wordStart < n && text.charAt(wordStart) == ' ')
             ++wordStart;
-        b = nextWordBreak(m_text, wordStart);
+        b = nextWordBreak(text, wordStart);
     }
-    const QFont font = styleFont();
+    const QFont font = m_kind == Text ? styleFont() : fancyText()->font();
     // Every turn moves d on by at least one byte.
     while (b < n) {
-        const int d = nextWordBreak(m_text, b + 1);
+        const int d = nextWordBreak(text, b + 1);
         MIntPoint origin(0, 0);
-        const CString head = m_text.substring(0, d);
+        const CString head = text.substring(0, d);
         const int w
             = drawTextBox(nullptr, font, QString::fromUtf8(head.constData(), head.length()), origin, true)
                   .width();
@@ -757,12 +749,17 @@ bool MMathObject::splitToWidth(int width, std::unique_ptr<MMathObject>& first,
     if (b <= 0)
         return false;
     // Both pieces keep the style: a split unread part must still be written back as typed.
-    first = std::make_unique<MMathObject>(*this);
-    first->m_text = m_text.substring(0, b);
-    if (b + 1 < n) {
-        rest = std::make_unique<MMathObject>(*this);
-        rest->m_text = m_text.substringFrom(b + 1);
-    }
+    const auto piece = [this](const CString& t) {
+        auto item = std::make_unique<MMathObject>(*this);
+        if (item->m_kind == Text)
+            item->m_text = t;
+        else
+            item->fancyText()->setText(t);
+        return item;
+    };
+    first = piece(text.substring(0, b));
+    if (b + 1 < n)
+        rest = piece(text.substringFrom(b + 1));
     return true;
 }
 

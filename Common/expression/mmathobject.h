@@ -79,7 +79,7 @@ public:
     CObject* heldObject() const { return m_held.get(); }
     MVerticalList* verticalList() const;
     MShape* shape() const;
-    // Plain text in the look of a maths part the bracket reader could not read (underlined
+    // A styled run in the look of a maths part the bracket reader could not read (underlined
     // "Times New Roman" 12 in 0x2AB5FC): written back as bracket text exactly as it was typed.
     static MMathObject unreadBracketPart(const CString& part);
     bool hasUnreadBracketLook() const;

@@ -8,6 +8,7 @@
 #include "foundation/painting/mscratchpainter.h"
 #include "foundation/text/msymbolmode.h"
 #include "notation/mexpressionmarkup.h"
+#include "notation/mfancytext.h"
 #include "notation/mlayoutfonts.h"
 #include "notation/mnotationpreferences.h"
 
@@ -28,6 +29,9 @@ constexpr int kDotCode = 16;
 constexpr int kCrossCode = 17;
 constexpr int kDivideCode = 18;
 constexpr int kArrowCode = 77;
+
+// 0x00BBGGRR red.
+constexpr int kInvalidLimitColour = 0x0000FF;
 
 // The pixel size of the largest font whose box is cached; larger ones are laid out every time.
 constexpr int kMaxCachedPixelSize = (1 << 19) - 1;
@@ -636,14 +640,13 @@ MBoxSize drawLimit(
     if (e.kind() != K::Limit)
         return MBoxSize();
     if (e.childCount() < 3 || !e.child(0) || !e.child(1) || !e.child(2)) {
-        const MBoxSize box = measureText(painter, font, QStringLiteral("Invalid Limit"));
-        if (measureOnly)
-            return box;
-        painter->save();
-        painter->setPen(QColor(Qt::red));
-        text(painter, font, QStringLiteral("Invalid Limit"), origin, false);
-        painter->restore();
-        return box;
+        MFancyText notice("Invalid Limit", font);
+        notice.setColour(kInvalidLimitColour);
+        if (measureOnly) {
+            MIntPoint at = origin;
+            return notice.draw(painter, at, 1);
+        }
+        return notice.draw(painter, origin, 0);
     }
     const MExpression& variable = *e.child(0);
     const MExpression& target = *e.child(1);
