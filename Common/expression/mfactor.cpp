@@ -402,9 +402,9 @@ bool searchable(const MNumber& n)
     return n.kind() != MNumber::Integer || withinBound(n.integer());
 }
 
-// Four sign and unit states times the ordered divisor pairs of a value below the coefficient bound
-// stay far below this; it only guards against a stepping that never reports its end.
-constexpr int kPairSteps = 4 * 2 * MIntegerPolynomial::kCoefficientBound;
+// A value below the coefficient bound has at most 64 divisors, so four sign and unit states stay
+// below this; it only guards against a stepping that never reports its end.
+constexpr int kPairSteps = 4 * 128;
 
 } // namespace
 
