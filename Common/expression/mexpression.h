@@ -283,6 +283,13 @@ public:
     void simplifyLogFactored(MTransformOptions* options);
     bool balanceSigns(MTransformOptions* options);
     bool rationalizeDenominator(int mode, MTransformOptions* options);
+    // Numeric factor arrangement in products (expression/mnumericarrangement.cpp); products only.
+    void mergeNumericFactors();
+    void mergeNumericFractions();
+    void absorbNumericFactorsIntoFraction();
+    void absorbFractionIntoQuotient();
+    // Quotients first, each group in its order; true for every product.
+    bool moveQuotientFactorsFirst();
 
     // Leaves and numbers.
     bool equalsInteger(int n) const;

@@ -388,10 +388,54 @@ bool factorQuadraticOverIntegers(
     return ok;
 }
 
+namespace {
+
+bool isIntegerKind(const MNumber& n)
+{
+    return n.kind() == MNumber::Integer && !n.isImaginary();
+}
+
+// The pair stepping walks the divisors of an integer value: kept to the coefficient bound so that a
+// large coefficient cannot make the search run for minutes. Other kinds have only their first pair.
+bool searchable(const MNumber& n)
+{
+    return n.kind() != MNumber::Integer || withinBound(n.integer());
+}
+
+// A value below the coefficient bound has at most 64 divisors, so four sign and unit states stay
+// below this; it only guards against a stepping that never reports its end.
+constexpr int kPairSteps = 4 * 128;
+
+} // namespace
+
 bool factorQuadratic(MNumber a, MNumber b, MNumber c, MNumber* p, MNumber* q, MNumber* r, MNumber* s)
 {
-    // The pair stepping of the search routes only knows integers, so other kinds have no factoring.
-    return factorQuadraticOverIntegers(a, b, c, p, q, r, s);
+    if (isIntegerKind(a) && isIntegerKind(b) && isIntegerKind(c))
+        return factorQuadraticOverIntegers(a, b, c, p, q, r, s);
+    if (a.isUndefined() || b.isUndefined() || c.isUndefined() || a.isZero() || c.isZero())
+        return false;
+    if (!searchable(a) || !searchable(c))
+        return false;
+    MNumber outerP = a, outerR(1);
+    for (int i = 0; i < kPairSteps; ++i) {
+        MNumber innerQ(1), innerS = c;
+        for (int j = 0; j < kPairSteps; ++j) {
+            MNumber middle;
+            if (addNumbers(innerQ * outerR, outerP * innerS, middle) && middle == b && outerP.isReal()
+                && innerQ.isReal() && outerR.isReal() && innerS.isReal()) {
+                *p = outerP;
+                *q = innerQ;
+                *r = outerR;
+                *s = innerS;
+                return true;
+            }
+            if (!nextFactorPair(innerQ, innerS))
+                break;
+        }
+        if (!nextFactorPair(outerR, outerP))
+            break;
+    }
+    return false;
 }
 
 bool factorCubicOverIntegers(int a, int b, int c, int d, int& p, int& q, int& r, int& s, int& t)
@@ -448,17 +492,46 @@ bool factorCubic(
     MNumber a, MNumber b, MNumber c, MNumber d, MNumber* p, MNumber* q, MNumber* r, MNumber* s, MNumber* t)
 {
     int ia = 0, ib = 0, ic = 0, id = 0;
-    if (!integerOf(a, ia) || !integerOf(b, ib) || !integerOf(c, ic) || !integerOf(d, id))
+    if (integerOf(a, ia) && integerOf(b, ib) && integerOf(c, ic) && integerOf(d, id)) {
+        int ip = 0, iq = 0, ir = 0, is = 0, it = 0;
+        if (!factorCubicOverIntegers(ia, ib, ic, id, ip, iq, ir, is, it))
+            return false;
+        *p = MNumber(ip);
+        *q = MNumber(iq);
+        *r = MNumber(ir);
+        *s = MNumber(is);
+        *t = MNumber(it);
+        return true;
+    }
+    if (a.isUndefined() || b.isUndefined() || c.isUndefined() || d.isUndefined() || a.isZero() || d.isZero())
         return false;
-    int ip = 0, iq = 0, ir = 0, is = 0, it = 0;
-    if (!factorCubicOverIntegers(ia, ib, ic, id, ip, iq, ir, is, it))
+    if (!searchable(a) || !searchable(d))
         return false;
-    *p = MNumber(ip);
-    *q = MNumber(iq);
-    *r = MNumber(ir);
-    *s = MNumber(is);
-    *t = MNumber(it);
-    return true;
+    MNumber outerP = a, outerR(1);
+    for (int i = 0; i < kPairSteps; ++i) {
+        MNumber innerQ(1), innerT = d;
+        for (int j = 0; j < kPairSteps; ++j) {
+            // s is fixed by the x² coefficient: p·s + q·r = b.
+            MNumber rest, middle;
+            if (subtractNumbers(b, innerQ * outerR, rest)) {
+                const MNumber innerS = rest / outerP;
+                if (!innerS.isUndefined() && addNumbers(outerP * innerT, innerQ * innerS, middle)
+                    && middle == c) {
+                    *p = outerP;
+                    *q = innerQ;
+                    *r = outerR;
+                    *s = innerS;
+                    *t = innerT;
+                    return true;
+                }
+            }
+            if (!nextFactorPair(innerQ, innerT))
+                break;
+        }
+        if (!nextFactorPair(outerR, outerP))
+            break;
+    }
+    return false;
 }
 
 void normalizeFactorSigns(CPtrList& factors, bool byConstantTerm)

@@ -19,11 +19,14 @@ bool factorGroupPair(const MExpression& first, const MExpression& second, MExpre
 // The factor that makes the denominator rational when multiplied in; false when there is none.
 bool rationalizingFactor(const MExpression& denominator, MExpression& factor, MTransformOptions* options);
 
-// a·x² + b·x + c = (p·x + q)(r·x + s). Only integer coefficients are searched; the others give false.
+// a·x² + b·x + c = (p·x + q)(r·x + s). Integer coefficients go through the integer polynomial; the
+// others are searched over the factor pairs of a and c (a fraction has only its first pair), and the
+// four factors found are real. False when a or c is 0 on the search route.
 bool factorQuadratic(MNumber a, MNumber b, MNumber c, MNumber* p, MNumber* q, MNumber* r, MNumber* s);
 bool factorQuadraticOverIntegers(
     MNumber a, MNumber b, MNumber c, MNumber* p, MNumber* q, MNumber* r, MNumber* s);
-// a·x³ + b·x² + c·x + d = (p·x + q)(r·x² + s·x + t).
+// a·x³ + b·x² + c·x + d = (p·x + q)(r·x² + s·x + t); integers through factorCubicOverIntegers, other
+// kinds searched over the factor pairs of a and d (false when a or d is 0).
 bool factorCubic(
     MNumber a, MNumber b, MNumber c, MNumber d, MNumber* p, MNumber* q, MNumber* r, MNumber* s, MNumber* t);
 bool factorCubicOverIntegers(int a, int b, int c, int d, int& p, int& q, int& r, int& s, int& t);

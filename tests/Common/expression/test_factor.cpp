@@ -214,8 +214,11 @@ TEST(Factor, CubicOverIntegers)
     MNumber p, q, r, s, t;
     ASSERT_TRUE(factorCubic(MNumber(2), MNumber(3), MNumber(1), MNumber(0), &p, &q, &r, &s, &t));
     EXPECT_TRUE(p.isInteger(1) && q.isZero() && r.isInteger(2) && s.isInteger(3) && t.isInteger(1));
-    EXPECT_FALSE(
+    // Not all integers: the pair search finds (x/2 + 1)(x² - 2x + 4).
+    ASSERT_TRUE(
         factorCubic(MNumber(1, 2, false, false), MNumber(0), MNumber(0), MNumber(4), &p, &q, &r, &s, &t));
+    EXPECT_TRUE(p == MNumber(1, 2, false, false) && q.isInteger(1) && r.isInteger(1) && s.isInteger(-2)
+        && t.isInteger(4));
 }
 
 TEST(Factor, QuadraticOverIntegers)
