@@ -3,6 +3,7 @@
 // that generators leave behind removed, and double negations cancelled.
 
 #include "expression/mexpression.h"
+#include "expression/mtreeedits.h"
 
 namespace {
 
@@ -176,25 +177,25 @@ bool MExpression::combineConstantWithFraction()
     return changed;
 }
 
-bool MExpression::mergeFractionIntoQuotient()
+bool mergeLoneFractionIntoQuotient(MExpression& product, bool (MExpression::*isFraction)() const)
 {
-    if (m_kind != Product)
+    if (product.kind() != MExpression::Product)
         return false;
     int fraction = -1, quotient = -1;
     int fractions = 0, quotients = 0;
-    for (int i = 0; i < childCount(); ++i) {
-        if (child(i)->isConstantFraction()) {
+    for (int i = 0; i < product.childCount(); ++i) {
+        if ((product.child(i)->*isFraction)()) {
             fraction = i;
             ++fractions;
-        } else if (isTermQuotient(child(i))) {
+        } else if (isTermQuotient(product.child(i))) {
             quotient = i;
             ++quotients;
         }
     }
     if (fractions != 1 || quotients != 1)
         return false;
-    MExpression* f = child(fraction);
-    MExpression* q = child(quotient);
+    MExpression* f = product.child(fraction);
+    MExpression* q = product.child(quotient);
     MTerm fTop = f->child(0)->term(), fBottom = f->child(1)->term();
     MTerm& qTop = q->child(0)->termRef();
     MTerm& qBottom = q->child(1)->termRef();
@@ -205,9 +206,14 @@ bool MExpression::mergeFractionIntoQuotient()
     q->child(0)->markRaw();
     q->child(1)->markRaw();
     q->markRaw();
-    delete takeChild(fraction);
-    markRaw();
+    delete product.takeChild(fraction);
+    product.markRaw();
     return true;
+}
+
+bool MExpression::mergeFractionIntoQuotient()
+{
+    return mergeLoneFractionIntoQuotient(*this, &MExpression::isConstantFraction);
 }
 
 void MExpression::arrangeFactors(bool multiplyTerms)

@@ -2,6 +2,7 @@
 // acts on a product only, changes it in place and leaves every other kind of node alone.
 
 #include "expression/mexpression.h"
+#include "expression/mtreeedits.h"
 
 #include <vector>
 
@@ -16,12 +17,6 @@ bool isLeaf(const MExpression* e)
 bool isVariableLeaf(const MExpression* e)
 {
     return isLeaf(e) && e->term().hasVariables(false);
-}
-
-bool isTermQuotient(const MExpression* e)
-{
-    return e && e->kind() == MExpression::Quotient && e->childCount() == 2 && isLeaf(e->child(0))
-        && isLeaf(e->child(1));
 }
 
 // The only leaf with variables, or -1 when there is none or more than one.
@@ -157,36 +152,8 @@ void MExpression::absorbNumericFactorsIntoFraction()
 
 void MExpression::absorbFractionIntoQuotient()
 {
-    if (m_kind != Product)
-        return;
-    int fraction = -1, quotient = -1;
-    int fractions = 0, quotients = 0;
-    for (int i = 0; i < childCount(); ++i) {
-        if (child(i)->isRealNumberFraction()) {
-            fraction = i;
-            ++fractions;
-        } else if (isTermQuotient(child(i))) {
-            quotient = i;
-            ++quotients;
-        }
-    }
-    if (fractions != 1 || quotients != 1)
-        return;
-    MExpression* f = child(fraction);
-    MExpression* q = child(quotient);
-    MTerm fTop = f->child(0)->term(), fBottom = f->child(1)->term();
-    MTerm& qTop = q->child(0)->termRef();
-    MTerm& qBottom = q->child(1)->termRef();
-    ::cancelCommonFactors(fTop, qBottom);
-    ::cancelCommonFactors(qTop, fBottom);
-    qTop *= fTop;
-    qBottom *= fBottom;
-    q->child(0)->markRaw();
-    q->child(1)->markRaw();
-    q->markRaw();
-    delete takeChild(fraction);
-    markRaw();
-    unwrapSingleChild();
+    if (mergeLoneFractionIntoQuotient(*this, &MExpression::isRealNumberFraction))
+        unwrapSingleChild();
 }
 
 bool MExpression::moveQuotientFactorsFirst()

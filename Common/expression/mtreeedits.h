@@ -12,6 +12,9 @@ bool haveSameVariablePart(MExpression a, MExpression b);
 // in [0, 1): the cases where taking a power out of a root loses the sign.
 bool mayExtractPower(const MExpression& outer, const MExpression& exponent);
 void swapPointerArrays(MPointerArray<MExpression>& a, MPointerArray<MExpression>& b);
+// A product holding exactly one fraction (by isFraction) and one quotient of two term leaves: the
+// two are reduced crosswise and multiplied into that quotient, and the fraction factor goes.
+bool mergeLoneFractionIntoQuotient(MExpression& product, bool (MExpression::*isFraction)() const);
 
 MExpression& makeRoot(MExpression& out, const MExpression& index, const MExpression& radicand);
 MExpression& makeSqrt(MExpression& out, const MExpression& radicand);
