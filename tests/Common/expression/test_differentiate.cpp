@@ -7,6 +7,7 @@
 #include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/text/cstring.h"
+#include "oraclesupport.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -617,7 +618,7 @@ private:
 // cases in a file.
 TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
 {
-    if (std::system("python3 -c 'import sympy' >/dev/null 2>&1") != 0)
+    if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
     int cases = 200;
     if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))

@@ -5,6 +5,7 @@
 #include "transformtext.h"
 
 #include "expression/mexpression.h"
+#include "oraclesupport.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -89,25 +90,6 @@ private:
     std::mt19937 m_rng;
 };
 
-bool haveSympy()
-{
-    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
-}
-
-void mirror(MExpression& e)
-{
-    for (int i = 0; i < e.childCount(); ++i)
-        mirror(*e.child(i));
-    if (e.kind() == MExpression::Sum || e.kind() == MExpression::Product) {
-        std::vector<MExpression*> kids;
-        while (e.childCount() > 0)
-            kids.push_back(e.takeChild(e.childCount() - 1));
-        for (MExpression* k : kids)
-            e.appendChild(k);
-        e.markRaw();
-    }
-}
-
 std::string text(const MExpression& e)
 {
     return e.isValid() ? sympyText(e) : "ILLEGAL";
@@ -117,7 +99,7 @@ std::string text(const MExpression& e)
 
 TEST(EqualityOracle, PairsAndRewritesAgreeWithSympy)
 {
-    if (!haveSympy())
+    if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
     int cases = 40;
     if (const char* env = std::getenv("KELBOR_EQUALITY_CASES"))
@@ -144,7 +126,7 @@ TEST(EqualityOracle, PairsAndRewritesAgreeWithSympy)
             if (at == "ILLEGAL")
                 continue;
             MExpression mirrored(a);
-            mirror(mirrored);
+            testsupport::mirrorSumsAndProducts(mirrored);
             MExpression expanded(a);
             expanded.transform(600);
             MExpression arranged(a);

@@ -8,6 +8,7 @@
 #include "expression/mintegerpolynomial.h"
 #include "foundation/objects/clists.h"
 #include "foundation/text/cstring.h"
+#include "oraclesupport.h"
 #include "testsupport.h"
 #include "values/mtransformoptions.h"
 
@@ -389,11 +390,6 @@ private:
     std::mt19937 m_rng;
 };
 
-bool sympyAvailable()
-{
-    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
-}
-
 } // namespace
 
 TEST(FactorOracle, RandomProductsComeBackWhole)
@@ -418,7 +414,7 @@ TEST(FactorOracle, RandomProductsComeBackWhole)
             out << family << '\t' << sympyText(input) << '\t' << sympyText(result) << '\n';
         }
     }
-    if (!sympyAvailable())
+    if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
     const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_factor.py").toStdString();
     const std::string verdictPath = dir.filePath("verdict.txt").toStdString();

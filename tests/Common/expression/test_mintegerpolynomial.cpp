@@ -2,6 +2,7 @@
 #include "expression/mintegerpolynomial.h"
 #include "foundation/objects/clists.h"
 
+#include "oraclesupport.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -316,11 +317,6 @@ std::string csv(const Coeffs& c)
     return s;
 }
 
-bool haveSympy()
-{
-    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
-}
-
 } // namespace
 
 TEST(IntPoly, RandomFactoringsMultiplyBack)
@@ -352,7 +348,7 @@ TEST(IntPoly, RandomFactoringsMultiplyBack)
             out << "F\t" << csv(input) << '\t' << found << '\t' << csv(coeffsOf(p)) << '\n';
         }
     }
-    if (!haveSympy())
+    if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
     const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_intpoly.py").toStdString();
     const std::string verdictPath = dir.filePath("verdict.txt").toStdString();

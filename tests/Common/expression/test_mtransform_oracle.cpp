@@ -4,6 +4,7 @@
 #include "transformtext.h"
 
 #include "expression/mexpression.h"
+#include "oraclesupport.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -93,31 +94,11 @@ private:
     std::mt19937 m_rng;
 };
 
-bool haveSympy()
-{
-    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
-}
-
-// Reverses the children of every sum and product: the same value, another tree.
-void mirror(MExpression& e)
-{
-    for (int i = 0; i < e.childCount(); ++i)
-        mirror(*e.child(i));
-    if (e.kind() == MExpression::Sum || e.kind() == MExpression::Product) {
-        std::vector<MExpression*> kids;
-        while (e.childCount() > 0)
-            kids.push_back(e.takeChild(e.childCount() - 1));
-        for (MExpression* k : kids)
-            e.appendChild(k);
-        e.markRaw();
-    }
-}
-
 } // namespace
 
 TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
 {
-    if (!haveSympy())
+    if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
     int cases = 100;
     if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
@@ -137,7 +118,7 @@ TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
                 << '\n';
             // Pairs: a mirrored copy (equal), a shifted copy (unequal) and an unrelated tree.
             MExpression mirrored(input);
-            mirror(mirrored);
+            testsupport::mirrorSumsAndProducts(mirrored);
             const MExpression shifted = input + MExpression(MTerm('x', 1));
             const MExpression other = maker.make(2);
             for (const MExpression* b : {static_cast<const MExpression*>(&mirrored), &shifted, &other})

@@ -6,6 +6,7 @@
 #include "transformtext.h"
 
 #include "expression/mquotientpasses.h"
+#include "oraclesupport.h"
 #include "testsupport.h"
 #include "values/mtransformoptions.h"
 
@@ -216,11 +217,6 @@ TEST(QuotientHelpers, CoefficientsFactorListsAndMultiples)
 
 namespace {
 
-bool haveSympy()
-{
-    return std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
-}
-
 // Sum of c_k x^k in a shuffled order, so the division has to sort.
 MExpression randomPolynomial(std::mt19937& rng, int degree, bool allowGaps)
 {
@@ -245,7 +241,7 @@ MExpression randomPolynomial(std::mt19937& rng, int degree, bool allowGaps)
 
 TEST(QuotientDivisionOracle, AgreesWithSympyDiv)
 {
-    if (!haveSympy())
+    if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
     int cases = 300;
     if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
