@@ -451,6 +451,94 @@ public:
     void tidyProducts();
     // Simplifier A on each child; the node becomes illegal as soon as one child does.
     bool simplifyChildrenA(MTransformOptions* options);
+
+    // Expanded-form simplifier rules (expression/mexpandedform.cpp).
+    void simplifySum(MTransformOptions* options);
+    void simplifyProduct(MTransformOptions* options);
+    void simplifyQuotient(MTransformOptions* options);
+    void simplifyPower(MTransformOptions* options);
+    void simplifyRoot(MTransformOptions* options);
+    void simplifyLog(MTransformOptions* options);
+    void simplifyTrig(MTransformOptions* options);
+    void simplifyInverseTrig(MTransformOptions* options);
+    void simplifyLimit(MTransformOptions* options);
+    void addFractions(int mode, MTransformOptions* options);
+    void combineNonAlgebraicLikeTerms();
+    void distributeOverSum(int mode, MTransformOptions* options, bool simplifyRest);
+    void combineRootFactors(int mode, MTransformOptions* options);
+    void extractRootFactors(int mode, MTransformOptions* options);
+    bool evaluateLogarithm();
+    void reduceByExponents(int mode, MTransformOptions* options);
+    static bool cancelAcross(MExpression& numerator, MExpression& denominator);
+    bool resolveAbsoluteNearLimit();
+    void evaluateLimitBySubstitution(int mode, MTransformOptions* options);
+
+    // Fraction steps (expression/mfractionsteps.cpp).
+    bool cancelQuotientFactors(MTransformOptions* options);
+    void flattenQuotientOfQuotient(int mode, MTransformOptions* options);
+    void moveDenominatorSign(MTransformOptions* options);
+    bool mergeTwoQuotientFactors();
+    bool productToQuotient(int mode, MTransformOptions* options);
+    bool splitNumeratorSum(int operation);
+    bool splitOverTermDenominator(MTransformOptions* options);
+    bool splitConstantDenominators(bool includeProducts);
+    bool numerator(MExpression& out) const;
+    bool denominator(MExpression& out) const;
+    void keepNumerator();
+    bool toMixedNumber(MExpression& out) const;
+    void makeMixedNumbers(int percent);
+    bool decimalToFraction();
+    void takeFractionFactors(MPointerArray<MExpression>& numerator, MPointerArray<MExpression>& denominator);
+    void buildFromFactors(MPointerArray<MExpression>& numerator, MPointerArray<MExpression>& denominator);
+
+    // Power and product steps (expression/mpowersteps.cpp).
+    void mergeNestedPowers(MTransformOptions* options);
+    void foldConstantPower();
+    bool dropAbsUnderEvenPower();
+    bool cancelPowerOfLog();
+    void rationalExponentToRoot(int mode, MTransformOptions* options);
+    void reduceRootPower(int mode, MTransformOptions* options);
+    void distributePowerOverQuotient(int mode, MTransformOptions* options);
+    void expandMultinomialPower(MTransformOptions* options);
+    bool expandIntegerPower(int mode, MTransformOptions* options);
+    void distributePowerOverProduct(int mode, MTransformOptions* options);
+    void distributePowerOverTerm(int mode, MTransformOptions* options);
+    bool invertNegativePower(int mode, MTransformOptions* options);
+    int mergePowersOfEqualBase(MTransformOptions* options);
+    bool mergeEqualAbsFactors(int mode, MTransformOptions* options);
+    void expandIntegerPowers(MTransformOptions* options);
+    // New node owned by the caller; null when nothing was taken out.
+    MExpression* extractPowerOf(const MExpression& base, const MExpression& outerExponent);
+
+    // Function, root and log rules (expression/mfunctionrules.cpp).
+    void simplifyAbsA(MTransformOptions* options);
+    void simplifyAbsB(MTransformOptions* options);
+    void simplifyGreatestIntegerA(MTransformOptions* options);
+    void simplifyGreatestIntegerB(MTransformOptions* options);
+    void simplifyFactorialA(MTransformOptions* options);
+    void simplifyFactorialB(MTransformOptions* options);
+    void simplifyPermutationsA(MTransformOptions* options);
+    void simplifyPermutationsB(MTransformOptions* options);
+    void simplifyCombinationsA(MTransformOptions* options);
+    void simplifyCombinationsB(MTransformOptions* options);
+    void simplifyNormA(MTransformOptions* options);
+    void simplifyNormB(MTransformOptions* options);
+    void simplifyTrigB();
+    void simplifyInverseTrigB();
+    bool evaluateGreatestInteger();
+    bool foldFactorial();
+    bool foldPermutations();
+    bool foldCombinations();
+    bool evaluateNorm();
+    bool applyLogIdentities();
+    void mergeNestedRoots(MTransformOptions* options);
+    bool applyRootIdentities(MTransformOptions* options);
+    bool splitRootOfQuotient(int mode, MTransformOptions* options);
+    void extractRoot(int n, MExpression& outside, MExpression& inside, MTransformOptions* options) const;
+    void negateAndTransform(int operation, MTransformOptions* options);
+    void collapseNestedAbs();
+    void removeAbsoluteValues();
+    bool resolveAbsAt(char letter, double value);
     void dropCoefficients(bool keepE, bool keepPi);
     void toFraction(MExpression& numerator, MExpression& denominator) const;
 

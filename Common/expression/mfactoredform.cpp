@@ -688,7 +688,7 @@ void MExpression::simplifyQuotientFactored(MTransformOptions* options)
             makeTermLeaf(MTerm(0));
         return;
     }
-    cancelQuotientFactors(*this, options);
+    ::cancelQuotientFactors(*this, options);
     if (rationalizeDenominator(kFactoredMode, options))
         return;
     fixDenominatorSign(*this, options);

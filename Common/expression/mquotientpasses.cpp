@@ -1136,7 +1136,7 @@ void MExpression::toExponentForm()
     moveNegativeExponents(643, 1, nullptr);
     markTreeRaw(*this);
     tidyTree(*this);
-    splitConstantDenominators(*this, true);
+    ::splitConstantDenominators(*this, true);
     absorbProductsIntoQuotients();
 }
 
