@@ -572,59 +572,6 @@ void splitConstantDenominators(MExpression& e, bool includeProducts)
 
 namespace passsteps {
 
-void tidyTree(MExpression& e)
-{
-    for (int i = 0; i < e.childCount(); ++i)
-        tidyTree(*e.child(i));
-    e.flatten();
-    if (e.kind() == MExpression::Product) {
-        // Term factors multiply into the first of them: (-1)(-1)x is x.
-        int first = -1;
-        for (int i = 0; i < e.childCount();) {
-            MExpression* f = e.child(i);
-            if (!isLeaf(f)) {
-                ++i;
-                continue;
-            }
-            if (first < 0) {
-                first = i++;
-                continue;
-            }
-            MTerm product = e.child(first)->term() * f->term();
-            product.normalize();
-            e.child(first)->setTerm(product);
-            e.child(first)->markRaw();
-            e.childArrayRef().deleteAt(i);
-            e.markRaw();
-        }
-        if (first >= 0 && e.child(first)->term().coefficientRef().isZero() && e.childCount() > 1) {
-            e.makeTermLeaf(MTerm(0));
-            return;
-        }
-    }
-    if (e.kind() == MExpression::Sum) {
-        // Like term leaves add up: an exponent 1 + 2 is 3.
-        for (int i = 0; i < e.childCount(); ++i) {
-            MExpression* a = e.child(i);
-            if (!isLeaf(a))
-                continue;
-            for (int j = e.childCount() - 1; j > i; --j) {
-                MExpression* b = e.child(j);
-                if (!isLeaf(b) || !a->term().isLikeTerm(b->term()))
-                    continue;
-                MTerm total(a->term());
-                if (!addLikeTerm(total, b->term()))
-                    continue;
-                a->setTerm(total);
-                a->markRaw();
-                e.childArrayRef().deleteAt(j);
-                e.markRaw();
-            }
-        }
-    }
-    e.dropIdentities();
-}
-
 void takeFactors(MExpression& node, MPointerArray<MExpression>& out)
 {
     if (node.kind() == MExpression::Product) {
@@ -739,7 +686,7 @@ int extractPowerCount(MTerm& t, const MTerm& base)
 void transformWith(MExpression& e, int operation, MTransformOptions* options)
 {
     if (operation == 0)
-        tidyTree(e);
+        e.normalizeTree();
     else
         e.transform(operation, options);
 }
@@ -772,7 +719,7 @@ bool polynomialDivide(
     if (!divideTermLists(std::move(a), std::move(b), q, r))
         return false;
     MExpression* qt = treeOf(q);
-    tidyTree(*qt);
+    qt->normalizeTree();
     quotient.takeOver(*qt);
     delete qt;
     MExpression* rt = treeOf(r);
@@ -873,7 +820,7 @@ bool MExpression::divideQuotient(MTransformOptions* options)
     MExpression result(Sum, new MExpression(q), rest);
     takeOver(result);
     setDisplayOption(unit, true);
-    tidyTree(*this);
+    normalizeTree();
     return true;
 }
 
@@ -903,8 +850,8 @@ bool MExpression::reduceCoefficients()
     bottom->setTerm(b);
     bottom->markRaw();
     markRaw();
-    tidyTree(*child(0));
-    tidyTree(*child(1));
+    child(0)->normalizeTree();
+    child(1)->normalizeTree();
     return true;
 }
 
@@ -1122,7 +1069,7 @@ void MExpression::distributeAndCollect(int operation, MTransformOptions* options
     distributeFirstSum(*this);
     flatten();
     combineLikePowers(operation, options);
-    tidyTree(*this);
+    normalizeTree();
     for (int i = 0; i < childCount(); ++i)
         ::coefficientFirst(*child(i));
     ::coefficientFirst(*this);
@@ -1135,7 +1082,7 @@ void MExpression::toExponentForm()
     cancelCommonFactors(643, 1, nullptr);
     moveNegativeExponents(643, 1, nullptr);
     markTreeRaw(*this);
-    tidyTree(*this);
+    normalizeTree();
     ::splitConstantDenominators(*this, true);
     absorbProductsIntoQuotients();
 }
@@ -1146,6 +1093,6 @@ void MExpression::absorbProductsIntoQuotients()
         child(i)->absorbProductsIntoQuotients();
     if (m_kind == Product) {
         absorbIntoQuotient(0, nullptr);
-        tidyTree(*this);
+        normalizeTree();
     }
 }

@@ -19,10 +19,6 @@ void negateFactorList(MPointerArray<MExpression>& factors);
 
 namespace passsteps {
 
-// Flattening, identity removal and merged term factors: the tidy pass these steps run after a
-// rewrite. It stands where the canonical pass (610) goes once that is wired in.
-void tidyTree(MExpression& e);
-
 // Takes the factors of node (a product gives its factors, anything else itself) into out; node is
 // left an empty shell.
 void takeFactors(MExpression& node, MPointerArray<MExpression>& out);
