@@ -308,20 +308,6 @@ bool MExpression::vectorsLast()
     return true;
 }
 
-bool MExpression::quotientFactorsFirst()
-{
-    if (m_kind != Product)
-        return false;
-    bool quotientAfterOther = false;
-    for (int i = 1; i < childCount() && !quotientAfterOther; ++i)
-        quotientAfterOther = child(i)->m_kind == Quotient && child(i - 1)->m_kind != Quotient;
-    if (!quotientAfterOther)
-        return false;
-    moveToEnd(m_children, [](const MExpression& c) { return c.m_kind != Quotient; });
-    markRaw();
-    return true;
-}
-
 void MExpression::normalizeTree()
 {
     postOrder(*this, [](MExpression& n) {

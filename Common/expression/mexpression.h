@@ -419,11 +419,6 @@ public:
     // Core rewriting steps, node edits, predicates and queries (area "core"; expression/mfactorarrangement.cpp,
     // mcanonical.cpp, mtreeedits.cpp, mvariablequeries.cpp). Steps mark what they change raw.
     void arrangeFactors(bool multiplyTerms);
-    bool multiplyConstantFactors();
-    bool mergeFractionFactors();
-    bool combineConstantWithFraction();
-    bool mergeFractionIntoQuotient();
-    bool quotientFactorsFirst();
     // Cancels -1 against a following negative factor; true when anything changed.
     bool removeDoubleNegation();
     // One level: children of the node's own kind spliced in place (sums, products, compositions).

@@ -29,153 +29,7 @@ bool isTermQuotient(const MExpression* e)
         && isLeaf(e->child(1));
 }
 
-MTerm* coefficientTerm(MExpression* e)
-{
-    if (isLeaf(e))
-        return &e->termRef();
-    if (e && e->kind() == MExpression::Product) {
-        for (int i = 0; i < e->childCount(); ++i) {
-            if (isLeaf(e->child(i)))
-                return &e->child(i)->termRef();
-        }
-    }
-    return nullptr;
-}
-
-// The numeric factor and the common variable powers shared by numerator and denominator divided
-// out of both.
-bool reduceQuotientCoefficients(MExpression& q)
-{
-    if (q.kind() != MExpression::Quotient || q.childCount() != 2)
-        return false;
-    MTerm* top = coefficientTerm(q.child(0));
-    MTerm* bottom = coefficientTerm(q.child(1));
-    if (!top || !bottom)
-        return false;
-    const MTerm oldTop(*top), oldBottom(*bottom);
-    cancelCommonFactors(*top, *bottom);
-    if (*top == oldTop && *bottom == oldBottom)
-        return false;
-    q.child(0)->markRaw();
-    q.child(1)->markRaw();
-    q.child(0)->normalizeTree();
-    q.child(1)->normalizeTree();
-    q.markRaw();
-    return true;
-}
-
-void multiplyLeafInto(MExpression& target, const MExpression& factor)
-{
-    target.termRef() *= factor.term();
-    target.markRaw();
-}
-
-// Factor i and every later matching factor: the later ones are multiplied into i and deleted.
-template <class Pred> bool absorbLater(MExpression& product, int first, Pred pred)
-{
-    bool changed = false;
-    for (int j = product.childCount() - 1; j > first; --j) {
-        if (!pred(product.child(j)))
-            continue;
-        multiplyLeafInto(*product.child(first), *product.child(j));
-        delete product.takeChild(j);
-        changed = true;
-    }
-    return changed;
-}
-
 } // namespace
-
-bool MExpression::multiplyConstantFactors()
-{
-    if (m_kind != Product)
-        return false;
-    // A leading -1 is the sign of the product as written; it stays in front on its own.
-    const int start = childCount() > 1 && isMinusOne(child(0)) ? 1 : 0;
-    int first = -1;
-    for (int i = start; i < childCount() && first < 0; ++i) {
-        if (isConstantTerm(child(i)))
-            first = i;
-    }
-    if (first < 0)
-        return false;
-    bool changed = absorbLater(*this, first, isConstantTerm);
-    // c times one variable term is written as the single term c x.
-    if (childCount() - start == 2) {
-        const int other = first == start ? start + 1 : start;
-        MExpression* t = child(other);
-        if (isLeaf(t) && t->term().hasVariables(false)) {
-            MTerm product = child(first)->term() * t->term();
-            t->termRef() = product;
-            t->markRaw();
-            delete takeChild(first);
-            changed = true;
-        }
-    }
-    if (changed)
-        markRaw();
-    return changed;
-}
-
-bool MExpression::mergeFractionFactors()
-{
-    if (m_kind != Product)
-        return false;
-    int first = -1;
-    for (int i = 0; i < childCount() && first < 0; ++i) {
-        if (child(i)->isConstantFraction())
-            first = i;
-    }
-    if (first < 0)
-        return false;
-    bool changed = false;
-    MExpression* target = child(first);
-    for (int j = childCount() - 1; j > first; --j) {
-        MExpression* f = child(j);
-        if (!f->isConstantFraction())
-            continue;
-        multiplyLeafInto(*target->child(0), *f->child(0));
-        multiplyLeafInto(*target->child(1), *f->child(1));
-        delete takeChild(j);
-        changed = true;
-    }
-    if (!changed)
-        return false;
-    target->markRaw();
-    target->arrangeFactors(false);
-    markRaw();
-    return true;
-}
-
-bool MExpression::combineConstantWithFraction()
-{
-    if (m_kind != Product)
-        return false;
-    bool changed = false;
-    for (int i = 0; i < childCount(); ++i) {
-        MExpression* q = child(i);
-        if (q->m_kind != Quotient || q->childCount() != 2 || !isConstantTerm(q->child(0)))
-            continue;
-        // The constant neighbour: the factor before the quotient, else the one after it.
-        int c = -1;
-        // A leading -1 is the product's sign and is not taken into the fraction.
-        auto usable = [this](int k) { return isConstantTerm(child(k)) && !(k == 0 && isMinusOne(child(0))); };
-        if (i > 0 && usable(i - 1))
-            c = i - 1;
-        else if (i + 1 < childCount() && usable(i + 1))
-            c = i + 1;
-        if (c < 0)
-            continue;
-        multiplyLeafInto(*q->child(0), *child(c));
-        q->markRaw();
-        delete takeChild(c);
-        changed = true;
-        i = -1; // the factors shifted; look again from the start
-    }
-    if (changed)
-        markRaw();
-    return changed;
-}
 
 bool mergeLoneFractionIntoQuotient(MExpression& product, bool (MExpression::*isFraction)() const)
 {
@@ -211,11 +65,6 @@ bool mergeLoneFractionIntoQuotient(MExpression& product, bool (MExpression::*isF
     return true;
 }
 
-bool MExpression::mergeFractionIntoQuotient()
-{
-    return mergeLoneFractionIntoQuotient(*this, &MExpression::isConstantFraction);
-}
-
 void MExpression::arrangeFactors(bool multiplyTerms)
 {
     for (int i = 0; i < childCount(); ++i)
@@ -228,23 +77,23 @@ void MExpression::arrangeFactors(bool multiplyTerms)
             if (multiplyTerms)
                 multiplyTermFactors();
             else
-                multiplyConstantFactors();
+                mergeNumericFactors();
         };
         gather();
         if (m_kind != Product)
             return;
-        mergeFractionFactors();
-        combineConstantWithFraction();
-        mergeFractionIntoQuotient();
+        mergeNumericFractions();
+        absorbNumericFactorsIntoFraction();
+        absorbFractionIntoQuotient();
         gather();
         if (unwrapSingleChild())
             return;
-        quotientFactorsFirst();
+        moveQuotientFactorsFirst();
         orderSpecialFactors();
         vectorsLast();
     } else if (m_kind == Quotient && childCount() == 2) {
         if (isConstantTerm(child(0)) || isConstantTerm(child(1))) {
-            reduceQuotientCoefficients(*this);
+            reduceCoefficients();
             dropUnitFactors();
         }
     }

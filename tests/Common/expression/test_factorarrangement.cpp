@@ -55,6 +55,8 @@ TEST(FactorArrangement, ProductsGatherOneCoefficient)
             arrange(false), "Product(Quotient(1, 2), x)"},
         {"fraction into a term quotient", prod({quot(num(2), num(3)), quot(leaf("x"), num(4))}),
             arrange(false), "Quotient(x, 6)"},
+        {"the one variable leaf takes the number", prod({num(2), leaf("x"), sqrtOf(leaf("y"))}), arrange(false),
+            "Product(2x, Root(2, y))"},
         {"quotient factors move first", prod({sqrtOf(leaf("x")), leaf("y"), quot(leaf("a"), leaf("b"))}),
             arrange(false), "Product(Quotient(a, b), y, Root(2, x))"},
         {"632 arranges the numerator only", quot(prod({num(2), leaf("x"), num(3)}), leaf("y")), onNumerator,
