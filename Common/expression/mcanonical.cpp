@@ -190,6 +190,10 @@ bool MExpression::divideConstants()
         return false;
     if (a.coefficientRef().kind() != MNumber::Real && b.coefficientRef().kind() != MNumber::Real)
         return false;
+    if (b.coefficientRef().isZero()) {
+        clear();
+        return true;
+    }
     MTerm q;
     // 2.5/pi cannot be one term; it is a legal value, so the quotient stays as it is.
     if (!divideTerms(a, b, q))

@@ -80,26 +80,10 @@ bool MExpression::splitQuotientOverSum(int operation)
     return true;
 }
 
+// The decimal fold of the exponent passes is the canonical pass's constant division.
 bool MExpression::foldDecimalQuotient()
 {
-    if (m_kind != Quotient || childCount() != 2 || !isLeaf(child(0)) || !isLeaf(child(1)))
-        return false;
-    const MTerm& top = child(0)->term();
-    const MTerm& bottom = child(1)->term();
-    if (!top.isConstant(true, true) || !bottom.isConstant(true, true))
-        return false;
-    if (top.coefficientRef().kind() != MNumber::Real && bottom.coefficientRef().kind() != MNumber::Real)
-        return false;
-    if (bottom.coefficientRef().isZero()) {
-        clear();
-        return true;
-    }
-    // pi or e below that does not cancel: the quotient is a legal value and stays as it is.
-    MTerm result;
-    if (!divideTerms(top, bottom, result))
-        return false;
-    makeTermLeaf(result);
-    return true;
+    return divideConstants();
 }
 
 bool MExpression::absorbIntoQuotient(int mode, MTransformOptions* options)
