@@ -98,7 +98,8 @@ public:
     void applyStyleToChildren();
     // Appends the barbed arrowhead with its tip at tip, pointing along direction (away from the line);
     // size 1 is the normal mark.  Returns the added polygon.
-    MSimplePolygon* addArrowhead(const MPoint& tip, const MVector& direction, double size, const CString& name);
+    MSimplePolygon* addArrowhead(
+        const MPoint& tip, const MVector& direction, double size, const CString& name);
 
 protected:
     bool dumpsAsShape() const override { return true; }

@@ -109,7 +109,8 @@ CString plain(const MExpression* e, MarkupFormat format)
 // The red "Invalid Limit" notice, bold and italic, written as that styled run writes itself.
 CString invalidLimitMarkup(MarkupFormat format)
 {
-    const MFancyText notice("Invalid Limit", MFancyText::Bold | MFancyText::Italic, 12, "Times New Roman", 255);
+    const MFancyText notice(
+        "Invalid Limit", MFancyText::Bold | MFancyText::Italic, 12, "Times New Roman", 255);
     return notice.delimitedMarkup(format == kAscii ? DelimitedForm::AsciiMath : DelimitedForm::Latex);
 }
 

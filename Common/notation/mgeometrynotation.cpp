@@ -53,8 +53,8 @@ MMathList namedBar(const CString& name, MGeometryNotation notation, bool endArro
 }
 
 // An outline sign left of the name: the name's label stands 155 twips right of the sign's corner.
-MMathList signBeforeName(std::unique_ptr<MPointListElement> sign, const CString& name, const CString& mark,
-    bool measurePrefix)
+MMathList signBeforeName(
+    std::unique_ptr<MPointListElement> sign, const CString& name, const CString& mark, bool measurePrefix)
 {
     auto figure = std::make_unique<MShape>();
     sign->style.setLineStyle(kSignLineStyle);
@@ -242,7 +242,8 @@ MMathList makeTriangleNotation(const CString& name)
     triangle->addPoint(0, 0);
     triangle->addPoint(70, 150);
     triangle->addPoint(140, 0);
-    return signBeforeName(std::move(triangle), name, notationMarkText(MGeometryNotation::Triangle, name), false);
+    return signBeforeName(
+        std::move(triangle), name, notationMarkText(MGeometryNotation::Triangle, name), false);
 }
 
 MMathList makeAngleNotation(const CString& name, bool measure)
@@ -258,7 +259,8 @@ MMathList makeAngleNotation(const CString& name, bool measure)
 
 MMathList makeCircleNotation(const CString& name)
 {
-    std::unique_ptr<MLabel> label = notationLabel(italicNameLine(name), MPoint(0, 0), AlignBaseline | AlignLeft);
+    std::unique_ptr<MLabel> label
+        = notationLabel(italicNameLine(name), MPoint(0, 0), AlignBaseline | AlignLeft);
     // Left of the name, from x = -154 to -4.
     const MPoint centre(-79, 83);
     auto figure = std::make_unique<MCircle>(centre.x, centre.y, 75, CString());

@@ -30,8 +30,7 @@ std::string describe(const MMathList& list)
         else if (item->shape()) {
             out += (i ? "|F:" : "F:") + str(item->toBracketText());
             continue;
-        }
-        else if (item->kind() == MMathObject::Text)
+        } else if (item->kind() == MMathObject::Text)
             tag = "T:";
         out += (i ? "|" : "") + tag + str(item->text());
     }
