@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+class MPoint;
+class MSimplePolygon;
+class MVector;
+
 class MShape : public MGeometryElement
 {
     KELBOR_DECLARE_SERIAL(MShape)
@@ -88,6 +92,14 @@ public:
     void deleteAllChildren();
     // Elements of the tree that are not shapes.
     int leafCount() const;
+
+    // ---- Style and marks (figures/marrowhead.cpp) ----
+    // Copies this shape's style to every element of its tree.
+    void applyStyleToChildren();
+    // Appends the barbed arrowhead with its tip at tip, pointing along direction (away from the line);
+    // size 1 is the normal mark.  Returns the added polygon.
+    MSimplePolygon* addArrowhead(
+        const MPoint& tip, const MVector& direction, double size, const CString& name);
 
 protected:
     bool dumpsAsShape() const override { return true; }

@@ -3,6 +3,7 @@
 #include "expression/mexpression.h"
 #include "expression/mmathobject.h"
 #include "notation/mbracketparts.h"
+#include "notation/mgeometrynotation.h"
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
 #include "notation/mverticallist.h"
@@ -84,12 +85,13 @@ void MMathList::parseBracketText(const CString& text)
 
 void MMathList::appendBracketPart(const CString& part)
 {
-    // A geometry notation is kept in its long written form until figures can be built for it,
-    // so it survives editing in the form the writer gives.
+    // A geometry notation becomes its small figure; the figure keeps the long written form, which
+    // is what the writer gives back.
     const MGeometryNotationMatch notation = matchGeometryNotation(part);
     if (notation.notation != MGeometryNotation::None) {
-        append(MMathObject::unreadBracketPart(
-            notation.bracketText.isEmpty() ? tidyBracketPart(part) : notation.bracketText));
+        MMathList figures = makeGeometryNotation(notation);
+        while (MMathObject* item = figures.takeFirst())
+            appendOwned(item);
         return;
     }
     // An unclosed "[" is kept as typed: reading it as maths would close it behind the teacher's back.

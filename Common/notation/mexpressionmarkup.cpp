@@ -1,5 +1,6 @@
 #include "notation/mexpressionmarkup.h"
 
+#include "notation/mfancytext.h"
 #include "notation/mmarkup.h"
 #include "notation/mnotationpreferences.h"
 
@@ -105,13 +106,12 @@ CString plain(const MExpression* e, MarkupFormat format)
     return out;
 }
 
-// The red "Invalid Limit" notice, in the delimited form of styled text.  Styled text is not
-// built yet, so this writes the same colour and weight directly.
+// The red "Invalid Limit" notice, bold and italic, written as that styled run writes itself.
 CString invalidLimitMarkup(MarkupFormat format)
 {
-    if (format == kAscii)
-        return "color(red)(bb(text(Invalid Limit)))";
-    return "\\color{red}{\\boldsymbol{\\text{Invalid Limit}}}";
+    const MFancyText notice(
+        "Invalid Limit", MFancyText::Bold | MFancyText::Italic, 12, "Times New Roman", 255);
+    return notice.delimitedMarkup(format == kAscii ? DelimitedForm::AsciiMath : DelimitedForm::Latex);
 }
 
 const char* trigName(int kind)

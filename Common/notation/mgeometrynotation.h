@@ -60,3 +60,22 @@ std::unique_ptr<MLabel> notationLabel(const MMathList& content, const MPoint& an
 MMathObject makeSegmentMeasureNotation(const CString& name);
 // The congruence sign as a figure holding one label of the sign's run; unmarked.
 MMathObject makeCongruenceSign();
+
+// The content under a bar (at least about 100 twips long) with arrowheads of size 0.4 at the ends
+// asked for.  The figure is not marked: it keeps the name its line gives it.
+MMathList makeBarredNotation(const MMathList& content, bool endArrow, bool startArrow);
+// The italic name under a bar: arrows at both ends, at the right end only, or none.
+MMathList makeLineNotation(const CString& name);
+MMathList makeRayNotation(const CString& name);
+MMathList makeSegmentNotation(const CString& name);
+// The italic name under a cap; a non-empty prefix is drawn in front ("m" measure, "l" length).
+MMathList makeArcNotation(const CString& name, const CString& prefix);
+// A small triangle outline, then the italic name.
+MMathList makeTriangleNotation(const CString& name);
+// The angle sign, then the italic name; with measure an italic "m" in front.
+MMathList makeAngleNotation(const CString& name, bool measure);
+// A small circle with its centre dot, then the italic name.
+MMathList makeCircleNotation(const CString& name);
+
+// The items of a recognised notation, as the bracket-text reader appends them; an empty list for None.
+MMathList makeGeometryNotation(const MGeometryNotationMatch& match);

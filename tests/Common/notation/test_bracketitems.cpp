@@ -15,7 +15,8 @@ std::string str(const CString& s)
     return std::string(s.constData(), size_t(s.length()));
 }
 
-// "T:" plain text, "E:" an expression (its linear text), "U:" a part kept as typed; joined by "|".
+// "T:" plain text, "E:" an expression (its linear text), "U:" a part kept as typed, "F:" a figure
+// (the text it writes back); joined by "|".
 std::string describe(const MMathList& list)
 {
     std::string out;
@@ -26,7 +27,10 @@ std::string describe(const MMathList& list)
             tag = "E:";
         else if (item->hasUnreadBracketLook())
             tag = "U:";
-        else if (item->kind() == MMathObject::Text)
+        else if (item->shape()) {
+            out += (i ? "|F:" : "F:") + str(item->toBracketText());
+            continue;
+        } else if (item->kind() == MMathObject::Text)
             tag = "T:";
         out += (i ? "|" : "") + tag + str(item->text());
     }
@@ -67,12 +71,14 @@ TEST(BracketItems, TextBecomesItems)
         {"[2][3]", "E:2|E:3"},
         {"[2] [3]", "E:2|T: |E:3"},
         {"[[1,2],[3,4]] and more", "U:[[1,2],[3,4]]|T: and more"},
-        {"[m segment AB]", "U:[measure of segment AB]"},
-        {"[measure segment AB]", "U:[measure of segment AB]"},
-        {"[MEASURE OF SEGMENT AB]", "U:[measure of segment AB]"},
-        {"[l arc CD]", "U:[length of arc CD]"},
-        {"[ray PQ]", "U:[ray PQ]"},
-        {"[ congruent ]", "U:[congruent]"},
+        {"[m segment AB]", "F:[measure of segment AB]"},
+        {"[measure segment AB]", "F:[measure of segment AB]"},
+        {"[MEASURE OF SEGMENT AB]", "F:[measure of segment AB]"},
+        {"[l arc CD]", "F:[length of arc CD]"},
+        {"[ray PQ]", "F:[ray PQ]"},
+        {"See [line AB] and [circle O].", "T:See |F:[line AB]|T: and |F:[circle O]|T:."},
+        // The congruence sign is a figure that writes nothing back.
+        {"[ congruent ]", "F:"},
         {"one\r\ntwo", "T:one\ntwo"},
         // Reading tidies the leaves (the two n join), so this maths is no longer written back as
         // the congruence notation and may stay maths.
@@ -103,7 +109,6 @@ TEST(BracketItems, WriterGivesTheCanonicalForm)
         {"stray ] here", "stray ] here"},
         {"[foo bar baz", "[foo bar baz"},
         {"[m arc AB]", "[measure of arc AB]"},
-        {"[ congruent ]", "[congruent]"},
         {"Find [3x+2] now.", "Find [ 3x + 2 ] now."},
         {"", ""},
     };
@@ -112,6 +117,22 @@ TEST(BracketItems, WriterGivesTheCanonicalForm)
         // The written form reads back to itself.
         EXPECT_EQ(roundTrip(c.out), c.out) << c.out;
     }
+}
+
+TEST(BracketItems, TheCongruenceSignBarsEditing)
+{
+    // The sign keeps no text of its own: a list holding it must not be offered as bracket text,
+    // or editing would drop it.
+    MMathList list;
+    list.parseBracketText("[segment AB] [is congruent to] [segment CD]");
+    ASSERT_EQ(list.count(), 5);
+    EXPECT_EQ(list.itemAt(2)->kind(), 1208);
+    EXPECT_FALSE(list.canWriteBracketText(true));
+
+    MMathList notations;
+    notations.parseBracketText("[segment AB] and [m angle ABC]");
+    EXPECT_TRUE(notations.canWriteBracketText(true));
+    EXPECT_EQ(str(notations.toBracketText()), "[segment AB] and [measure of angle ABC]");
 }
 
 TEST(BracketItems, MathsWithANulByteIsKeptAsTyped)

@@ -1,10 +1,28 @@
 #include "notation/mgeometrynotation.h"
 
 #include "expression/mmathobject.h"
+#include "figures/mbezierfigure.h"
+#include "figures/mcircle.h"
 #include "figures/mlabel.h"
+#include "figures/mlinesegment.h"
+#include "figures/mpointelement.h"
 #include "figures/mshape.h"
+#include "figures/msimplebezierfigure.h"
+#include "figures/msimplecircle.h"
+#include "figures/msimplelinesegment.h"
+#include "foundation/painting/mfonts.h"
 #include "foundation/text/msymbolmode.h"
 #include "notation/mmathlist.h"
+
+#include "goldenimage.h"
+#include "testsupport.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +183,225 @@ TEST(GeometryNotationFigures, CongruenceSignHoldsTheRunUnmarked)
     ASSERT_NE(unicodeRun, nullptr);
     EXPECT_EQ(unicodeRun->fontFamily(), CString("Times New Roman"));
     EXPECT_EQ(unicodeRun->text(), CString("\xE2\x89\x85"));
+}
+
+namespace {
+
+std::string className(const MGeometryElement* element)
+{
+    return element ? std::string(element->runtimeClass()->className().constData()) : "null";
+}
+
+// The children's classes, and the labels' alignment bits, in child order.
+std::string childKinds(const MShape& figure)
+{
+    std::string out;
+    for (int i = 0; i < figure.childCount(); ++i) {
+        out += (i ? " " : "") + className(figure.childAt(i));
+        if (const auto* label = dynamic_cast<const MLabel*>(figure.childAt(i))) {
+            char bits[8];
+            std::snprintf(bits, sizeof bits, ":%X", unsigned(label->alignment()));
+            out += bits;
+        }
+    }
+    return out;
+}
+
+const MLabel* lastLabel(const MShape& figure)
+{
+    return figure.childAtAs<MLabel>(figure.childCount() - 1);
+}
+
+MPoint vertexOf(const MGeometryElement* element, int i)
+{
+    const auto* list = dynamic_cast<const MPointListElement*>(element);
+    return list && i < list->pointCount() ? list->points()[size_t(i)] : MPoint(-1e9, -1e9);
+}
+
+} // namespace
+
+TEST(GeometryNotationFigures, EachBuilderDrawsItsMarksBesideTheName)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<MMathList()> build;
+        // Empty: the figure keeps its line's name.
+        const char* mark;
+        const char* kinds;
+        std::function<void(const MShape&)> check;
+    };
+    // The bar ends where notationBar puts them for the label's size.
+    auto barFits = [](bool startArrow) {
+        return [startArrow](const MShape& figure) {
+            const auto* line = dynamic_cast<const MLineSegment*>(&figure);
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(line->segment(), figure.childAt(0));
+            const MIntPoint size = lastLabel(figure)->size();
+            const MNotationBar bar = notationBar(size.x, size.y, startArrow);
+            EXPECT_EQ(line->startPoint(), MPoint(bar.x0, bar.y));
+            EXPECT_EQ(line->endPoint(), MPoint(bar.x1, bar.y));
+            EXPECT_EQ(line->segment()->style.styleBits(), 256);
+            EXPECT_GT(size.x, 0);
+            // The arrowheads are small: the end arrow's tip 17.5 past the end, its notch 25.6 behind it.
+            if (figure.childCount() > 2) {
+                EXPECT_EQ(figure.childAt(1)->name(), CString("Group Point 2 Arrow"));
+                EXPECT_NEAR(vertexOf(figure.childAt(1), 0).x, bar.x1 + 17.5, 1e-9);
+                EXPECT_NEAR(vertexOf(figure.childAt(1), 3).x, bar.x1 + 17.5 - 25.6, 1e-9);
+            }
+        };
+    };
+    auto signAt = [](int style, int width) {
+        return [style, width](const MShape& figure) {
+            const MGeometryElement* sign = figure.childAt(0);
+            EXPECT_EQ(sign->style.styleBits(), style);
+            EXPECT_EQ(sign->style.width(), width);
+            // Lifted 7 off the baseline.
+            EXPECT_EQ(
+                vertexOf(sign, 1), className(sign) == "MSimplePolygon" ? MPoint(70, 157) : MPoint(0, 7));
+            EXPECT_EQ(figure.childAtAs<MLabel>(1)->anchor(), MPoint(155, 0));
+        };
+    };
+    auto capOver = [](const char* name) {
+        return [name](const MShape& figure) {
+            const auto* arc = dynamic_cast<const MBezierFigure*>(&figure);
+            ASSERT_NE(arc, nullptr);
+            ASSERT_EQ(arc->pieceCount(), 1);
+            const MBoxSize ink = italicNameLine(name).measureInk();
+            const MNotationArc cap = notationArcCap(ink.width(), ink.ascent());
+            EXPECT_EQ(arc->curve()->pointAt(0), cap.start);
+            EXPECT_EQ(arc->curve()->pointAt(2), cap.control2);
+            EXPECT_EQ(arc->curve()->pointAt(3), cap.end);
+            EXPECT_GT(cap.start.y, 32) << "the cap clears the ink";
+        };
+    };
+    auto prefixLabel = [](const char* text) {
+        return [text](const MShape& figure) {
+            const MLabel* prefix = figure.childAtAs<MLabel>(1);
+            ASSERT_NE(prefix, nullptr);
+            EXPECT_EQ(prefix->anchor(), MPoint(-10, 0));
+            EXPECT_EQ(prefix->content().itemAt(0)->text(), CString(text));
+            EXPECT_TRUE(prefix->content().itemAt(0)->italic());
+        };
+    };
+    const Row rows[] = {
+        {"line", [] { return makeLineNotation("AB"); }, "[line AB]",
+            "MSimpleLineSegment MSimplePolygon MSimplePolygon MLabel:11", barFits(true)},
+        {"ray", [] { return makeRayNotation("AB"); }, "[ray AB]",
+            "MSimpleLineSegment MSimplePolygon MLabel:11", barFits(false)},
+        {"segment", [] { return makeSegmentNotation("AB"); }, "[segment AB]", "MSimpleLineSegment MLabel:11",
+            barFits(false)},
+        {"wide segment", [] { return makeSegmentNotation("ABCDEFGH"); }, "[segment ABCDEFGH]",
+            "MSimpleLineSegment MLabel:11", barFits(false)},
+        {"empty line", [] { return makeLineNotation(""); }, "[line ]",
+            "MSimpleLineSegment MSimplePolygon MSimplePolygon MLabel:11", [](const MShape&) {}},
+        {"barred content", [] { return makeBarredNotation(italicNameLine("x"), true, false); }, "",
+            "MSimpleLineSegment MSimplePolygon MLabel:11", barFits(false)},
+        {"arc", [] { return makeArcNotation("AB", ""); }, "[arc AB]", "MSimpleBezierFigure MLabel:11",
+            capOver("AB")},
+        {"arc measure", [] { return makeArcNotation("AB", "M"); }, "[measure of arc AB]",
+            "MSimpleBezierFigure MLabel:12 MLabel:11", prefixLabel("M")},
+        {"arc length", [] { return makeArcNotation("CD", "l"); }, "[length of arc CD]",
+            "MSimpleBezierFigure MLabel:12 MLabel:11", capOver("CD")},
+        {"arc other prefix", [] { return makeArcNotation("AB", "x"); }, "[arc AB]",
+            "MSimpleBezierFigure MLabel:12 MLabel:11", prefixLabel("x")},
+        {"triangle", [] { return makeTriangleNotation("ABC"); }, "[triangle ABC]", "MSimplePolygon MLabel:11",
+            signAt(0x2200, 8)},
+        {"angle", [] { return makeAngleNotation("ABC", false); }, "[angle ABC]", "MSimplePolyLine MLabel:11",
+            signAt(0x2200, 8)},
+        {"angle measure", [] { return makeAngleNotation("ABC", true); }, "[measure of angle ABC]",
+            "MSimplePolyLine MLabel:11 MLabel:12",
+            [](const MShape& figure) {
+                EXPECT_EQ(figure.childAtAs<MLabel>(2)->anchor(), MPoint(-10, 0));
+                EXPECT_EQ(figure.childAtAs<MLabel>(2)->content().itemAt(0)->text(), CString("m"));
+            }},
+        {"circle", [] { return makeCircleNotation("O"); }, "[circle O]",
+            "MSimpleCircle MPointElement MLabel:11",
+            [](const MShape& figure) {
+                const auto* circle = dynamic_cast<const MCircle*>(&figure);
+                ASSERT_NE(circle, nullptr);
+                EXPECT_EQ(circle->center(), MPoint(-79, 83));
+                EXPECT_DOUBLE_EQ(circle->circle()->radius(), 75);
+                EXPECT_EQ(circle->circle()->style.width(), 8);
+                ASSERT_EQ(circle->centerElement(), figure.childAt(1));
+                EXPECT_EQ(circle->centerElement()->style.width(), 12);
+                // Left of the name, from x = -154 to -4.
+                const MIntRect box = circle->circle()->boundingRect();
+                EXPECT_EQ(box.left, -154);
+                EXPECT_EQ(box.right, -4);
+            }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const MMathList list = row.build();
+        ASSERT_EQ(list.count(), 1);
+        EXPECT_EQ(list.itemAt(0)->kind(), 1208);
+        const MShape* figure = list.singleShape();
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->baselineMode(), 3);
+        if (*row.mark)
+            EXPECT_EQ(figure->name(), "ManualEdit=" + CString(row.mark));
+        else
+            EXPECT_EQ(figure->name(), CString("Group"));
+        EXPECT_EQ(list.toBracketText(), CString(row.mark));
+        EXPECT_EQ(childKinds(*figure), row.kinds);
+        // Every name label shows the name alone, in italics, with no placement direction.
+        const MLabel* name = lastLabel(*figure);
+        if (row.what != std::string("angle measure")) {
+            ASSERT_NE(name, nullptr);
+            ASSERT_EQ(name->content().count(), 1);
+            EXPECT_EQ(name->content().itemAt(0)->kind(), 508);
+            EXPECT_TRUE(name->content().itemAt(0)->italic());
+            EXPECT_EQ(name->placement(), MVector());
+        }
+        row.check(*figure);
+        // The figure comes back whole from the archive.
+        MMathList copy(list);
+        EXPECT_EQ(childKinds(*copy.singleShape()), row.kinds);
+        EXPECT_TRUE(copy == list);
+    }
+}
+
+TEST(GeometryNotationFigures, ReaderBuildsTheFigures)
+{
+    MMathList list;
+    list.parseBracketText("[l arc CD][ m angle  ABC ]");
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(childKinds(*list.itemAt(0)->shape()), "MSimpleBezierFigure MLabel:12 MLabel:11");
+    EXPECT_EQ(list.itemAt(0)->shape()->childAtAs<MLabel>(1)->content().itemAt(0)->text(), CString("l"));
+    EXPECT_EQ(childKinds(*list.itemAt(1)->shape()), "MSimplePolyLine MLabel:11 MLabel:12");
+    EXPECT_EQ(list.toBracketText(), CString("[length of arc CD][measure of angle ABC]"));
+}
+
+namespace {
+
+QImage renderNotationLine()
+{
+    MMathList line;
+    line.parseBracketText("See [ray AB] on [circle O].");
+    QImage image(300, 70, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 1.5);
+    MIntPoint origin(200, -450);
+    line.draw(&painter, origin, 0);
+    return image;
+}
+
+} // namespace
+
+TEST(GeometryNotationPictures, GoldenRayAndCircle)
+{
+    const QImage image = renderNotationLine();
+    const QString golden = testsupport::sourceDir() + "/tests/Common/notation/golden/ray_and_circle.png";
+    QString message;
+    EXPECT_TRUE(testsupport::matchesGolden(image, golden, &message)) << message.toStdString();
+    if (testsupport::regeneratingGoldens())
+        GTEST_SKIP() << "golden image written";
+
+    // The comparison notices marks moved by a few pixels.
+    QImage moved(image.size(), QImage::Format_ARGB32);
+    moved.fill(Qt::white);
+    QPainter(&moved).drawImage(0, 3, image);
+    EXPECT_FALSE(testsupport::matchesGolden(moved, golden, &message));
 }

@@ -250,6 +250,10 @@ TEST_F(ExpressionMarkupTest, LimitsShowSideAndInvalidNotice)
     std::unique_ptr<MExpression> invalid(node(K::Limit, t("x"), n(0)));
     EXPECT_NE(str(invalid->markup(kLatex)).find("Invalid Limit"), std::string::npos);
     EXPECT_NE(str(invalid->markup(kLatex)).find("red"), std::string::npos);
+    // The notice is the red bold-italic run writing itself, the same in both formats.
+    const char* notice = "<span style=\"font-weight:bold;font-style:italic;color:red\">Invalid Limit</span>";
+    EXPECT_EQ(str(invalid->markup(kLatex)), notice);
+    EXPECT_EQ(str(invalid->markup(kAscii)), notice);
 }
 
 TEST_F(ExpressionMarkupTest, PerKindWritersRefuseOtherKinds)
