@@ -431,7 +431,7 @@ void Expander::opaque(const MExpression& e, Rat& r)
     for (int i = 0; i < copy.childCount(); ++i) {
         MExpression* c = copy.child(i);
         c->markRaw();
-        c->simplifyExpanded(m_options);
+        c->expandAsPolynomial(m_options);
         if (!c->isValid()) {
             r.illegal = true;
             return;
@@ -550,7 +550,7 @@ void Expander::readPower(const MExpression& e, Rat& r)
     }
     MExpression exponent(*e.child(1));
     exponent.markRaw();
-    exponent.simplifyExpanded(m_options);
+    exponent.expandAsPolynomial(m_options);
     if (!exponent.isValid()) {
         r.illegal = true;
         return;
@@ -924,7 +924,7 @@ void Expander::write(Rat& r, MExpression& out)
 
 } // namespace
 
-void MExpression::simplifyExpanded(MTransformOptions* options)
+void MExpression::expandAsPolynomial(MTransformOptions* options)
 {
     if (m_state == NormalA)
         return;
