@@ -174,6 +174,29 @@ int variablePowerBound(const MTerm& leaf, const MTerm& base)
     return bound < 0 ? 0 : static_cast<int>(bound);
 }
 
+// The factors v^(e * E) of a raised term whose e is even get |v| as their base.
+void barEvenVariablePowers(MExpression& raised)
+{
+    auto visit = [](MExpression& f) {
+        if (!isPowerNode(f) || f.child(0)->kind() != MExpression::TermLeaf
+            || !f.child(0)->term().hasVariables(false) || !isNodeOf(f.child(1), MExpression::Product, 2))
+            return;
+        int e = 0;
+        if (!f.child(1)->child(0)->toInteger(e) || e % 2 != 0)
+            return;
+        MExpression bars;
+        makeAbs(bars, *f.child(0));
+        f.replaceChild(0, new MExpression(std::move(bars)));
+        f.markRaw();
+    };
+    if (raised.kind() == MExpression::Product) {
+        for (int i = 0; i < raised.childCount(); ++i)
+            visit(*raised.child(i));
+    } else {
+        visit(raised);
+    }
+}
+
 } // namespace
 
 void MExpression::mergeNestedPowers(MTransformOptions* options)
@@ -433,6 +456,10 @@ void MExpression::distributePowerOverTerm(int mode, MTransformOptions* options)
     if (t.isConstant(true, true) || (t.degree(false) == 1 && t.coefficientRef().isInteger(1)))
         return;
     MExpression raised = t.raisedTo(*child(1));
+    // (x^2)^(1/2) is |x|: an even power of a variable forgets its sign, and the exponent e * E
+    // would bring it back.
+    if (!child(1)->isIntegerValued())
+        barEvenVariablePowers(raised);
     takeOver(raised);
     simplifyForMode(*this, mode, options);
 }
