@@ -440,6 +440,20 @@ bool exactInverseTrigValue(const MExpression& node, MExpression& out)
     return true;
 }
 
+// Some absolute value of e has an argument that is about 0 with letter bound to value.
+bool absoluteVanishesAt(const MExpression& e, char letter, double value)
+{
+    if (e.kind() == MExpression::Absolute && e.childCount() == 1) {
+        double v = 0.0;
+        if (e.child(0)->evaluate(v, letter, value) && std::fabs(v) < 1e-9)
+            return true;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        if (absoluteVanishesAt(*e.child(i), letter, value))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void MExpression::simplifyExpanded(MTransformOptions* options)
@@ -1206,6 +1220,9 @@ bool MExpression::resolveAbsoluteNearLimit()
         at -= kLimitSideOffset;
     else if (isLimitFromRight())
         at += kLimitSideOffset;
+    else if (absoluteVanishesAt(*child(2), letter, at))
+        // Two-sided at a zero of |g| the sides differ (x/|x| is -1 and 1): the sign is unknown there.
+        return false;
     const bool changed = child(2)->resolveAbsAt(letter, at);
     if (changed)
         markRaw();
