@@ -1,7 +1,8 @@
-// The expanded normal form. A tree is read into a quotient of two polynomials whose monomials are
-// a term (coefficient and variable powers) times powers of "atoms": nodes the expansion cannot open
-// (roots, logs, functions, powers with symbolic exponents, powers too large to expand). The quotient
-// is then written back as a tree: sums of monomials in a fixed order over one common denominator.
+// The polynomial reading of a tree (expandAsPolynomial). A tree is read into a quotient of two
+// polynomials whose monomials are a term (coefficient and variable powers) times powers of "atoms":
+// nodes the expansion cannot open (roots, logs, functions, powers with symbolic exponents, powers too
+// large to expand). The quotient is then written back as a tree: sums of monomials in a fixed order
+// over one common denominator.
 // Every bound below exists because trees come from teachers and files: nothing here may grow
 // without limit or loop on a large exponent.
 
