@@ -151,7 +151,7 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
                 ++count;
                 removed = true;
             } else if (termBase && isLeaf(other)) {
-                const int k = extractPowerCount(other->termRef(), base->term());
+                const int k = extractPower(other->termRef(), base->term());
                 if (k > 0) {
                     count += k;
                     other->markRaw();
@@ -254,7 +254,7 @@ void MExpression::combineLikePowers(int operation, MTransformOptions* options)
         if (isLeaf(&base)) {
             for (int j = 0; j < childCount(); ++j) {
                 if (j != i && isLeaf(child(j))) {
-                    const int k = extractPowerCount(child(j)->termRef(), base.term());
+                    const int k = extractPower(child(j)->termRef(), base.term());
                     if (k > 0) {
                         count += k;
                         child(j)->markRaw();

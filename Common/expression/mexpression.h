@@ -410,8 +410,11 @@ public:
     // A given record is read and keeps the preset values an operation writes into it.
     bool transform(int operation, MTransformOptions* options = nullptr);
     bool normalize();
-    // The expanded normal form (expression/mnormalform.cpp); illegal nodes mark failures.
+    // The expanded normal form (expression/mexpandedform.cpp); illegal nodes mark failures.
     void simplifyExpanded(MTransformOptions* options);
+    // The tree read as a quotient of two polynomials over opaque atoms and written back sorted, one
+    // common denominator (expression/mnormalform.cpp); the equality fallbacks compare these forms.
+    void expandAsPolynomial(MTransformOptions* options);
     // Fraction coefficients of term leaves become quotients: 3/4 x gives (3x)/4.
     void splitFractionLeaves();
     // Adding 0, multiplying by 1 and exponent 1 removed (expression/mfactorarrangement.cpp).
@@ -467,6 +470,8 @@ public:
     static bool cancelAcross(MExpression& numerator, MExpression& denominator);
     bool resolveAbsoluteNearLimit();
     void evaluateLimitBySubstitution(int mode, MTransformOptions* options);
+    // Equal once every coefficient of the term leaves in products and quotients is 1: 2√3 and 5√3.
+    bool sameApartFromCoefficients(const MExpression& other) const;
 
     // Fraction steps (expression/mfractionsteps.cpp).
     bool cancelQuotientFactors(MTransformOptions* options);

@@ -135,6 +135,7 @@ bool MExpression::operator==(const MExpression& other) const
     MExpression left = part(a, 0) * part(b, 1);
     MExpression right = part(b, 0) * part(a, 1);
     MExpression difference = left - right;
-    difference.simplifyExpanded(nullptr);
+    // The polynomial reader multiplies out every product, however the rules left it.
+    difference.expandAsPolynomial(nullptr);
     return difference.kind() == TermLeaf && difference.equalsInteger(0);
 }

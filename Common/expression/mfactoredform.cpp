@@ -805,26 +805,40 @@ void MExpression::simplifyFactored(MTransformOptions* options)
         simplifyLogFactored(options);
         break;
     case Absolute:
+        simplifyAbsB(options);
+        break;
     case Sin:
     case Cos:
     case Tan:
     case Sec:
     case Csc:
     case Cot:
+        simplifyChildren(*this, options);
+        simplifyTrigB();
+        break;
     case ArcSin:
     case ArcCos:
     case ArcTan:
     case ArcSec:
     case ArcCsc:
     case ArcCot:
-    case GreatestInteger:
-    case Factorial:
-    case Permutations:
-    case Combinations:
-    case Norm:
         simplifyChildren(*this, options);
-        if (!hasNodeOfKind(Sum))
-            adoptExpanded(*this, options);
+        simplifyInverseTrigB();
+        break;
+    case GreatestInteger:
+        simplifyGreatestIntegerB(options);
+        break;
+    case Factorial:
+        simplifyFactorialB(options);
+        break;
+    case Permutations:
+        simplifyPermutationsB(options);
+        break;
+    case Combinations:
+        simplifyCombinationsB(options);
+        break;
+    case Norm:
+        simplifyNormB(options);
         break;
     default:
         // Limits, compositions, derivatives, attached objects: their own rules keep them as written.

@@ -1,7 +1,8 @@
-// The expanded normal form. A tree is read into a quotient of two polynomials whose monomials are
-// a term (coefficient and variable powers) times powers of "atoms": nodes the expansion cannot open
-// (roots, logs, functions, powers with symbolic exponents, powers too large to expand). The quotient
-// is then written back as a tree: sums of monomials in a fixed order over one common denominator.
+// The polynomial reading of a tree (expandAsPolynomial). A tree is read into a quotient of two
+// polynomials whose monomials are a term (coefficient and variable powers) times powers of "atoms":
+// nodes the expansion cannot open (roots, logs, functions, powers with symbolic exponents, powers too
+// large to expand). The quotient is then written back as a tree: sums of monomials in a fixed order
+// over one common denominator.
 // Every bound below exists because trees come from teachers and files: nothing here may grow
 // without limit or loop on a large exponent.
 
@@ -431,7 +432,7 @@ void Expander::opaque(const MExpression& e, Rat& r)
     for (int i = 0; i < copy.childCount(); ++i) {
         MExpression* c = copy.child(i);
         c->markRaw();
-        c->simplifyExpanded(m_options);
+        c->expandAsPolynomial(m_options);
         if (!c->isValid()) {
             r.illegal = true;
             return;
@@ -550,7 +551,7 @@ void Expander::readPower(const MExpression& e, Rat& r)
     }
     MExpression exponent(*e.child(1));
     exponent.markRaw();
-    exponent.simplifyExpanded(m_options);
+    exponent.expandAsPolynomial(m_options);
     if (!exponent.isValid()) {
         r.illegal = true;
         return;
@@ -924,7 +925,7 @@ void Expander::write(Rat& r, MExpression& out)
 
 } // namespace
 
-void MExpression::simplifyExpanded(MTransformOptions* options)
+void MExpression::expandAsPolynomial(MTransformOptions* options)
 {
     if (m_state == NormalA)
         return;

@@ -355,7 +355,7 @@ CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArr
 
     if (nPower && isLeaf(n->child(0)) && isLeaf(d)) {
         MTerm rest(d->term());
-        const int m = passsteps::extractPowerCount(rest, n->child(0)->term());
+        const int m = extractPower(rest, n->child(0)->term());
         if (m > 0) {
             d->setTerm(rest);
             d->markRaw();
@@ -375,7 +375,7 @@ CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArr
 
     if (isLeaf(n) && dPower && isLeaf(d->child(0))) {
         MTerm rest(n->term());
-        const int m = passsteps::extractPowerCount(rest, d->child(0)->term());
+        const int m = extractPower(rest, d->child(0)->term());
         if (m > 0) {
             n->setTerm(rest);
             n->markRaw();
@@ -626,61 +626,6 @@ bool sameValue(const MExpression& a, const MExpression& b)
 bool isOpposite(const MExpression& a, const MExpression& b)
 {
     return a == -b;
-}
-
-int extractPowerCount(MTerm& t, const MTerm& base)
-{
-    MTerm b(base);
-    b.normalize();
-    MTerm target(t);
-    target.normalize();
-    const MNumber& bc = b.coefficientRef();
-    if (bc.isImaginary() || bc.kind() != MNumber::Integer || bc.integer() < 1)
-        return 0;
-    const int c = bc.integer();
-    const MVariableList& bv = b.variables();
-    if (bv.isEmpty() && c == 1)
-        return 0;
-    int k = -1;
-    for (int i = 0; i < bv.count(); ++i) {
-        const int e = bv.entryAt(i).exponent();
-        if (e <= 0)
-            return 0;
-        MVariableEntry probe(bv.entryAt(i));
-        const int have = target.variablesRef().exponentOf(probe);
-        k = k < 0 ? have / e : std::min(k, have / e);
-    }
-    if (c > 1) {
-        const MNumber& tc = target.coefficientRef();
-        if (tc.isImaginary() || tc.kind() != MNumber::Integer || tc.integer() == 0)
-            return 0;
-        // At most 31 divisions: |tc| < 2^31.
-        long long rest = std::llabs(static_cast<long long>(tc.integer()));
-        int times = 0;
-        while (rest % c == 0) {
-            rest /= c;
-            ++times;
-        }
-        k = k < 0 ? times : std::min(k, times);
-    }
-    if (k <= 0)
-        return 0;
-    long long coefficient = 1;
-    for (int i = 0; i < k && c > 1; ++i)
-        coefficient *= c;
-    MTerm divisor {MNumber(static_cast<int>(coefficient))};
-    for (int i = 0; i < bv.count(); ++i) {
-        MVariableEntry entry(bv.entryAt(i));
-        entry.setExponent(entry.exponent() * k);
-        divisor.variablesRef().append(entry);
-    }
-    divisor.setNormalized(false);
-    divisor.normalize();
-    MTerm quotient;
-    if (!divideTerms(target, divisor, quotient))
-        return 0;
-    t = quotient;
-    return k;
 }
 
 void transformWith(MExpression& e, int operation, MTransformOptions* options)

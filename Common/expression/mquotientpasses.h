@@ -36,10 +36,6 @@ bool sameValue(const MExpression& a, const MExpression& b);
 // a is -b.
 bool isOpposite(const MExpression& a, const MExpression& b);
 
-// The largest k for which base^k divides t, with t divided by base^k; 0 for a base of 1, -1, a
-// decimal or a negative exponent, which never divide out.
-int extractPowerCount(MTerm& t, const MTerm& base);
-
 // e rewritten with operation and options; operation 0 only tidies.
 void transformWith(MExpression& e, int operation, MTransformOptions* options);
 

@@ -156,6 +156,9 @@ bool addLikeTerm(MTerm& a, const MTerm& b);
 bool variablePartDivides(const MTerm& a, const MTerm& b);
 bool divideTerms(const MTerm& a, const MTerm& b, MTerm& out);
 bool isMultipleOf(const MTerm& a, const MTerm& b);
+// The largest n for which base^n divides term; term becomes term / base^n. 0, with term only
+// normalised, when no positive power of base divides it.
+int extractPower(MTerm& term, MTerm base);
 bool exactQuotient(const MTerm& a, const MTerm& b, MTerm& out);
 MTerm greatestCommonFactor(const MTerm& a, const MTerm& b);
 void cancelCommonFactors(MTerm& a, MTerm& b);

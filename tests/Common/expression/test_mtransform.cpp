@@ -1,10 +1,12 @@
 #include "transformtext.h"
 
 #include "expression/mexpression.h"
+#include "expression/mtreeedits.h"
 #include "values/mtransformoptions.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -59,7 +61,7 @@ TEST(TransformExpanded, EdgeCasesThroughTransform)
         {"0^-1", [] { return n(0) ^ n(-1); }, "ILLEGAL"},
         {"x^-2", [&] { return x ^ n(-2); }, "((1))/((1*x**(2)))"},
         {"x - x", [&] { return x - x; }, "(0)"},
-        {"y + x + x", [&] { return y + x + x; }, "((2*x) + (1*y))"},
+        {"y + x + x", [&] { return y + x + x; }, "((1*y) + (2*x))"},
         {"(x+y)(x-y)", [&] { return (x + y) * (x - y); }, "((1*x**(2)) + (-1*y**(2)))"},
         {"x/0", [&] { return x / n(0); }, "ILLEGAL"},
         {"(2x+4)/2", [&] { return (n(2) * x + n(4)) / n(2); }, "((1*x) + (2))"},
@@ -72,12 +74,59 @@ TEST(TransformExpanded, EdgeCasesThroughTransform)
         {"2.5/pi stays legal",
             [] { return MExpression(2.5) / MExpression(MTerm(MNumber(1), MVariableEntry(SymbolPi, 1))); },
             "((2.5))/((1*pi))"},
+        {"2 sqrt 3 + 5 sqrt 3", [] { return n(2) * root(n(2), n(3)) + n(5) * root(n(2), n(3)); },
+            "((7)*root((3), (2)))"},
+        {"3 log x - 3 log x", [&] { return n(3) * logOf(n(10), x) - n(3) * logOf(n(10), x); }, "(0)"},
+        {"ninth derivative evaluated",
+            [&] {
+                MExpression d;
+                return makeDerivative(d, x ^ n(9), x, 9);
+            },
+            "(362880)"},
         {"3/4 x split",
             [] { return MExpression(MTerm(MNumber(3, 4, false, false), MVariableEntry('x', 1))); },
             "((3*x))/((4))"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(expanded(row.build()), row.expected) << row.name;
+}
+
+TEST(TransformExpanded, PowerAboveTwelveGoesThroughRepeatedProduct)
+{
+    const MExpression x = v('x');
+    MExpression e = (x + n(1)) ^ n(13);
+    ASSERT_TRUE(e.transform(600));
+    ASSERT_EQ(e.kind(), MExpression::Sum);
+    EXPECT_EQ(e.childCount(), 14);
+    double value = 0.0;
+    ASSERT_TRUE(e.evaluate(value, 'x', 0.5));
+    EXPECT_NEAR(value, std::pow(1.5, 13), 1e-6);
+}
+
+TEST(TransformExpanded, TenthLeibnizDerivativeIsNotEvaluated)
+{
+    const MExpression x = v('x');
+    MExpression d;
+    makeDerivative(d, x ^ n(12), x, 10);
+    ASSERT_TRUE(d.transform(600));
+    ASSERT_EQ(d.kind(), MExpression::LeibnizNotation);
+    EXPECT_TRUE(d.isValid());
+    EXPECT_TRUE(d.child(0)->equalsInteger(10));
+}
+
+TEST(TransformExpanded, SinesOfOppositeAnglesStayApart)
+{
+    // No table value for 1 degree, and sin(1) and sin(-1) are different parts: the sum stays,
+    // worth 0 only by value.
+    const MExpression sum = MExpression(MExpression::Sin, new MExpression(1), nullptr)
+        + MExpression(MExpression::Sin, new MExpression(-1), nullptr);
+    MExpression e(sum);
+    ASSERT_TRUE(e.transform(600));
+    ASSERT_EQ(e.kind(), MExpression::Sum);
+    EXPECT_EQ(e.childCount(), 2);
+    double value = 1.0;
+    ASSERT_TRUE(e.evaluate(value));
+    EXPECT_NEAR(value, 0.0, 1e-12);
 }
 
 TEST(TransformExpanded, ResourceBoundsLeavePowersUnexpanded)
@@ -261,9 +310,9 @@ TEST(TransformExpanded, RootsAndExactTrigValues)
         {"sqrt x^2", [&] { return root(n(2), x ^ n(2)); }, "Abs((1*x))"},
         {"sqrt 12x^3", [&] { return root(n(2), n(12) * (x ^ n(3))); }, "((2)*Abs((1*x))*root((3*x), (2)))"},
         {"cbrt x^3", [&] { return root(n(3), x ^ n(3)); }, "(1*x)"},
-        {"((x+1)^2)^(1/2) is not x+1", [&] { return ((x + n(1)) ^ n(2)) ^ (n(1) / n(2)); },
-            "root(((1*x**(2)) + (2*x) + (1)), (2))"},
-        {"sqrt -4 stays", [] { return root(n(2), n(-4)); }, "root((-4), (2))"},
+        {"((x+1)^2)^(1/2) is |x+1|, not x+1", [&] { return ((x + n(1)) ^ n(2)) ^ (n(1) / n(2)); },
+            "Abs(((1*x) + (1)))"},
+        {"sqrt -4 is 2i", [] { return root(n(2), n(-4)); }, "((2)*I)"},
         {"sin 30 deg", [&] { return trig(MExpression::Sin, n(30), false); }, "((1))/((2))"},
         {"cos 225 deg", [&] { return trig(MExpression::Cos, n(225), false); },
             "(((-1)*root((2), (2))))/((2))"},

@@ -54,13 +54,13 @@ TEST(QuotientDivision, Operation603Table)
         {"monomial split with letters", [&] { return ((x ^ n(2)) + n(2) * x) / v('x', 2); },
             "((1) + ((2))/((1*x)))"},
         {"rational quotient", [&] { return (n(2) * (x ^ n(3)) + n(1)) / (n(2) * x + n(1)); },
-            "((1*x**(2)) + (Rational(-1,2)*x) + (Rational(1,4)) + ((3))/(((8*x) + (4))))"},
+            "((1*x**(2)) + (Rational(-1,2)*x) + (Rational(1,4)) + ((Rational(3,4)))/(((2*x) + (1))))"},
         {"numerator of lower degree stays", [&] { return ((x ^ n(2)) + n(1)) / ((x ^ n(3)) + n(1)); },
             "(((1*x**(2)) + (1)))/(((1*x**(3)) + (1)))"},
         {"second letter does not divide", [&] { return ((x ^ n(2)) + y) / (x + n(1)); },
             "(((1*x**(2)) + (1*y)))/(((1*x) + (1)))"},
         {"root is no polynomial", [&] { return (root(n(2), x) + n(1)) / (x + n(1)); },
-            "(((1) + root((1*x), (2))))/(((1*x) + (1)))"},
+            "((root((1*x), (2)) + (1)))/(((1*x) + (1)))"},
         {"equal parts written apart", [&] { return (n(3) - n(3) * x) / (leaf(-3, 'x', 1) + n(3)); }, "(1)"},
         {"two letters divide", [&] { return ((x ^ n(2)) - (y ^ n(2))) / (x - y); }, "((1*x) + (1*y))"},
     };
@@ -206,7 +206,7 @@ TEST(QuotientHelpers, CoefficientsFactorListsAndMultiples)
     const LcmRow rows[] = {
         {(x ^ n(2)) - n(1), x + n(1), "((1*x**(2)) + (-1))"},
         {x, y, "(1*x*y)"},
-        {(x ^ n(2)) + n(2) * x + n(1), (x ^ n(2)) - n(1), "((1*x**(3)) + (1*x**(2)) + (-1*x) + (-1))"},
+        {(x ^ n(2)) + n(2) * x + n(1), (x ^ n(2)) - n(1), "((1*x**(3)) + (-1*x) + (1*x**(2)) + (-1))"},
         {n(2) * x + n(1), n(4) * x + n(2), "((4*x) + (2))"},
     };
     for (const LcmRow& row : rows) {

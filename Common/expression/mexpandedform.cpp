@@ -1,0 +1,1251 @@
+// The expanded normal form, built from local rewriting rules: products are multiplied out over sums,
+// powers of sums expanded, like terms and factors combined, fractions of a sum put over one
+// denominator, quotients reduced and rationalised, roots reduced and exact constants evaluated.
+// Every rule ends by simplifying again what it changed; the normal-form state 851 is what stops a
+// finished node from being worked again. Trees come from teachers and files, so every step that
+// could multiply the size of a tree has a bound here.
+//
+// Matrices, expression vectors and evaluation bars have no classes yet (the readers give the illegal
+// node for them), so their dispatcher rows and the matrix and vector product steps do nothing.
+
+#include "expression/mexactvalues.h"
+#include "expression/mexpression.h"
+#include "expression/mfactor.h"
+#include "foundation/numbers/mnumeric.h"
+#include "values/msymbolcode.h"
+#include "values/mtransformoptions.h"
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Mode of a rewriting step: re-simplify with the factored (800) or the expanded (801) simplifier.
+constexpr int kFactoredMode = 800;
+constexpr int kExpandedMode = 801;
+// Terms one multiplied-out product may reach; a larger product is kept as a product of sums.
+constexpr long long kMaxExpandedTerms = 2000;
+// An integer power of an integer is folded only while the value stays a 32-bit integer.
+constexpr long long kMaxFoldedInteger = 2147483647LL;
+// Offset of the point at which the absolute values of a one-sided limit are resolved.
+constexpr double kLimitSideOffset = 1e-6;
+
+bool isLeaf(const MExpression* e)
+{
+    return e && e->kind() == MExpression::TermLeaf;
+}
+
+void resimplify(MExpression& e, int mode, MTransformOptions* options)
+{
+    e.markRaw();
+    if (mode == kFactoredMode)
+        e.simplifyFactored(options);
+    else
+        e.simplifyExpanded(options);
+}
+
+bool isNonAlgebraicKind(int kind)
+{
+    switch (kind) {
+    case MExpression::Absolute:
+    case MExpression::Root:
+    case MExpression::Log:
+    case MExpression::Sin:
+    case MExpression::Cos:
+    case MExpression::Tan:
+    case MExpression::Sec:
+    case MExpression::Csc:
+    case MExpression::Cot:
+    case MExpression::ArcSin:
+    case MExpression::ArcCos:
+    case MExpression::ArcTan:
+    case MExpression::ArcSec:
+    case MExpression::ArcCsc:
+    case MExpression::ArcCot:
+    case MExpression::GreatestInteger:
+    case MExpression::Factorial:
+    case MExpression::Permutations:
+    case MExpression::Combinations:
+    case MExpression::VectorVariable:
+    case MExpression::Vector2D:
+    case MExpression::Vector3D:
+    case MExpression::Norm:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The outermost non-algebraic nodes of e (pointers into e).
+void collectNonAlgebraic(const MExpression& e, std::vector<const MExpression*>& out)
+{
+    if (isNonAlgebraicKind(e.kind())) {
+        out.push_back(&e);
+        return;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        collectNonAlgebraic(*e.child(i), out);
+}
+
+bool holdsNonAlgebraic(const MExpression& e)
+{
+    std::vector<const MExpression*> parts;
+    collectNonAlgebraic(e, parts);
+    return !parts.empty();
+}
+
+// Every part of a has an equal one in b, and the other way round.
+bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const MExpression*>& b)
+{
+    auto covered
+        = [](const std::vector<const MExpression*>& from, const std::vector<const MExpression*>& in) {
+              for (const MExpression* p : from) {
+                  bool found = false;
+                  for (size_t k = 0; k < in.size() && !found; ++k)
+                      found = *p == *in[k];
+                  if (!found)
+                      return false;
+              }
+              return true;
+          };
+    return covered(a, b) && covered(b, a);
+}
+
+// Sets the coefficient of every term leaf reached through products and quotients to 1.
+void unitCoefficients(MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        MTerm t = e.term().variablePart(false, false);
+        if (e.term().coefficientRef().isImaginary())
+            t *= MTerm(MNumber(1, true));
+        t.setNormalized(false);
+        t.normalize(600);
+        e.setTerm(t);
+        return;
+    }
+    if (e.kind() == MExpression::Product || e.kind() == MExpression::Quotient)
+        for (int i = 0; i < e.childCount(); ++i)
+            unitCoefficients(*e.child(i));
+}
+
+// The factors of a term that are not the unit leaf.
+std::vector<const MExpression*> shapeFactors(const MExpression& e)
+{
+    std::vector<const MExpression*> out;
+    if (e.kind() == MExpression::Product) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (!e.child(i)->equalsInteger(1))
+                out.push_back(e.child(i));
+    } else if (!e.equalsInteger(1)) {
+        out.push_back(&e);
+    }
+    return out;
+}
+
+// The shape two like terms share: the term with its coefficients set to 1 and unit factors gone.
+MExpression shapeOf(const MExpression& e)
+{
+    MExpression copy(e);
+    unitCoefficients(copy);
+    if (copy.kind() == MExpression::Product) {
+        for (int i = copy.childCount() - 1; i >= 0 && copy.childCount() > 1; --i)
+            if (copy.child(i)->equalsInteger(1))
+                delete copy.takeChild(i);
+        copy.unwrapSingleChild();
+    }
+    copy.markRaw();
+    return copy;
+}
+
+// a and b each become their cofactor of their greatest common divisor.
+void reduceByCommonFactor(MExpression& a, MExpression& b)
+{
+    a.markRaw();
+    b.markRaw();
+    a.simplifyFactored(nullptr);
+    b.simplifyFactored(nullptr);
+    if (!a.isValid() || !b.isValid())
+        return;
+    MExpression g;
+    expressionGcd(g, a, b);
+    if (!g.isValid() || g.equalsInteger(1) || g.equalsInteger(0))
+        return;
+    g.markRaw();
+    g.simplifyFactored(nullptr);
+    if (!g.isValid() || g.equalsInteger(1) || g.equalsInteger(0))
+        return;
+    for (MExpression* side : {&a, &b}) {
+        MExpression q = *side / g;
+        q.cancelQuotientFactors(nullptr);
+        q.reduceCoefficients();
+        q.dropUnitFactors();
+        *side = std::move(q);
+    }
+}
+
+// The exact integer value of base^exponent for integer leaves and a non-negative exponent; false
+// when either is not a plain integer or the value leaves the 32-bit range.
+bool integerPowerValue(const MExpression& base, const MExpression& exponent, long long& out, bool& undefined)
+{
+    undefined = false;
+    int b = 0, n = 0;
+    if (!isLeaf(&base) || !isLeaf(&exponent) || !base.term().isPlainInteger()
+        || !exponent.term().isPlainInteger() || !base.toInteger(b) || !exponent.toInteger(n) || n < 0)
+        return false;
+    if (n == 0) {
+        undefined = b == 0;
+        out = 1;
+        return true;
+    }
+    if (b == 0 || b == 1) {
+        out = b;
+        return true;
+    }
+    if (b == -1) {
+        out = n % 2 == 0 ? 1 : -1;
+        return true;
+    }
+    // |b| >= 2 doubles the value each round, so the loop ends within 32 rounds.
+    long long value = 1;
+    for (int k = 0; k < n; ++k) {
+        value *= b;
+        if (value > kMaxFoldedInteger || value < -kMaxFoldedInteger)
+            return false;
+    }
+    out = value;
+    return true;
+}
+
+// Terms the node has as a sum (1 for any other node).
+long long termCount(const MExpression& e)
+{
+    return e.kind() == MExpression::Sum ? e.childCount() : 1;
+}
+
+// The walk of cancelAcross over one numerator factor. A factor cancelled away becomes the integer 1.
+bool cancelFactorAcross(MExpression& factor, MExpression& denominator);
+
+// The denominator's factors as pointers into it.
+std::vector<MExpression*> sideFactorPointers(MExpression& side)
+{
+    std::vector<MExpression*> out;
+    if (side.kind() == MExpression::Product) {
+        for (int i = 0; i < side.childCount(); ++i)
+            out.push_back(side.child(i));
+    } else {
+        out.push_back(&side);
+    }
+    return out;
+}
+
+// The base and exponent of a factor: a power gives its children, anything else itself to the power 1.
+const MExpression* baseOf(const MExpression& f, MExpression& exponent)
+{
+    if (f.kind() == MExpression::Power && f.childCount() == 2) {
+        exponent = *f.child(1);
+        return f.child(0);
+    }
+    exponent = MExpression(1);
+    return &f;
+}
+
+void becomePower(MExpression& node, const MExpression& base, const MExpression& exponent)
+{
+    MExpression power(MExpression::Power, new MExpression(base), new MExpression(exponent));
+    power.markRaw();
+    node = std::move(power);
+}
+
+// numerator factor b^k against the denominator: a factor with the same base gives b^(k - m).
+bool cancelPowerAcross(MExpression& factor, MExpression& denominator)
+{
+    MExpression k;
+    const MExpression* base = baseOf(factor, k);
+    for (MExpression* d : sideFactorPointers(denominator)) {
+        if (d->kind() == MExpression::TermLeaf)
+            continue;
+        MExpression m;
+        const MExpression* other = baseOf(*d, m);
+        if (!(*other == *base))
+            continue;
+        const MExpression keptBase(*base);
+        becomePower(factor, keptBase, k - m);
+        *d = MExpression(1);
+        denominator.markRaw();
+        return true;
+    }
+    return false;
+}
+
+bool cancelTermAcross(MExpression& factor, MExpression& denominator)
+{
+    bool changed = false;
+    MTerm rest = factor.term();
+    MPointerArray<MExpression> moved;
+    for (MExpression* d : sideFactorPointers(denominator)) {
+        if (d->kind() == MExpression::TermLeaf) {
+            // Letter against letter: the smaller exponent goes from both terms.
+            MTerm top = rest, bottom = d->term();
+            const MVariableList vars = top.variables();
+            bool hit = false;
+            for (int i = 0; i < vars.count(); ++i) {
+                MVariableEntry v(vars.entryAt(i));
+                MVariableList below = bottom.variables();
+                const int b = below.exponentOf(v);
+                const int a = v.exponent();
+                if (b == 0 || a == 0 || (a > 0) != (b > 0))
+                    continue;
+                const int common = std::abs(a) < std::abs(b) ? a : b;
+                MVariableEntry ta(v), tb(v);
+                ta.setExponent(a - common);
+                tb.setExponent(b - common);
+                top.setVariable(ta);
+                bottom.setVariable(tb);
+                hit = true;
+            }
+            if (hit) {
+                top.setNormalized(false);
+                top.normalize(600);
+                bottom.setNormalized(false);
+                bottom.normalize(600);
+                rest = top;
+                d->setTerm(bottom);
+                d->markRaw();
+                denominator.markRaw();
+                changed = true;
+            }
+            continue;
+        }
+        // A letter power of the term against a power node whose base is that letter.
+        MExpression m;
+        const MExpression* base = baseOf(*d, m);
+        if (base->kind() != MExpression::TermLeaf)
+            continue;
+        const MVariableList vars = rest.variables();
+        for (int i = 0; i < vars.count(); ++i) {
+            MVariableEntry v(vars.entryAt(i));
+            const int a = v.exponent();
+            MVariableEntry unit(v);
+            unit.setExponent(1);
+            const MExpression letter {MTerm(MNumber(1), unit)};
+            if (!(*base == letter))
+                continue;
+            auto* power = new MExpression;
+            becomePower(*power, letter, MExpression(a) - m);
+            moved.append(power);
+            unit.setExponent(0);
+            rest.setVariable(unit);
+            rest.setNormalized(false);
+            rest.normalize(600);
+            *d = MExpression(1);
+            denominator.markRaw();
+            changed = true;
+            break;
+        }
+    }
+    if (!changed)
+        return false;
+    MExpression product(MExpression::Product, new MExpression(rest), nullptr);
+    for (MExpression* p : moved)
+        product.appendChild(p);
+    moved.clear();
+    product.markRaw();
+    factor = std::move(product);
+    return true;
+}
+
+bool cancelFactorAcross(MExpression& factor, MExpression& denominator)
+{
+    switch (factor.kind()) {
+    case MExpression::Product: {
+        bool changed = false;
+        for (int i = 0; i < factor.childCount(); ++i)
+            changed = cancelFactorAcross(*factor.child(i), denominator) || changed;
+        if (changed)
+            factor.markRaw();
+        return changed;
+    }
+    case MExpression::TermLeaf:
+        return cancelTermAcross(factor, denominator);
+    case MExpression::Power:
+        return cancelPowerAcross(factor, denominator);
+    default:
+        break;
+    }
+    // Any other factor f cancels f^1 against an equal factor or a power of it.
+    for (MExpression* d : sideFactorPointers(denominator)) {
+        MExpression m;
+        const MExpression* base = baseOf(*d, m);
+        if (!(*base == factor))
+            continue;
+        if (d->kind() == MExpression::Power) {
+            const MExpression keptBase(*base);
+            becomePower(*d, keptBase, m - MExpression(1));
+        } else {
+            *d = MExpression(1);
+        }
+        factor = MExpression(1);
+        denominator.markRaw();
+        return true;
+    }
+    return false;
+}
+
+bool fitsCancelAcross(const MExpression& e)
+{
+    return e.kind() == MExpression::Power || e.kind() == MExpression::Product
+        || e.kind() == MExpression::TermLeaf;
+}
+
+bool holdsInfinity(const MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return e.term().exponentOf(static_cast<char>(SymbolInfinity)) != 0;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsInfinity(*e.child(i)))
+            return true;
+    return false;
+}
+
+bool holdsGreatestIntegerOfVariable(const MExpression& e)
+{
+    if (e.kind() == MExpression::GreatestInteger && e.hasVariables(false))
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsGreatestIntegerOfVariable(*e.child(i)))
+            return true;
+    return false;
+}
+
+// The exact angle of an inverse trigonometric node whose argument has no variables.
+bool exactInverseTrigValue(const MExpression& node, MExpression& out)
+{
+    if (node.childCount() != 1 || node.child(0)->hasVariables(true))
+        return false;
+    const int code = trigNameIndex(MExpression::inverseTrigKind(node.kind()));
+    if (code < 0)
+        return false;
+    double degrees = 0.0;
+    bool badCode = false;
+    if (!exactInverseTrig(code, degrees, *node.child(0), &badCode) || badCode)
+        return false;
+    if (node.angleUnit() == MExpression::Degrees)
+        out = MExpression(degrees);
+    else if (node.angleUnit() == MExpression::Radians)
+        out = degreesAsPiMultiple(degrees);
+    else
+        return false;
+    out.markRaw();
+    return true;
+}
+
+// Some absolute value of e has an argument that is about 0 with letter bound to value.
+bool absoluteVanishesAt(const MExpression& e, char letter, double value)
+{
+    if (e.kind() == MExpression::Absolute && e.childCount() == 1) {
+        double v = 0.0;
+        if (e.child(0)->evaluate(v, letter, value) && std::fabs(v) < 1e-9)
+            return true;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        if (absoluteVanishesAt(*e.child(i), letter, value))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void MExpression::simplifyExpanded(MTransformOptions* options)
+{
+    if (m_state == NormalA)
+        return;
+    if (options && !options->enterLevel()) {
+        clear();
+        return;
+    }
+    switch (m_kind) {
+    case Sum:
+        simplifySum(options);
+        break;
+    case Product:
+        simplifyProduct(options);
+        break;
+    case Quotient:
+        simplifyQuotient(options);
+        break;
+    case Power:
+        simplifyPower(options);
+        break;
+    case TermLeaf:
+        if (!m_term.isNormalized())
+            m_term.normalize(604);
+        // 1/0 read into a coefficient is no number at all.
+        if (m_term.coefficientRef().isUndefined())
+            clear();
+        break;
+    case Absolute:
+        simplifyAbsA(options);
+        break;
+    case Root:
+        simplifyRoot(options);
+        break;
+    case Log:
+        simplifyLog(options);
+        break;
+    case Sin:
+    case Cos:
+    case Tan:
+    case Sec:
+    case Csc:
+    case Cot:
+        simplifyTrig(options);
+        break;
+    case ArcSin:
+    case ArcCos:
+    case ArcTan:
+    case ArcSec:
+    case ArcCsc:
+    case ArcCot:
+        simplifyInverseTrig(options);
+        break;
+    case Limit:
+        simplifyLimit(options);
+        break;
+    case Composition:
+        if (simplifyChildrenA(options))
+            mergeNested();
+        break;
+    case PrimeNotation:
+        simplifyChildrenA(options);
+        break;
+    case LeibnizNotation:
+        evaluateLeibniz(options);
+        break;
+    case GreatestInteger:
+        simplifyGreatestIntegerA(options);
+        break;
+    case Factorial:
+        simplifyFactorialA(options);
+        break;
+    case Permutations:
+        simplifyPermutationsA(options);
+        break;
+    case Combinations:
+        simplifyCombinationsA(options);
+        break;
+    case Norm:
+        simplifyNormA(options);
+        break;
+    default:
+        // Matrices, vectors and evaluation bars (no classes yet), summations and integrals keep
+        // their form; the illegal node stays illegal.
+        break;
+    }
+    m_state = isLegal() ? NormalA : NormalRaw;
+    m_sizeCached = 0;
+    if (options)
+        options->leaveLevel();
+}
+
+void MExpression::simplifySum(MTransformOptions* options)
+{
+    if (m_kind != Sum)
+        return;
+    for (int i = 0; i < childCount(); ++i) {
+        MExpression* c = child(i);
+        if (c->kind() == Quotient)
+            c->simplifyFactored(options);
+        else
+            c->simplifyExpanded(options);
+        if (c->kind() == Product)
+            c->simplifyExpanded(options);
+        if (!c->isLegal()) {
+            clear();
+            return;
+        }
+    }
+    mergeNested();
+    combineLikeTerms();
+    combineNonAlgebraicLikeTerms();
+    combineLikeTerms();
+    applyZeroRules();
+    if (childCount() == 0) {
+        makeTermLeaf(MTerm(0));
+        return;
+    }
+    if (unwrapSingleChild())
+        return;
+    addFractions(kExpandedMode, options);
+    unwrapSingleChild();
+}
+
+void MExpression::addFractions(int mode, MTransformOptions* options)
+{
+    if (m_kind != Sum)
+        return;
+    auto quotientAt = [this](int from) {
+        for (int i = from; i < childCount(); ++i)
+            if (child(i)->kind() == Quotient && child(i)->childCount() == 2)
+                return i;
+        return -1;
+    };
+    if (quotientAt(0) < 0)
+        return;
+    // Each round removes one quotient term, so the loop ends within the number of terms.
+    while (m_kind == Sum) {
+        const int i = quotientAt(0);
+        const int j = i < 0 ? -1 : quotientAt(i + 1);
+        if (j < 0)
+            break;
+        MExpression* ab = child(i);
+        MExpression* ce = child(j);
+        MExpression bc(*ab->child(1)), ec(*ce->child(1));
+        reduceByCommonFactor(bc, ec);
+        MExpression top = *ab->child(0) * ec + *ce->child(0) * bc;
+        ab->replaceChild(0, new MExpression(std::move(top)));
+        if (!ec.equalsInteger(1)) {
+            MExpression bottom = *ab->child(1) * ec;
+            ab->replaceChild(1, new MExpression(std::move(bottom)));
+        }
+        delete takeChild(j);
+        ab->markRaw();
+        if (!ab->hasVariables(false))
+            ab->simplifyExpanded(nullptr);
+        markRaw();
+        unwrapSingleChild();
+    }
+    if (m_kind != Sum) {
+        resimplify(*this, mode, options);
+        return;
+    }
+    const int k = quotientAt(0);
+    if (k >= 0) {
+        MExpression* pq = takeChild(k);
+        MExpression rest(Sum, nullptr, nullptr);
+        while (childCount() > 0)
+            rest.appendChild(takeChild(0));
+        rest.markRaw();
+        rest.unwrapSingleChild();
+        MExpression numerator = rest * *pq->child(1) + *pq->child(0);
+        MExpression quotient(Quotient, new MExpression(std::move(numerator)), new MExpression(*pq->child(1)));
+        delete pq;
+        quotient.markRaw();
+        takeOver(quotient);
+        resimplify(*this, mode, options);
+        return;
+    }
+    mergeNested();
+    combineLikeTerms();
+    combineNonAlgebraicLikeTerms();
+    combineLikeTerms();
+    applyZeroRules();
+}
+
+bool MExpression::sameApartFromCoefficients(const MExpression& other) const
+{
+    const MExpression a = shapeOf(*this);
+    const MExpression b = shapeOf(other);
+    std::vector<const MExpression*> fa = shapeFactors(a), fb = shapeFactors(b);
+    if (fa.size() != fb.size())
+        return false;
+    std::vector<bool> used(fb.size(), false);
+    for (const MExpression* f : fa) {
+        bool found = false;
+        for (size_t k = 0; k < fb.size() && !found; ++k) {
+            if (!used[k] && f->isIdenticalTo(*fb[k])) {
+                used[k] = true;
+                found = true;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+void MExpression::combineNonAlgebraicLikeTerms()
+{
+    if (m_kind != Sum || !holdsNonAlgebraic(*this))
+        return;
+    bool changed = false;
+    for (int i = 1; i < childCount(); ++i) {
+        for (int j = 0; j < i; ++j) {
+            MExpression* tj = child(j);
+            MExpression* ti = child(i);
+            if (tj->kind() == Quotient || ti->kind() == Quotient)
+                continue;
+            std::vector<const MExpression*> pj, pi;
+            collectNonAlgebraic(*tj, pj);
+            collectNonAlgebraic(*ti, pi);
+            if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !tj->sameApartFromCoefficients(*ti))
+                continue;
+            MExpression g;
+            expressionGcd(g, *tj, *ti);
+            // The common shape is a divisor of both when the gcd found no non-algebraic part.
+            if (!g.isValid() || !holdsNonAlgebraic(g))
+                g = shapeOf(*tj);
+            MExpression u = *tj / g, v = *ti / g;
+            u.simplifyExpanded(nullptr);
+            v.simplifyExpanded(nullptr);
+            if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
+                continue;
+            MExpression s = u + v;
+            s.simplifyExpanded(nullptr);
+            if (!s.isValid())
+                continue;
+            changed = true;
+            if (s.equalsInteger(0)) {
+                delete takeChild(i);
+                delete takeChild(j);
+                if (childCount() == 0) {
+                    makeTermLeaf(MTerm(0));
+                    return;
+                }
+                i = 0;
+                break;
+            }
+            MExpression merged = s * g;
+            merged.dropUnitFactors();
+            merged.mergeNested();
+            merged.multiplyTermFactors();
+            merged.unwrapSingleChild();
+            replaceChild(j, new MExpression(std::move(merged)));
+            child(j)->markRaw();
+            delete takeChild(i);
+            --i;
+            break;
+        }
+    }
+    if (changed)
+        markRaw();
+}
+
+void MExpression::simplifyProduct(MTransformOptions* options)
+{
+    if (m_kind != Product)
+        return;
+    if (!simplifyChildrenA(options))
+        return;
+    mergeNested();
+    // The zero rule: the last factor 0 makes the product 0, but 0 times a matrix keeps its shape.
+    for (int i = childCount() - 1; i >= 0; --i) {
+        if (isLeaf(child(i)) && child(i)->equalsInteger(0)) {
+            if (!containsKind(Matrix))
+                makeTermLeaf(MTerm(0));
+            return;
+        }
+    }
+    combineRootFactors(kExpandedMode, options);
+    if (m_kind != Product || m_state == NormalA)
+        return;
+    mergeEqualAbsFactors(kExpandedMode, options);
+    if (m_kind != Product || m_state == NormalA)
+        return;
+    mergeNested();
+    multiplyTermFactors();
+    // multiplyMatrixFactors and scaleVectorFactors: no matrix or vector classes yet.
+    absorbIntoQuotient(kExpandedMode, options);
+    if (m_kind != Product || m_state == NormalA)
+        return;
+    mergePowersOfEqualBase(options);
+    if (m_kind != Product)
+        return;
+    dropUnitFactors();
+    if (childCount() == 1) {
+        const bool done = child(0)->normalFormState() == NormalA;
+        hoistChild(0);
+        if (!done)
+            simplifyExpanded(options);
+        return;
+    }
+    distributeOverSum(kExpandedMode, options, true);
+    if (m_kind != Product)
+        return;
+    coefficientFirst();
+    orderSpecialFactors();
+    vectorsLast();
+}
+
+void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool simplifyRest)
+{
+    if (m_kind != Product)
+        return;
+    int at = -1;
+    for (int i = 0; i < childCount() && at < 0; ++i)
+        if (child(i)->kind() == Sum)
+            at = i;
+    if (at < 0)
+        return;
+    MExpression* sum = takeChild(at);
+    MExpression rest(Product, nullptr, nullptr);
+    while (childCount() > 0)
+        rest.appendChild(takeChild(0));
+    rest.markRaw();
+    if (rest.childCount() == 0)
+        rest = MExpression(1);
+    rest.unwrapSingleChild();
+    if (simplifyRest)
+        rest.simplifyExpanded(options);
+    else
+        rest.flatten();
+    if (!rest.isLegal()) {
+        delete sum;
+        clear();
+        return;
+    }
+    markRaw();
+    // Beyond the bound the product stays a product of its parts' normal forms.
+    if (termCount(rest) * termCount(*sum) > kMaxExpandedTerms) {
+        appendChild(new MExpression(std::move(rest)));
+        appendChild(sum);
+        mergeNested();
+        return;
+    }
+    setKind(Sum);
+    const int n = sum->childCount();
+    for (int k = 0; k < n; ++k) {
+        auto* term = new MExpression(Product, new MExpression(rest), sum->takeChild(0));
+        term->markRaw();
+        appendChild(term);
+    }
+    delete sum;
+    markRaw();
+    if (mode == kExpandedMode)
+        simplifyExpanded(options);
+}
+
+void MExpression::combineRootFactors(int mode, MTransformOptions* options)
+{
+    if (m_kind != Product)
+        return;
+    bool changed = false;
+    for (int i = 0; i < childCount(); ++i) {
+        MExpression* a = child(i);
+        if (a->kind() != Root || a->childCount() != 2)
+            continue;
+        bool merged = false;
+        for (int j = i + 1; j < childCount(); ++j) {
+            a = child(i);
+            if (a->kind() != Root)
+                break;
+            MExpression* b = child(j);
+            if (b->kind() != Root || b->childCount() != 2)
+                continue;
+            if (*a->child(0) == *b->child(0)) {
+                MExpression radicand = *a->child(1) * *b->child(1);
+                a->replaceChild(1, new MExpression(std::move(radicand)));
+                a->markRaw();
+            } else if (*a->child(1) == *b->child(1)) {
+                MExpression exponent = MExpression(1) / *a->child(0) + MExpression(1) / *b->child(0);
+                exponent.transform(600);
+                MExpression power(Power, new MExpression(*a->child(1)), new MExpression(std::move(exponent)));
+                power.markRaw();
+                power.rationalExponentToRoot(mode, options);
+                replaceChild(i, new MExpression(std::move(power)));
+            } else {
+                continue;
+            }
+            delete takeChild(j);
+            --j;
+            merged = changed = true;
+        }
+        if (merged) {
+            child(i)->markRaw();
+            child(i)->simplifyExpanded(options);
+            if (!child(i)->isLegal()) {
+                clear();
+                return;
+            }
+        }
+    }
+    if (changed) {
+        markRaw();
+        if (mode == kFactoredMode)
+            simplifyFactored(nullptr);
+        else
+            simplifyExpanded(nullptr);
+    }
+}
+
+void MExpression::simplifyQuotient(MTransformOptions* options)
+{
+    if (m_kind != Quotient || childCount() != 2) {
+        if (m_kind == Quotient)
+            clear();
+        return;
+    }
+    reduceCoefficients();
+    cancelQuotientFactors(options);
+    if (m_kind != Quotient) {
+        resimplify(*this, kExpandedMode, options);
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        child(i)->simplifyFactored(options);
+        if (!child(i)->isLegal()) {
+            clear();
+            return;
+        }
+    }
+    cancelQuotientFactors(options);
+    if (m_kind == Quotient)
+        reduceCoefficients();
+    if (m_kind != Quotient) {
+        resimplify(*this, kExpandedMode, options);
+        return;
+    }
+    if (!simplifyChildrenA(options))
+        return;
+    cancelQuotientFactors(options);
+    // Cancelled factors stay as 1s inside the parts; they go, and the parts are simplified again.
+    for (int i = 0; i < childCount() && m_kind == Quotient; ++i) {
+        MExpression* part = child(i);
+        if (part->kind() == Product) {
+            for (int k = part->childCount() - 1; k >= 0 && part->childCount() > 1; --k)
+                if (part->child(k)->equalsInteger(1))
+                    delete part->takeChild(k);
+            part->unwrapSingleChild();
+        }
+    }
+    if (m_kind == Quotient && !simplifyChildrenA(options))
+        return;
+    if (m_kind == Quotient)
+        reduceCoefficients();
+    if (m_kind == Quotient)
+        reduceCoefficients();
+    if (m_kind == Quotient && applyZeroRules())
+        return;
+    if (m_kind == Quotient)
+        dropUnitFactors();
+    if (m_kind != Quotient) {
+        if (m_state != NormalA)
+            resimplify(*this, kExpandedMode, options);
+        return;
+    }
+    if (child(1)->kind() == Quotient && child(1)->childCount() == 2) {
+        MExpression* inner = child(1);
+        MExpression flipped(Quotient, new MExpression(*inner->child(1)), new MExpression(*inner->child(0)));
+        MExpression product(Product, new MExpression(*child(0)), new MExpression(std::move(flipped)));
+        product.setDisplayOption(angleUnit(), true);
+        takeOver(product);
+        resimplify(*this, kExpandedMode, options);
+        return;
+    }
+    if (child(0)->kind() == Quotient) {
+        flattenQuotientOfQuotient(kExpandedMode, options);
+        if (m_kind != Quotient || m_state == NormalA)
+            return;
+    }
+    reduceByExponents(kExpandedMode, options);
+    if (m_kind != Quotient || m_state == NormalA)
+        return;
+    if (rationalizeDenominator(kExpandedMode, options))
+        return;
+    if (m_kind != Quotient)
+        return;
+    moveDenominatorSign(options);
+    if (m_kind != Quotient || m_state == NormalA)
+        return;
+    dropUnitFactors();
+    if (m_kind != Quotient && m_state != NormalA)
+        resimplify(*this, kExpandedMode, options);
+}
+
+void MExpression::reduceByExponents(int mode, MTransformOptions* options)
+{
+    if (m_kind != Quotient || childCount() != 2 || !options || !options->separateQuotientParts)
+        return;
+    if (isLeaf(child(0)) && isLeaf(child(1)))
+        return;
+    child(0)->collectRepeatedFactors(options);
+    child(1)->collectRepeatedFactors(options);
+    if (!fitsCancelAcross(*child(0)) || !fitsCancelAcross(*child(1)))
+        return;
+    if (cancelAcross(*child(0), *child(1)))
+        resimplify(*this, mode, options);
+}
+
+bool MExpression::cancelAcross(MExpression& numerator, MExpression& denominator)
+{
+    const bool changed = cancelFactorAcross(numerator, denominator);
+    if (changed) {
+        numerator.markRaw();
+        denominator.markRaw();
+    }
+    return changed;
+}
+
+void MExpression::simplifyPower(MTransformOptions* options)
+{
+    if (m_kind != Power || childCount() != 2) {
+        if (m_kind == Power)
+            clear();
+        return;
+    }
+    if (!simplifyChildrenA(options))
+        return;
+    mergeNestedPowers(options);
+    if (m_kind != Power)
+        return;
+    foldConstantPower();
+    if (m_kind != Power)
+        return;
+    // Exact powers of integers are folded too, as long as the value stays a 32-bit integer.
+    long long value = 0;
+    bool undefined = false;
+    if (integerPowerValue(*child(0), *child(1), value, undefined)) {
+        if (undefined)
+            clear();
+        else
+            makeTermLeaf(MTerm(int(value)));
+        return;
+    }
+    dropAbsUnderEvenPower();
+    if (cancelPowerOfLog() || m_kind != Power)
+        return;
+    rationalExponentToRoot(kExpandedMode, options);
+    if (m_kind != Power || m_state == NormalA)
+        return;
+    reduceRootPower(kExpandedMode, options);
+    if (m_kind != Power || m_state == NormalA)
+        return;
+    distributePowerOverQuotient(kExpandedMode, options);
+    if (m_kind != Power || m_state == NormalA)
+        return;
+    if (!options || options->expandPowersOfSums)
+        expandMultinomialPower(options);
+    if (m_kind != Power || m_state == NormalA)
+        return;
+    // A constant base that the fold above refused is too large an integer to multiply out.
+    const bool constantBase = isLeaf(child(0)) && !child(0)->hasVariables(true);
+    if (!constantBase && expandIntegerPower(kExpandedMode, options))
+        return;
+    if (m_kind != Power || m_state == NormalA)
+        return;
+    distributePowerOverProduct(kExpandedMode, options);
+    if (m_kind != Power || m_state == NormalA)
+        return;
+    distributePowerOverTerm(kExpandedMode, options);
+    if (m_kind != Power || m_state == NormalA)
+        return;
+    if (applyPowerIdentities()) {
+        if (isLegal() && m_state != NormalA)
+            resimplify(*this, kExpandedMode, options);
+        return;
+    }
+    invertNegativePower(kExpandedMode, options);
+}
+
+void MExpression::simplifyRoot(MTransformOptions* options)
+{
+    if (m_kind != Root || childCount() != 2) {
+        if (m_kind == Root)
+            clear();
+        return;
+    }
+    child(0)->simplifyExpanded(options);
+    if (!child(0)->isLegal() || child(0)->equalsInteger(0)) {
+        clear();
+        return;
+    }
+    mergeNestedRoots(options);
+    if (m_kind != Root || m_state == NormalA)
+        return;
+    extractRootFactors(kExpandedMode, options);
+    if (m_kind != Root || m_state == NormalA)
+        return;
+    child(1)->simplifyExpanded(options);
+    if (!child(1)->isLegal()) {
+        clear();
+        return;
+    }
+    if (applyRootIdentities(options)) {
+        if (isLegal() && m_state != NormalA)
+            resimplify(*this, kExpandedMode, options);
+        return;
+    }
+    splitRootOfQuotient(kExpandedMode, options);
+}
+
+void MExpression::extractRootFactors(int mode, MTransformOptions* options)
+{
+    int n = 0;
+    if (m_kind != Root || childCount() != 2 || !child(0)->toInteger(n) || n < 2)
+        return;
+    MExpression radicand(*child(1));
+    radicand.markRaw();
+    radicand.transform(601, options);
+    if (!radicand.isValid())
+        return;
+    MExpression outside(1), inside(1);
+    if (radicand.kind() == Product) {
+        MExpression out(Product, nullptr, nullptr), in(Product, nullptr, nullptr);
+        for (int i = 0; i < radicand.childCount(); ++i) {
+            MExpression o, p;
+            radicand.child(i)->extractRoot(n, o, p, options);
+            out.appendChild(new MExpression(std::move(o)));
+            in.appendChild(new MExpression(std::move(p)));
+        }
+        out.markRaw();
+        in.markRaw();
+        outside = std::move(out);
+        inside = std::move(in);
+    } else {
+        radicand.extractRoot(n, outside, inside, options);
+    }
+    outside.markRaw();
+    outside.simplifyExpanded(nullptr);
+    if (!outside.isValid() || outside.equalsInteger(1))
+        return;
+    resimplify(inside, mode, options);
+    if (!inside.isValid())
+        return;
+    MExpression newRoot(Root, new MExpression(*child(0)), new MExpression(std::move(inside)));
+    newRoot.markRaw();
+    newRoot.applyRootIdentities(options);
+    MExpression product(Product, new MExpression(std::move(outside)), new MExpression(std::move(newRoot)));
+    product.setDisplayOption(angleUnit(), true);
+    product.markRaw();
+    takeOver(product);
+    normalizeTree();
+    markRaw();
+}
+
+void MExpression::simplifyLog(MTransformOptions* options)
+{
+    if (m_kind != Log || childCount() != 2) {
+        if (m_kind == Log)
+            clear();
+        return;
+    }
+    if (!simplifyChildrenA(options))
+        return;
+    applyLogIdentities();
+    if (m_kind != Log)
+        return;
+    foldConstantPower();
+    if (m_kind != Log)
+        return;
+    evaluateLogarithm();
+}
+
+bool MExpression::evaluateLogarithm()
+{
+    if (m_kind != Log || childCount() != 2)
+        return false;
+    if (*child(0) == *child(1)) {
+        makeTermLeaf(MTerm(1));
+        return true;
+    }
+    double v = 0.0;
+    if (evaluate(v) && std::fabs(v) < 1e9 && isNearInteger(v, 4.0)) {
+        makeTermLeaf(MTerm(roundToInt(v)));
+        return true;
+    }
+    MExpression exact;
+    if (child(1)->logToBase(*child(0), exact) && exact.isValid()) {
+        exact.markRaw();
+        exact.simplifyExpanded(nullptr);
+        if (!exact.isValid())
+            return false;
+        const int unit = angleUnit();
+        takeOver(exact);
+        setDisplayOption(unit, true);
+        return true;
+    }
+    return false;
+}
+
+void MExpression::simplifyTrig(MTransformOptions* options)
+{
+    if (!simplifyChildrenA(options))
+        return;
+    MExpression value;
+    if (!::exactTrigValue(*this, value))
+        return;
+    if (!value.isLegal()) {
+        clear();
+        return;
+    }
+    value.markRaw();
+    value.simplifyExpanded(nullptr);
+    const int unit = angleUnit();
+    takeOver(value);
+    setDisplayOption(unit, true);
+}
+
+void MExpression::simplifyInverseTrig(MTransformOptions* options)
+{
+    if (!simplifyChildrenA(options))
+        return;
+    MExpression value;
+    if (!exactInverseTrigValue(*this, value))
+        return;
+    value.simplifyExpanded(nullptr);
+    const int unit = angleUnit();
+    takeOver(value);
+    setDisplayOption(unit, true);
+}
+
+void MExpression::simplifyLimit(MTransformOptions* options)
+{
+    if (m_kind != Limit || childCount() < 3) {
+        if (m_kind == Limit)
+            clear();
+        return;
+    }
+    if (!simplifyChildrenA(options))
+        return;
+    if (resolveAbsoluteNearLimit()) {
+        child(2)->markRaw();
+        child(2)->simplifyExpanded(options);
+        if (!child(2)->isLegal()) {
+            clear();
+            return;
+        }
+    }
+    evaluateLimitBySubstitution(kExpandedMode, options);
+}
+
+bool MExpression::resolveAbsoluteNearLimit()
+{
+    if (m_kind != Limit || childCount() < 3 || !child(0)->isPlainVariable(false, false))
+        return false;
+    const char letter = child(0)->singleVariable();
+    double at = 0.0;
+    if (!letter || !child(1)->evaluate(at))
+        return false;
+    if (isLimitFromLeft())
+        at -= kLimitSideOffset;
+    else if (isLimitFromRight())
+        at += kLimitSideOffset;
+    else if (absoluteVanishesAt(*child(2), letter, at))
+        // Two-sided at a zero of |g| the sides differ (x/|x| is -1 and 1): the sign is unknown there.
+        return false;
+    const bool changed = child(2)->resolveAbsAt(letter, at);
+    if (changed)
+        markRaw();
+    return changed;
+}
+
+void MExpression::evaluateLimitBySubstitution(int mode, MTransformOptions* options)
+{
+    if (m_kind != Limit || childCount() < 3 || !child(0)->isPlainVariable(false, false))
+        return;
+    if (holdsInfinity(*this) || holdsGreatestIntegerOfVariable(*this))
+        return;
+    const char letter = child(0)->singleVariable();
+    if (!letter)
+        return;
+    MExpression value(*child(2));
+    value.substitute(letter, *child(1), true);
+    value.markRaw();
+    value.simplifyExpanded(nullptr);
+    if (!value.isValid())
+        return;
+    const int unit = angleUnit();
+    takeOver(value);
+    setDisplayOption(unit, true);
+    resimplify(*this, mode, options);
+}
