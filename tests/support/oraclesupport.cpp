@@ -2,7 +2,9 @@
 
 #include "expression/mexpression.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace testsupport {
@@ -11,6 +13,24 @@ bool sympyAvailable()
 {
     static const bool available = std::system("python3 -c 'import sympy' >/dev/null 2>&1") == 0;
     return available;
+}
+
+OracleVerdict runOracleScript(
+    const std::string& script, const std::string& casesPath, const std::string& verdictPath, bool echo)
+{
+    OracleVerdict verdict;
+    const std::string command = "python3 '" + script + "' '" + casesPath + "' > '" + verdictPath + "'";
+    verdict.exitCode = std::system(command.c_str());
+    std::ifstream in(verdictPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("WRONG", 0) == 0)
+            verdict.wrongLines += line + '\n';
+        else if (echo)
+            std::printf("%s\n", line.c_str());
+        verdict.last = line;
+    }
+    return verdict;
 }
 
 void mirrorSumsAndProducts(MExpression& e)

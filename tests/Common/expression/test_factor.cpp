@@ -418,17 +418,10 @@ TEST(FactorOracle, RandomProductsComeBackWhole)
         GTEST_SKIP() << "python3 with sympy is not installed";
     const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_factor.py").toStdString();
     const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
-    const std::string command = "python3 '" + script + "' '" + casesPath + "' > '" + verdictPath + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream verdict(verdictPath);
-    std::string line, last, wrongLines;
-    while (std::getline(verdict, line)) {
-        if (line.rfind("WRONG", 0) == 0)
-            wrongLines += line + '\n';
-        else
-            std::printf("%s\n", line.c_str());
-        last = line;
-    }
+    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath, true);
+    ASSERT_EQ(verdict.exitCode, 0);
+    const std::string& last = verdict.last;
+    const std::string& wrongLines = verdict.wrongLines;
     int checked = 0, wrong = -1, stops = 0;
     ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d stops %d", &checked, &wrong, &stops), 3) << last;
     EXPECT_GT(checked, cases / 2);

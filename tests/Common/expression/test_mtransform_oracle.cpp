@@ -130,15 +130,10 @@ TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
     if (const char* dump = std::getenv("KELBOR_ORACLE_DUMP"))
         QFile::copy(QString::fromStdString(casesPath), QString::fromLocal8Bit(dump));
     const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_expanded.py").toStdString();
-    const std::string command = "python3 '" + script + "' '" + casesPath + "' > '" + verdictPath + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream verdict(verdictPath);
-    std::string line, last, wrongLines;
-    while (std::getline(verdict, line)) {
-        if (line.rfind("WRONG", 0) == 0)
-            wrongLines += line + '\n';
-        last = line;
-    }
+    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
+    ASSERT_EQ(verdict.exitCode, 0);
+    const std::string& last = verdict.last;
+    const std::string& wrongLines = verdict.wrongLines;
     int checked = 0, wrong = -1;
     ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << last;
     std::printf("sympy oracle: checked %d wrong %d\n", checked, wrong);
