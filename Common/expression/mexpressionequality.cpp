@@ -60,9 +60,12 @@ bool sameNormalForm(const MExpression& a, const MExpression& b)
         return a.term() == b.term();
     if (a.isIdenticalTo(b))
         return true;
+    // A constant power without a real value (sqrt(-3)^2 + ...) is judged by its form instead:
+    // calling two such mirror images unequal would be a wrong answer.
     if (constantPowers(a, b)) {
         double x = 0.0, y = 0.0;
-        return a.evaluate(x) && b.evaluate(y) && approxEqual(x, y, 4);
+        if (a.evaluate(x) && b.evaluate(y))
+            return approxEqual(x, y, 4);
     }
     if (a.kind() == MExpression::PrimeNotation && b.kind() == MExpression::PrimeNotation) {
         if (a.childCount() < 2 || b.childCount() < 2 || !sameChildrenInOrder(a, b, 2))
@@ -102,7 +105,8 @@ bool MExpression::operator==(const MExpression& other) const
         return true;
     if (constantPowers(*this, other)) {
         double x = 0.0, y = 0.0;
-        return evaluate(x) && other.evaluate(y) && approxEqual(x, y, 4);
+        if (evaluate(x) && other.evaluate(y))
+            return approxEqual(x, y, 4);
     }
     MExpression a(*this);
     MExpression b(other);

@@ -69,13 +69,15 @@ void MExpression::simplifyAbsA(MTransformOptions* options)
     if (m_kind != Absolute || childCount() != 1)
         return;
     collapseNestedAbs();
-    if (child(0)->isNonNegative()) {
-        hoistChild(0);
-        simplifyExpanded(options);
-        return;
-    }
+    // An even root counts as non-negative, but its simplified form may carry i (sqrt(-x) is
+    // i sqrt(x)); the bars then stay, or the value would change.
+    const bool nonNegative = child(0)->isNonNegative();
     if (!simplifyChildrenA(options))
         return;
+    if (nonNegative && !child(0)->hasImaginary()) {
+        becomeSimplifiedChild(*this);
+        return;
+    }
     double value = 0.0;
     if (!child(0)->evaluate(value)) {
         if (child(0)->isNonNegative())

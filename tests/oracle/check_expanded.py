@@ -57,7 +57,13 @@ def undefined(e, text):
     return values(e, points) is None
 
 
-def same(a, b):
+def close(p, q):
+    return abs(p - q) <= 1e-8 * max(1.0, abs(p), abs(q))
+
+
+def same(a, b, both_signs=False):
+    """With both_signs, points with negative letters count too wherever both sides are real
+    there: positive points alone cannot tell sqrt(x^2) from x."""
     d = a - b
     if d.has(zoo, nan):
         return False
@@ -67,7 +73,17 @@ def same(a, b):
     va, vb = values(a, points), values(b, points)
     if va is None or vb is None:
         return False
-    return all(abs(p - q) <= 1e-8 * max(1.0, abs(p), abs(q)) for p, q in zip(va, vb))
+    if not all(close(p, q) for p, q in zip(va, vb)):
+        return False
+    if both_signs:
+        for px, py in [(-rng.uniform(0.3, 2.7), rng.uniform(0.3, 2.7)) for _ in range(2)] + \
+                      [(rng.uniform(0.3, 2.7), -rng.uniform(0.3, 2.7)) for _ in range(2)]:
+            pa, pb = values(a, [(px, py)]), values(b, [(px, py)])
+            if pa is None or pb is None or abs(pa[0].imag) > 1e-12 or abs(pb[0].imag) > 1e-12:
+                continue
+            if not close(pa[0], pb[0]):
+                return False
+    return True
 
 
 def check(numbered):
@@ -83,7 +99,7 @@ def check(numbered):
             a, b = parse(parts[1]), parse(parts[2])
             # Identical trees are equal even when undefined (x/0 against x/0), as the program
             # rules; otherwise an undefined side is never equal to anything.
-            equal = parts[1] == parts[2] or (not undefined(a, parts[1]) and not undefined(b, parts[2]) and same(a, b))
+            equal = parts[1] == parts[2] or (not undefined(a, parts[1]) and not undefined(b, parts[2]) and same(a, b, True))
             ok = equal == (parts[3] == '1')
     except Exception as exc:  # a case SymPy cannot read is a wrong case, not a crash
         ok = False

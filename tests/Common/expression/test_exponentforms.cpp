@@ -149,7 +149,7 @@ TEST(ExponentFormSteps, QuotientSteps)
             [&] {
                 return MExpression(MExpression::Sin, new MExpression(product({n(2), x / n(3)})), nullptr);
             },
-            [](MExpression& e) { e.absorbProductsIntoQuotients(); }, "sin(((2*x))/((3)))"},
+            [](MExpression& e) { e.absorbProductsIntoQuotients(); }, "sin(((2*x))/((3))*pi/180)"},
     });
 }
 

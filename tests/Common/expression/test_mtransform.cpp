@@ -321,7 +321,7 @@ TEST(TransformExpanded, RootsAndExactTrigValues)
         {"sin -30 deg", [&] { return trig(MExpression::Sin, n(-30), false); }, "((-1))/((2))"},
         {"sin pi/6 rad", [&] { return trig(MExpression::Sin, pi / n(6), true); }, "((1))/((2))"},
         {"sin 30 rad has no table value", [&] { return trig(MExpression::Sin, n(30), true); }, "sin((30))"},
-        {"sin x", [&] { return trig(MExpression::Sin, x, false); }, "sin((1*x))"},
+        {"sin x", [&] { return trig(MExpression::Sin, x, false); }, "sin((1*x)*pi/180)"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(expanded(row.build()), row.expected) << row.name;
@@ -349,4 +349,21 @@ TEST(TransformExpanded, ProductBeyondTermBoundStaysAProduct)
     EXPECT_TRUE(product.isValid());
     ASSERT_EQ(product.kind(), MExpression::Product);
     EXPECT_EQ(product.childCount(), 2);
+}
+
+// Two cases the large oracle runs found: a constant power without a real value, and bars around
+// an even root whose simplified form carries i.
+TEST(TransformOracleFinds, ImaginaryConstantsAndBars)
+{
+    const MExpression zeroX(MTerm(MNumber(0, 2, false, false), MVariableEntry('x', 1)));
+    const MExpression a = (root(n(2), n(-3)) + root(n(2), zeroX)) ^ n(2);
+    const MExpression b = (root(n(2), zeroX) + root(n(2), n(-3))) ^ n(2);
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(b == a);
+    EXPECT_FALSE(a == (root(n(2), n(-2)) ^ n(2)));
+
+    const MExpression halfX(MTerm(MNumber(-1, 2, false, false), MVariableEntry('x', 1)));
+    MExpression bars(MExpression::Absolute, new MExpression(root(n(2), halfX)), nullptr);
+    ASSERT_TRUE(bars.transform(600));
+    EXPECT_EQ(bars.kind(), MExpression::Absolute) << sympyText(bars);
 }

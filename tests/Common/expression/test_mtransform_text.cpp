@@ -81,10 +81,11 @@ std::string sympyText(const MExpression& e)
         return "Abs(" + arg(0) + ")";
     case MExpression::Log:
         return "log(" + arg(1) + ", " + arg(0) + ")";
+    // SymPy reads angles in radians; a node in degrees says so in its argument.
     case MExpression::Sin:
-        return "sin(" + arg(0) + ")";
+        return "sin(" + arg(0) + (e.isDegrees() ? "*pi/180)" : ")");
     case MExpression::Cos:
-        return "cos(" + arg(0) + ")";
+        return "cos(" + arg(0) + (e.isDegrees() ? "*pi/180)" : ")");
     default:
         return "ILLEGAL";
     }

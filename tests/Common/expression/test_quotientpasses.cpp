@@ -138,7 +138,7 @@ TEST(QuotientCancel, VariantsAndSigns)
     // Quotients inside other nodes are reached too.
     MExpression nested = MExpression(MExpression::Sin, new MExpression(pw(x, n(3)) / x), nullptr);
     EXPECT_TRUE(nested.cancelCommonFactors(600, 1, nullptr));
-    EXPECT_EQ(textOf(nested), "sin(((1*x))**((2)))");
+    EXPECT_EQ(textOf(nested), "sin(((1*x))**((2))*pi/180)");
 }
 
 TEST(QuotientCancel, NegativeExponentsMove)
