@@ -128,10 +128,8 @@ bool MExpression::operator==(const MExpression& other) const
         return a.evaluate(x) && b.evaluate(y) && approxEqual(x, y, 4);
     }
     // Without a polynomial gcd two forms of one rational function can differ (x^2-1)/(x-1) and
-    // x+1); crossing the fraction bars decides it exactly. The rules also leave equal products of
-    // function nodes in different shapes (sin x sin x against (sin x)^2), so the difference of two
-    // non-quotients is read the same way.
-    if (!a.isValid() || !b.isValid())
+    // x+1); crossing the fraction bars decides it exactly.
+    if (!a.isValid() || !b.isValid() || (a.m_kind != Quotient && b.m_kind != Quotient))
         return false;
     auto part = [](const MExpression& e, int i) {
         if (e.m_kind == Quotient)
