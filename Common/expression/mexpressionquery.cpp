@@ -422,25 +422,37 @@ bool MExpression::isPlainVariable(bool acceptI, bool countE) const
     return m_term.highestPowerVariable(highest, !countE) && highest.exponent() == 1;
 }
 
-bool MExpression::isIntegerPolynomialAscending() const
+// A sum of integer-coefficient leaves in at most one letter whose degrees never fall (order 1) or
+// never rise (order -1).
+static bool isOrderedIntegerPolynomial(const MExpression& e, int order)
 {
-    if (m_kind != Sum || variableLetters(false, false).size() > 1)
+    if (e.kind() != MExpression::Sum || e.variableLetters(false, false).size() > 1)
         return false;
     int previous = 0;
-    for (int i = 0; i < childCount(); ++i) {
-        const MExpression* c = child(i);
-        if (!isLeaf(c) || c->m_term.isImaginary())
+    for (int i = 0; i < e.childCount(); ++i) {
+        const MExpression* c = e.child(i);
+        if (c->kind() != MExpression::TermLeaf || c->term().isImaginary())
             return false;
-        MNumber coefficient = c->m_term.coefficient();
+        MNumber coefficient = c->term().coefficient();
         coefficient.normalize();
         if (coefficient.kind() != MNumber::Integer)
             return false;
-        const int degree = c->m_term.degree(false);
-        if (i > 0 && degree < previous)
+        const int degree = c->term().degree(false);
+        if (i > 0 && (order > 0 ? degree < previous : degree > previous))
             return false;
         previous = degree;
     }
     return true;
+}
+
+bool MExpression::isIntegerPolynomialAscending() const
+{
+    return isOrderedIntegerPolynomial(*this, 1);
+}
+
+bool MExpression::isIntegerPolynomialDescending() const
+{
+    return isOrderedIntegerPolynomial(*this, -1);
 }
 
 bool MExpression::isStackedQuotient() const

@@ -173,27 +173,6 @@ bool MExpression::hasProductOfSums() const
     return false;
 }
 
-bool MExpression::isIntegerPolynomialDescending() const
-{
-    if (m_kind != Sum || variableLetters(false, false).size() > 1)
-        return false;
-    int previous = 0;
-    for (int i = 0; i < childCount(); ++i) {
-        const MExpression* c = child(i);
-        if (!isLeaf(c) || c->m_term.isImaginary())
-            return false;
-        MNumber coefficient = c->m_term.coefficient();
-        coefficient.normalize();
-        if (coefficient.kind() != MNumber::Integer)
-            return false;
-        const int degree = c->m_term.degree(false);
-        if (i > 0 && degree > previous)
-            return false;
-        previous = degree;
-    }
-    return true;
-}
-
 bool MExpression::hasConstantDenominatorsAndExponents() const
 {
     if (m_kind == Quotient || m_kind == Power)
