@@ -49,6 +49,12 @@ public:
     {
         Q_UNUSED(out) Q_UNUSED(variable) Q_UNUSED(value) return false;
     }
+    // The evaluation bar carried out: true with the result in out when it can be; false (out
+    // untouched) otherwise and for every other kind of object.
+    virtual bool evaluateTo(MExpression& out) const
+    {
+        Q_UNUSED(out) return false;
+    }
 
     virtual CString linearText() const = 0;
     virtual CString bracketText() const;

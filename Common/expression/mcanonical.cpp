@@ -106,7 +106,7 @@ bool MExpression::combineLikeTerms()
 {
     if (m_kind != Sum)
         return false;
-    bool combined = false;
+    bool combined = addMatrixTerms(801);
     const int n = childCount();
     for (int i = 0; i < n; ++i) {
         MExpression* a = m_children[i];

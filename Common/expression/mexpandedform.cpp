@@ -537,6 +537,21 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
     case Norm:
         simplifyNormA(options);
         break;
+    case Matrix:
+        if (MAttachedObject* m = attachedObject())
+            m->transformParts(600);
+        break;
+    case Evaluation:
+        // The bar's result replaces the node; its children are not simplified first.
+        if (const MAttachedObject* bar = attachedObject()) {
+            MExpression result;
+            if (bar->evaluateTo(result)) {
+                takeOver(result);
+                markRaw();
+                simplifyExpanded(options);
+            }
+        }
+        break;
     default:
         // Matrices, vectors and evaluation bars (no classes yet), summations and integrals keep
         // their form; the illegal node stays illegal.
@@ -744,7 +759,7 @@ void MExpression::simplifyProduct(MTransformOptions* options)
         return;
     mergeNested();
     multiplyTermFactors();
-    // multiplyMatrixFactors and scaleVectorFactors: no matrix or vector classes yet.
+    multiplyMatrixFactors(kExpandedMode);
     absorbIntoQuotient(kExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
         return;

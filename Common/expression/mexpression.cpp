@@ -266,6 +266,7 @@ void MExpression::copyInto(MExpression& target) const
     if (attachedObject())
         copies.m_attached = attachedObject()->clone();
     copyFieldsTo(target, m_kind == TermLeaf);
+    copies.m_kind = m_kind; // so that the clone counts as its live object
     target.copyObjectOf(copies);
     target.m_children.appendAll(copies.m_children);
     copies.m_children.clear();

@@ -458,6 +458,11 @@ public:
     void arrangeFactors(bool multiplyTerms);
     // Cancels -1 against a following negative factor; true when anything changed.
     bool removeDoubleNegation();
+    // Matrix steps (expression/mmatrixsteps.cpp); mode 800 tidies the cells with 601, else 600.
+    // Equal-size matrices of a sum added into the first.
+    bool addMatrixTerms(int mode);
+    // Neighbouring matrices of matching size multiplied, a term leaf beside a matrix scaling it.
+    bool multiplyMatrixFactors(int mode);
     // One level: children of the node's own kind spliced in place (sums, products, compositions).
     bool mergeNested();
     bool multiplyTermFactors();

@@ -192,6 +192,12 @@ bool evaluateNode(const MExpression& e, const double* v, int n, char letter, dou
     case MExpression::GreatestInteger:
         out = nearInteger(v[0]) ? v[0] : std::floor(v[0]);
         break;
+    case MExpression::Evaluation: {
+        const MAttachedObject* object = e.attachedObject();
+        if (!object || !object->evaluate(out, letter, value))
+            return false;
+        break;
+    }
     case MExpression::Factorial:
         if (!nearInteger(v[0]))
             return false;
@@ -233,7 +239,6 @@ bool neverEvaluates(int kind)
     case MExpression::Summation:
     case MExpression::Limit:
     case MExpression::Composition:
-    case MExpression::Evaluation: // the evaluation object is not built yet
     case MExpression::PrimeNotation:
     case MExpression::LeibnizNotation:
     case MExpression::Integral:
@@ -271,11 +276,10 @@ bool MExpression::largestNumber(double& out) const
     while (!stack.empty()) {
         const MExpression* n = stack.back();
         stack.pop_back();
-        if (isAttachedKind(n->m_kind))
-            return false; // its object would answer, and it is not built yet
-        if (n->m_kind == TermLeaf) {
+        if (n->m_kind == TermLeaf || isAttachedKind(n->m_kind)) {
+            const MAttachedObject* object = n->attachedObject();
             double v = 0.0;
-            if (!n->m_term.largestNumber(v))
+            if (n->m_kind == TermLeaf ? !n->m_term.largestNumber(v) : !object || !object->largestNumber(v))
                 return false;
             if (!any || v > most)
                 most = v;
@@ -331,6 +335,17 @@ bool hashNode(const MExpression& e, const FlatHash* c, int n, FlatHash& out)
     case MExpression::TermLeaf:
         out = {kind, e.term().hash(), 0};
         return true;
+    case MExpression::Matrix:
+    case MExpression::Summation:
+    case MExpression::Evaluation:
+    case MExpression::Integral:
+    case MExpression::VectorVariable:
+    case MExpression::Vector2D:
+    case MExpression::Vector3D: {
+        const MAttachedObject* object = e.attachedObject();
+        out = {kind, object ? static_cast<quint32>(object->hash()) : 0u, 0};
+        return true;
+    }
     case MExpression::Sum:
     case MExpression::Product: {
         // Nested sums (products) merge into their parent; a one-child result is that child.

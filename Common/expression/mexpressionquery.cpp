@@ -216,6 +216,13 @@ bool MExpression::isIdenticalTo(const MExpression& other) const
                 return false;
             continue;
         }
+        if (isAttachedKind(a->m_kind)) {
+            const MAttachedObject* x = a->attachedObject();
+            const MAttachedObject* y = b->attachedObject();
+            if (!x || !y || !x->equals(*y))
+                return false;
+            continue;
+        }
         if (a->childCount() != b->childCount())
             return false;
         for (int i = 0; i < a->childCount(); ++i)
@@ -247,7 +254,12 @@ bool MExpression::hasNodeOfKind(int kind) const
 bool MExpression::containsKind(int kind) const
 {
     return anyNode(*this, [kind](const MExpression& n) {
-        return n.m_kind == kind || (n.m_kind == TermLeaf && n.m_term.subscriptsContainKind(kind));
+        if (n.m_kind == kind)
+            return true;
+        if (n.m_kind == TermLeaf)
+            return n.m_term.subscriptsContainKind(kind);
+        const MAttachedObject* object = n.attachedObject();
+        return object && object->containsKind(kind);
     });
 }
 
@@ -636,17 +648,20 @@ bool MExpression::setDisplayOption(int code, bool thisNodeOnly)
     else
         return false;
     const bool groupResult = code != Degrees && code != Radians;
+    // A matrix hands the code to its cells and is not looked into further.
+    auto apply = [&](const MExpression& n) {
+        auto& node = const_cast<MExpression&>(n);
+        node.*field = code;
+        if (node.m_kind == Matrix && node.attachedObject())
+            node.attachedObject()->setDisplayOption(code);
+        return false;
+    };
     if (thisNodeOnly) {
-        this->*field = code;
+        apply(*this);
         return m_kind == Matrix ? false : groupResult;
     }
-    // A matrix keeps the code for its cells and is not looked into.
     anyNode(
-        *this,
-        [&](const MExpression& n) {
-            const_cast<MExpression&>(n).*field = code;
-            return false;
-        },
+        *this, apply,
         [](const MExpression& n) { return n.m_kind != Matrix; });
     const MExpression* last = this;
     while (last->m_kind != Matrix && last->childCount() > 0)
@@ -661,6 +676,8 @@ void MExpression::invalidateLayout()
         node.m_sizeCached = 0;
         if (node.m_kind == TermLeaf)
             node.m_term.invalidateLayout();
+        else if (MAttachedObject* object = node.attachedObject())
+            object->invalidateLayout();
         return false;
     });
 }
@@ -684,7 +701,14 @@ int MExpression::maxDecimalPlaces() const
 
 bool MExpression::isValid() const
 {
-    return !hasNodeOfKind(Illegal);
+    return !anyNode(*this, [](const MExpression& n) {
+        if (n.m_kind == Illegal)
+            return true;
+        if (!isAttachedKind(n.m_kind))
+            return false;
+        const MAttachedObject* object = n.attachedObject();
+        return !object || !object->isValid();
+    });
 }
 
 void MExpression::flatten()

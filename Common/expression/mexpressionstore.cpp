@@ -45,9 +45,11 @@ WrittenShape shapeOf(const MExpression& e, int depth)
     const int kind = e.kind();
     if (kind == MExpression::TermLeaf)
         return {kind, 0};
-    // Attached objects are not built yet, and a node without its object, of a kind not in the list
-    // or with a child count its kind does not allow, would make the rest of the stream unreadable.
-    if (!MExpression::isValidKind(kind) || MExpression::isAttachedKind(kind))
+    // A node without its object, of a kind not in the list or with a child count its kind does not
+    // allow, would make the rest of the stream unreadable.
+    if (MExpression::isAttachedKind(kind))
+        return {e.attachedObject() ? kind : int(MExpression::Illegal), 0};
+    if (!MExpression::isValidKind(kind))
         return {MExpression::Illegal, 0};
     // Children below the reader's depth limit would make the record unreadable as a whole.
     if (depth + 1 >= MExpression::maxReadDepth && e.childCount() > 0)
@@ -81,6 +83,11 @@ CArchive& writeExpression(CArchive& ar, const MExpression& root)
             ar.writeInt32(shape.children);
         if (shape.kind == MExpression::TermLeaf)
             writeTerm(ar, e.m_term);
+        if (MExpression::isAttachedKind(shape.kind)) {
+            // In place: no class record, no count. Storing leaves the object as it is.
+            NestingGuard guard;
+            const_cast<MAttachedObject*>(e.attachedObject())->Serialize(ar);
+        }
         for (int i = shape.children - 1; i >= 0; --i)
             stack.emplace_back(e.child(i), depth + 1);
     }
@@ -123,8 +130,13 @@ int readNodeHeader(CArchive& ar, MExpression& e)
     }
     if (ar.hasReadPastEnd())
         MArchiveEndOfFile().raise();
-    if (MExpression::isAttachedKind(kind))
-        MArchiveCreateObjectFailed().raise();
+    // Without its class the object's record cannot be stepped over.
+    std::unique_ptr<MAttachedObject> object;
+    if (MExpression::isAttachedKind(kind)) {
+        object = MAttachedObject::make(kind);
+        if (!object)
+            MArchiveCreateObjectFailed().raise();
+    }
     // Unknown kinds hold nothing the program can use; they load as the illegal node.
     if (!MExpression::isValidKind(kind))
         kind = MExpression::Illegal;
@@ -139,6 +151,16 @@ int readNodeHeader(CArchive& ar, MExpression& e)
         if (ar.hasReadPastEnd())
             MArchiveEndOfFile().raise();
     }
+    if (object) {
+        {
+            NestingGuard guard;
+            object->Serialize(ar);
+        }
+        if (ar.hasReadPastEnd())
+            MArchiveEndOfFile().raise();
+        e.setAttachedObject(std::move(object));
+        e.setNormalFormState(state);
+    }
     return count;
 }
 
@@ -147,7 +169,7 @@ int readNodeHeader(CArchive& ar, MExpression& e)
 CArchive& readExpression(CArchive& ar, MExpression& target)
 {
     // Built aside and handed over whole, so a damaged record leaves target cleared, never half read.
-    MExpression root(target, MExpression::ShallowCopy {});
+    MExpression root(target, MExpression::ShallowCopy {false});
     target.clear();
     struct Pending
     {

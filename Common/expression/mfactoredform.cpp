@@ -840,6 +840,21 @@ void MExpression::simplifyFactored(MTransformOptions* options)
     case Norm:
         simplifyNormB(options);
         break;
+    case Matrix:
+        if (MAttachedObject* m = attachedObject())
+            m->transformParts(601);
+        break;
+    case Evaluation:
+        // The bar's result replaces the node; its children are not simplified first.
+        if (const MAttachedObject* bar = attachedObject()) {
+            MExpression result;
+            if (bar->evaluateTo(result)) {
+                takeOver(result);
+                markRaw();
+                simplifyFactored(options);
+            }
+        }
+        break;
     default:
         // Limits, compositions, derivatives, attached objects: their own rules keep them as written.
         break;

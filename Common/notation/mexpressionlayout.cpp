@@ -295,6 +295,15 @@ MBoxSize MExpression::drawAbsoluteValue(
     return box;
 }
 
+MBoxSize MExpression::drawAttachedObject(
+    QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const
+{
+    const MAttachedObject* object = attachedObject();
+    if (!object)
+        return MBoxSize();
+    return object->drawWithFont(painter, origin, font, measureOnly || !painter);
+}
+
 namespace MExpressionLayout {
 
 MBoxSize drawNode(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
@@ -352,8 +361,18 @@ MBoxSize drawNode(const MExpression& e, QPainter* painter, MIntPoint& origin, co
     case K::Permutations:
     case K::Combinations:
         return drawCombinatorics(e, painter, origin, font, measureOnly);
+    case K::Matrix:
+    case K::Summation:
+    case K::Evaluation:
+    case K::Integral:
+    case K::VectorVariable:
+    case K::Vector2D:
+    case K::Vector3D:
+        // A node that lost its object reads as illegal, as in markup.
+        if (e.attachedObject())
+            return e.drawAttachedObject(painter, origin, font, measureOnly);
+        return drawIllegal(painter, origin, font, measureOnly);
     default:
-        // The attached kinds carry no object in this tree yet, so they read as illegal, as in markup.
         return drawIllegal(painter, origin, font, measureOnly);
     }
 }

@@ -140,10 +140,12 @@ bool isFlat(const MExpression& e)
     case K::Matrix:
     case K::Summation:
     case K::Integral:
+        return false;
     case K::Evaluation:
+    case K::VectorVariable:
     case K::Vector2D:
     case K::Vector3D:
-        return false;
+        return e.attachedObject() && e.attachedObject()->isFlat();
     case K::Log: {
         const MExpression* base = e.child(0);
         if (base && !base->equalsInteger(10) && !(isLeaf(base) && base->term().markup(kLatex) == "e"))
@@ -401,8 +403,20 @@ CString& markup(const MExpression& e, CString& out, MarkupFormat format, bool pa
         return permutationMarkup(e, out, format);
     case K::Combinations:
         return combinationMarkup(e, out, format);
+    case K::Matrix:
+    case K::Summation:
+    case K::Evaluation:
+    case K::Integral:
+    case K::VectorVariable:
+    case K::Vector2D:
+    case K::Vector3D:
+        if (const MAttachedObject* object = e.attachedObject()) {
+            out = object->markup(format);
+            return out;
+        }
+        out = illegalMarkup(format);
+        return out;
     default:
-        // Attached objects have no object to ask in this tree yet; they read as illegal.
         out = illegalMarkup(format);
         return out;
     }
@@ -847,8 +861,34 @@ CString& combinationMarkup(const MExpression& e, CString& out, MarkupFormat form
 // ---------------------------------------------------------------------------------------------
 // The printable slot of every expression.
 
-bool MExpression::hasMarkup(MarkupFormat) const
+bool MExpression::hasMarkup(MarkupFormat format) const
 {
+    using namespace MExpressionMarkup;
+    if (m_kind == TermLeaf)
+        return m_term.hasMarkup(format);
+    if (m_kind == Illegal)
+        return false;
+    if (isAttachedKind(m_kind))
+        return attachedObject() && attachedObject()->hasMarkup(format);
+    if (format == MarkupFormat::AsciiMath) {
+        auto largeChild = [this] {
+            for (int i = 0; i < childCount(); ++i)
+                if (child(i)->kind() == Integral || child(i)->kind() == Summation)
+                    return true;
+            return false;
+        };
+        if (m_kind == GreatestInteger && greatIntStyle() == 2)
+            return false;
+        if (m_kind == Quotient && isStackedQuotient() && largeChild())
+            return false;
+        if (m_kind == Power && child(1) && (child(1)->hasNodeOfKind(Integral) || child(1)->hasNodeOfKind(Summation)))
+            return false;
+        if ((m_kind == Permutations || m_kind == Combinations) && combinatoricsStyle() == 0 && largeChild())
+            return false;
+    }
+    for (int i = 0; i < childCount(); ++i)
+        if (!child(i)->hasMarkup(format))
+            return false;
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include "notation/mlineartext.h"
 
 #include "expression/mexpression.h"
+#include "expression/mexpressionargs.h"
 #include "expression/msyntaxcheck.h"
+#include "objects/mmatrix.h"
 #include "foundation/text/mscanning.h"
 #include "foundation/text/mtextutil.h"
 #include "values/mterm.h"
@@ -421,6 +423,63 @@ void normalizeLeavesAndFlatten(MExpression& e)
     e.flatten();
 }
 
+void adoptObject(MExpression& node, std::unique_ptr<MAttachedObject> object)
+{
+    if (object && object->isValid())
+        node = MExpression(std::move(object));
+    else
+        makeIllegal(node);
+}
+
+void readDeterminant(MExpression& node, const std::string& inner)
+{
+    std::unique_ptr<MAttachedObject> object = MAttachedObject::readText(MExpression::Matrix, CString(inner.c_str()));
+    if (object && object->attachedKind() == MExpression::Matrix)
+        static_cast<MMatrix*>(object.get())->setDeterminant(true);
+    adoptObject(node, std::move(object));
+}
+
+// The arguments of the call, each tidied with operation 605, handed to the kind's reader.
+bool readArguments(const CString& call, int minArgs, int maxArgs, std::vector<MExpression>& out)
+{
+    MExpression list;
+    if (!readArgumentList(list, call) || list.childCount() < minArgs || list.childCount() > maxArgs)
+        return false;
+    out.reserve(size_t(list.childCount()));
+    for (int i = 0; i < list.childCount(); ++i) {
+        out.push_back(std::move(*list.child(i)));
+        out.back().transform(605);
+    }
+    return true;
+}
+
+void readObjectFromArguments(MExpression& node, int kind, const CString& call, int minArgs, int maxArgs)
+{
+    std::vector<MExpression> arguments;
+    if (!readArguments(call, minArgs, maxArgs, arguments)) {
+        makeIllegal(node);
+        return;
+    }
+    adoptObject(node, MAttachedObject::readArguments(kind, arguments));
+}
+
+// vector(a, b, c), vector(a, b), or the vector variable's own text between the brackets.
+void readVector(MExpression& node, const std::string& text, const CString& call)
+{
+    const int length = int(text.size());
+    std::vector<MExpression> arguments;
+    if (readArguments(call, 2, 3, arguments)) {
+        const int count = int(arguments.size());
+        if ((count == 3 && length >= 13) || (count == 2 && length >= 11)) {
+            adoptObject(node,
+                MAttachedObject::readArguments(count == 3 ? MExpression::Vector3D : MExpression::Vector2D, arguments));
+            return;
+        }
+    }
+    const std::string inner = text.substr(7, size_t(length - 8));
+    adoptObject(node, MAttachedObject::readText(MExpression::VectorVariable, CString(inner.c_str())));
+}
+
 __attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::string& text, int open)
 {
     const std::string name = lowered(text.substr(0, size_t(open)));
@@ -467,13 +526,38 @@ __attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::st
         node.markRaw();
         return true;
     }
-    // Determinants, evaluations, integrals and vectors hold attached objects that do not exist yet.
-    if ((name == "det" && length >= 10) || (name == "eval" && length >= 9)
-        || (name == "integral" && length >= 8) || (name == "vector" && length >= 9)) {
-        makeIllegal(node);
+    if (name == "det" && length >= 10) {
+        readDeterminant(node, text.substr(4, size_t(length - 5)));
+        return true;
+    }
+    if (name == "eval" && length >= 9) {
+        readObjectFromArguments(node, MExpression::Evaluation, call, 2, 3);
+        return true;
+    }
+    if (name == "integral" && length >= 8) {
+        readObjectFromArguments(node, MExpression::Integral, call, 1, 4);
+        return true;
+    }
+    if (name == "vector" && length >= 9) {
+        readVector(node, text, call);
         return true;
     }
     return false;
+}
+
+// Kept out of the splitter's frame, which every level of nesting repeats on the stack.
+__attribute__((noinline)) void readBracketedObject(MExpression& node, const std::string& text)
+{
+    const CString whole(text.c_str());
+    for (const int kind : {MExpression::Matrix, MExpression::Summation, MExpression::Evaluation,
+             MExpression::Integral}) {
+        std::unique_ptr<MAttachedObject> object = MAttachedObject::readText(kind, whole);
+        if (object && object->isValid()) {
+            node = MExpression(std::move(object));
+            return;
+        }
+    }
+    makeIllegal(node);
 }
 
 // Kept out of the splitter's frame, which every level of nesting repeats on the stack.
@@ -523,9 +607,8 @@ void splitPart(std::string& text, MExpression& node)
     if (text.back() == ')' && open != std::string::npos && open >= 1
         && readFunctionCall(node, text, int(open)))
         return;
-    // Matrices, summations, evaluations and integrals are the bracketed forms; none is built yet.
     if (text[0] == '[') {
-        makeIllegal(node);
+        readBracketedObject(node, text);
         return;
     }
     readTermLeaf(node, text);
@@ -727,9 +810,20 @@ void writeNode(const MExpression& e, std::string& out, int depth)
         return;
     case MExpression::Illegal:
         break;
+    case MExpression::Matrix:
+    case MExpression::Summation:
+    case MExpression::Evaluation:
+    case MExpression::Integral:
+    case MExpression::VectorVariable:
+    case MExpression::Vector2D:
+    case MExpression::Vector3D:
+        if (const MAttachedObject* object = e.attachedObject()) {
+            const CString text = object->linearText();
+            out.append(text.constData(), size_t(text.length()));
+            return;
+        }
+        break;
     default:
-        // Matrices, summations, evaluations, integrals and vectors write their attached object's
-        // text once those objects exist.
         out += "UNKNOWN TYPE OF NODE.  E6656.";
         return;
     }

@@ -206,19 +206,18 @@ TEST(ExprRecord, FutureVersionAndAttachedKinds)
     EXPECT_FALSE(target.isLegal());
     EXPECT_EQ(target.childCount(), 0);
 
-    // Matrix, summation, evaluation and integral (and the vectors) hold objects not built yet.
+    // An attached kind's record ends before its object's: a class that is not there, or its
+    // object cut short.
     for (qint32 kind : {18, 19, 31, 37, 42, 43, 44}) {
         MExpression e = leaf("x") + leaf("y");
-        EXPECT_THROW(
-            loadInto(ints({50, 3, 101, 201, 302, 402, 90, kind, 850, 0, 0, 0}), e), MArchiveException)
-            << kind;
+        EXPECT_THROW(loadInto(ints({50, 3, 101, 201, 302, 402, 90, kind, 850}), e), MArchiveException) << kind;
         EXPECT_FALSE(e.isLegal());
         EXPECT_EQ(e.childCount(), 0);
     }
     // Inside a tree as well, and a future version in a child.
     const QByteArray nested
         = ints({50, 3, 101, 201, 302, 402, 90, 15, 850, 50, 3, 101, 201, 302, 402, 90, 19, 850});
-    EXPECT_THROW(load(nested), MArchiveCreateObjectFailed);
+    EXPECT_THROW(load(nested), MArchiveException);
     const QByteArray newerChild = ints({50, 3, 101, 201, 302, 402, 90, 15, 850, 50, 9});
     EXPECT_THROW(load(newerChild), MLoadingFutureVersionException);
 }

@@ -178,13 +178,10 @@ const ReaderCase kReaderCases[] = {
     {"lim(as [x] approaches [2] of [x^2])", "limit(x,2,^(x,2))", kNoValue, true},
     {"lim(as [x] of [1/x] approaching [0])", "!", kNoValue, false},
     {"lim(x, 0)", "!", kNoValue, false},
-    // Forms of attached objects that do not exist yet.
-    {"[[1,2],[3,4]]", "!", kNoValue, false},
-    {"det([[1,2],[3,4]])", "!", kNoValue, false},
-    {"eval(x^2, 3)", "!", kNoValue, false},
-    {"integral(x, x, 0, 1)", "!", kNoValue, false},
-    {"[sum from [i=1] to [3] of [i]]", "!", kNoValue, false},
-    {"vector(1, 2)", "!", kNoValue, false},
+    // The other attached forms depend on their classes: tests/Common/expression/test_attached.cpp.
+    {"[[1,2],[3,4]]", "matrix()", kNoValue, true},
+    {"det([[1,2],[3,4]])", "matrix()", kNoValue, true},
+    {"[1,2]", "!", kNoValue, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LinearTextReader, ::testing::ValuesIn(kReaderCases));
