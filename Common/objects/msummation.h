@@ -1,0 +1,85 @@
+#pragma once
+// The sigma sum of an expression node of kind 19: an index equation (variable = lower limit), an
+// upper limit and a body.  The node owns it and hands it every question about its contents.  Read
+// from the verbal form "sum from [i = 1] to [n] of [body]" and written back in it.
+#include "expression/mattachedobject.h"
+#include "foundation/text/cstring.h"
+
+#include <memory>
+
+class CArchive;
+class MExpression;
+class QFont;
+class QPainter;
+
+class MSummation : public MAttachedObject
+{
+public:
+    static constexpr int kKind = 19;
+    static constexpr qint32 kSchema = 1;
+
+    // Empty: not complete, and so invalid everywhere.
+    MSummation();
+    // Copies of the four parts; the index variable is the left side of the index equation.
+    MSummation(const MExpression& indexVariable, const MExpression& lowerLimit, const MExpression& upperLimit,
+        const MExpression& body);
+    // The verbal form; stays empty when the text does not fit.
+    explicit MSummation(const char* text);
+    MSummation(const MSummation& other);
+    MSummation& operator=(const MSummation& other);
+    ~MSummation() override;
+
+    // Parts, null in an empty summation.
+    const MExpression* indexVariable() const { return m_indexVariable.get(); }
+    const MExpression* lowerLimit() const { return m_lowerLimit.get(); }
+    const MExpression* upperLimit() const { return m_upperLimit.get(); }
+    const MExpression* body() const { return m_body.get(); }
+
+    bool isComplete() const override;
+    bool isValid() const override;
+    bool largestNumber(double& out) const override;
+    void invalidateLayout() override;
+    bool containsKind(int kind) const override;
+    // An incomplete summation equals only another incomplete one.
+    bool operator==(const MSummation& other) const;
+    bool operator!=(const MSummation& other) const { return !(*this == other); }
+    qint32 hash() const override;
+
+    // "sum from [i = 1] to [ n ] of [ body ]", or "Invalid Summation".
+    CString toLinearText() const;
+    CString toBracketText() const;
+
+    // Symbol face, upright, twice the pixel size.
+    static QFont sigmaFont(const QFont& font);
+    // Seven twelfths of the pixel size.
+    static QFont limitFont(const QFont& font);
+
+    MBoxSize drawWithFont(
+        QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const override;
+    bool hasMarkup(MarkupFormat format) const override;
+    CString markup(MarkupFormat format) const override;
+    QList<MPrintable*> children() const override;
+
+    // Schema 1, presence, then index variable, lower limit (the two sides of the index equation's
+    // own record), upper limit and body.
+    void Serialize(CArchive& ar) override;
+
+    // ---- The attached-object contract ----
+    int attachedKind() const override { return kKind; }
+    std::unique_ptr<MAttachedObject> clone() const override;
+    void assign(const MAttachedObject& other) override;
+    bool equals(const MAttachedObject& other) const override;
+    CString linearText() const override { return toLinearText(); }
+    CString bracketText() const override { return toBracketText(); }
+    void transformParts(int operation) override;
+    void removeDoubleNegation() override;
+    void setDisplayOption(int code) override;
+
+private:
+    void clear();
+
+    std::unique_ptr<MExpression> m_indexVariable;
+    std::unique_ptr<MExpression> m_lowerLimit;
+    std::unique_ptr<MExpression> m_upperLimit;
+    std::unique_ptr<MExpression> m_body;
+};
