@@ -59,15 +59,16 @@ inline MBoxSize checkLayout(const MAttachedObject& object, const QFont& font, In
     return painted;
 }
 
-// The ink of a layout painted at (1500, -3000) lies within its box, give or take a few pixels.
-inline void expectInkInsideBox(const Ink& ink, const MBoxSize& box, int dpi)
+// The ink of a layout painted at (1500, -3000) lies within its box, give or take a few pixels;
+// topSlack (layout units) lets a slanted glyph rise above it.
+inline void expectInkInsideBox(const Ink& ink, const MBoxSize& box, int dpi, int topSlack = 0)
 {
     const int slack = 4;
     const double px = dpi / 1440.0;
     ASSERT_TRUE(ink.any()) << "nothing painted";
     EXPECT_GE(ink.left, 1500 * px - slack);
     EXPECT_LE(ink.right, (1500 + box.width()) * px + slack);
-    EXPECT_GE(ink.top, (3000 - box.ascent()) * px - slack);
+    EXPECT_GE(ink.top, (3000 - box.ascent() - topSlack) * px - slack);
     EXPECT_LE(ink.bottom, (3000 + box.depth()) * px + slack);
 }
 
