@@ -8,7 +8,10 @@
 #include "notation/mexpressionmarkup.h"
 #include "notation/mmarkup.h"
 #include "notation/mmathlist.h"
+#include "objects/mbinaryrelation.h"
 #include "objects/mcalculustext.h"
+#include "objects/mcompoundinequality.h"
+#include "objects/minequality.h"
 #include "values/mvariablelist.h"
 
 #include <QFont>
@@ -67,6 +70,11 @@ constexpr int kNormalWeight = 400;
 constexpr int kBoldWeight = 700;
 
 } // namespace
+
+MEvaluation* MExpression::evaluation() const
+{
+    return static_cast<MEvaluation*>(m_kind == Evaluation ? attachedObject() : nullptr);
+}
 
 MEvaluation::MEvaluation() = default;
 
@@ -289,8 +297,19 @@ void MEvaluation::applyValueFonts(const QFont& font) const
 
 bool MEvaluation::isValueFlat() const
 {
-    const MExpression* value = m_firstValue ? m_firstValue->singleExpression() : nullptr;
-    return value && MExpressionMarkup::isFlat(*value);
+    if (!m_firstValue)
+        return false;
+    if (const MExpression* value = m_firstValue->singleExpression())
+        return MExpressionMarkup::isFlat(*value);
+    if (const MEquation* equation = m_firstValue->singleEquation())
+        return equation->isFlat();
+    if (const MInequality* inequality = m_firstValue->singleInequality())
+        return inequality->isFlat();
+    if (const MApproximation* approximation = m_firstValue->singleApproximation())
+        return approximation->isFlat();
+    if (const MCompoundInequality* compound = m_firstValue->singleCompoundInequality())
+        return compound->isFlat();
+    return false;
 }
 
 bool MEvaluation::isFlat() const

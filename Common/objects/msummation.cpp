@@ -5,6 +5,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "notation/mmarkup.h"
+#include "objects/mbinaryrelation.h"
 #include "objects/mcalculustext.h"
 
 #include <QFont>
@@ -17,24 +18,15 @@ using namespace calculustext;
 namespace {
 
 constexpr int kSigmaGlyph = 74; // capital sigma in the symbol face
-constexpr qint32 kEquationVersion = 1;
 constexpr int kNormalize = 605;
 
-// The index equation "i = 1" as its two sides.  Anything but exactly one "=" with text on both
-// sides gives illegal sides: a complete summation that is not valid, never the identity 0 = 0.
-void readIndexEquation(
-    const CString& text, std::unique_ptr<MExpression>& left, std::unique_ptr<MExpression>& right)
+// The index equation "i = 1".  Anything but exactly one "=" gives illegal sides: a complete
+// summation that is not valid, never the identity 0 = 0.
+std::unique_ptr<MEquation> readIndexEquation(const CString& text)
 {
-    const int eq = text.find('=');
-    if (eq < 0 || text.find('=', eq + 1) >= 0) {
-        left = std::make_unique<MExpression>();
-        right = std::make_unique<MExpression>();
-        left->clear();
-        right->clear();
-        return;
-    }
-    left = readPart(text.substring(0, eq));
-    right = readPart(text.substringFrom(eq + 1));
+    auto equation = std::make_unique<MEquation>(text.constData());
+    equation->transformSides(kNormalize);
+    return equation;
 }
 
 std::unique_ptr<MAttachedObject> makeSummation()
@@ -55,12 +47,16 @@ const bool registered
 
 } // namespace
 
+MSummation* MExpression::summation() const
+{
+    return static_cast<MSummation*>(m_kind == Summation ? attachedObject() : nullptr);
+}
+
 MSummation::MSummation() = default;
 
 MSummation::MSummation(const MExpression& indexVariable, const MExpression& lowerLimit,
     const MExpression& upperLimit, const MExpression& body)
-    : m_indexVariable(std::make_unique<MExpression>(indexVariable))
-    , m_lowerLimit(std::make_unique<MExpression>(lowerLimit))
+    : m_indexEquation(std::make_unique<MEquation>(indexVariable, lowerLimit))
     , m_upperLimit(std::make_unique<MExpression>(upperLimit))
     , m_body(std::make_unique<MExpression>(body))
 {
@@ -80,7 +76,7 @@ MSummation::MSummation(const char* text)
     CString of;
     if (!keywordPart(s, "from", from) || !keywordPart(s, "to", to) || !keywordPart(s, "of", of))
         return;
-    readIndexEquation(from, m_indexVariable, m_lowerLimit);
+    m_indexEquation = readIndexEquation(from);
     m_upperLimit = readPart(to);
     m_body = readPart(of);
 }
@@ -97,8 +93,7 @@ MSummation& MSummation::operator=(const MSummation& other)
         return *this;
     clear();
     if (other.isComplete()) {
-        m_indexVariable = copyOf(other.m_indexVariable);
-        m_lowerLimit = copyOf(other.m_lowerLimit);
+        m_indexEquation = copyOf(other.m_indexEquation);
         m_upperLimit = copyOf(other.m_upperLimit);
         m_body = copyOf(other.m_body);
     }
@@ -107,23 +102,31 @@ MSummation& MSummation::operator=(const MSummation& other)
 
 MSummation::~MSummation() = default;
 
+const MExpression* MSummation::indexVariable() const
+{
+    return m_indexEquation ? &m_indexEquation->leftRef() : nullptr;
+}
+
+const MExpression* MSummation::lowerLimit() const
+{
+    return m_indexEquation ? &m_indexEquation->rightRef() : nullptr;
+}
+
 void MSummation::clear()
 {
-    m_indexVariable.reset();
-    m_lowerLimit.reset();
+    m_indexEquation.reset();
     m_upperLimit.reset();
     m_body.reset();
 }
 
 bool MSummation::isComplete() const
 {
-    return m_indexVariable && m_lowerLimit && m_upperLimit && m_body;
+    return m_indexEquation && m_upperLimit && m_body;
 }
 
 bool MSummation::isValid() const
 {
-    return isComplete() && m_indexVariable->isValid() && m_lowerLimit->isValid() && m_upperLimit->isValid()
-        && m_body->isValid();
+    return isComplete() && !m_indexEquation->isIllegal() && m_upperLimit->isValid() && m_body->isValid();
 }
 
 bool MSummation::largestNumber(double& out) const
@@ -131,14 +134,13 @@ bool MSummation::largestNumber(double& out) const
     if (!isComplete())
         return false;
     double best = 0.0;
-    bool first = true;
-    for (const MExpression* part :
-        {m_indexVariable.get(), m_lowerLimit.get(), m_upperLimit.get(), m_body.get()}) {
+    if (!m_indexEquation->largestNumber(best))
+        return false;
+    for (const MExpression* part : {m_upperLimit.get(), m_body.get()}) {
         double v = 0.0;
         if (!part->largestNumber(v))
             return false;
-        best = first ? v : std::max(best, v);
-        first = false;
+        best = std::max(best, v);
     }
     out = best;
     return true;
@@ -146,15 +148,18 @@ bool MSummation::largestNumber(double& out) const
 
 void MSummation::invalidateLayout()
 {
-    for (MExpression* part : {m_indexVariable.get(), m_lowerLimit.get(), m_upperLimit.get(), m_body.get()})
+    if (m_indexEquation)
+        m_indexEquation->invalidateLayout();
+    for (MExpression* part : {m_upperLimit.get(), m_body.get()})
         if (part)
             part->invalidateLayout();
 }
 
 bool MSummation::containsKind(int kind) const
 {
-    for (const MExpression* part :
-        {m_indexVariable.get(), m_lowerLimit.get(), m_upperLimit.get(), m_body.get()})
+    if (m_indexEquation && m_indexEquation->containsKind(kind))
+        return true;
+    for (const MExpression* part : {m_upperLimit.get(), m_body.get()})
         if (part && part->containsKind(kind))
             return true;
     return false;
@@ -164,16 +169,15 @@ bool MSummation::operator==(const MSummation& other) const
 {
     if (!isComplete() || !other.isComplete())
         return isComplete() == other.isComplete();
-    return *m_indexVariable == *other.m_indexVariable && *m_lowerLimit == *other.m_lowerLimit
-        && *m_upperLimit == *other.m_upperLimit && *m_body == *other.m_body;
+    return *m_indexEquation == *other.m_indexEquation && *m_upperLimit == *other.m_upperLimit
+        && *m_body == *other.m_body;
 }
 
 qint32 MSummation::hash() const
 {
     if (!isComplete())
         return 0;
-    // The equation's share is symmetric in its sides, as the equation's own hash is.
-    const quint32 equation = m_indexVariable->hash() + m_lowerLimit->hash();
+    const quint32 equation = quint32(m_indexEquation->hash());
     return qint32(equation * 30000u + m_upperLimit->hash() * 200u + m_body->hash());
 }
 
@@ -181,11 +185,9 @@ CString MSummation::toLinearText() const
 {
     if (!isComplete())
         return CString("Invalid Summation");
-    CString out("sum from [");
-    out += partBracketText(*m_indexVariable, false);
-    out += " = ";
-    out += partBracketText(*m_lowerLimit, false);
-    out += "] to ";
+    CString out("sum from ");
+    out += m_indexEquation->toBracketText();
+    out += " to ";
     out += partBracketText(*m_upperLimit, true);
     out += " of ";
     out += partBracketText(*m_body, true);
@@ -227,11 +229,7 @@ MBoxSize MSummation::drawWithFont(
 
     MIntPoint at(0, 0);
     const MBoxSize S = drawTextBox(painter, sigmaF, sigma, at, true);
-    // The index equation: variable, " = ", lower limit on one baseline.
-    const MBoxSize left = m_indexVariable->draw(painter, at, limitF, false, false, false, true, false);
-    const MBoxSize sign = drawTextBox(painter, limitF, QStringLiteral(" = "), at, true);
-    const MBoxSize right = m_lowerLimit->draw(painter, at, limitF, false, false, false, true, false);
-    const MBoxSize E = left.beside(sign).beside(right);
+    const MBoxSize E = m_indexEquation->drawWithFont(painter, at, limitF, true);
     const MBoxSize U = m_upperLimit->draw(painter, at, limitF, false, false, false, true, false);
     const MBoxSize B = m_body->draw(painter, at, font, bodyParens, false, false, true, false);
 
@@ -249,9 +247,7 @@ MBoxSize MSummation::drawWithFont(
         MIntPoint p = sigmaAt;
         drawTextBox(painter, sigmaF, sigma, p, false);
         p = equationAt;
-        m_indexVariable->draw(painter, p, limitF, false, false, false, false, false);
-        drawTextBox(painter, limitF, QStringLiteral(" = "), p, false);
-        m_lowerLimit->draw(painter, p, limitF, false, false, false, false, false);
+        m_indexEquation->drawWithFont(painter, p, limitF, false);
         p = upperAt;
         m_upperLimit->draw(painter, p, limitF, false, false, false, false, false);
         p = bodyAt;
@@ -263,21 +259,15 @@ MBoxSize MSummation::drawWithFont(
 
 bool MSummation::hasMarkup(MarkupFormat format) const
 {
-    if (!isValid())
-        return false;
-    for (const MExpression* part :
-        {m_indexVariable.get(), m_lowerLimit.get(), m_upperLimit.get(), m_body.get()})
-        if (!part->hasMarkup(format))
-            return false;
-    return true;
+    return isValid() && m_indexEquation->hasMarkup(format) && m_upperLimit->hasMarkup(format)
+        && m_body->hasMarkup(format);
 }
 
 CString MSummation::markup(MarkupFormat format) const
 {
     if (!isComplete())
         return CString();
-    const CString e = joinMarkup(format, expressionMarkup(*m_indexVariable, format, false), "=",
-        expressionMarkup(*m_lowerLimit, format, false));
+    const CString e = m_indexEquation->markup(format);
     const CString u = expressionMarkup(*m_upperLimit, format, false);
     const CString b = expressionMarkup(*m_body, format, m_body->kind() == MExpression::Sum);
     CString head;
@@ -312,7 +302,7 @@ QList<MPrintable*> MSummation::children() const
 {
     QList<MPrintable*> out;
     if (isComplete())
-        out << m_indexVariable.get() << m_lowerLimit.get() << m_upperLimit.get() << m_body.get();
+        out << m_indexEquation->children() << m_upperLimit.get() << m_body.get();
     return out;
 }
 
@@ -323,9 +313,7 @@ void MSummation::Serialize(CArchive& ar)
         writePresence(ar, isComplete());
         if (!isComplete())
             return;
-        ar.writeInt32(kEquationVersion);
-        writeExpression(ar, *m_indexVariable);
-        writeExpression(ar, *m_lowerLimit);
+        writeEquation(ar, *m_indexEquation);
         writeExpression(ar, *m_upperLimit);
         writeExpression(ar, *m_body);
         return;
@@ -335,18 +323,14 @@ void MSummation::Serialize(CArchive& ar)
     clear();
     if (!present)
         return;
-    readSchema(ar, kEquationVersion);
     // Read into new parts and keep them only once the whole record has been read.
-    auto index = std::make_unique<MExpression>();
-    auto lower = std::make_unique<MExpression>();
+    auto index = std::make_unique<MEquation>();
     auto upper = std::make_unique<MExpression>();
     auto body = std::make_unique<MExpression>();
-    readExpression(ar, *index);
-    readExpression(ar, *lower);
+    readEquation(ar, *index);
     readExpression(ar, *upper);
     readExpression(ar, *body);
-    m_indexVariable = std::move(index);
-    m_lowerLimit = std::move(lower);
+    m_indexEquation = std::move(index);
     m_upperLimit = std::move(upper);
     m_body = std::move(body);
 }
@@ -369,21 +353,37 @@ bool MSummation::equals(const MAttachedObject& other) const
 
 void MSummation::transformParts(int operation)
 {
-    for (MExpression* part : {m_indexVariable.get(), m_lowerLimit.get(), m_upperLimit.get(), m_body.get()})
+    if (m_indexEquation)
+        m_indexEquation->transformSides(operation);
+    for (MExpression* part : {m_upperLimit.get(), m_body.get()})
         if (part)
             part->transform(operation);
 }
 
 void MSummation::removeDoubleNegation()
 {
-    for (MExpression* part : {m_indexVariable.get(), m_lowerLimit.get(), m_upperLimit.get(), m_body.get()})
+    if (m_indexEquation) {
+        MExpression left = m_indexEquation->left();
+        MExpression right = m_indexEquation->rightSide();
+        left.removeDoubleNegation();
+        right.removeDoubleNegation();
+        m_indexEquation->setSides(left, right);
+    }
+    for (MExpression* part : {m_upperLimit.get(), m_body.get()})
         if (part)
             part->removeDoubleNegation();
 }
 
 void MSummation::setDisplayOption(int code)
 {
-    for (MExpression* part : {m_indexVariable.get(), m_lowerLimit.get(), m_upperLimit.get(), m_body.get()})
+    if (m_indexEquation) {
+        MExpression left = m_indexEquation->left();
+        MExpression right = m_indexEquation->rightSide();
+        left.setDisplayOption(code);
+        right.setDisplayOption(code);
+        m_indexEquation->setSides(left, right);
+    }
+    for (MExpression* part : {m_upperLimit.get(), m_body.get()})
         if (part)
             part->setDisplayOption(code);
 }

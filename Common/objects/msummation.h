@@ -8,6 +8,7 @@
 #include <memory>
 
 class CArchive;
+class MEquation;
 class MExpression;
 class QFont;
 class QPainter;
@@ -30,8 +31,10 @@ public:
     ~MSummation() override;
 
     // Parts, null in an empty summation.
-    const MExpression* indexVariable() const { return m_indexVariable.get(); }
-    const MExpression* lowerLimit() const { return m_lowerLimit.get(); }
+    const MEquation* indexEquation() const { return m_indexEquation.get(); }
+    // The sides of the index equation.
+    const MExpression* indexVariable() const;
+    const MExpression* lowerLimit() const;
     const MExpression* upperLimit() const { return m_upperLimit.get(); }
     const MExpression* body() const { return m_body.get(); }
 
@@ -60,8 +63,7 @@ public:
     CString markup(MarkupFormat format) const override;
     QList<MPrintable*> children() const override;
 
-    // Schema 1, presence, then index variable, lower limit (the two sides of the index equation's
-    // own record), upper limit and body.
+    // Schema 1, presence, then the index equation's own record, the upper limit and the body.
     void Serialize(CArchive& ar) override;
 
     // ---- The attached-object contract ----
@@ -78,8 +80,7 @@ public:
 private:
     void clear();
 
-    std::unique_ptr<MExpression> m_indexVariable;
-    std::unique_ptr<MExpression> m_lowerLimit;
+    std::unique_ptr<MEquation> m_indexEquation;
     std::unique_ptr<MExpression> m_upperLimit;
     std::unique_ptr<MExpression> m_body;
 };
