@@ -514,10 +514,10 @@ void MEvaluation::Serialize(CArchive& ar)
         return;
     }
     readSchema(ar, kSchema);
-    const bool present = readPresence(ar);
-    clear();
-    if (!present)
+    if (!readPresence(ar)) {
+        clear();
         return;
+    }
     const qint32 mode = ar.readInt32();
     if (ar.hasReadPastEnd() || (mode != At && mode != FromTo))
         MArchiveEndOfFile().raise();

@@ -555,7 +555,6 @@ void MIntegral::Serialize(CArchive& ar)
         return;
     }
     readSchema(ar, kSchema);
-    clear();
     // Read into new parts, kept only once the whole record has been read.
     std::unique_ptr<MExpression> expressions[2];
     for (auto& part : expressions) {

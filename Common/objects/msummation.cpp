@@ -319,10 +319,10 @@ void MSummation::Serialize(CArchive& ar)
         return;
     }
     readSchema(ar, kSchema);
-    const bool present = readPresence(ar);
-    clear();
-    if (!present)
+    if (!readPresence(ar)) {
+        clear();
         return;
+    }
     // Read into new parts and keep them only once the whole record has been read.
     auto index = std::make_unique<MEquation>();
     auto upper = std::make_unique<MExpression>();
