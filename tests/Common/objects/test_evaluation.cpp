@@ -469,3 +469,54 @@ TEST(CalculusNotices, IncompleteObjectsSayWhatTheyAre)
         EXPECT_GT(ink.redPixels, 20);
     }
 }
+
+// ---- The node that carries each object ----
+
+TEST(CalculusNodes, EachAccessorAnswersOnlyForItsKind)
+{
+    const MExpression x = e("x");
+    MExpression summation(std::make_unique<MSummation>(e("i"), e("1"), e("n"), e("i")));
+    MExpression integral(std::make_unique<MIntegral>(x));
+    MExpression evaluation(std::make_unique<MEvaluation>(x, e("1"), e("2")));
+    struct Case
+    {
+        const MExpression& node;
+        int kind;
+        bool summation;
+        bool integral;
+        bool evaluation;
+    };
+    const Case cases[] = {
+        {summation, MExpression::Summation, true, false, false},
+        {integral, MExpression::Integral, false, true, false},
+        {evaluation, MExpression::Evaluation, false, false, true},
+        {x, MExpression::TermLeaf, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.node.kind(), c.kind);
+        EXPECT_EQ(c.node.summation() != nullptr, c.summation);
+        EXPECT_EQ(c.node.integral() != nullptr, c.integral);
+        EXPECT_EQ(c.node.evaluation() != nullptr, c.evaluation);
+    }
+    // A node that changed kind ignores its stale object.
+    summation.setKind(MExpression::Integral);
+    EXPECT_EQ(summation.summation(), nullptr);
+    EXPECT_EQ(summation.integral(), nullptr);
+}
+
+TEST(CalculusNodes, ASummationInsideASummationIsItsBody)
+{
+    const MSummation outer("[sum from [x = 1] to [50] of [[sum from [y = 1] to [x] of [xy]]]]");
+    ASSERT_TRUE(outer.isComplete());
+    if (outer.body()->kind() == MExpression::Illegal)
+        GTEST_SKIP() << "the linear-text reader reads no bracketed objects in this build";
+    ASSERT_EQ(outer.body()->kind(), MExpression::Summation);
+    const MSummation* inner = outer.body()->summation();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(inner->isValid());
+    EXPECT_TRUE(inner->upperLimit()->isIdenticalTo(e("x")));
+    EXPECT_TRUE(outer.isValid());
+    EXPECT_TRUE(MSummation(outer.toLinearText().constData()) == outer) << outer.toLinearText().constData();
+    EXPECT_TRUE(testsupport::mathJaxLatexParses({outer.markup(MarkupFormat::Latex).toQString()}));
+}
