@@ -1,7 +1,8 @@
 #pragma once
 // The tagged maths container: it holds an expression (kind 108) or a plain text (kind 508) with its
-// text style, or one of the printable objects of the lines of maths (a vertical list, 1008), and
-// stores itself in the container's record.  The other held kinds come with the maths objects.
+// text style, one of the printable objects of the lines of maths (a vertical list 1008, a styled run
+// 1108, a figure 1208), or one of the maths objects (an ordered pair 908, an n-tuple 1308, ...), and
+// stores itself in the container's record.
 
 #include "expression/mexpression.h"
 #include "foundation/objects/cobject.h"
@@ -11,6 +12,9 @@
 #include <memory>
 
 class CArchive;
+class MHeldMaths;
+class MOrderedNTuple;
+class MOrderedPair;
 class MTransformOptions;
 class MShape;
 class MFancyText;
@@ -131,6 +135,32 @@ public:
     static constexpr qint32 FancyTextKind = 1108;
     explicit MMathObject(const MFancyText& run);
     MFancyText* fancyText() const;
+
+    // ---- Maths objects: pairs, tuples, relations and solution sets ----
+    static constexpr qint32 OrderedPairKind = 908;
+    static constexpr qint32 NTupleKind = 1308;
+    explicit MMathObject(const MOrderedPair& pair);
+    explicit MMathObject(const MOrderedNTuple& tuple);
+    // Null unless the object holds that kind.
+    MOrderedPair* orderedPair() const;
+    MOrderedNTuple* nTuple() const;
+    // Replaces the content (the style too) by what the text describes: an approximation, a compound
+    // or simple inequality, an equation, a pair or tuple, an expression, or else a styled run of
+    // the text as given.
+    void parse(const CString& text);
+    // "(a, b)" or "a, b, c" (commas at no depth of parentheses or square brackets, each piece a
+    // valid expression): true with a pair for two pieces, a tuple for more; false, unchanged,
+    // otherwise.
+    bool parseTuple(const CString& text);
+
+private:
+    void setHeldMaths(std::unique_ptr<MHeldMaths> maths);
+    // The relation steps of parse on the text t1 and its spaceless form t2: Taken (the object
+    // holds the relation), NoRelation (the text has no relation sign) or Unreadable (a sign but
+    // no valid relation: parse goes on with the expression step).
+    enum class RelationRead { Taken, NoRelation, Unreadable };
+    RelationRead parseRelation(const CString& t1, const CString& t2);
+    std::unique_ptr<MHeldMaths> m_maths;
 
 private:
     void readRecord(CArchive& ar, bool anyKind);

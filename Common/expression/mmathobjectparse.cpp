@@ -1,0 +1,144 @@
+// Typed maths text into the right kind of maths object: the recognition order of the container's
+// reader, and the tuple syntax.
+#include "expression/mmathobject.h"
+#include "expression/mmathobjectheld.h"
+#include "foundation/text/mscanning.h"
+#include "notation/mfancytext.h"
+#include "objects/morderedpair.h"
+
+#include <vector>
+
+namespace {
+
+// Simplification code the reader applies to the maths it reads.
+const int kReadSimplification = 605;
+
+bool isBlank(const CString& text)
+{
+    return text.toByteArray().trimmed().isEmpty();
+}
+
+// A valid expression from typed text, read and tidied; false for an empty text, which the
+// linear-text reader would take for 0.
+bool readExpression(const CString& text, MExpression& out)
+{
+    if (isBlank(text))
+        return false;
+    MExpression e(text.constData());
+    if (!e.isValid())
+        return false;
+    e.transform(kReadSimplification);
+    if (!e.isValid())
+        return false;
+    out = std::move(e);
+    return true;
+}
+
+// A styled run of the text in the plain look of a question's words.
+MFancyText plainRun(const CString& text)
+{
+    return MFancyText(text, 0, 12, "Times New Roman", 0);
+}
+
+} // namespace
+
+MMathObject::RelationRead MMathObject::parseRelation(const CString& t1, const CString& t2)
+{
+    Q_UNUSED(t1)
+    Q_UNUSED(t2)
+    return RelationRead::NoRelation;
+}
+
+bool MMathObject::parseTuple(const CString& input)
+{
+    CString text = input;
+    if (isWrappedInParentheses(text.constData())) {
+        text.removeRange(0, 1);
+        if (text.endsWith(")"))
+            text.chopEnd(1);
+    }
+    std::vector<int> commas;
+    int parentheses = 0;
+    int brackets = 0;
+    const int n = text.length();
+    for (int i = 0; i < n; ++i) {
+        switch (text.charAt(i)) {
+        case '(':
+            ++parentheses;
+            break;
+        case ')':
+            --parentheses;
+            break;
+        case '[':
+            ++brackets;
+            break;
+        case ']':
+            --brackets;
+            break;
+        case ',':
+            if (parentheses == 0 && brackets == 0)
+                commas.push_back(i);
+            break;
+        default:
+            break;
+        }
+        if (parentheses < 0 || brackets < 0)
+            return false;
+    }
+    if (parentheses != 0 || brackets != 0 || commas.empty())
+        return false;
+
+    std::vector<MExpression> components(commas.size() + 1);
+    int start = 0;
+    for (size_t k = 0; k < components.size(); ++k) {
+        const int end = k < commas.size() ? commas[k] : n;
+        // An empty piece is a typing slip, not the component 0.
+        if (!readExpression(text.substring(start, end - start), components[k]))
+            return false;
+        start = end + 1;
+    }
+    if (components.size() == 2) {
+        setHeldMaths(holdMaths(MOrderedPair(components[0], components[1])));
+        return true;
+    }
+    MOrderedNTuple tuple;
+    tuple.setCount(int(components.size()));
+    for (size_t k = 0; k < components.size(); ++k)
+        tuple.setComponent(int(k), components[k]);
+    setHeldMaths(holdMaths(tuple));
+    return true;
+}
+
+void MMathObject::parse(const CString& original)
+{
+    clear();
+    if (original.isEmpty() || original == "[") {
+        setText(original);
+        return;
+    }
+    CString t1 = original;
+    if (t1.startsWith("["))
+        t1.removeRange(0, 1);
+    if (t1.endsWith("]"))
+        t1.chopEnd(1);
+    t1.replace("\r\n", "");
+    t1.removeChar('\n');
+    t1.removeChar('\t');
+    CString t2 = t1;
+    t2.removeChar(' ');
+
+    const RelationRead relation = parseRelation(t1, t2);
+    if (relation == RelationRead::Taken)
+        return;
+    if (relation == RelationRead::NoRelation && t2.find(',') > 0 && parseTuple(t2))
+        return;
+    if (kind() == EmptyKind) {
+        MExpression e;
+        if (readExpression(t1, e)) {
+            *this = MMathObject(e);
+            return;
+        }
+    }
+    clear();
+    *this = MMathObject(plainRun(original));
+}
