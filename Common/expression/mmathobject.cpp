@@ -204,13 +204,8 @@ std::unique_ptr<CObject> makeHeld(qint32 kind)
         return std::make_unique<MShape>();
     case MMathObject::FancyTextKind:
         return std::make_unique<MFancyText>();
-    case 208:
-    case 308:
-    case 408:
     case 608:
     case 708:
-    case 808:
-    case 1408:
         MArchiveEndOfFile().raise();
         return nullptr;
     default:
@@ -820,6 +815,30 @@ MFancyText* MMathObject::fancyText() const
 
 // ---- Maths objects: pairs, tuples, relations and solution sets ----
 
+MMathObject::MMathObject(const MEquation& equation)
+    : m_maths(holdMaths(equation))
+    , m_kind(EquationKind)
+{
+}
+
+MMathObject::MMathObject(const MInequality& inequality)
+    : m_maths(holdMaths(inequality))
+    , m_kind(InequalityKind)
+{
+}
+
+MMathObject::MMathObject(const MSolutionSet& set)
+    : m_maths(holdMaths(set))
+    , m_kind(SolutionSetKind)
+{
+}
+
+MMathObject::MMathObject(const MCompoundInequality& compound)
+    : m_maths(holdMaths(compound))
+    , m_kind(CompoundInequalityKind)
+{
+}
+
 MMathObject::MMathObject(const MOrderedPair& pair)
     : m_maths(holdMaths(pair))
     , m_kind(OrderedPairKind)
@@ -832,11 +851,38 @@ MMathObject::MMathObject(const MOrderedNTuple& tuple)
 {
 }
 
+MMathObject::MMathObject(const MApproximation& approximation)
+    : m_maths(holdMaths(approximation))
+    , m_kind(ApproximationKind)
+{
+}
+
+
 void MMathObject::setHeldMaths(std::unique_ptr<MHeldMaths> maths)
 {
     clear();
     m_kind = maths->kind();
     m_maths = std::move(maths);
+}
+
+MEquation* MMathObject::equation() const
+{
+    return m_kind == EquationKind && m_maths ? static_cast<MEquation*>(m_maths->address()) : nullptr;
+}
+
+MInequality* MMathObject::inequality() const
+{
+    return m_kind == InequalityKind && m_maths ? static_cast<MInequality*>(m_maths->address()) : nullptr;
+}
+
+MSolutionSet* MMathObject::solutionSet() const
+{
+    return m_kind == SolutionSetKind && m_maths ? static_cast<MSolutionSet*>(m_maths->address()) : nullptr;
+}
+
+MCompoundInequality* MMathObject::compoundInequality() const
+{
+    return m_kind == CompoundInequalityKind && m_maths ? static_cast<MCompoundInequality*>(m_maths->address()) : nullptr;
 }
 
 MOrderedPair* MMathObject::orderedPair() const
@@ -847,4 +893,9 @@ MOrderedPair* MMathObject::orderedPair() const
 MOrderedNTuple* MMathObject::nTuple() const
 {
     return m_kind == NTupleKind && m_maths ? static_cast<MOrderedNTuple*>(m_maths->address()) : nullptr;
+}
+
+MApproximation* MMathObject::approximation() const
+{
+    return m_kind == ApproximationKind && m_maths ? static_cast<MApproximation*>(m_maths->address()) : nullptr;
 }

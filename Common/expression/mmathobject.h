@@ -12,9 +12,14 @@
 #include <memory>
 
 class CArchive;
+class MApproximation;
+class MCompoundInequality;
+class MEquation;
 class MHeldMaths;
+class MInequality;
 class MOrderedNTuple;
 class MOrderedPair;
+class MSolutionSet;
 class MTransformOptions;
 class MShape;
 class MFancyText;
@@ -137,13 +142,29 @@ public:
     MFancyText* fancyText() const;
 
     // ---- Maths objects: pairs, tuples, relations and solution sets ----
+    static constexpr qint32 EquationKind = 208;
+    static constexpr qint32 InequalityKind = 308;
+    static constexpr qint32 SolutionSetKind = 408;
+    static constexpr qint32 CompoundInequalityKind = 808;
     static constexpr qint32 OrderedPairKind = 908;
     static constexpr qint32 NTupleKind = 1308;
+    static constexpr qint32 ApproximationKind = 1408;
+    // Each holds a copy.
+    explicit MMathObject(const MEquation& equation);
+    explicit MMathObject(const MInequality& inequality);
+    explicit MMathObject(const MSolutionSet& set);
+    explicit MMathObject(const MCompoundInequality& compound);
     explicit MMathObject(const MOrderedPair& pair);
     explicit MMathObject(const MOrderedNTuple& tuple);
+    explicit MMathObject(const MApproximation& approximation);
     // Null unless the object holds that kind.
+    MEquation* equation() const;
+    MInequality* inequality() const;
+    MSolutionSet* solutionSet() const;
+    MCompoundInequality* compoundInequality() const;
     MOrderedPair* orderedPair() const;
     MOrderedNTuple* nTuple() const;
+    MApproximation* approximation() const;
     // Replaces the content (the style too) by what the text describes: an approximation, a compound
     // or simple inequality, an equation, a pair or tuple, an expression, or else a styled run of
     // the text as given.

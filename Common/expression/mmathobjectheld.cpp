@@ -1,7 +1,11 @@
 #include "expression/mmathobjectheld.h"
 
 #include "foundation/objects/carchive.h"
+#include "objects/mbinaryrelation.h"
+#include "objects/mcompoundinequality.h"
+#include "objects/minequality.h"
 #include "objects/morderedpair.h"
+#include "objects/msolutionset.h"
 
 MHeldMaths::~MHeldMaths() = default;
 
@@ -136,6 +140,152 @@ template <> void MHeldMathsOf<MOrderedNTuple>::read(CArchive& ar)
     m_value.Serialize(ar);
 }
 
+// ---- equation 208, inequality 308, compound inequality 808, approximation 1408 ----
+// The relations name their texts toText and draw in a font through drawWithFont.
+
+#define KELBOR_RELATION_ADAPTER(Class, tag)                                                                  \
+    template <> qint32 MHeldMathsOf<Class>::kind() const                                                     \
+    {                                                                                                        \
+        return tag;                                                                                          \
+    }                                                                                                        \
+    template <> CString MHeldMathsOf<Class>::text() const                                                    \
+    {                                                                                                        \
+        return m_value.toText();                                                                             \
+    }                                                                                                        \
+    template <> CString MHeldMathsOf<Class>::bracketText() const                                             \
+    {                                                                                                        \
+        return m_value.toBracketText();                                                                      \
+    }                                                                                                        \
+    template <> qint32 MHeldMathsOf<Class>::hash() const                                                     \
+    {                                                                                                        \
+        return m_value.hash();                                                                               \
+    }                                                                                                        \
+    template <> bool MHeldMathsOf<Class>::isIllegal() const                                                  \
+    {                                                                                                        \
+        return m_value.isIllegal();                                                                          \
+    }                                                                                                        \
+    template <> bool MHeldMathsOf<Class>::isMathKind() const                                                 \
+    {                                                                                                        \
+        return true;                                                                                         \
+    }                                                                                                        \
+    template <> bool MHeldMathsOf<Class>::mayGiveMarkup() const                                              \
+    {                                                                                                        \
+        return true;                                                                                         \
+    }                                                                                                        \
+    template <>                                                                                              \
+    MBoxSize MHeldMathsOf<Class>::draw(                                                                      \
+        QPainter* painter, MIntPoint& position, const QFont& font, bool measureOnly) const                   \
+    {                                                                                                        \
+        return m_value.drawWithFont(painter, position, font, measureOnly);                                   \
+    }
+
+KELBOR_RELATION_ADAPTER(MEquation, 208)
+KELBOR_RELATION_ADAPTER(MInequality, 308)
+KELBOR_RELATION_ADAPTER(MCompoundInequality, 808)
+KELBOR_RELATION_ADAPTER(MApproximation, 1408)
+#undef KELBOR_RELATION_ADAPTER
+
+template <> bool MHeldMathsOf<MEquation>::canWriteBracketText() const
+{
+    return true;
+}
+template <> bool MHeldMathsOf<MInequality>::canWriteBracketText() const
+{
+    return true;
+}
+template <> bool MHeldMathsOf<MApproximation>::canWriteBracketText() const
+{
+    return true;
+}
+// A compound inequality that does not pass its own test would not read back as written.
+template <> bool MHeldMathsOf<MCompoundInequality>::canWriteBracketText() const
+{
+    return m_value.isValid();
+}
+
+template <> void MHeldMathsOf<MEquation>::write(CArchive& ar) const
+{
+    writeEquation(ar, m_value);
+}
+template <> void MHeldMathsOf<MEquation>::read(CArchive& ar)
+{
+    readEquation(ar, m_value);
+}
+template <> void MHeldMathsOf<MInequality>::write(CArchive& ar) const
+{
+    writeInequality(ar, m_value);
+}
+template <> void MHeldMathsOf<MInequality>::read(CArchive& ar)
+{
+    readInequality(ar, m_value);
+}
+template <> void MHeldMathsOf<MCompoundInequality>::write(CArchive& ar) const
+{
+    const_cast<MCompoundInequality&>(m_value).Serialize(ar);
+}
+template <> void MHeldMathsOf<MCompoundInequality>::read(CArchive& ar)
+{
+    m_value.Serialize(ar);
+}
+template <> void MHeldMathsOf<MApproximation>::write(CArchive& ar) const
+{
+    writeApproximation(ar, m_value);
+}
+template <> void MHeldMathsOf<MApproximation>::read(CArchive& ar)
+{
+    readApproximation(ar, m_value);
+}
+
+// ---- solution set, kind 408 ----
+
+template <> qint32 MHeldMathsOf<MSolutionSet>::kind() const
+{
+    return 408;
+}
+template <> CString MHeldMathsOf<MSolutionSet>::text() const
+{
+    return m_value.toText();
+}
+template <> CString MHeldMathsOf<MSolutionSet>::bracketText() const
+{
+    return m_value.toBracketText();
+}
+template <> bool MHeldMathsOf<MSolutionSet>::canWriteBracketText() const
+{
+    return true;
+}
+template <> qint32 MHeldMathsOf<MSolutionSet>::hash() const
+{
+    return m_value.hash();
+}
+template <> bool MHeldMathsOf<MSolutionSet>::isIllegal() const
+{
+    return m_value.isIllegal();
+}
+// An empty set prints as words, not maths.
+template <> bool MHeldMathsOf<MSolutionSet>::isMathKind() const
+{
+    return m_value.count() > 0;
+}
+template <> bool MHeldMathsOf<MSolutionSet>::mayGiveMarkup() const
+{
+    return m_value.state() == MSolutionSet::List && m_value.count() > 0;
+}
+template <>
+MBoxSize MHeldMathsOf<MSolutionSet>::draw(
+    QPainter* painter, MIntPoint& position, const QFont& font, bool measureOnly) const
+{
+    return m_value.layout(painter, position, font, measureOnly);
+}
+template <> void MHeldMathsOf<MSolutionSet>::write(CArchive& ar) const
+{
+    writeSolutionSet(ar, m_value);
+}
+template <> void MHeldMathsOf<MSolutionSet>::read(CArchive& ar)
+{
+    readSolutionSet(ar, m_value);
+}
+
 std::unique_ptr<MHeldMaths> MHeldMaths::make(qint32 kind)
 {
     switch (kind) {
@@ -143,6 +293,16 @@ std::unique_ptr<MHeldMaths> MHeldMaths::make(qint32 kind)
         return std::make_unique<MHeldMathsOf<MOrderedPair>>();
     case 1308:
         return std::make_unique<MHeldMathsOf<MOrderedNTuple>>();
+    case 208:
+        return std::make_unique<MHeldMathsOf<MEquation>>();
+    case 308:
+        return std::make_unique<MHeldMathsOf<MInequality>>();
+    case 408:
+        return std::make_unique<MHeldMathsOf<MSolutionSet>>();
+    case 808:
+        return std::make_unique<MHeldMathsOf<MCompoundInequality>>();
+    case 1408:
+        return std::make_unique<MHeldMathsOf<MApproximation>>();
     default:
         return nullptr;
     }
@@ -156,4 +316,29 @@ std::unique_ptr<MHeldMaths> holdMaths(const MOrderedPair& pair)
 std::unique_ptr<MHeldMaths> holdMaths(const MOrderedNTuple& tuple)
 {
     return std::make_unique<MHeldMathsOf<MOrderedNTuple>>(tuple);
+}
+
+std::unique_ptr<MHeldMaths> holdMaths(const MEquation& equation)
+{
+    return std::make_unique<MHeldMathsOf<MEquation>>(equation);
+}
+
+std::unique_ptr<MHeldMaths> holdMaths(const MInequality& inequality)
+{
+    return std::make_unique<MHeldMathsOf<MInequality>>(inequality);
+}
+
+std::unique_ptr<MHeldMaths> holdMaths(const MSolutionSet& set)
+{
+    return std::make_unique<MHeldMathsOf<MSolutionSet>>(set);
+}
+
+std::unique_ptr<MHeldMaths> holdMaths(const MCompoundInequality& compound)
+{
+    return std::make_unique<MHeldMathsOf<MCompoundInequality>>(compound);
+}
+
+std::unique_ptr<MHeldMaths> holdMaths(const MApproximation& approximation)
+{
+    return std::make_unique<MHeldMathsOf<MApproximation>>(approximation);
 }

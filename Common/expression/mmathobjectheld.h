@@ -9,8 +9,13 @@
 #include <memory>
 
 class CArchive;
+class MApproximation;
+class MCompoundInequality;
+class MEquation;
+class MInequality;
 class MOrderedNTuple;
 class MOrderedPair;
+class MSolutionSet;
 class MPrintable;
 class QFont;
 class QPainter;
@@ -53,3 +58,8 @@ public:
 // Copies of the object in an adapter.
 std::unique_ptr<MHeldMaths> holdMaths(const MOrderedPair& pair);
 std::unique_ptr<MHeldMaths> holdMaths(const MOrderedNTuple& tuple);
+std::unique_ptr<MHeldMaths> holdMaths(const MEquation& equation);
+std::unique_ptr<MHeldMaths> holdMaths(const MInequality& inequality);
+std::unique_ptr<MHeldMaths> holdMaths(const MSolutionSet& set);
+std::unique_ptr<MHeldMaths> holdMaths(const MCompoundInequality& compound);
+std::unique_ptr<MHeldMaths> holdMaths(const MApproximation& approximation);

@@ -4,6 +4,9 @@
 #include "expression/mmathobjectheld.h"
 #include "foundation/text/mscanning.h"
 #include "notation/mfancytext.h"
+#include "objects/mbinaryrelation.h"
+#include "objects/mcompoundinequality.h"
+#include "objects/minequality.h"
 #include "objects/morderedpair.h"
 
 #include <vector>
@@ -44,9 +47,51 @@ MFancyText plainRun(const CString& text)
 
 MMathObject::RelationRead MMathObject::parseRelation(const CString& t1, const CString& t2)
 {
-    Q_UNUSED(t1)
-    Q_UNUSED(t2)
-    return RelationRead::NoRelation;
+    int at = t2.find("~=");
+    if (at <= 0)
+        at = t2.find("=~");
+    if (at > 0) {
+        MExpression left;
+        MExpression right;
+        if (!readExpression(t2.substring(0, at), left) || !readExpression(t2.substringFrom(at + 2), right))
+            return RelationRead::Unreadable;
+        setHeldMaths(holdMaths(MApproximation(left, right)));
+        return RelationRead::Taken;
+    }
+
+    int less = t2.find('<');
+    const int greater = t2.find('>');
+    if (less < 0 || (greater >= 0 && greater < less))
+        less = greater;
+    if (less > 0) {
+        const MCompoundInequality compound(t1);
+        // "<>" is the not-equal sign of a simple inequality, never a part of a chain.
+        if (compound.isValid() && t1.find("<>") <= 0 && !compound.isIllegal()) {
+            setHeldMaths(holdMaths(compound));
+            return RelationRead::Taken;
+        }
+        const MInequality inequality(t1.constData());
+        if (inequality.isValid() && !inequality.isIllegal()) {
+            setHeldMaths(holdMaths(inequality));
+            return RelationRead::Taken;
+        }
+        return RelationRead::Unreadable;
+    }
+
+    int equals = t2.find('=');
+    if (equals <= 0)
+        return RelationRead::NoRelation;
+    // Each "=" in turn: "f(x=1) = 2" splits at the second one.
+    for (; equals >= 0; equals = t2.find('=', equals + 1)) {
+        MExpression left;
+        MExpression right;
+        if (readExpression(t2.substring(0, equals), left)
+            && readExpression(t2.substringFrom(equals + 1), right)) {
+            setHeldMaths(holdMaths(MEquation(left, right)));
+            return RelationRead::Taken;
+        }
+    }
+    return RelationRead::Unreadable;
 }
 
 bool MMathObject::parseTuple(const CString& input)
