@@ -17,6 +17,7 @@ class MCompoundInequality;
 class MEquation;
 class MHeldMaths;
 class MInequality;
+class MMathList;
 class MOrderedNTuple;
 class MOrderedPair;
 class MSolutionSet;
@@ -173,6 +174,14 @@ public:
     // valid expression): true with a pair for two pieces, a tuple for more; false, unchanged,
     // otherwise.
     bool parseTuple(const CString& text);
+    // Appends the object to the list, a text (plain or styled) cut at its line feeds: each piece,
+    // then a plain-text item holding the line feed.  Text pieces get the default style.
+    void splitLines(MMathList& out) const;
+    // The expression to plot: inTermsOfX 1 when out is y as a function of x, 0 when it is x as a
+    // function of y.  An expression in y alone is read as x = f(y); an equation needs x or y alone
+    // on one side.  False with message set ("Too many variables", "Isolate x or y on one side")
+    // when given, and for other kinds.
+    bool graphExpression(MExpression& out, int& inTermsOfX, CString* message) const;
 
 private:
     void setHeldMaths(std::unique_ptr<MHeldMaths> maths);

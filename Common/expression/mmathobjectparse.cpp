@@ -1,9 +1,10 @@
-// Typed maths text into the right kind of maths object: the recognition order of the container's
-// reader, and the tuple syntax.
+// Typed maths text into the right kind of maths object (the recognition order of the container's
+// reader, and the tuple syntax), texts cut at their line feeds, and the expression a graph plots.
 #include "expression/mmathobject.h"
 #include "expression/mmathobjectheld.h"
 #include "foundation/text/mscanning.h"
 #include "notation/mfancytext.h"
+#include "notation/mmathlist.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mcompoundinequality.h"
 #include "objects/minequality.h"
@@ -186,4 +187,98 @@ void MMathObject::parse(const CString& original)
     }
     clear();
     *this = MMathObject(plainRun(original));
+}
+
+void MMathObject::splitLines(MMathList& out) const
+{
+    const MFancyText* run = fancyText();
+    if (m_kind != Text && !run) {
+        out.append(*this);
+        return;
+    }
+    const CString& text = run ? run->text() : m_text;
+    const auto piece = [&](int start, int end) {
+        if (end <= start)
+            return;
+        const CString part = text.substring(start, end - start);
+        if (!run) {
+            out.append(MMathObject(part));
+            return;
+        }
+        MFancyText copy(*run);
+        copy.setText(part);
+        out.append(MMathObject(copy));
+    };
+    int start = 0;
+    for (int at = text.find('\n'); at >= 0; at = text.find('\n', at + 1)) {
+        piece(start, at);
+        out.append(MMathObject("\n"));
+        start = at + 1;
+    }
+    piece(start, text.length());
+}
+
+namespace {
+
+// A side that is exactly that letter.
+bool isLetter(const MExpression& side, const char* letter)
+{
+    return side == MExpression(letter);
+}
+
+bool isAloneOpposite(const MExpression& side, const MExpression& other, const char* letter)
+{
+    return isLetter(side, letter) && !other.hasVariable(letter[0]);
+}
+
+} // namespace
+
+bool MMathObject::graphExpression(MExpression& out, int& inTermsOfX, CString* message) const
+{
+    if (m_kind == Expression) {
+        const int count = m_expression.variableCount(true, true);
+        if (count == 1 && m_expression.variableLetters(true, true) == "y") {
+            out = m_expression;
+            inTermsOfX = 0;
+            return true;
+        }
+        if (count <= 1) {
+            out = m_expression;
+            inTermsOfX = 1;
+            return true;
+        }
+        if (message)
+            *message = "Too many variables";
+        return false;
+    }
+    const MEquation* e = equation();
+    if (!e)
+        return false;
+    const MExpression& l = e->leftRef();
+    const MExpression& r = e->rightRef();
+    struct Rule
+    {
+        const MExpression& alone;
+        const MExpression& other;
+        const char* lower;
+        const char* upper;
+        int inX;
+    };
+    const Rule rules[] = {
+        {l, r, "y", "Y", 1},
+        {r, l, "y", "Y", 1},
+        {l, r, "x", "X", 0},
+        {r, l, "x", "X", 0},
+    };
+    for (const Rule& rule : rules) {
+        if (isAloneOpposite(rule.alone, rule.other, rule.lower)
+            || isAloneOpposite(rule.alone, rule.other, rule.upper)) {
+            out = rule.other;
+            inTermsOfX = rule.inX;
+            return true;
+        }
+    }
+    if (message)
+        *message = "Isolate x or y on one side";
+    return false;
 }

@@ -6,6 +6,7 @@
 #include "foundation/painting/mfonts.h"
 #include "markupcheck.h"
 #include "notation/mfancytext.h"
+#include "notation/mmathlist.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mcompoundinequality.h"
 #include "objects/minequality.h"
@@ -265,4 +266,95 @@ TEST(MathObjectParse, ResetsTheStyleAndTheLastResortKeepsTheText)
     ASSERT_NE(item.fancyText(), nullptr);
     EXPECT_EQ(str(item.fancyText()->text()), "[see page 4?");
     EXPECT_FALSE(item.fancyText()->isUnreadBracketStyle());
+}
+
+TEST(MathObjectGraph, PicksTheExpressionToPlot)
+{
+    struct Case
+    {
+        const char* in;
+        bool ok;
+        const char* plotted;
+        int inTermsOfX;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"y = 2x + 1", true, "2x+1", 1, ""},
+        {"2x + 1 = y", true, "2x+1", 1, ""},
+        {"Y = X^2", true, "X^2", 1, ""},
+        {"x = y^2", true, "y^2", 0, ""},
+        {"y^2 = x", true, "y^2", 0, ""},
+        {"x + y = 1", false, nullptr, -1, "Isolate x or y on one side"},
+        {"y = y + x", false, nullptr, -1, "Isolate x or y on one side"},
+        {"[x*y]", false, nullptr, -1, "Too many variables"},
+        {"[x^2 - 1]", true, "x^2-1", 1, ""},
+        {"[y + 1]", true, "y+1", 0, ""},
+        {"[pi e]", true, "pi e", 1, ""},
+        {"(1, 2)", false, nullptr, -1, ""},
+    };
+    for (const Case& c : cases) {
+        const MMathObject item = parsed(c.in);
+        MExpression out;
+        int inX = -1;
+        CString message;
+        EXPECT_EQ(item.graphExpression(out, inX, &message), c.ok) << c.in;
+        EXPECT_EQ(inX, c.inTermsOfX) << c.in;
+        EXPECT_EQ(str(message), c.message) << c.in;
+        if (c.plotted)
+            EXPECT_EQ(out, ex(c.plotted)) << c.in;
+    }
+    MExpression out;
+    int inX = 0;
+    EXPECT_FALSE(parsed("x + y = 1").graphExpression(out, inX, nullptr));
+}
+
+TEST(MathObjectLines, TextsAreCutAtLineFeeds)
+{
+    struct Case
+    {
+        const char* text;
+        // The items' texts joined by "|", a line feed shown as "/".
+        const char* items;
+    };
+    const Case cases[] = {
+        {"one", "one"},
+        {"one\ntwo", "one|/|two"},
+        {"\n\nend\n", "/|/|end|/"},
+        {"", ""},
+    };
+    const auto describe = [](const MMathList& list) {
+        std::string out;
+        for (int i = 0; i < list.count(); ++i) {
+            std::string t = str(list.itemAt(i)->text());
+            out += (i ? "|" : "") + (t == "\n" ? std::string("/") : t);
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        MMathObject plain(c.text);
+        plain.setColor(0xFF);
+        MMathList lines;
+        plain.splitLines(lines);
+        EXPECT_EQ(describe(lines), c.items) << c.text;
+        for (int i = 0; i < lines.count(); ++i) {
+            EXPECT_EQ(lines.itemAt(i)->kind(), 508);
+            EXPECT_EQ(lines.itemAt(i)->colour(), 0);
+        }
+
+        MMathObject styled(MFancyText(c.text, 1, 14, "Arial", 0xFF));
+        MMathList styledLines;
+        styled.splitLines(styledLines);
+        EXPECT_EQ(describe(styledLines), c.items) << c.text;
+        for (int i = 0; i < styledLines.count(); ++i) {
+            const MMathObject* item = styledLines.itemAt(i);
+            if (str(item->text()) == "\n")
+                EXPECT_EQ(item->kind(), 508);
+            else
+                EXPECT_EQ(item->fancyText()->fontFamily(), "Arial");
+        }
+    }
+    MMathList pair;
+    parsed("(1, 2)").splitLines(pair);
+    ASSERT_EQ(pair.count(), 1);
+    EXPECT_EQ(pair.itemAt(0)->kind(), 908);
 }
