@@ -79,8 +79,10 @@ std::unique_ptr<MAttachedObject> makeVectorVar()
 
 std::unique_ptr<MAttachedObject> readVectorVarText(const CString& text)
 {
+    CString trimmed(text);
+    trimmed.trim();
     auto v = std::make_unique<MVectorVar>();
-    if (!v->setFromText(text))
+    if (!v->setFromText(trimmed))
         return nullptr;
     return v;
 }
