@@ -116,6 +116,12 @@ MExpression::MExpression(char letter, const MExpression& subscript, int exponent
 {
 }
 
+MExpression::MExpression(std::unique_ptr<MAttachedObject> object)
+    : m_state(NormalRaw)
+{
+    setAttachedObject(std::move(object));
+}
+
 // The delegated constructor has finished once the body runs, so a throw while copying the children
 // runs the destructor, which deletes those already appended.
 MExpression::MExpression(const MExpression& other)
@@ -127,6 +133,7 @@ MExpression::MExpression(const MExpression& other)
 MExpression::MExpression(MExpression&& other) noexcept
     : m_kind(other.m_kind)
     , m_term(std::move(other.m_term))
+    , m_attached(std::move(other.m_attached))
     , m_children(std::move(other.m_children))
     , m_quotientStyle(other.m_quotientStyle)
     , m_option2(other.m_option2)
@@ -165,9 +172,10 @@ void MExpression::appendChildCopiesTo(MExpression& target) const
     }
 }
 
-MExpression::MExpression(const MExpression& other, ShallowCopy)
+MExpression::MExpression(const MExpression& other, ShallowCopy how)
     : m_kind(other.m_kind)
     , m_term(other.m_term)
+    , m_attached(how.withObject && other.attachedObject() ? other.attachedObject()->clone() : nullptr)
     , m_quotientStyle(other.m_quotientStyle)
     , m_option2(other.m_option2)
     , m_option3(other.m_option3)
@@ -187,8 +195,30 @@ MExpression& MExpression::operator=(const MExpression& other)
     MExpression copy(other);
     clear();
     copy.copyFieldsTo(*this, true);
+    takeObjectOf(copy);
     m_children = std::move(copy.m_children);
     return *this;
+}
+
+void MExpression::takeObjectOf(MExpression& source)
+{
+    if (source.attachedObject())
+        m_attached = std::move(source.m_attached);
+    else if (m_attached && m_attached->attachedKind() == m_kind)
+        m_attached.reset();
+}
+
+void MExpression::copyObjectOf(const MExpression& source)
+{
+    const MAttachedObject* object = source.attachedObject();
+    if (!object) {
+        if (m_attached && m_attached->attachedKind() == m_kind)
+            m_attached.reset();
+    } else if (m_attached && m_attached->attachedKind() == object->attachedKind()) {
+        m_attached->assign(*object);
+    } else {
+        m_attached = object->clone();
+    }
 }
 
 void MExpression::copyFieldsTo(MExpression& target, bool withTerm) const
@@ -212,9 +242,12 @@ MExpression& MExpression::operator=(MExpression&& other) noexcept
         return *this;
     // other may be a descendant of this node: take everything out of it before the old children go.
     MPointerArray<MExpression> children(std::move(other.m_children));
-    MExpression fields(other, ShallowCopy {});
+    std::unique_ptr<MAttachedObject> object(std::move(other.m_attached));
+    MExpression fields(other, ShallowCopy {false});
     MPointerArray<MExpression> old(std::move(m_children));
+    std::unique_ptr<MAttachedObject> oldObject(std::move(m_attached));
     fields.copyFieldsTo(*this, m_kind == TermLeaf || other.m_kind == TermLeaf);
+    m_attached = std::move(object);
     m_children = std::move(children);
     deleteNodes(old);
     return *this;
@@ -230,7 +263,10 @@ void MExpression::copyInto(MExpression& target) const
     // The copies are made before target changes, in case this node lives under target.
     MExpression copies(Illegal, nullptr, nullptr);
     appendChildCopiesTo(copies);
+    if (attachedObject())
+        copies.m_attached = attachedObject()->clone();
     copyFieldsTo(target, m_kind == TermLeaf);
+    target.copyObjectOf(copies);
     target.m_children.appendAll(copies.m_children);
     copies.m_children.clear();
 }
@@ -240,9 +276,18 @@ void MExpression::takeOver(MExpression& source)
     if (&source == this)
         return;
     MPointerArray<MExpression> children(std::move(source.m_children));
-    MExpression fields(source, ShallowCopy {});
+    std::unique_ptr<MAttachedObject> object;
+    if (source.attachedObject())
+        object = std::move(source.m_attached);
+    MExpression fields(source, ShallowCopy {false});
     MPointerArray<MExpression> old(std::move(m_children));
+    // The replaced object may own source (a cell of this matrix taken over): it goes last.
+    std::unique_ptr<MAttachedObject> oldObject;
     fields.copyFieldsTo(*this, source.m_kind == TermLeaf);
+    if (object)
+        oldObject = std::exchange(m_attached, std::move(object));
+    else if (m_attached && m_attached->attachedKind() == m_kind)
+        oldObject = std::move(m_attached);
     m_children = std::move(children);
     deleteNodes(old);
 }
@@ -350,6 +395,20 @@ MExpression& MExpression::operator*=(const MExpression& b)
 void MExpression::setKind(int kind)
 {
     m_kind = kind;
+}
+
+MAttachedObject* MExpression::attachedObject() const
+{
+    return m_attached && m_attached->attachedKind() == m_kind ? m_attached.get() : nullptr;
+}
+
+void MExpression::setAttachedObject(std::unique_ptr<MAttachedObject> object)
+{
+    std::unique_ptr<MAttachedObject> old(std::move(m_attached)); // it may own object's parts
+    deleteNodes(m_children);
+    m_kind = object ? object->attachedKind() : Illegal;
+    m_attached = std::move(object);
+    markRaw();
 }
 
 void MExpression::setTerm(const MTerm& term)

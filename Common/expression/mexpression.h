@@ -3,6 +3,7 @@
 // wrapper of an attached maths object. Builders never simplify; the algebra passes rewrite trees in
 // place and mark them raw.
 
+#include "expression/mattachedobject.h"
 #include "foundation/objects/mpointerarray.h"
 #include "foundation/painting/mboxsize.h"
 #include "values/mnumber.h"
@@ -16,8 +17,15 @@
 
 class CArchive;
 class CString;
+class MEvaluation;
+class MExpVector2D;
+class MExpVector3D;
 class MIntegerPolynomial;
+class MIntegral;
+class MMatrix;
+class MSummation;
 class MTransformOptions;
+class MVectorVar;
 
 // The one list of node kinds: X(name, value, children a record stores). Arity -1 means the record
 // stores the count; 0 covers leaves, attached objects and the illegal node.
@@ -104,6 +112,8 @@ public:
     MExpression(const MIntegerPolynomial& polynomial, char letter, bool ascending);
     // 1 * letter^exponent, the letter carrying a copy of the subscript expression.
     MExpression(char letter, const MExpression& subscript, int exponent);
+    // A node of the object's attached kind wrapping it (a null object gives the illegal node); raw.
+    explicit MExpression(std::unique_ptr<MAttachedObject> object);
     // The linear-text reader (notation/mlineartext.cpp): the illegal node for text it cannot read.
     explicit MExpression(const char* text);
     MExpression(const MExpression& other);
@@ -178,6 +188,26 @@ public:
     void reserveChildren(int n)
     {
         m_children.reserve(n);
+    }
+
+    // Attached objects. A node holds at most one; it is live only while the node's kind is the
+    // object's kind, so a node that changed kind keeps a stale object that every query ignores.
+    // Null unless the node is of an attached kind and holds its object.
+    MAttachedObject* attachedObject() const;
+    // The node takes the object and its kind (a null object: the illegal node); raw.
+    void setAttachedObject(std::unique_ptr<MAttachedObject> object);
+    // Each null unless the node is of that kind (each defined in its class's own source file).
+    MMatrix* matrix() const;
+    MSummation* summation() const;
+    MEvaluation* evaluation() const;
+    MIntegral* integral() const;
+    MVectorVar* vectorVariable() const;
+    MExpVector2D* vector2D() const;
+    MExpVector3D* vector3D() const;
+    // The object, live or stale, for the stale-object tests.
+    const MAttachedObject* heldObject() const
+    {
+        return m_attached.get();
     }
 
     int quotientStyle() const
@@ -400,6 +430,10 @@ public:
         bool parenthesize, bool measureOnly) const;
     // The argument between two vertical bars (absolute value and norm); empty box for other kinds.
     MBoxSize drawAbsoluteValue(
+        QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const;
+    // The attached object paints (or measures) itself; the empty box, nothing painted, unless the
+    // node is of an attached kind and holds its live object.
+    MBoxSize drawAttachedObject(
         QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const;
     // Figure label (notation/mexpressionlabel.cpp): the linear text without enclosing parentheses in
     // an upright "Arial" run; asDegrees adds "°", parenthesising any node but a term leaf.
@@ -632,9 +666,14 @@ public:
 private:
     struct ShallowCopy
     {
+        bool withObject = true;
     };
-    // Fields and term of other, no children.
+    // Fields and term of other, no children; with withObject a copy of its live attached object.
     MExpression(const MExpression& other, ShallowCopy);
+    // After this node took source's kind: source's live object replaces the held one, and a held
+    // object that the new kind would bring back to life is dropped.
+    void takeObjectOf(MExpression& source);
+    void copyObjectOf(const MExpression& source);
     void appendChildCopiesTo(MExpression& target) const;
     void copyFieldsTo(MExpression& target, bool withTerm) const;
     void wrapWith(int kind, const MExpression& b);
@@ -642,6 +681,7 @@ private:
 
     qint32 m_kind = TermLeaf;
     MTerm m_term;
+    std::unique_ptr<MAttachedObject> m_attached;
     MPointerArray<MExpression> m_children;
     qint32 m_quotientStyle = QuotientStacked;
     qint32 m_option2 = Option201;
