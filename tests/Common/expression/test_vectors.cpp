@@ -1,7 +1,10 @@
 #include "expression/mvectorvar.h"
 
 #include "archivesupport.h"
+#include "expression/mexpvector.h"
 #include "expression/mmathobject.h"
+#include "figures/mlinesegment.h"
+#include "figures/msimplelinesegment.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
@@ -431,6 +434,265 @@ TEST_F(VectorVarLayout, EqualHeightsSubscriptDepthAndArrow)
         paint(letters, &plainTop);
     }
     EXPECT_LT(nameTop, plainTop - 2);
+}
+
+// ---- Component vectors ----
+
+MExpression ex(const char* text)
+{
+    MExpression e(text);
+    EXPECT_TRUE(e.isLegal()) << text;
+    return e;
+}
+
+MExpVector2D v2(const char* a, const char* b)
+{
+    return MExpVector2D(ex(a), ex(b));
+}
+
+QByteArray storeVector(const MExpVectorBase& v)
+{
+    return testsupport::storeBytes([&](CArchive& ar) { const_cast<MExpVectorBase&>(v).Serialize(ar); });
+}
+
+TEST(ComponentVectorAlgebra, AddScaleMagnitude)
+{
+    // Sums and products are built, not simplified.
+    MExpVector2D sum = v2("1", "2");
+    sum.add(v2("3", "x"));
+    for (int i : {1, 2}) {
+        ASSERT_EQ(sum.component(i)->kind(), MExpression::Sum) << i;
+        EXPECT_EQ(sum.component(i)->childCount(), 2);
+    }
+    EXPECT_TRUE(sum.component(1)->child(0)->isIdenticalTo(ex("1")));
+    EXPECT_TRUE(sum.component(1)->child(1)->isIdenticalTo(ex("3")));
+    EXPECT_TRUE(sum.component(2)->child(1)->isIdenticalTo(ex("x")));
+    double value = 0;
+    ASSERT_TRUE(sum.component(1)->evaluate(value));
+    EXPECT_EQ(value, 4.0);
+
+    // A vector of another dimension leaves the sum alone.
+    MExpVector2D kept = v2("1", "2");
+    kept.add(MExpVector3D(ex("1"), ex("1"), ex("1")));
+    EXPECT_TRUE(kept == v2("1", "2"));
+
+    MExpVector2D scaled = v2("1", "2");
+    scaled.scale(ex("x"));
+    for (int i : {1, 2}) {
+        ASSERT_EQ(scaled.component(i)->kind(), MExpression::Product) << i;
+        ASSERT_EQ(scaled.component(i)->childCount(), 2);
+        EXPECT_TRUE(scaled.component(i)->child(1)->isIdenticalTo(ex("x")));
+        ASSERT_TRUE(scaled.component(i)->evaluate(value, 'x', 5.0));
+        EXPECT_EQ(value, 5.0 * i);
+    }
+
+    // The length: the root of index 2 of the sum of squares, exact for whole lengths.
+    const MExpression length = v2("3", "4").magnitude();
+    ASSERT_EQ(length.kind(), MExpression::Root);
+    EXPECT_TRUE(length.child(0)->equalsInteger(2));
+    const MExpression* squares = length.child(1);
+    ASSERT_EQ(squares->kind(), MExpression::Sum);
+    ASSERT_EQ(squares->childCount(), 2);
+    EXPECT_EQ(squares->child(0)->kind(), MExpression::Power);
+    EXPECT_TRUE(squares->child(0)->child(0)->isIdenticalTo(ex("3")));
+    ASSERT_TRUE(length.evaluate(value));
+    EXPECT_EQ(value, 5.0);
+
+    struct Row
+    {
+        MExpVectorBase* vector;
+        double x; // value bound to x
+        double expected;
+    };
+    MExpVector3D three(ex("1"), ex("2"), ex("2"));
+    MExpVector3D withX(ex("x"), ex("2*x"), ex("-2*x")); // 3|x|
+    MExpVector2D negative = v2("-5", "-12");
+    const Row rows[] = {{&three, 0, 3.0}, {&withX, 2, 6.0}, {&withX, -2, 6.0}, {&negative, 0, 13.0}};
+    for (const Row& r : rows) {
+        ASSERT_TRUE(r.vector->magnitude().evaluate(value, 'x', r.x)) << str(r.vector->linearText());
+        EXPECT_EQ(value, r.expected) << str(r.vector->linearText());
+    }
+}
+
+TEST(ComponentVectorText, LinearBracketAndMarkup)
+{
+    const MExpVector2D a = v2("1", "2");
+    EXPECT_EQ(str(a.linearText()), "<1, 2>");
+    EXPECT_EQ(str(a.bracketText()), "vector(1, 2)");
+    EXPECT_EQ(str(MExpVector3D(ex("x"), ex("-y"), ex("1/2")).linearText()), "<x, -y, 1 / 2>");
+
+    struct Row
+    {
+        MExpVectorBase* vector;
+        const char* latex;
+        const char* asciiMath;
+    };
+    MExpVector2D numbers = v2("1", "2");
+    MExpVector2D letters = v2("x", "y");
+    MExpVector3D three(ex("1"), ex("x"), ex("3"));
+    const Row rows[] = {
+        {&numbers, "\\langle1,2\\rangle", "(:1,2:)"},
+        {&letters, "\\langle x,y\\rangle", "(:x,y:)"},
+        {&three, "\\langle1,x,3\\rangle", "(:1,x,3:)"},
+    };
+    QStringList latex;
+    QStringList asciiMath;
+    for (const Row& r : rows) {
+        ASSERT_TRUE(r.vector->hasMarkup(MarkupFormat::Latex));
+        EXPECT_EQ(str(r.vector->markup(MarkupFormat::Latex)), r.latex);
+        EXPECT_EQ(str(r.vector->markup(MarkupFormat::AsciiMath)), r.asciiMath);
+    }
+
+    // A stacked fraction is not flat: the brackets stretch.
+    const MExpVector2D fraction(ex("(x+1)/2"), ex("3"));
+    EXPECT_FALSE(fraction.isFlat());
+    EXPECT_TRUE(numbers.isFlat());
+    const CString tall = fraction.markup(MarkupFormat::Latex);
+    EXPECT_TRUE(tall.startsWith("\\left\\langle")) << str(tall);
+    EXPECT_TRUE(tall.endsWith("\\right\\rangle")) << str(tall);
+
+    for (MExpVectorBase* v : {static_cast<MExpVectorBase*>(&numbers), static_cast<MExpVectorBase*>(&letters),
+             static_cast<MExpVectorBase*>(&three)}) {
+        latex << v->markup(MarkupFormat::Latex).toQString();
+        asciiMath << v->markup(MarkupFormat::AsciiMath).toQString();
+    }
+    latex << tall.toQString();
+    asciiMath << fraction.markup(MarkupFormat::AsciiMath).toQString();
+    EXPECT_TRUE(testsupport::mathJaxLatexParses(latex));
+    EXPECT_TRUE(testsupport::asciiMathParses(asciiMath));
+}
+
+TEST(ComponentVectorIdentity, HashAndEquality)
+{
+    const MExpVector2D a = v2("x", "1");
+    const MExpVector2D swapped = v2("1", "x");
+    EXPECT_FALSE(a == swapped);
+    EXPECT_NE(a.hash(), swapped.hash());
+    EXPECT_TRUE(a == v2("x", "1"));
+    EXPECT_EQ(a.hash(), v2("x", "1").hash());
+    EXPECT_EQ(v2("y", "y").hash(), v2("y", "y").hash());
+
+    const qint32 h1 = qint32(ex("x").hash());
+    const qint32 h2 = qint32(ex("1").hash());
+    EXPECT_EQ(a.hash(), qint32(2u * quint32(h1) - 17u * quint32(h2) - 13u));
+
+    // Equal components of the same value in other forms compare equal, like their expressions.
+    EXPECT_TRUE(v2("2*x", "1") == v2("x*2", "1"));
+    EXPECT_FALSE(a.equals(MExpVector3D(ex("x"), ex("1"), ex("0"))));
+
+    const MExpVector3D three(ex("1"), ex("2"), ex("3"));
+    const MExpVector3D turned(ex("3"), ex("2"), ex("1"));
+    EXPECT_NE(three.hash(), turned.hash());
+}
+
+TEST(ComponentVectorQueries, ValidityKindsNumbersCopies)
+{
+    const MExpVector2D a(ex("sqrt(x)"), ex("25"));
+    EXPECT_TRUE(a.isValid());
+    EXPECT_TRUE(a.containsKind(MExpression::Root));
+    EXPECT_FALSE(a.containsKind(MExpression::Log));
+    double largest = 0;
+    ASSERT_TRUE(a.largestNumber(largest));
+    EXPECT_EQ(largest, 25.0);
+
+    MExpression illegal;
+    illegal.clear();
+    EXPECT_FALSE(MExpVector2D(ex("1"), illegal).isValid());
+
+    MExpVector2D original = v2("1", "2");
+    const MExpVector2D copy(original);
+    std::unique_ptr<MAttachedObject> cloned = original.clone();
+    original.setComponent(1, ex("7"));
+    EXPECT_TRUE(copy == v2("1", "2"));
+    EXPECT_TRUE(cloned->equals(v2("1", "2")));
+    EXPECT_EQ(original.component(0), nullptr);
+    EXPECT_EQ(original.component(3), nullptr);
+    EXPECT_EQ(MExpVector3D().dimension(), 3);
+    EXPECT_TRUE(MExpVector3D().component(3)->equalsInteger(0));
+
+    bool ok = false;
+    EXPECT_EQ(v2("3", "-4").numericValue(&ok), MVector(3, -4));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(v2("3", "x").numericValue(&ok), MVector(0, 0));
+    EXPECT_FALSE(ok);
+}
+
+TEST(ComponentVectorFigure, ArrowShape)
+{
+    struct Row
+    {
+        const char* a;
+        const char* b;
+        double length;
+        MPoint from;
+        MPoint to;
+        MPoint start;
+        MPoint end;
+    };
+    const Row rows[] = {
+        {"3", "4", 1.0, {0, 0}, {0, 0}, {0, 0}, {600, 800}},
+        {"3", "4", 2.5, {0, 0}, {0, 0}, {0, 0}, {1500, 2000}},
+        {"3", "4", 1.0, {100, 100}, {400, -300}, {100, 100}, {400, -300}}, // the points win
+        {"x", "4", 1.0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}, // no value: no direction
+    };
+    for (const Row& r : rows) {
+        const std::unique_ptr<MShape> figure = v2(r.a, r.b).arrowShape(r.length, r.from, r.to, 1.5);
+        ASSERT_TRUE(figure);
+        auto* line = dynamic_cast<MLineSegment*>(figure.get());
+        ASSERT_TRUE(line);
+        EXPECT_EQ(str(line->segment()->name()), "Vector");
+        EXPECT_EQ(line->startPoint(), r.start);
+        EXPECT_EQ(line->endPoint(), r.end);
+        EXPECT_EQ(line->segment()->style.width(), 15);
+        ASSERT_EQ(line->childCount(), 2); // the line and its arrowhead
+        for (int i = 0; i < line->childCount(); ++i)
+            EXPECT_EQ(line->childAt(i)->style.colorValue(), 0xFF0000) << i;
+    }
+    EXPECT_EQ(
+        v2("3", "4").arrowShape(1, {0, 0}, {0, 0}, 0.99)->childAtAs<MSimpleLineSegment>(0)->style.width(), 9);
+}
+
+TEST(ComponentVectorRegistry, ArgumentsMakeKinds43And44)
+{
+    const std::vector<MExpression> two {ex("1"), ex("x")};
+    const std::vector<MExpression> three {ex("1"), ex("x"), ex("y")};
+    const std::unique_ptr<MAttachedObject> a = MAttachedObject::readArguments(43, two);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->attachedKind(), 43);
+    EXPECT_EQ(str(a->linearText()), "<1, x>");
+    const std::unique_ptr<MAttachedObject> b = MAttachedObject::readArguments(44, three);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(str(b->linearText()), "<1, x, y>");
+    EXPECT_FALSE(MAttachedObject::readArguments(43, three));
+    EXPECT_FALSE(MAttachedObject::readArguments(44, two));
+    EXPECT_FALSE(MAttachedObject::readArguments(43, {}));
+}
+
+TEST_F(VectorVarLayout, ComponentVectorMeasureMatchesPaint)
+{
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 0.1);
+    const MExpVector2D flat = v2("1", "x");
+    const MExpVector2D tall(ex("(x+1)/2"), ex("3"));
+    const MExpVector3D three(ex("1"), ex("2"), ex("3"));
+    for (const MExpVectorBase* v : {static_cast<const MExpVectorBase*>(&flat),
+             static_cast<const MExpVectorBase*>(&tall), static_cast<const MExpVectorBase*>(&three)}) {
+        MIntPoint at(100, -2000);
+        MBoxSize measured;
+        EXPECT_EQ(v->layout(measured, &painter, at, baseFont(), true), measured);
+        EXPECT_EQ(at, MIntPoint(100, -2000));
+        MBoxSize painted;
+        v->layout(painted, &painter, at, baseFont(), false);
+        EXPECT_EQ(measured, painted) << str(v->linearText());
+        EXPECT_EQ(at.x, 100 + painted.width()) << str(v->linearText());
+    }
+    MIntPoint at(0, 0);
+    MBoxSize small, big, wide;
+    flat.layout(small, nullptr, at, baseFont(), true);
+    tall.layout(big, nullptr, at, baseFont(), true);
+    three.layout(wide, nullptr, at, baseFont(), true);
+    EXPECT_GT(big.height(), small.height());
+    EXPECT_GT(wide.width(), small.width());
 }
 
 } // namespace
