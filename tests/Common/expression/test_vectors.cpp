@@ -652,6 +652,25 @@ TEST(ComponentVectorFigure, ArrowShape)
         v2("3", "4").arrowShape(1, {0, 0}, {0, 0}, 0.99)->childAtAs<MSimpleLineSegment>(0)->style.width(), 9);
 }
 
+TEST(ComponentVectorRecord, NewerVersionRefused)
+{
+    // The version comes first and is judged before anything else is read.
+    for (int kind : {43, 44}) {
+        std::unique_ptr<MAttachedObject> target = MAttachedObject::make(kind);
+        ASSERT_TRUE(target);
+        const CString before = target->linearText();
+        EXPECT_THROW(testsupport::loadBytes(
+                         testsupport::fromHex("02 00 00 00"), [&](CArchive& ar) { target->Serialize(ar); }),
+            MLoadingFutureVersionException)
+            << kind;
+        EXPECT_THROW(testsupport::loadBytes(
+                         testsupport::fromHex("01 00"), [&](CArchive& ar) { target->Serialize(ar); }),
+            MArchiveException)
+            << kind;
+        EXPECT_EQ(str(target->linearText()), str(before));
+    }
+}
+
 TEST(ComponentVectorRegistry, ArgumentsMakeKinds43And44)
 {
     const std::vector<MExpression> two {ex("1"), ex("x")};
