@@ -1,6 +1,7 @@
 // Numeric value, largest number and hash of a tree. Each is a bottom-up pass with its own stack of
 // pending nodes and a stack of the children's results, so no tree depth reaches the call stack.
 #include "expression/mexpression.h"
+#include "expression/mexpvector.h"
 
 #include "foundation/numbers/mnumeric.h"
 
@@ -245,7 +246,7 @@ bool neverEvaluates(int kind)
     case MExpression::VectorVariable:
     case MExpression::Vector2D:
     case MExpression::Vector3D:
-    case MExpression::Norm: // needs the vector objects
+    case MExpression::Norm: // read through the vector's length expression first
         return true;
     default:
         return !MExpression::isValidKind(kind);
@@ -254,8 +255,40 @@ bool neverEvaluates(int kind)
 
 } // namespace
 
+namespace {
+
+// Every norm of a vector node in e becomes the vector's length expression; false when there is none.
+bool replaceVectorNorms(MExpression& e)
+{
+    bool replaced = false;
+    std::vector<MExpression*> stack {&e};
+    while (!stack.empty()) {
+        MExpression* n = stack.back();
+        stack.pop_back();
+        const MExpression* arg = n->kind() == MExpression::Norm ? n->child(0) : nullptr;
+        const MExpVectorBase* vector = arg ? static_cast<const MExpVectorBase*>(arg->vector2D()) : nullptr;
+        if (arg && !vector)
+            vector = arg->vector3D();
+        if (vector) {
+            MExpression length = vector->magnitude();
+            n->takeOver(length);
+            replaced = true;
+        }
+        for (int i = 0; i < n->childCount(); ++i)
+            stack.push_back(n->child(i));
+    }
+    return replaced;
+}
+
+} // namespace
+
 bool MExpression::evaluate(double& out, char letter, double value) const
 {
+    if (hasNodeOfKind(Norm)) {
+        MExpression copy(*this);
+        if (replaceVectorNorms(copy))
+            return copy.evaluate(out, letter, value);
+    }
     if (neverEvaluates(m_kind))
         return false;
     double result = 0.0;

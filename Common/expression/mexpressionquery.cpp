@@ -660,9 +660,7 @@ bool MExpression::setDisplayOption(int code, bool thisNodeOnly)
         apply(*this);
         return m_kind == Matrix ? false : groupResult;
     }
-    anyNode(
-        *this, apply,
-        [](const MExpression& n) { return n.m_kind != Matrix; });
+    anyNode(*this, apply, [](const MExpression& n) { return n.m_kind != Matrix; });
     const MExpression* last = this;
     while (last->m_kind != Matrix && last->childCount() > 0)
         last = last->child(last->childCount() - 1);

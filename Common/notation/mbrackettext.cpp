@@ -204,9 +204,21 @@ void writeNode(MExpression& e, std::string& out, int depth)
     case MExpression::Illegal:
         out += "# Illegal expression-Error 86 # ";
         return;
+    case MExpression::Matrix:
+    case MExpression::Summation:
+    case MExpression::Evaluation:
+    case MExpression::Integral:
+    case MExpression::VectorVariable:
+    case MExpression::Vector2D:
+    case MExpression::Vector3D:
+        if (const MAttachedObject* object = e.attachedObject()) {
+            const CString text = object->bracketText();
+            out.append(text.constData(), size_t(text.length()));
+            return;
+        }
+        out += "# Illegal expression-Error 86 # ";
+        return;
     default:
-        // Matrices, summations, evaluations, integrals and vectors write their attached object's
-        // bracket text once those objects exist.
         out += "# UNKNOWN NODE-ERROR 87 #";
         return;
     }

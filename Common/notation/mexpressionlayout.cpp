@@ -11,6 +11,7 @@
 #include "notation/mfancytext.h"
 #include "notation/mlayoutfonts.h"
 #include "notation/mnotationpreferences.h"
+#include "objects/mevaluation.h"
 
 #include <QPainter>
 
@@ -74,6 +75,12 @@ void advance(MBoxSize& box, MIntPoint& origin, int dx, bool measureOnly)
     box.setWidth(box.width() + dx);
     if (!measureOnly)
         origin.x += dx;
+}
+
+// An evaluation bar at one value, f(a) rather than f from a to b.
+bool isEvaluationAt(const MExpression& e)
+{
+    return e.evaluation() && e.evaluation()->mode() == MEvaluation::At;
 }
 
 MBoxSize measureNode(const MExpression* e, QPainter* painter, const QFont& font, bool parenthesize = false,
@@ -502,7 +509,10 @@ MBoxSize drawQuotient(const MExpression& e, QPainter* painter, MIntPoint& origin
         return MBoxSize(sign.width() + fraction.width(), fraction.height(), fraction.depth());
     }
 
+    const bool bothEvaluatedAt = isEvaluationAt(num) && isEvaluationAt(den);
     auto partParen = [&](const MExpression& part, bool isNumerator) {
+        if (bothEvaluatedAt)
+            return false;
         if (part.kind() == K::Quotient && part.quotientStyle() == K::QuotientStacked)
             return false;
         if (part.kind() == K::Integral)

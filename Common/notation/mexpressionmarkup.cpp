@@ -3,6 +3,7 @@
 #include "notation/mfancytext.h"
 #include "notation/mmarkup.h"
 #include "notation/mnotationpreferences.h"
+#include "objects/mevaluation.h"
 
 namespace MExpressionMarkup {
 
@@ -52,16 +53,15 @@ bool isImaginaryLeaf(const MExpression* e)
     return isLeaf(e) && e->term().isImaginary();
 }
 
-// Only the vector variable, which has no attached object yet, could be it.
 bool isVectorVariable(const MExpression* e)
 {
     return isKind(e, K::VectorVariable);
 }
 
-// Evaluations at a single value need the attached evaluation, which this tree does not carry yet.
-bool isSingleValueEvaluation(const MExpression*)
+// An evaluation bar at one value, f(a) rather than f from a to b.
+bool isSingleValueEvaluation(const MExpression* e)
 {
-    return false;
+    return e && e->evaluation() && e->evaluation()->mode() == MEvaluation::At;
 }
 
 bool isLogLike(const MExpression* e)
@@ -881,7 +881,8 @@ bool MExpression::hasMarkup(MarkupFormat format) const
             return false;
         if (m_kind == Quotient && isStackedQuotient() && largeChild())
             return false;
-        if (m_kind == Power && child(1) && (child(1)->hasNodeOfKind(Integral) || child(1)->hasNodeOfKind(Summation)))
+        if (m_kind == Power && child(1)
+            && (child(1)->hasNodeOfKind(Integral) || child(1)->hasNodeOfKind(Summation)))
             return false;
         if ((m_kind == Permutations || m_kind == Combinations) && combinatoricsStyle() == 0 && largeChild())
             return false;

@@ -5,9 +5,9 @@
 #include "expression/mexpression.h"
 #include "expression/mexpressionargs.h"
 #include "expression/msyntaxcheck.h"
-#include "objects/mmatrix.h"
 #include "foundation/text/mscanning.h"
 #include "foundation/text/mtextutil.h"
+#include "objects/mmatrix.h"
 #include "values/mterm.h"
 
 #include <QtGlobal>
@@ -433,7 +433,8 @@ void adoptObject(MExpression& node, std::unique_ptr<MAttachedObject> object)
 
 void readDeterminant(MExpression& node, const std::string& inner)
 {
-    std::unique_ptr<MAttachedObject> object = MAttachedObject::readText(MExpression::Matrix, CString(inner.c_str()));
+    std::unique_ptr<MAttachedObject> object
+        = MAttachedObject::readText(MExpression::Matrix, CString(inner.c_str()));
     if (object && object->attachedKind() == MExpression::Matrix)
         static_cast<MMatrix*>(object.get())->setDeterminant(true);
     adoptObject(node, std::move(object));
@@ -472,7 +473,8 @@ void readVector(MExpression& node, const std::string& text, const CString& call)
         const int count = int(arguments.size());
         if ((count == 3 && length >= 13) || (count == 2 && length >= 11)) {
             adoptObject(node,
-                MAttachedObject::readArguments(count == 3 ? MExpression::Vector3D : MExpression::Vector2D, arguments));
+                MAttachedObject::readArguments(
+                    count == 3 ? MExpression::Vector3D : MExpression::Vector2D, arguments));
             return;
         }
     }
@@ -549,8 +551,8 @@ __attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::st
 __attribute__((noinline)) void readBracketedObject(MExpression& node, const std::string& text)
 {
     const CString whole(text.c_str());
-    for (const int kind : {MExpression::Matrix, MExpression::Summation, MExpression::Evaluation,
-             MExpression::Integral}) {
+    for (const int kind :
+        {MExpression::Matrix, MExpression::Summation, MExpression::Evaluation, MExpression::Integral}) {
         std::unique_ptr<MAttachedObject> object = MAttachedObject::readText(kind, whole);
         if (object && object->isValid()) {
             node = MExpression(std::move(object));

@@ -95,6 +95,8 @@ public:
     bool largestNumber(double& out) const override;
     void invalidateLayout() override;
     CString linearText() const override { return toLinearText(); }
+    // The bracket-text writer takes the linear text as it is.
+    CString bracketText() const override { return toLinearText(); }
     MBoxSize drawWithFont(
         QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const override;
     void Serialize(CArchive& ar) override;

@@ -4,6 +4,7 @@
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "notation/mlayoutfonts.h"
 #include "objects/mmatrix.h"
 
 #include <QBuffer>
@@ -484,11 +485,42 @@ TEST_F(AttachedTest, TextFormsAskTheRegistry)
         }
         EXPECT_EQ(e.kind(), c.kind) << c.text;
         EXPECT_TRUE(e.isValid()) << c.text;
-        const MExpression again(e.toLinearText().constData());
-        EXPECT_TRUE(again.isIdenticalTo(e)) << c.text << " wrote " << str(e.toLinearText());
+        // The bracket text reads back; the linear text of these forms is not meant to.
+        MExpression copy(e);
+        CString written;
+        copy.toBracketText(written);
+        const MExpression again(written.constData());
+        EXPECT_TRUE(again.isIdenticalTo(e)) << c.text << " wrote " << str(written);
     }
     EXPECT_EQ(MExpression("eval(x^2)").kind(), K::Illegal);
     EXPECT_EQ(MExpression("integral(1, 2, 3, 4, 5)").kind(), K::Illegal);
+}
+
+// The numeric value of an evaluation bar comes from its object, a norm's from the vector's length.
+TEST_F(AttachedTest, ValuesThroughObjects)
+{
+    struct Case
+    {
+        const char* text;
+        int kind; // the class that must be there
+        double value;
+    };
+    const Case cases[] = {
+        {"eval(x^2, 1, 3)", K::Evaluation, 8},
+        {"2*eval(x^2, 1, 3) + 1", K::Evaluation, 17},
+        {"norm(vector(3, 4))", K::Vector2D, 5},
+        {"norm(vector(1, 2, 2)) * 2", K::Vector3D, 6},
+    };
+    for (const Case& c : cases) {
+        if (!MAttachedObject::isRegistered(c.kind))
+            continue;
+        double v = 0;
+        ASSERT_TRUE(MExpression(c.text).evaluate(v)) << c.text;
+        EXPECT_NEAR(v, c.value, 1e-12) << c.text;
+    }
+    double v = 0;
+    EXPECT_FALSE(MExpression("norm(x)").evaluate(v));
+    EXPECT_FALSE(MExpression("[[1]]").evaluate(v));
 }
 
 // Nested matrix texts are bounded by the reader's depth limit, never by the call stack.
@@ -526,4 +558,63 @@ TEST_F(AttachedTest, MarkupAndPaintingDelegate)
     EXPECT_EQ(origin.x, 10);
     x.draw(&painter, origin, QFont(), false, false, false, false, false);
     EXPECT_EQ(origin.x, 110);
+}
+
+// The bar painter around an argument whose box is known: the stand-in measures 100 x 50, 10 deep.
+TEST_F(AttachedTest, BarsAroundAnArgument)
+{
+    struct Case
+    {
+        int pixels;
+        int width, height, depth; // gap, pad and bar width scaled from 50, 10 and 12 at 240
+    };
+    const Case cases[] = {
+        {24, 100 + 4 * 5 + 2 * 1, 50 + 2 * 1, 10 + 1},
+        {240, 100 + 4 * 50 + 2 * 12, 50 + 2 * 10, 10 + 10},
+        {250, 100 + 4 * 52 + 2 * 13, 50 + 2 * 10, 10 + 10},
+    };
+    QImage image(800, 800, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    for (const int kind : {K::Absolute, K::Norm}) {
+        for (const Case& c : cases) {
+            QFont font;
+            font.setPixelSize(c.pixels);
+            const MExpression bars(kind, new MExpression(node(K::Evaluation, 1)), nullptr);
+            MIntPoint origin(5, 400);
+            const MBoxSize measured = bars.drawAbsoluteValue(&painter, origin, font, true);
+            EXPECT_EQ(measured, MBoxSize(c.width, c.height, c.depth)) << kind << " " << c.pixels;
+            EXPECT_EQ(origin.x, 5);
+            const MBoxSize painted = bars.drawAbsoluteValue(&painter, origin, font, false);
+            EXPECT_EQ(painted, measured);
+            EXPECT_EQ(origin.x, 5 + c.width) << "an odd bar width must still move by the box";
+        }
+    }
+}
+
+TEST_F(AttachedTest, FontAndPenHelpers)
+{
+    struct Case
+    {
+        int pixels;
+        int reduced; // * 12 / 20
+        int half;
+        int pen; // / 24
+    };
+    const Case cases[] = {{240, 144, 120, 10}, {25, 15, 12, 1}, {23, 13, 11, 0}};
+    for (const Case& c : cases) {
+        QFont font;
+        font.setPixelSize(c.pixels);
+        font.setItalic(true);
+        EXPECT_EQ(copyFont(font), font);
+        EXPECT_EQ(reducedFont(font).pixelSize(), c.reduced) << c.pixels;
+        const QFont half = halfSymbolFont(font);
+        EXPECT_EQ(half.pixelSize(), c.half) << c.pixels;
+        EXPECT_FALSE(half.italic());
+        const QPen pen = thinPen(font, Qt::red);
+        EXPECT_EQ(pen.width(), c.pen) << c.pixels;
+        EXPECT_EQ(pen.color(), QColor(Qt::red));
+        EXPECT_EQ(pen.capStyle(), Qt::FlatCap);
+        EXPECT_EQ(pen.joinStyle(), Qt::MiterJoin);
+        EXPECT_EQ(font.pixelSize(), c.pixels); // the argument is left alone
+    }
 }

@@ -210,7 +210,8 @@ TEST(ExprRecord, FutureVersionAndAttachedKinds)
     // object cut short.
     for (qint32 kind : {18, 19, 31, 37, 42, 43, 44}) {
         MExpression e = leaf("x") + leaf("y");
-        EXPECT_THROW(loadInto(ints({50, 3, 101, 201, 302, 402, 90, kind, 850}), e), MArchiveException) << kind;
+        EXPECT_THROW(loadInto(ints({50, 3, 101, 201, 302, 402, 90, kind, 850}), e), MArchiveException)
+            << kind;
         EXPECT_FALSE(e.isLegal());
         EXPECT_EQ(e.childCount(), 0);
     }
