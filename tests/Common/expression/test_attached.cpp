@@ -618,3 +618,32 @@ TEST_F(AttachedTest, FontAndPenHelpers)
         EXPECT_EQ(font.pixelSize(), c.pixels); // the argument is left alone
     }
 }
+
+// The expanded simplifier adds, multiplies and scales matrix nodes and tidies the cells.
+TEST_F(AttachedTest, SimplifierCombinesMatrices)
+{
+    struct Case
+    {
+        const char* text;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"[[1, 2]] + [[3, x]]", "[[4, x + 2]]"},
+        {"2*[[1, x]]", "[[2, 2x]]"},
+        {"[[1, 2]]*[[3], [4]]", "[[11]]"},
+        {"[[1, 2], [3, 4]]*[[1, 0], [0, 1]]", "[[1, 2], [3, 4]]"},
+        {"[[1, 2]] + [[3]]", nullptr}, // sizes differ: two matrices stay
+        {"[[1, 2]]*[[3, 4]]", nullptr},
+    };
+    for (const Case& c : cases) {
+        MExpression e(c.text);
+        ASSERT_TRUE(e.isValid()) << c.text;
+        e.transform(600);
+        if (!c.result) {
+            EXPECT_NE(e.kind(), K::Matrix) << c.text << " gave " << str(e.toLinearText());
+            continue;
+        }
+        ASSERT_EQ(e.kind(), K::Matrix) << c.text << " gave " << str(e.toLinearText());
+        EXPECT_TRUE(*e.matrix() == MMatrix(c.result)) << c.text << " gave " << str(e.toLinearText());
+    }
+}
