@@ -590,11 +590,21 @@ bool expandSolutionInInterval(MExpression solution, MRealInterval domain, MSolut
     // A tiny step or a wide domain would list more values than anyone can use.
     if (!std::isfinite(first) || !std::isfinite(last) || last - first + 1 > MSolutionSet::kMaxExpandedCount)
         return false;
+    // Values that differ numerically cannot be equal, so the costly equality test only runs on a
+    // value that comes close to an earlier one (a parameter under a square, say).
+    std::vector<double> seen;
     for (int i = int(first); i <= int(last); ++i) {
         const MExpression value = solution.applyTo(MExpression(i));
         double w = 0.0;
-        if (value.evaluate(w) && valueInInterval(w, domain))
+        if (!value.evaluate(w) || !valueInInterval(w, domain))
+            continue;
+        const bool near
+            = std::any_of(seen.begin(), seen.end(), [w](double v) { return approxEqual(v, w, 4.0); });
+        if (near)
             out.addSolution(value, 1);
+        else
+            out.append(value, 1);
+        seen.push_back(w);
     }
     return true;
 }
