@@ -113,6 +113,38 @@ bool sidesAgree(const MExpression& left, const MExpression& right)
     return withinTolerance(a, b, kCheckTolerance * scale);
 }
 
+// A factor base^n with a positive integer n stands for n equal factors: its roots count n times.
+struct RepeatedFactor
+{
+    MExpression base;
+    int times;
+};
+
+std::vector<RepeatedFactor> repeatedFactors(const std::vector<MExpression>& factors)
+{
+    std::vector<RepeatedFactor> out;
+    for (const MExpression& f : factors) {
+        int n = 0;
+        if (f.kind() == MExpression::Power && f.childCount() == 2 && f.child(1)->toInteger(n) && n >= 1)
+            out.push_back({*f.child(0), n});
+        else
+            out.push_back({f, 1});
+    }
+    return out;
+}
+
+void addRepeated(MSolutionSet& out, const MSolutionSet& roots, int times)
+{
+    if (times == 1 || roots.state() != MSolutionSet::List) {
+        out.addAll(roots);
+        return;
+    }
+    MExpression value;
+    int multiplicity = 1;
+    for (int i = 0; roots.solutionAt(i, value, multiplicity); ++i)
+        out.addSolution(value, std::max(multiplicity, 1) * times);
+}
+
 } // namespace
 
 bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool excludeUndefined) const
@@ -137,31 +169,34 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
     std::vector<MExpression> factors;
     d.factors(factors);
     const bool degrees = m_left.angleUnit() == MExpression::Degrees && m_right.angleUnit() != 0;
-    for (const MExpression& f : factors) {
+    for (const RepeatedFactor& repeated : repeatedFactors(factors)) {
+        const MExpression& f = repeated.base;
         work.clear();
         // Pi and e count as numbers: pi x = 1 is linear in x.
         const int k = f.degree(true, true);
         if (k == 0)
             continue;
         if (k == 1) {
-            f.solveLinear(work);
-            out.addAll(work);
+            // A factor the linear solver cannot take must not pass for one without roots.
+            if (f.solveLinear(work) == 0)
+                return false;
+            addRepeated(out, work, repeated.times);
             continue;
         }
         if (k == 2) {
             if (!f.solveQuadratic(work))
                 return false;
-            out.addAll(work);
+            addRepeated(out, work, repeated.times);
             continue;
         }
         if (k > 2 && f.kind() == MExpression::TermLeaf) {
-            out.addSolution(MExpression(0), k);
+            out.addSolution(MExpression(0), k * repeated.times);
             continue;
         }
         if (k > 2 && f.countTerms() == 2) {
             if (!f.solveBinomial(work))
                 return false;
-            out.addAll(work);
+            addRepeated(out, work, repeated.times);
             continue;
         }
         MExpression node;
@@ -182,7 +217,7 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
                     domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0);
             checkSolutions(work, rejected);
             work.removeAll(rejected);
-            out.addAll(work);
+            addRepeated(out, work, repeated.times);
             continue;
         } else
             return false;
@@ -191,7 +226,7 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
         // Squaring, exponentiating and dropping bars can bring in roots of another equation.
         checkSolutions(work, rejected);
         work.removeAll(rejected);
-        out.addAll(work);
+        addRepeated(out, work, repeated.times);
     }
     if (d == MExpression(0))
         out.setState(MSolutionSet::AllReals);
