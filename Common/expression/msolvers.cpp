@@ -3,6 +3,7 @@
 // and brought to the expanded normal form (600); nothing here searches numerically.
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
+#include "objects/mbinaryrelation.h"
 #include "objects/mrealinterval.h"
 #include "objects/msolutionset.h"
 #include "values/msymbolcode.h"
@@ -96,35 +97,14 @@ void splitFraction(const MExpression& e, MExpression& numerator, MExpression& de
     }
 }
 
-// The roots of e = 0 through the factored form and the polynomial solvers, restricted to the domain
-// when one is given: false when some factor has no solver here.
+// The roots of e = 0, restricted to the domain when one is given: false when they cannot be found.
 bool solveZero(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
 {
-    MExpression f(e);
-    f.transform(601);
-    if (!f.isValid())
-        return false;
     MSolutionSet found;
-    if (!f.hasVariables(false)) {
-        if (f.equalsInteger(0))
-            found.setState(MSolutionSet::AllReals);
-        out = found;
-        return true;
-    }
-    std::vector<MExpression> parts;
-    f.factors(parts);
-    for (const MExpression& factor : parts) {
-        if (!factor.hasVariables(false))
-            continue;
-        MSolutionSet roots;
-        const int d = factor.degree(false, false);
-        const bool solved = (d == 1 && factor.solveLinear(roots) != 0)
-            || (d == 2 && factor.solveQuadratic(roots)) || (d > 2 && factor.solveBinomial(roots));
-        if (!solved)
-            return false;
-        found.addAll(roots);
-    }
-    if (domain) {
+    if (!MEquation(e, MExpression(0)).solve(found, domain, true))
+        return false;
+    // The equation solver restricts only general solutions to the domain.
+    if (domain && found.state() == MSolutionSet::List) {
         MSolutionSet inside;
         if (!found.restrictToInterval(
                 domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0, inside))

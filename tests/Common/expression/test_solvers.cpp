@@ -329,3 +329,118 @@ TEST(SolverOracle, GeneratedPolynomialsAgreeWithSympy)
     EXPECT_EQ(checked, cases);
     EXPECT_EQ(wrong, 0) << verdict.wrongLines;
 }
+
+namespace {
+
+// The values in [0, 360) (or [0, 2 pi)) of general solutions, in the order the expansion gives.
+std::vector<double> turnValues(const MSolutionSet& general, bool degrees)
+{
+    MSolutionSet inside;
+    EXPECT_TRUE(general.restrictToInterval(0, true, degrees ? 360 : 2 * M_PI, false, inside));
+    return values(inside);
+}
+
+void expectNear(const std::vector<double>& got, const std::vector<double>& expected, const char* what)
+{
+    ASSERT_EQ(got.size(), expected.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], expected[i], 1e-9) << what << " value " << i;
+}
+
+} // namespace
+
+TEST(SolverIsolation, IsolateAndContain)
+{
+    MExpression v = ex("v");
+    EXPECT_EQ(ex("x/(x+1)").isolate(ex("x"), v), 0);
+    v = ex("v");
+    ASSERT_EQ(ex("(x+1)/3").isolate(ex("x"), v), 1);
+    EXPECT_TRUE(v == ex("3v-1")) << v.toLinearText().constData();
+    v = ex("v");
+    ASSERT_EQ(ex("2x+3").isolate(ex("x"), v), 1);
+    EXPECT_TRUE(v == ex("(v-3)/2"));
+    v = ex("v");
+    ASSERT_EQ(ex("4/(x-1)").isolate(ex("x"), v), 1);
+    EXPECT_TRUE(v == ex("4/v+1"));
+    v = ex("v");
+    EXPECT_EQ(ex("sin(x)").isolate(ex("x"), v), 0);
+    EXPECT_EQ(ex("sin(x)").isolate(ex("sin(x)"), v), 1);
+
+    EXPECT_TRUE(ex("3x^2*y").contains(ex("x")));
+    EXPECT_TRUE(ex("2sqrt(x+1)-3").contains(ex("sqrt(x+1)")));
+    EXPECT_FALSE(ex("2sqrt(x+1)-3").contains(ex("sqrt(x)")));
+    EXPECT_FALSE(ex("y+1").contains(ex("x")));
+}
+
+TEST(SolverIsolation, RadicalExponentialLogarithmic)
+{
+    MSolutionSet out;
+    ASSERT_TRUE(simplified("sqrt(x+1)-3").solveRadical(out));
+    EXPECT_EQ(values(out), (std::vector<double> {8}));
+    ASSERT_TRUE(simplified("2^x-8").solveExponential(out));
+    EXPECT_EQ(values(out), (std::vector<double> {3}));
+    ASSERT_TRUE(ex("3*2^x-24").solveExponential(out));
+    EXPECT_EQ(values(out), (std::vector<double> {3}));
+    EXPECT_FALSE(ex("x+1").solveRadical(out));
+    EXPECT_TRUE(out.isEmpty());
+
+    // The logarithms merge first; the extraneous -2 is left for the equation's check.
+    MExpression logs = ex("log(2, x) + log(2, x-2) - 3");
+    ASSERT_TRUE(logs.solveLogarithmic(out));
+    std::vector<double> v = values(out);
+    std::sort(v.begin(), v.end());
+    EXPECT_EQ(v, (std::vector<double> {-2, 4}));
+
+    MExpression sum = ex("log(2, x) + log(2, x-2) + log(3, x)");
+    EXPECT_TRUE(sum.combineLogarithms());
+    EXPECT_EQ(sum.childCount(), 2);
+    EXPECT_TRUE(*sum.child(0) == ex("log(2, x(x-2))"));
+    MExpression product = ex("2log(3, x)");
+    EXPECT_TRUE(product.combineLogarithms());
+    EXPECT_TRUE(product == ex("log(3, x^2)"));
+    MExpression plain = ex("x+1");
+    EXPECT_FALSE(plain.combineLogarithms());
+}
+
+TEST(SolverIsolation, TrigonometricGeneralSolutions)
+{
+    struct Row
+    {
+        const char* text;
+        bool degrees;
+        std::vector<double> turn;
+    };
+    const std::vector<Row> rows = {
+        {"2sin(x)-1", true, {30, 150}},
+        {"2sin(x)-1", false, {M_PI / 6, 5 * M_PI / 6}},
+        {"sin(x)", true, {0, 180}},
+        {"cos(x)", true, {90, 270}},
+        {"cos(x)-1", true, {0}},
+        {"cos(x)+1", true, {180}},
+        {"sin(x)+1", true, {270}},
+        {"tan(x)+1", true, {135, 315}},
+        {"sin(x)^2-1/4", true, {30, 150, 210, 330}},
+        {"sin(2x)-1/2", true, {15, 195, 75, 255}},
+        {"4cos(x)^3+4", true, {180}},
+        {"sin(x)-0.3", true, {std::asin(0.3) * 180 / M_PI, 180 - std::asin(0.3) * 180 / M_PI}},
+    };
+    for (const Row& row : rows) {
+        MSolutionSet out;
+        ASSERT_TRUE(ex(row.text).solveTrigonometric(out, row.degrees)) << row.text;
+        expectNear(turnValues(out, row.degrees), row.turn, row.text);
+        for (int i = 0; i < out.count(); ++i)
+            EXPECT_TRUE(out.solution(i)->hasVariable('n')) << row.text;
+    }
+
+    MSolutionSet none = MSolutionSet();
+    EXPECT_TRUE(ex("sin(x)^2+1").solveTrigonometric(none, true));
+    EXPECT_TRUE(none.isEmpty());
+    MSolutionSet out;
+    EXPECT_FALSE(ex("sin(x^2)-1").solveTrigonometric(out, true));
+    EXPECT_FALSE(ex("sin(x)-2").solveTrigonometric(out, true)) << "no angle has sine 2";
+    EXPECT_FALSE(ex("x+1").solveTrigonometric(out, true));
+    // The parameter letter avoids the letters of the factor.
+    ASSERT_TRUE(ex("sin(n)-1").solveTrigonometric(out, true));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_TRUE(out.solution(0)->hasVariable('m'));
+}
