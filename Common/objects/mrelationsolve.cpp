@@ -215,7 +215,13 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
             if (domain)
                 work.restrictToInterval(
                     domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0);
-            checkSolutions(work, rejected);
+            // A general solution such as 30 + 360n cannot be put in; only plain values are checked.
+            MSolutionSet plain;
+            MExpression value;
+            for (int i = 0; work.solutionAt(i, value); ++i)
+                if (value.variableCount(true, true) == 0)
+                    plain.append(value, 1);
+            checkSolutions(plain, rejected);
             work.removeAll(rejected);
             addRepeated(out, work, repeated.times);
             continue;

@@ -3,6 +3,7 @@
 
 #include "objects/mbinaryrelation.h"
 #include "objects/minequality.h"
+#include "objects/mrealinterval.h"
 #include "objects/msolutionset.h"
 
 #include "expression/mexpression.h"
@@ -191,6 +192,50 @@ TEST(RelationsSolve, LinearInequalities)
         }
         ASSERT_TRUE(solved);
         EXPECT_TRUE(out == MInequality(row.answer)) << text(out.toText());
+    }
+}
+
+TEST(RelationsSolve, TranscendentalFactorsKeepOnlyTrueRoots)
+{
+    struct Row
+    {
+        const char* equation;
+        const char* answer;
+    };
+    const Row rows[] = {
+        // Squaring brings in 1 and -3, where the root side is positive and the other negative.
+        {"sqrt(x) = x - 2", "{4}"},
+        {"sqrt(x+7) = x + 1", "{2}"},
+        {"abs(x - 1) = 3", "{4, -2}"},
+        // Dropping the bars gives -4 and 2; at -4 the right side is negative.
+        {"abs(2x+1) = x + 5", "{4, -2}"},
+        {"abs(x) = -2", "NO SOLUTIONS"},
+        {"log(2, x) + log(2, x - 2) = 3", "{4}"},
+        {"2^x = 8", "{3}"},
+        {"1/x = x", "{1, -1}"},
+        // General solutions cannot be checked by value and stay.
+        {"2sin(x) - 1 = 0", "{30 + 360n, 150 + 360n}"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.equation);
+        const MEquation e(row.equation);
+        ASSERT_FALSE(e.isIllegal());
+        MSolutionSet s;
+        EXPECT_TRUE(e.solve(s));
+        EXPECT_EQ(text(s.toText()), row.answer);
+    }
+
+    // A domain turns general solutions into the values inside it.
+    const MEquation t("2sin(x) - 1 = 0");
+    MSolutionSet inDomain;
+    const MRealInterval domain(0, true, 720, true);
+    ASSERT_TRUE(t.solve(inDomain, &domain));
+    ASSERT_EQ(inDomain.count(), 4);
+    const double expected[] = {30, 390, 150, 510};
+    for (int i = 0; i < 4; ++i) {
+        double v = 0;
+        ASSERT_TRUE(inDomain.solution(i)->evaluate(v));
+        EXPECT_NEAR(v, expected[i], 1e-9);
     }
 }
 
