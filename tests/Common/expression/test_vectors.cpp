@@ -671,6 +671,85 @@ TEST(ComponentVectorRecord, NewerVersionRefused)
     }
 }
 
+TEST(ComponentVectorRecord, RoundTripShapeAndCuts)
+{
+    const MExpVector2D a(ex("x+1"), ex("1/2"));
+    const MExpVector3D b(ex("1"), ex("sqrt(2)"), ex("-y"));
+    for (const MExpVectorBase* v :
+        {static_cast<const MExpVectorBase*>(&a), static_cast<const MExpVectorBase*>(&b)}) {
+        const QByteArray bytes = storeVector(*v);
+        EXPECT_EQ(bytes.left(4), testsupport::fromHex("01 00 00 00"));
+        std::unique_ptr<MAttachedObject> loaded = MAttachedObject::make(v->attachedKind());
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(testsupport::loadBytes(bytes, [&](CArchive& ar) { loaded->Serialize(ar); }), 0);
+        EXPECT_TRUE(loaded->equals(*v)) << str(v->linearText());
+        EXPECT_EQ(str(loaded->linearText()), str(v->linearText()));
+        EXPECT_EQ(storeVector(static_cast<const MExpVectorBase&>(*loaded)), bytes);
+    }
+
+    // A record of the other dimension is damaged data; so is a cut record.  Both keep the vector.
+    MExpVector2D target = v2("5", "6");
+    EXPECT_THROW(testsupport::loadBytes(storeVector(b), [&](CArchive& ar) { target.Serialize(ar); }),
+        MArchiveException);
+    EXPECT_TRUE(target == v2("5", "6"));
+    const QByteArray good = storeVector(a);
+    for (int cut = 0; cut < good.size(); ++cut) {
+        EXPECT_THROW(testsupport::loadBytes(good.left(cut), [&](CArchive& ar) { target.Serialize(ar); }),
+            MArchiveException)
+            << cut;
+        EXPECT_TRUE(target == v2("5", "6")) << cut;
+    }
+}
+
+TEST(VectorNodes, ReadWriteStoreAndCopy)
+{
+    struct Row
+    {
+        const char* text;
+        int kind;
+        const char* linear; // the node's linear text
+    };
+    const Row rows[] = {
+        {"vector(1, 2)", MExpression::Vector2D, "<1, 2>"},
+        {"vector(x+1, 2, y)", MExpression::Vector3D, "<x + 1, 2, y>"},
+        {"vector(v)", MExpression::VectorVariable, "v"},
+        {"vector(AB)", MExpression::VectorVariable, "AB"},
+        {"vector(v_1)", MExpression::VectorVariable, "v_1"},
+    };
+    for (const Row& r : rows) {
+        const MExpression e(r.text);
+        ASSERT_EQ(e.kind(), r.kind) << r.text;
+        EXPECT_EQ(e.vectorVariable() != nullptr, r.kind == MExpression::VectorVariable) << r.text;
+        EXPECT_EQ(e.vector2D() != nullptr, r.kind == MExpression::Vector2D) << r.text;
+        EXPECT_EQ(e.vector3D() != nullptr, r.kind == MExpression::Vector3D) << r.text;
+        EXPECT_EQ(str(e.toLinearText()), r.linear) << r.text;
+
+        // The object's bracket text reads back as an equal node.
+        const CString bracket = e.attachedObject()->bracketText();
+        const MExpression back(bracket.constData());
+        ASSERT_EQ(back.kind(), r.kind) << str(bracket);
+        EXPECT_TRUE(back.attachedObject()->equals(*e.attachedObject())) << str(bracket);
+
+        // The node's record carries the object in place.
+        const QByteArray bytes = testsupport::storeBytes([&](CArchive& ar) { writeExpression(ar, e); });
+        MExpression loaded;
+        EXPECT_EQ(testsupport::loadBytes(bytes, [&](CArchive& ar) { readExpression(ar, loaded); }), 0);
+        ASSERT_EQ(loaded.kind(), r.kind) << r.text;
+        EXPECT_TRUE(loaded.attachedObject()->equals(*e.attachedObject())) << r.text;
+        EXPECT_EQ(loaded.attachedObject()->hash(), e.attachedObject()->hash()) << r.text;
+    }
+
+    // A copied node owns its own vector.
+    MExpression original("vector(1, 2)");
+    const MExpression copy(original);
+    original.vector2D()->setComponent(1, ex("9"));
+    EXPECT_TRUE(copy.vector2D()->component(1)->equalsInteger(1));
+
+    // Wrong argument counts and unreadable names are not vectors.
+    for (const char* text : {"vector(1, 2, 3, 4)", "vector(2v)", "vector()"})
+        EXPECT_FALSE(MExpression(text).isLegal()) << text;
+}
+
 TEST(ComponentVectorRegistry, ArgumentsMakeKinds43And44)
 {
     const std::vector<MExpression> two {ex("1"), ex("x")};
