@@ -857,7 +857,6 @@ MMathObject::MMathObject(const MApproximation& approximation)
 {
 }
 
-
 void MMathObject::setHeldMaths(std::unique_ptr<MHeldMaths> maths)
 {
     clear();
@@ -882,7 +881,8 @@ MSolutionSet* MMathObject::solutionSet() const
 
 MCompoundInequality* MMathObject::compoundInequality() const
 {
-    return m_kind == CompoundInequalityKind && m_maths ? static_cast<MCompoundInequality*>(m_maths->address()) : nullptr;
+    return m_kind == CompoundInequalityKind && m_maths ? static_cast<MCompoundInequality*>(m_maths->address())
+                                                       : nullptr;
 }
 
 MOrderedPair* MMathObject::orderedPair() const
@@ -897,5 +897,6 @@ MOrderedNTuple* MMathObject::nTuple() const
 
 MApproximation* MMathObject::approximation() const
 {
-    return m_kind == ApproximationKind && m_maths ? static_cast<MApproximation*>(m_maths->address()) : nullptr;
+    return m_kind == ApproximationKind && m_maths ? static_cast<MApproximation*>(m_maths->address())
+                                                  : nullptr;
 }

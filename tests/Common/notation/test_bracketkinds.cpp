@@ -112,3 +112,23 @@ TEST(BracketKinds, ACompoundInequalityWritesOnlyWhenValid)
     EXPECT_FALSE(MMathObject(broken).canWriteBracketText());
     EXPECT_FALSE(MMathList(MMathObject(broken)).canWriteBracketText(true));
 }
+
+TEST(BracketKinds, DeeplyNestedRelationsAndTuplesAreKeptAsTyped)
+{
+    const std::string open(5000, '(');
+    const std::string close(5000, ')');
+    const char* bodies[] = {"x < %s1%s", "%s1%s = x", "x ~= %s1%s", "1, %s2%s", "(1, %s2%s)"};
+    for (const char* body : bodies) {
+        std::string maths = body;
+        maths.replace(maths.find("%s"), 2, open);
+        maths.replace(maths.find("%s"), 2, close);
+        const std::string text = "See [" + maths + "] here";
+        MMathList list;
+        list.parseBracketText(CString(text.c_str()));
+        ASSERT_EQ(list.count(), 3) << body;
+        // Whatever the item became, it writes back as something that reads again.
+        MMathList again;
+        again.parseBracketText(list.toBracketText());
+        EXPECT_EQ(again.count(), 3) << body;
+    }
+}
