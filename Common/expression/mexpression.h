@@ -17,6 +17,8 @@
 class CArchive;
 class CString;
 class MIntegerPolynomial;
+class MRealInterval;
+class MSolutionSet;
 class MTransformOptions;
 
 // The one list of node kinds: X(name, value, children a record stores). Arity -1 means the record
@@ -628,6 +630,38 @@ public:
     CString markup(MarkupFormat format) const override;
     int maxDigitCount() const override;
     int maxDecimalPlaces() const override;
+
+    // Polynomial degree and solvers (area "sets"; expression/msolvers.cpp, expression/msolvers2.cpp).
+    // Degree in the variables; 0 without variables, -1 when not a polynomial.
+    int degree(bool piIsConstant = false, bool eIsConstant = false) const;
+    // The coefficient of that degree, unsimplified, in out (also returned); 0 for a negative degree.
+    MExpression& coefficientOfDegree(MExpression& out, int degree, bool piIsConstant, bool eIsConstant) const;
+    // Factors once integer powers are written as repeated products.
+    int factorCount() const;
+    // Rewrites this tree that way and replaces out by copies of its factors.
+    void factors(std::vector<MExpression>& out);
+    // 0 not linear; 1 solved; 2 solved and the coefficient of the variable is a negative number.
+    int solveLinear(MSolutionSet& out) const;
+    bool solveQuadratic(MSolutionSet& out) const;
+    // a x^n + c.
+    bool solveBinomial(MSolutionSet& out) const;
+    // 1 with out set; -1 when there is none; 0 when not a quotient of polynomials.
+    int horizontalAsymptote(MExpression& out) const;
+    // This with its one variable replaced by the argument (a copy without variables; 0 for two or more).
+    MExpression applyTo(const MExpression& argument) const;
+    // variable 0: the tree's only letter (e and pi not counted), none bound without letters.
+    bool evaluateAt(double value, double& out, char variable = 0) const;
+    bool findDiscontinuities(
+        MSolutionSet& removable, MSolutionSet& nonRemovable, const MRealInterval* domain) const;
+    // Isolation and transcendental solvers.
+    bool contains(const MExpression& target) const;
+    // this = value solved for target: 1 with value holding target's value, else 0.
+    int isolate(const MExpression& target, MExpression& value) const;
+    bool solveRadical(MSolutionSet& out) const;
+    bool solveExponential(MSolutionSet& out) const;
+    bool solveLogarithmic(MSolutionSet& out) const;
+    bool combineLogarithms();
+    bool solveTrigonometric(MSolutionSet& out, bool degrees) const;
 
 private:
     struct ShallowCopy

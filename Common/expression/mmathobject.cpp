@@ -1,4 +1,5 @@
 #include "expression/mmathobject.h"
+#include "expression/mmathobjectheld.h"
 
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
@@ -16,6 +17,7 @@
 #include "notation/mmarkup.h"
 #include "notation/mverticallist.h"
 #include "notation/mfancytext.h"
+#include "objects/morderedpair.h"
 
 #include <QPainter>
 #include <QPen>
@@ -67,6 +69,8 @@ bool MMathObject::operator==(const MMathObject& other) const
 {
     if (m_kind != other.m_kind)
         return false;
+    if (m_maths)
+        return other.m_maths && m_maths->equals(*other.m_maths);
     if (m_kind != Expression && m_kind != Text)
         return heldEquals(other);
     if (m_kind != Expression)
@@ -83,6 +87,8 @@ bool MMathObject::operator==(const MMathObject& other) const
 
 bool MMathObject::containsKind(int nodeKind) const
 {
+    if (m_maths)
+        return m_maths->containsKind(nodeKind);
     if (const MVerticalList* list = verticalList())
         return list->containsKind(nodeKind);
     return m_kind == Expression && m_expression.containsKind(nodeKind);
@@ -145,6 +151,8 @@ void MMathObject::write(CArchive& ar) const
         ar.writeInt32(0); // no cached simplification
     } else if (m_kind == Text) {
         ar << m_text;
+    } else if (m_maths) {
+        m_maths->write(ar);
     } else if (m_held) {
         m_held->Serialize(ar);
     }
@@ -196,15 +204,8 @@ std::unique_ptr<CObject> makeHeld(qint32 kind)
         return std::make_unique<MShape>();
     case MMathObject::FancyTextKind:
         return std::make_unique<MFancyText>();
-    case 208:
-    case 308:
-    case 408:
     case 608:
     case 708:
-    case 808:
-    case 908:
-    case 1308:
-    case 1408:
         MArchiveEndOfFile().raise();
         return nullptr;
     default:
@@ -248,6 +249,7 @@ MMathObject::MMathObject(MShape* figure)
 MMathObject::MMathObject(const MMathObject& other)
     : CObject(other)
     , MPrintable(other)
+    , m_maths(other.m_maths ? other.m_maths->clone() : nullptr)
     , m_held(copyHeld(other.m_kind, other.m_held.get()))
     , m_kind(other.m_kind)
     , m_expression(other.m_expression)
@@ -265,6 +267,7 @@ MMathObject& MMathObject::operator=(const MMathObject& other)
     if (this != &other) {
         // Copied first: other may live inside the held object.
         std::unique_ptr<CObject> held = copyHeld(other.m_kind, other.m_held.get());
+        std::unique_ptr<MHeldMaths> maths = other.m_maths ? other.m_maths->clone() : nullptr;
         m_kind = other.m_kind;
         m_expression = other.m_expression;
         m_text = other.m_text;
@@ -274,6 +277,7 @@ MMathObject& MMathObject::operator=(const MMathObject& other)
         m_italic = other.m_italic;
         m_underline = other.m_underline;
         m_held = std::move(held);
+        m_maths = std::move(maths);
     }
     return *this;
 }
@@ -283,6 +287,7 @@ MMathObject::~MMathObject() = default;
 void MMathObject::clear()
 {
     m_held.reset();
+    m_maths.reset();
     m_kind = EmptyKind;
     m_expression = MExpression();
     m_text.empty();
@@ -328,6 +333,8 @@ bool MMathObject::heldEquals(const MMathObject& other) const
 
 CString MMathObject::heldText() const
 {
+    if (m_maths)
+        return m_maths->text();
     switch (m_kind) {
     case VerticalListKind:
         return "(VERTICAL LIST)";
@@ -343,6 +350,7 @@ CString MMathObject::heldText() const
 void MMathObject::setText(const CString& text)
 {
     m_held.reset();
+    m_maths.reset();
     m_kind = Text;
     m_text = text;
 }
@@ -392,6 +400,8 @@ void MMathObject::invalidateLayout()
 {
     if (m_kind == Expression)
         m_expression.invalidateLayout();
+    else if (m_maths)
+        m_maths->invalidateLayout();
     else if (MVerticalList* list = verticalList())
         list->invalidateLayout();
 }
@@ -405,6 +415,8 @@ bool MMathObject::isIllegal() const
 {
     if (m_kind == Expression)
         return !m_expression.isValid();
+    if (m_maths)
+        return m_maths->isIllegal();
     if (const MVerticalList* list = verticalList())
         return list->hasIllegalItem();
     return false;
@@ -414,6 +426,8 @@ bool MMathObject::largestNumber(double& out) const
 {
     if (m_kind == Expression)
         return m_expression.largestNumber(out);
+    if (m_maths)
+        return m_maths->largestNumber(out);
     if (const MVerticalList* list = verticalList())
         return list->largestNumber(out);
     return false;
@@ -430,6 +444,8 @@ bool MMathObject::isMathKind() const
 {
     if (m_kind == Expression)
         return true;
+    if (m_maths)
+        return m_maths->isMathKind();
     if (const MVerticalList* list = verticalList())
         return list->containsMath();
     return false;
@@ -437,6 +453,8 @@ bool MMathObject::isMathKind() const
 
 qint32 MMathObject::hash() const
 {
+    if (m_maths)
+        return m_maths->hash();
     switch (m_kind) {
     case Expression:
         return qint32(m_expression.hash());
@@ -455,6 +473,8 @@ qint32 MMathObject::hash() const
 
 CString MMathObject::toBracketText() const
 {
+    if (m_maths)
+        return m_maths->bracketText();
     switch (m_kind) {
     case Expression: {
         MExpression copy(m_expression);
@@ -487,6 +507,8 @@ CString MMathObject::toBracketText() const
 
 bool MMathObject::canWriteBracketText() const
 {
+    if (m_maths)
+        return m_maths->canWriteBracketText();
     switch (m_kind) {
     case Expression:
     case Text:
@@ -530,12 +552,16 @@ void MMathObject::readRecord(CArchive& ar, bool anyKind)
     } else if (!anyKind) {
         // A subscript of another kind is not a variable's subscript.
         MArchiveEndOfFile().raise();
+    } else if ((m_maths = MHeldMaths::make(kind))) {
+        // The kind is set before reading: a record cut short leaves the partly read object.
+        m_kind = kind;
+        m_maths->read(ar);
     } else {
         m_held = makeHeld(kind);
         if (m_held)
             m_held->Serialize(ar);
     }
-    m_kind = (kind == Expression || kind == Text || m_held) ? kind : EmptyKind;
+    m_kind = (kind == Expression || kind == Text || m_held || m_maths) ? kind : EmptyKind;
     if (version >= 2) {
         setSize(ar.readInt32());
         m_colour = ar.readInt32();
@@ -597,6 +623,8 @@ MBoxSize MMathObject::draw(QPainter* painter, MIntPoint& position, int measureOn
         box = fancyText()->draw(p, position, measuring);
         break;
     default:
+        if (m_maths)
+            box = m_maths->draw(p, position, font, measuring);
         break;
     }
     p->restore();
@@ -618,6 +646,8 @@ bool MMathObject::hasMarkup(MarkupFormat format) const
         if (m_weight > 400 && format == MarkupFormat::AsciiMath)
             return false;
     }
+    if (m_maths)
+        return m_maths->printable().hasMarkup(format);
     switch (m_kind) {
     case Text:
         return true;
@@ -637,6 +667,8 @@ CString MMathObject::markup(MarkupFormat format) const
     const bool plain = isBaseSize(m_size) && m_weight <= 400 && !m_italic && !m_underline && m_colour == 0;
     if (!plain || !hasMarkup(format))
         return CString();
+    if (m_maths)
+        return m_maths->mayGiveMarkup() ? m_maths->printable().markup(format) : CString();
     switch (m_kind) {
     case Expression:
         return m_expression.markup(format);
@@ -691,7 +723,10 @@ CString MMathObject::delimitedMarkup(DelimitedForm form) const
         body = dynamic_cast<const MPrintable*>(m_held.get())->delimitedMarkup(form);
         break;
     default:
-        return "Internal error 76.";
+        if (!m_maths)
+            return "Internal error 76.";
+        body = m_maths->printable().delimitedMarkup(form);
+        break;
     }
     if (style.isEmpty())
         return body;
@@ -700,6 +735,8 @@ CString MMathObject::delimitedMarkup(DelimitedForm form) const
 
 QList<MPrintable*> MMathObject::children() const
 {
+    if (m_maths)
+        return m_maths->printable().children();
     switch (m_kind) {
     case Expression:
         return {const_cast<MExpression*>(&m_expression)};
@@ -774,4 +811,91 @@ MMathObject::MMathObject(const MFancyText& run)
 MFancyText* MMathObject::fancyText() const
 {
     return m_kind == FancyTextKind ? static_cast<MFancyText*>(m_held.get()) : nullptr;
+}
+
+// ---- Maths objects: pairs, tuples, relations and solution sets ----
+
+MMathObject::MMathObject(const MEquation& equation)
+    : m_maths(holdMaths(equation))
+    , m_kind(EquationKind)
+{
+}
+
+MMathObject::MMathObject(const MInequality& inequality)
+    : m_maths(holdMaths(inequality))
+    , m_kind(InequalityKind)
+{
+}
+
+MMathObject::MMathObject(const MSolutionSet& set)
+    : m_maths(holdMaths(set))
+    , m_kind(SolutionSetKind)
+{
+}
+
+MMathObject::MMathObject(const MCompoundInequality& compound)
+    : m_maths(holdMaths(compound))
+    , m_kind(CompoundInequalityKind)
+{
+}
+
+MMathObject::MMathObject(const MOrderedPair& pair)
+    : m_maths(holdMaths(pair))
+    , m_kind(OrderedPairKind)
+{
+}
+
+MMathObject::MMathObject(const MOrderedNTuple& tuple)
+    : m_maths(holdMaths(tuple))
+    , m_kind(NTupleKind)
+{
+}
+
+MMathObject::MMathObject(const MApproximation& approximation)
+    : m_maths(holdMaths(approximation))
+    , m_kind(ApproximationKind)
+{
+}
+
+
+void MMathObject::setHeldMaths(std::unique_ptr<MHeldMaths> maths)
+{
+    clear();
+    m_kind = maths->kind();
+    m_maths = std::move(maths);
+}
+
+MEquation* MMathObject::equation() const
+{
+    return m_kind == EquationKind && m_maths ? static_cast<MEquation*>(m_maths->address()) : nullptr;
+}
+
+MInequality* MMathObject::inequality() const
+{
+    return m_kind == InequalityKind && m_maths ? static_cast<MInequality*>(m_maths->address()) : nullptr;
+}
+
+MSolutionSet* MMathObject::solutionSet() const
+{
+    return m_kind == SolutionSetKind && m_maths ? static_cast<MSolutionSet*>(m_maths->address()) : nullptr;
+}
+
+MCompoundInequality* MMathObject::compoundInequality() const
+{
+    return m_kind == CompoundInequalityKind && m_maths ? static_cast<MCompoundInequality*>(m_maths->address()) : nullptr;
+}
+
+MOrderedPair* MMathObject::orderedPair() const
+{
+    return m_kind == OrderedPairKind && m_maths ? static_cast<MOrderedPair*>(m_maths->address()) : nullptr;
+}
+
+MOrderedNTuple* MMathObject::nTuple() const
+{
+    return m_kind == NTupleKind && m_maths ? static_cast<MOrderedNTuple*>(m_maths->address()) : nullptr;
+}
+
+MApproximation* MMathObject::approximation() const
+{
+    return m_kind == ApproximationKind && m_maths ? static_cast<MApproximation*>(m_maths->address()) : nullptr;
 }

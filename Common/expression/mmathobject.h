@@ -1,7 +1,8 @@
 #pragma once
 // The tagged maths container: it holds an expression (kind 108) or a plain text (kind 508) with its
-// text style, or one of the printable objects of the lines of maths (a vertical list, 1008), and
-// stores itself in the container's record.  The other held kinds come with the maths objects.
+// text style, one of the printable objects of the lines of maths (a vertical list 1008, a styled run
+// 1108, a figure 1208), or one of the maths objects (an ordered pair 908, an n-tuple 1308, ...), and
+// stores itself in the container's record.
 
 #include "expression/mexpression.h"
 #include "foundation/objects/cobject.h"
@@ -11,6 +12,15 @@
 #include <memory>
 
 class CArchive;
+class MApproximation;
+class MCompoundInequality;
+class MEquation;
+class MHeldMaths;
+class MInequality;
+class MMathList;
+class MOrderedNTuple;
+class MOrderedPair;
+class MSolutionSet;
 class MTransformOptions;
 class MShape;
 class MFancyText;
@@ -131,6 +141,56 @@ public:
     static constexpr qint32 FancyTextKind = 1108;
     explicit MMathObject(const MFancyText& run);
     MFancyText* fancyText() const;
+
+    // ---- Maths objects: pairs, tuples, relations and solution sets ----
+    static constexpr qint32 EquationKind = 208;
+    static constexpr qint32 InequalityKind = 308;
+    static constexpr qint32 SolutionSetKind = 408;
+    static constexpr qint32 CompoundInequalityKind = 808;
+    static constexpr qint32 OrderedPairKind = 908;
+    static constexpr qint32 NTupleKind = 1308;
+    static constexpr qint32 ApproximationKind = 1408;
+    // Each holds a copy.
+    explicit MMathObject(const MEquation& equation);
+    explicit MMathObject(const MInequality& inequality);
+    explicit MMathObject(const MSolutionSet& set);
+    explicit MMathObject(const MCompoundInequality& compound);
+    explicit MMathObject(const MOrderedPair& pair);
+    explicit MMathObject(const MOrderedNTuple& tuple);
+    explicit MMathObject(const MApproximation& approximation);
+    // Null unless the object holds that kind.
+    MEquation* equation() const;
+    MInequality* inequality() const;
+    MSolutionSet* solutionSet() const;
+    MCompoundInequality* compoundInequality() const;
+    MOrderedPair* orderedPair() const;
+    MOrderedNTuple* nTuple() const;
+    MApproximation* approximation() const;
+    // Replaces the content (the style too) by what the text describes: an approximation, a compound
+    // or simple inequality, an equation, a pair or tuple, an expression, or else a styled run of
+    // the text as given.
+    void parse(const CString& text);
+    // "(a, b)" or "a, b, c" (commas at no depth of parentheses or square brackets, each piece a
+    // valid expression): true with a pair for two pieces, a tuple for more; false, unchanged,
+    // otherwise.
+    bool parseTuple(const CString& text);
+    // Appends the object to the list, a text (plain or styled) cut at its line feeds: each piece,
+    // then a plain-text item holding the line feed.  Text pieces get the default style.
+    void splitLines(MMathList& out) const;
+    // The expression to plot: inTermsOfX 1 when out is y as a function of x, 0 when it is x as a
+    // function of y.  An expression in y alone is read as x = f(y); an equation needs x or y alone
+    // on one side.  False with message set ("Too many variables", "Isolate x or y on one side")
+    // when given, and for other kinds.
+    bool graphExpression(MExpression& out, int& inTermsOfX, CString* message) const;
+
+private:
+    void setHeldMaths(std::unique_ptr<MHeldMaths> maths);
+    // The relation steps of parse on the text t1 and its spaceless form t2: Taken (the object
+    // holds the relation), NoRelation (the text has no relation sign) or Unreadable (a sign but
+    // no valid relation: parse goes on with the expression step).
+    enum class RelationRead { Taken, NoRelation, Unreadable };
+    RelationRead parseRelation(const CString& t1, const CString& t2);
+    std::unique_ptr<MHeldMaths> m_maths;
 
 private:
     void readRecord(CArchive& ar, bool anyKind);

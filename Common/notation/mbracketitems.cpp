@@ -12,23 +12,6 @@
 
 namespace {
 
-// Simplification code the reader applies to the maths it reads.
-constexpr int kReadSimplification = 605;
-
-// The maths of a part without its outer brackets and line breaks; empty when nothing is left.
-CString mathsOfPart(const CString& part)
-{
-    CString t = part;
-    if (t.startsWith("["))
-        t.removeRange(0, 1);
-    if (t.endsWith("]"))
-        t.chopEnd(1);
-    t.replace("\r\n", "");
-    t.removeChar('\n');
-    t.removeChar('\t');
-    return t;
-}
-
 // Whether the part ends with the "]" that closes its opening "[" (the reader hands an unclosed
 // "[" on with the rest of the text).
 bool isClosedPart(const CString& part)
@@ -50,11 +33,10 @@ std::unique_ptr<MMathObject> readMaths(const CString& part)
     // The linear-text reader stops at a NUL byte: what follows would be lost without a word.
     if (part.find('\0') >= 0)
         return nullptr;
-    std::unique_ptr<MMathObject> item = MMathObject::fromLinearText(mathsOfPart(part));
-    if (!item)
-        return nullptr;
-    item->transform(kReadSimplification, nullptr);
-    if (item->isIllegal())
+    auto item = std::make_unique<MMathObject>();
+    item->parse(part);
+    // The reader's last resort is a styled run: here the part is kept as typed instead.
+    if (item->kind() == MMathObject::FancyTextKind || item->kind() == MMathObject::Text || item->isIllegal())
         return nullptr;
     // Letters that the writer would give back as a notation ("[ congruent ]" from a part with a
     // tab in it) would change kind on the next reading: such a part is kept as typed.

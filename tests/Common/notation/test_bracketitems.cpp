@@ -60,8 +60,8 @@ TEST(BracketItems, TextBecomesItems)
     };
     const Case cases[] = {
         {"Find [3x+2] now.", "T:Find |E:3x + 2|T: now."},
-        // Equations are not items of their own yet: the part is kept as typed.
-        {"Solve [2x+1 = 7] for x.", "T:Solve |U:[2x+1 = 7]|T: for x."},
+        // "?:" is any other maths item: here the equation.
+        {"Solve [2x+1 = 7] for x.", "T:Solve |?:2x + 1 = 7|T: for x."},
         {"no brackets", "T:no brackets"},
         {"a \\[b\\] c", "T:a [b\\] c"},
         {"stray ] here", "T:stray ] here"},
@@ -104,7 +104,7 @@ TEST(BracketItems, WriterGivesTheCanonicalForm)
         const char* out;
     };
     const Case cases[] = {
-        {"Solve [2x+1 = 7] for x.", "Solve [2x+1 = 7] for x."},
+        {"Solve [2x+1 = 7] for x.", "Solve [2x + 1 = 7] for x."},
         {"a \\[b] c", "a \\[b] c"},
         {"stray ] here", "stray ] here"},
         {"[foo bar baz", "[foo bar baz"},

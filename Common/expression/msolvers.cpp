@@ -1,0 +1,413 @@
+// Polynomial degree, coefficients, factors and the exact solvers of linear, quadratic and two-term
+// factors; the function queries that graphs use.  Solutions are built with the arithmetic builders
+// and brought to the expanded normal form (600); nothing here searches numerically.
+#include "expression/mexpression.h"
+#include "expression/mtreeedits.h"
+#include "objects/mrealinterval.h"
+#include "objects/msolutionset.h"
+#include "values/msymbolcode.h"
+
+#include <algorithm>
+
+namespace {
+
+const char kEulerLetter = 'e';
+const char kPiSymbol = static_cast<char>(SymbolPi);
+
+// Pi or e as a factor of every term leaf becomes 1: the constant treated as a number.
+void dropConstantLetters(MExpression& e, bool pi, bool euler)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        MTerm term = e.term();
+        bool changed = false;
+        MVariableList& list = term.variablesRef();
+        for (int i = list.count() - 1; i >= 0; --i) {
+            const MVariableEntry& entry = list.entryAt(i);
+            if ((pi && entry.isPlain(kPiSymbol)) || (euler && entry.isPlain(kEulerLetter))) {
+                list.removeAt(i);
+                changed = true;
+            }
+        }
+        if (changed) {
+            term.setNormalized(false);
+            e.setTerm(term);
+            e.markRaw();
+        }
+        return;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        dropConstantLetters(*e.child(i), pi, euler);
+    e.markRaw();
+}
+
+// The solution, unless it came out illegal (a zero leading coefficient divides by 0).
+bool addIfValid(MSolutionSet& out, MExpression value)
+{
+    value.transform(600);
+    if (!value.isValid())
+        return false;
+    out.addSolution(value, 1);
+    return true;
+}
+
+bool isSumOrLeaf(const MExpression& e)
+{
+    return e.kind() == MExpression::Sum || e.kind() == MExpression::TermLeaf;
+}
+
+// Powers first, children before parents; term leaves hold no power nodes.
+void expandPowersToProducts(MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return;
+    for (int i = 0; i < e.childCount(); ++i)
+        expandPowersToProducts(*e.child(i));
+    if (e.kind() == MExpression::Power && e.expandIntegerPower(800, nullptr))
+        e.normalizeTree();
+}
+
+void splitFraction(const MExpression& e, MExpression& numerator, MExpression& denominator)
+{
+    if (e.kind() == MExpression::Quotient && e.childCount() == 2) {
+        numerator = *e.child(0);
+        denominator = *e.child(1);
+    } else {
+        numerator = e;
+        denominator = MExpression(1);
+    }
+}
+
+// The roots of e = 0 through the factored form and the polynomial solvers, restricted to the domain
+// when one is given: false when some factor has no solver here.
+bool solveZero(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
+{
+    MExpression f(e);
+    f.transform(601);
+    if (!f.isValid())
+        return false;
+    MSolutionSet found;
+    if (!f.hasVariables(false)) {
+        if (f.equalsInteger(0))
+            found.setState(MSolutionSet::AllReals);
+        out = found;
+        return true;
+    }
+    std::vector<MExpression> parts;
+    f.factors(parts);
+    for (const MExpression& factor : parts) {
+        if (!factor.hasVariables(false))
+            continue;
+        MSolutionSet roots;
+        const int d = factor.degree(false, false);
+        const bool solved = (d == 1 && factor.solveLinear(roots) != 0)
+            || (d == 2 && factor.solveQuadratic(roots)) || (d > 2 && factor.solveBinomial(roots));
+        if (!solved)
+            return false;
+        found.addAll(roots);
+    }
+    if (domain) {
+        MSolutionSet inside;
+        if (!found.restrictToInterval(
+                domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0, inside))
+            return false;
+        found = inside;
+    }
+    out = found;
+    return true;
+}
+
+bool undefinedPoints(const MExpression& e, MSolutionSet& out, const MRealInterval* domain);
+
+// Common zeros of a power's base and exponent (0^0), the zeros of a denominator; false when some
+// cannot be listed.
+bool undefinedPointsOfNode(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
+{
+    if (e.kind() == MExpression::Quotient && e.childCount() == 2
+        && e.child(1)->variableCount(true, true) == 1) {
+        MSolutionSet zeros;
+        if (!solveZero(*e.child(1), zeros, domain) || zeros.state() != MSolutionSet::List)
+            return false;
+        out.addAll(zeros);
+    }
+    if (e.kind() == MExpression::Power && e.childCount() == 2 && e.child(0)->variableCount(true, true) == 1
+        && e.child(1)->variableCount(true, true) == 1) {
+        MSolutionSet baseZeros, exponentZeros;
+        if (!solveZero(*e.child(0), baseZeros, domain) || !solveZero(*e.child(1), exponentZeros, domain)
+            || baseZeros.state() != MSolutionSet::List || exponentZeros.state() != MSolutionSet::List)
+            return false;
+        out.addAll(intersection(baseZeros, exponentZeros));
+    }
+    return true;
+}
+
+bool undefinedPoints(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return true;
+    if (!undefinedPointsOfNode(e, out, domain))
+        return false;
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (!undefinedPoints(*e.child(i), out, domain))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int MExpression::degree(bool piIsConstant, bool eIsConstant) const
+{
+    if (!hasVariables(false))
+        return 0;
+    MExpression copy(*this);
+    if (piIsConstant || eIsConstant)
+        dropConstantLetters(copy, piIsConstant, eIsConstant);
+    copy.simplifyExpanded(nullptr);
+    if (!copy.isPolynomialForm())
+        return -1;
+    switch (copy.kind()) {
+    case Sum: {
+        int d = 0;
+        for (int i = 0; i < copy.childCount(); ++i)
+            d = std::max(d, copy.child(i)->degree(false, false));
+        return d;
+    }
+    case Product: {
+        int d = 0;
+        for (int i = 0; i < copy.childCount(); ++i) {
+            const int f = copy.child(i)->degree(false, false);
+            if (f < 0)
+                return -1;
+            d += f;
+        }
+        return d;
+    }
+    case Quotient:
+        return copy.childCount() == 2 ? copy.child(0)->degree(false, false) : -1;
+    case TermLeaf:
+        return copy.term().degree(true);
+    case Root:
+    case Log:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+MExpression& MExpression::coefficientOfDegree(
+    MExpression& out, int degree, bool piIsConstant, bool eIsConstant) const
+{
+    if (degree < 0) {
+        out = MExpression(0);
+        return out;
+    }
+    const auto coefficientPart = [&](const MExpression& leaf) {
+        return MExpression(leaf.term().constantFactors(!piIsConstant, !eIsConstant));
+    };
+    switch (m_kind) {
+    case TermLeaf:
+        out = this->degree(piIsConstant, eIsConstant) == degree ? coefficientPart(*this) : MExpression(0);
+        return out;
+    case Sum: {
+        MExpression sum(0);
+        for (int i = 0; i < childCount(); ++i) {
+            const MExpression& c = *child(i);
+            if (c.degree(piIsConstant, eIsConstant) != degree)
+                continue;
+            // A product of that degree is its own coefficient, as a whole product is.
+            sum = sum + (c.kind() == TermLeaf ? coefficientPart(c) : c);
+        }
+        out = sum;
+        return out;
+    }
+    default:
+        out = this->degree(piIsConstant, eIsConstant) == degree ? *this : MExpression(0);
+        return out;
+    }
+}
+
+int MExpression::factorCount() const
+{
+    MExpression copy(*this);
+    expandPowersToProducts(copy);
+    return copy.kind() == Product ? copy.childCount() : 1;
+}
+
+void MExpression::factors(std::vector<MExpression>& out)
+{
+    expandPowersToProducts(*this);
+    out.clear();
+    if (m_kind != Product) {
+        out.push_back(*this);
+        return;
+    }
+    out.reserve(size_t(childCount()));
+    for (int i = 0; i < childCount(); ++i)
+        out.push_back(*child(i));
+}
+
+int MExpression::solveLinear(MSolutionSet& out) const
+{
+    if (!isSumOrLeaf(*this) || degree(false, false) != 1)
+        return 0;
+    MExpression c0, c1;
+    coefficientOfDegree(c0, 0, true, true);
+    coefficientOfDegree(c1, 1, true, true);
+    if (!addIfValid(out, (-c0) / c1))
+        return 0;
+    c1.simplifyExpanded(nullptr);
+    const bool negative = c1.kind() == TermLeaf && c1.term().isConstant(true, true)
+        && c1.term().coefficientRef().isReal() && c1.term().coefficientRef().isNegative();
+    return negative ? 2 : 1;
+}
+
+bool MExpression::solveQuadratic(MSolutionSet& out) const
+{
+    if (!isSumOrLeaf(*this) || degree(false, false) != 2)
+        return false;
+    MExpression c, b, a;
+    coefficientOfDegree(c, 0, false, false);
+    coefficientOfDegree(b, 1, false, false);
+    coefficientOfDegree(a, 2, false, false);
+    c.normalizeTree();
+    b.normalizeTree();
+    a.normalizeTree();
+    MExpression d = b * b - (MExpression(4) * a) * c;
+    d.simplifyExpanded(nullptr);
+    MExpression root;
+    makeRoot(root, MExpression(2), d);
+    const MExpression twoA = MExpression(2) * a;
+    MSolutionSet found(out);
+    if (!addIfValid(found, (-b + root) / twoA) || !addIfValid(found, (-b - root) / twoA))
+        return false;
+    out = found;
+    return true;
+}
+
+bool MExpression::solveBinomial(MSolutionSet& out) const
+{
+    if (m_kind != Sum || childCount() < 2 || countTerms() != 2)
+        return false;
+    const int d0 = child(0)->degree(false, false);
+    const int d1 = child(1)->degree(false, false);
+    const int n = std::max(d0, d1);
+    if (std::min(d0, d1) != 0 || n < 1)
+        return false;
+    MExpression c, a;
+    coefficientOfDegree(c, 0, false, false);
+    coefficientOfDegree(a, n, false, false);
+    MExpression r;
+    makeRoot(r, MExpression(n), (-c) / a);
+    r.transform(600);
+    if (!r.isValid())
+        return false;
+    MSolutionSet found(out);
+    found.addSolution(r, 1);
+    if (n % 2 == 0 && !addIfValid(found, -r))
+        return false;
+    out = found;
+    return true;
+}
+
+int MExpression::horizontalAsymptote(MExpression& out) const
+{
+    MExpression copy(*this);
+    copy.transform(600);
+    MExpression numerator, denominator;
+    splitFraction(copy, numerator, denominator);
+    if (!numerator.isPolynomialForm() || !denominator.isPolynomialForm())
+        return 0;
+    const int dn = numerator.degree(false, false);
+    const int dd = denominator.degree(false, false);
+    if (dn < 0 || dd < 0)
+        return 0;
+    if ((dn == 0 && dd == 0) || dd < dn)
+        return -1;
+    if (dn < dd) {
+        out = MExpression(0);
+        return 1;
+    }
+    MExpression top, bottom;
+    numerator.coefficientOfDegree(top, dn, true, true);
+    denominator.coefficientOfDegree(bottom, dd, true, true);
+    MExpression ratio = top / bottom;
+    ratio.transform(600);
+    out = ratio;
+    return 1;
+}
+
+MExpression MExpression::applyTo(const MExpression& argument) const
+{
+    const int n = variableCount(true, true);
+    if (n == 0)
+        return *this;
+    if (n >= 2)
+        return MExpression(0);
+    MExpression copy(*this);
+    copy.substitute(singleVariable(), argument, false);
+    return copy;
+}
+
+bool MExpression::evaluateAt(double value, double& out, char variable) const
+{
+    char letter = variable;
+    if (letter == 0) {
+        const int n = variableCount(true, true);
+        if (n >= 2)
+            return false;
+        if (n == 1) {
+            letter = singleVariable();
+            if (letter == 0)
+                return false;
+        }
+    }
+    return evaluate(out, letter, value);
+}
+
+bool MExpression::findDiscontinuities(
+    MSolutionSet& removable, MSolutionSet& nonRemovable, const MRealInterval* domain) const
+{
+    double constant = 0.0;
+    if (evaluate(constant))
+        return true;
+    MExpression f(*this);
+    f.transform(601);
+    MExpression n, m;
+    splitFraction(f, n, m);
+
+    MSolutionSet z;
+    if (m.variableCount(true, true) == 1 && !solveZero(m, z, domain))
+        return false;
+    if (z.state() != MSolutionSet::List)
+        return false;
+    MSolutionSet u;
+    if (!undefinedPoints(*this, u, domain) || u.state() != MSolutionSet::List)
+        return false;
+    if (z.isEmpty() && u.isEmpty())
+        return true;
+
+    MSolutionSet zn;
+    if (n.variableCount(true, true) > 0 && !solveZero(n, zn, domain)) {
+        // The numerator has no solver: test each undefined point in it.
+        zn.clear();
+        const MSolutionSet points = z.unionWith(u);
+        for (int i = 0; i < points.count(); ++i) {
+            MExpression at = n.applyTo(*points.solution(i));
+            at.transform(600);
+            if (at.equalsInteger(0))
+                zn.addSolution(*points.solution(i), 1);
+        }
+    }
+    if (zn.state() != MSolutionSet::List)
+        return false;
+
+    zn.removeImaginary();
+    z.removeImaginary();
+    u.removeImaginary();
+    z = intersection(z, u);
+    nonRemovable = z.difference(zn);
+    removable = u.difference(nonRemovable);
+    nonRemovable.setDisplayText("None");
+    removable.setDisplayText("None");
+    return true;
+}

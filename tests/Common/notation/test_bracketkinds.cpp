@@ -1,0 +1,134 @@
+#include "expression/mmathobject.h"
+#include "notation/mfancytext.h"
+#include "notation/mmathlist.h"
+#include "objects/mbinaryrelation.h"
+#include "objects/mcompoundinequality.h"
+#include "objects/minequality.h"
+#include "objects/morderedpair.h"
+#include "objects/msolutionset.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string str(const CString& s)
+{
+    return std::string(s.constData(), size_t(s.length()));
+}
+
+// The kinds of the list's items joined by ",".
+std::string kinds(const MMathList& list)
+{
+    std::string out;
+    for (int i = 0; i < list.count(); ++i)
+        out += (i ? "," : "") + std::to_string(list.itemAt(i)->kind());
+    return out;
+}
+
+MExpression ex(const char* text)
+{
+    MExpression e(text);
+    e.transform(605);
+    return e;
+}
+
+} // namespace
+
+TEST(BracketKinds, MathsPartsBecomeTheirKinds)
+{
+    struct Case
+    {
+        const char* in;
+        const char* kinds;
+        // The canonical bracket text the list writes back; it must read back to itself.
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Solve [2x+1 = 7] for x.", "508,208,508", "Solve [2x + 1 = 7] for x."},
+        {"[x < 5]", "308", nullptr},
+        {"[x <> 5]", "308", nullptr},
+        {"[1 < x <= 5]", "808", nullptr},
+        {"[x^2 ~= 3]", "1408", nullptr},
+        {"Plot [(1, -2)].", "508,908,508", "Plot [(1, -2)]."},
+        {"[(1, 2, 3)] and [(x, y)]", "1308,508,908", nullptr},
+        // Not maths: kept as typed, in the unread look, and written back unchanged.
+        {"[2x = = 1]", "1108", "[2x = = 1]"},
+        {"[(1, (2)]", "1108", "[(1, (2)]"},
+        {"[(1, )]", "1108", "[(1, )]"},
+    };
+    for (const Case& c : cases) {
+        MMathList list;
+        list.parseBracketText(c.in);
+        EXPECT_EQ(kinds(list), c.kinds) << c.in;
+        EXPECT_TRUE(list.canWriteBracketText(true)) << c.in;
+        const CString written = list.toBracketText();
+        if (c.written)
+            EXPECT_EQ(str(written), c.written) << c.in;
+        MMathList again;
+        again.parseBracketText(written);
+        EXPECT_EQ(kinds(again), c.kinds) << str(written);
+        EXPECT_EQ(str(again.toBracketText()), str(written));
+        for (int i = 0; i < list.count() && i < again.count(); ++i)
+            EXPECT_EQ(*again.itemAt(i), *list.itemAt(i)) << str(written);
+    }
+}
+
+TEST(BracketKinds, WriterRowsOfTheMathsKinds)
+{
+    MSolutionSet set;
+    set.addSolution(ex("2"));
+    struct Case
+    {
+        MMathObject item;
+        const char* written;
+    };
+    const Case cases[] = {
+        {MMathObject(MEquation(ex("x"), ex("3"))), "[x = 3]"},
+        {MMathObject(MInequality(ex("x"), MInequality::GreaterOrEqual, ex("1"))), "[x >= 1]"},
+        {MMathObject(MApproximation(ex("x"), ex("1.41"))), "[x ~= 1.41]"},
+        {MMathObject(MOrderedPair(ex("1"), ex("-2"))), "[(1, -2)]"},
+        {MMathObject(MOrderedNTuple(ex("1"), ex("2"), ex("3"))), "[(1, 2, 3)]"},
+        {MMathObject(MOrderedNTuple()), "[(Empty n-tuple)]"},
+    };
+    for (const Case& c : cases) {
+        MMathList list(c.item);
+        EXPECT_TRUE(list.canWriteBracketText(false)) << c.written;
+        EXPECT_EQ(str(list.toBracketText()), c.written);
+    }
+    MMathList sets(MMathObject {set});
+    EXPECT_TRUE(sets.canWriteBracketText(false));
+    EXPECT_EQ(str(sets.toBracketText()), str(set.toBracketText()));
+}
+
+TEST(BracketKinds, ACompoundInequalityWritesOnlyWhenValid)
+{
+    const MCompoundInequality valid(ex("1"), MInequality::Less, ex("x"), MInequality::Less, ex("5"));
+    EXPECT_TRUE(MMathList(MMathObject(valid)).canWriteBracketText(false));
+    // Parts that are not inequalities: join 0, which the reader would not give back.
+    const MCompoundInequality broken(CString("nonsense"));
+    ASSERT_FALSE(broken.isValid());
+    EXPECT_FALSE(MMathObject(broken).canWriteBracketText());
+    EXPECT_FALSE(MMathList(MMathObject(broken)).canWriteBracketText(true));
+}
+
+TEST(BracketKinds, DeeplyNestedRelationsAndTuplesAreKeptAsTyped)
+{
+    const std::string open(5000, '(');
+    const std::string close(5000, ')');
+    const char* bodies[] = {"x < %s1%s", "%s1%s = x", "x ~= %s1%s", "1, %s2%s", "(1, %s2%s)"};
+    for (const char* body : bodies) {
+        std::string maths = body;
+        maths.replace(maths.find("%s"), 2, open);
+        maths.replace(maths.find("%s"), 2, close);
+        const std::string text = "See [" + maths + "] here";
+        MMathList list;
+        list.parseBracketText(CString(text.c_str()));
+        ASSERT_EQ(list.count(), 3) << body;
+        // Whatever the item became, it writes back as something that reads again.
+        MMathList again;
+        again.parseBracketText(list.toBracketText());
+        EXPECT_EQ(again.count(), 3) << body;
+    }
+}
