@@ -3,6 +3,7 @@
 // and brought to the expanded normal form (600); nothing here searches numerically.
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
+#include "objects/mbinaryrelation.h"
 #include "objects/mrealinterval.h"
 #include "objects/msolutionset.h"
 #include "values/msymbolcode.h"
@@ -55,15 +56,34 @@ bool isSumOrLeaf(const MExpression& e)
     return e.kind() == MExpression::Sum || e.kind() == MExpression::TermLeaf;
 }
 
-// Powers first, children before parents; term leaves hold no power nodes.
-void expandPowersToProducts(MExpression& e)
+// Most copies a power of a factor is written as; a larger exponent stays one power factor.
+constexpr int kMaxRepeatedFactors = 64;
+
+// Powers first, children before parents; term leaves hold no power nodes.  A power with a positive
+// integer exponent n (base not an absolute value) becomes the product of n copies of its base.  The
+// copies are not simplified again: the factored simplifier would gather them back into the power.
+void expandPowers(MExpression& e)
 {
     if (e.kind() == MExpression::TermLeaf)
         return;
     for (int i = 0; i < e.childCount(); ++i)
-        expandPowersToProducts(*e.child(i));
-    if (e.kind() == MExpression::Power && e.expandIntegerPower(800, nullptr))
-        e.normalizeTree();
+        expandPowers(*e.child(i));
+    int n = 0;
+    if (e.kind() != MExpression::Power || e.childCount() != 2 || e.child(0)->kind() == MExpression::Absolute
+        || !e.child(1)->toInteger(n) || n < 1 || n > kMaxRepeatedFactors)
+        return;
+    const MExpression base(*e.child(0));
+    MExpression product(MExpression::Product, new MExpression(base), nullptr);
+    for (int i = 1; i < n; ++i)
+        product.appendCopy(base);
+    e = product;
+    e.markRaw();
+}
+
+void expandPowersToProducts(MExpression& e)
+{
+    expandPowers(e);
+    e.flatten();
 }
 
 void splitFraction(const MExpression& e, MExpression& numerator, MExpression& denominator)
@@ -77,35 +97,14 @@ void splitFraction(const MExpression& e, MExpression& numerator, MExpression& de
     }
 }
 
-// The roots of e = 0 through the factored form and the polynomial solvers, restricted to the domain
-// when one is given: false when some factor has no solver here.
+// The roots of e = 0, restricted to the domain when one is given: false when they cannot be found.
 bool solveZero(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
 {
-    MExpression f(e);
-    f.transform(601);
-    if (!f.isValid())
-        return false;
     MSolutionSet found;
-    if (!f.hasVariables(false)) {
-        if (f.equalsInteger(0))
-            found.setState(MSolutionSet::AllReals);
-        out = found;
-        return true;
-    }
-    std::vector<MExpression> parts;
-    f.factors(parts);
-    for (const MExpression& factor : parts) {
-        if (!factor.hasVariables(false))
-            continue;
-        MSolutionSet roots;
-        const int d = factor.degree(false, false);
-        const bool solved = (d == 1 && factor.solveLinear(roots) != 0)
-            || (d == 2 && factor.solveQuadratic(roots)) || (d > 2 && factor.solveBinomial(roots));
-        if (!solved)
-            return false;
-        found.addAll(roots);
-    }
-    if (domain) {
+    if (!MEquation(e, MExpression(0)).solve(found, domain, true))
+        return false;
+    // The equation solver restricts only general solutions to the domain.
+    if (domain && found.state() == MSolutionSet::List) {
         MSolutionSet inside;
         if (!found.restrictToInterval(
                 domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0, inside))
@@ -201,26 +200,49 @@ MExpression& MExpression::coefficientOfDegree(
         out = MExpression(0);
         return out;
     }
-    const auto coefficientPart = [&](const MExpression& leaf) {
+    const auto leafCoefficient = [&](const MExpression& leaf) {
         return MExpression(leaf.term().constantFactors(!piIsConstant, !eIsConstant));
+    };
+    // A term of a sum that the reader left as a product (3 * x^2, sqrt(2) * x): its factors without
+    // variables times the coefficients of its leaves; the whole term when a factor with a variable
+    // is not a leaf.
+    const auto termCoefficient = [&](const MExpression& c) {
+        if (c.kind() == TermLeaf)
+            return leafCoefficient(c);
+        MExpression copy(c);
+        copy.simplifyExpanded(nullptr);
+        if (copy.kind() == TermLeaf)
+            return leafCoefficient(copy);
+        if (copy.kind() != Product)
+            return c;
+        MExpression product(1);
+        for (int i = 0; i < copy.childCount(); ++i) {
+            const MExpression& f = *copy.child(i);
+            if (f.kind() == TermLeaf)
+                product = product * leafCoefficient(f);
+            else if (f.degree(piIsConstant, eIsConstant) == 0)
+                product = product * f;
+            else
+                return c;
+        }
+        return product;
     };
     switch (m_kind) {
     case TermLeaf:
-        out = this->degree(piIsConstant, eIsConstant) == degree ? coefficientPart(*this) : MExpression(0);
+        out = this->degree(piIsConstant, eIsConstant) == degree ? leafCoefficient(*this) : MExpression(0);
         return out;
     case Sum: {
         MExpression sum(0);
         for (int i = 0; i < childCount(); ++i) {
             const MExpression& c = *child(i);
-            if (c.degree(piIsConstant, eIsConstant) != degree)
-                continue;
-            // A product of that degree is its own coefficient, as a whole product is.
-            sum = sum + (c.kind() == TermLeaf ? coefficientPart(c) : c);
+            if (c.degree(piIsConstant, eIsConstant) == degree)
+                sum = sum + termCoefficient(c);
         }
         out = sum;
         return out;
     }
     default:
+        // A product or quotient of that degree is its own coefficient.
         out = this->degree(piIsConstant, eIsConstant) == degree ? *this : MExpression(0);
         return out;
     }
@@ -317,8 +339,10 @@ int MExpression::horizontalAsymptote(MExpression& out) const
     splitFraction(copy, numerator, denominator);
     if (!numerator.isPolynomialForm() || !denominator.isPolynomialForm())
         return 0;
-    const int dn = numerator.degree(false, false);
-    const int dd = denominator.degree(false, false);
+    // Measured with pi and e as numbers, as the leading coefficients are: (pi x + 1)/(2x) has the
+    // asymptote pi/2.
+    const int dn = numerator.degree(true, true);
+    const int dd = denominator.degree(true, true);
     if (dn < 0 || dd < 0)
         return 0;
     if ((dn == 0 && dd == 0) || dd < dn)

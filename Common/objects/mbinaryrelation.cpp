@@ -217,13 +217,17 @@ MEquation::MEquation(const char* text)
             ++count;
         }
     }
-    if (count != 1) {
+    CString leftText = count == 1 ? source.firstChars(at) : CString();
+    CString rightText = count == 1 ? source.substringFrom(at + 1) : CString();
+    leftText.trim();
+    rightText.trim();
+    if (leftText.isEmpty() || rightText.isEmpty()) {
         // Not an equation: a 0 = 0 here would be a valid identity that solves to every real.
         makeUnread();
         return;
     }
-    m_left = MExpression(source.firstChars(at).constData());
-    m_right = MExpression(source.substringFrom(at + 1).constData());
+    m_left = MExpression(leftText.constData());
+    m_right = MExpression(rightText.constData());
     transformSides(605);
 }
 

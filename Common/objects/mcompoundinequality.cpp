@@ -129,16 +129,15 @@ bool MCompoundInequality::isSatisfiedBy(const MExpression& value, const MExpress
 
 CString MCompoundInequality::toText() const
 {
+    // Checked first: a text that did not read leaves two equal placeholder parts behind.
+    if (m_join != And && m_join != Or)
+        return "ERROR 197.7";
     if (isChained())
         return m_first.toText() + " " + MInequality::bracketSign(m_second.relationCode()) + " "
             + m_second.rightRef().toLinearText();
     if (m_first == m_second)
         return m_first.toText();
-    if (m_join == And)
-        return m_first.toText() + " and " + m_second.toText();
-    if (m_join == Or)
-        return m_first.toText() + " or " + m_second.toText();
-    return "ERROR 197.7";
+    return m_first.toText() + (m_join == And ? " and " : " or ") + m_second.toText();
 }
 
 CString MCompoundInequality::toBracketText() const

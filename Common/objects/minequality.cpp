@@ -83,8 +83,15 @@ MInequality::MInequality(const char* text)
     } else {
         m_relation = less ? Less : Greater;
     }
-    m_left = MExpression(source.firstChars(at).constData());
-    m_right = MExpression(source.substringFrom(at + 1).constData());
+    const CString leftText = source.firstChars(at);
+    const CString rightText = source.substringFrom(at + 1);
+    if (rightText.isEmpty()) {
+        // "x <" would otherwise read as x < 0.
+        makeUnread();
+        return;
+    }
+    m_left = MExpression(leftText.constData());
+    m_right = MExpression(rightText.constData());
     transformSides(605);
 }
 

@@ -1,0 +1,424 @@
+// The equation and inequality solvers: the edge cases of the factor walk, the candidate check and
+// the undefined values, then a few hundred seeded equations and inequalities judged by SymPy.
+
+#include "objects/mbinaryrelation.h"
+#include "objects/minequality.h"
+#include "objects/mrealinterval.h"
+#include "objects/msolutionset.h"
+
+#include "expression/mexpression.h"
+#include "oraclesupport.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+MExpression rx(const char* text)
+{
+    MExpression e(text);
+    e.transform(605);
+    return e;
+}
+
+std::string text(const CString& s)
+{
+    return std::string(s.constData(), size_t(s.length()));
+}
+
+} // namespace
+
+TEST(RelationsSolve, FactorWalkIdentitiesAndExclusions)
+{
+    struct Row
+    {
+        const char* equation;
+        bool multiplicities;
+        const char* answer; // the set's plain text
+    };
+    const Row rows[] = {
+        {"2x + 3x = 10", false, "{2}"},
+        {"x + 1 = x + 1", false, "{ All real numbers. }"},
+        {"x = x + 1", false, "NO SOLUTIONS"},
+        {"x/x = 1", false, "All reals except {0}"},
+        {"(x-1)^2*(x+2) = 0", true, "{1 mult. 2, -2}"},
+        {"(x-1)^2*(x+2) = 0", false, "{1, -2}"},
+        {"5x^3 = 0", true, "{0 mult. 3}"},
+        {"x^2 - 5x + 6 = 0", false, "{3, 2}"},
+        // A denominator's zero is not a solution even where the numerators agree.
+        {"x/(x-1) = 1/(x-1)", false, "NO SOLUTIONS"},
+        {"(x^2-4)/(x-2) = 0", false, "{-2}"},
+        {"1/(x-2) + 1/x = 0", false, "{1}"},
+        {"3 = 3", false, nullptr},
+        {"x + y = 1", false, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.equation);
+        const MEquation e(row.equation);
+        ASSERT_FALSE(e.isIllegal());
+        MSolutionSet s;
+        s.setKeepMultiplicities(row.multiplicities);
+        s.addSolution(rx("99"));
+        if (!row.answer) {
+            // No variable or two: false and the set as it was.
+            EXPECT_FALSE(e.solve(s));
+            EXPECT_EQ(text(s.toText()), "{99}");
+            continue;
+        }
+        EXPECT_TRUE(e.solve(s));
+        EXPECT_EQ(text(s.toText()), row.answer);
+    }
+}
+
+TEST(RelationsSolve, ExcludedValuesOfBothSides)
+{
+    struct Row
+    {
+        const char* equation;
+        const char* excluded;
+    };
+    const Row rows[] = {
+        {"1/(x-2) + 1/x = 5", "{2, 0}"},
+        {"x^2 = 1/(x+3)", "{-3}"},
+        {"x^x = 1", "{0}"},
+        {"x^2 + 1 = 3x", "NO SOLUTIONS"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.equation);
+        EXPECT_EQ(text(MEquation(row.equation).excludedValues().toText()), row.excluded);
+    }
+}
+
+TEST(RelationsSolve, CheckSolutionsRejectsWhatDoesNotFit)
+{
+    // Squaring sqrt(x) = x - 2 brings in 1, where the root side is 1 and the other side -1.
+    const MEquation e("sqrt(x) = x - 2");
+    MSolutionSet candidates;
+    candidates.addSolution(rx("4"));
+    candidates.addSolution(rx("1"));
+    MSolutionSet rejected;
+    rejected.addSolution(rx("7"));
+    ASSERT_TRUE(e.checkSolutions(candidates, rejected));
+    EXPECT_EQ(text(rejected.toText()), "{1}");
+
+    // Exact roots far from 1 survive the check of their values.
+    const MEquation big("x^2 = 2000000");
+    MSolutionSet roots;
+    ASSERT_TRUE(big.solve(roots));
+    MSolutionSet none;
+    ASSERT_TRUE(big.checkSolutions(roots, none));
+    EXPECT_TRUE(none.isEmpty()) << text(none.toText());
+
+    // A candidate at which a side is undefined is rejected.
+    MSolutionSet atPole;
+    atPole.addSolution(rx("0"));
+    ASSERT_TRUE(MEquation("1/x = 1").checkSolutions(atPole, rejected));
+    EXPECT_EQ(rejected.count(), 1);
+
+    // Only lists are checked, and only with one variable.
+    MSolutionSet all;
+    all.setState(MSolutionSet::AllReals);
+    EXPECT_FALSE(e.checkSolutions(all, rejected));
+    EXPECT_FALSE(MEquation("x = y").checkSolutions(candidates, rejected));
+    EXPECT_TRUE(rejected.isEmpty());
+}
+
+TEST(RelationsSolve, SolveForOneLetter)
+{
+    struct Row
+    {
+        const char* equation;
+        char letter;
+        const char* result; // null: cannot isolate
+    };
+    const Row rows[] = {
+        {"3x^2 = 12", 'x', "x^2 = 4"},
+        {"3x + 2x^2 = 5", 'x', nullptr},
+        {"2x + 4y = 8", 'y', "y = -x/2 + 2"},
+        {"x/2 = y/3", 'x', "x = 2y/3"},
+        {"y = 5", 'x', nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.equation);
+        MEquation out(rx("7"), rx("7"));
+        const int r = MEquation(row.equation).solveFor(row.letter, out, 600);
+        if (!row.result) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(text(out.toText()), "7 = 7");
+            continue;
+        }
+        ASSERT_EQ(r, 1);
+        EXPECT_TRUE(out == MEquation(row.result)) << text(out.toText());
+    }
+}
+
+TEST(RelationsSolve, LinearInequalities)
+{
+    struct Row
+    {
+        const char* inequality;
+        const char* answer; // null: not solved
+    };
+    const Row rows[] = {
+        {"3 - 2x < 7", "x > -2"},
+        {"x/4 >= 1", "x >= 4"},
+        {"-2x >= 6", "x <= -3"},
+        {"5 > x + 1", "x < 4"},
+        {"x + 1 <> 3", "x <> 2"},
+        {"(x+1)/(-2) < 1", "x > -3"},
+        {"x^2 < 4", nullptr},
+        {"1/x < 4", nullptr},
+        {"x + y < 1", nullptr},
+        {"3 < 4", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.inequality);
+        const MInequality q(row.inequality);
+        ASSERT_TRUE(q.isValid());
+        MInequality out("z < 9");
+        const bool solved = q.solve(out);
+        if (!row.answer) {
+            EXPECT_FALSE(solved);
+            EXPECT_EQ(text(out.toText()), "z < 9");
+            continue;
+        }
+        ASSERT_TRUE(solved);
+        EXPECT_TRUE(out == MInequality(row.answer)) << text(out.toText());
+    }
+}
+
+TEST(RelationsSolve, TranscendentalFactorsKeepOnlyTrueRoots)
+{
+    struct Row
+    {
+        const char* equation;
+        const char* answer;
+    };
+    const Row rows[] = {
+        // Squaring brings in 1 and -3, where the root side is positive and the other negative.
+        {"sqrt(x) = x - 2", "{4}"},
+        {"sqrt(x+7) = x + 1", "{2}"},
+        {"abs(x - 1) = 3", "{4, -2}"},
+        // Dropping the bars gives -4 and 2; at -4 the right side is negative.
+        {"abs(2x+1) = x + 5", "{4, -2}"},
+        {"abs(x) = -2", "NO SOLUTIONS"},
+        {"log(2, x) + log(2, x - 2) = 3", "{4}"},
+        {"2^x = 8", "{3}"},
+        {"1/x = x", "{1, -1}"},
+        // General solutions cannot be checked by value and stay.
+        {"2sin(x) - 1 = 0", "{30 + 360n, 150 + 360n}"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.equation);
+        const MEquation e(row.equation);
+        ASSERT_FALSE(e.isIllegal());
+        MSolutionSet s;
+        EXPECT_TRUE(e.solve(s));
+        EXPECT_EQ(text(s.toText()), row.answer);
+    }
+
+    // A domain turns general solutions into the values inside it.
+    const MEquation t("2sin(x) - 1 = 0");
+    MSolutionSet inDomain;
+    const MRealInterval domain(0, true, 720, true);
+    ASSERT_TRUE(t.solve(inDomain, &domain));
+    ASSERT_EQ(inDomain.count(), 4);
+    const double expected[] = {30, 390, 150, 510};
+    for (int i = 0; i < 4; ++i) {
+        double v = 0;
+        ASSERT_TRUE(inDomain.solution(i)->evaluate(v));
+        EXPECT_NEAR(v, expected[i], 1e-9);
+    }
+}
+
+// ---- Seeded cases judged by SymPy ----------------------------------------------------------------
+
+namespace {
+
+// One equation or inequality in two spellings: ours (linear text) and SymPy's.
+struct Case
+{
+    std::string family;
+    std::string ours;
+    std::string lhs;
+    std::string rhs;
+};
+
+class CaseMaker
+{
+public:
+    explicit CaseMaker(unsigned seed)
+        : m_rng(seed)
+    {
+    }
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    int nonZero(int lo, int hi)
+    {
+        int v = 0;
+        for (int i = 0; i < 100 && v == 0; ++i)
+            v = pick(lo, hi);
+        return v == 0 ? 1 : v;
+    }
+
+    // (x - r) in both spellings.
+    static std::string shifted(int r)
+    {
+        std::ostringstream s;
+        s << "(x " << (r < 0 ? "+ " : "- ") << std::abs(r) << ")";
+        return s.str();
+    }
+
+    Case make(int family)
+    {
+        std::ostringstream ours, lhs, rhs;
+        switch (family) {
+        case 0: { // linear on both sides, identities and contradictions among them
+            const int a = nonZero(-5, 5), b = pick(-9, 9), c = pick(0, 3) == 0 ? a : pick(-5, 5),
+                      d = pick(-9, 9);
+            ours << a << "x + " << b << " = " << c << "x + " << d;
+            lhs << a << "*x + " << b;
+            rhs << c << "*x + " << d;
+            return {"linear", ours.str(), lhs.str(), rhs.str()};
+        }
+        case 1: { // quadratic from its roots, or with random coefficients
+            if (pick(0, 1)) {
+                const int k = nonZero(-3, 3), r = pick(-6, 6), s = pick(-6, 6);
+                ours << k << "*" << shifted(r) << "*" << shifted(s) << " = 0";
+                lhs << k << "*" << shifted(r) << "*" << shifted(s);
+            } else {
+                const int a = nonZero(-4, 4), b = pick(-9, 9), c = pick(-9, 9);
+                ours << a << "x^2 + " << b << "x + " << c << " = 0";
+                lhs << a << "*x**2 + " << b << "*x + " << c;
+            }
+            return {"quadratic", ours.str(), lhs.str(), "0"};
+        }
+        case 2: { // factored products with repeated factors
+            const int r = pick(-5, 5), s = pick(-5, 5), m = pick(1, 3), p = nonZero(-3, 3), q = pick(-6, 6);
+            ours << shifted(r) << "^" << m << "*" << shifted(s) << "*(" << p << "x + " << q << ") = 0";
+            lhs << shifted(r) << "**" << m << "*" << shifted(s) << "*(" << p << "*x + " << q << ")";
+            return {"factored", ours.str(), lhs.str(), "0"};
+        }
+        default: { // rational: poles leave the answer
+            // SymPy cancels a common factor before solving, so the two shifts differ where a
+            // factor could cancel; the pole of a cancelled factor is checked by the table above.
+            const int r = pick(-5, 5), k = pick(-4, 4);
+            int s = pick(-5, 5);
+            if (s == r)
+                s = r + pick(1, 3);
+            switch (pick(0, 2)) {
+            case 0:
+                ours << shifted(r) << "/" << shifted(s) << " = " << k;
+                lhs << shifted(r) << "/" << shifted(s);
+                rhs << k;
+                break;
+            case 1:
+                ours << shifted(r) << "*" << shifted(s) << "/" << shifted(r) << " = 0";
+                lhs << shifted(r) << "*" << shifted(s) << "/" << shifted(r);
+                rhs << 0;
+                break;
+            default:
+                ours << "1/" << shifted(r) << " + 1/" << shifted(s) << " = " << k;
+                lhs << "1/" << shifted(r) << " + 1/" << shifted(s);
+                rhs << k;
+                break;
+            }
+            return {"rational", ours.str(), lhs.str(), rhs.str()};
+        }
+        }
+    }
+
+private:
+    std::mt19937 m_rng;
+};
+
+std::string decimals(const MSolutionSet& s)
+{
+    std::ostringstream out;
+    out.precision(17);
+    MExpression v;
+    for (int i = 0; s.solutionAt(i, v); ++i) {
+        double d = 0;
+        if (!v.evaluate(d))
+            return "UNEVALUATED";
+        out << (i ? "," : "") << d;
+    }
+    return out.str();
+}
+
+} // namespace
+
+TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string casesPath = dir.filePath("cases.txt").toStdString();
+    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    int lines = 0;
+    {
+        std::ofstream out(casesPath);
+        CaseMaker maker(5102);
+        for (int i = 0; i < 240; ++i) {
+            const Case c = maker.make(i % 4);
+            const MEquation e(c.ours.c_str());
+            EXPECT_FALSE(e.isIllegal()) << c.ours;
+            MSolutionSet s;
+            const bool solved = e.solve(s);
+            s.removeImaginary();
+            const char* state = !solved                     ? "FAILED"
+                : s.state() == MSolutionSet::AllReals       ? "ALL"
+                : s.state() == MSolutionSet::AllRealsExcept ? "ALLEXCEPT"
+                                                            : "LIST";
+            out << "E\t" << c.family << '\t' << c.lhs << '\t' << c.rhs << '\t' << state << '\t' << decimals(s)
+                << '\n';
+            ++lines;
+        }
+        const char* ops[] = {"<", "<=", ">", ">="};
+        for (int i = 0; i < 80; ++i) {
+            const int a = maker.nonZero(-6, 6), b = maker.pick(-9, 9), c = maker.pick(-6, 6),
+                      d = maker.pick(-9, 9);
+            const int den = maker.nonZero(-4, 4);
+            if (a == c * den)
+                continue;
+            const char* op = ops[i % 4];
+            std::ostringstream ours, lhs, rhs;
+            ours << "(" << a << "x + " << b << ")/" << den << " " << op << " " << c << "x + " << d;
+            lhs << "(" << a << "*x + " << b << ")/" << den;
+            rhs << c << "*x + " << d;
+            const MInequality q(ours.str().c_str());
+            MInequality answer;
+            std::string ourOp = "FAILED";
+            std::string value = "0";
+            if (q.solve(answer)) {
+                ourOp = MInequality::bracketSign(answer.relationCode());
+                double v = 0;
+                std::ostringstream vs;
+                vs.precision(17);
+                if (answer.leftRef() == MExpression("x") && answer.rightRef().evaluate(v))
+                    vs << v;
+                else
+                    vs << "nan";
+                value = vs.str();
+            }
+            out << "I\tlinear\t" << lhs.str() << '\t' << op << '\t' << rhs.str() << '\t' << ourOp << '\t'
+                << value << '\n';
+            ++lines;
+        }
+    }
+    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_solveset.py").toStdString();
+    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
+    ASSERT_EQ(verdict.exitCode, 0);
+    int checked = 0, wrong = -1;
+    ASSERT_EQ(std::sscanf(verdict.last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << verdict.last;
+    EXPECT_EQ(checked, lines);
+    EXPECT_EQ(wrong, 0) << verdict.wrongLines;
+}
