@@ -252,30 +252,6 @@ void MPiecewiseFunction::setDisplayOption(int code)
         piece->setDisplayOption(code);
 }
 
-bool MPiecewiseFunction::valueAt(
-    const MExpression& value, const MExpression& variable, MExpression& out) const
-{
-    Q_UNUSED(value)
-    Q_UNUSED(variable)
-    Q_UNUSED(out)
-    return false;
-}
-
-bool MPiecewiseFunction::isContinuousAt(const MExpression& value, const MExpression& variable) const
-{
-    Q_UNUSED(value)
-    Q_UNUSED(variable)
-    return false;
-}
-
-int classifyEndpoint(MExpression piece, const MExpression& value, MPoint& out)
-{
-    Q_UNUSED(piece)
-    Q_UNUSED(value)
-    Q_UNUSED(out)
-    return 0;
-}
-
 bool appendPiecewiseFunction(MMathList& out, const CString& part)
 {
     MPiecewiseFunction function;

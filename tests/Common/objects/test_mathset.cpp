@@ -6,6 +6,7 @@
 #include "expression/mmathobject.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "objects/morderedpair.h"
 
 #include "archivesupport.h"
 
@@ -59,6 +60,15 @@ TEST(MathSetItems, KeepsOneOfEqualItemsInInsertionOrder)
     EXPECT_EQ(set.itemAt(-1), nullptr);
     EXPECT_TRUE(set.contains(item("x+1")));
     EXPECT_FALSE(set.contains(item("x+2")));
+}
+
+TEST(MathSetItems, PairsAreDuplicatesByValue)
+{
+    MMathSet set;
+    EXPECT_TRUE(set.add(MMathObject(MOrderedPair(MExpression(0), MExpression(1)))));
+    EXPECT_FALSE(set.add(MMathObject(MOrderedPair(MExpression(0), MExpression(1)))));
+    EXPECT_TRUE(set.add(MMathObject(MOrderedPair(MExpression(1), MExpression(0)))));
+    EXPECT_EQ(set.count(), 2);
 }
 
 TEST(MathSetItems, OwnsCopies)
