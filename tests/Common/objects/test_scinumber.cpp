@@ -1,0 +1,356 @@
+// Scientific-notation numbers: normal form, the rounded arithmetic (judged by exact rationals in
+// Python), decimal text, hash, the wrong-answer and random makers, and the stored record.
+#include "objects/mscinumber.h"
+
+#include "expression/mexpression.h"
+#include "expression/mmathobject.h"
+#include "foundation/numbers/mrandom.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
+
+#include "archivesupport.h"
+#include "markupcheck.h"
+#include "oraclesupport.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+struct NormalizeRow
+{
+    double mantissa;
+    int exponent;
+    double wantMantissa;
+    int wantExponent;
+};
+
+} // namespace
+
+TEST(SciNumberNormalize, BringsTheMantissaIntoOneToTenInclusive)
+{
+    const NormalizeRow rows[] = {
+        {35, 2, 3.5, 3},
+        {0.042, 0, 4.2, -2},
+        {10, 5, 10, 5}, // ten stays ten
+        {1, 0, 1, 0},
+        {100, 0, 10, 1},
+        {123456.0, -3, 1.23456, 2},
+        {0.5, kIntMin, 0.5, kIntMin}, // the exponent cannot go lower: saturates, mantissa stops
+        {-35, 2, -3.5, 3}, // by size, sign kept
+        {-0.042, 0, -4.2, -2},
+        {0, 7, 0, 7}, // zero has no normal form and keeps its exponent
+        {std::numeric_limits<double>::max(), 0, 1.7976931348623157, 308},
+    };
+    for (const NormalizeRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.mantissa << " e" << row.exponent);
+        MSciNumber n(row.mantissa, row.exponent);
+        n.normalize();
+        if (row.exponent == kIntMin) {
+            EXPECT_EQ(n.exponent(), kIntMin);
+            continue;
+        }
+        EXPECT_NEAR(n.mantissa(), row.wantMantissa, 1e-12);
+        EXPECT_EQ(n.exponent(), row.wantExponent);
+        EXPECT_TRUE(n.isNormalized());
+    }
+}
+
+TEST(SciNumberNormalize, EndsOnValuesOutsideTheDomain)
+{
+    const double denormal = std::numeric_limits<double>::denorm_min();
+    MSciNumber tiny(denormal, 0);
+    tiny.normalize();
+    EXPECT_TRUE(tiny.isNormalized());
+    EXPECT_EQ(tiny.exponent(), -324);
+
+    for (double m : {kInf, -kInf, std::nan("")}) {
+        MSciNumber n(m, 3);
+        n.normalize();
+        EXPECT_EQ(n.exponent(), 3);
+        EXPECT_FALSE(n.isFinite());
+    }
+    // Arithmetic on them ends too and stays visibly non-finite.
+    EXPECT_FALSE(MSciNumber(kInf, 0).multiply(MSciNumber(2, 0)).isFinite());
+    EXPECT_FALSE(MSciNumber(std::nan(""), 0).power(3).isFinite());
+}
+
+TEST(SciNumberArithmetic, RoundsToThreeDecimalsAndKeepsTen)
+{
+    struct Row
+    {
+        MSciNumber result;
+        double mantissa;
+        int exponent;
+    };
+    const Row rows[] = {
+        // 9.99999 rounds up to 10.000, which is not reduced to 1 x 10^4.
+        {MSciNumber(3.3, 2).multiply(MSciNumber(3.0303, 1)), 10, 3}, {MSciNumber(2, 3).power(2), 4, 6},
+        {MSciNumber(6, 4).divide(MSciNumber(1.5, -2)), 4, 6}, {MSciNumber(2, 3).power(0), 1, 0},
+        {MSciNumber(4, 2).power(-1), 2.5, -3},
+        {MSciNumber(1.2345, 0).multiply(MSciNumber(1, 0)), 1.235, 0}, // half up
+        {MSciNumber(1.2344, 0).multiply(MSciNumber(1, 0)), 1.234, 0},
+        {MSciNumber(9.9995, 0).multiply(MSciNumber(1, 0)), 10, 0},
+        {MSciNumber(5, 3).multiply(MSciNumber(4, -1)), 2, 3}, // 20 x 10^2
+        {MSciNumber(1, 0).divide(MSciNumber(3, 0)), 3.333, -1},
+        // 0.6 / 6 is 0.09999999999999999 in binary: still 1 x 10^22, not 10 x 10^21.
+        {MSciNumber(0.6, -5).divide(MSciNumber(6, -28)), 1, 22},
+        {MSciNumber(-2.0005, 0).multiply(MSciNumber(1, 0)), -2.001, 0}, // rounds by size
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.mantissa << " e" << row.exponent);
+        EXPECT_NEAR(row.result.mantissa(), row.mantissa, 1e-12);
+        EXPECT_EQ(row.result.exponent(), row.exponent);
+    }
+}
+
+TEST(SciNumberArithmetic, LeavesOperandsAndBoundsHugeExponents)
+{
+    const MSciNumber a(35, 2);
+    const MSciNumber b(2, 1);
+    a.multiply(b);
+    a.divide(b);
+    a.power(3);
+    EXPECT_EQ(a, MSciNumber(35, 2));
+    EXPECT_EQ(b, MSciNumber(2, 1));
+
+    // Exponents saturate instead of overflowing.
+    EXPECT_EQ(MSciNumber(2, kIntMax).power(3).exponent(), kIntMax);
+    EXPECT_EQ(MSciNumber(2, kIntMax).multiply(MSciNumber(3, 5)).exponent(), kIntMax);
+    EXPECT_EQ(MSciNumber(2, kIntMin).divide(MSciNumber(3, 5)).exponent(), kIntMin);
+
+    // A zero divisor gives a number that says it is not finite rather than a plausible value.
+    EXPECT_FALSE(MSciNumber(3, 1).divide(MSciNumber(0, 0)).isFinite());
+    EXPECT_FALSE(MSciNumber(0, 1).divide(MSciNumber(0, 0)).isFinite());
+}
+
+TEST(SciNumberArithmetic, AgreesWithExactRationals)
+{
+    std::mt19937 rng(5105);
+    std::uniform_int_distribution<int> digits(100, 9999);
+    std::uniform_int_distribution<int> places(0, 3);
+    std::uniform_int_distribution<int> exps(-30, 30);
+    std::uniform_int_distribution<int> ops(0, 2);
+    std::uniform_int_distribution<int> powers(-3, 5);
+    auto decimal = [&](int exponent) {
+        // A mantissa with up to three decimals, often outside normal form; never 0 (no normal form).
+        char text[32];
+        std::snprintf(
+            text, sizeof text, "%.*f", places(rng), digits(rng) / 1000.0 * std::pow(10.0, exponent));
+        return std::stod(text) == 0 ? std::string("2.5") : std::string(text);
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string casesPath = dir.filePath("sci.txt").toStdString();
+    {
+        std::ofstream out(casesPath);
+        for (int i = 0; i < 400; ++i) {
+            const std::string m1 = decimal(i % 3 - 1);
+            const int e1 = exps(rng);
+            const MSciNumber a(std::stod(m1), e1);
+            const int op = ops(rng);
+            std::string arg;
+            int e2 = 0;
+            MSciNumber r;
+            if (op == 2) {
+                const int n = powers(rng);
+                arg = std::to_string(n);
+                r = a.power(n);
+            } else {
+                arg = decimal(0);
+                e2 = exps(rng);
+                const MSciNumber b(std::stod(arg), e2);
+                r = op == 0 ? a.multiply(b) : a.divide(b);
+            }
+            ASSERT_TRUE(r.isNormalized());
+            char result[64];
+            std::snprintf(result, sizeof result, "%.17g\t%d", r.mantissa(), r.exponent());
+            out << (op == 0   ? "mul"
+                    : op == 1 ? "div"
+                              : "pow")
+                << '\t' << m1 << '\t' << e1 << '\t' << arg << '\t' << e2 << '\t' << result << '\n';
+        }
+    }
+    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_scinumber.py").toStdString();
+    const testsupport::OracleVerdict verdict
+        = testsupport::runOracleScript(script, casesPath, dir.filePath("verdict.txt").toStdString());
+    ASSERT_EQ(verdict.exitCode, 0) << verdict.last;
+    EXPECT_TRUE(verdict.wrongLines.empty()) << verdict.wrongLines;
+    EXPECT_NE(verdict.last.find(" wrong 0 "), std::string::npos) << verdict.last;
+}
+
+TEST(SciNumberText, DecimalNotationKeepsThreeDecimalsOfTheMantissa)
+{
+    struct Row
+    {
+        double mantissa;
+        int exponent;
+        const char* text;
+    };
+    const Row rows[] = {
+        {2.5, -5, "0.000025"},
+        {3.5, 4, "35000"},
+        {1.25, -5, "0.0000125"},
+        {7, 0, "7"},
+        {1.5, 0, "1.5"},
+        {10, 2, "1000"},
+        {4.123, -1, "0.4123"},
+        {0, -5, "0"},
+        // The exponent of a damaged file must not ask for millions of zeros.
+        {3, kIntMin, "0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const MSciNumber n(row.mantissa, row.exponent);
+        EXPECT_EQ(n.toDecimalText(), row.text);
+        const MMathObject item = n.toDecimalObject();
+        EXPECT_EQ(item.kind(), MMathObject::Text);
+        EXPECT_EQ(item.textValue(), row.text);
+    }
+}
+
+TEST(SciNumberText, ExpressionIsAProductWithATimesSign)
+{
+    const MExpression e = MSciNumber(3.5, 4).toExpression();
+    EXPECT_EQ(e.kind(), MExpression::Product);
+    EXPECT_EQ(e.displayOption2(), MExpression::Option202);
+    double value = 0;
+    ASSERT_TRUE(e.evaluate(value));
+    EXPECT_DOUBLE_EQ(value, 35000);
+
+    // An integral mantissa is an integer leaf, not a real 3.0.
+    const MExpression whole = MSciNumber(3, -2).toExpression();
+    ASSERT_NE(whole.child(0), nullptr);
+    EXPECT_TRUE(whole.child(0)->isPlainInteger());
+
+    const CString latex = e.markup(MarkupFormat::Latex);
+    EXPECT_NE(latex.find("\\times"), -1) << latex.constData();
+    QString error;
+    EXPECT_TRUE(testsupport::checkMathJaxLatex(
+        {latex.toQString(), MSciNumber(2.5, -5).toExpression().markup(MarkupFormat::Latex).toQString()},
+        &error))
+        << error.toStdString();
+    EXPECT_TRUE(testsupport::checkAsciiMath(
+        {e.markup(MarkupFormat::AsciiMath).toQString(),
+            MSciNumber(2.5, -5).toExpression().markup(MarkupFormat::AsciiMath).toQString()},
+        &error))
+        << error.toStdString();
+}
+
+TEST(SciNumberHash, IsTheNormalFormsDigitsAndExponent)
+{
+    EXPECT_EQ(MSciNumber(3.5, 4).hash(), 4 + 10000 * 35000 + 1000);
+    EXPECT_EQ(MSciNumber(35, 3).hash(), MSciNumber(3.5, 4).hash());
+    EXPECT_NE(MSciNumber(3.5, 4).hash(), MSciNumber(3.5, 5).hash());
+    EXPECT_NE(MSciNumber(3.5, 4).hash(), MSciNumber(3.6, 4).hash());
+    // Defined for values outside the domain too (no overflow under the sanitizers).
+    MSciNumber(kInf, kIntMax).hash();
+    MSciNumber(-3.5, kIntMin).hash();
+}
+
+TEST(SciNumberNearMiss, ChangesExponentOrScalesMantissaByTen)
+{
+    seedRandom(17);
+    std::set<int> branches;
+    for (int i = 0; i < 600; ++i) {
+        const MSciNumber original(4.5, 3);
+        MSciNumber n(original);
+        n.makeNearMiss();
+        if (n.mantissa() == 4.5) {
+            const int e = n.exponent();
+            ASSERT_TRUE(e == -3 || e == 4 || e == 2 || (e >= -3 && e <= 3)) << e;
+            branches.insert(e == -3 ? 0 : e == 4 ? 1 : e == 2 ? 2 : 3);
+        } else {
+            ASSERT_EQ(n.exponent(), 3);
+            ASSERT_TRUE(n.mantissa() == 45 || n.mantissa() == 0.45) << n.mantissa();
+            branches.insert(n.mantissa() == 45 ? 4 : 5);
+        }
+    }
+    EXPECT_EQ(branches.size(), 6u);
+
+    // The extreme exponents neither overflow nor hang.
+    for (int i = 0; i < 50; ++i) {
+        MSciNumber low(2, kIntMin);
+        low.makeNearMiss();
+        MSciNumber high(2, kIntMax);
+        high.makeNearMiss();
+        MSciNumber zero(2, 0);
+        zero.makeNearMiss();
+        EXPECT_TRUE(zero.exponent() >= -1 && zero.exponent() <= 1);
+    }
+}
+
+TEST(SciNumberRandom, DrawsTheThreeMantissaFamiliesAndReportsOutOfRange)
+{
+    seedRandom(99);
+    std::set<int> decimals;
+    for (int i = 0; i < 400; ++i) {
+        MSciNumber n;
+        ASSERT_FALSE(randomSciNumber(n, 0, 6));
+        const double m = n.mantissa();
+        ASSERT_TRUE(m >= 1.01 - 1e-12 && m <= 9.99 + 1e-12) << m;
+        ASSERT_TRUE(n.exponent() >= -6 && n.exponent() <= 6);
+        const double hundredths = m * 100;
+        ASSERT_NEAR(hundredths, std::round(hundredths), 1e-9);
+        decimals.insert(std::fmod(std::round(hundredths), 10) != 0 ? 2
+                : std::fmod(std::round(hundredths), 100) != 0      ? 1
+                                                                   : 0);
+    }
+    EXPECT_EQ(decimals.size(), 3u);
+
+    for (int i = 0; i < 200; ++i) {
+        MSciNumber n;
+        ASSERT_TRUE(randomSciNumber(n, 100, -2)); // a negative bound counts by its size
+        ASSERT_FALSE(n.mantissa() >= 1 && n.mantissa() <= 10) << n.mantissa();
+        ASSERT_TRUE(n.exponent() >= -2 && n.exponent() <= 2);
+        MSciNumber copy(n);
+        copy.normalize();
+        EXPECT_TRUE(copy.isNormalized());
+    }
+}
+
+TEST(SciNumberRecord, RoundTripsAsStoredAndRefusesNewerOrCutRecords)
+{
+    // Stored as is, not normalised.
+    const MSciNumber original(35, -7);
+    const QByteArray bytes = testsupport::storeBytes([&](CArchive& ar) { ar.writeObject(&original); });
+    EXPECT_TRUE(bytes.contains("MSciNumber"));
+    std::unique_ptr<MSciNumber> loaded;
+    testsupport::loadBytes(bytes, [&](CArchive& ar) { loaded.reset(ar.readObjectOf<MSciNumber>()); });
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, original);
+
+    MSciNumber half(2.5, 3);
+    const QByteArray record = testsupport::storeBytes([&](CArchive& ar) { half.Serialize(ar); });
+    EXPECT_EQ(testsupport::toHex(record),
+        testsupport::toHex(testsupport::fromHex("01000000 0000000000000440 03000000")));
+
+    MSciNumber target(9, 9);
+    QByteArray newer = record;
+    newer[0] = 2;
+    EXPECT_THROW(testsupport::loadBytes(newer, [&](CArchive& ar) { target.Serialize(ar); }),
+        MLoadingFutureVersionException);
+    EXPECT_THROW(testsupport::loadBytes(record.left(9), [&](CArchive& ar) { target.Serialize(ar); }),
+        MArchiveException);
+    QByteArray zeroVersion = record;
+    zeroVersion[0] = 0;
+    EXPECT_THROW(
+        testsupport::loadBytes(zeroVersion, [&](CArchive& ar) { target.Serialize(ar); }), MArchiveException);
+    // A refused record leaves the number as it was.
+    EXPECT_EQ(target, MSciNumber(9, 9));
+}
