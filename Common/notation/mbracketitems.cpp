@@ -7,6 +7,7 @@
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
 #include "notation/mverticallist.h"
+#include "objects/mpiecewisefunction.h"
 
 #include <memory>
 
@@ -67,6 +68,8 @@ void MMathList::parseBracketText(const CString& text)
 
 void MMathList::appendBracketPart(const CString& part)
 {
+    if (appendPiecewiseFunction(*this, part))
+        return;
     // A geometry notation becomes its small figure; the figure keeps the long written form, which
     // is what the writer gives back.
     const MGeometryNotationMatch notation = matchGeometryNotation(part);

@@ -53,6 +53,8 @@ TEST(BracketKinds, MathsPartsBecomeTheirKinds)
         {"[x^2 ~= 3]", "1408", nullptr},
         {"Plot [(1, -2)].", "508,908,508", "Plot [(1, -2)]."},
         {"[(1, 2, 3)] and [(x, y)]", "1308,508,908", nullptr},
+        // A piecewise function becomes its braced figure, which keeps its text for writing back.
+        {"f is [piecewise function [x+1] if [x < 0], [1] if [x >= 0]].", "508,1208,508", nullptr},
         // Not maths: kept as typed, in the unread look, and written back unchanged.
         {"[2x = = 1]", "1108", "[2x = = 1]"},
         {"[(1, (2)]", "1108", "[(1, (2)]"},
