@@ -135,7 +135,15 @@ int MPrintable::maxDecimalPlaces() const
 
 MBoxSize MPrintable::measure() const
 {
-    QPainter painter(&measuringImage());
+    // A device takes one painter at a time: a printable measured while another is being measured
+    // (a label inside a label) gets an image of its own.
+    QImage* device = &measuringImage();
+    QImage own;
+    if (device->paintingActive()) {
+        own = transparentImage(5, 5);
+        device = &own;
+    }
+    QPainter painter(device);
     setupPainter(&painter, 0, 1.0);
     MIntPoint origin(0, 0);
     return draw(&painter, origin, 1);

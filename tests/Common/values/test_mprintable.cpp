@@ -244,3 +244,49 @@ TEST(MPrintable, CopyToClipboardPutsTheMarginedPictureAtItsResolution)
 }
 
 } // namespace
+
+namespace {
+
+// A run of text, and a printable that measures another while it is itself being measured, as a
+// label inside a label does.
+class TextRun : public MPrintable
+{
+public:
+    MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override
+    {
+        return drawTextBox(painter, baseFont(), QStringLiteral("gap ace"), position, measureOnly != 0);
+    }
+};
+
+class Nest : public MPrintable
+{
+public:
+    MBoxSize draw(QPainter*, MIntPoint&, int) const override
+    {
+        inner = run.measure();
+        return inner;
+    }
+    TextRun run;
+    mutable MBoxSize inner;
+};
+
+QStringList g_warnings;
+void collectWarnings(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_warnings << text;
+}
+
+} // namespace
+
+TEST(MPrintable, MeasuringInsideAMeasureGivesTheSameBox)
+{
+    const TextRun run;
+    const MBoxSize alone = run.measure();
+    Nest nest;
+    g_warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    nest.measure();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(nest.inner, alone);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join("; ").toStdString();
+}
