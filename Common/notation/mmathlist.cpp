@@ -228,25 +228,25 @@ MExpression* MMathList::singleExpression() const
     return item && item->kind() == MMathObject::Expression ? &item->expressionRef() : nullptr;
 }
 
-// The containers of these kinds are not part of this build: a list never holds one.
+// The held object of the list's only item, or null when the list holds more or another kind.
 MEquation* MMathList::singleEquation() const
 {
-    return nullptr;
+    return count() == 1 ? itemAt(0)->equation() : nullptr;
 }
 
 MInequality* MMathList::singleInequality() const
 {
-    return nullptr;
+    return count() == 1 ? itemAt(0)->inequality() : nullptr;
 }
 
 MCompoundInequality* MMathList::singleCompoundInequality() const
 {
-    return nullptr;
+    return count() == 1 ? itemAt(0)->compoundInequality() : nullptr;
 }
 
 MApproximation* MMathList::singleApproximation() const
 {
-    return nullptr;
+    return count() == 1 ? itemAt(0)->approximation() : nullptr;
 }
 
 MShape* MMathList::singleShape() const

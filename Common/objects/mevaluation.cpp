@@ -319,10 +319,12 @@ bool MEvaluation::isFlat() const
 
 bool MEvaluation::equationBinding(const MMathList& list, MExpression& variable, MExpression& value)
 {
-    Q_UNUSED(list)
-    Q_UNUSED(variable)
-    Q_UNUSED(value)
-    return false;
+    const MEquation* equation = list.singleEquation();
+    if (!equation || !equation->leftRef().isPlainVariable(false, false) || !equation->rightRef().isLegal())
+        return false;
+    variable = equation->leftRef();
+    value = equation->rightRef();
+    return true;
 }
 
 bool MEvaluation::canEvaluate() const
@@ -331,10 +333,13 @@ bool MEvaluation::canEvaluate() const
         return false;
     if (m_firstValue->singleExpression() && m_secondValue->singleExpression())
         return true;
-    MExpression variable;
+    MExpression lowerVariable;
+    MExpression upperVariable;
     MExpression value;
-    return equationBinding(*m_firstValue, variable, value)
-        && equationBinding(*m_secondValue, variable, value);
+    // Both bounds must bind the same letter: t = 1 to u = 4 names no single substitution.
+    return equationBinding(*m_firstValue, lowerVariable, value)
+        && equationBinding(*m_secondValue, upperVariable, value)
+        && lowerVariable.isIdenticalTo(upperVariable);
 }
 
 bool MEvaluation::evaluateTo(MExpression& out) const

@@ -7,6 +7,7 @@
 #include "objects/morderedpair.h"
 #include "objects/msolutionset.h"
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -133,4 +134,20 @@ TEST(BracketKinds, DeeplyNestedRelationsAndTuplesAreKeptAsTyped)
         again.parseBracketText(list.toBracketText());
         EXPECT_EQ(again.count(), 3) << body;
     }
+}
+
+TEST(BracketKinds, SingleItemQueriesFindTheHeldRelation)
+{
+    auto list = [](const char* text) {
+        auto l = std::make_unique<MMathList>();
+        l->parseBracketText(text);
+        return l;
+    };
+    EXPECT_NE(list("[x + 1 = 3]")->singleEquation(), nullptr);
+    EXPECT_NE(list("[x < 3]")->singleInequality(), nullptr);
+    EXPECT_NE(list("[1 < x < 3]")->singleCompoundInequality(), nullptr);
+    EXPECT_NE(list("[x ~= 3]")->singleApproximation(), nullptr);
+    EXPECT_EQ(list("[x < 3]")->singleEquation(), nullptr);
+    EXPECT_EQ(list("Solve [x + 1 = 3]")->singleEquation(), nullptr);
+    EXPECT_EQ(list("")->singleEquation(), nullptr);
 }

@@ -262,6 +262,12 @@ TEST(EvaluationValue, EquationValuesNameTheVariable)
     // The left side must be a plain variable.
     const MEvaluation notPlain("[evaluate [x^2] from [[2t = 1]] to [[2t = 4]]]");
     EXPECT_FALSE(notPlain.canEvaluate());
+    // Bounds that bind two different letters give no single substitution.
+    const MEvaluation twoLetters("[evaluate [t + u] from [[t = 1]] to [[u = 4]]]");
+    EXPECT_FALSE(twoLetters.canEvaluate());
+    MExpression out(e("7"));
+    EXPECT_FALSE(twoLetters.evaluateTo(out));
+    EXPECT_TRUE(out.isIdenticalTo(e("7")));
 }
 
 TEST(EvaluationValue, AgreesWithSymPy)
