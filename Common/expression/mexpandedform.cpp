@@ -5,8 +5,8 @@
 // finished node from being worked again. Trees come from teachers and files, so every step that
 // could multiply the size of a tree has a bound here.
 //
-// Matrices, expression vectors and evaluation bars have no classes yet (the readers give the illegal
-// node for them), so their dispatcher rows and the matrix and vector product steps do nothing.
+// Attached objects are worked through their own parts: a matrix simplifies its cells, matrix factors
+// of a product are multiplied, an evaluation bar that can be carried out is replaced by its result.
 
 #include "expression/mexactvalues.h"
 #include "expression/mexpression.h"
@@ -553,8 +553,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         }
         break;
     default:
-        // Matrices, vectors and evaluation bars (no classes yet), summations and integrals keep
-        // their form; the illegal node stays illegal.
+        // Vectors, summations and integrals keep their form; the illegal node stays illegal.
         break;
     }
     m_state = isLegal() ? NormalA : NormalRaw;
