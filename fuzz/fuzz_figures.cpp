@@ -14,15 +14,6 @@
 #include <cstdint>
 #include <memory>
 
-#ifndef KELBOR_LSAN_SUPPRESSIONS
-// Painting loads the font database, which lives as long as the never-destroyed application; the replay
-// driver brings the suppressions itself, scripts/fuzz.sh runs from the source root.
-extern "C" const char* __lsan_default_options()
-{
-    return "suppressions=tests/lsan.supp:print_suppressions=0";
-}
-#endif
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -16,13 +16,6 @@
 #include <cstdlib>
 #include <memory>
 
-#ifndef KELBOR_LSAN_SUPPRESSIONS
-extern "C" const char* __lsan_default_options()
-{
-    return "suppressions=tests/lsan.supp:print_suppressions=0";
-}
-#endif
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -33,8 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 namespace {
 
-// Same items of the same kinds, every non-maths item with the same text.  Expressions are left to
-// their own writer's round trip, which need not be exact after one pass.
+// Same items of the same kinds, every text item with the same text.  Items that hold expressions
+// (relations, sets, pairs) are left to the expression writer's round trip, which need not be exact
+// after one pass: "v2*x" reads back as the product (v2 * x).
 bool sameShape(const MMathList& a, const MMathList& b)
 {
     if (a.count() != b.count())
@@ -44,7 +38,8 @@ bool sameShape(const MMathList& a, const MMathList& b)
         const MMathObject* y = b.itemAt(i);
         if (x->kind() != y->kind() || x->hasUnreadBracketLook() != y->hasUnreadBracketLook())
             return false;
-        if (x->kind() != MMathObject::Expression && x->text() != y->text())
+        const bool textItem = x->kind() == MMathObject::Text || x->kind() == MMathObject::FancyTextKind;
+        if (textItem && x->text() != y->text())
             return false;
     }
     return true;

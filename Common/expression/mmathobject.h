@@ -9,6 +9,7 @@
 #include "foundation/text/cstring.h"
 #include "values/mprintable.h"
 
+#include <algorithm>
 #include <memory>
 
 class CArchive;
@@ -66,7 +67,12 @@ public:
 
     // Pixel size of the text style (0: the standard size).
     int size() const { return m_size; }
-    void setSize(int size) { m_size = size < 0 ? -size : size; }
+    // Twentieths of a point, the sign ignored; sizes beyond 1000 pt (a damaged record) are cut there.
+    static constexpr qint32 kLargestSize = 20000;
+    void setSize(int size)
+    {
+        m_size = size < -kLargestSize ? kLargestSize : std::min(size < 0 ? -size : size, kLargestSize);
+    }
 
     // The container's record, version 3.
     void write(CArchive& ar) const;

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRawFont>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -305,9 +307,10 @@ MBoxSize drawTextBox(
         painter->setWorldTransform(world);
         painter->setFont(previous);
     }
-    const int size = fontPixelSize(font);
-    int depth;
-    int height;
+    // Wide arithmetic: a font from a damaged record can carry any pixel size.
+    const qint64 size = fontPixelSize(font);
+    qint64 depth;
+    qint64 height;
     if (symbol) {
         depth = size * 53 / 240;
         height = depth + size;
@@ -315,9 +318,11 @@ MBoxSize drawTextBox(
         depth = size * 29 / 120;
         height = depth + size * 9 / 10;
     }
+    depth = std::min<qint64>(depth, INT_MAX / 2);
+    height = std::min<qint64>(height, INT_MAX / 2);
     if (!measureOnly)
         position.x += width;
-    return MBoxSize(width, height, depth);
+    return MBoxSize(width, int(height), int(depth));
 }
 
 QString symbolGlyph(int code)

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -172,6 +173,15 @@ TEST(MathObjectPrint, RecordsOfEveryVersionAndHeldKind)
     EXPECT_EQ(v2->size(), 300);
     EXPECT_EQ(v2->colour(), 0xFF);
     EXPECT_EQ(v2->weight(), 400);
+    // A damaged size is cut at 1000 pt, and the item still measures to a sane box.
+    for (qint32 damaged : {INT_MIN, INT_MAX, -20001, 1903260018}) {
+        std::unique_ptr<MMathObject> big = loadItem(record(2, {damaged, 0}));
+        ASSERT_TRUE(big) << damaged;
+        EXPECT_EQ(big->size(), MMathObject::kLargestSize) << damaged;
+        const MBoxSize box = big->measure();
+        EXPECT_GT(box.height(), 0) << damaged;
+        EXPECT_LT(box.height(), 2 * MMathObject::kLargestSize) << damaged;
+    }
     EXPECT_THROW(loadItem(record(4, {0, 0, 400, 0, 0})), MLoadingFutureVersionException);
 
     // A kind whose object this build cannot read ends the load instead of misreading what follows.
