@@ -39,10 +39,17 @@ void adoptExpanded(MExpression& node, MTransformOptions* options)
     node.takeOver(copy);
 }
 
-void simplifyChildren(MExpression& node, MTransformOptions* options)
+// False, with the node made illegal, when a child comes back illegal: 0 · (1/0) has no value.
+bool simplifyChildren(MExpression& node, MTransformOptions* options)
 {
-    for (int i = 0; i < node.childCount(); ++i)
+    for (int i = 0; i < node.childCount(); ++i) {
         node.child(i)->simplifyFactored(options);
+        if (!node.child(i)->isLegal()) {
+            node.clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool isRational(const MExpression& e)
@@ -577,7 +584,8 @@ void MExpression::simplifySumFactored(MTransformOptions* options)
         takeOver(copy);
         return;
     }
-    simplifyChildren(*this, options);
+    if (!simplifyChildren(*this, options))
+        return;
     if (copy.isIdenticalTo(*this)) {
         factor(options);
     } else {
@@ -608,7 +616,8 @@ void MExpression::simplifySumFactored(MTransformOptions* options)
 
 void MExpression::simplifyProductFactored(MTransformOptions* options)
 {
-    simplifyChildren(*this, options);
+    if (!simplifyChildren(*this, options))
+        return;
     flatten();
     if (m_kind != Product)
         return;
@@ -658,7 +667,8 @@ void MExpression::simplifyProductFactored(MTransformOptions* options)
 
 void MExpression::simplifyQuotientFactored(MTransformOptions* options)
 {
-    simplifyChildren(*this, options);
+    if (!simplifyChildren(*this, options))
+        return;
     if (childCount() != 2)
         return;
     if (child(1)->kind() == Quotient && child(1)->childCount() == 2) {
@@ -707,7 +717,8 @@ void MExpression::simplifyQuotientFactored(MTransformOptions* options)
 
 void MExpression::simplifyPowerFactored(MTransformOptions* options)
 {
-    simplifyChildren(*this, options);
+    if (!simplifyChildren(*this, options))
+        return;
     if (childCount() != 2)
         return;
     if (!hasNodeOfKind(Sum)) {
@@ -768,7 +779,8 @@ void MExpression::simplifyRootFactored(MTransformOptions* options)
 
 void MExpression::simplifyLogFactored(MTransformOptions* options)
 {
-    simplifyChildren(*this, options);
+    if (!simplifyChildren(*this, options))
+        return;
     if (!hasNodeOfKind(Sum))
         adoptExpanded(*this, options);
 }
@@ -813,8 +825,8 @@ void MExpression::simplifyFactored(MTransformOptions* options)
     case Sec:
     case Csc:
     case Cot:
-        simplifyChildren(*this, options);
-        simplifyTrigB();
+        if (simplifyChildren(*this, options))
+            simplifyTrigB();
         break;
     case ArcSin:
     case ArcCos:
@@ -822,8 +834,8 @@ void MExpression::simplifyFactored(MTransformOptions* options)
     case ArcSec:
     case ArcCsc:
     case ArcCot:
-        simplifyChildren(*this, options);
-        simplifyInverseTrigB();
+        if (simplifyChildren(*this, options))
+            simplifyInverseTrigB();
         break;
     case GreatestInteger:
         simplifyGreatestIntegerB(options);

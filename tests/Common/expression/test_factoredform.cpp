@@ -71,6 +71,19 @@ TEST(FactoredForm, ProductsAndQuotients)
         EXPECT_EQ(simplified(row.input), row.expected) << row.input;
 }
 
+TEST(FactoredForm, AnUndefinedPartLeavesNoValueToZero)
+{
+    // A zero factor or numerator must not hide an undefined part: the expanded form agrees.
+    for (const char* input : {"0*(1/0)", "0/(1/0)", "0/((2x*y)/(0*x^3))", "x/(1/0)", "0*abs(1/0)", "0*sin(1/0)",
+             "0*sqrt(1/0)", "0*log(2, 1/0)", "0*(x + 1/0)", "(1/0)^0", "0*arcsin(1/0)"}) {
+        EXPECT_EQ(simplified(input), "ILLEGAL") << input;
+        MExpression a(input);
+        a.markRaw();
+        a.simplifyExpanded(nullptr);
+        EXPECT_EQ(shown(a), "ILLEGAL") << input;
+    }
+}
+
 TEST(FactoredForm, ResultsCarryTheFactoredState)
 {
     MExpression e("x^2-1");
