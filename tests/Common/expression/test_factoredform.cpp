@@ -74,8 +74,8 @@ TEST(FactoredForm, ProductsAndQuotients)
 TEST(FactoredForm, AnUndefinedPartLeavesNoValueToZero)
 {
     // A zero factor or numerator must not hide an undefined part: the expanded form agrees.
-    for (const char* input : {"0*(1/0)", "0/(1/0)", "0/((2x*y)/(0*x^3))", "x/(1/0)", "0*abs(1/0)", "0*sin(1/0)",
-             "0*sqrt(1/0)", "0*log(2, 1/0)", "0*(x + 1/0)", "(1/0)^0", "0*arcsin(1/0)"}) {
+    for (const char* input : {"0*(1/0)", "0/(1/0)", "0/((2x*y)/(0*x^3))", "x/(1/0)", "0*abs(1/0)",
+             "0*sin(1/0)", "0*sqrt(1/0)", "0*log(2, 1/0)", "0*(x + 1/0)", "(1/0)^0", "0*arcsin(1/0)"}) {
         EXPECT_EQ(simplified(input), "ILLEGAL") << input;
         MExpression a(input);
         a.markRaw();
