@@ -8,6 +8,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mscratchpainter.h"
+#include "foundation/text/mscanning.h"
 #include "foundation/text/mtextutil.h"
 #include "notation/mexpressionlayout.h"
 #include "notation/mmarkup.h"
@@ -29,11 +30,6 @@ std::atomic<int> g_vectorStyle {0};
 
 // The zero vector's digit: what a vector variable shows before anything names it.
 constexpr char kDefaultSymbol = 48;
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // Characters, not bytes: a name may hold UTF-8 letters.
 int characterCount(const CString& text)

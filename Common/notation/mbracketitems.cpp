@@ -2,6 +2,7 @@
 // a line of maths, and the items are written back.
 #include "expression/mexpression.h"
 #include "expression/mmathobject.h"
+#include "foundation/text/mscanning.h"
 #include "notation/mbracketparts.h"
 #include "notation/mgeometrynotation.h"
 #include "notation/mlineartext.h"
@@ -29,6 +30,14 @@ bool isClosedPart(const CString& part)
     return false;
 }
 
+bool hasLetterPair(const CString& text)
+{
+    for (int i = 1; i < text.length(); ++i)
+        if (isAsciiLetter(text.charAt(i)) && isAsciiLetter(text.charAt(i - 1)))
+            return true;
+    return false;
+}
+
 std::unique_ptr<MMathObject> readMaths(const CString& part)
 {
     // The linear-text reader stops at a NUL byte: what follows would be lost without a word.
@@ -41,8 +50,18 @@ std::unique_ptr<MMathObject> readMaths(const CString& part)
         return nullptr;
     // Letters that the writer would give back as a notation ("[ congruent ]" from a part with a
     // tab in it) would change kind on the next reading: such a part is kept as typed.
-    if (matchGeometryNotation(item->toBracketText()).notation != MGeometryNotation::None)
+    const CString written = item->toBracketText();
+    if (matchGeometryNotation(written).notation != MGeometryNotation::None)
         return nullptr;
+    // What the writer gives back must read again: the letters i, l, n and T to the 33rd are written
+    // "ilnT^33", where "ln" starts a logarithm that does not read.  Such a part is kept as typed
+    // too.  Only a text with two letters in a row can hold a function name.
+    if (hasLetterPair(written)) {
+        MMathObject again;
+        again.parse(written);
+        if (again.kind() != item->kind() || again.isIllegal())
+            return nullptr;
+    }
     return item;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mmathdrawing.h"
 #include "foundation/painting/mscratchpainter.h"
+#include "foundation/text/mscanning.h"
 #include "notation/mmathlist.h"
 
 #include <QPainter>
@@ -87,11 +88,6 @@ int textWidth(const QFont& font, const CString& text, int start, int count)
     MIntPoint origin(0, 0);
     const QString s = QString::fromUtf8(text.constData() + start, count);
     return drawTextBox(nullptr, font, s, origin, true).width();
-}
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Whether index starts a character rather than continuing a UTF-8 sequence.

@@ -151,3 +151,18 @@ TEST(BracketKinds, SingleItemQueriesFindTheHeldRelation)
     EXPECT_EQ(list("Solve [x + 1 = 3]")->singleEquation(), nullptr);
     EXPECT_EQ(list("")->singleEquation(), nullptr);
 }
+
+TEST(BracketKinds, MathsWhoseWrittenFormWouldNotReadIsKeptAsTyped)
+{
+    // The letters sort to "ilnT^3", where "ln" would start a logarithm that does not read.
+    MMathList list;
+    list.parseBracketText("[linT^3]");
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_TRUE(list.itemAt(0)->hasUnreadBracketLook());
+    EXPECT_EQ(std::string(list.toBracketText().constData()), "[linT^3]");
+    // Ordinary maths with letter pairs still reads.
+    MMathList fine;
+    fine.parseBracketText("[sin(x) + ab]");
+    ASSERT_EQ(fine.count(), 1);
+    EXPECT_EQ(fine.itemAt(0)->kind(), MMathObject::Expression);
+}
