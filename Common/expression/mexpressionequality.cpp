@@ -120,6 +120,14 @@ bool MExpression::operator==(const MExpression& other) const
     }
     if (sameNormalForm(a, b))
         return true;
+    // A side that comes from transform 600 holds its repeated factors as powers, sin(x)^3, where
+    // the expanded form alone leaves sin(x) sin(x) sin(x): both are brought to the collected form.
+    a.foldDecimalQuotient();
+    a.collectRepeatedFactors(nullptr);
+    b.foldDecimalQuotient();
+    b.collectRepeatedFactors(nullptr);
+    if (sameNormalForm(a, b))
+        return true;
     // The expanded form keeps roots as atoms and does not rationalise denominators, so 1/root(3)
     // and root(3)/3 keep different forms; numbers built from roots are compared by value, as
     // constant powers are.

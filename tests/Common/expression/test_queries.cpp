@@ -172,3 +172,21 @@ TEST(ExpressionQueries, EndpointMarks)
     // A pole is no jump: 1/(x - 2) grows past every bound next to 2.
     EXPECT_FALSE(quot(num(1), shifted).classifyEndpoints(0.0, 2.0, 'x', left, right));
 }
+
+TEST(Equality, ATreeEqualsItsOwnExpandedForm)
+{
+    // Transform 600 collects repeated factors, sin(x)^3, which the expanded form alone writes as a
+    // product: a tree must still equal its own transformed copy, and the copy must still tell
+    // unequal trees apart.
+    for (const char* text : {"(sin(x) + root(2, 9))^3", "(-1 + x + 0/2) + (sin(x))^3", "(sin(-x) - 1)^3",
+             "sin(x) sin(x) + root(2, 3) - 1", "(0.5x + sin(x))^2", "(x/4 + cos(x))^2",
+             "x (sin(x))^2 tan(x)"}) {
+        const MExpression tree(text);
+        MExpression expanded(tree);
+        expanded.transform(600);
+        EXPECT_TRUE(tree == expanded) << text;
+        EXPECT_TRUE(expanded == tree) << text;
+        EXPECT_FALSE(tree + MExpression(1) == expanded) << text;
+        EXPECT_FALSE(MExpression(2) * tree == expanded) << text;
+    }
+}
