@@ -11,6 +11,7 @@
 #include "expression/mexactvalues.h"
 #include "expression/mexpression.h"
 #include "expression/mfactor.h"
+#include "expression/msimplifynesting.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
@@ -460,6 +461,11 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
 {
     if (m_state == NormalA)
         return;
+    const MSimplifyNesting nesting;
+    if (!nesting.ok()) {
+        clear();
+        return;
+    }
     if (options && !options->enterLevel()) {
         clear();
         return;

@@ -5,6 +5,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/mfactor.h"
+#include "expression/msimplifynesting.h"
 #include "values/mtransformoptions.h"
 
 #include <algorithm>
@@ -789,6 +790,11 @@ void MExpression::simplifyFactored(MTransformOptions* options)
 {
     if (m_state == NormalB)
         return;
+    const MSimplifyNesting nesting;
+    if (!nesting.ok()) {
+        clear();
+        return;
+    }
     if (options && !options->enterLevel()) {
         clear();
         return;

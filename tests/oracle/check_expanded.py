@@ -75,6 +75,11 @@ def same(a, b, both_signs=False):
         return False
     if not all(close(p, q) for p, q in zip(va, vb)):
         return False
+    if all(max(abs(p), abs(q)) < 1e-6 for p, q in zip(va, vb)):
+        # Values this small cannot tell a from 2a: ask for an exact verdict where there is one.
+        exact = d.equals(0)
+        if exact is not None:
+            return bool(exact)
     if both_signs:
         for px, py in [(-rng.uniform(0.3, 2.7), rng.uniform(0.3, 2.7)) for _ in range(2)] + \
                       [(rng.uniform(0.3, 2.7), -rng.uniform(0.3, 2.7)) for _ in range(2)]:

@@ -256,3 +256,24 @@ TEST(FactoredForm, RandomTreesKeepTheirValue)
     }
     EXPECT_GT(compared, 400);
 }
+
+TEST(FactoredForm, AnEndlessChainOfRulesEndsInTheIllegalNode)
+{
+    // Adding these fractions and factoring the numerator gives the same kind of sum again, for
+    // ever: both simplifiers and the transforms behind them give up with the illegal node.
+    const char* text
+        = "((99 ^ -gU) (99999999932 ^ i) (99999999932 ^ inte)) + (-1 (576 ^ -PMU) (99999999932 ^ inte))"
+          " + (-1 (532 ^ -hn))";
+    EXPECT_EQ(simplified(text), "ILLEGAL");
+    MExpression expanded(text);
+    expanded.markRaw();
+    expanded.simplifyExpanded(nullptr);
+    EXPECT_EQ(shown(expanded), "ILLEGAL");
+    for (int operation : {600, 601, 604}) {
+        MExpression e(text);
+        e.transform(operation);
+        EXPECT_EQ(shown(e), "ILLEGAL") << operation;
+    }
+    // The thread's simplifications work again afterwards.
+    EXPECT_EQ(simplified("(x^2-1)/(x-1)"), "x + 1");
+}
