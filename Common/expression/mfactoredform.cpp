@@ -127,6 +127,68 @@ bool equalUpToSign(const MExpression& a, const MExpression& b, bool& negated)
     return false;
 }
 
+// A factor as base and exponent: b^p, or b itself with exponent 1.
+const MExpression& baseOf(const MExpression& f)
+{
+    return f.kind() == MExpression::Power && f.childCount() == 2 ? *f.child(0) : f;
+}
+
+MExpression exponentOf(const MExpression& f)
+{
+    return f.kind() == MExpression::Power && f.childCount() == 2 ? MExpression(*f.child(1)) : MExpression(1);
+}
+
+// b^p over b^q with a letter in an exponent: the exponents are subtracted, so 9^(a+t) / 9^t is 9^a.
+// Left standing, the sum 9^(a+t) - 9^t would factor to 9^t (9^(a+t)/9^t - 1), whose expanded copy
+// adds that fraction back into the sum it came from, for ever.
+bool cancelEqualBases(std::vector<MExpression*>& num, std::vector<MExpression*>& den)
+{
+    bool changed = false;
+    for (size_t i = 0; i < den.size();) {
+        bool hit = false;
+        for (size_t j = 0; j < num.size() && !hit; ++j) {
+            const MExpression& top = *num[j];
+            const MExpression& bottom = *den[i];
+            if (top.kind() != MExpression::Power && bottom.kind() != MExpression::Power)
+                continue;
+            const MExpression p = exponentOf(top), q = exponentOf(bottom);
+            if (!p.hasVariables(false) && !q.hasVariables(false))
+                continue;
+            const MExpression& base = baseOf(top);
+            if (!base.isIdenticalTo(baseOf(bottom)))
+                continue;
+            MExpression d = p - q;
+            d.markRaw();
+            d.simplifyExpanded(nullptr);
+            if (!d.isLegal())
+                continue;
+            const bool zero = d.kind() == MExpression::TermLeaf && d.equalsInteger(0);
+            const bool below = !zero && d.isNegative();
+            MExpression rest = below ? -d : d;
+            rest.markRaw();
+            rest.simplifyExpanded(nullptr);
+            MExpression* power = nullptr;
+            if (!zero) {
+                power = rest.kind() == MExpression::TermLeaf && rest.equalsInteger(1)
+                    ? new MExpression(base)
+                    : new MExpression(
+                        MExpression::Power, new MExpression(base), new MExpression(std::move(rest)));
+                power->markRaw();
+            }
+            delete num[j];
+            num.erase(num.begin() + long(j));
+            delete den[i];
+            den.erase(den.begin() + long(i));
+            if (power)
+                (below ? den : num).push_back(power);
+            hit = changed = true;
+        }
+        if (!hit)
+            ++i;
+    }
+    return changed;
+}
+
 // Factors equal on both sides are struck out, term factors are reduced against each other.
 bool cancelQuotientFactors(MExpression& q, MTransformOptions* options)
 {
@@ -153,6 +215,8 @@ bool cancelQuotientFactors(MExpression& q, MTransformOptions* options)
         if (!hit)
             ++i;
     }
+    if (cancelEqualBases(num, den))
+        changed = true;
     top.setNormalized(false);
     bottom.setNormalized(false);
     const MTerm oldTop = top, oldBottom = bottom;

@@ -257,23 +257,42 @@ TEST(FactoredForm, RandomTreesKeepTheirValue)
     EXPECT_GT(compared, 400);
 }
 
-TEST(FactoredForm, AnEndlessChainOfRulesEndsInTheIllegalNode)
+TEST(FactoredForm, PowersOfOneBaseDivideByTheirExponents)
 {
-    // Adding these fractions and factoring the numerator gives the same kind of sum again, for
-    // ever: both simplifiers and the transforms behind them give up with the illegal node.
-    const char* text
-        = "((99 ^ -gU) (99999999932 ^ i) (99999999932 ^ inte)) + (-1 (576 ^ -PMU) (99999999932 ^ inte))"
-          " + (-1 (532 ^ -hn))";
-    EXPECT_EQ(simplified(text), "ILLEGAL");
-    MExpression expanded(text);
+    // 9^(a+t) - 9^t factors to 9^t (9^(a+t)/9^t - 1) unless the exponents are subtracted; left as a
+    // fraction, the expanded copy added it back into the sum for ever.
+    struct Row
+    {
+        const char* input;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"9^(a+t) - 9^t", "(9 ^ t) ((9 ^ a) - 1)"},
+        {"9^(a+t) / 9^t", "9 ^ a"},
+        {"9^a / 9^(a+t)", "1 / (9 ^ t)"},
+        {"2^(x+1) - 2^x", "2 ^ x"},
+        {"e^(x+1) - e^x", "((e) ^ x) (e - 1)"},
+        {"3^(2x) - 3^x", "(3 ^ x) ((3 ^ x) - 1)"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(simplified(row.input), row.expected) << row.input;
+}
+
+TEST(FactoredForm, NestingBeyondTheBoundEndsInTheIllegalNode)
+{
+    // Each simplifier call nests one deeper per level of this tree; past the bound the whole tree
+    // unwinds to the illegal node instead of running off the stack.
+    MExpression deep(MExpression(1) + MExpression("x"));
+    for (int i = 0; i < 1500; ++i)
+        deep = MExpression("x") / deep;
+    MExpression factored(deep);
+    factored.markRaw();
+    factored.simplifyFactored(nullptr);
+    EXPECT_EQ(shown(factored), "ILLEGAL");
+    MExpression expanded(deep);
     expanded.markRaw();
     expanded.simplifyExpanded(nullptr);
     EXPECT_EQ(shown(expanded), "ILLEGAL");
-    for (int operation : {600, 601, 604}) {
-        MExpression e(text);
-        e.transform(operation);
-        EXPECT_EQ(shown(e), "ILLEGAL") << operation;
-    }
     // The thread's simplifications work again afterwards.
     EXPECT_EQ(simplified("(x^2-1)/(x-1)"), "x + 1");
 }
