@@ -47,13 +47,17 @@ public:
     // Numeric value with one letter bound; false for objects without one.
     virtual bool evaluate(double& out, char variable, double value) const
     {
-        Q_UNUSED(out) Q_UNUSED(variable) Q_UNUSED(value) return false;
+        Q_UNUSED(out)
+        Q_UNUSED(variable)
+        Q_UNUSED(value)
+        return false;
     }
     // The evaluation bar carried out: true with the result in out when it can be; false (out
     // untouched) otherwise and for every other kind of object.
     virtual bool evaluateTo(MExpression& out) const
     {
-        Q_UNUSED(out) return false;
+        Q_UNUSED(out)
+        return false;
     }
 
     virtual CString linearText() const = 0;
@@ -72,7 +76,7 @@ public:
 
     // Passes of the algebra over the object's expressions; objects without such parts ignore them.
     virtual void transformParts(int operation) { Q_UNUSED(operation) }
-    virtual void removeDoubleNegation() {}
+    virtual void removeDoubleNegation() { }
     virtual void setDisplayOption(int code) { Q_UNUSED(code) }
 
     // ---- The kind registry ----
@@ -83,7 +87,8 @@ public:
     // "vector(a, b)"); null when the count or the parts do not fit.
     using ArgumentReader = std::unique_ptr<MAttachedObject> (*)(const std::vector<MExpression>& arguments);
 
-    struct KindEntry {
+    struct KindEntry
+    {
         int kind;
         Maker make;
         TextReader readText;
@@ -94,6 +99,30 @@ public:
     // Null for a kind no class has registered.
     static std::unique_ptr<MAttachedObject> make(int kind);
     static std::unique_ptr<MAttachedObject> readText(int kind, const CString& text);
-    static std::unique_ptr<MAttachedObject> readArguments(int kind, const std::vector<MExpression>& arguments);
+    static std::unique_ptr<MAttachedObject> readArguments(
+        int kind, const std::vector<MExpression>& arguments);
     static bool isRegistered(int kind);
+};
+
+// The kind-bound half of an attached object, written once: T is the class itself and brings a copy
+// constructor, an assignment and operator==.
+template <class T, int Kind> class MAttachedKind : public MAttachedObject
+{
+public:
+    static constexpr int kKind = Kind;
+
+    int attachedKind() const override { return Kind; }
+    std::unique_ptr<MAttachedObject> clone() const override { return std::make_unique<T>(self()); }
+    void assign(const MAttachedObject& other) override
+    {
+        if (other.attachedKind() == Kind)
+            static_cast<T&>(*this) = static_cast<const T&>(other);
+    }
+    bool equals(const MAttachedObject& other) const override
+    {
+        return other.attachedKind() == Kind && self() == static_cast<const T&>(other);
+    }
+
+private:
+    const T& self() const { return static_cast<const T&>(*this); }
 };

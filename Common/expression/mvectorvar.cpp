@@ -116,7 +116,7 @@ MVectorVar::MVectorVar(char symbol, MMathObject* subscript)
 
 MVectorVar::MVectorVar(const MVectorVar& other)
     : CObject(other)
-    , MAttachedObject(other)
+    , MAttachedKind(other)
     , m_entry(other.m_entry)
     , m_text(other.m_text)
 {
@@ -168,17 +168,6 @@ bool MVectorVar::operator==(const MVectorVar& other) const
     return sameVariable(m_entry, other.m_entry);
 }
 
-std::unique_ptr<MAttachedObject> MVectorVar::clone() const
-{
-    return std::make_unique<MVectorVar>(*this);
-}
-
-void MVectorVar::assign(const MAttachedObject& other)
-{
-    if (other.attachedKind() == kKind)
-        *this = static_cast<const MVectorVar&>(other);
-}
-
 bool MVectorVar::isValid() const
 {
     if (!m_text.isEmpty())
@@ -189,11 +178,6 @@ bool MVectorVar::isValid() const
 bool MVectorVar::isFlat() const
 {
     return m_text.isEmpty() && vectorStyle() == 0 && m_entry.isFlat();
-}
-
-bool MVectorVar::equals(const MAttachedObject& other) const
-{
-    return other.attachedKind() == kKind && *this == static_cast<const MVectorVar&>(other);
 }
 
 qint32 MVectorVar::hash() const

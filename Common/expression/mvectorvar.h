@@ -22,12 +22,11 @@ int vectorStyle();
 // Any nonzero value becomes 1, as the stored setting is read.
 void setVectorStyle(int style);
 
-class MVectorVar : public CObject, public MAttachedObject
+class MVectorVar : public CObject, public MAttachedKind<MVectorVar, 42>
 {
     KELBOR_DECLARE_SERIAL(MVectorVar)
 public:
     static constexpr qint32 kVersion = 1;
-    static constexpr int kKind = 42;
 
     // The symbol code 48 ("0"), exponent 1, no subscript, no name.
     MVectorVar();
@@ -57,12 +56,8 @@ public:
         MBoxSize& out, QPainter* painter, MIntPoint& position, const QFont& font, bool measureOnly) const;
 
     // ---- The attached-object side ----
-    int attachedKind() const override { return kKind; }
-    std::unique_ptr<MAttachedObject> clone() const override;
-    void assign(const MAttachedObject& other) override;
     bool isValid() const override;
     bool isFlat() const override;
-    bool equals(const MAttachedObject& other) const override;
     qint32 hash() const override;
     bool containsKind(int kind) const override;
     bool largestNumber(double& out) const override;

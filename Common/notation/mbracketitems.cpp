@@ -8,7 +8,7 @@
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
 #include "notation/mverticallist.h"
-#include "objects/mpiecewisefunction.h"
+#include "objects/mcasefunction.h"
 
 #include <memory>
 

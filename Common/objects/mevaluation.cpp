@@ -135,7 +135,7 @@ MEvaluation::MEvaluation(const char* text)
 }
 
 MEvaluation::MEvaluation(const MEvaluation& other)
-    : MAttachedObject(other)
+    : MAttachedKind(other)
 {
     *this = other;
 }
@@ -540,22 +540,6 @@ void MEvaluation::Serialize(CArchive& ar)
     m_expression = std::move(expression);
     m_firstValue = std::move(first);
     m_secondValue = std::move(second);
-}
-
-std::unique_ptr<MAttachedObject> MEvaluation::clone() const
-{
-    return std::make_unique<MEvaluation>(*this);
-}
-
-void MEvaluation::assign(const MAttachedObject& other)
-{
-    if (other.attachedKind() == kKind)
-        *this = static_cast<const MEvaluation&>(other);
-}
-
-bool MEvaluation::equals(const MAttachedObject& other) const
-{
-    return other.attachedKind() == kKind && *this == static_cast<const MEvaluation&>(other);
 }
 
 void MEvaluation::transformParts(int operation)

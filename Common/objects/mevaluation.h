@@ -14,10 +14,9 @@ class MMathList;
 class QFont;
 class QPainter;
 
-class MEvaluation : public MAttachedObject
+class MEvaluation : public MAttachedKind<MEvaluation, 31>
 {
 public:
-    static constexpr int kKind = 31;
     static constexpr qint32 kSchema = 1;
 
     enum Mode : qint32 { At = 1, FromTo = 2 };
@@ -88,10 +87,6 @@ public:
     void Serialize(CArchive& ar) override;
 
     // ---- The attached-object contract ----
-    int attachedKind() const override { return kKind; }
-    std::unique_ptr<MAttachedObject> clone() const override;
-    void assign(const MAttachedObject& other) override;
-    bool equals(const MAttachedObject& other) const override;
     CString linearText() const override { return toLinearText(); }
     CString bracketText() const override { return toBracketText(); }
     void transformParts(int operation) override;

@@ -166,7 +166,7 @@ MIntegral::MIntegral(const char* text)
 }
 
 MIntegral::MIntegral(const MIntegral& other)
-    : MAttachedObject(other)
+    : MAttachedKind(other)
 {
     *this = other;
 }
@@ -574,22 +574,6 @@ void MIntegral::Serialize(CArchive& ar)
     m_variable = std::move(expressions[1]);
     m_lowerLimit = std::move(limits[0]);
     m_upperLimit = std::move(limits[1]);
-}
-
-std::unique_ptr<MAttachedObject> MIntegral::clone() const
-{
-    return std::make_unique<MIntegral>(*this);
-}
-
-void MIntegral::assign(const MAttachedObject& other)
-{
-    if (other.attachedKind() == kKind)
-        *this = static_cast<const MIntegral&>(other);
-}
-
-bool MIntegral::equals(const MAttachedObject& other) const
-{
-    return other.attachedKind() == kKind && *this == static_cast<const MIntegral&>(other);
 }
 
 void MIntegral::transformParts(int operation)

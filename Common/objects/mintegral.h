@@ -14,10 +14,9 @@ class MMathList;
 class QFont;
 class QPainter;
 
-class MIntegral : public MAttachedObject
+class MIntegral : public MAttachedKind<MIntegral, 37>
 {
 public:
-    static constexpr int kKind = 37;
     static constexpr qint32 kSchema = 1;
 
     MIntegral();
@@ -79,10 +78,6 @@ public:
     void Serialize(CArchive& ar) override;
 
     // ---- The attached-object contract ----
-    int attachedKind() const override { return kKind; }
-    std::unique_ptr<MAttachedObject> clone() const override;
-    void assign(const MAttachedObject& other) override;
-    bool equals(const MAttachedObject& other) const override;
     CString linearText() const override { return toLinearText(); }
     CString bracketText() const override { return toBracketText(); }
     void transformParts(int operation) override;

@@ -176,7 +176,7 @@ MMatrix::MMatrix(int rows, int columns)
 
 MMatrix::MMatrix(const MMatrix& other)
     : CObject(other)
-    , MAttachedObject(other)
+    , MAttachedKind(other)
 {
     *this = other;
 }
@@ -409,22 +409,6 @@ void MMatrix::hashSums(int& h0, int& h1, int& h2) const
     h2 = int(sums[2]);
 }
 
-std::unique_ptr<MAttachedObject> MMatrix::clone() const
-{
-    return std::make_unique<MMatrix>(*this);
-}
-
-void MMatrix::assign(const MAttachedObject& other)
-{
-    if (other.attachedKind() == MExpression::Matrix)
-        *this = static_cast<const MMatrix&>(other);
-}
-
-bool MMatrix::equals(const MAttachedObject& other) const
-{
-    return other.attachedKind() == MExpression::Matrix && *this == static_cast<const MMatrix&>(other);
-}
-
 QList<MPrintable*> MMatrix::children() const
 {
     QList<MPrintable*> list;
@@ -497,11 +481,11 @@ CString MMatrix::markup(MarkupFormat format) const
     CString open;
     CString close;
     if (augmented) {
-        CString spec("{");
+        CString columns("{");
         for (int c = 1; c < m_columns; ++c)
-            spec += "r";
-        spec += ":r}";
-        open = CString(m_isDeterminant ? "\\left|\\begin{array}" : "\\left[\\begin{array}") + spec;
+            columns += "r";
+        columns += ":r}";
+        open = CString(m_isDeterminant ? "\\left|\\begin{array}" : "\\left[\\begin{array}") + columns;
         close = m_isDeterminant ? "\\end{array}\\right|" : "\\end{array}\\right]";
     } else {
         open = m_isDeterminant ? "\\begin{vmatrix}" : "\\begin{bmatrix}";

@@ -15,7 +15,7 @@
 
 class QPen;
 
-class MMatrix : public CObject, public MAttachedObject
+class MMatrix : public CObject, public MAttachedKind<MMatrix, MExpression::Matrix>
 {
     KELBOR_DECLARE_SERIAL(MMatrix)
 public:
@@ -83,12 +83,8 @@ public:
     QPen framePen(QPainter* painter, const QFont& font) const;
 
     // ---- MAttachedObject ----
-    int attachedKind() const override { return MExpression::Matrix; }
-    std::unique_ptr<MAttachedObject> clone() const override;
-    void assign(const MAttachedObject& other) override;
     bool isValid() const override;
     bool isFlat() const override { return false; }
-    bool equals(const MAttachedObject& other) const override;
     // rows + columns + the determinant flag + the cells' hashes; 0 for an empty matrix.
     qint32 hash() const override;
     bool containsKind(int kind) const override;

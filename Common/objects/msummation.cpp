@@ -82,7 +82,7 @@ MSummation::MSummation(const char* text)
 }
 
 MSummation::MSummation(const MSummation& other)
-    : MAttachedObject(other)
+    : MAttachedKind(other)
 {
     *this = other;
 }
@@ -333,22 +333,6 @@ void MSummation::Serialize(CArchive& ar)
     m_indexEquation = std::move(index);
     m_upperLimit = std::move(upper);
     m_body = std::move(body);
-}
-
-std::unique_ptr<MAttachedObject> MSummation::clone() const
-{
-    return std::make_unique<MSummation>(*this);
-}
-
-void MSummation::assign(const MAttachedObject& other)
-{
-    if (other.attachedKind() == kKind)
-        *this = static_cast<const MSummation&>(other);
-}
-
-bool MSummation::equals(const MAttachedObject& other) const
-{
-    return other.attachedKind() == kKind && *this == static_cast<const MSummation&>(other);
 }
 
 void MSummation::transformParts(int operation)

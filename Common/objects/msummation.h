@@ -13,10 +13,9 @@ class MExpression;
 class QFont;
 class QPainter;
 
-class MSummation : public MAttachedObject
+class MSummation : public MAttachedKind<MSummation, 19>
 {
 public:
-    static constexpr int kKind = 19;
     static constexpr qint32 kSchema = 1;
 
     // Empty: not complete, and so invalid everywhere.
@@ -67,10 +66,6 @@ public:
     void Serialize(CArchive& ar) override;
 
     // ---- The attached-object contract ----
-    int attachedKind() const override { return kKind; }
-    std::unique_ptr<MAttachedObject> clone() const override;
-    void assign(const MAttachedObject& other) override;
-    bool equals(const MAttachedObject& other) const override;
     CString linearText() const override { return toLinearText(); }
     CString bracketText() const override { return toBracketText(); }
     void transformParts(int operation) override;

@@ -1,4 +1,4 @@
-#include "objects/mpiecewisefunction.h"
+#include "objects/mcasefunction.h"
 
 #include "expression/mexpression.h"
 #include "expression/mmathobject.h"
