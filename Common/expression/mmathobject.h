@@ -62,8 +62,8 @@ public:
     // The expression's linear text, or the text itself.
     CString text() const;
     CString bracketText() const;
-    int maxDigitCount() const;
-    int maxDecimalPlaces() const;
+    int maxDigitCount() const override;
+    int maxDecimalPlaces() const override;
 
     // Pixel size of the text style (0: the standard size).
     int size() const { return m_size; }

@@ -69,7 +69,7 @@ public:
     // Mode FromTo with both values single expressions or both variable equations.
     bool canEvaluate() const;
     // F(upper) - F(lower), not simplified; false with out untouched when it cannot be built.
-    bool evaluateTo(MExpression& out) const;
+    bool evaluateTo(MExpression& out) const override;
     // The value of evaluateTo with the letter bound to value.
     bool numericValue(double& out, char variable, double value) const;
     bool evaluate(double& out, char variable, double value) const override

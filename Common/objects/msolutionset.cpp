@@ -853,7 +853,7 @@ CArchive& writeSolutionSet(CArchive& ar, const MSolutionSet& set)
 
 CArchive& readSolutionSet(CArchive& ar, MSolutionSet& set)
 {
-    const auto fail = [&ar]() { MArchiveEndOfFile().raise(); };
+    const auto fail = []() { MArchiveEndOfFile().raise(); };
     const qint32 version = ar.readInt32();
     if (ar.hasReadPastEnd())
         fail();
