@@ -30,11 +30,26 @@ bool isClosedPart(const CString& part)
     return false;
 }
 
-bool hasLetterPair(const CString& text)
+// Whether a function name stands in a run of letters without its call: "lnT" reads as a product of
+// letters but "lnT^2" as a logarithm.  A run that is itself a called function ("sin(") is fine.
+bool hasBareFunctionName(const CString& text)
 {
-    for (int i = 1; i < text.length(); ++i)
-        if (isAsciiLetter(text.charAt(i)) && isAsciiLetter(text.charAt(i - 1)))
-            return true;
+    const int n = text.length();
+    for (int b = 0; b < n;) {
+        if (!isAsciiLetter(text.charAt(b))) {
+            ++b;
+            continue;
+        }
+        int e = b;
+        while (e < n && isAsciiLetter(text.charAt(e)))
+            ++e;
+        const bool called = e < n && text.charAt(e) == '(' && isFunctionName(text.substring(b, e - b));
+        for (int i = b; i < e && !called; ++i)
+            for (int length = 2; i + length <= e && length <= 9; ++length)
+                if (isFunctionName(text.substring(i, length)))
+                    return true;
+        b = e;
+    }
     return false;
 }
 
@@ -55,8 +70,8 @@ std::unique_ptr<MMathObject> readMaths(const CString& part)
         return nullptr;
     // What the writer gives back must read again: the letters i, l, n and T to the 33rd are written
     // "ilnT^33", where "ln" starts a logarithm that does not read.  Such a part is kept as typed
-    // too.  Only a text with two letters in a row can hold a function name.
-    if (hasLetterPair(written)) {
+    // too.  Only a function name outside a call can read differently.
+    if (hasBareFunctionName(written)) {
         MMathObject again;
         again.parse(written);
         if (again.kind() != item->kind() || again.isIllegal())
