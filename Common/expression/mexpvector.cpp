@@ -24,19 +24,6 @@ namespace {
 // Arrows of component vectors are blue, 0x00BBGGRR.
 constexpr int kArrowColour = 0xFF0000;
 
-// Every element takes the colour and keeps its own alpha.
-void recolorKeepingAlpha(MShape& shape, int colour)
-{
-    shape.style.setColor(colour, shape.style.alpha());
-    for (int i = 0; i < shape.childCount(); ++i) {
-        MGeometryElement* child = shape.childAt(i);
-        if (auto* sub = dynamic_cast<MShape*>(child))
-            recolorKeepingAlpha(*sub, colour);
-        else
-            child->style.setColor(colour, child->style.alpha());
-    }
-}
-
 std::unique_ptr<MAttachedObject> make2D()
 {
     return std::make_unique<MExpVector2D>();
@@ -455,7 +442,7 @@ std::unique_ptr<MShape> MExpVector2D::arrowShape(double length, MPoint from, MPo
     const int lineWidth = std::isfinite(tenths) ? int(qBound(-1.0e6, tenths, 1.0e6)) : 0;
     figure->segment()->style.setWidth(lineWidth);
     figure->addEndArrow(1.0, false);
-    recolorKeepingAlpha(*figure, kArrowColour);
+    figure->setColorKeepingAlpha(kArrowColour);
     return figure;
 }
 

@@ -55,19 +55,6 @@ int bgrOf(const QColor& colour)
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
-// Every element takes the colour and keeps its own alpha.
-void recolorKeepingAlpha(MShape& shape, int colour)
-{
-    shape.style.setColor(colour, shape.style.alpha());
-    for (int i = 0; i < shape.childCount(); ++i) {
-        MGeometryElement* child = shape.childAt(i);
-        if (auto* sub = dynamic_cast<MShape*>(child))
-            recolorKeepingAlpha(*sub, colour);
-        else
-            child->style.setColor(colour, child->style.alpha());
-    }
-}
-
 std::unique_ptr<MAttachedObject> makeVectorVar()
 {
     return std::make_unique<MVectorVar>();
@@ -371,7 +358,7 @@ MBoxSize MVectorVar::layout(
             arrow.style.setLineStyle(0x100);
             arrow.segment()->style.setLineStyle(0x100);
             arrow.addEndArrow(0.4, true);
-            recolorKeepingAlpha(arrow, bgrOf(painter->pen().color()));
+            arrow.setColorKeepingAlpha(bgrOf(painter->pen().color()));
             const MIntPoint at(inkX + r.left(), position.y + std::abs(r.top()));
             arrow.paint(painter, &at, false);
         }

@@ -26,6 +26,17 @@ void MShape::applyStyleToChildren()
     }
 }
 
+void MShape::setColorKeepingAlpha(int colour)
+{
+    style.setColor(colour, style.alpha());
+    for (auto& child : m_children) {
+        if (auto* sub = dynamic_cast<MShape*>(child.get()))
+            sub->setColorKeepingAlpha(colour);
+        else
+            child->style.setColor(colour, child->style.alpha());
+    }
+}
+
 MSimplePolygon* MShape::addArrowhead(
     const MPoint& tip, const MVector& direction, double size, const CString& name)
 {

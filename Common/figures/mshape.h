@@ -96,6 +96,9 @@ public:
     // ---- Style and marks (figures/marrowhead.cpp) ----
     // Copies this shape's style to every element of its tree.
     void applyStyleToChildren();
+    // Every element of the tree, this shape included, takes the colour (0x00BBGGRR) and keeps its own
+    // alpha.
+    void setColorKeepingAlpha(int colour);
     // Appends the barbed arrowhead with its tip at tip, pointing along direction (away from the line);
     // size 1 is the normal mark.  Returns the added polygon.
     MSimplePolygon* addArrowhead(
