@@ -10,7 +10,11 @@ endfunction()
 
 function(kelbor_link_whole target)
   foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE ${lib}_whole)
+    if(TARGET ${lib}_whole)
+      target_link_libraries(${target} PRIVATE ${lib}_whole)
+    else()
+      target_link_libraries(${target} PRIVATE ${lib})
+    endif()
   endforeach()
 endfunction()
 

@@ -1,12 +1,12 @@
 // Vector variables and component vectors from arbitrary bytes: the first byte picks a name read as
 // typed text (0), or a stored vector variable (1), 2-D vector (2) or 3-D vector (3).  Whatever is
 // accepted is written as text and markup, measured in both styles, and stored and loaded again.
-#include "expression/mexpvector.h"
-#include "expression/mvectorvar.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/program/mlogfile.h"
+#include "objects/mexpvector.h"
+#include "objects/mvectorvar.h"
 
 #include <QApplication>
 #include <QBuffer>

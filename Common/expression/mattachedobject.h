@@ -76,8 +76,39 @@ public:
 
     // Passes of the algebra over the object's expressions; objects without such parts ignore them.
     virtual void transformParts(int operation) { Q_UNUSED(operation) }
-    virtual void removeDoubleNegation() { }
+    // True when the object reports that its value changed form (the matrix does).
+    virtual bool removeDoubleNegation() { return false; }
     virtual void setDisplayOption(int code) { Q_UNUSED(code) }
+
+    // Arithmetic between objects that the simplifiers carry out (matrices): this becomes this + other,
+    // this × right, or factor × this (factorFirst) or this × factor, unsimplified.  False, unchanged,
+    // when the object has no such arithmetic or the sizes do not fit.
+    virtual bool addInSum(const MAttachedObject& other)
+    {
+        Q_UNUSED(other)
+        return false;
+    }
+    virtual bool multiplyInProduct(const MAttachedObject& right)
+    {
+        Q_UNUSED(right)
+        return false;
+    }
+    virtual bool scaleBy(const MExpression& factor, bool factorFirst)
+    {
+        Q_UNUSED(factor)
+        Q_UNUSED(factorFirst)
+        return false;
+    }
+    // An evaluation bar at one value, f(x)|x=a: it groups like a function call in products.
+    virtual bool isEvaluatedAtOneValue() const { return false; }
+    // A matrix read between bars stands for its determinant; false for other objects.
+    virtual bool setDeterminantForm() { return false; }
+    // The length of a vector as an expression; false for other objects.
+    virtual bool lengthExpression(MExpression& out) const
+    {
+        Q_UNUSED(out)
+        return false;
+    }
 
     // ---- The kind registry ----
     using Maker = std::unique_ptr<MAttachedObject> (*)();

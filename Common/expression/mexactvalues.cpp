@@ -1,4 +1,5 @@
 #include "expression/mexactvalues.h"
+#include "expression/mtreeedits.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 bool extractRootFactors(const MExpression& node, bool absoluteValues, MExpression& out)
@@ -219,16 +221,86 @@ namespace {
 
 constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
 
+// The tables below are written in a small part of the linear text: whole numbers, sqrt(...), the
+// four signs, a leading minus and parentheses.  They are read here, below the notation that reads
+// full linear text.
+class TableReader
+{
+public:
+    explicit TableReader(const char* text)
+        : m_at(text)
+    {
+    }
+    MExpression read()
+    {
+        MExpression e = sum();
+        Q_ASSERT(*m_at == 0);
+        return e;
+    }
+
+private:
+    MExpression sum()
+    {
+        MExpression e = product();
+        while (*m_at == '+' || *m_at == '-') {
+            const bool minus = *m_at++ == '-';
+            e = minus ? e - product() : e + product();
+        }
+        return e;
+    }
+    MExpression product()
+    {
+        MExpression e = factor();
+        while (*m_at == '*' || *m_at == '/') {
+            const bool divide = *m_at++ == '/';
+            e = divide ? e / factor() : e * factor();
+        }
+        return e;
+    }
+    MExpression factor()
+    {
+        if (*m_at == '-') {
+            ++m_at;
+            return MExpression(-1) * factor();
+        }
+        if (*m_at == '(') {
+            ++m_at;
+            MExpression e = sum();
+            Q_ASSERT(*m_at == ')');
+            ++m_at;
+            return e;
+        }
+        if (std::strncmp(m_at, "sqrt(", 5) == 0) {
+            m_at += 5;
+            const MExpression radicand = sum();
+            Q_ASSERT(*m_at == ')');
+            ++m_at;
+            MExpression root;
+            makeRoot(root, MExpression(2), radicand);
+            return root;
+        }
+        int n = 0;
+        Q_ASSERT(*m_at >= '0' && *m_at <= '9');
+        while (*m_at >= '0' && *m_at <= '9')
+            n = n * 10 + (*m_at++ - '0');
+        return MExpression(n);
+    }
+
+    const char* m_at;
+};
+
 MExpression simplified(const char* text)
 {
-    MExpression e(text);
+    MExpression e = TableReader(text).read();
     e.transform(600);
     return e;
 }
 
 MExpression undefinedValue()
 {
-    return MExpression("1/0");
+    MExpression e(MExpression::Quotient, new MExpression(1), new MExpression(0));
+    e.markRaw();
+    return e;
 }
 
 bool isCode(int code)
@@ -236,7 +308,7 @@ bool isCode(int code)
     return code >= 0 && code <= 5;
 }
 
-// Rows by code, columns by angle; the texts are read by the linear-text reader.
+// Rows by code, columns by angle.
 const int kTwelfths[8] = {15, 75, 105, 165, 195, 255, 285, 345};
 const char* const kTwelfthValues[6][8] = {
     {"(sqrt(6)-sqrt(2))/4", "(sqrt(6)+sqrt(2))/4", "(sqrt(6)+sqrt(2))/4", "(sqrt(6)-sqrt(2))/4",
@@ -296,7 +368,7 @@ const InverseRow kInverseCot[] = {{"sqrt(3)", 30}, {"1", 45}, {"sqrt(3)/3", 60},
 template <size_t N> bool lookUp(const InverseRow (&rows)[N], const MExpression& value, double& out)
 {
     for (const InverseRow& row : rows) {
-        if (MExpression(row.value) == value) {
+        if (TableReader(row.value).read() == value) {
             out = row.angle;
             return true;
         }
@@ -357,7 +429,7 @@ bool exactTrigPiOver8(int code, double degrees, MExpression& out)
             continue;
         const int pick = kEighthPick[code][i];
         const char* form = kEighthForms[code][std::abs(pick) - 1];
-        MExpression value(form);
+        MExpression value = TableReader(form).read();
         if (pick < 0)
             value = MExpression(-1) * value;
         value.transform(600);
@@ -407,16 +479,20 @@ bool exactTrigValue(int code, MExpression& out, double angle, bool inDegrees)
         value = s / c;
     } else {
         const double r = referenceAngle(a);
-        const char* text = nullptr;
+        // The value is sqrt(radicand)/2, 1/2 for radicand 1.
+        int radicand = 0;
         if (withinTolerance(r, 30.0, 1e-12))
-            text = code == 0 ? "1/2" : "sqrt(3)/2";
+            radicand = code == 0 ? 1 : 3;
         else if (withinTolerance(r, 45.0, 1e-12))
-            text = "sqrt(2)/2";
+            radicand = 2;
         else if (withinTolerance(r, 60.0, 1e-12))
-            text = code == 0 ? "sqrt(3)/2" : "1/2";
-        if (!text)
+            radicand = code == 0 ? 3 : 1;
+        if (radicand == 0)
             return false;
-        value = MExpression(text);
+        MExpression numerator(1);
+        if (radicand > 1)
+            makeRoot(numerator, MExpression(2), MExpression(radicand));
+        value = numerator / MExpression(2);
         const int q = quadrantOf(a);
         if ((code == 0 && q >= 3) || (code == 1 && (q == 2 || q == 3)))
             value = MExpression(-1) * value;

@@ -1,8 +1,9 @@
 #include "expression/mexpression.h"
 
 #include "expression/mintegerpolynomial.h"
-#include "expression/mmathobject.h"
+#include "values/msubscript.h"
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -111,7 +112,7 @@ MExpression::MExpression(const MIntegerPolynomial& polynomial, char letter, bool
 }
 
 MExpression::MExpression(char letter, const MExpression& subscript, int exponent)
-    : m_term(MNumber(1), MVariableEntry(letter, exponent, new MMathObject(subscript)))
+    : m_term(MNumber(1), MVariableEntry(letter, exponent, MSubscript::fromExpression(subscript)))
     , m_state(NormalRaw)
 {
 }
@@ -457,3 +458,36 @@ void MExpression::deleteChildren()
 
 // ---------------------------------------------------------------------------------------------
 // Printable: drawing is in notation/mexpressionlayout.cpp, markup in notation/mexpressionmarkup.cpp.
+
+// ---- Printing, through the installed layout and markup writers ----
+
+namespace {
+
+std::atomic<const MExpression::Printer*> g_printer {nullptr};
+
+} // namespace
+
+void MExpression::installPrinter(const Printer& printer)
+{
+    static Printer stored;
+    stored = printer;
+    g_printer.store(&stored);
+}
+
+MBoxSize MExpression::draw(QPainter* painter, MIntPoint& position, int measureOnly) const
+{
+    const Printer* p = g_printer.load();
+    return p ? p->draw(*this, painter, position, measureOnly) : MBoxSize();
+}
+
+bool MExpression::hasMarkup(MarkupFormat format) const
+{
+    const Printer* p = g_printer.load();
+    return p && p->hasMarkup(*this, format);
+}
+
+CString MExpression::markup(MarkupFormat format) const
+{
+    const Printer* p = g_printer.load();
+    return p ? p->markup(*this, format) : CString();
+}

@@ -455,8 +455,9 @@ public:
     void splitFractionLeaves();
     // Adding 0, multiplying by 1 and exponent 1 removed (expression/mfactorarrangement.cpp).
     void dropIdentities();
-    // Core rewriting steps, node edits, predicates and queries (area "core"; expression/mfactorarrangement.cpp,
-    // mcanonical.cpp, mtreeedits.cpp, mvariablequeries.cpp). Steps mark what they change raw.
+    // Core rewriting steps, node edits, predicates and queries (area "core";
+    // expression/mfactorarrangement.cpp, mcanonical.cpp, mtreeedits.cpp, mvariablequeries.cpp). Steps mark
+    // what they change raw.
     void arrangeFactors(bool multiplyTerms);
     // Cancels -1 against a following negative factor; true when anything changed.
     bool removeDoubleNegation();
@@ -611,7 +612,8 @@ public:
     // Tree edits and searches.
     void substitute(char variable, const MExpression& value, bool dropUnitFactor);
     bool replaceAll(const MExpression& pattern, const MExpression& replacement);
-    bool substitutionIsValid(const MExpression& pattern, const MExpression& replacement, MExpression& out) const;
+    bool substitutionIsValid(
+        const MExpression& pattern, const MExpression& replacement, MExpression& out) const;
     bool splitByVariable(char letter, MExpression& withVariable, MExpression& rest) const;
     bool divideTermsBy(const MTerm& divisor, MExpression& out) const;
     bool primeFactorization(MExpression& out, bool asPowers) const;
@@ -630,7 +632,8 @@ public:
     CString variableLetterString(bool excludeE) const;
     // The only variable (e and pi excluded); 0 for two or more, fallback for none.
     char soleVariable(char fallback) const;
-    bool singleVariableEntry(MVariableEntry& out, bool excludeE, bool excludePi, bool excludeZeroExponent) const;
+    bool singleVariableEntry(
+        MVariableEntry& out, bool excludeE, bool excludePi, bool excludeZeroExponent) const;
     MExpression& firstVariableTerm(MExpression& out, const MVariableEntry& fallback) const;
     // No imaginary leaf and no variable other than e and pi.
     bool isConstant() const;
@@ -663,14 +666,23 @@ public:
     void parseArgumentList(const CString& text);
     bool parseFunctionArguments(int kind, const CString& text, int minArgs, int maxArgs);
 
-    // Printable: the layout in baseFont() with every flag off.
+    // Printable: the layout in baseFont() with every flag off.  The layout and the markup writers lie
+    // above this layer and install themselves once; until then an expression prints nothing.
     MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
+    struct Printer
+    {
+        MBoxSize (*draw)(const MExpression& e, QPainter* painter, MIntPoint& position, int measureOnly);
+        bool (*hasMarkup)(const MExpression& e, MarkupFormat format);
+        CString (*markup)(const MExpression& e, MarkupFormat format);
+    };
+    static void installPrinter(const Printer& printer);
     bool hasMarkup(MarkupFormat format) const override;
     CString markup(MarkupFormat format) const override;
     int maxDigitCount() const override;
     int maxDecimalPlaces() const override;
 
-    // Polynomial degree and solvers (area "sets"; expression/msolvers.cpp, expression/msolvers2.cpp).
+    // Polynomial degree and queries (expression/mpolynomialqueries.cpp); the solvers, which give
+    // solution sets, are defined with them in objects/ (mpolynomialsolvers.cpp, mequationsolvers.cpp).
     // Degree in the variables; 0 without variables, -1 when not a polynomial.
     int degree(bool piIsConstant = false, bool eIsConstant = false) const;
     // The coefficient of that degree, unsimplified, in out (also returned); 0 for a negative degree.

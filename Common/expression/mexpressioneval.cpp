@@ -1,7 +1,7 @@
 // Numeric value, largest number and hash of a tree. Each is a bottom-up pass with its own stack of
 // pending nodes and a stack of the children's results, so no tree depth reaches the call stack.
+#include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
-#include "expression/mexpvector.h"
 
 #include "foundation/numbers/mnumeric.h"
 
@@ -266,11 +266,10 @@ bool replaceVectorNorms(MExpression& e)
         MExpression* n = stack.back();
         stack.pop_back();
         const MExpression* arg = n->kind() == MExpression::Norm ? n->child(0) : nullptr;
-        const MExpVectorBase* vector = arg ? static_cast<const MExpVectorBase*>(arg->vector2D()) : nullptr;
-        if (arg && !vector)
-            vector = arg->vector3D();
-        if (vector) {
-            MExpression length = vector->magnitude();
+        const bool isVector
+            = arg && (arg->kind() == MExpression::Vector2D || arg->kind() == MExpression::Vector3D);
+        MExpression length;
+        if (isVector && arg->attachedObject() && arg->attachedObject()->lengthExpression(length)) {
             n->takeOver(length);
             replaced = true;
         }

@@ -4,7 +4,6 @@
 
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
-#include "objects/mmatrix.h"
 
 namespace {
 
@@ -143,13 +142,9 @@ bool MExpression::removeDoubleNegation()
         changed = child(i)->removeDoubleNegation() || changed;
     if (m_kind == TermLeaf)
         return m_term.variablesRef().removeDoubleNegation() || changed;
-    if (m_kind == Matrix)
-        return matrix() && matrix()->removeCellDoubleNegation();
     // Summations and evaluation bars keep their parts as written.
-    if (m_kind != Summation && m_kind != Evaluation && attachedObject()) {
-        attachedObject()->removeDoubleNegation();
-        return false;
-    }
+    if (m_kind != Summation && m_kind != Evaluation && attachedObject())
+        return attachedObject()->removeDoubleNegation();
     if (m_kind != Product || childCount() < 2)
         return changed;
     // (-1)(-1)... and -1 times a negative factor: each pair of signs cancels.

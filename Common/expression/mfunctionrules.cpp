@@ -4,6 +4,7 @@
 
 #include "expression/mexactvalues.h"
 #include "expression/mexpression.h"
+#include "expression/mtermsteps.h"
 #include "expression/mtreeedits.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/mtransformoptions.h"
@@ -440,7 +441,7 @@ void MExpression::extractRoot(
 {
     MExpression copy(*this);
     if (copy.m_kind == TermLeaf) {
-        copy.m_term.extractRoot(n, outside, inside, options);
+        extractTermRoot(copy.m_term, n, outside, inside, options);
         return;
     }
     int e = 0;

@@ -1,7 +1,7 @@
 // The algebra's steps on matrix nodes: sums of equal-size matrices, products of matrices and
 // scalar multiples.  The results are built unsimplified by the matrix and then tidied cell by cell.
+#include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
-#include "objects/mmatrix.h"
 
 namespace {
 
@@ -19,18 +19,18 @@ bool MExpression::addMatrixTerms(int mode)
         return false;
     bool changed = false;
     for (int i = 0; i < childCount(); ++i) {
-        MMatrix* a = child(i)->matrix();
+        MAttachedObject* a = child(i)->kind() == Matrix ? child(i)->attachedObject() : nullptr;
         if (!a)
             continue;
         // Bounded: every merge removes a child.
         for (int j = i + 1; j < childCount();) {
-            const MMatrix* b = child(j)->matrix();
-            if (!b || !MMatrix::add(*a, *b, *a)) {
+            const MAttachedObject* b = child(j)->kind() == Matrix ? child(j)->attachedObject() : nullptr;
+            if (!b || !a->addInSum(*b)) {
                 ++j;
                 continue;
             }
             delete takeChild(j);
-            a->transformCells(cellOperation(mode));
+            a->transformParts(cellOperation(mode));
             child(i)->markRaw();
             changed = true;
         }
@@ -49,22 +49,20 @@ bool MExpression::multiplyMatrixFactors(int mode)
     for (int i = 0; i + 1 < childCount();) {
         MExpression* a = child(i);
         MExpression* b = child(i + 1);
-        MMatrix* ma = a->matrix();
-        MMatrix* mb = b->matrix();
-        if (ma && mb && MMatrix::multiply(*ma, *mb, *ma)) {
+        MAttachedObject* ma = a->kind() == Matrix ? a->attachedObject() : nullptr;
+        MAttachedObject* mb = b->kind() == Matrix ? b->attachedObject() : nullptr;
+        if (ma && mb && ma->multiplyInProduct(*mb)) {
             delete takeChild(i + 1);
-        } else if (ma && b->kind() == TermLeaf) {
-            ma->multiplyCellsInPlace(*b);
+        } else if (ma && b->kind() == TermLeaf && ma->scaleBy(*b, false)) {
             delete takeChild(i + 1);
-        } else if (mb && a->kind() == TermLeaf) {
-            *mb = MMatrix(*a, *mb);
+        } else if (mb && a->kind() == TermLeaf && mb->scaleBy(*a, true)) {
             delete takeChild(i);
             ma = mb;
         } else {
             ++i;
             continue;
         }
-        ma->transformCells(cellOperation(mode));
+        ma->transformParts(cellOperation(mode));
         child(i)->markRaw();
         changed = true;
     }

@@ -5,6 +5,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/mfactor.h"
+#include "expression/mtermsteps.h"
 #include "expression/mtreeedits.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/mtransformoptions.h"
@@ -455,7 +456,7 @@ void MExpression::distributePowerOverTerm(int mode, MTransformOptions* options)
     t.normalize();
     if (t.isConstant(true, true) || (t.degree(false) == 1 && t.coefficientRef().isInteger(1)))
         return;
-    MExpression raised = t.raisedTo(*child(1));
+    MExpression raised = raiseTerm(t, *child(1));
     // (x^2)^(1/2) is |x|: an even power of a variable forgets its sign, and the exponent e * E
     // would bring it back.
     if (!child(1)->isIntegerValued())

@@ -2,6 +2,7 @@
 // question generators and the rules of the simplifiers share.
 
 #include "expression/mtreeedits.h"
+#include "expression/mtermsteps.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
@@ -374,7 +375,7 @@ void MExpression::substitute(char variable, const MExpression& value, bool dropU
 {
     forEachNode(*this, [&](MExpression& n) {
         if (n.m_kind == TermLeaf) {
-            MExpression replaced = n.m_term.substitute(variable, value, dropUnitFactor);
+            MExpression replaced = substituteInTerm(n.m_term, variable, value, dropUnitFactor);
             n.takeOver(replaced);
         }
         n.markRaw();
@@ -480,7 +481,7 @@ bool MExpression::primeFactorization(MExpression& out, bool asPowers) const
     c.normalize();
     if (c.kind() != MNumber::Integer || c.isImaginary())
         return false;
-    m_term.toFactorForm(out, asPowers);
+    termFactorForm(m_term, out, asPowers);
     return true;
 }
 
@@ -497,7 +498,7 @@ bool MExpression::logToBase(const MExpression& base, MExpression& out) const
     MExpression a, b;
     switch (m_kind) {
     case TermLeaf:
-        return base.m_kind == TermLeaf && m_term.logToBase(base.m_term, out);
+        return base.m_kind == TermLeaf && termLogToBase(m_term, base.m_term, out);
     case Power:
         if (childCount() != 2 || !child(0)->logToBase(base, a))
             return false;
@@ -681,4 +682,29 @@ MExpression& makeLagrangeDerivativeN(
 {
     const MExpression n(order);
     return makeLagrangeDerivative(out, function, argument, n);
+}
+
+bool MExpression::fractionLeavesToQuotients()
+{
+    if (kind() != TermLeaf) {
+        bool changed = false;
+        for (int i = 0; i < childCount(); ++i) {
+            if (child(i)->fractionLeavesToQuotients()) {
+                changed = true;
+                markRaw();
+            }
+        }
+        return changed;
+    }
+    const MNumber& c = term().coefficientRef();
+    if (!c.isFractionKind())
+        return false;
+    // The numerator keeps every variable of the leaf, pi and e included, so the value is unchanged.
+    MTerm numerator(term());
+    numerator.setCoefficient(MNumber(c.numerator(), c.isImaginary()));
+    const int denominator = c.denominator();
+    MExpression quotient(Quotient, new MExpression(numerator), new MExpression(denominator));
+    quotient.markRaw();
+    *this = std::move(quotient);
+    return true;
 }

@@ -1,16 +1,17 @@
 // The item-building half of bracket text: the pieces of notation/mbracketparts become the items of
 // a line of maths, and the items are written back.
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
 #include "foundation/text/mscanning.h"
 #include "notation/mbracketparts.h"
 #include "notation/mgeometrynotation.h"
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
-#include "objects/mcasefunction.h"
 
 #include <memory>
+
+#include <atomic>
 
 namespace {
 
@@ -100,10 +101,22 @@ void MMathList::parseBracketText(const CString& text)
     }
 }
 
+namespace {
+
+std::atomic<MMathList::BracketPartReader> g_partReader {nullptr};
+
+} // namespace
+
+void MMathList::registerBracketPartReader(BracketPartReader reader)
+{
+    g_partReader.store(reader);
+}
+
 void MMathList::appendBracketPart(const CString& part)
 {
-    if (appendPiecewiseFunction(*this, part))
-        return;
+    if (const BracketPartReader reader = g_partReader.load())
+        if (reader(*this, part))
+            return;
     // A geometry notation becomes its small figure; the figure keeps the long written form, which
     // is what the writer gives back.
     const MGeometryNotationMatch notation = matchGeometryNotation(part);

@@ -271,28 +271,3 @@ CString& MExpression::toBracketText(CString& out, bool wrap, int depth)
     out = result;
     return out;
 }
-
-bool MExpression::fractionLeavesToQuotients()
-{
-    if (kind() != TermLeaf) {
-        bool changed = false;
-        for (int i = 0; i < childCount(); ++i) {
-            if (child(i)->fractionLeavesToQuotients()) {
-                changed = true;
-                markRaw();
-            }
-        }
-        return changed;
-    }
-    const MNumber& c = term().coefficientRef();
-    if (!c.isFractionKind())
-        return false;
-    // The numerator keeps every variable of the leaf, pi and e included, so the value is unchanged.
-    MTerm numerator(term());
-    numerator.setCoefficient(MNumber(c.numerator(), c.isImaginary()));
-    const int denominator = c.denominator();
-    MExpression quotient(Quotient, new MExpression(numerator), new MExpression(denominator));
-    quotient.markRaw();
-    *this = std::move(quotient);
-    return true;
-}

@@ -1,8 +1,8 @@
 // A figure label that shows an expression as plain linear text, for figures whose labels are
 // typed rather than typeset.
 #include "expression/mexpression.h"
-#include "figures/mlabel.h"
-#include "figures/mlabelbuilders.h"
+#include "notation/mlabel.h"
+#include "notation/mlabelbuilders.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "notation/mexpressionlayout.h"
 
+#include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mmathdrawing.h"
@@ -10,8 +10,8 @@
 #include "notation/mexpressionmarkup.h"
 #include "notation/mfancytext.h"
 #include "notation/mlayoutfonts.h"
+#include "notation/mmathobject.h"
 #include "notation/mnotationpreferences.h"
-#include "objects/mevaluation.h"
 
 #include <QPainter>
 
@@ -80,7 +80,8 @@ void advance(MBoxSize& box, MIntPoint& origin, int dx, bool measureOnly)
 // An evaluation bar at one value, f(a) rather than f from a to b.
 bool isEvaluationAt(const MExpression& e)
 {
-    return e.evaluation() && e.evaluation()->mode() == MEvaluation::At;
+    return e.kind() == MExpression::Evaluation && e.attachedObject()
+        && e.attachedObject()->isEvaluatedAtOneValue();
 }
 
 MBoxSize measureNode(const MExpression* e, QPainter* painter, const QFont& font, bool parenthesize = false,
@@ -205,9 +206,10 @@ MBoxSize drawStacked(const Row& num, const Row& den, QPainter* painter, MIntPoin
 // ---------------------------------------------------------------------------------------------
 // The dispatcher and the printable entry
 
-MBoxSize MExpression::draw(QPainter* painter, MIntPoint& position, int measureOnly) const
+MBoxSize MExpressionLayout::drawPrintable(
+    const MExpression& e, QPainter* painter, MIntPoint& position, int measureOnly)
 {
-    return draw(painter, position, baseFont(), false, false, false, measureOnly != 0, false);
+    return e.draw(painter, position, baseFont(), false, false, false, measureOnly != 0, false);
 }
 
 MBoxSize MExpression::draw(QPainter* painter, MIntPoint& origin, const QFont& font, bool parenthesize,
@@ -970,6 +972,11 @@ MBoxSize drawCombinatorics(
 
 // ---------------------------------------------------------------------------------------------
 // Values drawn through the layout
+
+namespace {
+// Numbers lie below the layout; their fractions are drawn by it.
+const bool kFractionDrawerInstalled = (MNumber::installFractionDrawer(&drawFractionNumber), true);
+} // namespace
 
 MBoxSize drawFractionNumber(QPainter* painter, MIntPoint& origin, const QFont& font, int numerator,
     int denominator, bool omitSign, bool omitUnit, bool measureOnly)

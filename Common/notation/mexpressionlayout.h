@@ -58,6 +58,8 @@ MBoxSize drawFractionNumber(QPainter* painter, MIntPoint& origin, const QFont& f
     int denominator, bool omitSign, bool omitUnit, bool measureOnly);
 // A maths container (a variable's subscript) at its own pixel size: its expression in the layout, its
 // text as one run.  A null painter measures.
+// The printable slot of an expression: the layout in baseFont() with every flag off.
+MBoxSize drawPrintable(const MExpression& e, QPainter* painter, MIntPoint& position, int measureOnly);
 MBoxSize drawMathObject(const MMathObject& object, QPainter* painter, MIntPoint& origin, bool measureOnly);
 
 } // namespace MExpressionLayout

@@ -1,9 +1,10 @@
 #include "notation/mexpressionmarkup.h"
+#include "notation/mexpressionlayout.h"
 
+#include "expression/mattachedobject.h"
 #include "notation/mfancytext.h"
-#include "notation/mmarkup.h"
 #include "notation/mnotationpreferences.h"
-#include "objects/mevaluation.h"
+#include "values/mmarkup.h"
 
 namespace MExpressionMarkup {
 
@@ -61,7 +62,8 @@ bool isVectorVariable(const MExpression* e)
 // An evaluation bar at one value, f(a) rather than f from a to b.
 bool isSingleValueEvaluation(const MExpression* e)
 {
-    return e && e->evaluation() && e->evaluation()->mode() == MEvaluation::At;
+    return e && e->kind() == MExpression::Evaluation && e->attachedObject()
+        && e->attachedObject()->isEvaluatedAtOneValue();
 }
 
 bool isLogLike(const MExpression* e)
@@ -861,39 +863,52 @@ CString& combinationMarkup(const MExpression& e, CString& out, MarkupFormat form
 // ---------------------------------------------------------------------------------------------
 // The printable slot of every expression.
 
-bool MExpression::hasMarkup(MarkupFormat format) const
+namespace {
+
+bool expressionHasMarkup(const MExpression& e, MarkupFormat format)
 {
     using namespace MExpressionMarkup;
-    if (m_kind == TermLeaf)
-        return m_term.hasMarkup(format);
-    if (m_kind == Illegal)
+    if (e.kind() == MExpression::TermLeaf)
+        return e.term().hasMarkup(format);
+    if (e.kind() == MExpression::Illegal)
         return false;
-    if (isAttachedKind(m_kind))
-        return attachedObject() && attachedObject()->hasMarkup(format);
+    if (MExpression::isAttachedKind(e.kind()))
+        return e.attachedObject() && e.attachedObject()->hasMarkup(format);
     if (format == MarkupFormat::AsciiMath) {
-        auto largeChild = [this] {
-            for (int i = 0; i < childCount(); ++i)
-                if (child(i)->kind() == Integral || child(i)->kind() == Summation)
+        auto largeChild = [&e] {
+            for (int i = 0; i < e.childCount(); ++i)
+                if (e.child(i)->kind() == MExpression::Integral
+                    || e.child(i)->kind() == MExpression::Summation)
                     return true;
             return false;
         };
-        if (m_kind == GreatestInteger && greatIntStyle() == 2)
+        if (e.kind() == MExpression::GreatestInteger && greatIntStyle() == 2)
             return false;
-        if (m_kind == Quotient && isStackedQuotient() && largeChild())
+        if (e.kind() == MExpression::Quotient && e.isStackedQuotient() && largeChild())
             return false;
-        if (m_kind == Power && child(1)
-            && (child(1)->hasNodeOfKind(Integral) || child(1)->hasNodeOfKind(Summation)))
+        if (e.kind() == MExpression::Power && e.child(1)
+            && (e.child(1)->hasNodeOfKind(MExpression::Integral)
+                || e.child(1)->hasNodeOfKind(MExpression::Summation)))
             return false;
-        if ((m_kind == Permutations || m_kind == Combinations) && combinatoricsStyle() == 0 && largeChild())
+        if ((e.kind() == MExpression::Permutations || e.kind() == MExpression::Combinations)
+            && combinatoricsStyle() == 0 && largeChild())
             return false;
     }
-    for (int i = 0; i < childCount(); ++i)
-        if (!child(i)->hasMarkup(format))
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!e.child(i)->hasMarkup(format))
             return false;
     return true;
 }
 
-CString MExpression::markup(MarkupFormat format) const
+CString expressionMarkup(const MExpression& e, MarkupFormat format)
 {
-    return MExpressionMarkup::markup(*this, format);
+    return MExpressionMarkup::markup(e, format);
 }
+
+// Expressions lie below the layout and the markup writers; they print through them.
+const bool kPrinterInstalled = [] {
+    MExpression::installPrinter({&MExpressionLayout::drawPrintable, &expressionHasMarkup, &expressionMarkup});
+    return true;
+}();
+
+} // namespace

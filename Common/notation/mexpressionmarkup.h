@@ -4,7 +4,7 @@
 // the product painter.
 #include "expression/mexpression.h"
 #include "foundation/text/cstring.h"
-#include "notation/mmarkupformat.h"
+#include "values/mmarkupformat.h"
 
 namespace MExpressionMarkup {
 

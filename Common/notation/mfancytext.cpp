@@ -5,7 +5,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/text/mnumberdisplay.h"
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,9 +1,7 @@
 #include "notation/mgeometrynotation.h"
 
-#include "expression/mmathobject.h"
 #include "figures/mbezierfigure.h"
 #include "figures/mcircle.h"
-#include "figures/mlabel.h"
 #include "figures/mlinesegment.h"
 #include "figures/mpointelement.h"
 #include "figures/mshape.h"
@@ -12,7 +10,9 @@
 #include "figures/msimplepolyline.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/text/msymbolmode.h"
+#include "notation/mlabel.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // limit phrase), the argument-list reader and evaluator, and the linear-text writer.
 #include "notation/mlineartext.h"
 
+#include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
-#include "expression/mexpressionargs.h"
-#include "expression/msyntaxcheck.h"
 #include "foundation/text/mscanning.h"
 #include "foundation/text/mtextutil.h"
-#include "objects/mmatrix.h"
+#include "notation/mexpressionargs.h"
+#include "notation/msyntaxcheck.h"
 #include "values/mterm.h"
 
 #include <QtGlobal>
@@ -436,7 +436,7 @@ void readDeterminant(MExpression& node, const std::string& inner)
     std::unique_ptr<MAttachedObject> object
         = MAttachedObject::readText(MExpression::Matrix, CString(inner.c_str()));
     if (object && object->attachedKind() == MExpression::Matrix)
-        static_cast<MMatrix*>(object.get())->setDeterminant(true);
+        object->setDeterminantForm();
     adoptObject(node, std::move(object));
 }
 

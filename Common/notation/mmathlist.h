@@ -4,11 +4,11 @@
 // one of these.  The list owns its items.
 //
 // Sizes are layout units (twips on a painter prepared by setupPainter); colours 0x00BBGGRR.
-#include "expression/mmathobject.h"
 #include "foundation/objects/clists.h"
 #include "foundation/objects/cobject.h"
 #include "foundation/painting/mboxsize.h"
 #include "foundation/text/cstring.h"
+#include "notation/mmathobject.h"
 #include "values/mprintable.h"
 
 class CArchive;
@@ -117,6 +117,10 @@ public:
     void parseBracketText(const CString& text);
     // Appends the items of one maths part, brackets included.
     void appendBracketPart(const CString& part);
+    // A reader of bracket parts that a higher layer knows (the piecewise function): true when it
+    // took the part and appended what it read.  Registered once, before main.
+    using BracketPartReader = bool (*)(MMathList& out, const CString& part);
+    static void registerBracketPartReader(BracketPartReader reader);
     CString toBracketText() const;
     // Whether toBracketText gives the list back faithfully.
     bool canWriteBracketText(bool allowVerticalList) const;

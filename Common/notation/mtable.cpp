@@ -1,11 +1,11 @@
 #include "notation/mtable.h"
 
-#include "expression/mmathobject.h"
-#include "figures/mlabel.h"
 #include "figures/mlabelplacement.h"
 #include "figures/mshape.h"
 #include "figures/msimplelinesegment.h"
 #include "figures/msimplepolygon.h"
+#include "notation/mlabel.h"
+#include "notation/mmathobject.h"
 #include "values/mpoint.h"
 
 #include <algorithm>

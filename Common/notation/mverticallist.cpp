@@ -1,6 +1,5 @@
 #include "notation/mverticallist.h"
 
-#include "expression/mmathobject.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
@@ -9,6 +8,7 @@
 #include "foundation/painting/mscratchpainter.h"
 #include "foundation/text/mscanning.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 
 #include <QPainter>
 #include <QPen>

@@ -4,7 +4,7 @@
 // presence ints of their records.
 #include "foundation/painting/mboxsize.h"
 #include "foundation/text/cstring.h"
-#include "notation/mmarkupformat.h"
+#include "values/mmarkupformat.h"
 
 #include <memory>
 

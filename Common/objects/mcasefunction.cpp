@@ -1,14 +1,14 @@
 #include "objects/mcasefunction.h"
 
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
-#include "figures/mlabel.h"
 #include "figures/mshape.h"
 #include "foundation/text/mscanning.h"
-#include "notation/mmarkup.h"
+#include "notation/mlabel.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 #include "notation/mtable.h"
 #include "notation/mverticallist.h"
+#include "values/mmarkup.h"
 #include "values/mpoint.h"
 
 namespace {
@@ -260,3 +260,9 @@ bool appendPiecewiseFunction(MMathList& out, const CString& part)
     function.toMathList(out);
     return true;
 }
+
+namespace {
+
+const bool kBracketReaderRegistered = (MMathList::registerBracketPartReader(&appendPiecewiseFunction), true);
+
+} // namespace

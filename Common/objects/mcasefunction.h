@@ -9,7 +9,7 @@
 // inequality (x < c, c > x, x <> c, ...) or compound inequality.  Other conditions are kept and
 // written back but never hold.
 #include "foundation/text/cstring.h"
-#include "notation/mmarkupformat.h"
+#include "values/mmarkupformat.h"
 
 #include <memory>
 #include <vector>

@@ -3,9 +3,9 @@
 #include "objects/mcasefunction.h"
 
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
 #include "foundation/numbers/mnumeric.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mcompoundinequality.h"
 #include "objects/minequality.h"

@@ -6,12 +6,12 @@
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mmathdrawing.h"
 #include "notation/mexpressionmarkup.h"
-#include "notation/mmarkup.h"
 #include "notation/mmathlist.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mcalculustext.h"
 #include "objects/mcompoundinequality.h"
 #include "objects/minequality.h"
+#include "values/mmarkup.h"
 #include "values/mvariablelist.h"
 
 #include <QFont>
@@ -551,13 +551,14 @@ void MEvaluation::transformParts(int operation)
             list->transform(operation, nullptr);
 }
 
-void MEvaluation::removeDoubleNegation()
+bool MEvaluation::removeDoubleNegation()
 {
     if (m_expression)
         m_expression->removeDoubleNegation();
     for (MMathList* list : {m_firstValue.get(), m_secondValue.get()})
         if (MExpression* e = list ? list->singleExpression() : nullptr)
             e->removeDoubleNegation();
+    return false;
 }
 
 void MEvaluation::setDisplayOption(int code)

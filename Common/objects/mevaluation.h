@@ -37,6 +37,7 @@ public:
     void clear();
 
     int mode() const { return m_mode; }
+    bool isEvaluatedAtOneValue() const override { return m_mode == At; }
     const MExpression* expression() const { return m_expression.get(); }
     const MMathList* firstValue() const { return m_firstValue.get(); }
     const MMathList* secondValue() const { return m_secondValue.get(); }
@@ -90,7 +91,7 @@ public:
     CString linearText() const override { return toLinearText(); }
     CString bracketText() const override { return toBracketText(); }
     void transformParts(int operation) override;
-    void removeDoubleNegation() override;
+    bool removeDoubleNegation() override;
     void setDisplayOption(int code) override;
 
 private:

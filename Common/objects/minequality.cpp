@@ -4,7 +4,7 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 
 #include <QFont>
 

@@ -6,9 +6,9 @@
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mmathdrawing.h"
 #include "foundation/text/mscanning.h"
-#include "notation/mmarkup.h"
 #include "notation/mmathlist.h"
 #include "objects/mcalculustext.h"
+#include "values/mmarkup.h"
 #include "values/mvariablelist.h"
 
 #include <QFont>

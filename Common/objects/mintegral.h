@@ -81,7 +81,11 @@ public:
     CString linearText() const override { return toLinearText(); }
     CString bracketText() const override { return toBracketText(); }
     void transformParts(int operation) override;
-    void removeDoubleNegation() override { cancelDoubleNegations(); }
+    bool removeDoubleNegation() override
+    {
+        cancelDoubleNegations();
+        return false;
+    }
     void setDisplayOption(int code) override;
 
 private:

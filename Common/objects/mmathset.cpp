@@ -1,7 +1,7 @@
 #include "objects/mmathset.h"
 
-#include "expression/mmathobject.h"
 #include "foundation/objects/mexception.h"
+#include "notation/mmathobject.h"
 
 MMathSet::MMathSet() = default;
 

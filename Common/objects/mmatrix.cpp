@@ -1,6 +1,5 @@
 #include "objects/mmatrix.h"
 
-#include "expression/msyntaxcheck.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
@@ -8,6 +7,7 @@
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mscratchpainter.h"
 #include "notation/mlayoutfonts.h"
+#include "notation/msyntaxcheck.h"
 
 #include <QPainter>
 #include <QPen>
@@ -666,4 +666,23 @@ void MMatrix::Serialize(CArchive& ar)
         loaded.m_printAsAugmentedMatrix = augmented != 0 ? 1 : 0;
     }
     *this = std::move(loaded);
+}
+
+bool MMatrix::addInSum(const MAttachedObject& other)
+{
+    return other.attachedKind() == kKind && add(*this, static_cast<const MMatrix&>(other), *this);
+}
+
+bool MMatrix::multiplyInProduct(const MAttachedObject& right)
+{
+    return right.attachedKind() == kKind && multiply(*this, static_cast<const MMatrix&>(right), *this);
+}
+
+bool MMatrix::scaleBy(const MExpression& factor, bool factorFirst)
+{
+    if (factorFirst)
+        *this = MMatrix(factor, *this);
+    else
+        multiplyCellsInPlace(factor);
+    return true;
 }

@@ -48,6 +48,11 @@ public:
 
     bool isDeterminant() const { return m_isDeterminant != 0; }
     void setDeterminant(bool on) { m_isDeterminant = on ? 1 : 0; }
+    bool setDeterminantForm() override
+    {
+        setDeterminant(true);
+        return true;
+    }
     bool printAsAugmentedMatrix() const { return m_printAsAugmentedMatrix != 0; }
     void setPrintAsAugmentedMatrix(bool on) { m_printAsAugmentedMatrix = on ? 1 : 0; }
 
@@ -97,7 +102,10 @@ public:
         QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const override;
     void Serialize(CArchive& ar) override;
     void transformParts(int operation) override { transformCells(operation); }
-    void removeDoubleNegation() override { removeCellDoubleNegation(); }
+    bool addInSum(const MAttachedObject& other) override;
+    bool multiplyInProduct(const MAttachedObject& right) override;
+    bool scaleBy(const MExpression& factor, bool factorFirst) override;
+    bool removeDoubleNegation() override { return removeCellDoubleNegation(); }
     void setDisplayOption(int code) override;
 
     // ---- MPrintable ----

@@ -8,7 +8,7 @@
 #include "foundation/painting/mmathdrawing.h"
 #include "foundation/painting/mscratchpainter.h"
 #include "notation/mexpressionmarkup.h"
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 #include "values/mnumber.h"
 #include "values/mpoint.h"
 

@@ -1,11 +1,11 @@
 #include "objects/mscinumber.h"
 
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "notation/mmathobject.h"
 #include "values/mnumber.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "foundation/painting/mmathdrawing.h"
 #include "foundation/painting/mscratchpainter.h"
 #include "notation/mexpressionmarkup.h"
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 
 #include <QFont>
 

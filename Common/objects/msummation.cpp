@@ -4,9 +4,9 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
-#include "notation/mmarkup.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mcalculustext.h"
+#include "values/mmarkup.h"
 
 #include <QFont>
 #include <QPainter>
@@ -344,7 +344,7 @@ void MSummation::transformParts(int operation)
             part->transform(operation);
 }
 
-void MSummation::removeDoubleNegation()
+bool MSummation::removeDoubleNegation()
 {
     if (m_indexEquation) {
         MExpression left = m_indexEquation->left();
@@ -356,6 +356,7 @@ void MSummation::removeDoubleNegation()
     for (MExpression* part : {m_upperLimit.get(), m_body.get()})
         if (part)
             part->removeDoubleNegation();
+    return false;
 }
 
 void MSummation::setDisplayOption(int code)

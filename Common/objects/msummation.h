@@ -69,7 +69,7 @@ public:
     CString linearText() const override { return toLinearText(); }
     CString bracketText() const override { return toBracketText(); }
     void transformParts(int operation) override;
-    void removeDoubleNegation() override;
+    bool removeDoubleNegation() override;
     void setDisplayOption(int code) override;
 
 private:

@@ -117,6 +117,11 @@ public:
         bool measureOnly) const;
     // With baseFont() and both flags off.
     MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
+    // A fraction is drawn as the quotient of the expression layout, which lies above this layer and
+    // installs its drawer once; until then a fraction is drawn as "n/d" on one line.
+    using FractionDrawer = MBoxSize (*)(QPainter* painter, MIntPoint& origin, const QFont& font,
+        int numerator, int denominator, bool omitSign, bool omitUnit, bool measureOnly);
+    static void installFractionDrawer(FractionDrawer drawer);
     int decimalPlaces() const;
     int digitCount() const;
 

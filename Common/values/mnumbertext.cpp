@@ -1,16 +1,40 @@
 // How an MNumber is shown: plain text, LaTeX and AsciiMath, painting, and digit counts.
 #include "foundation/painting/mfonts.h"
 #include "foundation/text/mtextutil.h"
-#include "notation/mexpressionlayout.h"
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 #include "values/mnumber.h"
 
 #include <QPainter>
+
+#include <atomic>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+
+std::atomic<MNumber::FractionDrawer> g_fractionDrawer {nullptr};
+
+MBoxSize drawFraction(QPainter* painter, MIntPoint& origin, const QFont& font, int numerator, int denominator,
+    bool omitSign, bool omitUnit, bool measureOnly)
+{
+    if (const MNumber::FractionDrawer drawer = g_fractionDrawer.load())
+        return drawer(painter, origin, font, numerator, denominator, omitSign, omitUnit, measureOnly);
+    if (omitSign)
+        numerator = std::abs(numerator);
+    Q_UNUSED(omitUnit)
+    return drawTextBox(
+        painter, font, QStringLiteral("%1/%2").arg(numerator).arg(denominator), origin, measureOnly);
+}
+
+} // namespace
+
+void MNumber::installFractionDrawer(FractionDrawer drawer)
+{
+    g_fractionDrawer.store(drawer);
+}
 
 namespace {
 
@@ -211,12 +235,12 @@ MBoxSize MNumber::draw(
         box.extendBeside(MBoxSize(halfSpace, 0, 0));
         if (!measureOnly)
             position.x += halfSpace;
-        box.extendBeside(MExpressionLayout::drawFractionNumber(
-            painter, position, font, int(remainder), m_denominator, false, false, measureOnly));
+        box.extendBeside(
+            drawFraction(painter, position, font, int(remainder), m_denominator, false, false, measureOnly));
         break;
     }
     case Fraction:
-        box.extendBeside(MExpressionLayout::drawFractionNumber(
+        box.extendBeside(drawFraction(
             painter, position, font, m_numerator, m_denominator, omitSign, omitUnit, measureOnly));
         break;
     default:

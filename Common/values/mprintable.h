@@ -8,7 +8,7 @@
 #include "foundation/painting/mboxsize.h"
 #include "foundation/painting/mintrect.h"
 #include "foundation/text/cstring.h"
-#include "notation/mmarkupformat.h"
+#include "values/mmarkupformat.h"
 
 #include <QList>
 

@@ -43,6 +43,12 @@ public:
     bool isNormalized() const { return m_normalForm == Normalized; }
     int normalFormFlag() const { return m_normalForm; }
     void setNormalized(bool normalized) { m_normalForm = normalized ? Normalized : Raw; }
+    // Changed in place: not normalised, and the cached layout is stale.
+    void markRaw()
+    {
+        m_normalForm = Raw;
+        m_layoutValid = false;
+    }
     bool isLayoutValid() const { return m_layoutValid; }
     void invalidateLayout() { m_layoutValid = false; }
 
@@ -110,23 +116,12 @@ public:
     int maxDigitCount() const override;
     int maxDecimalPlaces() const override;
 
-    // Algebra steps that build expression trees (values/mtermalgebra.cpp). Subscripted variables are
-    // carried through as variables of their own.
-    // This term equals outside times the index-th root of inside; options may turn off |x| wrapping.
-    void extractRoot(int index, MExpression& outside, MExpression& inside, const MTransformOptions* options) const;
+    // Term steps that stay within terms (values/mtermalgebra.cpp); those that build expression trees
+    // are in expression/mtermsteps.h.
     bool hasRootFactor(int index) const;
-    // The factor that makes this term a perfect index-th power.
-    MExpression rationalizingFactor(int index) const;
     bool isNonNegative() const;
     bool rootOfVariables(int n, MTerm& out) const;
-    MExpression raisedTo(const MExpression& exponent) const;
-    // The rational logarithm of this term to the base term, when there is one.
-    bool logToBase(const MTerm& base, MExpression& out) const;
-    bool takeExponent(MExpression& out);
     void differentiate(char letter);
-    MExpression substitute(char letter, const MExpression& value, bool dropUnitFactor) const;
-    // Nested two-factor products of primes and single variables; -12x^2 gives ((-1 2^2) 3) x^2.
-    void toFactorForm(MExpression& out, bool usePowers) const;
 
     friend void writeTerm(CArchive& ar, const MTerm& term);
     friend void readTerm(CArchive& ar, MTerm& term);
@@ -134,11 +129,6 @@ public:
 
 private:
     void makeZero();
-    void markRaw()
-    {
-        m_normalForm = Raw;
-        m_layoutValid = false;
-    }
     // This term when normalised, else a normalised copy kept in scratch.
     const MTerm& normalizedView(MTerm& scratch) const;
 

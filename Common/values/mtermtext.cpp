@@ -1,12 +1,12 @@
 // The term's text grammar, its plain text and markup, and its drawing.
 #include "values/mterm.h"
 
-#include "expression/mmathobject.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mintrect.h"
 #include "foundation/painting/mscratchpainter.h"
 #include "foundation/text/mscanning.h"
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
+#include "values/msubscript.h"
 
 #include <QPainter>
 
@@ -32,9 +32,9 @@ bool startsWithNoCase(const char* text, const char* name)
     return true;
 }
 
-MMathObject* expressionSubscript(const CString& text)
+std::unique_ptr<MSubscript> expressionSubscript(const CString& text)
 {
-    return MMathObject::fromLinearText(text).release();
+    return MSubscript::fromLinearText(text);
 }
 
 } // namespace
@@ -72,10 +72,10 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         int last = p + 1;
         while (last + 1 < n && isAsciiDigit(text[last + 1]))
             ++last;
-        MMathObject* s = expressionSubscript(text.substring(p + 1, last - p));
+        std::unique_ptr<MSubscript> s = expressionSubscript(text.substring(p + 1, last - p));
         if (!s)
             return false;
-        entry.setSubscript(s);
+        entry.setSubscript(std::move(s));
         position = last;
         return true;
     }
@@ -90,7 +90,7 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         const int close = text.find('"', start);
         if (close < 0)
             return false;
-        entry.setSubscript(new MMathObject(text.substring(start, close - start)));
+        entry.setSubscript(MSubscript::fromText(text.substring(start, close - start)));
         position = close;
         return true;
     }
@@ -101,17 +101,17 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         const int close = matchingBracketIndex(text.constData(), open);
         if (close <= open)
             return false;
-        MMathObject* s = expressionSubscript(text.substring(open + 1, close - open - 1));
+        std::unique_ptr<MSubscript> s = expressionSubscript(text.substring(open + 1, close - open - 1));
         if (!s)
             return false;
-        entry.setSubscript(s);
+        entry.setSubscript(std::move(s));
         position = close;
         return true;
     }
-    MMathObject* s = expressionSubscript(text.substringFrom(p + 2));
+    std::unique_ptr<MSubscript> s = expressionSubscript(text.substringFrom(p + 2));
     if (!s)
         return false;
-    entry.setSubscript(s);
+    entry.setSubscript(std::move(s));
     position = n - 1;
     return true;
 }

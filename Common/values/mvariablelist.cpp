@@ -1,15 +1,14 @@
 #include "values/mvariablelist.h"
 
-#include "expression/mmathobject.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mintrect.h"
 #include "foundation/painting/mscratchpainter.h"
 #include "foundation/text/mtextutil.h"
-#include "notation/mexpressionlayout.h"
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 #include "values/mnumber.h"
+#include "values/msubscript.h"
 #include "values/mterm.h"
 
 #include <QPainter>
@@ -83,74 +82,48 @@ const char* symbolMarkupName(char symbol, MarkupFormat format)
 // ---------------------------------------------------------------------------------------------
 // MVariableEntry
 
-MVariableEntry::MVariableEntry(char symbol, int exponent, MMathObject* subscript)
+MVariableEntry::MVariableEntry(char symbol, int exponent, std::unique_ptr<MSubscript> subscript)
     : m_symbol(symbol)
     , m_exponent(exponent)
-    , m_subscript(subscript)
+    , m_subscript(std::move(subscript))
 {
 }
 
 MVariableEntry::MVariableEntry(const MVariableEntry& other)
     : m_symbol(other.m_symbol)
     , m_exponent(other.m_exponent)
-    , m_subscript(other.m_subscript ? new MMathObject(*other.m_subscript) : nullptr)
+    , m_subscript(other.m_subscript ? other.m_subscript->copySubscript() : nullptr)
 {
 }
 
-MVariableEntry::MVariableEntry(MVariableEntry&& other) noexcept
-    : m_symbol(other.m_symbol)
-    , m_exponent(other.m_exponent)
-    , m_subscript(other.m_subscript)
-{
-    other.m_subscript = nullptr;
-}
-
-MVariableEntry::~MVariableEntry()
-{
-    if (m_subscript)
-        delete m_subscript;
-}
+MVariableEntry::MVariableEntry(MVariableEntry&& other) noexcept = default;
+MVariableEntry::~MVariableEntry() = default;
 
 MVariableEntry& MVariableEntry::operator=(const MVariableEntry& other)
 {
     if (this != &other) {
         m_symbol = other.m_symbol;
         m_exponent = other.m_exponent;
-        setSubscript(other.m_subscript ? new MMathObject(*other.m_subscript) : nullptr);
+        m_subscript = other.m_subscript ? other.m_subscript->copySubscript() : nullptr;
     }
     return *this;
 }
 
-MVariableEntry& MVariableEntry::operator=(MVariableEntry&& other) noexcept
-{
-    if (this != &other) {
-        m_symbol = other.m_symbol;
-        m_exponent = other.m_exponent;
-        setSubscript(other.m_subscript);
-        other.m_subscript = nullptr;
-    }
-    return *this;
-}
+MVariableEntry& MVariableEntry::operator=(MVariableEntry&& other) noexcept = default;
 
 int MVariableEntry::subscriptKind() const
 {
     return m_subscript ? m_subscript->kind() : MSubscriptNone;
 }
 
-void MVariableEntry::setSubscript(MMathObject* subscript)
+void MVariableEntry::setSubscript(std::unique_ptr<MSubscript> subscript)
 {
-    if (subscript == m_subscript)
-        return;
-    if (m_subscript)
-        delete m_subscript;
-    m_subscript = subscript;
+    m_subscript = std::move(subscript);
 }
 
-MMathObject* MVariableEntry::takeSubscript()
+std::unique_ptr<MSubscript> MVariableEntry::takeSubscript()
 {
-    MMathObject* s = m_subscript;
-    m_subscript = nullptr;
-    return s;
+    return std::move(m_subscript);
 }
 
 bool MVariableEntry::removeDoubleNegation()
@@ -170,7 +143,7 @@ bool sameVariable(const MVariableEntry& a, const MVariableEntry& b)
         return false;
     if (!a.subscript() || !b.subscript())
         return !a.subscript() && !b.subscript();
-    return *a.subscript() == *b.subscript();
+    return a.subscript()->sameSubscript(*b.subscript());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,7 +172,7 @@ void readEntryFields(CArchive& ar, MVariableEntry& entry)
     entry.setSymbol(static_cast<char>(ar.readInt8()));
     entry.setExponent(ar.readInt32());
     if (ar.readInt32() != 0)
-        entry.setSubscript(MMathObject::read(ar).release());
+        entry.setSubscript(MSubscript::read(ar));
 }
 
 } // namespace
@@ -889,7 +862,7 @@ QList<MPrintable*> MVariableList::children() const
     QList<MPrintable*> out;
     for (const MVariableEntry& e : m_entries)
         if (e.subscriptKind() == MSubscriptExpression)
-            out += &e.subscript()->expressionRef();
+            out += e.subscript()->expressionPrintable();
     return out;
 }
 
@@ -982,14 +955,13 @@ MBoxSize MVariableList::draw(
         // c. The subscript hangs below the baseline without moving the position.
         int subscriptWidth = 0;
         if (e.hasSubscript()) {
-            MMathObject& s = *e.subscript();
-            s.setSize(subscriptSize);
+            MSubscript& s = *e.subscript();
             MIntPoint zero(0, 0);
-            const MBoxSize sub = MExpressionLayout::drawMathObject(s, nullptr, zero, true);
+            const MBoxSize sub = s.drawSubscript(nullptr, zero, subscriptSize, true);
             subscriptWidth = sub.width();
             if (!measureOnly) {
                 MIntPoint at(position.x, position.y + w - sub.ascent());
-                MExpressionLayout::drawMathObject(s, painter, at, false);
+                s.drawSubscript(painter, at, subscriptSize, false);
             }
             const int ascent = box.ascent();
             box.setDepth(std::max(box.depth(), sub.height() - w));

@@ -13,11 +13,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class CArchive;
 class MExpression;
-class MMathObject;
+#include "values/msubscript.h"
 class QPainter;
 
 // Kind tags of the maths container that a subscript can hold.
@@ -26,7 +27,6 @@ enum MSubscriptKind {
     MSubscriptExpression = 108,
     MSubscriptText = 508,
 };
-
 
 bool isNamedSymbol(char symbol);
 // "PI", "THETA", ... for named symbols, "?" for any other code.
@@ -38,8 +38,7 @@ class MVariableEntry
 {
 public:
     MVariableEntry() = default;
-    // Takes ownership of subscript.
-    MVariableEntry(char symbol, int exponent, MMathObject* subscript = nullptr);
+    MVariableEntry(char symbol, int exponent, std::unique_ptr<MSubscript> subscript = nullptr);
     MVariableEntry(const MVariableEntry& other);
     MVariableEntry(MVariableEntry&& other) noexcept;
     ~MVariableEntry();
@@ -50,13 +49,11 @@ public:
     void setSymbol(char symbol) { m_symbol = symbol; }
     int exponent() const { return m_exponent; }
     void setExponent(int exponent) { m_exponent = exponent; }
-    MMathObject* subscript() const { return m_subscript; }
+    MSubscript* subscript() const { return m_subscript.get(); }
     bool hasSubscript() const { return m_subscript != nullptr; }
     int subscriptKind() const;
-    // Deletes the old subscript and takes the new one.
-    void setSubscript(MMathObject* subscript);
-    // Hands the subscript to the caller.
-    MMathObject* takeSubscript();
+    void setSubscript(std::unique_ptr<MSubscript> subscript);
+    std::unique_ptr<MSubscript> takeSubscript();
     // A symbol without subscript.
     bool isPlain(char symbol) const { return m_symbol == symbol && !m_subscript; }
 
@@ -79,7 +76,7 @@ public:
 private:
     char m_symbol = 0;
     int m_exponent = 0;
-    MMathObject* m_subscript = nullptr;
+    std::unique_ptr<MSubscript> m_subscript;
 };
 
 // Same symbol byte and equal subscripts (both absent or equal maths); the exponent does not count.

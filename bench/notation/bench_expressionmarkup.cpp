@@ -1,6 +1,6 @@
 // The markup of a question set: 100 expressions of mixed kinds, written as LaTeX and AsciiMath.
 #include "notation/mexpressionmarkup.h"
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Lines of maths: the markup of a 100-question set read from bracket text, and the layout of a
 // page of 20 questions (each a problem line wrapped to the page and four answer choices).
 #include "foundation/painting/mfonts.h"
-#include "notation/mmarkup.h"
 #include "notation/mmathlist.h"
 #include "notation/mverticallist.h"
+#include "values/mmarkup.h"
 
 #include <QImage>
 #include <QPainter>

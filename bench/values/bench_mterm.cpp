@@ -1,6 +1,6 @@
 // Cost of the term operations that question generation runs for every candidate: collecting like
 // terms, multiplying, comparing (normalised and raw operands) and writing markup.
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 #include "values/mterm.h"
 
 #include <benchmark/benchmark.h>

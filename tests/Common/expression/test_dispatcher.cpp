@@ -2,7 +2,7 @@
 // and the exponent forms.
 
 #include "passhelpers.h"
-#include "transformtext.h"
+#include "sympytext.h"
 
 #include "values/mtransformoptions.h"
 

@@ -2,7 +2,7 @@
 // identity removal, canonical form, product tidying, double negation) on the same trees, judged by
 // SymPy. KELBOR_EQUALITY_CASES sets the count (a developer run uses 100000).
 
-#include "transformtext.h"
+#include "sympytext.h"
 
 #include "expression/mexpression.h"
 #include "oraclesupport.h"

@@ -3,7 +3,7 @@
 // SymPy on a corpus of quotients.
 
 #include "passhelpers.h"
-#include "transformtext.h"
+#include "sympytext.h"
 
 #include "expression/mexpression.h"
 #include "oraclesupport.h"

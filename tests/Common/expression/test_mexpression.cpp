@@ -252,23 +252,6 @@ TEST(ExprNode, CopyMoveAndTakeOver)
     EXPECT_EQ(cleared.displayOption2(), 202);
 }
 
-TEST(ExprNode, SubscriptedLetter)
-{
-    const MExpression sub = leaf("n") + MExpression(1);
-    const MExpression e('a', sub, 2);
-    EXPECT_EQ(e.kind(), 14);
-    ASSERT_EQ(e.term().variables().count(), 1);
-    const MVariableEntry& v = e.term().variables().entryAt(0);
-    EXPECT_EQ(v.symbol(), 'a');
-    EXPECT_EQ(v.exponent(), 2);
-    ASSERT_TRUE(v.hasSubscript());
-    EXPECT_EQ(v.subscriptKind(), MSubscriptExpression);
-    // Plain a^2 is a different variable.
-    EXPECT_FALSE(e.term() == MTerm("aa"));
-    EXPECT_TRUE(e.term() == MExpression('a', sub, 2).term());
-    EXPECT_FALSE(e.term() == MExpression('a', leaf("n"), 2).term());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Queries
 

@@ -1,4 +1,4 @@
-#include "transformtext.h"
+#include "sympytext.h"
 
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"

@@ -1,7 +1,7 @@
 // Random trees brought to the expanded normal form and judged by SymPy, with the program's
 // equality answers on pairs. KELBOR_ORACLE_CASES sets the count (a developer run uses 100000).
 
-#include "transformtext.h"
+#include "sympytext.h"
 
 #include "expression/mexpression.h"
 #include "oraclesupport.h"

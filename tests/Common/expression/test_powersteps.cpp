@@ -3,8 +3,8 @@
 
 #include "coretrees.h"
 #include "oraclesupport.h"
+#include "sympytext.h"
 #include "testsupport.h"
-#include "transformtext.h"
 
 #include "expression/mexpression.h"
 #include "values/mtransformoptions.h"

@@ -3,7 +3,7 @@
 // KELBOR_ORACLE_CASES sets the oracle's count (a developer run uses 100000).
 
 #include "passhelpers.h"
-#include "transformtext.h"
+#include "sympytext.h"
 
 #include "expression/mquotientpasses.h"
 #include "oraclesupport.h"

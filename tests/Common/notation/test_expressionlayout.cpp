@@ -1,9 +1,9 @@
 // Expression layout: measured and painted boxes agree for every kind, what each painter writes, the
 // box formulas that depend on pixel sizes only, the keyed cache, golden images and a PDF page.
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
 #include "foundation/painting/mfonts.h"
 #include "notation/mexpressionlayout.h"
+#include "notation/mmathobject.h"
 #include "notation/mnotationpreferences.h"
 
 #include "goldenimage.h"
@@ -636,7 +636,7 @@ TEST_F(ExpressionLayout, SubscriptExpressionsAreLaidOut)
 {
     // x with the subscript n+1: the plus of the subscript is painted by the layout.
     MTerm term(1);
-    term.variablesRef().append(MVariableEntry('x', 1, new MMathObject(MExpression("n+1"))));
+    term.variablesRef().append(MVariableEntry('x', 1, std::make_unique<MMathObject>(MExpression("n+1"))));
     std::unique_ptr<MExpression> e(new MExpression(term));
     const RecordingLayoutEngine& engine = record(*e);
     EXPECT_EQ(engine.joined(), "xn" + glyph(11) + "1");

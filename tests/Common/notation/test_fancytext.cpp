@@ -1,7 +1,7 @@
 #include "notation/mfancytext.h"
 
-#include "expression/mmathobject.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"

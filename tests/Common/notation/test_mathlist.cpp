@@ -1,11 +1,11 @@
 #include "notation/mmathlist.h"
 
 #include "archivesupport.h"
-#include "expression/mmathobject.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/text/mtextutil.h"
+#include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "notation/mexpressionmarkup.h"
-#include "notation/mmarkup.h"
 #include "notation/mnotationpreferences.h"
+#include "values/mmarkup.h"
 
 #include "markupcheck.h"
 

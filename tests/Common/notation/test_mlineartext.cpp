@@ -178,9 +178,7 @@ const ReaderCase kReaderCases[] = {
     {"lim(as [x] approaches [2] of [x^2])", "limit(x,2,^(x,2))", kNoValue, true},
     {"lim(as [x] of [1/x] approaching [0])", "!", kNoValue, false},
     {"lim(x, 0)", "!", kNoValue, false},
-    // The other attached forms depend on their classes: tests/Common/expression/test_attached.cpp.
-    {"[[1,2],[3,4]]", "matrix()", kNoValue, true},
-    {"det([[1,2],[3,4]])", "matrix()", kNoValue, true},
+    // The attached forms depend on their classes: tests/Common/objects/test_attached.cpp.
     {"[1,2]", "!", kNoValue, false},
 };
 

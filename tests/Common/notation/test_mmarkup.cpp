@@ -1,4 +1,4 @@
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 
 #include "markupcheck.h"
 

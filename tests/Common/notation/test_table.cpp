@@ -1,13 +1,13 @@
 // Tables: growth and views, border setters, sizes, the layout into a figure and a golden image.
 #include "notation/mtable.h"
 
-#include "expression/mmathobject.h"
-#include "figures/mlabel.h"
 #include "figures/mshape.h"
 #include "figures/msimplelinesegment.h"
 #include "figures/msimplepolygon.h"
 #include "foundation/painting/mfonts.h"
 #include "goldenimage.h"
+#include "notation/mlabel.h"
+#include "notation/mmathobject.h"
 #include "testsupport.h"
 #include "values/mpoint.h"
 

@@ -1,9 +1,9 @@
 // Figure labels made from expressions: the linear text without enclosing parentheses, and the
 // degree form that keeps a compound value together before its "°".
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
-#include "figures/mlabel.h"
 #include "notation/mfancytext.h"
+#include "notation/mlabel.h"
+#include "notation/mmathobject.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // Bracket parts the reader cannot take as maths: kept as a styled run in the unread look, so that
 // only that look is written back verbatim and other styled runs are refused by the writer.
-#include "expression/mmathobject.h"
 #include "notation/mfancytext.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 #include "notation/mverticallist.h"
 
 #include "archivesupport.h"
-#include "expression/mmathobject.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "goldenimage.h"
-#include "testsupport.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
+#include "testsupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -179,8 +179,8 @@ TEST(VerticalList, GoldenStackWithALeftBrace)
     MVerticalList stack = stackOf({"2x, if x < 0", "0, if x = 0", "x + 1, otherwise"});
     stack.setDelimiter(MVerticalList::LeftBrace);
     QString message;
-    EXPECT_TRUE(testsupport::matchesGolden(
-        render(stack), testsupport::sourceDir() + "/tests/Common/notation/golden/stack_left_brace.png", &message))
+    EXPECT_TRUE(testsupport::matchesGolden(render(stack),
+        testsupport::sourceDir() + "/tests/Common/notation/golden/stack_left_brace.png", &message))
         << message.toStdString();
 }
 

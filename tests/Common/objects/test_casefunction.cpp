@@ -3,10 +3,10 @@
 #include "objects/mcasefunction.h"
 
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
-#include "figures/mlabel.h"
 #include "figures/mshape.h"
+#include "notation/mlabel.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
 #include "objects/minequality.h"
 #include "values/mpoint.h"

@@ -6,7 +6,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "markupcheck.h"
-#include "notation/mmarkup.h"
+#include "values/mmarkup.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,9 +3,9 @@
 #include "objects/mmathset.h"
 
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "notation/mmathobject.h"
 #include "objects/morderedpair.h"
 
 #include "archivesupport.h"

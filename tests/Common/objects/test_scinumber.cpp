@@ -3,10 +3,10 @@
 #include "objects/mscinumber.h"
 
 #include "expression/mexpression.h"
-#include "expression/mmathobject.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "notation/mmathobject.h"
 
 #include "archivesupport.h"
 #include "markupcheck.h"

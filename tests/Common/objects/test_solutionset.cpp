@@ -8,9 +8,9 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
-#include "notation/mmarkup.h"
 #include "objects/mrealinterval.h"
 #include "objects/msolutionset.h"
+#include "values/mmarkup.h"
 
 #include <QFont>
 #include <QImage>
@@ -272,7 +272,7 @@ TEST(SolutionSetInterval, GeneralSolutionExpands)
 
     // A parameter under a square meets the same values twice; each is listed once.
     ASSERT_TRUE(setOf({"(n-2)^2"}).restrictToInterval(0, true, 4.5, true, out));
-    EXPECT_EQ(values(out), (std::vector<double>{4, 1, 0}));
+    EXPECT_EQ(values(out), (std::vector<double> {4, 1, 0}));
 
     // Open ends leave out the end values; constants are kept or dropped.
     MSolutionSet mixed = setOf({"90n", "45", "800"});

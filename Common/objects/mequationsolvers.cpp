@@ -1,0 +1,232 @@
+// The radical, exponential, logarithmic and trigonometric solvers.  Each frees the first node of
+// its kind, undoes the function on the isolated value and hands the simpler equation back to the
+// equation solver (or, for trigonometric functions, to the general solutions).
+#include "expression/mexactvalues.h"
+#include "expression/mexpression.h"
+#include "expression/mtreeedits.h"
+#include "foundation/numbers/mnumeric.h"
+#include "objects/mbinaryrelation.h"
+#include "objects/msolutionset.h"
+#include "values/msymbolcode.h"
+
+#include <cmath>
+
+namespace {
+
+// Letters tried for the integer parameter of general solutions; theta when all are taken.
+const char* const kParameterLetters = "nmabdhrck";
+
+bool hasVariableBesidesConstants(const MExpression& e)
+{
+    return e.variableCount(true, true) > 0;
+}
+
+MExpression parameterTerm(char letter)
+{
+    if (letter == static_cast<char>(SymbolTheta))
+        return MExpression(MTerm(SymbolTheta, 1, 1));
+    return MExpression(MTerm(letter, 1));
+}
+
+// The angle in degrees as the expression a solution shows: a number in degrees, an exact multiple of
+// pi in radians where the angle is whole, else the radian value.
+MExpression angleExpression(double degrees, bool inDegrees)
+{
+    if (inDegrees) {
+        if (isNearInteger(degrees, 400))
+            return MExpression(roundToInt(degrees));
+        return MExpression(degrees);
+    }
+    if (isNearInteger(degrees, 400))
+        return degreesAsPiMultiple(double(roundToInt(degrees)));
+    return MExpression(degrees * M_PI / 180.0);
+}
+
+// The general solutions of f(theta) = value for the function code (0 sin, 1 cos, 2 tan, 3 csc,
+// 4 sec, 5 cot): each principal angle plus the parameter times the period.  False with error set
+// for a bad code or a value without a number; false alone when the value is outside the range.
+bool generalSolutions(
+    int code, const MExpression& value, MSolutionSet& out, bool degrees, char letter, bool& error)
+{
+    error = false;
+    double m = 0.0;
+    bool badCode = false;
+    if (!exactInverseTrig(code, m, value, &badCode)) {
+        if (badCode) {
+            error = true;
+            return false;
+        }
+        double x = 0.0;
+        if (!value.evaluate(x)) {
+            error = true;
+            return false;
+        }
+        if (!inverseTrigDegrees(code, m, x, &badCode)) {
+            error = badCode;
+            return false;
+        }
+    }
+    out.clear();
+    double second = m;
+    if (code == 0 || code == 3)
+        second = 180.0 - m;
+    else if (code == 1 || code == 4)
+        second = -m;
+    double p = normalizeDegrees(m);
+    double q = normalizeDegrees(second);
+    if (q < p)
+        std::swap(p, q);
+    const MExpression g = angleExpression(p, degrees);
+    const MExpression h = angleExpression(q, degrees);
+    const MExpression parameter = parameterTerm(letter);
+    MExpression half = (degrees ? MExpression(180) : MExpression("pi")) * parameter;
+    MExpression full = (degrees ? MExpression(360) : MExpression(2) * MExpression("pi")) * parameter;
+    half.transform(600);
+    full.transform(600);
+    const auto family = [](double angle, const MExpression& a, const MExpression& period) {
+        return approxEqual(angle, 0.0, 4.0) ? period : a + period;
+    };
+    if (code == 2 || code == 5) {
+        out.addSolution(family(p, g, half), 1);
+    } else if (approxEqual(p, q, 4.0)) {
+        out.addSolution(family(p, g, full), 1);
+    } else if (approxEqual(q - p, 180.0, 4.0)) {
+        out.addSolution(family(p, g, half), 1);
+    } else {
+        out.addSolution(family(p, g, full), 1);
+        out.addSolution(family(q, h, full), 1);
+    }
+    return true;
+}
+
+} // namespace
+
+bool MExpression::solveRadical(MSolutionSet& out) const
+{
+    out.clear();
+    MExpression root;
+    if (!findKind(Root, root, true) || root.childCount() != 2)
+        return false;
+    MExpression v(0);
+    if (isolate(root, v) == 0)
+        return false;
+    const MExpression& index = *root.child(0);
+    const MExpression& radicand = *root.child(1);
+    MEquation equation;
+    if (radicand.kind() == Power && radicand.childCount() == 2)
+        equation = MEquation(*radicand.child(0), v ^ (index / *radicand.child(1)));
+    else
+        equation = MEquation(radicand, v ^ index);
+    // The outer solve removes the values where the first equation is undefined.
+    return equation.solve(out, nullptr, false);
+}
+
+bool MExpression::solveExponential(MSolutionSet& out) const
+{
+    out.clear();
+    MExpression power;
+    if (!findKind(Power, power, true) || power.childCount() != 2)
+        return false;
+    MExpression v(0);
+    if (isolate(power, v) == 0 || hasVariableBesidesConstants(v))
+        return false;
+    MExpression log;
+    makeLog(log, *power.child(0), v);
+    return MEquation(*power.child(1), log).solve(out, nullptr, true);
+}
+
+bool MExpression::solveLogarithmic(MSolutionSet& out) const
+{
+    out.clear();
+    MExpression f(*this);
+    f.simplifyExpanded(nullptr);
+    if (f.combineLogarithms())
+        f.simplifyExpanded(nullptr);
+    MExpression log;
+    if (!f.findKind(Log, log, true) || log.childCount() != 2)
+        return false;
+    MExpression v(0);
+    if (f.isolate(log, v) == 0 || hasVariableBesidesConstants(v))
+        return false;
+    return MEquation(*log.child(1), *log.child(0) ^ v).solve(out, nullptr, true);
+}
+
+bool MExpression::solveTrigonometric(MSolutionSet& out, bool degrees) const
+{
+    MExpression f(*this);
+    f.collectRepeatedFactors(nullptr);
+    static const int kinds[] = {Sin, Cos, Tan, Csc, Sec, Cot};
+    MExpression found;
+    int kind = 0;
+    for (const int k : kinds) {
+        if (f.findKindOrPowerOfKind(k, found)) {
+            kind = k;
+            break;
+        }
+    }
+    if (kind == 0)
+        return false;
+    int n = 1;
+    if (found.m_kind == Power) {
+        if (found.childCount() != 2 || !found.child(1)->toInteger(n) || (n != 2 && n != 3))
+            return false;
+    }
+    MExpression v(0);
+    if (f.isolate(found, v) == 0)
+        return false;
+    if (n == 3) {
+        MExpression root;
+        makeRoot(root, MExpression(3), v);
+        v = root;
+        found = MExpression(*found.child(0));
+    } else if (n == 2) {
+        double x = 0.0;
+        if (v.evaluate(x) && x < 0.0) {
+            out.clear();
+            return true;
+        }
+        MExpression root;
+        makeSqrt(root, v);
+        v = root;
+        found = MExpression(*found.child(0));
+    }
+    v.transform(600);
+    const char letter = f.firstAbsentLetter(kParameterLetters);
+    const int code = trigNameIndex(kind);
+    MSolutionSet general;
+    bool error = false;
+    if (!generalSolutions(code, v, general, degrees, letter, error))
+        return false;
+    if (n == 2) {
+        MSolutionSet negative;
+        MExpression minus = -v;
+        minus.transform(600);
+        if (!generalSolutions(code, minus, negative, degrees, letter, error))
+            return false;
+        general.addAll(negative);
+    }
+    if (found.childCount() != 1)
+        return false;
+    const MExpression& argument = *found.child(0);
+    if (argument.isPlainVariable(false, false)) {
+        out = general;
+        return true;
+    }
+    if (argument.degree(true, true) != 1)
+        return false;
+    MExpression t;
+    argument.firstVariableTerm(t, MVariableEntry('x', 1));
+    MSolutionSet converted;
+    for (int i = 0; i < general.count(); ++i) {
+        MExpression value(*general.solution(i));
+        if (argument.isolate(t, value) == 0)
+            return false;
+        value.simplifyExpanded(nullptr);
+        value.divideQuotient(nullptr);
+        if (converted.contains(value))
+            return false;
+        converted.addSolution(value, 1);
+    }
+    out = converted;
+    return true;
+}
