@@ -13,32 +13,6 @@ namespace {
 // Letters tried for the integer parameter of general solutions; theta when all are taken.
 const char* const kParameterLetters = "nmabdhrck";
 
-bool hasVariableBesidesConstants(const MExpression& e)
-{
-    return e.variableCount(true, true) > 0;
-}
-
-MExpression parameterTerm(char letter)
-{
-    if (letter == static_cast<char>(SymbolTheta))
-        return MExpression(MTerm(SymbolTheta, 1, 1));
-    return MExpression(MTerm(letter, 1));
-}
-
-// The angle in degrees as the expression a solution shows: a number in degrees, an exact multiple of
-// pi in radians where the angle is whole, else the radian value.
-MExpression angleExpression(double degrees, bool inDegrees)
-{
-    if (inDegrees) {
-        if (isNearInteger(degrees, 400))
-            return MExpression(roundToInt(degrees));
-        return MExpression(degrees);
-    }
-    if (isNearInteger(degrees, 400))
-        return degreesAsPiMultiple(double(roundToInt(degrees)));
-    return MExpression(degrees * M_PI / 180.0);
-}
-
 } // namespace
 
 bool MExpression::contains(const MExpression& target) const

@@ -37,12 +37,6 @@ void dropConstantLetters(MExpression& e, bool pi, bool euler)
     e.markRaw();
 }
 
-// The solution, unless it came out illegal (a zero leading coefficient divides by 0).
-bool isSumOrLeaf(const MExpression& e)
-{
-    return e.kind() == MExpression::Sum || e.kind() == MExpression::TermLeaf;
-}
-
 // Most copies a power of a factor is written as; a larger exponent stays one power factor.
 constexpr int kMaxRepeatedFactors = 64;
 
@@ -73,6 +67,8 @@ void expandPowersToProducts(MExpression& e)
     e.flatten();
 }
 
+} // namespace
+
 void splitFraction(const MExpression& e, MExpression& numerator, MExpression& denominator)
 {
     if (e.kind() == MExpression::Quotient && e.childCount() == 2) {
@@ -83,8 +79,6 @@ void splitFraction(const MExpression& e, MExpression& numerator, MExpression& de
         denominator = MExpression(1);
     }
 }
-
-} // namespace
 
 int MExpression::degree(bool piIsConstant, bool eIsConstant) const
 {

@@ -35,3 +35,5 @@ MExpression& makeLagrangeDerivative(
     MExpression& out, const MExpression& function, const MExpression& argument, const MExpression& order);
 MExpression& makeLagrangeDerivativeN(
     MExpression& out, const MExpression& function, const MExpression& argument, int order);
+// A quotient as its two parts; any other tree over 1.
+void splitFraction(const MExpression& e, MExpression& numerator, MExpression& denominator);

@@ -12,35 +12,6 @@
 
 namespace {
 
-const char kEulerLetter = 'e';
-const char kPiSymbol = static_cast<char>(SymbolPi);
-
-// Pi or e as a factor of every term leaf becomes 1: the constant treated as a number.
-void dropConstantLetters(MExpression& e, bool pi, bool euler)
-{
-    if (e.kind() == MExpression::TermLeaf) {
-        MTerm term = e.term();
-        bool changed = false;
-        MVariableList& list = term.variablesRef();
-        for (int i = list.count() - 1; i >= 0; --i) {
-            const MVariableEntry& entry = list.entryAt(i);
-            if ((pi && entry.isPlain(kPiSymbol)) || (euler && entry.isPlain(kEulerLetter))) {
-                list.removeAt(i);
-                changed = true;
-            }
-        }
-        if (changed) {
-            term.setNormalized(false);
-            e.setTerm(term);
-            e.markRaw();
-        }
-        return;
-    }
-    for (int i = 0; i < e.childCount(); ++i)
-        dropConstantLetters(*e.child(i), pi, euler);
-    e.markRaw();
-}
-
 // The solution, unless it came out illegal (a zero leading coefficient divides by 0).
 bool addIfValid(MSolutionSet& out, MExpression value)
 {
@@ -58,44 +29,6 @@ bool isSumOrLeaf(const MExpression& e)
 
 // Most copies a power of a factor is written as; a larger exponent stays one power factor.
 constexpr int kMaxRepeatedFactors = 64;
-
-// Powers first, children before parents; term leaves hold no power nodes.  A power with a positive
-// integer exponent n (base not an absolute value) becomes the product of n copies of its base.  The
-// copies are not simplified again: the factored simplifier would gather them back into the power.
-void expandPowers(MExpression& e)
-{
-    if (e.kind() == MExpression::TermLeaf)
-        return;
-    for (int i = 0; i < e.childCount(); ++i)
-        expandPowers(*e.child(i));
-    int n = 0;
-    if (e.kind() != MExpression::Power || e.childCount() != 2 || e.child(0)->kind() == MExpression::Absolute
-        || !e.child(1)->toInteger(n) || n < 1 || n > kMaxRepeatedFactors)
-        return;
-    const MExpression base(*e.child(0));
-    MExpression product(MExpression::Product, new MExpression(base), nullptr);
-    for (int i = 1; i < n; ++i)
-        product.appendCopy(base);
-    e = product;
-    e.markRaw();
-}
-
-void expandPowersToProducts(MExpression& e)
-{
-    expandPowers(e);
-    e.flatten();
-}
-
-void splitFraction(const MExpression& e, MExpression& numerator, MExpression& denominator)
-{
-    if (e.kind() == MExpression::Quotient && e.childCount() == 2) {
-        numerator = *e.child(0);
-        denominator = *e.child(1);
-    } else {
-        numerator = e;
-        denominator = MExpression(1);
-    }
-}
 
 // The roots of e = 0, restricted to the domain when one is given: false when they cannot be found.
 bool solveZero(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
