@@ -222,7 +222,7 @@ constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
 MExpression simplified(const char* text)
 {
     MExpression e(text);
-    e.transform(600);
+    e.transform(MTransformOp::ExpandedForm);
     return e;
 }
 
@@ -360,7 +360,7 @@ bool exactTrigPiOver8(int code, double degrees, MExpression& out)
         MExpression value(form);
         if (pick < 0)
             value = MExpression(-1) * value;
-        value.transform(600);
+        value.transform(MTransformOp::ExpandedForm);
         out = std::move(value);
         return true;
     }
@@ -421,7 +421,7 @@ bool exactTrigValue(int code, MExpression& out, double angle, bool inDegrees)
         if ((code == 0 && q >= 3) || (code == 1 && (q == 2 || q == 3)))
             value = MExpression(-1) * value;
     }
-    value.transform(600);
+    value.transform(MTransformOp::ExpandedForm);
     out = std::move(value);
     return true;
 }
@@ -498,6 +498,6 @@ MExpression degreesAsPiMultiple(double degrees)
         ? MExpression(roundToInt(degrees))
         : MExpression(MNumber(degrees));
     MExpression value = pi * n / MExpression(180);
-    value.transform(600);
+    value.transform(MTransformOp::ExpandedForm);
     return value;
 }

@@ -1,6 +1,6 @@
 // Polynomial degree, coefficients, factors and the exact solvers of linear, quadratic and two-term
 // factors; the function queries that graphs use.  Solutions are built with the arithmetic builders
-// and brought to the expanded normal form (600); nothing here searches numerically.
+// and brought to the expanded normal form (ExpandedForm); nothing here searches numerically.
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
 #include "objects/mbinaryrelation.h"
@@ -44,7 +44,7 @@ void dropConstantLetters(MExpression& e, bool pi, bool euler)
 // The solution, unless it came out illegal (a zero leading coefficient divides by 0).
 bool addIfValid(MSolutionSet& out, MExpression value)
 {
-    value.transform(600);
+    value.transform(MTransformOp::ExpandedForm);
     if (!value.isValid())
         return false;
     out.addSolution(value, 1);
@@ -320,7 +320,7 @@ bool MExpression::solveBinomial(MSolutionSet& out) const
     coefficientOfDegree(a, n, false, false);
     MExpression r;
     makeRoot(r, MExpression(n), (-c) / a);
-    r.transform(600);
+    r.transform(MTransformOp::ExpandedForm);
     if (!r.isValid())
         return false;
     MSolutionSet found(out);
@@ -334,7 +334,7 @@ bool MExpression::solveBinomial(MSolutionSet& out) const
 int MExpression::horizontalAsymptote(MExpression& out) const
 {
     MExpression copy(*this);
-    copy.transform(600);
+    copy.transform(MTransformOp::ExpandedForm);
     MExpression numerator, denominator;
     splitFraction(copy, numerator, denominator);
     if (!numerator.isPolynomialForm() || !denominator.isPolynomialForm())
@@ -355,7 +355,7 @@ int MExpression::horizontalAsymptote(MExpression& out) const
     numerator.coefficientOfDegree(top, dn, true, true);
     denominator.coefficientOfDegree(bottom, dd, true, true);
     MExpression ratio = top / bottom;
-    ratio.transform(600);
+    ratio.transform(MTransformOp::ExpandedForm);
     out = ratio;
     return 1;
 }
@@ -395,7 +395,7 @@ bool MExpression::findDiscontinuities(
     if (evaluate(constant))
         return true;
     MExpression f(*this);
-    f.transform(601);
+    f.transform(MTransformOp::FactoredForm);
     MExpression n, m;
     splitFraction(f, n, m);
 
@@ -417,7 +417,7 @@ bool MExpression::findDiscontinuities(
         const MSolutionSet points = z.unionWith(u);
         for (int i = 0; i < points.count(); ++i) {
             MExpression at = n.applyTo(*points.solution(i));
-            at.transform(600);
+            at.transform(MTransformOp::ExpandedForm);
             if (at.equalsInteger(0))
                 zn.addSolution(*points.solution(i), 1);
         }

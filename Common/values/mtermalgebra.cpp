@@ -219,7 +219,7 @@ bool MTerm::logToBase(const MTerm& base, MExpression& out) const
     if (!cOne && !(c > 0.0 && k > 0.0 && approxEqual(std::log(c) / std::log(k), ratio.value(), 4)))
         return false;
     out = MExpression(ratio);
-    out.transform(600);
+    out.transform(MTransformOp::ExpandedForm);
     return true;
 }
 
