@@ -7,6 +7,7 @@
 #include "foundation/painting/mboxsize.h"
 #include "foundation/text/cstring.h"
 #include "values/mprintable.h"
+#include "values/mtransformop.h"
 
 #include <QtGlobal>
 
@@ -75,7 +76,7 @@ public:
     virtual void Serialize(CArchive& ar) = 0;
 
     // Passes of the algebra over the object's expressions; objects without such parts ignore them.
-    virtual void transformParts(int operation) { Q_UNUSED(operation) }
+    virtual void transformParts(MTransformOp operation) { Q_UNUSED(operation) }
     // True when the object reports that its value changed form (the matrix does).
     virtual bool removeDoubleNegation() { return false; }
     virtual void setDisplayOption(int code) { Q_UNUSED(code) }

@@ -106,7 +106,7 @@ bool MExpression::combineLikeTerms()
 {
     if (m_kind != Sum)
         return false;
-    bool combined = addMatrixTerms(801);
+    bool combined = addMatrixTerms(ExpandedMode);
     const int n = childCount();
     for (int i = 0; i < n; ++i) {
         MExpression* a = m_children[i];
@@ -356,7 +356,7 @@ void MExpression::normalizeLeaves()
         if (n.m_kind != TermLeaf)
             return;
         n.m_term.setNormalized(false);
-        n.m_term.normalize(605);
+        n.m_term.normalize(MTransformOp::TidyLeaves);
         n.markRaw();
     });
 }

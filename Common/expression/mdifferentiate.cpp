@@ -651,7 +651,7 @@ bool MExpression::mergeNestedLeibniz()
         if (inner->kind() != LeibnizNotation || inner->childCount() != 3 || !(*inner->child(2) == *child(2)))
             break;
         MExpression order = *child(0) + *inner->child(0);
-        order.transform(600);
+        order.transform(MTransformOp::ExpandedForm);
         replaceChild(1, inner->takeChild(1));
         replaceChild(0, new MExpression(std::move(order)));
         markRaw();

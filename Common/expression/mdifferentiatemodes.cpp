@@ -132,7 +132,7 @@ void MExpression::differentiatePower(char variable, int errorMode)
     const MExpression power(*this);
     const bool euler = isEulerLeaf(u);
     MExpression vMinusOne = v - integerLeaf(1);
-    vMinusOne.transform(600);
+    vMinusOne.transform(MTransformOp::ExpandedForm);
     const MExpression lnU = makeNaturalLog(u);
     MExpression result, a, b, c;
     if (isConstantValue(vp, 0)) {

@@ -292,7 +292,7 @@ private:
 MExpression simplified(const char* text)
 {
     MExpression e = TableReader(text).read();
-    e.transform(600);
+    e.transform(MTransformOp::ExpandedForm);
     return e;
 }
 
@@ -432,7 +432,7 @@ bool exactTrigPiOver8(int code, double degrees, MExpression& out)
         MExpression value = TableReader(form).read();
         if (pick < 0)
             value = MExpression(-1) * value;
-        value.transform(600);
+        value.transform(MTransformOp::ExpandedForm);
         out = std::move(value);
         return true;
     }
@@ -497,7 +497,7 @@ bool exactTrigValue(int code, MExpression& out, double angle, bool inDegrees)
         if ((code == 0 && q >= 3) || (code == 1 && (q == 2 || q == 3)))
             value = MExpression(-1) * value;
     }
-    value.transform(600);
+    value.transform(MTransformOp::ExpandedForm);
     out = std::move(value);
     return true;
 }
@@ -574,6 +574,6 @@ MExpression degreesAsPiMultiple(double degrees)
         ? MExpression(roundToInt(degrees))
         : MExpression(MNumber(degrees));
     MExpression value = pi * n / MExpression(180);
-    value.transform(600);
+    value.transform(MTransformOp::ExpandedForm);
     return value;
 }

@@ -22,9 +22,6 @@
 
 namespace {
 
-// Mode of a rewriting step: re-simplify with the factored (800) or the expanded (801) simplifier.
-constexpr int kFactoredMode = 800;
-constexpr int kExpandedMode = 801;
 // Terms one multiplied-out product may reach; a larger product is kept as a product of sums.
 constexpr long long kMaxExpandedTerms = 2000;
 // An integer power of an integer is folded only while the value stays a 32-bit integer.
@@ -40,7 +37,7 @@ bool isLeaf(const MExpression* e)
 void resimplify(MExpression& e, int mode, MTransformOptions* options)
 {
     e.markRaw();
-    if (mode == kFactoredMode)
+    if (mode == MExpression::FactoredMode)
         e.simplifyFactored(options);
     else
         e.simplifyExpanded(options);
@@ -121,7 +118,7 @@ void unitCoefficients(MExpression& e)
         if (e.term().coefficientRef().isImaginary())
             t *= MTerm(MNumber(1, true));
         t.setNormalized(false);
-        t.normalize(600);
+        t.normalize(MTransformOp::ExpandedForm);
         e.setTerm(t);
         return;
     }
@@ -307,9 +304,9 @@ bool cancelTermAcross(MExpression& factor, MExpression& denominator)
             }
             if (hit) {
                 top.setNormalized(false);
-                top.normalize(600);
+                top.normalize(MTransformOp::ExpandedForm);
                 bottom.setNormalized(false);
-                bottom.normalize(600);
+                bottom.normalize(MTransformOp::ExpandedForm);
                 rest = top;
                 d->setTerm(bottom);
                 d->markRaw();
@@ -338,7 +335,7 @@ bool cancelTermAcross(MExpression& factor, MExpression& denominator)
             unit.setExponent(0);
             rest.setVariable(unit);
             rest.setNormalized(false);
-            rest.normalize(600);
+            rest.normalize(MTransformOp::ExpandedForm);
             *d = MExpression(1);
             denominator.markRaw();
             changed = true;
@@ -485,7 +482,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         break;
     case TermLeaf:
         if (!m_term.isNormalized())
-            m_term.normalize(604);
+            m_term.normalize(MTransformOp::ShortestForm);
         // 1/0 read into a coefficient is no number at all.
         if (m_term.coefficientRef().isUndefined())
             clear();
@@ -545,7 +542,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         break;
     case Matrix:
         if (MAttachedObject* m = attachedObject())
-            m->transformParts(600);
+            m->transformParts(MTransformOp::ExpandedForm);
         break;
     case Evaluation:
         // The bar's result replaces the node; its children are not simplified first.
@@ -596,7 +593,7 @@ void MExpression::simplifySum(MTransformOptions* options)
     }
     if (unwrapSingleChild())
         return;
-    addFractions(kExpandedMode, options);
+    addFractions(ExpandedMode, options);
     unwrapSingleChild();
 }
 
@@ -756,16 +753,16 @@ void MExpression::simplifyProduct(MTransformOptions* options)
             return;
         }
     }
-    combineRootFactors(kExpandedMode, options);
+    combineRootFactors(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
         return;
-    mergeEqualAbsFactors(kExpandedMode, options);
+    mergeEqualAbsFactors(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
         return;
     mergeNested();
     multiplyTermFactors();
-    multiplyMatrixFactors(kExpandedMode);
-    absorbIntoQuotient(kExpandedMode, options);
+    multiplyMatrixFactors(ExpandedMode);
+    absorbIntoQuotient(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
         return;
     mergePowersOfEqualBase(options);
@@ -779,7 +776,7 @@ void MExpression::simplifyProduct(MTransformOptions* options)
             simplifyExpanded(options);
         return;
     }
-    distributeOverSum(kExpandedMode, options, true);
+    distributeOverSum(ExpandedMode, options, true);
     if (m_kind != Product)
         return;
     coefficientFirst();
@@ -831,7 +828,7 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
     }
     delete sum;
     markRaw();
-    if (mode == kExpandedMode)
+    if (mode == ExpandedMode)
         simplifyExpanded(options);
 }
 
@@ -858,7 +855,7 @@ void MExpression::combineRootFactors(int mode, MTransformOptions* options)
                 a->markRaw();
             } else if (*a->child(1) == *b->child(1)) {
                 MExpression exponent = MExpression(1) / *a->child(0) + MExpression(1) / *b->child(0);
-                exponent.transform(600);
+                exponent.transform(MTransformOp::ExpandedForm);
                 MExpression power(Power, new MExpression(*a->child(1)), new MExpression(std::move(exponent)));
                 power.markRaw();
                 power.rationalExponentToRoot(mode, options);
@@ -881,7 +878,7 @@ void MExpression::combineRootFactors(int mode, MTransformOptions* options)
     }
     if (changed) {
         markRaw();
-        if (mode == kFactoredMode)
+        if (mode == FactoredMode)
             simplifyFactored(nullptr);
         else
             simplifyExpanded(nullptr);
@@ -898,7 +895,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
     reduceCoefficients();
     cancelQuotientFactors(options);
     if (m_kind != Quotient) {
-        resimplify(*this, kExpandedMode, options);
+        resimplify(*this, ExpandedMode, options);
         return;
     }
     for (int i = 0; i < 2; ++i) {
@@ -912,7 +909,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
     if (m_kind == Quotient)
         reduceCoefficients();
     if (m_kind != Quotient) {
-        resimplify(*this, kExpandedMode, options);
+        resimplify(*this, ExpandedMode, options);
         return;
     }
     if (!simplifyChildrenA(options))
@@ -940,7 +937,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
         dropUnitFactors();
     if (m_kind != Quotient) {
         if (m_state != NormalA)
-            resimplify(*this, kExpandedMode, options);
+            resimplify(*this, ExpandedMode, options);
         return;
     }
     if (child(1)->kind() == Quotient && child(1)->childCount() == 2) {
@@ -949,18 +946,18 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
         MExpression product(Product, new MExpression(*child(0)), new MExpression(std::move(flipped)));
         product.setDisplayOption(angleUnit(), true);
         takeOver(product);
-        resimplify(*this, kExpandedMode, options);
+        resimplify(*this, ExpandedMode, options);
         return;
     }
     if (child(0)->kind() == Quotient) {
-        flattenQuotientOfQuotient(kExpandedMode, options);
+        flattenQuotientOfQuotient(ExpandedMode, options);
         if (m_kind != Quotient || m_state == NormalA)
             return;
     }
-    reduceByExponents(kExpandedMode, options);
+    reduceByExponents(ExpandedMode, options);
     if (m_kind != Quotient || m_state == NormalA)
         return;
-    if (rationalizeDenominator(kExpandedMode, options))
+    if (rationalizeDenominator(ExpandedMode, options))
         return;
     if (m_kind != Quotient)
         return;
@@ -969,7 +966,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
         return;
     dropUnitFactors();
     if (m_kind != Quotient && m_state != NormalA)
-        resimplify(*this, kExpandedMode, options);
+        resimplify(*this, ExpandedMode, options);
 }
 
 void MExpression::reduceByExponents(int mode, MTransformOptions* options)
@@ -1024,13 +1021,13 @@ void MExpression::simplifyPower(MTransformOptions* options)
     dropAbsUnderEvenPower();
     if (cancelPowerOfLog() || m_kind != Power)
         return;
-    rationalExponentToRoot(kExpandedMode, options);
+    rationalExponentToRoot(ExpandedMode, options);
     if (m_kind != Power || m_state == NormalA)
         return;
-    reduceRootPower(kExpandedMode, options);
+    reduceRootPower(ExpandedMode, options);
     if (m_kind != Power || m_state == NormalA)
         return;
-    distributePowerOverQuotient(kExpandedMode, options);
+    distributePowerOverQuotient(ExpandedMode, options);
     if (m_kind != Power || m_state == NormalA)
         return;
     if (!options || options->expandPowersOfSums)
@@ -1039,22 +1036,22 @@ void MExpression::simplifyPower(MTransformOptions* options)
         return;
     // A constant base that the fold above refused is too large an integer to multiply out.
     const bool constantBase = isLeaf(child(0)) && !child(0)->hasVariables(true);
-    if (!constantBase && expandIntegerPower(kExpandedMode, options))
+    if (!constantBase && expandIntegerPower(ExpandedMode, options))
         return;
     if (m_kind != Power || m_state == NormalA)
         return;
-    distributePowerOverProduct(kExpandedMode, options);
+    distributePowerOverProduct(ExpandedMode, options);
     if (m_kind != Power || m_state == NormalA)
         return;
-    distributePowerOverTerm(kExpandedMode, options);
+    distributePowerOverTerm(ExpandedMode, options);
     if (m_kind != Power || m_state == NormalA)
         return;
     if (applyPowerIdentities()) {
         if (isLegal() && m_state != NormalA)
-            resimplify(*this, kExpandedMode, options);
+            resimplify(*this, ExpandedMode, options);
         return;
     }
-    invertNegativePower(kExpandedMode, options);
+    invertNegativePower(ExpandedMode, options);
 }
 
 void MExpression::simplifyRoot(MTransformOptions* options)
@@ -1072,7 +1069,7 @@ void MExpression::simplifyRoot(MTransformOptions* options)
     mergeNestedRoots(options);
     if (m_kind != Root || m_state == NormalA)
         return;
-    extractRootFactors(kExpandedMode, options);
+    extractRootFactors(ExpandedMode, options);
     if (m_kind != Root || m_state == NormalA)
         return;
     child(1)->simplifyExpanded(options);
@@ -1082,10 +1079,10 @@ void MExpression::simplifyRoot(MTransformOptions* options)
     }
     if (applyRootIdentities(options)) {
         if (isLegal() && m_state != NormalA)
-            resimplify(*this, kExpandedMode, options);
+            resimplify(*this, ExpandedMode, options);
         return;
     }
-    splitRootOfQuotient(kExpandedMode, options);
+    splitRootOfQuotient(ExpandedMode, options);
 }
 
 void MExpression::extractRootFactors(int mode, MTransformOptions* options)
@@ -1095,7 +1092,7 @@ void MExpression::extractRootFactors(int mode, MTransformOptions* options)
         return;
     MExpression radicand(*child(1));
     radicand.markRaw();
-    radicand.transform(601, options);
+    radicand.transform(MTransformOp::FactoredForm, options);
     if (!radicand.isValid())
         return;
     MExpression outside(1), inside(1);
@@ -1225,7 +1222,7 @@ void MExpression::simplifyLimit(MTransformOptions* options)
             return;
         }
     }
-    evaluateLimitBySubstitution(kExpandedMode, options);
+    evaluateLimitBySubstitution(ExpandedMode, options);
 }
 
 bool MExpression::resolveAbsoluteNearLimit()

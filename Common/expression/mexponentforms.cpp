@@ -57,7 +57,7 @@ void dropCollectedUnits(MExpression& product)
 
 } // namespace
 
-bool MExpression::splitQuotientOverSum(int operation)
+bool MExpression::splitQuotientOverSum(MTransformOp operation)
 {
     if (m_kind != Quotient || childCount() != 2 || child(0)->kind() != Sum || child(0)->childCount() < 2)
         return false;
@@ -114,9 +114,9 @@ bool MExpression::absorbIntoQuotient(int mode, MTransformOptions* options)
     appendChild(bottom);
     markRaw();
     flatten();
-    if (mode == 801)
+    if (mode == ExpandedMode)
         simplifyExpanded(options);
-    // Mode 800 hands the quotient to the factored simplifier once that is wired in.
+    // FactoredMode hands the quotient to the factored simplifier once that is wired in.
     return true;
 }
 
@@ -175,8 +175,12 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
         MExpression* exponent = wasPower ? current->takeChild(1) : new MExpression(1);
         auto* total = new MExpression(Sum, exponent, added);
         total->flatten();
-        const int operation = options ? options->exponentOperation : 0;
-        transformWith(*total, operation, nullptr);
+        // The record holds a plain code: 0, or one that names no operation, only tidies.
+        MTransformOp operation = MTransformOp::Normalize;
+        if (options && transformOpFromCode(options->exponentOperation, operation))
+            total->transform(operation, nullptr);
+        else
+            total->normalizeTree();
         if (wasPower) {
             current->appendChild(total);
             current->markRaw();
@@ -191,7 +195,7 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
         dropCollectedUnits(*this);
 }
 
-bool MExpression::rootToPower(int operation, MTransformOptions* options)
+bool MExpression::rootToPower(MTransformOp operation, MTransformOptions* options)
 {
     if (m_kind != Root || childCount() != 2)
         return false;
@@ -221,7 +225,7 @@ bool MExpression::rootToPower(int operation, MTransformOptions* options)
         base = radicand;
         exponent = new MExpression(Quotient, new MExpression(1), index);
     }
-    transformWith(*exponent, operation, options);
+    exponent->transform(operation, options);
     m_kind = Power;
     appendChild(base);
     appendChild(exponent);
@@ -229,7 +233,7 @@ bool MExpression::rootToPower(int operation, MTransformOptions* options)
     return true;
 }
 
-void MExpression::rootsToPowers(int operation, MTransformOptions* options, bool onlyWithVariables)
+void MExpression::rootsToPowers(MTransformOp operation, MTransformOptions* options, bool onlyWithVariables)
 {
     if (m_kind == Root && (!onlyWithVariables || hasVariables(true)))
         rootToPower(operation, options);
@@ -237,7 +241,7 @@ void MExpression::rootsToPowers(int operation, MTransformOptions* options, bool 
         child(i)->rootsToPowers(operation, options, onlyWithVariables);
 }
 
-void MExpression::combineLikePowers(int operation, MTransformOptions* options)
+void MExpression::combineLikePowers(MTransformOp operation, MTransformOptions* options)
 {
     childrenFirst(*this, [&](MExpression& c) { c.combineLikePowers(operation, options); });
     if (m_kind != Product)
@@ -292,7 +296,7 @@ void MExpression::combineLikePowers(int operation, MTransformOptions* options)
             added->appendChild(new MExpression(count));
         addToExponent(*power, added);
         power->child(1)->flatten();
-        transformWith(*power->child(1), operation, options);
+        power->child(1)->transform(operation, options);
         changedAny = true;
         markRaw();
         if (power->child(1)->equalsInteger(0)) {

@@ -9,6 +9,7 @@
 #include "values/mnumber.h"
 #include "values/mprintable.h"
 #include "values/mterm.h"
+#include "values/mtransformop.h"
 
 #include <QtGlobal>
 
@@ -85,19 +86,23 @@ public:
         QuotientStacked = 101,
         QuotientInline = 102,
         QuotientStackedLeaves = 103, // stacked only over two term leaves without mixed numbers
-        Option201 = 201,
-        Option202 = 202,
-        Option203 = 203,
-        Option301 = 301,
-        Option302 = 302,
-        Option401 = 401,
-        Option402 = 402,
+        ProductDot = 201, // a dot where a product needs a sign
+        ProductCross = 202, // a cross where a product needs a sign
+        ProductParenthesized = 203, // every factor in parentheses, no signs
+        NegativeConstantsParenthesized = 301,
+        NegativeConstantsPlain = 302,
+        ImaginaryParenthesized = 401, // imaginary term leaves
+        ImaginaryPlain = 402,
         Degrees = 90,
         Radians = 91,
     };
 
     // Normal-form state: raw, after simplifier A, after simplifier B.
     enum NormalForm : qint32 { NormalRaw = 850, NormalA = 851, NormalB = 852 };
+
+    // Mode of a rewriting step: the simplifier it hands the rewritten node to, the factored (B) or
+    // the expanded (A) one.  Steps take any other mode as expanded unless they say otherwise.
+    enum StepMode : qint32 { FactoredMode = 800, ExpandedMode = 801 };
 
     // Depth of nesting readExpression accepts; deeper records raise MArchiveTooDeep.
     static constexpr int maxReadDepth = 1000;
@@ -359,19 +364,19 @@ public:
     bool hasVariableExponent() const;
     // Quotient and exponent passes (expression/mquotientpasses.cpp, expression/mexponentforms.cpp).
     bool divideQuotient(MTransformOptions* options);
-    bool cancelCommonFactors(int operation, int variant, MTransformOptions* options);
-    void moveNegativeExponents(int operation, int variant, MTransformOptions* options);
-    void distributeAndCollect(int operation, MTransformOptions* options);
+    bool cancelCommonFactors(MTransformOp operation, int variant, MTransformOptions* options);
+    void moveNegativeExponents(MTransformOp operation, int variant, MTransformOptions* options);
+    void distributeAndCollect(MTransformOp operation, MTransformOptions* options);
     void toExponentForm();
     void absorbProductsIntoQuotients();
     bool reduceCoefficients();
-    bool splitQuotientOverSum(int operation);
+    bool splitQuotientOverSum(MTransformOp operation);
     bool foldDecimalQuotient();
     bool absorbIntoQuotient(int mode, MTransformOptions* options);
     void collectRepeatedFactors(MTransformOptions* options);
-    bool rootToPower(int operation, MTransformOptions* options);
-    void rootsToPowers(int operation, MTransformOptions* options, bool onlyWithVariables);
-    void combineLikePowers(int operation, MTransformOptions* options);
+    bool rootToPower(MTransformOp operation, MTransformOptions* options);
+    void rootsToPowers(MTransformOp operation, MTransformOptions* options, bool onlyWithVariables);
+    void combineLikePowers(MTransformOp operation, MTransformOptions* options);
     bool fractionalPowerToRoot();
     void powersToRoots();
     bool rootToFractionalPower();
@@ -441,10 +446,36 @@ public:
     // an upright "Arial" run; asDegrees adds "°", parenthesising any node but a term leaf.
     void toLabel(class MLabel& out, bool asDegrees, int sizePoints) const;
 
-    // Rewriting by operation code (expression/mtransform.cpp); failures leave illegal nodes. Always
-    // true: every code is carried out, unlisted codes only prepare and restore.
-    // A given record is read and keeps the preset values an operation writes into it.
-    bool transform(int operation, MTransformOptions* options = nullptr);
+    // Rewrites the tree in place by one operation (expression/mtransform.cpp).  A null record stands
+    // for the defaults; a given one keeps the presets an operation writes into it.  Preparation:
+    // fraction coefficients are split first (3/4 x becomes (3x)/4), except by TidyLeaves and the four
+    // that run alone.  Restore: at the end every node gets the root's angle unit back, unless said.
+    //   ExpandedForm: simplifier A, constant quotients folded, repeated factors collected as powers.
+    //   FactoredForm: the canonical form, simplifier B, then the last two steps of ExpandedForm.
+    //   ExpandedFormWithDivision: ExpandedForm with quotients of polynomials divided out.
+    //   ShortestForm: ExpandedForm, ExpandedFormWithDivision and FactoredForm on copies; the least
+    //     complex result is kept, a tie going to the earlier.
+    //   ExpandedFormWithExponentRules: ExpandedForm with rational exponents kept as powers, powers
+    //     distributed over products and terms, quotient parts kept apart, collected exponents expanded.
+    //   FactoredFormNoRationalizing: FactoredForm without the quotient step (no rationalising), the
+    //     bars of even roots or middle-term factoring.
+    //   FactoredExponentForm: that, with powers of sums kept whole; then roots as powers, powers
+    //     cancelled across the bar until nothing cancels, fractional powers written back as roots.
+    //   The six exponent forms (see MTransformOp): simplifier A, roots of variables as powers, equal
+    //     bases collected and cancelled, negative exponents moved; every node is left raw, no restore.
+    //   ExponentFormWithoutRoots: roots as powers, negative exponents below the bar, then tidied;
+    //     the angle unit goes back to the root only.
+    //   TidyLeaves, TidyProducts: flattened, then the leaves normalised or the products tidied.
+    //   Normalize, NormalizeLeaves, DropIdentities: that pass alone.
+    //   ArrangeFactors, ArrangeFactorsMultiplyingTerms, ArrangeNumeratorFactors, RemoveDoubleNegation:
+    //     that pass alone, without preparation or restore.
+    //   Any other value (645, say): preparation and restore only.
+    // The result is always true.  Failures are not reported by it but left in the tree as illegal
+    // nodes, which callers find with isValid(): an exhausted budget, division by zero, 0^0, a
+    // logarithm of a non-positive value or to base 1, a function where it is undefined (tan 90°);
+    // an illegal child makes its parent illegal.  Only the operations that simplify or reach the
+    // canonical form can fail, and an illegal tree stays illegal.
+    bool transform(MTransformOp operation, MTransformOptions* options = nullptr);
     bool normalize();
     // The expanded normal form (expression/mexpandedform.cpp); illegal nodes mark failures.
     void simplifyExpanded(MTransformOptions* options);
@@ -461,7 +492,8 @@ public:
     void arrangeFactors(bool multiplyTerms);
     // Cancels -1 against a following negative factor; true when anything changed.
     bool removeDoubleNegation();
-    // Matrix steps (expression/mmatrixsteps.cpp); mode 800 tidies the cells with 601, else 600.
+    // Matrix steps (expression/mmatrixsteps.cpp); FactoredMode tidies the cells with FactoredForm,
+    // any other mode with ExpandedForm.
     // Equal-size matrices of a sum added into the first.
     bool addMatrixTerms(int mode);
     // Neighbouring matrices of matching size multiplied, a term leaf beside a matrix scaling it.
@@ -485,7 +517,8 @@ public:
     bool unwrapSingleChild();
     // The node takes over child index (out of range: nothing).
     void hoistChild(int index);
-    // Bottom-up canonical form (operation 610), leaf normalisation (700), product tidying (606).
+    // Bottom-up canonical form (Normalize), leaf normalisation (NormalizeLeaves), product tidying
+    // (TidyProducts).
     void normalizeTree();
     void normalizeLeaves();
     void tidyProducts();
@@ -521,7 +554,7 @@ public:
     void moveDenominatorSign(MTransformOptions* options);
     bool mergeTwoQuotientFactors();
     bool productToQuotient(int mode, MTransformOptions* options);
-    bool splitNumeratorSum(int operation);
+    bool splitNumeratorSum(MTransformOp operation);
     bool splitOverTermDenominator(MTransformOptions* options);
     bool splitConstantDenominators(bool includeProducts);
     bool numerator(MExpression& out) const;
@@ -577,7 +610,7 @@ public:
     bool applyRootIdentities(MTransformOptions* options);
     bool splitRootOfQuotient(int mode, MTransformOptions* options);
     void extractRoot(int n, MExpression& outside, MExpression& inside, MTransformOptions* options) const;
-    void negateAndTransform(int operation, MTransformOptions* options);
+    void negateAndTransform(MTransformOp operation, MTransformOptions* options);
     void collapseNestedAbs();
     void removeAbsoluteValues();
     bool resolveAbsAt(char letter, double value);
@@ -735,9 +768,9 @@ private:
     std::unique_ptr<MAttachedObject> m_attached;
     MPointerArray<MExpression> m_children;
     qint32 m_quotientStyle = QuotientStacked;
-    qint32 m_option2 = Option201;
-    qint32 m_option3 = Option302;
-    qint32 m_option4 = Option402;
+    qint32 m_option2 = ProductDot;
+    qint32 m_option3 = NegativeConstantsPlain;
+    qint32 m_option4 = ImaginaryPlain;
     qint32 m_angleUnit = Degrees;
     qint32 m_state = NormalA;
     mutable qint32 m_sizeCached = 0;

@@ -120,7 +120,7 @@ bool MExpression::operator==(const MExpression& other) const
     }
     if (sameNormalForm(a, b))
         return true;
-    // A side that comes from transform 600 holds its repeated factors as powers, sin(x)^3, where
+    // A side that comes from ExpandedForm holds its repeated factors as powers, sin(x)^3, where
     // the expanded form alone leaves sin(x) sin(x) sin(x): both are brought to the collected form.
     a.foldDecimalQuotient();
     a.collectRepeatedFactors(nullptr);

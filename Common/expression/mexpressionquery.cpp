@@ -635,13 +635,13 @@ bool limitsHaveSameSide(const MExpression& a, const MExpression& b)
 bool MExpression::setDisplayOption(int code, bool thisNodeOnly)
 {
     qint32 MExpression::*field = nullptr;
-    if (inRange(code, 101, 103))
+    if (inRange(code, QuotientStacked, QuotientStackedLeaves))
         field = &MExpression::m_quotientStyle;
-    else if (inRange(code, 201, 203))
+    else if (inRange(code, ProductDot, ProductParenthesized))
         field = &MExpression::m_option2;
-    else if (code == 301 || code == 302)
+    else if (code == NegativeConstantsParenthesized || code == NegativeConstantsPlain)
         field = &MExpression::m_option3;
-    else if (code == 401 || code == 402)
+    else if (code == ImaginaryParenthesized || code == ImaginaryPlain)
         field = &MExpression::m_option4;
     else if (code == Degrees || code == Radians)
         field = &MExpression::m_angleUnit;

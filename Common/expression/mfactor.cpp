@@ -31,7 +31,7 @@ MExpression* newLeaf(const MTerm& t)
 {
     MTerm n(t);
     n.setNormalized(false);
-    n.normalize(600);
+    n.normalize(MTransformOp::ExpandedForm);
     return new MExpression(n);
 }
 
@@ -76,7 +76,7 @@ void combineLikeTerms(MExpression& node)
             MTerm sum = a->term();
             if (!addLikeTerm(sum, b->term()))
                 continue;
-            sum.normalize(600);
+            sum.normalize(MTransformOp::ExpandedForm);
             a->setTerm(sum);
             a->markRaw();
             delete node.takeChild(j);
@@ -181,7 +181,7 @@ bool refusesIntegerFactoring(const MExpression& e)
 bool variableRoot(const MTerm& term, int n, MTerm& out)
 {
     MTerm part = term.variablePart(false, false);
-    part.normalize(600);
+    part.normalize(MTransformOp::ExpandedForm);
     MTerm root(1);
     const MVariableList& vars = part.variables();
     for (int i = 0; i < vars.count(); ++i) {
@@ -193,7 +193,7 @@ bool variableRoot(const MTerm& term, int n, MTerm& out)
         root.setVariable(r);
     }
     root.setNormalized(false);
-    root.normalize(600);
+    root.normalize(MTransformOp::ExpandedForm);
     out = root;
     return true;
 }
@@ -299,12 +299,12 @@ bool divideByFactors(const MExpression& child, const MExpression& g, MExpression
             return false;
     }
     MTerm quotient;
-    top.normalize(600);
-    bottom.normalize(600);
+    top.normalize(MTransformOp::ExpandedForm);
+    bottom.normalize(MTransformOp::ExpandedForm);
     if (!divideTerms(top, bottom, quotient))
         return false;
     quotient.setNormalized(false);
-    quotient.normalize(600);
+    quotient.normalize(MTransformOp::ExpandedForm);
     std::vector<MExpression*> factors;
     if (!quotient.equalsInteger(1) || rest.empty())
         factors.push_back(new MExpression(quotient));
@@ -864,13 +864,13 @@ bool MExpression::factorSquareTrinomial(MTransformOptions* options)
         if (child(i)->kind() != TermLeaf || !integerOf(child(i)->term().coefficientRef(), c[i]))
             return false;
         V[i] = child(i)->term().variablePart(false, false);
-        V[i].normalize(600);
+        V[i].normalize(MTransformOp::ExpandedForm);
         has[i] = variableRoot(child(i)->term(), 2, R[i]);
     }
     auto product = [](const MTerm& a, const MTerm& b) {
         MTerm t = a * b;
         t.setNormalized(false);
-        t.normalize(600);
+        t.normalize(MTransformOp::ExpandedForm);
         return t;
     };
     int a = 0, b = 0, cc = 0;
@@ -924,7 +924,7 @@ bool MExpression::factorCubicForm(MTransformOptions* options)
     int b = 0, c = 0;
     auto part = [](const MExpression* t) {
         MTerm v = t->term().variablePart(false, false);
-        v.normalize(600);
+        v.normalize(MTransformOp::ExpandedForm);
         return v;
     };
     auto power = [](const MTerm& x, int i, const MTerm& y, int j) {
@@ -934,7 +934,7 @@ bool MExpression::factorCubicForm(MTransformOptions* options)
         for (int k = 0; k < j; ++k)
             t *= y;
         t.setNormalized(false);
-        t.normalize(600);
+        t.normalize(MTransformOp::ExpandedForm);
         return t;
     };
     const MTerm A2B = power(A, 2, B, 1);
@@ -1050,7 +1050,7 @@ bool MExpression::factorByRationalRoots(int degree, MTransformOptions* options)
         if (c->kind() != TermLeaf || c->term().isImaginary())
             return false;
         MTerm t = c->term();
-        t.normalize(600);
+        t.normalize(MTransformOp::ExpandedForm);
         if (t.variableCount(true, true) > 1 || t.variableCount(false, false) != t.variableCount(true, true))
             return false;
         const int power = t.exponentOf(letter);

@@ -14,8 +14,6 @@
 
 namespace {
 
-// Mode of a rewriting step: re-simplify with the factored simplifier.
-constexpr int kFactoredMode = 800;
 // Largest coefficient whose root complement is worked out by trial division.
 constexpr int kMaxComplement = 1000000;
 
@@ -263,7 +261,7 @@ void negateSide(MExpression& e, MTransformOptions* options)
     if (MExpression* leaf = leadingLeaf(e)) {
         MTerm t = leaf->term();
         t.negate();
-        t.normalize(600);
+        t.normalize(MTransformOp::ExpandedForm);
         leaf->setTerm(t);
         leaf->markRaw();
         e.markRaw();
@@ -356,7 +354,7 @@ void multiplyTermFactors(MExpression& p)
         }
         MTerm t = p.child(first)->term() * p.child(i)->term();
         t.setNormalized(false);
-        t.normalize(600);
+        t.normalize(MTransformOp::ExpandedForm);
         p.child(first)->setTerm(t);
         p.child(first)->markRaw();
         delete p.takeChild(i);
@@ -403,7 +401,7 @@ bool termRootComplement(const MTerm& t, int n, MTerm& out)
         return false;
     MTerm r {MNumber(int(complement))};
     MTerm vars = t.variablePart(false, false);
-    vars.normalize(600);
+    vars.normalize(MTransformOp::ExpandedForm);
     for (int i = 0; i < vars.variables().count(); ++i) {
         MVariableEntry entry(vars.variables().entryAt(i));
         const int e = entry.exponent();
@@ -414,7 +412,7 @@ bool termRootComplement(const MTerm& t, int n, MTerm& out)
         r.setVariable(entry);
     }
     r.setNormalized(false);
-    r.normalize(600);
+    r.normalize(MTransformOp::ExpandedForm);
     out = r;
     return true;
 }
@@ -426,7 +424,7 @@ MExpression conjugateOf(const MExpression& c)
     if (second->kind() == MExpression::TermLeaf) {
         MTerm t = second->term();
         t.negate();
-        t.normalize(600);
+        t.normalize(MTransformOp::ExpandedForm);
         second->setTerm(t);
         second->markRaw();
     } else {
@@ -582,7 +580,7 @@ bool MExpression::rationalizeDenominator(int mode, MTransformOptions* options)
     replaceChild(0, new MExpression(std::move(top)));
     replaceChild(1, new MExpression(std::move(bottom)));
     markRaw();
-    if (mode == kFactoredMode)
+    if (mode == FactoredMode)
         simplifyFactored(options);
     else
         simplifyExpanded(options);
@@ -764,7 +762,7 @@ void MExpression::simplifyQuotientFactored(MTransformOptions* options)
         return;
     }
     ::cancelQuotientFactors(*this, options);
-    if (rationalizeDenominator(kFactoredMode, options))
+    if (rationalizeDenominator(FactoredMode, options))
         return;
     fixDenominatorSign(*this, options);
     for (int i = 0; i < 2; ++i)
@@ -878,7 +876,7 @@ void MExpression::simplifyFactored(MTransformOptions* options)
         break;
     case TermLeaf:
         m_term.setNormalized(false);
-        m_term.normalize(600);
+        m_term.normalize(MTransformOp::ExpandedForm);
         break;
     case Root:
         simplifyRootFactored(options);
@@ -924,7 +922,7 @@ void MExpression::simplifyFactored(MTransformOptions* options)
         break;
     case Matrix:
         if (MAttachedObject* m = attachedObject())
-            m->transformParts(601);
+            m->transformParts(MTransformOp::FactoredForm);
         break;
     case Evaluation:
         // The bar's result replaces the node; its children are not simplified first.

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kFactoredMode = 800;
-constexpr int kExpandedMode = 801;
-
 bool isLeaf(const MExpression* e)
 {
     return e && e->kind() == MExpression::TermLeaf;
@@ -30,9 +27,9 @@ bool isQuotient(const MExpression* e)
 
 void handToSimplifier(MExpression& e, int mode, MTransformOptions* options)
 {
-    if (mode == kFactoredMode)
+    if (mode == MExpression::FactoredMode)
         e.simplifyFactored(options);
-    else if (mode == kExpandedMode)
+    else if (mode == MExpression::ExpandedMode)
         e.simplifyExpanded(options);
 }
 
@@ -479,7 +476,7 @@ bool MExpression::productToQuotient(int mode, MTransformOptions* options)
     return true;
 }
 
-bool MExpression::splitNumeratorSum(int operation)
+bool MExpression::splitNumeratorSum(MTransformOp operation)
 {
     if (!isQuotient(this) || child(0)->kind() != Sum || child(0)->childCount() < 2)
         return false;

@@ -429,7 +429,7 @@ bool MExpression::splitRootOfQuotient(int mode, MTransformOptions* options)
     MExpression split(Quotient, new MExpression(std::move(top)), new MExpression(std::move(bottom)));
     split.markRaw();
     takeOver(split);
-    if (mode == 800)
+    if (mode == FactoredMode)
         simplifyFactored(options);
     else
         simplifyExpanded(options);
@@ -468,7 +468,7 @@ void MExpression::extractRoot(
 // ---------------------------------------------------------------------------------------------
 // Signs
 
-void MExpression::negateAndTransform(int operation, MTransformOptions* options)
+void MExpression::negateAndTransform(MTransformOp operation, MTransformOptions* options)
 {
     *this *= MExpression(-1);
     markRaw();

@@ -6,9 +6,9 @@
 namespace {
 
 // The cell transform that goes with a step's simplifier mode.
-int cellOperation(int mode)
+MTransformOp cellOperation(int mode)
 {
-    return mode == 800 ? 601 : 600;
+    return mode == MExpression::FactoredMode ? MTransformOp::FactoredForm : MTransformOp::ExpandedForm;
 }
 
 } // namespace

@@ -192,7 +192,7 @@ bool addMono(Poly& p, Mono&& m)
             return false;
         p[i].term.setCoefficient(sum);
         p[i].term.setNormalized(false);
-        p[i].term.normalize(604);
+        p[i].term.normalize(MTransformOp::ShortestForm);
         if (p[i].term.coefficientRef().isZero())
             p.erase(p.begin() + qptrdiff(i));
         return true;
@@ -338,7 +338,7 @@ bool powerMono(const Mono& m, qint64 n, Mono& out)
         term *= factor;
     }
     term.setNormalized(false);
-    term.normalize(604);
+    term.normalize(MTransformOp::ShortestForm);
     out.term = term;
     out.factors = m.factors;
     for (Factor& f : out.factors) {
@@ -415,7 +415,7 @@ void Expander::atomRat(const MExpression& atom, qint64 exponent, Rat& r)
     if (atom.kind() == MExpression::TermLeaf && exponent == 1) {
         MTerm t = atom.term();
         t.setNormalized(false);
-        t.normalize(604);
+        t.normalize(MTransformOp::ShortestForm);
         if (!t.coefficientRef().isZero())
             r.num.push_back(Mono {t, {}});
         return;
@@ -456,7 +456,7 @@ void Expander::read(const MExpression& e, Rat& r)
     case MExpression::TermLeaf: {
         MTerm t = e.term();
         t.setNormalized(false);
-        t.normalize(604);
+        t.normalize(MTransformOp::ShortestForm);
         if (t.coefficientRef().isUndefined())
             r.illegal = true;
         else if (!termExponentsInRange(t))
@@ -841,7 +841,7 @@ void tidy(Rat& r)
     std::sort(lift.factors.begin(), lift.factors.end(),
         [](const Factor& a, const Factor& b) { return *a.key < *b.key; });
     lift.term.setNormalized(false);
-    lift.term.normalize(604);
+    lift.term.normalize(MTransformOp::ShortestForm);
     scaleAll(r, lift);
 
     // The common monomial of every numerator and denominator term.
@@ -889,7 +889,7 @@ void tidy(Rat& r)
     if (integers && g > 1)
         common.term.setCoefficient(MNumber(1, int(g), false, false));
     common.term.setNormalized(false);
-    common.term.normalize(604);
+    common.term.normalize(MTransformOp::ShortestForm);
     scaleAll(r, common);
 
     sortPoly(r.den);

@@ -197,7 +197,7 @@ void MExpression::factors(std::vector<MExpression>& out)
 int MExpression::horizontalAsymptote(MExpression& out) const
 {
     MExpression copy(*this);
-    copy.transform(600);
+    copy.transform(MTransformOp::ExpandedForm);
     MExpression numerator, denominator;
     splitFraction(copy, numerator, denominator);
     if (!numerator.isPolynomialForm() || !denominator.isPolynomialForm())
@@ -218,7 +218,7 @@ int MExpression::horizontalAsymptote(MExpression& out) const
     numerator.coefficientOfDegree(top, dn, true, true);
     denominator.coefficientOfDegree(bottom, dd, true, true);
     MExpression ratio = top / bottom;
-    ratio.transform(600);
+    ratio.transform(MTransformOp::ExpandedForm);
     out = ratio;
     return 1;
 }

@@ -37,23 +37,23 @@ bool isNodeOf(const MExpression* e, int kind, int children)
     return e && e->kind() == kind && e->childCount() == children;
 }
 
-// The node after a rewrite: simplifier B for mode 800, A for every other mode.
+// The node after a rewrite: simplifier B for FactoredMode, A for every other mode.
 void simplifyForMode(MExpression& e, int mode, MTransformOptions* options)
 {
     e.markRaw();
-    if (mode == 800)
+    if (mode == MExpression::FactoredMode)
         e.simplifyFactored(options);
     else
         e.simplifyExpanded(options);
 }
 
-// Like simplifyForMode, but modes other than 800 and 801 leave the node as rewritten.
+// Like simplifyForMode, but modes other than the two named leave the node as rewritten.
 void simplifyForExactMode(MExpression& e, int mode, MTransformOptions* options)
 {
     e.markRaw();
-    if (mode == 800)
+    if (mode == MExpression::FactoredMode)
         e.simplifyFactored(options);
-    else if (mode == 801)
+    else if (mode == MExpression::ExpandedMode)
         e.simplifyExpanded(options);
 }
 
@@ -566,7 +566,7 @@ void MExpression::expandIntegerPowers(MTransformOptions* options)
             child(i)->expandIntegerPowers(options);
     }
     if (m_kind == Power)
-        expandIntegerPower(800, options);
+        expandIntegerPower(FactoredMode, options);
     normalizeTree();
 }
 

@@ -88,7 +88,7 @@ bool acceptTerm(MTerm t, Terms& out)
 bool readPolynomial(const MExpression& e, Terms& out)
 {
     MExpression copy(e);
-    copy.transform(600);
+    copy.transform(MTransformOp::ExpandedForm);
     if (!copy.isValid())
         return false;
     const MExpression* top = &copy;
@@ -268,11 +268,11 @@ MExpression* powerOf(MExpression* base, MExpression* exponent)
 
 // exponent of power becomes first - second (both copied), transformed with the pass's operation.
 void setExponentDifference(MExpression& power, const MExpression& first, const MExpression& second,
-    int operation, MTransformOptions* options)
+    MTransformOp operation, MTransformOptions* options)
 {
     auto* difference = new MExpression(first - second);
     difference->flatten();
-    passsteps::transformWith(*difference, operation, options);
+    difference->transform(operation, options);
     power.replaceChild(1, difference);
     power.markRaw();
 }
@@ -310,7 +310,7 @@ enum class CaseResult { None, KeptN, DeletedN };
 
 // The first case of the cancellation rules that applies to N (numerators[i]) and D (denominators[j]).
 CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArray<MExpression>& denominators,
-    int j, int operation, int variant, MTransformOptions* options, int& sign, bool& deletedD)
+    int j, MTransformOp operation, int variant, MTransformOptions* options, int& sign, bool& deletedD)
 {
     using passsteps::isOpposite;
     using passsteps::sameValue;
@@ -366,7 +366,7 @@ CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArr
             }
             auto* power = powerOf(new MExpression(*n->child(0)), nullptr);
             power->appendChild(new MExpression(MExpression(m) - *n->child(1)));
-            passsteps::transformWith(*power->child(1), operation, options);
+            power->child(1)->transform(operation, options);
             denominators.append(power);
             numerators.deleteAt(i);
             return CaseResult::DeletedN;
@@ -386,7 +386,7 @@ CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArr
             }
             auto* power = powerOf(new MExpression(*d->child(0)), nullptr);
             power->appendChild(new MExpression(MExpression(m) - *d->child(1)));
-            passsteps::transformWith(*power->child(1), operation, options);
+            power->child(1)->transform(operation, options);
             numerators.append(power);
             denominators.deleteAt(j);
             deletedD = true;
@@ -403,7 +403,7 @@ CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArr
             if (variant == 1) {
                 auto* power = powerOf(new MExpression(base), nullptr);
                 power->appendChild(new MExpression(MExpression(1) - *d->child(1)));
-                passsteps::transformWith(*power->child(1), operation, options);
+                power->child(1)->transform(operation, options);
                 delete numerators.replaceAt(i, power);
                 denominators.deleteAt(j);
                 deletedD = true;
@@ -431,7 +431,7 @@ CaseResult cancelPair(MPointerArray<MExpression>& numerators, int i, MPointerArr
             }
             auto* power = powerOf(new MExpression(base), nullptr);
             power->appendChild(new MExpression(MExpression(1) - *n->child(1)));
-            passsteps::transformWith(*power->child(1), operation, options);
+            power->child(1)->transform(operation, options);
             delete denominators.replaceAt(j, power);
             numerators.deleteAt(i);
             return CaseResult::DeletedN;
@@ -628,14 +628,6 @@ bool isOpposite(const MExpression& a, const MExpression& b)
     return a == -b;
 }
 
-void transformWith(MExpression& e, int operation, MTransformOptions* options)
-{
-    if (operation == 0)
-        e.normalizeTree();
-    else
-        e.transform(operation, options);
-}
-
 bool hasNegativeExponent(const MExpression& power)
 {
     if (!isPower(&power))
@@ -729,7 +721,7 @@ MExpression& leastCommonMultiple(MExpression& out, const MExpression& a, const M
         out = part * b;
     else
         out = a * b;
-    out.transform(600);
+    out.transform(MTransformOp::ExpandedForm);
     return out;
 }
 
@@ -800,7 +792,7 @@ bool MExpression::reduceCoefficients()
     return true;
 }
 
-bool MExpression::cancelCommonFactors(int operation, int variant, MTransformOptions* options)
+bool MExpression::cancelCommonFactors(MTransformOp operation, int variant, MTransformOptions* options)
 {
     bool any = false;
     for (int i = 0; i < childCount(); ++i)
@@ -869,7 +861,7 @@ bool MExpression::cancelCommonFactors(int operation, int variant, MTransformOpti
     return true;
 }
 
-void MExpression::moveNegativeExponents(int operation, int variant, MTransformOptions* options)
+void MExpression::moveNegativeExponents(MTransformOp operation, int variant, MTransformOptions* options)
 {
     if (m_kind != Quotient) {
         for (int i = 0; i < childCount(); ++i) {
@@ -887,7 +879,7 @@ void MExpression::moveNegativeExponents(int operation, int variant, MTransformOp
         MExpression* exponent = power->takeChild(1);
         auto* negated = new MExpression(-*exponent);
         delete exponent;
-        transformWith(*negated, operation, options);
+        negated->transform(operation, options);
         power->appendChild(negated);
         power->markRaw();
     };
@@ -1009,7 +1001,7 @@ void MExpression::moveNegativeExponents(int operation, int variant, MTransformOp
         distributeAndCollect(operation, options);
 }
 
-void MExpression::distributeAndCollect(int operation, MTransformOptions* options)
+void MExpression::distributeAndCollect(MTransformOp operation, MTransformOptions* options)
 {
     distributeFirstSum(*this);
     flatten();
@@ -1022,10 +1014,10 @@ void MExpression::distributeAndCollect(int operation, MTransformOptions* options
 
 void MExpression::toExponentForm()
 {
-    rootsToPowers(643, nullptr, true);
-    combineLikePowers(643, nullptr);
-    cancelCommonFactors(643, 1, nullptr);
-    moveNegativeExponents(643, 1, nullptr);
+    rootsToPowers(MTransformOp::PositiveExponents, nullptr, true);
+    combineLikePowers(MTransformOp::PositiveExponents, nullptr);
+    cancelCommonFactors(MTransformOp::PositiveExponents, 1, nullptr);
+    moveNegativeExponents(MTransformOp::PositiveExponents, 1, nullptr);
     markTreeRaw(*this);
     normalizeTree();
     ::splitConstantDenominators(*this, true);

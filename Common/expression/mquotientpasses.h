@@ -36,9 +36,6 @@ bool sameValue(const MExpression& a, const MExpression& b);
 // a is -b.
 bool isOpposite(const MExpression& a, const MExpression& b);
 
-// e rewritten with operation and options; operation 0 only tidies.
-void transformWith(MExpression& e, int operation, MTransformOptions* options);
-
 // A power's exponent starts negative: a sum, product or quotient by its first child, a term leaf by
 // its coefficient.
 bool hasNegativeExponent(const MExpression& power);

@@ -199,7 +199,7 @@ bool termLogToBase(const MTerm& term, const MTerm& base, MExpression& out)
     if (!cOne && !(c > 0.0 && k > 0.0 && approxEqual(std::log(c) / std::log(k), ratio.value(), 4)))
         return false;
     out = MExpression(ratio);
-    out.transform(600);
+    out.transform(MTransformOp::ExpandedForm);
     return true;
 }
 

@@ -6,31 +6,49 @@
 
 namespace {
 
-// Rounds of operation 672's cancel-and-rewrite loop; each round that goes on cancelled a factor,
+// Rounds of FactoredExponentForm's cancel-and-rewrite loop; each round that goes on cancelled a factor,
 // so a teacher-sized tree settles in a few.
 constexpr int kMaxFormRounds = 64;
 
-// 641 to 647 without 645: the exponent forms.
-bool isExponentForm(int operation)
+bool isExponentForm(MTransformOp operation)
 {
-    return operation >= 641 && operation <= 647 && operation != 645;
+    switch (operation) {
+    case MTransformOp::PositiveExponentsKeepingSums:
+    case MTransformOp::NegativeExponentsKeepingSums:
+    case MTransformOp::PositiveExponents:
+    case MTransformOp::PositiveExponentsSplitOverTerms:
+    case MTransformOp::NegativeExponents:
+    case MTransformOp::NegativeExponentsSplitOverTerms:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The exponent forms that bring denominators up as negative exponents.
+bool keepsNegativeExponents(MTransformOp operation)
+{
+    return operation == MTransformOp::NegativeExponentsKeepingSums
+        || operation == MTransformOp::NegativeExponents
+        || operation == MTransformOp::NegativeExponentsSplitOverTerms;
 }
 
 // The record changes an operation asks for before its steps run; they stay in the caller's record.
-void applyPreset(int operation, MTransformOptions& o)
+void applyPreset(MTransformOp operation, MTransformOptions& o)
 {
-    if (operation == 607) {
+    if (operation == MTransformOp::ExpandedFormWithExponentRules) {
         o.exponentsToRoots = 0;
         o.distributeOverProducts = 1;
         o.distributeOverTerms = 1;
         o.separateQuotientParts = 1;
-        o.exponentOperation = 600;
+        o.exponentOperation = transformCode(MTransformOp::ExpandedForm);
         o.quotientStep = 1;
-    } else if (operation == 671 || operation == 672) {
+    } else if (operation == MTransformOp::FactoredFormNoRationalizing
+        || operation == MTransformOp::FactoredExponentForm) {
         o.quotientStep = 0;
         o.absForEvenRoots = 0;
         o.factoringOption = 0;
-        if (operation == 672)
+        if (operation == MTransformOp::FactoredExponentForm)
             o.expandPowersOfSums = 0;
     } else if (isExponentForm(operation)) {
         o.absForEvenRoots = 0;
@@ -47,19 +65,19 @@ void markTreeRaw(MExpression& e)
 
 } // namespace
 
-bool MExpression::transform(int operation, MTransformOptions* options)
+bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
 {
     // Arranging and sign removal: no preparation and no restore.
     switch (operation) {
-    case 630:
-    case 631:
-        arrangeFactors(operation == 631);
+    case MTransformOp::ArrangeFactors:
+    case MTransformOp::ArrangeFactorsMultiplyingTerms:
+        arrangeFactors(operation == MTransformOp::ArrangeFactorsMultiplyingTerms);
         return true;
-    case 632:
+    case MTransformOp::ArrangeNumeratorFactors:
         if (m_kind == Quotient && childCount() == 2)
             child(0)->arrangeFactors(false);
         return true;
-    case 660:
+    case MTransformOp::RemoveDoubleNegation:
         if (removeDoubleNegation())
             flatten();
         return true;
@@ -68,16 +86,19 @@ bool MExpression::transform(int operation, MTransformOptions* options)
     }
     // The group-90/91 option of the root, restored after the rewriting so new nodes carry it.
     const int unit = m_angleUnit;
-    // Decided before anything runs: 641 and 642 split only what was a sum when asked.
-    const bool splitOverSum
-        = operation == 644 || operation == 647 || ((operation == 641 || operation == 642) && m_kind == Sum);
-    if (operation != 605)
+    // Decided before anything runs: the forms keeping sums split only what was a sum when asked.
+    const bool splitOverSum = operation == MTransformOp::PositiveExponentsSplitOverTerms
+        || operation == MTransformOp::NegativeExponentsSplitOverTerms
+        || ((operation == MTransformOp::PositiveExponentsKeepingSums
+                || operation == MTransformOp::NegativeExponentsKeepingSums)
+            && m_kind == Sum);
+    if (operation != MTransformOp::TidyLeaves)
         splitFractionLeaves();
     MTransformOptions defaults;
     MTransformOptions* record = options ? options : &defaults;
     applyPreset(operation, *record);
 
-    if (operation == 670) {
+    if (operation == MTransformOp::ExponentFormWithoutRoots) {
         toExponentForm();
         setDisplayOption(unit, true);
         return true;
@@ -90,7 +111,7 @@ bool MExpression::transform(int operation, MTransformOptions* options)
         rootsToPowers(operation, nullptr, true);
         combineLikePowers(operation, nullptr);
         cancelCommonFactors(operation, 1, nullptr);
-        const int variant = operation == 642 || operation == 646 || operation == 647 ? 2 : 1;
+        const int variant = keepsNegativeExponents(operation) ? 2 : 1;
         moveNegativeExponents(operation, variant, nullptr);
         // Raw everywhere, so that a later simplification runs in full.
         markTreeRaw(*this);
@@ -98,36 +119,37 @@ bool MExpression::transform(int operation, MTransformOptions* options)
     }
 
     switch (operation) {
-    case 600:
-    case 607:
+    case MTransformOp::ExpandedForm:
+    case MTransformOp::ExpandedFormWithExponentRules:
         simplifyExpanded(record);
         foldDecimalQuotient();
         collectRepeatedFactors(record);
         break;
-    case 601:
-    case 671:
+    case MTransformOp::FactoredForm:
+    case MTransformOp::FactoredFormNoRationalizing:
         normalizeTree();
         simplifyFactored(record);
         foldDecimalQuotient();
         collectRepeatedFactors(record);
         break;
-    case 603:
+    case MTransformOp::ExpandedFormWithDivision:
         simplifyExpanded(record);
         divideQuotient(record);
         foldDecimalQuotient();
         collectRepeatedFactors(record);
         break;
-    case 604: {
+    case MTransformOp::ShortestForm: {
         const MTransformOptions saved(*record);
         MExpression kept;
         int keptCount = 0;
         bool first = true;
-        for (int code : {600, 603, 601}) {
+        for (MTransformOp form : {MTransformOp::ExpandedForm, MTransformOp::ExpandedFormWithDivision,
+                 MTransformOp::FactoredForm}) {
             MExpression scratch(*this);
             *record = saved;
-            scratch.transform(code, record);
+            scratch.transform(form, record);
             const int count = scratch.complexity();
-            // Ties keep the earlier code.
+            // Ties keep the earlier form.
             if (first || count < keptCount) {
                 kept = std::move(scratch);
                 keptCount = count;
@@ -137,13 +159,13 @@ bool MExpression::transform(int operation, MTransformOptions* options)
         takeOver(kept);
         break;
     }
-    case 672: {
-        transform(601, record);
-        rootsToPowers(600, nullptr, false);
+    case MTransformOp::FactoredExponentForm: {
+        transform(MTransformOp::FactoredForm, record);
+        rootsToPowers(MTransformOp::ExpandedForm, nullptr, false);
         for (int round = 0; round < kMaxFormRounds; ++round) {
-            combineLikePowers(600, record);
-            const bool cancelled = cancelCommonFactors(600, 1, nullptr);
-            moveNegativeExponents(600, 1, nullptr);
+            combineLikePowers(MTransformOp::ExpandedForm, record);
+            const bool cancelled = cancelCommonFactors(MTransformOp::ExpandedForm, 1, nullptr);
+            moveNegativeExponents(MTransformOp::ExpandedForm, 1, nullptr);
             powersToRoots();
             if (absorbIntoQuotient(0, nullptr))
                 normalizeTree();
@@ -152,21 +174,21 @@ bool MExpression::transform(int operation, MTransformOptions* options)
         }
         break;
     }
-    case 605:
+    case MTransformOp::TidyLeaves:
         flatten();
         normalizeLeaves();
         break;
-    case 606:
+    case MTransformOp::TidyProducts:
         flatten();
         tidyProducts();
         break;
-    case 610:
+    case MTransformOp::Normalize:
         normalizeTree();
         break;
-    case 700:
+    case MTransformOp::NormalizeLeaves:
         normalizeLeaves();
         break;
-    case 710:
+    case MTransformOp::DropIdentities:
         dropIdentities();
         break;
     default:
@@ -178,7 +200,7 @@ bool MExpression::transform(int operation, MTransformOptions* options)
 
 bool MExpression::normalize()
 {
-    return transform(610, nullptr);
+    return transform(MTransformOp::Normalize, nullptr);
 }
 
 void MExpression::splitFractionLeaves()
@@ -193,7 +215,7 @@ void MExpression::splitFractionLeaves()
     MTerm top(m_term);
     top.setCoefficient(c.isImaginary() ? MNumber(c.numerator(), 1, false, true) : MNumber(c.numerator()));
     top.setNormalized(false);
-    top.normalize(604);
+    top.normalize(MTransformOp::ShortestForm);
     const int den = c.denominator();
     clear();
     m_kind = Quotient;

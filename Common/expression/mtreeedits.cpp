@@ -325,7 +325,7 @@ bool MExpression::isPolynomialForm() const
     if (!containsFunctionNode() && !hasImaginary() && hasConstantDenominatorsAndExponents())
         return true;
     MExpression copy(*this);
-    copy.transform(600);
+    copy.transform(MTransformOp::ExpandedForm);
     switch (copy.m_kind) {
     case Sum:
     case Product:
@@ -423,7 +423,7 @@ bool MExpression::substitutionIsValid(
     out = *this;
     out.replaceAll(pattern, replacement);
     MExpression simplified(out);
-    simplified.transform(600);
+    simplified.transform(MTransformOp::ExpandedForm);
     return simplified.isValid();
 }
 
@@ -503,7 +503,7 @@ bool MExpression::logToBase(const MExpression& base, MExpression& out) const
         if (childCount() != 2 || !child(0)->logToBase(base, a))
             return false;
         out = a * *child(1);
-        out.transform(600);
+        out.transform(MTransformOp::ExpandedForm);
         return true;
     case Root:
         if (childCount() != 2 || !child(1)->logToBase(base, a))
@@ -517,7 +517,7 @@ bool MExpression::logToBase(const MExpression& base, MExpression& out) const
                 return false;
             total = total + a;
         }
-        total.transform(600);
+        total.transform(MTransformOp::ExpandedForm);
         out = std::move(total);
         return true;
     }
@@ -525,7 +525,7 @@ bool MExpression::logToBase(const MExpression& base, MExpression& out) const
         if (childCount() != 2 || !child(0)->logToBase(base, a) || !child(1)->logToBase(base, b))
             return false;
         out = a - b;
-        out.transform(600);
+        out.transform(MTransformOp::ExpandedForm);
         return true;
     default:
         return false;

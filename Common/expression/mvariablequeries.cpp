@@ -264,7 +264,7 @@ int MExpression::countTerms() const
     if (m_kind == TermLeaf)
         return 1;
     MExpression copy(*this);
-    copy.transform(600);
+    copy.transform(MTransformOp::ExpandedForm);
     if (!copy.isValid() || !isExpandedPolynomial(copy))
         return -1;
     return termsOf(copy);

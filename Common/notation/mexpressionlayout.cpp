@@ -409,8 +409,8 @@ MBoxSize drawSum(
         const MExpression* c = e.child(i);
         if (!c)
             continue;
-        const bool paren
-            = e.displayOption3() == K::Option301 && i == 0 && c->isNegative() && c->isConstantFraction();
+        const bool paren = e.displayOption3() == K::NegativeConstantsParenthesized && i == 0
+            && c->isNegative() && c->isConstantFraction();
         box.extendBeside(drawChild(c, painter, origin, font, paren, measureOnly, c->isNegative() && i > 0));
         if (i == last)
             break;
@@ -434,12 +434,12 @@ MBoxSize drawProduct(const MExpression& e, QPainter* painter, MIntPoint& origin,
     if (e.kind() != K::Product)
         return MBoxSize();
     const int style = e.displayOption2();
-    if (style != K::Option201 && style != K::Option202 && style != K::Option203)
+    if (style != K::ProductDot && style != K::ProductCross && style != K::ProductParenthesized)
         return MBoxSize();
     const QFont sf = symbolFont(font, false);
     const int g = spaceWidth(painter, font);
     const QString sign
-        = QLatin1Char(' ') + symbolGlyph(style == K::Option201 ? kDotCode : kCrossCode) + QLatin1Char(' ');
+        = QLatin1Char(' ') + symbolGlyph(style == K::ProductDot ? kDotCode : kCrossCode) + QLatin1Char(' ');
     const int n = e.childCount();
     bool leadUnit = false;
     MBoxSize box;
@@ -452,18 +452,18 @@ MBoxSize drawProduct(const MExpression& e, QPainter* painter, MIntPoint& origin,
         if (i == 0) {
             unitFirst = isLeaf(c) && (c->equalsInteger(1) || c->equalsInteger(-1));
             passDrop = dropSign && (isLeaf(c) || c->kind() == K::Quotient || c->kind() == K::Product);
-            if (style == K::Option203 && c->equalsInteger(-1) && !dropSign)
+            if (style == K::ProductParenthesized && c->equalsInteger(-1) && !dropSign)
                 unitFirst = false;
-            if (c->displayOption3() == K::Option301 && c->equalsInteger(-1) && !passDrop)
+            if (c->displayOption3() == K::NegativeConstantsParenthesized && c->equalsInteger(-1) && !passDrop)
                 unitFirst = false;
             leadUnit = unitFirst;
         }
         bool paren = MExpressionMarkup::factorNeedsParentheses(*c, i == 0, dropSign, style);
-        if (style == K::Option203 && n == 2 && i == 1 && leadUnit)
-            paren = MExpressionMarkup::factorNeedsParentheses(*c, false, dropSign, K::Option201);
-        if (!(style == K::Option203 && unitFirst))
+        if (style == K::ProductParenthesized && n == 2 && i == 1 && leadUnit)
+            paren = MExpressionMarkup::factorNeedsParentheses(*c, false, dropSign, K::ProductDot);
+        if (!(style == K::ProductParenthesized && unitFirst))
             box.extendBeside(c->draw(painter, origin, font, paren, passDrop, unitFirst, measureOnly, false));
-        if (style == K::Option203)
+        if (style == K::ProductParenthesized)
             continue;
         const MExpression* second = n >= 2 ? e.child(1) : nullptr;
         if (i == 0 && unitFirst && second && c->equalsInteger(-1)) {
@@ -492,14 +492,15 @@ MBoxSize drawQuotient(const MExpression& e, QPainter* painter, MIntPoint& origin
     const MExpression& den = *e.child(1);
     const QFont sf = symbolFont(font, false);
     const int g = spaceWidth(painter, font);
-    const bool style301 = e.displayOption3() == K::Option301;
+    const bool negativesParenthesized = e.displayOption3() == K::NegativeConstantsParenthesized;
     const bool pulledSign = num.isNegative() && !den.isNegative() && num.kind() != K::Quotient
         && e.quotientStyle() == K::QuotientStacked;
     const bool numDrop = dropSign || pulledSign;
 
     if (e.isStackedQuotient()) {
-        const bool parenN = !numDrop && style301 && num.isSignedConstantFraction() && num.isNegative();
-        const bool parenD = style301 && den.isSignedConstantFraction() && den.isNegative();
+        const bool parenN
+            = !numDrop && negativesParenthesized && num.isSignedConstantFraction() && num.isNegative();
+        const bool parenD = negativesParenthesized && den.isSignedConstantFraction() && den.isNegative();
         const int pad = scaleRounded(20, absolutePixelSize(font), 240);
         MBoxSize sign;
         if (pulledSign && !dropSign) {
@@ -521,7 +522,7 @@ MBoxSize drawQuotient(const MExpression& e, QPainter* painter, MIntPoint& origin
             return false;
         if (part.kind() == K::TermLeaf || part.kind() == K::Power
             || (part.isSignedConstantFraction() && e.quotientStyle() == K::QuotientStackedLeaves))
-            return style301 && part.isSignedConstantFraction() && part.isNegative()
+            return negativesParenthesized && part.isSignedConstantFraction() && part.isNegative()
                 && !(isNumerator && numDrop);
         return true;
     };
@@ -554,9 +555,9 @@ MBoxSize drawTermLeaf(const MExpression& e, QPainter* painter, MIntPoint& origin
     if (e.kind() != K::TermLeaf)
         return MBoxSize();
     const MTerm& t = e.term();
-    const bool negativeConstant = !keepNegativeBare && e.displayOption3() == K::Option301
+    const bool negativeConstant = !keepNegativeBare && e.displayOption3() == K::NegativeConstantsParenthesized
         && t.isConstant(true, true) && t.coefficientRef().isNegative() && !dropSign;
-    const bool imaginary = e.displayOption4() == K::Option401 && t.isImaginary();
+    const bool imaginary = e.displayOption4() == K::ImaginaryParenthesized && t.isImaginary();
     if (!(parenthesize || negativeConstant || imaginary))
         return t.draw(painter, origin, font, dropSign, unitFactor, measureOnly);
     MIntPoint start(origin);

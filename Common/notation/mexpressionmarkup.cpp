@@ -198,11 +198,12 @@ bool isTrigPower(const MExpression& e)
 
 bool factorNeedsParentheses(const MExpression& e, bool isFirst, bool omitSign, int productStyle)
 {
-    if (productStyle == K::Option203)
+    if (productStyle == K::ProductParenthesized)
         return !(e.kind() == K::Power && !isTrigPower(e) && e.child(0) && e.child(0)->needsParentheses());
     if (e.kind() == K::Sum || e.kind() == K::Composition)
         return true;
-    if (e.displayOption3() == K::Option301 && e.isSignedConstantFraction() && e.isNegative()) {
+    if (e.displayOption3() == K::NegativeConstantsParenthesized && e.isSignedConstantFraction()
+        && e.isNegative()) {
         const bool signTaken = isFirst && omitSign
             && (e.kind() == K::Product || e.kind() == K::Quotient || e.kind() == K::TermLeaf);
         if (!signTaken)
@@ -241,10 +242,10 @@ bool needsProductSign(const MExpression& left, const MExpression& right, int lef
         return false;
     if (aLeaf && isPowerOf(b, isPlainBase))
         return false;
-    if (aLeaf && leftIndex == 0 && isImaginaryLeaf(b) && b->displayOption4() == K::Option401)
+    if (aLeaf && leftIndex == 0 && isImaginaryLeaf(b) && b->displayOption4() == K::ImaginaryParenthesized)
         return false;
-    if (isImaginaryLeaf(a) && isImaginaryLeaf(b) && a->displayOption4() == K::Option401
-        && b->displayOption4() == K::Option401)
+    if (isImaginaryLeaf(a) && isImaginaryLeaf(b) && a->displayOption4() == K::ImaginaryParenthesized
+        && b->displayOption4() == K::ImaginaryParenthesized)
         return false;
     if (aLeaf && !a->term().hasVariables(true) && isSingleValueEvaluation(b))
         return false;
@@ -354,9 +355,9 @@ CString& markup(const MExpression& e, CString& out, MarkupFormat format, bool pa
     case K::TermLeaf: {
         const MTerm& t = e.term();
         out = t.writeMarkup(format, omitSign, unitFactor);
-        const bool negativeConstant = e.displayOption3() == K::Option301 && !inFraction
+        const bool negativeConstant = e.displayOption3() == K::NegativeConstantsParenthesized && !inFraction
             && t.isConstant(true, true) && t.coefficientRef().isNegative() && !omitSign;
-        const bool imaginary = e.displayOption4() == K::Option401 && t.isImaginary();
+        const bool imaginary = e.displayOption4() == K::ImaginaryParenthesized && t.isImaginary();
         if (parenthesize || negativeConstant || imaginary)
             out = wrapParentheses(out, format, t.isFlat());
         return out;
@@ -439,8 +440,8 @@ CString& sumMarkup(const MExpression& e, CString& out, MarkupFormat format)
             continue;
         CString piece;
         if (first) {
-            const bool paren
-                = e.displayOption3() == K::Option301 && c->isNegative() && c->isConstantFraction();
+            const bool paren = e.displayOption3() == K::NegativeConstantsParenthesized && c->isNegative()
+                && c->isConstantFraction();
             markup(*c, piece, format, paren);
         } else {
             out = joinMarkup(format, out, c->isNegative() ? "-" : "+");
@@ -459,9 +460,9 @@ CString& productMarkup(const MExpression& e, CString& out, MarkupFormat format, 
         return out;
     const int style = e.displayOption2();
     const char* sign = nullptr;
-    if (style == K::Option201)
+    if (style == K::ProductDot)
         sign = format == kAscii ? "*" : "\\cdot";
-    else if (style == K::Option202)
+    else if (style == K::ProductCross)
         sign = format == kAscii ? "xx" : "\\times";
     const int n = e.childCount();
     bool firstUnit = false;
@@ -476,16 +477,17 @@ CString& productMarkup(const MExpression& e, CString& out, MarkupFormat format, 
             omitFirst = omitSign
                 && (f->kind() == K::Product || f->kind() == K::Quotient || f->kind() == K::TermLeaf);
             unit = isLeaf(f) && (f->equalsInteger(1) || f->equalsInteger(-1));
-            if (style == K::Option203 && f->equalsInteger(-1) && !omitSign)
+            if (style == K::ProductParenthesized && f->equalsInteger(-1) && !omitSign)
                 unit = false;
-            if (f->displayOption3() == K::Option301 && unit && !omitFirst && f->equalsInteger(-1))
+            if (f->displayOption3() == K::NegativeConstantsParenthesized && unit && !omitFirst
+                && f->equalsInteger(-1))
                 unit = false;
             firstUnit = unit;
         }
         bool paren = factorNeedsParentheses(*f, isFirst, omitSign, style);
-        if (style == K::Option203 && i == 1 && n == 2 && firstUnit)
-            paren = factorNeedsParentheses(*f, isFirst, omitSign, K::Option201);
-        if (!(style == K::Option203 && unit)) {
+        if (style == K::ProductParenthesized && i == 1 && n == 2 && firstUnit)
+            paren = factorNeedsParentheses(*f, isFirst, omitSign, K::ProductDot);
+        if (!(style == K::ProductParenthesized && unit)) {
             CString piece;
             markup(*f, piece, format, paren, omitFirst, unit);
             out = joinMarkup(format, out, piece);
@@ -504,13 +506,14 @@ CString& quotientMarkup(
         return out;
     const MExpression& num = *e.child(0);
     const MExpression& den = *e.child(1);
-    const bool signStyle301 = e.displayOption3() == K::Option301;
+    const bool negativesParenthesized = e.displayOption3() == K::NegativeConstantsParenthesized;
     const bool pullSign = num.isNegative() && !den.isNegative() && num.kind() != K::Quotient
         && e.quotientStyle() == K::QuotientStacked;
     const bool hideSign = omitSign || pullSign;
     if (e.isStackedQuotient()) {
-        const bool parenN = !hideSign && signStyle301 && num.isSignedConstantFraction() && num.isNegative();
-        const bool parenD = signStyle301 && den.isSignedConstantFraction() && den.isNegative();
+        const bool parenN
+            = !hideSign && negativesParenthesized && num.isSignedConstantFraction() && num.isNegative();
+        const bool parenD = negativesParenthesized && den.isSignedConstantFraction() && den.isNegative();
         CString n;
         CString d;
         markup(num, n, format, parenN, hideSign, false, true);
@@ -539,7 +542,7 @@ CString& quotientMarkup(
             return false;
         if (part.kind() == K::TermLeaf || part.kind() == K::Power
             || (part.isSignedConstantFraction() && e.quotientStyle() == K::QuotientStackedLeaves))
-            return signStyle301 && part.isSignedConstantFraction() && part.isNegative()
+            return negativesParenthesized && part.isSignedConstantFraction() && part.isNegative()
                 && !(isNumerator && hideSign);
         return true;
     };

@@ -411,11 +411,11 @@ void readBinary(MExpression& node, int kind, const std::string& text, int cut)
     readChain(node, kind, text, std::vector<int> {cut});
 }
 
-// Applies what operation 605 does to a freshly read part: leaves normalised, sums and products flat.
+// Applies what TidyLeaves does to a freshly read part: leaves normalised, sums and products flat.
 void normalizeLeavesAndFlatten(MExpression& e)
 {
     if (e.kind() == MExpression::TermLeaf) {
-        e.termRef().normalize(605);
+        e.termRef().normalize(MTransformOp::TidyLeaves);
         return;
     }
     for (int i = 0; i < e.childCount(); ++i)
@@ -440,7 +440,7 @@ void readDeterminant(MExpression& node, const std::string& inner)
     adoptObject(node, std::move(object));
 }
 
-// The arguments of the call, each tidied with operation 605, handed to the kind's reader.
+// The arguments of the call, each tidied with TidyLeaves, handed to the kind's reader.
 bool readArguments(const CString& call, int minArgs, int maxArgs, std::vector<MExpression>& out)
 {
     MExpression list;
@@ -449,7 +449,7 @@ bool readArguments(const CString& call, int minArgs, int maxArgs, std::vector<ME
     out.reserve(size_t(list.childCount()));
     for (int i = 0; i < list.childCount(); ++i) {
         out.push_back(std::move(*list.child(i)));
-        out.back().transform(605);
+        out.back().transform(MTransformOp::TidyLeaves);
     }
     return true;
 }

@@ -386,7 +386,7 @@ void MMathList::markAsAnswer()
         asItem(m_items.nextValue(pos))->markAsAnswer();
 }
 
-void MMathList::transform(int operationCode, MTransformOptions* options)
+void MMathList::transform(MTransformOp operationCode, MTransformOptions* options)
 {
     for (ListPosition pos = m_items.headPosition(); pos;)
         asItem(m_items.nextValue(pos))->transform(operationCode, options);

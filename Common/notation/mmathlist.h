@@ -88,7 +88,7 @@ public:
     void resetStyle();
     void markAsAnswer();
     // Expression items only (the containers of equations and inequalities come with those classes).
-    void transform(int operationCode, MTransformOptions* options);
+    void transform(MTransformOp operationCode, MTransformOptions* options);
     // With deep, every item forgets its own cached layout too.
     void invalidateLayout(bool deep);
     void trimLeadingSpaces();

@@ -406,7 +406,7 @@ void MMathObject::invalidateLayout()
         list->invalidateLayout();
 }
 
-bool MMathObject::transform(int operation, MTransformOptions* options)
+bool MMathObject::transform(MTransformOp operation, MTransformOptions* options)
 {
     return m_kind == Expression && m_expression.transform(operation, options);
 }

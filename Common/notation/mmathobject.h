@@ -122,8 +122,8 @@ public:
     void setUnderline(bool underline);
     void markAsAnswer();
     void invalidateLayout();
-    // Expressions only: MExpression::transform; false for every other kind.
-    bool transform(int operation, MTransformOptions* options);
+    // Expressions only: MExpression::transform, whose result it passes on; false for every other kind.
+    bool transform(MTransformOp operation, MTransformOptions* options);
     void setText(const CString& text);
 
     bool isIllegal() const;

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Simplification code the reader applies to the maths it reads.
-const int kReadSimplification = 605;
+// Simplification the reader applies to the maths it reads.
+const MTransformOp kReadSimplification = MTransformOp::TidyLeaves;
 
 bool isBlank(const CString& text)
 {

@@ -92,7 +92,7 @@ QByteArray MBinaryRelation::variableLetters(bool excludeE, bool excludePi) const
     return (m_left + m_right).variableLetters(excludeE, excludePi);
 }
 
-void MBinaryRelation::transformSides(int operation, MTransformOptions* options)
+void MBinaryRelation::transformSides(MTransformOp operation, MTransformOptions* options)
 {
     m_left.transform(operation, options);
     m_right.transform(operation, options);
@@ -228,7 +228,7 @@ MEquation::MEquation(const char* text)
     }
     m_left = MExpression(leftText.constData());
     m_right = MExpression(rightText.constData());
-    transformSides(605);
+    transformSides(MTransformOp::TidyLeaves);
 }
 
 MEquation& MEquation::operator=(const MEquation& other)

@@ -41,7 +41,7 @@ public:
     QByteArray variableLetters(bool excludeE, bool excludePi) const;
 
     // Left first, then right.
-    void transformSides(int operation, MTransformOptions* options = nullptr);
+    void transformSides(MTransformOp operation, MTransformOptions* options = nullptr);
     // An improper fraction of two integers on either side becomes a mixed number.
     void toMixedNumbers();
 
@@ -107,7 +107,7 @@ public:
     // absolute-value solvers pass false and leave that to the outer solve.
     bool solve(MSolutionSet& out, const MRealInterval* domain = nullptr, bool excludeUndefined = true) const;
     // letter^k = expression in out (1), or 0 with out untouched when the letter cannot be isolated.
-    int solveFor(char letter, MEquation& out, int operation) const;
+    int solveFor(char letter, MEquation& out, MTransformOp operation) const;
     // The candidates that do not satisfy the equation go into rejected; false when the candidates
     // are not a list or the equation has not exactly one variable.
     bool checkSolutions(const MSolutionSet& candidates, MSolutionSet& rejected) const;

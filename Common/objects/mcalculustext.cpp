@@ -69,7 +69,7 @@ bool keywordPart(const CString& text, const char* keyword, CString& inside)
 std::unique_ptr<MExpression> readPart(const CString& text)
 {
     auto e = std::make_unique<MExpression>(text.constData());
-    e->transform(605);
+    e->transform(MTransformOp::TidyLeaves);
     return e;
 }
 
@@ -77,7 +77,7 @@ std::unique_ptr<MMathList> readValueList(const CString& text)
 {
     auto list = std::make_unique<MMathList>();
     list->setBracketText(text, kValueLineWidth, nullptr);
-    list->transform(605, nullptr);
+    list->transform(MTransformOp::TidyLeaves, nullptr);
     return list;
 }
 

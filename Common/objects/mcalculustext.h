@@ -34,7 +34,7 @@ CString verbalText(const char* text, bool retrim);
 bool startsWithNoCase(const CString& text, const char* prefix);
 // The text inside the "[...]" that follows the keyword at bracket depth 0; false without one.
 bool keywordPart(const CString& text, const char* keyword, CString& inside);
-// Linear text read and normalised (605).
+// Linear text read and tidied (TidyLeaves).
 std::unique_ptr<MExpression> readPart(const CString& text);
 // Bracket text read into a line 8640 twips wide, each item normalised.
 std::unique_ptr<MMathList> readValueList(const CString& text);

@@ -142,7 +142,7 @@ bool MPiecewiseFunction::parse(const CString& source)
         auto list = std::make_unique<MMathList>();
         list->setBracketText(withBrackets(text, condition), kConditionWidth, nullptr);
         auto piece = std::make_unique<MExpression>(inside(text, expression).constData());
-        piece->transform(605);
+        piece->transform(MTransformOp::TidyLeaves);
         m_pieces.push_back(std::move(piece));
         m_conditions.push_back(std::move(list));
 

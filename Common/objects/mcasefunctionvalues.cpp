@@ -66,7 +66,7 @@ bool limitValue(const MExpression& piece, char letter, double c, double& out)
     if (piece.evaluate(out, letter, c))
         return true;
     MExpression simplified(piece);
-    simplified.transform(600);
+    simplified.transform(MTransformOp::ExpandedForm);
     return simplified.isValid() && simplified.evaluate(out, letter, c);
 }
 
@@ -90,7 +90,7 @@ bool MPiecewiseFunction::valueAt(
     MExpression result(*m_pieces[size_t(i)]);
     if (const char letter = pieceLetter(result, variable))
         result.substitute(letter, value, false);
-    result.transform(600);
+    result.transform(MTransformOp::ExpandedForm);
     if (!result.isValid())
         return false;
     out = std::move(result);
@@ -136,7 +136,7 @@ int classifyEndpoint(MExpression piece, const MExpression& value, MPoint& out)
     }
     // Undefined there but defined once simplified: the point is a removable one, drawn as a hole at
     // the value the piece approaches.
-    piece.transform(600);
+    piece.transform(MTransformOp::ExpandedForm);
     if (piece.isValid() && piece.evaluate(y, letter, c)) {
         out = MPoint(c, y);
         return 1;

@@ -81,8 +81,8 @@ bool generalSolutions(
     const MExpression parameter = parameterTerm(letter);
     MExpression half = (degrees ? MExpression(180) : MExpression("pi")) * parameter;
     MExpression full = (degrees ? MExpression(360) : MExpression(2) * MExpression("pi")) * parameter;
-    half.transform(600);
-    full.transform(600);
+    half.transform(MTransformOp::ExpandedForm);
+    full.transform(MTransformOp::ExpandedForm);
     const auto family = [](double angle, const MExpression& a, const MExpression& period) {
         return approxEqual(angle, 0.0, 4.0) ? period : a + period;
     };
@@ -190,7 +190,7 @@ bool MExpression::solveTrigonometric(MSolutionSet& out, bool degrees) const
         v = root;
         found = MExpression(*found.child(0));
     }
-    v.transform(600);
+    v.transform(MTransformOp::ExpandedForm);
     const char letter = f.firstAbsentLetter(kParameterLetters);
     const int code = trigNameIndex(kind);
     MSolutionSet general;
@@ -200,7 +200,7 @@ bool MExpression::solveTrigonometric(MSolutionSet& out, bool degrees) const
     if (n == 2) {
         MSolutionSet negative;
         MExpression minus = -v;
-        minus.transform(600);
+        minus.transform(MTransformOp::ExpandedForm);
         if (!generalSolutions(code, minus, negative, degrees, letter, error))
             return false;
         general.addAll(negative);

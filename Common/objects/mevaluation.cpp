@@ -542,7 +542,7 @@ void MEvaluation::Serialize(CArchive& ar)
     m_secondValue = std::move(second);
 }
 
-void MEvaluation::transformParts(int operation)
+void MEvaluation::transformParts(MTransformOp operation)
 {
     if (m_expression)
         m_expression->transform(operation);

@@ -90,7 +90,7 @@ public:
     // ---- The attached-object contract ----
     CString linearText() const override { return toLinearText(); }
     CString bracketText() const override { return toBracketText(); }
-    void transformParts(int operation) override;
+    void transformParts(MTransformOp operation) override;
     bool removeDoubleNegation() override;
     void setDisplayOption(int code) override;
 

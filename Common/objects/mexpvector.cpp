@@ -266,7 +266,7 @@ MBoxSize MExpVectorBase::drawWithFont(
     return layout(box, painter, origin, font, measureOnly);
 }
 
-void MExpVectorBase::transformParts(int operation)
+void MExpVectorBase::transformParts(MTransformOp operation)
 {
     for (int i = 1; i <= m_dimension; ++i)
         if (MExpression* c = component(i))

@@ -65,7 +65,7 @@ public:
     CString bracketText() const override;
     MBoxSize drawWithFont(
         QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const override;
-    void transformParts(int operation) override;
+    void transformParts(MTransformOp operation) override;
     bool removeDoubleNegation() override;
     void setDisplayOption(int code) override;
     // Version 1, then the component matrix's own record in place; the dimension is the class's.

@@ -92,7 +92,7 @@ MInequality::MInequality(const char* text)
     }
     m_left = MExpression(leftText.constData());
     m_right = MExpression(rightText.constData());
-    transformSides(605);
+    transformSides(MTransformOp::TidyLeaves);
 }
 
 MInequality& MInequality::operator=(const MInequality& other)
@@ -165,9 +165,9 @@ bool MInequality::isValid() const
 bool MInequality::isSatisfiedBy(const MExpression& value, const MExpression& variable) const
 {
     MExpression d = m_left - m_right;
-    d.transform(600);
+    d.transform(MTransformOp::ExpandedForm);
     d.replaceAll(variable, value);
-    d.transform(600);
+    d.transform(MTransformOp::ExpandedForm);
     double v = 0.0;
     if (!d.evaluate(v))
         return false;

@@ -95,7 +95,7 @@ bool differentialIsOneTerm(const MExpression& variable)
 MExpression differentialProduct(const MExpression& variable)
 {
     MExpression product = differentialLetter() * variable;
-    product.transform(600);
+    product.transform(MTransformOp::ExpandedForm);
     return product;
 }
 
@@ -576,7 +576,7 @@ void MIntegral::Serialize(CArchive& ar)
     m_upperLimit = std::move(limits[1]);
 }
 
-void MIntegral::transformParts(int operation)
+void MIntegral::transformParts(MTransformOp operation)
 {
     for (MExpression* part : {m_integrand.get(), m_variable.get()})
         if (part)

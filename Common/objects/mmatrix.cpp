@@ -312,7 +312,7 @@ bool MMatrix::multiply(const MMatrix& a, const MMatrix& b, MMatrix& out)
     return true;
 }
 
-void MMatrix::transformCells(int operation)
+void MMatrix::transformCells(MTransformOp operation)
 {
     for (MExpression& c : m_cells)
         c.transform(operation);

@@ -73,7 +73,7 @@ public:
     static bool canMultiply(const MMatrix& a, const MMatrix& b);
 
     // MExpression::transform with the code on every cell.
-    void transformCells(int operation);
+    void transformCells(MTransformOp operation);
     // True when any cell changed; false for an empty matrix.
     bool removeCellDoubleNegation();
 
@@ -101,7 +101,7 @@ public:
     MBoxSize drawWithFont(
         QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const override;
     void Serialize(CArchive& ar) override;
-    void transformParts(int operation) override { transformCells(operation); }
+    void transformParts(MTransformOp operation) override { transformCells(operation); }
     bool addInSum(const MAttachedObject& other) override;
     bool multiplyInProduct(const MAttachedObject& right) override;
     bool scaleBy(const MExpression& factor, bool factorFirst) override;

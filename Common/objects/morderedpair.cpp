@@ -23,8 +23,8 @@ KELBOR_IMPLEMENT_SERIAL(MOrderedNTuple, CObject, 1)
 
 namespace {
 
-// Simplification code of the algebra passes (expanded form).
-const int kSimplify = 600;
+// Simplification of the algebra passes (expanded form).
+const MTransformOp kSimplify = MTransformOp::ExpandedForm;
 // A pass of perturb changes nothing with a chance below 3/4; this many passes without a change
 // does not happen in practice, but the loop must end all the same.
 const int kMaxPerturbPasses = 1000;

@@ -1,6 +1,6 @@
 // The exact solvers of linear, quadratic and two-term polynomials, and the discontinuities of a
 // function.  Solutions are built with the arithmetic builders and brought to the expanded normal
-// form (600); nothing here searches numerically.
+// form (ExpandedForm); nothing here searches numerically.
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
 #include "objects/mbinaryrelation.h"
@@ -15,7 +15,7 @@ namespace {
 // The solution, unless it came out illegal (a zero leading coefficient divides by 0).
 bool addIfValid(MSolutionSet& out, MExpression value)
 {
-    value.transform(600);
+    value.transform(MTransformOp::ExpandedForm);
     if (!value.isValid())
         return false;
     out.addSolution(value, 1);
@@ -139,7 +139,7 @@ bool MExpression::solveBinomial(MSolutionSet& out) const
     coefficientOfDegree(a, n, false, false);
     MExpression r;
     makeRoot(r, MExpression(n), (-c) / a);
-    r.transform(600);
+    r.transform(MTransformOp::ExpandedForm);
     if (!r.isValid())
         return false;
     MSolutionSet found(out);
@@ -157,7 +157,7 @@ bool MExpression::findDiscontinuities(
     if (evaluate(constant))
         return true;
     MExpression f(*this);
-    f.transform(601);
+    f.transform(MTransformOp::FactoredForm);
     MExpression n, m;
     splitFraction(f, n, m);
 
@@ -179,7 +179,7 @@ bool MExpression::findDiscontinuities(
         const MSolutionSet points = z.unionWith(u);
         for (int i = 0; i < points.count(); ++i) {
             MExpression at = n.applyTo(*points.solution(i));
-            at.transform(600);
+            at.transform(MTransformOp::ExpandedForm);
             if (at.equalsInteger(0))
                 zn.addSolution(*points.solution(i), 1);
         }

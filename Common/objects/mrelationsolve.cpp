@@ -159,7 +159,7 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
     if (d.variableCount(true, true) != 1)
         return false;
     out.clear();
-    d.transform(601);
+    d.transform(MTransformOp::FactoredForm);
     if (d.kind() == MExpression::Quotient && d.childCount() == 2) {
         // The zeros of the denominator leave with the undefined values below.
         MExpression numerator(*d.child(0));
@@ -241,12 +241,12 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
     return true;
 }
 
-int MEquation::solveFor(char letter, MEquation& out, int operation) const
+int MEquation::solveFor(char letter, MEquation& out, MTransformOp operation) const
 {
     MExpression l(m_left);
     MExpression r(m_right);
-    l.transform(600);
-    r.transform(600);
+    l.transform(MTransformOp::ExpandedForm);
+    r.transform(MTransformOp::ExpandedForm);
     // Cross-multiplied: nL / dL = nR / dR becomes nL dR = dL nR.
     MExpression nl = l;
     MExpression dl(1);
@@ -261,7 +261,7 @@ int MEquation::solveFor(char letter, MEquation& out, int operation) const
         dr = *r.child(1);
     }
     MExpression g = nl * dr - dl * nr;
-    g.transform(600);
+    g.transform(MTransformOp::ExpandedForm);
     MExpression withLetter;
     MExpression rest;
     if (!g.hasVariable(letter) || !g.splitByVariable(letter, withLetter, rest))
@@ -282,7 +282,7 @@ int MEquation::solveFor(char letter, MEquation& out, int operation) const
     MExpression right = rest / cofactor;
     right.transform(operation);
     MExpression left(MExpression::Power, new MExpression(letterExpression(letter)), new MExpression(k));
-    left.transform(600);
+    left.transform(MTransformOp::ExpandedForm);
     out.setSides(left, right);
     return 1;
 }
@@ -320,7 +320,7 @@ bool MInequality::solve(MInequality& out) const
     if (d.variableCount(true, true) != 1)
         return false;
     const QByteArray letters = variableLetters(true, true);
-    d.transform(600);
+    d.transform(MTransformOp::ExpandedForm);
     bool flip = false;
     if (d.kind() == MExpression::Quotient && d.childCount() == 2) {
         const MExpression& denominator = *d.child(1);

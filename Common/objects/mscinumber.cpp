@@ -176,7 +176,7 @@ MExpression MSciNumber::toExpression() const
     auto* lead = new MExpression(MNumber(m_mantissa));
     auto* power = new MExpression(MExpression::Power, new MExpression(10), new MExpression(int(m_exponent)));
     MExpression e(MExpression::Product, lead, power);
-    e.setDisplayOption(MExpression::Option202);
+    e.setDisplayOption(MExpression::ProductCross);
     return e;
 }
 

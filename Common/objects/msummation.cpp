@@ -18,14 +18,13 @@ using namespace calculustext;
 namespace {
 
 constexpr int kSigmaGlyph = 74; // capital sigma in the symbol face
-constexpr int kNormalize = 605;
 
 // The index equation "i = 1".  Anything but exactly one "=" gives illegal sides: a complete
 // summation that is not valid, never the identity 0 = 0.
 std::unique_ptr<MEquation> readIndexEquation(const CString& text)
 {
     auto equation = std::make_unique<MEquation>(text.constData());
-    equation->transformSides(kNormalize);
+    equation->transformSides(MTransformOp::TidyLeaves);
     return equation;
 }
 
@@ -335,7 +334,7 @@ void MSummation::Serialize(CArchive& ar)
     m_body = std::move(body);
 }
 
-void MSummation::transformParts(int operation)
+void MSummation::transformParts(MTransformOp operation)
 {
     if (m_indexEquation)
         m_indexEquation->transformSides(operation);

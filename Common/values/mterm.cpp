@@ -129,7 +129,7 @@ void MTerm::makeZero()
 // ---------------------------------------------------------------------------------------------
 // Normal form
 
-void MTerm::normalize(int transformCode)
+void MTerm::normalize(MTransformOp transformCode)
 {
     if (m_normalForm == Normalized)
         return;

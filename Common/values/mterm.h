@@ -39,7 +39,7 @@ public:
     MTerm& operator=(MTerm&& other) noexcept;
 
     // Normal form: reduced coefficient, powers of i folded into it, variable list normalised.
-    void normalize(int transformCode = kShortestNormalForm);
+    void normalize(MTransformOp transformCode = MTransformOp::ShortestForm);
     bool isNormalized() const { return m_normalForm == Normalized; }
     int normalFormFlag() const { return m_normalForm; }
     void setNormalized(bool normalized) { m_normalForm = normalized ? Normalized : Raw; }

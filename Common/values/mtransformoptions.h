@@ -1,12 +1,9 @@
 #pragma once
 // The options record that MExpression::transform hands down to its simplification passes.
 // Callers outside the expression engine pass none; the engine then uses a default record.
-#include <QtGlobal>
+#include "values/mtransformop.h"
 
-// The transform operation with which variable lists and terms bring their expression subscripts to
-// normal form: the shortest of the expanded (600), expanded-with-division (603) and factored (601)
-// results.
-constexpr int kShortestNormalForm = 604;
+#include <QtGlobal>
 
 class MTransformOptions
 {
@@ -33,7 +30,8 @@ public:
     qint32 distributeOverTerms;
     // 0: powers of sums are not multiplied out (unless the exponent is 1).
     qint32 expandPowersOfSums;
-    // Operation code for the summed exponent when equal factors are gathered; 0 canonicalizes.
+    // The MTransformOp code for the summed exponent when equal factors are gathered; 0, or a code
+    // that names no operation, canonicalizes.
     qint32 exponentOperation;
     // Levels the simplifiers may still descend; negative is unlimited.
     qint32 budget;

@@ -334,7 +334,7 @@ bool MVariableList::setExponent(char symbol, int exponent)
 // ---------------------------------------------------------------------------------------------
 // MVariableList: normal form and queries
 
-void MVariableList::normalize(int transformCode)
+void MVariableList::normalize(MTransformOp transformCode)
 {
     if (m_normalized)
         return;

@@ -113,7 +113,7 @@ public:
     void removeAt(int index);
 
     // Merges like entries, drops exponents of 0, simplifies expression subscripts with the transform code.
-    void normalize(int transformCode = kShortestNormalForm);
+    void normalize(MTransformOp transformCode = MTransformOp::ShortestForm);
 
     int variableCount(bool excludeE, bool excludePi) const;
     // Normalises; the exponent of entry's variable (0 when absent), also stored into entry.

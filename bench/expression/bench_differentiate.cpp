@@ -16,7 +16,7 @@ void BM_RightDerivative(benchmark::State& state)
     for (auto _ : state) {
         MExpression d(f);
         d.differentiate('x', 0);
-        d.transform(600);
+        d.transform(MTransformOp::ExpandedForm);
         benchmark::DoNotOptimize(d);
     }
 }
@@ -29,7 +29,7 @@ void BM_WrongDerivative(benchmark::State& state)
     for (auto _ : state) {
         MExpression d(f);
         d.differentiate('x', 301);
-        d.transform(600);
+        d.transform(MTransformOp::ExpandedForm);
         benchmark::DoNotOptimize(d);
     }
 }
@@ -41,7 +41,7 @@ void BM_NinthLeibnizDerivative(benchmark::State& state)
     const MExpression f("leibniz(9, x^3*sin(2x)/(x+1), x)");
     for (auto _ : state) {
         MExpression d(f);
-        d.transform(600);
+        d.transform(MTransformOp::ExpandedForm);
         benchmark::DoNotOptimize(d);
     }
 }

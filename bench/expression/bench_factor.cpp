@@ -69,7 +69,7 @@ void BM_MultinomialExpansion(benchmark::State& state)
     for (auto _ : state) {
         MExpression e(power);
         e.markRaw();
-        e.transform(600);
+        e.transform(MTransformOp::ExpandedForm);
         terms = e.childCount();
         benchmark::DoNotOptimize(terms);
     }

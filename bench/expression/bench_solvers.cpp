@@ -11,7 +11,7 @@ namespace {
 void BM_SolveQuadratic(benchmark::State& state)
 {
     MExpression f(state.range(0) == 0 ? "x^2-5x+6" : "3x^2+7x-11");
-    f.transform(600);
+    f.transform(MTransformOp::ExpandedForm);
     for (auto _ : state) {
         MSolutionSet out;
         benchmark::DoNotOptimize(f.solveQuadratic(out));

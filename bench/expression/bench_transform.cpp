@@ -45,7 +45,7 @@ std::vector<MExpression> corpus()
     return trees;
 }
 
-void runCode(benchmark::State& state, const std::vector<MExpression>& trees, int code)
+void runCode(benchmark::State& state, const std::vector<MExpression>& trees, MTransformOp code)
 {
     for (auto _ : state) {
         for (const MExpression& tree : trees) {
@@ -59,7 +59,7 @@ void runCode(benchmark::State& state, const std::vector<MExpression>& trees, int
 
 void BM_Transform600(benchmark::State& state)
 {
-    runCode(state, corpus(), 600);
+    runCode(state, corpus(), MTransformOp::ExpandedForm);
 }
 
 void BM_Transform603Division(benchmark::State& state)
@@ -70,17 +70,17 @@ void BM_Transform603Division(benchmark::State& state)
         text.format("(x^%d + %dx^2 - %dx + %d)/(x + %d)", 3 + i % 4, i + 1, i + 2, i - 5, 1 + i % 3);
         trees.emplace_back(text.constData());
     }
-    runCode(state, trees, 603);
+    runCode(state, trees, MTransformOp::ExpandedFormWithDivision);
 }
 
 void BM_Transform642NegativeExponents(benchmark::State& state)
 {
-    runCode(state, corpus(), 642);
+    runCode(state, corpus(), MTransformOp::NegativeExponentsKeepingSums);
 }
 
 void BM_Transform670ExponentForm(benchmark::State& state)
 {
-    runCode(state, corpus(), 670);
+    runCode(state, corpus(), MTransformOp::ExponentFormWithoutRoots);
 }
 
 void BM_EqualityUnsimplified(benchmark::State& state)

@@ -81,7 +81,7 @@ void BM_ExpandedAgainstReference(benchmark::State& state)
     auto runOurs = [&] {
         for (const MExpression& tree : ours) {
             MExpression e(tree);
-            e.transform(600);
+            e.transform(MTransformOp::ExpandedForm);
             benchmark::DoNotOptimize(e.kind());
         }
     };

@@ -128,7 +128,7 @@ TEST(EqualityOracle, PairsAndRewritesAgreeWithSympy)
             MExpression mirrored(a);
             testsupport::mirrorSumsAndProducts(mirrored);
             MExpression expanded(a);
-            expanded.transform(600);
+            expanded.transform(MTransformOp::ExpandedForm);
             MExpression arranged(a);
             arranged.arrangeFactors(false);
             const MExpression plusOne = a + MExpression(1);

@@ -44,8 +44,8 @@ MExpression leafOf(int coefficient, char letter, int exponent)
 TEST(ExponentFormSteps, RootsAndFractionalPowers)
 {
     const MExpression x = v('x');
-    auto toPower = [](MExpression& e) { e.rootToPower(600, nullptr); };
-    auto onlyVariables = [](MExpression& e) { e.rootsToPowers(600, nullptr, true); };
+    auto toPower = [](MExpression& e) { e.rootToPower(MTransformOp::ExpandedForm, nullptr); };
+    auto onlyVariables = [](MExpression& e) { e.rootsToPowers(MTransformOp::ExpandedForm, nullptr, true); };
     auto toRoot = [](MExpression& e) { e.fractionalPowerToRoot(); };
     runRows({
         {"sqrt of the power node x^3", [&] { return root(n(2), pw(x, n(3))); }, toPower,
@@ -72,7 +72,7 @@ TEST(ExponentFormSteps, CollectedPowers)
 {
     const MExpression x = v('x');
     const MExpression x1 = x + n(1);
-    auto combine = [](MExpression& e) { e.combineLikePowers(600, nullptr); };
+    auto combine = [](MExpression& e) { e.combineLikePowers(MTransformOp::ExpandedForm, nullptr); };
     auto collect = [](MExpression& e) { e.collectRepeatedFactors(nullptr); };
     runRows({
         {"(x+1)^2 (x+1)",
@@ -139,12 +139,14 @@ TEST(ExponentFormSteps, QuotientSteps)
         {"2.5/pi stays a legal value", [&] { return MExpression(2.5) / pi; }, fold, "((2.5))/((1*pi))"},
         {"2.5/0", [] { return MExpression(2.5) / n(0); }, fold, "ILLEGAL"},
         {"split over a sum", [&] { return (x + n(2)) / n(4); },
-            [](MExpression& e) { e.splitQuotientOverSum(600); }, "(((1*x))/((4)) + ((1))/((2)))"},
+            [](MExpression& e) { e.splitQuotientOverSum(MTransformOp::ExpandedForm); },
+            "(((1*x))/((4)) + ((1))/((2)))"},
         {"product absorbed",
             [&] {
                 return product({n(2), x / n(3), v('y') / x});
             },
-            [](MExpression& e) { e.absorbIntoQuotient(801, nullptr); }, "((2*y))/((3))"},
+            [](MExpression& e) { e.absorbIntoQuotient(MExpression::ExpandedMode, nullptr); },
+            "((2*y))/((3))"},
         {"products inside absorbed",
             [&] {
                 return MExpression(MExpression::Sin, new MExpression(product({n(2), x / n(3)})), nullptr);
@@ -157,14 +159,18 @@ TEST(ExponentFormSteps, LargeExponentsStayBounded)
 {
     const MExpression x = v('x');
     // Each must come back at once, the power still a power.
-    for (int code : {603, 641, 642, 643, 644, 646, 647, 670}) {
+    for (MTransformOp code :
+        {MTransformOp::ExpandedFormWithDivision, MTransformOp::PositiveExponentsKeepingSums,
+            MTransformOp::NegativeExponentsKeepingSums, MTransformOp::PositiveExponents,
+            MTransformOp::PositiveExponentsSplitOverTerms, MTransformOp::NegativeExponents,
+            MTransformOp::NegativeExponentsSplitOverTerms, MTransformOp::ExponentFormWithoutRoots}) {
         for (MExpression e : {x ^ n(1000000000), (x + n(1)) ^ n(999999), n(2) ^ n(1000000),
                  root(n(2), x ^ n(1000000000)) / (x ^ n(3))}) {
-            ASSERT_TRUE(e.transform(code)) << code;
-            EXPECT_TRUE(e.isValid()) << code;
+            ASSERT_TRUE(e.transform(code)) << transformCode(code);
+            EXPECT_TRUE(e.isValid()) << transformCode(code);
         }
     }
     MExpression many = product({pw(x, n(2000000000)), pw(x, n(2000000000))});
-    many.combineLikePowers(600, nullptr);
+    many.combineLikePowers(MTransformOp::ExpandedForm, nullptr);
     EXPECT_TRUE(many.isValid());
 }

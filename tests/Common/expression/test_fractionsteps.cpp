@@ -182,11 +182,11 @@ TEST(FractionSteps, QuotientOfQuotientFlattens)
     e.flattenQuotientOfQuotient(0, nullptr);
     EXPECT_EQ(shapeOf(e), "((1*x))/(((2)*(1*y)))");
     MExpression simplified = quotient(quotient(x, n(2)), n(3));
-    simplified.flattenQuotientOfQuotient(801, nullptr);
+    simplified.flattenQuotientOfQuotient(MExpression::ExpandedMode, nullptr);
     EXPECT_NE(simplified.normalFormState(), MExpression::NormalRaw);
     EXPECT_TRUE(simplified == x / n(6));
     MExpression plain = quotient(x, y);
-    plain.flattenQuotientOfQuotient(801, nullptr);
+    plain.flattenQuotientOfQuotient(MExpression::ExpandedMode, nullptr);
     EXPECT_EQ(shapeOf(plain), "((1*x))/((1*y))");
 }
 
@@ -230,13 +230,13 @@ TEST(FractionSteps, ProductBecomesQuotient)
     EXPECT_EQ(shapeOf(none), "((2)*(1*x))");
 
     MExpression notProduct = quotient(x, n(2));
-    EXPECT_FALSE(notProduct.productToQuotient(801, nullptr));
+    EXPECT_FALSE(notProduct.productToQuotient(MExpression::ExpandedMode, nullptr));
 }
 
 TEST(FractionSteps, NumeratorSumsSplit)
 {
     MExpression e = quotient(x + n(2), x);
-    ASSERT_TRUE(e.splitNumeratorSum(600));
+    ASSERT_TRUE(e.splitNumeratorSum(MTransformOp::ExpandedForm));
     ASSERT_EQ(e.kind(), MExpression::Sum);
     EXPECT_EQ(e.childCount(), 2);
     EXPECT_TRUE(e.child(0)->equalsInteger(1));
@@ -250,7 +250,7 @@ TEST(FractionSteps, NumeratorSumsSplit)
     MExpression overSum = quotient(x + n(2), x + n(1));
     EXPECT_FALSE(overSum.splitOverTermDenominator(nullptr));
     MExpression single = quotient(x, n(2));
-    EXPECT_FALSE(single.splitNumeratorSum(600));
+    EXPECT_FALSE(single.splitNumeratorSum(MTransformOp::ExpandedForm));
 }
 
 TEST(FractionSteps, ConstantDenominatorsSplit)
@@ -489,7 +489,7 @@ TEST(FractionSteps, RewritesKeepTheValueBySympy)
                 [](MExpression& e) { e.cancelQuotientFactors(nullptr); },
                 [](MExpression& e) { e.splitConstantDenominators(true); },
                 [](MExpression& e) { e.moveDenominatorSign(nullptr); },
-                [](MExpression& e) { e.flattenQuotientOfQuotient(801, nullptr); },
+                [](MExpression& e) { e.flattenQuotientOfQuotient(MExpression::ExpandedMode, nullptr); },
             };
             for (const auto& step : steps) {
                 MExpression output(input);

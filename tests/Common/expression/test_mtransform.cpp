@@ -34,7 +34,7 @@ MExpression logOf(const MExpression& base, const MExpression& arg)
 
 std::string expanded(MExpression e)
 {
-    EXPECT_TRUE(e.transform(600));
+    EXPECT_TRUE(e.transform(MTransformOp::ExpandedForm));
     return e.isValid() ? sympyText(e) : "ILLEGAL";
 }
 
@@ -95,7 +95,7 @@ TEST(TransformExpanded, PowerAboveTwelveGoesThroughRepeatedProduct)
 {
     const MExpression x = v('x');
     MExpression e = (x + n(1)) ^ n(13);
-    ASSERT_TRUE(e.transform(600));
+    ASSERT_TRUE(e.transform(MTransformOp::ExpandedForm));
     ASSERT_EQ(e.kind(), MExpression::Sum);
     EXPECT_EQ(e.childCount(), 14);
     double value = 0.0;
@@ -108,7 +108,7 @@ TEST(TransformExpanded, TenthLeibnizDerivativeIsNotEvaluated)
     const MExpression x = v('x');
     MExpression d;
     makeDerivative(d, x ^ n(12), x, 10);
-    ASSERT_TRUE(d.transform(600));
+    ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
     ASSERT_EQ(d.kind(), MExpression::LeibnizNotation);
     EXPECT_TRUE(d.isValid());
     EXPECT_TRUE(d.child(0)->equalsInteger(10));
@@ -121,7 +121,7 @@ TEST(TransformExpanded, SinesOfOppositeAnglesStayApart)
     const MExpression sum = MExpression(MExpression::Sin, new MExpression(1), nullptr)
         + MExpression(MExpression::Sin, new MExpression(-1), nullptr);
     MExpression e(sum);
-    ASSERT_TRUE(e.transform(600));
+    ASSERT_TRUE(e.transform(MTransformOp::ExpandedForm));
     ASSERT_EQ(e.kind(), MExpression::Sum);
     EXPECT_EQ(e.childCount(), 2);
     double value = 1.0;
@@ -134,15 +134,15 @@ TEST(TransformExpanded, ResourceBoundsLeavePowersUnexpanded)
     const MExpression x = v('x');
     // Each must come back at once with the power still a power, never a huge term list.
     MExpression big = x ^ n(1000000000);
-    ASSERT_TRUE(big.transform(600));
+    ASSERT_TRUE(big.transform(MTransformOp::ExpandedForm));
     EXPECT_EQ(big.kind(), MExpression::Power);
 
     MExpression binomial = (x + n(1)) ^ n(999999);
-    ASSERT_TRUE(binomial.transform(600));
+    ASSERT_TRUE(binomial.transform(MTransformOp::ExpandedForm));
     EXPECT_EQ(binomial.kind(), MExpression::Power);
 
     MExpression number = n(2) ^ n(1000000);
-    ASSERT_TRUE(number.transform(600));
+    ASSERT_TRUE(number.transform(MTransformOp::ExpandedForm));
     EXPECT_EQ(number.kind(), MExpression::Power);
 
     // Twelve letters to the tenth power: C(21, 11) = 352716 terms, refused by the estimate.
@@ -150,29 +150,38 @@ TEST(TransformExpanded, ResourceBoundsLeavePowersUnexpanded)
     for (char c = 'b'; c <= 'l'; ++c)
         many += v(c);
     MExpression multinomial = many ^ n(10);
-    ASSERT_TRUE(multinomial.transform(600));
+    ASSERT_TRUE(multinomial.transform(MTransformOp::ExpandedForm));
     EXPECT_EQ(multinomial.kind(), MExpression::Power);
 
     // Below the bound the same shape is expanded: (a+b+c)^4 has C(6, 2) = 15 terms.
     MExpression small = (v('a') + v('b') + v('c')) ^ n(4);
-    ASSERT_TRUE(small.transform(600));
+    ASSERT_TRUE(small.transform(MTransformOp::ExpandedForm));
     ASSERT_EQ(small.kind(), MExpression::Sum);
     EXPECT_EQ(small.childCount(), 15);
 
     // A unit base never loops, whatever the exponent.
     MExpression unit = n(1) ^ n(2000000000);
-    ASSERT_TRUE(unit.transform(600));
+    ASSERT_TRUE(unit.transform(MTransformOp::ExpandedForm));
     EXPECT_TRUE(unit.equalsInteger(1));
 }
 
 TEST(TransformDispatcher, EveryCodeIsCarriedOut)
 {
     const MExpression x = v('x');
-    for (int code : {600, 601, 603, 604, 605, 606, 607, 610, 630, 631, 632, 641, 642, 643, 644, 645, 646, 647,
-             660, 670, 671, 672, 700, 710}) {
+    for (MTransformOp code : {MTransformOp::ExpandedForm, MTransformOp::FactoredForm,
+             MTransformOp::ExpandedFormWithDivision, MTransformOp::ShortestForm, MTransformOp::TidyLeaves,
+             MTransformOp::TidyProducts, MTransformOp::ExpandedFormWithExponentRules, MTransformOp::Normalize,
+             MTransformOp::ArrangeFactors, MTransformOp::ArrangeFactorsMultiplyingTerms,
+             MTransformOp::ArrangeNumeratorFactors, MTransformOp::PositiveExponentsKeepingSums,
+             MTransformOp::NegativeExponentsKeepingSums, MTransformOp::PositiveExponents,
+             MTransformOp::PositiveExponentsSplitOverTerms, static_cast<MTransformOp>(645),
+             MTransformOp::NegativeExponents, MTransformOp::NegativeExponentsSplitOverTerms,
+             MTransformOp::RemoveDoubleNegation, MTransformOp::ExponentFormWithoutRoots,
+             MTransformOp::FactoredFormNoRationalizing, MTransformOp::FactoredExponentForm,
+             MTransformOp::NormalizeLeaves, MTransformOp::DropIdentities}) {
         MExpression e = (x + n(1)) * (x + n(1));
-        EXPECT_TRUE(e.transform(code)) << code;
-        EXPECT_TRUE(e.isValid()) << code;
+        EXPECT_TRUE(e.transform(code)) << transformCode(code);
+        EXPECT_TRUE(e.isValid()) << transformCode(code);
     }
 }
 
@@ -180,7 +189,7 @@ TEST(TransformDispatcher, PresetsAreWrittenIntoCallersRecord)
 {
     MTransformOptions o;
     MExpression e = v('x') * v('x');
-    e.transform(607, &o);
+    e.transform(MTransformOp::ExpandedFormWithExponentRules, &o);
     EXPECT_EQ(o.exponentsToRoots, 0);
     EXPECT_EQ(o.distributeOverProducts, 1);
     EXPECT_EQ(o.distributeOverTerms, 1);
@@ -190,14 +199,14 @@ TEST(TransformDispatcher, PresetsAreWrittenIntoCallersRecord)
 
     MTransformOptions f;
     MExpression g = v('x');
-    g.transform(672, &f);
+    g.transform(MTransformOp::FactoredExponentForm, &f);
     EXPECT_EQ(f.quotientStep, 0);
     EXPECT_EQ(f.absForEvenRoots, 0);
     EXPECT_EQ(f.factoringOption, 0);
     EXPECT_EQ(f.expandPowersOfSums, 0);
 
     MTransformOptions h;
-    g.transform(644, &h);
+    g.transform(MTransformOp::PositiveExponentsSplitOverTerms, &h);
     EXPECT_EQ(h.absForEvenRoots, 0);
     EXPECT_EQ(h.quotientStep, 0);
     EXPECT_EQ(h.expandPowersOfSums, 1);
@@ -209,34 +218,34 @@ TEST(TransformDispatcher, DepthBudgetAndPreparation)
     MTransformOptions zero;
     zero.budget = 0;
     MExpression e = x + n(1);
-    e.transform(600, &zero);
+    e.transform(MTransformOp::ExpandedForm, &zero);
     EXPECT_FALSE(e.isValid());
 
     // A root already in normal form is left by the simplifier even with budget 0.
     MTransformOptions none;
     none.budget = 0;
     MExpression done(7);
-    done.transform(600, &none);
+    done.transform(MTransformOp::ExpandedForm, &none);
     EXPECT_TRUE(done.equalsInteger(7));
 
     // The budget bounds depth: a shallow tree fits a small budget, its nesting does not.
     MTransformOptions two;
     two.budget = 2;
     MExpression shallow = x + n(1);
-    shallow.transform(600, &two);
+    shallow.transform(MTransformOp::ExpandedForm, &two);
     EXPECT_TRUE(shallow.isValid());
     EXPECT_EQ(two.budget, 2);
     MExpression deep = ((x + n(1)) * (x + n(2))) + n(3);
-    deep.transform(600, &two);
+    deep.transform(MTransformOp::ExpandedForm, &two);
     EXPECT_FALSE(deep.isValid());
 
     // 605 keeps fraction coefficients; an unlisted code only splits them.
     MExpression leaf(MTerm(MNumber(3, 4, false, false), MVariableEntry('x', 1)));
     MExpression tidy(leaf);
-    EXPECT_TRUE(tidy.transform(605));
+    EXPECT_TRUE(tidy.transform(MTransformOp::TidyLeaves));
     EXPECT_EQ(tidy.kind(), MExpression::TermLeaf);
     MExpression other(leaf);
-    EXPECT_TRUE(other.transform(645));
+    EXPECT_TRUE(other.transform(static_cast<MTransformOp>(645)));
     EXPECT_EQ(sympyText(other), "((3*x))/((4))");
 }
 
@@ -244,7 +253,7 @@ TEST(TransformDispatcher, AngleUnitRestoredOverWholeTree)
 {
     MExpression e = (v('x') + n(1)) ^ n(2);
     e.setDisplayOption(MExpression::Radians);
-    e.transform(600);
+    e.transform(MTransformOp::ExpandedForm);
     ASSERT_EQ(e.kind(), MExpression::Sum);
     for (int i = 0; i < e.childCount(); ++i)
         EXPECT_EQ(e.child(i)->angleUnit(), int(MExpression::Radians));
@@ -263,7 +272,7 @@ TEST(TransformIdentities, DropIdentitiesTable)
     };
     for (const Row& row : rows) {
         MExpression e = row.build();
-        EXPECT_TRUE(e.transform(710));
+        EXPECT_TRUE(e.transform(MTransformOp::DropIdentities));
         EXPECT_EQ(sympyText(e), row.expected) << row.name;
     }
 }
@@ -330,7 +339,7 @@ TEST(TransformExpanded, RootsAndExactTrigValues)
     MTransformOptions plain;
     plain.absForEvenRoots = 0;
     MExpression e = root(n(2), x ^ n(2));
-    e.transform(600, &plain);
+    e.transform(MTransformOp::ExpandedForm, &plain);
     EXPECT_EQ(sympyText(e), "(1*x)");
 }
 
@@ -345,7 +354,7 @@ TEST(TransformExpanded, ProductBeyondTermBoundStaysAProduct)
         b += v('y', i);
     }
     MExpression product = a * b;
-    ASSERT_TRUE(product.transform(600));
+    ASSERT_TRUE(product.transform(MTransformOp::ExpandedForm));
     EXPECT_TRUE(product.isValid());
     ASSERT_EQ(product.kind(), MExpression::Product);
     EXPECT_EQ(product.childCount(), 2);
@@ -364,6 +373,6 @@ TEST(TransformOracleFinds, ImaginaryConstantsAndBars)
 
     const MExpression halfX(MTerm(MNumber(-1, 2, false, false), MVariableEntry('x', 1)));
     MExpression bars(MExpression::Absolute, new MExpression(root(n(2), halfX)), nullptr);
-    ASSERT_TRUE(bars.transform(600));
+    ASSERT_TRUE(bars.transform(MTransformOp::ExpandedForm));
     EXPECT_EQ(bars.kind(), MExpression::Absolute) << sympyText(bars);
 }

@@ -113,7 +113,7 @@ TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
         for (int i = 0; i < cases; ++i) {
             const MExpression input = maker.make(3);
             MExpression output(input);
-            ASSERT_TRUE(output.transform(600));
+            ASSERT_TRUE(output.transform(MTransformOp::ExpandedForm));
             out << "E\t" << sympyText(input) << '\t' << (output.isValid() ? sympyText(output) : "ILLEGAL")
                 << '\n';
             // Pairs: a mirrored copy (equal), a shifted copy (unequal) and an unrelated tree.

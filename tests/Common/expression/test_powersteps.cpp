@@ -213,12 +213,12 @@ TEST(PowerSteps, LargePowersStayUnexpanded)
     for (const MExpression& input : inputs) {
         MExpression e(input);
         e.expandMultinomialPower(nullptr);
-        EXPECT_FALSE(e.expandIntegerPower(801, nullptr)) << sympyText(input);
+        EXPECT_FALSE(e.expandIntegerPower(MExpression::ExpandedMode, nullptr)) << sympyText(input);
         EXPECT_TRUE(e.isIdenticalTo(input)) << sympyText(input);
     }
     // 64 copies is the last size that is expanded.
     MExpression small = power(x(), num(64));
-    EXPECT_TRUE(small.expandIntegerPower(801, nullptr));
+    EXPECT_TRUE(small.expandIntegerPower(MExpression::ExpandedMode, nullptr));
     EXPECT_EQ(small.kind(), MExpression::TermLeaf) << shape(small);
     double v = 0.0;
     ASSERT_TRUE(small.evaluate(v, 'x', 1.01));
@@ -240,7 +240,7 @@ TEST(PowerSteps, ProductSteps)
     // |x|^4 |x| |x| stays apart from the bare |x| pair only by kind: the pair becomes x^2.
     MExpression pair = prod({absOf(xPlus1()), num(3), absOf(sum({num(1), x()}))});
     const MExpression pairBefore(pair);
-    EXPECT_TRUE(pair.mergeEqualAbsFactors(801, nullptr));
+    EXPECT_TRUE(pair.mergeEqualAbsFactors(MExpression::ExpandedMode, nullptr));
     expectSameValues(pairBefore, pair, "|x+1| |1+x|");
     EXPECT_FALSE(pair.hasNodeOfKind(MExpression::Absolute)) << shape(pair);
     MExpression complex = prod({absOf(sum({x(), leaf("i")})), absOf(sum({x(), leaf("i")}))});

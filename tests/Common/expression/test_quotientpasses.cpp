@@ -66,7 +66,7 @@ TEST(QuotientDivision, Operation603Table)
     };
     for (const Row& row : rows) {
         MExpression e = row.build();
-        EXPECT_TRUE(e.transform(603)) << row.name;
+        EXPECT_TRUE(e.transform(MTransformOp::ExpandedFormWithDivision)) << row.name;
         EXPECT_EQ(textOf(e), row.expected) << row.name;
     }
 }
@@ -89,7 +89,7 @@ TEST(QuotientDivision, HugeDegreesComeBackUndivided)
     // Each would write a quotient of a million terms: refused at once, the quotient kept.
     for (MExpression e : {(x ^ n(1000000)) / (x + n(1)), (x ^ n(1000000000)) / (x + n(1)),
              ((x + n(1)) ^ n(999999)) / (x + n(2)), (n(2) ^ n(1000000)) / (x + n(1))}) {
-        ASSERT_TRUE(e.transform(603));
+        ASSERT_TRUE(e.transform(MTransformOp::ExpandedFormWithDivision));
         EXPECT_TRUE(e.isValid());
         EXPECT_EQ(e.kind(), MExpression::Quotient);
     }
@@ -125,7 +125,7 @@ TEST(QuotientCancel, VariantsAndSigns)
     for (const CancelRow& row : rows) {
         for (int variant : {1, 2}) {
             MExpression e = row.build();
-            EXPECT_TRUE(e.cancelCommonFactors(600, variant, nullptr)) << row.name;
+            EXPECT_TRUE(e.cancelCommonFactors(MTransformOp::ExpandedForm, variant, nullptr)) << row.name;
             EXPECT_EQ(textOf(e), variant == 1 ? row.variant1 : row.variant2)
                 << row.name << " variant " << variant;
         }
@@ -133,11 +133,11 @@ TEST(QuotientCancel, VariantsAndSigns)
     // Nothing in common: false, and the tree is the same tree.
     MExpression none = product({x + n(1), v('y')}) / (x + n(2));
     const MExpression before(none);
-    EXPECT_FALSE(none.cancelCommonFactors(600, 1, nullptr));
+    EXPECT_FALSE(none.cancelCommonFactors(MTransformOp::ExpandedForm, 1, nullptr));
     EXPECT_TRUE(none.isIdenticalTo(before));
     // Quotients inside other nodes are reached too.
     MExpression nested = MExpression(MExpression::Sin, new MExpression(pw(x, n(3)) / x), nullptr);
-    EXPECT_TRUE(nested.cancelCommonFactors(600, 1, nullptr));
+    EXPECT_TRUE(nested.cancelCommonFactors(MTransformOp::ExpandedForm, 1, nullptr));
     EXPECT_EQ(textOf(nested), "sin(((1*x))**((2))*pi/180)");
 }
 
@@ -167,7 +167,7 @@ TEST(QuotientCancel, NegativeExponentsMove)
     for (const MoveRow& row : rows) {
         for (int variant : {1, 2}) {
             MExpression e = row.build();
-            e.moveNegativeExponents(600, variant, nullptr);
+            e.moveNegativeExponents(MTransformOp::ExpandedForm, variant, nullptr);
             EXPECT_EQ(textOf(e), variant == 1 ? row.variant1 : row.variant2)
                 << row.name << " variant " << variant;
         }
@@ -265,7 +265,7 @@ TEST(QuotientDivisionOracle, AgreesWithSympyDiv)
             out << "D\t" << sympyText(f) << '\t' << sympyText(g) << '\t' << sympyText(q) << '\t'
                 << sympyText(r) << '\n';
             MExpression whole = f / g;
-            ASSERT_TRUE(whole.transform(603));
+            ASSERT_TRUE(whole.transform(MTransformOp::ExpandedFormWithDivision));
             out << "T\t(" << sympyText(f) << ")/(" << sympyText(g) << ")\t" << textOf(whole) << '\n';
             lines += 2;
         }

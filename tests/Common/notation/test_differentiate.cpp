@@ -48,7 +48,7 @@ MExpression derivative(const char* text, char letter = 'x', int mode = 0)
 
 MExpression simplified(MExpression e)
 {
-    e.transform(600);
+    e.transform(MTransformOp::ExpandedForm);
     return e;
 }
 
@@ -130,7 +130,7 @@ TEST(Differentiate, ValuesMatchDifferenceQuotients)
         f.setDisplayOption(MExpression::Radians);
         MExpression d(f);
         ASSERT_TRUE(d.differentiate('x', 0)) << row.input;
-        ASSERT_TRUE(d.transform(600));
+        ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
         for (double x0 : row.points) {
             double up = 0, down = 0, value = 0;
             const double h = 1e-5;
@@ -290,7 +290,7 @@ TEST(DifferentiateLeibniz, EvaluatedInTheExpandedForm)
     for (const Row& row : rows) {
         MExpression e(row.input);
         ASSERT_TRUE(e.isValid()) << row.input;
-        ASSERT_TRUE(e.transform(600));
+        ASSERT_TRUE(e.transform(MTransformOp::ExpandedForm));
         if (row.expected)
             EXPECT_TRUE(e == MExpression(row.expected)) << row.input << " gave " << shape(e);
         else
@@ -298,7 +298,7 @@ TEST(DifferentiateLeibniz, EvaluatedInTheExpandedForm)
     }
     // An inner node that cannot be worked out merges with the outer one, the orders added.
     MExpression nested("leibniz(1, leibniz(n, x^12, x), x)");
-    ASSERT_TRUE(nested.transform(600));
+    ASSERT_TRUE(nested.transform(MTransformOp::ExpandedForm));
     ASSERT_EQ(nested.kind(), MExpression::LeibnizNotation) << shape(nested);
     EXPECT_TRUE(*nested.child(0) == MExpression("n+1")) << shape(nested);
     EXPECT_TRUE(*nested.child(1) == MExpression("x^12"));
@@ -638,7 +638,7 @@ TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
             f.setDisplayOption(MExpression::Radians);
             MExpression d(f);
             d.differentiate('x', 0);
-            ASSERT_TRUE(d.transform(600));
+            ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
             out << "D\t" << sympyOf(f) << '\t' << (d.isValid() ? sympyOf(d) : "ILLEGAL") << '\t' << text
                 << '\n';
         }

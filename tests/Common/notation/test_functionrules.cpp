@@ -200,12 +200,12 @@ TEST(FunctionRules, SplitRootOfQuotient)
         bool split;
     };
     const Case cases[] = {
-        {"root(2, x/4)", 'x', 801, true},
-        {"root(2, x/4)", 'x', 800, true},
-        {"root(3, 8/y)", 'y', 801, true},
-        {"root(2, 3/4)", 'x', 801, true},
-        {"root(2, x)", 'x', 801, false},
-        {"root(2, x+1)", 'x', 800, false},
+        {"root(2, x/4)", 'x', MExpression::ExpandedMode, true},
+        {"root(2, x/4)", 'x', MExpression::FactoredMode, true},
+        {"root(3, 8/y)", 'y', MExpression::ExpandedMode, true},
+        {"root(2, 3/4)", 'x', MExpression::ExpandedMode, true},
+        {"root(2, x)", 'x', MExpression::ExpandedMode, false},
+        {"root(2, x+1)", 'x', MExpression::FactoredMode, false},
     };
     for (const Case& c : cases) {
         MExpression e = read(c.text);
@@ -318,7 +318,7 @@ TEST(FunctionRules, RemoveAbsoluteValuesAndNegate)
     EXPECT_TRUE(e == read("x+2y-2")) << shape(e);
 
     MExpression n = read("x-1");
-    n.negateAndTransform(600, nullptr);
+    n.negateAndTransform(MTransformOp::ExpandedForm, nullptr);
     EXPECT_TRUE(n == read("1-x")) << shape(n);
 }
 

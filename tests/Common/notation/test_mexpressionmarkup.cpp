@@ -72,7 +72,10 @@ std::vector<Case> corpus()
         {"sum with negative", [] { return node(K::Sum, t("x"), n(-3)); }, "x-3", "x-3"},
         {"sum three", [] { return node(K::Sum, t("2x"), t("-y"), n(5)); }, "2x-y+5", "2x-y+5"},
         {"sign301 first summand",
-            [] { return styled(node(K::Sum, node(K::Quotient, n(-1), n(2)), t("x")), K::Option301); },
+            [] {
+                return styled(
+                    node(K::Sum, node(K::Quotient, n(-1), n(2)), t("x")), K::NegativeConstantsParenthesized);
+            },
             nullptr, nullptr},
         {"product dot", [] { return node(K::Product, n(2), node(K::Sum, t("x"), n(1))); }, "2(x+1)",
             "2(x+1)"},
@@ -80,11 +83,13 @@ std::vector<Case> corpus()
             [] { return node(K::Product, node(K::Sum, t("x"), n(1)), node(K::Sum, t("x"), n(-1))); }, nullptr,
             "(x+1)(x-1)"},
         {"product numbers", [] { return node(K::Product, n(2), n(3)); }, "2\\cdot3", "2*3"},
-        {"product cross", [] { return styled(node(K::Product, n(2), n(3)), K::Option202); }, "2\\times3",
+        {"product cross", [] { return styled(node(K::Product, n(2), n(3)), K::ProductCross); }, "2\\times3",
             "2xx3"},
-        {"product 203 unit", [] { return styled(node(K::Product, n(1), t("x")), K::Option203); }, "x", "x"},
-        {"product 203 minus one", [] { return styled(node(K::Product, n(-1), t("x")), K::Option203); },
-            "(-1)(x)", "(-1)(x)"},
+        {"product 203 unit", [] { return styled(node(K::Product, n(1), t("x")), K::ProductParenthesized); },
+            "x", "x"},
+        {"product 203 minus one",
+            [] { return styled(node(K::Product, n(-1), t("x")), K::ProductParenthesized); }, "(-1)(x)",
+            "(-1)(x)"},
         {"product unit minus", [] { return node(K::Product, n(-1), node(K::Sin, t("x"))); }, nullptr,
             nullptr},
         {"product factorials",
@@ -230,11 +235,11 @@ TEST_F(ExpressionMarkupTest, GreatestIntegerAndCombinatoricsFollowThePreferences
 TEST_F(ExpressionMarkupTest, SignStyle301ParenthesisesNegativeConstants)
 {
     std::unique_ptr<MExpression> sum(node(K::Sum, node(K::Quotient, n(-1), n(2)), t("x")));
-    sum->setDisplayOption(K::Option301);
+    sum->setDisplayOption(K::NegativeConstantsParenthesized);
     const std::string latex = str(sum->markup(kLatex));
     EXPECT_EQ(latex.rfind("\\left(", 0), 0u) << latex;
     std::unique_ptr<MExpression> product(node(K::Product, t("x"), node(K::Quotient, n(-1), n(2))));
-    product->setDisplayOption(K::Option301);
+    product->setDisplayOption(K::NegativeConstantsParenthesized);
     EXPECT_NE(str(product->markup(kAscii)).find("(-1/2)"), std::string::npos) << str(product->markup(kAscii));
 }
 

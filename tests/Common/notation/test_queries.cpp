@@ -183,7 +183,7 @@ TEST(Equality, ATreeEqualsItsOwnExpandedForm)
              "x (sin(x))^2 tan(x)"}) {
         const MExpression tree(text);
         MExpression expanded(tree);
-        expanded.transform(600);
+        expanded.transform(MTransformOp::ExpandedForm);
         EXPECT_TRUE(tree == expanded) << text;
         EXPECT_TRUE(expanded == tree) << text;
         EXPECT_FALSE(tree + MExpression(1) == expanded) << text;

@@ -350,17 +350,17 @@ TEST_F(AttachedTest, DisplayOptionReachesMatrixCells)
 
 TEST_F(AttachedTest, EvaluationBarIsCarriedOutBySimplifiers)
 {
-    for (const int operation : {600, 601}) {
+    for (const MTransformOp operation : {MTransformOp::ExpandedForm, MTransformOp::FactoredForm}) {
         auto bar = std::make_unique<XAttached>(K::Evaluation, 0);
         bar->m_inner = MExpression(2) + MExpression(3);
         bar->m_canEvaluate = true;
         MExpression e(std::move(bar));
         e.transform(operation);
-        EXPECT_TRUE(e.equalsInteger(5)) << operation << " " << str(e.toLinearText());
+        EXPECT_TRUE(e.equalsInteger(5)) << transformCode(operation) << " " << str(e.toLinearText());
     }
     // A bar that cannot be carried out stays.
     MExpression stays = node(K::Evaluation, 1);
-    stays.transform(600);
+    stays.transform(MTransformOp::ExpandedForm);
     EXPECT_EQ(stays.kind(), K::Evaluation);
     EXPECT_EQ(valueOf(stays), 1);
 }
@@ -638,7 +638,7 @@ TEST_F(AttachedTest, SimplifierCombinesMatrices)
     for (const Case& c : cases) {
         MExpression e(c.text);
         ASSERT_TRUE(e.isValid()) << c.text;
-        e.transform(600);
+        e.transform(MTransformOp::ExpandedForm);
         if (!c.result) {
             EXPECT_NE(e.kind(), K::Matrix) << c.text << " gave " << str(e.toLinearText());
             continue;

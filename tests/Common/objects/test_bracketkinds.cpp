@@ -31,7 +31,7 @@ std::string kinds(const MMathList& list)
 MExpression ex(const char* text)
 {
     MExpression e(text);
-    e.transform(605);
+    e.transform(MTransformOp::TidyLeaves);
     return e;
 }
 

@@ -23,7 +23,7 @@ namespace {
 CString pieceBracketText(const char* linearText)
 {
     MExpression e(linearText);
-    e.transform(605);
+    e.transform(MTransformOp::TidyLeaves);
     CString out;
     e.toBracketText(out, true);
     return out;
@@ -73,7 +73,7 @@ TEST(PiecewiseParse, ReadsPiecesAndConditionsInEitherOrder)
         ASSERT_EQ(f.count(), row.pieces);
         if (row.firstPiece) {
             MExpression want(row.firstPiece);
-            want.transform(605);
+            want.transform(MTransformOp::TidyLeaves);
             EXPECT_TRUE(f.pieceAt(0)->isIdenticalTo(want)) << f.pieceAt(0)->toLinearText().constData();
         }
         EXPECT_EQ(f.conditionAt(0)->toBracketText(), conditionBracketText(row.firstCondition));

@@ -16,7 +16,7 @@ namespace {
 MExpression ex(const char* text)
 {
     MExpression e(text);
-    e.transform(605);
+    e.transform(MTransformOp::TidyLeaves);
     return e;
 }
 

@@ -27,7 +27,7 @@ std::string str(const CString& s)
 MExpression ex(const char* text)
 {
     MExpression e(text);
-    e.transform(605);
+    e.transform(MTransformOp::TidyLeaves);
     return e;
 }
 

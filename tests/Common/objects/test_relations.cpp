@@ -16,7 +16,7 @@ namespace {
 MExpression ex(const char* text)
 {
     MExpression e(text);
-    e.transform(605);
+    e.transform(MTransformOp::TidyLeaves);
     return e;
 }
 
@@ -202,7 +202,7 @@ TEST(RelationsEquation, QueriesCoverBothSides)
     EXPECT_TRUE(mixed.leftRef().isMixedNumberLeaf());
 
     MEquation raw(MExpression("x+x"), MExpression("2*3"));
-    raw.transformSides(600);
+    raw.transformSides(MTransformOp::ExpandedForm);
     EXPECT_EQ(str(raw.toText()), "2x = 6");
 }
 

@@ -25,7 +25,7 @@ namespace {
 MExpression rx(const char* text)
 {
     MExpression e(text);
-    e.transform(605);
+    e.transform(MTransformOp::TidyLeaves);
     return e;
 }
 
@@ -149,7 +149,7 @@ TEST(RelationsSolve, SolveForOneLetter)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.equation);
         MEquation out(rx("7"), rx("7"));
-        const int r = MEquation(row.equation).solveFor(row.letter, out, 600);
+        const int r = MEquation(row.equation).solveFor(row.letter, out, MTransformOp::ExpandedForm);
         if (!row.result) {
             EXPECT_EQ(r, 0);
             EXPECT_EQ(text(out.toText()), "7 = 7");

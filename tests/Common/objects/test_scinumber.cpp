@@ -228,7 +228,7 @@ TEST(SciNumberText, ExpressionIsAProductWithATimesSign)
 {
     const MExpression e = MSciNumber(3.5, 4).toExpression();
     EXPECT_EQ(e.kind(), MExpression::Product);
-    EXPECT_EQ(e.displayOption2(), MExpression::Option202);
+    EXPECT_EQ(e.displayOption2(), MExpression::ProductCross);
     double value = 0;
     ASSERT_TRUE(e.evaluate(value));
     EXPECT_DOUBLE_EQ(value, 35000);

@@ -28,7 +28,7 @@ MExpression ex(const char* text)
 MExpression simplified(const char* text)
 {
     MExpression e(text);
-    e.transform(600);
+    e.transform(MTransformOp::ExpandedForm);
     return e;
 }
 
@@ -103,7 +103,7 @@ TEST(SolverDegree, CoefficientsStayUnsimplified)
 TEST(SolverDegree, FactorsOfPowers)
 {
     MExpression e = ex("(x-1)^2(x+2)");
-    e.transform(601);
+    e.transform(MTransformOp::FactoredForm);
     EXPECT_EQ(e.factorCount(), 3);
     std::vector<MExpression> parts;
     e.factors(parts);
@@ -283,7 +283,7 @@ TEST(SolverOracle, GeneratedPolynomialsAgreeWithSympy)
         std::ofstream out(casesPath);
         const auto addCase = [&](const char* kind, const std::string& text, int which) {
             MExpression e(text.c_str());
-            e.transform(600);
+            e.transform(MTransformOp::ExpandedForm);
             MSolutionSet s;
             const bool ok = which == 1 ? e.solveLinear(s) != 0
                 : which == 2           ? e.solveQuadratic(s)
@@ -304,7 +304,7 @@ TEST(SolverOracle, GeneratedPolynomialsAgreeWithSympy)
             std::snprintf(buf, sizeof buf, "%d*(%d*x - %d)*(%d*x - %d)", nonZero(-3, 3), nonZero(1, 4),
                 pick(-9, 9), nonZero(1, 4), pick(-9, 9));
             MExpression expanded(buf);
-            expanded.transform(600);
+            expanded.transform(MTransformOp::ExpandedForm);
             addCase("C", expanded.toLinearText().constData(), 2);
         }
         for (int i = 0; i < 80; ++i) {

@@ -52,6 +52,28 @@ TEST(MTransformOptionsTest, EveryFieldCountsAndIsCopied)
     }
 }
 
+// The codes are kept as numbers in the record, so they must not move; the gaps between them (602,
+// 645, ...), 0 and numbers far off name no operation and leave out alone.
+TEST(MTransformOptionsTest, OperationCodesAreFixedAndChecked)
+{
+    const int operations[] = {600, 601, 603, 604, 605, 606, 607, 610, 630, 631, 632, 641, 642, 643, 644, 646,
+        647, 660, 670, 671, 672, 700, 710};
+    for (int code : operations) {
+        MTransformOp op = MTransformOp::DropIdentities;
+        ASSERT_TRUE(transformOpFromCode(code, op)) << code;
+        EXPECT_EQ(transformCode(op), code);
+    }
+    int accepted = 0;
+    for (int code = -1000; code <= 2000; ++code) {
+        MTransformOp op = MTransformOp::DropIdentities;
+        if (transformOpFromCode(code, op))
+            ++accepted;
+        else
+            EXPECT_EQ(transformCode(op), transformCode(MTransformOp::DropIdentities)) << code;
+    }
+    EXPECT_EQ(accepted, int(sizeof operations / sizeof operations[0]));
+}
+
 TEST(MTransformOptionsTest, BudgetIsTakenAndGivenBack)
 {
     MTransformOptions unlimited;
