@@ -393,19 +393,19 @@ TEST(EvaluationRecord, RoundTrip)
         {MEvaluation(e("x^2"), e("2"), MEvaluation::At), MEvaluation(e("x^2"), e("1"), e("3")),
             MEvaluation("[eval [x^3 + x] from [[-2]]]"), MEvaluation("[eval [x] at [[x = 4]]]")}) {
         SCOPED_TRACE(v.toLinearText().constData());
-        const MEvaluation loaded = calculustest::load<MEvaluation>(calculustest::store(v));
+        const MEvaluation loaded = calculustest::load<MEvaluation>(calculustest::storeRecord(v));
         EXPECT_TRUE(loaded == v);
         EXPECT_EQ(loaded.mode(), v.mode());
         EXPECT_EQ(loaded.secondValue() != nullptr, v.secondValue() != nullptr);
     }
-    EXPECT_EQ(calculustest::store(MEvaluation()), int32Bytes({1, 0}));
+    EXPECT_EQ(calculustest::storeRecord(MEvaluation()), int32Bytes({1, 0}));
     // Schema, presence, mode.
-    EXPECT_EQ(calculustest::store(MEvaluation(e("x"), e("1"), e("3"))).left(12), int32Bytes({1, 1, 2}));
+    EXPECT_EQ(calculustest::storeRecord(MEvaluation(e("x"), e("1"), e("3"))).left(12), int32Bytes({1, 1, 2}));
 }
 
 TEST(EvaluationRecord, BadRecords)
 {
-    const QByteArray good = calculustest::store(MEvaluation(e("x"), e("1"), e("3")));
+    const QByteArray good = calculustest::storeRecord(MEvaluation(e("x"), e("1"), e("3")));
     QByteArray badMode = good;
     badMode.replace(8, 4, int32Bytes({3}));
     struct Case
