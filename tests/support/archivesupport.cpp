@@ -27,4 +27,16 @@ qint64 loadBytes(const QByteArray& bytes, const std::function<void(CArchive&)>& 
     return left;
 }
 
+QByteArray storeObject(const CObject* object)
+{
+    return storeBytes([&](CArchive& ar) { ar.writeObject(object); });
+}
+
+std::unique_ptr<CObject> loadObject(const QByteArray& bytes)
+{
+    std::unique_ptr<CObject> object;
+    loadBytes(bytes, [&](CArchive& ar) { object.reset(ar.readObject()); });
+    return object;
+}
+
 } // namespace testsupport

@@ -101,9 +101,7 @@ TEST(EqualityOracle, PairsAndRewritesAgreeWithSympy)
 {
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    int cases = 40;
-    if (const char* env = std::getenv("KELBOR_EQUALITY_CASES"))
-        cases = std::max(1, std::atoi(env));
+    const int cases = testsupport::oracleCaseCount("KELBOR_EQUALITY_CASES", 40);
     const std::vector<std::pair<const char*, std::function<void(MExpression&)>>> rewrites = {
         {"arrange", [](MExpression& e) { e.arrangeFactors(false); }},
         {"arrangeMultiplying", [](MExpression& e) { e.arrangeFactors(true); }},
@@ -112,13 +110,11 @@ TEST(EqualityOracle, PairsAndRewritesAgreeWithSympy)
         {"tidyProducts", [](MExpression& e) { e.tidyProducts(); }},
         {"removeDoubleNegation", [](MExpression& e) { e.removeDoubleNegation(); }},
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("cases.txt").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
     int lines = 0;
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         PairMaker maker(2027);
         for (int i = 0; i < cases; ++i) {
             const MExpression a = maker.make(3);
@@ -150,14 +146,7 @@ TEST(EqualityOracle, PairsAndRewritesAgreeWithSympy)
             }
         }
     }
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_rewrites.py").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    const std::string& last = verdict.last;
-    const std::string& wrongLines = verdict.wrongLines;
-    int checked = 0, wrong = -1;
-    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << last;
-    std::printf("sympy equality oracle: checked %d wrong %d\n", checked, wrong);
-    EXPECT_EQ(checked, lines);
-    EXPECT_EQ(wrong, 0) << wrongLines;
+    const testsupport::OracleVerdict verdict = oracle.judge("check_rewrites.py");
+    std::printf("sympy equality oracle: checked %d wrong %d\n", verdict.checked(), verdict.wrong());
+    EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }

@@ -465,13 +465,11 @@ TEST(FractionSteps, RewritesKeepTheValueBySympy)
         [] { return pw(y, n(4)); }, [] { return pw(y, x); }, [] { return sqrtOf(8); },
         [] { return sqrtOf(2); }, [] { return x + y; }, [] { return leaf(MNumber(3), 'x'); }};
     const int count = int(factors.size());
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("cases.txt").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
     int cases = 0;
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         auto side = [&](int seed, int size) {
             if (size == 1)
                 return factors[size_t(seed % count)]();
@@ -504,13 +502,6 @@ TEST(FractionSteps, RewritesKeepTheValueBySympy)
             ++cases;
         }
     }
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_expanded.py").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    const std::string& last = verdict.last;
-    const std::string& wrongLines = verdict.wrongLines;
-    int checked = 0, wrong = -1;
-    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << last;
-    EXPECT_EQ(checked, cases);
-    EXPECT_EQ(wrong, 0) << wrongLines;
+    const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases));
 }

@@ -1,10 +1,9 @@
 #include "expression/mexpression.h"
 
+#include "archivesupport.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "testsupport.h"
-
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -14,22 +13,12 @@ namespace {
 
 QByteArray store(const MExpression& e)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        CArchive ar(&buffer, CArchive::Storing);
-        writeExpression(ar, e);
-    }
-    return buffer.data();
+    return testsupport::storeValue(e, writeExpression);
 }
 
 void loadInto(const QByteArray& bytes, MExpression& e)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    readExpression(ar, e);
+    testsupport::loadValue(e, bytes, readExpression);
 }
 
 MExpression load(const QByteArray& bytes)
@@ -51,13 +40,7 @@ QByteArray ints(std::initializer_list<qint32> values)
 
 QByteArray termRecord(const MTerm& t)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        CArchive ar(&buffer, CArchive::Storing);
-        writeTerm(ar, t);
-    }
-    return buffer.data();
+    return testsupport::storeValue(t, writeTerm);
 }
 
 // The current record of a term leaf with default options.

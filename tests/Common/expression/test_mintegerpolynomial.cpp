@@ -321,15 +321,12 @@ std::string csv(const Coeffs& c)
 
 TEST(IntPoly, RandomFactoringsMultiplyBack)
 {
-    int cases = 300;
-    if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
-        cases = std::max(1, std::atoi(env));
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 300);
     std::mt19937 rng(221);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("intpoly.txt").toStdString();
+    testsupport::OracleRun oracle("intpoly.txt");
+    ASSERT_TRUE(oracle.isValid());
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         for (int i = 0; i < cases; ++i) {
             const Coeffs input = randomPolynomial(rng);
             MIntegerPolynomial p(input);
@@ -350,17 +347,10 @@ TEST(IntPoly, RandomFactoringsMultiplyBack)
     }
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_intpoly.py").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    const std::string& last = verdict.last;
-    const std::string& wrongLines = verdict.wrongLines;
-    int checked = 0, wrong = -1, stops = 0;
-    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d stops %d", &checked, &wrong, &stops), 3) << last;
-    std::printf("sympy integer factoring: checked %d wrong %d stopped early %d\n", checked, wrong, stops);
-    EXPECT_EQ(checked, cases);
-    EXPECT_EQ(wrong, 0) << wrongLines;
+    const testsupport::OracleVerdict verdict = oracle.judge("check_intpoly.py");
+    std::printf("sympy integer factoring: checked %d wrong %d stopped early %d\n", verdict.checked(),
+        verdict.wrong(), verdict.count("stops"));
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases));
 }
 
 TEST(IntPoly, ProductOfFactors)

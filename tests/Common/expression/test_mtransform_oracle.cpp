@@ -100,15 +100,11 @@ TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
 {
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    int cases = 100;
-    if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
-        cases = std::max(1, std::atoi(env));
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("cases.txt").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 100);
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         TreeMaker maker(2026);
         for (int i = 0; i < cases; ++i) {
             const MExpression input = maker.make(3);
@@ -126,17 +122,8 @@ TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
                     << '\n';
         }
     }
-    // KELBOR_ORACLE_DUMP names a file that keeps the cases for a look by hand.
-    if (const char* dump = std::getenv("KELBOR_ORACLE_DUMP"))
-        QFile::copy(QString::fromStdString(casesPath), QString::fromLocal8Bit(dump));
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_expanded.py").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    const std::string& last = verdict.last;
-    const std::string& wrongLines = verdict.wrongLines;
-    int checked = 0, wrong = -1;
-    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << last;
-    std::printf("sympy oracle: checked %d wrong %d\n", checked, wrong);
-    EXPECT_EQ(checked, cases * 4);
-    EXPECT_EQ(wrong, 0) << wrongLines;
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
+    std::printf("sympy oracle: checked %d wrong %d\n", verdict.checked(), verdict.wrong());
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases * 4));
 }

@@ -180,24 +180,12 @@ TEST(PowerSteps, MultinomialExpansionAgreesWithSympy)
 
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("cases.txt").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
-    {
-        std::ofstream out(casesPath);
-        for (const auto& c : cases)
-            out << "E\t" << sympyText(c.first) << '\t' << sympyText(c.second) << '\n';
-    }
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_expanded.py").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    const std::string& last = verdict.last;
-    const std::string& wrongLines = verdict.wrongLines;
-    int checked = 0, wrong = -1;
-    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << last;
-    EXPECT_EQ(checked, static_cast<int>(cases.size()));
-    EXPECT_EQ(wrong, 0) << wrongLines;
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    for (const auto& c : cases)
+        oracle.cases() << "E\t" << sympyText(c.first) << '\t' << sympyText(c.second) << '\n';
+    const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, static_cast<int>(cases.size())));
 }
 
 TEST(PowerSteps, LargePowersStayUnexpanded)

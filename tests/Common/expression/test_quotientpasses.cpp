@@ -243,16 +243,12 @@ TEST(QuotientDivisionOracle, AgreesWithSympyDiv)
 {
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    int cases = 300;
-    if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
-        cases = std::max(1, std::atoi(env));
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("cases.txt").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 300);
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
     int lines = 0;
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         std::mt19937 rng(603);
         for (int i = 0; i < cases; ++i) {
             const int divisorDegree = std::uniform_int_distribution<int>(1, 3)(rng);
@@ -270,13 +266,6 @@ TEST(QuotientDivisionOracle, AgreesWithSympyDiv)
             lines += 2;
         }
     }
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_division.py").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    const std::string& last = verdict.last;
-    const std::string& wrongLines = verdict.wrongLines;
-    int checked = 0, wrong = -1;
-    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << last;
-    EXPECT_EQ(checked, lines);
-    EXPECT_EQ(wrong, 0) << wrongLines;
+    const testsupport::OracleVerdict verdict = oracle.judge("check_division.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }

@@ -3,7 +3,8 @@
 // records field by field from their layout, independent of the code under test.
 #include "foundation/objects/carchive.h"
 
-#include <QBuffer>
+#include "archivesupport.h"
+
 #include <QByteArray>
 #include <QtEndian>
 
@@ -12,23 +13,14 @@
 
 namespace figuretest {
 
+// The figure tests' short names for whole-object records.
 inline QByteArray store(const CObject* object)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    ar.writeObject(object);
-    return bytes;
+    return testsupport::storeObject(object);
 }
-
 inline std::unique_ptr<CObject> load(const QByteArray& bytes)
 {
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    return std::unique_ptr<CObject>(ar.readObject());
+    return testsupport::loadObject(bytes);
 }
 
 template <class T> std::unique_ptr<T> roundTrip(const T& object)

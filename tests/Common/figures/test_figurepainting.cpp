@@ -15,12 +15,12 @@
 #include "figures/mstrokepen.h"
 #include "foundation/text/msymbolmode.h"
 
+#include "recordingdevice.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,95 +33,8 @@
 
 namespace {
 
-// A paint device that records the primitive calls that reach its engine, in logical coordinates.
-class RecordingEngine : public QPaintEngine
-{
-public:
-    RecordingEngine()
-        : QPaintEngine(QPaintEngine::AllFeatures)
-    {
-    }
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & QPaintEngine::DirtyPen)
-            pen = state.pen();
-        if (state.state() & QPaintEngine::DirtyBrush)
-            brush = state.brush();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
-    Type type() const override { return QPaintEngine::User; }
-    void drawEllipse(const QRectF& r) override
-    {
-        calls << "ellipse";
-        ellipses << r;
-        pens << pen;
-        brushes << brush;
-    }
-    void drawPath(const QPainterPath& path) override
-    {
-        calls << "path";
-        paths << path;
-        pens << pen;
-    }
-    void drawLines(const QLine* lines, int count) override
-    {
-        calls << "lines";
-        for (int i = 0; i < count; ++i)
-            intLines << lines[i];
-        pens << pen;
-    }
-    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
-    {
-        calls << (mode == PolylineMode ? "polyline" : "polygon");
-        polygonModes << mode;
-        polygons << QVector<QPointF>(points, points + count);
-        pens << pen;
-        brushes << brush;
-    }
-
-    QStringList calls;
-    QVector<QRectF> ellipses;
-    QVector<QPainterPath> paths;
-    QVector<QLine> intLines;
-    QVector<QVector<QPointF>> polygons;
-    QVector<int> polygonModes;
-    QVector<QPen> pens;
-    QVector<QBrush> brushes;
-    QPen pen;
-    QBrush brush;
-};
-
-class RecordingDevice : public QPaintDevice
-{
-public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-            return 1000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-    mutable RecordingEngine engine;
-};
+using testsupport::RecordingDevice;
+using testsupport::RecordingEngine;
 
 RecordingEngine& record(const MGeometryElement& e, const MIntPoint& origin, RecordingDevice& device)
 {

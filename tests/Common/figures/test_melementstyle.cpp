@@ -3,38 +3,16 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 
+#include "archivesupport.h"
 #include "figuretest.h"
 #include "testsupport.h"
-
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
 using namespace figuretest;
+using testsupport::loadRecord;
+using testsupport::storeRecord;
 using testsupport::toHex;
-
-namespace {
-
-QByteArray ownBytes(MElementStyle& style)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    style.Serialize(ar);
-    return bytes;
-}
-
-void loadOwn(MElementStyle& style, const QByteArray& bytes)
-{
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    style.Serialize(ar);
-}
-
-} // namespace
 
 TEST(ElementStyle, DefaultsMakeOpaqueBlackMiterPen)
 {
@@ -196,15 +174,15 @@ TEST(ElementStyle, StoredRecordAndOlderVersions)
 {
     MElementStyle style(0x0505F0, 15, 1);
     style.setColor(0x0505F0, 200);
-    EXPECT_EQ(toHex(ownBytes(style)), toHex(i32(2) + i32(0x0505F0) + i32(15) + i32(0x2201) + i32(200)));
-    EXPECT_EQ(toHex(store(&style)), toHex(newClass("MElementStyle") + ownBytes(style)));
+    EXPECT_EQ(toHex(storeRecord(style)), toHex(i32(2) + i32(0x0505F0) + i32(15) + i32(0x2201) + i32(200)));
+    EXPECT_EQ(toHex(store(&style)), toHex(newClass("MElementStyle") + storeRecord(style)));
 
     auto back = roundTrip(style);
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->equals(style));
 
     MElementStyle v1;
-    loadOwn(v1, i32(1) + i32(0xFF0000) + i32(20) + i32(0x2202));
+    loadRecord(v1, i32(1) + i32(0xFF0000) + i32(20) + i32(0x2202));
     EXPECT_EQ(v1.colorValue(), 0xFF0000);
     EXPECT_EQ(v1.alpha(), 255);
     EXPECT_EQ(v1.width(), 20);
@@ -212,7 +190,7 @@ TEST(ElementStyle, StoredRecordAndOlderVersions)
 
     MElementStyle future;
     EXPECT_THROW(
-        loadOwn(future, i32(3) + i32(0) + i32(20) + i32(0) + i32(255)), MLoadingFutureVersionException);
-    EXPECT_THROW(loadOwn(future, i32(2) + i32(0)), MArchiveEndOfFile);
+        loadRecord(future, i32(3) + i32(0) + i32(20) + i32(0) + i32(255)), MLoadingFutureVersionException);
+    EXPECT_THROW(loadRecord(future, i32(2) + i32(0)), MArchiveEndOfFile);
     EXPECT_TRUE(future.equals(MElementStyle()));
 }

@@ -620,15 +620,11 @@ TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
 {
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    int cases = 200;
-    if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
-        cases = std::max(1, std::atoi(env));
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("cases.txt").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 200);
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         FunctionMaker maker(2026);
         for (int i = 0; i < cases; ++i) {
             const std::string text = maker.make(1 + i % 3);
@@ -643,20 +639,14 @@ TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
                 << '\n';
         }
     }
-    if (const char* dump = std::getenv("KELBOR_ORACLE_DUMP"))
-        QFile::copy(QString::fromStdString(casesPath), QString::fromLocal8Bit(dump));
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_derivative.py").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    const std::string& last = verdict.last;
-    const std::string& wrongLines = verdict.wrongLines;
-    int checked = 0, wrong = -1, undecided = -1;
-    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d undecided %d", &checked, &wrong, &undecided), 3)
-        << last;
-    std::printf("sympy derivative oracle: checked %d wrong %d undecided %d\n", checked, wrong, undecided);
-    EXPECT_EQ(checked, cases);
-    EXPECT_EQ(wrong, 0) << wrongLines;
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_derivative.py");
+    const int undecided = verdict.count("undecided");
+    std::printf("sympy derivative oracle: checked %d wrong %d undecided %d\n", verdict.checked(),
+        verdict.wrong(), undecided);
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases));
     // Nearly every function is defined somewhere on the sampled range; more undecided cases mean
     // the maker has drifted into functions that test nothing.
+    ASSERT_GE(undecided, 0) << verdict.last;
     EXPECT_LE(undecided, cases / 10);
 }

@@ -7,6 +7,7 @@
 #include "notation/mnotationpreferences.h"
 
 #include "goldenimage.h"
+#include "recordingdevice.h"
 #include "testsupport.h"
 
 #include <QImage>
@@ -66,89 +67,9 @@ MBoxSize measureIn(const MExpression& e, const QFont& font, bool dropSign = fals
     return e.draw(nullptr, origin, font, parenthesize, dropSign, false, true, false);
 }
 
-// ---- A paint device that records what reaches it ----
-
-struct TextItem
-{
-    QString text;
-    QPointF position; // device coordinates, y down
-    QColor colour;
-};
-
-class RecordingLayoutEngine : public QPaintEngine
-{
-public:
-    RecordingLayoutEngine()
-        : QPaintEngine(QPaintEngine::AllFeatures)
-    {
-    }
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & QPaintEngine::DirtyPen)
-            pen = state.pen();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
-    Type type() const override { return QPaintEngine::User; }
-    void drawTextItem(const QPointF& p, const QTextItem& item) override
-    {
-        texts.push_back({item.text(), painter()->combinedTransform().map(p), pen.color()});
-    }
-    void drawLines(const QLine*, int count) override { lineCount += count; }
-    void drawLines(const QLineF*, int count) override { lineCount += count; }
-    void drawEllipse(const QRectF&) override { ++ellipseCount; }
-    void drawEllipse(const QRect&) override { ++ellipseCount; }
-    void drawPath(const QPainterPath&) override { ++pathCount; }
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++pathCount; }
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++pathCount; }
-
-    // Every text run joined, spaces left out.
-    QString joined() const
-    {
-        QString all;
-        for (const TextItem& item : texts)
-            all += item.text;
-        all.remove(QLatin1Char(' '));
-        return all;
-    }
-
-    QPen pen;
-    std::vector<TextItem> texts;
-    int lineCount = 0;
-    int ellipseCount = 0;
-    int pathCount = 0;
-};
-
-class RecordingLayoutDevice : public QPaintDevice
-{
-public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-            return 2000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-    mutable RecordingLayoutEngine engine;
-};
+using testsupport::RecordedText;
+using testsupport::RecordingDevice;
+using testsupport::RecordingEngine;
 
 // The text the platform receives for a symbol code in the upright symbol font.
 QString glyph(int code)
@@ -167,9 +88,9 @@ protected:
     }
 
     // Paints e at (1500, -3000) on a recording device.
-    const RecordingLayoutEngine& record(const MExpression& e)
+    const RecordingEngine& record(const MExpression& e)
     {
-        m_device = std::make_unique<RecordingLayoutDevice>();
+        m_device = std::make_unique<RecordingDevice>(2000);
         QPainter painter(m_device.get());
         setupPainter(&painter, 0, 1.0);
         MIntPoint origin(1500, -3000);
@@ -178,7 +99,7 @@ protected:
         return m_device->engine;
     }
 
-    std::unique_ptr<RecordingLayoutDevice> m_device;
+    std::unique_ptr<RecordingDevice> m_device;
 };
 
 // ---- Every kind: one box for measuring and painting ----
@@ -371,7 +292,7 @@ TEST_F(ExpressionLayout, PaintersWriteTheExpectedRuns)
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<MExpression> e(c.build());
-        const RecordingLayoutEngine& engine = record(*e);
+        const RecordingEngine& engine = record(*e);
         EXPECT_EQ(engine.joined().toStdString(), c.text.toStdString());
         EXPECT_EQ(engine.lineCount, c.lines);
     }
@@ -380,26 +301,25 @@ TEST_F(ExpressionLayout, PaintersWriteTheExpectedRuns)
 TEST_F(ExpressionLayout, RaisedAndLoweredParts)
 {
     // Device y points down: a raised run has a smaller y than the baseline runs.
-    auto yOf
-        = [](const RecordingLayoutEngine& engine, int index) { return engine.texts.at(index).position.y(); };
+    auto yOf = [](const RecordingEngine& engine, int index) { return engine.texts.at(index).position.y(); };
 
     // sin, then the raised "-" and "1", then x on the baseline.
     std::unique_ptr<MExpression> arcsin(node(K::ArcSin, t("x")));
-    const RecordingLayoutEngine& inverse = record(*arcsin);
+    const RecordingEngine& inverse = record(*arcsin);
     ASSERT_EQ(inverse.texts.size(), 4u);
     EXPECT_LT(yOf(inverse, 2), yOf(inverse, 0));
     EXPECT_DOUBLE_EQ(yOf(inverse, 3), yOf(inverse, 0));
 
     // The base of a log sits below the name's baseline.
     std::unique_ptr<MExpression> log2(node(K::Log, n(2), t("x")));
-    const RecordingLayoutEngine& log = record(*log2);
+    const RecordingEngine& log = record(*log2);
     ASSERT_EQ(log.texts.size(), 3u);
     EXPECT_GT(yOf(log, 1), yOf(log, 0));
     EXPECT_DOUBLE_EQ(yOf(log, 2), yOf(log, 0));
 
     // Stacked: numerator above the baseline, denominator below.
     std::unique_ptr<MExpression> half(node(K::Quotient, t("x"), t("y")));
-    const RecordingLayoutEngine& fraction = record(*half);
+    const RecordingEngine& fraction = record(*half);
     ASSERT_EQ(fraction.texts.size(), 2u);
     EXPECT_LT(yOf(fraction, 0), yOf(fraction, 1));
 }
@@ -411,9 +331,9 @@ TEST_F(ExpressionLayout, LimitLineAndSideSign)
     for (int side : {-1, 1}) {
         SCOPED_TRACE(side);
         std::unique_ptr<MExpression> e(node(K::Limit, t("x"), n(0), t("y"), n(side)));
-        const RecordingLayoutEngine& engine = record(*e);
+        const RecordingEngine& engine = record(*e);
         ASSERT_EQ(engine.texts.size(), 6u);
-        const std::vector<TextItem>& r = engine.texts;
+        const std::vector<RecordedText>& r = engine.texts;
         EXPECT_EQ(r[4].text, glyph(side < 0 ? 12 : 11));
         EXPECT_GT(r[1].position.y(), r[0].position.y()); // variable below "lim"'s baseline
         EXPECT_DOUBLE_EQ(r[3].position.y(), r[1].position.y()); // target on the lowered line
@@ -427,7 +347,7 @@ TEST_F(ExpressionLayout, LimitLineAndSideSign)
 TEST_F(ExpressionLayout, InvalidLimitIsRed)
 {
     std::unique_ptr<MExpression> e(node(K::Limit, t("x"), n(0)));
-    const RecordingLayoutEngine& engine = record(*e);
+    const RecordingEngine& engine = record(*e);
     EXPECT_EQ(engine.joined(), QStringLiteral("InvalidLimit"));
     ASSERT_FALSE(engine.texts.empty());
     EXPECT_EQ(engine.texts.front().colour, QColor(Qt::red));
@@ -455,7 +375,7 @@ TEST_F(ExpressionLayout, GreatestIntegerAndCombinatoricsFollowThePreferences)
         setGreatIntStyle(r.great);
         setCombinatoricsStyle(r.comb);
         std::unique_ptr<MExpression> e(r.build());
-        const RecordingLayoutEngine& engine = record(*e);
+        const RecordingEngine& engine = record(*e);
         EXPECT_EQ(engine.joined(), r.text);
         EXPECT_EQ(engine.lineCount, r.lines);
     }
@@ -639,7 +559,7 @@ TEST_F(ExpressionLayout, SubscriptExpressionsAreLaidOut)
     MTerm term(1);
     term.variablesRef().append(MVariableEntry('x', 1, std::make_unique<MMathObject>(MExpression("n+1"))));
     std::unique_ptr<MExpression> e(new MExpression(term));
-    const RecordingLayoutEngine& engine = record(*e);
+    const RecordingEngine& engine = record(*e);
     EXPECT_EQ(engine.joined(), "xn" + glyph(11) + "1");
     ASSERT_GE(engine.texts.size(), 2u);
     ASSERT_EQ(engine.texts[1].text, QStringLiteral("n"));

@@ -394,15 +394,12 @@ private:
 
 TEST(FactorOracle, RandomProductsComeBackWhole)
 {
-    int cases = 300;
-    if (const char* env = std::getenv("KELBOR_ORACLE_CASES"))
-        cases = std::max(1, std::atoi(env));
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 300);
     FactorCaseMaker maker(220);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("factor.txt").toStdString();
+    testsupport::OracleRun oracle("factor.txt");
+    ASSERT_TRUE(oracle.isValid());
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         for (int i = 0; i < cases; ++i) {
             auto [family, input] = maker.make();
             if (input.kind() != MExpression::Sum)
@@ -416,17 +413,9 @@ TEST(FactorOracle, RandomProductsComeBackWhole)
     }
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_factor.py").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
-    const testsupport::OracleVerdict verdict
-        = testsupport::runOracleScript(script, casesPath, verdictPath, true);
-    ASSERT_EQ(verdict.exitCode, 0);
-    const std::string& last = verdict.last;
-    const std::string& wrongLines = verdict.wrongLines;
-    int checked = 0, wrong = -1, stops = 0;
-    ASSERT_EQ(std::sscanf(last.c_str(), "checked %d wrong %d stops %d", &checked, &wrong, &stops), 3) << last;
-    EXPECT_GT(checked, cases / 2);
-    EXPECT_EQ(wrong, 0) << wrongLines;
+    const testsupport::OracleVerdict verdict = oracle.judge("check_factor.py", true);
+    EXPECT_TRUE(testsupport::judgedRight(verdict));
+    EXPECT_GT(verdict.checked(), cases / 2);
 }
 
 TEST(FactorBounds, LongSearchesAreRefusedByDegreeToo)

@@ -7,10 +7,10 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 
+#include "archivesupport.h"
 #include "markupcheck.h"
 #include "testsupport.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,25 +23,6 @@
 namespace {
 
 const char* const kTimes = "Times New Roman";
-
-QByteArray storeRun(MFancyText& run)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    run.Serialize(ar);
-    return bytes;
-}
-
-void loadRun(MFancyText& run, const QByteArray& bytes)
-{
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    run.Serialize(ar);
-}
 
 std::string utf8(const CString& text)
 {
@@ -60,7 +41,7 @@ TEST(FancyTextRecord, RoundTripKeepsEveryField)
     for (const MFancyText& original : runs) {
         MFancyText stored(original);
         MFancyText loaded;
-        loadRun(loaded, storeRun(stored));
+        testsupport::loadRecord(loaded, testsupport::storeRecord(stored));
         EXPECT_TRUE(loaded == original) << utf8(original.text());
     }
 }
@@ -68,7 +49,7 @@ TEST(FancyTextRecord, RoundTripKeepsEveryField)
 TEST(FancyTextRecord, FieldOrderOnDisk)
 {
     MFancyText run("a", 2, 14, "S", 0x0000FF);
-    const QByteArray bytes = storeRun(run);
+    const QByteArray bytes = testsupport::storeRecord(run);
     // version, text, style, size, family, colour: the ints little-endian, strings length-prefixed.
     ASSERT_GE(bytes.size(), 4);
     EXPECT_EQ(bytes.left(4), testsupport::fromHex("01 00 00 00"));
@@ -80,18 +61,18 @@ TEST(FancyTextRecord, FieldOrderOnDisk)
 TEST(FancyTextRecord, FutureVersionAndShortRecordKeepTheRun)
 {
     MFancyText source("abc", 1, 20, "Arial", 5);
-    QByteArray bytes = storeRun(source);
+    QByteArray bytes = testsupport::storeRecord(source);
 
     const MFancyText before("keep", 2, 9, kTimes, 7);
     MFancyText run(before);
     QByteArray future(bytes);
     future[0] = 2;
-    EXPECT_THROW(loadRun(run, future), MLoadingFutureVersionException);
+    EXPECT_THROW(testsupport::loadRecord(run, future), MLoadingFutureVersionException);
     EXPECT_TRUE(run == before);
 
     for (int cut : {2, 6, int(bytes.size()) - 1}) {
         MFancyText partial(before);
-        EXPECT_THROW(loadRun(partial, bytes.left(cut)), MArchiveException) << cut;
+        EXPECT_THROW(testsupport::loadRecord(partial, bytes.left(cut)), MArchiveException) << cut;
         EXPECT_TRUE(partial == before) << cut;
     }
 }
@@ -140,7 +121,7 @@ TEST(FancyTextSymbols, LoadingConvertsUnicodeSymbolsOfSymbolRuns)
     for (const Row& row : rows) {
         MFancyText source(row.text, 0, 12, row.family, 0);
         MFancyText loaded;
-        loadRun(loaded, storeRun(source));
+        testsupport::loadRecord(loaded, testsupport::storeRecord(source));
         EXPECT_EQ(utf8(loaded.text()), row.expected) << row.family << " " << row.text;
     }
 }
@@ -490,20 +471,8 @@ TEST(FancyTextItem, LineOfMathsStoresAndDrawsTheRun)
     line.append(MMathObject(run));
     line.append(MMathObject(CString(" and")));
 
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        CArchive ar(&buffer, CArchive::Storing);
-        line.Serialize(ar);
-    }
     MMathList loaded;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        CArchive ar(&buffer, CArchive::Loading);
-        loaded.Serialize(ar);
-    }
+    testsupport::loadRecord(loaded, testsupport::storeRecord(line));
     ASSERT_EQ(loaded.count(), 2);
     ASSERT_EQ(loaded.itemAt(0)->kind(), 1108);
     EXPECT_TRUE(*loaded.itemAt(0)->fancyText() == run);

@@ -329,13 +329,12 @@ TEST(FunctionRules, ExactTrigValuesAgreeWithSympy)
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
     static const char* const names[] = {"sin", "cos", "tan", "sec", "csc", "cot"};
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("cases.txt").toStdString();
-    const std::string scriptPath = dir.filePath("check.py").toStdString();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const std::string scriptPath = oracle.path("check.py");
     int lines = 0;
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         for (const char* name : names) {
             for (int d = -90; d <= 360; d += 15) {
                 for (int unit : {MExpression::Degrees, MExpression::Radians}) {
@@ -401,13 +400,5 @@ TEST(FunctionRules, ExactTrigValuesAgreeWithSympy)
               "        print('WRONG', line.strip())\n"
               "print('checked', len(open(sys.argv[1]).readlines()), 'wrong', bad)\n";
     }
-    const std::string command = "python3 '" + scriptPath + "' '" + casesPath + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string report;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        report += buffer;
-    pclose(pipe);
-    EXPECT_NE(report.find(" wrong 0"), std::string::npos) << report;
+    EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(scriptPath), lines));
 }

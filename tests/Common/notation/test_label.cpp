@@ -8,9 +8,9 @@
 #include "notation/mlabelbuilders.h"
 #include "values/mnumber.h"
 
+#include "archivesupport.h"
 #include "testsupport.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -129,25 +129,6 @@ TEST(LabelPlacement, RadialBoxTouchesTheAnchorWithItsFacingCorner)
 
 namespace {
 
-QByteArray storeLabel(MLabel& label)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    label.Serialize(ar);
-    return bytes;
-}
-
-void loadLabel(MLabel& label, const QByteArray& bytes)
-{
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    label.Serialize(ar);
-}
-
 void setInt32(QByteArray& bytes, int at, qint32 value)
 {
     for (int i = 0; i < 4; ++i)
@@ -210,8 +191,8 @@ TEST(Label, RecordVersionFollowsTheRotation)
     flat.setPlacement(MVector(1, 1));
     MLabel turned(flat);
     turned.setRotation(90);
-    const QByteArray v2 = storeLabel(flat);
-    const QByteArray v3 = storeLabel(turned);
+    const QByteArray v2 = testsupport::storeRecord(flat);
+    const QByteArray v3 = testsupport::storeRecord(turned);
     ASSERT_EQ(v3.size(), v2.size() + 4);
     int at = 0;
     while (at < v2.size() && v2[at] == v3[at])
@@ -224,14 +205,14 @@ TEST(Label, RecordVersionFollowsTheRotation)
     for (const MLabel* original : {&flat, &turned}) {
         MLabel copy(*original);
         MLabel loaded;
-        loadLabel(loaded, storeLabel(copy));
+        testsupport::loadRecord(loaded, testsupport::storeRecord(copy));
         EXPECT_TRUE(sameLabel(loaded, *original)) << original->rotation();
     }
 
     // Version 2 has no rotation: loading one resets it.
     MLabel reset = wordLabel("x");
     reset.setRotation(45);
-    loadLabel(reset, v2);
+    testsupport::loadRecord(reset, v2);
     EXPECT_EQ(reset.rotation(), 0);
 
     // Version 1 ends before attached and the attach point (4 + 20 bytes).
@@ -239,7 +220,7 @@ TEST(Label, RecordVersionFollowsTheRotation)
     setInt32(v1, at, 1);
     MLabel old = wordLabel("x");
     old.attachTo(MPoint(7, 8));
-    loadLabel(old, v1);
+    testsupport::loadRecord(old, v1);
     EXPECT_FALSE(old.isAttached());
     EXPECT_EQ(old.attachPoint(), MPoint(7, 8));
     EXPECT_EQ(old.anchor(), MPoint(-12.5, 40));
@@ -247,10 +228,10 @@ TEST(Label, RecordVersionFollowsTheRotation)
     QByteArray v4(v3);
     setInt32(v4, at, 4);
     MLabel kept(turned);
-    EXPECT_THROW(loadLabel(kept, v4), MLoadingFutureVersionException);
+    EXPECT_THROW(testsupport::loadRecord(kept, v4), MLoadingFutureVersionException);
     EXPECT_TRUE(sameLabel(kept, turned));
     MLabel cut(turned);
-    EXPECT_THROW(loadLabel(cut, v3.left(v3.size() - 2)), MArchiveException);
+    EXPECT_THROW(testsupport::loadRecord(cut, v3.left(v3.size() - 2)), MArchiveException);
     EXPECT_TRUE(sameLabel(cut, turned));
 }
 

@@ -1,10 +1,8 @@
 // Outside check of the linear-text reader and writer: random texts are read and evaluated here and by
 // SymPy (tests/oracle/linear_text_oracle.py), and the values must agree.
 #include "expression/mexpression.h"
+#include "oraclesupport.h"
 #include "testsupport.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -75,17 +73,9 @@ private:
     std::mt19937 m_engine;
 };
 
-bool sympyAvailable()
-{
-    QProcess probe;
-    probe.start("python3", {"-c", "import sympy"});
-    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit
-        && probe.exitCode() == 0;
-}
-
 TEST(LinearTextOracle, ValuesAgreeWithSympy)
 {
-    if (!sympyAvailable())
+    if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with SymPy is not installed (scripts/install-deps.sh installs it)";
 
     const double x = 0.7;
@@ -112,29 +102,25 @@ TEST(LinearTextOracle, ValuesAgreeWithSympy)
     }
     ASSERT_GT(cases.size(), 300u);
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("cases.txt");
-    {
-        FILE* f = std::fopen(path.toLocal8Bit().constData(), "w");
-        ASSERT_NE(f, nullptr);
-        for (const Case& c : cases)
-            std::fprintf(f, "%s\t%.17g\t%.17g\n", c.text.c_str(), c.value, x);
-        std::fclose(f);
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    for (const Case& c : cases) {
+        char line[64];
+        std::snprintf(line, sizeof line, "\t%.17g\t%.17g\n", c.value, x);
+        oracle.cases() << c.text << line;
     }
-    QProcess oracle;
-    oracle.start("python3", {testsupport::sourceDir() + "/tests/oracle/linear_text_oracle.py", path});
-    ASSERT_TRUE(oracle.waitForFinished(120000)) << "the SymPy script did not finish";
-    ASSERT_EQ(oracle.exitCode(), 0) << oracle.readAllStandardError().constData();
-    const QList<QByteArray> lines = oracle.readAllStandardOutput().split('\n');
-    ASSERT_GE(lines.size(), int(cases.size()));
+    // One verdict a case: "ok", "skip" or what SymPy made of it.
+    const testsupport::OracleVerdict verdict = oracle.judge("linear_text_oracle.py");
+    ASSERT_EQ(verdict.exitCode, 0) << "the SymPy script failed";
+    const std::vector<std::string>& lines = verdict.lines;
+    ASSERT_GE(lines.size(), cases.size());
     int compared = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
-        const QByteArray& line = lines[int(i)];
+        const std::string& line = lines[i];
         if (line == "ok")
             ++compared;
         else if (line != "skip")
-            ADD_FAILURE() << cases[i].text << " = " << cases[i].value << " here, SymPy: " << line.constData();
+            ADD_FAILURE() << cases[i].text << " = " << cases[i].value << " here, SymPy: " << line;
     }
     EXPECT_GT(compared, int(cases.size()) / 2);
 }

@@ -63,8 +63,8 @@ TEST(RandomNumberExpression, EdgeBoundsAndOtherKinds)
 
 TEST(RandomNumberExpression, FixedSeedReproducesTheDraws)
 {
-    auto draw = [] {
-        seedRandom(1234);
+    auto draw = [](unsigned seed) {
+        seedRandom(seed);
         std::string all;
         for (int kind : {3, 1, 4, 505, 2}) {
             for (int i = 0; i < 20; ++i) {
@@ -76,7 +76,12 @@ TEST(RandomNumberExpression, FixedSeedReproducesTheDraws)
         }
         return all;
     };
-    EXPECT_EQ(draw(), draw());
+    const std::string first = draw(1234);
+    EXPECT_EQ(draw(1234), first);
+    // Equal runs alone would pass with the seed ignored: other seeds must give other draws.
+    std::set<std::string> runs {first};
+    for (unsigned seed : {1u, 2u, 4321u, 65537u})
+        EXPECT_TRUE(runs.insert(draw(seed)).second) << "seed " << seed << " repeats an earlier run";
 }
 
 TEST(RandomLinearExpression, ValueAtThePointIsTheTarget)

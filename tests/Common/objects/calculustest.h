@@ -77,17 +77,13 @@ inline int imageDpi()
     return QImage(1, 1, QImage::Format_ARGB32_Premultiplied).logicalDpiX();
 }
 
-template <class T> QByteArray store(const T& object)
-{
-    return testsupport::storeBytes([&](CArchive& ar) { const_cast<T&>(object).Serialize(ar); });
-}
+using testsupport::storeRecord;
 
 // Loads the bytes into a fresh object; the whole record must be read.
 template <class T> T load(const QByteArray& bytes)
 {
     T loaded;
-    const qint64 left = testsupport::loadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
-    EXPECT_EQ(left, 0) << "bytes left unread";
+    EXPECT_EQ(testsupport::loadRecord(loaded, bytes), 0) << "bytes left unread";
     return loaded;
 }
 

@@ -7,7 +7,8 @@
 #include "notation/mlayoutfonts.h"
 #include "objects/mmatrix.h"
 
-#include <QBuffer>
+#include "archivesupport.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -122,23 +123,13 @@ std::string str(const CString& s)
 
 QByteArray store(const MExpression& e)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        CArchive ar(&buffer, CArchive::Storing);
-        writeExpression(ar, e);
-    }
-    return buffer.data();
+    return testsupport::storeValue(e, writeExpression);
 }
 
 MExpression load(const QByteArray& bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
     MExpression e;
-    readExpression(ar, e);
+    testsupport::loadValue(e, bytes, readExpression);
     return e;
 }
 

@@ -290,11 +290,10 @@ TEST(EvaluationValue, AgreesWithSymPy)
         {"5", "x", "1", "3"},
         {"e^x", "x", "0", "1"},
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("evaluation.txt").toStdString();
+    testsupport::OracleRun oracle("evaluation.txt");
+    ASSERT_TRUE(oracle.isValid());
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         for (const Case& c : cases) {
             const MEvaluation v(e(c.f), e(c.lower), e(c.upper));
             MExpression difference;
@@ -309,15 +308,8 @@ TEST(EvaluationValue, AgreesWithSymPy)
     }
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_evaluation.py").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    int checked = 0;
-    int wrong = -1;
-    ASSERT_EQ(std::sscanf(verdict.last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << verdict.last;
-    EXPECT_EQ(checked, int(std::size(cases)));
-    EXPECT_EQ(wrong, 0) << verdict.wrongLines;
+    const testsupport::OracleVerdict verdict = oracle.judge("check_evaluation.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, int(std::size(cases))));
 }
 
 // ---- Markup ----
@@ -401,19 +393,19 @@ TEST(EvaluationRecord, RoundTrip)
         {MEvaluation(e("x^2"), e("2"), MEvaluation::At), MEvaluation(e("x^2"), e("1"), e("3")),
             MEvaluation("[eval [x^3 + x] from [[-2]]]"), MEvaluation("[eval [x] at [[x = 4]]]")}) {
         SCOPED_TRACE(v.toLinearText().constData());
-        const MEvaluation loaded = calculustest::load<MEvaluation>(calculustest::store(v));
+        const MEvaluation loaded = calculustest::load<MEvaluation>(calculustest::storeRecord(v));
         EXPECT_TRUE(loaded == v);
         EXPECT_EQ(loaded.mode(), v.mode());
         EXPECT_EQ(loaded.secondValue() != nullptr, v.secondValue() != nullptr);
     }
-    EXPECT_EQ(calculustest::store(MEvaluation()), int32Bytes({1, 0}));
+    EXPECT_EQ(calculustest::storeRecord(MEvaluation()), int32Bytes({1, 0}));
     // Schema, presence, mode.
-    EXPECT_EQ(calculustest::store(MEvaluation(e("x"), e("1"), e("3"))).left(12), int32Bytes({1, 1, 2}));
+    EXPECT_EQ(calculustest::storeRecord(MEvaluation(e("x"), e("1"), e("3"))).left(12), int32Bytes({1, 1, 2}));
 }
 
 TEST(EvaluationRecord, BadRecords)
 {
-    const QByteArray good = calculustest::store(MEvaluation(e("x"), e("1"), e("3")));
+    const QByteArray good = calculustest::storeRecord(MEvaluation(e("x"), e("1"), e("3")));
     QByteArray badMode = good;
     badMode.replace(8, 4, int32Bytes({3}));
     struct Case

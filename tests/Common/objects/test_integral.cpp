@@ -323,7 +323,7 @@ TEST(IntegralLayout, TheSignGrowsWithTheIntegrandButNeverBelowOneOverX)
 TEST(IntegralRecord, PresenceIntsAndRoundTrip)
 {
     const MIntegral plain(e("x^2"));
-    const QByteArray bytes = calculustest::store(plain);
+    const QByteArray bytes = calculustest::storeRecord(plain);
     // Schema, then the integrand's and the variable's presence with their records, then no limits.
     EXPECT_EQ(bytes.left(8), int32Bytes({1, 1}));
     EXPECT_EQ(bytes.right(8), int32Bytes({0, 0}));
@@ -333,18 +333,18 @@ TEST(IntegralRecord, PresenceIntsAndRoundTrip)
              "[integral of [x] from [zero] to [one]]"}) {
         SCOPED_TRACE(text);
         const MIntegral i(text);
-        const MIntegral loaded = calculustest::load<MIntegral>(calculustest::store(i));
+        const MIntegral loaded = calculustest::load<MIntegral>(calculustest::storeRecord(i));
         EXPECT_TRUE(loaded == i);
         EXPECT_EQ(loaded.lowerLimit() != nullptr, i.lowerLimit() != nullptr);
         EXPECT_EQ(loaded.upperLimit() != nullptr, i.upperLimit() != nullptr);
     }
-    EXPECT_EQ(calculustest::store(MIntegral()), int32Bytes({1, 0, 0, 0, 0}));
+    EXPECT_EQ(calculustest::storeRecord(MIntegral()), int32Bytes({1, 0, 0, 0, 0}));
     EXPECT_FALSE(calculustest::load<MIntegral>(int32Bytes({1, 0, 0, 0, 0})).isComplete());
 }
 
 TEST(IntegralRecord, BadRecords)
 {
-    const QByteArray good = calculustest::store(MIntegral(e("x"), e("0"), e("1")));
+    const QByteArray good = calculustest::storeRecord(MIntegral(e("x"), e("0"), e("1")));
     struct Case
     {
         const char* name;

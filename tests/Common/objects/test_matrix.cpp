@@ -1,11 +1,11 @@
 #include "objects/mmatrix.h"
 
+#include "archivesupport.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "markupcheck.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -28,26 +28,6 @@ double valueAt(const MMatrix& m, int row, int column)
     const MExpression* c = m.cell(row, column);
     EXPECT_TRUE(c && c->evaluate(v)) << row << "," << column;
     return v;
-}
-
-QByteArray serialize(MMatrix& m)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        CArchive ar(&buffer, CArchive::Storing);
-        m.Serialize(ar);
-    }
-    return buffer.data();
-}
-
-void deserialize(const QByteArray& bytes, MMatrix& m)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    m.Serialize(ar);
 }
 
 } // namespace
@@ -355,26 +335,26 @@ TEST(MatrixRecord, RoundTripAndOlderVersions)
     MMatrix m("[[1, x], [y^2, 4]]");
     m.setDeterminant(true);
     m.setPrintAsAugmentedMatrix(true);
-    const QByteArray bytes = serialize(m);
+    const QByteArray bytes = testsupport::storeRecord(m);
     MMatrix back("[[7]]");
-    deserialize(bytes, back);
+    testsupport::loadRecord(back, bytes);
     EXPECT_TRUE(back == m);
     EXPECT_TRUE(back.printAsAugmentedMatrix());
     EXPECT_EQ(str(back.toLinearText()), str(m.toLinearText()));
 
     MMatrix empty;
     MMatrix target("[[1]]");
-    deserialize(serialize(empty), target);
+    testsupport::loadRecord(target, testsupport::storeRecord(empty));
     EXPECT_TRUE(target.isEmpty());
 
     MMatrix newer("[[5]]");
     QByteArray future = bytes;
     future[0] = 3;
-    EXPECT_THROW(deserialize(future, newer), MLoadingFutureVersionException);
+    EXPECT_THROW(testsupport::loadRecord(newer, future), MLoadingFutureVersionException);
     QByteArray huge = bytes;
     huge[4] = 0x70; // 112 rows
-    EXPECT_THROW(deserialize(huge, newer), MArchiveException);
-    EXPECT_THROW(deserialize(bytes.left(bytes.size() / 2), newer), MArchiveException);
+    EXPECT_THROW(testsupport::loadRecord(newer, huge), MArchiveException);
+    EXPECT_THROW(testsupport::loadRecord(newer, bytes.left(bytes.size() / 2)), MArchiveException);
     EXPECT_EQ(str(newer.toLinearText()), "[[5]]"); // a failed load keeps what was there
 
     std::unique_ptr<CObject> made(createObjectByName("MMatrix"));

@@ -1,5 +1,6 @@
 #include "objects/morderedpair.h"
 
+#include "archivesupport.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
@@ -7,7 +8,6 @@
 #include "markupcheck.h"
 #include "values/mpoint.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -44,25 +44,6 @@ MOrderedNTuple tuple(std::initializer_list<const char*> parts)
     for (const char* p : parts)
         t.setComponent(i++, ex(p));
     return t;
-}
-
-QByteArray store(CObject& object)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::Storing);
-    object.Serialize(ar);
-    return bytes;
-}
-
-void load(CObject& object, const QByteArray& bytes)
-{
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::Loading);
-    object.Serialize(ar);
 }
 
 QByteArray int32(qint32 v)
@@ -218,24 +199,24 @@ TEST(OrderedPairRecord, RoundTripsAndRefusesNewerVersions)
 {
     MOrderedPair p = pair("3", "-x/2");
     MOrderedPair loadedPair;
-    load(loadedPair, store(p));
+    testsupport::loadRecord(loadedPair, testsupport::storeRecord(p));
     EXPECT_EQ(loadedPair, p);
     EXPECT_EQ(str(loadedPair.toLinearText()), str(p.toLinearText()));
 
     const MOrderedNTuple tuples[] = {MOrderedNTuple(), tuple({"1", "x+y", "2^3", "-5"})};
     for (MOrderedNTuple t : tuples) {
         MOrderedNTuple loaded(ex("9"), ex("9"), ex("9"));
-        load(loaded, store(t));
+        testsupport::loadRecord(loaded, testsupport::storeRecord(t));
         EXPECT_EQ(loaded, t);
     }
 
-    QByteArray future = store(p);
+    QByteArray future = testsupport::storeRecord(p);
     future[0] = 2;
-    EXPECT_THROW(load(loadedPair, future), MLoadingFutureVersionException);
+    EXPECT_THROW(testsupport::loadRecord(loadedPair, future), MLoadingFutureVersionException);
     MOrderedNTuple t = tuple({"1", "2"});
-    QByteArray futureTuple = store(t);
+    QByteArray futureTuple = testsupport::storeRecord(t);
     futureTuple[0] = 2;
-    EXPECT_THROW(load(t, futureTuple), MLoadingFutureVersionException);
+    EXPECT_THROW(testsupport::loadRecord(t, futureTuple), MLoadingFutureVersionException);
 }
 
 TEST(OrderedPairRecord, DamagedTupleCountsRaiseArchiveErrors)
@@ -244,10 +225,10 @@ TEST(OrderedPairRecord, DamagedTupleCountsRaiseArchiveErrors)
     for (qint32 n : counts) {
         // Version 1, the count, and no components at all.
         MOrderedNTuple t;
-        EXPECT_THROW(load(t, int32(1) + int32(n)), MArchiveException) << n;
+        EXPECT_THROW(testsupport::loadRecord(t, int32(1) + int32(n)), MArchiveException) << n;
     }
     MOrderedPair p;
-    EXPECT_THROW(load(p, int32(1)), MArchiveException);
+    EXPECT_THROW(testsupport::loadRecord(p, int32(1)), MArchiveException);
 }
 
 TEST(OrderedPairRandom, NeighbourStaysOnTheStepGrid)

@@ -359,13 +359,11 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
 {
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("cases.txt").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
     int lines = 0;
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         CaseMaker maker(5102);
         for (int i = 0; i < 240; ++i) {
             const Case c = maker.make(i % 4);
@@ -414,11 +412,6 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
             ++lines;
         }
     }
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_solveset.py").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    int checked = 0, wrong = -1;
-    ASSERT_EQ(std::sscanf(verdict.last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << verdict.last;
-    EXPECT_EQ(checked, lines);
-    EXPECT_EQ(wrong, 0) << verdict.wrongLines;
+    const testsupport::OracleVerdict verdict = oracle.judge("check_solveset.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }

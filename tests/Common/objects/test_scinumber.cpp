@@ -154,11 +154,10 @@ TEST(SciNumberArithmetic, AgreesWithExactRationals)
             text, sizeof text, "%.*f", places(rng), digits(rng) / 1000.0 * std::pow(10.0, exponent));
         return std::stod(text) == 0 ? std::string("2.5") : std::string(text);
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("sci.txt").toStdString();
+    testsupport::OracleRun oracle("sci.txt");
+    ASSERT_TRUE(oracle.isValid());
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         for (int i = 0; i < 400; ++i) {
             const std::string m1 = decimal(i % 3 - 1);
             const int e1 = exps(rng);
@@ -186,12 +185,10 @@ TEST(SciNumberArithmetic, AgreesWithExactRationals)
                 << '\t' << m1 << '\t' << e1 << '\t' << arg << '\t' << e2 << '\t' << result << '\n';
         }
     }
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_scinumber.py").toStdString();
-    const testsupport::OracleVerdict verdict
-        = testsupport::runOracleScript(script, casesPath, dir.filePath("verdict.txt").toStdString());
-    ASSERT_EQ(verdict.exitCode, 0) << verdict.last;
-    EXPECT_TRUE(verdict.wrongLines.empty()) << verdict.wrongLines;
-    EXPECT_NE(verdict.last.find(" wrong 0 "), std::string::npos) << verdict.last;
+    const testsupport::OracleVerdict verdict = oracle.judge("check_scinumber.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict));
+    // Results at a rounding boundary are counted apart, not judged.
+    EXPECT_EQ(verdict.checked() + verdict.count("border"), 400) << verdict.last;
 }
 
 TEST(SciNumberText, DecimalNotationKeepsThreeDecimalsOfTheMantissa)

@@ -266,10 +266,8 @@ TEST(SolverOracle, GeneratedPolynomialsAgreeWithSympy)
 {
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string casesPath = dir.filePath("cases.txt").toStdString();
-    const std::string verdictPath = dir.filePath("verdict.txt").toStdString();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
     std::mt19937 rng(3222);
     const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const auto nonZero = [&pick](int lo, int hi) {
@@ -280,7 +278,7 @@ TEST(SolverOracle, GeneratedPolynomialsAgreeWithSympy)
     };
     int cases = 0;
     {
-        std::ofstream out(casesPath);
+        std::ofstream& out = oracle.cases();
         const auto addCase = [&](const char* kind, const std::string& text, int which) {
             MExpression e(text.c_str());
             e.transform(MTransformOp::ExpandedForm);
@@ -321,13 +319,8 @@ TEST(SolverOracle, GeneratedPolynomialsAgreeWithSympy)
             addCase("R", buf, 3);
         }
     }
-    const std::string script = (testsupport::sourceDir() + "/tests/oracle/check_solvers.py").toStdString();
-    const testsupport::OracleVerdict verdict = testsupport::runOracleScript(script, casesPath, verdictPath);
-    ASSERT_EQ(verdict.exitCode, 0);
-    int checked = 0, wrong = -1;
-    ASSERT_EQ(std::sscanf(verdict.last.c_str(), "checked %d wrong %d", &checked, &wrong), 2) << verdict.last;
-    EXPECT_EQ(checked, cases);
-    EXPECT_EQ(wrong, 0) << verdict.wrongLines;
+    const testsupport::OracleVerdict verdict = oracle.judge("check_solvers.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases));
 }
 
 namespace {

@@ -286,7 +286,7 @@ TEST(SummationRecord, RoundTrip)
 {
     for (const MSummation& s :
         {summation("i^2 + 1"), MSummation("[sum from [x = -3] to [2y] of [x/(x + 4)]]")}) {
-        const MSummation loaded = calculustest::load<MSummation>(calculustest::store(s));
+        const MSummation loaded = calculustest::load<MSummation>(calculustest::storeRecord(s));
         ASSERT_TRUE(loaded.isValid());
         EXPECT_TRUE(loaded == s);
         EXPECT_TRUE(loaded.body()->isIdenticalTo(*s.body()));
@@ -296,7 +296,7 @@ TEST(SummationRecord, RoundTrip)
 
 TEST(SummationRecord, IncompleteWritesSchemaAndZero)
 {
-    EXPECT_EQ(calculustest::store(MSummation()), int32Bytes({1, 0}));
+    EXPECT_EQ(calculustest::storeRecord(MSummation()), int32Bytes({1, 0}));
     // Loading that record over a complete summation empties it.
     MSummation s = summation("i");
     testsupport::loadBytes(int32Bytes({1, 0}), [&](CArchive& ar) { s.Serialize(ar); });
@@ -305,14 +305,14 @@ TEST(SummationRecord, IncompleteWritesSchemaAndZero)
 
 TEST(SummationRecord, CompleteRecordLayout)
 {
-    const QByteArray bytes = calculustest::store(summation("i"));
+    const QByteArray bytes = calculustest::storeRecord(summation("i"));
     // Schema, presence, then the index equation's own version.
     EXPECT_EQ(bytes.left(12), int32Bytes({1, 1, 1}));
 }
 
 TEST(SummationRecord, BadRecords)
 {
-    const QByteArray good = calculustest::store(summation("i"));
+    const QByteArray good = calculustest::storeRecord(summation("i"));
     QByteArray futureEquation = good;
     futureEquation.replace(8, 4, int32Bytes({2}));
     struct Case

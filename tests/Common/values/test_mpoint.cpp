@@ -11,21 +11,11 @@
 #include <gtest/gtest.h>
 
 using testsupport::fromHex;
+using testsupport::loadObject;
+using testsupport::storeObject;
 using testsupport::toHex;
 
 namespace {
-
-QByteArray store(const CObject* object)
-{
-    return testsupport::storeBytes([&](CArchive& ar) { ar.writeObject(object); });
-}
-
-CObject* load(const QByteArray& bytes)
-{
-    CObject* object = nullptr;
-    testsupport::loadBytes(bytes, [&](CArchive& ar) { object = ar.readObject(); });
-    return object;
-}
 
 // Class record "MPoint" (schema 1), version 1, x = 1.5, y = -2.
 const char* const kPointRecord = "FF FF 01 00 06 00 4D 50 6F 69 6E 74  01 00 00 00"
@@ -45,27 +35,27 @@ TEST(MPoint, RecordsAndRegistration)
 TEST(MPoint, StoredBytes)
 {
     const MPoint point(1.5, -2);
-    EXPECT_EQ(toHex(store(&point)), toHex(fromHex(kPointRecord)));
+    EXPECT_EQ(toHex(storeObject(&point)), toHex(fromHex(kPointRecord)));
     const MVector vector(0.25, 1e300);
-    EXPECT_EQ(toHex(store(&vector)), toHex(fromHex(kVectorRecord)));
+    EXPECT_EQ(toHex(storeObject(&vector)), toHex(fromHex(kVectorRecord)));
 }
 
 TEST(MPoint, LoadsFixturesAndRoundTrips)
 {
-    std::unique_ptr<CObject> object(load(fromHex(kPointRecord)));
+    std::unique_ptr<CObject> object = loadObject(fromHex(kPointRecord));
     auto* point = dynamic_cast<MPoint*>(object.get());
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->x, 1.5);
     EXPECT_EQ(point->y, -2);
 
-    object.reset(load(fromHex(kVectorRecord)));
+    object = loadObject(fromHex(kVectorRecord));
     auto* vector = dynamic_cast<MVector*>(object.get());
     ASSERT_NE(vector, nullptr);
     EXPECT_EQ(vector->x, 0.25);
     EXPECT_EQ(vector->y, 1e300);
 
     for (const MPoint& p : {MPoint(0, 0), MPoint(-0.0, 3.14159), MPoint(1e-310, -1e308)}) {
-        object.reset(load(store(&p)));
+        object = loadObject(storeObject(&p));
         auto* back = dynamic_cast<MPoint*>(object.get());
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->x, p.x);
@@ -77,18 +67,18 @@ TEST(MPoint, LoadsFixturesAndRoundTrips)
 TEST(MPoint, VersionsAndDamagedRecords)
 {
     // Version 0 is read like version 1.
-    std::unique_ptr<CObject> old(load(fromHex("FF FF 01 00 06 00 4D 50 6F 69 6E 74  00 00 00 00"
-                                              "00 00 00 00 00 00 F0 3F  00 00 00 00 00 00 00 40")));
+    std::unique_ptr<CObject> old(loadObject(fromHex("FF FF 01 00 06 00 4D 50 6F 69 6E 74  00 00 00 00"
+                                                    "00 00 00 00 00 00 F0 3F  00 00 00 00 00 00 00 40")));
     ASSERT_NE(dynamic_cast<MPoint*>(old.get()), nullptr);
     EXPECT_EQ(static_cast<MPoint*>(old.get())->y, 2.0);
 
-    EXPECT_THROW(load(fromHex("FF FF 01 00 06 00 4D 50 6F 69 6E 74  02 00 00 00"
-                              "00 00 00 00 00 00 F0 3F  00 00 00 00 00 00 00 40")),
+    EXPECT_THROW(loadObject(fromHex("FF FF 01 00 06 00 4D 50 6F 69 6E 74  02 00 00 00"
+                                    "00 00 00 00 00 00 F0 3F  00 00 00 00 00 00 00 40")),
         MLoadingFutureVersionException);
     const QByteArray whole = fromHex(kVectorRecord);
     // Cut inside the version, inside x, inside y.
     for (int cut : {15, 17, 22, 29, whole.size() - 1})
-        EXPECT_THROW(load(whole.left(cut)), MArchiveException) << "cut at " << cut;
+        EXPECT_THROW(loadObject(whole.left(cut)), MArchiveException) << "cut at " << cut;
 }
 
 TEST(MPoint, PointOperations)
