@@ -4,6 +4,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 
+#include "attachedcontract.h"
 #include "calculustest.h"
 #include "markupcheck.h"
 
@@ -170,8 +171,6 @@ TEST(SummationEquality, CopiesAreDeepAndIncompleteSourcesCopyEmpty)
     EXPECT_FALSE(a.isComplete());
     ASSERT_TRUE(copy.isValid());
     EXPECT_TRUE(copy.body()->isIdenticalTo(e("i^2")));
-    const std::unique_ptr<MAttachedObject> clone = copy.clone();
-    EXPECT_TRUE(clone->equals(copy));
 }
 
 // ---- Queries ----
@@ -280,19 +279,7 @@ TEST(SummationLayout, ASumBodyIsPaintedInParentheses)
     EXPECT_GT(parenthesised, bare);
 }
 
-// ---- Stored record ----
-
-TEST(SummationRecord, RoundTrip)
-{
-    for (const MSummation& s :
-        {summation("i^2 + 1"), MSummation("[sum from [x = -3] to [2y] of [x/(x + 4)]]")}) {
-        const MSummation loaded = calculustest::load<MSummation>(calculustest::storeRecord(s));
-        ASSERT_TRUE(loaded.isValid());
-        EXPECT_TRUE(loaded == s);
-        EXPECT_TRUE(loaded.body()->isIdenticalTo(*s.body()));
-        EXPECT_TRUE(loaded.indexVariable()->isIdenticalTo(*s.indexVariable()));
-    }
-}
+// ---- Stored record (round trips, newer and cut records: the attached-object contract below) ----
 
 TEST(SummationRecord, IncompleteWritesSchemaAndZero)
 {
@@ -322,11 +309,8 @@ TEST(SummationRecord, BadRecords)
         bool future;
     };
     const Case cases[] = {
-        {"future schema", int32Bytes({2, 0}), true},
         {"future equation", futureEquation, true},
         {"presence neither 0 nor 1", int32Bytes({1, 7}), false},
-        {"truncated", good.left(good.size() - 3), false},
-        {"no presence", int32Bytes({1}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,3 +322,15 @@ TEST(SummationRecord, BadRecords)
             EXPECT_THROW(read(), MArchiveException);
     }
 }
+
+template <> struct testsupport::AttachedSamples<MSummation> : testsupport::AttachedSampleDefaults
+{
+    static std::vector<MSummation> make()
+    {
+        return {summation("i^2 + 1"), MSummation("[sum from [x = -3] to [2y] of [x/(x + 4)]]"),
+            summation("i", "n + 1")};
+    }
+};
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Summation, AttachedContract, MSummation);
+} // namespace testsupport
