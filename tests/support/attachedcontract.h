@@ -2,7 +2,7 @@
 // What every attached kind (matrix, summation, evaluation, integral, vector variable, 2-D and 3-D
 // vector) promises through MAttachedObject, checked once for all of them: the registry, copies,
 // equality and hash, the record (round trip, newer versions and cut records refused, the object
-// kept), the text that reads back, and the node that carries the object.
+// kept), the text that reads back, the node that carries the object, and the layout.
 //
 // A kind's test file names its samples and instantiates the suite:
 //     template <> struct testsupport::AttachedSamples<MSummation> : testsupport::AttachedSampleDefaults
@@ -12,7 +12,8 @@
 //     namespace testsupport {
 //     INSTANTIATE_TYPED_TEST_SUITE_P(Summation, AttachedContract, ::testing::Types<MSummation>);
 //     }
-// The samples are valid and pairwise unequal, and at least two.  A kind whose record ends in a
+// The samples are valid and pairwise unequal, and at least two; they are laid out too, so they
+// should include tall and nested parts.  A kind whose record ends in a
 // text says how many bytes that text takes at the end (textTail): the archive reads a cut text as
 // far as it goes, so cuts there load a shorter text instead of raising.
 #include "expression/mattachedobject.h"
@@ -21,6 +22,7 @@
 #include "foundation/objects/mexception.h"
 
 #include "archivesupport.h"
+#include "layoutcheck.h"
 
 #include <QtEndian>
 
@@ -38,6 +40,8 @@ struct AttachedSampleDefaults
 {
     static constexpr bool kReadsText = true;
     template <class T> static int textTail(const T&) { return 0; }
+    // Layout units the ink may rise above the box (a slanted sign).
+    static int inkTopSlack(const MBoxSize&) { return 0; }
 };
 
 inline std::string textOf(const MAttachedObject& object)
@@ -219,10 +223,26 @@ TYPED_TEST_P(AttachedContract, NodeCarriesTheObjectThroughItsRecord)
     }
 }
 
+TYPED_TEST_P(AttachedContract, MeasuredBoxIsPaintedBoxAndHoldsTheInk)
+{
+    QFont small = baseFont();
+    small.setPixelSize(160);
+    for (const TypeParam& s : this->samples()) {
+        for (const QFont& font : {baseFont(), small}) {
+            SCOPED_TRACE(textOf(s));
+            Ink ink;
+            const MBoxSize box = checkLayout(s, font, &ink);
+            expectInkInsideBox(ink, box, imageDpi(), AttachedSamples<TypeParam>::inkTopSlack(box));
+            // Red is the colour of the notice that an object is not valid.
+            EXPECT_EQ(ink.redPixels, 0);
+        }
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(AttachedContract, KindIsRegisteredAndMakesTheEmptyObject,
     CopiesClonesAndAssignmentsAreEqualAndHashAlike, EqualityTellsTheSamplesApart, RecordRoundTripsWhole,
     NewerRecordIsRefusedAndKeepsTheObject, EveryCutRecordRaisesAndKeepsTheObject,
     BracketTextReadsBackAsAnEqualNode, LinearTextReadsBackThroughTheRegistry,
-    NodeCarriesTheObjectThroughItsRecord);
+    NodeCarriesTheObjectThroughItsRecord, MeasuredBoxIsPaintedBoxAndHoldsTheInk);
 
 } // namespace testsupport

@@ -366,24 +366,7 @@ TEST(EvaluationMarkup, NoneWithoutValidParts)
     }
 }
 
-// ---- Layout ----
-
-TEST(EvaluationLayout, OneBoxForMeasuringAndPainting)
-{
-    QFont small = baseFont();
-    small.setPixelSize(160);
-    for (const char* text : {"[evaluate [x^2] at [[2]]]", "[evaluate [x + 1] at [[1/2]]]",
-             "[evaluate [x^2] from [[1]] to [[3]]]", "[evaluate [(x + 1)/x] from [[-1]]]"}) {
-        for (const QFont& font : {baseFont(), small}) {
-            SCOPED_TRACE(text);
-            const MEvaluation v(text);
-            calculustest::Ink ink;
-            const MBoxSize box = calculustest::checkLayout(v, font, &ink);
-            calculustest::expectInkInsideBox(ink, box, calculustest::imageDpi());
-            EXPECT_EQ(ink.redPixels, 0);
-        }
-    }
-}
+// ---- Layout (one box for measuring and painting, ink inside: the attached-object contract) ----
 
 // ---- Stored record (round trips, newer and cut records: the attached-object contract below) ----
 
@@ -508,7 +491,8 @@ template <> struct testsupport::AttachedSamples<MEvaluation> : testsupport::Atta
     static std::vector<MEvaluation> make()
     {
         return {MEvaluation(e("x^2"), e("2"), MEvaluation::At), MEvaluation(e("x^2"), e("1"), e("3")),
-            MEvaluation("[eval [x^3 + x] from [[-2]]]"), MEvaluation("[eval [x] at [[x = 4]]]")};
+            MEvaluation("[eval [x^3 + x] from [[-2]]]"), MEvaluation("[eval [x] at [[x = 4]]]"),
+            MEvaluation("[evaluate [x + 1] at [[1/2]]]"), MEvaluation("[evaluate [(x + 1)/x] from [[-1]]]")};
     }
 };
 namespace testsupport {

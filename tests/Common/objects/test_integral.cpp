@@ -286,25 +286,7 @@ TEST(IntegralMarkup, NoneForTextLimitsOrMissingParts)
     EXPECT_FALSE(MIntegral().hasMarkup(MarkupFormat::AsciiMath));
 }
 
-// ---- Layout ----
-
-TEST(IntegralLayout, OneBoxForMeasuringAndPainting)
-{
-    QFont small = baseFont();
-    small.setPixelSize(160);
-    for (const char* text : {"[integral of [x^2]]", "[integral of [x + 1] from [[0]] to [[1]]]",
-             "[integral of [1/(x^2 + 1)] from [[-1]]]", "[integral of [t] with respect to [t] to [[b]]]"}) {
-        for (const QFont& font : {baseFont(), small}) {
-            SCOPED_TRACE(text);
-            const MIntegral i(text);
-            calculustest::Ink ink;
-            const MBoxSize box = calculustest::checkLayout(i, font, &ink);
-            // The sign is slanted about its top left corner, so its hook may rise a little above the box.
-            calculustest::expectInkInsideBox(ink, box, calculustest::imageDpi(), box.height() / 10);
-            EXPECT_EQ(ink.redPixels, 0);
-        }
-    }
-}
+// ---- Layout (one box for measuring and painting, ink inside: the attached-object contract) ----
 
 TEST(IntegralLayout, TheSignGrowsWithTheIntegrandButNeverBelowOneOverX)
 {
@@ -357,8 +339,13 @@ template <> struct testsupport::AttachedSamples<MIntegral> : testsupport::Attach
     {
         return {MIntegral(e("x^2")), MIntegral("[integral of [x^2 + 1] from [[0]] to [[3]]]"),
             MIntegral("[integral of [x] to [[1]]]"), MIntegral("[integral of [x] from [zero] to [one]]"),
-            MIntegral("[integral of [x t] with respect to [t] from [[a]] to [[2b]]]")};
+            MIntegral("[integral of [x t] with respect to [t] from [[a]] to [[2b]]]"),
+            MIntegral("[integral of [x + 1] from [[0]] to [[1]]]"),
+            MIntegral("[integral of [1/(x^2 + 1)] from [[-1]]]"),
+            MIntegral("[integral of [t] with respect to [t] to [[b]]]")};
     }
+    // The sign is slanted about its top left corner, so its hook may rise a little above the box.
+    static int inkTopSlack(const MBoxSize& box) { return box.height() / 10; }
 };
 namespace testsupport {
 INSTANTIATE_TYPED_TEST_SUITE_P(Integral, AttachedContract, MIntegral);

@@ -236,22 +236,7 @@ TEST(SummationMarkup, NoneWithoutValidParts)
     }
 }
 
-// ---- Layout ----
-
-TEST(SummationLayout, OneBoxForMeasuringAndPainting)
-{
-    QFont small = baseFont();
-    small.setPixelSize(160);
-    for (const MSummation& s : {summation("i^2"), summation("i + 1", "n + 1"), summation("1/i")}) {
-        for (const QFont& font : {baseFont(), small}) {
-            SCOPED_TRACE(s.toLinearText().constData());
-            calculustest::Ink ink;
-            const MBoxSize box = calculustest::checkLayout(s, font, &ink);
-            calculustest::expectInkInsideBox(ink, box, calculustest::imageDpi());
-            EXPECT_EQ(ink.redPixels, 0);
-        }
-    }
-}
+// ---- Layout (one box for measuring and painting, ink inside: the attached-object contract) ----
 
 TEST(SummationLayout, SigmaAndLimitsStandAboveAndBelowTheBody)
 {
@@ -328,7 +313,7 @@ template <> struct testsupport::AttachedSamples<MSummation> : testsupport::Attac
     static std::vector<MSummation> make()
     {
         return {summation("i^2 + 1"), MSummation("[sum from [x = -3] to [2y] of [x/(x + 4)]]"),
-            summation("i", "n + 1")};
+            summation("i", "n + 1"), summation("i^2"), summation("i + 1", "n + 1"), summation("1/i")};
     }
 };
 namespace testsupport {
