@@ -8,6 +8,7 @@
 #include "objects/mintegral.h"
 #include "objects/msummation.h"
 
+#include "attachedcontract.h"
 #include "calculustest.h"
 #include "markupcheck.h"
 #include "oraclesupport.h"
@@ -198,7 +199,6 @@ TEST(EvaluationEquality, CopiesAreDeep)
     ASSERT_TRUE(copy.isValid());
     EXPECT_EQ(copy.mode(), MEvaluation::FromTo);
     EXPECT_TRUE(copy.secondValue()->singleExpression()->isIdenticalTo(e("3")));
-    EXPECT_TRUE(copy.clone()->equals(copy));
 }
 
 // ---- Evaluating between two values ----
@@ -366,38 +366,12 @@ TEST(EvaluationMarkup, NoneWithoutValidParts)
     }
 }
 
-// ---- Layout ----
+// ---- Layout (one box for measuring and painting, ink inside: the attached-object contract) ----
 
-TEST(EvaluationLayout, OneBoxForMeasuringAndPainting)
+// ---- Stored record (round trips, newer and cut records: the attached-object contract below) ----
+
+TEST(EvaluationRecord, SchemaPresenceAndMode)
 {
-    QFont small = baseFont();
-    small.setPixelSize(160);
-    for (const char* text : {"[evaluate [x^2] at [[2]]]", "[evaluate [x + 1] at [[1/2]]]",
-             "[evaluate [x^2] from [[1]] to [[3]]]", "[evaluate [(x + 1)/x] from [[-1]]]"}) {
-        for (const QFont& font : {baseFont(), small}) {
-            SCOPED_TRACE(text);
-            const MEvaluation v(text);
-            calculustest::Ink ink;
-            const MBoxSize box = calculustest::checkLayout(v, font, &ink);
-            calculustest::expectInkInsideBox(ink, box, calculustest::imageDpi());
-            EXPECT_EQ(ink.redPixels, 0);
-        }
-    }
-}
-
-// ---- Stored record ----
-
-TEST(EvaluationRecord, RoundTrip)
-{
-    for (const MEvaluation& v :
-        {MEvaluation(e("x^2"), e("2"), MEvaluation::At), MEvaluation(e("x^2"), e("1"), e("3")),
-            MEvaluation("[eval [x^3 + x] from [[-2]]]"), MEvaluation("[eval [x] at [[x = 4]]]")}) {
-        SCOPED_TRACE(v.toLinearText().constData());
-        const MEvaluation loaded = calculustest::load<MEvaluation>(calculustest::storeRecord(v));
-        EXPECT_TRUE(loaded == v);
-        EXPECT_EQ(loaded.mode(), v.mode());
-        EXPECT_EQ(loaded.secondValue() != nullptr, v.secondValue() != nullptr);
-    }
     EXPECT_EQ(calculustest::storeRecord(MEvaluation()), int32Bytes({1, 0}));
     // Schema, presence, mode.
     EXPECT_EQ(calculustest::storeRecord(MEvaluation(e("x"), e("1"), e("3"))).left(12), int32Bytes({1, 1, 2}));
@@ -412,22 +386,15 @@ TEST(EvaluationRecord, BadRecords)
     {
         const char* name;
         QByteArray bytes;
-        bool future;
     };
     const Case cases[] = {
-        {"future schema", int32Bytes({2, 0}), true},
-        {"mode neither 1 nor 2", badMode, false},
-        {"presence neither 0 nor 1", int32Bytes({1, 2}), false},
-        {"truncated", good.left(good.size() - 1), false},
+        {"mode neither 1 nor 2", badMode},
+        {"presence neither 0 nor 1", int32Bytes({1, 2})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MEvaluation v(e("x^2"), e("5"), MEvaluation::At);
-        auto read = [&] { testsupport::loadBytes(c.bytes, [&](CArchive& ar) { v.Serialize(ar); }); };
-        if (c.future)
-            EXPECT_THROW(read(), MLoadingFutureVersionException);
-        else
-            EXPECT_THROW(read(), MArchiveException);
+        EXPECT_THROW(testsupport::loadRecord(v, c.bytes), MArchiveException);
         // A damaged record leaves what was there.
         EXPECT_TRUE(v.isComplete());
     }
@@ -518,3 +485,16 @@ TEST(CalculusNodes, ASummationInsideASummationIsItsBody)
     EXPECT_TRUE(MSummation(outer.toLinearText().constData()) == outer) << outer.toLinearText().constData();
     EXPECT_TRUE(testsupport::mathJaxLatexParses({outer.markup(MarkupFormat::Latex).toQString()}));
 }
+
+template <> struct testsupport::AttachedSamples<MEvaluation> : testsupport::AttachedSampleDefaults
+{
+    static std::vector<MEvaluation> make()
+    {
+        return {MEvaluation(e("x^2"), e("2"), MEvaluation::At), MEvaluation(e("x^2"), e("1"), e("3")),
+            MEvaluation("[eval [x^3 + x] from [[-2]]]"), MEvaluation("[eval [x] at [[x = 4]]]"),
+            MEvaluation("[evaluate [x + 1] at [[1/2]]]"), MEvaluation("[evaluate [(x + 1)/x] from [[-1]]]")};
+    }
+};
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Evaluation, AttachedContract, MEvaluation);
+} // namespace testsupport

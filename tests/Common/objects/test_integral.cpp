@@ -5,6 +5,7 @@
 #include "foundation/painting/mfonts.h"
 #include "notation/mmathlist.h"
 
+#include "attachedcontract.h"
 #include "calculustest.h"
 #include "markupcheck.h"
 
@@ -285,25 +286,7 @@ TEST(IntegralMarkup, NoneForTextLimitsOrMissingParts)
     EXPECT_FALSE(MIntegral().hasMarkup(MarkupFormat::AsciiMath));
 }
 
-// ---- Layout ----
-
-TEST(IntegralLayout, OneBoxForMeasuringAndPainting)
-{
-    QFont small = baseFont();
-    small.setPixelSize(160);
-    for (const char* text : {"[integral of [x^2]]", "[integral of [x + 1] from [[0]] to [[1]]]",
-             "[integral of [1/(x^2 + 1)] from [[-1]]]", "[integral of [t] with respect to [t] to [[b]]]"}) {
-        for (const QFont& font : {baseFont(), small}) {
-            SCOPED_TRACE(text);
-            const MIntegral i(text);
-            calculustest::Ink ink;
-            const MBoxSize box = calculustest::checkLayout(i, font, &ink);
-            // The sign is slanted about its top left corner, so its hook may rise a little above the box.
-            calculustest::expectInkInsideBox(ink, box, calculustest::imageDpi(), box.height() / 10);
-            EXPECT_EQ(ink.redPixels, 0);
-        }
-    }
-}
+// ---- Layout (one box for measuring and painting, ink inside: the attached-object contract) ----
 
 TEST(IntegralLayout, TheSignGrowsWithTheIntegrandButNeverBelowOneOverX)
 {
@@ -318,7 +301,7 @@ TEST(IntegralLayout, TheSignGrowsWithTheIntegrandButNeverBelowOneOverX)
     EXPECT_GT(height("(1/(1 + 1/x))/(1 + 1/(x + 1/x))"), height("1/x"));
 }
 
-// ---- Stored record ----
+// ---- Stored record (round trips, newer and cut records: the attached-object contract below) ----
 
 TEST(IntegralRecord, PresenceIntsAndRoundTrip)
 {
@@ -328,42 +311,42 @@ TEST(IntegralRecord, PresenceIntsAndRoundTrip)
     EXPECT_EQ(bytes.left(8), int32Bytes({1, 1}));
     EXPECT_EQ(bytes.right(8), int32Bytes({0, 0}));
     EXPECT_TRUE(calculustest::load<MIntegral>(bytes).isIdenticalTo(plain));
-
-    for (const char* text : {"[integral of [x^2 + 1] from [[0]] to [[3]]]", "[integral of [x] to [[1]]]",
-             "[integral of [x] from [zero] to [one]]"}) {
-        SCOPED_TRACE(text);
-        const MIntegral i(text);
-        const MIntegral loaded = calculustest::load<MIntegral>(calculustest::storeRecord(i));
-        EXPECT_TRUE(loaded == i);
-        EXPECT_EQ(loaded.lowerLimit() != nullptr, i.lowerLimit() != nullptr);
-        EXPECT_EQ(loaded.upperLimit() != nullptr, i.upperLimit() != nullptr);
-    }
     EXPECT_EQ(calculustest::storeRecord(MIntegral()), int32Bytes({1, 0, 0, 0, 0}));
     EXPECT_FALSE(calculustest::load<MIntegral>(int32Bytes({1, 0, 0, 0, 0})).isComplete());
 }
 
 TEST(IntegralRecord, BadRecords)
 {
-    const QByteArray good = calculustest::storeRecord(MIntegral(e("x"), e("0"), e("1")));
     struct Case
     {
         const char* name;
         QByteArray bytes;
-        bool future;
     };
     const Case cases[] = {
-        {"future schema", int32Bytes({2, 0, 0, 0, 0}), true},
-        {"presence neither 0 nor 1", int32Bytes({1, 0, 0, -1, 0}), false},
-        {"truncated", good.left(good.size() - 2), false},
-        {"presence missing", int32Bytes({1, 0, 0, 0}), false},
+        {"presence neither 0 nor 1", int32Bytes({1, 0, 0, -1, 0})},
+        {"presence missing", int32Bytes({1, 0, 0, 0})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MIntegral i(e("x^3"));
-        auto read = [&] { testsupport::loadBytes(c.bytes, [&](CArchive& ar) { i.Serialize(ar); }); };
-        if (c.future)
-            EXPECT_THROW(read(), MLoadingFutureVersionException);
-        else
-            EXPECT_THROW(read(), MArchiveException);
+        EXPECT_THROW(testsupport::loadRecord(i, c.bytes), MArchiveException);
     }
 }
+
+template <> struct testsupport::AttachedSamples<MIntegral> : testsupport::AttachedSampleDefaults
+{
+    static std::vector<MIntegral> make()
+    {
+        return {MIntegral(e("x^2")), MIntegral("[integral of [x^2 + 1] from [[0]] to [[3]]]"),
+            MIntegral("[integral of [x] to [[1]]]"), MIntegral("[integral of [x] from [zero] to [one]]"),
+            MIntegral("[integral of [x t] with respect to [t] from [[a]] to [[2b]]]"),
+            MIntegral("[integral of [x + 1] from [[0]] to [[1]]]"),
+            MIntegral("[integral of [1/(x^2 + 1)] from [[-1]]]"),
+            MIntegral("[integral of [t] with respect to [t] to [[b]]]")};
+    }
+    // The sign is slanted about its top left corner, so its hook may rise a little above the box.
+    static int inkTopSlack(const MBoxSize& box) { return box.height() / 10; }
+};
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Integral, AttachedContract, MIntegral);
+} // namespace testsupport

@@ -1,6 +1,7 @@
 #include "objects/mmatrix.h"
 
 #include "archivesupport.h"
+#include "attachedcontract.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
@@ -330,6 +331,7 @@ TEST(MatrixLayout, MeasuredBoxIsPaintedBox)
     EXPECT_EQ(empty.height(), fallback.height());
 }
 
+// Round trips, newer and cut records of every sample: the attached-object contract below.
 TEST(MatrixRecord, RoundTripAndOlderVersions)
 {
     MMatrix m("[[1, x], [y^2, 4]]");
@@ -338,9 +340,7 @@ TEST(MatrixRecord, RoundTripAndOlderVersions)
     const QByteArray bytes = testsupport::storeRecord(m);
     MMatrix back("[[7]]");
     testsupport::loadRecord(back, bytes);
-    EXPECT_TRUE(back == m);
     EXPECT_TRUE(back.printAsAugmentedMatrix());
-    EXPECT_EQ(str(back.toLinearText()), str(m.toLinearText()));
 
     MMatrix empty;
     MMatrix target("[[1]]");
@@ -348,15 +348,29 @@ TEST(MatrixRecord, RoundTripAndOlderVersions)
     EXPECT_TRUE(target.isEmpty());
 
     MMatrix newer("[[5]]");
-    QByteArray future = bytes;
-    future[0] = 3;
-    EXPECT_THROW(testsupport::loadRecord(newer, future), MLoadingFutureVersionException);
     QByteArray huge = bytes;
     huge[4] = 0x70; // 112 rows
     EXPECT_THROW(testsupport::loadRecord(newer, huge), MArchiveException);
-    EXPECT_THROW(testsupport::loadRecord(newer, bytes.left(bytes.size() / 2)), MArchiveException);
     EXPECT_EQ(str(newer.toLinearText()), "[[5]]"); // a failed load keeps what was there
 
     std::unique_ptr<CObject> made(createObjectByName("MMatrix"));
     EXPECT_NE(dynamic_cast<MMatrix*>(made.get()), nullptr);
 }
+
+template <> struct testsupport::AttachedSamples<MMatrix> : testsupport::AttachedSampleDefaults
+{
+    static std::vector<MMatrix> make()
+    {
+        MMatrix det("[[1, 2], [3, 4]]");
+        det.setDeterminant(true);
+        // The augmented flag leaves equality alone; the record must keep it all the same.
+        MMatrix augmented("[[1, x], [y^2, 4]]");
+        augmented.setDeterminant(true);
+        augmented.setPrintAsAugmentedMatrix(true);
+        return {MMatrix("[[1, 2], [3, 4]]"), det, MMatrix("[[x^2, y, 1/2]]"), MMatrix("[[a], [b], [c]]"),
+            augmented};
+    }
+};
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Matrix, AttachedContract, MMatrix);
+} // namespace testsupport

@@ -4,6 +4,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 
+#include "attachedcontract.h"
 #include "calculustest.h"
 #include "markupcheck.h"
 
@@ -170,8 +171,6 @@ TEST(SummationEquality, CopiesAreDeepAndIncompleteSourcesCopyEmpty)
     EXPECT_FALSE(a.isComplete());
     ASSERT_TRUE(copy.isValid());
     EXPECT_TRUE(copy.body()->isIdenticalTo(e("i^2")));
-    const std::unique_ptr<MAttachedObject> clone = copy.clone();
-    EXPECT_TRUE(clone->equals(copy));
 }
 
 // ---- Queries ----
@@ -237,22 +236,7 @@ TEST(SummationMarkup, NoneWithoutValidParts)
     }
 }
 
-// ---- Layout ----
-
-TEST(SummationLayout, OneBoxForMeasuringAndPainting)
-{
-    QFont small = baseFont();
-    small.setPixelSize(160);
-    for (const MSummation& s : {summation("i^2"), summation("i + 1", "n + 1"), summation("1/i")}) {
-        for (const QFont& font : {baseFont(), small}) {
-            SCOPED_TRACE(s.toLinearText().constData());
-            calculustest::Ink ink;
-            const MBoxSize box = calculustest::checkLayout(s, font, &ink);
-            calculustest::expectInkInsideBox(ink, box, calculustest::imageDpi());
-            EXPECT_EQ(ink.redPixels, 0);
-        }
-    }
-}
+// ---- Layout (one box for measuring and painting, ink inside: the attached-object contract) ----
 
 TEST(SummationLayout, SigmaAndLimitsStandAboveAndBelowTheBody)
 {
@@ -280,19 +264,7 @@ TEST(SummationLayout, ASumBodyIsPaintedInParentheses)
     EXPECT_GT(parenthesised, bare);
 }
 
-// ---- Stored record ----
-
-TEST(SummationRecord, RoundTrip)
-{
-    for (const MSummation& s :
-        {summation("i^2 + 1"), MSummation("[sum from [x = -3] to [2y] of [x/(x + 4)]]")}) {
-        const MSummation loaded = calculustest::load<MSummation>(calculustest::storeRecord(s));
-        ASSERT_TRUE(loaded.isValid());
-        EXPECT_TRUE(loaded == s);
-        EXPECT_TRUE(loaded.body()->isIdenticalTo(*s.body()));
-        EXPECT_TRUE(loaded.indexVariable()->isIdenticalTo(*s.indexVariable()));
-    }
-}
+// ---- Stored record (round trips, newer and cut records: the attached-object contract below) ----
 
 TEST(SummationRecord, IncompleteWritesSchemaAndZero)
 {
@@ -322,11 +294,8 @@ TEST(SummationRecord, BadRecords)
         bool future;
     };
     const Case cases[] = {
-        {"future schema", int32Bytes({2, 0}), true},
         {"future equation", futureEquation, true},
         {"presence neither 0 nor 1", int32Bytes({1, 7}), false},
-        {"truncated", good.left(good.size() - 3), false},
-        {"no presence", int32Bytes({1}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,3 +307,15 @@ TEST(SummationRecord, BadRecords)
             EXPECT_THROW(read(), MArchiveException);
     }
 }
+
+template <> struct testsupport::AttachedSamples<MSummation> : testsupport::AttachedSampleDefaults
+{
+    static std::vector<MSummation> make()
+    {
+        return {summation("i^2 + 1"), MSummation("[sum from [x = -3] to [2y] of [x/(x + 4)]]"),
+            summation("i", "n + 1"), summation("i^2"), summation("i + 1", "n + 1"), summation("1/i")};
+    }
+};
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Summation, AttachedContract, MSummation);
+} // namespace testsupport

@@ -1,6 +1,7 @@
 #include "objects/mvectorvar.h"
 
 #include "archivesupport.h"
+#include "attachedcontract.h"
 #include "figures/mlinesegment.h"
 #include "figures/msimplelinesegment.h"
 #include "foundation/objects/carchive.h"
@@ -290,6 +291,7 @@ TEST(VectorVarCopy, DeepAndIndependent)
     EXPECT_NE(copy.entry().subscript(), assigned.entry().subscript());
 }
 
+// Newer and cut records: the attached-object contract at the end.
 TEST(VectorVarRecord, RoundTripAndRefusals)
 {
     for (const MVectorVar& v : {named("v"), named("AB"), subscripted('v', "x+1"), MVectorVar()}) {
@@ -301,20 +303,6 @@ TEST(VectorVarRecord, RoundTripAndRefusals)
         EXPECT_EQ(str(loaded.text()), str(v.text()));
         EXPECT_EQ(loaded.hash(), v.hash());
         EXPECT_EQ(store(loaded), bytes);
-    }
-
-    // A newer record is refused; a cut record raises and keeps what was there.
-    QByteArray newer = store(named("AB"));
-    newer[0] = 2;
-    MVectorVar target = named("CD");
-    EXPECT_THROW(testsupport::loadBytes(newer, [&](CArchive& ar) { target.Serialize(ar); }),
-        MLoadingFutureVersionException);
-    const QByteArray good = store(subscripted('v', "x+1"));
-    for (int cut = 0; cut < good.size(); ++cut) {
-        EXPECT_THROW(testsupport::loadBytes(good.left(cut), [&](CArchive& ar) { target.Serialize(ar); }),
-            MArchiveException)
-            << cut;
-        EXPECT_EQ(str(target.name()), "CD") << cut;
     }
 }
 
@@ -673,34 +661,20 @@ TEST(ComponentVectorRecord, NewerVersionRefused)
     }
 }
 
+// Round trips and cut records: the attached-object contract at the end.
 TEST(ComponentVectorRecord, RoundTripShapeAndCuts)
 {
     const MExpVector2D a(ex("x+1"), ex("1/2"));
     const MExpVector3D b(ex("1"), ex("sqrt(2)"), ex("-y"));
     for (const MExpVectorBase* v :
-        {static_cast<const MExpVectorBase*>(&a), static_cast<const MExpVectorBase*>(&b)}) {
-        const QByteArray bytes = storeVector(*v);
-        EXPECT_EQ(bytes.left(4), testsupport::fromHex("01 00 00 00"));
-        std::unique_ptr<MAttachedObject> loaded = MAttachedObject::make(v->attachedKind());
-        ASSERT_TRUE(loaded);
-        EXPECT_EQ(testsupport::loadBytes(bytes, [&](CArchive& ar) { loaded->Serialize(ar); }), 0);
-        EXPECT_TRUE(loaded->equals(*v)) << str(v->linearText());
-        EXPECT_EQ(str(loaded->linearText()), str(v->linearText()));
-        EXPECT_EQ(storeVector(static_cast<const MExpVectorBase&>(*loaded)), bytes);
-    }
+        {static_cast<const MExpVectorBase*>(&a), static_cast<const MExpVectorBase*>(&b)})
+        EXPECT_EQ(storeVector(*v).left(4), testsupport::fromHex("01 00 00 00"));
 
-    // A record of the other dimension is damaged data; so is a cut record.  Both keep the vector.
+    // A record of the other dimension is damaged data and keeps the vector.
     MExpVector2D target = v2("5", "6");
     EXPECT_THROW(testsupport::loadBytes(storeVector(b), [&](CArchive& ar) { target.Serialize(ar); }),
         MArchiveException);
     EXPECT_TRUE(target == v2("5", "6"));
-    const QByteArray good = storeVector(a);
-    for (int cut = 0; cut < good.size(); ++cut) {
-        EXPECT_THROW(testsupport::loadBytes(good.left(cut), [&](CArchive& ar) { target.Serialize(ar); }),
-            MArchiveException)
-            << cut;
-        EXPECT_TRUE(target == v2("5", "6")) << cut;
-    }
 }
 
 TEST(VectorNodes, ReadWriteStoreAndCopy)
@@ -725,20 +699,6 @@ TEST(VectorNodes, ReadWriteStoreAndCopy)
         EXPECT_EQ(e.vector2D() != nullptr, r.kind == MExpression::Vector2D) << r.text;
         EXPECT_EQ(e.vector3D() != nullptr, r.kind == MExpression::Vector3D) << r.text;
         EXPECT_EQ(str(e.toLinearText()), r.linear) << r.text;
-
-        // The object's bracket text reads back as an equal node.
-        const CString bracket = e.attachedObject()->bracketText();
-        const MExpression back(bracket.constData());
-        ASSERT_EQ(back.kind(), r.kind) << str(bracket);
-        EXPECT_TRUE(back.attachedObject()->equals(*e.attachedObject())) << str(bracket);
-
-        // The node's record carries the object in place.
-        const QByteArray bytes = testsupport::storeBytes([&](CArchive& ar) { writeExpression(ar, e); });
-        MExpression loaded;
-        EXPECT_EQ(testsupport::loadBytes(bytes, [&](CArchive& ar) { readExpression(ar, loaded); }), 0);
-        ASSERT_EQ(loaded.kind(), r.kind) << r.text;
-        EXPECT_TRUE(loaded.attachedObject()->equals(*e.attachedObject())) << r.text;
-        EXPECT_EQ(loaded.attachedObject()->hash(), e.attachedObject()->hash()) << r.text;
     }
 
     // A copied node owns its own vector.
@@ -796,3 +756,27 @@ TEST_F(VectorVarLayout, ComponentVectorMeasureMatchesPaint)
 }
 
 } // namespace
+
+template <> struct testsupport::AttachedSamples<MVectorVar> : testsupport::AttachedSampleDefaults
+{
+    static std::vector<MVectorVar> make() { return {named("v"), named("AB"), subscripted('v', "x+1")}; }
+    // The record ends in the written name.
+    static int textTail(const MVectorVar& v) { return v.text().length(); }
+};
+template <> struct testsupport::AttachedSamples<MExpVector2D> : testsupport::AttachedSampleDefaults
+{
+    static constexpr bool kReadsText = false;
+    static std::vector<MExpVector2D> make() { return {v2("x+1", "1/2"), v2("3", "-4"), v2("1/2", "x+1")}; }
+};
+template <> struct testsupport::AttachedSamples<MExpVector3D> : testsupport::AttachedSampleDefaults
+{
+    static constexpr bool kReadsText = false;
+    static std::vector<MExpVector3D> make()
+    {
+        return {MExpVector3D(ex("1"), ex("sqrt(2)"), ex("-y")), MExpVector3D(ex("1"), ex("2"), ex("3"))};
+    }
+};
+namespace testsupport {
+using VectorKinds = ::testing::Types<MVectorVar, MExpVector2D, MExpVector3D>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Vectors, AttachedContract, VectorKinds);
+} // namespace testsupport
