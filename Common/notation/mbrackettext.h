@@ -1,7 +1,8 @@
 #pragma once
 // Bracket-text writer of expressions: MExpression::toBracketText (declared with the node) writes one
 // expression as the maths of a "[ ... ]" part of a question text, in linear notation the linear-text
-// reader reads back.
+// reader reads back.  The walk over the node kinds is the linear writer's, in its bracket form
+// (writeExpressionText in notation/mlineartext.h); here are the fraction leaves and the finishing.
 #include "foundation/text/cstring.h"
 
 class MExpression;

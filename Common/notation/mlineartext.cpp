@@ -1,5 +1,5 @@
 // The linear-text reader (pre-pass, per-part normalisation, recursive splitter, function table,
-// limit phrase), the argument-list reader and evaluator, and the linear-text writer.
+// limit phrase), the argument-list reader and evaluator, and the writer of linear and bracket text.
 #include "notation/mlineartext.h"
 
 #include "expression/mattachedobject.h"
@@ -12,6 +12,7 @@
 
 #include <QtGlobal>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -632,30 +633,98 @@ void readPart(MExpression& node, const std::string& text)
     node.markRaw();
 }
 
-// The writer, into one growable buffer.
-void writeNode(const MExpression& e, std::string& out, int depth);
+// The writers of linear and bracket text, into one growable buffer.  Both forms share this walk; each
+// difference of the bracket form is marked where it falls.
+using Form = MExpressionTextForm;
 
-void writeChild(const MExpression& e, int i, std::string& out, int depth)
+const char* illegalText(Form form)
 {
-    if (const MExpression* c = e.child(i))
-        writeNode(*c, out, depth + 1);
+    return form == Form::Bracket ? "# Illegal expression-Error 86 # " : "Illegal expression 62.7";
 }
 
-void writeJoined(const MExpression& e, const char* separator, std::string& out, int depth)
+void writeNode(const MExpression& e, Form form, std::string& out, int depth);
+
+void writeChild(const MExpression& e, int i, Form form, std::string& out, int depth)
 {
+    if (const MExpression* c = e.child(i))
+        writeNode(*c, form, out, depth + 1);
+}
+
+// A missing child writes nothing; the linear form keeps its separator, the bracket form drops both.
+void writeJoined(const MExpression& e, const char* separator, Form form, std::string& out, int depth)
+{
+    bool first = true;
     for (int i = 0; i < e.childCount(); ++i) {
-        if (i > 0)
+        if (form == Form::Bracket && !e.child(i))
+            continue;
+        if (!first)
             out += separator;
-        writeChild(e, i, out, depth);
+        first = false;
+        writeChild(e, i, form, out, depth);
     }
 }
 
-const char* const kTrigNames[] = {"sin", "cos", "tan", "csc", "sec", "cot"};
-
-const char* trigName(int kind)
+// The sign between the children of a sum, product or quotient.
+const char* infixSign(int kind)
 {
-    const int index = trigNameIndex(kind);
-    return (index >= 0 && index < 6) ? kTrigNames[index] : "?";
+    return kind == MExpression::Sum ? " + " : kind == MExpression::Product ? " * " : " / ";
+}
+
+void writeCall(const MExpression& e, const char* name, Form form, std::string& out, int depth)
+{
+    out += name;
+    out += '(';
+    writeJoined(e, ", ", form, out, depth);
+    out += ')';
+}
+
+// The linear form writes the illegal text for a node whose children do not fit its kind; the
+// bracket form writes whatever children there are.
+bool childrenFit(const MExpression& e, Form form, int least, int most)
+{
+    return form == Form::Bracket || (e.childCount() >= least && e.childCount() <= most);
+}
+
+// The kinds written as name(arguments), with the child counts the linear form accepts.
+struct CallForm
+{
+    int kind;
+    const char* name;
+    int least;
+    int most;
+};
+
+const CallForm kCallForms[] = {
+    {MExpression::Root, "root", 2, 2},
+    {MExpression::Log, "log", 2, 2},
+    {MExpression::Permutations, "perm", 2, 2},
+    {MExpression::Combinations, "comb", 2, 2},
+    {MExpression::Sin, "sin", 1, 1},
+    {MExpression::Cos, "cos", 1, 1},
+    {MExpression::Tan, "tan", 1, 1},
+    {MExpression::Sec, "sec", 1, 1},
+    {MExpression::Csc, "csc", 1, 1},
+    {MExpression::Cot, "cot", 1, 1},
+    {MExpression::ArcSin, "asin", 1, 1},
+    {MExpression::ArcCos, "acos", 1, 1},
+    {MExpression::ArcTan, "atan", 1, 1},
+    {MExpression::ArcSec, "asec", 1, 1},
+    {MExpression::ArcCsc, "acsc", 1, 1},
+    {MExpression::ArcCot, "acot", 1, 1},
+    {MExpression::Composition, "compose", 1, INT_MAX},
+    {MExpression::PrimeNotation, "lagrange", 1, INT_MAX},
+    {MExpression::LeibnizNotation, "leibniz", 1, INT_MAX},
+    {MExpression::GreatestInteger, "int", 1, 1},
+    {MExpression::Factorial, "factorial", 1, 1},
+    {MExpression::Norm, "norm", 1, 1},
+};
+
+const CallForm* findCallForm(int kind)
+{
+    for (const CallForm& c : kCallForms)
+        if (c.kind == kind)
+            return &c;
+    return nullptr;
 }
 
 // A term leaf with a non-negative real coefficient and no variables but pi and e.
@@ -667,148 +736,125 @@ bool isPlainConstantBase(const MExpression& e)
     return t.isConstant(false, false) && !t.isImaginary() && !t.coefficientRef().isNegative();
 }
 
-bool hasChildren(const MExpression& e, int count)
+// Operands of "^" written without parentheses of their own: a sum brings its own, and bracket text
+// leaves some calls bare too (more of them as a base than as an exponent).
+bool isBarePowerOperand(const MExpression& operand, bool isBase, Form form)
 {
-    return e.childCount() == count;
+    switch (operand.kind()) {
+    case MExpression::Sum:
+        return true;
+    case MExpression::TermLeaf:
+        return !isBase || isPlainConstantBase(operand);
+    case MExpression::Factorial:
+    case MExpression::Permutations:
+    case MExpression::Combinations:
+        return form == Form::Bracket;
+    case MExpression::Absolute:
+    case MExpression::Norm:
+    case MExpression::Root:
+    case MExpression::Log:
+    case MExpression::GreatestInteger:
+        return isBase && form == Form::Bracket;
+    default:
+        return false;
+    }
 }
 
-void writeNode(const MExpression& e, std::string& out, int depth)
+void writePowerOperand(const MExpression& operand, bool isBase, Form form, std::string& out, int depth)
 {
-    static const char kIllegal[] = "Illegal expression 62.7";
+    if (isBarePowerOperand(operand, isBase, form)) {
+        writeNode(operand, form, out, depth + 1);
+        return;
+    }
+    out += '(';
+    writeNode(operand, form, out, depth + 1);
+    out += ')';
+}
+
+void writePower(const MExpression& e, Form form, std::string& out, int depth)
+{
+    out += '(';
+    if (const MExpression* base = e.child(0)) {
+        writePowerOperand(*base, true, form, out, depth);
+        out += " ^ ";
+    }
+    if (const MExpression* exponent = e.child(1))
+        writePowerOperand(*exponent, false, form, out, depth);
+    out += ')';
+}
+
+// In bracket text each part of a limit is a complete "[ ... ]" part of its own.
+void writeLimitPart(const MExpression& e, int i, Form form, std::string& out, int depth)
+{
+    if (form == Form::Linear) {
+        writeChild(e, i, form, out, depth);
+        return;
+    }
+    const MExpression* c = e.child(i);
+    if (!c)
+        return;
+    // The bracket writer turns fraction leaves into quotients first, so it works on a copy.
+    MExpression copy(*c);
+    CString part;
+    copy.toBracketText(part, true, 0);
+    out += part.constData();
+}
+
+void writeLimit(const MExpression& e, Form form, std::string& out, int depth)
+{
+    out += form == Form::Bracket ? "lim(as " : "lim(";
+    writeLimitPart(e, 0, form, out, depth);
+    out += form == Form::Bracket ? " approaches " : " --> ";
+    writeLimitPart(e, 1, form, out, depth);
+    if (e.isLimitFromLeft())
+        out += " from the left";
+    else if (e.isLimitFromRight())
+        out += " from the right";
+    out += " of ";
+    writeLimitPart(e, 2, form, out, depth);
+    out += ')';
+}
+
+void writeNode(const MExpression& e, Form form, std::string& out, int depth)
+{
     // Trees from the reader and the record reader are far shallower; a deeper one is program-built.
     if (depth > MExpression::maxReadDepth) {
-        out += kIllegal;
+        out += illegalText(form);
         return;
     }
     const int kind = e.kind();
     switch (kind) {
     case MExpression::Sum:
-        out += '(';
-        writeJoined(e, " + ", out, depth);
-        out += ')';
-        return;
     case MExpression::Product:
-        out += '(';
-        writeJoined(e, " * ", out, depth);
-        out += ')';
-        return;
     case MExpression::Quotient:
         out += '(';
-        writeJoined(e, " / ", out, depth);
+        writeJoined(e, infixSign(kind), form, out, depth);
         out += ')';
         return;
-    case MExpression::Power: {
-        if (!hasChildren(e, 2))
+    case MExpression::Power:
+        if (!childrenFit(e, form, 2, 2))
             break;
-        const MExpression& base = *e.child(0);
-        const MExpression& exponent = *e.child(1);
-        out += '(';
-        if (base.kind() == MExpression::Sum || isPlainConstantBase(base)) {
-            writeNode(base, out, depth + 1);
-            out += " ^ ";
-        } else {
-            out += '(';
-            writeNode(base, out, depth + 1);
-            out += ") ^ ";
-        }
-        if (exponent.kind() == MExpression::TermLeaf || exponent.kind() == MExpression::Sum) {
-            writeNode(exponent, out, depth + 1);
-        } else {
-            out += '(';
-            writeNode(exponent, out, depth + 1);
-            out += ')';
-        }
-        out += ')';
+        writePower(e, form, out, depth);
         return;
-    }
     case MExpression::TermLeaf:
         out += e.term().text().constData();
         return;
     case MExpression::Absolute:
-        if (!hasChildren(e, 1))
+        if (!childrenFit(e, form, 1, 1))
             break;
+        // Bars do not read back, and bracket text must.
+        if (form == Form::Bracket) {
+            writeCall(e, "abs", form, out, depth);
+            return;
+        }
         out += '|';
-        writeChild(e, 0, out, depth);
+        writeChild(e, 0, form, out, depth);
         out += '|';
-        return;
-    case MExpression::Root:
-    case MExpression::Log:
-    case MExpression::Permutations:
-    case MExpression::Combinations: {
-        if (!hasChildren(e, 2))
-            break;
-        const char* name = kind == MExpression::Root ? "root("
-            : kind == MExpression::Log               ? "log("
-            : kind == MExpression::Permutations      ? "perm("
-                                                     : "comb(";
-        out += name;
-        writeJoined(e, ", ", out, depth);
-        out += ')';
-        return;
-    }
-    case MExpression::Sin:
-    case MExpression::Cos:
-    case MExpression::Tan:
-    case MExpression::Sec:
-    case MExpression::Csc:
-    case MExpression::Cot:
-        if (!hasChildren(e, 1))
-            break;
-        out += trigName(kind);
-        out += '(';
-        writeChild(e, 0, out, depth);
-        out += ')';
-        return;
-    case MExpression::ArcSin:
-    case MExpression::ArcCos:
-    case MExpression::ArcTan:
-    case MExpression::ArcSec:
-    case MExpression::ArcCsc:
-    case MExpression::ArcCot:
-        if (!hasChildren(e, 1))
-            break;
-        out += 'a';
-        out += trigName(MExpression::inverseTrigKind(kind));
-        out += '(';
-        writeChild(e, 0, out, depth);
-        out += ')';
         return;
     case MExpression::Limit:
-        if (e.childCount() < 3 || e.childCount() > 4)
+        if (!childrenFit(e, form, 3, 4))
             break;
-        out += "lim(";
-        writeChild(e, 0, out, depth);
-        out += " --> ";
-        writeChild(e, 1, out, depth);
-        if (e.isLimitFromLeft())
-            out += " from the left";
-        else if (e.isLimitFromRight())
-            out += " from the right";
-        out += " of ";
-        writeChild(e, 2, out, depth);
-        out += ')';
-        return;
-    case MExpression::Composition:
-    case MExpression::PrimeNotation:
-    case MExpression::LeibnizNotation:
-        if (e.childCount() < 1)
-            break;
-        out += kind == MExpression::Composition  ? "compose("
-            : kind == MExpression::PrimeNotation ? "lagrange("
-                                                 : "leibniz(";
-        writeJoined(e, ", ", out, depth);
-        out += ')';
-        return;
-    case MExpression::GreatestInteger:
-    case MExpression::Factorial:
-    case MExpression::Norm:
-        if (!hasChildren(e, 1))
-            break;
-        out += kind == MExpression::GreatestInteger ? "int("
-            : kind == MExpression::Factorial        ? "factorial("
-                                                    : "norm(";
-        writeChild(e, 0, out, depth);
-        out += ')';
+        writeLimit(e, form, out, depth);
         return;
     case MExpression::Illegal:
         break;
@@ -820,17 +866,23 @@ void writeNode(const MExpression& e, std::string& out, int depth)
     case MExpression::Vector2D:
     case MExpression::Vector3D:
         if (const MAttachedObject* object = e.attachedObject()) {
-            const CString text = object->linearText();
+            const CString text = form == Form::Bracket ? object->bracketText() : object->linearText();
             out.append(text.constData(), size_t(text.length()));
             return;
         }
         break;
     default:
-        out += "UNKNOWN TYPE OF NODE.  E6656.";
+        if (const CallForm* call = findCallForm(kind)) {
+            if (!childrenFit(e, form, call->least, call->most))
+                break;
+            writeCall(e, call->name, form, out, depth);
+            return;
+        }
+        out += form == Form::Bracket ? "# UNKNOWN NODE-ERROR 87 #" : "UNKNOWN TYPE OF NODE.  E6656.";
         return;
     }
     // The illegal node, and a node whose children do not fit its kind.
-    out += kIllegal;
+    out += illegalText(form);
 }
 
 // Replaces every occurrence, left to right, in one pass.
@@ -1014,17 +1066,22 @@ bool parseAndApproximateList(const CString& text, std::vector<double>& out, CStr
     return approximateExpressions(list, out, error);
 }
 
+void writeExpressionText(const MExpression& e, MExpressionTextForm form, std::string& out, int depth)
+{
+    writeNode(e, form, out, depth);
+}
+
 void MExpression::writeLinearText(CString& out) const
 {
     std::string text;
-    writeNode(*this, text, 0);
+    writeNode(*this, Form::Linear, text, 0);
     out = CString(text.c_str());
 }
 
 CString MExpression::toLinearText() const
 {
     std::string text;
-    writeNode(*this, text, 0);
+    writeNode(*this, Form::Linear, text, 0);
     text = ::replaceAll(text, "+ -", "- ");
     text = ::replaceAll(text, "* (", "(");
     if (isWrappedInParentheses(text.c_str()))

@@ -22,11 +22,6 @@ constexpr qint32 kListVersion = 1;
 // A stored list longer than this is damaged: no page holds that many items in one line.
 constexpr int kMaxStoredItems = 10000;
 
-MMathObject* asItem(CObject* object)
-{
-    return static_cast<MMathObject*>(object);
-}
-
 // The leading spaces of the first item when it is text.
 void trimFirstText(MMathObject* item)
 {
@@ -47,8 +42,8 @@ MMathList::MMathList(const MMathObject& item)
 MMathList::MMathList(const MMathList& other)
     : CObject(other)
     , MPrintable(other)
+    , MOwnedList(other)
 {
-    appendCopies(other);
     m_layoutCached = other.m_layoutCached;
     m_cachedBox = other.m_cachedBox;
 }
@@ -58,10 +53,7 @@ MMathList::MMathList(MMathList&& other) noexcept
     takeOver(other);
 }
 
-MMathList::~MMathList()
-{
-    clear();
-}
+MMathList::~MMathList() = default;
 
 MMathList& MMathList::operator=(const MMathList& other)
 {
@@ -85,8 +77,7 @@ MMathList& MMathList::operator=(MMathList&& other) noexcept
 
 void MMathList::takeOver(MMathList& other)
 {
-    while (!other.m_items.isEmpty())
-        m_items.append(other.m_items.takeFirst());
+    takeItemsOf(other);
     m_layoutCached = other.m_layoutCached;
     m_cachedBox = other.m_cachedBox;
     other.m_layoutCached = 0;
@@ -97,24 +88,14 @@ void MMathList::Serialize(CArchive& ar)
 {
     if (ar.isStoring()) {
         ar.writeInt32(kListVersion);
-        m_items.Serialize(ar);
+        storeItems(ar);
         return;
     }
     const qint32 version = ar.readInt32();
     if (version > kListVersion)
         throwFutureVersion();
     clear();
-    const int n = ar.readElementCount();
-    if (n > kMaxStoredItems)
-        MArchiveEndOfFile().raise();
-    // Every reference takes at least two bytes.
-    ar.requireItems(n, 2);
-    for (int i = 0; i < n; ++i) {
-        // Items are owned: another class or a back-reference raises instead of being kept.
-        MMathObject* item = ar.readObjectOf<MMathObject>();
-        if (item)
-            m_items.append(item);
-    }
+    loadItems(ar, kMaxStoredItems);
 }
 
 CArchive& serializeInPlace(CArchive& ar, CObject& object)
@@ -127,14 +108,13 @@ CArchive& serializeInPlace(CArchive& ar, CObject& object)
 
 void MMathList::clear()
 {
-    while (!m_items.isEmpty())
-        delete asItem(m_items.takeFirst());
+    clearItems();
     invalidate();
 }
 
 void MMathList::append(const MMathObject& item)
 {
-    m_items.append(new MMathObject(item));
+    appendItem(std::make_unique<MMathObject>(item));
     invalidate();
 }
 
@@ -142,7 +122,7 @@ void MMathList::appendOwned(MMathObject* item)
 {
     if (!item)
         return;
-    m_items.append(item);
+    appendItem(std::unique_ptr<MMathObject>(item));
     invalidate();
 }
 
@@ -150,18 +130,14 @@ void MMathList::appendShape(MShape* figure)
 {
     if (!figure)
         return;
-    m_items.append(new MMathObject(figure));
+    appendItem(std::make_unique<MMathObject>(figure));
     invalidate();
 }
 
 void MMathList::appendCopies(const MMathList& other)
 {
-    const bool wasEmpty = m_items.isEmpty();
-    // Counted first: other may be this list.
-    const int n = other.count();
-    ListPosition pos = other.m_items.headPosition();
-    for (int i = 0; i < n && pos; ++i)
-        m_items.append(new MMathObject(*asItem(other.m_items.nextValue(pos))));
+    const bool wasEmpty = isEmpty();
+    appendCopiesOf(other);
     invalidate();
     if (wasEmpty) {
         m_layoutCached = other.m_layoutCached;
@@ -171,10 +147,10 @@ void MMathList::appendCopies(const MMathList& other)
 
 MMathObject* MMathList::takeFirst()
 {
-    if (m_items.isEmpty())
+    if (isEmpty())
         return nullptr;
     invalidate();
-    return asItem(m_items.takeFirst());
+    return takeFirstItem().release();
 }
 
 MVerticalList& MMathList::asVerticalList()
@@ -182,14 +158,14 @@ MVerticalList& MMathList::asVerticalList()
     if (MVerticalList* list = singleVerticalList())
         return *list;
     auto stack = std::make_unique<MVerticalList>();
-    if (!m_items.isEmpty()) {
+    if (!isEmpty()) {
         auto first = std::make_unique<MMathList>();
         first->takeOver(*this);
         first->invalidate();
         stack->addOwnedLine(first.release());
     }
     MVerticalList* raw = stack.get();
-    m_items.append(new MMathObject(stack.release()));
+    appendItem(std::make_unique<MMathObject>(stack.release()));
     invalidate();
     return *raw;
 }
@@ -218,8 +194,7 @@ MMathList* MMathList::lineAt(int index)
 
 MMathObject* MMathList::itemAt(int index) const
 {
-    const ListPosition pos = m_items.positionAt(index);
-    return pos ? asItem(m_items.valueAt(pos)) : nullptr;
+    return at(index);
 }
 
 MExpression* MMathList::singleExpression() const
@@ -261,116 +236,47 @@ MVerticalList* MMathList::singleVerticalList() const
 
 bool MMathList::operator==(const MMathList& other) const
 {
-    if (count() != other.count())
-        return false;
-    ListPosition a = m_items.headPosition();
-    ListPosition b = other.m_items.headPosition();
-    while (a && b) {
-        if (*asItem(m_items.nextValue(a)) != *asItem(other.m_items.nextValue(b)))
-            return false;
-    }
-    return true;
-}
-
-qint32 MMathList::hashCode() const
-{
-    quint32 h = 0;
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        h = quint32(asItem(m_items.nextValue(pos))->hash()) - 3u * h;
-    return qint32(h);
-}
-
-bool MMathList::hasIllegalItem() const
-{
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        if (asItem(m_items.nextValue(pos))->isIllegal())
-            return true;
-    return false;
-}
-
-bool MMathList::containsKind(int kind) const
-{
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        if (asItem(m_items.nextValue(pos))->containsKind(kind))
-            return true;
-    return false;
-}
-
-bool MMathList::containsLineArt() const
-{
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        if (asItem(m_items.nextValue(pos))->containsLineArt())
-            return true;
-    return false;
-}
-
-bool MMathList::containsMath() const
-{
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        if (asItem(m_items.nextValue(pos))->isMathKind())
-            return true;
-    return false;
-}
-
-bool MMathList::largestNumber(double& out) const
-{
-    if (m_items.isEmpty())
-        return false;
-    bool any = false;
-    double best = 0;
-    for (ListPosition pos = m_items.headPosition(); pos;) {
-        double v = 0;
-        if (!asItem(m_items.nextValue(pos))->largestNumber(v)) {
-            out = best;
-            return false;
-        }
-        if (!any || v > best)
-            best = v;
-        any = true;
-    }
-    out = best;
-    return true;
+    return sameItems(other);
 }
 
 // ---- Style and state ------------------------------------------------------------------------
 
 void MMathList::setFontSize(int size)
 {
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        asItem(m_items.nextValue(pos))->setFontSize(size);
+    for (const auto& item : items())
+        item->setFontSize(size);
     invalidate();
 }
 
 void MMathList::setColor(int colour)
 {
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        asItem(m_items.nextValue(pos))->setColor(colour);
+    for (const auto& item : items())
+        item->setColor(colour);
 }
 
 void MMathList::setFontWeight(int weight)
 {
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        asItem(m_items.nextValue(pos))->setWeight(weight);
+    for (const auto& item : items())
+        item->setWeight(weight);
     invalidate();
 }
 
 void MMathList::setItalic(bool italic)
 {
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        asItem(m_items.nextValue(pos))->setItalic(italic);
+    for (const auto& item : items())
+        item->setItalic(italic);
     invalidate();
 }
 
 void MMathList::setUnderline(bool underline)
 {
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        asItem(m_items.nextValue(pos))->setUnderline(underline);
+    for (const auto& item : items())
+        item->setUnderline(underline);
 }
 
 void MMathList::resetStyle()
 {
-    for (ListPosition pos = m_items.headPosition(); pos;) {
-        MMathObject* item = asItem(m_items.nextValue(pos));
+    for (const auto& item : items()) {
         item->setFontSize(0);
         item->setColor(0);
         item->setWeight(400);
@@ -382,14 +288,14 @@ void MMathList::resetStyle()
 
 void MMathList::markAsAnswer()
 {
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        asItem(m_items.nextValue(pos))->markAsAnswer();
+    for (const auto& item : items())
+        item->markAsAnswer();
 }
 
 void MMathList::transform(MTransformOp operationCode, MTransformOptions* options)
 {
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        asItem(m_items.nextValue(pos))->transform(operationCode, options);
+    for (const auto& item : items())
+        item->transform(operationCode, options);
     invalidate();
 }
 
@@ -398,8 +304,8 @@ void MMathList::invalidateLayout(bool deep)
     invalidate();
     if (!deep)
         return;
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        asItem(m_items.nextValue(pos))->invalidateLayout();
+    for (const auto& item : items())
+        item->invalidateLayout();
 }
 
 void MMathList::trimLeadingSpaces()
@@ -418,8 +324,8 @@ MBoxSize MMathList::draw(QPainter* painter, MIntPoint& position, int measureOnly
     MScratchPainter scratch(p);
     const int measuring = (measureOnly || scratch.isScratch()) ? 1 : 0;
     MBoxSize box;
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        box.extendBeside(asItem(m_items.nextValue(pos))->draw(p, position, measuring));
+    for (const auto& item : items())
+        box.extendBeside(item->draw(p, position, measuring));
     if (!m_layoutCached) {
         m_cachedBox = box;
         m_layoutCached = 1;
@@ -429,17 +335,14 @@ MBoxSize MMathList::draw(QPainter* painter, MIntPoint& position, int measureOnly
 
 bool MMathList::hasMarkup(MarkupFormat format) const
 {
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        if (!asItem(m_items.nextValue(pos))->hasMarkup(format))
-            return false;
-    return true;
+    return everyItem([format](const MMathObject& item) { return item.hasMarkup(format); });
 }
 
 CString MMathList::delimitedMarkup(DelimitedForm form) const
 {
     CString out;
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        out += asItem(m_items.nextValue(pos))->delimitedMarkup(form);
+    for (const auto& item : items())
+        out += item->delimitedMarkup(form);
     return out;
 }
 
@@ -451,8 +354,8 @@ CString MMathList::markup(MarkupFormat format) const
 QList<MPrintable*> MMathList::children() const
 {
     QList<MPrintable*> out;
-    for (ListPosition pos = m_items.headPosition(); pos;)
-        out += asItem(m_items.nextValue(pos))->children();
+    for (const auto& item : items())
+        out += item->children();
     return out;
 }
 
@@ -621,7 +524,7 @@ void MMathList::wrapToWidth(int width, QPainter* painter)
         auto stack = std::make_unique<MVerticalList>();
         for (auto& line : lines)
             stack->addOwnedLine(line.release());
-        m_items.append(new MMathObject(stack.release()));
+        appendItem(std::make_unique<MMathObject>(stack.release()));
     }
     invalidate();
 }

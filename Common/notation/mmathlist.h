@@ -9,6 +9,7 @@
 #include "foundation/painting/mboxsize.h"
 #include "foundation/text/cstring.h"
 #include "notation/mmathobject.h"
+#include "notation/mownedlist.h"
 #include "values/mprintable.h"
 
 class CArchive;
@@ -21,7 +22,12 @@ class MTransformOptions;
 class MVerticalList;
 class QPainter;
 
-class MMathList : public CObject, public MPrintable
+// The queries over every item (hashCode, hasIllegalItem, containsKind, containsLineArt,
+// containsMath, largestNumber) come with MOwnedList.
+class MMathList
+    : public CObject,
+      public MPrintable,
+      public MOwnedList<MMathObject, &MMathObject::hash, &MMathObject::isIllegal, &MMathObject::isMathKind>
 {
     KELBOR_DECLARE_SERIAL(MMathList)
 public:
@@ -54,8 +60,8 @@ public:
     MMathObject* takeFirst();
 
     // ---- Queries ----
-    int count() const { return m_items.count(); }
-    bool isEmpty() const { return m_items.isEmpty(); }
+    int count() const { return int(items().size()); }
+    bool isEmpty() const { return items().empty(); }
     // Null when out of range.
     MMathObject* itemAt(int index) const;
     // The held object when the list is exactly one item of that kind; null otherwise.  Kinds the
@@ -70,12 +76,6 @@ public:
     MVerticalList* singleVerticalList() const;
     bool operator==(const MMathList& other) const;
     bool operator!=(const MMathList& other) const { return !(*this == other); }
-    qint32 hashCode() const;
-    bool hasIllegalItem() const;
-    bool containsKind(int kind) const;
-    bool containsLineArt() const;
-    bool containsMath() const;
-    bool largestNumber(double& out) const;
 
     // ---- Style and state (every item, and every line of a vertical-list item) ----
     // Twentieths of a point; the sign is ignored, 0 is the default size.
@@ -131,7 +131,6 @@ private:
     // The one vertical-list item after restructuring.
     MVerticalList& asVerticalList();
 
-    CObList m_items;
     mutable qint32 m_layoutCached = 0;
     mutable MBoxSize m_cachedBox;
 };

@@ -28,11 +28,6 @@ constexpr int kBraceStretch = 230;
 // Stretched delimiters are drawn this many percent wider than their natural glyph.
 constexpr int kDelimiterWidening = 15;
 
-MMathList* asLine(CObject* object)
-{
-    return static_cast<MMathList*>(object);
-}
-
 // The glyphs of a delimiter kind; 0 for none.
 char leftGlyph(int kind)
 {
@@ -101,20 +96,20 @@ bool startsCharacter(const CString& text, int index)
 MVerticalList::MVerticalList(const MVerticalList& other)
     : CObject(other)
     , MPrintable(other)
+    , MOwnedList(other)
     , m_delimiter(other.m_delimiter)
     , m_colour(other.m_colour)
     , m_lineGap(other.m_lineGap)
 {
-    copyLinesFrom(other);
 }
 
 MVerticalList& MVerticalList::operator=(const MVerticalList& other)
 {
     if (this != &other) {
+        // Copied first: other may sit inside one of this stack's lines.
         MVerticalList copy(other);
         clear();
-        while (!copy.m_lines.isEmpty())
-            m_lines.append(copy.m_lines.takeFirst());
+        takeItemsOf(copy);
         m_delimiter = copy.m_delimiter;
         m_colour = copy.m_colour;
         m_lineGap = copy.m_lineGap;
@@ -148,28 +143,18 @@ MVerticalList::MVerticalList(const char* input, int width)
     }
 }
 
-MVerticalList::~MVerticalList()
-{
-    clear();
-}
-
-void MVerticalList::copyLinesFrom(const MVerticalList& other)
-{
-    for (ListPosition pos = other.m_lines.headPosition(); pos;)
-        m_lines.append(new MMathList(*asLine(other.m_lines.nextValue(pos))));
-}
+MVerticalList::~MVerticalList() = default;
 
 void MVerticalList::clear()
 {
-    while (!m_lines.isEmpty())
-        delete asLine(m_lines.takeFirst());
+    clearItems();
 }
 
 void MVerticalList::Serialize(CArchive& ar)
 {
     if (ar.isStoring()) {
         ar.writeInt32(kVerticalListVersion);
-        m_lines.Serialize(ar);
+        storeItems(ar);
         ar.writeInt32(m_delimiter);
         ar.writeInt32(m_colour);
         ar.writeInt32(m_lineGap);
@@ -182,15 +167,7 @@ void MVerticalList::Serialize(CArchive& ar)
     m_delimiter = NoDelimiter;
     m_colour = 0;
     m_lineGap = 0;
-    const int n = ar.readElementCount();
-    if (n > kMaxStoredLines)
-        MArchiveEndOfFile().raise();
-    ar.requireItems(n, 2);
-    for (int i = 0; i < n; ++i) {
-        MMathList* line = ar.readObjectOf<MMathList>();
-        if (line)
-            m_lines.append(line);
-    }
+    loadItems(ar, kMaxStoredLines);
     if (version >= 2) {
         setDelimiter(ar.readInt32());
         m_colour = ar.readInt32();
@@ -203,24 +180,22 @@ void MVerticalList::Serialize(CArchive& ar)
 
 void MVerticalList::addLine(const MMathList& line)
 {
-    m_lines.append(new MMathList(line));
+    appendItem(std::make_unique<MMathList>(line));
 }
 
 void MVerticalList::addLine(const MMathObject& item)
 {
-    m_lines.append(new MMathList(item));
+    appendItem(std::make_unique<MMathList>(item));
 }
 
 void MVerticalList::addOwnedLine(MMathList* line)
 {
-    if (line)
-        m_lines.append(line);
+    appendItem(std::unique_ptr<MMathList>(line));
 }
 
 MMathList* MVerticalList::lineAt(int index) const
 {
-    const ListPosition pos = m_lines.positionAt(index);
-    return pos ? asLine(m_lines.valueAt(pos)) : nullptr;
+    return at(index);
 }
 
 MMathList* MVerticalList::lineAt(int index, bool create)
@@ -235,7 +210,7 @@ MMathList* MVerticalList::lineAt(int index, bool create)
 void MVerticalList::ensureLineCount(int n)
 {
     while (lineCount() < n)
-        m_lines.append(new MMathList);
+        appendItem(std::make_unique<MMathList>());
 }
 
 bool MVerticalList::copyLineTo(int index, MMathList& out) const
@@ -256,142 +231,70 @@ void MVerticalList::setDelimiter(int kind)
 
 void MVerticalList::setColor(int colour)
 {
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        asLine(m_lines.nextValue(pos))->setColor(colour);
+    for (const auto& line : items())
+        line->setColor(colour);
     m_colour = colour;
 }
 
 void MVerticalList::markAsAnswer()
 {
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        asLine(m_lines.nextValue(pos))->markAsAnswer();
+    for (const auto& line : items())
+        line->markAsAnswer();
     m_colour = 255;
 }
 
 void MVerticalList::setFontSize(int size)
 {
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        asLine(m_lines.nextValue(pos))->setFontSize(size);
+    for (const auto& line : items())
+        line->setFontSize(size);
 }
 
 void MVerticalList::setFontWeight(int weight)
 {
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        asLine(m_lines.nextValue(pos))->setFontWeight(weight);
+    for (const auto& line : items())
+        line->setFontWeight(weight);
 }
 
 void MVerticalList::setItalic(bool italic)
 {
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        asLine(m_lines.nextValue(pos))->setItalic(italic);
+    for (const auto& line : items())
+        line->setItalic(italic);
 }
 
 void MVerticalList::setUnderline(bool underline)
 {
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        asLine(m_lines.nextValue(pos))->setUnderline(underline);
+    for (const auto& line : items())
+        line->setUnderline(underline);
 }
 
 void MVerticalList::invalidateLayout()
 {
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        asLine(m_lines.nextValue(pos))->invalidateLayout(true);
+    for (const auto& line : items())
+        line->invalidateLayout(true);
 }
 
 // ---- Queries --------------------------------------------------------------------------------
 
 bool MVerticalList::operator==(const MVerticalList& other) const
 {
-    if (lineCount() != other.lineCount() || m_delimiter != other.m_delimiter)
-        return false;
-    ListPosition a = m_lines.headPosition();
-    ListPosition b = other.m_lines.headPosition();
-    while (a && b) {
-        if (*asLine(m_lines.nextValue(a)) != *asLine(other.m_lines.nextValue(b)))
-            return false;
-    }
-    return true;
-}
-
-qint32 MVerticalList::hashCode() const
-{
-    quint32 h = 0;
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        h = quint32(asLine(m_lines.nextValue(pos))->hashCode()) - 3u * h;
-    return qint32(h);
-}
-
-bool MVerticalList::hasIllegalItem() const
-{
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        if (asLine(m_lines.nextValue(pos))->hasIllegalItem())
-            return true;
-    return false;
-}
-
-bool MVerticalList::containsKind(int kind) const
-{
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        if (asLine(m_lines.nextValue(pos))->containsKind(kind))
-            return true;
-    return false;
-}
-
-bool MVerticalList::containsLineArt() const
-{
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        if (asLine(m_lines.nextValue(pos))->containsLineArt())
-            return true;
-    return false;
-}
-
-bool MVerticalList::containsMath() const
-{
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        if (asLine(m_lines.nextValue(pos))->containsMath())
-            return true;
-    return false;
-}
-
-bool MVerticalList::largestNumber(double& out) const
-{
-    if (m_lines.isEmpty())
-        return false;
-    bool any = false;
-    double best = 0;
-    for (ListPosition pos = m_lines.headPosition(); pos;) {
-        double v = 0;
-        if (!asLine(m_lines.nextValue(pos))->largestNumber(v)) {
-            out = best;
-            return false;
-        }
-        if (!any || v > best)
-            best = v;
-        any = true;
-    }
-    out = best;
-    return true;
+    return m_delimiter == other.m_delimiter && sameItems(other);
 }
 
 bool MVerticalList::canWriteBracketText() const
 {
-    if (m_delimiter != NoDelimiter)
-        return false;
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        if (!asLine(m_lines.nextValue(pos))->canWriteBracketText(false))
-            return false;
-    return true;
+    return m_delimiter == NoDelimiter
+        && everyItem([](const MMathList& line) { return line.canWriteBracketText(false); });
 }
 
 CString MVerticalList::toBracketText() const
 {
     CString out;
     bool first = true;
-    for (ListPosition pos = m_lines.headPosition(); pos;) {
+    for (const auto& line : items()) {
         if (!first)
             out += "\r\n";
         first = false;
-        out += asLine(m_lines.nextValue(pos))->toBracketText();
+        out += line->toBracketText();
     }
     return out;
 }
@@ -437,9 +340,8 @@ MBoxSize MVerticalList::draw(QPainter* painter, MIntPoint& origin, bool measureO
         listWidth = stack.width();
     } else {
         int baseline = origin.y;
-        int i = 0;
-        for (ListPosition pos = m_lines.headPosition(); pos; ++i) {
-            const MMathList* line = asLine(m_lines.nextValue(pos));
+        for (int i = 0; i < lineCount(); ++i) {
+            const MMathList* line = lineAt(i);
             MIntPoint zero(0, 0);
             const MBoxSize box = line->draw(p, zero, 1);
             // y points up: moving down the page lowers y.
@@ -473,10 +375,7 @@ bool MVerticalList::hasMarkup(MarkupFormat format) const
 {
     if (m_delimiter != NoDelimiter || m_lineGap != 0)
         return false;
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        if (!asLine(m_lines.nextValue(pos))->hasMarkup(format))
-            return false;
-    return true;
+    return everyItem([format](const MMathList& line) { return line.hasMarkup(format); });
 }
 
 CString MVerticalList::markup(MarkupFormat format) const
@@ -486,7 +385,7 @@ CString MVerticalList::markup(MarkupFormat format) const
 
 CString MVerticalList::delimitedMarkup(DelimitedForm form) const
 {
-    if (m_lines.isEmpty())
+    if (items().empty())
         return CString();
     if (lineCount() == 1)
         return lineAt(0)->delimitedMarkup(form);
@@ -505,8 +404,8 @@ CString MVerticalList::delimitedMarkup(DelimitedForm form) const
             number.removeRange(1, 1);
         out.format("<V%s>", number.constData());
     }
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        out += "<L>" + asLine(m_lines.nextValue(pos))->delimitedMarkup(form) + "</L>";
+    for (const auto& line : items())
+        out += "<L>" + line->delimitedMarkup(form) + "</L>";
     out += "</V>";
     return out;
 }
@@ -514,8 +413,8 @@ CString MVerticalList::delimitedMarkup(DelimitedForm form) const
 QList<MPrintable*> MVerticalList::children() const
 {
     QList<MPrintable*> out;
-    for (ListPosition pos = m_lines.headPosition(); pos;)
-        out += asLine(m_lines.nextValue(pos))->children();
+    for (const auto& line : items())
+        out += line->children();
     return out;
 }
 

@@ -4,18 +4,23 @@
 // text and broken lines of maths take.
 //
 // Sizes are layout units (twips on a painter prepared by setupPainter); colours 0x00BBGGRR.
-#include "foundation/objects/clists.h"
 #include "foundation/objects/cobject.h"
 #include "foundation/text/cstring.h"
+#include "notation/mmathlist.h"
+#include "notation/mownedlist.h"
 #include "values/mprintable.h"
 
 class CArchive;
-class MMathList;
 class MMathObject;
 class QFont;
 class QPainter;
 
-class MVerticalList : public CObject, public MPrintable
+// The queries over every line (hashCode, hasIllegalItem, containsKind, containsLineArt,
+// containsMath, largestNumber) come with MOwnedList.
+class MVerticalList
+    : public CObject,
+      public MPrintable,
+      public MOwnedList<MMathList, &MMathList::hashCode, &MMathList::hasIllegalItem, &MMathList::containsMath>
 {
     KELBOR_DECLARE_SERIAL(MVerticalList)
 public:
@@ -46,7 +51,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     // ---- Lines ----
-    int lineCount() const { return m_lines.count(); }
+    int lineCount() const { return int(items().size()); }
     void addLine(const MMathList& line);
     void addLine(const MMathObject& item);
     // Takes over the heap line; null is ignored.
@@ -81,12 +86,6 @@ public:
     // Lines and delimiter kind; colour and line gap are not compared.
     bool operator==(const MVerticalList& other) const;
     bool operator!=(const MVerticalList& other) const { return !(*this == other); }
-    qint32 hashCode() const;
-    bool hasIllegalItem() const;
-    bool containsKind(int kind) const;
-    bool containsLineArt() const;
-    bool containsMath() const;
-    bool largestNumber(double& out) const;
     // False with a delimiter; otherwise every line must be writable without nested stacks.
     bool canWriteBracketText() const;
     // The lines' bracket texts joined by "\r\n".
@@ -101,9 +100,6 @@ public:
     QList<MPrintable*> children() const override;
 
 private:
-    void copyLinesFrom(const MVerticalList& other);
-
-    CObList m_lines;
     qint32 m_delimiter = NoDelimiter;
     qint32 m_colour = 0;
     qint32 m_lineGap = 0;
