@@ -615,12 +615,9 @@ TEST(ExpressionLayoutPictures, GoldenImages)
 
     // The comparison catches a fraction whose parts moved by a few pixels.
     std::unique_ptr<MExpression> e(kGoldens[0].build());
-    const QImage image = renderLine(*e);
-    QImage shifted(image.size(), QImage::Format_ARGB32);
-    shifted.fill(Qt::white);
-    QPainter(&shifted).drawImage(3, 0, image);
     QString message;
-    EXPECT_FALSE(testsupport::matchesGolden(shifted, goldenPath(kGoldens[0].name), &message));
+    EXPECT_FALSE(testsupport::matchesGolden(
+        testsupport::shifted(renderLine(*e), 3, 0), goldenPath(kGoldens[0].name), &message));
 }
 
 TEST(ExpressionLayoutPictures, PdfPageReadsBack)
