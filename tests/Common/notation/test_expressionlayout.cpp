@@ -7,6 +7,7 @@
 #include "notation/mnotationpreferences.h"
 
 #include "goldenimage.h"
+#include "nodetrees.h"
 #include "recordingdevice.h"
 #include "testsupport.h"
 
@@ -30,23 +31,8 @@ namespace {
 
 using K = MExpression;
 
-// Tree builders: every node is fresh and owned by its parent.
-MExpression* t(const char* term)
-{
-    return new MExpression(MTerm(term));
-}
-MExpression* n(int value)
-{
-    return new MExpression(MTerm(value));
-}
-MExpression* node(
-    int kind, MExpression* a, MExpression* b = nullptr, MExpression* c = nullptr, MExpression* d = nullptr)
-{
-    auto* e = new MExpression(kind, a, b);
-    e->appendChild(c);
-    e->appendChild(d);
-    return e;
-}
+using namespace testsupport::nodetrees;
+
 // Sets the code on every node of the tree.
 MExpression* styled(MExpression* e, int code)
 {
