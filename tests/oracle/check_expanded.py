@@ -112,7 +112,8 @@ def check(numbered):
     return None if ok else 'WRONG ' + ' | '.join(parts)
 
 
-def main(path):
+def main(path, check=check):
+    """Judges every line of path with check((index, line)), which returns None or a WRONG line."""
     with open(path) as f:
         lines = [line for line in f if line.strip()]
     # One process: worker pools measured slower here than the checks themselves.

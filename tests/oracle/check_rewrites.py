@@ -40,15 +40,5 @@ def check(numbered):
     return None if ok else 'WRONG ' + ' | '.join(parts)
 
 
-def main(path):
-    with open(path) as f:
-        lines = [line for line in f if line.strip()]
-    verdicts = [check(item) for item in enumerate(lines)]
-    wrong = [v for v in verdicts if v]
-    for v in wrong:
-        print(v)
-    print('checked %d wrong %d' % (len(lines), len(wrong)))
-
-
 if __name__ == '__main__':
-    main(sys.argv[1])
+    base.main(sys.argv[1], check)

@@ -10,12 +10,13 @@
 //         static std::vector<MSummation> make() { return {...}; }
 //     };
 //     namespace testsupport {
-//     INSTANTIATE_TYPED_TEST_SUITE_P(Summation, AttachedContract, ::testing::Types<MSummation>);
+//     INSTANTIATE_TYPED_TEST_SUITE_P(Summation, AttachedContract, MSummation);
 //     }
+// (several kinds at once go through a ::testing::Types alias: the macro splits at commas).
 // The samples are valid and pairwise unequal, and at least two; they are laid out too, so they
-// should include tall and nested parts.  A kind whose record ends in a
-// text says how many bytes that text takes at the end (textTail): the archive reads a cut text as
-// far as it goes, so cuts there load a shorter text instead of raising.
+// should include tall and nested parts.  A kind whose record ends in a text says how many bytes
+// that text takes at the end (textTail): the archive reads a cut text as far as it goes, so cuts
+// there load a shorter text instead of raising.
 #include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
@@ -38,6 +39,7 @@ template <class T> struct AttachedSamples;
 
 struct AttachedSampleDefaults
 {
+    // The kind has a text reader in the registry (the component vectors are made from arguments only).
     static constexpr bool kReadsText = true;
     template <class T> static int textTail(const T&) { return 0; }
     // Layout units the ink may rise above the box (a slanted sign).

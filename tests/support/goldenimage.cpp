@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,6 +67,14 @@ bool matchesGolden(const QImage& got, const QString& path, QString* message, int
         return false;
     }
     return true;
+}
+
+QImage shifted(const QImage& image, int dx, int dy)
+{
+    QImage moved(image.size(), QImage::Format_ARGB32);
+    moved.fill(Qt::white);
+    QPainter(&moved).drawImage(dx, dy, image);
+    return moved;
 }
 
 } // namespace testsupport

@@ -19,4 +19,7 @@ bool regeneratingGoldens();
 // regenerating, writes got to path instead and returns true.  message says what went wrong.
 bool matchesGolden(const QImage& got, const QString& path, QString* message, int maxDifferingPermille = 5);
 
+// image moved by (dx, dy) pixels on white: a comparison with its golden must notice the move.
+QImage shifted(const QImage& image, int dx, int dy);
+
 } // namespace testsupport

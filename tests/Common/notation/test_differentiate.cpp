@@ -453,48 +453,6 @@ TEST(DifferentiateModes, WrongAnswersNeverEqualTheRightOne)
 
 namespace {
 
-// SymPy syntax for every kind a derivative can hold; term leaves as the shared writer has them.
-std::string sympyOf(const MExpression& e)
-{
-    auto arg = [&](int i) { return sympyOf(*e.child(i)); };
-    auto join = [&](const char* op) {
-        std::string s = "(";
-        for (int i = 0; i < e.childCount(); ++i)
-            s += (i ? op : "") + arg(i);
-        return s + ")";
-    };
-    switch (e.kind()) {
-    case MExpression::TermLeaf:
-        return sympyText(e);
-    case MExpression::Sum:
-        return join(" + ");
-    case MExpression::Product:
-        return join("*");
-    case MExpression::Quotient:
-        return "(" + arg(0) + ")/(" + arg(1) + ")";
-    case MExpression::Power:
-        return "(" + arg(0) + ")**(" + arg(1) + ")";
-    case MExpression::Root:
-        return "root(" + arg(1) + ", " + arg(0) + ")";
-    case MExpression::Log:
-        return "log(" + arg(1) + ", " + arg(0) + ")";
-    case MExpression::Absolute:
-        return "Abs(" + arg(0) + ")";
-    default:
-        break;
-    }
-    static const std::pair<int, const char*> functions[]
-        = {{MExpression::Sin, "sin"}, {MExpression::Cos, "cos"}, {MExpression::Tan, "tan"},
-            {MExpression::Sec, "sec"}, {MExpression::Csc, "csc"}, {MExpression::Cot, "cot"},
-            {MExpression::ArcSin, "asin"}, {MExpression::ArcCos, "acos"}, {MExpression::ArcTan, "atan"},
-            {MExpression::ArcSec, "asec"}, {MExpression::ArcCsc, "acsc"}, {MExpression::ArcCot, "acot"}};
-    for (const auto& f : functions) {
-        if (f.first == e.kind() && e.childCount() == 1)
-            return std::string(f.second) + "(" + arg(0) + ")";
-    }
-    return "ILLEGAL";
-}
-
 // Seeded random differentiable functions of x written as linear text.
 class FunctionMaker
 {
@@ -635,7 +593,7 @@ TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
             MExpression d(f);
             d.differentiate('x', 0);
             ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
-            out << "D\t" << sympyOf(f) << '\t' << (d.isValid() ? sympyOf(d) : "ILLEGAL") << '\t' << text
+            out << "D\t" << sympyText(f) << '\t' << (d.isValid() ? sympyText(d) : "ILLEGAL") << '\t' << text
                 << '\n';
         }
     }

@@ -7,6 +7,7 @@
 #include "notation/mnotationpreferences.h"
 
 #include "goldenimage.h"
+#include "nodetrees.h"
 #include "recordingdevice.h"
 #include "testsupport.h"
 
@@ -30,23 +31,8 @@ namespace {
 
 using K = MExpression;
 
-// Tree builders: every node is fresh and owned by its parent.
-MExpression* t(const char* term)
-{
-    return new MExpression(MTerm(term));
-}
-MExpression* n(int value)
-{
-    return new MExpression(MTerm(value));
-}
-MExpression* node(
-    int kind, MExpression* a, MExpression* b = nullptr, MExpression* c = nullptr, MExpression* d = nullptr)
-{
-    auto* e = new MExpression(kind, a, b);
-    e->appendChild(c);
-    e->appendChild(d);
-    return e;
-}
+using namespace testsupport::nodetrees;
+
 // Sets the code on every node of the tree.
 MExpression* styled(MExpression* e, int code)
 {
@@ -616,12 +602,9 @@ TEST(ExpressionLayoutPictures, GoldenImages)
 
     // The comparison catches a fraction whose parts moved by a few pixels.
     std::unique_ptr<MExpression> e(kGoldens[0].build());
-    const QImage image = renderLine(*e);
-    QImage shifted(image.size(), QImage::Format_ARGB32);
-    shifted.fill(Qt::white);
-    QPainter(&shifted).drawImage(3, 0, image);
     QString message;
-    EXPECT_FALSE(testsupport::matchesGolden(shifted, goldenPath(kGoldens[0].name), &message));
+    EXPECT_FALSE(testsupport::matchesGolden(
+        testsupport::shifted(renderLine(*e), 3, 0), goldenPath(kGoldens[0].name), &message));
 }
 
 TEST(ExpressionLayoutPictures, PdfPageReadsBack)

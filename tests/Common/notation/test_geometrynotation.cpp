@@ -400,8 +400,5 @@ TEST(GeometryNotationPictures, GoldenRayAndCircle)
         GTEST_SKIP() << "golden image written";
 
     // The comparison notices marks moved by a few pixels.
-    QImage moved(image.size(), QImage::Format_ARGB32);
-    moved.fill(Qt::white);
-    QPainter(&moved).drawImage(0, 3, image);
-    EXPECT_FALSE(testsupport::matchesGolden(moved, golden, &message));
+    EXPECT_FALSE(testsupport::matchesGolden(testsupport::shifted(image, 0, 3), golden, &message));
 }

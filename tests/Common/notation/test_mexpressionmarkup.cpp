@@ -3,6 +3,7 @@
 #include "values/mmarkup.h"
 
 #include "markupcheck.h"
+#include "nodetrees.h"
 
 #include <functional>
 #include <string>
@@ -21,23 +22,8 @@ std::string str(const CString& s)
     return std::string(s.constData(), size_t(s.length()));
 }
 
-// Tree builders: every node is fresh and owned by its parent.
-MExpression* t(const char* term)
-{
-    return new MExpression(MTerm(term));
-}
-MExpression* n(int value)
-{
-    return new MExpression(MTerm(value));
-}
-MExpression* node(
-    int kind, MExpression* a, MExpression* b = nullptr, MExpression* c = nullptr, MExpression* d = nullptr)
-{
-    auto* e = new MExpression(kind, a, b);
-    e->appendChild(c);
-    e->appendChild(d);
-    return e;
-}
+using namespace testsupport::nodetrees;
+
 MExpression* styled(MExpression* e, int code)
 {
     e->setDisplayOption(code, true);

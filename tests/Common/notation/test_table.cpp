@@ -693,13 +693,7 @@ TEST(TableGolden, SmallFrequencyTable)
         GTEST_SKIP() << "golden image written";
 
     // The comparison does notice a line moved by a few pixels.
-    QImage moved(image.size(), QImage::Format_ARGB32);
-    moved.fill(Qt::white);
-    {
-        QPainter painter(&moved);
-        painter.drawImage(0, 4, image);
-    }
-    EXPECT_FALSE(testsupport::matchesGolden(moved, golden, &message));
+    EXPECT_FALSE(testsupport::matchesGolden(testsupport::shifted(image, 0, 4), golden, &message));
 }
 
 } // namespace

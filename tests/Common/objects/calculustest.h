@@ -2,6 +2,7 @@
 // Shared checks of the summation, integral and evaluation tests: layout on a real image (from
 // layoutcheck.h) and the stored records.
 #include "expression/mattachedobject.h"
+#include "expression/mexpression.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 
@@ -13,6 +14,19 @@
 #include <memory>
 
 namespace calculustest {
+
+inline MExpression e(const char* text)
+{
+    return MExpression(text);
+}
+
+// The bracket text of what text reads as.
+inline CString bracketOf(const char* text)
+{
+    CString out;
+    MExpression(text).toBracketText(out, false);
+    return out;
+}
 
 using testsupport::checkLayout;
 using testsupport::expectInkInsideBox;

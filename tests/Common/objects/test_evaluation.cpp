@@ -22,23 +22,9 @@
 #include <cstdio>
 #include <fstream>
 
+using calculustest::bracketOf;
+using calculustest::e;
 using calculustest::int32Bytes;
-
-namespace {
-
-MExpression e(const char* text)
-{
-    return MExpression(text);
-}
-
-CString bracketOf(const char* text)
-{
-    CString out;
-    MExpression(text).toBracketText(out, false);
-    return out;
-}
-
-} // namespace
 
 // ---- The verbal reader ----
 

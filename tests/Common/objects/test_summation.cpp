@@ -12,14 +12,10 @@
 
 #include <gtest/gtest.h>
 
+using calculustest::e;
 using calculustest::int32Bytes;
 
 namespace {
-
-MExpression e(const char* text)
-{
-    return MExpression(text);
-}
 
 // sum from i = 1 to n of body.
 MSummation summation(const char* body, const char* upper = "n")
