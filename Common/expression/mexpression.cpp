@@ -1,6 +1,6 @@
 #include "expression/mexpression.h"
 
-#include "expression/mintegerpolynomial.h"
+#include "expression/polynomial/mintegerpolynomial.h"
 #include "values/msubscript.h"
 
 #include <atomic>

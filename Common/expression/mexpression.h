@@ -300,7 +300,7 @@ public:
     int firstNonLeafGrandchildKind() const;
     bool findKindOrPowerOfKind(int kind, MExpression& out) const;
     bool isProductLike(bool a, bool b) const;
-    // Polynomial factoring and the factored normal form (expression/mfactor.cpp, mfactoredform.cpp).
+    // Polynomial factoring and the factored normal form (expression/polynomial/mfactor.cpp, expression/simplify/mfactoredform.cpp).
     bool factor(MTransformOptions* options);
     bool factorIntegerPolynomial(int coefficientBound, MTransformOptions* options);
     bool factorCommonFactor(MTransformOptions* options);
@@ -320,7 +320,7 @@ public:
     void simplifyLogFactored(MTransformOptions* options);
     bool balanceSigns(MTransformOptions* options);
     bool rationalizeDenominator(int mode, MTransformOptions* options);
-    // Numeric factor arrangement in products (expression/mnumericarrangement.cpp); products only.
+    // Numeric factor arrangement in products (expression/simplify/mnumericarrangement.cpp); products only.
     void mergeNumericFactors();
     void mergeNumericFractions();
     void absorbNumericFactorsIntoFraction();
@@ -362,7 +362,7 @@ public:
     // The first letter absent from every term leaf; 2 when all occur.
     char firstAbsentLetter(const char* letters) const;
     bool hasVariableExponent() const;
-    // Quotient and exponent passes (expression/mquotientpasses.cpp, expression/mexponentforms.cpp).
+    // Quotient and exponent passes (expression/simplify/mquotientpasses.cpp, expression/simplify/mexponentforms.cpp).
     bool divideQuotient(MTransformOptions* options);
     bool cancelCommonFactors(MTransformOp operation, int variant, MTransformOptions* options);
     void moveNegativeExponents(MTransformOp operation, int variant, MTransformOptions* options);
@@ -387,7 +387,7 @@ public:
     bool isLimitFromRight() const;
     bool isTwoSidedLimit() const;
 
-    // Differentiation (expression/mdifferentiate.cpp, expression/mdifferentiatemodes.cpp).
+    // Differentiation (expression/calculus/mdifferentiate.cpp, expression/calculus/mdifferentiatemodes.cpp).
     // Replaces the tree by its raw derivative by the letter (0: the tree's only letter, e and pi not
     // counted). errorMode 0 gives the right derivative; 101-699 make typical mistakes, and a mistake
     // that comes out right becomes an integer that is not. False with the tree unchanged for the
@@ -477,22 +477,22 @@ public:
     // canonical form can fail, and an illegal tree stays illegal.
     bool transform(MTransformOp operation, MTransformOptions* options = nullptr);
     bool normalize();
-    // The expanded normal form (expression/mexpandedform.cpp); illegal nodes mark failures.
+    // The expanded normal form (expression/simplify/mexpandedform.cpp); illegal nodes mark failures.
     void simplifyExpanded(MTransformOptions* options);
     // The tree read as a quotient of two polynomials over opaque atoms and written back sorted, one
-    // common denominator (expression/mnormalform.cpp); the equality fallbacks compare these forms.
+    // common denominator (expression/polynomial/mpolynomialform.cpp); the equality fallbacks compare these forms.
     void expandAsPolynomial(MTransformOptions* options);
     // Fraction coefficients of term leaves become quotients: 3/4 x gives (3x)/4.
     void splitFractionLeaves();
-    // Adding 0, multiplying by 1 and exponent 1 removed (expression/mfactorarrangement.cpp).
+    // Adding 0, multiplying by 1 and exponent 1 removed (expression/simplify/mfactorarrangement.cpp).
     void dropIdentities();
     // Core rewriting steps, node edits, predicates and queries (area "core";
-    // expression/mfactorarrangement.cpp, mcanonical.cpp, mtreeedits.cpp, mvariablequeries.cpp). Steps mark
+    // expression/simplify/mfactorarrangement.cpp, mcanonical.cpp, mtreeedits.cpp, mvariablequeries.cpp). Steps mark
     // what they change raw.
     void arrangeFactors(bool multiplyTerms);
     // Cancels -1 against a following negative factor; true when anything changed.
     bool removeDoubleNegation();
-    // Matrix steps (expression/mmatrixsteps.cpp); FactoredMode tidies the cells with FactoredForm,
+    // Matrix steps (expression/simplify/mmatrixsteps.cpp); FactoredMode tidies the cells with FactoredForm,
     // any other mode with ExpandedForm.
     // Equal-size matrices of a sum added into the first.
     bool addMatrixTerms(int mode);
@@ -525,7 +525,7 @@ public:
     // Simplifier A on each child; the node becomes illegal as soon as one child does.
     bool simplifyChildrenA(MTransformOptions* options);
 
-    // Expanded-form simplifier rules (expression/mexpandedform.cpp).
+    // Expanded-form simplifier rules (expression/simplify/mexpandedform.cpp).
     void simplifySum(MTransformOptions* options);
     void simplifyProduct(MTransformOptions* options);
     void simplifyQuotient(MTransformOptions* options);
@@ -548,7 +548,7 @@ public:
     // Equal once every coefficient of the term leaves in products and quotients is 1: 2√3 and 5√3.
     bool sameApartFromCoefficients(const MExpression& other) const;
 
-    // Fraction steps (expression/mfractionsteps.cpp).
+    // Fraction steps (expression/simplify/mfractionsteps.cpp).
     bool cancelQuotientFactors(MTransformOptions* options);
     void flattenQuotientOfQuotient(int mode, MTransformOptions* options);
     void moveDenominatorSign(MTransformOptions* options);
@@ -566,7 +566,7 @@ public:
     void takeFractionFactors(MPointerArray<MExpression>& numerator, MPointerArray<MExpression>& denominator);
     void buildFromFactors(MPointerArray<MExpression>& numerator, MPointerArray<MExpression>& denominator);
 
-    // Power and product steps (expression/mpowersteps.cpp).
+    // Power and product steps (expression/simplify/mpowersteps.cpp).
     void mergeNestedPowers(MTransformOptions* options);
     void foldConstantPower();
     bool dropAbsUnderEvenPower();
@@ -585,7 +585,7 @@ public:
     // New node owned by the caller; null when nothing was taken out.
     MExpression* extractPowerOf(const MExpression& base, const MExpression& outerExponent);
 
-    // Function, root and log rules (expression/mfunctionrules.cpp).
+    // Function, root and log rules (expression/simplify/mfunctionrules.cpp).
     void simplifyAbsA(MTransformOptions* options);
     void simplifyAbsB(MTransformOptions* options);
     void simplifyGreatestIntegerA(MTransformOptions* options);
@@ -695,7 +695,7 @@ public:
     // Fraction coefficients of term leaves become quotient nodes (the bracket-text writer's first step).
     bool fractionLeavesToQuotients();
 
-    // Argument lists of function calls (expression/mexpressionargs.cpp).
+    // Argument lists of function calls (notation/mexpressionargs.cpp).
     void parseArgumentList(const CString& text);
     bool parseFunctionArguments(int kind, const CString& text, int minArgs, int maxArgs);
 
@@ -714,7 +714,7 @@ public:
     int maxDigitCount() const override;
     int maxDecimalPlaces() const override;
 
-    // Polynomial degree and queries (expression/mpolynomialqueries.cpp); the solvers, which give
+    // Polynomial degree and queries (expression/polynomial/mpolynomialqueries.cpp); the solvers, which give
     // solution sets, are defined with them in objects/ (mpolynomialsolvers.cpp, mequationsolvers.cpp).
     // Degree in the variables; 0 without variables, -1 when not a polynomial.
     int degree(bool piIsConstant = false, bool eIsConstant = false) const;

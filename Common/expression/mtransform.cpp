@@ -1,7 +1,7 @@
 // The one entry through which trees are rewritten by operation code.
 
 #include "expression/mexpression.h"
-#include "expression/mquotientpasses.h"
+#include "expression/simplify/mquotientpasses.h"
 #include "values/mtransformoptions.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The radical, exponential, logarithmic and trigonometric solvers.  Each frees the first node of
 // its kind, undoes the function on the isolated value and hands the simpler equation back to the
 // equation solver (or, for trigonometric functions, to the general solutions).
-#include "expression/mexactvalues.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
 #include "foundation/numbers/mnumeric.h"

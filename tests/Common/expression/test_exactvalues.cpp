@@ -3,7 +3,7 @@
 
 #include "coretrees.h"
 
-#include "expression/mexactvalues.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "coretrees.h"
 
 #include "expression/mexpression.h"
-#include "expression/mfactor.h"
+#include "expression/polynomial/mfactor.h"
 
 #include <gtest/gtest.h>
 

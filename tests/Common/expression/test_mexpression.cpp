@@ -1,6 +1,6 @@
 #include "expression/mexpression.h"
 
-#include "expression/mintegerpolynomial.h"
+#include "expression/polynomial/mintegerpolynomial.h"
 #include "expression/mmathconstants.h"
 
 #include <gtest/gtest.h>

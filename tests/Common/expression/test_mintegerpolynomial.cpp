@@ -1,5 +1,5 @@
 #include "expression/mexpression.h"
-#include "expression/mintegerpolynomial.h"
+#include "expression/polynomial/mintegerpolynomial.h"
 #include "foundation/objects/clists.h"
 
 #include "oraclesupport.h"

@@ -5,7 +5,7 @@
 #include "passhelpers.h"
 #include "sympytext.h"
 
-#include "expression/mquotientpasses.h"
+#include "expression/simplify/mquotientpasses.h"
 #include "oraclesupport.h"
 #include "testsupport.h"
 #include "values/mtransformoptions.h"

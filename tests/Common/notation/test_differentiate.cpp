@@ -3,7 +3,7 @@
 
 #include "sympytext.h"
 
-#include "expression/mdifferentiate.h"
+#include "expression/calculus/mdifferentiate.h"
 #include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/text/cstring.h"

@@ -4,8 +4,8 @@
 #include "sympytext.h"
 
 #include "expression/mexpression.h"
-#include "expression/mfactor.h"
-#include "expression/mintegerpolynomial.h"
+#include "expression/polynomial/mfactor.h"
+#include "expression/polynomial/mintegerpolynomial.h"
 #include "foundation/objects/clists.h"
 #include "foundation/text/cstring.h"
 #include "oraclesupport.h"

@@ -1,7 +1,7 @@
 // The factored normal form: products kept, quotients reduced and rationalised, signs balanced.
 
 #include "expression/mexpression.h"
-#include "expression/mfactor.h"
+#include "expression/polynomial/mfactor.h"
 #include "foundation/text/cstring.h"
 #include "values/mtransformoptions.h"
 

@@ -1,6 +1,6 @@
 // Piecewise functions: reading the bracket text, writing it back, LaTeX cases and AsciiMath, the
 // braced layout that stands in question text, and evaluation with continuity at the joins.
-#include "objects/mcasefunction.h"
+#include "objects/mpiecewisefunction.h"
 
 #include "expression/mexpression.h"
 #include "figures/mshape.h"

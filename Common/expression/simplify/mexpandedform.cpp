@@ -8,10 +8,10 @@
 // Attached objects are worked through their own parts: a matrix simplifies its cells, matrix factors
 // of a product are multiplied, an evaluation bar that can be carried out is replaced by its result.
 
-#include "expression/mexactvalues.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
-#include "expression/mfactor.h"
-#include "expression/msimplifynesting.h"
+#include "expression/polynomial/mfactor.h"
+#include "expression/simplify/msimplifynesting.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"

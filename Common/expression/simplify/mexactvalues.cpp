@@ -1,4 +1,4 @@
-#include "expression/mexactvalues.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/mtreeedits.h"
 
 #include "expression/mexpression.h"

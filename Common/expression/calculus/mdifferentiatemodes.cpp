@@ -2,7 +2,7 @@
 // typical wrong answers: 101-199 the quotient rule, 301-399 the power and chain rules, 601-699
 // passed on to inner derivatives. Modes a rule does not know give its right derivative.
 
-#include "expression/mdifferentiate.h"
+#include "expression/calculus/mdifferentiate.h"
 
 #include "expression/mexpression.h"
 

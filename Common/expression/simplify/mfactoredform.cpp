@@ -4,8 +4,8 @@
 // simplifier, which already knows the power, root and function rules.
 
 #include "expression/mexpression.h"
-#include "expression/mfactor.h"
-#include "expression/msimplifynesting.h"
+#include "expression/polynomial/mfactor.h"
+#include "expression/simplify/msimplifynesting.h"
 #include "values/mtransformoptions.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "objects/mcasefunction.h"
+#include "objects/mpiecewisefunction.h"
 
 #include "expression/mexpression.h"
 #include "figures/mshape.h"

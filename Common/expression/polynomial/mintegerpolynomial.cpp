@@ -1,4 +1,4 @@
-#include "expression/mintegerpolynomial.h"
+#include "expression/polynomial/mintegerpolynomial.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"

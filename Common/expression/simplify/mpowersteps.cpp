@@ -4,7 +4,7 @@
 // something else makes the later steps of a sequence do nothing.
 
 #include "expression/mexpression.h"
-#include "expression/mfactor.h"
+#include "expression/polynomial/mfactor.h"
 #include "expression/mtermsteps.h"
 #include "expression/mtreeedits.h"
 #include "foundation/numbers/mnumeric.h"

@@ -3,10 +3,10 @@
 // rational roots, grouping); each tests its own preconditions and leaves the node alone when they
 // fail, so the first one that produces a product wins.
 
-#include "expression/mfactor.h"
+#include "expression/polynomial/mfactor.h"
 
 #include "expression/mexpression.h"
-#include "expression/mintegerpolynomial.h"
+#include "expression/polynomial/mintegerpolynomial.h"
 #include "foundation/objects/clists.h"
 #include "values/mtransformoptions.h"
 

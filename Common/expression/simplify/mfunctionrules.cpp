@@ -2,7 +2,7 @@
 // trigonometric values, the steps the root and log rules are built from, and the tree-wide
 // absolute-value operations that equation solving and graphing use.
 
-#include "expression/mexactvalues.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
 #include "expression/mtermsteps.h"
 #include "expression/mtreeedits.h"

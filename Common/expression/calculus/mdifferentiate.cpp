@@ -3,7 +3,7 @@
 // functions are differentiated as functions of radians (d/dx sin x = cos x) whatever unit the tree
 // displays.
 
-#include "expression/mdifferentiate.h"
+#include "expression/calculus/mdifferentiate.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"

@@ -2,7 +2,7 @@
 // into one power, and the small quotient steps the exponent-form operations run between them.
 
 #include "expression/mexpression.h"
-#include "expression/mquotientpasses.h"
+#include "expression/simplify/mquotientpasses.h"
 #include "values/mtransformoptions.h"
 
 using namespace passsteps;

@@ -1,7 +1,7 @@
 // Passes over quotients: polynomial division, cancelling factors across the fraction bar by their
 // exponents, moving negative exponents across it, and the exponent form without roots.
 
-#include "expression/mquotientpasses.h"
+#include "expression/simplify/mquotientpasses.h"
 
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"

@@ -6,7 +6,7 @@
 // Every bound below exists because trees come from teachers and files: nothing here may grow
 // without limit or loop on a large exponent.
 
-#include "expression/mexactvalues.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
 #include "foundation/text/cstring.h"
 #include "values/mtransformoptions.h"
@@ -702,7 +702,7 @@ void Expander::readAtom(const MExpression& e, Rat& r)
             }
         }
     } else if (node.kind() == MExpression::LeibnizNotation) {
-        // Derivatives in Leibniz notation are worked out (expression/mdifferentiate.cpp).
+        // Derivatives in Leibniz notation are worked out (expression/calculus/mdifferentiate.cpp).
         MExpression value(node);
         if (value.evaluateLeibniz(m_options)) {
             Rat inner;
