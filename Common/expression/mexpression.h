@@ -18,17 +18,8 @@
 
 class CArchive;
 class CString;
-class MEvaluation;
-class MExpVector2D;
-class MExpVector3D;
 class MIntegerPolynomial;
-class MIntegral;
-class MMatrix;
-class MRealInterval;
-class MSolutionSet;
-class MSummation;
 class MTransformOptions;
-class MVectorVar;
 
 // The one list of node kinds: X(name, value, children a record stores). Arity -1 means the record
 // stores the count; 0 covers leaves, attached objects and the illegal node.
@@ -203,14 +194,12 @@ public:
     MAttachedObject* attachedObject() const;
     // The node takes the object and its kind (a null object: the illegal node); raw.
     void setAttachedObject(std::unique_ptr<MAttachedObject> object);
-    // Each null unless the node is of that kind (each defined in its class's own source file).
-    MMatrix* matrix() const;
-    MSummation* summation() const;
-    MEvaluation* evaluation() const;
-    MIntegral* integral() const;
-    MVectorVar* vectorVariable() const;
-    MExpVector2D* vector2D() const;
-    MExpVector3D* vector3D() const;
+    // The live object as its class T (whose header the caller includes), null unless the node is of
+    // T's kind.
+    template <class T> T* attachedAs() const
+    {
+        return m_kind == T::kKind ? static_cast<T*>(attachedObject()) : nullptr;
+    }
     // The object, live or stale, for the stale-object tests.
     const MAttachedObject* heldObject() const
     {
@@ -300,7 +289,8 @@ public:
     int firstNonLeafGrandchildKind() const;
     bool findKindOrPowerOfKind(int kind, MExpression& out) const;
     bool isProductLike(bool a, bool b) const;
-    // Polynomial factoring and the factored normal form (expression/polynomial/mfactor.cpp, expression/simplify/mfactoredform.cpp).
+    // Polynomial factoring and the factored normal form (expression/polynomial/mfactor.cpp,
+    // expression/simplify/mfactoredform.cpp).
     bool factor(MTransformOptions* options);
     bool factorIntegerPolynomial(int coefficientBound, MTransformOptions* options);
     bool factorCommonFactor(MTransformOptions* options);
@@ -362,7 +352,8 @@ public:
     // The first letter absent from every term leaf; 2 when all occur.
     char firstAbsentLetter(const char* letters) const;
     bool hasVariableExponent() const;
-    // Quotient and exponent passes (expression/simplify/mquotientpasses.cpp, expression/simplify/mexponentforms.cpp).
+    // Quotient and exponent passes (expression/simplify/mquotientpasses.cpp,
+    // expression/simplify/mexponentforms.cpp).
     bool divideQuotient(MTransformOptions* options);
     bool cancelCommonFactors(MTransformOp operation, int variant, MTransformOptions* options);
     void moveNegativeExponents(MTransformOp operation, int variant, MTransformOptions* options);
@@ -480,15 +471,16 @@ public:
     // The expanded normal form (expression/simplify/mexpandedform.cpp); illegal nodes mark failures.
     void simplifyExpanded(MTransformOptions* options);
     // The tree read as a quotient of two polynomials over opaque atoms and written back sorted, one
-    // common denominator (expression/polynomial/mpolynomialform.cpp); the equality fallbacks compare these forms.
+    // common denominator (expression/polynomial/mpolynomialform.cpp); the equality fallbacks compare these
+    // forms.
     void expandAsPolynomial(MTransformOptions* options);
     // Fraction coefficients of term leaves become quotients: 3/4 x gives (3x)/4.
     void splitFractionLeaves();
     // Adding 0, multiplying by 1 and exponent 1 removed (expression/simplify/mfactorarrangement.cpp).
     void dropIdentities();
     // Core rewriting steps, node edits, predicates and queries (area "core";
-    // expression/simplify/mfactorarrangement.cpp, mcanonical.cpp, mtreeedits.cpp, mvariablequeries.cpp). Steps mark
-    // what they change raw.
+    // expression/simplify/mfactorarrangement.cpp, mcanonical.cpp, mtreeedits.cpp, mvariablequeries.cpp).
+    // Steps mark what they change raw.
     void arrangeFactors(bool multiplyTerms);
     // Cancels -1 against a following negative factor; true when anything changed.
     bool removeDoubleNegation();
@@ -714,8 +706,8 @@ public:
     int maxDigitCount() const override;
     int maxDecimalPlaces() const override;
 
-    // Polynomial degree and queries (expression/polynomial/mpolynomialqueries.cpp); the solvers, which give
-    // solution sets, are defined with them in objects/ (mpolynomialsolvers.cpp, mequationsolvers.cpp).
+    // Polynomial degree and queries (expression/polynomial/mpolynomialqueries.cpp); the solvers that
+    // give solution sets are in objects/mexpressionsolvers.h.
     // Degree in the variables; 0 without variables, -1 when not a polynomial.
     int degree(bool piIsConstant = false, bool eIsConstant = false) const;
     // The coefficient of that degree, unsimplified, in out (also returned); 0 for a negative degree.
@@ -724,28 +716,17 @@ public:
     int factorCount() const;
     // Rewrites this tree that way and replaces out by copies of its factors.
     void factors(std::vector<MExpression>& out);
-    // 0 not linear; 1 solved; 2 solved and the coefficient of the variable is a negative number.
-    int solveLinear(MSolutionSet& out) const;
-    bool solveQuadratic(MSolutionSet& out) const;
-    // a x^n + c.
-    bool solveBinomial(MSolutionSet& out) const;
     // 1 with out set; -1 when there is none; 0 when not a quotient of polynomials.
     int horizontalAsymptote(MExpression& out) const;
     // This with its one variable replaced by the argument (a copy without variables; 0 for two or more).
     MExpression applyTo(const MExpression& argument) const;
     // variable 0: the tree's only letter (e and pi not counted), none bound without letters.
     bool evaluateAt(double value, double& out, char variable = 0) const;
-    bool findDiscontinuities(
-        MSolutionSet& removable, MSolutionSet& nonRemovable, const MRealInterval* domain) const;
-    // Isolation and transcendental solvers.
+    // Isolation (expression/misolation.cpp).
     bool contains(const MExpression& target) const;
     // this = value solved for target: 1 with value holding target's value, else 0.
     int isolate(const MExpression& target, MExpression& value) const;
-    bool solveRadical(MSolutionSet& out) const;
-    bool solveExponential(MSolutionSet& out) const;
-    bool solveLogarithmic(MSolutionSet& out) const;
     bool combineLogarithms();
-    bool solveTrigonometric(MSolutionSet& out, bool degrees) const;
 
 private:
     struct ShallowCopy

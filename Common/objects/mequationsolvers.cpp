@@ -1,9 +1,11 @@
 // The radical, exponential, logarithmic and trigonometric solvers.  Each frees the first node of
 // its kind, undoes the function on the isolated value and hands the simpler equation back to the
 // equation solver (or, for trigonometric functions, to the general solutions).
-#include "expression/simplify/mexactvalues.h"
+#include "objects/mexpressionsolvers.h"
+
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
+#include "expression/simplify/mexactvalues.h"
 #include "foundation/numbers/mnumeric.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/msolutionset.h"
@@ -101,19 +103,19 @@ bool generalSolutions(
 
 } // namespace
 
-bool MExpression::solveRadical(MSolutionSet& out) const
+bool solveRadical(const MExpression& e, MSolutionSet& out)
 {
     out.clear();
     MExpression root;
-    if (!findKind(Root, root, true) || root.childCount() != 2)
+    if (!e.findKind(MExpression::Root, root, true) || root.childCount() != 2)
         return false;
     MExpression v(0);
-    if (isolate(root, v) == 0)
+    if (e.isolate(root, v) == 0)
         return false;
     const MExpression& index = *root.child(0);
     const MExpression& radicand = *root.child(1);
     MEquation equation;
-    if (radicand.kind() == Power && radicand.childCount() == 2)
+    if (radicand.kind() == MExpression::Power && radicand.childCount() == 2)
         equation = MEquation(*radicand.child(0), v ^ (index / *radicand.child(1)));
     else
         equation = MEquation(radicand, v ^ index);
@@ -121,29 +123,29 @@ bool MExpression::solveRadical(MSolutionSet& out) const
     return equation.solve(out, nullptr, false);
 }
 
-bool MExpression::solveExponential(MSolutionSet& out) const
+bool solveExponential(const MExpression& e, MSolutionSet& out)
 {
     out.clear();
     MExpression power;
-    if (!findKind(Power, power, true) || power.childCount() != 2)
+    if (!e.findKind(MExpression::Power, power, true) || power.childCount() != 2)
         return false;
     MExpression v(0);
-    if (isolate(power, v) == 0 || hasVariableBesidesConstants(v))
+    if (e.isolate(power, v) == 0 || hasVariableBesidesConstants(v))
         return false;
     MExpression log;
     makeLog(log, *power.child(0), v);
     return MEquation(*power.child(1), log).solve(out, nullptr, true);
 }
 
-bool MExpression::solveLogarithmic(MSolutionSet& out) const
+bool solveLogarithmic(const MExpression& e, MSolutionSet& out)
 {
     out.clear();
-    MExpression f(*this);
+    MExpression f(e);
     f.simplifyExpanded(nullptr);
     if (f.combineLogarithms())
         f.simplifyExpanded(nullptr);
     MExpression log;
-    if (!f.findKind(Log, log, true) || log.childCount() != 2)
+    if (!f.findKind(MExpression::Log, log, true) || log.childCount() != 2)
         return false;
     MExpression v(0);
     if (f.isolate(log, v) == 0 || hasVariableBesidesConstants(v))
@@ -151,11 +153,12 @@ bool MExpression::solveLogarithmic(MSolutionSet& out) const
     return MEquation(*log.child(1), *log.child(0) ^ v).solve(out, nullptr, true);
 }
 
-bool MExpression::solveTrigonometric(MSolutionSet& out, bool degrees) const
+bool solveTrigonometric(const MExpression& e, MSolutionSet& out, bool degrees)
 {
-    MExpression f(*this);
+    MExpression f(e);
     f.collectRepeatedFactors(nullptr);
-    static const int kinds[] = {Sin, Cos, Tan, Csc, Sec, Cot};
+    static const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Csc,
+        MExpression::Sec, MExpression::Cot};
     MExpression found;
     int kind = 0;
     for (const int k : kinds) {
@@ -167,7 +170,7 @@ bool MExpression::solveTrigonometric(MSolutionSet& out, bool degrees) const
     if (kind == 0)
         return false;
     int n = 1;
-    if (found.m_kind == Power) {
+    if (found.kind() == MExpression::Power) {
         if (found.childCount() != 2 || !found.child(1)->toInteger(n) || (n != 2 && n != 3))
             return false;
     }

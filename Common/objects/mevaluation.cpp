@@ -71,11 +71,6 @@ constexpr int kBoldWeight = 700;
 
 } // namespace
 
-MEvaluation* MExpression::evaluation() const
-{
-    return static_cast<MEvaluation*>(m_kind == Evaluation ? attachedObject() : nullptr);
-}
-
 MEvaluation::MEvaluation() = default;
 
 MEvaluation::MEvaluation(const MExpression& expression, const MExpression& value, int mode)

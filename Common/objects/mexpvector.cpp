@@ -53,16 +53,6 @@ const bool registered3D = MAttachedObject::registerKind({MExpVector3D::kKind, &m
 
 } // namespace
 
-MExpVector2D* MExpression::vector2D() const
-{
-    return kind() == MExpVector2D::kKind ? static_cast<MExpVector2D*>(attachedObject()) : nullptr;
-}
-
-MExpVector3D* MExpression::vector3D() const
-{
-    return kind() == MExpVector3D::kKind ? static_cast<MExpVector3D*>(attachedObject()) : nullptr;
-}
-
 // ---- MExpVectorBase ----
 
 MExpVectorBase::MExpVectorBase(int n)

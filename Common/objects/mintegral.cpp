@@ -101,11 +101,6 @@ MExpression differentialProduct(const MExpression& variable)
 
 } // namespace
 
-MIntegral* MExpression::integral() const
-{
-    return static_cast<MIntegral*>(m_kind == Integral ? attachedObject() : nullptr);
-}
-
 MIntegral::MIntegral() = default;
 
 MIntegral::MIntegral(const MExpression& integrand)

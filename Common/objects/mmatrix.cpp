@@ -147,11 +147,6 @@ bool readInto(MMatrix& m, const char* text)
 
 } // namespace
 
-MMatrix* MExpression::matrix() const
-{
-    return static_cast<MMatrix*>(m_kind == Matrix ? attachedObject() : nullptr);
-}
-
 std::unique_ptr<MMatrix> readMatrixText(const CString& text)
 {
     const char* p = text.constData();

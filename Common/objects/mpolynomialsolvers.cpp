@@ -1,6 +1,8 @@
 // The exact solvers of linear, quadratic and two-term polynomials, and the discontinuities of a
 // function.  Solutions are built with the arithmetic builders and brought to the expanded normal
 // form (ExpandedForm); nothing here searches numerically.
+#include "objects/mexpressionsolvers.h"
+
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
 #include "objects/mbinaryrelation.h"
@@ -87,29 +89,29 @@ bool undefinedPoints(const MExpression& e, MSolutionSet& out, const MRealInterva
 
 } // namespace
 
-int MExpression::solveLinear(MSolutionSet& out) const
+int solveLinear(const MExpression& e, MSolutionSet& out)
 {
-    if (!isSumOrLeaf(*this) || degree(false, false) != 1)
+    if (!isSumOrLeaf(e) || e.degree(false, false) != 1)
         return 0;
     MExpression c0, c1;
-    coefficientOfDegree(c0, 0, true, true);
-    coefficientOfDegree(c1, 1, true, true);
+    e.coefficientOfDegree(c0, 0, true, true);
+    e.coefficientOfDegree(c1, 1, true, true);
     if (!addIfValid(out, (-c0) / c1))
         return 0;
     c1.simplifyExpanded(nullptr);
-    const bool negative = c1.kind() == TermLeaf && c1.term().isConstant(true, true)
+    const bool negative = c1.kind() == MExpression::TermLeaf && c1.term().isConstant(true, true)
         && c1.term().coefficientRef().isReal() && c1.term().coefficientRef().isNegative();
     return negative ? 2 : 1;
 }
 
-bool MExpression::solveQuadratic(MSolutionSet& out) const
+bool solveQuadratic(const MExpression& e, MSolutionSet& out)
 {
-    if (!isSumOrLeaf(*this) || degree(false, false) != 2)
+    if (!isSumOrLeaf(e) || e.degree(false, false) != 2)
         return false;
     MExpression c, b, a;
-    coefficientOfDegree(c, 0, false, false);
-    coefficientOfDegree(b, 1, false, false);
-    coefficientOfDegree(a, 2, false, false);
+    e.coefficientOfDegree(c, 0, false, false);
+    e.coefficientOfDegree(b, 1, false, false);
+    e.coefficientOfDegree(a, 2, false, false);
     c.normalizeTree();
     b.normalizeTree();
     a.normalizeTree();
@@ -125,18 +127,18 @@ bool MExpression::solveQuadratic(MSolutionSet& out) const
     return true;
 }
 
-bool MExpression::solveBinomial(MSolutionSet& out) const
+bool solveBinomial(const MExpression& e, MSolutionSet& out)
 {
-    if (m_kind != Sum || childCount() < 2 || countTerms() != 2)
+    if (e.kind() != MExpression::Sum || e.childCount() < 2 || e.countTerms() != 2)
         return false;
-    const int d0 = child(0)->degree(false, false);
-    const int d1 = child(1)->degree(false, false);
+    const int d0 = e.child(0)->degree(false, false);
+    const int d1 = e.child(1)->degree(false, false);
     const int n = std::max(d0, d1);
     if (std::min(d0, d1) != 0 || n < 1)
         return false;
     MExpression c, a;
-    coefficientOfDegree(c, 0, false, false);
-    coefficientOfDegree(a, n, false, false);
+    e.coefficientOfDegree(c, 0, false, false);
+    e.coefficientOfDegree(a, n, false, false);
     MExpression r;
     makeRoot(r, MExpression(n), (-c) / a);
     r.transform(MTransformOp::ExpandedForm);
@@ -150,13 +152,13 @@ bool MExpression::solveBinomial(MSolutionSet& out) const
     return true;
 }
 
-bool MExpression::findDiscontinuities(
-    MSolutionSet& removable, MSolutionSet& nonRemovable, const MRealInterval* domain) const
+bool findDiscontinuities(
+    const MExpression& e, MSolutionSet& removable, MSolutionSet& nonRemovable, const MRealInterval* domain)
 {
     double constant = 0.0;
-    if (evaluate(constant))
+    if (e.evaluate(constant))
         return true;
-    MExpression f(*this);
+    MExpression f(e);
     f.transform(MTransformOp::FactoredForm);
     MExpression n, m;
     splitFraction(f, n, m);
@@ -167,7 +169,7 @@ bool MExpression::findDiscontinuities(
     if (z.state() != MSolutionSet::List)
         return false;
     MSolutionSet u;
-    if (!undefinedPoints(*this, u, domain) || u.state() != MSolutionSet::List)
+    if (!undefinedPoints(e, u, domain) || u.state() != MSolutionSet::List)
         return false;
     if (z.isEmpty() && u.isEmpty())
         return true;

@@ -2,6 +2,7 @@
 // which a side is undefined, and the linear inequality solver.
 #include "foundation/numbers/mnumeric.h"
 #include "objects/mbinaryrelation.h"
+#include "objects/mexpressionsolvers.h"
 #include "objects/minequality.h"
 #include "objects/mrealinterval.h"
 #include "objects/msolutionset.h"
@@ -178,13 +179,13 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
             continue;
         if (k == 1) {
             // A factor the linear solver cannot take must not pass for one without roots.
-            if (f.solveLinear(work) == 0)
+            if (solveLinear(f, work) == 0)
                 return false;
             addRepeated(out, work, repeated.times);
             continue;
         }
         if (k == 2) {
-            if (!f.solveQuadratic(work))
+            if (!solveQuadratic(f, work))
                 return false;
             addRepeated(out, work, repeated.times);
             continue;
@@ -194,7 +195,7 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
             continue;
         }
         if (k > 2 && f.countTerms() == 2) {
-            if (!f.solveBinomial(work))
+            if (!solveBinomial(f, work))
                 return false;
             addRepeated(out, work, repeated.times);
             continue;
@@ -202,15 +203,15 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
         MExpression node;
         bool solved = false;
         if (f.findKind(MExpression::Log, node, true) && node.variableCount(true, true) > 0)
-            solved = f.solveLogarithmic(work);
+            solved = solveLogarithmic(f, work);
         else if (f.findKind(MExpression::Power, node, true))
-            solved = f.solveExponential(work);
+            solved = solveExponential(f, work);
         else if (f.findKind(MExpression::Root, node, true))
-            solved = f.solveRadical(work);
+            solved = solveRadical(f, work);
         else if (f.findKind(MExpression::Absolute, node, true))
             solved = solveAbsoluteValue(f, work);
         else if (isTrigonometric(f)) {
-            if (!f.solveTrigonometric(work, degrees))
+            if (!solveTrigonometric(f, work, degrees))
                 return false;
             if (domain)
                 work.restrictToInterval(
@@ -337,7 +338,7 @@ bool MInequality::solve(MInequality& out) const
     if (d.degree(true, true) != 1)
         return false;
     MSolutionSet scratch;
-    const int r = d.solveLinear(scratch);
+    const int r = solveLinear(d, scratch);
     MExpression solution;
     if (r == 0 || !scratch.solutionAt(0, solution))
         return false;

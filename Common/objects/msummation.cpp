@@ -46,11 +46,6 @@ const bool registered
 
 } // namespace
 
-MSummation* MExpression::summation() const
-{
-    return static_cast<MSummation*>(m_kind == Summation ? attachedObject() : nullptr);
-}
-
 MSummation::MSummation() = default;
 
 MSummation::MSummation(const MExpression& indexVariable, const MExpression& lowerLimit,

@@ -85,11 +85,6 @@ void setVectorStyle(int style)
     g_vectorStyle.store(style != 0 ? 1 : 0, std::memory_order_relaxed);
 }
 
-MVectorVar* MExpression::vectorVariable() const
-{
-    return kind() == MVectorVar::kKind ? static_cast<MVectorVar*>(attachedObject()) : nullptr;
-}
-
 MVectorVar::MVectorVar()
     : m_entry(kDefaultSymbol, 1, nullptr)
 {

@@ -158,11 +158,11 @@ TEST_F(AttachedTest, TypedAccessorsAnswerOnlyForTheirKind)
 {
     const MExpression m = matrixNode("[[1, 2]]");
     ASSERT_EQ(m.kind(), K::Matrix);
-    EXPECT_NE(m.matrix(), nullptr);
-    EXPECT_EQ(m.attachedObject(), m.matrix());
+    EXPECT_NE(m.attachedAs<MMatrix>(), nullptr);
+    EXPECT_EQ(m.attachedObject(), m.attachedAs<MMatrix>());
     const MExpression x = node(K::Summation, 2);
     EXPECT_EQ(x.kind(), K::Summation);
-    EXPECT_EQ(x.matrix(), nullptr);
+    EXPECT_EQ(x.attachedAs<MMatrix>(), nullptr);
     EXPECT_EQ(MExpression(std::unique_ptr<MAttachedObject>()).kind(), K::Illegal);
     EXPECT_EQ(MExpression(3).attachedObject(), nullptr);
 }
@@ -267,18 +267,18 @@ TEST_F(AttachedTest, StaleObjectsAreIgnored)
 TEST_F(AttachedTest, SourceInsideTheTargetsMatrix)
 {
     const std::function<void(MExpression&)> steps[] = {
-        [](MExpression& m) { m = std::move(*m.matrix()->cell(1, 2)); },
-        [](MExpression& m) { m.takeOver(*m.matrix()->cell(1, 2)); },
-        [](MExpression& m) { m = *m.matrix()->cell(1, 2); },
-        [](MExpression& m) { m.matrix()->cell(1, 2)->copyInto(m); },
+        [](MExpression& m) { m = std::move(*m.attachedAs<MMatrix>()->cell(1, 2)); },
+        [](MExpression& m) { m.takeOver(*m.attachedAs<MMatrix>()->cell(1, 2)); },
+        [](MExpression& m) { m = *m.attachedAs<MMatrix>()->cell(1, 2); },
+        [](MExpression& m) { m.attachedAs<MMatrix>()->cell(1, 2)->copyInto(m); },
     };
     for (const auto& step : steps) {
         MExpression m = matrixNode("[[1, [[5, 6]]]]");
-        ASSERT_NE(m.matrix(), nullptr);
-        ASSERT_EQ(m.matrix()->cell(1, 2)->kind(), K::Matrix);
+        ASSERT_NE(m.attachedAs<MMatrix>(), nullptr);
+        ASSERT_EQ(m.attachedAs<MMatrix>()->cell(1, 2)->kind(), K::Matrix);
         step(m);
         ASSERT_EQ(m.kind(), K::Matrix);
-        ASSERT_NE(m.matrix(), nullptr);
+        ASSERT_NE(m.attachedAs<MMatrix>(), nullptr);
         EXPECT_EQ(str(m.toLinearText()), "[[5, 6]]");
     }
 }
@@ -329,13 +329,13 @@ TEST_F(AttachedTest, HashIsTheObjectsCubedByTheKindsPrime)
 TEST_F(AttachedTest, DisplayOptionReachesMatrixCells)
 {
     MExpression m = matrixNode("[[1/2, x], [3, y/4]]");
-    ASSERT_NE(m.matrix(), nullptr);
+    ASSERT_NE(m.attachedAs<MMatrix>(), nullptr);
     EXPECT_FALSE(m.setDisplayOption(102));
     EXPECT_EQ(m.quotientStyle(), 102);
-    EXPECT_EQ(m.matrix()->cell(1, 1)->quotientStyle(), 102);
-    EXPECT_EQ(m.matrix()->cell(2, 2)->quotientStyle(), 102);
+    EXPECT_EQ(m.attachedAs<MMatrix>()->cell(1, 1)->quotientStyle(), 102);
+    EXPECT_EQ(m.attachedAs<MMatrix>()->cell(2, 2)->quotientStyle(), 102);
     EXPECT_FALSE(m.setDisplayOption(91, true));
-    EXPECT_EQ(m.matrix()->cell(2, 2)->angleUnit(), 91);
+    EXPECT_EQ(m.attachedAs<MMatrix>()->cell(2, 2)->angleUnit(), 91);
     EXPECT_FALSE(m.setDisplayOption(150));
 }
 
@@ -359,10 +359,10 @@ TEST_F(AttachedTest, EvaluationBarIsCarriedOutBySimplifiers)
 TEST_F(AttachedTest, DoubleNegationInsideMatrixCells)
 {
     MExpression m = matrixNode("[[1, 2]]");
-    ASSERT_NE(m.matrix(), nullptr);
-    *m.matrix()->cell(1, 2) = MExpression(-1) * MExpression(-3);
+    ASSERT_NE(m.attachedAs<MMatrix>(), nullptr);
+    *m.attachedAs<MMatrix>()->cell(1, 2) = MExpression(-1) * MExpression(-3);
     EXPECT_TRUE(m.removeDoubleNegation());
-    EXPECT_EQ(str(m.matrix()->cell(1, 2)->toLinearText()), "3");
+    EXPECT_EQ(str(m.attachedAs<MMatrix>()->cell(1, 2)->toLinearText()), "3");
     EXPECT_FALSE(m.removeDoubleNegation());
 }
 
@@ -372,16 +372,16 @@ TEST_F(AttachedTest, DoubleNegationInsideMatrixCells)
 TEST_F(AttachedTest, MatrixRecordInPlace)
 {
     MExpression m = matrixNode("det([[1, x], [2, 3]])");
-    ASSERT_NE(m.matrix(), nullptr);
-    m.matrix()->setPrintAsAugmentedMatrix(true);
+    ASSERT_NE(m.attachedAs<MMatrix>(), nullptr);
+    m.attachedAs<MMatrix>()->setPrintAsAugmentedMatrix(true);
     const QByteArray bytes = store(m);
     // The node's header, then the matrix's own version 2, rows, columns and determinant flag.
     EXPECT_EQ(bytes.left(36), ints({50, 3, 101, 201, 302, 402, 90, 18, 850}));
     EXPECT_EQ(bytes.mid(36, 16), ints({2, 2, 2, 1}));
     const MExpression back = load(bytes);
-    ASSERT_NE(back.matrix(), nullptr);
-    EXPECT_TRUE(back.matrix()->isDeterminant());
-    EXPECT_TRUE(back.matrix()->printAsAugmentedMatrix());
+    ASSERT_NE(back.attachedAs<MMatrix>(), nullptr);
+    EXPECT_TRUE(back.attachedAs<MMatrix>()->isDeterminant());
+    EXPECT_TRUE(back.attachedAs<MMatrix>()->printAsAugmentedMatrix());
     EXPECT_TRUE(back.isIdenticalTo(m));
     EXPECT_EQ(back.normalFormState(), 850);
     // Inside a tree the rest of the stream stays in step.
@@ -416,9 +416,9 @@ TEST_F(AttachedTest, DamagedMatrixRecordsRaise)
     QByteArray v1 = header({1, 1, 1, 0});
     v1 += store(MExpression(7));
     const MExpression old = load(v1);
-    ASSERT_NE(old.matrix(), nullptr);
-    EXPECT_TRUE(old.matrix()->cell(1, 1)->equalsInteger(7));
-    EXPECT_FALSE(old.matrix()->printAsAugmentedMatrix());
+    ASSERT_NE(old.attachedAs<MMatrix>(), nullptr);
+    EXPECT_TRUE(old.attachedAs<MMatrix>()->cell(1, 1)->equalsInteger(7));
+    EXPECT_FALSE(old.attachedAs<MMatrix>()->printAsAugmentedMatrix());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -635,7 +635,8 @@ TEST_F(AttachedTest, SimplifierCombinesMatrices)
             continue;
         }
         ASSERT_EQ(e.kind(), K::Matrix) << c.text << " gave " << str(e.toLinearText());
-        EXPECT_TRUE(*e.matrix() == MMatrix(c.result)) << c.text << " gave " << str(e.toLinearText());
+        EXPECT_TRUE(*e.attachedAs<MMatrix>() == MMatrix(c.result))
+            << c.text << " gave " << str(e.toLinearText());
     }
 }
 

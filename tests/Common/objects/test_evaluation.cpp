@@ -446,14 +446,14 @@ TEST(CalculusNodes, EachAccessorAnswersOnlyForItsKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(c.node.kind(), c.kind);
-        EXPECT_EQ(c.node.summation() != nullptr, c.summation);
-        EXPECT_EQ(c.node.integral() != nullptr, c.integral);
-        EXPECT_EQ(c.node.evaluation() != nullptr, c.evaluation);
+        EXPECT_EQ(c.node.attachedAs<MSummation>() != nullptr, c.summation);
+        EXPECT_EQ(c.node.attachedAs<MIntegral>() != nullptr, c.integral);
+        EXPECT_EQ(c.node.attachedAs<MEvaluation>() != nullptr, c.evaluation);
     }
     // A node that changed kind ignores its stale object.
     summation.setKind(MExpression::Integral);
-    EXPECT_EQ(summation.summation(), nullptr);
-    EXPECT_EQ(summation.integral(), nullptr);
+    EXPECT_EQ(summation.attachedAs<MSummation>(), nullptr);
+    EXPECT_EQ(summation.attachedAs<MIntegral>(), nullptr);
 }
 
 TEST(CalculusNodes, ASummationInsideASummationIsItsBody)
@@ -463,7 +463,7 @@ TEST(CalculusNodes, ASummationInsideASummationIsItsBody)
     if (outer.body()->kind() == MExpression::Illegal)
         GTEST_SKIP() << "the linear-text reader reads no bracketed objects in this build";
     ASSERT_EQ(outer.body()->kind(), MExpression::Summation);
-    const MSummation* inner = outer.body()->summation();
+    const MSummation* inner = outer.body()->attachedAs<MSummation>();
     ASSERT_NE(inner, nullptr);
     EXPECT_TRUE(inner->isValid());
     EXPECT_TRUE(inner->upperLimit()->isIdenticalTo(e("x")));

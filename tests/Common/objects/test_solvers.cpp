@@ -1,6 +1,7 @@
 // Polynomial degree, coefficients and factors, the linear, quadratic and two-term solvers, and the
 // function queries (asymptote, substitution, evaluation, discontinuities).
 
+#include "objects/mexpressionsolvers.h"
 #include "sympytext.h"
 
 #include "expression/mexpression.h"
@@ -148,13 +149,13 @@ TEST(SolverPolynomial, LinearQuadraticBinomial)
         int result = 0;
         switch (row.which) {
         case 1:
-            result = e.solveLinear(out);
+            result = solveLinear(e, out);
             break;
         case 2:
-            result = e.solveQuadratic(out) ? 1 : 0;
+            result = solveQuadratic(e, out) ? 1 : 0;
             break;
         default:
-            result = e.solveBinomial(out) ? 1 : 0;
+            result = solveBinomial(e, out) ? 1 : 0;
         }
         EXPECT_EQ(result, row.result) << row.text;
         const std::vector<double> got = values(out);
@@ -165,25 +166,25 @@ TEST(SolverPolynomial, LinearQuadraticBinomial)
 
     // Exact forms: 1/2 stays a fraction, the irrational roots keep their radical.
     MSolutionSet half;
-    simplified("4x-2").solveLinear(half);
+    solveLinear(simplified("4x-2"), half);
     EXPECT_TRUE(*half.solution(0) == ex("1/2"));
     MSolutionSet irrational;
-    simplified("x^2-2").solveQuadratic(irrational);
+    solveQuadratic(simplified("x^2-2"), irrational);
     ASSERT_EQ(irrational.count(), 2);
     EXPECT_TRUE(*irrational.solution(0) == ex("sqrt(2)"));
     EXPECT_TRUE(irrational.containsKind(MExpression::Root));
 
     // A negative discriminant still gives two solutions; the set can drop them.
     MSolutionSet complex;
-    EXPECT_TRUE(simplified("x^2+1").solveQuadratic(complex));
+    EXPECT_TRUE(solveQuadratic(simplified("x^2+1"), complex));
     EXPECT_EQ(complex.count(), 2);
     complex.removeImaginary();
     EXPECT_TRUE(complex.isEmpty());
 
     // Solutions are added to what the set holds, merged where equal.
     MSolutionSet both;
-    simplified("x-2").solveLinear(both);
-    simplified("x^2-5x+6").solveQuadratic(both);
+    solveLinear(simplified("x-2"), both);
+    solveQuadratic(simplified("x^2-5x+6"), both);
     EXPECT_EQ(values(both), (std::vector<double> {2, 3}));
 }
 
@@ -242,7 +243,7 @@ TEST(SolverQueries, Discontinuities)
     };
     for (const Row& row : rows) {
         MSolutionSet removable, nonRemovable;
-        ASSERT_TRUE(ex(row.text).findDiscontinuities(removable, nonRemovable, nullptr)) << row.text;
+        ASSERT_TRUE(findDiscontinuities(ex(row.text), removable, nonRemovable, nullptr)) << row.text;
         EXPECT_EQ(values(removable), row.removable) << row.text;
         EXPECT_EQ(values(nonRemovable), row.nonRemovable) << row.text;
         EXPECT_STREQ(removable.toBracketText().constData(),
@@ -250,13 +251,13 @@ TEST(SolverQueries, Discontinuities)
     }
     MSolutionSet removable, nonRemovable;
     const MRealInterval positive(0, false, 10, true);
-    ASSERT_TRUE(ex("1/(x^2-9)").findDiscontinuities(removable, nonRemovable, &positive));
+    ASSERT_TRUE(findDiscontinuities(ex("1/(x^2-9)"), removable, nonRemovable, &positive));
     EXPECT_EQ(values(nonRemovable), (std::vector<double> {3}));
 
     // A constant writes nothing.
     MSolutionSet r2, n2;
     r2.addSolution(MExpression(7), 1);
-    EXPECT_TRUE(ex("2/3").findDiscontinuities(r2, n2, nullptr));
+    EXPECT_TRUE(findDiscontinuities(ex("2/3"), r2, n2, nullptr));
     EXPECT_EQ(r2.count(), 1);
 }
 
@@ -283,9 +284,9 @@ TEST(SolverOracle, GeneratedPolynomialsAgreeWithSympy)
             MExpression e(text.c_str());
             e.transform(MTransformOp::ExpandedForm);
             MSolutionSet s;
-            const bool ok = which == 1 ? e.solveLinear(s) != 0
-                : which == 2           ? e.solveQuadratic(s)
-                                       : e.solveBinomial(s);
+            const bool ok = which == 1 ? solveLinear(e, s) != 0
+                : which == 2           ? solveQuadratic(e, s)
+                                       : solveBinomial(e, s);
             out << kind << '\t' << sympyText(MExpression(text.c_str())) << '\t';
             for (int i = 0; ok && i < s.count(); ++i)
                 out << (i ? ";" : "") << sympyText(*s.solution(i));
@@ -368,18 +369,18 @@ TEST(SolverIsolation, IsolateAndContain)
 TEST(SolverIsolation, RadicalExponentialLogarithmic)
 {
     MSolutionSet out;
-    ASSERT_TRUE(simplified("sqrt(x+1)-3").solveRadical(out));
+    ASSERT_TRUE(solveRadical(simplified("sqrt(x+1)-3"), out));
     EXPECT_EQ(values(out), (std::vector<double> {8}));
-    ASSERT_TRUE(simplified("2^x-8").solveExponential(out));
+    ASSERT_TRUE(solveExponential(simplified("2^x-8"), out));
     EXPECT_EQ(values(out), (std::vector<double> {3}));
-    ASSERT_TRUE(ex("3*2^x-24").solveExponential(out));
+    ASSERT_TRUE(solveExponential(ex("3*2^x-24"), out));
     EXPECT_EQ(values(out), (std::vector<double> {3}));
-    EXPECT_FALSE(ex("x+1").solveRadical(out));
+    EXPECT_FALSE(solveRadical(ex("x+1"), out));
     EXPECT_TRUE(out.isEmpty());
 
     // The logarithms merge first; the extraneous -2 is left for the equation's check.
     MExpression logs = ex("log(2, x) + log(2, x-2) - 3");
-    ASSERT_TRUE(logs.solveLogarithmic(out));
+    ASSERT_TRUE(solveLogarithmic(logs, out));
     std::vector<double> v = values(out);
     std::sort(v.begin(), v.end());
     EXPECT_EQ(v, (std::vector<double> {-2, 4}));
@@ -419,21 +420,21 @@ TEST(SolverIsolation, TrigonometricGeneralSolutions)
     };
     for (const Row& row : rows) {
         MSolutionSet out;
-        ASSERT_TRUE(ex(row.text).solveTrigonometric(out, row.degrees)) << row.text;
+        ASSERT_TRUE(solveTrigonometric(ex(row.text), out, row.degrees)) << row.text;
         expectNear(turnValues(out, row.degrees), row.turn, row.text);
         for (int i = 0; i < out.count(); ++i)
             EXPECT_TRUE(out.solution(i)->hasVariable('n')) << row.text;
     }
 
     MSolutionSet none = MSolutionSet();
-    EXPECT_TRUE(ex("sin(x)^2+1").solveTrigonometric(none, true));
+    EXPECT_TRUE(solveTrigonometric(ex("sin(x)^2+1"), none, true));
     EXPECT_TRUE(none.isEmpty());
     MSolutionSet out;
-    EXPECT_FALSE(ex("sin(x^2)-1").solveTrigonometric(out, true));
-    EXPECT_FALSE(ex("sin(x)-2").solveTrigonometric(out, true)) << "no angle has sine 2";
-    EXPECT_FALSE(ex("x+1").solveTrigonometric(out, true));
+    EXPECT_FALSE(solveTrigonometric(ex("sin(x^2)-1"), out, true));
+    EXPECT_FALSE(solveTrigonometric(ex("sin(x)-2"), out, true)) << "no angle has sine 2";
+    EXPECT_FALSE(solveTrigonometric(ex("x+1"), out, true));
     // The parameter letter avoids the letters of the factor.
-    ASSERT_TRUE(ex("sin(n)-1").solveTrigonometric(out, true));
+    ASSERT_TRUE(solveTrigonometric(ex("sin(n)-1"), out, true));
     ASSERT_EQ(out.count(), 1);
     EXPECT_TRUE(out.solution(0)->hasVariable('m'));
 }

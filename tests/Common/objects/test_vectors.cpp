@@ -695,17 +695,17 @@ TEST(VectorNodes, ReadWriteStoreAndCopy)
     for (const Row& r : rows) {
         const MExpression e(r.text);
         ASSERT_EQ(e.kind(), r.kind) << r.text;
-        EXPECT_EQ(e.vectorVariable() != nullptr, r.kind == MExpression::VectorVariable) << r.text;
-        EXPECT_EQ(e.vector2D() != nullptr, r.kind == MExpression::Vector2D) << r.text;
-        EXPECT_EQ(e.vector3D() != nullptr, r.kind == MExpression::Vector3D) << r.text;
+        EXPECT_EQ(e.attachedAs<MVectorVar>() != nullptr, r.kind == MExpression::VectorVariable) << r.text;
+        EXPECT_EQ(e.attachedAs<MExpVector2D>() != nullptr, r.kind == MExpression::Vector2D) << r.text;
+        EXPECT_EQ(e.attachedAs<MExpVector3D>() != nullptr, r.kind == MExpression::Vector3D) << r.text;
         EXPECT_EQ(str(e.toLinearText()), r.linear) << r.text;
     }
 
     // A copied node owns its own vector.
     MExpression original("vector(1, 2)");
     const MExpression copy(original);
-    original.vector2D()->setComponent(1, ex("9"));
-    EXPECT_TRUE(copy.vector2D()->component(1)->equalsInteger(1));
+    original.attachedAs<MExpVector2D>()->setComponent(1, ex("9"));
+    EXPECT_TRUE(copy.attachedAs<MExpVector2D>()->component(1)->equalsInteger(1));
 
     // Wrong argument counts and unreadable names are not vectors.
     for (const char* text : {"vector(1, 2, 3, 4)", "vector(2v)", "vector()"})

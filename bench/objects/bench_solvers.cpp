@@ -1,6 +1,7 @@
 // The polynomial solvers on typical factors, and the largest expansion of a general solution that
 // an interval may ask for (every value is checked against the earlier ones before it is listed).
 #include "expression/mexpression.h"
+#include "objects/mexpressionsolvers.h"
 #include "objects/mrealinterval.h"
 #include "objects/msolutionset.h"
 
@@ -14,7 +15,7 @@ void BM_SolveQuadratic(benchmark::State& state)
     f.transform(MTransformOp::ExpandedForm);
     for (auto _ : state) {
         MSolutionSet out;
-        benchmark::DoNotOptimize(f.solveQuadratic(out));
+        benchmark::DoNotOptimize(solveQuadratic(f, out));
     }
 }
 BENCHMARK(BM_SolveQuadratic)->Arg(0)->Arg(1);
@@ -35,7 +36,7 @@ void BM_TrigonometricFactor(benchmark::State& state)
     const MExpression f("2sin(x)^2-1");
     for (auto _ : state) {
         MSolutionSet out;
-        benchmark::DoNotOptimize(f.solveTrigonometric(out, true));
+        benchmark::DoNotOptimize(solveTrigonometric(f, out, true));
     }
 }
 BENCHMARK(BM_TrigonometricFactor);
