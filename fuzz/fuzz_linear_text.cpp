@@ -2,6 +2,7 @@
 // text, reads those again and evaluates everything.
 #include "expression/mexpression.h"
 #include "foundation/program/mlogfile.h"
+#include "notation/mbrackettext.h"
 #include "notation/mlineartext.h"
 
 #include <QApplication>
@@ -28,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     double v = 0.0;
     (void)e.evaluate(v, 'x', 0.5);
     CString raw;
-    e.writeLinearText(raw);
-    const MExpression again(e.toLinearText().constData());
+    writeLinearText(e, raw);
+    const MExpression again(toLinearText(e).constData());
     (void)again.evaluate(v);
     CString bracket;
     MExpression copy(e);
-    copy.toBracketText(bracket, true, 0);
+    toBracketText(copy, bracket, true, 0);
     const MExpression fromBracket(bracket.constData());
     (void)fromBracket.isValid();
     std::vector<double> values;

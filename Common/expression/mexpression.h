@@ -418,24 +418,17 @@ public:
         return setDisplayOption(code, false);
     }
     void invalidateLayout();
-    // Layout (notation/mexpressionlayout.cpp). Lengths in layout units, y up; the origin is the left end
-    // of the baseline. Measuring paints nothing and leaves the origin; painting moves origin.x past the
-    // node. The box is cached per node, keyed on the font and the sign and unit flags.
-    MBoxSize draw(QPainter* painter, MIntPoint& origin, const QFont& font, bool parenthesize, bool dropSign,
-        bool unitFactor, bool measureOnly, bool keepNegativeBare) const;
-    // This node as an exponent of an item of box baseBox that ends at origin; baseBox grows in place.
-    MBoxSize drawAsExponent(QPainter* painter, MIntPoint& origin, const QFont& font, MBoxSize& baseBox,
-        bool parenthesize, bool measureOnly) const;
-    // The argument between two vertical bars (absolute value and norm); empty box for other kinds.
-    MBoxSize drawAbsoluteValue(
-        QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const;
-    // The attached object paints (or measures) itself; the empty box, nothing painted, unless the
-    // node is of an attached kind and holds its live object.
-    MBoxSize drawAttachedObject(
-        QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const;
-    // Figure label (notation/mexpressionlabel.cpp): the linear text without enclosing parentheses in
-    // an upright "Arial" run; asDegrees adds "°", parenthesising any node but a term leaf.
-    void toLabel(class MLabel& out, bool asDegrees, int sizePoints) const;
+    // The key of the font and flags the layout (notation/mexpressionlayout.h) measured cachedSize()
+    // with; 0: nothing cached.  Any change of the node clears it.
+    qint32 cachedLayoutKey() const
+    {
+        return m_sizeCached;
+    }
+    void cacheLayout(qint32 key, const MBoxSize& box) const
+    {
+        m_sizeCached = key;
+        m_cachedSize = box;
+    }
 
     // Rewrites the tree in place by one operation (expression/mtransform.cpp).  A null record stands
     // for the defaults; a given one keeps the presets an operation writes into it.  Preparation:
@@ -680,16 +673,10 @@ public:
     // Order-free over sums and products; only valid within one run.
     quint32 hash() const;
 
-    // Linear text and bracket text (notation/mlineartext.cpp, notation/mbrackettext.cpp).
-    void writeLinearText(CString& out) const;
-    CString toLinearText() const;
-    CString& toBracketText(CString& out, bool wrap = false, int depth = 0);
+    // Linear text, bracket text and labels are written by the notation layer (notation/mlineartext.h,
+    // notation/mbrackettext.h, notation/mlabelbuilders.h).
     // Fraction coefficients of term leaves become quotient nodes (the bracket-text writer's first step).
     bool fractionLeavesToQuotients();
-
-    // Argument lists of function calls (notation/mexpressionargs.cpp).
-    void parseArgumentList(const CString& text);
-    bool parseFunctionArguments(int kind, const CString& text, int minArgs, int maxArgs);
 
     // Printable: the layout in baseFont() with every flag off.  The layout and the markup writers lie
     // above this layer and install themselves once; until then an expression prints nothing.

@@ -36,12 +36,12 @@ CString finishBracketText(const CString& text)
     return CString(shortened.c_str());
 }
 
-CString& MExpression::toBracketText(CString& out, bool wrap, int depth)
+CString& toBracketText(MExpression& e, CString& out, bool wrap, int depth)
 {
     if (depth == 0)
-        fractionLeavesToQuotients();
+        e.fractionLeavesToQuotients();
     std::string text;
-    writeExpressionText(*this, MExpressionTextForm::Bracket, text, depth);
+    writeExpressionText(e, MExpressionTextForm::Bracket, text, depth);
     CString result(text.c_str());
     if (depth == 0) {
         result = finishBracketText(result);

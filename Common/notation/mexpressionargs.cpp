@@ -32,18 +32,13 @@ bool readArgumentList(MExpression& node, const CString& text)
     }
 }
 
-void MExpression::parseArgumentList(const CString& text)
+bool readFunctionArguments(MExpression& node, int kind, const CString& text, int minArgs, int maxArgs)
 {
-    readArgumentList(*this, text);
-}
-
-bool MExpression::parseFunctionArguments(int kind, const CString& text, int minArgs, int maxArgs)
-{
-    if (!readArgumentList(*this, text) || childCount() < minArgs || childCount() > maxArgs) {
-        clear();
+    if (!readArgumentList(node, text) || node.childCount() < minArgs || node.childCount() > maxArgs) {
+        node.clear();
         return false;
     }
-    setKind(kind);
-    markRaw();
+    node.setKind(kind);
+    node.markRaw();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "expression/mexpression.h"
 #include "notation/mlabel.h"
 #include "notation/mlabelbuilders.h"
+#include "notation/mlineartext.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ bool isEnclosed(const CString& text)
 
 } // namespace
 
-void MExpression::toLabel(MLabel& out, bool asDegrees, int sizePoints) const
+void toLabel(const MExpression& e, MLabel& out, bool asDegrees, int sizePoints)
 {
-    CString text = toLinearText();
+    CString text = ::toLinearText(e);
     // Each turn drops two characters, so the loop ends.
     while (isEnclosed(text))
         text = text.substring(1, text.length() - 2);
     if (asDegrees) {
-        if (m_kind != TermLeaf)
+        if (e.kind() != MExpression::TermLeaf)
             text = "(" + text + ")";
         text += kDegreeSign;
     }

@@ -90,7 +90,8 @@ MBoxSize measureNode(const MExpression* e, QPainter* painter, const QFont& font,
     if (!e)
         return MBoxSize();
     MIntPoint origin(0, 0);
-    return e->draw(painter, origin, font, parenthesize, dropSign, false, true, keepNegativeBare);
+    return MExpressionLayout::drawExpression(
+        *e, painter, origin, font, parenthesize, dropSign, false, true, keepNegativeBare);
 }
 
 MBoxSize drawChild(const MExpression* e, QPainter* painter, MIntPoint& origin, const QFont& font,
@@ -98,7 +99,8 @@ MBoxSize drawChild(const MExpression* e, QPainter* painter, MIntPoint& origin, c
 {
     if (!e)
         return MBoxSize();
-    return e->draw(painter, origin, font, parenthesize, dropSign, false, measureOnly, keepNegativeBare);
+    return MExpressionLayout::drawExpression(
+        *e, painter, origin, font, parenthesize, dropSign, false, measureOnly, keepNegativeBare);
 }
 
 // Paints e with its baseline's left end at (x, y); the caller's origin does not move.
@@ -108,7 +110,8 @@ void paintAt(const MExpression* e, QPainter* painter, int x, int y, const QFont&
     if (!e)
         return;
     MIntPoint at(x, y);
-    e->draw(painter, at, font, parenthesize, dropSign, false, false, keepNegativeBare);
+    MExpressionLayout::drawExpression(
+        *e, painter, at, font, parenthesize, dropSign, false, false, keepNegativeBare);
 }
 
 void paintTextAt(QPainter* painter, const QFont& font, const QString& s, int x, int y)
@@ -163,8 +166,8 @@ MBoxSize drawRow(const Row& row, QPainter* painter, MIntPoint& origin, const QFo
     MBoxSize box;
     for (const RowPart& p : row) {
         if (p.e)
-            box.extendBeside(
-                p.e->draw(painter, origin, font, p.parenthesize, p.dropSign, false, measureOnly, true));
+            box.extendBeside(MExpressionLayout::drawExpression(
+                *p.e, painter, origin, font, p.parenthesize, p.dropSign, false, measureOnly, true));
     }
     return box;
 }
@@ -209,45 +212,45 @@ MBoxSize drawStacked(const Row& num, const Row& den, QPainter* painter, MIntPoin
 MBoxSize MExpressionLayout::drawPrintable(
     const MExpression& e, QPainter* painter, MIntPoint& position, int measureOnly)
 {
-    return e.draw(painter, position, baseFont(), false, false, false, measureOnly != 0, false);
+    return drawExpression(e, painter, position, baseFont(), false, false, false, measureOnly != 0, false);
 }
 
-MBoxSize MExpression::draw(QPainter* painter, MIntPoint& origin, const QFont& font, bool parenthesize,
-    bool dropSign, bool unitFactor, bool measureOnly, bool keepNegativeBare) const
+namespace MExpressionLayout {
+
+MBoxSize drawExpression(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
+    bool parenthesize, bool dropSign, bool unitFactor, bool measureOnly, bool keepNegativeBare)
 {
     // The cache holds only an unparenthesized box: a term leaf draws its own parentheses, and a
     // bare box stored from a parenthesized call would be too wide.
     const qint32 key = parenthesize ? 0 : layoutKey(font, dropSign, unitFactor, keepNegativeBare);
-    if (measureOnly && key != 0 && m_sizeCached == key)
-        return m_cachedSize;
+    if (measureOnly && key != 0 && e.cachedLayoutKey() == key)
+        return e.cachedSize();
 
     const MScratchPainter scratch(painter);
     if (scratch.isScratch())
         measureOnly = true;
 
-    if (parenthesize && m_kind != TermLeaf) {
+    if (parenthesize && e.kind() != K::TermLeaf) {
         const MBoxSize inner
-            = draw(painter, origin, font, false, dropSign, unitFactor, true, keepNegativeBare);
+            = drawExpression(e, painter, origin, font, false, dropSign, unitFactor, true, keepNegativeBare);
         MBoxSize box = drawStretchedParenthesis(painter, origin, font, inner, true, measureOnly);
-        box.extendBeside(
-            draw(painter, origin, font, false, dropSign, unitFactor, measureOnly, keepNegativeBare));
+        box.extendBeside(drawExpression(
+            e, painter, origin, font, false, dropSign, unitFactor, measureOnly, keepNegativeBare));
         box.extendBeside(drawStretchedParenthesis(painter, origin, font, inner, false, measureOnly));
         return box;
     }
 
-    const MBoxSize box = MExpressionLayout::drawNode(
-        *this, painter, origin, font, parenthesize, dropSign, unitFactor, measureOnly, keepNegativeBare);
+    const MBoxSize box = drawNode(
+        e, painter, origin, font, parenthesize, dropSign, unitFactor, measureOnly, keepNegativeBare);
     if (key == 0)
         return box;
-    if (m_sizeCached != key) {
-        m_cachedSize = box;
-        m_sizeCached = key;
-    }
-    return m_cachedSize;
+    if (e.cachedLayoutKey() != key)
+        e.cacheLayout(key, box);
+    return e.cachedSize();
 }
 
-MBoxSize MExpression::drawAsExponent(QPainter* painter, MIntPoint& origin, const QFont& font,
-    MBoxSize& baseBox, bool parenthesize, bool measureOnly) const
+MBoxSize drawAsExponent(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
+    MBoxSize& baseBox, bool parenthesize, bool measureOnly)
 {
     const MScratchPainter scratch(painter);
     if (scratch.isScratch())
@@ -255,10 +258,10 @@ MBoxSize MExpression::drawAsExponent(QPainter* painter, MIntPoint& origin, const
     const QFont sf = scriptFont(font);
     const int drop = scriptRaise(painter, font);
     const int gap = spaceWidth(painter, sf) / 3;
-    const MBoxSize eb = measureNode(this, painter, sf, parenthesize);
+    const MBoxSize eb = measureNode(&e, painter, sf, parenthesize);
     if (!measureOnly) {
         paintAt(
-            this, painter, origin.x + gap, origin.y + baseBox.ascent() + eb.depth() - drop, sf, parenthesize);
+            &e, painter, origin.x + gap, origin.y + baseBox.ascent() + eb.depth() - drop, sf, parenthesize);
         origin.x += gap + eb.width();
     }
     const int ascent = baseBox.ascent() + std::max(0, eb.height() - drop);
@@ -267,10 +270,10 @@ MBoxSize MExpression::drawAsExponent(QPainter* painter, MIntPoint& origin, const
     return baseBox;
 }
 
-MBoxSize MExpression::drawAbsoluteValue(
-    QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const
+MBoxSize drawAbsoluteValue(
+    const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
-    if (m_kind != Absolute && m_kind != Norm)
+    if (e.kind() != K::Absolute && e.kind() != K::Norm)
         return MBoxSize();
     const MScratchPainter scratch(painter);
     if (scratch.isScratch())
@@ -279,7 +282,7 @@ MBoxSize MExpression::drawAbsoluteValue(
     const int gap = scaleRounded(50, s, 240);
     const int pad = scaleRounded(10, s, 240);
     const int w = scaleRounded(12, s, 240);
-    const MExpression* arg = child(0);
+    const MExpression* arg = e.child(0);
     const MBoxSize ab = measureNode(arg, painter, font);
     MBoxSize box(ab);
     box.grow(4 * gap + 2 * w, 2 * pad, pad);
@@ -304,16 +307,14 @@ MBoxSize MExpression::drawAbsoluteValue(
     return box;
 }
 
-MBoxSize MExpression::drawAttachedObject(
-    QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly) const
+MBoxSize drawAttachedObject(
+    const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly)
 {
-    const MAttachedObject* object = attachedObject();
+    const MAttachedObject* object = e.attachedObject();
     if (!object)
         return MBoxSize();
     return object->drawWithFont(painter, origin, font, measureOnly || !painter);
 }
-
-namespace MExpressionLayout {
 
 MBoxSize drawNode(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
     bool parenthesize, bool dropSign, bool unitFactor, bool measureOnly, bool keepNegativeBare)
@@ -332,7 +333,7 @@ MBoxSize drawNode(const MExpression& e, QPainter* painter, MIntPoint& origin, co
             e, painter, origin, font, parenthesize, dropSign, unitFactor, measureOnly, keepNegativeBare);
     case K::Absolute:
     case K::Norm:
-        return e.drawAbsoluteValue(painter, origin, font, measureOnly);
+        return MExpressionLayout::drawAbsoluteValue(e, painter, origin, font, measureOnly);
     case K::Root:
         return drawRoot(e, painter, origin, font, measureOnly);
     case K::Log:
@@ -379,7 +380,7 @@ MBoxSize drawNode(const MExpression& e, QPainter* painter, MIntPoint& origin, co
     case K::Vector3D:
         // A node that lost its object reads as illegal, as in markup.
         if (e.attachedObject())
-            return e.drawAttachedObject(painter, origin, font, measureOnly);
+            return MExpressionLayout::drawAttachedObject(e, painter, origin, font, measureOnly);
         return drawIllegal(painter, origin, font, measureOnly);
     default:
         return drawIllegal(painter, origin, font, measureOnly);
@@ -462,7 +463,8 @@ MBoxSize drawProduct(const MExpression& e, QPainter* painter, MIntPoint& origin,
         if (style == K::ProductParenthesized && n == 2 && i == 1 && leadUnit)
             paren = MExpressionMarkup::factorNeedsParentheses(*c, false, dropSign, K::ProductDot);
         if (!(style == K::ProductParenthesized && unitFirst))
-            box.extendBeside(c->draw(painter, origin, font, paren, passDrop, unitFirst, measureOnly, false));
+            box.extendBeside(MExpressionLayout::drawExpression(
+                *c, painter, origin, font, paren, passDrop, unitFirst, measureOnly, false));
         if (style == K::ProductParenthesized)
             continue;
         const MExpression* second = n >= 2 ? e.child(1) : nullptr;
@@ -544,7 +546,7 @@ MBoxSize drawPower(
         return drawTrig(*e.child(0), painter, origin, font, e.child(1), 0, measureOnly);
     const MExpression& base = *e.child(0);
     MBoxSize box = drawChild(&base, painter, origin, font, base.needsParentheses(), measureOnly);
-    e.child(1)->drawAsExponent(painter, origin, font, box, false, measureOnly);
+    MExpressionLayout::drawAsExponent(*e.child(1), painter, origin, font, box, false, measureOnly);
     return box;
 }
 
@@ -657,7 +659,7 @@ MBoxSize drawTrig(const MExpression& e, QPainter* painter, MIntPoint& origin, co
         return drawIllegal(painter, origin, font, measureOnly);
     MBoxSize box = text(painter, font, QString::fromLatin1(name), origin, measureOnly);
     if (exponent)
-        exponent->drawAsExponent(painter, origin, font, box, false, measureOnly);
+        MExpressionLayout::drawAsExponent(*exponent, painter, origin, font, box, false, measureOnly);
     advance(box, origin, spaceWidth(painter, font), measureOnly);
     const MExpression* arg = e.child(0);
     const bool paren = arg && (arg->kind() == K::Sum || arg->kind() == K::Product || isTrigOrInverse(arg));
@@ -772,7 +774,7 @@ MBoxSize drawPrimeDerivative(
     MBoxSize box = drawChild(&f, painter, origin, font, !isPlainBase(&f), measureOnly);
     int n = 1;
     if (order && !(order->toInteger(n) && n >= 1 && n <= 3)) {
-        order->drawAsExponent(painter, origin, font, box, true, measureOnly);
+        MExpressionLayout::drawAsExponent(*order, painter, origin, font, box, true, measureOnly);
         return box;
     }
     const QFont pf = italicFont(font);
@@ -983,7 +985,8 @@ MBoxSize drawFractionNumber(QPainter* painter, MIntPoint& origin, const QFont& f
     int denominator, bool omitSign, bool omitUnit, bool measureOnly)
 {
     const MExpression quotient = MExpression(numerator) / MExpression(denominator);
-    return quotient.draw(painter, origin, font, false, omitSign, omitUnit, measureOnly, false);
+    return MExpressionLayout::drawExpression(
+        quotient, painter, origin, font, false, omitSign, omitUnit, measureOnly, false);
 }
 
 MBoxSize drawMathObject(const MMathObject& object, QPainter* painter, MIntPoint& origin, bool measureOnly)
@@ -995,7 +998,8 @@ MBoxSize drawMathObject(const MMathObject& object, QPainter* painter, MIntPoint&
     if (object.size() != 0)
         font.setPixelSize(object.size());
     if (object.kind() == MMathObject::Expression)
-        return object.expression().draw(painter, origin, font, false, false, false, measureOnly, false);
+        return MExpressionLayout::drawExpression(
+            object.expression(), painter, origin, font, false, false, false, measureOnly, false);
     return drawTextBox(painter, font, QString::fromUtf8(object.textValue().constData()), origin, measureOnly);
 }
 

@@ -13,6 +13,22 @@ class QPainter;
 
 namespace MExpressionLayout {
 
+// An expression in the layout. Lengths in layout units, y up; the origin is the left end of the
+// baseline. Measuring paints nothing and leaves the origin; painting moves origin.x past the node.
+// The box is cached per node, keyed on the font and the sign and unit flags.
+MBoxSize drawExpression(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
+    bool parenthesize, bool dropSign, bool unitFactor, bool measureOnly, bool keepNegativeBare);
+// e as an exponent of an item of box baseBox that ends at origin; baseBox grows in place.
+MBoxSize drawAsExponent(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
+    MBoxSize& baseBox, bool parenthesize, bool measureOnly);
+// The argument between two vertical bars (absolute value and norm); empty box for other kinds.
+MBoxSize drawAbsoluteValue(
+    const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly);
+// The attached object paints (or measures) itself; the empty box, nothing painted, unless the node
+// is of an attached kind and holds its live object.
+MBoxSize drawAttachedObject(
+    const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font, bool measureOnly);
+
 // The node's own layout, without the cache and without the outer parentheses of MExpression::draw.
 MBoxSize drawNode(const MExpression& e, QPainter* painter, MIntPoint& origin, const QFont& font,
     bool parenthesize, bool dropSign, bool unitFactor, bool measureOnly, bool keepNegativeBare);

@@ -18,3 +18,7 @@ MLabel makeFancyTextLabel(const CString& text, int pointSize, const CString& fon
 MLabel makeExpressionLabel(const MExpression& e, const CString& suffix, int pointSize, int colour);
 // makeExpressionLabel of the number (a whole value becomes an integer).
 MLabel makeNumberLabel(double value, const CString& suffix, int pointSize, int colour);
+
+// An expression as a figure label (notation/mexpressionlabel.cpp): the linear text without enclosing
+// parentheses in an upright "Arial" run; asDegrees adds "°", parenthesising any node but a term leaf.
+void toLabel(const MExpression& e, MLabel& out, bool asDegrees, int sizePoints);

@@ -1,6 +1,7 @@
 // The linear-text reader (pre-pass, per-part normalisation, recursive splitter, function table,
 // limit phrase), the argument-list reader and evaluator, and the writer of linear and bracket text.
 #include "notation/mlineartext.h"
+#include "notation/mbrackettext.h"
 
 #include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
@@ -489,13 +490,13 @@ __attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::st
     const CString call(text.c_str());
     if (const FunctionEntry* f = findFunction(name)) {
         node = MExpression();
-        node.parseFunctionArguments(f->kind, call, f->minArgs, f->maxArgs);
+        readFunctionArguments(node, f->kind, call, f->minArgs, f->maxArgs);
         return true;
     }
     const int length = int(text.size());
     if (name == "lim") {
         node = MExpression();
-        if (!node.parseFunctionArguments(MExpression::Limit, call, 3, 4)) {
+        if (!readFunctionArguments(node, MExpression::Limit, call, 3, 4)) {
             if (length >= 22)
                 parseVerbalLimit(node, text.c_str());
             else
@@ -505,7 +506,7 @@ __attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::st
     }
     if (name == "ln" && length >= 5) {
         MExpression argument;
-        if (!argument.parseFunctionArguments(MExpression::Log, call, 1, 1)) {
+        if (!readFunctionArguments(argument, MExpression::Log, call, 1, 1)) {
             makeIllegal(node);
             return true;
         }
@@ -518,7 +519,7 @@ __attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::st
     }
     if (name == "sqrt" && length >= 7) {
         MExpression argument;
-        if (!argument.parseFunctionArguments(MExpression::Root, call, 1, 1)) {
+        if (!readFunctionArguments(argument, MExpression::Root, call, 1, 1)) {
             makeIllegal(node);
             return true;
         }
@@ -796,7 +797,7 @@ void writeLimitPart(const MExpression& e, int i, Form form, std::string& out, in
     // The bracket writer turns fraction leaves into quotients first, so it works on a copy.
     MExpression copy(*c);
     CString part;
-    copy.toBracketText(part, true, 0);
+    toBracketText(copy, part, true, 0);
     out += part.constData();
 }
 
@@ -1048,7 +1049,7 @@ bool approximateExpressions(const std::vector<MExpression>& list, std::vector<do
     for (const MExpression& e : list) {
         double v = 0.0;
         if (!e.evaluate(v, 0, 0.0) || !std::isfinite(v)) {
-            error = formatString("Could not approximate %s", e.toLinearText().constData());
+            error = formatString("Could not approximate %s", toLinearText(e).constData());
             out.clear();
             return false;
         }
@@ -1071,17 +1072,17 @@ void writeExpressionText(const MExpression& e, MExpressionTextForm form, std::st
     writeNode(e, form, out, depth);
 }
 
-void MExpression::writeLinearText(CString& out) const
+void writeLinearText(const MExpression& e, CString& out)
 {
     std::string text;
-    writeNode(*this, Form::Linear, text, 0);
+    writeNode(e, Form::Linear, text, 0);
     out = CString(text.c_str());
 }
 
-CString MExpression::toLinearText() const
+CString toLinearText(const MExpression& e)
 {
     std::string text;
-    writeNode(*this, Form::Linear, text, 0);
+    writeNode(e, Form::Linear, text, 0);
     text = ::replaceAll(text, "+ -", "- ");
     text = ::replaceAll(text, "* (", "(");
     if (isWrappedInParentheses(text.c_str()))

@@ -45,3 +45,9 @@ bool parseExpressionList(const CString& text, std::vector<MExpression>& out, CSt
 bool approximateExpressions(const std::vector<MExpression>& list, std::vector<double>& out, CString& error);
 // The two above in turn.
 bool parseAndApproximateList(const CString& text, std::vector<double>& out, CString& error, int displayCode);
+
+// The linear text of e as its writer gives it, raw.
+void writeLinearText(const MExpression& e, CString& out);
+// The linear text a teacher reads: "+ -" as "- ", "* (" shortened and one enclosing pair of
+// parentheses dropped.
+CString toLinearText(const MExpression& e);

@@ -115,7 +115,7 @@ bool MMathObject::isFlatExpression() const
 CString MMathObject::text() const
 {
     if (m_kind == Expression)
-        return m_expression.toLinearText();
+        return toLinearText(m_expression);
     if (m_kind == Text)
         return m_text;
     return heldText();
@@ -129,7 +129,7 @@ CString MMathObject::bracketText() const
         return t;
     }
     // The term text reads an expression subscript back from "[" linear text "]".
-    return "[" + m_expression.toLinearText() + "]";
+    return "[" + toLinearText(m_expression) + "]";
 }
 
 int MMathObject::maxDigitCount() const
@@ -479,7 +479,7 @@ CString MMathObject::toBracketText() const
     case Expression: {
         MExpression copy(m_expression);
         CString out;
-        return copy.toBracketText(out, true);
+        return ::toBracketText(copy, out, true);
     }
     case Text: {
         CString t = m_text;

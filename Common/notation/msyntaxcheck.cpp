@@ -83,7 +83,7 @@ bool evaluateExpressionText(const CString& text, double& value, CString& error, 
     e.setDisplayOption(displayCode, false);
     double v = 0.0;
     if (!e.evaluate(v, 0, 0.0)) {
-        error = formatString("Could not approximate '%s'", e.toLinearText().constData());
+        error = formatString("Could not approximate '%s'", toLinearText(e).constData());
         return false;
     }
     value = v;

@@ -1,4 +1,7 @@
 #include "objects/mbinaryrelation.h"
+#include "notation/mbrackettext.h"
+#include "notation/mexpressionlayout.h"
+#include "notation/mlineartext.h"
 
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
@@ -23,7 +26,7 @@ CString bracketTextOf(const MExpression& side)
     // The writer rewrites fraction leaves as it goes, so it works on a copy.
     MExpression copy(side);
     CString out;
-    copy.toBracketText(out, false, 0);
+    toBracketText(copy, out, false, 0);
     return out;
 }
 
@@ -162,9 +165,11 @@ int MBinaryRelation::maxDecimalPlaces() const
 MBoxSize MBinaryRelation::drawAround(
     QPainter* painter, MIntPoint& position, const QFont& font, const QString& sign, bool measureOnly) const
 {
-    MBoxSize box = m_left.draw(painter, position, font, false, false, false, measureOnly, false);
+    MBoxSize box = MExpressionLayout::drawExpression(
+        m_left, painter, position, font, false, false, false, measureOnly, false);
     box.extendBeside(drawTextBox(painter, symbolFont(font, false), sign, position, measureOnly));
-    box.extendBeside(m_right.draw(painter, position, font, false, false, false, measureOnly, false));
+    box.extendBeside(MExpressionLayout::drawExpression(
+        m_right, painter, position, font, false, false, false, measureOnly, false));
     return box;
 }
 
@@ -247,7 +252,7 @@ void MEquation::setZero()
 
 CString MEquation::toText() const
 {
-    return m_left.toLinearText() + " = " + m_right.toLinearText();
+    return toLinearText(m_left) + " = " + toLinearText(m_right);
 }
 
 CString MEquation::toBracketText() const
@@ -326,7 +331,7 @@ MApproximation::~MApproximation() = default;
 
 CString MApproximation::toText() const
 {
-    return m_left.toLinearText() + " ~= " + m_right.toLinearText();
+    return toLinearText(m_left) + " ~= " + toLinearText(m_right);
 }
 
 CString MApproximation::toBracketText() const

@@ -1,4 +1,5 @@
 #include "objects/mcalculustext.h"
+#include "notation/mbrackettext.h"
 
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
@@ -86,7 +87,7 @@ CString partBracketText(const MExpression& e, bool wrap)
     // The writer turns fraction leaves into quotients on the tree it writes, so it gets a copy.
     MExpression copy(e);
     CString out;
-    copy.toBracketText(out, wrap);
+    toBracketText(copy, out, wrap);
     return out;
 }
 

@@ -1,4 +1,6 @@
 #include "objects/mcompoundinequality.h"
+#include "notation/mexpressionlayout.h"
+#include "notation/mlineartext.h"
 
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
@@ -134,7 +136,7 @@ CString MCompoundInequality::toText() const
         return "ERROR 197.7";
     if (isChained())
         return m_first.toText() + " " + MInequality::bracketSign(m_second.relationCode()) + " "
-            + m_second.rightRef().toLinearText();
+            + toLinearText(m_second.rightRef());
     if (m_first == m_second)
         return m_first.toText();
     return m_first.toText() + (m_join == And ? " and " : " or ") + m_second.toText();
@@ -174,8 +176,8 @@ MBoxSize MCompoundInequality::drawWithFont(
     if (isChained()) {
         const QString sign = " " + MInequality::relationGlyph(m_second.relationCode()) + " ";
         box.extendBeside(drawTextBox(painter, symbolFont(font, false), sign, position, measureOnly));
-        box.extendBeside(
-            m_second.rightRef().draw(painter, position, font, false, false, false, measureOnly, false));
+        box.extendBeside(MExpressionLayout::drawExpression(
+            m_second.rightRef(), painter, position, font, false, false, false, measureOnly, false));
     } else if (!(m_first == m_second)) {
         const QString word = m_join == And ? QStringLiteral(" and ") : QStringLiteral(" or ");
         box.extendBeside(drawTextBox(painter, font, word, position, measureOnly));

@@ -1,4 +1,5 @@
 #include "objects/mevaluation.h"
+#include "notation/mexpressionlayout.h"
 
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
@@ -394,7 +395,8 @@ MBoxSize MEvaluation::drawWithFont(
     const int ox = origin.x;
     const int oy = origin.y;
     MIntPoint at(0, 0);
-    const MBoxSize E = m_expression->draw(painter, at, font, parens, false, false, true, false);
+    const MBoxSize E = MExpressionLayout::drawExpression(
+        *m_expression, painter, at, font, parens, false, false, true, false);
     const MBoxSize L = m_firstValue->draw(painter, at, 1);
 
     if (m_mode == At) {
@@ -404,7 +406,8 @@ MBoxSize MEvaluation::drawWithFont(
         const MBoxSize box = E.beside(open).beside(L).beside(close);
         if (!measureOnly) {
             MIntPoint p = origin;
-            m_expression->draw(painter, p, font, parens, false, false, false, false);
+            MExpressionLayout::drawExpression(
+                *m_expression, painter, p, font, parens, false, false, false, false);
             p = MIntPoint(ox + E.width(), oy);
             drawStretchedParenthesis(painter, p, font, L, true, false);
             p = MIntPoint(ox + E.width() + open.width(), oy);
@@ -432,7 +435,8 @@ MBoxSize MEvaluation::drawWithFont(
 
     if (!measureOnly) {
         MIntPoint p = origin;
-        m_expression->draw(painter, p, font, parens, false, false, false, false);
+        MExpressionLayout::drawExpression(
+            *m_expression, painter, p, font, parens, false, false, false, false);
         p = lowerAt;
         m_firstValue->draw(painter, p, 0);
         if (m_secondValue) {

@@ -1,4 +1,7 @@
 #include "objects/mexpvector.h"
+#include "notation/mbrackettext.h"
+#include "notation/mexpressionlayout.h"
+#include "notation/mlineartext.h"
 
 #include "expression/mtreeedits.h"
 #include "figures/mlinesegment.h"
@@ -226,7 +229,7 @@ CString MExpVectorBase::linearText() const
         if (i > 1)
             out += ", ";
         if (const MExpression* c = component(i))
-            out += c->toLinearText();
+            out += toLinearText(*c);
     }
     out += ">";
     return out;
@@ -242,7 +245,7 @@ CString MExpVectorBase::bracketText() const
             // The writer turns fraction leaves into quotients first, so it works on a copy.
             MExpression copy(*c);
             CString text;
-            out += copy.toBracketText(text, false, 0);
+            out += toBracketText(copy, text, false, 0);
         }
     }
     out += ")";
@@ -364,7 +367,8 @@ MBoxSize MExpVectorBase::layout(
                 continue;
             if (i > 1)
                 box.extendBeside(drawTextBox(painter, font, separator, where, measure));
-            box.extendBeside(c->draw(painter, where, font, false, false, false, measure, false));
+            box.extendBeside(MExpressionLayout::drawExpression(
+                *c, painter, where, font, false, false, false, measure, false));
         }
         return box;
     };

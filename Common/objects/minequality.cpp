@@ -1,4 +1,6 @@
 #include "objects/minequality.h"
+#include "notation/mbrackettext.h"
+#include "notation/mlineartext.h"
 
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/carchive.h"
@@ -43,7 +45,7 @@ CString bracketTextOf(const MExpression& side)
 {
     MExpression copy(side);
     CString out;
-    copy.toBracketText(out, false, 0);
+    toBracketText(copy, out, false, 0);
     return out;
 }
 
@@ -190,7 +192,7 @@ CString MInequality::toText() const
     const RelationForm* form = formOf(m_relation);
     if (!form)
         return "Error with type.";
-    return m_left.toLinearText() + form->plain + m_right.toLinearText();
+    return toLinearText(m_left) + form->plain + toLinearText(m_right);
 }
 
 CString MInequality::toBracketText() const

@@ -1,4 +1,5 @@
 #include "objects/mintegral.h"
+#include "notation/mexpressionlayout.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
@@ -401,16 +402,20 @@ MBoxSize MIntegral::drawWithFont(
     const MExpression product = oneTerm ? differentialProduct(*m_variable) : MExpression();
     const MExpression d = differentialLetter();
     MIntPoint at(0, 0);
-    const MBoxSize I = m_integrand->draw(painter, at, font, integrandParens, false, false, true, false);
+    const MBoxSize I = MExpressionLayout::drawExpression(
+        *m_integrand, painter, at, font, integrandParens, false, false, true, false);
     const MBoxSize D = oneTerm
-        ? product.draw(painter, at, font, false, false, false, true, false)
-        : d.draw(painter, at, font, false, false, false, true, false)
-              .beside(m_variable->draw(painter, at, font, false, false, false, true, false));
+        ? MExpressionLayout::drawExpression(product, painter, at, font, false, false, false, true, false)
+        : MExpressionLayout::drawExpression(d, painter, at, font, false, false, false, true, false)
+              .beside(MExpressionLayout::drawExpression(
+                  *m_variable, painter, at, font, false, false, false, true, false));
     const MBoxSize L = m_lowerLimit ? m_lowerLimit->draw(painter, at, 1) : MBoxSize();
     const MBoxSize U = m_upperLimit ? m_upperLimit->draw(painter, at, 1) : MBoxSize();
-    const MBoxSize G = hasLimit ? MExpression("x").draw(painter, at, limitF, false, false, false, true, false)
+    const MBoxSize G = hasLimit ? MExpressionLayout::drawExpression(
+                           MExpression("x"), painter, at, limitF, false, false, false, true, false)
                                 : MBoxSize();
-    MBoxSize F = MExpression("1/x").draw(painter, at, font, false, false, false, true, false);
+    MBoxSize F = MExpressionLayout::drawExpression(
+        MExpression("1/x"), painter, at, font, false, false, false, true, false);
     F.grow(0, F.height() / 10, F.depth() / 10);
 
     const int a = std::max(I.ascent(), F.ascent());
@@ -457,13 +462,15 @@ MBoxSize MIntegral::drawWithFont(
         if (m_upperLimit)
             m_upperLimit->draw(painter, upperAt, 0);
         MIntPoint p(integrandX, oy);
-        m_integrand->draw(painter, p, font, integrandParens, false, false, false, false);
+        MExpressionLayout::drawExpression(
+            *m_integrand, painter, p, font, integrandParens, false, false, false, false);
         p = MIntPoint(differentialX, oy);
         if (oneTerm) {
-            product.draw(painter, p, font, false, false, false, false, false);
+            MExpressionLayout::drawExpression(product, painter, p, font, false, false, false, false, false);
         } else {
-            d.draw(painter, p, font, false, false, false, false, false);
-            m_variable->draw(painter, p, font, false, false, false, false, false);
+            MExpressionLayout::drawExpression(d, painter, p, font, false, false, false, false, false);
+            MExpressionLayout::drawExpression(
+                *m_variable, painter, p, font, false, false, false, false, false);
         }
         origin.x = right;
     }

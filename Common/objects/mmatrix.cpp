@@ -1,4 +1,6 @@
 #include "objects/mmatrix.h"
+#include "notation/mexpressionlayout.h"
+#include "notation/mlineartext.h"
 
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/carchive.h"
@@ -428,7 +430,7 @@ CString MMatrix::toLinearText() const
             for (int c = 1; c <= m_columns; ++c) {
                 if (c > 1)
                     out += ", ";
-                out += cell(r, c)->toLinearText();
+                out += ::toLinearText(*cell(r, c));
             }
             out += "]";
         }
@@ -541,7 +543,8 @@ MBoxSize MMatrix::drawWithFont(
         for (int c = 0; c < m_columns; ++c) {
             const size_t i = size_t(r) * size_t(m_columns) + size_t(c);
             MIntPoint at(0, 0);
-            boxes[i] = m_cells[i].draw(painter, at, font, false, false, false, true, false);
+            boxes[i] = MExpressionLayout::drawExpression(
+                m_cells[i], painter, at, font, false, false, false, true, false);
             rowBox[size_t(r)] = c == 0 ? boxes[i] : rowBox[size_t(r)].beside(boxes[i]);
             colWidth[size_t(c)] = std::max(colWidth[size_t(c)], boxes[i].width());
         }
@@ -576,7 +579,8 @@ MBoxSize MMatrix::drawWithFont(
         for (int c = 0; c < m_columns; ++c) {
             const size_t i = size_t(r) * size_t(m_columns) + size_t(c);
             MIntPoint at(x + (colWidth[size_t(c)] - boxes[i].width()) / 2, baseline);
-            m_cells[i].draw(painter, at, font, false, false, false, false, false);
+            MExpressionLayout::drawExpression(
+                m_cells[i], painter, at, font, false, false, false, false, false);
             x += colWidth[size_t(c)] + colGap;
         }
         above += rowBox[size_t(r)].height() + rowGap;

@@ -1,4 +1,7 @@
 #include "objects/morderedpair.h"
+#include "notation/mbrackettext.h"
+#include "notation/mexpressionlayout.h"
+#include "notation/mlineartext.h"
 
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
@@ -39,7 +42,7 @@ CString bracketWithoutBrackets(const MExpression& e)
 {
     MExpression copy(e);
     CString out;
-    return copy.toBracketText(out, false, 0);
+    return toBracketText(copy, out, false, 0);
 }
 
 bool isZero(double v)
@@ -142,7 +145,7 @@ qint32 MOrderedPair::hashCode() const
 
 CString MOrderedPair::toLinearText() const
 {
-    return "(" + m_x.toLinearText() + ", " + m_y.toLinearText() + ")";
+    return "(" + ::toLinearText(m_x) + ", " + ::toLinearText(m_y) + ")";
 }
 
 CString MOrderedPair::toBracketText() const
@@ -265,7 +268,7 @@ MBoxSize MOrderedPair::draw(QPainter* painter, MIntPoint& position, const QFont&
     const bool measuring = measureOnly || scratch.isScratch();
     const auto coordinate = [&font](const MExpression& e) -> RowPart {
         return [&e, font](QPainter* p, MIntPoint& at, bool measure) {
-            return e.draw(p, at, font, false, false, false, measure, false);
+            return MExpressionLayout::drawExpression(e, p, at, font, false, false, false, measure, false);
         };
     };
     const std::vector<RowPart> parts = {coordinate(m_x), textPart(font, ", "), coordinate(m_y)};
@@ -461,7 +464,7 @@ CString MOrderedNTuple::toLinearText() const
     for (size_t i = 0; i < m_components.size(); ++i) {
         if (i > 0)
             out += ", ";
-        out += m_components[i].toLinearText();
+        out += ::toLinearText(m_components[i]);
     }
     return out + ")";
 }

@@ -1,4 +1,5 @@
 #include "objects/mpiecewisefunction.h"
+#include "notation/mbrackettext.h"
 
 #include "expression/mexpression.h"
 #include "figures/mshape.h"
@@ -178,7 +179,7 @@ CString MPiecewiseFunction::toBracketText() const
         // The writer first turns fraction leaves into quotients: work on a copy.
         MExpression piece(*m_pieces[size_t(i)]);
         CString pieceText;
-        piece.toBracketText(pieceText, true);
+        ::toBracketText(piece, pieceText, true);
         if (i > 0)
             parts += ", ";
         parts += pieceText;

@@ -1,4 +1,7 @@
 #include "objects/msolutionset.h"
+#include "notation/mbrackettext.h"
+#include "notation/mexpressionlayout.h"
+#include "notation/mlineartext.h"
 
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/carchive.h"
@@ -338,7 +341,7 @@ CString MSolutionSet::toText() const
         const SolutionNode& node = m_nodes[size_t(i)];
         if (i > 0)
             text += ", ";
-        text += node.value.toLinearText();
+        text += toLinearText(node.value);
         if (m_state == List && m_keepMultiplicities != 0 && node.multiplicity > 1)
             text += multiplicityText(true, node.multiplicity);
     }
@@ -363,7 +366,7 @@ CString MSolutionSet::toBracketText() const
         // The bracket writer rewrites its tree on the way.
         MExpression copy(node.value);
         CString part;
-        text += copy.toBracketText(part, true, 0);
+        text += ::toBracketText(copy, part, true, 0);
         if (m_state == List && m_keepMultiplicities != 0 && node.multiplicity > 1)
             text += multiplicityText(true, node.multiplicity);
     }
@@ -821,7 +824,8 @@ MBoxSize MSolutionSet::drawSolutions(
     MBoxSize box;
     for (int i = 0; i < count(); ++i) {
         const SolutionNode& node = m_nodes[size_t(i)];
-        box.extendBeside(node.value.draw(painter, cursor, font, false, false, false, measureOnly, false));
+        box.extendBeside(MExpressionLayout::drawExpression(
+            node.value, painter, cursor, font, false, false, false, measureOnly, false));
         if (m_state == List && m_keepMultiplicities != 0 && node.multiplicity > 1) {
             box.extendBeside(drawTextBox(
                 painter, font, multiplicityText(true, node.multiplicity).toQString(), cursor, measureOnly));

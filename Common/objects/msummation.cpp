@@ -1,4 +1,5 @@
 #include "objects/msummation.h"
+#include "notation/mexpressionlayout.h"
 
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
@@ -224,8 +225,10 @@ MBoxSize MSummation::drawWithFont(
     MIntPoint at(0, 0);
     const MBoxSize S = drawTextBox(painter, sigmaF, sigma, at, true);
     const MBoxSize E = m_indexEquation->drawWithFont(painter, at, limitF, true);
-    const MBoxSize U = m_upperLimit->draw(painter, at, limitF, false, false, false, true, false);
-    const MBoxSize B = m_body->draw(painter, at, font, bodyParens, false, false, true, false);
+    const MBoxSize U = MExpressionLayout::drawExpression(
+        *m_upperLimit, painter, at, limitF, false, false, false, true, false);
+    const MBoxSize B = MExpressionLayout::drawExpression(
+        *m_body, painter, at, font, bodyParens, false, false, true, false);
 
     const int c = std::max({S.width(), E.width(), U.width()});
     const MIntPoint sigmaAt(ox + c / 2 - S.width() / 2, oy - S.height() / 8);
@@ -243,9 +246,10 @@ MBoxSize MSummation::drawWithFont(
         p = equationAt;
         m_indexEquation->drawWithFont(painter, p, limitF, false);
         p = upperAt;
-        m_upperLimit->draw(painter, p, limitF, false, false, false, false, false);
+        MExpressionLayout::drawExpression(
+            *m_upperLimit, painter, p, limitF, false, false, false, false, false);
         p = bodyAt;
-        m_body->draw(painter, p, font, bodyParens, false, false, false, false);
+        MExpressionLayout::drawExpression(*m_body, painter, p, font, bodyParens, false, false, false, false);
         origin.x = ox + width;
     }
     return MBoxSize(width, ascent + depth, depth);

@@ -2,6 +2,7 @@
 // into an image on the twips painter.
 #include "expression/mexpression.h"
 #include "foundation/painting/mfonts.h"
+#include "notation/mexpressionlayout.h"
 
 #include <QImage>
 #include <QPainter>
@@ -69,8 +70,8 @@ void BM_MeasureLineCold(benchmark::State& state)
         for (const auto& e : line) {
             e->invalidateLayout();
             MIntPoint origin(0, 0);
-            benchmark::DoNotOptimize(
-                e->draw(&canvas.painter, origin, baseFont(), false, false, false, true, false));
+            benchmark::DoNotOptimize(MExpressionLayout::drawExpression(
+                *e, &canvas.painter, origin, baseFont(), false, false, false, true, false));
         }
     }
 }
@@ -83,8 +84,8 @@ void BM_MeasureLineCached(benchmark::State& state)
     for (auto _ : state) {
         for (const auto& e : line) {
             MIntPoint origin(0, 0);
-            benchmark::DoNotOptimize(
-                e->draw(&canvas.painter, origin, baseFont(), false, false, false, true, false));
+            benchmark::DoNotOptimize(MExpressionLayout::drawExpression(
+                *e, &canvas.painter, origin, baseFont(), false, false, false, true, false));
         }
     }
 }
@@ -98,7 +99,8 @@ void BM_PaintLine(benchmark::State& state)
         canvas.image.fill(Qt::white);
         MIntPoint origin(200, -1500);
         for (const auto& e : line) {
-            e->draw(&canvas.painter, origin, baseFont(), false, false, false, false, false);
+            MExpressionLayout::drawExpression(
+                *e, &canvas.painter, origin, baseFont(), false, false, false, false, false);
             origin.x += 200;
         }
     }

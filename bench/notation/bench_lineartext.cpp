@@ -1,6 +1,7 @@
 // Cost of reading and writing linear text: 10,000 typical texts of question generators per
 // iteration; the items-per-second counter gives the time per expression.
 #include "expression/mexpression.h"
+#include "notation/mlineartext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ void BM_WriteLinearText(benchmark::State& state)
         trees.emplace_back(t.c_str());
     for (auto _ : state) {
         for (const MExpression& e : trees)
-            benchmark::DoNotOptimize(e.toLinearText());
+            benchmark::DoNotOptimize(toLinearText(e));
     }
     state.SetItemsProcessed(state.iterations() * int64_t(trees.size()));
 }

@@ -50,7 +50,8 @@ QFont sized(int pixelSize)
 MBoxSize measureIn(const MExpression& e, const QFont& font, bool dropSign = false, bool parenthesize = false)
 {
     MIntPoint origin(0, 0);
-    return e.draw(nullptr, origin, font, parenthesize, dropSign, false, true, false);
+    return MExpressionLayout::drawExpression(
+        e, nullptr, origin, font, parenthesize, dropSign, false, true, false);
 }
 
 using testsupport::RecordedText;
@@ -80,7 +81,7 @@ protected:
         QPainter painter(m_device.get());
         setupPainter(&painter, 0, 1.0);
         MIntPoint origin(1500, -3000);
-        e.draw(&painter, origin, baseFont(), false, false, false, false, false);
+        MExpressionLayout::drawExpression(e, &painter, origin, baseFont(), false, false, false, false, false);
         painter.end();
         return m_device->engine;
     }
@@ -157,12 +158,12 @@ TEST_F(ExpressionLayout, MeasuringAndPaintingGiveOneBoxForEveryKind)
                 QPainter painter(&image);
                 setupPainter(&painter, 0, 1.0);
                 MIntPoint origin(300, -2000);
-                const MBoxSize measured
-                    = e->draw(&painter, origin, sized(size), false, false, false, true, false);
+                const MBoxSize measured = MExpressionLayout::drawExpression(
+                    *e, &painter, origin, sized(size), false, false, false, true, false);
                 EXPECT_EQ(origin, MIntPoint(300, -2000)) << "measuring moved the origin";
                 e->invalidateLayout();
-                const MBoxSize painted
-                    = e->draw(&painter, origin, sized(size), false, false, false, false, false);
+                const MBoxSize painted = MExpressionLayout::drawExpression(
+                    *e, &painter, origin, sized(size), false, false, false, false, false);
                 EXPECT_EQ(painted, measured);
                 EXPECT_EQ(origin.x, 300 + painted.width()) << "painting did not end at the box's end";
                 EXPECT_EQ(origin.y, -2000);
@@ -185,7 +186,8 @@ TEST_F(ExpressionLayout, InkStaysInsideTheBox)
         QPainter painter(&image);
         setupPainter(&painter, 0, 1.0);
         MIntPoint origin(1500, -3000);
-        const MBoxSize box = e->draw(&painter, origin, baseFont(), false, false, false, false, false);
+        const MBoxSize box = MExpressionLayout::drawExpression(
+            *e, &painter, origin, baseFont(), false, false, false, false, false);
         painter.end();
         int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
         for (int y = 0; y < image.height(); ++y) {
@@ -392,7 +394,7 @@ TEST_F(ExpressionLayout, PainterOfAnotherKindGivesTheEmptyBox)
         drawPrimeDerivative(*leaf, nullptr, origin, f, false), drawLeibniz(*leaf, nullptr, origin, f, false),
         drawGreatestInteger(*leaf, nullptr, origin, f, false),
         drawFactorial(*leaf, nullptr, origin, f, false), drawCombinatorics(*leaf, nullptr, origin, f, false),
-        leaf->drawAbsoluteValue(nullptr, origin, f, false)};
+        MExpressionLayout::drawAbsoluteValue(*leaf, nullptr, origin, f, false)};
     for (const MBoxSize& b : boxes)
         EXPECT_EQ(b, MBoxSize(0, 0, 0));
     EXPECT_EQ(origin, MIntPoint(10, 20));
@@ -510,7 +512,9 @@ TEST_F(ExpressionLayout, CacheIsKeyedOnWhatChangesTheBox)
     QPainter painter(&image);
     setupPainter(&painter, 0x0000FF, 1.0);
     MIntPoint origin(0, 0);
-    EXPECT_EQ(e->draw(&painter, origin, baseFont(), false, false, false, true, false), withSign);
+    EXPECT_EQ(
+        MExpressionLayout::drawExpression(*e, &painter, origin, baseFont(), false, false, false, true, false),
+        withSign);
 }
 
 // Generation workers measure their own trees without a painter, each with its own measuring font.
@@ -568,7 +572,7 @@ QImage renderLine(const MExpression& e)
     QPainter painter(&image);
     setupPainter(&painter, 0, 1.5);
     MIntPoint origin(150, -500);
-    e.draw(&painter, origin, baseFont(), false, false, false, false, false);
+    MExpressionLayout::drawExpression(e, &painter, origin, baseFont(), false, false, false, false, false);
     return image;
 }
 
@@ -623,7 +627,8 @@ TEST(ExpressionLayoutPictures, PdfPageReadsBack)
         std::unique_ptr<MExpression> e(node(
             K::Sum, node(K::Sin, t("x")), node(K::Log, n(2), t("y")), node(K::Quotient, t("a"), t("b"))));
         MIntPoint origin(1440, -1440);
-        e->draw(&painter, origin, baseFont(), false, false, false, false, false);
+        MExpressionLayout::drawExpression(
+            *e, &painter, origin, baseFont(), false, false, false, false, false);
     }
     QProcess process;
     process.start(pdftotext, {QStringLiteral("-raw"), path, QStringLiteral("-")});

@@ -1,6 +1,7 @@
 // Polynomial factoring: the strategies through the factored simplifier, the coefficient routes of
 // quadratics and cubics, common factors of expressions, and the bounds that keep typed input cheap.
 
+#include "notation/mlineartext.h"
 #include "sympytext.h"
 
 #include "expression/mexpression.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::string text(const MExpression& e)
 {
-    return e.isValid() ? std::string(e.toLinearText().constData()) : "ILLEGAL";
+    return e.isValid() ? std::string(toLinearText(e).constData()) : "ILLEGAL";
 }
 
 std::string factored(const char* input, MTransformOptions* options = nullptr)

@@ -3,6 +3,7 @@
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
 #include "foundation/text/cstring.h"
+#include "notation/mlineartext.h"
 #include "values/mtransformoptions.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 
 std::string shown(const MExpression& e)
 {
-    return e.isValid() ? std::string(e.toLinearText().constData()) : "ILLEGAL";
+    return e.isValid() ? std::string(toLinearText(e).constData()) : "ILLEGAL";
 }
 
 std::string simplified(const char* input, MTransformOptions* options = nullptr)

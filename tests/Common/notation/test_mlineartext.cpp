@@ -358,18 +358,18 @@ TEST(LinearTextWriter, Forms)
     for (const auto& c : cases) {
         const MExpression e(c.in);
         CString raw;
-        e.writeLinearText(raw);
+        writeLinearText(e, raw);
         EXPECT_STREQ(raw.constData(), c.raw) << c.in;
-        EXPECT_STREQ(e.toLinearText().constData(), c.tidy) << c.in;
+        EXPECT_STREQ(toLinearText(e).constData(), c.tidy) << c.in;
     }
 }
 
 TEST(LinearTextWriter, WrongChildCountWritesTheIllegalText)
 {
     MExpression power(MExpression::Power, new MExpression(2), nullptr);
-    EXPECT_STREQ(power.toLinearText().constData(), "Illegal expression 62.7");
+    EXPECT_STREQ(toLinearText(power).constData(), "Illegal expression 62.7");
     MExpression sine(MExpression::Sin, nullptr, nullptr);
-    EXPECT_STREQ(sine.toLinearText().constData(), "Illegal expression 62.7");
+    EXPECT_STREQ(toLinearText(sine).constData(), "Illegal expression 62.7");
 }
 
 // Text -> tree -> text -> tree keeps the value (x bound to several points), or, where nothing
@@ -401,7 +401,7 @@ TEST(LinearTextRoundTrip, KeepsValueForTheListedKinds)
     for (const char* t : texts) {
         MExpression first(t);
         ASSERT_TRUE(first.isValid()) << t;
-        const CString written = first.toLinearText();
+        const CString written = toLinearText(first);
         MExpression second(written.constData());
         ASSERT_TRUE(second.isValid()) << t << " -> " << written.constData();
         for (const double x : {0.5, 1.5, 3.0}) {
@@ -416,10 +416,10 @@ TEST(LinearTextRoundTrip, KeepsValueForTheListedKinds)
     }
     for (const char* t : {"compose(f, g, h)", "lagrange(f, x)", "leibniz(f, x, 2)", "norm(x)"}) {
         MExpression first(t);
-        const CString written = first.toLinearText();
+        const CString written = toLinearText(first);
         MExpression second(written.constData());
         EXPECT_TRUE(second.isValid()) << t;
-        EXPECT_STREQ(second.toLinearText().constData(), written.constData()) << t;
+        EXPECT_STREQ(toLinearText(second).constData(), written.constData()) << t;
     }
 }
 
@@ -429,16 +429,16 @@ TEST(LinearTextRoundTrip, ListedExceptionsDoNotComeBack)
     for (const char* t : {"abs(x)", "lim(x, 0, 1/x)", "lim(x, 0, 1/x, 1)"}) {
         const MExpression e(t);
         ASSERT_TRUE(e.isValid()) << t;
-        const MExpression back(e.toLinearText().constData());
-        EXPECT_FALSE(back.isValid()) << t << " -> " << e.toLinearText().constData();
+        const MExpression back(toLinearText(e).constData());
+        EXPECT_FALSE(back.isValid()) << t << " -> " << toLinearText(e).constData();
     }
     // A product whose left factor spells a function name: the shortened "* (" reads as a call.
     MExpression product(MExpression::Product, new MExpression(MTerm("abs")), new MExpression("x+1"));
-    const CString tidy = product.toLinearText();
+    const CString tidy = toLinearText(product);
     EXPECT_STREQ(tidy.constData(), "abs (x + 1)");
     EXPECT_EQ(MExpression(tidy.constData()).kind(), MExpression::Absolute);
     CString raw;
-    product.writeLinearText(raw);
+    writeLinearText(product, raw);
     EXPECT_EQ(MExpression(raw.constData()).kind(), MExpression::Product);
 }
 

@@ -1,6 +1,7 @@
 // Outside check of the linear-text reader and writer: random texts are read and evaluated here and by
 // SymPy (tests/oracle/linear_text_oracle.py), and the values must agree.
 #include "expression/mexpression.h"
+#include "notation/mlineartext.h"
 #include "oraclesupport.h"
 #include "testsupport.h"
 
@@ -96,7 +97,7 @@ TEST(LinearTextOracle, ValuesAgreeWithSympy)
             continue;
         cases.push_back({text, v});
         // The writer's text says the same, apart from the bars of absolute values.
-        const CString written = e.toLinearText();
+        const CString written = toLinearText(e);
         if (!written.contains("|"))
             cases.push_back({written.constData(), v});
     }

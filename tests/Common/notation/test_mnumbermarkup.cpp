@@ -1,3 +1,4 @@
+#include "notation/mexpressionlayout.h"
 #include "values/mnumber.h"
 
 #include "expression/mexpression.h"
@@ -249,8 +250,8 @@ TEST_F(MNumberDrawTest, FractionsAreStackedQuotientsOfTheExpressionLayout)
     EXPECT_GT(threeQuarters.depth(), digit.depth());
     MIntPoint origin;
     EXPECT_EQ(threeQuarters,
-        (MExpression(3) / MExpression(4))
-            .draw(&m_painter, origin, baseFont(), false, false, false, true, false));
+        MExpressionLayout::drawExpression(MExpression(3) / MExpression(4), &m_painter, origin, baseFont(),
+            false, false, false, true, false));
 
     // The pulled minus sign goes before the bar; without the sign the box is the positive fraction's.
     const MBoxSize negative = measureAndPaint(frac(-3, 4));

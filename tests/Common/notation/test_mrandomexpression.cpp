@@ -2,6 +2,7 @@
 #include "expression/mexpression.h"
 #include "expression/mrandomexpression.h"
 #include "foundation/numbers/mrandom.h"
+#include "notation/mlineartext.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 double valueOf(const MExpression& e)
 {
     double v = 0.0;
-    EXPECT_TRUE(e.evaluate(v)) << e.toLinearText().constData();
+    EXPECT_TRUE(e.evaluate(v)) << toLinearText(e).constData();
     return v;
 }
 
@@ -70,7 +71,7 @@ TEST(RandomNumberExpression, FixedSeedReproducesTheDraws)
             for (int i = 0; i < 20; ++i) {
                 MExpression e;
                 makeRandomNumber(e, -10, 10, kind, true, 0, 0, 0);
-                all += e.toLinearText().constData();
+                all += toLinearText(e).constData();
                 all += ';';
             }
         }

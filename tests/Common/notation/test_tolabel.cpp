@@ -3,6 +3,8 @@
 #include "expression/mexpression.h"
 #include "notation/mfancytext.h"
 #include "notation/mlabel.h"
+#include "notation/mlabelbuilders.h"
+#include "notation/mlineartext.h"
 #include "notation/mmathobject.h"
 
 #include <memory>
@@ -48,7 +50,7 @@ TEST(ToLabel, TextAndDegrees)
     };
     for (const Row& row : rows) {
         MLabel label;
-        MExpression(row.source).toLabel(label, row.asDegrees, 10);
+        toLabel(MExpression(row.source), label, row.asDegrees, 10);
         ASSERT_EQ(label.content().count(), 1) << row.source;
         const MFancyText* run = label.content().itemAt(0)->fancyText();
         ASSERT_NE(run, nullptr) << row.source;
@@ -59,19 +61,19 @@ TEST(ToLabel, TextAndDegrees)
 TEST(ToLabel, EveryEnclosingPairIsDropped)
 {
     const std::unique_ptr<MExpression> e = productOfOneSum();
-    ASSERT_EQ(str(e->toLinearText()), "(x + 1)");
+    ASSERT_EQ(str(toLinearText(*e)), "(x + 1)");
     MLabel plain;
-    e->toLabel(plain, false, 10);
+    toLabel(*e, plain, false, 10);
     EXPECT_EQ(str(plain.content().itemAt(0)->fancyText()->text()), "x + 1");
     MLabel degrees;
-    e->toLabel(degrees, true, 10);
+    toLabel(*e, degrees, true, 10);
     EXPECT_EQ(str(degrees.content().itemAt(0)->fancyText()->text()), "(x + 1)\xC2\xB0");
 }
 
 TEST(ToLabel, UprightArialRunOfTheGivenSizeReplacingTheOldContent)
 {
     MLabel label("old", MPoint(5, 5), 0);
-    MExpression("2x").toLabel(label, false, 14);
+    toLabel(MExpression("2x"), label, false, 14);
     ASSERT_EQ(label.content().count(), 1);
     const MFancyText* run = label.content().itemAt(0)->fancyText();
     ASSERT_NE(run, nullptr);

@@ -5,6 +5,7 @@
 #include "expression/mexpression.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
+#include "notation/mbrackettext.h"
 
 #include "archivesupport.h"
 #include "layoutcheck.h"
@@ -24,7 +25,8 @@ inline MExpression e(const char* text)
 inline CString bracketOf(const char* text)
 {
     CString out;
-    MExpression(text).toBracketText(out, false);
+    MExpression e(text);
+    toBracketText(e, out, false);
     return out;
 }
 

@@ -4,7 +4,10 @@
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "notation/mbrackettext.h"
+#include "notation/mexpressionlayout.h"
 #include "notation/mlayoutfonts.h"
+#include "notation/mlineartext.h"
 #include "objects/mmatrix.h"
 
 #include "archivesupport.h"
@@ -246,7 +249,7 @@ TEST_F(AttachedTest, StaleObjectsAreIgnored)
     MExpression m = matrixNode("[[1]]");
     m.clear();
     MIntPoint origin(0, 0);
-    const MBoxSize box = m.drawAttachedObject(nullptr, origin, QFont(), true);
+    const MBoxSize box = MExpressionLayout::drawAttachedObject(m, nullptr, origin, QFont(), true);
     EXPECT_EQ(box.width(), 0);
     EXPECT_EQ(box.height(), 0);
     EXPECT_EQ(box.depth(), 0);
@@ -279,7 +282,7 @@ TEST_F(AttachedTest, SourceInsideTheTargetsMatrix)
         step(m);
         ASSERT_EQ(m.kind(), K::Matrix);
         ASSERT_NE(m.attachedAs<MMatrix>(), nullptr);
-        EXPECT_EQ(str(m.toLinearText()), "[[5, 6]]");
+        EXPECT_EQ(str(toLinearText(m)), "[[5, 6]]");
     }
 }
 
@@ -347,7 +350,7 @@ TEST_F(AttachedTest, EvaluationBarIsCarriedOutBySimplifiers)
         bar->m_canEvaluate = true;
         MExpression e(std::move(bar));
         e.transform(operation);
-        EXPECT_TRUE(e.equalsInteger(5)) << transformCode(operation) << " " << str(e.toLinearText());
+        EXPECT_TRUE(e.equalsInteger(5)) << transformCode(operation) << " " << str(toLinearText(e));
     }
     // A bar that cannot be carried out stays.
     MExpression stays = node(K::Evaluation, 1);
@@ -362,7 +365,7 @@ TEST_F(AttachedTest, DoubleNegationInsideMatrixCells)
     ASSERT_NE(m.attachedAs<MMatrix>(), nullptr);
     *m.attachedAs<MMatrix>()->cell(1, 2) = MExpression(-1) * MExpression(-3);
     EXPECT_TRUE(m.removeDoubleNegation());
-    EXPECT_EQ(str(m.attachedAs<MMatrix>()->cell(1, 2)->toLinearText()), "3");
+    EXPECT_EQ(str(toLinearText(*m.attachedAs<MMatrix>()->cell(1, 2))), "3");
     EXPECT_FALSE(m.removeDoubleNegation());
 }
 
@@ -387,7 +390,7 @@ TEST_F(AttachedTest, MatrixRecordInPlace)
     // Inside a tree the rest of the stream stays in step.
     const MExpression tree = MExpression(MTerm("y")) * m + MExpression(4);
     const MExpression again = load(store(tree));
-    EXPECT_EQ(str(again.toLinearText()), str(tree.toLinearText()));
+    EXPECT_EQ(str(toLinearText(again)), str(toLinearText(tree)));
 }
 
 TEST_F(AttachedTest, DamagedMatrixRecordsRaise)
@@ -446,9 +449,9 @@ TEST_F(AttachedTest, LinearTextOfMatrixNodes)
         const MExpression e(c.text);
         EXPECT_EQ(e.kind(), c.kind) << c.text;
         if (c.written)
-            EXPECT_EQ(str(e.toLinearText()), c.written) << c.text;
+            EXPECT_EQ(str(toLinearText(e)), c.written) << c.text;
         if (c.kind == K::Matrix)
-            EXPECT_TRUE(MExpression(e.toLinearText().constData()).isIdenticalTo(e)) << c.text;
+            EXPECT_TRUE(MExpression(toLinearText(e).constData()).isIdenticalTo(e)) << c.text;
     }
 }
 
@@ -479,7 +482,7 @@ TEST_F(AttachedTest, TextFormsAskTheRegistry)
         // The bracket text reads back; the linear text of these forms is not meant to.
         MExpression copy(e);
         CString written;
-        copy.toBracketText(written);
+        toBracketText(copy, written);
         const MExpression again(written.constData());
         EXPECT_TRUE(again.isIdenticalTo(e)) << c.text << " wrote " << str(written);
     }
@@ -543,11 +546,12 @@ TEST_F(AttachedTest, MarkupAndPaintingDelegate)
     QImage image(400, 400, QImage::Format_ARGB32);
     QPainter painter(&image);
     MIntPoint origin(10, 200);
-    const MBoxSize measured = x.draw(&painter, origin, QFont(), false, false, false, true, false);
+    const MBoxSize measured
+        = MExpressionLayout::drawExpression(x, &painter, origin, QFont(), false, false, false, true, false);
     EXPECT_EQ(measured.width(), 100);
     EXPECT_EQ(measured.height(), 50);
     EXPECT_EQ(origin.x, 10);
-    x.draw(&painter, origin, QFont(), false, false, false, false, false);
+    MExpressionLayout::drawExpression(x, &painter, origin, QFont(), false, false, false, false, false);
     EXPECT_EQ(origin.x, 110);
 }
 
@@ -572,10 +576,12 @@ TEST_F(AttachedTest, BarsAroundAnArgument)
             font.setPixelSize(c.pixels);
             const MExpression bars(kind, new MExpression(node(K::Evaluation, 1)), nullptr);
             MIntPoint origin(5, 400);
-            const MBoxSize measured = bars.drawAbsoluteValue(&painter, origin, font, true);
+            const MBoxSize measured
+                = MExpressionLayout::drawAbsoluteValue(bars, &painter, origin, font, true);
             EXPECT_EQ(measured, MBoxSize(c.width, c.height, c.depth)) << kind << " " << c.pixels;
             EXPECT_EQ(origin.x, 5);
-            const MBoxSize painted = bars.drawAbsoluteValue(&painter, origin, font, false);
+            const MBoxSize painted
+                = MExpressionLayout::drawAbsoluteValue(bars, &painter, origin, font, false);
             EXPECT_EQ(painted, measured);
             EXPECT_EQ(origin.x, 5 + c.width) << "an odd bar width must still move by the box";
         }
@@ -631,12 +637,12 @@ TEST_F(AttachedTest, SimplifierCombinesMatrices)
         ASSERT_TRUE(e.isValid()) << c.text;
         e.transform(MTransformOp::ExpandedForm);
         if (!c.result) {
-            EXPECT_NE(e.kind(), K::Matrix) << c.text << " gave " << str(e.toLinearText());
+            EXPECT_NE(e.kind(), K::Matrix) << c.text << " gave " << str(toLinearText(e));
             continue;
         }
-        ASSERT_EQ(e.kind(), K::Matrix) << c.text << " gave " << str(e.toLinearText());
+        ASSERT_EQ(e.kind(), K::Matrix) << c.text << " gave " << str(toLinearText(e));
         EXPECT_TRUE(*e.attachedAs<MMatrix>() == MMatrix(c.result))
-            << c.text << " gave " << str(e.toLinearText());
+            << c.text << " gave " << str(toLinearText(e));
     }
 }
 

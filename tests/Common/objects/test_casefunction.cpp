@@ -1,5 +1,7 @@
 // Piecewise functions: reading the bracket text, writing it back, LaTeX cases and AsciiMath, the
 // braced layout that stands in question text, and evaluation with continuity at the joins.
+#include "notation/mbrackettext.h"
+#include "notation/mlineartext.h"
 #include "objects/mpiecewisefunction.h"
 
 #include "expression/mexpression.h"
@@ -25,7 +27,7 @@ CString pieceBracketText(const char* linearText)
     MExpression e(linearText);
     e.transform(MTransformOp::TidyLeaves);
     CString out;
-    e.toBracketText(out, true);
+    toBracketText(e, out, true);
     return out;
 }
 
@@ -74,7 +76,7 @@ TEST(PiecewiseParse, ReadsPiecesAndConditionsInEitherOrder)
         if (row.firstPiece) {
             MExpression want(row.firstPiece);
             want.transform(MTransformOp::TidyLeaves);
-            EXPECT_TRUE(f.pieceAt(0)->isIdenticalTo(want)) << f.pieceAt(0)->toLinearText().constData();
+            EXPECT_TRUE(f.pieceAt(0)->isIdenticalTo(want)) << toLinearText(*f.pieceAt(0)).constData();
         }
         EXPECT_EQ(f.conditionAt(0)->toBracketText(), conditionBracketText(row.firstCondition));
     }
@@ -243,7 +245,7 @@ TEST(PiecewiseValue, TheFirstConditionThatHoldsPicksThePiece)
         MExpression out;
         ASSERT_EQ(f.valueAt(MExpression(row.at), kX, out), row.found);
         double v = 0;
-        ASSERT_TRUE(out.evaluate(v)) << out.toLinearText().constData();
+        ASSERT_TRUE(out.evaluate(v)) << toLinearText(out).constData();
         EXPECT_DOUBLE_EQ(v, row.value);
         EXPECT_FALSE(out.hasVariables(false));
     }

@@ -1,3 +1,5 @@
+#include "notation/mbrackettext.h"
+#include "notation/mlineartext.h"
 #include "objects/mevaluation.h"
 
 #include "expression/mexpression.h"
@@ -96,7 +98,8 @@ TEST(EvaluationReader, FunctionFormsThroughTheRegistry)
 TEST(EvaluationText, LinearAndBracketText)
 {
     CString f;
-    MExpression(e("x^2")).toBracketText(f, true);
+    MExpression square = e("x^2");
+    toBracketText(square, f, true);
     const MEvaluation fromOnly("[eval [x^2] from [[1]]]");
     const MEvaluation atEquation("[eval [x^2] at [[x = 2]]]");
     struct Case
@@ -289,7 +292,7 @@ TEST(EvaluationValue, AgreesWithSymPy)
             char number[64];
             std::snprintf(number, sizeof number, "%.17g", value);
             out << c.f << '\t' << c.variable << '\t' << c.lower << '\t' << c.upper << '\t'
-                << difference.toLinearText().constData() << '\t' << number << '\n';
+                << toLinearText(difference).constData() << '\t' << number << '\n';
         }
     }
     if (!testsupport::sympyAvailable())

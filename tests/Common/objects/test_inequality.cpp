@@ -1,3 +1,4 @@
+#include "notation/mexpressionlayout.h"
 #include "objects/minequality.h"
 
 #include "archivesupport.h"
@@ -264,8 +265,12 @@ TEST(RelationsInequality, DrawsTheSignOfItsCode)
     const MExpression x = ex("x");
     const MExpression three = ex("3");
     MIntPoint origin;
-    const int sides = x.draw(&painter, origin, baseFont(), false, false, false, true, false).width()
-        + three.draw(&painter, origin, baseFont(), false, false, false, true, false).width();
+    const int sides
+        = MExpressionLayout::drawExpression(x, &painter, origin, baseFont(), false, false, false, true, false)
+              .width()
+        + MExpressionLayout::drawExpression(
+            three, &painter, origin, baseFont(), false, false, false, true, false)
+              .width();
     for (int code : {40, 50, 60, 70, 100, 80}) {
         SCOPED_TRACE(code);
         const MInequality q(x, code, three);

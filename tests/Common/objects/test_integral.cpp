@@ -1,3 +1,5 @@
+#include "notation/mexpressionlayout.h"
+#include "notation/mlineartext.h"
 #include "objects/mintegral.h"
 
 #include "expression/mexpression.h"
@@ -53,7 +55,7 @@ TEST(IntegralReader, VerbalForms)
         if (!c.complete)
             continue;
         EXPECT_TRUE(i.isValid());
-        EXPECT_TRUE(i.variable()->isIdenticalTo(e(c.variable))) << i.variable()->toLinearText().constData();
+        EXPECT_TRUE(i.variable()->isIdenticalTo(e(c.variable))) << toLinearText(*i.variable()).constData();
         EXPECT_EQ(i.lowerLimit() != nullptr, c.lower);
         EXPECT_EQ(i.upperLimit() != nullptr, c.upper);
     }
@@ -77,7 +79,7 @@ TEST(IntegralReader, TheVariableIsDeduced)
         SCOPED_TRACE(c.text);
         const MIntegral i(c.text);
         ASSERT_TRUE(i.isComplete());
-        EXPECT_TRUE(i.variable()->isIdenticalTo(e(c.variable))) << i.variable()->toLinearText().constData();
+        EXPECT_TRUE(i.variable()->isIdenticalTo(e(c.variable))) << toLinearText(*i.variable()).constData();
     }
     MIntegral none;
     none.deduceVariable();
@@ -281,7 +283,9 @@ TEST(IntegralLayout, TheSignGrowsWithTheIntegrandButNeverBelowOneOverX)
         return MIntegral(e(integrand)).drawWithFont(nullptr, origin, baseFont(), true).height();
     };
     MIntPoint at(0, 0);
-    const int fraction = e("1/x").draw(nullptr, at, baseFont(), false, false, false, true, false).height();
+    const int fraction = MExpressionLayout::drawExpression(
+        e("1/x"), nullptr, at, baseFont(), false, false, false, true, false)
+                             .height();
     EXPECT_GE(height("x"), fraction);
     EXPECT_EQ(height("x"), height("2"));
     EXPECT_GT(height("(1/(1 + 1/x))/(1 + 1/(x + 1/x))"), height("1/x"));

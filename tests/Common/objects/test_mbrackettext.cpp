@@ -41,11 +41,11 @@ TEST(BracketTextWriter, Forms)
     for (const auto& c : cases) {
         MExpression e(c.in);
         CString out;
-        EXPECT_STREQ(e.toBracketText(out).constData(), c.out) << c.in;
+        EXPECT_STREQ(toBracketText(e, out).constData(), c.out) << c.in;
     }
     MExpression e("x");
     CString out;
-    EXPECT_STREQ(e.toBracketText(out, true, 0).constData(), "[ x ]");
+    EXPECT_STREQ(toBracketText(e, out, true, 0).constData(), "[ x ]");
 }
 
 TEST(BracketTextWriter, FinishingRules)
@@ -63,7 +63,7 @@ TEST(BracketTextWriter, SplitsFractionLeavesAndKeepsThem)
     MExpression half(MTerm(MNumber(1, 2, false, false)));
     MExpression e(MExpression::Product, new MExpression(half), new MExpression("x"));
     CString out;
-    e.toBracketText(out);
+    toBracketText(e, out);
     EXPECT_STREQ(out.constData(), "(1 / 2) * x");
     EXPECT_EQ(e.child(0)->kind(), MExpression::Quotient);
     EXPECT_TRUE(e.fractionLeavesToQuotients() == false);
@@ -75,7 +75,7 @@ TEST(BracketTextWriter, ReadsBackWithTheSameValue)
              "2^3^2", "sin(x)^2 + cos(x)^2", "perm(5, 2) + comb(6, 3) + factorial(x)"}) {
         MExpression e(t);
         CString out;
-        e.toBracketText(out);
+        toBracketText(e, out);
         const MExpression back(out.constData());
         ASSERT_TRUE(back.isValid()) << t << " -> " << out.constData();
         double a = 0.0;
@@ -87,7 +87,7 @@ TEST(BracketTextWriter, ReadsBackWithTheSameValue)
     // The limit phrase reads back, side included.
     MExpression limit("lim(x, 0, 1/x, 1)");
     CString out;
-    limit.toBracketText(out);
+    toBracketText(limit, out);
     const MExpression back(out.constData());
     EXPECT_TRUE(back.isLimitFromRight()) << out.constData();
 }
@@ -262,7 +262,7 @@ TEST(ExpressionTextForms, AgreeExceptWhereTheBracketFormDiffers)
         EXPECT_EQ(rawText(e, MExpressionTextForm::Bracket), row.bracket ? row.bracket : row.linear)
             << row.text;
         CString linear;
-        e.writeLinearText(linear);
+        writeLinearText(e, linear);
         EXPECT_STREQ(linear.constData(), row.linear) << row.text;
     }
 #define KELBOR_EXPECT_KIND_HAS_A_ROW(name, value, arity)                                                     \

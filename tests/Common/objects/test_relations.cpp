@@ -1,3 +1,5 @@
+#include "notation/mexpressionlayout.h"
+#include "notation/mlineartext.h"
 #include "objects/mbinaryrelation.h"
 
 #include "archivesupport.h"
@@ -65,9 +67,9 @@ TEST(RelationsEquation, ReadsExactlyOneTopLevelEqualsSign)
         }
         if (row.left) {
             EXPECT_FALSE(e.isIllegal());
-            EXPECT_EQ(str(e.leftRef().toLinearText()), row.left);
+            EXPECT_EQ(str(toLinearText(e.leftRef())), row.left);
         }
-        EXPECT_EQ(str(e.rightRef().toLinearText()), row.right);
+        EXPECT_EQ(str(toLinearText(e.rightRef())), row.right);
     }
 }
 
@@ -272,7 +274,9 @@ protected:
     int width(const MExpression& e)
     {
         MIntPoint origin;
-        return e.draw(&m_painter, origin, baseFont(), false, false, false, true, false).width();
+        return MExpressionLayout::drawExpression(
+            e, &m_painter, origin, baseFont(), false, false, false, true, false)
+            .width();
     }
     int signWidth(int glyph)
     {
@@ -295,6 +299,8 @@ TEST_F(RelationsDraw, SidesAroundTheSign)
     EXPECT_EQ(ap.width(), width(left) + signWidth(49) + width(right));
     // The stacked fraction sets the depth.
     MIntPoint origin;
-    EXPECT_EQ(
-        eq.depth(), right.draw(&m_painter, origin, baseFont(), false, false, false, true, false).depth());
+    EXPECT_EQ(eq.depth(),
+        MExpressionLayout::drawExpression(
+            right, &m_painter, origin, baseFont(), false, false, false, true, false)
+            .depth());
 }

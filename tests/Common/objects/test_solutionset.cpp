@@ -3,6 +3,7 @@
 
 #include "archivesupport.h"
 #include "markupcheck.h"
+#include "notation/mlineartext.h"
 
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
@@ -368,8 +369,8 @@ TEST(SolutionSetRewrite, DecimalsMixedNumbersImaginary)
     MSolutionSet s = setOf({"1/4", "x", "sqrt(2)"});
     EXPECT_FALSE(s.toDecimals());
     EXPECT_EQ(s.solution(0)->kind(), MExpression::TermLeaf);
-    EXPECT_STREQ(s.solution(0)->toLinearText().constData(), "0.25");
-    EXPECT_STREQ(s.solution(1)->toLinearText().constData(), "x") << "no value: left as it was";
+    EXPECT_STREQ(toLinearText(*s.solution(0)).constData(), "0.25");
+    EXPECT_STREQ(toLinearText(*s.solution(1)).constData(), "x") << "no value: left as it was";
     EXPECT_EQ(s.solution(2)->kind(), MExpression::TermLeaf);
     double root2 = 0;
     ASSERT_TRUE(s.solution(2)->evaluate(root2));

@@ -1,6 +1,7 @@
 // Polynomial degree, coefficients and factors, the linear, quadratic and two-term solvers, and the
 // function queries (asymptote, substitution, evaluation, discontinuities).
 
+#include "notation/mlineartext.h"
 #include "objects/mexpressionsolvers.h"
 #include "sympytext.h"
 
@@ -202,7 +203,7 @@ TEST(SolverQueries, AsymptoteSubstitutionEvaluation)
         MExpression out(99);
         EXPECT_EQ(ex(row.text).horizontalAsymptote(out), row.result) << row.text;
         if (row.value)
-            EXPECT_TRUE(out == ex(row.value)) << row.text << " gave " << out.toLinearText().constData();
+            EXPECT_TRUE(out == ex(row.value)) << row.text << " gave " << toLinearText(out).constData();
     }
 
     const MExpression applied = ex("x^2+1").applyTo(ex("y+1"));
@@ -304,7 +305,7 @@ TEST(SolverOracle, GeneratedPolynomialsAgreeWithSympy)
                 pick(-9, 9), nonZero(1, 4), pick(-9, 9));
             MExpression expanded(buf);
             expanded.transform(MTransformOp::ExpandedForm);
-            addCase("C", expanded.toLinearText().constData(), 2);
+            addCase("C", toLinearText(expanded).constData(), 2);
         }
         for (int i = 0; i < 80; ++i) {
             std::snprintf(
@@ -349,7 +350,7 @@ TEST(SolverIsolation, IsolateAndContain)
     EXPECT_EQ(ex("x/(x+1)").isolate(ex("x"), v), 0);
     v = ex("v");
     ASSERT_EQ(ex("(x+1)/3").isolate(ex("x"), v), 1);
-    EXPECT_TRUE(v == ex("3v-1")) << v.toLinearText().constData();
+    EXPECT_TRUE(v == ex("3v-1")) << toLinearText(v).constData();
     v = ex("v");
     ASSERT_EQ(ex("2x+3").isolate(ex("x"), v), 1);
     EXPECT_TRUE(v == ex("(v-3)/2"));

@@ -1,3 +1,5 @@
+#include "notation/mbrackettext.h"
+#include "notation/mexpressionlayout.h"
 #include "objects/msummation.h"
 
 #include "expression/mexpression.h"
@@ -107,7 +109,8 @@ TEST(SummationText, LinearAndBracketText)
 {
     const MSummation s(e("x"), e("1"), e("100"), e("x^2"));
     CString body;
-    MExpression(e("x^2")).toBracketText(body, true);
+    MExpression square = e("x^2");
+    toBracketText(square, body, true);
     const CString expected = CString("sum from [x = 1] to [ 100 ] of ") + body;
     EXPECT_STREQ(s.toLinearText().constData(), expected.constData());
     EXPECT_STREQ(s.toBracketText().constData(), (CString("[") + expected + "]").constData());
@@ -240,7 +243,8 @@ TEST(SummationLayout, SigmaAndLimitsStandAboveAndBelowTheBody)
     MIntPoint origin(0, 0);
     const MBoxSize box = s.drawWithFont(nullptr, origin, baseFont(), true);
     MIntPoint at(0, 0);
-    const MBoxSize body = e("i").draw(nullptr, at, baseFont(), false, false, false, true, false);
+    const MBoxSize body = MExpressionLayout::drawExpression(
+        e("i"), nullptr, at, baseFont(), false, false, false, true, false);
     EXPECT_GT(box.ascent(), body.ascent());
     EXPECT_GT(box.depth(), body.depth());
     EXPECT_GT(box.width(), body.width());
@@ -250,12 +254,18 @@ TEST(SummationLayout, ASumBodyIsPaintedInParentheses)
 {
     MIntPoint at(0, 0);
     const MExpression body = e("i + 1");
-    const int bare = body.draw(nullptr, at, baseFont(), false, false, false, true, false).width();
-    const int parenthesised = body.draw(nullptr, at, baseFont(), true, false, false, true, false).width();
+    const int bare
+        = MExpressionLayout::drawExpression(body, nullptr, at, baseFont(), false, false, false, true, false)
+              .width();
+    const int parenthesised
+        = MExpressionLayout::drawExpression(body, nullptr, at, baseFont(), true, false, false, true, false)
+              .width();
     MIntPoint origin(0, 0);
     const int withSum = summation("i + 1").drawWithFont(nullptr, origin, baseFont(), true).width();
     const int withLeaf = summation("i").drawWithFont(nullptr, origin, baseFont(), true).width();
-    const int leaf = e("i").draw(nullptr, at, baseFont(), false, false, false, true, false).width();
+    const int leaf
+        = MExpressionLayout::drawExpression(e("i"), nullptr, at, baseFont(), false, false, false, true, false)
+              .width();
     EXPECT_EQ(withSum - withLeaf, parenthesised - leaf);
     EXPECT_GT(parenthesised, bare);
 }

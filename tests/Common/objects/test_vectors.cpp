@@ -1,3 +1,4 @@
+#include "notation/mlineartext.h"
 #include "objects/mvectorvar.h"
 
 #include "archivesupport.h"
@@ -698,7 +699,7 @@ TEST(VectorNodes, ReadWriteStoreAndCopy)
         EXPECT_EQ(e.attachedAs<MVectorVar>() != nullptr, r.kind == MExpression::VectorVariable) << r.text;
         EXPECT_EQ(e.attachedAs<MExpVector2D>() != nullptr, r.kind == MExpression::Vector2D) << r.text;
         EXPECT_EQ(e.attachedAs<MExpVector3D>() != nullptr, r.kind == MExpression::Vector3D) << r.text;
-        EXPECT_EQ(str(e.toLinearText()), r.linear) << r.text;
+        EXPECT_EQ(str(toLinearText(e)), r.linear) << r.text;
     }
 
     // A copied node owns its own vector.
