@@ -19,6 +19,14 @@ void negateFactorList(MPointerArray<MExpression>& factors);
 
 namespace passsteps {
 
+// A raw power node owning both.
+MExpression* powerOf(MExpression* base, MExpression* exponent);
+// Every node of e raw, its layout cache forgotten.
+void markTreeRaw(MExpression& e);
+// A quotient over a constant leaf becomes that constant's reciprocal times the numerator; with
+// includeProducts also inside products.
+void splitConstantDenominators(MExpression& e, bool includeProducts);
+
 // Takes the factors of node (a product gives its factors, anything else itself) into out; node is
 // left an empty shell.
 void takeFactors(MExpression& node, MPointerArray<MExpression>& out);
