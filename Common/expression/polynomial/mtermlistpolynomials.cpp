@@ -16,11 +16,6 @@ using namespace passsteps;
 
 namespace {
 
-bool isLeaf(const MExpression* e)
-{
-    return e && e->kind() == MExpression::TermLeaf;
-}
-
 // A quotient of higher degree than this is left undivided: its quotient would be too long to be a
 // useful answer, and the work grows with the square of the degree.
 constexpr int kMaxDivisionDegree = 256;

@@ -9,16 +9,6 @@ using namespace passsteps;
 
 namespace {
 
-bool isPower(const MExpression* e)
-{
-    return e && e->kind() == MExpression::Power && e->childCount() == 2;
-}
-
-bool isLeaf(const MExpression* e)
-{
-    return e && e->kind() == MExpression::TermLeaf;
-}
-
 // exponent of power += delta (owned), not yet transformed.
 void addToExponent(MExpression& power, MExpression* delta)
 {

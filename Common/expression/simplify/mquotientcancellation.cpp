@@ -16,16 +16,6 @@ using namespace passsteps;
 
 namespace {
 
-bool isPower(const MExpression* e)
-{
-    return e && e->kind() == MExpression::Power && e->childCount() == 2;
-}
-
-bool isLeaf(const MExpression* e)
-{
-    return e && e->kind() == MExpression::TermLeaf;
-}
-
 // Cases one cancellation may carry out in one quotient; each one shrinks the lists or a term, so
 // this only guards against a rule that would not.
 constexpr int kMaxCancellations = 10000;

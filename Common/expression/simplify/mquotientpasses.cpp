@@ -12,17 +12,9 @@
 #include <numeric>
 #include <vector>
 
+using namespace passsteps;
+
 namespace {
-
-bool isPower(const MExpression* e)
-{
-    return e && e->kind() == MExpression::Power && e->childCount() == 2;
-}
-
-bool isLeaf(const MExpression* e)
-{
-    return e && e->kind() == MExpression::TermLeaf;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Tree steps
@@ -78,6 +70,16 @@ void coefficientFirst(MExpression& e)
 // Shared steps
 
 namespace passsteps {
+
+bool isPower(const MExpression* e)
+{
+    return e && e->kind() == MExpression::Power && e->childCount() == 2;
+}
+
+bool isLeaf(const MExpression* e)
+{
+    return e && e->kind() == MExpression::TermLeaf;
+}
 
 MExpression* powerOf(MExpression* base, MExpression* exponent)
 {
@@ -208,8 +210,6 @@ bool hasNegativeExponent(const MExpression& power)
 }
 
 } // namespace passsteps
-
-using namespace passsteps;
 
 using namespace passsteps;
 

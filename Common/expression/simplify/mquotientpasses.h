@@ -19,6 +19,9 @@ void negateFactorList(MPointerArray<MExpression>& factors);
 
 namespace passsteps {
 
+// A power with both children.
+bool isPower(const MExpression* e);
+bool isLeaf(const MExpression* e);
 // A raw power node owning both.
 MExpression* powerOf(MExpression* base, MExpression* exponent);
 // Every node of e raw, its layout cache forgotten.
