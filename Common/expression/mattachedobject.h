@@ -136,6 +136,20 @@ public:
     static bool isRegistered(int kind);
 };
 
+// Registry entries written once: a default object of T, and T read from its text form (T(const
+// char*)), kept only when complete.
+template <class T> std::unique_ptr<MAttachedObject> makeAttached()
+{
+    return std::make_unique<T>();
+}
+template <class T> std::unique_ptr<MAttachedObject> readCompleteAttached(const CString& text)
+{
+    auto object = std::make_unique<T>(text.constData());
+    if (!object->isComplete())
+        return nullptr;
+    return object;
+}
+
 // The kind-bound half of an attached object, written once: T is the class itself and brings a copy
 // constructor, an assignment and operator==.
 template <class T, int Kind> class MAttachedKind : public MAttachedObject

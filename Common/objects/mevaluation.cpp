@@ -24,19 +24,6 @@ using namespace calculustext;
 
 namespace {
 
-std::unique_ptr<MAttachedObject> makeEvaluation()
-{
-    return std::make_unique<MEvaluation>();
-}
-
-std::unique_ptr<MAttachedObject> readEvaluationText(const CString& text)
-{
-    auto evaluation = std::make_unique<MEvaluation>(text.constData());
-    if (!evaluation->isComplete())
-        return nullptr;
-    return evaluation;
-}
-
 // eval(f, a) and eval(f, a, b).
 std::unique_ptr<MAttachedObject> readEvaluationArguments(const std::vector<MExpression>& a)
 {
@@ -47,8 +34,8 @@ std::unique_ptr<MAttachedObject> readEvaluationArguments(const std::vector<MExpr
     return nullptr;
 }
 
-const bool registered = MAttachedObject::registerKind(
-    {MEvaluation::kKind, &makeEvaluation, &readEvaluationText, &readEvaluationArguments});
+const bool registered = MAttachedObject::registerKind({MEvaluation::kKind, &makeAttached<MEvaluation>,
+    &readCompleteAttached<MEvaluation>, &readEvaluationArguments});
 
 std::unique_ptr<MMathList> oneItemList(const MExpression& e)
 {

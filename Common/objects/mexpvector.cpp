@@ -27,16 +27,6 @@ namespace {
 // Arrows of component vectors are blue, 0x00BBGGRR.
 constexpr int kArrowColour = 0xFF0000;
 
-std::unique_ptr<MAttachedObject> make2D()
-{
-    return std::make_unique<MExpVector2D>();
-}
-
-std::unique_ptr<MAttachedObject> make3D()
-{
-    return std::make_unique<MExpVector3D>();
-}
-
 std::unique_ptr<MAttachedObject> read2D(const std::vector<MExpression>& arguments)
 {
     if (arguments.size() != 2)
@@ -51,8 +41,10 @@ std::unique_ptr<MAttachedObject> read3D(const std::vector<MExpression>& argument
     return std::make_unique<MExpVector3D>(arguments[0], arguments[1], arguments[2]);
 }
 
-const bool registered2D = MAttachedObject::registerKind({MExpVector2D::kKind, &make2D, nullptr, &read2D});
-const bool registered3D = MAttachedObject::registerKind({MExpVector3D::kKind, &make3D, nullptr, &read3D});
+const bool registered2D
+    = MAttachedObject::registerKind({MExpVector2D::kKind, &makeAttached<MExpVector2D>, nullptr, &read2D});
+const bool registered3D
+    = MAttachedObject::registerKind({MExpVector3D::kKind, &makeAttached<MExpVector3D>, nullptr, &read3D});
 
 } // namespace
 

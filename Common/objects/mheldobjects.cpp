@@ -298,13 +298,13 @@ template <class T> std::unique_ptr<MHeldMaths> makeHeld()
     return std::make_unique<MHeldMathsOf<T>>();
 }
 
-const bool kKindsRegistered = MHeldMaths::registerKind(908, &makeHeld<MOrderedPair>)
-    && MHeldMaths::registerKind(1308, &makeHeld<MOrderedNTuple>)
-    && MHeldMaths::registerKind(208, &makeHeld<MEquation>)
-    && MHeldMaths::registerKind(308, &makeHeld<MInequality>)
-    && MHeldMaths::registerKind(408, &makeHeld<MSolutionSet>)
-    && MHeldMaths::registerKind(808, &makeHeld<MCompoundInequality>)
-    && MHeldMaths::registerKind(1408, &makeHeld<MApproximation>);
+const bool kKindsRegistered = MHeldMaths::registerKind(MMathObject::OrderedPairKind, &makeHeld<MOrderedPair>)
+    && MHeldMaths::registerKind(MMathObject::NTupleKind, &makeHeld<MOrderedNTuple>)
+    && MHeldMaths::registerKind(MMathObject::EquationKind, &makeHeld<MEquation>)
+    && MHeldMaths::registerKind(MMathObject::InequalityKind, &makeHeld<MInequality>)
+    && MHeldMaths::registerKind(MMathObject::SolutionSetKind, &makeHeld<MSolutionSet>)
+    && MHeldMaths::registerKind(MMathObject::CompoundInequalityKind, &makeHeld<MCompoundInequality>)
+    && MHeldMaths::registerKind(MMathObject::ApproximationKind, &makeHeld<MApproximation>);
 
 } // namespace
 

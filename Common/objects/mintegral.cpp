@@ -28,19 +28,6 @@ constexpr double kSlantDegrees = 12.0;
 constexpr int kSignTargetWidth = 1977;
 constexpr int kSignWidening = 5; // percent
 
-std::unique_ptr<MAttachedObject> makeIntegral()
-{
-    return std::make_unique<MIntegral>();
-}
-
-std::unique_ptr<MAttachedObject> readIntegralText(const CString& text)
-{
-    auto integral = std::make_unique<MIntegral>(text.constData());
-    if (!integral->isComplete())
-        return nullptr;
-    return integral;
-}
-
 // integral(f), integral(f, x), integral(f, a, b), integral(f, x, a, b).
 std::unique_ptr<MAttachedObject> readIntegralArguments(const std::vector<MExpression>& a)
 {
@@ -63,7 +50,7 @@ std::unique_ptr<MAttachedObject> readIntegralArguments(const std::vector<MExpres
 }
 
 const bool registered = MAttachedObject::registerKind(
-    {MIntegral::kKind, &makeIntegral, &readIntegralText, &readIntegralArguments});
+    {MIntegral::kKind, &makeAttached<MIntegral>, &readCompleteAttached<MIntegral>, &readIntegralArguments});
 
 std::unique_ptr<MMathList> oneItemList(const MExpression& e)
 {

@@ -26,18 +26,13 @@ const char kAugmentedKey[] = "printAsAugmentedMatrix";
 // Painted in place of an empty matrix; it must read as a non-empty matrix itself.
 const char kFallbackText[] = "[[Invalid], [Matrix]]";
 
-std::unique_ptr<MAttachedObject> makeMatrix()
-{
-    return std::make_unique<MMatrix>();
-}
-
 std::unique_ptr<MAttachedObject> readMatrixObject(const CString& text)
 {
     return readMatrixText(text);
 }
 
-const bool registered
-    = MAttachedObject::registerKind({MExpression::Matrix, &makeMatrix, &readMatrixObject, nullptr});
+const bool registered = MAttachedObject::registerKind(
+    {MExpression::Matrix, &makeAttached<MMatrix>, &readMatrixObject, nullptr});
 
 // Rows and columns of "[[a,b],[c,d]]" (spaces gone); false unless every row has as many cells as
 // the first and the text ends right after the last row's bracket.

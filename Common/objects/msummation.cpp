@@ -29,21 +29,8 @@ std::unique_ptr<MEquation> readIndexEquation(const CString& text)
     return equation;
 }
 
-std::unique_ptr<MAttachedObject> makeSummation()
-{
-    return std::make_unique<MSummation>();
-}
-
-std::unique_ptr<MAttachedObject> readSummationText(const CString& text)
-{
-    auto s = std::make_unique<MSummation>(text.constData());
-    if (!s->isComplete())
-        return nullptr;
-    return s;
-}
-
-const bool registered
-    = MAttachedObject::registerKind({MSummation::kKind, &makeSummation, &readSummationText, nullptr});
+const bool registered = MAttachedObject::registerKind(
+    {MSummation::kKind, &makeAttached<MSummation>, &readCompleteAttached<MSummation>, nullptr});
 
 } // namespace
 

@@ -55,11 +55,6 @@ int bgrOf(const QColor& colour)
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
-std::unique_ptr<MAttachedObject> makeVectorVar()
-{
-    return std::make_unique<MVectorVar>();
-}
-
 std::unique_ptr<MAttachedObject> readVectorVarText(const CString& text)
 {
     CString trimmed(text);
@@ -70,8 +65,8 @@ std::unique_ptr<MAttachedObject> readVectorVarText(const CString& text)
     return v;
 }
 
-const bool registered
-    = MAttachedObject::registerKind({MVectorVar::kKind, &makeVectorVar, &readVectorVarText, nullptr});
+const bool registered = MAttachedObject::registerKind(
+    {MVectorVar::kKind, &makeAttached<MVectorVar>, &readVectorVarText, nullptr});
 
 } // namespace
 
