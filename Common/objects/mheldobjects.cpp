@@ -61,7 +61,7 @@ private:
 
 template <> qint32 MHeldMathsOf<MOrderedPair>::kind() const
 {
-    return 908;
+    return MMathObject::OrderedPairKind;
 }
 template <> CString MHeldMathsOf<MOrderedPair>::text() const
 {
@@ -104,7 +104,7 @@ template <> void MHeldMathsOf<MOrderedPair>::read(CArchive& ar)
 
 template <> qint32 MHeldMathsOf<MOrderedNTuple>::kind() const
 {
-    return 1308;
+    return MMathObject::NTupleKind;
 }
 template <> CString MHeldMathsOf<MOrderedNTuple>::text() const
 {
@@ -243,7 +243,7 @@ template <> void MHeldMathsOf<MApproximation>::read(CArchive& ar)
 
 template <> qint32 MHeldMathsOf<MSolutionSet>::kind() const
 {
-    return 408;
+    return MMathObject::SolutionSetKind;
 }
 template <> CString MHeldMathsOf<MSolutionSet>::text() const
 {
