@@ -572,13 +572,13 @@ private:
 
 } // namespace
 
-// KELBOR_ORACLE_CASES sets the count (a developer run uses 100000); KELBOR_ORACLE_DUMP keeps the
-// cases in a file.
+// 60 cases keep CI at a few seconds under the sanitizers; KELBOR_ORACLE_CASES sets the count (a
+// developer run uses 100000); KELBOR_ORACLE_DUMP keeps the cases in a file.
 TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
 {
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
-    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 200);
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 60);
     testsupport::OracleRun oracle;
     ASSERT_TRUE(oracle.isValid());
     {
