@@ -165,6 +165,11 @@ void MExpression::appendChildCopiesTo(MExpression& target) const
         to->m_children.reserve(to->m_children.count() + from->m_children.count());
         for (int i = 0; i < from->m_children.count(); ++i) {
             const MExpression* c = from->m_children[i];
+            // A slot emptied by replaceChild stays empty in the copy.
+            if (!c) {
+                to->m_children.append(nullptr);
+                continue;
+            }
             auto* copy = new MExpression(*c, ShallowCopy {});
             to->m_children.append(copy);
             if (c->m_children.count() > 0)

@@ -689,7 +689,7 @@ bool MExpression::fractionLeavesToQuotients()
     if (kind() != TermLeaf) {
         bool changed = false;
         for (int i = 0; i < childCount(); ++i) {
-            if (child(i)->fractionLeavesToQuotients()) {
+            if (child(i) && child(i)->fractionLeavesToQuotients()) {
                 changed = true;
                 markRaw();
             }

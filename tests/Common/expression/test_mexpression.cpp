@@ -1,7 +1,7 @@
 #include "expression/mexpression.h"
 
-#include "expression/polynomial/mintegerpolynomial.h"
 #include "expression/mmathconstants.h"
+#include "expression/polynomial/mintegerpolynomial.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +202,24 @@ TEST(ExprNode, InPlaceBuilders)
     EXPECT_EQ(shape(s), "12[10[10[14,14],14],14]");
     s += *s.child(1); // an operand inside the node
     EXPECT_EQ(shape(s), "10[12[10[10[14,14],14],14],14]");
+}
+
+// replaceChild may leave a slot empty; copying such a tree keeps the slot empty instead of reading
+// through it, and so does the fraction-leaf rewrite of the bracket writer.
+TEST(ExprNode, EmptiedChildSlotSurvivesCopies)
+{
+    MExpression e
+        = node(MExpression::Sum, {leaf("a"), MExpression(MTerm(MNumber(1, 2, false, false))), leaf("c")});
+    e.replaceChild(0, nullptr);
+    const MExpression copy(e);
+    ASSERT_EQ(copy.childCount(), 3);
+    EXPECT_EQ(copy.child(0), nullptr);
+    EXPECT_TRUE(copy.child(2)->term() == MTerm("c"));
+    MExpression assigned;
+    assigned = e;
+    EXPECT_EQ(assigned.child(0), nullptr);
+    EXPECT_TRUE(assigned.fractionLeavesToQuotients());
+    EXPECT_EQ(assigned.child(1)->kind(), MExpression::Quotient);
 }
 
 TEST(ExprNode, CopyMoveAndTakeOver)
