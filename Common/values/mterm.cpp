@@ -181,6 +181,9 @@ const MTerm& MTerm::normalizedView(MTerm& scratch) const
 
 bool MTerm::operator==(const MTerm& other) const
 {
+    // Two normalised terms compare as they stand, without building scratch copies.
+    if (m_normalForm == Normalized && other.m_normalForm == Normalized)
+        return m_coefficient == other.m_coefficient && m_variables == other.m_variables;
     MTerm sa, sb;
     const MTerm& a = normalizedView(sa);
     const MTerm& b = other.normalizedView(sb);
@@ -189,10 +192,28 @@ bool MTerm::operator==(const MTerm& other) const
 
 bool MTerm::isLikeTerm(const MTerm& other) const
 {
+    if (m_normalForm == Normalized && other.m_normalForm == Normalized)
+        return sameImaginary(m_coefficient, other.m_coefficient) && m_variables == other.m_variables;
     MTerm sa, sb;
     const MTerm& a = normalizedView(sa);
     const MTerm& b = other.normalizedView(sb);
     return sameImaginary(a.m_coefficient, b.m_coefficient) && a.m_variables == b.m_variables;
+}
+
+quint32 MTerm::likeTermKey() const
+{
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    quint32 key = t.m_coefficient.isImaginary() ? 0x9E3779B9u : 0u;
+    for (int i = 0; i < t.m_variables.count(); ++i) {
+        const MVariableEntry& v = t.m_variables.entryAt(i);
+        // A sum of mixed entries, so that the order of the entries does not matter.
+        quint32 h = quint32(static_cast<unsigned char>(v.symbol())) * 0x85EBCA6Bu
+            ^ quint32(v.exponent()) * 0xC2B2AE35u;
+        h ^= h >> 15;
+        key += h * 0x27D4EB2Fu;
+    }
+    return key;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -56,6 +56,9 @@ public:
     bool operator==(const MTerm& other) const;
     bool operator!=(const MTerm& other) const { return !(*this == other); }
     bool isLikeTerm(const MTerm& other) const;
+    // Like terms have equal keys (unlike ones may share one): the imaginary flag and the letters with
+    // their exponents of the normal form, whatever their order.
+    quint32 likeTermKey() const;
 
     MTerm& operator*=(const MTerm& other);
     MTerm operator*(const MTerm& other) const;

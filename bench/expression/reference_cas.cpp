@@ -42,12 +42,16 @@ std::string theirSyntax(const std::string& ours)
     return out;
 }
 
+// The corpus formats below are literals; a format argument keeps them in one table.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 Case both(const char* format, int a, int b, int c, int d, int e = 0, int f = 0)
 {
     char text[200];
     std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
     return {text, theirSyntax(text)};
 }
+#pragma GCC diagnostic pop
 
 // Products and powers of binomials and trinomials, differences of squares, linear mixes and
 // products in several letters, as a teacher's questions hold them.
