@@ -4,9 +4,9 @@
 // something else makes the later steps of a sequence do nothing.
 
 #include "expression/mexpression.h"
-#include "expression/polynomial/mfactor.h"
 #include "expression/mtermsteps.h"
 #include "expression/mtreeedits.h"
+#include "expression/polynomial/mfactor.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/mtransformoptions.h"
 
@@ -25,7 +25,36 @@ constexpr long long kMaxExpandedTerms = 2000;
 // Largest size (MExpression::complexity) of the n copies of a base that are not sums.
 constexpr long long kMaxCopiedSize = 20000;
 
-const int kFactorials[13] = {1, 1, 2, 6, 24, 120, 720, 5040, 40320, 362880, 3628800, 39916800, 479001600};
+// The multinomial n! / (k1! ... km!) as a product of binomials C(k1 + ... + ki, ki), in 64 bits;
+// -1 when it leaves the int range the coefficient leaf holds.
+qint64 multinomialCoefficient(const std::vector<int>& counts)
+{
+    qint64 product = 1;
+    int total = 0;
+    for (const int k : counts) {
+        // C(total + k, k), built factor by factor; each partial product is itself a binomial.
+        qint64 c = 1;
+        for (int j = 1; j <= k; ++j) {
+            c = c * (total + j) / j;
+            if (c > INT_MAX)
+                return -1;
+        }
+        total += k;
+        product *= c;
+        if (product > INT_MAX)
+            return -1;
+    }
+    return product;
+}
+
+// The largest coefficient of (a1 + ... + am)^n: the exponent shared out as evenly as it goes.
+qint64 largestMultinomialCoefficient(int m, int n)
+{
+    std::vector<int> counts(static_cast<size_t>(m), n / m);
+    for (int i = 0; i < n % m; ++i)
+        ++counts[static_cast<size_t>(i)];
+    return multinomialCoefficient(counts);
+}
 
 bool isPowerNode(const MExpression& e)
 {
@@ -352,10 +381,13 @@ void MExpression::expandMultinomialPower(MTransformOptions* options)
         return;
     int n = 0;
     // A plain integer: 2pi has the coefficient 2 but is no exponent to expand by.
-    if (!child(1)->toInteger(n) || n < 2 || n > 12)
+    if (!child(1)->toInteger(n) || n < 2 || n > kMaxExpandedExponent)
         return;
     const int m = child(0)->childCount();
     if (m < 1 || estimatedTerms(*child(0), n, kMaxExpandedTerms) > kMaxExpandedTerms)
+        return;
+    // A coefficient beyond the int leaf is left to the power's product rules.
+    if (largestMultinomialCoefficient(m, n) < 0)
         return;
 
     auto parts = takeChildren(*this);
@@ -382,9 +414,7 @@ void MExpression::expandMultinomialPower(MTransformOptions* options)
         std::fill(counts.begin(), counts.end(), 0);
         for (int index : sequence)
             ++counts[static_cast<size_t>(index)];
-        int coefficient = kFactorials[n];
-        for (int k : counts)
-            coefficient /= kFactorials[k];
+        const int coefficient = int(multinomialCoefficient(counts));
         // The leaf stays also when it is 1; the final simplification removes it.
         auto* term = new MExpression(Product, new MExpression(coefficient), nullptr);
         for (int i = 0; i < m; ++i) {
