@@ -95,6 +95,59 @@ std::vector<std::unique_ptr<MExpression>> takeChildren(MExpression& e)
     return out;
 }
 
+// (a1 + ... + am)^n multiplied out by the multinomial theorem, each term's coefficient a leaf; the
+// caller has checked the term count and that every coefficient fits.
+void expandSumPower(MExpression& e, int n, MTransformOptions* options)
+{
+    const int m = e.child(0)->childCount();
+    auto parts = takeChildren(e);
+    std::vector<std::unique_ptr<MExpression>> summands = takeChildren(*parts[0]);
+    // powers[i][k - 1] is the i-th summand to the k-th power, simplified.
+    std::vector<std::vector<std::unique_ptr<MExpression>>> powers(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+        auto& list = powers[static_cast<size_t>(i)];
+        list.emplace_back(new MExpression(*summands[static_cast<size_t>(i)]));
+        for (int k = 2; k <= n; ++k) {
+            auto* next = new MExpression(*list.back() * *summands[static_cast<size_t>(i)]);
+            next->markRaw();
+            next->simplifyExpanded(options);
+            list.emplace_back(next);
+        }
+    }
+
+    e.setKind(MExpression::Sum);
+    e.reserveChildren(binomial(m + n - 1, n));
+    // The non-decreasing sequences of n summand indices, in lexicographic order.
+    std::vector<int> sequence(static_cast<size_t>(n), 0);
+    std::vector<int> counts(static_cast<size_t>(m), 0);
+    for (;;) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (int index : sequence)
+            ++counts[static_cast<size_t>(index)];
+        const int coefficient = int(multinomialCoefficient(counts));
+        // The leaf stays also when it is 1; the final simplification removes it.
+        auto* term = new MExpression(MExpression::Product, new MExpression(coefficient), nullptr);
+        for (int i = 0; i < m; ++i) {
+            const int k = counts[static_cast<size_t>(i)];
+            if (k > 0)
+                term->appendCopy(*powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]);
+        }
+        term->markRaw();
+        e.appendChild(term);
+
+        int j = n - 1;
+        while (j >= 0 && sequence[static_cast<size_t>(j)] == m - 1)
+            --j;
+        if (j < 0)
+            break;
+        const int next = sequence[static_cast<size_t>(j)] + 1;
+        for (int t = j; t < n; ++t)
+            sequence[static_cast<size_t>(t)] = next;
+    }
+    e.markRaw();
+    e.simplifyExpanded(options);
+}
+
 MExpression* powerNode(const MExpression& base, const MExpression& exponent)
 {
     auto* p = new MExpression(MExpression::Power, new MExpression(base), new MExpression(exponent));
@@ -381,7 +434,7 @@ void MExpression::expandMultinomialPower(MTransformOptions* options)
         return;
     int n = 0;
     // A plain integer: 2pi has the coefficient 2 but is no exponent to expand by.
-    if (!child(1)->toInteger(n) || n < 2 || n > kMaxExpandedExponent)
+    if (!child(1)->toInteger(n) || n < 2 || n > 12)
         return;
     const int m = child(0)->childCount();
     if (m < 1 || estimatedTerms(*child(0), n, kMaxExpandedTerms) > kMaxExpandedTerms)
@@ -389,53 +442,7 @@ void MExpression::expandMultinomialPower(MTransformOptions* options)
     // A coefficient beyond the int leaf is left to the power's product rules.
     if (largestMultinomialCoefficient(m, n) < 0)
         return;
-
-    auto parts = takeChildren(*this);
-    std::vector<std::unique_ptr<MExpression>> summands = takeChildren(*parts[0]);
-    // powers[i][k - 1] is the i-th summand to the k-th power, simplified.
-    std::vector<std::vector<std::unique_ptr<MExpression>>> powers(static_cast<size_t>(m));
-    for (int i = 0; i < m; ++i) {
-        auto& list = powers[static_cast<size_t>(i)];
-        list.emplace_back(new MExpression(*summands[static_cast<size_t>(i)]));
-        for (int k = 2; k <= n; ++k) {
-            auto* next = new MExpression(*list.back() * *summands[static_cast<size_t>(i)]);
-            next->markRaw();
-            next->simplifyExpanded(options);
-            list.emplace_back(next);
-        }
-    }
-
-    setKind(Sum);
-    reserveChildren(binomial(m + n - 1, n));
-    // The non-decreasing sequences of n summand indices, in lexicographic order.
-    std::vector<int> sequence(static_cast<size_t>(n), 0);
-    std::vector<int> counts(static_cast<size_t>(m), 0);
-    for (;;) {
-        std::fill(counts.begin(), counts.end(), 0);
-        for (int index : sequence)
-            ++counts[static_cast<size_t>(index)];
-        const int coefficient = int(multinomialCoefficient(counts));
-        // The leaf stays also when it is 1; the final simplification removes it.
-        auto* term = new MExpression(Product, new MExpression(coefficient), nullptr);
-        for (int i = 0; i < m; ++i) {
-            const int k = counts[static_cast<size_t>(i)];
-            if (k > 0)
-                term->appendCopy(*powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]);
-        }
-        term->markRaw();
-        appendChild(term);
-
-        int j = n - 1;
-        while (j >= 0 && sequence[static_cast<size_t>(j)] == m - 1)
-            --j;
-        if (j < 0)
-            break;
-        const int next = sequence[static_cast<size_t>(j)] + 1;
-        for (int t = j; t < n; ++t)
-            sequence[static_cast<size_t>(t)] = next;
-    }
-    markRaw();
-    simplifyExpanded(options);
+    expandSumPower(*this, n, options);
 }
 
 bool MExpression::expandIntegerPower(int mode, MTransformOptions* options)
@@ -453,6 +460,13 @@ bool MExpression::expandIntegerPower(int mode, MTransformOptions* options)
     if (n > kMaxExpandedExponent || estimatedTerms(base, n, kMaxExpandedTerms) > kMaxExpandedTerms
         || static_cast<long long>(base.complexity()) * n > kMaxCopiedSize)
         return false;
+    // A sum to a power above the multinomial rule's own multiplies out by the same theorem in the
+    // expanded form: the terms of the repeated product without building it.
+    if (mode != FactoredMode && base.kind() == Sum && n > 12
+        && largestMultinomialCoefficient(base.childCount(), n) >= 0) {
+        expandSumPower(*this, n, options);
+        return true;
+    }
     auto parts = takeChildren(*this);
     setKind(Product);
     reserveChildren(n);
