@@ -117,6 +117,17 @@ std::vector<Case> corpus()
         {"cube root", [] { return node(K::Root, n(3), t("x")); }, "\\sqrt[3]x", "root(3)(x)"},
         {"root of root", [] { return node(K::Root, n(2), node(K::Root, n(2), t("x"))); }, "\\sqrt{\\sqrt x}",
             nullptr},
+        // After a root index, "^" and "_" TeX takes one token: commands with arguments are braced.
+        {"cube root of fraction", [] { return node(K::Root, n(3), node(K::Quotient, n(3), t("x"))); },
+            "\\sqrt[3]{\\frac3x}", "root(3)(3/x)"},
+        {"square root of fraction", [] { return node(K::Root, n(2), node(K::Quotient, n(3), t("x"))); },
+            "\\sqrt{\\frac3x}", "sqrt(3/x)"},
+        {"root exponent", [] { return node(K::Power, t("e"), node(K::Root, n(2), t("x"))); }, "e^{\\sqrt x}",
+            "e^sqrt(x)"},
+        {"fraction exponent", [] { return node(K::Power, t("x"), node(K::Quotient, n(1), n(2))); },
+            "x^{\\frac12}", "x^(1/2)"},
+        {"root log base", [] { return node(K::Log, node(K::Root, n(3), t("x")), t("y")); },
+            "\\log_{\\sqrt[3]x}y", nullptr},
         {"log ten", [] { return node(K::Log, n(10), t("x")); }, "\\log x", "logx"},
         {"log e", [] { return node(K::Log, t("e"), t("x")); }, "\\ln x", "lnx"},
         {"log base", [] { return node(K::Log, n(2), t("x")); }, "\\log_2x", "log_2x"},
@@ -178,6 +189,26 @@ TEST_F(ExpressionMarkupTest, WritesEachKindAsExpected)
             EXPECT_EQ(str(e->markup(kAscii)), c.ascii) << c.name;
         }
     }
+}
+
+// Every LaTeX text of the corpus, under every notation preference, compiles.
+TEST_F(ExpressionMarkupTest, PdflatexCompilesEveryString)
+{
+    if (!testsupport::pdflatexAvailable())
+        GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps.sh installs it)";
+    QStringList latex;
+    for (int great = 1; great <= 3; ++great) {
+        for (int comb = 0; comb <= 1; ++comb) {
+            setGreatIntStyle(great);
+            setCombinatoricsStyle(comb);
+            for (const Case& c : corpus()) {
+                std::unique_ptr<MExpression> e(c.build());
+                latex << QString::fromUtf8(e->markup(kLatex).toByteArray());
+            }
+        }
+    }
+    latex.removeDuplicates();
+    EXPECT_TRUE(testsupport::latexCompiles(latex));
 }
 
 // Every text the writer gives, under every notation preference, is read by MathJax.

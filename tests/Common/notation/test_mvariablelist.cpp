@@ -379,6 +379,7 @@ TEST_F(VariableListMarkup, LatexAndAsciiMath)
         {list({{'x', 1, "n+1"}}), "x_{n+1}", "x_(n+1)"},
         {list({{'x', 1, "n^2"}}), "x_{n^2}", "x_(n^2)"},
         {list({{'a', 1, "2n"}, {'b', 1}}), "a_{2n}b", "a_(2n)b"},
+        {list({{'x', 1, "sqrt(n)"}}), "x_{\\sqrt n}", "x_sqrt(n)"},
         {list({{char(SymbolPi), 1}, {'x', 1}}), "\\pi x", "pix"},
         {list({{char(SymbolInfinity), 1}}), "\\infty", "oo"},
         {list({{char(SymbolBlank), 1}}), "\\_\\_", "text(__)"},
