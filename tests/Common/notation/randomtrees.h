@@ -57,6 +57,8 @@ public:
 private:
     using K = MExpression;
 
+    // Every draw is a statement of its own: the order in which a call's arguments are evaluated is
+    // not fixed, and the trees of a seed must be.
     int pick(int n) { return int(m_engine() % unsigned(n)); }
 
     MExpression* leaf()
@@ -66,21 +68,33 @@ private:
                 "pi", "2pi", "e", "i", "3i", "x_1", "a_2", "x_[n+1]", "x_[n^2]", "x_[ii]", "x_10ii", "theta"};
         constexpr int kTermCount = int(sizeof kTerms / sizeof kTerms[0]);
         const int k = pick(m_kinds.fractionLeaves ? kTermCount + 2 : kTermCount);
-        if (k == kTermCount)
-            return new MExpression(MTerm(MNumber(1 + pick(5), 2 + pick(6), false, false)));
+        if (k == kTermCount) {
+            const int numerator = 1 + pick(5);
+            const int denominator = 2 + pick(6);
+            return new MExpression(MTerm(MNumber(numerator, denominator, false, false)));
+        }
         if (k == kTermCount + 1)
             return new MExpression(MTerm(MNumber(7 + pick(9), 3, true, false)));
         return new MExpression(MTerm(kTerms[k]));
     }
 
-    MExpression* integer(int value) { return new MExpression(MTerm(value)); }
+    static MExpression* integer(int value) { return new MExpression(MTerm(value)); }
+    static MExpression* letter(const char* name) { return new MExpression(MTerm(name)); }
 
-    MExpression* make(int kind, MExpression* a, MExpression* b = nullptr, MExpression* c = nullptr)
+    static MExpression* make(int kind, MExpression* a, MExpression* b = nullptr, MExpression* c = nullptr)
     {
         auto* e = new MExpression(kind, a, b);
         if (c)
             e->appendChild(c);
         return e;
+    }
+
+    // A node of the kind over two subtrees, drawn left first.
+    MExpression* pairOf(int kind, int d)
+    {
+        MExpression* left = node(d);
+        MExpression* right = node(d);
+        return make(kind, left, right);
     }
 
     MExpression* node(int depth)
@@ -90,7 +104,8 @@ private:
             static const int kOptions[] = {K::QuotientStacked, K::QuotientInline, K::QuotientStackedLeaves,
                 K::ProductDot, K::ProductCross, K::ProductParenthesized, K::NegativeConstantsParenthesized,
                 K::NegativeConstantsPlain, K::ImaginaryParenthesized, K::ImaginaryPlain};
-            e->setDisplayOption(kOptions[pick(10)], pick(2) == 0);
+            const int option = kOptions[pick(10)];
+            e->setDisplayOption(option, pick(2) == 0);
         }
         return e;
     }
@@ -100,27 +115,21 @@ private:
         switch (pick(24)) {
         case 0:
         case 1:
-        case 2: {
-            MExpression* s = make(K::Sum, node(d), node(d));
-            if (pick(3) == 0)
-                s->appendChild(node(d));
-            return s;
-        }
+        case 2:
         case 3:
         case 4:
         case 5: {
-            MExpression* p = make(K::Product, node(d), node(d));
+            MExpression* e = pairOf(pick(2) ? K::Sum : K::Product, d);
             if (pick(3) == 0)
-                p->appendChild(node(d));
-            return p;
+                e->appendChild(node(d));
+            return e;
         }
         case 6:
         case 7:
-            return make(K::Quotient, node(d), node(d));
+            return pairOf(K::Quotient, d);
         case 8:
         case 9: {
-            // Small exponents: a tree is written, not multiplied out.
-            static const int kExponents[] = {2, 3, -1, -2};
+            MExpression* base = node(d);
             MExpression* exponent = nullptr;
             switch (pick(4)) {
             case 0:
@@ -128,27 +137,31 @@ private:
                 break;
             case 1:
                 // A command as a script: e^sqrt(x), x^(1/2).
-                exponent = pick(2) ? make(K::Root, integer(2), node(d)) : make(K::Quotient, node(d), node(d));
+                exponent = pick(2) ? make(K::Root, integer(2), node(d)) : pairOf(K::Quotient, d);
                 break;
-            default:
+            default: {
+                // Small exponents: a tree is written, not multiplied out.
+                static const int kExponents[] = {2, 3, -1, -2};
                 exponent = integer(kExponents[pick(4)]);
                 break;
             }
-            return make(K::Power, node(d), exponent);
+            }
+            return make(K::Power, base, exponent);
         }
         case 10:
             return make(K::Absolute, node(d));
         case 11: {
             static const int kIndexes[] = {2, 2, 3, 4};
-            MExpression* index = pick(5) == 0 ? new MExpression(MTerm("n")) : integer(kIndexes[pick(4)]);
+            MExpression* index = pick(5) == 0 ? letter("n") : integer(kIndexes[pick(4)]);
             // A fraction under a root with an index is one of the shapes that need braces.
-            return make(K::Root, index, pick(3) == 0 ? make(K::Quotient, node(d), node(d)) : node(d));
+            MExpression* radicand = pick(3) == 0 ? pairOf(K::Quotient, d) : node(d);
+            return make(K::Root, index, radicand);
         }
         case 12: {
             MExpression* base = nullptr;
             switch (pick(4)) {
             case 0:
-                base = new MExpression(MTerm("e"));
+                base = letter("e");
                 break;
             case 1:
                 base = integer(10);
@@ -167,11 +180,14 @@ private:
         case 15: {
             static const int kTrig[] = {K::Sin, K::Cos, K::Tan, K::Sec, K::Csc, K::Cot, K::ArcSin, K::ArcCos,
                 K::ArcTan, K::ArcSec, K::ArcCsc, K::ArcCot};
+            const int kind = kTrig[pick(12)];
             // Arguments that a reader could take for less than they are: a power of a bracket.
-            MExpression* argument = pick(4) == 0
-                ? make(K::Power, make(pick(2) ? K::Quotient : K::Sum, node(d), node(d)), integer(2))
-                : node(d);
-            MExpression* f = make(kTrig[pick(12)], argument);
+            MExpression* argument = nullptr;
+            if (pick(4) == 0)
+                argument = make(K::Power, pairOf(pick(2) ? K::Quotient : K::Sum, d), integer(2));
+            else
+                argument = node(d);
+            MExpression* f = make(kind, argument);
             // Powers of a function: the sin^2 x form and the bracketed one.
             if (pick(4) == 0)
                 return make(K::Power, f, integer(2 + pick(2)));
@@ -179,26 +195,29 @@ private:
         }
         case 16:
             if (m_kinds.limits) {
-                MExpression* limit = make(K::Limit, new MExpression(MTerm("x")), node(d), node(d));
+                MExpression* point = node(d);
+                MExpression* limit = make(K::Limit, letter("x"), point, node(d));
                 if (pick(3) == 0)
                     limit->appendChild(integer(pick(2) == 0 ? -1 : 1));
                 return limit;
             }
             return make(K::Factorial, node(d));
         case 17:
-            return make(K::Composition, new MExpression(MTerm(pick(2) ? "f" : "g")), node(d));
-        case 18:
-            return make(
-                K::PrimeNotation, integer(1 + pick(4)), pick(2) ? new MExpression(MTerm("f")) : node(d));
-        case 19:
-            return make(K::LeibnizNotation, integer(1 + pick(3)),
-                pick(2) ? new MExpression(MTerm("y")) : node(d), new MExpression(MTerm("x")));
+            return make(K::Composition, letter(pick(2) ? "f" : "g"), node(d));
+        case 18: {
+            MExpression* order = integer(1 + pick(4));
+            return make(K::PrimeNotation, order, pick(2) ? letter("f") : node(d));
+        }
+        case 19: {
+            MExpression* order = integer(1 + pick(3));
+            return make(K::LeibnizNotation, order, pick(2) ? letter("y") : node(d), letter("x"));
+        }
         case 20:
             return make(K::GreatestInteger, node(d));
         case 21:
             return make(K::Factorial, node(d));
         case 22:
-            return make(pick(2) ? K::Permutations : K::Combinations, node(d), node(d));
+            return pairOf(pick(2) ? K::Permutations : K::Combinations, d);
         default:
             return make(K::Norm, node(d));
         }
