@@ -355,14 +355,8 @@ bool MExpression::toInteger(int& out) const
         if (raw.entryAt(i).hasSubscript() && raw.entryAt(i).exponent() != 0)
             return false;
     }
-    if (!m_term.isConstant(false, false) || m_term.isImaginary())
-        return false;
-    MNumber c = m_term.coefficient();
-    c.normalize();
-    if (c.kind() != MNumber::Integer)
-        return false;
-    out = c.integer();
-    return true;
+    // The value of the normal form: a raw i times i is -1, not its stored coefficient 1.
+    return m_term.toInteger(out);
 }
 
 bool MExpression::coefficientAsInteger(int& out) const

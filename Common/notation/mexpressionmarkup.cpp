@@ -121,6 +121,50 @@ const char* trigName(int kind)
     return trigFunctionName(trigNameIndex(kind));
 }
 
+// A power or factorial whose sign stands on a bracket: after a function name the sign reads as the
+// function's, so tan of u^2 written tan(u)^2 is read as (tan u)^2.
+bool signOnBracket(const MExpression& e)
+{
+    const MExpression* operand = e.child(0);
+    if (!operand)
+        return false;
+    if (e.kind() == K::Factorial)
+        return operand->needsParentheses();
+    if (e.kind() != K::Power || isTrigPower(e))
+        return false;
+    return operand->needsParentheses() || isKind(operand, K::Absolute) || isKind(operand, K::Norm)
+        || isKind(operand, K::GreatestInteger);
+}
+
+// The argument of a function name: in parentheses when asked, when the writer's rules want them,
+// when a sign stands on a bracket of it, and in AsciiMath when it carries a script, which the
+// reader would give to the function.
+CString functionArgument(const MExpression& arg, MarkupFormat format, bool paren)
+{
+    paren = paren || signOnBracket(arg);
+    CString a;
+    markup(arg, a, format, paren, false, false, false, format == kAscii && !paren);
+    if (format == kAscii && !paren && (findTopLevel(a, '^') >= 0 || findTopLevel(a, '_') >= 0))
+        markup(arg, a, format, true);
+    return a;
+}
+
+// A function written as its name before its argument, and the sin^2 x form of one.
+bool isFunctionApplication(const MExpression& e)
+{
+    return isTrig(&e) || isInverseTrig(&e) || e.kind() == K::Log || isTrigPower(e);
+}
+
+// Such a factor with its argument in parentheses, so that the factors after it are not read into it.
+CString& functionWithBracketedArgument(const MExpression& e, CString& out, MarkupFormat format)
+{
+    if (e.kind() == K::Log)
+        return logMarkup(e, out, format, true);
+    if (e.kind() == K::Power)
+        return trigMarkup(*e.child(0), out, format, e.child(1), 0, true);
+    return trigMarkup(e, out, format, nullptr, 0, true);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -489,7 +533,10 @@ CString& productMarkup(const MExpression& e, CString& out, MarkupFormat format, 
             paren = factorNeedsParentheses(*f, isFirst, omitSign, K::ProductDot);
         if (!(style == K::ProductParenthesized && unit)) {
             CString piece;
-            markup(*f, piece, format, paren, omitFirst, unit);
+            if (!paren && i + 1 < n && e.child(i + 1) && isFunctionApplication(*f))
+                functionWithBracketedArgument(*f, piece, format);
+            else
+                markup(*f, piece, format, paren, omitFirst, unit);
             out = joinMarkup(format, out, piece);
         }
         if (sign && i + 1 < n && e.child(i + 1) && needsProductSign(*f, *e.child(i + 1), i, unit))
@@ -578,8 +625,8 @@ CString& powerMarkup(const MExpression& e, CString& out, MarkupFormat format)
     return out;
 }
 
-CString& trigMarkup(
-    const MExpression& e, CString& out, MarkupFormat format, const MExpression* exponent, int kindOverride)
+CString& trigMarkup(const MExpression& e, CString& out, MarkupFormat format, const MExpression* exponent,
+    int kindOverride, bool bracketArgument)
 {
     out = CString();
     int kind = kindOverride ? kindOverride : e.kind();
@@ -604,10 +651,8 @@ CString& trigMarkup(
     const MExpression* arg = e.child(0);
     if (!arg)
         return out = name;
-    CString a;
-    const bool paren = arg->kind() == K::Sum || arg->kind() == K::Product || isTrig(arg);
-    markup(*arg, a, format, paren, false, false, false, format == kAscii && !paren);
-    out = joinMarkup(format, name, a);
+    const bool paren = bracketArgument || arg->kind() == K::Sum || arg->kind() == K::Product || isTrig(arg);
+    out = joinMarkup(format, name, functionArgument(*arg, format, paren));
     return out;
 }
 
@@ -644,7 +689,7 @@ CString& rootMarkup(const MExpression& e, CString& out, MarkupFormat format)
     return out;
 }
 
-CString& logMarkup(const MExpression& e, CString& out, MarkupFormat format)
+CString& logMarkup(const MExpression& e, CString& out, MarkupFormat format, bool bracketArgument)
 {
     out = CString();
     if (e.kind() != K::Log || !e.child(0) || !e.child(1))
@@ -657,10 +702,8 @@ CString& logMarkup(const MExpression& e, CString& out, MarkupFormat format)
         name = name + "_" + (format == kAscii ? asciiGroup(b, true, true) : latexBrace(b));
     }
     const MExpression& arg = *e.child(1);
-    const bool paren = arg.kind() == K::Sum || arg.kind() == K::Product;
-    CString a;
-    markup(arg, a, format, paren, false, false, false, format == kAscii && !paren);
-    out = joinMarkup(format, name, a);
+    const bool paren = bracketArgument || arg.kind() == K::Sum || arg.kind() == K::Product;
+    out = joinMarkup(format, name, functionArgument(arg, format, paren));
     return out;
 }
 

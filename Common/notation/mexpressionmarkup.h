@@ -22,12 +22,13 @@ CString& productMarkup(const MExpression& e, CString& out, MarkupFormat format, 
 CString& quotientMarkup(const MExpression& e, CString& out, MarkupFormat format, bool omitSign = false,
     bool functionForm = false);
 CString& powerMarkup(const MExpression& e, CString& out, MarkupFormat format);
-// exponent may be null; kindOverride 0 uses the node's own kind.
+// exponent may be null; kindOverride 0 uses the node's own kind.  bracketArgument: the argument in
+// parentheses whatever it is (the product writer asks for it when more factors follow).
 CString& trigMarkup(const MExpression& e, CString& out, MarkupFormat format,
-    const MExpression* exponent = nullptr, int kindOverride = 0);
+    const MExpression* exponent = nullptr, int kindOverride = 0, bool bracketArgument = false);
 CString& absMarkup(const MExpression& e, CString& out, MarkupFormat format);
 CString& rootMarkup(const MExpression& e, CString& out, MarkupFormat format);
-CString& logMarkup(const MExpression& e, CString& out, MarkupFormat format);
+CString& logMarkup(const MExpression& e, CString& out, MarkupFormat format, bool bracketArgument = false);
 CString& limitMarkup(const MExpression& e, CString& out, MarkupFormat format);
 CString& compositionMarkup(const MExpression& e, CString& out, MarkupFormat format);
 CString& lagrangeMarkup(const MExpression& e, CString& out, MarkupFormat format);

@@ -13,6 +13,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -115,6 +116,59 @@ std::vector<int> topLevelIndexes(const std::string& s, char ch)
         if (scan.step(s[i]) && s[i] == ch)
             found.push_back(i);
     return found;
+}
+
+// Absolute-value bars, as the writer writes them, become calls of abs before anything else reads
+// the text.  A bar opens where an operand may start (at the start, after an operator, a comma, an
+// opening bracket or bar, or the "_" of a subscript) and closes anywhere else; text whose bars do not
+// pair up that way, or cross a bracket, is left as it is for the character check to refuse.
+std::string barsAsCalls(const std::string& s)
+{
+    if (s.find('|') == std::string::npos)
+        return s;
+    std::string out;
+    out.reserve(s.size() + 16);
+    std::vector<char> open;
+    bool quoted = false;
+    // The last character that counts, with an opening bar as "(" and a closing one as ")"; 0 at the
+    // start.
+    char previous = 0;
+    for (const char c : s) {
+        if (quoted || c == '"') {
+            quoted = quoted ? c != '"' : true;
+            out += c;
+            previous = c;
+            continue;
+        }
+        if (c == ' ') {
+            out += c;
+            continue;
+        }
+        if (c == '|') {
+            if (previous == 0 || std::strchr("+-*/^,([_=<>", previous)) {
+                open.push_back('|');
+                out += "abs(";
+                previous = '(';
+            } else {
+                if (open.empty() || open.back() != '|')
+                    return s;
+                open.pop_back();
+                out += ')';
+                previous = ')';
+            }
+            continue;
+        }
+        if (c == '(' || c == '[') {
+            open.push_back(c);
+        } else if (c == ')' || c == ']') {
+            if (open.empty() || open.back() != (c == ')' ? '(' : '['))
+                return s;
+            open.pop_back();
+        }
+        out += c;
+        previous = c;
+    }
+    return std::find(open.begin(), open.end(), '|') == open.end() ? out : s;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,10 +324,16 @@ std::string starBeforeFunctionCall(const std::string& s)
     });
 }
 
+// )( -> )*(, and ]( -> ]*( where the "]" closes a bracket of the top level: the tidied writer writes
+// a subscripted factor before a group as x_[n] (x + 1).
 std::string starBetweenGroups(const std::string& s)
 {
-    return insertStars(s, [](const std::string& t, int i) {
-        return t[size_t(i)] == ')' && size_t(i) + 1 < t.size() && t[size_t(i) + 1] == '(';
+    int square = 0;
+    return insertStars(s, [&square](const std::string& t, int i) {
+        const char c = t[size_t(i)];
+        square += c == '[' ? 1 : c == ']' ? -1 : 0;
+        const bool groupFollows = size_t(i) + 1 < t.size() && t[size_t(i) + 1] == '(';
+        return groupFollows && (c == ')' || (c == ']' && square == 0));
     });
 }
 
@@ -843,7 +903,7 @@ void writeNode(const MExpression& e, Form form, std::string& out, int depth)
     case MExpression::Absolute:
         if (!childrenFit(e, form, 1, 1))
             break;
-        // Bars do not read back, and bracket text must.
+        // Bracket text keeps the call form it has always had.
         if (form == Form::Bracket) {
             writeCall(e, "abs", form, out, depth);
             return;
@@ -960,7 +1020,7 @@ void readLinearText(MExpression& out, const char* text)
     out = MExpression();
     if (!text || !*text)
         return;
-    readPart(out, std::string(text));
+    readPart(out, barsAsCalls(text));
 }
 
 MExpression* parseLinearText(const CString& text)

@@ -24,10 +24,10 @@ void normalizeLinearText(std::string& text);
 void normalizeLinearPart(std::string& text);
 
 // The two writers of expression text share one walk over the node kinds.  Bracket text (the maths of
-// a "[ ... ]" part of a question text, see notation/mbrackettext.h) writes abs() for bars, which do
-// not read back; leaves some calls bare around "^"; writes each part of a limit as a "[ ... ]" part;
-// asks attached objects for their bracket text; and writes whatever children a node has, where linear
-// text writes the illegal text for children that do not fit the kind.  Its error texts differ too.
+// a "[ ... ]" part of a question text, see notation/mbrackettext.h) writes abs() for bars; leaves some calls
+// bare around "^"; writes each part of a limit as a "[ ... ]" part; asks attached objects for their bracket
+// text; and writes whatever children a node has, where linear text writes the illegal text for children that
+// do not fit the kind.  Its error texts differ too.
 enum class MExpressionTextForm { Linear, Bracket };
 // The raw text of e (no finishing rules) appended to out; depth is where e stands in its tree.
 void writeExpressionText(const MExpression& e, MExpressionTextForm form, std::string& out, int depth);

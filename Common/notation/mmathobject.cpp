@@ -28,16 +28,17 @@ namespace {
 
 const qint32 kVersion = 3;
 
-// Comparing terms normalises them, which compares their subscripts again: nested subscripts beyond
-// a few levels compare by their text, or the work would grow with every level.
-const int kMaxStructuralNesting = 4;
+// Simplifying a subscript normalises its terms, which compares their subscripts again: nested
+// subscripts beyond a few levels compare by their text, or the work would grow with every level.
+const int kMaxMathematicalNesting = 4;
 thread_local int tComparing = 0;
+// Set while a figure is stored to be compared by its bytes: whether a label's item was compared
+// before must not decide whether two figures are equal.
+thread_local bool tStoringWithoutSimplified = false;
 
-MExpression flattened(const MExpression& e)
+std::unique_ptr<MExpression> copyOf(const std::unique_ptr<MExpression>& e)
 {
-    MExpression copy(e);
-    copy.flatten();
-    return copy;
+    return e ? std::make_unique<MExpression>(*e) : nullptr;
 }
 
 } // namespace
@@ -75,14 +76,24 @@ bool MMathObject::operator==(const MMathObject& other) const
         return heldEquals(other);
     if (m_kind != Expression)
         return m_text == other.m_text;
-    if (tComparing >= kMaxStructuralNesting)
+    if (tComparing >= kMaxMathematicalNesting)
         return text() == other.text();
     ++tComparing;
     struct Leave
     {
         ~Leave() { --tComparing; }
     } leave;
-    return flattened(m_expression).isIdenticalTo(flattened(other.m_expression));
+    return simplified() == other.simplified();
+}
+
+const MExpression& MMathObject::simplified() const
+{
+    if (!m_simplified) {
+        auto e = std::make_unique<MExpression>(m_expression);
+        e->transform(MTransformOp::ExpandedForm);
+        m_simplified = std::move(e);
+    }
+    return *m_simplified;
 }
 
 bool MMathObject::containsKind(int nodeKind) const
@@ -148,7 +159,10 @@ void MMathObject::write(CArchive& ar) const
     ar.writeInt32(m_kind);
     if (m_kind == Expression) {
         writeExpression(ar, m_expression);
-        ar.writeInt32(0); // no cached simplification
+        const bool simplified = m_simplified && !tStoringWithoutSimplified;
+        ar.writeInt32(simplified ? 1 : 0);
+        if (simplified)
+            writeExpression(ar, *m_simplified);
     } else if (m_kind == Text) {
         ar << m_text;
     } else if (m_maths) {
@@ -253,6 +267,7 @@ MMathObject::MMathObject(const MMathObject& other)
     , m_held(copyHeld(other.m_kind, other.m_held.get()))
     , m_kind(other.m_kind)
     , m_expression(other.m_expression)
+    , m_simplified(copyOf(other.m_simplified))
     , m_text(other.m_text)
     , m_size(other.m_size)
     , m_colour(other.m_colour)
@@ -268,8 +283,10 @@ MMathObject& MMathObject::operator=(const MMathObject& other)
         // Copied first: other may live inside the held object.
         std::unique_ptr<CObject> held = copyHeld(other.m_kind, other.m_held.get());
         std::unique_ptr<MHeldMaths> maths = other.m_maths ? other.m_maths->clone() : nullptr;
+        std::unique_ptr<MExpression> simplified = copyOf(other.m_simplified);
         m_kind = other.m_kind;
         m_expression = other.m_expression;
+        m_simplified = std::move(simplified);
         m_text = other.m_text;
         m_size = other.m_size;
         m_colour = other.m_colour;
@@ -290,6 +307,7 @@ void MMathObject::clear()
     m_maths.reset();
     m_kind = EmptyKind;
     m_expression = MExpression();
+    m_simplified.reset();
     m_text.empty();
     m_size = 0;
     m_colour = 0;
@@ -324,6 +342,12 @@ bool MMathObject::heldEquals(const MMathObject& other) const
         return *list == *other.verticalList();
     if (m_kind == ShapeKind) {
         // Figures compare by what they store until they can be tested for congruence.
+        struct WithoutSimplified
+        {
+            const bool outer = tStoringWithoutSimplified;
+            WithoutSimplified() { tStoringWithoutSimplified = true; }
+            ~WithoutSimplified() { tStoringWithoutSimplified = outer; }
+        } without;
         return serializeToBytes(*m_held) == serializeToBytes(*other.m_held);
     }
     if (const MFancyText* run = fancyText())
@@ -351,6 +375,7 @@ void MMathObject::setText(const CString& text)
 {
     m_held.reset();
     m_maths.reset();
+    m_simplified.reset();
     m_kind = Text;
     m_text = text;
 }
@@ -408,7 +433,10 @@ void MMathObject::invalidateLayout()
 
 bool MMathObject::transform(MTransformOp operation, MTransformOptions* options)
 {
-    return m_kind == Expression && m_expression.transform(operation, options);
+    if (m_kind != Expression)
+        return false;
+    m_simplified.reset();
+    return m_expression.transform(operation, options);
 }
 
 bool MMathObject::isIllegal() const
@@ -542,10 +570,10 @@ void MMathObject::readRecord(CArchive& ar, bool anyKind)
     const qint32 kind = ar.readInt32();
     if (kind == Expression) {
         readExpression(ar, m_expression);
-        // The cached simplified form is made again when it is needed.
         if (ar.readInt32() != 0) {
-            MExpression cached;
-            readExpression(ar, cached);
+            auto cached = std::make_unique<MExpression>();
+            readExpression(ar, *cached);
+            m_simplified = std::move(cached);
         }
     } else if (kind == Text) {
         ar >> m_text;

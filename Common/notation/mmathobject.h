@@ -46,11 +46,17 @@ public:
 
     int kind() const override { return m_kind; }
     const MExpression& expression() const { return m_expression; }
-    MExpression& expressionRef() { return m_expression; }
+    // For changing the expression: the simplified copy made for comparing is dropped.
+    MExpression& expressionRef()
+    {
+        m_simplified.reset();
+        return m_expression;
+    }
     const CString& textValue() const override { return m_text; }
 
-    // Same kind and the same text, or structurally the same expression once sums and products are
-    // flattened (terms compare as terms, so "ny" equals "yn").
+    // Same kind and the same text, or mathematically the same expression: both sides are compared
+    // as their expanded forms, which each side makes once and keeps (copies and records keep it
+    // too).  Not for objects that other threads read at the same time.
     bool operator==(const MMathObject& other) const;
     bool operator!=(const MMathObject& other) const { return !(*this == other); }
 
@@ -207,6 +213,7 @@ private:
 private:
     void readRecord(CArchive& ar, bool anyKind);
     bool heldEquals(const MMathObject& other) const;
+    const MExpression& simplified() const;
     CString heldText() const;
     std::unique_ptr<CObject> m_held;
     // ---- end of the lines-of-maths block ----
@@ -214,6 +221,8 @@ private:
 private:
     qint32 m_kind = Expression;
     MExpression m_expression;
+    // The expanded form of m_expression, made when it is first compared; null until then.
+    mutable std::unique_ptr<MExpression> m_simplified;
     CString m_text;
     qint32 m_size = 0;
     qint32 m_colour = 0;

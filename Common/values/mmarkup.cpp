@@ -425,35 +425,6 @@ const char* const kLatexSymbols[] = {
     "circledot",
 };
 
-const char* const kLatexOneArgument[] = {
-    "text",
-    "sqrt",
-    "hat",
-    "acute",
-    "bar",
-    "dot",
-    "breve",
-    "check",
-    "grave",
-    "vec",
-    "ddot",
-    "tilde",
-    "widetilde",
-    "widehat",
-    "overleftarrow",
-    "overrightarrow",
-    "overleftrightarrow",
-    "overline",
-    "underline",
-    "overbrace",
-    "underbrace",
-    "overparen",
-    "overarc",
-    "textit",
-};
-
-const char* const kLatexTwoArgument[] = {"frac", "dfrac", "tfrac"};
-
 // A view of a run of bytes; the helpers below work on views so the recursion copies nothing.
 struct Span
 {
@@ -753,59 +724,10 @@ bool isAtomicLatex(const CString& fragment)
         ++nameEnd;
     const Span name {f.data + 1, nameEnd - 1};
 
-    // Lengths and arguments are counted in characters: "\frac°" has one argument, not two.
-    const int characters = characterCount(f);
-    if (name.equals("sqrt")) {
-        if (characters < 6)
-            return false;
-        int pos = nameEnd;
-        if (characters >= 9 && f.at(pos) == '[') {
-            const void* closeAt = std::memchr(f.data + pos, ']', size_t(f.size - pos));
-            if (!closeAt)
-                return false;
-            pos = int(static_cast<const char*>(closeAt) - f.data) + 1;
-        }
-        const Span rest = trimLeadingSpaces(f.from(pos));
-        if (rest.size == 1 && (isAsciiDigit(rest.at(0)) || isAsciiLetter(rest.at(0))))
-            return true;
-        return pos < f.size && f.at(pos) == '{' && matchingClose(f, pos) == f.size - 1;
-    }
-
-    int arguments = 0;
-    int depth = 0;
-    for (int i = nameEnd; i < f.size; ++i) {
-        const char c = f.at(i);
-        if (c == '{') {
-            if (depth == 0)
-                ++arguments;
-            ++depth;
-        } else if (c == '}') {
-            if (--depth < 0)
-                return false;
-        } else if (depth == 0) {
-            if (c == '\\') {
-                int end = i + 1;
-                while (end < f.size && isAsciiLetter(f.at(end)))
-                    ++end;
-                if (isGreekOrSymbolCommand({f.data + i + 1, end - i - 1})) {
-                    ++arguments;
-                    i = end - 1;
-                }
-            } else if (c != ' ' && !isContinuationByte(c)) {
-                ++arguments;
-            }
-        }
-    }
-    // An unclosed group cannot be made whole by bracing it either.
-    if (depth != 0)
-        return false;
-    if (arguments == 1)
-        return inTable(kLatexOneArgument, name);
-    if (arguments == 2)
-        return inTable(kLatexTwoArgument, name);
-    if (arguments > 2)
-        return false;
-    return isGreekOrSymbolCommand(name);
+    // A command with arguments is not atomic, although a bare \frac12 would often do: after "^", "_"
+    // and the index of \sqrt[n] TeX takes a single token, so e^\sqrt x and \sqrt[3]\frac3x do not
+    // compile.  Only a Greek-letter or symbol command stands alone.
+    return trimLeadingSpaces(f.from(nameEnd)).size == 0 && isGreekOrSymbolCommand(name);
 }
 
 CString latexGroup(const CString& fragment)

@@ -18,7 +18,8 @@ bool isNumberText(const CString& text, bool allowMinus);
 // Index of the first ch outside parentheses, or -1 (also once a ")" closes more than was opened).
 int findTopLevel(const CString& text, char ch);
 
-// True when a LaTeX fragment can be a script, argument or fraction part without braces.
+// True when a LaTeX fragment can be a script, argument or fraction part without braces: one
+// character, one brace group or a Greek-letter or symbol command (never a command with arguments).
 bool isAtomicLatex(const CString& fragment);
 // The fragment as one LaTeX group (braces added only when needed).
 CString latexGroup(const CString& fragment);

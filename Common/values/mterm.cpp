@@ -539,9 +539,12 @@ bool MTerm::isPlainInteger() const
 
 bool MTerm::toInteger(int& out) const
 {
-    if (!isPlainInteger())
+    // The normal form's value: a raw i times i is -1, not its stored coefficient 1.
+    MTerm scratch;
+    const MTerm& t = normalizedView(scratch);
+    if (!t.isPlainInteger())
         return false;
-    MNumber c(m_coefficient);
+    MNumber c(t.m_coefficient);
     return c.reduce(out);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/text/mtextutil.h"
 #include "values/mmarkup.h"
 #include "values/mnumber.h"
+#include "values/mprintable.h"
 #include "values/msubscript.h"
 #include "values/mterm.h"
 
@@ -699,8 +700,12 @@ CString MVariableEntry::subscriptMarkup(MarkupFormat format) const
         return CString();
     switch (m_subscript->kind()) {
     case MSubscriptExpression: {
-        // Expression markup comes with the notation writers; the linear text stands in for it.
-        const CString m = m_subscript->text();
+        // The expression's own markup, from the writers above this layer; its linear text only
+        // while none is installed.
+        const MPrintable* e = m_subscript->expressionPrintable();
+        CString m = e ? e->markup(format) : CString();
+        if (m.isEmpty())
+            m = m_subscript->text();
         if (format == MarkupFormat::AsciiMath)
             return isAtomicAsciiMath(m, false, false) ? "_" + m : "_(" + m + ")";
         return isAtomicLatex(m) ? "_" + m : "_{" + m + "}";
@@ -743,6 +748,8 @@ bool MVariableEntry::hasMarkup(MarkupFormat format) const
         if (format == MarkupFormat::AsciiMath
             && (m_subscript->containsKind(37) || m_subscript->containsKind(19)))
             return false;
+        if (const MPrintable* e = m_subscript->expressionPrintable())
+            return e->hasMarkup(format);
         return hasNoMarkupDelimiters(format, m_subscript->text());
     case MSubscriptText:
         return hasNoMarkupDelimiters(format, m_subscript->textValue());

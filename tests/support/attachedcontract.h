@@ -139,10 +139,12 @@ TYPED_TEST_P(AttachedContract, RecordRoundTripsWhole)
         // Loaded over another sample: nothing of that one stays.
         TypeParam loaded = all[(i + 1) % all.size()];
         EXPECT_EQ(loadRecord(loaded, bytes), 0) << "bytes left unread";
+        // Before comparing: an expression item keeps the simplified copy it compares by, and
+        // stores it.
+        EXPECT_EQ(storeRecord(loaded), bytes);
         EXPECT_TRUE(loaded.equals(s));
         EXPECT_EQ(loaded.hash(), s.hash());
         EXPECT_EQ(textOf(loaded), textOf(s));
-        EXPECT_EQ(storeRecord(loaded), bytes);
     }
 }
 

@@ -305,6 +305,10 @@ TEST(ExprQuery, LeavesAndNumbers)
     EXPECT_FALSE(pi(5).toInteger(n));
     EXPECT_FALSE(MExpression(MNumber(5, true)).toInteger(n));
     EXPECT_FALSE(MExpression(2.5).toInteger(n));
+    // A raw i times i is -1: the value of the normal form, not the stored coefficient.
+    EXPECT_TRUE(leaf("10ii").toInteger(n));
+    EXPECT_EQ(n, -10);
+    EXPECT_FALSE(leaf("3iii").toInteger(n));
     EXPECT_TRUE(MExpression(MNumber(6, 3, false, false)).coefficientAsInteger(n));
     EXPECT_EQ(n, 2);
     EXPECT_TRUE(leaf("4x").coefficientAsInteger(n));

@@ -105,6 +105,42 @@ std::vector<Case> corpus()
         {"trig of quotient", [] { return node(K::Sin, node(K::Quotient, t("x"), n(2))); }, nullptr,
             "sinfrac(x)(2)"},
         {"inverse trig", [] { return node(K::ArcSin, t("x")); }, "\\sin^{-1}x", "sin^-1x"},
+        // A function's argument is bracketed where a reader would take the function for less of
+        // the expression: before a power or factorial of a bracket, before further factors, and
+        // in AsciiMath before a script.
+        {"trig of power of bracket",
+            [] { return node(K::Tan, node(K::Power, node(K::Quotient, t("x"), t("5x")), n(2))); },
+            "\\tan\\left(\\left(\\frac x{5x}\\right)^2\\right)", "tan((x/(5x))^2)"},
+        {"trig of power of sum",
+            [] { return node(K::Sin, node(K::Power, node(K::Sum, t("x"), n(1)), n(2))); },
+            "\\sin\\left((x+1)^2\\right)", "sin((x+1)^2)"},
+        {"trig of power of abs", [] { return node(K::Cos, node(K::Power, node(K::Absolute, t("x")), n(3))); },
+            "\\cos\\left(|x|^3\\right)", "cos(|x|^3)"},
+        {"trig of factorial of sum",
+            [] { return node(K::Sin, node(K::Factorial, node(K::Sum, t("n"), n(1)))); }, "\\sin((n+1)!)",
+            "sin((n+1)!)"},
+        {"log of power of bracket",
+            [] { return node(K::Log, n(2), node(K::Power, node(K::Sum, t("x"), n(1)), n(2))); },
+            "\\log_2\\left((x+1)^2\\right)", "log_2((x+1)^2)"},
+        {"trig of plain power", [] { return node(K::Sin, node(K::Power, t("x"), n(2))); }, "\\sin x^2",
+            "sin(x^2)"},
+        {"trig of subscripted leaf", [] { return node(K::Sin, t("x_1")); }, "\\sin x_1", "sin(x_1)"},
+        {"trig then factor", [] { return node(K::Product, node(K::Tan, n(9)), t("x")); }, "\\tan(9)\\cdot x",
+            "tan(9)*x"},
+        {"trig then trig", [] { return node(K::Product, node(K::Sin, t("x")), node(K::Cos, t("x"))); },
+            "\\sin(x)\\cos x", "sin(x)cosx"},
+        {"trig power then factor",
+            [] { return node(K::Product, node(K::Power, node(K::Sin, t("x")), n(2)), t("y")); },
+            "\\sin^2(x)\\cdot y", "sin^2(x)*y"},
+        {"log then factor", [] { return node(K::Product, node(K::Log, n(2), t("x")), t("y")); },
+            "\\log_2(x)\\cdot y", "log_2(x)*y"},
+        {"inverse trig then factor", [] { return node(K::Product, node(K::ArcTan, t("x")), t("y")); },
+            "\\tan^{-1}(x)\\cdot y", "tan^-1(x)*y"},
+        {"factor then trig", [] { return node(K::Product, t("x"), node(K::Sin, t("x"))); }, "x\\sin x",
+            "xsinx"},
+        {"bracketed argument then factor",
+            [] { return node(K::Product, node(K::Sin, node(K::Sum, t("x"), n(1))), t("y")); },
+            "\\sin(x+1)\\cdot y", "sin(x+1)*y"},
         {"inverse sec", [] { return node(K::ArcSec, t("x")); }, nullptr, nullptr},
         {"abs", [] { return node(K::Absolute, t("x")); }, "|x|", "|x|"},
         {"abs of abs", [] { return node(K::Absolute, node(K::Sum, node(K::Absolute, t("x")), n(1))); },
@@ -117,6 +153,17 @@ std::vector<Case> corpus()
         {"cube root", [] { return node(K::Root, n(3), t("x")); }, "\\sqrt[3]x", "root(3)(x)"},
         {"root of root", [] { return node(K::Root, n(2), node(K::Root, n(2), t("x"))); }, "\\sqrt{\\sqrt x}",
             nullptr},
+        // After a root index, "^" and "_" TeX takes one token: commands with arguments are braced.
+        {"cube root of fraction", [] { return node(K::Root, n(3), node(K::Quotient, n(3), t("x"))); },
+            "\\sqrt[3]{\\frac3x}", "root(3)(3/x)"},
+        {"square root of fraction", [] { return node(K::Root, n(2), node(K::Quotient, n(3), t("x"))); },
+            "\\sqrt{\\frac3x}", "sqrt(3/x)"},
+        {"root exponent", [] { return node(K::Power, t("e"), node(K::Root, n(2), t("x"))); }, "e^{\\sqrt x}",
+            "e^sqrt(x)"},
+        {"fraction exponent", [] { return node(K::Power, t("x"), node(K::Quotient, n(1), n(2))); },
+            "x^{\\frac12}", "x^(1/2)"},
+        {"root log base", [] { return node(K::Log, node(K::Root, n(3), t("x")), t("y")); },
+            "\\log_{\\sqrt[3]x}y", nullptr},
         {"log ten", [] { return node(K::Log, n(10), t("x")); }, "\\log x", "logx"},
         {"log e", [] { return node(K::Log, t("e"), t("x")); }, "\\ln x", "lnx"},
         {"log base", [] { return node(K::Log, n(2), t("x")); }, "\\log_2x", "log_2x"},
@@ -178,6 +225,26 @@ TEST_F(ExpressionMarkupTest, WritesEachKindAsExpected)
             EXPECT_EQ(str(e->markup(kAscii)), c.ascii) << c.name;
         }
     }
+}
+
+// Every LaTeX text of the corpus, under every notation preference, compiles.
+TEST_F(ExpressionMarkupTest, PdflatexCompilesEveryString)
+{
+    if (!testsupport::pdflatexAvailable())
+        GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps.sh installs it)";
+    QStringList latex;
+    for (int great = 1; great <= 3; ++great) {
+        for (int comb = 0; comb <= 1; ++comb) {
+            setGreatIntStyle(great);
+            setCombinatoricsStyle(comb);
+            for (const Case& c : corpus()) {
+                std::unique_ptr<MExpression> e(c.build());
+                latex << QString::fromUtf8(e->markup(kLatex).toByteArray());
+            }
+        }
+    }
+    latex.removeDuplicates();
+    EXPECT_TRUE(testsupport::latexCompiles(latex));
 }
 
 // Every text the writer gives, under every notation preference, is read by MathJax.

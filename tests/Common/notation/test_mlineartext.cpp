@@ -107,6 +107,9 @@ const ReaderCase kReaderCases[] = {
     {"2sin(x)", "*(2,sin(x))", 2 * std::sin(2.0), true},
     {"x(x+1)", "*(x,+(x,1))", 6, true},
     {"(x)(x)", "*(x,x)", 4, true},
+    // A bracketed subscript before a group, as the tidied writer's text has it.
+    {"x_[n](x+1)", "*(x_n,+(x,1))", kNoValue, true},
+    {"x_[n + 1] (x + 1)", "*(x_[n + 1],+(x,1))", kNoValue, true},
     // Signs.
     {"a - -b", "+(a,b)", kNoValue, true},
     {"+x", "x", 2, true},
@@ -153,6 +156,31 @@ const ReaderCase kReaderCases[] = {
     {"log(2,)", "!", kNoValue, false},
     {"xsin(x)", "!", kNoValue, false},
     {"sin(x+)", nullptr, kNoValue, false},
+    // Bars: one opens where an operand may start (the start, after an operator, an opening bracket
+    // or an opening bar) and closes anywhere else; text whose bars do not pair up that way is
+    // refused by the character check.
+    {"|x|", "absolute(x)", 2, true},
+    {"|-3|", "absolute(-3)", 3, true},
+    {"| x - 5 |", "absolute(+(x,-5))", 3, true},
+    {"2 * |x|", "*(2,absolute(x))", 4, true},
+    {"|x|y", "*(absolute(x),y)", kNoValue, true},
+    {"|x|(x+1)", "*(absolute(x),+(x,1))", 6, true},
+    {"-|x|", "*(-1,absolute(x))", -2, true},
+    {"|x|^2", "^(absolute(x),2)", 4, true},
+    {"||x|-3|", "absolute(+(absolute(x),-3))", 1, true},
+    {"|x-3| + |x|", "+(absolute(+(x,-3)),absolute(x))", 3, true},
+    {"root(2, |x - 6|)", "root(2,absolute(+(x,-6)))", 2, true},
+    {"(|x|)", "absolute(x)", 2, true},
+    {"x_|n|", nullptr, kNoValue, true},
+    {"|x", "!", kNoValue, false},
+    {"x|", "!", kNoValue, false},
+    {"||", "!", kNoValue, false},
+    {"|x||y|", "!", kNoValue, false},
+    {"|x|y|", "!", kNoValue, false},
+    // A bar after an operand closes, so a product must be written out (|x|y|z| has two readings).
+    {"2|x|", "!", kNoValue, false},
+    {"|(x|)", "!", kNoValue, false},
+    {"x_\"a|b\"", "!", kNoValue, false},
     // Character and bracket check; relations are not this reader's.
     {"x|y", "!", kNoValue, false},
     {"x;y", "!", kNoValue, false},
@@ -397,6 +425,7 @@ TEST(LinearTextRoundTrip, KeepsValueForTheListedKinds)
         "e^x",
         "3.5x - 0.25",
         "(x+1)(x-1)(2x)",
+        "abs(x - 2) + abs(abs(x) - 4) * x",
     };
     for (const char* t : texts) {
         MExpression first(t);
@@ -425,8 +454,8 @@ TEST(LinearTextRoundTrip, KeepsValueForTheListedKinds)
 
 TEST(LinearTextRoundTrip, ListedExceptionsDoNotComeBack)
 {
-    // Bars, the writer's limit form and the error text are not the reader's.
-    for (const char* t : {"abs(x)", "lim(x, 0, 1/x)", "lim(x, 0, 1/x, 1)"}) {
+    // The writer's limit form and the error text are not the reader's.
+    for (const char* t : {"lim(x, 0, 1/x)", "lim(x, 0, 1/x, 1)"}) {
         const MExpression e(t);
         ASSERT_TRUE(e.isValid()) << t;
         const MExpression back(toLinearText(e).constData());

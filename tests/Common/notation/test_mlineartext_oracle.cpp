@@ -96,7 +96,8 @@ TEST(LinearTextOracle, ValuesAgreeWithSympy)
         if (!e.evaluate(v, 'x', x))
             continue;
         cases.push_back({text, v});
-        // The writer's text says the same, apart from the bars of absolute values.
+        // The writer's text says the same; SymPy reads no bars, so texts with absolute values are
+        // left to the round trips of test_mlineartext.cpp and test_randomtrees.cpp.
         const CString written = toLinearText(e);
         if (!written.contains("|"))
             cases.push_back({written.constData(), v});

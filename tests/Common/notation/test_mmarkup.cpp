@@ -126,39 +126,56 @@ TEST_F(MarkupTest, AtomicLatex)
         {"x^2", false},
         {"{x^2}", true},
         {"{a}{b}", false},
-        {"\\frac{1}{2}", true},
-        {"\\frac34", true},
-        {"\\frac{12}5", true},
-        {"\\frac{1}{2}{3}", false},
-        {"\\frac\\alpha\\beta", true},
-        {"\\sin x", false},
         {"\\alpha", true},
         {"\\infty", true},
+        {"\\alpha ", true},
         {"\\foo", false},
-        {"\\vec\\alpha", true},
-        {"\\text{ab}", true},
-        {"\\sqrt2", true},
-        {"\\sqrt x", true},
-        {"\\sqrt{x+1}", true},
-        {"\\sqrt{x}+1", false},
-        {"\\sqrt[3]{x}", true},
-        {"\\sqrt[3{xy}", false},
+        {"\\sin x", false},
         {"\\sqrt", false},
         {"\\alpha}", false},
-        // An unclosed group is not made whole by bracing it.
+        // A command with arguments is braced: after "^", "_" and the index of a root TeX takes one
+        // token, so e^\sqrt x and \sqrt[3]\frac3x do not compile.
+        {"\\frac{1}{2}", false},
+        {"\\frac34", false},
+        {"\\frac\\alpha\\beta", false},
+        {"\\vec\\alpha", false},
+        {"\\text{ab}", false},
+        {"\\sqrt2", false},
+        {"\\sqrt x", false},
+        {"\\sqrt{x+1}", false},
+        {"\\sqrt[3]{x}", false},
+        {"\\frac{12}5", false},
+        {"\\frac{1}{2}{3}", false},
+        {"\\sqrt{x}+1", false},
+        {"\\sqrt[3{xy}", false},
         {"\\frac{1}{2", false},
         {"", false},
-        // Characters, not bytes: a degree sign is one argument and one character.
         {"\\frac\xC2\xB0", false},
-        {"\\frac\xC2\xB0\xC2\xB0", true},
-        {"\\vec\xC2\xB0", true},
+        {"\\frac\xC2\xB0\xC2\xB0", false},
+        {"\\vec\xC2\xB0", false},
         {"\\sqrt\xC3\xA9", false},
-        {"\\sqrt[\xC3\xA9]{x}", true},
-        {"\\sqrt[\xC3\xA9]x", true},
+        {"\\sqrt[\xC3\xA9]{x}", false},
+        {"\\sqrt[\xC3\xA9]x", false},
         {"\xC2\xB0", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isAtomicLatex(c.fragment), c.expected) << c.fragment;
+}
+
+// What the test decides, in the places it decides: a script and the radicand after a root index.
+TEST_F(MarkupTest, UnbracedScriptsAndRadicandsCompile)
+{
+    if (!testsupport::pdflatexAvailable())
+        GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps.sh installs it)";
+    QStringList snippets;
+    for (const char* f : {"x", "7", "\\alpha", "{x+1}", "\\frac34", "\\frac{x}{2}", "\\sqrt x",
+             "\\sqrt[3]{x}", "\\vec\\alpha", "\\text{ab}", "\\hat x"}) {
+        const QString m = QString::fromUtf8(f);
+        const QString braced = isAtomicLatex(f) ? m : QStringLiteral("{") + m + QStringLiteral("}");
+        snippets << QStringLiteral("e^") + braced << QStringLiteral("x_") + braced
+                 << QStringLiteral("\\sqrt[3]") + braced;
+    }
+    EXPECT_TRUE(testsupport::latexCompiles(snippets));
 }
 
 TEST_F(MarkupTest, LatexGroupAndNumber)

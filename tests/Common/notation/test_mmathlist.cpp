@@ -253,11 +253,12 @@ TEST(MathList, StoredRecordRoundTripsEveryItemKind)
     const QByteArray bytes = store(list);
     std::unique_ptr<MMathList> back = load(bytes);
     ASSERT_TRUE(back);
+    // Before comparing: comparing gives each expression item its simplified copy, which is stored too.
+    EXPECT_EQ(store(*back), bytes);
     EXPECT_TRUE(*back == list);
     EXPECT_EQ(back->itemAt(0)->colour(), 0x123456);
     ASSERT_NE(back->itemAt(2)->verticalList(), nullptr);
     EXPECT_EQ(back->itemAt(2)->verticalList()->delimiter(), MVerticalList::LeftBrace);
-    EXPECT_EQ(store(*back), bytes);
 }
 
 TEST(MathList, DamagedRecordsRaise)

@@ -273,6 +273,8 @@ TEST(Term, Queries)
     EXPECT_TRUE(MTerm("12").toInteger(n));
     EXPECT_EQ(n, 12);
     EXPECT_FALSE(MTerm("1.5").toInteger(n));
+    EXPECT_TRUE(MTerm("ii").toInteger(n));
+    EXPECT_EQ(n, -1);
     EXPECT_FALSE(MTerm("2i").isPlainInteger());
     double largest = 0;
     EXPECT_TRUE(normalized(MTerm("-2xxxy")).largestNumber(largest));

@@ -186,7 +186,7 @@ TEST_F(TermMarkup, LatexAndAsciiMath)
         {MTerm("2dx"), "2dx", "2dx"},
         {MTerm("3pi"), "3\\pi", "3pi"},
         {MTerm("2theta"), "2\\theta", "2theta"},
-        {MTerm("5x_[n+1]"), "5x_{n + 1}", "5x_(n + 1)"},
+        {MTerm("5x_[n+1]"), "5x_{n+1}", "5x_(n+1)"},
         {MTerm("12x_\"max\""), "12x_\\text{max}", "12x_text(max)"},
         {MTerm("x1y"), "x_1y", "x_1y"},
         {blank, "\\_\\_", "text(__)"},

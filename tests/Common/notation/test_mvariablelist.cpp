@@ -8,6 +8,7 @@
 #include "notation/mmathobject.h"
 #include "testsupport.h"
 #include "values/mmarkup.h"
+#include "values/mterm.h"
 
 #include <QImage>
 #include <QPainter>
@@ -324,6 +325,37 @@ TEST(VariableListText, LinearText)
         EXPECT_EQ(std::string(c.input.text().constData()), c.text);
 }
 
+// Digits alone stand for an integer subscript; a subscript whose value is only known once it is
+// normalised (i times i is -1) is written out, and every text reads back as the same variable.
+TEST(VariableListText, SubscriptTextReadsBackAsTheSameVariable)
+{
+    struct Case
+    {
+        const char* subscript;
+        const char* text;
+    } cases[] = {
+        {"1", "x1"},
+        {"12", "x12"},
+        {"0", "x0"},
+        {"ii", "x_ii"},
+        {"10ii", "x_10ii"},
+        {"iiii", "x1"},
+        {"-1", "x_[-1]"},
+        {"n", "x_n"},
+        {"n+1", "x_[n + 1]"},
+        {"n^2", "x_[(n) ^ 2]"},
+        {"2.5", "x_2.5"},
+    };
+    for (const Case& c : cases) {
+        const MVariableList input = list({{'x', 1, c.subscript}});
+        const CString text = input.text();
+        EXPECT_EQ(std::string(text.constData()), c.text) << c.subscript;
+        MTerm back;
+        ASSERT_TRUE(parseTerm(back, text.constData())) << text.constData();
+        EXPECT_TRUE(back == MTerm(MNumber(1), input.entryAt(0))) << c.subscript << " as " << text.constData();
+    }
+}
+
 class VariableListMarkup : public ::testing::Test
 {
 protected:
@@ -343,7 +375,11 @@ TEST_F(VariableListMarkup, LatexAndAsciiMath)
         {list({{'x', -1}}), "x^{-1}", "x^-1"},
         {list({{'d', 1}, {'x', 1}}), "dx", "dx"},
         {list({{'x', 1, "1"}, {'y', 2}}), "x_1y^2", "x_1y^2"},
-        {list({{'x', 1, "n+1"}}), "x_{n + 1}", "x_(n + 1)"},
+        // An expression subscript in the expression's own markup.
+        {list({{'x', 1, "n+1"}}), "x_{n+1}", "x_(n+1)"},
+        {list({{'x', 1, "n^2"}}), "x_{n^2}", "x_(n^2)"},
+        {list({{'a', 1, "2n"}, {'b', 1}}), "a_{2n}b", "a_(2n)b"},
+        {list({{'x', 1, "sqrt(n)"}}), "x_{\\sqrt n}", "x_sqrt(n)"},
         {list({{char(SymbolPi), 1}, {'x', 1}}), "\\pi x", "pix"},
         {list({{char(SymbolInfinity), 1}}), "\\infty", "oo"},
         {list({{char(SymbolBlank), 1}}), "\\_\\_", "text(__)"},

@@ -300,10 +300,11 @@ TEST(VectorVarRecord, RoundTripAndRefusals)
         EXPECT_EQ(bytes.left(4), testsupport::fromHex("01 00 00 00"));
         MVectorVar loaded = named("QQ");
         EXPECT_EQ(testsupport::loadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), 0);
+        // Before comparing, which gives an expression subscript its stored simplified copy.
+        EXPECT_EQ(store(loaded), bytes);
         EXPECT_TRUE(loaded == v) << str(v.name());
         EXPECT_EQ(str(loaded.text()), str(v.text()));
         EXPECT_EQ(loaded.hash(), v.hash());
-        EXPECT_EQ(store(loaded), bytes);
     }
 }
 
