@@ -14,6 +14,9 @@ namespace {
 const char kEulerLetter = 'e';
 const char kPiSymbol = static_cast<char>(SymbolPi);
 
+// Sums up to this size combine like terms by comparing pairs; larger ones look them up by key.
+constexpr int kPairwiseLikeTerms = 24;
+
 bool isLeaf(const MExpression* e)
 {
     return e && e->kind() == MExpression::TermLeaf;
@@ -110,44 +113,60 @@ bool MExpression::combineLikeTerms()
         return false;
     bool combined = addMatrixTerms(ExpandedMode);
     const int n = childCount();
-    // Each leaf takes every later like leaf in order, as a pairwise scan would; the later leaves are
-    // looked up by a key of their variable part, so a sum without like terms costs n lookups, not n^2
-    // comparisons.  A leaf whose key changes as it grows (a sum that became 0) goes on in the list of
-    // its new key from where it stands.
-    std::unordered_map<quint32, std::vector<int>> byKey;
-    std::vector<quint32> keys(size_t(n), 0);
-    for (int j = 0; j < n; ++j) {
-        if (isLeaf(m_children[j])) {
-            keys[size_t(j)] = m_children[j]->m_term.likeTermKey();
-            byKey[keys[size_t(j)]].push_back(j);
+    // Child j into the leaf a when the two are like terms; false leaves both (a sum that left the
+    // exact kinds keeps the two terms apart).
+    const auto take = [this, &combined](MExpression* a, int j) {
+        MExpression* b = m_children[j];
+        if (!isLeaf(b) || !a->m_term.isLikeTerm(b->m_term) || !addLikeTerm(a->m_term, b->m_term))
+            return false;
+        a->markRaw();
+        delete b;
+        m_children.clearSlot(j);
+        combined = true;
+        return true;
+    };
+    if (n <= kPairwiseLikeTerms) {
+        for (int i = 0; i < n; ++i) {
+            MExpression* a = m_children[i];
+            if (!isLeaf(a))
+                continue;
+            for (int j = i + 1; j < n; ++j)
+                take(a, j);
         }
-    }
-    for (int i = 0; i < n; ++i) {
-        MExpression* a = m_children[i];
-        if (!isLeaf(a))
-            continue;
-        quint32 key = keys[size_t(i)];
-        int position = i;
-        for (bool scanning = true; scanning;) {
-            scanning = false;
-            const std::vector<int>& later = byKey[key];
-            for (auto it = std::upper_bound(later.begin(), later.end(), position); it != later.end(); ++it) {
-                const int j = *it;
-                MExpression* b = m_children[j];
-                position = j;
-                if (!isLeaf(b) || !a->m_term.isLikeTerm(b->m_term))
-                    continue;
-                if (!addLikeTerm(a->m_term, b->m_term))
-                    continue; // the sum left the exact kinds; the two terms stay apart
-                a->markRaw();
-                delete b;
-                m_children.clearSlot(j);
-                combined = true;
-                const quint32 grown = a->m_term.likeTermKey();
-                if (grown != key) {
-                    key = grown;
-                    scanning = true;
-                    break;
+    } else {
+        // Each leaf takes every later like leaf in order, as a pairwise scan would; the later leaves are
+        // looked up by a key of their variable part, so a sum without like terms costs n lookups, not n^2
+        // comparisons.  A leaf whose key changes as it grows (a sum that became 0) goes on in the list of
+        // its new key from where it stands.
+        std::unordered_map<quint32, std::vector<int>> byKey;
+        std::vector<quint32> keys(size_t(n), 0);
+        for (int j = 0; j < n; ++j) {
+            if (isLeaf(m_children[j])) {
+                keys[size_t(j)] = m_children[j]->m_term.likeTermKey();
+                byKey[keys[size_t(j)]].push_back(j);
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            MExpression* a = m_children[i];
+            if (!isLeaf(a))
+                continue;
+            quint32 key = keys[size_t(i)];
+            int position = i;
+            for (bool scanning = true; scanning;) {
+                scanning = false;
+                const std::vector<int>& later = byKey[key];
+                for (auto it = std::upper_bound(later.begin(), later.end(), position); it != later.end();
+                     ++it) {
+                    const int j = *it;
+                    position = j;
+                    if (!take(a, j))
+                        continue;
+                    const quint32 grown = a->m_term.likeTermKey();
+                    if (grown != key) {
+                        key = grown;
+                        scanning = true;
+                        break;
+                    }
                 }
             }
         }
