@@ -8,9 +8,9 @@
 // Attached objects are worked through their own parts: a matrix simplifies its cells, matrix factors
 // of a product are multiplied, an evaluation bar that can be carried out is replaced by its result.
 
-#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/msymbolcode.h"
@@ -219,6 +219,31 @@ bool integerPowerValue(const MExpression& base, const MExpression& exponent, lon
 long long termCount(const MExpression& e)
 {
     return e.kind() == MExpression::Sum ? e.childCount() : 1;
+}
+
+// The term count of a product whose sums have letters no other sum has (a sum in one letter each,
+// say); 0 when two sums share a letter, so that like terms may combine.
+long long disjointSumTerms(const MExpression& product)
+{
+    long long terms = 1;
+    QByteArray seen;
+    for (int i = 0; i < product.childCount(); ++i) {
+        const MExpression& f = *product.child(i);
+        if (f.kind() != MExpression::Sum)
+            continue;
+        const QByteArray letters = f.variableLetters(false, false);
+        // Constant sums can combine too (the square root of 2 times itself).
+        if (letters.isEmpty())
+            return 0;
+        for (const char c : letters)
+            if (seen.contains(c))
+                return 0;
+        seen += letters;
+        terms *= termCount(f);
+        if (terms > kMaxExpandedTerms)
+            return terms;
+    }
+    return terms;
 }
 
 // The walk of cancelAcross over one numerator factor. A factor cancelled away becomes the integer 1.
@@ -794,6 +819,17 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
             at = i;
     if (at < 0)
         return;
+    // Sums in letters no other sum holds multiply out into the product of their term counts, with
+    // nothing to combine: a product of such sums past the bound is refused at once, as its
+    // factors' normal forms, instead of after its first factors were multiplied out.
+    if (disjointSumTerms(*this) > kMaxExpandedTerms) {
+        if (simplifyRest)
+            for (int i = 0; i < childCount(); ++i)
+                child(i)->simplifyExpanded(options);
+        markRaw();
+        mergeNested();
+        return;
+    }
     MExpression* sum = takeChild(at);
     MExpression rest(Product, nullptr, nullptr);
     while (childCount() > 0)

@@ -360,6 +360,35 @@ TEST(TransformExpanded, ProductBeyondTermBoundStaysAProduct)
     EXPECT_EQ(product.childCount(), 2);
 }
 
+// Sums in letters of their own multiply out into the product of their term counts: eleven binomials
+// (2048 terms) are refused before any are multiplied out, ten (1024) expand, and powers of one sum,
+// whose terms combine, still expand far past the count of their repeated product.
+TEST(TransformExpanded, ProductsOfSumsInTheirOwnLettersAreCountedFirst)
+{
+    const char* letters = "abcdfghjklm";
+    for (const int k : {10, 11}) {
+        // One product of k factors, as the reader makes of (a+1)(b+1)...
+        MExpression product(MExpression::Product, nullptr, nullptr);
+        for (int i = 0; i < k; ++i)
+            product.appendChild(new MExpression(v(letters[i]) + n(1)));
+        product.markRaw();
+        ASSERT_TRUE(product.transform(MTransformOp::ExpandedForm));
+        if (k == 10) {
+            ASSERT_EQ(product.kind(), MExpression::Sum);
+            EXPECT_EQ(product.childCount(), 1024);
+        } else {
+            ASSERT_EQ(product.kind(), MExpression::Product);
+            EXPECT_EQ(product.childCount(), 11);
+            for (int i = 0; i < product.childCount(); ++i)
+                EXPECT_EQ(product.child(i)->kind(), MExpression::Sum);
+        }
+    }
+    MExpression power = (v('x') + n(1)) ^ n(40);
+    ASSERT_TRUE(power.transform(MTransformOp::ExpandedForm));
+    ASSERT_EQ(power.kind(), MExpression::Sum);
+    EXPECT_EQ(power.childCount(), 41);
+}
+
 // Two cases the large oracle runs found: a constant power without a real value, and bars around
 // an even root whose simplified form carries i.
 TEST(TransformOracleFinds, ImaginaryConstantsAndBars)
