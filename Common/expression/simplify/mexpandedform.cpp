@@ -226,6 +226,11 @@ long long termCount(const MExpression& e)
 long long disjointSumTerms(const MExpression& product)
 {
     long long terms = 1;
+    for (int i = 0; i < product.childCount() && terms <= kMaxExpandedTerms; ++i)
+        terms *= termCount(*product.child(i));
+    // Within the bound the letters need no look: the product is multiplied out either way.
+    if (terms <= kMaxExpandedTerms)
+        return terms;
     QByteArray seen;
     for (int i = 0; i < product.childCount(); ++i) {
         const MExpression& f = *product.child(i);
@@ -239,9 +244,6 @@ long long disjointSumTerms(const MExpression& product)
             if (seen.contains(c))
                 return 0;
         seen += letters;
-        terms *= termCount(f);
-        if (terms > kMaxExpandedTerms)
-            return terms;
     }
     return terms;
 }
