@@ -252,7 +252,10 @@ MExpression& MExpression::operator=(MExpression&& other) noexcept
     MExpression fields(other, ShallowCopy {false});
     MPointerArray<MExpression> old(std::move(m_children));
     std::unique_ptr<MAttachedObject> oldObject(std::move(m_attached));
-    fields.copyFieldsTo(*this, m_kind == TermLeaf || other.m_kind == TermLeaf);
+    const bool withTerm = m_kind == TermLeaf || other.m_kind == TermLeaf;
+    fields.copyFieldsTo(*this, false);
+    if (withTerm)
+        m_term = std::move(fields.m_term);
     m_attached = std::move(object);
     m_children = std::move(children);
     deleteNodes(old);
@@ -290,7 +293,10 @@ void MExpression::takeOver(MExpression& source)
     MPointerArray<MExpression> old(std::move(m_children));
     // The replaced object may own source (a cell of this matrix taken over): it goes last.
     std::unique_ptr<MAttachedObject> oldObject;
-    fields.copyFieldsTo(*this, source.m_kind == TermLeaf);
+    // The fields are a private copy: the leaf's term moves out of it instead of being copied twice.
+    fields.copyFieldsTo(*this, false);
+    if (source.m_kind == TermLeaf)
+        m_term = std::move(fields.m_term);
     if (object)
         oldObject = std::exchange(m_attached, std::move(object));
     else if (m_attached && m_attached->attachedKind() == m_kind)
