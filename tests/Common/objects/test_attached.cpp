@@ -646,6 +646,37 @@ TEST_F(AttachedTest, SimplifierCombinesMatrices)
     }
 }
 
+// Equality asks the objects about their contents: two matrices are not alike for having no children,
+// neither in the normal forms nor in the polynomial form that compares quotients.
+TEST_F(AttachedTest, EqualityLooksInsideTheObjects)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"[[1, 2]]", "[[3], [4]]", false},
+        {"[[1, 2]]", "[[1, 3]]", false},
+        {"[[1, x + x]]", "[[1, 2x]]", true},
+        {"2*[[1, 2]]", "[[2, 4]]", true},
+        {"[[1, 2]] + x", "[[1, 3]] + x", false},
+        {"x*[[1, 2]]", "x*[[1, 2]]", true},
+        {"[[1, 2]]/x", "[[3, 4]]/x", false},
+        {"vector(1, 2)", "vector(1, 3)", false},
+        {"vector(1, 2)", "vector(1, 1 + 1)", true},
+        {"vector(1, 2)/x", "vector(1, 3)/x", false},
+        {"vector(1, 2, 3)", "vector(1, 2)", false},
+    };
+    for (const Case& c : cases) {
+        const MExpression a(c.a), b(c.b);
+        ASSERT_TRUE(a.isValid() && b.isValid()) << c.a << " / " << c.b;
+        EXPECT_EQ(a == b, c.equal) << c.a << " == " << c.b;
+        EXPECT_EQ(b == a, c.equal) << c.b << " == " << c.a;
+    }
+}
+
 // The linear-text reader makes attached nodes through the classes' registered readers.
 TEST(AttachedText, MatrixFormsReadAsMatrixNodes)
 {
