@@ -477,12 +477,18 @@ public:
     void arrangeFactors(bool multiplyTerms);
     // Cancels -1 against a following negative factor; true when anything changed.
     bool removeDoubleNegation();
-    // Matrix steps (expression/simplify/mmatrixsteps.cpp); FactoredMode tidies the cells with FactoredForm,
-    // any other mode with ExpandedForm.
+    // Matrix and vector steps (expression/simplify/mmatrixsteps.cpp); FactoredMode tidies the cells
+    // with FactoredForm, any other mode with ExpandedForm.
     // Equal-size matrices of a sum added into the first.
     bool addMatrixTerms(int mode);
     // Neighbouring matrices of matching size multiplied, a term leaf beside a matrix scaling it.
     bool multiplyMatrixFactors(int mode);
+    // Vectors of one dimension in a sum added into the first (2-D and 3-D vectors stay apart).
+    bool addVectors(int mode);
+    // The term-leaf factors of a product multiplied into its first expression vector.
+    bool scaleVectorFactors(int mode);
+    // The canonical form's narrower step: only a product of one term leaf and one expression vector.
+    bool scaleVector(int mode);
     // One level: children of the node's own kind spliced in place (sums, products, compositions).
     bool mergeNested();
     bool multiplyTermFactors();
