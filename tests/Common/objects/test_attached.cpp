@@ -3,6 +3,7 @@
 #include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/cobject.h"
 #include "foundation/objects/mexception.h"
 #include "notation/mbrackettext.h"
 #include "notation/mexpressionlayout.h"
@@ -674,6 +675,36 @@ TEST_F(AttachedTest, EqualityLooksInsideTheObjects)
         ASSERT_TRUE(a.isValid() && b.isValid()) << c.a << " / " << c.b;
         EXPECT_EQ(a == b, c.equal) << c.a << " == " << c.b;
         EXPECT_EQ(b == a, c.equal) << c.b << " == " << c.a;
+    }
+}
+
+// Each attached kind is made by its class name too, and the object the kind's maker makes is of the
+// class of that name.
+TEST(AttachedRecords, KindsAndClassNamesAgree)
+{
+    const struct
+    {
+        int kind;
+        const char* name;
+    } rows[] = {
+        {MExpression::Matrix, "MMatrix"},
+        {MExpression::Summation, "MSummation"},
+        {MExpression::Evaluation, "MEvaluation"},
+        {MExpression::Integral, "MIntegral"},
+        {MExpression::VectorVariable, "MVectorVar"},
+        {MExpression::Vector2D, "MExpVector2D"},
+        {MExpression::Vector3D, "MExpVector3D"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<CObject> byName(createObjectByName(row.name));
+        const auto* attached = dynamic_cast<const MAttachedObject*>(byName.get());
+        ASSERT_NE(attached, nullptr);
+        EXPECT_EQ(attached->attachedKind(), row.kind);
+        const std::unique_ptr<MAttachedObject> byKind = MAttachedObject::make(row.kind);
+        const auto* stored = dynamic_cast<const CObject*>(byKind.get());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_STREQ(stored->runtimeClass()->name(), row.name);
     }
 }
 
