@@ -632,6 +632,20 @@ public:
     bool vanishesAt(const MNumber& value, const char* letters, int letterCount) const;
     // Depth-first, pre-order; with requireVariable only a node holding a variable (e, pi not counted).
     bool findKind(int kind, MExpression& found, bool requireVariable) const;
+    // findKind finds such a node.
+    bool containsNode(int kind, bool requireVariable) const;
+    // Real, and no root left once roots and powers are simplified; pi and e only with the flag.
+    bool isRealWithoutRoots(bool allowPiAndE) const;
+    // Kinds 43 and 44.
+    bool isExpressionVector() const
+    {
+        return m_kind == Vector2D || m_kind == Vector3D;
+    }
+    // The attached 2-D or 3-D vector; null for every other node.
+    MAttachedObject* expressionVector() const
+    {
+        return isExpressionVector() ? attachedObject() : nullptr;
+    }
 
     // Tree edits and searches.
     void substitute(char variable, const MExpression& value, bool dropUnitFactor);
