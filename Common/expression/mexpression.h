@@ -477,12 +477,18 @@ public:
     void arrangeFactors(bool multiplyTerms);
     // Cancels -1 against a following negative factor; true when anything changed.
     bool removeDoubleNegation();
-    // Matrix steps (expression/simplify/mmatrixsteps.cpp); FactoredMode tidies the cells with FactoredForm,
-    // any other mode with ExpandedForm.
+    // Matrix and vector steps (expression/simplify/mmatrixsteps.cpp); FactoredMode tidies the cells
+    // with FactoredForm, any other mode with ExpandedForm.
     // Equal-size matrices of a sum added into the first.
     bool addMatrixTerms(int mode);
     // Neighbouring matrices of matching size multiplied, a term leaf beside a matrix scaling it.
     bool multiplyMatrixFactors(int mode);
+    // Vectors of one dimension in a sum added into the first (2-D and 3-D vectors stay apart).
+    bool addVectors(int mode);
+    // The term-leaf factors of a product multiplied into its first expression vector.
+    bool scaleVectorFactors(int mode);
+    // The canonical form's narrower step: only a product of one term leaf and one expression vector.
+    bool scaleVector(int mode);
     // One level: children of the node's own kind spliced in place (sums, products, compositions).
     bool mergeNested();
     bool multiplyTermFactors();
@@ -626,6 +632,20 @@ public:
     bool vanishesAt(const MNumber& value, const char* letters, int letterCount) const;
     // Depth-first, pre-order; with requireVariable only a node holding a variable (e, pi not counted).
     bool findKind(int kind, MExpression& found, bool requireVariable) const;
+    // findKind finds such a node.
+    bool containsNode(int kind, bool requireVariable) const;
+    // Real, and no root left once roots and powers are simplified; pi and e only with the flag.
+    bool isRealWithoutRoots(bool allowPiAndE) const;
+    // Kinds 43 and 44.
+    bool isExpressionVector() const
+    {
+        return m_kind == Vector2D || m_kind == Vector3D;
+    }
+    // The attached 2-D or 3-D vector; null for every other node.
+    MAttachedObject* expressionVector() const
+    {
+        return isExpressionVector() ? attachedObject() : nullptr;
+    }
 
     // Tree edits and searches.
     void substitute(char variable, const MExpression& value, bool dropUnitFactor);

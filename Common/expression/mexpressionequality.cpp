@@ -60,6 +60,10 @@ bool sameNormalForm(const MExpression& a, const MExpression& b)
         return a.term() == b.term();
     if (a.isIdenticalTo(b))
         return true;
+    // The identity test asked the attached objects about their contents; objects that differ there
+    // differ, although two matrices have the same (empty) children.
+    if (MExpression::isAttachedKind(a.kind()) || MExpression::isAttachedKind(b.kind()))
+        return false;
     // A constant power without a real value (sqrt(-3)^2 + ...) is judged by its form instead:
     // calling two such mirror images unequal would be a wrong answer.
     if (constantPowers(a, b)) {

@@ -6,6 +6,7 @@
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
+#include "foundation/numbers/mnumericutil.h"
 #include "foundation/text/cstring.h"
 #include "values/msymbolcode.h"
 
@@ -217,6 +218,52 @@ bool MExpression::findKind(int kind, MExpression& found, bool requireVariable) c
             stack.push_back(n->child(i));
     }
     return false;
+}
+
+bool MExpression::containsNode(int kind, bool requireVariable) const
+{
+    MExpression found;
+    return findKind(kind, found, requireVariable);
+}
+
+bool MExpression::isRealWithoutRoots(bool allowPiAndE) const
+{
+    if (!isLegal())
+        return false;
+    switch (m_kind) {
+    case TermLeaf: {
+        MTerm t(m_term);
+        t.normalize();
+        if (t.coefficientRef().isImaginary())
+            return false;
+        return allowPiAndE || (t.exponentOf(kPiSymbol) == 0 && t.exponentOf(kEulerLetter) == 0);
+    }
+    case Root: {
+        MExpression copy(*this);
+        copy.simplifyExpanded(nullptr);
+        return copy.m_kind != Root && copy.isRealWithoutRoots(allowPiAndE);
+    }
+    case Power: {
+        MExpression copy(*this);
+        copy.markRaw();
+        copy.simplifyExpanded(nullptr);
+        if (!copy.isLegal() || copy.hasNodeOfKind(Root))
+            return false;
+        // What the power became is judged as well, so that i^3 (which is -i) and pi^2 answer as
+        // -i and pi do; a power that stays one is judged by its parts.
+        if (copy.m_kind != Power)
+            return copy.isRealWithoutRoots(allowPiAndE);
+        for (int i = 0; i < copy.childCount(); ++i)
+            if (!copy.child(i)->isRealWithoutRoots(allowPiAndE))
+                return false;
+        return true;
+    }
+    default:
+        for (int i = 0; i < childCount(); ++i)
+            if (!child(i)->isRealWithoutRoots(allowPiAndE))
+                return false;
+        return true;
+    }
 }
 
 bool MExpression::containsTrig() const
@@ -596,6 +643,21 @@ void swapPointerArrays(MPointerArray<MExpression>& a, MPointerArray<MExpression>
     MPointerArray<MExpression> t(std::move(a));
     a = std::move(b);
     b = std::move(t);
+}
+
+void swapExpressions(MExpression& a, MExpression& b)
+{
+    if (&a == &b)
+        return;
+    MExpression t(std::move(a));
+    a = std::move(b);
+    b = std::move(t);
+}
+
+bool expressionsHaveSameSign(const MExpression& a, const MExpression& b)
+{
+    double x = 0.0, y = 0.0;
+    return a.evaluate(x) && b.evaluate(y) && haveSameSign(x, y);
 }
 
 // ---------------------------------------------------------------------------------------------

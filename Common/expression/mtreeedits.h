@@ -12,6 +12,10 @@ bool haveSameVariablePart(MExpression a, MExpression b);
 // in [0, 1): the cases where taking a power out of a root loses the sign.
 bool mayExtractPower(const MExpression& outer, const MExpression& exponent);
 void swapPointerArrays(MPointerArray<MExpression>& a, MPointerArray<MExpression>& b);
+void swapExpressions(MExpression& a, MExpression& b);
+// Both evaluate with no letter bound and agree in sign, zero counting as a sign of its own; false
+// when either has no value.
+bool expressionsHaveSameSign(const MExpression& a, const MExpression& b);
 // A product holding exactly one fraction (by isFraction) and one quotient of two term leaves: the
 // two are reduced crosswise and multiplied into that quotient, and the fraction factor goes.
 bool mergeLoneFractionIntoQuotient(MExpression& product, bool (MExpression::*isFraction)() const);

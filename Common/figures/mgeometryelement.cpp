@@ -211,3 +211,15 @@ void placeRightOf(const MGeometryElement& reference, MGeometryElement& element, 
     const MIntRect e = element.boundingRect();
     element.translate(double(qint64(r.right) - e.left) + gap, 0.0);
 }
+
+bool boundsOverlap(const MGeometryElement& element, const MGeometryElement& other, int margin, bool inkBounds)
+{
+    int l1 = 0, r1 = 0, b1 = 0, t1 = 0, l2 = 0, r2 = 0, b2 = 0, t2 = 0;
+    if (!element.bounds(0, 0, &l1, &r1, &b1, &t1, inkBounds)
+        || !other.bounds(0, 0, &l2, &r2, &b2, &t2, inkBounds))
+        return false;
+    // In 64 bits: a margin added to an extreme coordinate must not wrap round.
+    const qint64 m = margin;
+    return qint64(l1) - m <= qint64(r2) + m && qint64(l2) - m <= qint64(r1) + m
+        && qint64(b1) - m <= qint64(t2) + m && qint64(b2) - m <= qint64(t1) + m;
+}

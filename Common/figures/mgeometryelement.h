@@ -92,3 +92,7 @@ private:
 void centerVertically(const MGeometryElement& reference, MGeometryElement& element);
 // Centres vertically, then puts element's left edge gap units right of the reference's right edge.
 void placeRightOf(const MGeometryElement& reference, MGeometryElement& element, double gap);
+// The bounding rectangles at the origin (bounds with inkBounds), each grown by margin on every side,
+// meet; touching edges count.  False when either element has no extent.
+bool boundsOverlap(
+    const MGeometryElement& element, const MGeometryElement& other, int margin, bool inkBounds);

@@ -468,6 +468,20 @@ bool MMathObject::containsLineArt() const
     return false;
 }
 
+bool MMathObject::textEquals(const CString& text, bool caseSensitive) const
+{
+    if (m_kind != Text && m_kind != FancyTextKind)
+        return false;
+    const CString& own = m_kind == Text ? m_text : fancyText()->text();
+    if (own == text)
+        return true;
+    // Letters beyond ASCII have cases too: the comparison goes through the texts' UTF-8.
+    return !caseSensitive
+        && QString::fromUtf8(own.constData(), own.length())
+               .compare(QString::fromUtf8(text.constData(), text.length()), Qt::CaseInsensitive)
+        == 0;
+}
+
 bool MMathObject::isMathKind() const
 {
     if (m_kind == Expression)

@@ -135,6 +135,9 @@ public:
     bool isIllegal() const;
     bool largestNumber(double& out) const;
     bool containsLineArt() const;
+    // A plain text (508) or a styled run (1108) whose text is text: byte for byte, or without
+    // caseSensitive ignoring letter case; false for every other kind.
+    bool textEquals(const CString& text, bool caseSensitive) const;
     // Written as maths markup rather than text.
     bool isMathKind() const;
     qint32 hash() const;

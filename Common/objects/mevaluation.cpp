@@ -22,6 +22,8 @@
 
 using namespace calculustext;
 
+KELBOR_IMPLEMENT_SERIAL(MEvaluation, CObject, 1)
+
 namespace {
 
 // eval(f, a) and eval(f, a, b).
@@ -118,7 +120,8 @@ MEvaluation::MEvaluation(const char* text)
 }
 
 MEvaluation::MEvaluation(const MEvaluation& other)
-    : MAttachedKind(other)
+    : CObject(other)
+    , MAttachedKind(other)
 {
     *this = other;
 }

@@ -4,6 +4,7 @@
 // normally one expression or an equation naming the variable (x = 2).  Read from eval(f, a),
 // eval(f, a, b) or the verbal forms "eval [f] at [[a]]" and "evaluate [f] from [[a]] to [[b]]".
 #include "expression/mattachedobject.h"
+#include "foundation/objects/cobject.h"
 #include "foundation/text/cstring.h"
 
 #include <memory>
@@ -14,8 +15,9 @@ class MMathList;
 class QFont;
 class QPainter;
 
-class MEvaluation : public MAttachedKind<MEvaluation, 31>
+class MEvaluation : public CObject, public MAttachedKind<MEvaluation, 31>
 {
+    KELBOR_DECLARE_SERIAL(MEvaluation)
 public:
     static constexpr qint32 kSchema = 1;
 

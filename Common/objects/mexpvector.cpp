@@ -273,6 +273,26 @@ void MExpVectorBase::setDisplayOption(int code)
             c->setDisplayOption(code);
 }
 
+bool MExpVectorBase::addInSum(const MAttachedObject& other)
+{
+    if (other.attachedKind() != attachedKind())
+        return false;
+    add(static_cast<const MExpVectorBase&>(other));
+    return true;
+}
+
+bool MExpVectorBase::scaleBy(const MExpression& factor, bool factorFirst)
+{
+    if (!factorFirst) {
+        scale(factor);
+        return true;
+    }
+    for (int i = 1; i <= m_dimension; ++i)
+        if (MExpression* c = component(i))
+            *c = factor * *c;
+    return true;
+}
+
 void MExpVectorBase::Serialize(CArchive& ar)
 {
     if (ar.isStoring()) {

@@ -68,6 +68,10 @@ public:
     void transformParts(MTransformOp operation) override;
     bool removeDoubleNegation() override;
     void setDisplayOption(int code) override;
+    // The simplifiers' vector arithmetic: a vector of the same dimension added, a scalar multiplied
+    // into every component; unsimplified.
+    bool addInSum(const MAttachedObject& other) override;
+    bool scaleBy(const MExpression& factor, bool factorFirst) override;
     // Version 1, then the component matrix's own record in place; the dimension is the class's.
     void Serialize(CArchive& ar) override;
 

@@ -20,6 +20,8 @@
 
 using namespace calculustext;
 
+KELBOR_IMPLEMENT_SERIAL(MIntegral, CObject, 1)
+
 namespace {
 
 constexpr int kIntegralGlyph = 79; // the integral sign in the symbol face
@@ -149,7 +151,8 @@ MIntegral::MIntegral(const char* text)
 }
 
 MIntegral::MIntegral(const MIntegral& other)
-    : MAttachedKind(other)
+    : CObject(other)
+    , MAttachedKind(other)
 {
     *this = other;
 }

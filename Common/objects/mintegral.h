@@ -4,6 +4,7 @@
 // from integral(f), integral(f, x), integral(f, a, b), integral(f, x, a, b) or the verbal form
 // "integral of [f] with respect to [x] from [[a]] to [[b]]".
 #include "expression/mattachedobject.h"
+#include "foundation/objects/cobject.h"
 #include "foundation/text/cstring.h"
 
 #include <memory>
@@ -14,8 +15,9 @@ class MMathList;
 class QFont;
 class QPainter;
 
-class MIntegral : public MAttachedKind<MIntegral, 37>
+class MIntegral : public CObject, public MAttachedKind<MIntegral, 37>
 {
+    KELBOR_DECLARE_SERIAL(MIntegral)
 public:
     static constexpr qint32 kSchema = 1;
 

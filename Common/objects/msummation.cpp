@@ -16,6 +16,8 @@
 
 using namespace calculustext;
 
+KELBOR_IMPLEMENT_SERIAL(MSummation, CObject, 1)
+
 namespace {
 
 constexpr int kSigmaGlyph = 74; // capital sigma in the symbol face
@@ -64,7 +66,8 @@ MSummation::MSummation(const char* text)
 }
 
 MSummation::MSummation(const MSummation& other)
-    : MAttachedKind(other)
+    : CObject(other)
+    , MAttachedKind(other)
 {
     *this = other;
 }

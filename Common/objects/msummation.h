@@ -3,6 +3,7 @@
 // upper limit and a body.  The node owns it and hands it every question about its contents.  Read
 // from the verbal form "sum from [i = 1] to [n] of [body]" and written back in it.
 #include "expression/mattachedobject.h"
+#include "foundation/objects/cobject.h"
 #include "foundation/text/cstring.h"
 
 #include <memory>
@@ -13,8 +14,9 @@ class MExpression;
 class QFont;
 class QPainter;
 
-class MSummation : public MAttachedKind<MSummation, 19>
+class MSummation : public CObject, public MAttachedKind<MSummation, 19>
 {
+    KELBOR_DECLARE_SERIAL(MSummation)
 public:
     static constexpr qint32 kSchema = 1;
 

@@ -20,6 +20,7 @@
 #include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/cobject.h"
 #include "foundation/objects/mexception.h"
 
 #include "archivesupport.h"
@@ -227,6 +228,25 @@ TYPED_TEST_P(AttachedContract, NodeCarriesTheObjectThroughItsRecord)
     }
 }
 
+// Every attached class is a stored class as well: made by its name through the class registry, and
+// written as an object (its class record, then its own record) that reads back equal.
+TYPED_TEST_P(AttachedContract, StoredClassIsMadeByItsName)
+{
+    const CRuntimeClass* record = TypeParam::staticRuntimeClass();
+    ASSERT_EQ(findRuntimeClass(record->name()), record);
+    const std::unique_ptr<CObject> made(createObjectByName(record->name()));
+    const auto* empty = dynamic_cast<const TypeParam*>(made.get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(textOf(*empty), textOf(TypeParam()));
+    for (const TypeParam& s : this->samples()) {
+        SCOPED_TRACE(textOf(s));
+        const std::unique_ptr<CObject> back = loadObject(storeObject(&s));
+        const auto* loaded = dynamic_cast<const TypeParam*>(back.get());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->equals(s));
+    }
+}
+
 TYPED_TEST_P(AttachedContract, MeasuredBoxIsPaintedBoxAndHoldsTheInk)
 {
     QFont small = baseFont();
@@ -247,6 +267,6 @@ REGISTER_TYPED_TEST_SUITE_P(AttachedContract, KindIsRegisteredAndMakesTheEmptyOb
     CopiesClonesAndAssignmentsAreEqualAndHashAlike, EqualityTellsTheSamplesApart, RecordRoundTripsWhole,
     NewerRecordIsRefusedAndKeepsTheObject, EveryCutRecordRaisesAndKeepsTheObject,
     BracketTextReadsBackAsAnEqualNode, LinearTextReadsBackThroughTheRegistry,
-    NodeCarriesTheObjectThroughItsRecord, MeasuredBoxIsPaintedBoxAndHoldsTheInk);
+    NodeCarriesTheObjectThroughItsRecord, StoredClassIsMadeByItsName, MeasuredBoxIsPaintedBoxAndHoldsTheInk);
 
 } // namespace testsupport

@@ -91,6 +91,12 @@ void appendKey(const MExpression& e, std::string& out)
         out += ']';
         return;
     }
+    // An attached object keeps its contents out of the children: its text tells two matrices apart.
+    if (const MAttachedObject* object = e.attachedObject()) {
+        out += '{';
+        out += object->linearText().constData();
+        out += '}';
+    }
     out += '(';
     for (int i = 0; i < e.childCount(); ++i) {
         if (i)

@@ -112,6 +112,7 @@ bool MExpression::combineLikeTerms()
     if (m_kind != Sum)
         return false;
     bool combined = addMatrixTerms(ExpandedMode);
+    combined = addVectors(ExpandedMode) || combined;
     const int n = childCount();
     // Child j into the leaf a when the two are like terms; false leaves both (a sum that left the
     // exact kinds keeps the two terms apart).
@@ -198,8 +199,8 @@ bool MExpression::applyZeroRules()
         clear();
         return true;
     }
-    // A zero matrix product keeps its shape; 0 times a matrix is not the number 0.
-    if (containsKind(Matrix))
+    // A zero matrix or vector product keeps its shape; 0 times a matrix is not the number 0.
+    if (containsKind(Matrix) || containsKind(Vector2D) || containsKind(Vector3D))
         return false;
     if (m_kind == Product || (m_kind == Quotient && zero == 0)) {
         makeTermLeaf(MTerm(0));
@@ -377,6 +378,7 @@ void MExpression::normalizeTree()
             if (n.applyZeroRules())
                 return;
             n.multiplyTermFactors();
+            n.scaleVector(ExpandedMode);
             n.dropUnitFactors();
             break;
         case Quotient:

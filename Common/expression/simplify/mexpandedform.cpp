@@ -568,6 +568,8 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifyNormA(options);
         break;
     case Matrix:
+    case Vector2D:
+    case Vector3D:
         if (MAttachedObject* m = attachedObject())
             m->transformParts(MTransformOp::ExpandedForm);
         break;
@@ -583,7 +585,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         }
         break;
     default:
-        // Vectors, summations and integrals keep their form; the illegal node stays illegal.
+        // Summations and integrals keep their form; the illegal node stays illegal.
         break;
     }
     m_state = isLegal() ? NormalA : NormalRaw;
@@ -772,11 +774,13 @@ void MExpression::simplifyProduct(MTransformOptions* options)
     if (!simplifyChildrenA(options))
         return;
     mergeNested();
-    // The zero rule: the last factor 0 makes the product 0, but 0 times a matrix keeps its shape.
+    // The zero rule: the last factor 0 makes the product 0, but 0 times a matrix or a vector keeps
+    // its shape and is scaled below.
     for (int i = childCount() - 1; i >= 0; --i) {
         if (isLeaf(child(i)) && child(i)->equalsInteger(0)) {
-            if (!containsKind(Matrix))
-                makeTermLeaf(MTerm(0));
+            if (containsKind(Matrix) || containsKind(Vector2D) || containsKind(Vector3D))
+                break;
+            makeTermLeaf(MTerm(0));
             return;
         }
     }
@@ -789,6 +793,7 @@ void MExpression::simplifyProduct(MTransformOptions* options)
     mergeNested();
     multiplyTermFactors();
     multiplyMatrixFactors(ExpandedMode);
+    scaleVectorFactors(ExpandedMode);
     absorbIntoQuotient(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
         return;

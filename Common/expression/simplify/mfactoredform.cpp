@@ -649,6 +649,12 @@ void MExpression::simplifySumFactored(MTransformOptions* options)
     }
     if (!simplifyChildren(*this, options))
         return;
+    // A child's rules can make a matrix or vector term (2·M becomes one matrix): such terms are
+    // added here, since factoring would take them for alike atoms.
+    const bool addedMatrices = addMatrixTerms(FactoredMode);
+    const bool addedVectors = addVectors(FactoredMode);
+    if ((addedMatrices || addedVectors) && unwrapSingleChild())
+        return;
     if (copy.isIdenticalTo(*this)) {
         factor(options);
     } else {
@@ -684,10 +690,12 @@ void MExpression::simplifyProductFactored(MTransformOptions* options)
     flatten();
     if (m_kind != Product)
         return;
+    // 0 times a matrix or a vector keeps its shape and is scaled below.
     for (int i = childCount() - 1; i >= 0; --i) {
         if (isIntegerLeaf(*child(i), 0)) {
-            if (!containsMatrix(*this))
-                makeTermLeaf(MTerm(0));
+            if (containsMatrix(*this))
+                break;
+            makeTermLeaf(MTerm(0));
             return;
         }
     }
@@ -716,6 +724,8 @@ void MExpression::simplifyProductFactored(MTransformOptions* options)
         return;
     }
     ::multiplyTermFactors(*this);
+    multiplyMatrixFactors(FactoredMode);
+    scaleVectorFactors(FactoredMode);
     gatherEqualFactors(*this);
     ::dropUnitFactors(*this);
     for (int i = 0; i < childCount(); ++i)
@@ -921,6 +931,8 @@ void MExpression::simplifyFactored(MTransformOptions* options)
         simplifyNormB(options);
         break;
     case Matrix:
+    case Vector2D:
+    case Vector3D:
         if (MAttachedObject* m = attachedObject())
             m->transformParts(MTransformOp::FactoredForm);
         break;

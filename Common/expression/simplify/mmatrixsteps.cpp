@@ -1,5 +1,6 @@
-// The algebra's steps on matrix nodes: sums of equal-size matrices, products of matrices and
-// scalar multiples.  The results are built unsimplified by the matrix and then tidied cell by cell.
+// The algebra's steps on matrix and vector nodes: sums of equal-size matrices and vectors, products
+// of matrices and scalar multiples.  The results are built unsimplified by the object and then tidied
+// cell by cell.
 #include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
 
@@ -9,6 +10,11 @@ namespace {
 MTransformOp cellOperation(int mode)
 {
     return mode == MExpression::FactoredMode ? MTransformOp::FactoredForm : MTransformOp::ExpandedForm;
+}
+
+bool isExpressionVectorKind(int kind)
+{
+    return kind == MExpression::Vector2D || kind == MExpression::Vector3D;
 }
 
 } // namespace
@@ -69,4 +75,74 @@ bool MExpression::multiplyMatrixFactors(int mode)
     if (changed)
         markRaw();
     return changed;
+}
+
+bool MExpression::addVectors(int mode)
+{
+    if (m_kind != Sum)
+        return false;
+    bool changed = false;
+    for (int i = 0; i < childCount(); ++i) {
+        MExpression* a = child(i);
+        MAttachedObject* va = isExpressionVectorKind(a->kind()) ? a->attachedObject() : nullptr;
+        if (!va)
+            continue;
+        // Bounded: every merge removes a child.
+        for (int j = i + 1; j < childCount();) {
+            const MExpression* b = child(j);
+            if (b->kind() != a->kind() || !b->attachedObject() || !va->addInSum(*b->attachedObject())) {
+                ++j;
+                continue;
+            }
+            delete takeChild(j);
+            va->transformParts(cellOperation(mode));
+            a->markRaw();
+            changed = true;
+        }
+    }
+    if (changed)
+        markRaw();
+    return changed;
+}
+
+bool MExpression::scaleVectorFactors(int mode)
+{
+    if (m_kind != Product)
+        return false;
+    MExpression* vector = nullptr;
+    for (int i = 0; i < childCount() && !vector; ++i)
+        if (isExpressionVectorKind(child(i)->kind()) && child(i)->attachedObject())
+            vector = child(i);
+    if (!vector)
+        return false;
+    bool changed = false;
+    // Bounded: every scaling removes a child.  A leaf before the vector is written first in each
+    // component, one after it last, as the product read.
+    bool beforeVector = true;
+    for (int i = 0; i < childCount();) {
+        MExpression* c = child(i);
+        if (c == vector)
+            beforeVector = false;
+        if (c->kind() != TermLeaf || !vector->attachedObject()->scaleBy(*c, beforeVector)) {
+            ++i;
+            continue;
+        }
+        delete takeChild(i);
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    vector->attachedObject()->transformParts(cellOperation(mode));
+    vector->markRaw();
+    markRaw();
+    return true;
+}
+
+bool MExpression::scaleVector(int mode)
+{
+    if (m_kind != Product || childCount() != 2)
+        return false;
+    const bool leafFirst = child(0)->kind() == TermLeaf && isExpressionVectorKind(child(1)->kind());
+    const bool leafLast = child(1)->kind() == TermLeaf && isExpressionVectorKind(child(0)->kind());
+    return (leafFirst || leafLast) && scaleVectorFactors(mode);
 }

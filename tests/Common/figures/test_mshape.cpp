@@ -64,8 +64,9 @@ public:
         }
         return size();
     }
-    bool bounds(int ox, int oy, int* l, int* r, int* bo, int* t, bool) const override
+    bool bounds(int ox, int oy, int* l, int* r, int* bo, int* t, bool ink) const override
     {
+        inkAsked = ink;
         if (empty)
             return false;
         *l = ox + int(qMin(a.x, b.x));
@@ -81,6 +82,7 @@ public:
     int reflections = 0, projections = 0, maps = 0;
     mutable int paints = 0;
     mutable MIntPoint lastOrigin;
+    mutable bool inkAsked = false;
     static int alive;
 };
 int FigureTestBox::alive = 0;
@@ -224,6 +226,45 @@ TEST(GeometryElement, PlacementHelpers)
     FigureTestBox low("", 0, -31, 1, 0);
     centerVertically(ref, low);
     EXPECT_EQ(low.a.y, -31 + 65); // (100 - (-31)) / 2 = 65
+}
+
+TEST(GeometryElement, BoundsOverlapWithAMargin)
+{
+    const struct
+    {
+        double x1, y1, x2, y2;
+        int margin;
+        bool overlap;
+    } rows[] = {
+        {110, 0, 200, 100, 5, true}, // 10 apart: the grown boxes touch
+        {111, 0, 200, 100, 5, false},
+        {110, 0, 200, 100, 4, false},
+        {100, 100, 200, 200, 0, true}, // corners touch
+        {101, 0, 200, 100, 0, false},
+        {20, 20, 30, 30, 0, true}, // inside
+        {-50, 160, 50, 300, 30, true}, // 60 above, margin 30 on each
+        {-50, 161, 50, 300, 30, false},
+    };
+    const FigureTestBox reference("", 0, 0, 100, 100);
+    for (const auto& row : rows) {
+        const FigureTestBox other("", row.x1, row.y1, row.x2, row.y2);
+        EXPECT_EQ(boundsOverlap(reference, other, row.margin, false), row.overlap)
+            << row.x1 << "," << row.y1 << " margin " << row.margin;
+        EXPECT_EQ(boundsOverlap(other, reference, row.margin, false), row.overlap);
+    }
+    FigureTestBox empty("", 0, 0, 100, 100);
+    empty.empty = true;
+    EXPECT_FALSE(boundsOverlap(reference, empty, 1000, false));
+    EXPECT_FALSE(boundsOverlap(empty, reference, 1000, false));
+    // The bounds are asked at the origin, with the flag as given.
+    FigureTestBox moved("", 0, 0, 100, 100);
+    EXPECT_TRUE(boundsOverlap(reference, moved, 0, true));
+    EXPECT_TRUE(moved.inkAsked);
+    EXPECT_TRUE(reference.inkAsked);
+    // Extreme coordinates and margins do not wrap round.
+    const FigureTestBox far("", 2147483000.0, 0, 2147483600.0, 100);
+    EXPECT_FALSE(boundsOverlap(reference, far, 1000000000, false));
+    EXPECT_TRUE(boundsOverlap(reference, far, 1100000000, false));
 }
 
 TEST(Shape, EmptyShapesHaveNoBounds)

@@ -121,6 +121,81 @@ TEST(NodePredicates, SignsAndValues)
     EXPECT_TRUE(withSines.containsTrig());
 }
 
+// Real and free of roots once roots and powers are simplified; pi and e only where allowed.
+TEST(NodePredicates, RealWithoutRoots)
+{
+    const MExpression x = leaf("x");
+    const struct
+    {
+        MExpression tree;
+        bool strict; // pi and e not allowed
+        bool withPiAndE;
+    } rows[] = {
+        {leaf("3x"), true, true},
+        {leaf("2i"), false, false},
+        {leaf("pi"), false, true},
+        {leaf("2e"), false, true},
+        {sqrtOf(num(4)), true, true},
+        {sqrtOf(num(2)), false, false},
+        {sqrtOf(num(-4)), false, false}, // 2i
+        {prod({num(3), sqrtOf(num(9))}), true, true},
+        {sum({x, sqrtOf(num(8))}), false, false},
+        {power(num(8), frac(1, 3)), true, true}, // the cube root of 8 is 2
+        {power(num(2), frac(1, 2)), false, false},
+        {power(sum({x, num(1)}), num(2)), true, true},
+        {power(leaf("i"), num(2)), true, true},
+        {power(leaf("i"), num(3)), false, false},
+        {power(leaf("pi"), num(2)), false, true},
+        {power(num(2), x), true, true},
+        {node(MExpression::Sin, {sqrtOf(num(3))}), false, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.tree.isRealWithoutRoots(false), row.strict) << shape(row.tree);
+        EXPECT_EQ(row.tree.isRealWithoutRoots(true), row.withPiAndE) << shape(row.tree);
+    }
+
+    const MExpression withSines = sum({node(MExpression::Sin, {num(1)}), node(MExpression::Cos, {x})});
+    EXPECT_TRUE(withSines.containsNode(MExpression::Sin, false));
+    EXPECT_FALSE(withSines.containsNode(MExpression::Sin, true));
+    EXPECT_TRUE(withSines.containsNode(MExpression::Cos, true));
+    EXPECT_FALSE(withSines.containsNode(MExpression::Tan, false));
+    EXPECT_FALSE(withSines.isExpressionVector());
+    EXPECT_EQ(withSines.expressionVector(), nullptr);
+}
+
+TEST(NodePredicates, SwapAndSameSign)
+{
+    MExpression a = sum({leaf("x"), num(1)});
+    MExpression b = leaf("3y");
+    b.setDisplayOption(MExpression::QuotientInline);
+    swapExpressions(a, b);
+    EXPECT_EQ(shape(a), "3y");
+    EXPECT_EQ(a.quotientStyle(), MExpression::QuotientInline);
+    EXPECT_EQ(shape(b), "Sum(x, 1)");
+    EXPECT_EQ(b.quotientStyle(), MExpression::QuotientStacked);
+    swapExpressions(a, a);
+    EXPECT_EQ(shape(a), "3y");
+
+    const struct
+    {
+        MExpression a, b;
+        bool same;
+    } rows[] = {
+        {num(2), sqrtOf(num(3)), true},
+        {num(-2), quot(num(-1), num(3)), true},
+        {num(2), num(-2), false},
+        {num(0), sum({num(1), num(-1)}), true},
+        {num(0), num(1), false},
+        {leaf("x"), num(1), false}, // no value without a bound letter
+        {num(1), quot(num(1), num(0)), false},
+        {leaf("pi"), leaf("e"), true},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(expressionsHaveSameSign(row.a, row.b), row.same) << shape(row.a) << " / " << shape(row.b);
+        EXPECT_EQ(expressionsHaveSameSign(row.b, row.a), row.same) << shape(row.b) << " / " << shape(row.a);
+    }
+}
+
 TEST(TreeEdits, SubstituteAndReplace)
 {
     MExpression e = sum({leaf("3xx"), leaf("x")});

@@ -3,6 +3,7 @@
 #include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/cobject.h"
 #include "foundation/objects/mexception.h"
 #include "notation/mbrackettext.h"
 #include "notation/mexpressionlayout.h"
@@ -643,6 +644,67 @@ TEST_F(AttachedTest, SimplifierCombinesMatrices)
         ASSERT_EQ(e.kind(), K::Matrix) << c.text << " gave " << str(toLinearText(e));
         EXPECT_TRUE(*e.attachedAs<MMatrix>() == MMatrix(c.result))
             << c.text << " gave " << str(toLinearText(e));
+    }
+}
+
+// Equality asks the objects about their contents: two matrices are not alike for having no children,
+// neither in the normal forms nor in the polynomial form that compares quotients.
+TEST_F(AttachedTest, EqualityLooksInsideTheObjects)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"[[1, 2]]", "[[3], [4]]", false},
+        {"[[1, 2]]", "[[1, 3]]", false},
+        {"[[1, x + x]]", "[[1, 2x]]", true},
+        {"2*[[1, 2]]", "[[2, 4]]", true},
+        {"[[1, 2]] + x", "[[1, 3]] + x", false},
+        {"x*[[1, 2]]", "x*[[1, 2]]", true},
+        {"[[1, 2]]/x", "[[3, 4]]/x", false},
+        {"vector(1, 2)", "vector(1, 3)", false},
+        {"vector(1, 2)", "vector(1, 1 + 1)", true},
+        {"vector(1, 2)/x", "vector(1, 3)/x", false},
+        {"vector(1, 2, 3)", "vector(1, 2)", false},
+    };
+    for (const Case& c : cases) {
+        const MExpression a(c.a), b(c.b);
+        ASSERT_TRUE(a.isValid() && b.isValid()) << c.a << " / " << c.b;
+        EXPECT_EQ(a == b, c.equal) << c.a << " == " << c.b;
+        EXPECT_EQ(b == a, c.equal) << c.b << " == " << c.a;
+    }
+}
+
+// Each attached kind is made by its class name too, and the object the kind's maker makes is of the
+// class of that name.
+TEST(AttachedRecords, KindsAndClassNamesAgree)
+{
+    const struct
+    {
+        int kind;
+        const char* name;
+    } rows[] = {
+        {MExpression::Matrix, "MMatrix"},
+        {MExpression::Summation, "MSummation"},
+        {MExpression::Evaluation, "MEvaluation"},
+        {MExpression::Integral, "MIntegral"},
+        {MExpression::VectorVariable, "MVectorVar"},
+        {MExpression::Vector2D, "MExpVector2D"},
+        {MExpression::Vector3D, "MExpVector3D"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<CObject> byName(createObjectByName(row.name));
+        const auto* attached = dynamic_cast<const MAttachedObject*>(byName.get());
+        ASSERT_NE(attached, nullptr);
+        EXPECT_EQ(attached->attachedKind(), row.kind);
+        const std::unique_ptr<MAttachedObject> byKind = MAttachedObject::make(row.kind);
+        const auto* stored = dynamic_cast<const CObject*>(byKind.get());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_STREQ(stored->runtimeClass()->name(), row.name);
     }
 }
 

@@ -120,6 +120,42 @@ TEST(MathObjectKinds, EachKindForwardsToItsObject)
     EXPECT_EQ(items[4].hash(), items[4].orderedPair()->hashCode());
 }
 
+// Only the two text kinds answer; maths that prints the same text does not.
+TEST(MathObjectKinds, TextEqualsAsksOnlyTheTextKinds)
+{
+    const MMathObject plain(CString("Grün x"));
+    const MMathObject styled(MFancyText(CString("Grün x"), MFancyText::Bold, 240, CString("Arial"), 0));
+    const struct
+    {
+        const char* text;
+        bool caseSensitive;
+        bool equal;
+    } rows[] = {
+        {"Grün x", true, true},
+        {"Grün x", false, true},
+        {"GRÜN X", true, false},
+        {"GRÜN X", false, true},
+        {"grün x", false, true},
+        {"Grün", false, false},
+        {"Grün x ", false, false},
+        {"", false, false},
+    };
+    for (const auto& row : rows) {
+        for (const MMathObject* item : {&plain, &styled}) {
+            EXPECT_EQ(item->textEquals(CString(row.text), row.caseSensitive), row.equal)
+                << item->kind() << " '" << row.text << "' " << row.caseSensitive;
+        }
+    }
+    EXPECT_TRUE(MMathObject(CString("")).textEquals(CString(""), true));
+    const MMathObject expression(ex("x"));
+    ASSERT_EQ(str(expression.text()), "x");
+    EXPECT_FALSE(expression.textEquals(CString("x"), true));
+    EXPECT_FALSE(expression.textEquals(CString("x"), false));
+    for (const MMathObject& item : mathsKinds())
+        EXPECT_FALSE(item.textEquals(item.text(), false)) << item.kind();
+    EXPECT_FALSE(MMathObject().textEquals(CString("ILLEGAL MMATHOBJECT (55.3)"), false));
+}
+
 TEST(MathObjectKinds, MarkupOfEveryKindReadsInMathJax)
 {
     QStringList latex;
