@@ -18,6 +18,7 @@
 
 class CArchive;
 class MExpression;
+#include "foundation/objects/msmallvector.h"
 #include "values/msubscript.h"
 class QPainter;
 
@@ -161,7 +162,7 @@ public:
 private:
     bool equalEntries(const MVariableList& other) const;
 
-    std::vector<MVariableEntry> m_entries;
+    MSmallVector<MVariableEntry, 3> m_entries;
     bool m_normalized = true;
 };
 
