@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -167,13 +168,13 @@ void MTerm::normalize(MTransformOp transformCode)
     m_layoutValid = false;
 }
 
-const MTerm& MTerm::normalizedView(MTerm& scratch) const
+const MTerm& MTerm::normalizedView(std::optional<MTerm>& scratch) const
 {
     if (m_normalForm == Normalized)
         return *this;
-    scratch = *this;
-    scratch.normalize();
-    return scratch;
+    scratch.emplace(*this);
+    scratch->normalize();
+    return *scratch;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,7 +185,7 @@ bool MTerm::operator==(const MTerm& other) const
     // Two normalised terms compare as they stand, without building scratch copies.
     if (m_normalForm == Normalized && other.m_normalForm == Normalized)
         return m_coefficient == other.m_coefficient && m_variables == other.m_variables;
-    MTerm sa, sb;
+    std::optional<MTerm> sa, sb;
     const MTerm& a = normalizedView(sa);
     const MTerm& b = other.normalizedView(sb);
     return a.m_coefficient == b.m_coefficient && a.m_variables == b.m_variables;
@@ -194,7 +195,7 @@ bool MTerm::isLikeTerm(const MTerm& other) const
 {
     if (m_normalForm == Normalized && other.m_normalForm == Normalized)
         return sameImaginary(m_coefficient, other.m_coefficient) && m_variables == other.m_variables;
-    MTerm sa, sb;
+    std::optional<MTerm> sa, sb;
     const MTerm& a = normalizedView(sa);
     const MTerm& b = other.normalizedView(sb);
     return sameImaginary(a.m_coefficient, b.m_coefficient) && a.m_variables == b.m_variables;
@@ -202,7 +203,7 @@ bool MTerm::isLikeTerm(const MTerm& other) const
 
 quint32 MTerm::likeTermKey() const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     quint32 key = t.m_coefficient.isImaginary() ? 0x9E3779B9u : 0u;
     for (int i = 0; i < t.m_variables.count(); ++i) {
@@ -247,12 +248,12 @@ MTerm MTerm::operator*(const MTerm& other) const
 bool addLikeTerm(MTerm& a, const MTerm& b)
 {
     a.normalize();
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm* nb = &b;
     if (!b.isNormalized()) {
-        scratch = b;
-        scratch.normalize();
-        nb = &scratch;
+        scratch.emplace(b);
+        scratch->normalize();
+        nb = &*scratch;
     }
     if (!addToNumber(a.coefficientMutable(), nb->coefficientRef()))
         return false;
@@ -383,7 +384,7 @@ void MTerm::keepRealCoefficient()
 
 int MTerm::exponentOf(char symbol) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     const int index = t.m_variables.indexOfPlain(symbol);
     return index >= 0 ? t.m_variables.entryAt(index).exponent() : 0;
@@ -410,7 +411,7 @@ bool MTerm::setExponent(char symbol, int exponent)
 
 bool MTerm::hasPlainVariable(char symbol) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.containsPlainSymbol(symbol);
 }
 
@@ -422,14 +423,14 @@ char MTerm::highestPowerSymbol(bool excludeE) const
 
 bool MTerm::highestPowerVariable(MVariableEntry& out, bool excludeE) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     out = normalizedView(scratch).m_variables.highestPowerEntry(excludeE);
     return out.symbol() != 0;
 }
 
 QByteArray MTerm::symbols() const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     QByteArray out;
     out.reserve(t.m_variables.count());
@@ -440,7 +441,7 @@ QByteArray MTerm::symbols() const
 
 std::vector<MVariableEntry> MTerm::variableEntries(bool keepExponents) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     std::vector<MVariableEntry> out = normalizedView(scratch).m_variables.entriesExcept(false, false, false);
     if (!keepExponents)
         for (MVariableEntry& e : out)
@@ -450,7 +451,7 @@ std::vector<MVariableEntry> MTerm::variableEntries(bool keepExponents) const
 
 int MTerm::variableCount(bool excludeE, bool excludePi) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.variableCount(excludeE, excludePi);
 }
 
@@ -461,20 +462,20 @@ bool MTerm::isConstant(bool excludePi, bool excludeE) const
 
 bool MTerm::hasVariables(bool countImaginary) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return !t.m_variables.isEmpty() || (countImaginary && t.m_coefficient.isImaginary());
 }
 
 int MTerm::degree(bool excludeE) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.totalDegree(excludeE);
 }
 
 int MTerm::factorCount() const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     const int n = t.m_variables.count() + (t.m_coefficient.isInteger(1) ? 0 : 1);
     return std::max(n, 1);
@@ -509,13 +510,13 @@ MTerm MTerm::constantFactors(bool excludePi, bool excludeE) const
 
 bool MTerm::isImaginary() const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     return normalizedView(scratch).m_coefficient.isImaginary();
 }
 
 bool MTerm::isReal(bool allowPiAndE) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     if (t.m_coefficient.isImaginary())
         return false;
@@ -524,14 +525,14 @@ bool MTerm::isReal(bool allowPiAndE) const
 
 bool MTerm::equalsInteger(int n) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return t.m_variables.isEmpty() && t.m_coefficient.isInteger(n);
 }
 
 bool MTerm::isPlainInteger() const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return t.m_variables.isEmpty() && t.m_coefficient.kind() == MNumber::Integer
         && !t.m_coefficient.isImaginary();
@@ -540,7 +541,7 @@ bool MTerm::isPlainInteger() const
 bool MTerm::toInteger(int& out) const
 {
     // The normal form's value: a raw i times i is -1, not its stored coefficient 1.
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     if (!t.isPlainInteger())
         return false;
@@ -572,7 +573,7 @@ bool MTerm::largestNumber(double& out) const
 
 bool MTerm::evaluate(double& out, char letter, double value) const
 {
-    MTerm scratch;
+    std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     if (t.m_coefficient.isImaginary() || t.m_coefficient.isUndefined())
         return false;

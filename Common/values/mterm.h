@@ -8,6 +8,7 @@
 #include "values/mvariablelist.h"
 
 #include <QFont>
+#include <optional>
 
 class CArchive;
 class CString;
@@ -133,7 +134,7 @@ public:
 private:
     void makeZero();
     // This term when normalised, else a normalised copy kept in scratch.
-    const MTerm& normalizedView(MTerm& scratch) const;
+    const MTerm& normalizedView(std::optional<MTerm>& scratch) const;
 
     MNumber m_coefficient;
     MVariableList m_variables;
