@@ -18,7 +18,6 @@
 
 class CArchive;
 class MExpression;
-#include "foundation/objects/msmallvector.h"
 #include "values/msubscript.h"
 class QPainter;
 
@@ -162,7 +161,7 @@ public:
 private:
     bool equalEntries(const MVariableList& other) const;
 
-    MSmallVector<MVariableEntry, 3> m_entries;
+    std::vector<MVariableEntry> m_entries;
     bool m_normalized = true;
 };
 

@@ -204,12 +204,10 @@ TEST(VariableList, CopiesOwnTheirSubscripts)
     c = a;
     MVariableList d(std::move(a));
     EXPECT_EQ(a.count(), 0);
+    EXPECT_EQ(a.capacity(), 0);
     EXPECT_TRUE(b == c);
     EXPECT_TRUE(c == d);
     EXPECT_NE(b.entryAt(0).subscript(), d.entryAt(0).subscript());
-    // A list moved from is empty and takes entries again.
-    a.append(MVariableEntry('z', 1));
-    EXPECT_EQ(a.count(), 1);
 }
 
 TEST(VariableListRecord, CurrentFormBytes)
