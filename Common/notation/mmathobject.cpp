@@ -188,7 +188,8 @@ std::unique_ptr<CObject> copyHeld(qint32 kind, const CObject* held)
         return nullptr;
     if (kind == MMathObject::VerticalListKind)
         return std::make_unique<MVerticalList>(*static_cast<const MVerticalList*>(held));
-    // Figures have no copy constructor: a stored copy keeps every element.
+    if (kind == MMathObject::ShapeKind)
+        return static_cast<const MShape*>(held)->clone();
     return std::unique_ptr<CObject>(cloneObject(held));
 }
 
@@ -322,10 +323,8 @@ bool MMathObject::heldEquals(const MMathObject& other) const
 {
     if (const MVerticalList* list = verticalList())
         return *list == *other.verticalList();
-    if (m_kind == ShapeKind) {
-        // Figures compare by what they store until they can be tested for congruence.
-        return serializeToBytes(*m_held) == serializeToBytes(*other.m_held);
-    }
+    if (m_kind == ShapeKind)
+        return shape()->isSameFigure(*other.shape());
     if (const MFancyText* run = fancyText())
         return *run == *other.fancyText();
     return false;
