@@ -150,8 +150,9 @@ public:
         int colour, const CString& name);
     // More arcs than this are drawn as this many.
     static constexpr int kMaxAngleArcs = 20;
-    // count concentric arcs about the vertex between the rays, evenly spaced (at most 90 apart) with the
-    // outermost at radius, or, for radius <= 0, at the size the angle's opening asks for times scale.
+    // count concentric arcs about the vertex between the rays, evenly spaced (90 apart where they would
+    // be more than 100), the outermost at radius, or, for radius <= 0, at the size the angle's opening
+    // asks for times scale.
     // One arc is named name, several "name k".  Returns the outermost radius; 0 for no arcs.
     double addAngleArcs(int count, const MPoint& first, const MPoint& vertex, const MPoint& second,
         double radius, bool reflex, double scale, const CString& name, int colour);

@@ -20,9 +20,11 @@ constexpr double kTriangleMarkTurn = 145.0;
 constexpr double kBarHalfLength = 65.0;
 // A bracket's arm along each ray.
 constexpr double kBracketArm = 140.0;
-// Angle arcs: the working arc's radius, and the widest spacing between concentric arcs.
+// Angle arcs: the working arc's radius; concentric arcs spaced wider than 100 close up to 90, kept at
+// the outside (three arcs of 400 are 100 apart, three of 1000 are 90 apart).
 constexpr double kWorkingArcRadius = 20.0;
-constexpr double kMaxArcSpacing = 90.0;
+constexpr double kWidestArcSpacing = 100.0;
+constexpr double kClosedArcSpacing = 90.0;
 } // namespace
 
 void MShape::setColor(int colour, const int* keepColor, bool keepAlpha)
@@ -100,9 +102,9 @@ double MShape::addAngleArcs(int count, const MPoint& first, const MPoint& vertex
         r = angleArcRadius(arc->endAngle() - arc->startAngle()) * scale;
     double spacing = r / (count + 1);
     double first0 = spacing;
-    if (spacing > kMaxArcSpacing) {
-        spacing = kMaxArcSpacing;
-        first0 = r - count * kMaxArcSpacing;
+    if (spacing > kWidestArcSpacing) {
+        spacing = kClosedArcSpacing;
+        first0 = r - count * kClosedArcSpacing;
     }
     for (int i = 1; i <= count; ++i) {
         CString arcName = name;
