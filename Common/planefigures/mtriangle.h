@@ -53,7 +53,8 @@ public:
     // right-angled at a neighbour of k; otherwise a red dashed perpendicular onto the opposite side
     // ("%s Point k Altitude"), with its extension and, when asked, a bracket.  Null for another k.
     MLineSegment* addAltitude(int k, bool bracket);
-    // Where the foot of the altitude from vertex k lies along the opposite side from its start: 0 to 1
-    // on the side, negative before its start, above 1 beyond its end.
+    // Where the foot of the altitude from vertex k lies on the opposite side: b / (b + d) of its
+    // distances b from the side's start and d from its end, which is the fraction along the side for a
+    // foot on it; negated for a foot before the start.
     double altitudeFootPosition(int k) const;
 };
