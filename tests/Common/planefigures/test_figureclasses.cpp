@@ -29,6 +29,9 @@
 #include "../figures/figuretest.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <functional>
 #include <map>
 
@@ -282,4 +285,33 @@ TEST(FigureClasses, FixedChildNames)
     auto parallelogram = std::make_unique<MParallelogram>(400, 60, 200, "G");
     parallelogram->addAltitude(1, false);
     EXPECT_NE(parallelogram->findChildByName("G Altitude 1-3 Group"), nullptr);
+}
+
+// The figure fuzz target starts from a stored typical figure of every class.  KELBOR_WRITE_FUZZ_SEEDS=1
+// writes the missing ones into fuzz/corpus/figures.
+TEST(FigureClasses, EveryClassHasAFuzzSeed)
+{
+    const QString folder = testsupport::sourceDir() + "/fuzz/corpus/figures";
+    std::vector<QByteArray> seeds;
+    for (const QString& file : QDir(folder).entryList(QDir::Files)) {
+        QFile f(folder + "/" + file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        seeds.push_back(f.readAll());
+    }
+    const bool write = qEnvironmentVariableIntValue("KELBOR_WRITE_FUZZ_SEEDS") == 1;
+    for (const auto& [name, make] : typicalFigures()) {
+        // The class record of the figure itself opens its seed; a part's class record inside another
+        // figure's seed does not count.
+        const QByteArray head = newClass(name.c_str());
+        bool found = false;
+        for (const QByteArray& seed : seeds)
+            found = found || seed.startsWith(head);
+        if (!found && write) {
+            QFile f(folder + "/typical_" + QString::fromStdString(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(store(make().get()));
+            found = true;
+        }
+        EXPECT_TRUE(found) << name << " has no seed in fuzz/corpus/figures";
+    }
 }
