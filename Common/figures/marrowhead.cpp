@@ -26,6 +26,12 @@ void MShape::applyStyleToChildren()
     }
 }
 
+void MShape::setStyleOfAll(const MElementStyle& newStyle)
+{
+    style = newStyle;
+    applyStyleToChildren();
+}
+
 void MShape::setColorKeepingAlpha(int colour)
 {
     style.setColor(colour, style.alpha());

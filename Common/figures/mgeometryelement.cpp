@@ -62,6 +62,13 @@ void MGeometryElement::Serialize(CArchive& ar)
     style.Serialize(ar);
 }
 
+bool MGeometryElement::sameLeafAs(const MGeometryElement&) const
+{
+    return false;
+}
+
+void MGeometryElement::setTextColor(int) { }
+
 void MGeometryElement::translate(const MVector& v)
 {
     translate(v.x, v.y);

@@ -10,6 +10,8 @@
 #include "foundation/text/cstring.h"
 #include "values/mprintable.h"
 
+#include <memory>
+
 class CArchive;
 class MPoint;
 class MSimpleLineSegment;
@@ -59,6 +61,14 @@ public:
     // One line of the figure's debug tree.
     virtual CString dump(int indent) const;
 
+    // A deep copy of the same class: a square stays a square, and the copy stores the same record.
+    virtual std::unique_ptr<MGeometryElement> clone() const = 0;
+    // Leaves of one class with the same geometry by that class's own test; shapes and leaves of other
+    // classes never match.  Names and styles play no part.
+    virtual bool sameLeafAs(const MGeometryElement& other) const;
+    // Elements that show text colour it (0x00BBGGRR); the others ignore it.
+    virtual void setTextColor(int colour);
+
     // Printable side: the element hangs below the baseline, as wide and as deep as it is tall.
     MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
 
@@ -87,6 +97,19 @@ protected:
 private:
     CString m_name;
 };
+
+// clone() of a class by its copy constructor.
+template <class T> std::unique_ptr<MGeometryElement> cloneByCopy(const T& element)
+{
+    return std::make_unique<T>(element);
+}
+// sameLeafAs() of a leaf class T with a sameGeometry(const T&) test: other must be of exactly
+// T's class.
+template <class T> bool sameLeafOfClass(const T& leaf, const MGeometryElement& other)
+{
+    const T* same = dynamic_cast<const T*>(&other);
+    return same && same->runtimeClass() == leaf.runtimeClass() && leaf.sameGeometry(*same);
+}
 
 // Moves element vertically so that its bounding rectangle is centred on the reference's.
 void centerVertically(const MGeometryElement& reference, MGeometryElement& element);

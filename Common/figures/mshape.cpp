@@ -6,9 +6,14 @@
 
 #include <QPainter>
 
+#include <atomic>
+
 KELBOR_IMPLEMENT_SERIAL(MShape, CObject, 1)
 
 namespace {
+// Installed during static initialisation, read by painters and exporters on any thread.
+std::atomic<MFigureMarkupWriter> g_markupWriter {nullptr};
+
 // Sum and count of the leaves' keys, wrapping in 32 bits.
 void addLeafKeys(const MShape& shape, quint32& sum, quint32& count)
 {
@@ -228,6 +233,25 @@ QList<MPrintable*> MShape::children() const
     for (const auto& child : m_children)
         all.append(child->children());
     return all;
+}
+
+void setFigureMarkupWriter(MFigureMarkupWriter writer)
+{
+    g_markupWriter.store(writer);
+}
+
+bool MShape::hasMarkup(MarkupFormat format) const
+{
+    return !markup(format).isEmpty();
+}
+
+CString MShape::markup(MarkupFormat format) const
+{
+    const MFigureMarkupWriter writer = g_markupWriter.load();
+    const CString text = manualEditText();
+    if (!writer || text.isEmpty())
+        return CString();
+    return writer(text, format);
 }
 
 MGeometryElement* MShape::addChild(MGeometryElement* element)

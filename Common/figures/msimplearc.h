@@ -25,6 +25,8 @@ public:
     MSimpleArc(const MSimpleArc& other);
 
     void Serialize(CArchive& ar) override;
+    std::unique_ptr<MGeometryElement> clone() const override { return cloneByCopy(*this); }
+    bool sameLeafAs(const MGeometryElement& other) const override { return sameLeafOfClass(*this, other); }
 
     void scale(double factor) override;
     void rotate(const MPoint& centre, double degrees) override;

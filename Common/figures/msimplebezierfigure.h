@@ -13,6 +13,8 @@ public:
     MSimpleBezierFigure(const MSimpleBezierFigure& other);
 
     void Serialize(CArchive& ar) override;
+    std::unique_ptr<MGeometryElement> clone() const override { return cloneByCopy(*this); }
+    bool sameLeafAs(const MGeometryElement& other) const override { return sameLeafOfClass(*this, other); }
 
     MIntPoint paint(QPainter* painter, const MIntPoint* origin, bool measureOnly) const override;
     // Each piece sampled at 100 steps.

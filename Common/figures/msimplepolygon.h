@@ -16,6 +16,8 @@ public:
     MSimplePolygon(const MSimplePolygon& other);
 
     void Serialize(CArchive& ar) override;
+    std::unique_ptr<MGeometryElement> clone() const override { return cloneByCopy(*this); }
+    bool sameLeafAs(const MGeometryElement& other) const override { return sameLeafOfClass(*this, other); }
 
     // Paints only with more than two points.
     MIntPoint paint(QPainter* painter, const MIntPoint* origin, bool measureOnly) const override;

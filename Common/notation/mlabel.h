@@ -34,6 +34,8 @@ public:
 
     // Version 2, or 3 when the label is turned (only then is the rotation stored).
     void Serialize(CArchive& ar) override;
+    std::unique_ptr<MGeometryElement> clone() const override { return cloneByCopy(*this); }
+    bool sameLeafAs(const MGeometryElement& other) const override { return sameLeafOfClass(*this, other); }
 
     void scale(double factor) override;
     void rotate(const MPoint& centre, double degrees) override;
@@ -67,7 +69,7 @@ public:
     // The radial position for the radial bits, else the anchor: what a rotation turns about.
     MPoint referencePoint() const;
 
-    void setTextColor(int colour);
+    void setTextColor(int colour) override;
     bool hasIllegalContent() const;
     bool largestNumber(double& out) const;
     void invalidateTextLayout();

@@ -32,9 +32,6 @@ const qint32 kVersion = 3;
 // subscripts beyond a few levels compare by their text, or the work would grow with every level.
 const int kMaxMathematicalNesting = 4;
 thread_local int tComparing = 0;
-// Set while a figure is stored to be compared by its bytes: whether a label's item was compared
-// before must not decide whether two figures are equal.
-thread_local bool tStoringWithoutSimplified = false;
 
 std::unique_ptr<MExpression> copyOf(const std::unique_ptr<MExpression>& e)
 {
@@ -159,7 +156,7 @@ void MMathObject::write(CArchive& ar) const
     ar.writeInt32(m_kind);
     if (m_kind == Expression) {
         writeExpression(ar, m_expression);
-        const bool simplified = m_simplified && !tStoringWithoutSimplified;
+        const bool simplified = m_simplified != nullptr;
         ar.writeInt32(simplified ? 1 : 0);
         if (simplified)
             writeExpression(ar, *m_simplified);
@@ -202,7 +199,8 @@ std::unique_ptr<CObject> copyHeld(qint32 kind, const CObject* held)
         return nullptr;
     if (kind == MMathObject::VerticalListKind)
         return std::make_unique<MVerticalList>(*static_cast<const MVerticalList*>(held));
-    // Figures have no copy constructor: a stored copy keeps every element.
+    if (kind == MMathObject::ShapeKind)
+        return static_cast<const MShape*>(held)->clone();
     return std::unique_ptr<CObject>(cloneObject(held));
 }
 
@@ -340,16 +338,8 @@ bool MMathObject::heldEquals(const MMathObject& other) const
 {
     if (const MVerticalList* list = verticalList())
         return *list == *other.verticalList();
-    if (m_kind == ShapeKind) {
-        // Figures compare by what they store until they can be tested for congruence.
-        struct WithoutSimplified
-        {
-            const bool outer = tStoringWithoutSimplified;
-            WithoutSimplified() { tStoringWithoutSimplified = true; }
-            ~WithoutSimplified() { tStoringWithoutSimplified = outer; }
-        } without;
-        return serializeToBytes(*m_held) == serializeToBytes(*other.m_held);
-    }
+    if (m_kind == ShapeKind)
+        return shape()->isSameFigure(*other.shape());
     if (const MFancyText* run = fancyText())
         return *run == *other.fancyText();
     return false;

@@ -30,7 +30,16 @@ public:
     {
         ++alive;
     }
+    FigureTestBox(const FigureTestBox& other)
+        : MGeometryElement(other)
+        , a(other.a)
+        , b(other.b)
+        , empty(other.empty)
+    {
+        ++alive;
+    }
     ~FigureTestBox() override { --alive; }
+    std::unique_ptr<MGeometryElement> clone() const override { return cloneByCopy(*this); }
 
     void Serialize(CArchive& ar) override
     {

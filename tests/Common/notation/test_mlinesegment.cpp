@@ -142,13 +142,16 @@ TEST(LineFigure, StoredFigureKeepsItsLine)
     EXPECT_EQ(line.startPoint(), MPoint(-9, 240));
     EXPECT_NEAR(copy->boundingRect().left, line.boundingRect().left + 100, 1);
 
-    // A record whose first child is no line loads, without a line to decorate.
+    // A record whose first child is no line is refused: nothing may take a label for the line.
     MLineSegment odd("x");
     odd.addChild(std::make_unique<MLabel>("q", MPoint(0, 0), 0x11));
-    auto oddBack = roundTrip(odd);
-    ASSERT_NE(oddBack, nullptr);
-    EXPECT_EQ(oddBack->segment(), nullptr);
-    EXPECT_EQ(oddBack->addEndArrow(1, false), nullptr);
+    EXPECT_EQ(odd.segment(), nullptr);
+    EXPECT_EQ(odd.addEndArrow(1, false), nullptr);
+    EXPECT_THROW(load(store(&odd)), MArchiveUnexpectedClass);
+    // A figure without children is the loader's empty figure and loads as one.
+    auto empty = roundTrip(MLineSegment("y"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->segment(), nullptr);
 }
 
 TEST(LineFigure, DamagedAndFutureRecordsAreRefused)

@@ -110,8 +110,8 @@ TEST(MathObjectEquality, TheSimplifiedCopyIsKeptCopiedAndStored)
     EXPECT_FALSE(storedSimplified(record(transformed), simplified));
 }
 
-// Figures compare by their records; a label's item that was compared holds its simplified copy,
-// which must not make two figures that show the same differ.
+// Figures compare by the congruence test, labels as the maths they show; a label's item that was
+// compared (and so holds its simplified copy) must not make two figures that show the same differ.
 TEST(MathObjectEquality, FiguresCompareAlikeWhetherTheirLabelsWereComparedOrNot)
 {
     MMathObject answer = item("x + x");
@@ -122,7 +122,8 @@ TEST(MathObjectEquality, FiguresCompareAlikeWhetherTheirLabelsWereComparedOrNot)
         return MMathObject(shape);
     };
     EXPECT_TRUE(figure(answer) == figure(item("x + x")));
-    EXPECT_FALSE(figure(answer) == figure(item("2x")));
+    EXPECT_TRUE(figure(answer) == figure(item("2x")));
+    EXPECT_FALSE(figure(answer) == figure(item("3x")));
 }
 
 } // namespace
