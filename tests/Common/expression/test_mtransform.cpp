@@ -328,6 +328,27 @@ TEST(TransformExpanded, RootsAndExactTrigValues)
         {"tan 30 deg", [&] { return trig(MExpression::Tan, n(30), false); }, "(root((3), (2)))/((3))"},
         {"tan 90 deg undefined", [&] { return trig(MExpression::Tan, n(90), false); }, "ILLEGAL"},
         {"sin -30 deg", [&] { return trig(MExpression::Sin, n(-30), false); }, "((-1))/((2))"},
+        // Multiples of 15 and 22.5 degrees come from the same table as the factored form's.
+        {"sin 15 deg", [&] { return trig(MExpression::Sin, n(15), false); },
+            "((root((6), (2)) + ((-1)*root((2), (2)))))/((4))"},
+        {"cos 75 deg", [&] { return trig(MExpression::Cos, n(75), false); },
+            "((root((6), (2)) + ((-1)*root((2), (2)))))/((4))"},
+        {"sin 75^2 + cos 75^2",
+            [&] {
+                return (trig(MExpression::Sin, n(75), false) ^ n(2))
+                    + (trig(MExpression::Cos, n(75), false) ^ n(2));
+            },
+            "(1)"},
+        {"tan 22.5 deg", [&] { return trig(MExpression::Tan, MExpression(22.5), false); },
+            "root(((3) + ((-2)*root((2), (2)))), (2))"},
+        {"sec 112.5 deg", [&] { return trig(MExpression::Sec, frac(225, 2), false); },
+            "((-1)*root(((4) + ((2)*root((2), (2)))), (2)))"},
+        {"cos 5pi/12 rad", [&] { return trig(MExpression::Cos, n(5) * pi / n(12), true); },
+            "((root((6), (2)) + ((-1)*root((2), (2)))))/((4))"},
+        {"cot 345 deg", [&] { return trig(MExpression::Cot, n(345), false); },
+            "((-2) + ((-1)*root((3), (2))))"},
+        {"sin 10 deg has no table value", [&] { return trig(MExpression::Sin, n(10), false); },
+            "sin((10)*pi/180)"},
         {"sin pi/6 rad", [&] { return trig(MExpression::Sin, pi / n(6), true); }, "((1))/((2))"},
         {"sin 30 rad has no table value", [&] { return trig(MExpression::Sin, n(30), true); }, "sin((30))"},
         {"sin x", [&] { return trig(MExpression::Sin, x, false); }, "sin((1*x)*pi/180)"},
