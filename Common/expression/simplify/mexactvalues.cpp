@@ -6,9 +6,12 @@
 #include "values/msymbolcode.h"
 #include "values/mvariablelist.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <numeric>
 
 bool extractRootFactors(const MExpression& node, bool absoluteValues, MExpression& out)
@@ -512,4 +515,91 @@ MExpression degreesAsPiMultiple(double degrees)
     MExpression value = pi * n / MExpression(180);
     value.transform(MTransformOp::ExpandedForm);
     return value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exact logarithms
+
+namespace {
+
+// A positive rational number times powers of pi and e (a leaf or a quotient of two), as exponents by
+// prime (positive keys) and by constant (the negated symbol code); false for anything else.
+bool constantPowers(const MExpression& e, std::map<qint64, qint64>& out)
+{
+    if (e.kind() == MExpression::Quotient && e.childCount() == 2) {
+        std::map<qint64, qint64> below;
+        if (!constantPowers(*e.child(0), out) || !constantPowers(*e.child(1), below))
+            return false;
+        for (const auto& [key, exponent] : below)
+            out[key] -= exponent;
+        for (auto it = out.begin(); it != out.end();)
+            it = it->second == 0 ? out.erase(it) : std::next(it);
+        return true;
+    }
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& t = e.term();
+    const MNumber& c = t.coefficientRef();
+    if (c.isUndefined() || c.isImaginary() || c.kind() == MNumber::Real || c.isNegative() || c.isZero())
+        return false;
+    const auto addPrimes = [&out](qint64 n, int sign) {
+        for (qint64 p = 2; p * p <= n; ++p) {
+            while (n % p == 0) {
+                out[p] += sign;
+                n /= p;
+            }
+        }
+        if (n > 1)
+            out[n] += sign;
+    };
+    if (c.isFractionKind()) {
+        addPrimes(std::llabs(qint64(c.numerator())), 1);
+        addPrimes(std::llabs(qint64(c.denominator())), -1);
+    } else {
+        addPrimes(qint64(c.integer()), 1);
+    }
+    const MVariableList& vars = t.variables();
+    for (int i = 0; i < vars.count(); ++i) {
+        const MVariableEntry& v = vars.entryAt(i);
+        if (!v.isPlain(SymbolPi) && !v.isPlain('e'))
+            return false;
+        out[-qint64(static_cast<unsigned char>(v.symbol()))] += v.exponent();
+    }
+    for (auto it = out.begin(); it != out.end();)
+        it = it->second == 0 ? out.erase(it) : std::next(it);
+    return true;
+}
+
+} // namespace
+
+bool exactLogarithm(const MExpression& node, MExpression& out)
+{
+    if (node.kind() != MExpression::Log || node.childCount() != 2)
+        return false;
+    std::map<qint64, qint64> base, argument;
+    if (!constantPowers(*node.child(0), base) || !constantPowers(*node.child(1), argument) || base.empty())
+        return false;
+    // argument = base^(p/q): the exponents in the ratio of the first of the base's.
+    const qint64 b0 = base.begin()->second;
+    const auto found = argument.find(base.begin()->first);
+    const qint64 a0 = found == argument.end() ? 0 : found->second;
+    const qint64 g = std::gcd(a0, b0);
+    qint64 p = a0 / g, q = b0 / g;
+    if (q < 0) {
+        p = -p;
+        q = -q;
+    }
+    for (const auto& [key, exponent] : base) {
+        const auto at = argument.find(key);
+        if ((at == argument.end() ? 0 : at->second) * q != exponent * p)
+            return false;
+    }
+    for (const auto& [key, exponent] : argument) {
+        if (base.find(key) == base.end())
+            return false;
+    }
+    if (p < INT_MIN || p > INT_MAX || q > INT_MAX)
+        return false;
+    out = q == 1 ? MExpression(int(p)) : MExpression(MNumber(int(p), int(q), false, false));
+    return true;
 }

@@ -1161,7 +1161,8 @@ bool MExpression::evaluateLogarithm()
         return true;
     }
     MExpression exact;
-    if (child(1)->logToBase(*child(0), exact) && exact.isValid()) {
+    // log(16, 4) = 1/2: a rational power of the base, which the integer test above misses.
+    if (exactLogarithm(*this, exact) || (child(1)->logToBase(*child(0), exact) && exact.isValid())) {
         exact.markRaw();
         exact.simplifyExpanded(nullptr);
         if (!exact.isValid())
