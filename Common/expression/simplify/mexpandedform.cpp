@@ -452,6 +452,25 @@ bool absoluteVanishesAt(const MExpression& e, char letter, double value)
     return false;
 }
 
+// a/b + c/d for quotients of number leaves, by the numbers' own sum (exact while it fits, else the
+// real value); false for other quotients or when the sum is undefined.
+bool addNumberQuotients(const MExpression& first, const MExpression& second, MNumber& out)
+{
+    const auto numberOf = [](const MExpression& q, MNumber& n) {
+        if (q.kind() != MExpression::Quotient || q.childCount() != 2)
+            return false;
+        const MExpression& top = *q.child(0);
+        const MExpression& bottom = *q.child(1);
+        if (top.kind() != MExpression::TermLeaf || bottom.kind() != MExpression::TermLeaf
+            || top.term().hasVariables(true) || bottom.term().hasVariables(true))
+            return false;
+        n = top.term().coefficientRef() / bottom.term().coefficientRef();
+        return !n.isUndefined();
+    };
+    MNumber a, b;
+    return numberOf(first, a) && numberOf(second, b) && addNumbers(a, b, out) && !out.isUndefined();
+}
+
 } // namespace
 
 void MExpression::simplifyExpanded(MTransformOptions* options)
@@ -617,6 +636,16 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
             break;
         MExpression* ab = child(i);
         MExpression* ce = child(j);
+        // Two number quotients whose exact sum outgrows the exact range: cross-multiplying would grow
+        // the parts as reals until they overflow (1/2 + ... + 1/178 gave NaN), so the value is added.
+        MNumber value;
+        if (addNumberQuotients(*ab, *ce, value) && value.kind() == MNumber::Real) {
+            replaceChild(i, new MExpression(MTerm(value)));
+            delete takeChild(j);
+            markRaw();
+            unwrapSingleChild();
+            continue;
+        }
         MExpression bc(*ab->child(1)), ec(*ce->child(1));
         reduceByCommonFactor(bc, ec);
         MExpression top = *ab->child(0) * ec + *ce->child(0) * bc;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,44 @@ TEST(TransformExpanded, SinesOfOppositeAnglesStayApart)
     double value = 1.0;
     ASSERT_TRUE(e.evaluate(value));
     EXPECT_NEAR(value, 0.0, 1e-12);
+}
+
+// Sums of number fractions whose exact value outgrows the exact range: the parts must not grow as
+// reals until they overflow (0 and NaN came out); the value is kept approximately instead.
+TEST(TransformExpanded, ExactSumsBeyondTheExactRangeKeepTheirValue)
+{
+    const auto isPrime = [](int p) {
+        for (int d = 2; d * d <= p; ++d)
+            if (p % d == 0)
+                return false;
+        return p > 1;
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<int> denominators;
+    };
+    std::vector<int> harmonic, primes;
+    for (int k = 1; k <= 178; ++k)
+        harmonic.push_back(k);
+    for (int p = 1000003; primes.size() < 52; ++p)
+        if (isPrime(p))
+            primes.push_back(p);
+    const Row rows[] = {{"1/1 + ... + 1/178", harmonic}, {"1/p over 52 primes from 1000003", primes},
+        {"1/2 + 1/3 stays exact", {2, 3}}};
+    for (const Row& row : rows) {
+        MExpression sum = n(1) / n(row.denominators.front());
+        double truth = 1.0 / row.denominators.front();
+        for (size_t i = 1; i < row.denominators.size(); ++i) {
+            sum += n(1) / n(row.denominators[i]);
+            truth += 1.0 / row.denominators[i];
+        }
+        ASSERT_TRUE(sum.transform(MTransformOp::ExpandedForm)) << row.name;
+        ASSERT_TRUE(sum.isValid()) << row.name;
+        double value = 0.0;
+        ASSERT_TRUE(sum.evaluate(value)) << row.name;
+        EXPECT_NEAR(value, truth, 1e-9 * truth) << row.name << ": " << sympyText(sum);
+    }
 }
 
 TEST(TransformExpanded, ResourceBoundsLeavePowersUnexpanded)
