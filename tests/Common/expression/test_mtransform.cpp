@@ -372,6 +372,17 @@ TEST(TransformExpanded, RootsAndExactTrigValues)
         {"((x+1)^2)^(1/2) is |x+1|, not x+1", [&] { return ((x + n(1)) ^ n(2)) ^ (n(1) / n(2)); },
             "Abs(((1*x) + (1)))"},
         {"sqrt -4 is 2i", [] { return root(n(2), n(-4)); }, "((2)*I)"},
+        // The sign of -3x depends on x: no i comes out of its even root.
+        {"sqrt -3x", [&] { return root(n(2), n(-3) * x); }, "root((-3*x), (2))"},
+        {"sqrt -12x", [&] { return root(n(2), n(-12) * x); }, "((2)*root((-3*x), (2)))"},
+        {"sqrt -3(x+1)", [&] { return root(n(2), n(-3) * (x + n(1))); }, "root(((-3*x) + (-3)), (2))"},
+        {"root(4, -16x)", [&] { return root(n(4), n(-16) * x); }, "((2)*root((-1*x), (4)))"},
+        {"sqrt -3x^2 is i sqrt 3 |x|", [&] { return root(n(2), n(-3) * (x ^ n(2))); },
+            "(((1)*I)*Abs((1*x))*root((3), (2)))"},
+        {"sqrt -3(x+1)^2", [&] { return root(n(2), n(-3) * ((x + n(1)) ^ n(2))); },
+            "(((1)*I)*Abs(((1*x) + (1)))*root((3), (2)))"},
+        {"sqrt -3 pi", [&] { return root(n(2), n(-3) * pi); }, "(((1)*I)*root((3*pi), (2)))"},
+        {"cbrt -8x", [&] { return root(n(3), n(-8) * x); }, "((-2)*root((1*x), (3)))"},
         {"sin 30 deg", [&] { return trig(MExpression::Sin, n(30), false); }, "((1))/((2))"},
         {"cos 225 deg", [&] { return trig(MExpression::Cos, n(225), false); },
             "(((-1)*root((2), (2))))/((2))"},
@@ -442,7 +453,8 @@ TEST(TransformOracleFinds, ImaginaryConstantsAndBars)
     EXPECT_TRUE(b == a);
     EXPECT_FALSE(a == (root(n(2), n(-2)) ^ n(2)));
 
-    const MExpression halfX(MTerm(MNumber(-1, 2, false, false), MVariableEntry('x', 1)));
+    // -x^2/2 is negative for every x: its root is i times a real root.
+    const MExpression halfX(MTerm(MNumber(-1, 2, false, false), MVariableEntry('x', 2)));
     MExpression bars(MExpression::Absolute, new MExpression(root(n(2), halfX)), nullptr);
     ASSERT_TRUE(bars.transform(MTransformOp::ExpandedForm));
     EXPECT_EQ(bars.kind(), MExpression::Absolute) << sympyText(bars);
