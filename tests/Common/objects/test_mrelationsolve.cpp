@@ -1,5 +1,6 @@
 // The equation and inequality solvers: the edge cases of the factor walk, the candidate check and
-// the undefined values, then a few hundred seeded equations and inequalities judged by SymPy.
+// the undefined values, then a few hundred seeded equations (polynomial, rational, exponential with
+// base e, radical, high binomial) and inequalities judged by SymPy.
 
 #include "objects/mbinaryrelation.h"
 #include "objects/minequality.h"
@@ -390,6 +391,13 @@ public:
         s << "(x " << (r < 0 ? "+ " : "- ") << std::abs(r) << ")";
         return s.str();
     }
+    // " + k" or " - k", the same in both spellings.
+    static std::string plus(int k)
+    {
+        std::ostringstream s;
+        s << (k < 0 ? " - " : " + ") << std::abs(k);
+        return s.str();
+    }
 
     Case make(int family)
     {
@@ -420,6 +428,50 @@ public:
             ours << shifted(r) << "^" << m << "*" << shifted(s) << "*(" << p << "x + " << q << ") = 0";
             lhs << shifted(r) << "**" << m << "*" << shifted(s) << "*(" << p << "*x + " << q << ")";
             return {"factored", ours.str(), lhs.str(), "0"};
+        }
+        case 4: { // exponentials and logarithms with base e
+            const int a = nonZero(-4, 4), b = nonZero(-3, 3), c = pick(-4, 4), d = pick(-6, 6),
+                      f = pick(-9, 9), k = pick(-3, 3);
+            switch (pick(0, 3)) {
+            case 0:
+                ours << a << "*e^(" << b << "x" << plus(c) << ")" << plus(d) << " = " << f;
+                lhs << a << "*exp(" << b << "*x" << plus(c) << ")" << plus(d);
+                rhs << f;
+                break;
+            case 1:
+                ours << "e^(" << b << "x" << plus(c) << ") = e^(" << k << ")";
+                lhs << "exp(" << b << "*x" << plus(c) << ")";
+                rhs << "exp(" << k << ")";
+                break;
+            case 2:
+                ours << "ln(" << b << "x" << plus(c) << ") = " << k;
+                lhs << "log(" << b << "*x" << plus(c) << ")";
+                rhs << k;
+                break;
+            default:
+                ours << a << "*ln(x)" << plus(d) << " = " << f;
+                lhs << a << "*log(x)" << plus(d);
+                rhs << f;
+                break;
+            }
+            return {"exponential", ours.str(), lhs.str(), rhs.str()};
+        }
+        case 5: { // a root with coefficients inside and out, a linear side
+            const int a = nonZero(-3, 3), b = nonZero(-4, 4), c = pick(-6, 6), d = pick(-6, 6),
+                      e = pick(-2, 2), f = pick(-6, 6);
+            ours << a << "*sqrt(" << b << "x" << plus(c) << ")" << plus(d) << " = " << e << "x" << plus(f);
+            lhs << a << "*sqrt(" << b << "*x" << plus(c) << ")" << plus(d);
+            rhs << e << "*x" << plus(f);
+            return {"radical", ours.str(), lhs.str(), rhs.str()};
+        }
+        case 6: { // a x^n + c = d with n above the repeated-factor bound
+            const int exponents[] = {999, 65535};
+            const int n = pick(0, 9) == 0 ? exponents[pick(0, 1)] : pick(65, 160);
+            const int a = nonZero(-4, 4), c = pick(-9, 9), d = pick(-9, 9);
+            ours << a << "x^" << n << plus(c) << " = " << d;
+            lhs << a << "*x**" << n << plus(c);
+            rhs << d;
+            return {"binomial", ours.str(), lhs.str(), rhs.str()};
         }
         default: { // rational: poles leave the answer
             // SymPy cancels a common factor before solving, so the two shifts differ where a
@@ -480,8 +532,11 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
     {
         std::ofstream& out = oracle.cases();
         CaseMaker maker(5102);
-        for (int i = 0; i < 240; ++i) {
-            const Case c = maker.make(i % 4);
+        // Polynomial and rational families, then e as a base, roots with coefficients and high
+        // binomials from a stream of their own.
+        CaseMaker transcendental(5103);
+        for (int i = 0; i < 336; ++i) {
+            const Case c = i < 240 ? maker.make(i % 4) : transcendental.make(4 + i % 3);
             const MEquation e(c.ours.c_str());
             EXPECT_FALSE(e.isIllegal()) << c.ours;
             MSolutionSet s;
@@ -527,6 +582,7 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
             ++lines;
         }
     }
+    oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_solveset.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }
