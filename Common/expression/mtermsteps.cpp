@@ -10,6 +10,7 @@
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mnumericutil.h"
+#include "values/msymbolcode.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
@@ -69,6 +70,14 @@ void extractTermRoot(
     MNumber c = t.coefficient();
     c.clearImaginary();
     const bool negative = c.isNegative();
+    // The sign of the whole term is known only when its letters cannot be negative (pi, e, even
+    // powers): the even root of -3x is not i·root(3x) where x < 0.  Otherwise the sign stays inside.
+    bool signKnown = true;
+    for (int i = 0; i < t.variables().count(); ++i) {
+        const MVariableEntry& v = t.variables().entryAt(i);
+        if (!v.isPlain(SymbolPi) && !v.isPlain('e') && v.exponent() % 2 != 0)
+            signKnown = false;
+    }
     if (negative)
         c *= MNumber(-1);
     MNumber outNumber, inNumber;
@@ -80,7 +89,7 @@ void extractTermRoot(
     if (negative) {
         if (index % 2 != 0)
             multiplyInPlace(outside, MExpression(-1));
-        else if (index == 2)
+        else if (index == 2 && signKnown)
             multiplyInPlace(outside, MExpression(MTerm(MNumber(1, true))));
         else
             multiplyInPlace(inside, MExpression(-1));

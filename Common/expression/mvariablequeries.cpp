@@ -91,6 +91,12 @@ bool isExpandedPolynomial(const MExpression& e)
     case MExpression::Quotient:
         return e.childCount() == 2 && isExpandedPolynomial(*e.child(0))
             && e.child(1)->isConstantLeaf(true, true);
+    case MExpression::Power: {
+        // A power too large for a term's exponent (x^65) stays a power node: still one term.
+        int n = 0;
+        return e.childCount() == 2 && e.child(0)->kind() == MExpression::TermLeaf
+            && isExpandedPolynomial(*e.child(0)) && e.child(1)->toInteger(n) && n >= 1;
+    }
     default:
         return false;
     }

@@ -11,6 +11,7 @@
 #include "objects/msolutionset.h"
 #include "values/msymbolcode.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,55 +32,60 @@ MExpression parameterTerm(char letter)
 }
 
 // The angle in degrees as the expression a solution shows: a number in degrees, an exact multiple of
-// pi in radians where the angle is whole, else the radian value.
-MExpression angleExpression(double degrees, bool inDegrees)
+// pi in radians where the angle is whole, else the radian value, rounded to places decimals when
+// places is 1 or more.
+MExpression angleExpression(double degrees, bool inDegrees, int places)
 {
-    if (inDegrees) {
-        if (isNearInteger(degrees, 400))
-            return MExpression(roundToInt(degrees));
-        return MExpression(degrees);
+    const bool whole = isNearInteger(degrees, 400);
+    if (whole)
+        return inDegrees ? MExpression(roundToInt(degrees))
+                         : degreesAsPiMultiple(double(roundToInt(degrees)));
+    MExpression angle(inDegrees ? degrees : degrees * M_PI / 180.0);
+    if (places >= 1) {
+        int scale = 1;
+        for (int i = 0; i < std::min(places, 9); ++i)
+            scale *= 10;
+        angle.roundTo(scale);
     }
-    if (isNearInteger(degrees, 400))
-        return degreesAsPiMultiple(double(roundToInt(degrees)));
-    return MExpression(degrees * M_PI / 180.0);
+    return angle;
 }
 
-// The general solutions of f(theta) = value for the function code (0 sin, 1 cos, 2 tan, 3 csc,
-// 4 sec, 5 cot): each principal angle plus the parameter times the period.  False with error set
-// for a bad code or a value without a number; false alone when the value is outside the range.
-bool generalSolutions(
-    int code, const MExpression& value, MSolutionSet& out, bool degrees, char letter, bool& error)
+} // namespace
+
+bool solveBasicTrigEquation(int function, const MExpression& value, MSolutionSet* set, bool degrees,
+    int places, char letter, bool* error)
 {
-    error = false;
+    if (error)
+        *error = false;
     double m = 0.0;
-    bool badCode = false;
-    if (!exactInverseTrig(code, m, value, &badCode)) {
-        if (badCode) {
-            error = true;
+    bool bad = false;
+    if (!exactInverseTrig(function, m, value, &bad)) {
+        if (bad) {
+            if (error)
+                *error = true;
             return false;
         }
-        double x = 0.0;
-        if (!value.evaluate(x)) {
-            error = true;
-            return false;
-        }
-        if (!inverseTrigDegrees(code, m, x, &badCode)) {
-            error = badCode;
+        // No numeric value sets the flag; a value outside the function's range does not.
+        if (!inverseTrigDegreesOf(function, m, value, &bad)) {
+            if (error)
+                *error = bad;
             return false;
         }
     }
-    out.clear();
+    if (!set)
+        return false;
+    set->clear();
     double second = m;
-    if (code == 0 || code == 3)
+    if (function == 0 || function == 3)
         second = 180.0 - m;
-    else if (code == 1 || code == 4)
+    else if (function == 1 || function == 4)
         second = -m;
     double p = normalizeDegrees(m);
     double q = normalizeDegrees(second);
     if (q < p)
         std::swap(p, q);
-    const MExpression g = angleExpression(p, degrees);
-    const MExpression h = angleExpression(q, degrees);
+    const MExpression g = angleExpression(p, degrees, places);
+    const MExpression h = angleExpression(q, degrees, places);
     const MExpression parameter = parameterTerm(letter);
     MExpression half = (degrees ? MExpression(180) : MExpression("pi")) * parameter;
     MExpression full = (degrees ? MExpression(360) : MExpression(2) * MExpression("pi")) * parameter;
@@ -88,20 +94,18 @@ bool generalSolutions(
     const auto family = [](double angle, const MExpression& a, const MExpression& period) {
         return approxEqual(angle, 0.0, 4.0) ? period : a + period;
     };
-    if (code == 2 || code == 5) {
-        out.addSolution(family(p, g, half), 1);
+    if (function == 2 || function == 5) {
+        set->addSolution(family(p, g, half), 1);
     } else if (approxEqual(p, q, 4.0)) {
-        out.addSolution(family(p, g, full), 1);
+        set->addSolution(family(p, g, full), 1);
     } else if (approxEqual(q - p, 180.0, 4.0)) {
-        out.addSolution(family(p, g, half), 1);
+        set->addSolution(family(p, g, half), 1);
     } else {
-        out.addSolution(family(p, g, full), 1);
-        out.addSolution(family(q, h, full), 1);
+        set->addSolution(family(p, g, full), 1);
+        set->addSolution(family(q, h, full), 1);
     }
     return true;
 }
-
-} // namespace
 
 bool solveRadical(const MExpression& e, MSolutionSet& out)
 {
@@ -129,6 +133,10 @@ bool solveExponential(const MExpression& e, MSolutionSet& out)
     MExpression power;
     if (!e.findKind(MExpression::Power, power, true) || power.childCount() != 2)
         return false;
+    // The variable only in the base (x^(3/2)) is no exponential equation: its logarithm would put
+    // the variable in a logarithm's base and hand the equation straight back.
+    if (!hasVariableBesidesConstants(*power.child(1)))
+        return false;
     MExpression v(0);
     if (e.isolate(power, v) == 0 || hasVariableBesidesConstants(v))
         return false;
@@ -146,6 +154,9 @@ bool solveLogarithmic(const MExpression& e, MSolutionSet& out)
         f.simplifyExpanded(nullptr);
     MExpression log;
     if (!f.findKind(MExpression::Log, log, true) || log.childCount() != 2)
+        return false;
+    // The variable only in the base: undoing the logarithm gives a power of it, which comes back here.
+    if (!hasVariableBesidesConstants(*log.child(1)))
         return false;
     MExpression v(0);
     if (f.isolate(log, v) == 0 || hasVariableBesidesConstants(v))
@@ -197,14 +208,13 @@ bool solveTrigonometric(const MExpression& e, MSolutionSet& out, bool degrees)
     const char letter = f.firstAbsentLetter(kParameterLetters);
     const int code = trigNameIndex(kind);
     MSolutionSet general;
-    bool error = false;
-    if (!generalSolutions(code, v, general, degrees, letter, error))
+    if (!solveBasicTrigEquation(code, v, &general, degrees, 0, letter, nullptr))
         return false;
     if (n == 2) {
         MSolutionSet negative;
         MExpression minus = -v;
         minus.transform(MTransformOp::ExpandedForm);
-        if (!generalSolutions(code, minus, negative, degrees, letter, error))
+        if (!solveBasicTrigEquation(code, minus, &negative, degrees, 0, letter, nullptr))
             return false;
         general.addAll(negative);
     }

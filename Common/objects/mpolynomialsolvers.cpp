@@ -11,6 +11,7 @@
 #include "values/msymbolcode.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -29,28 +30,41 @@ bool isSumOrLeaf(const MExpression& e)
     return e.kind() == MExpression::Sum || e.kind() == MExpression::TermLeaf;
 }
 
+// The coefficients of the given degrees, none of which may hold the variable.  Pi and e are read as
+// numbers, as the degree reads them: with e as a letter, e x^2 would have the coefficient 1.  A factor
+// as the factored form leaves it (x - ((x - 3)/2)^2) may hide its coefficients in an unexpanded term:
+// it is read again multiplied out.  False when even that leaves the variable in a coefficient.
+bool readCoefficients(const MExpression& e, const std::vector<int>& degrees, std::vector<MExpression>& out)
+{
+    const auto read = [&](const MExpression& from) {
+        out.assign(degrees.size(), MExpression());
+        for (size_t i = 0; i < degrees.size(); ++i) {
+            from.coefficientOfDegree(out[i], degrees[i], true, true);
+            if (out[i].variableCount(true, true) > 0)
+                return false;
+        }
+        return true;
+    };
+    if (read(e))
+        return true;
+    MExpression expanded(e);
+    expanded.transform(MTransformOp::ExpandedForm);
+    // Multiplied out over a positive constant denominator: the numerator has the same roots, and the
+    // sign of its leading coefficient is the factor's.
+    double denominator = 0.0;
+    if (expanded.kind() == MExpression::Quotient && expanded.childCount() == 2
+        && !expanded.child(1)->hasVariables(true) && expanded.child(1)->evaluate(denominator)
+        && denominator > 0.0) {
+        MExpression numerator(*expanded.child(0));
+        expanded = std::move(numerator);
+    }
+    return expanded.isValid() && isSumOrLeaf(expanded) && read(expanded);
+}
+
 // Most copies a power of a factor is written as; a larger exponent stays one power factor.
 constexpr int kMaxRepeatedFactors = 64;
 
-// The roots of e = 0, restricted to the domain when one is given: false when they cannot be found.
-bool solveZero(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
-{
-    MSolutionSet found;
-    if (!MEquation(e, MExpression(0)).solve(found, domain, true))
-        return false;
-    // The equation solver restricts only general solutions to the domain.
-    if (domain && found.state() == MSolutionSet::List) {
-        MSolutionSet inside;
-        if (!found.restrictToInterval(
-                domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0, inside))
-            return false;
-        found = inside;
-    }
-    out = found;
-    return true;
-}
-
-bool undefinedPoints(const MExpression& e, MSolutionSet& out, const MRealInterval* domain);
+bool listUndefinedPoints(const MExpression& e, MSolutionSet& out, const MRealInterval* domain);
 
 // Common zeros of a power's base and exponent (0^0), the zeros of a denominator; false when some
 // cannot be listed.
@@ -59,14 +73,14 @@ bool undefinedPointsOfNode(const MExpression& e, MSolutionSet& out, const MRealI
     if (e.kind() == MExpression::Quotient && e.childCount() == 2
         && e.child(1)->variableCount(true, true) == 1) {
         MSolutionSet zeros;
-        if (!solveZero(*e.child(1), zeros, domain) || zeros.state() != MSolutionSet::List)
+        if (!solveRoots(*e.child(1), zeros, domain) || zeros.state() != MSolutionSet::List)
             return false;
         out.addAll(zeros);
     }
     if (e.kind() == MExpression::Power && e.childCount() == 2 && e.child(0)->variableCount(true, true) == 1
         && e.child(1)->variableCount(true, true) == 1) {
         MSolutionSet baseZeros, exponentZeros;
-        if (!solveZero(*e.child(0), baseZeros, domain) || !solveZero(*e.child(1), exponentZeros, domain)
+        if (!solveRoots(*e.child(0), baseZeros, domain) || !solveRoots(*e.child(1), exponentZeros, domain)
             || baseZeros.state() != MSolutionSet::List || exponentZeros.state() != MSolutionSet::List)
             return false;
         out.addAll(intersection(baseZeros, exponentZeros));
@@ -74,14 +88,15 @@ bool undefinedPointsOfNode(const MExpression& e, MSolutionSet& out, const MRealI
     return true;
 }
 
-bool undefinedPoints(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
+// As undefinedPoints, but false when some of the points cannot be listed.
+bool listUndefinedPoints(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
 {
     if (e.kind() == MExpression::TermLeaf)
         return true;
     if (!undefinedPointsOfNode(e, out, domain))
         return false;
     for (int i = 0; i < e.childCount(); ++i) {
-        if (!undefinedPoints(*e.child(i), out, domain))
+        if (!listUndefinedPoints(*e.child(i), out, domain))
             return false;
     }
     return true;
@@ -91,11 +106,13 @@ bool undefinedPoints(const MExpression& e, MSolutionSet& out, const MRealInterva
 
 int solveLinear(const MExpression& e, MSolutionSet& out)
 {
-    if (!isSumOrLeaf(e) || e.degree(false, false) != 1)
+    if (!isSumOrLeaf(e) || e.degree(true, true) != 1)
         return 0;
-    MExpression c0, c1;
-    e.coefficientOfDegree(c0, 0, true, true);
-    e.coefficientOfDegree(c1, 1, true, true);
+    std::vector<MExpression> c;
+    if (!readCoefficients(e, {0, 1}, c))
+        return 0;
+    MExpression& c0 = c[0];
+    MExpression& c1 = c[1];
     if (!addIfValid(out, (-c0) / c1))
         return 0;
     c1.simplifyExpanded(nullptr);
@@ -106,12 +123,14 @@ int solveLinear(const MExpression& e, MSolutionSet& out)
 
 bool solveQuadratic(const MExpression& e, MSolutionSet& out)
 {
-    if (!isSumOrLeaf(e) || e.degree(false, false) != 2)
+    if (!isSumOrLeaf(e) || e.degree(true, true) != 2)
         return false;
-    MExpression c, b, a;
-    e.coefficientOfDegree(c, 0, false, false);
-    e.coefficientOfDegree(b, 1, false, false);
-    e.coefficientOfDegree(a, 2, false, false);
+    std::vector<MExpression> coefficients;
+    if (!readCoefficients(e, {0, 1, 2}, coefficients))
+        return false;
+    MExpression& c = coefficients[0];
+    MExpression& b = coefficients[1];
+    MExpression& a = coefficients[2];
     c.normalizeTree();
     b.normalizeTree();
     a.normalizeTree();
@@ -131,16 +150,23 @@ bool solveBinomial(const MExpression& e, MSolutionSet& out)
 {
     if (e.kind() != MExpression::Sum || e.childCount() < 2 || e.countTerms() != 2)
         return false;
-    const int d0 = e.child(0)->degree(false, false);
-    const int d1 = e.child(1)->degree(false, false);
+    const int d0 = e.child(0)->degree(true, true);
+    const int d1 = e.child(1)->degree(true, true);
     const int n = std::max(d0, d1);
     if (std::min(d0, d1) != 0 || n < 1)
         return false;
-    MExpression c, a;
-    e.coefficientOfDegree(c, 0, false, false);
-    e.coefficientOfDegree(a, n, false, false);
+    std::vector<MExpression> coefficients;
+    if (!readCoefficients(e, {0, n}, coefficients))
+        return false;
+    const MExpression& c = coefficients[0];
+    const MExpression& a = coefficients[1];
+    // x^n = a negative number has no real root for even n; root(100, -3) would pass for one.
+    double value = 0.0;
+    const MExpression power = (-c) / a;
+    if (n % 2 == 0 && !power.hasVariables(true) && power.evaluate(value) && value < 0.0)
+        return true;
     MExpression r;
-    makeRoot(r, MExpression(n), (-c) / a);
+    makeRoot(r, MExpression(n), power);
     r.transform(MTransformOp::ExpandedForm);
     if (!r.isValid())
         return false;
@@ -164,18 +190,18 @@ bool findDiscontinuities(
     splitFraction(f, n, m);
 
     MSolutionSet z;
-    if (m.variableCount(true, true) == 1 && !solveZero(m, z, domain))
+    if (m.variableCount(true, true) == 1 && !solveRoots(m, z, domain))
         return false;
     if (z.state() != MSolutionSet::List)
         return false;
     MSolutionSet u;
-    if (!undefinedPoints(e, u, domain) || u.state() != MSolutionSet::List)
+    if (!listUndefinedPoints(e, u, domain) || u.state() != MSolutionSet::List)
         return false;
     if (z.isEmpty() && u.isEmpty())
         return true;
 
     MSolutionSet zn;
-    if (n.variableCount(true, true) > 0 && !solveZero(n, zn, domain)) {
+    if (n.variableCount(true, true) > 0 && !solveRoots(n, zn, domain)) {
         // The numerator has no solver: test each undefined point in it.
         zn.clear();
         const MSolutionSet points = z.unionWith(u);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -30,29 +31,30 @@ bool hasVariableBesidesConstants(const MExpression& e)
     return e.variableCount(true, true) > 0;
 }
 
-// The roots of e = 0 with the values where e is undefined taken out.
-MSolutionSet rootsOf(const MExpression& e, const MRealInterval* domain)
-{
-    MSolutionSet roots;
-    MEquation(e, MExpression(0)).solve(roots, domain, true);
-    return roots;
-}
-
-// Where a denominator vanishes, and where base and exponent of a power both vanish (0^0).
+// Where a denominator vanishes, and where base and exponent of a power both vanish (0^0); real
+// points only (1/(x^2 + 1) is defined for every real x).
 void collectUndefinedPoints(const MExpression& e, const MRealInterval* domain, MSolutionSet& out)
 {
     if (e.kind() == MExpression::TermLeaf || !e.isLegal())
         return;
     for (int i = 0; i < e.childCount(); ++i)
         collectUndefinedPoints(*e.child(i), domain, out);
+    MSolutionSet roots;
     if (e.kind() == MExpression::Quotient && e.childCount() == 2) {
-        if (hasVariableBesidesConstants(*e.child(1)))
-            out.addAll(rootsOf(*e.child(1), domain));
+        if (!hasVariableBesidesConstants(*e.child(1)) || !solveRoots(*e.child(1), roots, domain))
+            return;
     } else if (e.kind() == MExpression::Power && e.childCount() == 2) {
         // A side without a variable cannot take part in 0^0 at one value of the letter.
-        if (hasVariableBesidesConstants(*e.child(0)) && hasVariableBesidesConstants(*e.child(1)))
-            out.addAll(intersection(rootsOf(*e.child(0), domain), rootsOf(*e.child(1), domain)));
+        MSolutionSet exponentRoots;
+        if (!hasVariableBesidesConstants(*e.child(0)) || !hasVariableBesidesConstants(*e.child(1))
+            || !solveRoots(*e.child(0), roots, domain) || !solveRoots(*e.child(1), exponentRoots, domain))
+            return;
+        roots = intersection(roots, exponentRoots);
+    } else {
+        return;
     }
+    roots.removeImaginary();
+    out.addAll(roots);
 }
 
 // A sine or cosine of something with a variable, or any of the other four functions.
@@ -78,28 +80,57 @@ bool isTrigonometric(const MExpression& e)
     return false;
 }
 
-// Both signs of the first absolute value in turn; each case's roots are checked by the caller.
-bool solveAbsoluteValue(const MExpression& f, MSolutionSet& out)
+// The argument's value at a root, where it has one.
+bool valueAt(const MExpression& argument, char letter, const MExpression& root, double& out)
 {
-    MExpression bars;
-    if (!f.findKind(MExpression::Absolute, bars, false) || bars.childCount() != 1)
-        return false;
-    const MExpression argument(*bars.child(0));
-    MSolutionSet work;
-    work.setKeepMultiplicities(out.keepMultiplicities());
-    bool solved = false;
-    for (const MExpression& replacement : {argument, MExpression(-1) * argument}) {
-        MExpression copy(f);
-        copy.replaceAll(bars, replacement);
-        MSolutionSet part;
-        if (MEquation(copy, MExpression(0)).solve(part, nullptr, false)) {
-            work.addAll(part);
-            solved = true;
-        }
+    MExpression at(argument);
+    at.substitute(letter, root, true);
+    return !at.hasVariables(false) && at.evaluate(out) && std::isfinite(out);
+}
+
+// The sign the argument keeps on all the reals: 1 or -1, 0 when it changes sign or vanishes
+// somewhere (or this cannot be told).
+int constantSign(const MExpression& argument, char letter)
+{
+    MSolutionSet zeros;
+    if (!MEquation(argument, MExpression(0)).solve(zeros, nullptr, false)
+        || zeros.state() != MSolutionSet::List)
+        return 0;
+    zeros.removeImaginary();
+    if (!zeros.isEmpty())
+        return 0;
+    // Without a real zero a continuous argument keeps the sign it has at any point.
+    for (const int at : {0, 1, -1, 2, -2}) {
+        double v = 0.0;
+        if (valueAt(argument, letter, MExpression(at), v) && v != 0.0)
+            return v > 0.0 ? 1 : -1;
     }
-    if (solved)
-        out = work;
-    return solved;
+    return 0;
+}
+
+// The case of the bars that assumed the argument to have the given sign: the roots where it has
+// that sign.  A case that holds for every real needs the sign everywhere; where the sign changes
+// the answer is a half-line, which no solution set holds: false.
+bool keepAssumedSign(MSolutionSet& roots, const MExpression& argument, char letter, int sign)
+{
+    if (roots.state() != MSolutionSet::List) {
+        const int s = constantSign(argument, letter);
+        if (s == 0)
+            return false;
+        if (s != sign)
+            roots.clear();
+        return true;
+    }
+    MSolutionSet wrongSign;
+    MExpression root;
+    for (int i = 0; roots.solutionAt(i, root); ++i) {
+        double v = 0.0;
+        // A root without a real value (complex, or a family) is left to the caller's check.
+        if (valueAt(argument, letter, root, v) && sign * v < -kCheckTolerance * std::max(1.0, std::fabs(v)))
+            wrongSign.addSolution(root, 1);
+    }
+    roots.removeAll(wrongSign);
+    return true;
 }
 
 bool sidesAgree(const MExpression& left, const MExpression& right)
@@ -115,6 +146,8 @@ bool sidesAgree(const MExpression& left, const MExpression& right)
 }
 
 // A factor base^n with a positive integer n stands for n equal factors: its roots count n times.
+// times is 0 for an exponent too large for an int (x^2147483648): the roots are those of the base,
+// their multiplicity cannot be written.
 struct RepeatedFactor
 {
     MExpression base;
@@ -126,27 +159,99 @@ std::vector<RepeatedFactor> repeatedFactors(const std::vector<MExpression>& fact
     std::vector<RepeatedFactor> out;
     for (const MExpression& f : factors) {
         int n = 0;
-        if (f.kind() == MExpression::Power && f.childCount() == 2 && f.child(1)->toInteger(n) && n >= 1)
+        double big = 0.0;
+        if (f.kind() != MExpression::Power || f.childCount() != 2)
+            out.push_back({f, 1});
+        else if (f.child(1)->toInteger(n) && n >= 1)
             out.push_back({*f.child(0), n});
+        else if (!f.child(1)->hasVariables(true) && f.child(1)->evaluate(big) && std::isfinite(big)
+            && big > double(std::numeric_limits<int>::max()) && big == std::floor(big))
+            out.push_back({*f.child(0), 0});
         else
             out.push_back({f, 1});
     }
     return out;
 }
 
-void addRepeated(MSolutionSet& out, const MSolutionSet& roots, int times)
+// a * b, or 0 when an int cannot hold it (or either is 0).
+int multiplicityProduct(int a, int b)
 {
-    if (times == 1 || roots.state() != MSolutionSet::List) {
+    int product = 0;
+    return a > 0 && b > 0 && !__builtin_mul_overflow(a, b, &product) ? product : 0;
+}
+
+// False when a multiplicity out of the int range would have to be recorded.
+bool addRepeated(MSolutionSet& out, const MSolutionSet& roots, int times)
+{
+    if (times == 1 || roots.state() != MSolutionSet::List || !out.keepMultiplicities()) {
+        if (times == 0 && out.keepMultiplicities() && roots.state() != MSolutionSet::List)
+            return false;
         out.addAll(roots);
-        return;
+        return true;
     }
     MExpression value;
     int multiplicity = 1;
-    for (int i = 0; roots.solutionAt(i, value, multiplicity); ++i)
-        out.addSolution(value, std::max(multiplicity, 1) * times);
+    for (int i = 0; roots.solutionAt(i, value, multiplicity); ++i) {
+        const int m = multiplicityProduct(std::max(multiplicity, 1), times);
+        if (m == 0)
+            return false;
+        out.addSolution(value, m);
+    }
+    return true;
 }
 
 } // namespace
+
+bool solveRoots(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
+{
+    MSolutionSet found;
+    found.setKeepMultiplicities(out.keepMultiplicities());
+    if (!MEquation(e, MExpression(0)).solve(found, domain, true))
+        return false;
+    // The equation solver restricts only general solutions to the domain.
+    if (domain && found.state() == MSolutionSet::List) {
+        MSolutionSet inside;
+        if (!found.restrictToInterval(
+                domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0, inside))
+            return false;
+        found = inside;
+    }
+    out = found;
+    return true;
+}
+
+MSolutionSet& undefinedPoints(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
+{
+    out.clear();
+    collectUndefinedPoints(e, domain, out);
+    return out;
+}
+
+bool solveWithAbsoluteValue(const MExpression& e, MSolutionSet& out)
+{
+    MExpression bars;
+    if (!e.findKind(MExpression::Absolute, bars, false) || bars.childCount() != 1)
+        return false;
+    const QByteArray letters = e.variableLetters(true, true);
+    if (letters.size() != 1)
+        return false;
+    const MExpression argument(*bars.child(0));
+    MSolutionSet work;
+    work.setKeepMultiplicities(out.keepMultiplicities());
+    for (const int sign : {1, -1}) {
+        MExpression copy(e);
+        copy.replaceAll(bars, sign > 0 ? argument : MExpression(-1) * argument);
+        MSolutionSet part;
+        part.setKeepMultiplicities(out.keepMultiplicities());
+        // A case that cannot be solved may hold roots: the answer would be short of them.
+        if (!MEquation(copy, MExpression(0)).solve(part, nullptr, false)
+            || !keepAssumedSign(part, argument, letters.at(0), sign))
+            return false;
+        work.addAll(part);
+    }
+    out = work;
+    return true;
+}
 
 bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool excludeUndefined) const
 {
@@ -181,23 +286,29 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
             // A factor the linear solver cannot take must not pass for one without roots.
             if (solveLinear(f, work) == 0)
                 return false;
-            addRepeated(out, work, repeated.times);
+            if (!addRepeated(out, work, repeated.times))
+                return false;
             continue;
         }
         if (k == 2) {
             if (!solveQuadratic(f, work))
                 return false;
-            addRepeated(out, work, repeated.times);
+            if (!addRepeated(out, work, repeated.times))
+                return false;
             continue;
         }
         if (k > 2 && f.kind() == MExpression::TermLeaf) {
-            out.addSolution(MExpression(0), k * repeated.times);
+            const int m = multiplicityProduct(k, repeated.times);
+            if (m == 0 && out.keepMultiplicities())
+                return false;
+            out.addSolution(MExpression(0), m);
             continue;
         }
         if (k > 2 && f.countTerms() == 2) {
             if (!solveBinomial(f, work))
                 return false;
-            addRepeated(out, work, repeated.times);
+            if (!addRepeated(out, work, repeated.times))
+                return false;
             continue;
         }
         MExpression node;
@@ -209,7 +320,7 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
         else if (f.findKind(MExpression::Root, node, true))
             solved = solveRadical(f, work);
         else if (f.findKind(MExpression::Absolute, node, true))
-            solved = solveAbsoluteValue(f, work);
+            solved = solveWithAbsoluteValue(f, work);
         else if (isTrigonometric(f)) {
             if (!solveTrigonometric(f, work, degrees))
                 return false;
@@ -224,7 +335,8 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
                     plain.append(value, 1);
             checkSolutions(plain, rejected);
             work.removeAll(rejected);
-            addRepeated(out, work, repeated.times);
+            if (!addRepeated(out, work, repeated.times))
+                return false;
             continue;
         } else
             return false;
@@ -233,7 +345,8 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
         // Squaring, exponentiating and dropping bars can bring in roots of another equation.
         checkSolutions(work, rejected);
         work.removeAll(rejected);
-        addRepeated(out, work, repeated.times);
+        if (!addRepeated(out, work, repeated.times))
+            return false;
     }
     if (d == MExpression(0))
         out.setState(MSolutionSet::AllReals);
@@ -310,8 +423,9 @@ bool MEquation::checkSolutions(const MSolutionSet& candidates, MSolutionSet& rej
 MSolutionSet MEquation::excludedValues() const
 {
     MSolutionSet out;
-    collectUndefinedPoints(m_left, nullptr, out);
-    collectUndefinedPoints(m_right, nullptr, out);
+    MSolutionSet right;
+    undefinedPoints(m_left, out, nullptr);
+    out.addAll(undefinedPoints(m_right, right, nullptr));
     return out;
 }
 

@@ -143,6 +143,11 @@ MNumber MNumber::denominatorNumber() const
 
 void MNumber::setReal(double value)
 {
+    // An overflowing product or sum is no number: infinity would turn later quotients into 0 or NaN.
+    if (!std::isfinite(value)) {
+        setUndefined();
+        return;
+    }
     m_kind = Real;
     m_real = value;
 }
@@ -187,6 +192,8 @@ void MNumber::setExact(qint64 num, qint64 den)
 
 void MNumber::normalize()
 {
+    if (m_kind == Real && !std::isfinite(m_real))
+        setUndefined();
     if (m_kind == Real) {
         // Truncated, not rounded: 2.9999999999999996 stays real.
         if (truncatable(m_real)) {

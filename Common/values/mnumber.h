@@ -1,6 +1,7 @@
 #pragma once
 // MNumber: the exact number of the maths core (integer, fraction, mixed number or real,
-// optionally times i, or undefined after a division by zero).
+// optionally times i, or undefined after a division by zero or a real result beyond the double
+// range).
 //
 // Exact parts are 32-bit.  Arithmetic works on 64-bit intermediates; an exact result that
 // does not fit in 32 bits becomes the real kind (the same fallback a real operand gives), so
@@ -29,7 +30,8 @@ public:
     // undefined kind.  Not reduced.
     MNumber(int numerator, int denominator, bool mixed, bool imaginary);
     MNumber(int n, bool imaginary = false);
-    // Normalised: a real within tolerance of its truncation becomes that integer.
+    // Normalised: a real within tolerance of its truncation becomes that integer; infinity and NaN
+    // are the undefined kind.
     MNumber(double value, bool imaginary = false);
     ~MNumber() override;
 

@@ -3,17 +3,21 @@
 
 Input lines (tab separated):
   E <input> <output>     output claims to equal input ("ILLEGAL" when the program found it undefined)
+  X <input> <output>     as E, and output must be exact: no circular function left in it
   Q <a> <b> <0|1>        the program's answer to a == b
 Prints "checked N wrong M" and one line per wrong case; exit status 0 unless the file is unreadable.
 """
 import random
 import sys
 
-from sympy import preorder_traversal, Abs, E, I, Rational, Symbol, expand, log, nan, pi, root, sin, cos, sympify, zoo, oo
+from sympy import (preorder_traversal, Abs, E, I, Rational, Symbol, expand, log, nan, pi, root, sin, cos, tan,
+                   sec, csc, cot, sympify, zoo, oo)
 
 x, y = Symbol('x'), Symbol('y')
 NAMES = {'x': x, 'y': y, 'Abs': Abs, 'E': E, 'I': I, 'Rational': Rational, 'log': log, 'pi': pi,
-         'root': root, 'sin': sin, 'cos': cos, 'Symbol': Symbol}
+         'root': root, 'sin': sin, 'cos': cos, 'tan': tan, 'sec': sec, 'csc': csc, 'cot': cot,
+         'Symbol': Symbol}
+CIRCULAR = ('sin(', 'cos(', 'tan(', 'sec(', 'csc(', 'cot(')
 rng = random.Random(12)
 
 
@@ -96,10 +100,13 @@ def check(numbered):
     rng.seed(index)
     parts = line.rstrip('\n').split('\t')
     try:
-        if parts[0] == 'E':
+        if parts[0] in ('E', 'X'):
             a = parse(parts[1])
             bad = undefined(a, parts[1])
             ok = bad if parts[2] == 'ILLEGAL' else (not bad and same(a, parse(parts[2])))
+            # An exact value read as text: sin(pi/12) left standing is no answer.
+            if parts[0] == 'X' and any(f in parts[2] for f in CIRCULAR):
+                ok = False
         else:
             a, b = parse(parts[1]), parse(parts[2])
             # Identical trees are equal even when undefined (x/0 against x/0), as the program

@@ -89,11 +89,17 @@ std::string sympyText(const MExpression& e)
     default:
         break;
     }
-    // The other circular functions and the inverse ones, as the derivative checks write them.
-    static const std::pair<int, const char*> functions[] = {{MExpression::Tan, "tan"},
-        {MExpression::Sec, "sec"}, {MExpression::Csc, "csc"}, {MExpression::Cot, "cot"},
-        {MExpression::ArcSin, "asin"}, {MExpression::ArcCos, "acos"}, {MExpression::ArcTan, "atan"},
-        {MExpression::ArcSec, "asec"}, {MExpression::ArcCsc, "acsc"}, {MExpression::ArcCot, "acot"}};
+    // The other circular functions (their angles in degrees said so like those of sin and cos) and
+    // the inverse ones, as the derivative checks write them.
+    static const std::pair<int, const char*> circular[] = {{MExpression::Tan, "tan"},
+        {MExpression::Sec, "sec"}, {MExpression::Csc, "csc"}, {MExpression::Cot, "cot"}};
+    for (const auto& f : circular) {
+        if (f.first == e.kind() && e.childCount() == 1)
+            return std::string(f.second) + "(" + arg(0) + (e.isDegrees() ? "*pi/180)" : ")");
+    }
+    static const std::pair<int, const char*> functions[]
+        = {{MExpression::ArcSin, "asin"}, {MExpression::ArcCos, "acos"}, {MExpression::ArcTan, "atan"},
+            {MExpression::ArcSec, "asec"}, {MExpression::ArcCsc, "acsc"}, {MExpression::ArcCot, "acot"}};
     for (const auto& f : functions) {
         if (f.first == e.kind() && e.childCount() == 1)
             return std::string(f.second) + "(" + arg(0) + ")";

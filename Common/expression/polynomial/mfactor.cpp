@@ -438,7 +438,7 @@ bool factorQuadratic(MNumber a, MNumber b, MNumber c, MNumber* p, MNumber* q, MN
     return false;
 }
 
-bool factorCubicOverIntegers(int a, int b, int c, int d, int& p, int& q, int& r, int& s, int& t)
+bool splitCubicOverIntegers(int a, int b, int c, int d, int& p, int& q, int& r, int& s, int& t)
 {
     if (a == 0)
         return false;
@@ -494,7 +494,7 @@ bool factorCubic(
     int ia = 0, ib = 0, ic = 0, id = 0;
     if (integerOf(a, ia) && integerOf(b, ib) && integerOf(c, ic) && integerOf(d, id)) {
         int ip = 0, iq = 0, ir = 0, is = 0, it = 0;
-        if (!factorCubicOverIntegers(ia, ib, ic, id, ip, iq, ir, is, it))
+        if (!splitCubicOverIntegers(ia, ib, ic, id, ip, iq, ir, is, it))
             return false;
         *p = MNumber(ip);
         *q = MNumber(iq);
@@ -532,6 +532,52 @@ bool factorCubic(
             break;
     }
     return false;
+}
+
+bool factorCubicOverIntegers(
+    MNumber a, MNumber b, MNumber c, MNumber d, MNumber* p, MNumber* q, MNumber* r, MNumber* s, MNumber* t)
+{
+    if (!isIntegerKind(a) || !isIntegerKind(b) || !isIntegerKind(c) || !isIntegerKind(d))
+        return factorCubic(a, b, c, d, p, q, r, s, t);
+    const int ia = a.integer(), ib = b.integer(), ic = c.integer(), id = d.integer();
+    if (ia == 0 || !withinBound(ia) || !withinBound(ib) || !withinBound(ic) || !withinBound(id))
+        return false;
+    MIntegerPolynomial poly(ia, ib, ic, id);
+    CPtrList list;
+    poly.extractContent(list);
+    const int k = list.count();
+    const MIntegerPolynomial* common = k == 1 ? static_cast<MIntegerPolynomial*>(list.head()) : nullptr;
+    // The common factor g x^j: its power of x, and g.
+    int j = 0;
+    int g = 1;
+    if (common) {
+        while (j < common->degree() && common->coefficient(j) == 0)
+            ++j;
+        g = common->coefficient(j);
+    }
+    poly.extractLinearFactors(list);
+    const int found = list.count() - k;
+    bool ok = false;
+    if (j == 0 && found == 1 && poly.degree() == 2) {
+        // One linear factor and a quadratic that splits no further; the content goes with the
+        // linear factor.
+        const auto* f = static_cast<MIntegerPolynomial*>(list.tail());
+        *p = MNumber(g * f->coefficient(1));
+        *q = MNumber(g * f->coefficient(0));
+        ok = true;
+    } else if (j == 1 && found == 0 && poly.degree() == 2) {
+        // d = 0: the linear factor is g x itself.
+        *p = MNumber(g);
+        *q = MNumber(0);
+        ok = true;
+    }
+    if (ok) {
+        *r = MNumber(poly.coefficient(2));
+        *s = MNumber(poly.coefficient(1));
+        *t = MNumber(poly.coefficient(0));
+    }
+    deletePolynomials(list);
+    return ok;
 }
 
 void normalizeFactorSigns(CPtrList& factors, bool byConstantTerm)

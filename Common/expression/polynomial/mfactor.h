@@ -25,11 +25,18 @@ bool rationalizingFactor(const MExpression& denominator, MExpression& factor, MT
 bool factorQuadratic(MNumber a, MNumber b, MNumber c, MNumber* p, MNumber* q, MNumber* r, MNumber* s);
 bool factorQuadraticOverIntegers(
     MNumber a, MNumber b, MNumber c, MNumber* p, MNumber* q, MNumber* r, MNumber* s);
-// a·x³ + b·x² + c·x + d = (p·x + q)(r·x² + s·x + t); integers through factorCubicOverIntegers, other
+// a·x³ + b·x² + c·x + d = (p·x + q)(r·x² + s·x + t); integers through splitCubicOverIntegers, other
 // kinds searched over the factor pairs of a and d (false when a or d is 0).
 bool factorCubic(
     MNumber a, MNumber b, MNumber c, MNumber d, MNumber* p, MNumber* q, MNumber* r, MNumber* s, MNumber* t);
-bool factorCubicOverIntegers(int a, int b, int c, int d, int& p, int& q, int& r, int& s, int& t);
+// The first integer linear factor found, whether or not the quadratic left splits further.
+bool splitCubicOverIntegers(int a, int b, int c, int d, int& p, int& q, int& r, int& s, int& t);
+// The same split only when it is the whole factorisation over the integers: exactly one linear
+// factor, the quadratic left irreducible (x³ - 1 gives (x - 1)(x² + x + 1); x³ - 6x² + 11x - 6,
+// with three linear factors, gives false). With d = 0 the linear factor is g·x, g the content.
+// Coefficients not all of the integer kind go to factorCubic.
+bool factorCubicOverIntegers(
+    MNumber a, MNumber b, MNumber c, MNumber d, MNumber* p, MNumber* q, MNumber* r, MNumber* s, MNumber* t);
 // Negates the MIntegerPolynomial factors whose constant (byConstantTerm) or leading coefficient is
 // negative, when there is an even number of them, so that the product keeps its value.
 void normalizeFactorSigns(CPtrList& factors, bool byConstantTerm);

@@ -5,16 +5,36 @@
 #include "values/msymbolcode.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 const char kEulerLetter = 'e';
 const char kPiSymbol = static_cast<char>(SymbolPi);
 
-// Pi or e as a factor of every term leaf becomes 1: the constant treated as a number.
+// Pi or e as a factor of every term leaf becomes 1: the constant treated as a number.  Only where
+// the constant is a factor: e as the base or exponent of a power that holds the variable, or as the
+// base of a logarithm, is not the number 1 (e^(x - 1) would read as 1).  A node without the variable
+// is a constant as a whole and becomes 1 itself.
 void dropConstantLetters(MExpression& e, bool pi, bool euler)
 {
-    if (e.kind() == MExpression::TermLeaf) {
+    const int kind = e.kind();
+    if (kind != MExpression::TermLeaf && kind != MExpression::Sum && kind != MExpression::Product
+        && kind != MExpression::Quotient) {
+        if (e.variableCount(euler, pi) == 0) {
+            if (e.variableCount(false, false) > 0)
+                e = MExpression(1);
+            e.markRaw();
+            return;
+        }
+        // A power of the variable to a constant exponent: only its base holds factors to drop.
+        if (kind == MExpression::Power && e.childCount() == 2 && e.child(1)->variableCount(euler, pi) == 0) {
+            dropConstantLetters(*e.child(0), pi, euler);
+            e.markRaw();
+        }
+        return;
+    }
+    if (kind == MExpression::TermLeaf) {
         MTerm term = e.term();
         bool changed = false;
         MVariableList& list = term.variablesRef();
@@ -92,9 +112,14 @@ int MExpression::degree(bool piIsConstant, bool eIsConstant) const
         return -1;
     switch (copy.kind()) {
     case Sum: {
+        // A term that is no polynomial (x^2147483648, x^(1/2)) makes the sum none either.
         int d = 0;
-        for (int i = 0; i < copy.childCount(); ++i)
-            d = std::max(d, copy.child(i)->degree(false, false));
+        for (int i = 0; i < copy.childCount(); ++i) {
+            const int t = copy.child(i)->degree(false, false);
+            if (t < 0)
+                return -1;
+            d = std::max(d, t);
+        }
         return d;
     }
     case Product: {
@@ -111,6 +136,14 @@ int MExpression::degree(bool piIsConstant, bool eIsConstant) const
         return copy.childCount() == 2 ? copy.child(0)->degree(false, false) : -1;
     case TermLeaf:
         return copy.term().degree(true);
+    case Power: {
+        // Large powers stay power nodes (x^65): n times the base's degree, as long as an int holds it.
+        int n = 0;
+        if (copy.childCount() != 2 || !copy.child(1)->toInteger(n) || n < 0)
+            return -1;
+        const qint64 d = qint64(copy.child(0)->degree(false, false)) * n;
+        return d < 0 || d > std::numeric_limits<int>::max() ? -1 : int(d);
+    }
     case Root:
     case Log:
         return 0;
@@ -132,6 +165,21 @@ MExpression& MExpression::coefficientOfDegree(
     // A term of a sum that the reader left as a product (3 * x^2, sqrt(2) * x): its factors without
     // variables times the coefficients of its leaves; the whole term when a factor with a variable
     // is not a leaf.
+    // A power of a polynomial that stays a power node (x^65): the leading coefficient of its base to
+    // the power; false for anything else.
+    const auto powerCoefficient = [&](const MExpression& f, MExpression& out) {
+        int n = 0;
+        if (f.kind() != Power || f.childCount() != 2 || !f.child(1)->toInteger(n) || n < 1)
+            return false;
+        const MExpression& base = *f.child(0);
+        const int d = base.degree(piIsConstant, eIsConstant);
+        if (d < 0)
+            return false;
+        MExpression lead;
+        base.coefficientOfDegree(lead, d, piIsConstant, eIsConstant);
+        out = n == 1 ? lead : lead ^ MExpression(n);
+        return true;
+    };
     const auto termCoefficient = [&](const MExpression& c) {
         if (c.kind() == TermLeaf)
             return leafCoefficient(c);
@@ -139,6 +187,9 @@ MExpression& MExpression::coefficientOfDegree(
         copy.simplifyExpanded(nullptr);
         if (copy.kind() == TermLeaf)
             return leafCoefficient(copy);
+        MExpression power;
+        if (powerCoefficient(copy, power))
+            return power;
         if (copy.kind() != Product)
             return c;
         MExpression product(1);
@@ -148,6 +199,8 @@ MExpression& MExpression::coefficientOfDegree(
                 product = product * leafCoefficient(f);
             else if (f.degree(piIsConstant, eIsConstant) == 0)
                 product = product * f;
+            else if (powerCoefficient(f, power))
+                product = product * power;
             else
                 return c;
         }

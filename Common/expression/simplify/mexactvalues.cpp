@@ -6,9 +6,12 @@
 #include "values/msymbolcode.h"
 #include "values/mvariablelist.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <numeric>
 
 bool extractRootFactors(const MExpression& node, bool absoluteValues, MExpression& out)
@@ -71,56 +74,9 @@ bool extractRootFactors(const MExpression& node, bool absoluteValues, MExpressio
 
 namespace {
 
-// r·√k with k 1, 2 or 3.
-struct Surd
-{
-    int num;
-    int den;
-    int k;
-};
-
-// sin at 0, 30, 45, 60, 90, ... 330 degrees.
-const int kAngles[] = {0, 30, 45, 60, 90, 120, 135, 150, 180, 210, 225, 240, 270, 300, 315, 330};
-const Surd kSine[] = {{0, 1, 1}, {1, 2, 1}, {1, 2, 2}, {1, 2, 3}, {1, 1, 1}, {1, 2, 3}, {1, 2, 2}, {1, 2, 1},
-    {0, 1, 1}, {-1, 2, 1}, {-1, 2, 2}, {-1, 2, 3}, {-1, 1, 1}, {-1, 2, 3}, {-1, 2, 2}, {-1, 2, 1}};
-
-bool sineAt(int degrees, Surd& out)
-{
-    for (size_t i = 0; i < sizeof kAngles / sizeof kAngles[0]; ++i) {
-        if (kAngles[i] == degrees) {
-            out = kSine[i];
-            return true;
-        }
-    }
-    return false;
-}
-
-// a/b: (r1/(r2·k2))·√(k1·k2); false for division by zero.
-bool divide(const Surd& a, const Surd& b, Surd& out)
-{
-    if (b.num == 0)
-        return false;
-    int k = a.k * b.k;
-    int outer = 1;
-    for (int f : {2, 3}) {
-        if (k % (f * f) == 0) {
-            k /= f * f;
-            outer *= f;
-        }
-    }
-    int num = a.num * b.den * outer;
-    int den = a.den * b.num * b.k;
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const int g = std::gcd(std::abs(num), den);
-    out = Surd {num / (g ? g : 1), den / (g ? g : 1), k};
-    return true;
-}
-
-// The angle in whole degrees: c in degrees, or c·π in radians; false for anything else.
-bool angleInDegrees(const MExpression& arg, bool degrees, int& out)
+// The angle in degrees in [0, 360): c in degrees, or c·π in radians, c rational; false for anything
+// else.  Whole and half degrees only: the table holds nothing finer.
+bool angleInDegrees(const MExpression& arg, bool degrees, double& out)
 {
     qint64 num = 0, den = 1;
     bool pi = false;
@@ -136,9 +92,16 @@ bool angleInDegrees(const MExpression& arg, bool degrees, int& out)
         return false;
     const MTerm& t = top->term();
     const MNumber& c = t.coefficientRef();
-    if (c.isImaginary() || c.kind() == MNumber::Real || c.isUndefined())
+    if (c.isImaginary() || c.isUndefined())
         return false;
-    if (c.isFractionKind()) {
+    if (c.kind() == MNumber::Real) {
+        // A decimal is an exact angle only on the half-degree grid (22.5, not 22.500001).
+        const double halves = 2.0 * c.real();
+        if (!std::isfinite(halves) || halves != std::floor(halves) || std::fabs(halves) > 1e15)
+            return false;
+        num = qint64(halves);
+        den *= 2;
+    } else if (c.isFractionKind()) {
         num = c.numerator();
         den *= c.denominator();
     } else {
@@ -153,23 +116,18 @@ bool angleInDegrees(const MExpression& arg, bool degrees, int& out)
         return false; // π in degrees or a bare number in radians: no table value
     if (pi)
         num *= 180;
-    if (num % den != 0)
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    if ((2 * num) % den != 0)
         return false;
-    qint64 d = (num / den) % 360;
-    if (d < 0)
-        d += 360;
-    out = int(d);
+    // In half degrees, brought into one turn.
+    qint64 halves = ((2 * num) / den) % 720;
+    if (halves < 0)
+        halves += 720;
+    out = double(halves) / 2.0;
     return true;
-}
-
-MExpression surdTree(const Surd& s)
-{
-    MExpression top(MTerm(s.num));
-    if (s.k != 1 && s.num != 0)
-        top = top * MExpression(MExpression::Root, new MExpression(2), new MExpression(s.k));
-    if (s.den == 1)
-        return top;
-    return top / MExpression(s.den);
 }
 
 } // namespace
@@ -178,39 +136,20 @@ bool exactTrigValue(const MExpression& node, MExpression& out)
 {
     if (!node.isTrigKind() || node.childCount() != 1)
         return false;
-    int d = 0;
+    double d = 0.0;
     if (!angleInDegrees(*node.child(0), node.isDegrees(), d))
         return false;
-    Surd s, c, one {1, 1, 1}, value;
-    if (!sineAt(d, s) || !sineAt((d + 90) % 360, c))
+    // The same table as the values by function code: every multiple of 15 and 22.5 degrees.
+    MExpression value;
+    if (!exactTrigValue(trigNameIndex(node.kind()), value, d, true))
         return false;
-    bool defined = true;
-    switch (node.kind()) {
-    case MExpression::Sin:
-        value = s;
-        break;
-    case MExpression::Cos:
-        value = c;
-        break;
-    case MExpression::Tan:
-        defined = divide(s, c, value);
-        break;
-    case MExpression::Cot:
-        defined = divide(c, s, value);
-        break;
-    case MExpression::Sec:
-        defined = divide(one, c, value);
-        break;
-    default:
-        defined = divide(one, s, value);
-        break;
-    }
-    if (!defined) {
+    if (value.kind() == MExpression::Quotient && value.childCount() == 2
+        && value.child(1)->equalsInteger(0)) {
         out = MExpression();
         out.clear();
         return true;
     }
-    out = surdTree(value);
+    out = std::move(value);
     return true;
 }
 
@@ -576,4 +515,91 @@ MExpression degreesAsPiMultiple(double degrees)
     MExpression value = pi * n / MExpression(180);
     value.transform(MTransformOp::ExpandedForm);
     return value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exact logarithms
+
+namespace {
+
+// A positive rational number times powers of pi and e (a leaf or a quotient of two), as exponents by
+// prime (positive keys) and by constant (the negated symbol code); false for anything else.
+bool constantPowers(const MExpression& e, std::map<qint64, qint64>& out)
+{
+    if (e.kind() == MExpression::Quotient && e.childCount() == 2) {
+        std::map<qint64, qint64> below;
+        if (!constantPowers(*e.child(0), out) || !constantPowers(*e.child(1), below))
+            return false;
+        for (const auto& [key, exponent] : below)
+            out[key] -= exponent;
+        for (auto it = out.begin(); it != out.end();)
+            it = it->second == 0 ? out.erase(it) : std::next(it);
+        return true;
+    }
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& t = e.term();
+    const MNumber& c = t.coefficientRef();
+    if (c.isUndefined() || c.isImaginary() || c.kind() == MNumber::Real || c.isNegative() || c.isZero())
+        return false;
+    const auto addPrimes = [&out](qint64 n, int sign) {
+        for (qint64 p = 2; p * p <= n; ++p) {
+            while (n % p == 0) {
+                out[p] += sign;
+                n /= p;
+            }
+        }
+        if (n > 1)
+            out[n] += sign;
+    };
+    if (c.isFractionKind()) {
+        addPrimes(std::llabs(qint64(c.numerator())), 1);
+        addPrimes(std::llabs(qint64(c.denominator())), -1);
+    } else {
+        addPrimes(qint64(c.integer()), 1);
+    }
+    const MVariableList& vars = t.variables();
+    for (int i = 0; i < vars.count(); ++i) {
+        const MVariableEntry& v = vars.entryAt(i);
+        if (!v.isPlain(SymbolPi) && !v.isPlain('e'))
+            return false;
+        out[-qint64(static_cast<unsigned char>(v.symbol()))] += v.exponent();
+    }
+    for (auto it = out.begin(); it != out.end();)
+        it = it->second == 0 ? out.erase(it) : std::next(it);
+    return true;
+}
+
+} // namespace
+
+bool exactLogarithm(const MExpression& node, MExpression& out)
+{
+    if (node.kind() != MExpression::Log || node.childCount() != 2)
+        return false;
+    std::map<qint64, qint64> base, argument;
+    if (!constantPowers(*node.child(0), base) || !constantPowers(*node.child(1), argument) || base.empty())
+        return false;
+    // argument = base^(p/q): the exponents in the ratio of the first of the base's.
+    const qint64 b0 = base.begin()->second;
+    const auto found = argument.find(base.begin()->first);
+    const qint64 a0 = found == argument.end() ? 0 : found->second;
+    const qint64 g = std::gcd(a0, b0);
+    qint64 p = a0 / g, q = b0 / g;
+    if (q < 0) {
+        p = -p;
+        q = -q;
+    }
+    for (const auto& [key, exponent] : base) {
+        const auto at = argument.find(key);
+        if ((at == argument.end() ? 0 : at->second) * q != exponent * p)
+            return false;
+    }
+    for (const auto& [key, exponent] : argument) {
+        if (base.find(key) == base.end())
+            return false;
+    }
+    if (p < INT_MIN || p > INT_MAX || q > INT_MAX)
+        return false;
+    out = q == 1 ? MExpression(int(p)) : MExpression(MNumber(int(p), int(q), false, false));
+    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Exact values the expanded form uses: roots with perfect powers taken out, trigonometric
-// functions at multiples of 30 and 45 degrees.
+// Exact values the simplifiers use: roots with perfect powers taken out, trigonometric functions at
+// multiples of 15 and 22.5 degrees, logarithms of powers of their base.
 
 class MExpression;
 
@@ -10,6 +10,9 @@ bool extractRootFactors(const MExpression& node, bool absoluteValues, MExpressio
 // node is a sine ... cotangent whose argument is in normal form, read in the node's angle unit.
 // False when the angle is not one of the table's; an undefined value (tan 90°) gives the illegal node.
 bool exactTrigValue(const MExpression& node, MExpression& out);
+// node is a logarithm whose base and argument are positive rational numbers (pi and e may be
+// factors of both): k when the argument is the base to the rational power k (log(16, 4) = 1/2).
+bool exactLogarithm(const MExpression& node, MExpression& out);
 
 // Exact trigonometric values by function code: 0 sin, 1 cos, 2 tan, 3 csc, 4 sec, 5 cot. Angles are in
 // degrees. An undefined value (tan 90, csc 0) is the quotient 1/0 as read from that text.

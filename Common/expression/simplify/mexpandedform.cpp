@@ -479,6 +479,57 @@ bool absoluteVanishesAt(const MExpression& e, char letter, double value)
     return false;
 }
 
+// A factor whose sign does not depend on its letters: a number, a term whose letters are pi, e or
+// even powers, an absolute value, an even power.
+bool hasKnownSign(const MExpression& f)
+{
+    int n = 0;
+    switch (f.kind()) {
+    case MExpression::TermLeaf: {
+        const MVariableList& vars = f.term().variables();
+        for (int i = 0; i < vars.count(); ++i) {
+            const MVariableEntry& v = vars.entryAt(i);
+            if (!v.isPlain(SymbolPi) && !v.isPlain('e') && v.exponent() % 2 != 0)
+                return false;
+        }
+        return !f.term().isImaginary();
+    }
+    case MExpression::Absolute:
+        return true;
+    case MExpression::Power:
+        return f.childCount() == 2 && f.child(1)->toInteger(n) && n % 2 == 0;
+    default:
+        return false;
+    }
+}
+
+bool isNegativeLeaf(const MExpression& f)
+{
+    if (f.kind() != MExpression::TermLeaf)
+        return false;
+    const MNumber& c = f.term().coefficientRef();
+    return c.isReal() && !c.isUndefined() && c.isNegative();
+}
+
+// a/b + c/d for quotients of number leaves, by the numbers' own sum (exact while it fits, else the
+// real value); false for other quotients or when the sum is undefined.
+bool addNumberQuotients(const MExpression& first, const MExpression& second, MNumber& out)
+{
+    const auto numberOf = [](const MExpression& q, MNumber& n) {
+        if (q.kind() != MExpression::Quotient || q.childCount() != 2)
+            return false;
+        const MExpression& top = *q.child(0);
+        const MExpression& bottom = *q.child(1);
+        if (top.kind() != MExpression::TermLeaf || bottom.kind() != MExpression::TermLeaf
+            || top.term().hasVariables(true) || bottom.term().hasVariables(true))
+            return false;
+        n = top.term().coefficientRef() / bottom.term().coefficientRef();
+        return !n.isUndefined();
+    };
+    MNumber a, b;
+    return numberOf(first, a) && numberOf(second, b) && addNumbers(a, b, out) && !out.isUndefined();
+}
+
 } // namespace
 
 void MExpression::simplifyExpanded(MTransformOptions* options)
@@ -646,6 +697,16 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
             break;
         MExpression* ab = child(i);
         MExpression* ce = child(j);
+        // Two number quotients whose exact sum outgrows the exact range: cross-multiplying would grow
+        // the parts as reals until they overflow (1/2 + ... + 1/178 gave NaN), so the value is added.
+        MNumber value;
+        if (addNumberQuotients(*ab, *ce, value) && value.kind() == MNumber::Real) {
+            replaceChild(i, new MExpression(MTerm(value)));
+            delete takeChild(j);
+            markRaw();
+            unwrapSingleChild();
+            continue;
+        }
         MExpression bc(*ab->child(1)), ec(*ce->child(1));
         reduceByCommonFactor(bc, ec);
         MExpression top = *ab->child(0) * ec + *ce->child(0) * bc;
@@ -1140,10 +1201,26 @@ void MExpression::extractRootFactors(int mode, MTransformOptions* options)
         return;
     MExpression outside(1), inside(1);
     if (radicand.kind() == Product) {
+        // Under an even root a negative number factor gives i only when the other factors cannot be
+        // negative: the square root of -3(x + 1) is real for x < -1.  Otherwise its sign stays inside.
+        bool signKnown = n % 2 != 0;
+        if (!signKnown) {
+            signKnown = true;
+            for (int i = 0; i < radicand.childCount(); ++i)
+                signKnown = signKnown && hasKnownSign(*radicand.child(i));
+        }
         MExpression out(Product, nullptr, nullptr), in(Product, nullptr, nullptr);
         for (int i = 0; i < radicand.childCount(); ++i) {
             MExpression o, p;
-            radicand.child(i)->extractRoot(n, o, p, options);
+            const MExpression& f = *radicand.child(i);
+            if (!signKnown && isNegativeLeaf(f)) {
+                MTerm positive(f.term());
+                positive.setCoefficient(-f.term().coefficientRef());
+                MExpression(positive).extractRoot(n, o, p, options);
+                p *= MExpression(-1);
+            } else {
+                f.extractRoot(n, o, p, options);
+            }
             out.appendChild(new MExpression(std::move(o)));
             in.appendChild(new MExpression(std::move(p)));
         }
@@ -1204,7 +1281,8 @@ bool MExpression::evaluateLogarithm()
         return true;
     }
     MExpression exact;
-    if (child(1)->logToBase(*child(0), exact) && exact.isValid()) {
+    // log(16, 4) = 1/2: a rational power of the base, which the integer test above misses.
+    if (exactLogarithm(*this, exact) || (child(1)->logToBase(*child(0), exact) && exact.isValid())) {
         exact.markRaw();
         exact.simplifyExpanded(nullptr);
         if (!exact.isValid())

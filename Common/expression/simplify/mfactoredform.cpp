@@ -383,21 +383,28 @@ bool termRootComplement(const MTerm& t, int n, MTerm& out)
     const MNumber& c = t.coefficientRef();
     if (c.kind() != MNumber::Integer || c.isImaginary() || c.integer() <= 0 || c.integer() > kMaxComplement)
         return false;
+    constexpr long long kMaxFactor = 2147483645LL;
     long long k = c.integer();
     long long complement = 1;
+    // Stops as soon as the factor leaves the int range: a high index (root(99, 2)) needs 2^98.
+    const auto times = [&complement](long long p, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (complement > kMaxFactor / p)
+                return false;
+            complement *= p;
+        }
+        return true;
+    };
     for (long long p = 2; p * p <= k; ++p) {
         int e = 0;
         while (k % p == 0) {
             k /= p;
             ++e;
         }
-        for (int i = 0; i < (n - e % n) % n; ++i)
-            complement *= p;
+        if (!times(p, (n - e % n) % n))
+            return false;
     }
-    if (k > 1)
-        for (int i = 0; i < n - 1; ++i)
-            complement *= k;
-    if (complement > 2147483645LL)
+    if (k > 1 && !times(k, n - 1))
         return false;
     MTerm r {MNumber(int(complement))};
     MTerm vars = t.variablePart(false, false);
@@ -532,6 +539,10 @@ bool rationalizingFactor(const MExpression& denominator, MExpression& factor, MT
         } else if (radicand.kind() == MExpression::TermLeaf
             && termRootComplement(radicand.term(), n, complement)) {
             factor = MExpression(MExpression::Root, new MExpression(n), new MExpression(complement));
+        } else if (radicand.kind() == MExpression::TermLeaf && !radicand.term().hasVariables(true)) {
+            // A number whose complement leaves the int range (root(999, 3) needs 3^998): the
+            // denominator stays a root rather than take a power no double holds.
+            return false;
         } else {
             factor = MExpression(MExpression::Root, new MExpression(n),
                 new MExpression(MExpression::Power, new MExpression(radicand), new MExpression(n - 1)));

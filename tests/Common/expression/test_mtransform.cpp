@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,17 @@ TEST(TransformExpanded, EdgeCasesThroughTransform)
         {"log_1 x", [&] { return logOf(n(1), x); }, "ILLEGAL"},
         {"log_2 0", [] { return logOf(n(2), n(0)); }, "ILLEGAL"},
         {"log_2 8", [] { return logOf(n(2), n(8)); }, "(3)"},
+        // Rational powers of the base: the numeric value is no integer, the log is still exact.
+        {"log_16 4", [] { return logOf(n(16), n(4)); }, "(Rational(1,2))"},
+        {"log_9 3", [] { return logOf(n(9), n(3)); }, "(Rational(1,2))"},
+        {"log_27 9", [] { return logOf(n(27), n(9)); }, "(Rational(2,3))"},
+        {"log_8 1/2", [] { return logOf(n(8), frac(1, 2)); }, "(Rational(-1,3))"},
+        {"log_(4/9) (27/8)", [] { return logOf(frac(4, 9), frac(27, 8)); }, "(Rational(-3,2))"},
+        {"log_(e^2) e", [] { return logOf(v('e', 2), v('e')); }, "(Rational(1,2))"},
+        {"log_5 25 m + log_16 4", [] { return logOf(n(5), n(25)) * v('m') + logOf(n(16), n(4)); },
+            "((2*m) + (Rational(1,2)))"},
+        {"log_4 6 stays", [] { return logOf(n(4), n(6)); }, "log((6), (4))"},
+        {"log_4 2x stays", [] { return logOf(n(4), n(2) * v('x')); }, "log((2*x), (4))"},
         {"root(2, 1)", [] { return root(n(2), n(1)); }, "(1)"},
         {"root(0, x)", [&] { return root(n(0), x); }, "ILLEGAL"},
         {"2.5/pi stays legal",
@@ -127,6 +139,44 @@ TEST(TransformExpanded, SinesOfOppositeAnglesStayApart)
     double value = 1.0;
     ASSERT_TRUE(e.evaluate(value));
     EXPECT_NEAR(value, 0.0, 1e-12);
+}
+
+// Sums of number fractions whose exact value outgrows the exact range: the parts must not grow as
+// reals until they overflow (0 and NaN came out); the value is kept approximately instead.
+TEST(TransformExpanded, ExactSumsBeyondTheExactRangeKeepTheirValue)
+{
+    const auto isPrime = [](int p) {
+        for (int d = 2; d * d <= p; ++d)
+            if (p % d == 0)
+                return false;
+        return p > 1;
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<int> denominators;
+    };
+    std::vector<int> harmonic, primes;
+    for (int k = 1; k <= 178; ++k)
+        harmonic.push_back(k);
+    for (int p = 1000003; primes.size() < 52; ++p)
+        if (isPrime(p))
+            primes.push_back(p);
+    const Row rows[] = {{"1/1 + ... + 1/178", harmonic}, {"1/p over 52 primes from 1000003", primes},
+        {"1/2 + 1/3 stays exact", {2, 3}}};
+    for (const Row& row : rows) {
+        MExpression sum = n(1) / n(row.denominators.front());
+        double truth = 1.0 / row.denominators.front();
+        for (size_t i = 1; i < row.denominators.size(); ++i) {
+            sum += n(1) / n(row.denominators[i]);
+            truth += 1.0 / row.denominators[i];
+        }
+        ASSERT_TRUE(sum.transform(MTransformOp::ExpandedForm)) << row.name;
+        ASSERT_TRUE(sum.isValid()) << row.name;
+        double value = 0.0;
+        ASSERT_TRUE(sum.evaluate(value)) << row.name;
+        EXPECT_NEAR(value, truth, 1e-9 * truth) << row.name << ": " << sympyText(sum);
+    }
 }
 
 TEST(TransformExpanded, ResourceBoundsLeavePowersUnexpanded)
@@ -322,12 +372,44 @@ TEST(TransformExpanded, RootsAndExactTrigValues)
         {"((x+1)^2)^(1/2) is |x+1|, not x+1", [&] { return ((x + n(1)) ^ n(2)) ^ (n(1) / n(2)); },
             "Abs(((1*x) + (1)))"},
         {"sqrt -4 is 2i", [] { return root(n(2), n(-4)); }, "((2)*I)"},
+        // The sign of -3x depends on x: no i comes out of its even root.
+        {"sqrt -3x", [&] { return root(n(2), n(-3) * x); }, "root((-3*x), (2))"},
+        {"sqrt -12x", [&] { return root(n(2), n(-12) * x); }, "((2)*root((-3*x), (2)))"},
+        {"sqrt -3(x+1)", [&] { return root(n(2), n(-3) * (x + n(1))); }, "root(((-3*x) + (-3)), (2))"},
+        {"root(4, -16x)", [&] { return root(n(4), n(-16) * x); }, "((2)*root((-1*x), (4)))"},
+        {"sqrt -3x^2 is i sqrt 3 |x|", [&] { return root(n(2), n(-3) * (x ^ n(2))); },
+            "(((1)*I)*Abs((1*x))*root((3), (2)))"},
+        {"sqrt -3(x+1)^2", [&] { return root(n(2), n(-3) * ((x + n(1)) ^ n(2))); },
+            "(((1)*I)*Abs(((1*x) + (1)))*root((3), (2)))"},
+        {"sqrt -3 pi", [&] { return root(n(2), n(-3) * pi); }, "(((1)*I)*root((3*pi), (2)))"},
+        {"cbrt -8x", [&] { return root(n(3), n(-8) * x); }, "((-2)*root((1*x), (3)))"},
         {"sin 30 deg", [&] { return trig(MExpression::Sin, n(30), false); }, "((1))/((2))"},
         {"cos 225 deg", [&] { return trig(MExpression::Cos, n(225), false); },
             "(((-1)*root((2), (2))))/((2))"},
         {"tan 30 deg", [&] { return trig(MExpression::Tan, n(30), false); }, "(root((3), (2)))/((3))"},
         {"tan 90 deg undefined", [&] { return trig(MExpression::Tan, n(90), false); }, "ILLEGAL"},
         {"sin -30 deg", [&] { return trig(MExpression::Sin, n(-30), false); }, "((-1))/((2))"},
+        // Multiples of 15 and 22.5 degrees come from the same table as the factored form's.
+        {"sin 15 deg", [&] { return trig(MExpression::Sin, n(15), false); },
+            "((root((6), (2)) + ((-1)*root((2), (2)))))/((4))"},
+        {"cos 75 deg", [&] { return trig(MExpression::Cos, n(75), false); },
+            "((root((6), (2)) + ((-1)*root((2), (2)))))/((4))"},
+        {"sin 75^2 + cos 75^2",
+            [&] {
+                return (trig(MExpression::Sin, n(75), false) ^ n(2))
+                    + (trig(MExpression::Cos, n(75), false) ^ n(2));
+            },
+            "(1)"},
+        {"tan 22.5 deg", [&] { return trig(MExpression::Tan, MExpression(22.5), false); },
+            "root(((3) + ((-2)*root((2), (2)))), (2))"},
+        {"sec 112.5 deg", [&] { return trig(MExpression::Sec, frac(225, 2), false); },
+            "((-1)*root(((4) + ((2)*root((2), (2)))), (2)))"},
+        {"cos 5pi/12 rad", [&] { return trig(MExpression::Cos, n(5) * pi / n(12), true); },
+            "((root((6), (2)) + ((-1)*root((2), (2)))))/((4))"},
+        {"cot 345 deg", [&] { return trig(MExpression::Cot, n(345), false); },
+            "((-2) + ((-1)*root((3), (2))))"},
+        {"sin 10 deg has no table value", [&] { return trig(MExpression::Sin, n(10), false); },
+            "sin((10)*pi/180)"},
         {"sin pi/6 rad", [&] { return trig(MExpression::Sin, pi / n(6), true); }, "((1))/((2))"},
         {"sin 30 rad has no table value", [&] { return trig(MExpression::Sin, n(30), true); }, "sin((30))"},
         {"sin x", [&] { return trig(MExpression::Sin, x, false); }, "sin((1*x)*pi/180)"},
@@ -400,7 +482,8 @@ TEST(TransformOracleFinds, ImaginaryConstantsAndBars)
     EXPECT_TRUE(b == a);
     EXPECT_FALSE(a == (root(n(2), n(-2)) ^ n(2)));
 
-    const MExpression halfX(MTerm(MNumber(-1, 2, false, false), MVariableEntry('x', 1)));
+    // -x^2/2 is negative for every x: its root is i times a real root.
+    const MExpression halfX(MTerm(MNumber(-1, 2, false, false), MVariableEntry('x', 2)));
     MExpression bars(MExpression::Absolute, new MExpression(root(n(2), halfX)), nullptr);
     ASSERT_TRUE(bars.transform(MTransformOp::ExpandedForm));
     EXPECT_EQ(bars.kind(), MExpression::Absolute) << sympyText(bars);

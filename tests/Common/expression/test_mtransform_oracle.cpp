@@ -1,11 +1,13 @@
 // Random trees brought to the expanded normal form and judged by SymPy, with the program's
-// equality answers on pairs. KELBOR_ORACLE_CASES sets the count (a developer run uses 100000).
+// equality answers on pairs, and circular functions at the exact table's angles.
+// KELBOR_ORACLE_CASES sets the count (a developer run uses 100000).
 
 #include "sympytext.h"
 
 #include "expression/mexpression.h"
 #include "oraclesupport.h"
 #include "testsupport.h"
+#include "values/msymbolcode.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,4 +128,77 @@ TEST(TransformOracle, ExpandedFormsAgreeWithSympy)
     const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
     std::printf("sympy oracle: checked %d wrong %d\n", verdict.checked(), verdict.wrong());
     EXPECT_TRUE(testsupport::judgedRight(verdict, cases * 4));
+}
+
+namespace {
+
+// A circular function at a multiple of 15 degrees or an odd multiple of 22.5 degrees, in degrees
+// or as a multiple of pi in radians.
+MExpression tableAngleFunction(std::mt19937& rng)
+{
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    static const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
+        MExpression::Csc, MExpression::Cot};
+    const int kind = kinds[pick(0, 5)];
+    // In half degrees: 30 k (15 k degrees) or 45 (2k + 1) (22.5 (2k + 1) degrees).
+    const int halves = pick(0, 2) == 0 ? 45 * (2 * pick(-8, 15) + 1) : 30 * pick(-24, 48);
+    const bool radians = pick(0, 1) == 1;
+    MExpression angle = radians
+        ? MExpression(MTerm(MNumber(halves, 360, false, false), MVariableEntry(SymbolPi, 1)))
+        : MExpression(MTerm(MNumber(halves, 2, false, false)));
+    angle.transform(MTransformOp::ExpandedForm);
+    MExpression f(kind, new MExpression(angle), nullptr);
+    f.setDisplayOption(radians ? MExpression::Radians : MExpression::Degrees);
+    return f;
+}
+
+} // namespace
+
+// Circular functions at every angle of the exact table, alone and in sums, squares and products:
+// the expanded form must give the exact value (no function left) and SymPy must agree with it.
+TEST(TransformOracle, TableAnglesGiveExactValues)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 120);
+    testsupport::OracleRun oracle("angles.txt");
+    ASSERT_TRUE(oracle.isValid());
+    {
+        std::ofstream& out = oracle.cases();
+        std::mt19937 rng(1125);
+        const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        for (int i = 0; i < cases; ++i) {
+            const MExpression f = tableAngleFunction(rng);
+            const MExpression g = tableAngleFunction(rng);
+            MExpression input;
+            switch (i % 4) {
+            case 0:
+                input = f;
+                break;
+            case 1: { // sin^2 + cos^2 of one angle, or two squares of any
+                MExpression s = f;
+                MExpression c = g;
+                if (pick(0, 1) == 0 && f.kind() == MExpression::Sin) {
+                    c = MExpression(MExpression::Cos, new MExpression(*f.child(0)), nullptr);
+                    c.setDisplayOption(f.angleUnit());
+                }
+                input = (s ^ MExpression(2)) + (c ^ MExpression(2));
+                break;
+            }
+            case 2:
+                input = MExpression(pick(-3, 3)) * f + g;
+                break;
+            default:
+                input = f * g + MExpression(MTerm('x', 1)) * f;
+                break;
+            }
+            MExpression output(input);
+            ASSERT_TRUE(output.transform(MTransformOp::ExpandedForm));
+            out << "X\t" << sympyText(input) << '\t' << (output.isValid() ? sympyText(output) : "ILLEGAL")
+                << '\n';
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases));
 }

@@ -187,7 +187,7 @@ TEST(Factor, GroupingNeedsTwoLetters)
     EXPECT_FALSE(one.factorByGrouping());
 }
 
-TEST(Factor, CubicOverIntegers)
+TEST(Factor, SplitCubicOverIntegers)
 {
     struct Row
     {
@@ -203,7 +203,7 @@ TEST(Factor, CubicOverIntegers)
     };
     for (const Row& row : rows) {
         int p = 0, q = 0, r = 0, s = 0, t = 0;
-        const bool found = factorCubicOverIntegers(row.a, row.b, row.c, row.d, p, q, r, s, t);
+        const bool found = splitCubicOverIntegers(row.a, row.b, row.c, row.d, p, q, r, s, t);
         EXPECT_EQ(found, row.found) << row.a << " " << row.b << " " << row.c << " " << row.d;
         if (!found)
             continue;
@@ -221,6 +221,48 @@ TEST(Factor, CubicOverIntegers)
         factorCubic(MNumber(1, 2, false, false), MNumber(0), MNumber(0), MNumber(4), &p, &q, &r, &s, &t));
     EXPECT_TRUE(p == MNumber(1, 2, false, false) && q.isInteger(1) && r.isInteger(1) && s.isInteger(-2)
         && t.isInteger(4));
+}
+
+// Only a split that is the whole factorisation: one linear factor and an irreducible quadratic.
+TEST(Factor, CubicOverIntegersIsTheWholeSplit)
+{
+    struct Row
+    {
+        MNumber a, b, c, d;
+        bool found;
+        int p, q, r, s, t;
+    };
+    const MNumber half(1, 2, false, false);
+    const Row rows[] = {
+        {MNumber(1), MNumber(0), MNumber(0), MNumber(-1), true, 1, -1, 1, 1, 1},
+        {MNumber(2), MNumber(0), MNumber(0), MNumber(-2), true, 2, -2, 1, 1, 1}, // content with the linear
+        {MNumber(8), MNumber(0), MNumber(0), MNumber(27), true, 2, 3, 4, -6, 9},
+        {MNumber(1), MNumber(1), MNumber(1), MNumber(0), true, 1, 0, 1, 1, 1}, // x(x^2 + x + 1)
+        {MNumber(3), MNumber(3), MNumber(3), MNumber(0), true, 3, 0, 1, 1, 1},
+        {MNumber(1), MNumber(-6), MNumber(11), MNumber(-6), false}, // three linear factors
+        {MNumber(2), MNumber(3), MNumber(1), MNumber(0), false}, // x(2x + 1)(x + 1)
+        {MNumber(1), MNumber(2), MNumber(0), MNumber(0), false}, // x^2 (x + 2)
+        {MNumber(1), MNumber(0), MNumber(0), MNumber(2), false}, // no rational root
+        {MNumber(0), MNumber(1), MNumber(2), MNumber(1), false}, // not a cubic
+    };
+    for (const Row& row : rows) {
+        MNumber p(7), q(7), r(7), s(7), t(7);
+        const bool found = factorCubicOverIntegers(row.a, row.b, row.c, row.d, &p, &q, &r, &s, &t);
+        EXPECT_EQ(found, row.found) << row.a.value() << " " << row.b.value() << " " << row.c.value() << " "
+                                    << row.d.value();
+        if (!found) {
+            EXPECT_TRUE(
+                p.isInteger(7) && q.isInteger(7) && r.isInteger(7) && s.isInteger(7) && t.isInteger(7));
+            continue;
+        }
+        EXPECT_TRUE(p.isInteger(row.p) && q.isInteger(row.q) && r.isInteger(row.r) && s.isInteger(row.s)
+            && t.isInteger(row.t))
+            << p.value() << " " << q.value() << " | " << r.value() << " " << s.value() << " " << t.value();
+    }
+    // A fraction goes to the general split: (x/2 + 1)(x^2 - 2x + 4).
+    MNumber p, q, r, s, t;
+    ASSERT_TRUE(factorCubicOverIntegers(half, MNumber(0), MNumber(0), MNumber(4), &p, &q, &r, &s, &t));
+    EXPECT_TRUE(p == half && q.isInteger(1) && r.isInteger(1) && s.isInteger(-2) && t.isInteger(4));
 }
 
 TEST(Factor, QuadraticOverIntegers)

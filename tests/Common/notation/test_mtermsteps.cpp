@@ -32,8 +32,10 @@ TEST(TermAlgebra, ExtractRoot)
         const char* inside;
     };
     const Row rows[] = {
-        {power('x', -12, 3), 2, true, "Product(2, i, Absolute(x))", "Product(3, x)"},
-        {power('x', -12, 3), 2, false, "Product(2, i, x)", "Product(3, x)"},
+        // -12x^3 is positive for x < 0: its sign stays under the root, no i comes out.
+        {power('x', -12, 3), 2, true, "Product(2, Absolute(x))", "Product(3, -1, x)"},
+        {power('x', -12, 3), 2, false, "Product(2, x)", "Product(3, -1, x)"},
+        {power('x', -12, 2), 2, true, "Product(2, i, Absolute(x))", "3"},
         {MTerm(-16), 3, true, "Product(2, -1)", "2"}, {MTerm(-16), 4, true, "2", "Product(1, -1)"},
         {power('x', 8, 6), 3, true, "Product(2, xx)", "1"},
         {MTerm("x1x1"), 2, true, "Product(1, Absolute(x1))", "1"}, // a subscripted variable is kept

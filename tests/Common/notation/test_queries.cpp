@@ -66,6 +66,31 @@ TEST(Equality, EqualAndUnequalPairsBothWays)
     }
 }
 
+// Logarithms with a rational value, as a teacher types them: log(9, 3) is 1/2.
+TEST(Equality, ExactLogarithmsFromText)
+{
+    struct Row
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Row rows[] = {
+        {"4ln(e^2) - log(9, 3)", "15/2", true},
+        {"log(16, 4)", "1/2", true},
+        {"log(5, 25)m + log(16, 4)", "2m + 1/2", true},
+        {"log(9, 27)", "3/2", true},
+        {"log(8, 1/2)", "-1/3", true},
+        {"log(16, 4)", "1/3", false},
+        {"log(4, 6)", "5/4", false},
+    };
+    for (const Row& row : rows) {
+        const MExpression a(row.a), b(row.b);
+        EXPECT_EQ(a == b, row.equal) << row.a << " and " << row.b;
+        EXPECT_EQ(b == a, row.equal) << row.b << " and " << row.a;
+    }
+}
+
 TEST(Equality, IllegalEqualsNothingAndOperandsStayAsTheyWere)
 {
     MExpression illegal(MExpression::Illegal, nullptr, nullptr);

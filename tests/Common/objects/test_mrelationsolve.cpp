@@ -1,5 +1,6 @@
 // The equation and inequality solvers: the edge cases of the factor walk, the candidate check and
-// the undefined values, then a few hundred seeded equations and inequalities judged by SymPy.
+// the undefined values, then a few hundred seeded equations (polynomial, rational, exponential with
+// base e, radical, high binomial) and inequalities judged by SymPy.
 
 #include "objects/mbinaryrelation.h"
 #include "objects/minequality.h"
@@ -12,11 +13,13 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,119 @@ TEST(RelationsSolve, TranscendentalFactorsKeepOnlyTrueRoots)
     }
 }
 
+namespace {
+
+struct AnswerRow
+{
+    const char* equation;
+    const char* answer; // the set's plain text; null: refused, the set as it was
+    bool multiplicities = false;
+};
+
+void expectAnswers(const std::vector<AnswerRow>& rows)
+{
+    for (const AnswerRow& row : rows) {
+        SCOPED_TRACE(row.equation);
+        const MEquation e(row.equation);
+        ASSERT_FALSE(e.isIllegal());
+        MSolutionSet s;
+        s.setKeepMultiplicities(row.multiplicities);
+        s.addSolution(rx("99"));
+        const bool solved = e.solve(s);
+        if (!row.answer) {
+            // A solver that cannot give the whole answer says so; it never claims "no solution".
+            EXPECT_FALSE(solved) << text(s.toText());
+            continue;
+        }
+        EXPECT_TRUE(solved);
+        EXPECT_EQ(text(s.toText()), row.answer);
+    }
+}
+
+} // namespace
+
+// e is a number only as a factor: as the base of a power or of a logarithm it is no 1.
+TEST(RelationsSolve, EulersNumberAsABase)
+{
+    struct Row
+    {
+        const char* equation;
+        std::vector<double> values;
+    };
+    const Row rows[] = {
+        {"e^(x - 1) = e^1", {2}},
+        {"e^x = 3", {std::log(3.0)}},
+        {"2e^x = 6", {std::log(3.0)}},
+        {"x = ln(3)", {std::log(3.0)}},
+        {"e^(2x) = e", {0.5}},
+        {"ln(x) = 2", {std::exp(2.0)}},
+        {"ln(x) = -5/3", {std::exp(-5.0 / 3)}},
+        {"3ln(x) + 6 = 1", {std::exp(-5.0 / 3)}},
+        {"e x = 2", {2 / std::exp(1.0)}},
+        // e as a coefficient of a quadratic or a binomial stays a number.
+        {"e x^2 = 1", {std::exp(-0.5), -std::exp(-0.5)}},
+        {"x^3 = e^5", {std::exp(5.0 / 3)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.equation);
+        MSolutionSet s;
+        ASSERT_TRUE(MEquation(row.equation).solve(s)) << text(s.toText());
+        ASSERT_EQ(s.count(), int(row.values.size())) << text(s.toText());
+        for (int i = 0; i < s.count(); ++i) {
+            double v = 0;
+            ASSERT_TRUE(s.solution(i)->evaluate(v)) << text(s.toText());
+            EXPECT_NEAR(v, row.values[size_t(i)], 1e-12);
+        }
+    }
+}
+
+// Isolating the root of sqrt(4p) + 3 = p squares a quotient; what the factored form leaves of it
+// is a quadratic only once multiplied out.
+TEST(RelationsSolve, RadicalsWithCoefficients)
+{
+    expectAnswers({
+        {"sqrt(4p) + 3 = p", "{9}"},
+        {"2sqrt(x) + 3 = x", "{9}"},
+        {"3sqrt(x-1) = x - 1", "{1, 10}"},
+        {"5 - 2sqrt(x) = x - 3", "{4}"},
+        {"x = ((x-3)/2)^2", "{1, 9}"},
+    });
+}
+
+// Powers above 64 stay power nodes: their degree is still the exponent's.
+TEST(RelationsSolve, HighPowersKeepTheirDegree)
+{
+    expectAnswers({
+        {"x^65 = 1", "{1}"},
+        {"x^100 = 1", "{1, -1}"},
+        {"x^100 = -3", "NO SOLUTIONS"},
+        {"x^999 = 1", "{1}"},
+        {"x^65535 = 1", "{1}"},
+        {"2x^65 = -2", "{-1}"},
+        {"x^2147483648 = 0", "{0}"},
+        {"(x-1)^70 = 0", "{1 mult. 70}", true},
+        // A multiplicity beyond the int range cannot be written down.
+        {"x^2147483648 = 0", nullptr, true},
+        {"x^2147483648 = 1", nullptr},
+        {"(x+1)^(3/2) = 8", nullptr},
+    });
+}
+
+// Each sign of the bars holds only where the argument has that sign.
+TEST(RelationsSolve, AbsoluteValueCasesKeepTheirSign)
+{
+    expectAnswers({
+        // The negative case is an identity, but only for m <= 1/2: no set holds that.
+        {"abs(2m-1) = -2m+1", nullptr},
+        {"abs(x) = x", nullptr},
+        {"abs(x^2+1) = x^2+1", "{ All real numbers. }"},
+        {"abs(x) + 1 = 0", "NO SOLUTIONS"},
+        {"abs(x) = 2x - 3", "{3}"},
+        {"abs(abs(x) - 1) = 2", "{3, -3}"},
+        {"abs(x - 1) = 3", "{4, -2}"},
+    });
+}
+
 // ---- Seeded cases judged by SymPy ----------------------------------------------------------------
 
 namespace {
@@ -275,6 +391,13 @@ public:
         s << "(x " << (r < 0 ? "+ " : "- ") << std::abs(r) << ")";
         return s.str();
     }
+    // " + k" or " - k", the same in both spellings.
+    static std::string plus(int k)
+    {
+        std::ostringstream s;
+        s << (k < 0 ? " - " : " + ") << std::abs(k);
+        return s.str();
+    }
 
     Case make(int family)
     {
@@ -305,6 +428,50 @@ public:
             ours << shifted(r) << "^" << m << "*" << shifted(s) << "*(" << p << "x + " << q << ") = 0";
             lhs << shifted(r) << "**" << m << "*" << shifted(s) << "*(" << p << "*x + " << q << ")";
             return {"factored", ours.str(), lhs.str(), "0"};
+        }
+        case 4: { // exponentials and logarithms with base e
+            const int a = nonZero(-4, 4), b = nonZero(-3, 3), c = pick(-4, 4), d = pick(-6, 6),
+                      f = pick(-9, 9), k = pick(-3, 3);
+            switch (pick(0, 3)) {
+            case 0:
+                ours << a << "*e^(" << b << "x" << plus(c) << ")" << plus(d) << " = " << f;
+                lhs << a << "*exp(" << b << "*x" << plus(c) << ")" << plus(d);
+                rhs << f;
+                break;
+            case 1:
+                ours << "e^(" << b << "x" << plus(c) << ") = e^(" << k << ")";
+                lhs << "exp(" << b << "*x" << plus(c) << ")";
+                rhs << "exp(" << k << ")";
+                break;
+            case 2:
+                ours << "ln(" << b << "x" << plus(c) << ") = " << k;
+                lhs << "log(" << b << "*x" << plus(c) << ")";
+                rhs << k;
+                break;
+            default:
+                ours << a << "*ln(x)" << plus(d) << " = " << f;
+                lhs << a << "*log(x)" << plus(d);
+                rhs << f;
+                break;
+            }
+            return {"exponential", ours.str(), lhs.str(), rhs.str()};
+        }
+        case 5: { // a root with coefficients inside and out, a linear side
+            const int a = nonZero(-3, 3), b = nonZero(-4, 4), c = pick(-6, 6), d = pick(-6, 6),
+                      e = pick(-2, 2), f = pick(-6, 6);
+            ours << a << "*sqrt(" << b << "x" << plus(c) << ")" << plus(d) << " = " << e << "x" << plus(f);
+            lhs << a << "*sqrt(" << b << "*x" << plus(c) << ")" << plus(d);
+            rhs << e << "*x" << plus(f);
+            return {"radical", ours.str(), lhs.str(), rhs.str()};
+        }
+        case 6: { // a x^n + c = d with n above the repeated-factor bound
+            const int exponents[] = {999, 65535};
+            const int n = pick(0, 9) == 0 ? exponents[pick(0, 1)] : pick(65, 160);
+            const int a = nonZero(-4, 4), c = pick(-9, 9), d = pick(-9, 9);
+            ours << a << "x^" << n << plus(c) << " = " << d;
+            lhs << a << "*x**" << n << plus(c);
+            rhs << d;
+            return {"binomial", ours.str(), lhs.str(), rhs.str()};
         }
         default: { // rational: poles leave the answer
             // SymPy cancels a common factor before solving, so the two shifts differ where a
@@ -365,8 +532,11 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
     {
         std::ofstream& out = oracle.cases();
         CaseMaker maker(5102);
-        for (int i = 0; i < 240; ++i) {
-            const Case c = maker.make(i % 4);
+        // Polynomial and rational families, then e as a base, roots with coefficients and high
+        // binomials from a stream of their own.
+        CaseMaker transcendental(5103);
+        for (int i = 0; i < 336; ++i) {
+            const Case c = i < 240 ? maker.make(i % 4) : transcendental.make(4 + i % 3);
             const MEquation e(c.ours.c_str());
             EXPECT_FALSE(e.isIllegal()) << c.ours;
             MSolutionSet s;
@@ -412,6 +582,7 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
             ++lines;
         }
     }
+    oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_solveset.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -55,6 +57,7 @@ TEST(SolverDegree, DegreesOfShapes)
         const char* text;
         bool pi;
         int degree;
+        bool e = false;
     };
     const std::vector<Row> rows = {
         {"3x^2*y", false, 3},
@@ -71,10 +74,22 @@ TEST(SolverDegree, DegreesOfShapes)
         {"2^x", false, -1},
         {"x^(-2)", false, -1},
         {"e*x", false, 1},
+        // Pi and e as numbers: factors become 1, but never a base or an exponent with the variable.
+        {"e^(x-1) - e", true, -1, true},
+        {"e^x", true, -1, true},
+        {"x^e", true, -1, true},
+        {"x - ln(3)", true, 1, true},
+        {"(x + e)^2", true, 2, true},
+        {"e^2*x^2 + pi*x", true, 2, true},
+        {"sqrt(pi)*x", true, 1, true},
+        // Above 64 a power stays a power node; a term that is no polynomial spoils the sum.
+        {"x^65 - 1", false, 65},
+        {"(x^2 + 1)^70", false, 140},
+        {"x^(1/2) + 1", false, -1},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(ex(row.text).degree(row.pi, false), row.degree)
-            << row.text << (row.pi ? " (pi constant)" : "");
+        EXPECT_EQ(ex(row.text).degree(row.pi, row.e), row.degree)
+            << row.text << (row.pi ? " (pi constant)" : "") << (row.e ? " (e constant)" : "");
 }
 
 TEST(SolverDegree, CoefficientsStayUnsimplified)
@@ -141,6 +156,10 @@ TEST(SolverPolynomial, LinearQuadraticBinomial)
         {"x^4-16", 3, 1, {2, -2}},
         {"3x^2-12", 3, 1, {2, -2}},
         {"x^3+27", 3, 1, {-3}},
+        // An even power equal to a negative number: no real root, rather than root(4, -16).
+        {"x^4+16", 3, 1, {}},
+        {"x^100+3", 3, 1, {}},
+        {"x^101+3", 3, 1, {-std::pow(3.0, 1.0 / 101)}},
         {"x^2+x", 3, 0, {}},
         {"x^2-2x+1", 3, 0, {}},
     };
@@ -164,6 +183,18 @@ TEST(SolverPolynomial, LinearQuadraticBinomial)
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(got[i], row.expected[i], 1e-12) << row.text << " solution " << i;
     }
+
+    // A factor as the factored form leaves it: the coefficients are read multiplied out, never with
+    // the variable still in them.
+    MSolutionSet unexpanded;
+    ASSERT_TRUE(solveQuadratic(ex("x - ((x - 3)/2)^2"), unexpanded));
+    std::vector<double> roots = values(unexpanded);
+    std::sort(roots.begin(), roots.end());
+    EXPECT_EQ(roots, (std::vector<double> {1, 9}));
+    MSolutionSet high;
+    ASSERT_TRUE(solveBinomial(simplified("x^65 - 32"), high));
+    ASSERT_EQ(high.count(), 1);
+    EXPECT_TRUE(*high.solution(0) == ex("root(65, 32)"));
 
     // Exact forms: 1/2 stays a fraction, the irrational roots keep their radical.
     MSolutionSet half;
@@ -438,4 +469,105 @@ TEST(SolverIsolation, TrigonometricGeneralSolutions)
     ASSERT_TRUE(solveTrigonometric(ex("sin(n)-1"), out, true));
     ASSERT_EQ(out.count(), 1);
     EXPECT_TRUE(out.solution(0)->hasVariable('m'));
+}
+
+TEST(SolverEntryPoints, BasicTrigonometricEquations)
+{
+    struct Row
+    {
+        int function;
+        const char* value;
+        bool degrees;
+        int places;
+        const char* answer; // null: nothing stored
+        bool error = false;
+    };
+    const Row rows[] = {
+        {0, "1/2", true, 0, "{30 + 360n, 150 + 360n}"},
+        {0, "1/2", false, 0, "{(PI / 6) + 2PI*n, (5PI / 6) + 2PI*n}"},
+        {0, "0", true, 0, "{180n}"},
+        {1, "0", true, 0, "{90 + 180n}"},
+        {1, "1", true, 0, "{360n}"},
+        {1, "-1", true, 0, "{180 + 360n}"},
+        {0, "-1", true, 0, "{270 + 360n}"},
+        {2, "-1", true, 0, "{315 + 180n}"},
+        {5, "sqrt(3)", false, 0, "{(PI / 6) + PI*n}"},
+        {0, "0.3", true, 0, "{17.4576031237 + 360n, 162.542396876 + 360n}"},
+        // Rounded only when asked.
+        {0, "0.3", true, 2, "{17.46 + 360n, 162.54 + 360n}"},
+        {1, "0.3", false, 3, "{1.266 + 2PI*n, 5.017 + 2PI*n}"},
+        // Outside the range: no solution, no error; a bad code or a value without a number: error.
+        {0, "2", true, 0, nullptr},
+        {4, "1/2", true, 0, nullptr},
+        {6, "1/2", true, 0, nullptr, true},
+        {0, "y", true, 0, nullptr, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.function) + " " + row.value);
+        MSolutionSet set;
+        set.addSolution(MExpression(99), 1);
+        bool error = !row.error;
+        const bool stored
+            = solveBasicTrigEquation(row.function, ex(row.value), &set, row.degrees, row.places, 'n', &error);
+        EXPECT_EQ(error, row.error);
+        if (!row.answer) {
+            EXPECT_FALSE(stored);
+            EXPECT_STREQ(set.toText().constData(), "{99}");
+            continue;
+        }
+        ASSERT_TRUE(stored);
+        EXPECT_STREQ(set.toText().constData(), row.answer);
+    }
+}
+
+TEST(SolverEntryPoints, RootsUndefinedPointsAndBars)
+{
+    MSolutionSet roots;
+    ASSERT_TRUE(solveRoots(ex("x^2 - 5x + 6"), roots, nullptr));
+    EXPECT_EQ(values(roots), (std::vector<double> {3, 2}));
+    const MRealInterval upToTwo(-10, true, 2.5, true);
+    ASSERT_TRUE(solveRoots(ex("x^2 - 5x + 6"), roots, &upToTwo));
+    EXPECT_EQ(values(roots), (std::vector<double> {2}));
+    roots.addSolution(MExpression(99), 1);
+    EXPECT_FALSE(solveRoots(ex("x + y"), roots, nullptr));
+    EXPECT_EQ(roots.count(), 2) << "a refusal leaves the set as it was";
+
+    struct Row
+    {
+        const char* text;
+        std::vector<double> points;
+    };
+    const std::vector<Row> undefined = {
+        {"1/(x-2) + 1/x", {2, 0}},
+        {"x^x", {0}},
+        {"x^2", {}},
+        {"x + 1", {}},
+        {"1/(x^2 + 1)", {}},
+    };
+    for (const Row& row : undefined) {
+        MSolutionSet out;
+        out.addSolution(MExpression(99), 1);
+        EXPECT_EQ(values(undefinedPoints(ex(row.text), out, nullptr)), row.points) << row.text;
+    }
+    MSolutionSet inside;
+    const MRealInterval positive(0.5, true, 10, true);
+    EXPECT_EQ(values(undefinedPoints(ex("1/(x-2) + 1/x"), inside, &positive)), (std::vector<double> {2}));
+
+    // Both signs of the bars, each kept only where the argument has the sign it assumed.
+    const std::vector<Row> bars = {
+        {"abs(x - 1) - 3", {4, -2}},
+        {"abs(x) + 1", {}},
+        {"abs(x) - 2x + 3", {3}},
+        {"abs(2x + 1) - x - 5", {4, -2}},
+    };
+    for (const Row& row : bars) {
+        MSolutionSet out;
+        ASSERT_TRUE(solveWithAbsoluteValue(ex(row.text), out)) << row.text;
+        EXPECT_EQ(values(out), row.points) << row.text;
+    }
+    MSolutionSet untouched;
+    untouched.addSolution(MExpression(99), 1);
+    EXPECT_FALSE(solveWithAbsoluteValue(ex("x"), untouched));
+    EXPECT_FALSE(solveWithAbsoluteValue(ex("abs(2x - 1) + 2x - 1"), untouched)) << "true for all x <= 1/2";
+    EXPECT_EQ(values(untouched), (std::vector<double> {99}));
 }

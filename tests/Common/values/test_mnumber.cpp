@@ -93,7 +93,9 @@ TEST(MNumberTest, ConstructionAndNormalForm)
         {"real 2.5 imaginary", MNumber(2.5, true), "real 2.5 i"},
         {"real beyond the int range", MNumber(1e300), "real 1.0000000000000001e+300"},
         {"real -2^31 stays real", MNumber(-2147483648.0), "real -2147483648"},
-        {"real NaN stays real", MNumber(nan), "real nan"},
+        // A value beyond the double range is no number at all.
+        {"real NaN is undefined", MNumber(nan), "undef"},
+        {"real infinity is undefined", MNumber(std::numeric_limits<double>::infinity()), "undef"},
         {"integer 0 imaginary is kept until normalised", MNumber(0, true), "int 0 i"},
     };
     for (const Case& c : cases)
@@ -258,6 +260,9 @@ TEST(MNumberTest, Arithmetic)
         {"INT_MIN * -1", mul, MNumber(INT_MIN), MNumber(-1), "real 2147483648"},
         {"undefined * 0", mul, undefinedNumber(), MNumber(0), "undef"},
         {"undefined * i", mul, undefinedNumber(), imag(1), "undef"},
+        // Past the double range a real would be infinity, and 1/infinity a wrong 0.
+        {"1e200 * 1e200", mul, MNumber(1e200), MNumber(1e200), "undef"},
+        {"1e308 + 1e308", add, MNumber(1e308), MNumber(1e308), "undef"},
         {"mixed 7/2 * 2", mul, MNumber(7, 2, true, false), MNumber(2), "int 7"},
 
         {"1 / i", divide, MNumber(1), imag(1), "int -1 i"},
