@@ -20,6 +20,10 @@ KELBOR_IMPLEMENT_SERIAL(MLabel, CObject, 1)
 
 namespace {
 
+// About 745,000 inches: no page shows text beyond it, and the layout's int positions stay clear of
+// overflow when they advance past it.
+constexpr double kFarthestText = 1 << 30;
+
 MMathList fancyTextContent(const CString& text)
 {
     MMathList list;
@@ -229,8 +233,12 @@ MIntPoint MLabel::paint(QPainter* painter, const MIntPoint* origin, bool measure
         const MIntPoint o = origin ? *origin : MIntPoint();
         const MPoint t = textOrigin(box);
         if (m_rotation == 0) {
-            MIntPoint at(truncToInt(o.x + t.x), truncToInt(o.y + t.y));
-            m_content.draw(painter, at, 0);
+            // Text laid out this far off the page would run its positions past the int range.
+            const double x = o.x + t.x, y = o.y + t.y;
+            if (std::fabs(x) < kFarthestText && std::fabs(y) < kFarthestText) {
+                MIntPoint at(truncToInt(x), truncToInt(y));
+                m_content.draw(painter, at, 0);
+            }
         } else {
             const MPoint ref = referencePoint();
             painter->save();

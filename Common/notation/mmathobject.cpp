@@ -706,6 +706,8 @@ CString MMathObject::markup(MarkupFormat format) const
         return m_expression.markup(format);
     case VerticalListKind:
         return verticalList()->markup(format);
+    case ShapeKind:
+        return shape()->markup(format);
     default:
         return CString();
     }

@@ -303,7 +303,9 @@ MBoxSize drawTextBox(
         // The flip makes the glyphs upright on the y-up page with their baseline on the position.
         const QTransform world = painter->worldTransform();
         painter->scale(1, -1);
-        painter->drawText(QPoint(position.x, -position.y), *shown);
+        // Negated in 64 bits: a label at the far edge of the int range must not overflow.
+        const int flippedY = int(std::clamp<qint64>(-qint64(position.y), INT_MIN, INT_MAX));
+        painter->drawText(QPoint(position.x, flippedY), *shown);
         painter->setWorldTransform(world);
         painter->setFont(previous);
     }
@@ -321,7 +323,7 @@ MBoxSize drawTextBox(
     depth = std::min<qint64>(depth, INT_MAX / 2);
     height = std::min<qint64>(height, INT_MAX / 2);
     if (!measureOnly)
-        position.x += width;
+        position.x = int(std::min<qint64>(qint64(position.x) + width, INT_MAX));
     return MBoxSize(width, int(height), int(depth));
 }
 

@@ -277,6 +277,17 @@ TEST(FigureClasses, FixedChildNames)
         ASSERT_NE(found, nullptr) << row.figure << ": " << row.child;
         EXPECT_EQ(found->runtimeClass()->className(), QByteArray(row.className)) << row.child;
     }
+    // An empty figure name leaves a leading space in the patterns; names are kept and looked up trimmed.
+    MPolygon unnamed(3, 100, "");
+    unnamed.addAngleArcs(1, 1, 1, 0);
+    EXPECT_NE(unnamed.findChildByName(" Side 3 Group"), nullptr);
+    EXPECT_EQ(unnamed.side(3)->name(), CString("Side 3 Group"));
+    EXPECT_NE(unnamed.findChildByName(" Angle 1 Arc"), nullptr);
+    MLineSegment line(0, 0, 10, 0, "");
+    line.addEndArrow(1, false);
+    EXPECT_EQ(line.name(), CString("Group"));
+    EXPECT_NE(line.findChildByName("Group Point 2 Arrow"), nullptr);
+
     // A triangle's altitude needs two other triangles to find the other pattern: a right angle at a
     // neighbour makes the side the altitude, with the polygon's own bracket name.
     auto right = MTriangle::fromSides(300, 400, 500, "T");

@@ -3,6 +3,8 @@
 #include "planefigures/mfiguremarkup.h"
 
 #include "figures/mshape.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 #include "objects/mpiecewisefunction.h"
 
 #include "markupcheck.h"
@@ -88,4 +90,23 @@ TEST(FigureMarkup, OutsideReadersAcceptWhatIsWritten)
         asciiMath << QString::fromUtf8(figureNotationMarkup(text, MarkupFormat::AsciiMath).constData());
     EXPECT_TRUE(testsupport::latexCompiles(latex));
     EXPECT_TRUE(testsupport::asciiMathParses(asciiMath));
+}
+
+TEST(FigureMarkup, NotationsReadFromBracketTextWriteTheirMarkup)
+{
+    MMathList list;
+    list.parseBracketText("[segment AB]");
+    ASSERT_EQ(list.count(), 1);
+    ASSERT_NE(list.itemAt(0)->shape(), nullptr);
+    EXPECT_EQ(list.itemAt(0)->markup(MarkupFormat::Latex), CString("\\overline{AB}"));
+    EXPECT_EQ(list.itemAt(0)->markup(MarkupFormat::AsciiMath), CString("bar(AB)"));
+    EXPECT_EQ(list.markup(MarkupFormat::Latex), CString("\\overline{AB}"));
+
+    // An arc has no AsciiMath form: the item says so rather than writing an empty text.
+    MMathList arc;
+    arc.parseBracketText("[arc CD]");
+    ASSERT_EQ(arc.count(), 1);
+    EXPECT_TRUE(arc.itemAt(0)->hasMarkup(MarkupFormat::Latex));
+    EXPECT_FALSE(arc.itemAt(0)->hasMarkup(MarkupFormat::AsciiMath));
+    EXPECT_FALSE(arc.hasMarkup(MarkupFormat::AsciiMath));
 }
