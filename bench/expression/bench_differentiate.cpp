@@ -47,4 +47,40 @@ void BM_NinthLeibnizDerivative(benchmark::State& state)
 }
 BENCHMARK(BM_NinthLeibnizDerivative);
 
+// x (1+x) x (1+x) ... with n factors.
+MExpression longProduct(int n)
+{
+    MExpression p(MExpression::Product, new MExpression(MTerm('x', 1)), new MExpression("1+x"));
+    for (int i = 2; i < n; ++i)
+        p.appendChild(i % 2 == 0 ? new MExpression(MTerm('x', 1)) : new MExpression("1+x"));
+    return p;
+}
+
+// The product rule nests the derivative of the other factors once per factor, so its tree holds
+// about n^2/2 factors: building it must cost no more than that.
+void BM_DerivativeOfLongProduct(benchmark::State& state)
+{
+    const MExpression p = longProduct(int(state.range(0)));
+    for (auto _ : state) {
+        MExpression d(p);
+        d.differentiate('x', 0);
+        benchmark::DoNotOptimize(d);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DerivativeOfLongProduct)->RangeMultiplier(2)->Range(125, 1000)->Complexity(benchmark::oNSquared);
+
+// Simplified as well: bounded by the simplifiers' nesting and work budgets.
+void BM_SimplifiedDerivativeOfLongProduct(benchmark::State& state)
+{
+    const MExpression p = longProduct(int(state.range(0)));
+    for (auto _ : state) {
+        MExpression d(p);
+        d.differentiate('x', 0);
+        d.transform(MTransformOp::ExpandedForm);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_SimplifiedDerivativeOfLongProduct)->Arg(125)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -36,6 +36,29 @@ MExpression node2(int kind, const MExpression& a, const MExpression& b)
     return MExpression(kind, new MExpression(a), new MExpression(b));
 }
 
+// multiplySimplified and addSimplified taking their operands over.  The product rule nests the
+// derivative of the other factors one level deeper for every factor; copying it at each level made
+// a product of n factors cost n^3.
+MExpression productTaking(MExpression&& a, MExpression&& b)
+{
+    if (isConstantValue(a, 0) || isConstantValue(b, 0))
+        return integerLeaf(0);
+    if (isConstantValue(a, 1))
+        return isConstantValue(b, 1) ? integerLeaf(1) : std::move(b);
+    if (isConstantValue(b, 1))
+        return std::move(a);
+    return MExpression(MExpression::Product, new MExpression(std::move(a)), new MExpression(std::move(b)));
+}
+
+MExpression sumTaking(MExpression&& a, MExpression&& b)
+{
+    if (isConstantValue(a, 0))
+        return isConstantValue(b, 0) ? integerLeaf(0) : std::move(b);
+    if (isConstantValue(b, 0))
+        return std::move(a);
+    return MExpression(MExpression::Sum, new MExpression(std::move(a)), new MExpression(std::move(b)));
+}
+
 MExpression negated(const MExpression& a)
 {
     return -a;
@@ -421,9 +444,11 @@ void MExpression::differentiateProduct(char variable, int errorMode)
     }
     // The mistakes of this rule are made here once, not again in the factors.
     const int inner = inRange(errorMode, 201, 299) ? 0 : errorMode;
-    const MExpression f(*child(0));
-    MExpression g(*this);
-    delete g.takeChild(0);
+    // f is factor 0 and g the rest; this node is replaced below, so both are taken out of it.
+    MExpression* first = takeChild(0);
+    MExpression f(std::move(*first));
+    delete first;
+    MExpression g(std::move(*this));
     g.markRaw();
     if (g.childCount() == 1) {
         MExpression* only = g.takeChild(0);
@@ -433,28 +458,31 @@ void MExpression::differentiateProduct(char variable, int errorMode)
     MExpression fp(f), gp(g);
     differentiateNode(fp, variable, inner);
     differentiateNode(gp, variable, inner);
-    MExpression a, b, result;
+    MExpression result;
     switch (errorMode) {
     case 201: // the product of the derivatives
-        multiplySimplified(result, fp, gp);
+        result = productTaking(std::move(fp), std::move(gp));
         break;
     case 202: // a minus sign between the two terms
-        subtractSimplified(result, multiplySimplified(a, f, gp), multiplySimplified(b, g, fp));
+        subtractSimplified(
+            result, productTaking(std::move(f), std::move(gp)), productTaking(std::move(g), std::move(fp)));
         break;
     case 203: // the second term forgotten
-        multiplySimplified(result, f, gp);
+        result = productTaking(std::move(f), std::move(gp));
         break;
     case 204: // the first term forgotten
-        multiplySimplified(result, g, fp);
+        result = productTaking(std::move(g), std::move(fp));
         break;
     case 205: // the derivatives added as for a sum
-        addSimplified(result, fp, gp);
+        result = sumTaking(std::move(fp), std::move(gp));
         break;
     case 206: // each factor paired with its own derivative
-        addSimplified(result, multiplySimplified(a, f, fp), multiplySimplified(b, g, gp));
+        result = sumTaking(
+            productTaking(std::move(f), std::move(fp)), productTaking(std::move(g), std::move(gp)));
         break;
     default:
-        addSimplified(result, multiplySimplified(a, f, gp), multiplySimplified(b, g, fp));
+        result = sumTaking(
+            productTaking(std::move(f), std::move(gp)), productTaking(std::move(g), std::move(fp)));
         break;
     }
     *this = std::move(result);
