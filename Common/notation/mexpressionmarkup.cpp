@@ -444,10 +444,10 @@ CString& sumMarkup(const MExpression& e, CString& out, MarkupFormat format)
                 && c->isConstantFraction();
             markup(*c, piece, format, paren);
         } else {
-            out = joinMarkup(format, out, c->isNegative() ? "-" : "+");
+            appendMarkup(format, out, c->isNegative() ? "-" : "+");
             markup(*c, piece, format, false, c->isNegative());
         }
-        out = joinMarkup(format, out, piece);
+        appendMarkup(format, out, piece);
         first = false;
     }
     return out;
@@ -490,10 +490,10 @@ CString& productMarkup(const MExpression& e, CString& out, MarkupFormat format, 
         if (!(style == K::ProductParenthesized && unit)) {
             CString piece;
             markup(*f, piece, format, paren, omitFirst, unit);
-            out = joinMarkup(format, out, piece);
+            appendMarkup(format, out, piece);
         }
         if (sign && i + 1 < n && e.child(i + 1) && needsProductSign(*f, *e.child(i + 1), i, unit))
-            out = joinMarkup(format, out, sign);
+            appendMarkup(format, out, sign);
     }
     return out;
 }
@@ -711,8 +711,8 @@ CString& compositionMarkup(const MExpression& e, CString& out, MarkupFormat form
         CString piece;
         markup(*c, piece, format, !bare);
         if (!first)
-            out = joinMarkup(format, out, format == kAscii ? "@" : "\\circ");
-        out = joinMarkup(format, out, piece);
+            appendMarkup(format, out, format == kAscii ? "@" : "\\circ");
+        appendMarkup(format, out, piece);
         first = false;
     }
     return out;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -988,12 +989,11 @@ bool isAtomicAsciiMath(const CString& fragment, bool allowSubscript, bool allowS
     return isAtomicAsciiMathSpan(spanOf(fragment), allowSubscript, allowSuperscript);
 }
 
-CString joinMarkup(MarkupFormat format, const CString& left, const CString& right)
+namespace {
+
+// What goes between two non-empty fragments: a space where the seam would change the reading.
+const char* seamSeparator(MarkupFormat format, const CString& left, const CString& right)
 {
-    if (left.isEmpty())
-        return right;
-    if (right.isEmpty())
-        return left;
     const Span l = spanOf(left);
     const Span r = spanOf(right);
     const char last = l.at(l.size - 1);
@@ -1001,10 +1001,10 @@ CString joinMarkup(MarkupFormat format, const CString& left, const CString& righ
 
     if (format == kAsciiMath) {
         if (isAsciiDigit(last) && (isAsciiDigit(first) || first == '.'))
-            return concat(left, " ", right);
+            return " ";
         if (symbolFormsAcrossSeam(l, r))
-            return concat(left, " ", right);
-        return concat(left, "", right);
+            return " ";
+        return "";
     }
 
     if (isAsciiLetter(first)) {
@@ -1016,9 +1016,38 @@ CString joinMarkup(MarkupFormat format, const CString& left, const CString& righ
             ++backslashes;
         // Odd: the last backslash is not itself escaped, so the letters (if any) are a command name.
         if (backslashes % 2 == 1)
-            return concat(left, " ", right);
+            return " ";
     }
-    return concat(left, "", right);
+    return "";
+}
+
+} // namespace
+
+CString joinMarkup(MarkupFormat format, const CString& left, const CString& right)
+{
+    if (left.isEmpty())
+        return right;
+    if (right.isEmpty())
+        return left;
+    return concat(left, seamSeparator(format, left, right), right);
+}
+
+CString& appendMarkup(MarkupFormat format, CString& left, const CString& right)
+{
+    if (left.isEmpty()) {
+        left = right;
+        return left;
+    }
+    if (right.isEmpty())
+        return left;
+    const char* separator = seamSeparator(format, left, right);
+    const qint64 needed = qint64(left.length()) + qint64(std::strlen(separator)) + right.length() + 1;
+    // CString grows to the exact size; doubling here keeps n appended pieces linear.
+    if (needed > left.capacity())
+        left.reserve(int(std::min<qint64>(INT_MAX, std::max(needed, 2 * qint64(left.capacity())))));
+    left.append(separator);
+    left.append(right);
+    return left;
 }
 
 CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c)

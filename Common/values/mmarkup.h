@@ -40,6 +40,9 @@ bool isAtomicAsciiMath(const CString& fragment, bool allowSubscript, bool allowS
 // Concatenates two fragments; a space goes in where the seam would change the reading
 // (two digits, an AsciiMath symbol name forming across it, a LaTeX control word running on).
 CString joinMarkup(MarkupFormat format, const CString& left, const CString& right);
+// left = joinMarkup(format, left, right) without copying left: for writers that add piece after
+// piece to one text, where the copies would cost the square of its length.
+CString& appendMarkup(MarkupFormat format, CString& left, const CString& right);
 CString joinMarkup(MarkupFormat format, const CString& a, const CString& b, const CString& c);
 CString joinMarkup(
     MarkupFormat format, const CString& a, const CString& b, const CString& c, const CString& d);

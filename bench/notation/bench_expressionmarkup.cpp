@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,5 +48,17 @@ void BM_QuestionSetMarkup(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QuestionSetMarkup);
+
+// One sum of n terms 2x^4 + 3x^5 + ...: the text grows piece by piece, in linear time.
+void BM_LongSumLatex(benchmark::State& state)
+{
+    MExpression sum(K::Sum, leaf("x"), new MExpression(MTerm(1)));
+    for (int i = 2; i < state.range(0); ++i)
+        sum.appendChild(new MExpression((std::to_string(i) + "x^" + std::to_string(i % 9 + 2)).c_str()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sum.markup(MarkupFormat::Latex));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LongSumLatex)->RangeMultiplier(2)->Range(5000, 40000)->Complexity(benchmark::oN);
 
 } // namespace

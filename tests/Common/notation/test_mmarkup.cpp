@@ -343,9 +343,14 @@ TEST_F(MarkupTest, JoinMarkup)
         {kLatex, "x", "y", "xy"},
         {kLatex, "", "\\beta", "\\beta"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(str(joinMarkup(c.format, c.left, c.right)), c.out)
             << int(c.format) << " " << c.left << "|" << c.right;
+        // The in-place join the sum and product writers use sees the same seams.
+        CString grown(c.left);
+        EXPECT_EQ(str(appendMarkup(c.format, grown, c.right)), c.out)
+            << int(c.format) << " " << c.left << "|" << c.right;
+    }
 
     EXPECT_EQ(str(joinMarkup(kAscii, "2", "3", "4")), "2 3 4");
     EXPECT_EQ(str(joinMarkup(kAscii, "x", "", "x", "2", "3", "y")), "x x2 3y");
