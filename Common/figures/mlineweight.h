@@ -7,11 +7,15 @@ inline constexpr double kDefaultLineWeightFactor = 1.0;
 // Factors outside (0, kMaxLineWeightFactor] or not finite are refused.
 inline constexpr double kMaxLineWeightFactor = 100.0;
 
+// The factor this thread paints with: its innermost scope's, else the process-wide preference.
 double lineWeightFactor();
 // False (and the factor unchanged) for a value that is not finite, not positive or above the maximum.
+// Outside any scope on this thread it sets the preference for every thread; inside one, this
+// thread's factor until the scope ends, as the scope would have put the preference back.
 bool setLineWeightFactor(double factor);
 
-// Sets a factor for its lifetime and puts back the previous one (tests, print previews).
+// Sets a factor for this thread for its lifetime and puts back what the thread saw before (tests,
+// print previews); painters on other threads keep theirs.  A scope ends on the thread that made it.
 class MLineWeightScope
 {
 public:
@@ -21,5 +25,6 @@ public:
     MLineWeightScope& operator=(const MLineWeightScope&) = delete;
 
 private:
+    bool m_hadOverride;
     double m_previous;
 };
