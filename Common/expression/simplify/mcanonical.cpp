@@ -3,6 +3,7 @@
 // marks what it rewrites as raw; none sets a simplifier's state.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
 
 #include <vector>
@@ -112,6 +113,10 @@ bool MExpression::combineLikeTerms()
         MExpression* a = m_children[i];
         if (!isLeaf(a))
             continue;
+        // Every later term is compared with this one.  A comparison costs about a sixteenth of a
+        // node's simplification, and is counted so.
+        if (!MWorkBudget::spend(1 + (n - i - 1) / 16))
+            break;
         for (int j = i + 1; j < n; ++j) {
             MExpression* b = m_children[j];
             if (!isLeaf(b) || !a->m_term.isLikeTerm(b->m_term))
