@@ -457,7 +457,8 @@ public:
     // The result is always true.  Failures are not reported by it but left in the tree as illegal
     // nodes, which callers find with isValid(): an exhausted budget, division by zero, 0^0, a
     // logarithm of a non-positive value or to base 1, a function where it is undefined (tan 90°);
-    // an illegal child makes its parent illegal.  Only the operations that simplify or reach the
+    // an illegal child makes its parent illegal.  A spent work budget (mworkbudget.h) makes the
+    // whole tree illegal.  Only the operations that simplify or reach the
     // canonical form can fail, and an illegal tree stays illegal.
     bool transform(MTransformOp operation, MTransformOptions* options = nullptr);
     bool normalize();

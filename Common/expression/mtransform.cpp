@@ -2,6 +2,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mquotientpasses.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
 
 namespace {
@@ -84,6 +85,8 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
     default:
         break;
     }
+    // One budget for every pass below, the forms that 604 compares among them.
+    const MWorkBudget work;
     // The group-90/91 option of the root, restored after the rewriting so new nodes carry it.
     const int unit = m_angleUnit;
     // Decided before anything runs: the forms keeping sums split only what was a sum when asked.
@@ -113,6 +116,8 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
         cancelCommonFactors(operation, 1, nullptr);
         const int variant = keepsNegativeExponents(operation) ? 2 : 1;
         moveNegativeExponents(operation, variant, nullptr);
+        if (!work.ok())
+            clear();
         // Raw everywhere, so that a later simplification runs in full.
         markTreeRaw(*this);
         return true;
@@ -194,6 +199,9 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
     default:
         break; // preparation and restore only
     }
+    // A spent budget refuses the whole tree, not just the part that was being simplified.
+    if (!work.ok())
+        clear();
     setDisplayOption(unit);
     return true;
 }

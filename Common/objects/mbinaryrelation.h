@@ -104,7 +104,8 @@ public:
     // not exactly one variable; false with what the earlier factors gave when a factor has no
     // solver.  domain (null: all reals) restricts trigonometric factors only.  excludeUndefined
     // removes the values at which a side is undefined; the inner solves of the radical and
-    // absolute-value solvers pass false and leave that to the outer solve.
+    // absolute-value solvers pass false and leave that to the outer solve.  Refused (false) when a
+    // side holds an illegal node, and when the work budget (mworkbudget.h) runs out.
     bool solve(MSolutionSet& out, const MRealInterval* domain = nullptr, bool excludeUndefined = true) const;
     // letter^k = expression in out (1), or 0 with out untouched when the letter cannot be isolated.
     int solveFor(char letter, MEquation& out, MTransformOp operation) const;

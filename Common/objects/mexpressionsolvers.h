@@ -14,7 +14,7 @@ bool solveQuadratic(const MExpression& e, MSolutionSet& out);
 // a x^n + c.
 bool solveBinomial(const MExpression& e, MSolutionSet& out);
 // The removable points (holes) and the non-removable ones (vertical asymptotes) in the domain; false
-// when they cannot be found.
+// when they cannot be found within one work budget.
 bool findDiscontinuities(
     const MExpression& e, MSolutionSet& removable, MSolutionSet& nonRemovable, const MRealInterval* domain);
 // Each frees the first node of its kind, undoes the function on the isolated value and solves what

@@ -5,6 +5,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
+#include "expression/simplify/mworkbudget.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mrealinterval.h"
 #include "objects/msolutionset.h"
@@ -181,6 +182,8 @@ bool solveBinomial(const MExpression& e, MSolutionSet& out)
 bool findDiscontinuities(
     const MExpression& e, MSolutionSet& removable, MSolutionSet& nonRemovable, const MRealInterval* domain)
 {
+    // One budget for every denominator solved below.
+    const MWorkBudget budget;
     double constant = 0.0;
     if (e.evaluate(constant))
         return true;
@@ -223,5 +226,5 @@ bool findDiscontinuities(
     removable = u.difference(nonRemovable);
     nonRemovable.setDisplayText("None");
     removable.setDisplayText("None");
-    return true;
+    return budget.ok();
 }

@@ -1,5 +1,6 @@
 // The equation solver, the isolation of one letter, the check of candidate roots, the values at
 // which a side is undefined, and the linear inequality solver.
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mexpressionsolvers.h"
@@ -255,6 +256,10 @@ bool solveWithAbsoluteValue(const MExpression& e, MSolutionSet& out)
 
 bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool excludeUndefined) const
 {
+    // The inner solves (undefined points, cases, isolated powers) share the outermost one's budget.
+    const MWorkBudget budget;
+    if (!budget.ok() || isIllegal())
+        return false;
     MSolutionSet work;
     MSolutionSet rejected;
     work.setKeepMultiplicities(out.keepMultiplicities());
@@ -266,6 +271,8 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
         return false;
     out.clear();
     d.transform(MTransformOp::FactoredForm);
+    if (!budget.ok())
+        return false;
     if (d.kind() == MExpression::Quotient && d.childCount() == 2) {
         // The zeros of the denominator leave with the undefined values below.
         MExpression numerator(*d.child(0));
@@ -352,7 +359,8 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
         out.setState(MSolutionSet::AllReals);
     if (excludeUndefined)
         out.removeAll(excludedValues());
-    return true;
+    // Spent anywhere below, the set may lack roots or excluded values: refuse it.
+    return budget.ok();
 }
 
 int MEquation::solveFor(char letter, MEquation& out, MTransformOp operation) const

@@ -1,11 +1,15 @@
-// The polynomial solvers on typical factors, and the largest expansion of a general solution that
-// an interval may ask for (every value is checked against the earlier ones before it is listed).
+// The polynomial solvers on typical factors, the largest expansion of a general solution that an
+// interval may ask for (every value is checked against the earlier ones before it is listed), and
+// equations that the work budget cuts short.
 #include "expression/mexpression.h"
+#include "objects/mbinaryrelation.h"
 #include "objects/mexpressionsolvers.h"
 #include "objects/mrealinterval.h"
 #include "objects/msolutionset.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -40,5 +44,35 @@ void BM_TrigonometricFactor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TrigonometricFactor);
+
+// Equations whose work doubles with every level: past a few levels the work budget refuses them,
+// so the time levels off instead of doubling.
+std::string nested(int kind, int levels)
+{
+    std::string s = kind == 0 ? "x" : "2";
+    for (int i = 0; i < levels; ++i)
+        s = kind == 0 ? "1/(1+" + s + ")" : "x^(" + s + ")";
+    return s + (kind == 0 ? " = 2" : " = 0");
+}
+
+void BM_ContinuedFractionEquation(benchmark::State& state)
+{
+    const MEquation e(nested(0, int(state.range(0))).c_str());
+    for (auto _ : state) {
+        MSolutionSet out;
+        benchmark::DoNotOptimize(e.solve(out));
+    }
+}
+BENCHMARK(BM_ContinuedFractionEquation)->Arg(4)->Arg(8)->Arg(16)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_PowerTowerEquation(benchmark::State& state)
+{
+    const MEquation e(nested(1, int(state.range(0))).c_str());
+    for (auto _ : state) {
+        MSolutionSet out;
+        benchmark::DoNotOptimize(e.solve(out));
+    }
+}
+BENCHMARK(BM_PowerTowerEquation)->Arg(4)->Arg(8)->Arg(16)->Arg(40)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/text/cstring.h"
 #include "values/mtransformoptions.h"
 
@@ -451,6 +452,11 @@ void Expander::opaque(const MExpression& e, Rat& r)
 void Expander::read(const MExpression& e, Rat& r)
 {
     r = Rat();
+    const MWorkBudget work;
+    if (!work.ok()) {
+        r.illegal = true;
+        return;
+    }
     if (m_options && !m_options->enterLevel()) {
         r.illegal = true;
         return;
@@ -939,9 +945,12 @@ void MExpression::expandAsPolynomial(MTransformOptions* options)
         clear();
         return;
     }
+    const MWorkBudget work;
     Expander expander(options);
     Rat r;
     expander.read(*this, r);
+    if (!work.ok())
+        r.illegal = true;
     MExpression result;
     Expander::write(r, result);
     const int unit = m_angleUnit;

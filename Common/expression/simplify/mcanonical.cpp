@@ -3,6 +3,7 @@
 // marks what it rewrites as raw; none sets a simplifier's state.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
 
 #include <algorithm>
@@ -131,6 +132,10 @@ bool MExpression::combineLikeTerms()
             MExpression* a = m_children[i];
             if (!isLeaf(a))
                 continue;
+            // Every later term is compared with this one.  A comparison costs about a sixteenth of a
+            // node's simplification, and is counted so.
+            if (!MWorkBudget::spend(1 + (n - i - 1) / 16))
+                break;
             for (int j = i + 1; j < n; ++j)
                 take(a, j);
         }
@@ -151,6 +156,9 @@ bool MExpression::combineLikeTerms()
             MExpression* a = m_children[i];
             if (!isLeaf(a))
                 continue;
+            // One lookup a leaf; its later like terms are few.
+            if (!MWorkBudget::spend(1))
+                break;
             quint32 key = keys[size_t(i)];
             int position = i;
             for (bool scanning = true; scanning;) {

@@ -12,6 +12,7 @@
 #include "expression/polynomial/mfactor.h"
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
@@ -537,7 +538,8 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
     if (m_state == NormalA)
         return;
     const MSimplifyNesting nesting;
-    if (!nesting.ok()) {
+    const MWorkBudget work;
+    if (!nesting.ok() || !work.ok()) {
         clear();
         return;
     }
@@ -639,6 +641,9 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         // Summations and integrals keep their form; the illegal node stays illegal.
         break;
     }
+    // Rules that tried a copy and kept the original would hide a spent budget.
+    if (!work.ok())
+        clear();
     m_state = isLegal() ? NormalA : NormalRaw;
     m_sizeCached = 0;
     if (options)
@@ -778,6 +783,9 @@ void MExpression::combineNonAlgebraicLikeTerms()
     bool changed = false;
     for (int i = 1; i < childCount(); ++i) {
         for (int j = 0; j < i; ++j) {
+            // Every pair is compared and a merge starts the scan again: the budget counts pairs.
+            if (!MWorkBudget::spend(1))
+                return;
             MExpression* tj = child(j);
             MExpression* ti = child(i);
             if (tj->kind() == Quotient || ti->kind() == Quotient)

@@ -6,6 +6,7 @@
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
 
 #include <algorithm>
@@ -874,7 +875,8 @@ void MExpression::simplifyFactored(MTransformOptions* options)
     if (m_state == NormalB)
         return;
     const MSimplifyNesting nesting;
-    if (!nesting.ok()) {
+    const MWorkBudget work;
+    if (!nesting.ok() || !work.ok()) {
         clear();
         return;
     }
@@ -962,6 +964,9 @@ void MExpression::simplifyFactored(MTransformOptions* options)
         // Limits, compositions, derivatives, attached objects: their own rules keep them as written.
         break;
     }
+    // Rules that tried a copy and kept the original would hide a spent budget.
+    if (!work.ok())
+        clear();
     m_state = isLegal() ? NormalB : NormalRaw;
     m_sizeCached = 0;
     if (options)

@@ -5,6 +5,7 @@
 
 #include "expression/calculus/mdifferentiate.h"
 #include "expression/mexpression.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/text/cstring.h"
 #include "oraclesupport.h"
@@ -581,6 +582,7 @@ TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
     const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 60);
     testsupport::OracleRun oracle;
     ASSERT_TRUE(oracle.isValid());
+    int refused = 0;
     {
         std::ofstream& out = oracle.cases();
         FunctionMaker maker(2026);
@@ -593,6 +595,11 @@ TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
             MExpression d(f);
             d.differentiate('x', 0);
             ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
+            // Cut short by the work budget: a refusal, not an answer to judge.
+            if (!d.isValid() && MWorkBudget::steps() > MWorkBudget::kMaxSteps) {
+                ++refused;
+                continue;
+            }
             out << "D\t" << sympyText(f) << '\t' << (d.isValid() ? sympyText(d) : "ILLEGAL") << '\t' << text
                 << '\n';
         }
@@ -600,9 +607,12 @@ TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_derivative.py");
     const int undecided = verdict.count("undecided");
-    std::printf("sympy derivative oracle: checked %d wrong %d undecided %d\n", verdict.checked(),
-        verdict.wrong(), undecided);
-    EXPECT_TRUE(testsupport::judgedRight(verdict, cases));
+    std::printf("sympy derivative oracle: checked %d wrong %d undecided %d refused %d\n", verdict.checked(),
+        verdict.wrong(), undecided, refused);
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases - refused));
+    // The budget cuts off the slowest few, each a third of a second or more; many more would mean
+    // the simplifiers have slowed down.
+    EXPECT_LE(refused, cases / 100);
     // Nearly every function is defined somewhere on the sampled range; more undecided cases mean
     // the maker has drifted into functions that test nothing.
     ASSERT_GE(undecided, 0) << verdict.last;

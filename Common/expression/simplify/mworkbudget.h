@@ -1,0 +1,61 @@
+#pragma once
+// Work of the simplifiers and the equation solver on this thread under one outermost call.  The
+// nesting bound (msimplifynesting.h) caps depth, not work: a continued fraction or a power tower
+// stays shallow while its rules simplify and solve the same inner parts again, so the work doubles
+// with every level.  Each node a simplifier enters, each transform and each equation solved takes a
+// step.  Once the steps are spent every simplification on the thread gives the illegal node and
+// every solve is refused until the outermost call returns; the next outermost call starts afresh.
+
+class MWorkBudget
+{
+public:
+    // About a third of a second of simplifying.  The largest tree of the CI tests takes a tenth of
+    // it; of random derivatives about one in two hundred takes more and is refused.
+    static constexpr long kMaxSteps = 1000000;
+
+    MWorkBudget()
+    {
+        if (t_depth++ == 0)
+            t_steps = 0;
+        ++t_steps;
+    }
+    ~MWorkBudget() { --t_depth; }
+    MWorkBudget(const MWorkBudget&) = delete;
+    MWorkBudget& operator=(const MWorkBudget&) = delete;
+
+    bool ok() const { return t_steps <= t_limit; }
+    // More steps for the current call, for a rule whose loop does the work of many nodes; false once
+    // the budget is spent.  Outside any call it costs nothing.
+    static bool spend(long steps)
+    {
+        if (t_depth == 0)
+            return true;
+        t_steps += steps;
+        return t_steps <= t_limit;
+    }
+    // Steps of the outermost call running on this thread, or of the last one once it returned.
+    static long steps() { return t_steps; }
+
+    // Another budget for the outermost calls on this thread while it lives, so that a test reaches
+    // the refusal without spending a whole budget.
+    class Limit
+    {
+    public:
+        explicit Limit(long steps)
+            : m_previous(t_limit)
+        {
+            t_limit = steps;
+        }
+        ~Limit() { t_limit = m_previous; }
+        Limit(const Limit&) = delete;
+        Limit& operator=(const Limit&) = delete;
+
+    private:
+        long m_previous;
+    };
+
+private:
+    static inline thread_local int t_depth = 0;
+    static inline thread_local long t_steps = 0;
+    static inline thread_local long t_limit = kMaxSteps;
+};

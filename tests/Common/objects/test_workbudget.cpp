@@ -1,0 +1,154 @@
+// The work budget of the simplifiers and the equation solver: trees whose work doubles with every
+// level end in a refusal after a bounded number of steps, ordinary ones stay far below it, and a
+// spent budget ends with the call that spent it.
+#include "expression/simplify/mworkbudget.h"
+
+#include "expression/mexpression.h"
+#include "objects/mbinaryrelation.h"
+#include "objects/msolutionset.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 1/(1+1/(1+...1/(1+x))).
+std::string continuedFraction(int levels)
+{
+    std::string s = "x";
+    for (int i = 0; i < levels; ++i)
+        s = "1/(1+" + s + ")";
+    return s;
+}
+
+// x^(x^(...x^2)).
+std::string powerTower(int levels)
+{
+    std::string s = "2";
+    for (int i = 0; i < levels; ++i)
+        s = "x^(" + s + ")";
+    return s;
+}
+
+// A budget far below the real one, so that the refusals come quickly under the sanitizers; the
+// largest ordinary equation below takes about half of it.
+constexpr long kTestSteps = 30000;
+// A refused call stops within a few steps of its budget: what is under way unwinds at once.
+constexpr long mostSteps(long budget)
+{
+    return budget + budget / 50;
+}
+
+std::string text(const CString& s)
+{
+    return std::string(s.constData(), size_t(s.length()));
+}
+
+} // namespace
+
+TEST(WorkBudget, EquationsWhoseWorkDoublesPerLevelAreRefused)
+{
+    const std::string equations[] = {
+        continuedFraction(16) + " = 2",
+        continuedFraction(40) + " = 2",
+        powerTower(16) + " = 0",
+        powerTower(40) + " = 0",
+    };
+    const MWorkBudget::Limit limit(kTestSteps);
+    for (const std::string& equation : equations) {
+        SCOPED_TRACE(equation.substr(0, 40));
+        const MEquation e(equation.c_str());
+        ASSERT_FALSE(e.isIllegal());
+        MSolutionSet s;
+        EXPECT_FALSE(e.solve(s));
+        EXPECT_GT(MWorkBudget::steps(), kTestSteps) << "refused by the budget";
+        EXPECT_LE(MWorkBudget::steps(), mostSteps(kTestSteps));
+    }
+}
+
+TEST(WorkBudget, AnIllegalNodeRefusesTheEquationAtOnce)
+{
+    MExpression bad;
+    bad.clear();
+    const MEquation e(MExpression(powerTower(16).c_str()) + bad, MExpression(0));
+    MSolutionSet s;
+    s.addSolution(MExpression(99), 1);
+    EXPECT_FALSE(e.solve(s));
+    EXPECT_EQ(MWorkBudget::steps(), 1);
+    EXPECT_EQ(text(s.toText()), "{99}") << "the set as it was";
+}
+
+TEST(WorkBudget, TransformsOfADeepFractionGiveTheRightFormOrTheIllegalNode)
+{
+    const MWorkBudget::Limit limit(kTestSteps);
+    for (int levels : {4, 18}) {
+        const MExpression original(continuedFraction(levels).c_str());
+        double expected = 0.0;
+        ASSERT_TRUE(original.evaluate(expected, 'x', 0.3));
+        for (MTransformOp op :
+            {MTransformOp::ExpandedForm, MTransformOp::FactoredForm, MTransformOp::ShortestForm}) {
+            SCOPED_TRACE(testing::Message() << levels << " levels, " << transformCode(op));
+            MExpression e(original);
+            e.transform(op);
+            EXPECT_LE(MWorkBudget::steps(), mostSteps(kTestSteps));
+            double value = 0.0;
+            if (levels == 4)
+                ASSERT_TRUE(e.isValid());
+            if (e.isValid()) {
+                ASSERT_TRUE(e.evaluate(value, 'x', 0.3));
+                EXPECT_NEAR(value, expected, 1e-9);
+            } else {
+                EXPECT_GT(MWorkBudget::steps(), kTestSteps) << "refused by the budget";
+            }
+        }
+    }
+}
+
+TEST(WorkBudget, ADerivativeOfAThousandFactorsIsRightAndItsSimplificationBounded)
+{
+    // x (1+x) x (1+x) ...: at x = 1 the product is 2^500 and its derivative 2^500 (500/1 + 500/2).
+    MExpression p(MExpression::Product, new MExpression(MTerm('x', 1)), new MExpression("1+x"));
+    for (int i = 2; i < 1000; ++i)
+        p.appendChild(i % 2 == 0 ? new MExpression(MTerm('x', 1)) : new MExpression("1+x"));
+    MExpression d(p);
+    ASSERT_TRUE(d.differentiate('x', 0));
+    double value = 0.0;
+    ASSERT_TRUE(d.evaluate(value, 'x', 1.0));
+    const double expected = std::ldexp(750.0, 500);
+    EXPECT_NEAR(value / expected, 1.0, 1e-9);
+
+    d.transform(MTransformOp::ExpandedForm);
+    EXPECT_LE(MWorkBudget::steps(), mostSteps(MWorkBudget::kMaxSteps));
+    if (d.isValid()) {
+        ASSERT_TRUE(d.evaluate(value, 'x', 1.0));
+        EXPECT_NEAR(value / expected, 1.0, 1e-9);
+    }
+}
+
+TEST(WorkBudget, OrdinaryWorkStaysFarBelowTheBudgetAndASpentOneEndsWithItsCall)
+{
+    struct Row
+    {
+        std::string equation;
+        const char* answer;
+    };
+    const Row rows[] = {
+        {continuedFraction(4) + " = 2", "{-7 / 4}"},
+        {"2x + 3 = 7", "{2}"},
+        {"x^2 - 5x + 6 = 0", "{3, 2}"},
+    };
+    // Each ordinary equation right after one that spent the whole budget on this thread.
+    const MWorkBudget::Limit limit(kTestSteps);
+    const MEquation hostile((continuedFraction(16) + " = 2").c_str());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.equation);
+        MSolutionSet spent;
+        ASSERT_FALSE(hostile.solve(spent));
+        MSolutionSet s;
+        ASSERT_TRUE(MEquation(row.equation.c_str()).solve(s));
+        EXPECT_EQ(text(s.toText()), row.answer);
+        EXPECT_LT(MWorkBudget::steps(), kTestSteps);
+    }
+}
