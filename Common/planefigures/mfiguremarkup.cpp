@@ -2,7 +2,7 @@
 
 #include "figures/mshape.h"
 #include "foundation/text/mscanning.h"
-#include "objects/mpiecewisefunction.h"
+#include "objects/mcasewisefunction.h"
 #include "values/mmarkup.h"
 
 namespace {

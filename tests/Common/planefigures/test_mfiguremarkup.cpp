@@ -5,7 +5,7 @@
 #include "figures/mshape.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
-#include "objects/mpiecewisefunction.h"
+#include "objects/mcasewisefunction.h"
 
 #include "markupcheck.h"
 

@@ -1,4 +1,4 @@
-#include "objects/mpiecewisefunction.h"
+#include "objects/mcasewisefunction.h"
 #include "notation/mbrackettext.h"
 
 #include "expression/mexpression.h"

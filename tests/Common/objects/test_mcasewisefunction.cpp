@@ -2,7 +2,7 @@
 // braced layout that stands in question text, and evaluation with continuity at the joins.
 #include "notation/mbrackettext.h"
 #include "notation/mlineartext.h"
-#include "objects/mpiecewisefunction.h"
+#include "objects/mcasewisefunction.h"
 
 #include "expression/mexpression.h"
 #include "figures/mshape.h"

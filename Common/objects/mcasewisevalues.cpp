@@ -1,6 +1,6 @@
 // Evaluation of piecewise functions: which piece holds at a value, its value there, continuity at
 // a join, and what an endpoint dot of a piece looks like.
-#include "objects/mpiecewisefunction.h"
+#include "objects/mcasewisefunction.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
