@@ -312,6 +312,7 @@ bool MGraph::paintFunctions(QPainter* painter, const Frame& f, QPainterPath& reg
                 pen.setStyle(Qt::DashLine);
             painter->strokePath(curve, pen);
         } else {
+            united.setFillRule(Qt::WindingFill);
             united = united.simplified();
             region = haveRegion ? region.intersected(united) : united;
             haveRegion = true;

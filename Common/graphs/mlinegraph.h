@@ -7,6 +7,7 @@
 // A line paints, and becomes a figure, only when min < max and its width is positive, finite and at
 // most kMaxInches; any other line measures 0 x 0.  Setters refuse such values; loading keeps them,
 // so a damaged file still loads and simply paints nothing.
+#include "figures/mshape.h"
 #include "foundation/objects/cobject.h"
 #include "values/mprintable.h"
 
@@ -18,7 +19,6 @@
 
 class CArchive;
 class MInequality;
-class MShape;
 
 class MInterval : public CObject
 {

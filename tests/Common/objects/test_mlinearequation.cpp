@@ -10,6 +10,8 @@
 #include "objects/morderedpair.h"
 
 #include "archivesupport.h"
+#include "oraclesupport.h"
+#include "sympytext.h"
 #include "testsupport.h"
 
 #include <cmath>
@@ -312,4 +314,34 @@ TEST(RandomLines, VariantsAndInequalities)
     }
     // A line with no x or y term still ends: every attempt is bounded.
     EXPECT_FALSE(MLinearEquation(0, 0, 4, false).randomVariant(true).b() == 99);
+}
+
+// SymPy solves each random system: one solution is exactly the stated pair, the same line leaves a
+// free parameter, parallel lines have no solution; the slope-intercept forms are the same lines.
+TEST(RandomLines, SystemsJudgedBySympy)
+{
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    seedRandom(21);
+    const int count = testsupport::oracleCaseCount("KELBOR_LINESYSTEM_CASES", 150);
+    for (int i = 0; i < count; ++i) {
+        MLinearEquation a, b;
+        int outcome = 0;
+        MOrderedPair s;
+        randomLinearSystem(a, b, outcome, s, i % 3 == 0 ? 100 : 20, i % 7 == 0 ? 100 : 10, 30, i % 4 == 0,
+            2 + i % 8, i % 2 ? 15 : 0);
+        int sx = 0, sy = 0;
+        s.x().toInteger(sx);
+        s.y().toInteger(sy);
+        MEquation fa, fb;
+        a.toSlopeInterceptForm(fa);
+        b.toSlopeInterceptForm(fb);
+        oracle.cases() << outcome << '\t' << a.a() << ' ' << a.b() << ' ' << a.c() << '\t' << b.a() << ' '
+                       << b.b() << ' ' << b.c() << '\t' << sx << ' ' << sy << '\t' << sympyText(fa.leftRef())
+                       << '\t' << sympyText(fa.rightRef()) << '\t' << sympyText(fb.leftRef()) << '\t'
+                       << sympyText(fb.rightRef()) << '\n';
+    }
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    EXPECT_TRUE(testsupport::judgedRight(oracle.judge("check_linesystem.py"), count));
 }
