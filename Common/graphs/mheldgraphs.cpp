@@ -38,6 +38,7 @@ public:
     bool isMathKind() const override { return false; }
     bool mayGiveMarkup() const override { return false; }
     MBoxSize draw(QPainter* painter, MIntPoint& position, const QFont& font, bool measureOnly) const override;
+    void markAsAnswer() override;
     void write(CArchive& ar) const override { const_cast<T&>(m_value).Serialize(ar); }
     void read(CArchive& ar) override { m_value.Serialize(ar); }
 
@@ -57,6 +58,16 @@ template <> bool MHeldGraphOf<MLineGraph, kLineGraphKind>::equals(const MHeldMat
 {
     const MLineGraph& b = static_cast<const MHeldGraphOf&>(other).m_value;
     return m_value.sameIntervals(b) && b.sameIntervals(m_value);
+}
+
+template <> void MHeldGraphOf<MGraph, kGraphKind>::markAsAnswer()
+{
+    m_value.setAnswerColouring(true);
+}
+
+template <> void MHeldGraphOf<MLineGraph, kLineGraphKind>::markAsAnswer()
+{
+    m_value.setColourMode(MLineGraph::AnswerColours);
 }
 
 template <>

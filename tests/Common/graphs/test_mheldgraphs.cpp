@@ -104,3 +104,16 @@ TEST(HeldGraphs, StoredInTheContainer)
     EXPECT_NE(heldGraph(copy), heldGraph(held));
     EXPECT_TRUE(copy == held);
 }
+
+TEST(HeldGraphs, MarkedAsAnswers)
+{
+    MGraph g;
+    g.addPoint(MGraphPoint(MOrderedPair(MExpression(1), MExpression(1)), 0, 18, 10));
+    MMathObject graph(holdMaths(g));
+    graph.markAsAnswer();
+    EXPECT_TRUE(heldGraph(graph)->answerColouring());
+    EXPECT_EQ(heldGraph(graph)->points()[0]->colour(), 0x0000FF);
+    MMathObject line(holdMaths(MLineGraph()));
+    line.markAsAnswer();
+    EXPECT_EQ(heldLineGraph(line)->colourMode(), MLineGraph::AnswerColours);
+}
