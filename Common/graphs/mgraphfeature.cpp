@@ -45,7 +45,8 @@ MGraphFeature::MGraphFeature(int colour, int width, int style)
 QPen MGraphFeature::pen() const
 {
     QPen pen(colourOf(m_colour));
-    pen.setWidth(m_width);
+    // A width from a damaged file may be negative: it paints as the thinnest line.
+    pen.setWidth(m_width < 0 ? 0 : m_width);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::FlatCap);
     if (m_style != kSolidStyle)

@@ -188,7 +188,8 @@ void MLinearEquation::normalize()
     else if (nonZero == 2)
         d = m_a == 0 ? gcd(m_b, m_c) : (m_b == 0 ? gcd(m_a, m_c) : gcd(m_a, m_b));
     else if (nonZero == 1 && m_c == 0)
-        d = m_a != 0 ? m_a : m_b;
+        // A lone x or y term reduces to a unit one whatever its sign (-6y = 0 is -y = 0): |v|.
+        d = gcd(m_a != 0 ? m_a : m_b, m_a != 0 ? m_a : m_b);
     if (d > 1) {
         m_a /= d;
         m_b /= d;

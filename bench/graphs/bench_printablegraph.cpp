@@ -35,7 +35,8 @@ constexpr int kCurveCount = int(sizeof kCurves / sizeof kCurves[0]);
 MGraph graphOf(int curve)
 {
     MGraph g(-10, 10, -10, 10, 3, 3);
-    g.addFunction(MGraphFunction(MExpression(kCurves[curve].text), 0x0000FF, 18, 10, kCurves[curve].relation));
+    g.addFunction(
+        MGraphFunction(MExpression(kCurves[curve].text), 0x0000FF, 18, 10, kCurves[curve].relation));
     g.addPoint(MGraphPoint(MOrderedPair(MExpression(1), MExpression(2)), 0xFF0000, 18, 10));
     return g;
 }
@@ -43,7 +44,7 @@ MGraph graphOf(int curve)
 // A 3-inch page area at 96 dpi.
 struct Page
 {
-    QImage image{400, 400, QImage::Format_ARGB32_Premultiplied};
+    QImage image {400, 400, QImage::Format_ARGB32_Premultiplied};
     QPainter painter;
     Page()
     {

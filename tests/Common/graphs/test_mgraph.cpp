@@ -324,6 +324,22 @@ TEST(GraphPainting, CurvesShadingAndPoints)
     EXPECT_EQ(pe.ellipses[0].center(), QPointF(2592 + 251, -(1728 + 251)));
 }
 
+// Where a curve comes back after samples without a value, its shading starts one sample (1/96 inch)
+// to the left, not one sample's worth of graph units scaled by the plot width (ten times as far here).
+TEST(GraphPainting, ShadingResumesOneSampleLeft)
+{
+    MGraph g;
+    g.setShowGrid(false);
+    g.setShowNumbers(false);
+    g.addFunction(MGraphFunction(MExpression("sqrt(x^2-1)"), 0x0000FF, 18, 10, 60));
+    const Recorded e = paintRecorded(g);
+    ASSERT_EQ(e.calls.value(0), "path");
+    // (0.75, -4) lies in the gap (-1, 1) where the curve has no values.
+    EXPECT_FALSE(e.paths[0].contains(QPointF(250 + 5.75 * 432, -(250 + 9 * 432))));
+    // (3, -4) lies below the curve.
+    EXPECT_TRUE(e.paths[0].contains(QPointF(250 + 8 * 432, -(250 + 9 * 432))));
+}
+
 TEST(GraphPainting, FirstSampleWithoutValue)
 {
     // sqrt(x + 4) has no value before x = -4: those samples, having no earlier value to hold, draw and

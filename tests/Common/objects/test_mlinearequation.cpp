@@ -69,9 +69,9 @@ TEST(LinearEquation, NormalFormTable)
         {{0, 0, 0}, {0, 0, 0}},
         {{0, 0, 5}, {0, 0, 5}},
         {{0, 6, 0}, {0, 1, 0}},
-        // A lone negative coefficient only changes sign (x) or stays (y).
-        {{-6, 0, 0}, {6, 0, 0}},
-        {{0, -6, 0}, {0, -6, 0}},
+        // A lone coefficient of either sign becomes a unit one; with A = 0 the sign of B stays.
+        {{-6, 0, 0}, {1, 0, 0}},
+        {{0, -6, 0}, {0, -1, 0}},
     };
     for (const auto& r : rows) {
         const Abc got = abcOf(MLinearEquation(r.in.a, r.in.b, r.in.c, true));
