@@ -324,6 +324,54 @@ TEST(GraphPainting, CurvesShadingAndPoints)
     EXPECT_EQ(pe.ellipses[0].center(), QPointF(2592 + 251, -(1728 + 251)));
 }
 
+// The stroked curve lies on the function and inside the plot area: every vertex maps back to a point
+// of the curve (to the truncation of one twip) or to the clamped point where it leaves the window.
+TEST(GraphPainting, CurveVerticesLieOnTheFunction)
+{
+    const char* corpus[] = {"x", "x^2/2-3", "1/x", "sqrt(x+4)", "x^3/10-x", "2-abs(x)"};
+    for (const char* text : corpus) {
+        MGraph g;
+        g.setShowGrid(false);
+        g.setShowNumbers(false);
+        const MGraphFunction f(MExpression(text), 0x00AA00, 18, 10, 90);
+        g.addFunction(f);
+        const Recorded e = paintRecorded(g);
+        // The curve is the one path stroked in the function's colour.
+        int pathIndex = -1, paths = 0;
+        for (int i = 0; i < e.calls.size(); ++i) {
+            if (e.calls[i] != "path")
+                continue;
+            if (e.pens.value(i).color() == QColor(0, 0xAA, 0))
+                pathIndex = paths;
+            ++paths;
+        }
+        ASSERT_GE(pathIndex, 0) << text;
+        const QPainterPath& curve = e.paths[pathIndex];
+        int vertices = 0;
+        for (int k = 0; k < curve.elementCount(); ++k) {
+            const QPainterPath::Element el = curve.elementAt(k);
+            ASSERT_GE(el.x, 250 - 0.5) << text;
+            ASSERT_LE(el.x, 4570 + 0.5) << text;
+            ASSERT_LE(el.y, -250 + 0.5) << text;
+            ASSERT_GE(el.y, -4570 - 0.5) << text;
+            const double gx = -5 + (el.x - 250) / 432.0;
+            const double gy = 5 - (-el.y - 250) / 432.0;
+            double want = 0;
+            // Each vertex was sampled at most one twip to the right of where it is drawn.
+            bool near = false;
+            for (double dx : {0.0, 1 / 432.0}) {
+                if (!f.valueAt(gx + dx, want))
+                    continue;
+                const double clamped = std::max(-5.0, std::min(5.0, want));
+                near = near || std::fabs(clamped - gy) <= 2.0 / 432 + 0.03;
+            }
+            EXPECT_TRUE(near) << text << " at " << gx << ", " << gy;
+            ++vertices;
+        }
+        EXPECT_GT(vertices, 100) << text;
+    }
+}
+
 // Where a curve comes back after samples without a value, its shading starts one sample (1/96 inch)
 // to the left, not one sample's worth of graph units scaled by the plot width (ten times as far here).
 TEST(GraphPainting, ShadingResumesOneSampleLeft)
