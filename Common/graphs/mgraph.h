@@ -75,6 +75,23 @@ public:
     void applyAnswerColours();
 
     // ---- Layout and painting (mgraphpainting.cpp) ----
+    // The integer layout of one paint: box, plot edges, tick steps, first and last ticks, axes.
+    // Layout units with y up; divisions truncate toward zero.
+    struct PlotFrame
+    {
+        qint64 ox = 0, oy = 0;
+        qint64 wTw = 0, hTw = 0, w = 0, h = 0;
+        qint64 left = 0, right = 0, top = 0, bottom = 0;
+        qint64 rangeX = 1, rangeY = 1;
+        int xStep = 1, yStep = 1;
+        qint64 xFirst = 0, xLast = 0, yFirst = 0, yLast = 0;
+        qint64 yAxisX = 0, xAxisY = 0;
+
+        qint64 X(qint64 v, qint64 xmin) const { return left + (v - xmin) * wTw / rangeX; }
+        qint64 Y(qint64 v, qint64 ymin) const { return bottom + (v - ymin) * hTw / rangeY; }
+    };
+    // Only for a graph that can paint.
+    PlotFrame plotFrame(const MIntPoint& origin) const;
     // The window and size can be painted.
     bool canPaint() const;
     void tickSteps(int& xStep, int& yStep) const;
@@ -91,8 +108,7 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
-    struct Frame;
-    Frame frame(const MIntPoint& origin) const;
+    using Frame = PlotFrame;
     bool paintFunctions(QPainter* painter, const Frame& f, QPainterPath& region, bool shadeOnly) const;
     bool paintVerticalLines(QPainter* painter, const Frame& f, QPainterPath& region, bool shadeOnly) const;
     void paintGrid(QPainter* painter, const Frame& f) const;

@@ -52,20 +52,6 @@ int printableTickStep(double lengthInches, qint64 range)
     return step;
 }
 
-struct MGraph::Frame
-{
-    qint64 ox = 0, oy = 0;
-    qint64 wTw = 0, hTw = 0, w = 0, h = 0;
-    qint64 left = 0, right = 0, top = 0, bottom = 0;
-    qint64 rangeX = 1, rangeY = 1;
-    int xStep = 1, yStep = 1;
-    qint64 xFirst = 0, xLast = 0, yFirst = 0, yLast = 0;
-    qint64 yAxisX = 0, xAxisY = 0;
-
-    qint64 X(qint64 v, qint64 xmin) const { return left + (v - xmin) * wTw / rangeX; }
-    qint64 Y(qint64 v, qint64 ymin) const { return bottom + (v - ymin) * hTw / rangeY; }
-};
-
 bool MGraph::canPaint() const
 {
     return m_xmin < m_xmax && m_ymin < m_ymax && sizeIsPaintable(m_height) && sizeIsPaintable(m_width)
@@ -78,9 +64,9 @@ void MGraph::tickSteps(int& xStep, int& yStep) const
     yStep = printableTickStep(m_height, qint64(m_ymax) - m_ymin);
 }
 
-MGraph::Frame MGraph::frame(const MIntPoint& origin) const
+MGraph::PlotFrame MGraph::plotFrame(const MIntPoint& origin) const
 {
-    Frame f;
+    PlotFrame f;
     f.ox = origin.x;
     f.oy = origin.y;
     f.wTw = qint64(std::trunc(m_width * 1440));
@@ -107,7 +93,7 @@ MIntPoint MGraph::paintGraph(QPainter* painter, const MIntPoint& origin, bool me
 {
     if (!canPaint())
         return MIntPoint(0, 0);
-    const Frame f = frame(origin);
+    const Frame f = plotFrame(origin);
     const MIntPoint size(qint32(f.w), qint32(f.h));
     if (measureOnly || !painter)
         return size;

@@ -242,6 +242,44 @@ TEST(GraphLayout, BoxSizesAndWhatCanPaint)
     EXPECT_EQ(at.x, 100);
 }
 
+TEST(GraphLayout, PlotFrameTable)
+{
+    const struct
+    {
+        int xmin, xmax, ymin, ymax;
+        double h, w;
+        qint64 right, bottom, yAxisX, xAxisY, xFirst, xLast, yFirst, yLast;
+    } rows[] = {
+        // -5 ... 5 on 3 x 3 inches: the axes cross at the middle of the 4820 box.
+        {-5, 5, -5, 5, 3, 3, 4570, -4570, 2410, -2410, -5, 5, -5, 5},
+        // The origin on the border.
+        {0, 10, 0, 6, 1.5, 2.5, 3850, -2410, 250, -2410, 0, 10, 0, 6},
+        // Ticks every 10 over -100 ... 100; the first and last ticks truncate toward zero.
+        {-95, 105, -7, 3, 2, 3, 4570, -3130, 250 + 95 * 4320 / 200, -250 - 3 * 2880 / 10, -90, 100, -7, 3},
+    };
+    for (const auto& r : rows) {
+        const MGraph g(r.xmin, r.xmax, r.ymin, r.ymax, r.h, r.w);
+        ASSERT_TRUE(g.canPaint());
+        const MGraph::PlotFrame f = g.plotFrame(MIntPoint(0, 0));
+        EXPECT_EQ(f.left, 250);
+        EXPECT_EQ(f.top, -250);
+        EXPECT_EQ(f.right, r.right) << r.xmin;
+        EXPECT_EQ(f.bottom, r.bottom) << r.xmin;
+        EXPECT_EQ(f.yAxisX, r.yAxisX) << r.xmin;
+        EXPECT_EQ(f.xAxisY, r.xAxisY) << r.xmin;
+        EXPECT_EQ(f.xFirst, r.xFirst) << r.xmin;
+        EXPECT_EQ(f.xLast, r.xLast) << r.xmin;
+        EXPECT_EQ(f.yFirst, r.yFirst) << r.xmin;
+        EXPECT_EQ(f.yLast, r.yLast) << r.xmin;
+    }
+    // The origin handed in moves everything.
+    const MGraph::PlotFrame moved = MGraph().plotFrame(MIntPoint(100, -300));
+    EXPECT_EQ(moved.yAxisX, 2510);
+    EXPECT_EQ(moved.xAxisY, -2710);
+    EXPECT_EQ(moved.X(-5, -5), 350);
+    EXPECT_EQ(moved.Y(5, -5), -550);
+}
+
 TEST(GraphLayout, GridLinesAndNumbers)
 {
     const MGraph g; // -5 ... 5 on 3 x 3 inches
