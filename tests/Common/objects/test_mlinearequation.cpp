@@ -345,3 +345,30 @@ TEST(RandomLines, SystemsJudgedBySympy)
         GTEST_SKIP() << "python3 with sympy is not installed";
     EXPECT_TRUE(testsupport::judgedRight(oracle.judge("check_linesystem.py"), count));
 }
+
+TEST(RandomLines, Slopes)
+{
+    seedRandom(17);
+    int vertical = 0, flat = 0;
+    for (int i = 0; i < 200; ++i) {
+        const MExpression plain = randomSlope(0);
+        double v = 0;
+        ASSERT_TRUE(plain.isLegal());
+        ASSERT_TRUE(plain.evaluate(v));
+        EXPECT_NE(v, 0);
+        EXPECT_LE(std::fabs(v), 5);
+        EXPECT_GE(std::fabs(v), 0.2 - 1e-12);
+        const MExpression special = randomSlope(100);
+        if (!special.isLegal())
+            ++vertical;
+        else if (special.equalsInteger(0))
+            ++flat;
+    }
+    EXPECT_EQ(vertical + flat, 200);
+    EXPECT_GT(vertical, 50);
+    EXPECT_GT(flat, 50);
+    // A vertical slope makes a vertical line through the point.
+    const MLinearEquation up(MOrderedPair(MExpression(3), MExpression(1)), MExpression(1) / MExpression(0));
+    EXPECT_EQ(up.b(), 0);
+    EXPECT_EQ(up.c(), 3);
+}
