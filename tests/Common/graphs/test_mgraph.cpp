@@ -228,8 +228,9 @@ TEST(GraphLayout, BoxSizesAndWhatCanPaint)
         EXPECT_EQ(size.x, r.boxW) << r.xmin << " " << r.xmax << " " << r.w;
         EXPECT_EQ(size.y, r.boxH) << r.xmin << " " << r.xmax << " " << r.h;
         // Painting a graph that cannot paint asks nothing of the device.
-        if (r.boxW == 0)
+        if (r.boxW == 0) {
             EXPECT_TRUE(paintRecorded(g).calls.isEmpty());
+        }
     }
     int xs = 0, ys = 0;
     MGraph(-100, 100, -10, 10, 5, 3).tickSteps(xs, ys);

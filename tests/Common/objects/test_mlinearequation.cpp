@@ -232,10 +232,12 @@ TEST(RandomLines, LinesThroughTheirPoints)
         const int r = std::max(range, 1);
         EXPECT_LE(std::abs(px), r);
         EXPECT_LE(std::abs(qy), r);
-        if (special == 0)
+        if (special == 0) {
             EXPECT_TRUE(line.a() != 0 && line.b() != 0);
-        if (special == 100)
+        }
+        if (special == 100) {
             EXPECT_TRUE(line.a() == 0 || line.b() == 0);
+        }
     }
 }
 
@@ -254,8 +256,9 @@ TEST(RandomLines, SystemsKeepTheirOutcome)
         MOrderedPair s;
         randomLinearSystem(a, b, outcome, s, parallel, same, 30, onAxis, range, i % 2 ? 20 : 0);
         ASSERT_TRUE(outcome == 25 || outcome == 30 || outcome == 35);
-        if (parallel == 100)
+        if (parallel == 100) {
             EXPECT_NE(outcome, 25);
+        }
         const long det = long(a.a()) * b.b() - long(a.b()) * b.a();
         if (outcome == 25) {
             ++seen[0];
@@ -272,8 +275,9 @@ TEST(RandomLines, SystemsKeepTheirOutcome)
             EXPECT_EQ(det, 0);
             EXPECT_FALSE(a == b) << "a parallel pair that is one line";
         }
-        if (onAxis && outcome == 35)
-            EXPECT_NE(a.yIntercept() == b.yIntercept(), true);
+        if (onAxis && outcome == 35) {
+            EXPECT_FALSE(a.yIntercept() == b.yIntercept());
+        }
     }
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
