@@ -106,6 +106,37 @@ TEST(Purchases, PriceTable)
     }
 }
 
+TEST(Purchases, PurchaseTable)
+{
+    struct Case
+    {
+        unsigned seed;
+        int kind;
+        int cap;
+        const char* item;
+        double price;
+        int draws;
+    };
+    // Worked from the rules by the same separate model as the price table.
+    const Case cases[] = {
+        {1, FractionKind, 0, "a purse", 189.5, 10},
+        {7, FractionKind, 0, "a radio", 34.99, 5},
+        // Whole prices are drawn again until one has cents.
+        {42, DecimalKind, 0, "a bicycle", 149.99, 95},
+        {2026, IntegerKind, 100, "a calendar", 10, 5},
+        {99, IntegerKind, 100, "a sweater", 5, 8},
+    };
+    for (const Case& c : cases) {
+        DrawProbe probe(c.seed);
+        CString item;
+        double price = 0;
+        ASSERT_TRUE(randomPurchase(item, price, c.kind, c.cap, false)) << c.seed;
+        EXPECT_EQ(item, c.item) << c.seed;
+        EXPECT_NEAR(price, c.price, 1e-9) << c.seed;
+        EXPECT_EQ(probe.draws(), c.draws) << c.seed;
+    }
+}
+
 TEST(Purchases, PurchaseKinds)
 {
     for (unsigned seed = 1; seed <= 500; ++seed) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Seeds used below and the first values of their sequences:
@@ -22,6 +23,11 @@ TEST(RandomChoice, DrawCounterCountsOnlyTheCallingThread)
     EXPECT_EQ(probe.draws(), 2);
     seedRandom(5);
     EXPECT_EQ(probe.draws(), 2) << "seeding is not a draw";
+    std::thread([] {
+        for (int i = 0; i < 10; ++i)
+            programRand();
+    }).join();
+    EXPECT_EQ(probe.draws(), 2) << "another thread's draws are its own";
 }
 
 namespace {
