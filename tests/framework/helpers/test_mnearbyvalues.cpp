@@ -33,6 +33,27 @@ TEST(NearbyValues, WholeNumbersAroundTen)
     EXPECT_EQ(probe.draws(), 1);
 }
 
+TEST(NearbyValues, SeededTable)
+{
+    struct Case
+    {
+        unsigned seed;
+        double v, step;
+        double expected;
+        int draws;
+    };
+    // Worked from the rules by a separate model; a candidate equal to v is drawn again.
+    const Case cases[] = {{1, 10, 1, 13, 1}, {7, 10, 1, 12, 1}, {42, 10, 1, 7, 1}, {2026, 10, 1, 11, 1},
+        {1, 2, 1, 3, 2}, {42, 2, 1, 1, 1}, {2026, 2, 1, 5, 1}, {99, 2, 1, 1, 2}, {1, 3.2, 0.1, 4.2, 1},
+        {42, 3.2, 0.1, 2.9, 1}, {99, 3.2, 0.1, 2.6, 1}};
+    for (const Case& c : cases) {
+        DrawProbe probe(c.seed);
+        EXPECT_NEAR(randomNearbyValue(c.v, c.step, 0.3, 0.1, kUpper, false, 0, 4), c.expected, 1e-9)
+            << c.seed << " " << c.v;
+        EXPECT_EQ(probe.draws(), c.draws) << c.seed << " " << c.v;
+    }
+}
+
 TEST(NearbyValues, WindowGrowsUpWhenTheLowerLimitHoldsIt)
 {
     // [1, 3] cannot move below 0.1, so the high side grows to 5.

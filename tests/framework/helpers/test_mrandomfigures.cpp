@@ -109,6 +109,24 @@ TEST(RandomFigures, TrianglesMeetTheirAngles)
             EXPECT_NEAR(side / 2, std::round(side / 2), 1e-6) << side;
         }
     }
+    // Worked from the rules by a separate model: the three sides as drawn, and the draws that took.
+    struct Case
+    {
+        unsigned seed;
+        double s1, s2, s3;
+        int draws;
+    };
+    const Case cases[]
+        = {{1, 10, 12, 12, 12}, {7, 10, 18, 20, 12}, {42, 14, 10, 20, 9}, {2026, 10, 18, 20, 3}};
+    for (const Case& c : cases) {
+        probe.restart(c.seed);
+        auto t = randomTriangle(2, 20, 2, "T", 25);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(probe.draws(), c.draws) << c.seed;
+        EXPECT_NEAR(t->side(1)->length(), c.s1, 1e-9) << c.seed;
+        EXPECT_NEAR(t->side(2)->length(), c.s2, 1e-9) << c.seed;
+        EXPECT_NEAR(t->side(3)->length(), c.s3, 1e-9) << c.seed;
+    }
     // Impossible asks end with null instead of drawing for ever.
     EXPECT_FALSE(randomTriangle(5, 5, 1, "T", 70));
     EXPECT_FALSE(randomTriangle(0, 0, 1, "T", 10));
