@@ -211,12 +211,6 @@ int randomPrime(int max)
     return kPrimes[programRand() % i];
 }
 
-int randomInequalitySign()
-{
-    static const int kSigns[] = {LessThanCode, AtMostCode, GreaterThanCode, AtLeastCode};
-    return kSigns[programRand() % 4];
-}
-
 int threeWayNumberKind(int choice)
 {
     switch (choice) {

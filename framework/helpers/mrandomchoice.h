@@ -60,7 +60,8 @@ void shuffleList(CPtrList& list);
 int randomDivisor(int n, bool includeOne);
 // A prime below the first prime above max, from the primes 2 ... 109; 2 without a draw for max <= 3.
 int randomPrime(int max);
-// One of the four relation codes: 0 <, 1 <=, 2 >, 3 >= for programRand() % 4.
+// One of the four relation codes: 0 <, 1 <=, 2 >, 3 >= for programRand() % 4.  The random lines
+// of the maths objects draw it too, so it is defined there (objects/mrandomlines.cpp).
 int randomInequalitySign();
 
 // ---- Number-type choices of the options dialogs (no draws) ----
