@@ -46,7 +46,8 @@ MShape* MGeometryGraph::plotExpression(MExpression f, int curveColour, int markC
     MShape* curve = plotCurve(f, curveColour, 14.0, functionOfX, minStep, domain, showHoles, markColour);
     if (curve)
         insertChildAt(n, curve);
-    if (MShape* marks = plotDiscontinuities(f, markColour, functionOfX, showHoles, showVerticalAsymptotes, domain))
+    if (MShape* marks
+        = plotDiscontinuities(f, markColour, functionOfX, showHoles, showVerticalAsymptotes, domain))
         addChild(marks);
     if (showHorizontalAsymptote) {
         if (MShape* line = plotHorizontalAsymptote(f, markColour, functionOfX))
@@ -106,9 +107,11 @@ void MGeometryGraph::advanceSample(double& t, double& prevT, double step, bool x
     }
 }
 
-bool MGeometryGraph::clipToWindowEdge(double x1, double y1, double x2, double y2, double& outX, double& outY) const
+bool MGeometryGraph::clipToWindowEdge(
+    double x1, double y1, double x2, double y2, double& outX, double& outY) const
 {
-    auto crosses = [](double a, double b, double edge) { return (a < edge && b > edge) || (a > edge && b < edge); };
+    auto crosses
+        = [](double a, double b, double edge) { return (a < edge && b > edge) || (a > edge && b < edge); };
     const double xEdges[] = {double(m_xmin), double(m_xmax)};
     for (double e : xEdges) {
         if (crosses(x1, x2, e)) {
@@ -178,8 +181,8 @@ bool MGeometryGraph::refineCurveStart(const MExpression& f, double t, double v, 
     return true;
 }
 
-void MGeometryGraph::markJumpEnds(const MExpression& f, bool functionOfX, char variable, double t, double prevT,
-    int colour, bool marks, bool jump, int leftMark, int rightMark, double hi)
+void MGeometryGraph::markJumpEnds(const MExpression& f, bool functionOfX, char variable, double t,
+    double prevT, int colour, bool marks, bool jump, int leftMark, int rightMark, double hi)
 {
     if (!marks || !jump)
         return;

@@ -32,7 +32,8 @@ void writeCircularAsQuotients(MExpression& e, int depth)
         writeCircularAsQuotients(*e.child(i), depth + 1);
     const int kind = e.kind();
     if (e.childCount() != 1
-        || (kind != MExpression::Tan && kind != MExpression::Sec && kind != MExpression::Csc && kind != MExpression::Cot))
+        || (kind != MExpression::Tan && kind != MExpression::Sec && kind != MExpression::Csc
+            && kind != MExpression::Cot))
         return;
     const MExpression argument(*e.child(0));
     const int unit = e.angleUnit();
@@ -73,8 +74,8 @@ void styleAsymptote(MLineSegment& line, int colour)
 
 } // namespace
 
-MShape* MGeometryGraph::plotDiscontinuities(const MExpression& f, int colour, bool functionOfX, bool showHoles,
-    bool showVerticalAsymptotes, const MRealInterval* domain)
+MShape* MGeometryGraph::plotDiscontinuities(const MExpression& f, int colour, bool functionOfX,
+    bool showHoles, bool showVerticalAsymptotes, const MRealInterval* domain)
 {
     if (!showHoles && !showVerticalAsymptotes)
         return nullptr;
@@ -151,7 +152,8 @@ MShape* MGeometryGraph::plotHorizontalAsymptote(const MExpression& f, int colour
     MVector to = functionOfX ? MVector(m_xmax, c) : MVector(c, m_ymax);
     if (!containsPoint(MPoint(from.x, from.y)) || !containsPoint(MPoint(to.x, to.y)))
         return nullptr;
-    auto line = std::make_unique<MLineSegment>(vectorToDrawing(from), vectorToDrawing(to), "Horizontal Asymptote");
+    auto line
+        = std::make_unique<MLineSegment>(vectorToDrawing(from), vectorToDrawing(to), "Horizontal Asymptote");
     styleAsymptote(*line, colour);
     return line.release();
 }

@@ -45,7 +45,8 @@ bool onEdge(const MGeometryGraph& g, const MPoint& p)
 
 // Every point inside the window; every point off the window's edge on the function itself (points on
 // the edge may be clipped crossings between two samples).
-void expectOnCurveAndInside(const MGeometryGraph& g, const MShape& curve, const MExpression& f, const char* what)
+void expectOnCurveAndInside(
+    const MGeometryGraph& g, const MShape& curve, const MExpression& f, const char* what)
 {
     for (const auto& piece : pieces(g, curve)) {
         for (const MPoint& p : piece) {
@@ -100,8 +101,9 @@ TEST(CurvePlot, ReciprocalHasTwoPiecesLeavingTheWindow)
     EXPECT_EQ(arrowheads(*c), 4);
     expectOnCurveAndInside(g, *c, f, "1/x");
     // The curve first, then the asymptotes, after the graph's own children.
-    EXPECT_EQ(childNames(g), std::vector<std::string>({"G X-Axis Group", "G Y-Axis Group", "Curve",
-                                 "Discontinuities", "Horizontal Asymptote Group"}));
+    EXPECT_EQ(childNames(g),
+        std::vector<std::string>(
+            {"G X-Axis Group", "G Y-Axis Group", "Curve", "Discontinuities", "Horizontal Asymptote Group"}));
     auto* marks = dynamic_cast<MShape*>(g.findChildByName("Discontinuities"));
     ASSERT_TRUE(marks);
     auto lines = all<MLineSegment>(*marks);
@@ -156,7 +158,8 @@ TEST(CurvePlot, FloorEndsAtEveryJumpWithMarks)
     int openMarks = 0, filledMarks = 0;
     for (int i = 0; i < g.childCount(); ++i) {
         MGeometryElement* e = g.childAt(i);
-        if (auto* s = dynamic_cast<MShape*>(e); s && s->name().isEmpty() && all<MSimpleCircle>(*s).size() == 1)
+        if (auto* s = dynamic_cast<MShape*>(e);
+            s && s->name().isEmpty() && all<MSimpleCircle>(*s).size() == 1)
             ++openMarks;
         if (auto* d = dynamic_cast<MPointElement*>(e)) {
             ++filledMarks;
@@ -269,7 +272,8 @@ TEST(CurvePlot, DiscontinuitiesTable)
     };
     for (const DiscontinuityCase& c : cases) {
         MGeometryGraph g(c.xmin, c.xmax, -10, 10, 2880, 2880, false, false, false, false, "G", 1, 1, false);
-        std::unique_ptr<MShape> marks(g.plotDiscontinuities(MExpression(c.f), 0xFF, true, c.holes, c.poles, c.domain));
+        std::unique_ptr<MShape> marks(
+            g.plotDiscontinuities(MExpression(c.f), 0xFF, true, c.holes, c.poles, c.domain));
         if (c.asymptotes.empty() && c.openCircles.empty()) {
             EXPECT_EQ(marks, nullptr) << c.f;
             continue;
@@ -369,7 +373,8 @@ TEST(RecentredPlane, WindowsThatKeepTheOrigin)
     };
     const Case cases[] = {{2, 50, 0, 55}, {-50, -2, -55, 0}, {-3, 7, -3, 7}};
     for (const Case& c : cases) {
-        MRecenterableGeometryGraph g(c.lo, c.hi, 0, 10, 2880, 2880, false, true, false, true, "S", 1, 1, false);
+        MRecenterableGeometryGraph g(
+            c.lo, c.hi, 0, 10, 2880, 2880, false, true, false, true, "S", 1, 1, false);
         EXPECT_EQ(g.xShift(), 0) << c.lo;
         EXPECT_EQ(g.xMin(), c.xmin) << c.lo;
         EXPECT_EQ(g.xMax(), c.xmax) << c.lo;
@@ -382,12 +387,14 @@ TEST(RecentredPlane, DegenerateDataAndNoGridStillChooseAWindow)
 {
     // A single value on a multiple of the spacing, and the grid off: both settle on a window.
     for (bool grid : {true, false}) {
-        MRecenterableGeometryGraph g(100, 100, 40, 40, 2880, 2880, false, grid, false, true, "S", 1, 1, false);
+        MRecenterableGeometryGraph g(
+            100, 100, 40, 40, 2880, 2880, false, grid, false, true, "S", 1, 1, false);
         EXPECT_LT(g.xMin(), g.xMax());
         EXPECT_LT(g.yMin(), g.yMax());
         EXPECT_TRUE(g.containsXY(100, 40));
     }
-    MRecenterableGeometryGraph bad(std::nan(""), 3, 0, HUGE_VAL, 2880, 2880, false, true, false, true, "S", 1, 1, false);
+    MRecenterableGeometryGraph bad(
+        std::nan(""), 3, 0, HUGE_VAL, 2880, 2880, false, true, false, true, "S", 1, 1, false);
     EXPECT_LT(bad.xMin(), bad.xMax());
 }
 

@@ -102,7 +102,8 @@ TEST(PiecewisePlot, JoinsAndJumps)
         const Dots d = dotsOf(g);
         ASSERT_EQ(d.open.size(), c.open.size()) << c.text;
         for (size_t i = 0; i < d.open.size(); ++i)
-            EXPECT_TRUE(near(d.open[i], c.open[i])) << c.text << " open " << d.open[i].x << "," << d.open[i].y;
+            EXPECT_TRUE(near(d.open[i], c.open[i]))
+                << c.text << " open " << d.open[i].x << "," << d.open[i].y;
         ASSERT_EQ(d.filled.size(), c.filled.size()) << c.text;
         for (size_t i = 0; i < d.filled.size(); ++i)
             EXPECT_TRUE(near(d.filled[i], c.filled[i])) << c.text << " filled " << d.filled[i].x;
