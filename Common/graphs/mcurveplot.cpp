@@ -149,9 +149,12 @@ bool MGeometryGraph::refineCurveStart(const MExpression& f, double t, double v, 
     auto inside = [&](double value) { return value >= vmin && value <= vmax; };
     double bestT = t, bestV = v;
     double left = t - width, right = t;
-    // Halving from width down to a millionth of it: about twenty rounds.
-    while (right - left >= width / 1e6) {
+    // Halving from width down to a millionth of it: about twenty rounds, fewer where the doubles
+    // near t are coarser than that.
+    for (int round = 0; round < 64 && right - left >= width / 1e6; ++round) {
         const double mid = (left + right) / 2;
+        if (mid <= left || mid >= right)
+            break;
         double fm = 0.0;
         if (!f.evaluate(fm, letter, mid)) {
             left = mid;
@@ -164,8 +167,6 @@ bool MGeometryGraph::refineCurveStart(const MExpression& f, double t, double v, 
             if (mid < bestT)
                 bestT = mid, bestV = fm;
         }
-        if (mid <= left && mid >= right)
-            break;
     }
     if (approxEqual(bestT, t))
         return false;
@@ -262,7 +263,9 @@ MShape* MGeometryGraph::plotCurve(MExpression f, int curveColour, double sampleP
     if (!(hi > lo) || !(scale > 0.0) || !(samplePitch > 0.0) || !std::isfinite(lo) || !std::isfinite(hi))
         return nullptr;
     double step = (hi - lo) / (drawing / samplePitch);
-    step = std::max({step, minStep > 0.0 ? minStep : 0.01, (hi - lo) / kMaxSamples});
+    // Far from 0 a step must still move t: never below a billionth of the largest position.
+    step = std::max({step, minStep > 0.0 ? minStep : 0.01, (hi - lo) / kMaxSamples,
+        1e-9 * std::max(std::fabs(lo), std::fabs(hi))});
 
     const Sampler s {f, letter, functionOfX};
     const bool arrows = !f.hasNodeOfKind(MExpression::GreatestInteger);

@@ -427,3 +427,16 @@ TEST(RecentredPlane, CurvesUseRealCoordinatesAndLeaveTheDomainAlone)
     EXPECT_EQ(back->childCount(), g.childCount());
     EXPECT_TRUE(back->isSameFigure(g));
 }
+
+TEST(CurvePlot, FarWindowsAndTinyDomainsEnd)
+{
+    // Positions near two billion, a domain a trillionth wide and a step of almost nothing.
+    MGeometryGraph far(
+        2000000000 - 10, 2000000000, 0, 10, 1440, 1440, false, false, false, false, "F", 1, 1, false);
+    EXPECT_TRUE(far.plotExpression(
+        MExpression("sqrt(x - 1999999990)"), 0, 0, true, true, true, true, 1e-300, nullptr));
+    const MRealInterval sliver(1999999995, true, 1999999995 + 1e-6, true);
+    far.plotExpression(MExpression("x - 1999999990"), 0, 0, true, false, false, false, 1e-300, &sliver);
+    double t = 0, v = 0;
+    EXPECT_FALSE(far.refineCurveStart(MExpression("sqrt(x - 1999999995)"), 1999999995, 0, t, v, 1e-7, true));
+}

@@ -1,6 +1,8 @@
 // The coordinate plane: its window and conversions, its stored record, the axes, grid and tick
 // labels that buildAxes names, points, and the edits that find those parts by name.
 #include "graphs/mgeometrygraph.h"
+#include "graphs/mgraphobject.h"
+#include "notation/mmathobject.h"
 
 #include "expression/mexpression.h"
 #include "figures/mlinesegment.h"
@@ -420,4 +422,26 @@ TEST(GeometryGraph, SortingTakesByClassAndName)
     EXPECT_EQ(tree.childCount(), 2);
     takePointElements(tree, nullptr);
     EXPECT_EQ(tree.childCount(), 1);
+}
+
+TEST(GeometryGraph, HeldInAMathsContainerComesBackAsAPlane)
+{
+    auto g = std::make_unique<MGeometryGraph>(
+        -5, 5, -5, 5, 1440, 1440, false, true, false, true, "Q", 1, 1, false);
+    g->plotExpression(MExpression("x^2"), 0, 0, true, false, false, false, 0, nullptr);
+    const int children = g->childCount();
+    std::unique_ptr<MMathObject> held = makeGraphObject(std::move(g));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->kind(), MMathObject::ShapeKind);
+    ASSERT_TRUE(heldGraph(*held));
+    MMathObject loaded;
+    EXPECT_EQ(testsupport::loadRecord(loaded, testsupport::storeRecord(*held)), 0);
+    MGeometryGraph* back = heldGraph(loaded);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->childCount(), children);
+    EXPECT_EQ(back->xMax(), 5);
+    const MMathObject copy(*held);
+    EXPECT_TRUE(heldGraph(copy));
+    EXPECT_EQ(heldGraph(MMathObject(MExpression(1))), nullptr);
+    EXPECT_EQ(makeGraphObject(nullptr), nullptr);
 }
