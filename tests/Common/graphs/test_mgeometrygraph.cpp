@@ -445,3 +445,28 @@ TEST(GeometryGraph, HeldInAMathsContainerComesBackAsAPlane)
     EXPECT_EQ(heldGraph(MMathObject(MExpression(1))), nullptr);
     EXPECT_EQ(makeGraphObject(nullptr), nullptr);
 }
+
+TEST(GeometryGraph, WindowWithoutTheOriginStandsItsAxesOnTheNearestEdges)
+{
+    // x from 2 to 8: the y axis stands on x = 2 and the x axis starts there, without an arrowhead
+    // on that side; y from -3 to 3 holds 0 as usual.
+    MGeometryGraph g(2, 8, -3, 3, 1440, 1440, false, true, false, true, "N", 1, 1, true);
+    auto* x = dynamic_cast<MLineSegment*>(g.findXAxis());
+    auto* y = dynamic_cast<MLineSegment*>(g.findYAxis());
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->startPoint(), MPoint(2 * 240, 0));
+    EXPECT_EQ(x->endPoint(), MPoint(8 * 240 + 170, 0));
+    EXPECT_EQ(all<MSimplePolygon>(*x).size(), 1u);
+    EXPECT_EQ(y->startPoint(), MPoint(2 * 240, -3 * 240 - 170));
+    EXPECT_EQ(y->endPoint(), MPoint(2 * 240, 3 * 240 + 170));
+    // No grid line or label where the y axis stands; the others as usual.
+    EXPECT_FALSE(g.findChildByName("N x = 2"));
+    EXPECT_TRUE(g.findChildByName("N x = 3"));
+    EXPECT_FALSE(g.findChildByName("N x = 2 Label"));
+    auto* label = dynamic_cast<MLabel*>(g.findChildByName("N y = 2 Label"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->anchor(), MPoint(2 * 240 - 7, 480));
+    // Nothing reaches back to the origin outside the window: labels stand just left of the axis.
+    const MIntRect box = g.boundingRect();
+    EXPECT_GT(box.left, 0);
+}
