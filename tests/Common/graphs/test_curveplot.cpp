@@ -393,6 +393,10 @@ TEST(RecentredPlane, DegenerateDataAndNoGridStillChooseAWindow)
         EXPECT_LT(g.xMin(), g.xMax());
         EXPECT_LT(g.yMin(), g.yMax());
         EXPECT_TRUE(g.containsXY(100, 40));
+        // The shifted axes are labelled with real values whether or not the grid is drawn.
+        // (Here the window is 0..1 and the labels read 100.4 and 100.8.)
+        EXPECT_TRUE(g.findChildByName("S x = 100.4 Label")) << grid;
+        EXPECT_TRUE(g.findChildByName("S y = 40.2 Label")) << grid;
     }
     MRecenterableGeometryGraph bad(
         std::nan(""), 3, 0, HUGE_VAL, 2880, 2880, false, true, false, true, "S", 1, 1, false);
