@@ -309,7 +309,7 @@ TEST(GeometryGraph, GreysFollowTheLineWeightWithinRange)
     MGeometryGraph g(-2, 2, -2, 2, 1440, 1440, false, true, false, false, "G", 1, 1, true);
     auto* line = dynamic_cast<MSimpleLineSegment*>(g.findChildByName("G x = 1"));
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->style.colorValue(), 0xFFFFFF & (255 | 255 << 8 | 255 << 16)); // 100 / 0.25 clamped
+    EXPECT_EQ(line->style.colorValue(), 0xFFFFFF); // 100 / 0.25 = 400, kept to 255
 }
 
 TEST(GeometryGraph, HugeDrawingsAndWindowsStayBounded)
@@ -444,6 +444,16 @@ TEST(GeometryGraph, HeldInAMathsContainerComesBackAsAPlane)
     EXPECT_TRUE(heldGraph(copy));
     EXPECT_EQ(heldGraph(MMathObject(MExpression(1))), nullptr);
     EXPECT_EQ(makeGraphObject(nullptr), nullptr);
+
+    // Held directly, a plane is stored as its drawn shape: the children come back, the window not,
+    // and nothing after the item is misread.
+    MMathObject direct(
+        new MGeometryGraph(-5, 5, -5, 5, 1440, 1440, false, true, false, true, "D", 1, 1, false));
+    MMathObject shape;
+    EXPECT_EQ(testsupport::loadRecord(shape, testsupport::storeRecord(direct)), 0);
+    ASSERT_TRUE(shape.shape());
+    EXPECT_EQ(shape.shape()->childCount(), direct.shape()->childCount());
+    EXPECT_EQ(heldGraph(shape), nullptr);
 }
 
 TEST(GeometryGraph, WindowWithoutTheOriginStandsItsAxesOnTheNearestEdges)
