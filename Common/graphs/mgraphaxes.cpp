@@ -69,6 +69,12 @@ bool fits(double s, double perUnit)
     return s * perUnit > MGeometryGraph::kMinTickLength;
 }
 
+// A tick index that an int holds (NaN and infinities do not).
+bool isIndex(double k)
+{
+    return std::fabs(k) < 2147483647.0;
+}
+
 // The integer range [first, last] of k with k * step within [lo, hi], and whether it is small enough
 // to draw.
 bool tickRange(double lo, double hi, double step, int& first, int& last)
@@ -76,7 +82,7 @@ bool tickRange(double lo, double hi, double step, int& first, int& last)
     if (!(step > 0.0) || !std::isfinite(step))
         return false;
     const double a = std::ceil(lo / step), b = std::floor(hi / step);
-    if (!std::isfinite(a) || !std::isfinite(b) || b - a > MGeometryGraph::kMaxTicksPerAxis)
+    if (!isIndex(a) || !isIndex(b) || b - a > MGeometryGraph::kMaxTicksPerAxis)
         return false;
     first = int(a);
     last = int(b);
@@ -331,7 +337,7 @@ void MGeometryGraph::addAxisLabels(
     }
     const double mStep = m * step;
     const double lo = std::ceil(windowMin / mStep) * m, hi = std::floor(windowMax / mStep) * m;
-    if (!std::isfinite(lo) || !std::isfinite(hi))
+    if (!isIndex(lo) || !isIndex(hi + m))
         return;
     const CString g = name();
     for (int i = int(lo); i <= int(hi); i += m) {

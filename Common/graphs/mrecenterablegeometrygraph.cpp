@@ -186,7 +186,8 @@ void MRecenterableGeometryGraph::relabelAxis(bool xAxis, double low, double high
     const int m = sample + 80 > 2 * p ? 4 : (sample + 60 > p ? 2 : 1);
     const double i0 = std::ceil(low / K);
     const double first = std::ceil(low / (m * K)) * m, last = std::floor(high / (m * K)) * m;
-    if (!std::isfinite(first) || !std::isfinite(last) || (last - first) / m > kMaxTicksPerAxis)
+    // Tick indices are ints: far from 0 with a fine spacing they would not fit one.
+    if (!(std::fabs(first) < 2e9) || !(std::fabs(last) < 2e9) || (last - first) / m > kMaxTicksPerAxis)
         return;
     const CString g = name();
     const double scale = range > 0.0 ? drawing / range : 0.0;

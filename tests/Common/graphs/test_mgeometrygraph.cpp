@@ -318,6 +318,12 @@ TEST(GeometryGraph, HugeDrawingsAndWindowsStayBounded)
     MGeometryGraph g(
         -2000000000, 2000000000, -10, 10, 2880, 1e12, false, true, false, true, "H", 1, 1, false);
     EXPECT_LE(g.childCount(), 2 + 2 * MGeometryGraph::kMaxTicksPerAxis + 60);
+    // Tenths near two billion have no int index: that axis gets neither grid lines nor labels.
+    MGeometryGraph far(
+        2000000000 - 1, 2000000000, 0, 1, 2880, 2880, false, true, false, true, "F", 1, 1, false);
+    EXPECT_DOUBLE_EQ(far.xFineSpacing(), 0.1);
+    EXPECT_FALSE(far.findChildByName("F x = 2e+09"));
+    EXPECT_TRUE(far.findChildByName("F y = 0.5"));
 }
 
 TEST(GeometryGraph, PointsOnTheWindow)
