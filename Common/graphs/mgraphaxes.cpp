@@ -89,12 +89,6 @@ bool tickRange(double lo, double hi, double step, int& first, int& last)
     return true;
 }
 
-// The height (or width) of a label's box.
-MIntPoint labelSize(const MLabel& label)
-{
-    return label.size();
-}
-
 } // namespace
 
 double MGeometryGraph::tickSpacing(
@@ -281,7 +275,8 @@ void MGeometryGraph::buildAxes(bool axisNames, bool grid, bool equalScale, bool 
         if (tickRange(m_xmin, m_xmax, sxStep, first, last)) {
             for (int i = first; i <= last; ++i) {
                 const double v = i * sxStep;
-                if (approxEqual(v, cx) || (i == 0))
+                // None on an axis.
+                if (i == 0 || approxEqual(v, cx))
                     continue;
                 CString n;
                 n.format("%s x = %g", g.constData(), v);
@@ -293,7 +288,7 @@ void MGeometryGraph::buildAxes(bool axisNames, bool grid, bool equalScale, bool 
         if (tickRange(m_ymin, m_ymax, syStep, first, last)) {
             for (int j = first; j <= last; ++j) {
                 const double v = j * syStep;
-                if (approxEqual(v, cy) || (j == 0))
+                if (j == 0 || approxEqual(v, cy))
                     continue;
                 CString n;
                 n.format("%s y = %g", g.constData(), v);
@@ -329,10 +324,10 @@ void MGeometryGraph::addAxisLabels(
     const MLabel b = tickLabel(stepExpr, first, labelStyle, nullptr);
     int m = 1;
     if (xAxis) {
-        const double w = std::max(labelSize(a).x, labelSize(b).x);
+        const double w = std::max(a.size().x, b.size().x);
         m = 2 * perStep < w + 80 ? 4 : (w + 60 > perStep ? 2 : 1);
     } else {
-        const double h = std::max(labelSize(a).y, labelSize(b).y);
+        const double h = std::max(a.size().y, b.size().y);
         m = h + 60 > perStep ? 2 : 1;
     }
     const double mStep = m * step;
