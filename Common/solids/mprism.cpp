@@ -99,6 +99,8 @@ MLineSegment* MPrism::lateralEdge(int i) const
 
 void MPrism::build(const MPolygon& base, double height, double tilt, double turn, const CString& name)
 {
+    // A second build replaces the drawing rather than piling a new one on top.
+    deleteAllChildren();
     m_height = height;
     const bool tiltAsked = !approxEqual(tilt, 0.0);
     const bool turnAsked = !approxEqual(turn, 0.0);

@@ -35,7 +35,7 @@ public:
     void Serialize(CArchive& ar) override;
     std::unique_ptr<MGeometryElement> clone() const override { return cloneByCopy(*this); }
 
-    // Builds the drawing on a prism without children.  The view: both angles 0 toss a coin between
+    // Builds the drawing, replacing any there was.  The view: both angles 0 toss a coin between
     // the tilted view (20 to 65) and the turned view (-50 to -20); a tilt alone is the tilted view;
     // anything with a turn is the turned view.  The base and top are named from name, the edges from
     // the prism's own name.  A base or height that is not finite draws nothing.

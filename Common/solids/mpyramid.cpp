@@ -73,6 +73,8 @@ MLineSegment* MPyramid::lateralEdge(int i) const
 
 void MPyramid::build(const MPolygon& base, double height, double tilt, const CString& name)
 {
+    // A second build replaces the drawing rather than piling a new one on top.
+    deleteAllChildren();
     m_height = height;
     m_tilt = approxEqual(tilt, 0.0) ? randomInt(20, 65) : tilt;
     m_baseModel.copyFrom(base);

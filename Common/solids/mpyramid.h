@@ -24,7 +24,7 @@ public:
     void Serialize(CArchive& ar) override;
     std::unique_ptr<MGeometryElement> clone() const override { return cloneByCopy(*this); }
 
-    // Builds the drawing on a pyramid without children; a base or height that is not finite draws
+    // Builds the drawing, replacing any there was; a base or height that is not finite draws
     // nothing.  The base is named from name, the edges from the pyramid's own name.
     void build(const MPolygon& base, double height, double tilt, const CString& name);
 
