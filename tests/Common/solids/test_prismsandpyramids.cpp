@@ -189,6 +189,14 @@ TEST(Prism, AnUnbuiltPrismAnswersWithoutParts)
     // Numbers that are not finite draw nothing at all.
     const MPrism nan(*centredRectangle(), std::nan(""), 40, 0, "P");
     EXPECT_EQ(nan.childCount(), 0);
+    // A second build replaces the drawing.
+    MPrism twice(*centredRectangle(), 500, 40, 0, "P");
+    twice.build(*centredRectangle(), 800, 30, 0, "P");
+    EXPECT_EQ(twice.childCount(), 6);
+    EXPECT_EQ(twice.tilt(), 30);
+    MPyramid again(*centredRectangle(), 500, 40, "Q");
+    again.build(*centredRectangle(), 800, 30, "Q");
+    EXPECT_EQ(again.childCount(), 5);
 }
 
 TEST(Pyramid, HiddenSidesFollowTheApex)
