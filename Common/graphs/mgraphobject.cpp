@@ -12,7 +12,7 @@ std::unique_ptr<MMathObject> makeGraphObject(std::unique_ptr<MGeometryGraph> gra
     return std::make_unique<MMathObject>(frame.release());
 }
 
-MGeometryGraph* heldGraph(const MMathObject& object)
+MGeometryGraph* heldGeometryGraph(const MMathObject& object)
 {
     MShape* frame = object.shape();
     if (!frame)

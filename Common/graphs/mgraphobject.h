@@ -11,4 +11,4 @@ class MMathObject;
 // Takes the graph over; the container owns it from then on.
 std::unique_ptr<MMathObject> makeGraphObject(std::unique_ptr<MGeometryGraph> graph);
 // The plane such a container holds; null for any other content.
-MGeometryGraph* heldGraph(const MMathObject& object);
+MGeometryGraph* heldGeometryGraph(const MMathObject& object);

@@ -439,16 +439,16 @@ TEST(GeometryGraph, HeldInAMathsContainerComesBackAsAPlane)
     std::unique_ptr<MMathObject> held = makeGraphObject(std::move(g));
     ASSERT_TRUE(held);
     EXPECT_EQ(held->kind(), MMathObject::ShapeKind);
-    ASSERT_TRUE(heldGraph(*held));
+    ASSERT_TRUE(heldGeometryGraph(*held));
     MMathObject loaded;
     EXPECT_EQ(testsupport::loadRecord(loaded, testsupport::storeRecord(*held)), 0);
-    MGeometryGraph* back = heldGraph(loaded);
+    MGeometryGraph* back = heldGeometryGraph(loaded);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->childCount(), children);
     EXPECT_EQ(back->xMax(), 5);
     const MMathObject copy(*held);
-    EXPECT_TRUE(heldGraph(copy));
-    EXPECT_EQ(heldGraph(MMathObject(MExpression(1))), nullptr);
+    EXPECT_TRUE(heldGeometryGraph(copy));
+    EXPECT_EQ(heldGeometryGraph(MMathObject(MExpression(1))), nullptr);
     EXPECT_EQ(makeGraphObject(nullptr), nullptr);
 
     // Held directly, a plane is stored as its drawn shape: the children come back, the window not,
@@ -459,7 +459,7 @@ TEST(GeometryGraph, HeldInAMathsContainerComesBackAsAPlane)
     EXPECT_EQ(testsupport::loadRecord(shape, testsupport::storeRecord(direct)), 0);
     ASSERT_TRUE(shape.shape());
     EXPECT_EQ(shape.shape()->childCount(), direct.shape()->childCount());
-    EXPECT_EQ(heldGraph(shape), nullptr);
+    EXPECT_EQ(heldGeometryGraph(shape), nullptr);
 }
 
 TEST(GeometryGraph, WindowWithoutTheOriginStandsItsAxesOnTheNearestEdges)
