@@ -113,6 +113,42 @@ void MEllipse::centre(MOrderedPair& out) const
     out = m_cache.centre;
 }
 
+namespace {
+
+// The two points at distance d either side of the centre along the major axis.
+void alongMajorAxis(
+    const MOrderedPair& c, const MExpression& d, bool horizontal, MOrderedPair& first, MOrderedPair& second)
+{
+    if (horizontal) {
+        first = MOrderedPair(conic::expanded(c.x() + d), c.y());
+        second = MOrderedPair(conic::expanded(c.x() - d), c.y());
+    } else {
+        first = MOrderedPair(c.x(), conic::expanded(c.y() + d));
+        second = MOrderedPair(c.x(), conic::expanded(c.y() - d));
+    }
+}
+
+} // namespace
+
+void MEllipse::vertices(MOrderedPair& first, MOrderedPair& second) const
+{
+    if (!isValid())
+        return;
+    MOrderedPair c;
+    centre(c);
+    const bool horizontal = isMajorAxisHorizontal();
+    alongMajorAxis(c, horizontal ? xSemiAxis() : ySemiAxis(), horizontal, first, second);
+}
+
+void MEllipse::foci(MOrderedPair& first, MOrderedPair& second) const
+{
+    if (!isValid())
+        return;
+    MOrderedPair c;
+    centre(c);
+    alongMajorAxis(c, focalDistance(), isMajorAxisHorizontal(), first, second);
+}
+
 void MEllipse::standardEquation(MEquation& out) const
 {
     if (!isValid()) {

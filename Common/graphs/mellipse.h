@@ -24,6 +24,10 @@ public:
     MExpression focalDistance() const;
     // (-B / 2A, -D / 2C); (0, 0), not kept, when invalid.
     void centre(MOrderedPair& out) const;
+    // The ends of the major axis, the greater coordinate first.  Nothing when invalid.
+    void vertices(MOrderedPair& first, MOrderedPair& second) const;
+    // The foci on the major axis (a circle's both at the centre).  Nothing when invalid.
+    void foci(MOrderedPair& first, MOrderedPair& second) const;
     // The y denominator is below the x denominator (a circle answers false).
     bool isMajorAxisHorizontal() const;
 

@@ -188,6 +188,34 @@ void MHyperbola::vertices(MOrderedPair& first, MOrderedPair& second) const
     }
 }
 
+void MHyperbola::foci(MOrderedPair& first, MOrderedPair& second) const
+{
+    if (!isValid())
+        return;
+    MOrderedPair c;
+    centre(c);
+    const MExpression f = focalDistance();
+    if (isHorizontal()) {
+        first = MOrderedPair(conic::expanded(c.x() + f), c.y());
+        second = MOrderedPair(conic::expanded(c.x() - f), c.y());
+    } else {
+        first = MOrderedPair(c.x(), conic::expanded(c.y() + f));
+        second = MOrderedPair(c.x(), conic::expanded(c.y() - f));
+    }
+}
+
+void MHyperbola::asymptotes(MEquation& rising, MEquation& falling) const
+{
+    if (!isValid())
+        return;
+    MOrderedPair c;
+    centre(c);
+    const MExpression slope = ySemiAxis() / xSemiAxis();
+    const MExpression run = conic::variable("x") - c.x();
+    rising = MEquation(conic::variable("y"), conic::expanded(c.y() + slope * run));
+    falling = MEquation(conic::variable("y"), conic::expanded(c.y() - slope * run));
+}
+
 int MHyperbola::yValuesAtX(double x, double& y1, double& y2) const
 {
     double a = 0, b = 0, c = 0, d = 0, e = 0;

@@ -58,6 +58,10 @@ public:
     void centre(MOrderedPair& out) const;
     // Horizontal: (h + a, k) and (h - a, k); vertical: (h, k + b) and (h, k - b).  Nothing when invalid.
     void vertices(MOrderedPair& first, MOrderedPair& second) const;
+    // (h +- c, k) for a horizontal hyperbola, (h, k +- c) for a vertical one.  Nothing when invalid.
+    void foci(MOrderedPair& first, MOrderedPair& second) const;
+    // y = k + (b / a)(x - h) and y = k - (b / a)(x - h), for either orientation.  Nothing when invalid.
+    void asymptotes(MEquation& rising, MEquation& falling) const;
     // The real roots of the curve on a vertical or horizontal line, and their number.
     int yValuesAtX(double x, double& y1, double& y2) const;
     int xValuesAtY(double y, double& x1, double& x2) const;

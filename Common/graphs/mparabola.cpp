@@ -138,6 +138,36 @@ bool MParabola::vertexValues(double& vx, double& vy) const
     return conic::valueOf(v.x(), vx) && conic::valueOf(v.y(), vy);
 }
 
+void MParabola::focus(MOrderedPair& out) const
+{
+    if (!isValid()) {
+        out = MOrderedPair();
+        return;
+    }
+    MOrderedPair v;
+    vertex(v);
+    const MExpression p = MExpression(1) / (MExpression(4) * leadingCoefficient());
+    if (isVertical())
+        out = MOrderedPair(v.x(), conic::expanded(v.y() + p));
+    else
+        out = MOrderedPair(conic::expanded(v.x() + p), v.y());
+}
+
+void MParabola::directrix(MEquation& out) const
+{
+    if (!isValid()) {
+        out = MEquation();
+        return;
+    }
+    MOrderedPair v;
+    vertex(v);
+    const MExpression p = MExpression(1) / (MExpression(4) * leadingCoefficient());
+    if (isVertical())
+        out = MEquation(conic::variable("y"), conic::expanded(v.y() - p));
+    else
+        out = MEquation(conic::variable("x"), conic::expanded(v.x() - p));
+}
+
 void MParabola::standardEquation(MEquation& out) const
 {
     if (!isValid()) {

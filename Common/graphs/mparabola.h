@@ -34,6 +34,10 @@ public:
 
     // The exact vertex; (0, 0) when invalid.
     void vertex(MOrderedPair& out) const;
+    // (h, k + 1/4a) or (h + 1/4a, k); (0, 0) when invalid.
+    void focus(MOrderedPair& out) const;
+    // y = k - 1/4a or x = h - 1/4a; 0 = 0 when invalid.
+    void directrix(MEquation& out) const;
     // y = a (x - h)^2 + k or x = a (y - k)^2 + h.
     void standardEquation(MEquation& out) const override;
     // y = a x^2 + b x + c or x = a y^2 + b y + c.
