@@ -13,6 +13,7 @@
 // Drawing goes through a window in graph units and a conversion to layout units, so that every kind
 // of coordinate plane (plain or recentred) can take a conic.
 #include "expression/mexpression.h"
+#include "figures/mshape.h"
 #include "foundation/objects/cobject.h"
 #include "foundation/text/cstring.h"
 
@@ -22,8 +23,6 @@
 class CArchive;
 class MElementStyle;
 class MEquation;
-class MGeometryElement;
-class MShape;
 
 // The visible window of a coordinate plane, in graph units, and the conversion of an element built in
 // graph units to the plane's layout units (twips).

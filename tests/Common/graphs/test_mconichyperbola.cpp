@@ -15,7 +15,8 @@ using namespace conictest;
 
 namespace {
 
-std::unique_ptr<MHyperbola> hyperbola(const char* a, const char* b, const char* c, const char* d, const char* e)
+std::unique_ptr<MHyperbola> hyperbola(
+    const char* a, const char* b, const char* c, const char* d, const char* e)
 {
     return loaded<MHyperbola>(a, b, c, d, e);
 }
@@ -49,17 +50,17 @@ TEST(ConicHyperbola, WorkedCases)
         {{"9", "0", "-4", "0", "-36"}, true, "4", "9", "2", "3", "root(2, 13)", "(0, 0)", "(2, 0)", "(-2, 0)",
             "(root(2, 13), 0)", "(-1 * root(2, 13), 0)", "(((x) ^ 2) / 4) + (-1 (((y) ^ 2) / 9)) = 1",
             "root(2, 13) / 2"},
-        {{"-9", "0", "4", "0", "-36"}, false, "4", "9", "2", "3", "root(2, 13)", "(0, 0)", "(0, 3)", "(0, -3)",
-            "(0, root(2, 13))", "(0, -1 * root(2, 13))", "(((y) ^ 2) / 9) + (-1 (((x) ^ 2) / 4)) = 1",
-            "root(2, 13) / 3"},
+        {{"-9", "0", "4", "0", "-36"}, false, "4", "9", "2", "3", "root(2, 13)", "(0, 0)", "(0, 3)",
+            "(0, -3)", "(0, root(2, 13))", "(0, -1 * root(2, 13))",
+            "(((y) ^ 2) / 9) + (-1 (((x) ^ 2) / 4)) = 1", "root(2, 13) / 3"},
         // Centre (1, -2), both denominators 4: the shifts are written as sums.
-        {{"1", "-2", "-1", "-4", "-7"}, true, "4", "4", "2", "2", "2 * root(2, 2)", "(1, -2)", "(3, -2)", "(-1, -2)",
-            "(1 + (2 * root(2, 2)), -2)", "(1 + (-2 * root(2, 2)), -2)",
+        {{"1", "-2", "-1", "-4", "-7"}, true, "4", "4", "2", "2", "2 * root(2, 2)", "(1, -2)", "(3, -2)",
+            "(-1, -2)", "(1 + (2 * root(2, 2)), -2)", "(1 + (-2 * root(2, 2)), -2)",
             "(((x - 1) ^ 2) / 4) + (-1 (((y + 2) ^ 2) / 4)) = 1", "root(2, 2)"},
         // A denominator of 1 is not written.
         {{"1", "0", "-4", "0", "-1"}, true, "1", "1 / 4", "1", "1 / 2", "root(2, 5) / 2", "(0, 0)", "(1, 0)",
-            "(-1, 0)", "(root(2, 5) / 2, 0)", "((-1 * root(2, 5)) / 2, 0)", "((x) ^ 2) + (-1 (((y) ^ 2) / (1 / 4))) = 1",
-            "root(2, 5) / 2"},
+            "(-1, 0)", "(root(2, 5) / 2, 0)", "((-1 * root(2, 5)) / 2, 0)",
+            "((x) ^ 2) + (-1 (((y) ^ 2) / (1 / 4))) = 1", "root(2, 5) / 2"},
     };
     for (const Case& k : cases) {
         auto h = hyperbola(k.c[0], k.c[1], k.c[2], k.c[3], k.c[4]);
@@ -132,7 +133,7 @@ TEST(ConicHyperbola, InvalidHyperbolas)
         h->centre(v1);
         EXPECT_EQ(text(v1), "(0, 0)");
         EXPECT_FALSE(h->fitsInWindow(1000));
-        EXPECT_FALSE(h->drawCurve(MConicCanvas{-10, 10, -10, 10, nullptr}).shape);
+        EXPECT_FALSE(h->drawCurve(MConicCanvas {-10, 10, -10, 10, nullptr}).shape);
         MConicWindow w;
         EXPECT_FALSE(h->automaticWindow(w));
     }
@@ -151,8 +152,8 @@ TEST(ConicHyperbola, BranchesEndOnTheBorderTheyReachFirst)
     const double r20 = std::sqrt(20.0), r1125 = std::sqrt(11.25);
     const Case cases[] = {
         // Left branch upward, right branch downward, ends on the top and bottom edges.
-        {"9x^2 - 4y^2 = 36 in -6..6", {"9", "0", "-4", "0", "-36"}, {-6, 6, -6, 6, nullptr}, {-r20, -6}, {-r20, 6},
-            {r20, 6}, {r20, -6}},
+        {"9x^2 - 4y^2 = 36 in -6..6", {"9", "0", "-4", "0", "-36"}, {-6, 6, -6, 6, nullptr}, {-r20, -6},
+            {-r20, 6}, {r20, 6}, {r20, -6}},
         // Ends on the left and right edges.
         {"9x^2 - 4y^2 = 36 in -3..3 by -10..10", {"9", "0", "-4", "0", "-36"}, {-3, 3, -10, 10, nullptr},
             {-3, -r1125}, {-3, r1125}, {3, r1125}, {3, -r1125}},
@@ -193,7 +194,8 @@ TEST(ConicHyperbola, BranchesEndOnTheBorderTheyReachFirst)
             for (int p = 0; p + 3 < curve.pointCount(); p += 3) {
                 const MPoint p0 = curve.pointAt(p), c1 = curve.pointAt(p + 1), c2 = curve.pointAt(p + 2),
                              p3 = curve.pointAt(p + 3);
-                const MPoint m((p0.x + 3 * c1.x + 3 * c2.x + p3.x) / 8, (p0.y + 3 * c1.y + 3 * c2.y + p3.y) / 8);
+                const MPoint m(
+                    (p0.x + 3 * c1.x + 3 * c2.x + p3.x) / 8, (p0.y + 3 * c1.y + 3 * c2.y + p3.y) / 8);
                 EXPECT_NEAR(a * m.x * m.x + bb * m.x + c * m.y * m.y + dd * m.y + e, 0, 0.05) << k.what << p;
             }
             for (int j = 0; j < b->childCount(); ++j) {
@@ -216,7 +218,7 @@ TEST(ConicHyperbola, NothingDrawnWithoutBothVerticesStrictlyInside)
         EXPECT_FALSE(h->drawCurve(c).shape) << c.xmin << " " << c.ymin;
     // With both vertices inside, the window lines always cross the curve, however flat it is.
     auto flat = hyperbola("1", "0", "-100", "0", "-1");
-    EXPECT_TRUE(flat->drawCurve(MConicCanvas{-3, 3, -3, 3, nullptr}).shape);
+    EXPECT_TRUE(flat->drawCurve(MConicCanvas {-3, 3, -3, 3, nullptr}).shape);
 }
 
 TEST(ConicHyperbola, BranchPiecesOfEqualExtent)
@@ -236,7 +238,7 @@ TEST(ConicHyperbola, OppositeOverallSignFitsTheSamePieces)
 {
     // The tangent (2Cy + D, -2Ax - B) of -9x^2 + 4y^2 + 36 = 0 points against the travel: each piece
     // is still fitted to the curve, control points and all, exactly as for 9x^2 - 4y^2 - 36 = 0.
-    const MConicCanvas canvas{-6, 6, -6, 6, nullptr};
+    const MConicCanvas canvas {-6, 6, -6, 6, nullptr};
     MConicDrawing plus = hyperbola("9", "0", "-4", "0", "-36")->drawCurve(canvas);
     MConicDrawing minus = hyperbola("-9", "0", "4", "0", "36")->drawCurve(canvas);
     ASSERT_TRUE(plus.shape && minus.shape);

@@ -64,7 +64,7 @@ TEST(ConicParabola, Validity)
             p->vertex(v);
             EXPECT_EQ(text(v), "(0, 0)");
             EXPECT_FALSE(p->fitsInWindow(100));
-            EXPECT_FALSE(p->drawCurve(MConicCanvas{-10, 10, -10, 10, nullptr}).shape);
+            EXPECT_FALSE(p->drawCurve(MConicCanvas {-10, 10, -10, 10, nullptr}).shape);
             double x1 = 7, x2 = 7;
             p->xValuesAtY(1, x1, x2);
             EXPECT_EQ(x1, 7);
@@ -126,10 +126,11 @@ TEST(ConicParabola, WrittenForms)
         // A vertex on the y axis writes no squared difference.
         {{"2", "0", "0", "-1", "1"}, "y = 2xx + 1", "y = 2xx + 1", "(0, 1)", "(0, 9 / 8)", "y = 7 / 8"},
         // a = 1 writes no factor.
-        {{"1", "-2", "0", "-1", "1"}, "y = (x - 1) ^ 2", "y = xx - 2x + 1", "(1, 0)", "(1, 1 / 4)", "y = -1 / 4"},
+        {{"1", "-2", "0", "-1", "1"}, "y = (x - 1) ^ 2", "y = xx - 2x + 1", "(1, 0)", "(1, 1 / 4)",
+            "y = -1 / 4"},
         {{"0", "-1", "1", "0", "0"}, "x = yy", "x = yy", "(0, 0)", "(1 / 4, 0)", "x = -1 / 4"},
-        {{"0", "2", "3", "-6", "1"}, "x = ((-3 / 2) ((y - 1) ^ 2)) + 1", "x = ((-3 / 2) * yy) + 3y + (-1 / 2)",
-            "(1, 1)", "(5 / 6, 1)", "x = 7 / 6"},
+        {{"0", "2", "3", "-6", "1"}, "x = ((-3 / 2) ((y - 1) ^ 2)) + 1",
+            "x = ((-3 / 2) * yy) + 3y + (-1 / 2)", "(1, 1)", "(5 / 6, 1)", "x = 7 / 6"},
         {{"-1", "0", "0", "-1", "0"}, "y = -xx", "y = -xx", "(0, 0)", "(0, -1 / 4)", "y = 1 / 4"},
     };
     for (const Case& k : cases) {
@@ -245,14 +246,14 @@ TEST(ConicParabola, OnePieceFromEdgeToEdge)
     EXPECT_NEAR(0.65 * -std::sqrt(5.0) + 0.35 * std::sqrt(5.0), -0.6708, 1e-4);
 
     // A vertex outside the window draws nothing, even with part of the curve visible.
-    EXPECT_FALSE(parabola("1", "0", "0", "-1", "-2")->drawCurve(MConicCanvas{-3, 3, -1, 5, nullptr}).shape);
+    EXPECT_FALSE(parabola("1", "0", "0", "-1", "-2")->drawCurve(MConicCanvas {-3, 3, -1, 5, nullptr}).shape);
     // The conversion to layout units runs before the arrows are added.
     int conversions = 0;
-    MConicCanvas counting{-3, 3, -1, 5, [&](MGeometryElement& e) {
-                              ++conversions;
-                              e.scale(1440);
-                              EXPECT_EQ(static_cast<MShape&>(e).childCount(), 1);
-                          }};
+    MConicCanvas counting {-3, 3, -1, 5, [&](MGeometryElement& e) {
+                               ++conversions;
+                               e.scale(1440);
+                               EXPECT_EQ(static_cast<MShape&>(e).childCount(), 1);
+                           }};
     MConicDrawing d = p->drawCurve(counting);
     ASSERT_TRUE(d.shape);
     EXPECT_EQ(conversions, 1);
@@ -260,7 +261,7 @@ TEST(ConicParabola, OnePieceFromEdgeToEdge)
 
     // A horizontal parabola opening left runs between the roots on the left edge.
     auto left = parabola("0", "1", "1", "0", "0"); // x = -y^2
-    d = left->drawCurve(MConicCanvas{-5, 1, -3, 3, nullptr});
+    d = left->drawCurve(MConicCanvas {-5, 1, -3, 3, nullptr});
     ASSERT_TRUE(d.shape);
     const MSimpleBezierFigure& curve = *static_cast<MBezierFigure*>(d.shape.get())->curve();
     EXPECT_NEAR(curve.pointAt(0).x, -5, 1e-9);
