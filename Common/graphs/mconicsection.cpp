@@ -7,6 +7,7 @@
 #include "foundation/numbers/mnumericutil.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "graphs/mgeometrygraph.h"
 #include "planefigures/mfigurerecord.h"
 
 #include <cmath>
@@ -104,6 +105,47 @@ bool MConicSection::automaticWindow(MConicWindow& out) const
     balanceWindowRanges(w.xmin, w.xmax, w.ymin, w.ymax);
     out = w;
     return true;
+}
+
+std::unique_ptr<MGeometryGraph> MConicSection::graphInSquareWindow(int half, double size) const
+{
+    return buildGraph(-half, half, -half, half, size, size, true, true, true, true);
+}
+
+std::unique_ptr<MGeometryGraph> MConicSection::buildGraph(int xmin, int xmax, int ymin, int ymax,
+    double height, double width, bool axisNames, bool grid, bool equalScale, bool tickLabels) const
+{
+    // An invalid conic draws nothing anywhere: no need to build the axes first.
+    if (!isValid())
+        return nullptr;
+    auto graph = std::make_unique<MGeometryGraph>(xmin, xmax, ymin, ymax, height, width, axisNames, grid,
+        equalScale, tickLabels, CString(), MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
+    if (!drawInto(graph.get()))
+        return nullptr;
+    return graph;
+}
+
+MGeometryElement* MConicSection::drawInto(MGeometryGraph* graph) const
+{
+    if (!graph || !isValid())
+        return nullptr;
+    MConicCanvas canvas;
+    graph->getWindow(canvas.xmin, canvas.xmax, canvas.ymin, canvas.ymax);
+    canvas.toLayout = [graph](MGeometryElement& e) { graph->mapElementToDrawing(e); };
+    MConicDrawing drawing = drawCurve(canvas);
+    if (!drawing.shape)
+        return nullptr;
+    if (drawing.inGraphUnits)
+        return graph->addInGraphUnits(drawing.shape.release());
+    return graph->addChild(drawing.shape.release());
+}
+
+std::unique_ptr<MGeometryGraph> MConicSection::autoGraph(double size) const
+{
+    MConicWindow w;
+    if (!automaticWindow(w))
+        return nullptr;
+    return buildGraph(w.xmin, w.xmax, w.ymin, w.ymax, size, size, true, true, true, true);
 }
 
 void MConicSection::applyCurveStyle(MElementStyle& style)

@@ -10,8 +10,9 @@
 // equations and eccentricities stay exact.  A coefficient that does not evaluate to a finite number
 // (a variable, an overflow) makes the conic invalid, so nothing numeric runs on it.
 //
-// Drawing goes through a window in graph units and a conversion to layout units, so that every kind
-// of coordinate plane (plain or recentred) can take a conic.
+// A conic draws into a coordinate plane (MGeometryGraph) through its window in graph units and the
+// plane's own conversion to layout units, so the recentred plane takes conics too.  The graphs it
+// builds belong to the caller and do not depend on the conic.
 #include "expression/mexpression.h"
 #include "figures/mshape.h"
 #include "foundation/objects/cobject.h"
@@ -23,6 +24,7 @@
 class CArchive;
 class MElementStyle;
 class MEquation;
+class MGeometryGraph;
 
 // The visible window of a coordinate plane, in graph units, and the conversion of an element built in
 // graph units to the plane's layout units (twips).
@@ -85,6 +87,20 @@ public:
     // The class's standard form; 0 = 0 for an invalid conic.
     virtual void standardEquation(MEquation& out) const = 0;
     virtual MExpression eccentricity() const = 0;
+
+    // ---- Graphs ----
+    // buildGraph on the square -half..half, height and width size.
+    std::unique_ptr<MGeometryGraph> graphInSquareWindow(int half, double size) const;
+    // A new coordinate plane with its axes, grid and labels (unnamed, plain number labels) and the
+    // curve drawn into it; null, with no graph left behind, when the curve cannot be drawn there.
+    std::unique_ptr<MGeometryGraph> buildGraph(int xmin, int xmax, int ymin, int ymax, double height,
+        double width, bool axisNames, bool grid, bool equalScale, bool tickLabels) const;
+    // Adds the curve to the graph as one element, which the graph owns, and returns it; null (nothing
+    // added) for a null graph, an invalid conic or a curve the window cannot show.
+    MGeometryElement* drawInto(MGeometryGraph* graph) const;
+    // A graph of height and width size around the curve (automaticWindow), all options on; null when
+    // the conic is invalid or cannot be drawn there.
+    std::unique_ptr<MGeometryGraph> autoGraph(double size) const;
 
     // The window autoGraph uses: the class's bounds, floored and ceiled, then made to hold the origin
     // and nearly square.  False for an invalid conic.
