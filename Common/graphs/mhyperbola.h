@@ -7,11 +7,10 @@
 //
 // The exact derived quantities are computed on first use and kept; only loading changes the
 // coefficients, and it clears them.  So one object must not be read by two threads at once.
+#include "figures/mbezierfigure.h"
 #include "graphs/mconicsection.h"
 #include "objects/morderedpair.h"
 #include "values/mpoint.h"
-
-class MBezierFigure;
 
 // The cached exact quantities shared by the hyperbola and the ellipse.
 struct MConicAxesCache

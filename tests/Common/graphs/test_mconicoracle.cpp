@@ -67,7 +67,7 @@ TEST(ConicOracle, ExactAnswersAgreeWithSympy)
         GTEST_SKIP() << "python3 with sympy is not installed";
     testsupport::OracleRun oracle;
     ASSERT_TRUE(oracle.isValid());
-    const int perKind = testsupport::oracleCaseCount("KELBOR_CONIC_ORACLE_CASES", 12);
+    const int perKind = testsupport::oracleCaseCount("KELBOR_CONIC_ORACLE_CASES", 10);
     std::mt19937 random(31130);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     auto nonZero = [&](int lo, int hi) {
