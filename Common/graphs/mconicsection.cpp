@@ -27,6 +27,7 @@ void MConicSection::resetCoefficients()
     m_coefY = MExpression(0);
     m_coefConst = MExpression(0);
     m_coefXY = MExpression(0);
+    coefficientsChanged();
 }
 
 void MConicSection::Serialize(CArchive& ar)
@@ -64,6 +65,7 @@ void MConicSection::Serialize(CArchive& ar)
     m_coefY = std::move(loaded[3]);
     m_coefConst = std::move(loaded[4]);
     m_coefXY = std::move(loaded[5]);
+    coefficientsChanged();
 }
 
 void MConicSection::serializeClassVersion(CArchive& ar)
@@ -73,8 +75,21 @@ void MConicSection::serializeClassVersion(CArchive& ar)
 
 bool MConicSection::coefficientValues(double& a, double& b, double& c, double& d, double& e) const
 {
-    return conic::valueOf(m_coefX2, a) && conic::valueOf(m_coefX, b) && conic::valueOf(m_coefY2, c)
-        && conic::valueOf(m_coefY, d) && conic::valueOf(m_coefConst, e);
+    if (m_valueState == 0) {
+        const MExpression* coefficients[5] = {&m_coefX2, &m_coefX, &m_coefY2, &m_coefY, &m_coefConst};
+        m_valueState = 1;
+        for (int i = 0; i < 5; ++i)
+            if (!conic::valueOf(*coefficients[i], m_values[i]))
+                m_valueState = -1;
+    }
+    if (m_valueState < 0)
+        return false;
+    a = m_values[0];
+    b = m_values[1];
+    c = m_values[2];
+    d = m_values[3];
+    e = m_values[4];
+    return true;
 }
 
 void MConicSection::numericKey(int& k1, int& k2, int& k3) const

@@ -125,7 +125,10 @@ protected:
     // The subclass's own int32 after the base record: 1, or a newer one refused.
     static void serializeClassVersion(CArchive& ar);
     // The five coefficients read by every formula, as finite doubles; false when one has no value.
+    // Evaluated once and kept: curve tracing asks for them at every point.
     bool coefficientValues(double& a, double& b, double& c, double& d, double& e) const;
+    // Forgets the kept values; every change of the coefficients calls it.
+    void coefficientsChanged() { m_valueState = 0; }
     // Real bounds of the automatic window; false when there is none (invalid conic).
     virtual bool automaticBounds(double& xlo, double& xhi, double& ylo, double& yhi) const = 0;
 
@@ -135,6 +138,10 @@ protected:
     MExpression m_coefY;
     MExpression m_coefConst;
     MExpression m_coefXY;
+
+private:
+    mutable double m_values[5] = {0, 0, 0, 0, 0};
+    mutable int m_valueState = 0; // 0 not evaluated, 1 all finite, -1 one has no value
 
     friend class MConicTestAccess;
 };

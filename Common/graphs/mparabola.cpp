@@ -237,6 +237,7 @@ bool MParabola::fitThroughPoints(const MPoint& p1, const MPoint& p2, const MPoin
     m_coefY2 = MExpression(0);
     m_coefY = MExpression(-1);
     m_coefConst = MExpression(c);
+    coefficientsChanged();
     return true;
 }
 

@@ -109,6 +109,9 @@ TEST(ConicParabola, FromVertexAndPoint)
     EXPECT_NEAR(a, -0.5, 1e-12);
     EXPECT_NEAR(b, 1, 1e-12);
     EXPECT_NEAR(c, 4, 1e-12);
+    // The values the curve is drawn from follow the new coefficients.
+    EXPECT_NEAR(p.yAt(4), 0, 1e-12);
+    EXPECT_NEAR(p.yAt(1), 4.5, 1e-12);
 }
 
 TEST(ConicParabola, WrittenForms)
