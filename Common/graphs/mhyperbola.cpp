@@ -8,6 +8,7 @@
 #include "foundation/objects/carchive.h"
 #include "objects/mbinaryrelation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -388,6 +389,7 @@ std::unique_ptr<MBezierFigure> MHyperbola::branchAlongY(
     double a, double b, double c, bool smallerRoot, int maxDepth) const
 {
     auto figure = std::make_unique<MBezierFigure>("");
+    maxDepth = std::min(maxDepth, kMaxTraceDepth);
     MPoint q1(rootAtY(c, smallerRoot), c);
     const MPoint q2(rootAtY(b, smallerRoot), b);
     MPoint q3(rootAtY(a, smallerRoot), a);
@@ -396,13 +398,14 @@ std::unique_ptr<MBezierFigure> MHyperbola::branchAlongY(
     const MVector t1 = tangentAt(q1), t2 = tangentAt(q2), t3 = tangentAt(q3);
     traceAlongY(q1, t1, t2, q2, *figure, 2, maxDepth, smallerRoot);
     traceAlongY(q2, t2, t3, q3, *figure, 2, maxDepth, smallerRoot);
-    return figure;
+    return allPointsFinite(*figure) ? std::move(figure) : nullptr;
 }
 
 std::unique_ptr<MBezierFigure> MHyperbola::branchAlongX(
     double a, double b, double c, bool largerRoot, int maxDepth) const
 {
     auto figure = std::make_unique<MBezierFigure>("");
+    maxDepth = std::min(maxDepth, kMaxTraceDepth);
     MPoint q1(a, rootAtX(a, largerRoot));
     const MPoint q2(b, rootAtX(b, largerRoot));
     MPoint q3(c, rootAtX(c, largerRoot));
@@ -411,7 +414,7 @@ std::unique_ptr<MBezierFigure> MHyperbola::branchAlongX(
     const MVector t1 = tangentAt(q1), t2 = tangentAt(q2), t3 = tangentAt(q3);
     traceAlongX(q1, t1, t2, q2, *figure, 2, maxDepth, largerRoot);
     traceAlongX(q2, t2, t3, q3, *figure, 2, maxDepth, largerRoot);
-    return figure;
+    return allPointsFinite(*figure) ? std::move(figure) : nullptr;
 }
 
 MConicDrawing MHyperbola::drawCurve(const MConicCanvas& canvas) const
@@ -465,7 +468,7 @@ MConicDrawing MHyperbola::drawCurve(const MConicCanvas& canvas) const
         branches[1] = branchAlongX(lowerLeft, v2.x, lowerRight, false, kTraceDepth);
     }
     for (const auto& branch : branches)
-        if (!allPointsFinite(*branch))
+        if (!branch)
             return drawing;
 
     auto group = std::make_unique<MShape>("");

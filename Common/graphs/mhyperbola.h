@@ -36,6 +36,8 @@ class MHyperbola : public MConicSection
     KELBOR_DECLARE_SERIAL(MHyperbola)
 public:
     static constexpr int kTraceDepth = 32; // 16 pieces from each end to the vertex
+    // A branch asked for with a deeper limit gets this one: 512 pieces from each end to the vertex.
+    static constexpr int kMaxTraceDepth = 1024;
 
     MHyperbola();
     MHyperbola(const MHyperbola& other) = default;
@@ -82,7 +84,9 @@ public:
     MConicDrawing drawCurve(const MConicCanvas& canvas) const override;
 
     // One branch of a left-right hyperbola through the curve points at heights c, b and a (the smaller
-    // or the larger root), in graph units, owned by the caller.
+    // or the larger root), in graph units, owned by the caller.  The depth starts at 2 and doubles
+    // until it reaches maxDepth (at most kMaxTraceDepth), so each half holds about maxDepth / 2 pieces.
+    // Null when a point of the branch has no real root or no finite value.
     std::unique_ptr<MBezierFigure> branchAlongY(
         double a, double b, double c, bool smallerRoot, int maxDepth) const;
     // The same for an up-down hyperbola at x = a, b and c.

@@ -7,6 +7,7 @@
 
 #include "conictest.h"
 
+#include <climits>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -225,13 +226,21 @@ TEST(ConicHyperbola, BranchPiecesOfEqualExtent)
 {
     auto h = hyperbola("9", "0", "-4", "0", "-36");
     std::unique_ptr<MBezierFigure> f = h->branchAlongY(6, 0, -6, true, MHyperbola::kTraceDepth);
+    ASSERT_TRUE(f);
     ASSERT_EQ(f->pieceCount(), 32);
     // 16 pieces from -6 up to 0, then 16 up to 6: each spans 3/8 in y.
     for (int p = 0; p < 32; ++p)
         EXPECT_NEAR(f->curve()->pointAt(3 * (p + 1)).y - f->curve()->pointAt(3 * p).y, 0.375, 1e-12) << p;
     // A shallower limit gives fewer pieces: 2 at depth 4 (one split per half).
     EXPECT_EQ(h->branchAlongY(6, 0, -6, true, 4)->pieceCount(), 4);
-    EXPECT_EQ(h->branchAlongX(6, 0, -6, true, 2)->pieceCount(), 2);
+    // However deep a caller asks, the work stays bounded.
+    EXPECT_EQ(h->branchAlongY(6, 0, -6, true, INT_MAX)->pieceCount(), 1024);
+    // A height or abscissa where the branch has no point gives no figure.
+    auto vertical = hyperbola("-9", "0", "4", "0", "-36"); // no point with |y| < 3
+    EXPECT_FALSE(vertical->branchAlongY(6, 0, -6, true, 8));
+    ASSERT_TRUE(vertical->branchAlongX(6, 0, -6, true, 2));
+    EXPECT_EQ(vertical->branchAlongX(6, 0, -6, true, 2)->pieceCount(), 2);
+    EXPECT_FALSE(h->branchAlongX(1, 0, -1, true, 8)); // no point with |x| < 2
 }
 
 TEST(ConicHyperbola, OppositeOverallSignFitsTheSamePieces)
