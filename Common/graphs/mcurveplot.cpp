@@ -46,7 +46,8 @@ MShape* MGeometryGraph::plotExpression(MExpression f, int curveColour, int markC
     MShape* curve = plotCurve(f, curveColour, 14.0, functionOfX, minStep, domain, showHoles, markColour);
     if (curve)
         insertChildAt(n, curve);
-    if (MShape* marks = plotDiscontinuities(f, markColour, functionOfX, showHoles, showVerticalAsymptotes, domain))
+    if (MShape* marks
+        = plotDiscontinuities(f, markColour, functionOfX, showHoles, showVerticalAsymptotes, domain))
         addChild(marks);
     if (showHorizontalAsymptote) {
         if (MShape* line = plotHorizontalAsymptote(f, markColour, functionOfX))
@@ -106,9 +107,11 @@ void MGeometryGraph::advanceSample(double& t, double& prevT, double step, bool x
     }
 }
 
-bool MGeometryGraph::clipToWindowEdge(double x1, double y1, double x2, double y2, double& outX, double& outY) const
+bool MGeometryGraph::clipToWindowEdge(
+    double x1, double y1, double x2, double y2, double& outX, double& outY) const
 {
-    auto crosses = [](double a, double b, double edge) { return (a < edge && b > edge) || (a > edge && b < edge); };
+    auto crosses
+        = [](double a, double b, double edge) { return (a < edge && b > edge) || (a > edge && b < edge); };
     const double xEdges[] = {double(m_xmin), double(m_xmax)};
     for (double e : xEdges) {
         if (crosses(x1, x2, e)) {
@@ -146,9 +149,12 @@ bool MGeometryGraph::refineCurveStart(const MExpression& f, double t, double v, 
     auto inside = [&](double value) { return value >= vmin && value <= vmax; };
     double bestT = t, bestV = v;
     double left = t - width, right = t;
-    // Halving from width down to a millionth of it: about twenty rounds.
-    while (right - left >= width / 1e6) {
+    // Halving from width down to a millionth of it: about twenty rounds, fewer where the doubles
+    // near t are coarser than that.
+    for (int round = 0; round < 64 && right - left >= width / 1e6; ++round) {
         const double mid = (left + right) / 2;
+        if (mid <= left || mid >= right)
+            break;
         double fm = 0.0;
         if (!f.evaluate(fm, letter, mid)) {
             left = mid;
@@ -161,8 +167,6 @@ bool MGeometryGraph::refineCurveStart(const MExpression& f, double t, double v, 
             if (mid < bestT)
                 bestT = mid, bestV = fm;
         }
-        if (mid <= left && mid >= right)
-            break;
     }
     if (approxEqual(bestT, t))
         return false;
@@ -178,8 +182,8 @@ bool MGeometryGraph::refineCurveStart(const MExpression& f, double t, double v, 
     return true;
 }
 
-void MGeometryGraph::markJumpEnds(const MExpression& f, bool functionOfX, char variable, double t, double prevT,
-    int colour, bool marks, bool jump, int leftMark, int rightMark, double hi)
+void MGeometryGraph::markJumpEnds(const MExpression& f, bool functionOfX, char variable, double t,
+    double prevT, int colour, bool marks, bool jump, int leftMark, int rightMark, double hi)
 {
     if (!marks || !jump)
         return;
@@ -259,7 +263,9 @@ MShape* MGeometryGraph::plotCurve(MExpression f, int curveColour, double sampleP
     if (!(hi > lo) || !(scale > 0.0) || !(samplePitch > 0.0) || !std::isfinite(lo) || !std::isfinite(hi))
         return nullptr;
     double step = (hi - lo) / (drawing / samplePitch);
-    step = std::max({step, minStep > 0.0 ? minStep : 0.01, (hi - lo) / kMaxSamples});
+    // Far from 0 a step must still move t: never below a billionth of the largest position.
+    step = std::max({step, minStep > 0.0 ? minStep : 0.01, (hi - lo) / kMaxSamples,
+        1e-9 * std::max(std::fabs(lo), std::fabs(hi))});
 
     const Sampler s {f, letter, functionOfX};
     const bool arrows = !f.hasNodeOfKind(MExpression::GreatestInteger);

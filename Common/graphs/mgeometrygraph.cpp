@@ -1,7 +1,7 @@
 #include "graphs/mgeometrygraph.h"
 
-#include "foundation/objects/carchive.h"
 #include "foundation/numbers/mnumeric.h"
+#include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "values/mpoint.h"
 

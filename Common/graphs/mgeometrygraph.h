@@ -109,8 +109,8 @@ public:
     // 7-point grey text, anchored at (0, 0).  valueText receives the linear text of its value.
     static MLabel tickLabel(const MExpression& step, int k, int labelStyle, CString* valueText);
     // Appends every x (y) tick label for the window; labels of steps of m * step skipping 0.
-    void addAxisLabels(bool xAxis, double drawingLength, int windowMin, int windowMax, int labelStyle,
-        bool wholeSteps);
+    void addAxisLabels(
+        bool xAxis, double drawingLength, int windowMin, int windowMax, int labelStyle, bool wholeSteps);
 
     // ---- Editing by name (graphs/mgraphediting.cpp) ----
     // Child 0 (1) when its name contains "X-Axis" ("Y-Axis"), else null.
@@ -161,8 +161,8 @@ public:
     bool isNearWindowEdge(const MPoint& p, double margin) const;
     bool refineCurveStart(const MExpression& f, double t, double v, double& tOut, double& vOut, double width,
         bool functionOfX) const;
-    void markJumpEnds(const MExpression& f, bool functionOfX, char variable, double t, double prevT, int colour,
-        bool marks, bool jump, int leftMark, int rightMark, double hi);
+    void markJumpEnds(const MExpression& f, bool functionOfX, char variable, double t, double prevT,
+        int colour, bool marks, bool jump, int leftMark, int rightMark, double hi);
     // The boundary look of a shaded inequality: arrowheads width 25, curves width 30 (dashed style 7).
     static void styleBoundary(MShape* arrowheads, MShape* curves, bool dashed);
 

@@ -246,7 +246,8 @@ void MGeometryGraph::buildAxes(bool axisNames, bool grid, bool equalScale, bool 
                     MPoint(0, 0), AlignCenter, CString());
                 return label;
             };
-            addLineLabel(*xAxis, nameLabel(m_xAxisName), false, 1.0, 0, LabelRadial, g + " X-Axis Label", false);
+            addLineLabel(
+                *xAxis, nameLabel(m_xAxisName), false, 1.0, 0, LabelRadial, g + " X-Axis Label", false);
             addLineLabel(*yAxis, nameLabel(m_yAxisName), false, (m_width + 462.5) / (m_width + 500), 50,
                 LabelRadial, g + " Y-Axis Label", false);
         }

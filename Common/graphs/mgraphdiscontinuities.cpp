@@ -21,6 +21,48 @@ constexpr int kAsymptoteWidth = 16;
 constexpr double kHoleProbe = 0.01;
 constexpr double kHoleSpread = 0.5;
 
+// tan, sec, csc and cot as quotients of sin and cos, so that their poles are the zeros of a
+// denominator, which is what the discontinuity search looks for.
+void writeCircularAsQuotients(MExpression& e, int depth)
+{
+    // Trees deeper than any typed function are left as they are: their poles are simply not marked.
+    if (depth > 200)
+        return;
+    for (int i = 0; i < e.childCount(); ++i)
+        writeCircularAsQuotients(*e.child(i), depth + 1);
+    const int kind = e.kind();
+    if (e.childCount() != 1
+        || (kind != MExpression::Tan && kind != MExpression::Sec && kind != MExpression::Csc
+            && kind != MExpression::Cot))
+        return;
+    const MExpression argument(*e.child(0));
+    const int unit = e.angleUnit();
+    auto circular = [&](int k) {
+        auto* node = new MExpression(k, new MExpression(argument), nullptr);
+        node->setDisplayOption(unit, true);
+        return node;
+    };
+    MExpression* top = nullptr;
+    MExpression* bottom = nullptr;
+    switch (kind) {
+    case MExpression::Tan:
+        top = circular(MExpression::Sin), bottom = circular(MExpression::Cos);
+        break;
+    case MExpression::Sec:
+        top = new MExpression(1), bottom = circular(MExpression::Cos);
+        break;
+    case MExpression::Csc:
+        top = new MExpression(1), bottom = circular(MExpression::Sin);
+        break;
+    default:
+        top = circular(MExpression::Cos), bottom = circular(MExpression::Sin);
+        break;
+    }
+    e = MExpression(MExpression::Quotient, top, bottom);
+    // The search tells poles from holes in the unit of the node it looks at.
+    e.setDisplayOption(unit, false);
+}
+
 void styleAsymptote(MLineSegment& line, int colour)
 {
     line.addArrows(1.0, false);
@@ -32,8 +74,8 @@ void styleAsymptote(MLineSegment& line, int colour)
 
 } // namespace
 
-MShape* MGeometryGraph::plotDiscontinuities(const MExpression& f, int colour, bool functionOfX, bool showHoles,
-    bool showVerticalAsymptotes, const MRealInterval* domain)
+MShape* MGeometryGraph::plotDiscontinuities(const MExpression& f, int colour, bool functionOfX,
+    bool showHoles, bool showVerticalAsymptotes, const MRealInterval* domain)
 {
     if (!showHoles && !showVerticalAsymptotes)
         return nullptr;
@@ -46,7 +88,9 @@ MShape* MGeometryGraph::plotDiscontinuities(const MExpression& f, int colour, bo
         return nullptr;
     const MRealInterval search(lo - 1, false, hi + 1, false);
     MSolutionSet holes, poles;
-    if (!findDiscontinuities(f, holes, poles, &search))
+    MExpression quotients(f);
+    writeCircularAsQuotients(quotients, 0);
+    if (!findDiscontinuities(quotients, holes, poles, &search))
         return nullptr;
     const char letter = f.soleVariable('x');
     MExpression g(f);
@@ -108,7 +152,8 @@ MShape* MGeometryGraph::plotHorizontalAsymptote(const MExpression& f, int colour
     MVector to = functionOfX ? MVector(m_xmax, c) : MVector(c, m_ymax);
     if (!containsPoint(MPoint(from.x, from.y)) || !containsPoint(MPoint(to.x, to.y)))
         return nullptr;
-    auto line = std::make_unique<MLineSegment>(vectorToDrawing(from), vectorToDrawing(to), "Horizontal Asymptote");
+    auto line
+        = std::make_unique<MLineSegment>(vectorToDrawing(from), vectorToDrawing(to), "Horizontal Asymptote");
     styleAsymptote(*line, colour);
     return line.release();
 }

@@ -1,8 +1,8 @@
 #include "graphs/mpiecewiseplot.h"
 
 #include "expression/mexpression.h"
-#include "graphs/mgeometrygraph.h"
 #include "foundation/numbers/mnumeric.h"
+#include "graphs/mgeometrygraph.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "objects/mbinaryrelation.h"
@@ -99,7 +99,8 @@ bool plotBetween(MGeometryGraph& graph, const MExpression& piece, const MCompoun
         return false;
     if (graph.xMin() > hi || graph.xMax() < lo)
         return true;
-    const MRealInterval range(std::max(lo, double(graph.xMin())), false, std::min(hi, double(graph.xMax())), false);
+    const MRealInterval range(
+        std::max(lo, double(graph.xMin())), false, std::min(hi, double(graph.xMax())), false);
     plotOver(graph, piece, colour, &range);
     MPoint end;
     if (classifyEndpoint(piece, lower.rightRef(), end) != 0)

@@ -51,8 +51,8 @@ MRecenterableGeometryGraph::MRecenterableGeometryGraph(double xDataMin, double x
     chooseWindow(axisNames, grid, equalScale, tickLabels, xLabelStyle, yLabelStyle, wholeSteps);
 }
 
-void MRecenterableGeometryGraph::chooseAxis(bool xAxis, int otherMin, int otherMax, bool grid, bool equalScale,
-    bool wholeSteps, int& lowOut, int& highOut, double& shift) const
+void MRecenterableGeometryGraph::chooseAxis(bool xAxis, int otherMin, int otherMax, bool grid,
+    bool equalScale, bool wholeSteps, int& lowOut, int& highOut, double& shift) const
 {
     Q_UNUSED(grid);
     const double dataMin = xAxis ? m_xDataMin : m_yDataMin, dataMax = xAxis ? m_xDataMax : m_yDataMax;
@@ -75,11 +75,10 @@ void MRecenterableGeometryGraph::chooseAxis(bool xAxis, int otherMin, int otherM
     // caller's choice: the spacing is what its labels will use either way.
     auto spacingFor = [&](double n) {
         const int len = int(std::max(1.0, n));
-        MGeometryGraph trial = xAxis
-            ? MGeometryGraph(0, len, otherMin, otherMax, height(), width(), false, true, equalScale, false, "", 1, 1,
-                wholeSteps)
-            : MGeometryGraph(otherMin, otherMax, 0, len, height(), width(), false, true, equalScale, false, "", 1, 1,
-                wholeSteps);
+        MGeometryGraph trial = xAxis ? MGeometryGraph(0, len, otherMin, otherMax, height(), width(), false,
+                                   true, equalScale, false, "", 1, 1, wholeSteps)
+                                     : MGeometryGraph(otherMin, otherMax, 0, len, height(), width(), false,
+                                         true, equalScale, false, "", 1, 1, wholeSteps);
         const double k = xAxis ? trial.xTickSpacing() : trial.yTickSpacing();
         return k > 0.0 ? k : 1.0;
     };
@@ -274,8 +273,8 @@ bool MRecenterableGeometryGraph::containsPoint(const MPoint& p) const
 }
 
 MShape* MRecenterableGeometryGraph::plotExpression(MExpression f, int curveColour, int markColour,
-    bool functionOfX, bool showHoles, bool showVerticalAsymptotes, bool showHorizontalAsymptote, double minStep,
-    const MRealInterval* domain)
+    bool functionOfX, bool showHoles, bool showVerticalAsymptotes, bool showHorizontalAsymptote,
+    double minStep, const MRealInterval* domain)
 {
     // A constant has nothing to substitute and is plotted as it is.
     if (f.variableCount(true, true) > 1)

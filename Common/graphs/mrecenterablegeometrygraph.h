@@ -15,9 +15,10 @@ public:
     // Trial windows are chosen again until the spacing settles; it settles in two or three rounds.
     static constexpr int kMaxWindowRounds = 20;
 
-    MRecenterableGeometryGraph(double xDataMin, double xDataMax, double yDataMin, double yDataMax, double height,
-        double width, bool axisNames, bool grid, bool equalScale, bool tickLabels, const CString& name,
-        int xLabelStyle = PlainNumbers, int yLabelStyle = PlainNumbers, bool wholeSteps = false);
+    MRecenterableGeometryGraph(double xDataMin, double xDataMax, double yDataMin, double yDataMax,
+        double height, double width, bool axisNames, bool grid, bool equalScale, bool tickLabels,
+        const CString& name, int xLabelStyle = PlainNumbers, int yLabelStyle = PlainNumbers,
+        bool wholeSteps = false);
     MRecenterableGeometryGraph(const MRecenterableGeometryGraph& other) = default;
 
     std::unique_ptr<MGeometryElement> clone() const override { return cloneByCopy(*this); }

@@ -48,17 +48,20 @@ bool nameContains(const MGeometryElement& e, const CString& text, bool caseSensi
 
 void takePolylines(MShape& tree, MShape* into)
 {
-    takeSelected(tree, into, [](const MGeometryElement& e) { return dynamic_cast<const MSimplePolyLine*>(&e); });
+    takeSelected(
+        tree, into, [](const MGeometryElement& e) { return dynamic_cast<const MSimplePolyLine*>(&e); });
 }
 
 void takePolygons(MShape& tree, MShape* into)
 {
-    takeSelected(tree, into, [](const MGeometryElement& e) { return dynamic_cast<const MSimplePolygon*>(&e); });
+    takeSelected(
+        tree, into, [](const MGeometryElement& e) { return dynamic_cast<const MSimplePolygon*>(&e); });
 }
 
 void takePointElements(MShape& tree, MShape* into)
 {
-    takeSelected(tree, into, [](const MGeometryElement& e) { return dynamic_cast<const MPointElement*>(&e); });
+    takeSelected(
+        tree, into, [](const MGeometryElement& e) { return dynamic_cast<const MPointElement*>(&e); });
 }
 
 void takeLabelsNamed(MShape& tree, const CString& text, bool caseSensitive, MShape* into)

@@ -1,6 +1,8 @@
 // The coordinate plane: its window and conversions, its stored record, the axes, grid and tick
 // labels that buildAxes names, points, and the edits that find those parts by name.
 #include "graphs/mgeometrygraph.h"
+#include "graphs/mgraphobject.h"
+#include "notation/mmathobject.h"
 
 #include "expression/mexpression.h"
 #include "figures/mlinesegment.h"
@@ -100,8 +102,8 @@ TEST(GeometryGraph, RecordHoldsSizeWindowAndNamesOnly)
     MGeometryGraph g("G");
     g.setWindowAndSize(-3, 4, -2, 5, 1000, 1500);
     g.setXAxisName("t");
-    const QByteArray expected = newClass("MGeometryGraph") + elementPart("G") + i32(2) + i16(0) + i32(1) + i32(2)
-        + f64(1500) + f64(1000) + i32(-3) + i32(4) + i32(-2) + i32(5) + str("t") + str("y");
+    const QByteArray expected = newClass("MGeometryGraph") + elementPart("G") + i32(2) + i16(0) + i32(1)
+        + i32(2) + f64(1500) + f64(1000) + i32(-3) + i32(4) + i32(-2) + i32(5) + str("t") + str("y");
     EXPECT_EQ(store(&g).toHex(), expected.toHex());
 
     MGeometryGraph built(-10, 10, -10, 10, 2880, 2880, true, true, false, true, "P", 3, 2, false);
@@ -134,7 +136,8 @@ TEST(GeometryGraph, LoadingOlderNewerAndDamagedRecords)
         EXPECT_THROW(load(shape + i32(2) + f64(bad) + f64(1) + tail), MArchiveEndOfFile) << bad;
     EXPECT_THROW(load(shape + i32(2) + f64(1)), MArchiveEndOfFile);
     // An empty window loads (a new graph stores one) and plots nothing.
-    auto empty = load(shape + i32(2) + f64(100) + f64(100) + i32(5) + i32(5) + i32(0) + i32(1) + str("x") + str("y"));
+    auto empty = load(
+        shape + i32(2) + f64(100) + f64(100) + i32(5) + i32(5) + i32(0) + i32(1) + str("x") + str("y"));
     auto* e = dynamic_cast<MGeometryGraph*>(empty.get());
     ASSERT_TRUE(e);
     EXPECT_EQ(e->xScale(), 0.0);
@@ -208,8 +211,8 @@ TEST(GeometryGraph, BuildAxesNamesEveryPartInOrder)
     EXPECT_EQ(g.xFineSpacing(), -1.0);
     const std::vector<std::string> expected = {"G X-Axis Group", "G Y-Axis Group", "G x = -3", "G x = -2",
         "G x = -1", "G x = 1", "G x = 2", "G x = 3", "G y = -2", "G y = -1", "G y = 1", "G y = 2",
-        "G x = -3 Label", "G x = -2 Label", "G x = -1 Label", "G x = 1 Label", "G x = 2 Label", "G x = 3 Label",
-        "G y = -2 Label", "G y = -1 Label", "G y = 1 Label", "G y = 2 Label"};
+        "G x = -3 Label", "G x = -2 Label", "G x = -1 Label", "G x = 1 Label", "G x = 2 Label",
+        "G x = 3 Label", "G y = -2 Label", "G y = -1 Label", "G y = 1 Label", "G y = 2 Label"};
     EXPECT_EQ(childNames(g), expected);
     ASSERT_TRUE(g.findXAxis());
     ASSERT_TRUE(g.findYAxis());
@@ -244,7 +247,8 @@ TEST(GeometryGraph, EmptyNameGivesLeadingSpaceNamesTrimmed)
 {
     MGeometryGraph g(0, 2, 0, 2, 960, 960, false, true, false, false, "", 1, 1, true);
     // Names are stored trimmed, so "%s x = %g" of an empty name reads "x = 1".
-    EXPECT_EQ(childNames(g), std::vector<std::string>({"X-Axis Group", "Y-Axis Group", "x = 1", "x = 2", "y = 1", "y = 2"}));
+    EXPECT_EQ(childNames(g),
+        std::vector<std::string>({"X-Axis Group", "Y-Axis Group", "x = 1", "x = 2", "y = 1", "y = 2"}));
     // A window that starts at 0: the axis starts at the origin, one arrowhead.
     auto* x = dynamic_cast<MLineSegment*>(g.childAt(0));
     ASSERT_TRUE(x);
@@ -294,8 +298,9 @@ TEST(GeometryGraph, DegreeAndPiLabels)
     for (MLabel* label : all<MLabel>(pi))
         if (label->name().find(" x = ") > 0)
             xs.emplace_back(label->name().constData());
-    EXPECT_EQ(xs, std::vector<std::string>({"P x = PI / 2 Label", "P x = PI Label", "P x = 3PI / 2 Label",
-                      "P x = 2PI Label"}));
+    EXPECT_EQ(xs,
+        std::vector<std::string>(
+            {"P x = PI / 2 Label", "P x = PI Label", "P x = 3PI / 2 Label", "P x = 2PI Label"}));
 }
 
 TEST(GeometryGraph, GreysFollowTheLineWeightWithinRange)
@@ -310,7 +315,8 @@ TEST(GeometryGraph, GreysFollowTheLineWeightWithinRange)
 TEST(GeometryGraph, HugeDrawingsAndWindowsStayBounded)
 {
     // A few thousand steps per axis at most: the grid is skipped rather than drawn for days.
-    MGeometryGraph g(-2000000000, 2000000000, -10, 10, 2880, 1e12, false, true, false, true, "H", 1, 1, false);
+    MGeometryGraph g(
+        -2000000000, 2000000000, -10, 10, 2880, 1e12, false, true, false, true, "H", 1, 1, false);
     EXPECT_LE(g.childCount(), 2 + 2 * MGeometryGraph::kMaxTicksPerAxis + 60);
 }
 
@@ -416,4 +422,26 @@ TEST(GeometryGraph, SortingTakesByClassAndName)
     EXPECT_EQ(tree.childCount(), 2);
     takePointElements(tree, nullptr);
     EXPECT_EQ(tree.childCount(), 1);
+}
+
+TEST(GeometryGraph, HeldInAMathsContainerComesBackAsAPlane)
+{
+    auto g = std::make_unique<MGeometryGraph>(
+        -5, 5, -5, 5, 1440, 1440, false, true, false, true, "Q", 1, 1, false);
+    g->plotExpression(MExpression("x^2"), 0, 0, true, false, false, false, 0, nullptr);
+    const int children = g->childCount();
+    std::unique_ptr<MMathObject> held = makeGraphObject(std::move(g));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->kind(), MMathObject::ShapeKind);
+    ASSERT_TRUE(heldGraph(*held));
+    MMathObject loaded;
+    EXPECT_EQ(testsupport::loadRecord(loaded, testsupport::storeRecord(*held)), 0);
+    MGeometryGraph* back = heldGraph(loaded);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->childCount(), children);
+    EXPECT_EQ(back->xMax(), 5);
+    const MMathObject copy(*held);
+    EXPECT_TRUE(heldGraph(copy));
+    EXPECT_EQ(heldGraph(MMathObject(MExpression(1))), nullptr);
+    EXPECT_EQ(makeGraphObject(nullptr), nullptr);
 }
