@@ -110,6 +110,11 @@ bool MConicSection::automaticWindow(MConicWindow& out) const
     double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
     if (!isValid() || !automaticBounds(xlo, xhi, ylo, yhi))
         return false;
+    return windowAround(xlo, xhi, ylo, yhi, out);
+}
+
+bool MConicSection::windowAround(double xlo, double xhi, double ylo, double yhi, MConicWindow& out)
+{
     if (!std::isfinite(xlo) || !std::isfinite(xhi) || !std::isfinite(ylo) || !std::isfinite(yhi))
         return false;
     MConicWindow w;

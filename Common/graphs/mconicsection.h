@@ -105,6 +105,9 @@ public:
     // The window autoGraph uses: the class's bounds, floored and ceiled, then made to hold the origin
     // and nearly square.  False for an invalid conic.
     bool automaticWindow(MConicWindow& out) const;
+    // The shared last steps: floor and ceiling of real bounds, then balanceWindowRanges.  False for a
+    // bound that is not finite.
+    static bool windowAround(double xlo, double xhi, double ylo, double yhi, MConicWindow& out);
     // The curve in the canvas, or an empty drawing when the conic is invalid or the class's drawing
     // condition fails (the curve must show its characteristic part whole).
     virtual MConicDrawing drawCurve(const MConicCanvas& canvas) const = 0;

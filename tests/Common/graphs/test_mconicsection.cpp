@@ -11,6 +11,8 @@
 #include "conictest.h"
 #include "testsupport.h"
 
+#include <climits>
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -236,6 +238,38 @@ TEST(ConicWindow, AutomaticWindowsOfTheWorkedConics)
         EXPECT_FALSE(c.make()->automaticWindow(w)) << c.name;
         EXPECT_TRUE(w == (MConicWindow {7, 7, 7, 7})) << c.name;
     }
+}
+
+TEST(ConicWindow, FloorCeilingThenBalance)
+{
+    struct Case
+    {
+        double xlo, xhi, ylo, yhi;
+        MConicWindow want;
+    };
+    const Case cases[] = {
+        // 0..2 by 2..10, then -1..2 by -1..10, then x grows four times to span 11.
+        {0.5, 1.5, 2.2, 9.7, {-5, 6, -1, 10}},
+        // Spans 8 and 6 differ by 2: y grows once.
+        {-4, 4, -3, 3, {-4, 4, -4, 4}},
+        // Spans 6 and 7 differ by 1: left as they are.
+        {-3, 3, -2, 4.5, {-3, 3, -2, 5}},
+        // Far from the origin on both axes, and bounds beyond the int range saturate.
+        {100.5, 101, -50, -49.5, {-1, 101, -75, 26}},
+        {-1e300, 1e300, 0, 1, {INT_MIN, INT_MAX, -INT_MAX, INT_MAX}},
+    };
+    for (const Case& k : cases) {
+        MConicWindow w;
+        ASSERT_TRUE(MConicSection::windowAround(k.xlo, k.xhi, k.ylo, k.yhi, w)) << k.xlo;
+        EXPECT_EQ(w.xmin, k.want.xmin) << k.xlo;
+        EXPECT_EQ(w.xmax, k.want.xmax) << k.xlo;
+        EXPECT_EQ(w.ymin, k.want.ymin) << k.xlo;
+        EXPECT_EQ(w.ymax, k.want.ymax) << k.xlo;
+    }
+    MConicWindow w {1, 2, 3, 4};
+    EXPECT_FALSE(MConicSection::windowAround(0, std::nan(""), 0, 1, w));
+    EXPECT_FALSE(MConicSection::windowAround(0, 1, -INFINITY, 1, w));
+    EXPECT_TRUE(w == (MConicWindow {1, 2, 3, 4}));
 }
 
 TEST(ConicStyle, BlueAndTwentyTwipsWide)
