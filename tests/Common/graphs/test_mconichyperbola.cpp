@@ -161,6 +161,14 @@ TEST(ConicHyperbola, BranchesEndOnTheBorderTheyReachFirst)
         // The same curve stored with the opposite overall sign draws the same branches.
         {"-9x^2 + 4y^2 = -36", {"-9", "0", "4", "0", "36"}, {-6, 6, -6, 6, nullptr}, {-r20, -6}, {-r20, 6},
             {r20, 6}, {r20, -6}},
+        // Mixed ends: the left branch leaves through the left edge, the right one through the top
+        // edge and, the bottom crossing lying right of the window, through the right edge.
+        {"9x^2 - 4y^2 = 36 in -3..6 by -10..4", {"9", "0", "-4", "0", "-36"}, {-3, 6, -10, 4, nullptr},
+            {-3, -r1125}, {-3, r1125}, {10.0 / 3, 4}, {6, -std::sqrt(72.0)}},
+        // Centre (1, -1), opening up and down, ends on the top and right, and bottom and right edges.
+        {"-9(x - 1)^2 + 4(y + 1)^2 = 36", {"-9", "18", "4", "8", "-41"}, {-4, 5, -8, 6, nullptr},
+            {1 - std::sqrt(160.0 / 9), 6}, {5, -1 + std::sqrt(45.0)}, {5, -1 - std::sqrt(45.0)},
+            {1 - std::sqrt(160.0 / 9), -8}},
         // Opening up and down: upper branch left to right, lower branch right to left.
         {"4y^2 - 9x^2 = 36... as -9x^2 + 4y^2 - 36", {"-9", "0", "4", "0", "-36"}, {-6, 6, -6, 6, nullptr},
             {-std::sqrt(12.0), 6}, {std::sqrt(12.0), 6}, {std::sqrt(12.0), -6}, {-std::sqrt(12.0), -6}},
