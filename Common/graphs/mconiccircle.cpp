@@ -128,6 +128,7 @@ MConicDrawing MConicCircle::drawCurve(const MConicCanvas& canvas) const
     auto circle = MSimpleEllipse::create(MPoint(h, k), 2 * r, 2 * r, "");
     applyCurveStyle(circle->style);
     drawing.shape = std::make_unique<MShape>(circle.release(), "");
-    drawing.inGraphUnits = true;
+    if (canvas.toLayout)
+        canvas.toLayout(*drawing.shape);
     return drawing;
 }

@@ -8,6 +8,7 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "graphs/mgeometrygraph.h"
+#include "graphs/mrecenterablegeometrygraph.h"
 #include "planefigures/mfigurerecord.h"
 
 #include <cmath>
@@ -149,14 +150,22 @@ MGeometryElement* MConicSection::drawInto(MGeometryGraph* graph) const
 {
     if (!graph || !isValid())
         return nullptr;
-    MConicCanvas canvas;
-    graph->getWindow(canvas.xmin, canvas.xmax, canvas.ymin, canvas.ymax);
-    canvas.toLayout = [graph](MGeometryElement& e) { graph->mapElementToDrawing(e); };
+    int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    graph->getWindow(xmin, xmax, ymin, ymax);
+    // An empty plane converts everything to 0: a curve there would be a point.
+    if (xmax <= xmin || ymax <= ymin || !(graph->xScale() > 0) || !(graph->yScale() > 0))
+        return nullptr;
+    // A recentred plane converts from data coordinates, which its window shows shifted.
+    double dx = 0, dy = 0;
+    if (auto* recentred = dynamic_cast<const MRecenterableGeometryGraph*>(graph)) {
+        dx = recentred->xShift();
+        dy = recentred->yShift();
+    }
+    MConicCanvas canvas {xmin - dx, xmax - dx, ymin - dy, ymax - dy,
+        [graph](MGeometryElement& e) { graph->mapElementToDrawing(e); }};
     MConicDrawing drawing = drawCurve(canvas);
     if (!drawing.shape)
         return nullptr;
-    if (drawing.inGraphUnits)
-        return graph->addInGraphUnits(drawing.shape.release());
     return graph->addChild(drawing.shape.release());
 }
 

@@ -10,9 +10,10 @@
 // equations and eccentricities stay exact.  A coefficient that does not evaluate to a finite number
 // (a variable, an overflow) makes the conic invalid, so nothing numeric runs on it.
 //
-// A conic draws into a coordinate plane (MGeometryGraph) through its window in graph units and the
-// plane's own conversion to layout units, so the recentred plane takes conics too.  The graphs it
-// builds belong to the caller and do not depend on the conic.
+// A conic draws into a coordinate plane (MGeometryGraph) through the plane's window, taken in the
+// coordinates the plane converts from, and the plane's own conversion to layout units; so on a
+// recentred plane both carry its shift.  The graphs a conic builds belong to the caller and do not
+// depend on it.
 #include "expression/mexpression.h"
 #include "figures/mshape.h"
 #include "foundation/objects/cobject.h"
@@ -27,22 +28,20 @@ class MEquation;
 class MGeometryGraph;
 
 // The visible window of a coordinate plane, in graph units, and the conversion of an element built in
-// graph units to the plane's layout units (twips).
+// graph units to the plane's layout units (twips); without a conversion the curve stays in graph units.
 struct MConicCanvas
 {
-    int xmin = 0;
-    int xmax = 0;
-    int ymin = 0;
-    int ymax = 0;
+    double xmin = 0;
+    double xmax = 0;
+    double ymin = 0;
+    double ymax = 0;
     std::function<void(MGeometryElement&)> toLayout;
 };
 
-// A drawn curve: the element, and whether it is still in graph units (the ellipse and circle are
-// added with the plane's own graph-unit conversion) or already in layout units.
+// A drawn curve, converted by the canvas; empty when nothing could be drawn.
 struct MConicDrawing
 {
     std::unique_ptr<MShape> shape;
-    bool inGraphUnits = false;
 };
 
 // An automatic window in whole graph units.

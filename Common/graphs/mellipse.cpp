@@ -218,6 +218,7 @@ MConicDrawing MEllipse::drawCurve(const MConicCanvas& canvas) const
     auto ellipse = MSimpleEllipse::create(MPoint(h, k), 2 * ax, 2 * by, "");
     applyCurveStyle(ellipse->style);
     drawing.shape = std::make_unique<MShape>(ellipse.release(), "");
-    drawing.inGraphUnits = true;
+    if (canvas.toLayout)
+        canvas.toLayout(*drawing.shape);
     return drawing;
 }

@@ -316,14 +316,14 @@ MConicDrawing MParabola::drawCurve(const MConicCanvas& canvas) const
         xValuesAtY(opensUpward() ? canvas.ymax : canvas.ymin, s1, s2);
         if (s1 > s2)
             std::swap(s1, s2);
-        s1 = std::max(s1, double(canvas.xmin));
-        s2 = std::min(s2, double(canvas.xmax));
+        s1 = std::max(s1, canvas.xmin);
+        s2 = std::min(s2, canvas.xmax);
     } else {
         yValuesAtX(opensRightward() ? canvas.xmax : canvas.xmin, s1, s2);
         if (s1 > s2)
             std::swap(s1, s2);
-        s1 = std::max(s1, double(canvas.ymin));
-        s2 = std::min(s2, double(canvas.ymax));
+        s1 = std::max(s1, canvas.ymin);
+        s2 = std::min(s2, canvas.ymax);
     }
     const double t[4] = {s1, 0.65 * s1 + 0.35 * s2, 0.35 * s1 + 0.65 * s2, s2};
     MPoint q[4];

@@ -93,8 +93,6 @@ TEST(ConicEllipse, FitsAndDrawsOnlyWhole)
     EXPECT_FALSE(e->fitsInWindow(3));
     MConicDrawing d = e->drawCurve(MConicCanvas {-3, 3, -3, 3, nullptr});
     ASSERT_TRUE(d.shape);
-    // Added by the plane's own graph-unit conversion.
-    EXPECT_TRUE(d.inGraphUnits);
     EXPECT_TRUE(d.shape->name().isEmpty());
     ASSERT_EQ(d.shape->childCount(), 1);
     auto* drawn = d.shape->childAtAs<MSimpleEllipse>(0);
@@ -158,7 +156,6 @@ TEST(ConicCircle, FitsAndDrawsOnlyWhole)
     // All four sides touch.
     MConicDrawing d = c->drawCurve(MConicCanvas {-3, 7, -8, 2, nullptr});
     ASSERT_TRUE(d.shape);
-    EXPECT_TRUE(d.inGraphUnits);
     auto* drawn = d.shape->childAtAs<MSimpleEllipse>(0);
     ASSERT_TRUE(drawn);
     EXPECT_NEAR(drawn->centre().x, 2, 1e-12);

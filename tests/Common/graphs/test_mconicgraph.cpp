@@ -8,6 +8,7 @@
 #include "graphs/mgeometrygraph.h"
 #include "graphs/mhyperbola.h"
 #include "graphs/mparabola.h"
+#include "graphs/mrecenterablegeometrygraph.h"
 
 #include "figures/mbezierfigure.h"
 #include "figures/msimplebezierfigure.h"
@@ -149,6 +150,42 @@ TEST(ConicGraph, CurvesAreAddedInLayoutUnits)
     // Refused curves add nothing.
     EXPECT_FALSE(loaded<MConicCircle>("1", "0", "1", "0", "-100")->drawInto(&graph));
     EXPECT_EQ(graph.childCount(), before + 2);
+}
+
+TEST(ConicGraph, RecentredPlanesTakeConicsInDataCoordinates)
+{
+    // Data from 100 to 120 by 40 to 60: both origins move.
+    MRecenterableGeometryGraph graph(100, 120, 40, 60, 2880, 2880, false, true, true, true, "");
+    ASSERT_TRUE(graph.xShift() != 0 && graph.yShift() != 0);
+    // (x - 110)^2 + (y - 50)^2 = 9.
+    auto circle = loaded<MConicCircle>("1", "-220", "1", "-100", "14591");
+    auto* drawn = dynamic_cast<MShape*>(circle->drawInto(&graph));
+    ASSERT_TRUE(drawn);
+    const MPoint centre = drawn->childAtAs<MSimpleEllipse>(0)->centre();
+    const MPoint want = graph.drawingPointOf(MPoint(110, 50));
+    EXPECT_NEAR(centre.x, want.x, 1e-6);
+    EXPECT_NEAR(centre.y, want.y, 1e-6);
+    // y = (x - 110)^2 + 45: its vertex is inside the data window, its ends on the top edge.
+    auto parabola = loaded<MParabola>("1", "-220", "0", "-1", "12145");
+    auto* curve = dynamic_cast<MBezierFigure*>(parabola->drawInto(&graph));
+    ASSERT_TRUE(curve);
+    MPoint start = curve->curve()->pointAt(0);
+    graph.pointToGraph(start);
+    EXPECT_NEAR(start.y, graph.yMax() - graph.yShift(), 1e-6);
+    EXPECT_NEAR(start.y, (start.x - 110) * (start.x - 110) + 45, 1e-6);
+    // A circle inside the plain window but outside the data window is refused.
+    EXPECT_FALSE(loaded<MConicCircle>("1", "0", "1", "0", "-1")->drawInto(&graph));
+}
+
+TEST(ConicGraph, EmptyPlanesTakeNothing)
+{
+    auto circle = loaded<MConicCircle>("1", "0", "1", "0", "-1");
+    MGeometryGraph empty;
+    EXPECT_FALSE(circle->drawInto(&empty));
+    MGeometryGraph sizeless(-5, 5, -5, 5, 0, 0, false, false, false, false, "");
+    const int axes = sizeless.childCount();
+    EXPECT_FALSE(circle->drawInto(&sizeless));
+    EXPECT_EQ(sizeless.childCount(), axes);
 }
 
 TEST(ConicGraph, HyperbolaPicture)

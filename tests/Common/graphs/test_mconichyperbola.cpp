@@ -177,7 +177,6 @@ TEST(ConicHyperbola, BranchesEndOnTheBorderTheyReachFirst)
         auto h = hyperbola(k.c[0], k.c[1], k.c[2], k.c[3], k.c[4]);
         MConicDrawing d = h->drawCurve(k.canvas);
         ASSERT_TRUE(d.shape) << k.what;
-        EXPECT_FALSE(d.inGraphUnits);
         EXPECT_TRUE(d.shape->name().isEmpty()) << k.what;
         ASSERT_EQ(d.shape->childCount(), 2) << k.what;
         const MPoint want[2][2] = {{k.firstFrom, k.firstTo}, {k.secondFrom, k.secondTo}};

@@ -222,7 +222,6 @@ TEST(ConicParabola, OnePieceFromEdgeToEdge)
     for (const Case& k : cases) {
         MConicDrawing d = p->drawCurve(k.canvas);
         ASSERT_TRUE(d.shape);
-        EXPECT_FALSE(d.inGraphUnits);
         auto* figure = dynamic_cast<MBezierFigure*>(d.shape.get());
         ASSERT_TRUE(figure);
         // The figure's naming rule: the group is "Parabola Group", its curve "Parabola".
