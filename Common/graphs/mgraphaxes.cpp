@@ -69,6 +69,12 @@ bool fits(double s, double perUnit)
     return s * perUnit > MGeometryGraph::kMinTickLength;
 }
 
+// A tick index that an int holds (NaN and infinities do not).
+bool isIndex(double k)
+{
+    return std::fabs(k) < 2147483647.0;
+}
+
 // The integer range [first, last] of k with k * step within [lo, hi], and whether it is small enough
 // to draw.
 bool tickRange(double lo, double hi, double step, int& first, int& last)
@@ -76,17 +82,11 @@ bool tickRange(double lo, double hi, double step, int& first, int& last)
     if (!(step > 0.0) || !std::isfinite(step))
         return false;
     const double a = std::ceil(lo / step), b = std::floor(hi / step);
-    if (!std::isfinite(a) || !std::isfinite(b) || b - a > MGeometryGraph::kMaxTicksPerAxis)
+    if (!isIndex(a) || !isIndex(b) || b - a > MGeometryGraph::kMaxTicksPerAxis)
         return false;
     first = int(a);
     last = int(b);
     return true;
-}
-
-// The height (or width) of a label's box.
-MIntPoint labelSize(const MLabel& label)
-{
-    return label.size();
 }
 
 } // namespace
@@ -275,7 +275,8 @@ void MGeometryGraph::buildAxes(bool axisNames, bool grid, bool equalScale, bool 
         if (tickRange(m_xmin, m_xmax, sxStep, first, last)) {
             for (int i = first; i <= last; ++i) {
                 const double v = i * sxStep;
-                if (approxEqual(v, cx) || (i == 0))
+                // None on an axis.
+                if (i == 0 || approxEqual(v, cx))
                     continue;
                 CString n;
                 n.format("%s x = %g", g.constData(), v);
@@ -287,7 +288,7 @@ void MGeometryGraph::buildAxes(bool axisNames, bool grid, bool equalScale, bool 
         if (tickRange(m_ymin, m_ymax, syStep, first, last)) {
             for (int j = first; j <= last; ++j) {
                 const double v = j * syStep;
-                if (approxEqual(v, cy) || (j == 0))
+                if (j == 0 || approxEqual(v, cy))
                     continue;
                 CString n;
                 n.format("%s y = %g", g.constData(), v);
@@ -323,15 +324,15 @@ void MGeometryGraph::addAxisLabels(
     const MLabel b = tickLabel(stepExpr, first, labelStyle, nullptr);
     int m = 1;
     if (xAxis) {
-        const double w = std::max(labelSize(a).x, labelSize(b).x);
+        const double w = std::max(a.size().x, b.size().x);
         m = 2 * perStep < w + 80 ? 4 : (w + 60 > perStep ? 2 : 1);
     } else {
-        const double h = std::max(labelSize(a).y, labelSize(b).y);
+        const double h = std::max(a.size().y, b.size().y);
         m = h + 60 > perStep ? 2 : 1;
     }
     const double mStep = m * step;
     const double lo = std::ceil(windowMin / mStep) * m, hi = std::floor(windowMax / mStep) * m;
-    if (!std::isfinite(lo) || !std::isfinite(hi))
+    if (!isIndex(lo) || !isIndex(hi + m))
         return;
     const CString g = name();
     for (int i = int(lo); i <= int(hi); i += m) {

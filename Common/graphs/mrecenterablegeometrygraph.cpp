@@ -112,6 +112,7 @@ void MRecenterableGeometryGraph::chooseAxis(bool xAxis, int otherMin, int otherM
 void MRecenterableGeometryGraph::chooseWindow(bool axisNames, bool grid, bool equalScale, bool tickLabels,
     int xLabelStyle, int yLabelStyle, bool wholeSteps)
 {
+    m_wholeSteps = wholeSteps;
     const int yMinPlain = int(std::min(std::floor(m_yDataMin), 0.0));
     const int yMaxPlain = int(std::max(std::ceil(m_yDataMax), 0.0));
     int xlo = 0, xhi = 0, ylo = 0, yhi = 0;
@@ -152,7 +153,15 @@ void MRecenterableGeometryGraph::relabelAxis(bool xAxis, double low, double high
             axis->setStyleOfAll(MElementStyle(g | (g << 8) | (g << 16), 8, MElementStyle::SolidLine));
         }
     }
-    const double K = xAxis ? xTickSpacing() : yTickSpacing();
+    double K = xAxis ? xTickSpacing() : yTickSpacing();
+    const int style = xAxis ? xLabelStyle() : yLabelStyle();
+    const double drawing = xAxis ? width() : height();
+    const double range = xAxis ? double(xMax()) - xMin() : double(yMax()) - yMin();
+    // Without a grid no spacing was recorded; the labels take the one the grid would have had.
+    if (!(K > 0.0)) {
+        MExpression unused;
+        K = tickSpacing(drawing, range, unused, style, m_wholeSteps);
+    }
     if (!(K > 0.0) || !(high > low))
         return;
     MExpression step;
@@ -164,9 +173,6 @@ void MRecenterableGeometryGraph::relabelAxis(bool xAxis, double low, double high
         step = MExpression(MNumber(1, 10, false, false));
     else
         step = MExpression(MNumber(K));
-    const int style = xAxis ? xLabelStyle() : yLabelStyle();
-    const double drawing = xAxis ? width() : height();
-    const double range = xAxis ? double(xMax()) - xMin() : double(yMax()) - yMin();
     const double p = K * drawing / (high - low);
     double sample = 0.0;
     if (xAxis) {
@@ -180,7 +186,8 @@ void MRecenterableGeometryGraph::relabelAxis(bool xAxis, double low, double high
     const int m = sample + 80 > 2 * p ? 4 : (sample + 60 > p ? 2 : 1);
     const double i0 = std::ceil(low / K);
     const double first = std::ceil(low / (m * K)) * m, last = std::floor(high / (m * K)) * m;
-    if (!std::isfinite(first) || !std::isfinite(last) || (last - first) / m > kMaxTicksPerAxis)
+    // Tick indices are ints: far from 0 with a fine spacing they would not fit one.
+    if (!(std::fabs(first) < 2e9) || !(std::fabs(last) < 2e9) || (last - first) / m > kMaxTicksPerAxis)
         return;
     const CString g = name();
     const double scale = range > 0.0 ? drawing / range : 0.0;

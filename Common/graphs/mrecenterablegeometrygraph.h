@@ -64,4 +64,5 @@ private:
     double m_yDataMax;
     double m_x0 = 0.0;
     double m_y0 = 0.0;
+    bool m_wholeSteps = false;
 };

@@ -11,6 +11,7 @@
 #include "figures/msimplecircle.h"
 #include "figures/msimplelinesegment.h"
 #include "figures/msimplepolygon.h"
+#include "figures/msimplepolyline.h"
 #include "notation/mlabel.h"
 #include "objects/mrealinterval.h"
 #include "values/mpoint.h"
@@ -392,6 +393,10 @@ TEST(RecentredPlane, DegenerateDataAndNoGridStillChooseAWindow)
         EXPECT_LT(g.xMin(), g.xMax());
         EXPECT_LT(g.yMin(), g.yMax());
         EXPECT_TRUE(g.containsXY(100, 40));
+        // The shifted axes are labelled with real values whether or not the grid is drawn.
+        // (Here the window is 0..1 and the labels read 100.4 and 100.8.)
+        EXPECT_TRUE(g.findChildByName("S x = 100.4 Label")) << grid;
+        EXPECT_TRUE(g.findChildByName("S y = 40.2 Label")) << grid;
     }
     MRecenterableGeometryGraph bad(
         std::nan(""), 3, 0, HUGE_VAL, 2880, 2880, false, true, false, true, "S", 1, 1, false);
@@ -439,4 +444,29 @@ TEST(CurvePlot, FarWindowsAndTinyDomainsEnd)
     far.plotExpression(MExpression("x - 1999999990"), 0, 0, true, false, false, false, 1e-300, &sliver);
     double t = 0, v = 0;
     EXPECT_FALSE(far.refineCurveStart(MExpression("sqrt(x - 1999999995)"), 1999999995, 0, t, v, 1e-7, true));
+}
+
+TEST(CurvePlot, BoundaryStyleAndShapesInGraphUnits)
+{
+    MShape arrows("a"), curves("c");
+    arrows.addChild(new MSimplePolygon(true, "h"))->style = MElementStyle(0xFF, 10, 0);
+    curves.addChild(new MSimplePolyLine("l"))->style = MElementStyle(0xFF00, 12, 0);
+    MGeometryGraph::styleBoundary(&arrows, &curves, true);
+    EXPECT_EQ(arrows.childAt(0)->style.width(), 25);
+    EXPECT_EQ(arrows.childAt(0)->style.colorValue(), 0xFF);
+    EXPECT_EQ(curves.childAt(0)->style.width(), 30);
+    EXPECT_EQ(curves.childAt(0)->style.colorValue(), 0xFF00);
+    EXPECT_EQ(curves.childAt(0)->style.styleBits() & 0xF, 7);
+    MGeometryGraph::styleBoundary(nullptr, nullptr, false);
+
+    // Built in graph units and scaled by the plane itself, without the recentring shift.
+    MRecenterableGeometryGraph g(100, 120, 0, 10, 2880, 4320, false, true, false, true, "S", 1, 1, false);
+    auto* dot = dynamic_cast<MPointElement*>(g.addInGraphUnits(new MPointElement(MPoint(2, 1))));
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->position(), MPoint(2 * g.xScale(), g.yScale()));
+    // An open point takes real coordinates like every other operation of the recentred plane.
+    MShape* open = g.addOpenPoint(MPoint(101, 5), 0xFF);
+    ASSERT_TRUE(open);
+    EXPECT_NEAR(all<MSimpleCircle>(*open).front()->centre().x, 3 * g.xScale(), 1e-9);
+    EXPECT_EQ(g.addOpenPoint(MPoint(5, 5), 0xFF), nullptr);
 }

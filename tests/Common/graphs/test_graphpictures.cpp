@@ -1,14 +1,16 @@
 // Coordinate planes painted offscreen and compared with committed pictures: a parabola with grid and
 // labels, 1/x with its asymptotes, tan x in radians on a plane labelled in multiples of pi, and a
-// piecewise function with its end dots.
+// piecewise function with its end dots, and a recentred plane of data far from 0.
 //
 // The pictures live in tests/Common/graphs/golden/.  To regenerate them after an intended change of
 // the drawing, run scripts/regenerate-goldens.sh (it sets KELBOR_REGENERATE_GOLDEN=1).
 #include "graphs/mgeometrygraph.h"
 #include "graphs/mpiecewiseplot.h"
+#include "graphs/mrecenterablegeometrygraph.h"
 
 #include "expression/mexpression.h"
 #include "objects/mcasewisefunction.h"
+#include "values/mpoint.h"
 
 #include "goldenimage.h"
 #include "testsupport.h"
@@ -107,6 +109,19 @@ TEST(GraphPictures, GoldenImages)
     QString message;
     EXPECT_FALSE(testsupport::matchesGolden(
         testsupport::shifted(paint(*kGoldens[0].make()), 3, 0), goldenPath(kGoldens[0].name), &message));
+}
+
+TEST(GraphPictures, RecentredScatterPlane)
+{
+    // Data far from 0 on both axes: grey axes without arrowheads, real values on the labels, the
+    // points and the line given in data coordinates.
+    MRecenterableGeometryGraph g(100, 120, 50, 70, 2880, 4320, true, true, false, true, "S", 1, 1, false);
+    for (double x : {101.0, 104.0, 108.0, 113.0, 119.0})
+        g.addPoint(MPoint(x, x - 50 + std::sin(x)));
+    g.plotExpression(MExpression("x - 50"), 0xFF, 0, true, false, false, false, 0, nullptr);
+    QString message;
+    EXPECT_TRUE(testsupport::matchesGolden(paint(g), goldenPath("recentred_scatter"), &message))
+        << message.toStdString();
 }
 
 TEST(GraphPictures, CurvesInkOnlyTheWindow)

@@ -309,7 +309,7 @@ TEST(GeometryGraph, GreysFollowTheLineWeightWithinRange)
     MGeometryGraph g(-2, 2, -2, 2, 1440, 1440, false, true, false, false, "G", 1, 1, true);
     auto* line = dynamic_cast<MSimpleLineSegment*>(g.findChildByName("G x = 1"));
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->style.colorValue(), 0xFFFFFF & (255 | 255 << 8 | 255 << 16)); // 100 / 0.25 clamped
+    EXPECT_EQ(line->style.colorValue(), 0xFFFFFF); // 100 / 0.25 = 400, kept to 255
 }
 
 TEST(GeometryGraph, HugeDrawingsAndWindowsStayBounded)
@@ -318,6 +318,12 @@ TEST(GeometryGraph, HugeDrawingsAndWindowsStayBounded)
     MGeometryGraph g(
         -2000000000, 2000000000, -10, 10, 2880, 1e12, false, true, false, true, "H", 1, 1, false);
     EXPECT_LE(g.childCount(), 2 + 2 * MGeometryGraph::kMaxTicksPerAxis + 60);
+    // Tenths near two billion have no int index: that axis gets neither grid lines nor labels.
+    MGeometryGraph far(
+        2000000000 - 1, 2000000000, 0, 1, 2880, 2880, false, true, false, true, "F", 1, 1, false);
+    EXPECT_DOUBLE_EQ(far.xFineSpacing(), 0.1);
+    EXPECT_FALSE(far.findChildByName("F x = 2e+09"));
+    EXPECT_TRUE(far.findChildByName("F y = 0.5"));
 }
 
 TEST(GeometryGraph, PointsOnTheWindow)
@@ -444,4 +450,39 @@ TEST(GeometryGraph, HeldInAMathsContainerComesBackAsAPlane)
     EXPECT_TRUE(heldGraph(copy));
     EXPECT_EQ(heldGraph(MMathObject(MExpression(1))), nullptr);
     EXPECT_EQ(makeGraphObject(nullptr), nullptr);
+
+    // Held directly, a plane is stored as its drawn shape: the children come back, the window not,
+    // and nothing after the item is misread.
+    MMathObject direct(
+        new MGeometryGraph(-5, 5, -5, 5, 1440, 1440, false, true, false, true, "D", 1, 1, false));
+    MMathObject shape;
+    EXPECT_EQ(testsupport::loadRecord(shape, testsupport::storeRecord(direct)), 0);
+    ASSERT_TRUE(shape.shape());
+    EXPECT_EQ(shape.shape()->childCount(), direct.shape()->childCount());
+    EXPECT_EQ(heldGraph(shape), nullptr);
+}
+
+TEST(GeometryGraph, WindowWithoutTheOriginStandsItsAxesOnTheNearestEdges)
+{
+    // x from 2 to 8: the y axis stands on x = 2 and the x axis starts there, without an arrowhead
+    // on that side; y from -3 to 3 holds 0 as usual.
+    MGeometryGraph g(2, 8, -3, 3, 1440, 1440, false, true, false, true, "N", 1, 1, true);
+    auto* x = dynamic_cast<MLineSegment*>(g.findXAxis());
+    auto* y = dynamic_cast<MLineSegment*>(g.findYAxis());
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->startPoint(), MPoint(2 * 240, 0));
+    EXPECT_EQ(x->endPoint(), MPoint(8 * 240 + 170, 0));
+    EXPECT_EQ(all<MSimplePolygon>(*x).size(), 1u);
+    EXPECT_EQ(y->startPoint(), MPoint(2 * 240, -3 * 240 - 170));
+    EXPECT_EQ(y->endPoint(), MPoint(2 * 240, 3 * 240 + 170));
+    // No grid line or label where the y axis stands; the others as usual.
+    EXPECT_FALSE(g.findChildByName("N x = 2"));
+    EXPECT_TRUE(g.findChildByName("N x = 3"));
+    EXPECT_FALSE(g.findChildByName("N x = 2 Label"));
+    auto* label = dynamic_cast<MLabel*>(g.findChildByName("N y = 2 Label"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->anchor(), MPoint(2 * 240 - 7, 480));
+    // Nothing reaches back to the origin outside the window: labels stand just left of the axis.
+    const MIntRect box = g.boundingRect();
+    EXPECT_GT(box.left, 0);
 }
