@@ -1,0 +1,714 @@
+#include "framework/mexpquestion.h"
+
+#include "expression/mexpression.h"
+#include "figures/mshape.h"
+#include "foundation/numbers/mrandom.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mscratchpainter.h"
+#include "framework/mpagecontext.h"
+#include "framework/mpreferences.h"
+#include "notation/mmathobject.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+KELBOR_IMPLEMENT_SERIAL(MExpQuestion, CObject, 1)
+
+namespace {
+constexpr int kChoiceIndent = 200;
+constexpr int kFigureIndent = 100;
+constexpr int kGraphGap = 140;
+constexpr int kRowGap = 720;
+constexpr int kLineGap = 20;
+constexpr int kExtraWidth = 576;
+constexpr int kEntryExtraWidth = 360;
+constexpr int kEntryLeastWidth = 2592;
+// Loops that repeat until chance moves the answer stop after this many rounds; with two or more
+// shown choices the chance of getting there is below 2^-1000.
+constexpr int kMaxScrambleRounds = 1000;
+
+MMathList zeroList()
+{
+    return MMathList(MMathObject(MExpression(0)));
+}
+
+MBoxSize textBox(QPainter* painter, const QString& text, MIntPoint& position, bool measureOnly)
+{
+    return drawTextBox(painter, baseFont(), text, position, measureOnly);
+}
+
+QString choiceLabel(char letter)
+{
+    return QString::asprintf("%c)  ", letter);
+}
+
+// Work figure with the answer figure added, as one figure.
+std::unique_ptr<MShape> combinedFigure(const MShape& work, const MShape* answer)
+{
+    auto combined = std::make_unique<MShape>();
+    combined->addChild(new MShape(work));
+    if (answer)
+        combined->addChild(new MShape(*answer));
+    return combined;
+}
+
+void writeOptionalShape(CArchive& ar, const MShape* shape)
+{
+    ar << qint32(shape ? 1 : 0);
+    if (shape)
+        const_cast<MShape*>(shape)->Serialize(ar);
+}
+
+std::unique_ptr<MShape> readOptionalShape(CArchive& ar)
+{
+    if (ar.readInt32() == 0)
+        return nullptr;
+    auto shape = std::make_unique<MShape>();
+    shape->Serialize(ar);
+    return shape;
+}
+
+// Graph records need the graph layer; until it is here a record that holds one cannot be read
+// past, so it is refused as damaged data instead of being misread.
+void readAbsentGraph(CArchive& ar)
+{
+    if (ar.readInt32() != 0)
+        throw MArchiveUnknownClass();
+}
+} // namespace
+
+MMathList noneOfTheseList()
+{
+    return MMathList(MMathObject(CString("None of these")));
+}
+
+MExpQuestion::MExpQuestion()
+{
+    setDefaults();
+}
+
+MExpQuestion::MExpQuestion(const MQuestion& other)
+    : MQuestion(other)
+{
+    if (const auto* exp = dynamic_cast<const MExpQuestion*>(&other))
+        copyContent(*exp);
+    else
+        setDefaults();
+}
+
+MExpQuestion::MExpQuestion(const MExpQuestion& other)
+    : MQuestion(other)
+{
+    copyContent(other);
+}
+
+MExpQuestion::~MExpQuestion() = default;
+
+void MExpQuestion::setDefaults()
+{
+    MQuestion::setDefaults();
+    m_problem = zeroList();
+    // The question owns its figures, so dropping them here deletes them (nothing else holds them).
+    m_workShape.reset();
+    m_answerShape.reset();
+    m_mcShape.reset();
+    m_alwaysShowWorkShape = 0;
+    m_stillShowAnswerWithWorkShape = 0;
+    m_exporting = 0;
+    resetChoices();
+}
+
+void MExpQuestion::resetChoices()
+{
+    for (MMathList& c : m_choices)
+        c = zeroList();
+    m_correctIndex = 0;
+    clearLayout();
+}
+
+void MExpQuestion::copyContent(const MExpQuestion& other)
+{
+    if (&other == this)
+        return;
+    m_workShape.reset();
+    m_answerShape.reset();
+    m_mcShape.reset();
+    setDefaults();
+    copyFields(other);
+    if (other.m_workShape) {
+        m_workShape = std::make_unique<MShape>(*other.m_workShape);
+        m_alwaysShowWorkShape = other.m_alwaysShowWorkShape;
+    }
+    if (other.m_answerShape)
+        m_answerShape = std::make_unique<MShape>(*other.m_answerShape);
+    if (other.m_mcShape)
+        m_mcShape = std::make_unique<MShape>(*other.m_mcShape);
+    m_specialAnswer = other.m_specialAnswer;
+    m_stillShowAnswerWithWorkShape = other.m_stillShowAnswerWithWorkShape;
+    m_problem = other.m_problem;
+    for (int i = 0; i < 5; ++i)
+        m_choices[i] = other.m_choices[i];
+    m_correctIndex = other.m_correctIndex;
+}
+
+void MExpQuestion::Serialize(CArchive& ar)
+{
+    MQuestion::Serialize(ar);
+    if (ar.isStoring()) {
+        ar << kSchema;
+        serializeInPlace(ar, m_problem);
+        for (MMathList& c : m_choices)
+            serializeInPlace(ar, c);
+        ar << m_correctIndex;
+        ar << qint32(0) << qint32(0) << qint32(0); // graph, number line, answer graph
+        ar << qint32(m_workShape ? 1 : 0);
+        if (m_workShape) {
+            m_workShape->Serialize(ar);
+            ar << m_alwaysShowWorkShape;
+        }
+        writeOptionalShape(ar, m_answerShape.get());
+        writeOptionalShape(ar, m_mcShape.get());
+        serializeInPlace(ar, m_specialAnswer);
+        ar << m_stillShowAnswerWithWorkShape;
+        return;
+    }
+    const qint32 schema = ar.readInt32();
+    if (schema > kSchema)
+        throwFutureVersion();
+    m_workShape.reset();
+    m_answerShape.reset();
+    m_mcShape.reset();
+    m_problem.clear();
+    serializeInPlace(ar, m_problem);
+    for (MMathList& c : m_choices) {
+        c.clear();
+        serializeInPlace(ar, c);
+    }
+    ar >> m_correctIndex;
+    if (m_correctIndex < 0 || m_correctIndex > 4)
+        m_correctIndex = 0;
+    readAbsentGraph(ar);
+    readAbsentGraph(ar);
+    readAbsentGraph(ar);
+    if (schema >= 2) {
+        if (ar.readInt32() != 0) {
+            m_workShape = std::make_unique<MShape>();
+            m_workShape->Serialize(ar);
+            ar >> m_alwaysShowWorkShape;
+        }
+        m_answerShape = readOptionalShape(ar);
+    }
+    if (schema >= 3) {
+        m_mcShape = readOptionalShape(ar);
+        m_specialAnswer.clear();
+        serializeInPlace(ar, m_specialAnswer);
+    }
+    if (schema >= 4)
+        ar >> m_stillShowAnswerWithWorkShape;
+    invalidateLayout();
+}
+
+int MExpQuestion::setChoiceCount(int n)
+{
+    if (MQuestion::setChoiceCount(n) == 0)
+        return 0;
+    const int k = randomInt(0, choicesShown() - 1);
+    if (k != m_correctIndex) {
+        MMathList held = m_choices[k];
+        m_choices[k] = m_choices[m_correctIndex];
+        m_choices[m_correctIndex] = held;
+        m_correctIndex = k;
+    }
+    return 1;
+}
+
+void MExpQuestion::invalidateLayout()
+{
+    m_problem.invalidateLayout(true);
+    for (MMathList& c : m_choices)
+        c.invalidateLayout(true);
+    m_specialAnswer.invalidateLayout(true);
+    MQuestion::invalidateLayout();
+}
+
+bool MExpQuestion::hasInvalidContent() const
+{
+    if (m_problem.hasIllegalItem() || m_specialAnswer.hasIllegalItem())
+        return true;
+    for (const MMathList& c : m_choices)
+        if (c.hasIllegalItem())
+            return true;
+    return false;
+}
+
+bool MExpQuestion::containsNodeType(int kind) const
+{
+    if (m_problem.containsKind(kind) || m_specialAnswer.containsKind(kind))
+        return true;
+    for (const MMathList& c : m_choices)
+        if (c.containsKind(kind))
+            return true;
+    return false;
+}
+
+bool MExpQuestion::containsGraphics() const
+{
+    if (m_problem.containsLineArt() || m_specialAnswer.containsLineArt())
+        return true;
+    for (const MMathList& c : m_choices)
+        if (c.containsLineArt())
+            return true;
+    for (const MShape* s : {m_workShape.get(), m_answerShape.get(), m_mcShape.get()})
+        if (s && s->containsLineArt())
+            return true;
+    return false;
+}
+
+void MExpQuestion::scrambleChoices(bool singlePass)
+{
+    const int shown = choicesShown();
+    const int c0 = m_correctIndex;
+    // A stored question may hold its answer beyond the shown choices: then no shuffle of the shown
+    // ones can move it, and the repeat is skipped.
+    const bool canMove = shown >= 2 && c0 < shown;
+    for (int round = 0; round < kMaxScrambleRounds; ++round) {
+        for (int i = 0; i < shown - 1; ++i) {
+            const int j = i + programRand() % (shown - i);
+            if (i != j) {
+                MMathList held = m_choices[i];
+                m_choices[i] = m_choices[j];
+                m_choices[j] = held;
+            }
+            if (m_correctIndex == i)
+                m_correctIndex = j;
+            else if (m_correctIndex == j)
+                m_correctIndex = i;
+            const int nota = choiceIsNoneOfThese();
+            if (nota == i)
+                setChoiceIsNoneOfThese(j);
+            else if (nota == j)
+                setChoiceIsNoneOfThese(i);
+        }
+        if (singlePass || !canMove || preferences().scramble() == 0 || m_correctIndex != c0)
+            break;
+    }
+    clearLayout();
+}
+
+void MExpQuestion::setProblem(const MMathList& problem)
+{
+    m_problem = problem;
+    clearLayout();
+}
+
+bool MExpQuestion::setChoice(int index, const MMathList& choice, bool isCorrect)
+{
+    if (index < 0 || index > 4)
+        return false;
+    for (int i = 0; i < index; ++i)
+        if (m_choices[i] == choice)
+            return false;
+    m_choices[index] = choice;
+    if (isCorrect)
+        m_correctIndex = index;
+    if (index == 4)
+        fitChoicesToPage();
+    clearLayout();
+    return true;
+}
+
+bool MExpQuestion::setChoice(int index, const MMathObject& item, bool isCorrect)
+{
+    return setChoice(index, MMathList(item), isCorrect);
+}
+
+bool MExpQuestion::choice(int index, MMathList& out) const
+{
+    if (index < 0 || index > 4)
+        return false;
+    out = m_choices[index];
+    return true;
+}
+
+MMathList MExpQuestion::shownChoice(int index) const
+{
+    if (index == choiceIsNoneOfThese())
+        return noneOfTheseList();
+    return index >= 0 && index < 5 ? m_choices[index] : MMathList();
+}
+
+void MExpQuestion::setWorkShape(const MShape& shape)
+{
+    m_workShape = std::make_unique<MShape>(shape);
+    clearLayout();
+}
+
+void MExpQuestion::setWorkShape(MShape* shape)
+{
+    m_workShape.reset(shape);
+    clearLayout();
+}
+
+void MExpQuestion::setAnswerShape(const MShape& shape)
+{
+    m_answerShape = std::make_unique<MShape>(shape);
+    clearLayout();
+}
+
+void MExpQuestion::setAnswerShape(MShape* shape)
+{
+    m_answerShape.reset(shape);
+    clearLayout();
+}
+
+void MExpQuestion::setMultipleChoiceShape(MShape* shape)
+{
+    m_mcShape.reset(shape);
+    clearLayout();
+}
+
+void MExpQuestion::fitChoicesToPage()
+{
+    if (m_mcShape)
+        return;
+    QPainter* painter = nullptr;
+    MScratchPainter scratch(painter);
+    const int limit = currentPageContext().printableSize().y;
+    MIntPoint at(0, 0);
+    long long h = m_problem.draw(painter, at, 1).height() + 85;
+    if (m_workShape && m_alwaysShowWorkShape)
+        h += combinedFigure(*m_workShape, m_answerShape.get())->size().y + 140;
+    MIntPoint pos(0, 0);
+    const MBoxSize label = MMathList(MMathObject(CString("A)"))).draw(painter, pos, 1);
+    for (int i = 0; i < choicesAvailable(); ++i) {
+        const MMathList shown = shownChoice(i);
+        h += label.beside(shown.draw(painter, pos, 1)).height() + (i > 0 ? 20 : 0);
+        if (i >= 2 && i > m_correctIndex && h >= limit) {
+            setAvailableChoices(i);
+            if (i < choicesShown())
+                setChoiceCount(i);
+            clearLayout();
+            break;
+        }
+    }
+    if (answerFormat() == MultipleChoice && h <= limit && space() > limit - h)
+        setSpace(int(limit - h));
+}
+
+bool MExpQuestion::canEditAsText() const
+{
+    if (m_workShape || !m_problem.canWriteBracketText(true))
+        return false;
+    for (const MMathList& c : m_choices)
+        if (!c.canWriteBracketText(true))
+            return false;
+    return true;
+}
+
+CString MExpQuestion::problemText() const
+{
+    if (!m_problem.canWriteBracketText(true))
+        return CString("This question can not be manually edited.");
+    return MMathList(m_problem).toBracketText();
+}
+
+CString MExpQuestion::choiceText(int index) const
+{
+    if (index < 0 || index > 4)
+        return CString("Internal error 75");
+    if (!m_choices[index].canWriteBracketText(true))
+        return CString("This choice can not be manually edited.");
+    if (index < choicesAvailable())
+        return MMathList(m_choices[index]).toBracketText();
+    return CString();
+}
+
+// ---- Painting ----
+
+MMathList MExpQuestion::shownAnswer() const
+{
+    MMathList answer = !m_specialAnswer.isEmpty() && answerFormat() == FreeResponse && m_mcShape
+            && !(m_workShape && m_answerShape)
+        ? m_specialAnswer
+        : m_choices[m_correctIndex];
+    answer.markAsAnswer();
+    return answer;
+}
+
+MBoxSize MExpQuestion::choiceBox(QPainter* painter, int index) const
+{
+    MIntPoint pos(0, 0);
+    const MBoxSize label = textBox(painter, choiceLabel(choiceLetter(index)), pos, true);
+    return label.beside(shownChoice(index).draw(painter, pos, 1));
+}
+
+MChoiceArrangement MExpQuestion::layoutChoicesInRow(
+    QPainter* painter, int startX, int startY, int available) const
+{
+    MChoiceArrangement a;
+    const int shown = choicesShown();
+    MBoxSize joint;
+    int widths[5] = {};
+    for (int i = 0; i < shown; ++i) {
+        const MBoxSize b = choiceBox(painter, i);
+        widths[i] = b.width();
+        joint.extendBeside(b);
+    }
+    a.width = joint.width() + kRowGap * (shown - 1);
+    a.height = joint.height();
+    a.ok = a.width <= available;
+    int x = startX;
+    for (int i = 0; i < shown; ++i) {
+        a.x[i] = x;
+        a.y[i] = startY - joint.ascent();
+        x += widths[i] + kRowGap;
+    }
+    return a;
+}
+
+MChoiceArrangement MExpQuestion::tryChoiceGrid(
+    QPainter* painter, int first, int second, bool force, int startX, int startY, int available) const
+{
+    MChoiceArrangement a;
+    const int shown = choicesShown();
+    MBoxSize boxes[5];
+    for (int i = 0; i < shown; ++i)
+        boxes[i] = choiceBox(painter, i);
+    const int rowStart[3] = {0, first, first + second};
+    const int rowEnd[3] = {first, first + second, 5};
+    MBoxSize rows[3];
+    int columns[4] = {};
+    for (int r = 0; r < 3; ++r)
+        for (int p = rowStart[r], j = 0; p < rowEnd[r]; ++p, ++j) {
+            rows[r].extendBeside(boxes[p]);
+            if (j < 4)
+                columns[j] = qMax(columns[j], boxes[p].width());
+        }
+    a.width = columns[0];
+    for (int j = 1; j < 4; ++j)
+        if (columns[j] > 0)
+            a.width += columns[j] + kRowGap;
+    if (!force && a.width > available)
+        return a;
+    a.height = rows[0].height();
+    for (int r = 1; r < 3; ++r)
+        if (rows[r].height() > 0)
+            a.height += rows[r].height() + kLineGap;
+    int baseline = startY - rows[0].ascent();
+    for (int r = 0; r < 3; ++r) {
+        if (r > 0)
+            baseline = baseline - rows[r - 1].depth() - kLineGap - rows[r].ascent();
+        int x = startX;
+        for (int p = rowStart[r], j = 0; p < rowEnd[r]; ++p, ++j) {
+            a.x[p] = x;
+            a.y[p] = baseline;
+            x += columns[qMin(j, 3)] + kRowGap;
+        }
+    }
+    a.ok = true;
+    return a;
+}
+
+MChoiceArrangement MExpQuestion::layoutChoicesInGrid(
+    QPainter* painter, bool force, int startX, int startY, int available) const
+{
+    const MChoiceArrangement g22 = tryChoiceGrid(painter, 2, 2, force, startX, startY, available);
+    if (force || choicesShown() == 4)
+        return g22;
+    const MChoiceArrangement g32 = tryChoiceGrid(painter, 3, 2, false, startX, startY, available);
+    if (g22.ok && (!g32.ok || g22.height <= g32.height))
+        return g22;
+    if (g32.ok && (!g22.ok || g32.height <= g22.height))
+        return g32;
+    return MChoiceArrangement();
+}
+
+bool MExpQuestion::choicesFitInGrid(int width) const
+{
+    QPixmap pixmap(5, 5);
+    QPainter painter(&pixmap);
+    setupPainter(&painter, 0, 1.0);
+    return layoutChoicesInGrid(&painter, true, 0, 0, 50000).width < width;
+}
+
+void MExpQuestion::drawStar(QPainter* painter, int rightX, int y) const
+{
+    const QPen saved = painter->pen();
+    painter->setPen(QColor(255, 10, 10));
+    MIntPoint probe(0, 0);
+    const int starWidth = textBox(painter, QStringLiteral("*"), probe, true).width();
+    MIntPoint at(rightX - starWidth, y);
+    textBox(painter, QStringLiteral("*"), at, false);
+    painter->setPen(saved);
+}
+
+void MExpQuestion::drawChoice(QPainter* painter, int index, int x, int y) const
+{
+    if (answersRevealed() && index == m_correctIndex)
+        drawStar(painter, x, y);
+    MIntPoint at(x, y);
+    textBox(painter, choiceLabel(choiceLetter(index)), at, false);
+    shownChoice(index).draw(painter, at, 0);
+}
+
+MIntPoint MExpQuestion::paintQuestion(
+    QPainter* painter, MIntPoint origin, bool measureOnly, bool printNumber, bool gridChoices)
+{
+    if (isLayoutValid() && measureOnly && !gridChoices)
+        return MIntPoint(placement().width, placement().height);
+    MScratchPainter scratch(painter);
+    const int x0 = origin.x;
+    const int y0 = origin.y;
+    MIntPoint cur(x0, y0);
+    int right = x0;
+    const int a = mathAxisHeight(baseFont());
+    const int format = answerFormat();
+
+    QString numberLabel;
+    if (printNumber && isNumbered())
+        numberLabel = QString::asprintf("%i)  ", number());
+    if (instructionShown())
+        numberLabel += QString::fromUtf8(instruction().constData());
+
+    MIntPoint probe(0, 0);
+    const MBoxSize labelBox = textBox(painter, numberLabel, probe, true);
+    const MBoxSize first = labelBox.beside(m_problem.draw(painter, probe, 1));
+    cur.y = y0 - first.ascent();
+    if (!measureOnly) {
+        MIntPoint at(x0, cur.y);
+        textBox(painter, numberLabel, at, false);
+        m_problem.draw(painter, at, 0);
+    }
+    right = qMax(right, x0 + first.width());
+
+    if (m_workShape && (format == FreeResponse || (m_alwaysShowWorkShape && !m_mcShape))) {
+        const std::unique_ptr<MShape> combined = combinedFigure(*m_workShape, m_answerShape.get());
+        const MIntPoint size = combined->size();
+        if (!measureOnly) {
+            const MIntPoint p(x0 + kFigureIndent, cur.y - first.depth() - kGraphGap);
+            if (answersRevealed()) {
+                combined->paintAt(painter, &p, false);
+            } else {
+                int wl = 0, wr = 0, wb = 0, wt = 0, al = 0, ar = 0, ab = 0, at = 0;
+                m_workShape->bounds(0, 0, &wl, &wr, &wb, &wt, false);
+                int dx = 0, dy = 0;
+                if (m_answerShape && m_answerShape->bounds(0, 0, &al, &ar, &ab, &at, false)) {
+                    if (al < wl)
+                        dx = wl - al;
+                    if (at > wt)
+                        dy = at - wt;
+                }
+                const MIntPoint shifted(p.x + dx, p.y - dy);
+                m_workShape->paintAt(painter, &shifted, false);
+            }
+        }
+        cur.y -= size.y + kGraphGap;
+        right = qMax(right, x0 + size.x);
+    }
+
+    if (format == MultipleChoice && m_mcShape) {
+        const MIntPoint size = m_mcShape->size();
+        if (!measureOnly) {
+            const MIntPoint p(x0 + kFigureIndent, cur.y - first.depth() - kGraphGap);
+            m_mcShape->paintAt(painter, &p, false);
+        }
+        cur.y -= size.y + kGraphGap;
+        right = qMax(right, x0 + size.x);
+    }
+
+    if (format == FreeResponse && answersRevealed() && !measureOnly && isNumbered()
+        && !(m_workShape && m_answerShape && m_stillShowAnswerWithWorkShape == 0)) {
+        const MMathList answer = shownAnswer();
+        MIntPoint at(0, 0);
+        const MBoxSize box = answer.draw(painter, at, 1);
+        const QPen saved = painter->pen();
+        painter->setPen(QColor(255, 10, 10));
+        if (space() > box.height()) {
+            at = MIntPoint(
+                x0 + 3 * a, cur.y - qMin((space() - box.height()) / 3, a) - first.depth() - box.ascent());
+        } else {
+            at = MIntPoint(x0 + first.width() + a, cur.y);
+        }
+        answer.draw(painter, at, 0);
+        painter->setPen(saved);
+    }
+
+    cur.y -= first.depth();
+
+    if (format == MultipleChoice && !m_exporting) {
+        cur.y -= a / 2;
+        const int startX = x0 + kChoiceIndent;
+        const int available = qMax(right - x0, choiceAreaWidth() - kExtraWidth);
+        MChoiceArrangement arrangement;
+        bool forced = false;
+        if (!gridChoices)
+            arrangement = layoutChoicesInRow(painter, startX, cur.y, available);
+        if (!arrangement.ok) {
+            forced = gridChoices;
+            arrangement = layoutChoicesInGrid(painter, forced, startX, cur.y, available);
+        }
+        if (arrangement.ok) {
+            cur.y -= arrangement.height;
+            if (forced)
+                right = qMax(right, startX + arrangement.width);
+            if (!measureOnly)
+                for (int i = 0; i < choicesShown(); ++i)
+                    drawChoice(painter, i, arrangement.x[i], arrangement.y[i]);
+        } else {
+            for (int i = 0; i < choicesShown(); ++i) {
+                const MBoxSize b = choiceBox(painter, i);
+                cur.y -= b.ascent();
+                if (!measureOnly)
+                    drawChoice(painter, i, startX, cur.y);
+                cur.y -= b.depth() + kLineGap;
+                right = qMax(right, startX + b.width());
+            }
+        }
+    }
+
+    cur.y -= space();
+    const MIntPoint size(qMax(right - x0 + kExtraWidth, choiceAreaWidth()), y0 - cur.y);
+    if (gridChoices)
+        return size;
+    if (isLayoutValid())
+        return MIntPoint(placement().width, placement().height);
+    storeMeasuredSize(size);
+    return size;
+}
+
+MIntPoint MExpQuestion::paintAnswerEntry(QPainter* painter, MIntPoint origin, bool measureOnly)
+{
+    MScratchPainter scratch(painter);
+    const int x0 = origin.x;
+    const int y0 = origin.y;
+    MIntPoint p(x0, y0);
+    if (isNumbered() && answerFormat() == FormatNotSet)
+        return MIntPoint(kEntryLeastWidth, 0);
+    QString text;
+    const MMathList* answer = nullptr;
+    if (!isNumbered())
+        text = QStringLiteral("***");
+    else if (answerFormat() == MultipleChoice)
+        text = QString::asprintf("%i)  %c", number(), choiceLetter(m_correctIndex));
+    else {
+        text = QString::asprintf("%i)  ", number());
+        answer = !m_specialAnswer.isEmpty() && m_mcShape ? &m_specialAnswer : &m_choices[m_correctIndex];
+    }
+    MIntPoint probe(0, 0);
+    MBoxSize box = textBox(painter, text, probe, true);
+    if (answer)
+        box.extendBeside(answer->draw(painter, probe, 1));
+    p.y = y0 - box.ascent();
+    if (!measureOnly) {
+        MIntPoint at = p;
+        textBox(painter, text, at, false);
+        if (answer)
+            answer->draw(painter, at, 0);
+    }
+    p.y -= box.depth();
+    // Painting advances as measuring does, so both give one width.
+    p.x += box.width();
+    return MIntPoint(qMax(p.x - x0 + kEntryExtraWidth, kEntryLeastWidth), y0 - p.y);
+}

@@ -1,0 +1,164 @@
+#pragma once
+// MGenerator: the abstract base of every question set: one topic's questions with the set's texts
+// (directions, description), numbering, spacing and options.  A topic derives one class, adds its
+// option values as plain members and implements generateQuestion, settingsToDialog and
+// dialogToSettings.
+//
+// Threads: a set belongs to the user-interface thread.  Generation workers use working copies made
+// by storing and loading (they read the copies' option members, never a widget); the set itself
+// changes during generation only under the controller's mutex.
+#include "foundation/objects/clists.h"
+#include "foundation/objects/cobject.h"
+#include "foundation/text/cstring.h"
+#include "framework/mplacedbox.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+
+class CArchive;
+class MQuestion;
+class MQueryOptions;
+class MReadOnlyGenerator;
+class QWidget;
+
+class MGenerator : public CObject
+{
+public:
+    static constexpr qint32 kSchema = 3;
+    static constexpr int kMaxGenerateAttempts = 6;
+
+    MGenerator();
+    MGenerator(const MGenerator&) = delete;
+    MGenerator& operator=(const MGenerator&) = delete;
+    // Deletes the questions; the options dialog goes through the event loop.
+    ~MGenerator() override;
+
+    // The base record; a topic's Serialize calls this first and stores its own fields after it.
+    void Serialize(CArchive& ar) override;
+
+    // 8 or 9 on every question; other values ignored.
+    virtual void setAnswerFormat(int format);
+    // 10 for an empty set, the common 8 or 9, else 11.
+    virtual int answerFormat() const;
+    // Runs the options dialog and regenerates; 1, 909 or 0.
+    virtual int edit(int editing, int showContinue, int quantity, const CString& continueText);
+    virtual void invalidateLayout();
+    // A new question from the set's current option members; owned by the caller.
+    virtual MQuestion* generateQuestion() = 0;
+    virtual void settingsToDialog() = 0;
+    virtual void dialogToSettings() = 0;
+    // The topic part of the stored record alone: equal for equal options.
+    virtual QByteArray settingsBytes();
+    virtual CString description() const { return m_description; }
+    virtual CString importedFrom() const { return CString(); }
+    virtual CString className() const;
+    // Made on first use on the user-interface thread; null for a topic without options.
+    virtual MQueryOptions* makeOptionsDialog(QWidget* parent);
+
+    // ---- Questions ----
+    int questionCount() const { return m_questions.count(); }
+    int numberedQuestionCount() const;
+    MQuestion* questionAt(int index) const;
+    MQuestion* questionByNumber(int n) const;
+    bool containsQuestion(const MQuestion* q) const;
+    // Refuses invalid questions and duplicates (false: the caller still owns q).
+    bool acceptQuestion(MQuestion* q);
+    bool containsDuplicate(const MQuestion* q) const;
+    bool deleteQuestion(MQuestion* q);
+    bool deleteLastQuestion();
+    void deleteAllQuestions();
+    bool replaceQuestion(MQuestion* old, MQuestion* replacement);
+    bool swapQuestions(MQuestion* a, MQuestion* b);
+    bool moveQuestion(MQuestion* moved, MQuestion* target);
+    // Appends every question to list and empties the set without deleting.
+    void moveQuestionsTo(CObList& list);
+    // Each new question takes the old one's space and format; beyond old (or without it) the
+    // set's trailing space.  Every question gets the set's answers flag.
+    void restoreQuestionSettings(const CObList* oldList);
+
+    // One question from the current settings, title-casing the description; at most six tries
+    // past invalid content, then "None of these" by the preference.
+    MQuestion* generateOne();
+    // The question now in old's place: old itself when six tries gave only duplicates.
+    MQuestion* regenerateOne(MQuestion* old);
+
+    // ---- Numbering and order ----
+    int startNumber() const { return m_startNum; }
+    bool setStartNumber(int n);
+    void renumber();
+    bool scrambleQuestions();
+
+    // ---- Texts ----
+    CString effectiveDirections() const;
+    bool hasDirections() const { return !effectiveDirections().isEmpty(); }
+    void setDirections(const CString& text);
+    const CString& standardDirections() const { return m_directions; }
+    void setStandardDirections(const CString& text) { m_directions = text; }
+    void setDescription(const CString& text) { m_description = text; }
+    const CString& customDirections() const { return m_customDirections; }
+    bool usesCustomDirections() const { return m_useCustomDirections != 0; }
+    void setCustomDirections(const CString& text, bool use);
+
+    // ---- Set-wide settings ----
+    bool answersRevealed() const { return m_answersRevealed != 0; }
+    void setAnswersRevealed(bool revealed);
+    int spacing() const { return m_spaceTrailing; }
+    void setSpacing(int twips);
+    void adjustSpacing(int delta);
+    void setChoiceCount(int n);
+    void scrambleChoices();
+
+    bool allQuestionsHaveFormat(int format) const;
+    bool containsNodeType(int kind) const;
+    bool containsGraphics() const;
+    // 0 none, 1 some, 2 all questions have a "None of these" position.
+    int noneOfTheseUse() const;
+
+    MPlacedBox& directionsBox() { return m_directionsBox; }
+
+    // ---- Copies ----
+    void copyFrom(const MGenerator& other);
+    QByteArray bytesWithoutQuestions();
+    // count deep copies (store and load) without the questions, appended to out, owned by the
+    // caller.  The set's questions are moved aside for the copy and put back.
+    void makeWorkingCopies(QList<MGenerator*>& out, int count);
+    // One such copy.
+    MGenerator* cloneWithoutQuestions();
+    // A new wrapper holding copies of the questions and this set's own record.
+    MReadOnlyGenerator* toReadOnly();
+
+    // The dialog, made on first use (user-interface thread); null for a topic without one.
+    MQueryOptions* optionsDialog();
+    MQueryOptions* existingOptionsDialog() const;
+    // Reads another set's dialog without owning it: the examples of a dialog come from a copy of
+    // its set that borrows the dialog to take its members.
+    void borrowOptionsDialog(MQueryOptions* dialog);
+    // Parent of option dialogs and progress windows (the main window once there is one).
+    static void setDialogParent(QWidget* parent);
+    static QWidget* dialogParent();
+
+protected:
+    // The base record without going through the topic's Serialize.
+    void serializeBase(CArchive& ar);
+    const CObList& questionList() const { return m_questions; }
+
+private:
+    friend class MReadOnlyGenerator;
+
+    CObList m_questions;
+    qint32 m_startNum = 0;
+    CString m_directions;
+    qint32 m_answersRevealed = 0;
+    qint32 m_spaceTrailing = 480;
+    CString m_customDirections;
+    qint32 m_useCustomDirections = 0;
+    CString m_description;
+    MPlacedBox m_directionsBox;
+    QPointer<MQueryOptions> m_optionsDialog;
+    bool m_ownsDialog = false;
+};
+
+// Title case for descriptions: small words stay lower case after the first word, fixed phrases
+// keep their own spelling, the first letter of every other word is raised.  Safe on any thread.
+CString titleCase(const CString& text);
