@@ -108,10 +108,11 @@ QByteArray MDocument::payloadBytes()
         ar.writeInt32(1);
         m_heading.Serialize(ar);
         MSerializeHelper helper;
+        // The keyed list owns the wrappers from the start, so a set that fails to store leaks none.
         auto* wrappers = new CObList;
+        helper.putObject("GenericList", wrappers, false, true);
         for (ListPosition pos = m_sets.headPosition(); pos;)
             wrappers->append(static_cast<MGenerator*>(m_sets.nextValue(pos))->toReadOnly());
-        helper.putObject("GenericList", wrappers, false, true);
         helper.putString("ProductName", CString(kApplicationName));
         helper.putString("ProductVersion", MVersion(KELBOR_VERSION_MAJOR, KELBOR_VERSION_MINOR).print(2));
         if (!m_uploadForm) {

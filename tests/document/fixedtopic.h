@@ -1,12 +1,13 @@
 #pragma once
 // A question set of questions with fixed sizes, so that pagination tests do not depend on fonts:
 // every question measures width x height twips and paints its label ("Question 3") at its origin;
-// every answer entry measures answerWidth x answerHeight and paints "Answer 3".
+// every answer entry measures answerWidth x answerHeight and paints "Answer 3".  Stored, it comes
+// back as an expression question with the base fields, as every question of a file does.
 #include "document/mdocument.h"
+#include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
-#include "framework/mquestion.h"
 
-class MFixedQuestion : public MQuestion
+class MFixedQuestion : public MExpQuestion
 {
     KELBOR_DECLARE_SERIAL(MFixedQuestion)
 public:

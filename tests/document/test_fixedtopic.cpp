@@ -23,7 +23,7 @@ MFixedQuestion::MFixedQuestion(int widthValue, int heightValue, const CString& l
 
 void MFixedQuestion::Serialize(CArchive& ar)
 {
-    MQuestion::Serialize(ar);
+    MExpQuestion::Serialize(ar);
     if (ar.isStoring()) {
         ar << qint32(1) << width << height << answerWidth << answerHeight << label;
     } else {
