@@ -30,6 +30,8 @@ public:
     // Pages painted on, in order (the page of the placement when painted).
     mutable QList<int> paintedPages;
     mutable int measureCount = 0;
+    // Where answer entries were painted.
+    QList<MIntPoint> answerOrigins;
 };
 
 class MFixedTopic : public MGenerator

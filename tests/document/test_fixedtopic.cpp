@@ -49,6 +49,8 @@ MIntPoint MFixedQuestion::paintQuestion(QPainter* painter, MIntPoint origin, boo
 
 MIntPoint MFixedQuestion::paintAnswerEntry(QPainter* painter, MIntPoint origin, bool measureOnly)
 {
+    if (!measureOnly)
+        answerOrigins.append(origin);
     if (!measureOnly && painter) {
         MIntPoint baseline(origin.x, origin.y - 240);
         drawTextBox(painter, baseFont(), QStringLiteral("Answer %1").arg(number()), baseline, false);
