@@ -179,6 +179,9 @@ bool MDocument::loadPayload(const QByteArray& bytes, bool showMessages)
     try {
         heading.Serialize(ar);
         helper.load(ar);
+        // Plain reads past the end give zeros: a payload cut short is damage, not an empty assignment.
+        if (ar.hasReadPastEnd())
+            MArchiveEndOfFile().raise();
         takeSetList(helper, list, refused);
     } catch (const MException& e) {
         MLogFile::addFormatted(programLog(), MLogFile::Error, "Loading EXCEPTION: %s", e.what());
