@@ -3,6 +3,8 @@
 
 #include "document/mdocumentcaches.h"
 
+#include "foundation/objects/mexception.h"
+#include "foundation/objects/mobjectcopy.h"
 #include "framework/mgenerator.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
@@ -301,11 +303,15 @@ bool MDocument::editGenerator(MGenerator* set)
         if (r != 909 || !current)
             break;
         label = CString(QCoreApplication::translate("MDocument", "Add && Continue"));
-        QList<MGenerator*> made;
-        current->makeWorkingCopies(made, 1);
-        if (made.isEmpty())
+        // The next dialog opens with this set's settings and its question count.
+        MGenerator* copy = nullptr;
+        try {
+            copy = dynamic_cast<MGenerator*>(cloneObject(current));
+        } catch (const MException&) {
+            copy = nullptr;
+        }
+        if (!copy)
             break;
-        MGenerator* copy = made.first();
         quantity = copy->questionCount();
         copy->deleteAllQuestions();
         copy->setAnswersRevealed(answersRevealed());
