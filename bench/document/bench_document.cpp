@@ -67,10 +67,16 @@ std::unique_ptr<MDocument> documentOfPages(int pages)
     auto document = std::make_unique<MDocument>();
     document->resetToNew();
     document->installPageContext();
-    fill(*document, 1);
-    const double perQuestion = document->measurePageCount(false, false) / 20.0;
-    const int perSet = std::max(1, int(pages / (perQuestion * 20.0)));
+    int perSet = 1;
     fill(*document, perSet);
+    // Grow the sets until the questions fill the pages asked for (a few passes at most).
+    for (int pass = 0; pass < 8; ++pass) {
+        const double used = document->measurePageCount(false, false);
+        if (used >= pages)
+            break;
+        perSet = std::max(perSet + 1, int(perSet * pages / std::max(used, 0.1)));
+        fill(*document, perSet);
+    }
     document->measurePageCount(false, false);
     return document;
 }
@@ -90,13 +96,24 @@ void BM_FullChange(benchmark::State& state)
 {
     std::unique_ptr<MDocument> document = documentOfPages(int(state.range(0)));
     for (auto _ : state) {
-        document->invalidateLayout();
         benchmark::DoNotOptimize(document->compressedPayload());
         benchmark::DoNotOptimize(document->measurePageCount(false, false));
     }
     state.counters["pages"] = document->pageCount();
 }
 BENCHMARK(BM_FullChange)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// A change of paper or columns: every question is measured again.
+void BM_RelayoutAfterPageChange(benchmark::State& state)
+{
+    std::unique_ptr<MDocument> document = documentOfPages(int(state.range(0)));
+    for (auto _ : state) {
+        document->invalidateLayout();
+        benchmark::DoNotOptimize(document->measurePageCount(false, false));
+    }
+    state.counters["pages"] = document->pageCount();
+}
+BENCHMARK(BM_RelayoutAfterPageChange)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
 // The last page lays out every page before it.
 void BM_PaintLastPage(benchmark::State& state)
