@@ -2,10 +2,14 @@
 // Helpers of the document tests: the independent Python reader of assignment files.
 #include "testsupport.h"
 
+#include "foundation/program/mlogfile.h"
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,5 +34,27 @@ inline QJsonObject pythonRead(const QString& path)
     }
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
+
+// Points the program's log at a file of its own while it lives, so tests read what was logged and
+// leave no log behind in the working folder.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        m_saved = programLog()->path;
+        programLog()->path = CString(m_dir.filePath(QStringLiteral("test.log")));
+    }
+    ~LogCapture() { programLog()->path = m_saved; }
+    QString text() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("test.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    CString m_saved;
+};
 
 } // namespace documenttest

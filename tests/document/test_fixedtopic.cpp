@@ -6,8 +6,11 @@
 #include "foundation/painting/mfonts.h"
 
 #include "archivesupport.h"
+#include "documenttestsupport.h"
 
 #include <QPainter>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,23 @@ QList<MFixedQuestion*> fixedQuestions(const MDocument& document)
 }
 
 } // namespace documenttest
+
+namespace {
+
+// The document tests log loading steps; keep them out of the working folder.
+class QuietLogEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { m_capture = std::make_unique<documenttest::LogCapture>(); }
+    void TearDown() override { m_capture.reset(); }
+
+private:
+    std::unique_ptr<documenttest::LogCapture> m_capture;
+};
+
+const auto* const g_quietLog = testing::AddGlobalTestEnvironment(new QuietLogEnvironment);
+
+} // namespace
 
 TEST(MFixedTopicTest, StoresAndLoadsWithItsQuestions)
 {

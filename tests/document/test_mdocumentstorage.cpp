@@ -157,7 +157,11 @@ TEST_F(MDocumentStorageTest, SaveAndOpenRoundTrip)
     ASSERT_TRUE(document.saveToFile(path("round.zt-qmr")));
     EXPECT_FALSE(document.isModified());
     MDocument opened;
+    documenttest::LogCapture log;
     ASSERT_TRUE(opened.openFile(path("round.zt-qmr")));
+    // The legacy reader sees the magics, finds version 3 and gives way to the current reader.
+    EXPECT_TRUE(log.text().contains(QStringLiteral("Loading from file - Version 3 is unknown. Failing.")));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("Loading from file - Using v3 logic")));
     expectSameDocument(document, opened);
     EXPECT_FALSE(opened.hasReadOnlySets());
     EXPECT_EQ(dynamic_cast<MFixedTopic*>(opened.setAt(1))->questionWidth, 9000);

@@ -4,6 +4,7 @@
 // with the poppler tools, and golden images of a question page and an answer-key page.
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
+#include "document/mheading.h"
 #include "foundation/painting/mfonts.h"
 
 #include "documenttestsupport.h"
@@ -308,6 +309,21 @@ TEST_F(PaginationTest, PdfHoldsThePagesToPrintWithNumbersAndAKey)
     // The footer's notice goes out with filler letters between its characters.
     EXPECT_FALSE(text.contains(footerNoticeText()));
     EXPECT_FALSE(text.contains(QStringLiteral("Made with")));
+    EXPECT_FALSE(text.contains(headingNoticeText()));
+    // Its characters are there, with filler letters between them.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("M.a.d.e"))));
+
+    // A run that does not start on a fresh page asks for one first.
+    const QString second = dir.filePath(QStringLiteral("second.pdf"));
+    {
+        QPdfWriter writer(second);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        QPainter painter(&writer);
+        setupPainter(&painter, 0, 1.0);
+        document.printPages(&painter, 1, 1, false, false);
+    }
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {second})
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
 }
 
 TEST_F(PaginationTest, GoldenImagesOfAQuestionPageAndAKeyPage)
