@@ -354,3 +354,50 @@ TEST_F(PaginationTest, GoldenImagesOfAQuestionPageAndAKeyPage)
         EXPECT_FALSE(testsupport::matchesGolden(testsupport::shifted(image, 0, 4), golden, &message));
     }
 }
+
+TEST_F(PaginationTest, PageNumbersFollowThePreference)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    addFixedSet(document, "", 40, 1000);
+    document.measurePageCount(false, false);
+    ASSERT_EQ(document.pageCount(), 2);
+    QTemporaryDir dir;
+    for (bool numbers : {true, false}) {
+        SCOPED_TRACE(numbers);
+        MDocumentDefaults::instance().pageNumbers = numbers;
+        const QString path = dir.filePath(numbers ? QStringLiteral("on.pdf") : QStringLiteral("off.pdf"));
+        {
+            QPdfWriter writer(path);
+            writer.setPageSize(QPageSize(QPageSize::Letter));
+            QPainter painter(&writer);
+            setupPainter(&painter, 0, 1.0);
+            document.printPages(&painter, 1, 3, false, true);
+        }
+        const QString text = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        // Answer-key pages are numbered by the same rule.
+        for (const char* number : {"-1-", "-2-", "-3-"})
+            EXPECT_EQ(text.contains(QLatin1String(number)), numbers) << number;
+    }
+}
+
+TEST_F(PaginationTest, TheFooterIsNearWhiteOnPaper)
+{
+    QImage image(612, 792, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 72.0 / image.logicalDpiX());
+    document.paintFooter(&painter);
+    painter.end();
+    int darkest = 255;
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int gray = qGray(image.pixel(x, y));
+            darkest = std::min(darkest, gray);
+            inked += gray < 255 ? 1 : 0;
+        }
+    // Something is drawn, but never darker than the near-white of the pen.
+    EXPECT_GT(inked, 0);
+    EXPECT_GE(darkest, 250);
+}
