@@ -101,6 +101,12 @@ public:
     bool allQuestionsHaveFormat(int format) const;
     int commonQuestionSpace() const;
     bool hasReadOnlySets() const;
+    // Every set is a custom-question or a read-only set (true with no sets).
+    bool onlyCustomOrReadOnlySets() const;
+    // Regenerates the questions of every set but the read-only ones on worker threads, each keeping
+    // its position's space and format, behind a modal progress dialog; with checkShortfall an
+    // incomplete run offers to keep trying.  True when some set had questions.
+    bool regenerateAll(bool checkShortfall);
     MGenerator* generatorOf(const MQuestion* question) const;
     MQuestion* questionByNumber(int number) const;
     void questionsOnPage(int page, CPtrList& out) const;

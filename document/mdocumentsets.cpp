@@ -5,7 +5,9 @@
 
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mobjectcopy.h"
+#include "framework/dialogs/mgenerateprogress.h"
 #include "framework/mgenerator.h"
+#include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 
@@ -193,6 +195,35 @@ bool MDocument::hasReadOnlySets() const
     bool found = false;
     forEachSet(m_sets, [&found](MGenerator* s) { found = found || dynamic_cast<MReadOnlyGenerator*>(s); });
     return found;
+}
+
+bool MDocument::onlyCustomOrReadOnlySets() const
+{
+    bool only = true;
+    forEachSet(m_sets, [&only](MGenerator* s) {
+        only = only
+            && (dynamic_cast<MReadOnlyGenerator*>(s)
+                || CString(s->runtimeClass()->name()).equals("MCustomQuestionGenerator"));
+    });
+    return only;
+}
+
+bool MDocument::regenerateAll(bool checkShortfall)
+{
+    MRegenerateThreadController controller(1);
+    bool any = false;
+    forEachSet(m_sets, [&](MGenerator* s) {
+        if (dynamic_cast<MReadOnlyGenerator*>(s))
+            return;
+        if (s->questionCount() > 0)
+            any = true;
+        controller.addJob(s, s->questionCount());
+    });
+    if (controller.wantedCount() > 0) {
+        MGenerateProgress progress(&controller, MGenerator::dialogParent(), checkShortfall);
+        progress.exec();
+    }
+    return any;
 }
 
 MGenerator* MDocument::generatorOf(const MQuestion* question) const

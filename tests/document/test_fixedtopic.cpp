@@ -10,6 +10,7 @@
 
 #include <QPainter>
 
+#include <atomic>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -80,7 +81,10 @@ void MFixedTopic::Serialize(CArchive& ar)
 MQuestion* MFixedTopic::generateQuestion()
 {
     auto* q = new MFixedQuestion(questionWidth, questionHeight, CString());
-    q->setDuplicateKey(4242, nextKey++);
+    // One counter for all working copies, so copies on several threads never repeat a key.
+    static std::atomic<int> keys {0};
+    q->setDuplicateKey(4242, keys.fetch_add(1));
+    ++nextKey;
     return q;
 }
 

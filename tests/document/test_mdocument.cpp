@@ -3,6 +3,7 @@
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "framework/mpagecontext.h"
+#include "framework/mreadonlygenerator.h"
 
 #include "fixedtopic.h"
 
@@ -261,4 +262,30 @@ TEST_F(MDocumentTest, ChangeDirectionsWithoutAskingRunsAlongTheSharedRun)
         EXPECT_EQ(s->effectiveDirections(), CString("New"));
     EXPECT_EQ(d->effectiveDirections(), CString("Other"));
     EXPECT_EQ(e->effectiveDirections(), CString("Old"));
+}
+
+TEST_F(MDocumentTest, RegenerateAllReplacesEveryQuestionButReadOnlyOnes)
+{
+    EXPECT_FALSE(document.regenerateAll(false));
+    MFixedTopic* a = addFixedSet(document, "A", 3, 500);
+    MFixedTopic* empty = addFixedSet(document, "B", 0, 500);
+    auto* readOnly = new MReadOnlyGenerator;
+    document.appendSet(readOnly);
+    a->questionAt(1)->setSpace(1234);
+    const auto oldKey = a->questionAt(0)->duplicateKey();
+    EXPECT_TRUE(document.regenerateAll(false));
+    ASSERT_EQ(a->questionCount(), 3);
+    EXPECT_EQ(empty->questionCount(), 0);
+    EXPECT_NE(a->questionAt(0)->duplicateKey(), oldKey);
+    // Each position keeps its space.
+    int spaced = 0;
+    for (int i = 0; i < 3; ++i)
+        spaced += a->questionAt(i)->space() == 1234 ? 1 : 0;
+    EXPECT_EQ(spaced, 1);
+    EXPECT_FALSE(document.onlyCustomOrReadOnlySets());
+    document.takeSet(a);
+    document.takeSet(empty);
+    delete a;
+    delete empty;
+    EXPECT_TRUE(document.onlyCustomOrReadOnlySets());
 }
