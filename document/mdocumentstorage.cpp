@@ -252,8 +252,9 @@ void MDocument::restoreReadOnlySets()
 bool MDocument::Serialize(CArchive& ar)
 {
     if (ar.isStoring()) {
+        // The container is written either way, but a set that failed to store is reported.
         MAssignmentContainer::write(ar, compressedPayload());
-        return true;
+        return !m_storeFailed;
     }
     if (loadLegacy(ar))
         return true;

@@ -40,6 +40,8 @@ MIntPoint MFixedQuestion::paintQuestion(QPainter* painter, MIntPoint origin, boo
 {
     if (measureOnly) {
         ++measureCount;
+        // Marks the cached layout valid, as a real question's measuring does.
+        storeMeasuredSize(MIntPoint(width, height));
         return MIntPoint(width, height);
     }
     paintedPages.append(placement().page);

@@ -119,13 +119,15 @@ TEST_F(MDocumentTest, EveryPageChangeClearsTheQuestionLayouts)
     };
     for (const auto& change : changes) {
         q->paintQuestion(nullptr, MIntPoint(), true, true, false);
-        static_cast<MFixedQuestion*>(q)->measureCount = 0;
-        // The fixed question keeps no cache of its own; the framework's flag tells.
-        q->invalidateLayout();
-        EXPECT_FALSE(q->isLayoutValid());
+        ASSERT_TRUE(q->isLayoutValid());
         change();
         EXPECT_FALSE(q->isLayoutValid());
     }
+    // A change to the same value keeps the cache.
+    q->paintQuestion(nullptr, MIntPoint(), true, true, false);
+    document.setPageSize(document.pageSize());
+    document.setNumColumns(document.numColumns());
+    EXPECT_TRUE(q->isLayoutValid());
 }
 
 TEST_F(MDocumentTest, PageContextFollowsTheDocument)
