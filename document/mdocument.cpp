@@ -150,6 +150,13 @@ void MDocument::updatePaperSize()
         m_paperHeightMm = 355.6;
         break;
     default: {
+        // Codes come from files too: one that names no paper is read as Letter.
+        if (m_pageSize < 0 || m_pageSize > int(QPageSize::LastPageSize)
+            || m_pageSize == int(QPageSize::Custom)) {
+            m_paperWidthMm = 215.9;
+            m_paperHeightMm = 279.4;
+            break;
+        }
         const QSizeF size = QPageSize(QPageSize::PageSizeId(m_pageSize)).size(QPageSize::Millimeter);
         m_paperWidthMm = size.width();
         m_paperHeightMm = size.height();

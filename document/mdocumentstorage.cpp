@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QPageSize>
 #include <QSaveFile>
 
 #include <memory>
@@ -211,7 +212,10 @@ bool MDocument::loadPayload(const QByteArray& bytes, bool showMessages)
     helper.getString("ProductVersion", ignored);
     helper.getString("SaveTime", ignored);
     helper.getInt("StartNum", m_startNumber);
-    helper.getInt("PageSize", m_pageSize);
+    qint32 pageSize = m_pageSize;
+    if (helper.getInt("PageSize", pageSize) && pageSize >= 0 && pageSize <= int(QPageSize::LastPageSize)
+        && pageSize != int(QPageSize::Custom))
+        m_pageSize = pageSize;
     updatePaperSize();
     helper.getInt("Orientation", m_orientation);
     MIntRect margins = m_margins;

@@ -560,3 +560,39 @@ TEST_F(MDocumentStorageTest, ShortAndForeignFilesFailQuietlyInTheLegacyReader)
         EXPECT_EQ(target.setCount(), 0);
     }
 }
+
+TEST_F(MDocumentStorageTest, ValuesThatMakeNoPageAreIgnoredWhenLoading)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(MSerializeHelper&)> keys;
+    };
+    const Case cases[] = {
+        {"page size naming no paper", [](MSerializeHelper& k) { k.putInt("PageSize", 9999); }},
+        {"negative page size", [](MSerializeHelper& k) { k.putInt("PageSize", -4); }},
+        {"page size not chosen", [](MSerializeHelper& k) { k.putInt("PageSize", 30); }},
+        {"three columns", [](MSerializeHelper& k) { k.putInt("NumColumns", 3); }},
+        {"margins filling the page",
+            [](MSerializeHelper& k) { k.putRect("DesiredMargins", 7000, 720, 7000, 720); }},
+        {"negative margins", [](MSerializeHelper& k) { k.putRect("DesiredMargins", -100, 720, 720, 720); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = fileOf([&](CArchive& ar) {
+            ar.writeInt32(1);
+            MHeading().Serialize(ar);
+            MSerializeHelper keys;
+            c.keys(keys);
+            keys.store(ar);
+        });
+        MDocument target;
+        target.resetToNew();
+        ASSERT_TRUE(openBytes(target, bytes));
+        EXPECT_EQ(target.pageSize(), 2);
+        EXPECT_DOUBLE_EQ(target.paperWidthMm(), 215.9);
+        EXPECT_EQ(target.numColumns(), 2);
+        EXPECT_EQ(target.margins(), MDocumentDefaults::instance().margins);
+        EXPECT_GT(target.measurePageCount(true, false), 0.0);
+    }
+}
