@@ -596,3 +596,31 @@ TEST_F(MDocumentStorageTest, ValuesThatMakeNoPageAreIgnoredWhenLoading)
         EXPECT_GT(target.measurePageCount(true, false), 0.0);
     }
 }
+
+TEST_F(MDocumentStorageTest, LegacyReadOnlyNoticeOnlyForNamedFiles)
+{
+    const QByteArray bytes = testsupport::storeBytes([](CArchive& ar) {
+        for (qint32 m : {8012006, 3132007, 8152008, 4082010})
+            ar.writeInt32(m);
+        ar.writeInt32(1);
+        MSerializeHelper keys;
+        auto* list = new CObList;
+        list->append(new MReadOnlyGenerator);
+        keys.putObject("GenericList", list, false, true);
+        keys.store(ar);
+    });
+    MDocument fromMemory;
+    fromMemory.resetToNew();
+    ASSERT_TRUE(openBytes(fromMemory, bytes));
+    EXPECT_TRUE(fromMemory.hasReadOnlySets());
+    EXPECT_EQ(notices, 0);
+
+    QFile file(path("legacy.qmr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    MDocument fromFile;
+    ASSERT_TRUE(fromFile.openFile(path("legacy.qmr")));
+    EXPECT_TRUE(fromFile.hasReadOnlySets());
+    EXPECT_EQ(notices, 1);
+}

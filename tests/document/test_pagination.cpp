@@ -401,3 +401,33 @@ TEST_F(PaginationTest, TheFooterIsNearWhiteOnPaper)
     EXPECT_GT(inked, 0);
     EXPECT_GE(darkest, 250);
 }
+
+TEST_F(PaginationTest, HitTestsFindWhatThePageShows)
+{
+    MFixedTopic* set = addFixedSet(document, "Find each value.", 4, 1000);
+    paintPages(1);
+    const MPlacedBox d = set->directionsBox();
+    ASSERT_EQ(d.page, 1);
+    MIntRect box;
+    MGenerator* hitSet = nullptr;
+    EXPECT_TRUE(document.directionsHit(1, MIntPoint(d.left + 10, d.top - 10), box, &hitSet));
+    EXPECT_EQ(hitSet, set);
+    const MPlacedBox q = set->questionAt(3)->placement();
+    MQuestion* hit = nullptr;
+    EXPECT_TRUE(document.questionHit(1, MIntPoint(q.left + q.width, q.top - q.height), box, &hit));
+    EXPECT_EQ(hit, set->questionAt(3));
+    EXPECT_EQ(box, q.rect());
+    EXPECT_FALSE(document.questionHit(2, MIntPoint(q.left + 1, q.top - 1), box, &hit));
+}
+
+TEST_F(PaginationTest, ScramblingRenumbersInTheNewOrder)
+{
+    MFixedTopic* set = addFixedSet(document, "", 12, 500);
+    bool changed = false;
+    // A draw may keep the order; a few tries change it.
+    for (int i = 0; i < 5 && !changed; ++i)
+        changed = document.scrambleQuestions();
+    ASSERT_TRUE(changed);
+    for (int i = 0; i < set->questionCount(); ++i)
+        EXPECT_EQ(set->questionAt(i)->number(), i + 1);
+}
