@@ -48,6 +48,8 @@ public:
     virtual MBoxSize draw(
         QPainter* painter, MIntPoint& position, const QFont& font, bool measureOnly) const = 0;
     // The record the container stores for this kind; reading raises the archive exceptions.
+    // Gives the object the colouring of a shown answer; most kinds have none.
+    virtual void markAsAnswer() { }
     virtual void write(CArchive& ar) const = 0;
     virtual void read(CArchive& ar) = 0;
 

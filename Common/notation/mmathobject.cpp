@@ -409,6 +409,8 @@ void MMathObject::markAsAnswer()
 {
     if (MVerticalList* list = verticalList())
         list->markAsAnswer();
+    else if (m_maths)
+        m_maths->markAsAnswer();
 }
 
 void MMathObject::invalidateLayout()

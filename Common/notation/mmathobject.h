@@ -208,6 +208,9 @@ public:
 
     // Takes over a held maths object (not null).
     explicit MMathObject(std::unique_ptr<MHeldMaths> maths);
+    // The held maths object of a registered kind (higher layers reach their own classes through it);
+    // null for the other kinds.
+    MHeldMaths* heldMaths() const { return m_maths.get(); }
 
 private:
     void setHeldMaths(std::unique_ptr<MHeldMaths> maths);

@@ -10,6 +10,7 @@ namespace {
 
 // The classic 15-bit linear congruential sequence, one state per thread.
 thread_local quint32 t_randState = 1;
+thread_local quint64 t_randDraws = 0;
 
 // Redraws of a zero in randomInt before giving up; the chance of reaching it is far below any
 // practical concern, but a bound keeps a broken seed from hanging a worker.
@@ -74,6 +75,7 @@ quint32 timeOfDaySeed()
 
 int programRand()
 {
+    ++t_randDraws;
     t_randState = t_randState * 214013u + 2531011u;
     return static_cast<int>((t_randState >> 16) & 0x7FFFu);
 }
@@ -81,6 +83,11 @@ int programRand()
 void seedRandom(unsigned seed)
 {
     t_randState = seed;
+}
+
+quint64 programRandDrawCount()
+{
+    return t_randDraws;
 }
 
 void seedRandom()

@@ -19,6 +19,9 @@ constexpr int kProgramRandMax = 32767;
 int programRand();
 // Seeds the calling thread's sequence; other threads are unaffected.
 void seedRandom(unsigned seed);
+// How many values programRand() has given on the calling thread, seeding aside: the draw order is part
+// of every question routine's contract, and this makes the number of draws testable.
+quint64 programRandDrawCount();
 // Seeds the calling thread's sequence from the local time of day (msec * second + minute * hour); called
 // once by the start-up code on the main thread.
 void seedRandom();
