@@ -14,8 +14,9 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 
 class CArchive;
 class CPtrList;
@@ -210,7 +211,8 @@ private:
     bool m_uploadForm = false;
     bool m_storeFailed = false;
     // What every layout pass would otherwise measure again: each set's directions, and the heading.
-    mutable std::unordered_map<const MGenerator*, std::unique_ptr<DirectionsCache>> m_directionsCache;
+    // Keyed by set and wrap width: tight layout measures a set's directions at two widths per pass.
+    mutable std::map<std::pair<const MGenerator*, int>, std::unique_ptr<DirectionsCache>> m_directionsCache;
     mutable std::unique_ptr<HeadingCache> m_headingCache;
     std::unique_ptr<PageContext> m_pageContext;
 };

@@ -42,11 +42,11 @@ bool onPage(int page, const MPageLayoutCursor& cursor)
 MDocument::DirectionsCache& MDocument::directionsFor(
     const MGenerator& set, int width, QPainter* painter) const
 {
-    auto& slot = m_directionsCache[&set];
+    auto& slot = m_directionsCache[std::make_pair(&set, width)];
     if (!slot)
         slot = std::make_unique<DirectionsCache>();
     const CString text = set.effectiveDirections();
-    if (!slot->list || slot->width != width || slot->text != text) {
+    if (!slot->list || slot->text != text) {
         slot->text = text;
         slot->width = width;
         slot->list = std::make_unique<MMathList>();
