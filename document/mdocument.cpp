@@ -252,5 +252,5 @@ void MDocument::showMessage(const QString& title, const QString& text)
         messageSink()(title, text);
         return;
     }
-    QMessageBox::warning(nullptr, title, text);
+    QMessageBox::warning(MGenerator::dialogParent(), title, text);
 }

@@ -169,7 +169,7 @@ public:
     void installPageContext();
 
     // Message boxes of loading go through this (title, text); by default a warning box over the
-    // dialog parent.  Tests capture them.
+    // dialog parent (the main window).  Tests capture them.
     using MessageSink = std::function<void(const QString& title, const QString& text)>;
     static void setMessageSink(MessageSink sink);
     static void showMessage(const QString& title, const QString& text);
