@@ -624,3 +624,19 @@ TEST_F(MDocumentStorageTest, LegacyReadOnlyNoticeOnlyForNamedFiles)
     EXPECT_TRUE(fromFile.hasReadOnlySets());
     EXPECT_EQ(notices, 1);
 }
+
+TEST_F(MDocumentStorageTest, LegacyMarginsNearTheIntRangeFallBackToTheDefaults)
+{
+    const QByteArray bytes = testsupport::storeBytes([](CArchive& ar) {
+        for (qint32 m : {8012006, 3132007, 8152008, 4082010})
+            ar.writeInt32(m);
+        ar.writeInt32(1);
+        MSerializeHelper keys;
+        keys.putRect("DesiredMargins", 2000000000, 720, 2000000000, 720);
+        keys.store(ar);
+    });
+    MDocument target;
+    target.resetToNew();
+    ASSERT_TRUE(openBytes(target, bytes));
+    EXPECT_EQ(target.margins(), MDocumentDefaults::instance().margins);
+}
