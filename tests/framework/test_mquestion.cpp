@@ -51,10 +51,12 @@ QByteArray expressionTail(int schema)
 {
     return testsupport::storeBytes([&](CArchive& ar) {
         ar << qint32(schema);
-        // Fresh lists: the same items twice would be stored as back-references.
+        // Six lists alive at once: the archive knows stored objects by address, so an item stored
+        // twice, or a new one at a freed item's address, would be written as a back-reference.
+        std::vector<std::unique_ptr<MMathList>> lists;
         for (int i = 0; i < 6; ++i) {
-            MMathList seven(MMathObject(MExpression(7)));
-            seven.Serialize(ar);
+            lists.push_back(std::make_unique<MMathList>(MMathObject(MExpression(7))));
+            lists.back()->Serialize(ar);
         }
         ar << qint32(2) << qint32(0) << qint32(0) << qint32(0);
         if (schema >= 2)
