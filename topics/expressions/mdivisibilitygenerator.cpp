@@ -215,9 +215,15 @@ MQuestion* MDivisibilityGenerator::generateQuestion()
     q->setDuplicateKey(kKindNumber, m_nComplexity, number, divisor, 0, 0, 0);
     q->setInstruction(instruction.constData());
     q->setProblem(problem);
-    q->setChoice(0, textList(answer), true);
+    // The count comes first: it moves the correct position, which the choices then fill.
     if (m_nComplexity == SpecialRules) {
         q->setChoiceCount(MPreferences::instance().numChoices());
+    } else {
+        q->setAvailableChoices(2);
+        q->setChoiceCount(2);
+    }
+    q->setChoice(0, textList(answer), true);
+    if (m_nComplexity == SpecialRules) {
         for (int i = 1; i <= 4; ++i) {
             int attempt = 0;
             while (!q->setChoice(i, textList(randomDivisorListText()), false)) {
@@ -226,8 +232,6 @@ MQuestion* MDivisibilityGenerator::generateQuestion()
             }
         }
     } else {
-        q->setAvailableChoices(2);
-        q->setChoiceCount(2);
         if (!q->setChoice(1, textList("No"), false))
             q->setChoice(1, textList("Yes"), false);
     }

@@ -401,10 +401,13 @@ MQuestion* MVerbalExpressionGenerator::generateQuestion()
         x = numberOperand(randomInt(2, 10));
         y = numberOperand(2);
         replaceOperandByVariable(x, y, percent, false);
+        // The words ignore Y: a variable there would only make the key differ from what is shown.
+        y = numberOperand(2);
     } else if (kind == 15) {
         x = numberOperand(randomInt(2, 5));
         y = numberOperand(3);
         replaceOperandByVariable(x, y, percent, false);
+        y = numberOperand(3);
     } else {
         const bool variableForm = ((percentChance(60) && m_nComplexity != EvaluateNumbers) || percent == 100)
             && m_nVariableStyle != NoVariables;
