@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Judges questions of the expression topics as the teacher sees them, with its own reader of the
-phrase words, fractions.Fraction and SymPy.
+"""Judges questions of the expression topics as the teacher sees them: its own reader of the phrase
+words and of the bracket text, exact values with fractions.Fraction at three points, and SymPy's
+reading of the first keys as a second opinion.
 
 Input lines (tab separated; texts as the questions show them, expressions in bracket text):
   VERBAL <set> <complexity> <problem> <correct> <available> <choice0> ... <choice4>
@@ -10,6 +11,7 @@ equals it, the shown choices are distinct, and no problem repeats within one set
 "WRONG ..." line per wrong question and "checked N wrong M"; exit status 0 unless the file is
 unreadable.
 """
+import ast
 import re
 import sys
 from fractions import Fraction
@@ -28,13 +30,27 @@ RELATIONS = [
 ]
 
 
+# Three assignments of every letter: equal at all three means the same expression here (the
+# phrases are one operation on two operands, where chance agreement at three points cannot occur).
+LETTERS = "abcdefghijklmnopqrstuvwxyz"
+POINTS = [{c: Fraction(7 + 2 * ((i + k) % 5)) for i, c in enumerate(LETTERS)} for k in range(3)]
+
+
+def power(a, e):
+    if e.denominator != 1:
+        raise ValueError("fractional exponent")
+    return a ** int(e)
+
+
 def operand(text):
+    """A function of the point."""
     if text == "a number":
-        return sympy.Symbol("n")
+        return lambda p: p["n"]
     m = re.fullmatch(r"(\d+)(?:st|nd|rd|th)?", text)
     if m:
-        return sympy.Integer(int(m.group(1)))
-    return sympy.Symbol(text)
+        value = Fraction(int(m.group(1)))
+        return lambda p: value
+    return lambda p: p[text]
 
 
 def ordinal_ok(text):
@@ -46,13 +62,13 @@ def ordinal_ok(text):
     return m.group(2) == want
 
 
-# (pattern, builder over the operands in the order they appear in the words)
+# (pattern, value over the operands in the order they appear in the words)
 PHRASES = [
-    (r"the sum of {A} and {B}", lambda a, b: sympy.Add(a, b, evaluate=False)),
-    (r"the product of {A} and {B}", lambda a, b: sympy.Mul(a, b, evaluate=False)),
+    (r"the sum of {A} and {B}", lambda a, b: a + b),
+    (r"the product of {A} and {B}", lambda a, b: a * b),
     (r"the difference of {A} and {B}", lambda a, b: a - b),
     (r"the quotient of {A} and {B}", lambda a, b: a / b),
-    (r"the {E} power of {A}", lambda e, a: a ** e),
+    (r"the {E} power of {A}", lambda e, a: power(a, e)),
     (r"twice {A}", lambda a: 2 * a),
     (r"half of {A}", lambda a: a / 2),
     (r"{A} increased by {B}", lambda a, b: a + b),
@@ -65,19 +81,27 @@ PHRASES = [
     (r"{A} divided by {B}", lambda a, b: a / b),
     (r"{A} squared", lambda a: a ** 2),
     (r"{A} cubed", lambda a: a ** 3),
-    (r"{A} to the {E}", lambda a, e: a ** e),
+    (r"{A} to the {E}", lambda a, e: power(a, e)),
 ]
 COMPILED = [(re.compile(p.replace("{A}", OPERAND).replace("{B}", OPERAND).replace("{E}", EXPONENT)), f)
             for p, f in PHRASES]
 
 
+class Reading:
+    """A phrase or statement: its relation (None for a bare expression), its values at the points,
+    the number on the right, and whether it names a variable."""
+
+    def __init__(self, relation, values, right, symbolic, sympy_text=None):
+        self.relation, self.values, self.right, self.symbolic = relation, values, right, symbolic
+        self.sympy_text = sympy_text
+
+
 def read_words(text):
-    """(relation or None, left sympy expression, right number or None), or None when unreadable."""
     relation, right = None, None
     for words, sign in RELATIONS:
         m = re.fullmatch(r"(.*) " + words + r" (\d+)", text)
         if m:
-            text, relation, right = m.group(1), sign, sympy.Integer(int(m.group(2)))
+            text, relation, right = m.group(1), sign, Fraction(int(m.group(2)))
             break
     for pattern, build in COMPILED:
         m = pattern.fullmatch(text)
@@ -85,67 +109,90 @@ def read_words(text):
             parts = m.groups()
             if not all(ordinal_ok(p) for p in parts):
                 return None
-            with sympy.evaluate(True):
-                return relation, sympy.nsimplify(build(*[operand(p) for p in parts])), right
+            operands = [operand(p) for p in parts]
+            values = tuple(build(*[f(p) for f in operands]) for p in POINTS)
+            symbolic = any(re.fullmatch(r"[a-z]|a number", p) for p in parts)
+            return Reading(relation, values, right, symbolic)
     return None
 
 
+def evaluate(node, point):
+    if isinstance(node, ast.Expression):
+        return evaluate(node.body, point)
+    if isinstance(node, ast.Constant) and isinstance(node.value, int):
+        return Fraction(node.value)
+    if isinstance(node, ast.Name) and node.id in point:
+        return point[node.id]
+    if isinstance(node, ast.UnaryOp) and isinstance(node.op, ast.USub):
+        return -evaluate(node.operand, point)
+    if isinstance(node, ast.BinOp):
+        a, b = evaluate(node.left, point), evaluate(node.right, point)
+        ops = {ast.Add: lambda: a + b, ast.Sub: lambda: a - b, ast.Mult: lambda: a * b, ast.Div: lambda: a / b,
+               ast.Pow: lambda: power(a, b)}
+        for kind, f in ops.items():
+            if isinstance(node.op, kind):
+                return f()
+    raise ValueError("unreadable bracket text")
+
+
 def read_bracket(text):
-    """The same triple from a choice or problem in bracket text."""
     text = text.strip()
     if text.startswith("[") and text.endswith("]"):
         text = text[1:-1].strip()
     relation, right = None, None
     m = re.fullmatch(r"(.*?)\s*(>=|<=|<|>|=)\s*(-?\d+)", text)
     if m:
-        text, relation, right = m.group(1), m.group(2), sympy.Integer(int(m.group(3)))
-    expr = sympy.sympify(text.replace("^", "**"), locals={c: sympy.Symbol(c) for c in "abcdefghijklmnopqrstuvwxyz"},
-                         rational=True)
-    return relation, expr, right
+        text, relation, right = m.group(1), m.group(2), Fraction(int(m.group(3)))
+    python = text.replace("^", "**")
+    tree = ast.parse(python, mode="eval")
+    values = tuple(evaluate(tree, p) for p in POINTS)
+    symbolic = any(isinstance(n, ast.Name) for n in ast.walk(tree))
+    return Reading(relation, values, right, symbolic, python)
 
 
 def same(p, q):
     if p is None or q is None:
         return False
-    if p[0] != q[0] or p[2] != q[2]:
-        return False
-    return sympy.cancel(p[1] - q[1]) == 0
+    return p.relation == q.relation and p.right == q.right and p.values == q.values
+
+
+def sympy_agrees(reading, want):
+    """SymPy's own verdict on a key given in bracket text against the checker's values."""
+    expr = sympy.sympify(reading.sympy_text, locals={c: sympy.Symbol(c) for c in LETTERS}, rational=True)
+    for point, value in zip(POINTS, want.values):
+        if expr.subs({sympy.Symbol(c): sympy.Rational(v.numerator, v.denominator) for c, v in point.items()}) \
+                != sympy.Rational(value.numerator, value.denominator):
+            return False
+    return True
+
+
+SYMPY_CHECKS = [0]
 
 
 def judge_verbal(complexity, problem, correct, shown):
     if complexity == 1:
         want = read_bracket(problem)
         read = [read_words(c) for c in shown]
-        texts = shown
     else:
         want = read_words(problem)
         if want is None:
             return "unreadable problem"
-        if complexity == 2:
-            if want[0] is not None or want[1].free_symbols:
-                return "an evaluation with a variable or a relation"
-            want = (None, Fraction(str(want[1])), None)
-        read = []
-        for c in shown:
-            r = read_bracket(c)
-            read.append((r[0], Fraction(str(r[1])), r[2]) if complexity == 2 and not r[1].free_symbols else r)
-        texts = shown
+        if complexity == 2 and (want.relation is not None or want.symbolic):
+            return "an evaluation with a variable or a relation"
+        read = [read_bracket(c) for c in shown]
     if any(r is None for r in read):
         return "unreadable choice"
-    if complexity == 2:
-        if read[correct] != want:
-            return "key %s, want %s" % (read[correct][1], want[1])
-        values = [r[1] for r in read]
-        if len(set(values)) != len(values):
-            return "choices repeat a value"
-        return None
     if not same(read[correct], want):
         return "key does not say the problem"
+    if complexity != 1 and SYMPY_CHECKS[0] < 200:
+        SYMPY_CHECKS[0] += 1
+        if not sympy_agrees(read[correct], want):
+            return "SymPy reads the key otherwise"
     for i, r in enumerate(read):
         if i != correct and same(r, want):
             return "wrong choice %d equals the answer" % i
     if complexity == 1:
-        if len(set(texts)) != len(texts):
+        if len(set(shown)) != len(shown):
             return "choices repeat"
     else:
         for i in range(len(read)):
