@@ -110,8 +110,8 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
         expected += writeSets<MDivisibilityGenerator>(oracle.cases(), v, count, seed += 1000,
             [](MDivisibilityGenerator& g, const std::string& label, const MExpQuestion& q) {
                 return "DIVIS\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t"
-                    + expressiontest::text(q.instruction()) + "\t" + expressiontest::text(q.problemText()) + "\t"
-                    + expressiontest::choicesLine(q);
+                    + expressiontest::text(q.instruction()) + "\t" + expressiontest::text(q.problemText())
+                    + "\t" + expressiontest::choicesLine(q);
             });
     }
     oracle.keepCasesWhereAsked();
