@@ -7,6 +7,7 @@
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "topics/expressions/mdivisibilitygenerator.h"
+#include "topics/expressions/morderofopgenerator.h"
 #include "topics/expressions/mverbalexpressiongenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,7 @@ BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MVerbalExpressionGenerator)
 BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MDivisibilityGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MOrderOfOpGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 template <class Topic> void BM_LiveExamples(benchmark::State& state)
 {
@@ -56,6 +58,7 @@ template <class Topic> void BM_LiveExamples(benchmark::State& state)
 }
 BENCHMARK_TEMPLATE(BM_LiveExamples, MVerbalExpressionGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MDivisibilityGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MOrderOfOpGenerator)->Unit(benchmark::kMillisecond);
 
 // Attempts per accepted question while one set fills to 99; the counter is the figure to watch.
 template <class Topic> void BM_AttemptsPerAccepted(benchmark::State& state)
@@ -80,5 +83,6 @@ template <class Topic> void BM_AttemptsPerAccepted(benchmark::State& state)
 }
 BENCHMARK_TEMPLATE(BM_AttemptsPerAccepted, MVerbalExpressionGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_AttemptsPerAccepted, MDivisibilityGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_AttemptsPerAccepted, MOrderOfOpGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace

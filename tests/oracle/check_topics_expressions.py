@@ -6,6 +6,7 @@ reading of the first keys as a second opinion.
 Input lines (tab separated; texts as the questions show them, expressions in bracket text):
   VERBAL <set> <complexity> <problem> <correct> <available> <choice0> ... <choice4>
   DIVIS  <set> <complexity> <instruction> <problem> <correct> <available> <choice0> ... <choice4>
+  ORDER  <set> <format> <avoid negatives> <problem> <correct> <available> <choice0> ... <choice4>
 For every question: the key (choice <correct>) is recomputed from the problem, no other shown choice
 equals it, the shown choices are distinct, and no problem repeats within one set.  Prints one
 "WRONG ..." line per wrong question and "checked N wrong M"; exit status 0 unless the file is
@@ -231,6 +232,174 @@ def judge_divis(complexity, instruction, problem, correct, shown):
     return None
 
 
+class BracketReader:
+    """Exact values of the bracket text of an expression: numbers, letters, + - * / ^, abs( ),
+    parentheses, and side-by-side factors as products.  Records every intermediate result and
+    every quotient, so the rules of the order-of-operations topic can be judged."""
+
+    # A term is written without spaces: "6n", "10p", "xy" are one factor each.
+    TOKEN = re.compile(r"\s*(?:(abs\()|(\d+(?:\.\d+)?[a-z]*|[a-z]+)|(.))")
+
+    def __init__(self, text, values):
+        self.tokens = []
+        for m in self.TOKEN.finditer(text):
+            if m.group(0).strip():
+                self.tokens.append(next(g for g in m.groups() if g is not None))
+        self.at = 0
+        self.values = values
+        self.results = []
+        self.quotients = []
+        self.letters = set()
+        self.negative_numbers = False
+
+    def peek(self):
+        return self.tokens[self.at] if self.at < len(self.tokens) else None
+
+    def take(self, want=None):
+        token = self.peek()
+        if token is None or (want is not None and token != want):
+            raise ValueError("expected %r at %d" % (want, self.at))
+        self.at += 1
+        return token
+
+    def read(self):
+        value = self.sum()
+        if self.peek() is not None:
+            raise ValueError("trailing text")
+        return value
+
+    def sum(self):
+        value = self.product()
+        while self.peek() in ("+", "-"):
+            op = self.take()
+            right = self.term_of_sum()
+            value = value + right if op == "+" else value - right
+            self.results.append(value)
+        return value
+
+    def term_of_sum(self):
+        # "a + (-8 (b - c))" and "a + (-1 * b)" are how a subtraction is written: the minus that
+        # opens a later term (bracketed or not) is the operation, not a negative number.
+        if self.peek() == "(" and self.tokens[self.at + 1:self.at + 2] == ["-"]:
+            start = self.at
+            self.take("(")
+            self.take("-")
+            value = self.product_rest(self.power())
+            if self.peek() == ")":
+                self.take(")")
+                return -value
+            self.at = start
+        return self.product()
+
+    def starts_factor(self, token):
+        return token is not None and (token == "(" or token == "abs(" or token[0].isdigit() or token[0].isalpha())
+
+    def product(self):
+        return self.product_rest(self.unary())
+
+    def product_rest(self, value):
+        while True:
+            token = self.peek()
+            if token in ("*", "/"):
+                self.take()
+                right = self.unary()
+                if token == "/":
+                    self.quotients.append((value, right))
+                    value = value / right
+                else:
+                    value = value * right
+            elif self.starts_factor(token):
+                value = value * self.power()
+            else:
+                return value
+            self.results.append(value)
+
+    def unary(self):
+        if self.peek() == "-":
+            self.take()
+            value = self.unary()
+            if value > 0:
+                self.negative_numbers = True
+            return -value
+        return self.power()
+
+    def power(self):
+        base = self.atom()
+        if self.peek() == "^":
+            self.take()
+            exponent = self.unary()
+            base = power(base, exponent)
+            self.results.append(base)
+        return base
+
+    def atom(self):
+        token = self.take()
+        if token == "(":
+            value = self.sum()
+            self.take(")")
+            return value
+        if token == "abs(":
+            value = abs(self.sum())
+            self.take(")")
+            return value
+        m = re.fullmatch(r"(\d+(?:\.\d+)?)?([a-z]*)", token)
+        if not m or not token:
+            raise ValueError("unexpected " + token)
+        value = Fraction(m.group(1)) if m.group(1) else Fraction(1)
+        for letter in m.group(2):
+            self.letters.add(letter)
+            if letter not in self.values:
+                raise ValueError("no value for " + letter)
+            value *= self.values[letter]
+        return value
+
+
+def bracket_value(text, values=None):
+    text = text.strip()
+    if text.startswith("[") and text.endswith("]"):
+        text = text[1:-1]
+    reader = BracketReader(text, values or {})
+    return reader.read(), reader
+
+
+def judge_order(number_format, avoid, problem, correct, shown):
+    m = re.fullmatch(r"\[(.*?)\](?:; use (.*))?", problem)
+    if not m:
+        return "unreadable problem"
+    values = {}
+    if m.group(2):
+        listed = re.findall(r"\[\s*([a-z])\s*=\s*([^\]]+)\]", m.group(2))
+        for letter, text in listed:
+            values[letter] = bracket_value(text)[0]
+        joined = ["[%s = %s]" % item for item in listed]
+        want = joined[0] if len(joined) == 1 else ", ".join(joined[:-1]) + ", and " + joined[-1]
+        if re.sub(r"\s+", " ", m.group(2)) != re.sub(r"\s+", " ", want) or len(listed) not in (2, 3):
+            return "values not listed as a, b, and c"
+    value, reader = bracket_value(m.group(1), values)
+    if m.group(2) and reader.letters != set(values):
+        return "listed values and used letters differ"
+    if m.group(2) and len(reader.letters) < 2:
+        return "fewer than two variables"
+    answers = []
+    for c in shown:
+        answers.append(bracket_value(c)[0])
+    if answers[correct] != value:
+        return "key %s, want %s" % (answers[correct], value)
+    if len(set(answers)) != len(answers):
+        return "choices repeat a value"
+    if number_format == 0:
+        if value.denominator != 1:
+            return "an integer question with a fraction for its answer"
+        if any((a / b).denominator != 1 for a, b in reader.quotients if not m.group(2) or b.denominator == 1):
+            return "an integer quotient that is not whole"
+    if avoid:
+        if value < 0 or any(a < 0 for a in answers):
+            return "a negative answer or choice"
+        if any(r < 0 for r in reader.results) or reader.negative_numbers:
+            return "a negative number or intermediate result"
+    return None
+
+
 def main():
     checked = wrong = 0
     problems = {}
@@ -242,7 +411,10 @@ def main():
             checked += 1
             kind, label, complexity = parts[0], parts[1], int(parts[2])
             try:
-                if kind == "VERBAL":
+                if kind == "ORDER":
+                    problem, correct, available = parts[4], int(parts[5]), int(parts[6])
+                    verdict = judge_order(complexity, parts[3] == "1", problem, correct, parts[7:7 + available])
+                elif kind == "VERBAL":
                     problem, correct, available = parts[3], int(parts[4]), int(parts[5])
                     verdict = judge_verbal(complexity, problem, correct, parts[6:6 + available])
                 else:

@@ -9,6 +9,7 @@
 #include "goldenimage.h"
 #include "testsupport.h"
 #include "topics/expressions/mdivisibilitygenerator.h"
+#include "topics/expressions/morderofopgenerator.h"
 #include "topics/expressions/mverbalexpressiongenerator.h"
 
 #include <QImage>
@@ -57,6 +58,15 @@ TEST(ExpressionPictures, OneQuestionOfEachTopic)
             [] {
                 auto g = std::make_unique<MVerbalExpressionGenerator>();
                 g->m_nComplexity = MVerbalExpressionGenerator::AlgebraToVerbal;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"order_numeric", 65, [] { return std::unique_ptr<MGenerator>(new MOrderOfOpGenerator); }},
+        {"order_algebraic_fractions", 66,
+            [] {
+                auto g = std::make_unique<MOrderOfOpGenerator>();
+                g->m_nComplexity = 1;
+                g->m_nNumberFormat = MOrderOfOpGenerator::MixedNumbers;
+                g->m_nDivisionStyle = 0;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
         {"divisibility_single", 63, [] { return std::unique_ptr<MGenerator>(new MDivisibilityGenerator); }},

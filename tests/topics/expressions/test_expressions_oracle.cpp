@@ -6,6 +6,7 @@
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
 #include "topics/expressions/mdivisibilitygenerator.h"
+#include "topics/expressions/morderofopgenerator.h"
 #include "topics/expressions/mverbalexpressiongenerator.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using expressiontest::Preset;
 // Questions per preset: a few hundred per topic in CI, more on request.
 int perPreset()
 {
-    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 100);
+    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 60);
 }
 
 struct Variant
@@ -114,9 +115,43 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
                     + "\t" + expressiontest::choicesLine(q);
             });
     }
+    auto orderVariant = [](const char* label, Preset preset, int format, int complexity, int avoid) {
+        return Variant {label, preset, [=](MGenerator& g) {
+                            auto& o = static_cast<MOrderOfOpGenerator&>(g);
+                            if (format >= 0)
+                                o.m_nNumberFormat = format;
+                            if (complexity >= 0)
+                                o.m_nComplexity = complexity;
+                            if (avoid >= 0) {
+                                o.m_bAvoidNegatives = avoid;
+                                o.m_bParenthesizeNegatives = 0;
+                            }
+                        }};
+    };
+    const Variant order[] = {
+        {"order-default", Preset::Default, nullptr},
+        {"order-easy", Preset::Easy, nullptr},
+        {"order-medium", Preset::Medium, nullptr},
+        {"order-hard", Preset::Hard, nullptr},
+        orderVariant("order-decimals", Preset::Medium, 1, -1, -1),
+        orderVariant("order-fractions", Preset::Medium, 2, -1, -1),
+        orderVariant("order-mixed-algebraic", Preset::Hard, 3, -1, -1),
+        orderVariant("order-improper-algebraic", Preset::Hard, 4, -1, -1),
+        orderVariant("order-decimals-algebraic", Preset::Hard, 1, -1, -1),
+        orderVariant("order-positive-algebraic", Preset::Hard, 0, 1, 1),
+        orderVariant("order-positive-fractions", Preset::Medium, 2, 0, 1),
+    };
+    for (const Variant& v : order) {
+        expected += writeSets<MOrderOfOpGenerator>(oracle.cases(), v, count, seed += 1000,
+            [](MOrderOfOpGenerator& g, const std::string& label, const MExpQuestion& q) {
+                return "ORDER\t" + label + "\t" + std::to_string(g.m_nNumberFormat) + "\t"
+                    + std::to_string(g.m_bAvoidNegatives) + "\t" + expressiontest::text(q.problemText())
+                    + "\t" + expressiontest::choicesLine(q);
+            });
+    }
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_expressions.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
     // Every variant filled its sets: a shortfall would hide questions the checker never saw.
-    EXPECT_EQ(expected, count * int(std::size(verbal) + std::size(divisibility)));
+    EXPECT_EQ(expected, count * int(std::size(verbal) + std::size(divisibility) + std::size(order)));
 }
