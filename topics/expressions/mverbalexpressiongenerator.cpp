@@ -448,7 +448,30 @@ MQuestion* MVerbalExpressionGenerator::generateQuestion()
     q->setAnswerFormat(m_nQuestionType == 1 ? 8 : 9);
     q->setChoiceCount(MPreferences::instance().numChoices());
     q->setAnswersRevealed(answersRevealed());
-    q->setDuplicateKey(kKindNumber, kind, m_nComplexity, x.value, y.value, relation, 0);
+    // Writing words from algebra shows the expression, which several phrases share ("9 squared" and
+    // "9 to the 2nd" are both 9^2, "twice 7" and "the product of 2 and 7" both 2*7): the key names
+    // the expression shown so that a set never asks the same problem twice.
+    int keyKind = kind;
+    int keyX = x.value;
+    int keyY = y.value;
+    if (m_nComplexity == AlgebraToVerbal) {
+        if (inRange(kind, 0, 3)) {
+            keyKind = 0;
+        } else if (kind == 4 || kind == 5 || kind == 6) {
+            keyKind = 4;
+            if (kind == 6) {
+                keyX = 2;
+                keyY = x.value;
+            }
+        } else if (inRange(kind, 7, 10)) {
+            keyKind = 7;
+        } else if (inRange(kind, 11, 13)) {
+            keyKind = 11;
+        } else {
+            keyKind = 14;
+        }
+    }
+    q->setDuplicateKey(kKindNumber, keyKind, m_nComplexity, keyX, keyY, relation, 0);
 
     const MMathObject phraseObject {phrase};
     switch (m_nComplexity) {
@@ -481,9 +504,11 @@ MQuestion* MVerbalExpressionGenerator::generateQuestion()
             if (++attempt > expressiontopics::kChoiceAttempts)
                 return expressiontopics::refused(q);
             MMathObject candidate;
-            if (!makeWrongChoice(kind, x, y, word, relation, number, candidate))
+            MMathObject meaning;
+            if (!makeWrongChoice(kind, x, y, word, relation, number, candidate, meaning))
                 continue;
-            if (m_nComplexity == AlgebraToVerbal && candidate == MMathObject(phraseObject))
+            // Other words for the same maths ("2 squared" for 2 * 2) would be a second right answer.
+            if (m_nComplexity == AlgebraToVerbal && meaning == statement)
                 continue;
             if (q->setChoice(i, candidate, false))
                 break;
@@ -494,8 +519,8 @@ MQuestion* MVerbalExpressionGenerator::generateQuestion()
     return q;
 }
 
-bool MVerbalExpressionGenerator::makeWrongChoice(
-    int kind, Operand x, Operand y, const CString& word, int relation, int number, MMathObject& out) const
+bool MVerbalExpressionGenerator::makeWrongChoice(int kind, Operand x, Operand y, const CString& word,
+    int relation, int number, MMathObject& out, MMathObject& statement) const
 {
     if (number == 0)
         number = randomInt(5, 50);
@@ -510,6 +535,7 @@ bool MVerbalExpressionGenerator::makeWrongChoice(
         else
             expression = MExpression(randomInt(5, 100));
         out = MMathObject(simplifiedCopy(expression));
+        statement = out;
         return true;
     }
     int r = randomInt(0, 2);
@@ -555,6 +581,7 @@ bool MVerbalExpressionGenerator::makeWrongChoice(
     if (m_nComplexity == VerbalToAlgebra && percentChance(20))
         shownRelation = randomInt(1, 6);
     completeStatement(text, word, expression, out, shownRelation, number);
+    statement = out;
     if (m_nComplexity == AlgebraToVerbal)
         out = MMathObject(text);
     return true;

@@ -86,6 +86,8 @@ public:
 
 private:
     void normalizeSettings();
+    // statement receives the maths that the candidate's words say (the candidate itself unless the
+    // words are asked for).
     bool makeWrongChoice(int kind, Operand x, Operand y, const CString& word, int relation, int number,
-        MMathObject& out) const;
+        MMathObject& out, MMathObject& statement) const;
 };

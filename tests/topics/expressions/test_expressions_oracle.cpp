@@ -79,6 +79,13 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
                 v.m_nVariableStyle = MVerbalExpressionGenerator::Words;
                 v.m_bCanBeInequality = 0;
             }},
+        // Numbers only, words asked: other words for the same value ("2 squared" for twice 2) must not pass.
+        {"verbal-words-of-numbers", Preset::Medium,
+            [](MGenerator& g) {
+                auto& v = static_cast<MVerbalExpressionGenerator&>(g);
+                v.m_nVariableStyle = MVerbalExpressionGenerator::NoVariables;
+                v.m_bCanBeEquation = 0;
+            }},
         {"verbal-words-to-algebra-mc", Preset::Medium,
             [](MGenerator& g) {
                 auto& v = static_cast<MVerbalExpressionGenerator&>(g);

@@ -240,6 +240,12 @@ TEST(VerbalQuestions, OnlyEquationsAlwaysHaveTheirVariable)
             auto q = expressiontest::generated(g);
             const auto& key = q->duplicateKey();
             EXPECT_EQ(key[5], 1);
+            if (complexity == 1) {
+                // The key names the expression shown; the equation itself must hold a letter.
+                const std::string problem = text(q->problemText());
+                EXPECT_NE(problem.find_first_of("abcdkmnpqrtuvwxyz"), std::string::npos) << problem;
+                continue;
+            }
             const int kind = key[1];
             if (kind < 16)
                 EXPECT_EQ(key[3], 0) << "X is the variable";
@@ -329,6 +335,24 @@ TEST(VerbalQuestions, NoPhraseKindGivesARefusedQuestion)
     Gen loaded;
     testsupport::loadRecord(loaded, testsupport::storeRecord(g));
     EXPECT_FALSE(loaded.enabledPhraseKinds().empty());
+}
+
+TEST(VerbalQuestions, WordsForOneExpressionShareAKey)
+{
+    // "twice 7" and "the product of 2 and 7" both show 2 * 7 when words are asked for.
+    Gen g;
+    g.m_nComplexity = Gen::AlgebraToVerbal;
+    g.m_nVariableStyle = Gen::NoVariables;
+    onlyKinds(g, {4, 6, 14, 16});
+    std::map<std::string, std::array<qint32, 7>> keyOf;
+    seedRandom(13);
+    for (int i = 0; i < 3000; ++i) {
+        auto q = expressiontest::generated(g);
+        const std::string problem = text(q->problemText());
+        auto [it, added] = keyOf.emplace(problem, q->duplicateKey());
+        if (!added)
+            EXPECT_EQ(it->second, q->duplicateKey()) << problem;
+    }
 }
 
 TEST(VerbalQuestions, MultipleChoiceHasFiveDistinctChoices)
