@@ -73,6 +73,19 @@ void BM_Generate100(benchmark::State& state)
 }
 BENCHMARK(BM_Generate100)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The framework's own cost per question (title case, five choices fitted to the page), no topic work.
+void BM_GenerateOneNoWork(benchmark::State& state)
+{
+    MBenchTopic set;
+    set.work = 0;
+    for (auto _ : state) {
+        std::unique_ptr<MQuestion> q(set.generateOne());
+        benchmark::DoNotOptimize(q.get());
+    }
+}
+// Threads: whether anything shared (fonts, text measuring, title case) serialises the workers.
+BENCHMARK(BM_GenerateOneNoWork)->Unit(benchmark::kMicrosecond)->ThreadRange(1, 8)->UseRealTime();
+
 void BM_TimeToFirstQuestion(benchmark::State& state)
 {
     for (auto _ : state) {
