@@ -1,0 +1,561 @@
+#include "morderofopgenerator.h"
+
+#include "mexpressiontopicform.h"
+#include "morderofopoptions.h"
+
+#include "expression/mrandomexpression.h"
+#include "expression/mtreeedits.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/numbers/mrandom.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
+#include "framework/helpers/mletters.h"
+#include "framework/helpers/mrandombuilders.h"
+#include "framework/helpers/mrandomchoice.h"
+#include "framework/mexpquestion.h"
+#include "framework/mpreferences.h"
+#include "notation/mlineartext.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
+#include "objects/mbinaryrelation.h"
+
+#include <cmath>
+
+KELBOR_IMPLEMENT_SERIAL(MOrderOfOpGenerator, CObject, 1)
+
+namespace {
+
+constexpr int kKindNumber = 102;
+// Redraws of one operand or operator; each succeeds with a fixed positive chance, so the bound is
+// only met by settings that cannot be satisfied, and then a plain fallback keeps the tree sound.
+constexpr int kRedraws = 200;
+// Whole expressions drawn for one question before it is refused.
+constexpr int kExpressionAttempts = 3000;
+// Wrong choices shifted from the answer before the small integers take over.
+constexpr int kShiftedChoices = 500;
+constexpr int kChoiceDraws = 2000;
+
+bool valueOf(const MExpression& e, double& v)
+{
+    return e.evaluate(v) && std::isfinite(v);
+}
+
+int truncated(double v)
+{
+    return int(v);
+}
+
+double valueOr(const MExpression& e, double fallback)
+{
+    double v = 0;
+    return valueOf(e, v) ? v : fallback;
+}
+
+MExpression squareOrCube(const MExpression& base)
+{
+    return base ^ MExpression(percentChance(70) ? 2 : 3);
+}
+
+} // namespace
+
+MOrderOfOpGenerator::MOrderOfOpGenerator()
+{
+    setStandardDirections("DIRECTIONS NOT INITIALIZED (MOrderOfOpGenerator)");
+    setDescription("Order of Operations");
+    setSpacing(800);
+}
+
+MOrderOfOpGenerator::~MOrderOfOpGenerator() = default;
+
+void MOrderOfOpGenerator::Serialize(CArchive& ar)
+{
+    MGenerator::Serialize(ar);
+    if (ar.isStoring()) {
+        ar << kVersion;
+        for (qint32* s : settings)
+            ar << *s;
+        return;
+    }
+    qint32 version = 0;
+    ar >> version;
+    if (version > kVersion)
+        throwFutureVersion();
+    for (qint32* s : settings)
+        ar >> *s;
+    if (version < 2) {
+        int format = m_nNumberFormat;
+        convertLegacyNumberType(format);
+        m_nNumberFormat = format;
+    }
+    normalizeSettings();
+    settingsToDialog();
+}
+
+void MOrderOfOpGenerator::normalizeSettings()
+{
+    auto clamp = [](qint32& v, int hi) { v = v < 0 || v > hi ? 0 : v; };
+    clamp(m_nQuestionType, 1);
+    clamp(m_nNumberFormat, 4);
+    clamp(m_nMultiplicationStyle, 2);
+    clamp(m_nComplexity, 1);
+    clamp(m_nNumberOfSteps, 3);
+    if (m_nDivisionStyle < 0 || m_nDivisionStyle > 1)
+        m_nDivisionStyle = 1;
+    if (m_nNumberSize < 0 || m_nNumberSize > 5)
+        m_nNumberSize = 1;
+    for (qint32* flag : {&m_bAvoidNegatives, &m_bUseAbsoluteValue, &m_bParenthesizeNegatives})
+        *flag = *flag ? 1 : 0;
+    // The dialog's rule: without negative numbers there is nothing to bar or to bracket.
+    if (m_bAvoidNegatives) {
+        m_bUseAbsoluteValue = 0;
+        m_bParenthesizeNegatives = 0;
+    }
+}
+
+void MOrderOfOpGenerator::setAnswerFormat(int format)
+{
+    if (format != 8 && format != 9)
+        return;
+    MGenerator::setAnswerFormat(format);
+    m_nQuestionType = format == 8 ? 1 : 0;
+    settingsToDialog();
+}
+
+MQueryOptions* MOrderOfOpGenerator::makeOptionsDialog(QWidget* parent)
+{
+    return new MOrderOfOpOptions(parent);
+}
+
+void MOrderOfOpGenerator::settingsToDialog()
+{
+    if (auto* d = static_cast<MOrderOfOpOptions*>(existingOptionsDialog())) {
+        int* mirror[kSettingCount] = {&d->m_nQuestionType, &d->m_nNumberFormat, &d->m_nMultiplicationStyle,
+            &d->m_nDivisionStyle, &d->m_bAvoidNegatives, &d->m_bUseAbsoluteValue, &d->m_nComplexity,
+            &d->m_nNumberOfSteps, &d->m_nNumberSize, &d->m_bParenthesizeNegatives};
+        for (int i = 0; i < kSettingCount; ++i)
+            *mirror[i] = *settings[i];
+    }
+}
+
+void MOrderOfOpGenerator::dialogToSettings()
+{
+    if (auto* d = static_cast<MOrderOfOpOptions*>(existingOptionsDialog())) {
+        const int* mirror[kSettingCount] = {&d->m_nQuestionType, &d->m_nNumberFormat,
+            &d->m_nMultiplicationStyle, &d->m_nDivisionStyle, &d->m_bAvoidNegatives, &d->m_bUseAbsoluteValue,
+            &d->m_nComplexity, &d->m_nNumberOfSteps, &d->m_nNumberSize, &d->m_bParenthesizeNegatives};
+        for (int i = 0; i < kSettingCount; ++i)
+            *settings[i] = *mirror[i];
+        normalizeSettings();
+    }
+}
+
+// ---- Builders ----
+
+void MOrderOfOpGenerator::numberRangeFor(int size, bool avoidNegatives, int& lo, int& hi)
+{
+    static const int largest[] = {4, 6, 10, 15, 20, 30};
+    hi = size >= 0 && size <= 5 ? largest[size] : 10;
+    lo = avoidNegatives ? 1 : -hi;
+}
+
+void MOrderOfOpGenerator::numberRange(int& lo, int& hi) const
+{
+    numberRangeFor(m_nNumberSize, m_bAvoidNegatives != 0, lo, hi);
+}
+
+int MOrderOfOpGenerator::numberKind() const
+{
+    switch (m_nNumberFormat) {
+    case Integers:
+        return IntegerKind;
+    case Decimals:
+        return DecimalKind;
+    case AnyFractions:
+        return FractionOrMixedKind;
+    case MixedNumbers:
+        return MixedNumberKind;
+    case ImproperFractions:
+        return FractionKind;
+    default:
+        return 0;
+    }
+}
+
+MExpression MOrderOfOpGenerator::randomNumber(int hi) const
+{
+    int lo = 0;
+    int largest = 0;
+    numberRange(lo, largest);
+    const int kind = numberKind();
+    if (kind == 0)
+        return MExpression(kNoChoice);
+    MExpression out;
+    randomNumberExpression(out, lo, hi == 0 ? largest : hi, kind, true, 0, 0, 0);
+    return out;
+}
+
+MExpression MOrderOfOpGenerator::buildNumericExpression(int n, int t, bool noDivision, bool insideAbs) const
+{
+    if (n > 20 || n < 0)
+        return MExpression(1);
+    if (n == 0)
+        return t != 0 ? MExpression(t) : randomNumber(0);
+    if (n <= 2 && percentChance(10)) {
+        if (t == 0)
+            return squareOrCube(buildNumericExpression(n - 1, 0, noDivision, false));
+        if (isPerfectSquare(t))
+            return MExpression(int(std::sqrt(double(t)))) ^ MExpression(2);
+    }
+    const int p = randomInt(0, n - 1);
+    const int q = n - 1 - p;
+    int lo = 0;
+    int hi = 0;
+    numberRange(lo, hi);
+
+    if (t == 0) {
+        if (m_bUseAbsoluteValue && n <= 2 && percentChance(15) && !insideAbs) {
+            MExpression bars;
+            return makeAbs(bars, buildNumericExpression(n - 1, 0, noDivision, true));
+        }
+        const int op = noDivision ? randomInt(0, 2) : randomInt(0, 3);
+        switch (op) {
+        case 0: {
+            const MExpression l = buildNumericExpression(p, 0, noDivision, false);
+            return l + buildNumericExpression(q, 0, noDivision, false);
+        }
+        case 1: {
+            const MExpression l = buildNumericExpression(p, 0, noDivision, false);
+            const MExpression r = buildNumericExpression(q, 0, noDivision, false);
+            if (m_bAvoidNegatives && valueOr(r, 0) > valueOr(l, 0))
+                return r - l;
+            return l - r;
+        }
+        case 2: {
+            MExpression l = buildNumericExpression(p, 0, noDivision, false);
+            for (int i = 0; i < kRedraws && p == 0 && approxEqual(std::fabs(valueOr(l, 0)), 1.0); ++i)
+                l = buildNumericExpression(p, 0, noDivision, false);
+            MExpression r = buildNumericExpression(q, 0, noDivision, false);
+            for (int i = 0; i < kRedraws && q == 0 && approxEqual(valueOr(r, 0), 1.0); ++i)
+                r = buildNumericExpression(q, 0, noDivision, false);
+            return l * r;
+        }
+        default: {
+            // A divisor worth 0 would make the question undefined, whatever its tree looks like.
+            auto unusable = [](const MExpression& r) {
+                double v = 0;
+                return !valueOf(r, v) || std::fabs(v) < 1e-9 || r.equalsInteger(0) || r.equalsInteger(1);
+            };
+            if (m_nNumberFormat == Integers) {
+                MExpression r = buildNumericExpression(q, 0, true, false);
+                auto outOfRange = [&](const MExpression& e) {
+                    const int v = truncated(valueOr(e, 0));
+                    return v < lo || v > hi || approxEqual(valueOr(e, 0), 1.0);
+                };
+                int i = 0;
+                while ((unusable(r) || outOfRange(r)) && ++i < kRedraws)
+                    r = buildNumericExpression(q, 0, true, false);
+                if (unusable(r) || outOfRange(r))
+                    r = MExpression(2);
+                const MExpression quotient = randomNumber(0);
+                const int target = truncated(valueOr(quotient, 1)) * truncated(valueOr(r, 2));
+                return buildNumericExpression(p, target, true, false) / r;
+            }
+            MExpression r = buildNumericExpression(q, 0, true, false);
+            for (int i = 0; i < kRedraws && unusable(r); ++i)
+                r = buildNumericExpression(q, 0, true, false);
+            if (unusable(r))
+                r = MExpression(2);
+            return buildNumericExpression(p, 0, true, false) / r;
+        }
+        }
+    }
+
+    int branch = randomInt(0, 2);
+    if (branch == 0) {
+        for (int d : {2, 3, 5, 7, 11, 13}) {
+            if (t % d == 0 && t != d && t != -d)
+                return buildNumericExpression(p, t / d, false, false) * MExpression(d);
+        }
+        branch = 1;
+    }
+    if (branch == 1 && !(t == 1 && m_bAvoidNegatives)) {
+        MExpression part;
+        if (m_bAvoidNegatives) {
+            part = randomNumber(t - 1);
+        } else {
+            part = randomNumber(0);
+            for (int i = 0; i < kRedraws && truncated(valueOr(part, 0)) == t; ++i)
+                part = randomNumber(0);
+        }
+        const int k = truncated(valueOr(part, 0));
+        const MExpression r = buildNumericExpression(q, k, false, false);
+        return buildNumericExpression(p, t - k, false, false) + r;
+    }
+    MExpression part = randomNumber(0);
+    for (int i = 0; i < kRedraws && truncated(valueOr(part, 0)) == -t; ++i)
+        part = randomNumber(0);
+    const int k = truncated(valueOr(part, 0));
+    const MExpression r = buildNumericExpression(q, k, false, false);
+    return buildNumericExpression(p, t + k, false, false) - r;
+}
+
+void MOrderOfOpGenerator::chooseVariables(Variable (&variables)[3]) const
+{
+    randomVariableTriple(variables[0].letter, variables[1].letter, variables[2].letter, nullptr);
+    for (Variable& v : variables)
+        v.value = randomNumber(0);
+}
+
+MExpression MOrderOfOpGenerator::randomLeaf(const Variable (&variables)[3]) const
+{
+    if (percentChance(75))
+        return variables[randomInt(1, qBound(1, m_nVariableCount, 3)) - 1].letter;
+    int lo = 0;
+    int hi = 0;
+    numberRange(lo, hi);
+    return MExpression(randomInt(lo, hi, true));
+}
+
+bool MOrderOfOpGenerator::evaluateWithValues(MExpression e, double& out, const Variable (&variables)[3])
+{
+    for (const Variable& v : variables) {
+        const CString letter = toLinearText(v.letter);
+        if (!letter.isEmpty())
+            e.substitute(letter.constData()[0], v.value, false);
+    }
+    e.transform(MTransformOp::ExpandedForm);
+    return valueOf(e, out);
+}
+
+MExpression MOrderOfOpGenerator::buildAlgebraicExpression(
+    int n, const Variable (&variables)[3], bool noDivision, bool noAbs) const
+{
+    if (n <= 0 || n > 20)
+        return randomLeaf(variables);
+    if (m_bUseAbsoluteValue && n <= 2 && !noAbs && percentChance(15)) {
+        MExpression bars;
+        return makeAbs(bars, buildAlgebraicExpression(n - 1, variables, noDivision, true));
+    }
+    if (n <= 2 && percentChance(15))
+        return squareOrCube(buildAlgebraicExpression(n - 1, variables, noDivision, true));
+    const int p = randomInt(0, n - 1);
+    const int q = n - 1 - p;
+    auto build
+        = [&](int steps, bool noDiv) { return buildAlgebraicExpression(steps, variables, noDiv, noAbs); };
+    auto value = [&](const MExpression& e, double& v) { return evaluateWithValues(e, v, variables); };
+
+    for (int attempt = 0; attempt < kRedraws; ++attempt) {
+        int op = randomInt(0, 5);
+        while (op > 3)
+            op = randomInt(0, 5);
+        switch (op) {
+        case 0: {
+            const MExpression l = build(p, noDivision);
+            return l + build(q, noDivision);
+        }
+        case 1: {
+            MExpression l, r;
+            for (int i = 0; i < kRedraws; ++i) {
+                l = build(p, noDivision);
+                r = build(q, noDivision);
+                double lv = 0;
+                double rv = 0;
+                if (value(l, lv) && value(r, rv) && !(m_bAvoidNegatives && rv > lv))
+                    break;
+            }
+            return l - r;
+        }
+        case 2: {
+            MExpression l, r;
+            for (int i = 0; i < kRedraws; ++i) {
+                l = build(p, noDivision);
+                r = build(q, noDivision);
+                double lv = 0;
+                double rv = 0;
+                const bool unitLeft = value(l, lv) && truncated(lv) == 1;
+                const bool unitRight = value(r, rv) && truncated(rv) == 1;
+                if (!unitLeft && !unitRight)
+                    break;
+            }
+            return l * r;
+        }
+        default: {
+            if (noDivision)
+                continue;
+            if (m_nNumberFormat == Integers) {
+                if (q != 0)
+                    continue;
+                const MExpression l = build(p, true);
+                double lv = 0;
+                if (!value(l, lv))
+                    continue;
+                const int c = truncated(lv);
+                for (int d : {6, 3, 4, 2, 5})
+                    if (c % d == 0)
+                        return l / MExpression(d);
+                continue;
+            }
+            const MExpression l = build(p, true);
+            return l / build(q, true);
+        }
+        }
+    }
+    const MExpression l = build(p, noDivision);
+    return l + build(q, noDivision);
+}
+
+void MOrderOfOpGenerator::applyDisplayOptions(MExpression& e) const
+{
+    if (m_nDivisionStyle == 0)
+        e.setDisplayOption(MExpression::QuotientStacked);
+    else
+        e.setDisplayOption(m_nNumberFormat == Integers || m_nNumberFormat == Decimals
+                ? MExpression::QuotientInline
+                : MExpression::QuotientStackedLeaves);
+    static const int products[]
+        = {MExpression::ProductCross, MExpression::ProductParenthesized, MExpression::ProductDot};
+    e.setDisplayOption(products[qBound(0, int(m_nMultiplicationStyle), 2)]);
+    if (m_bParenthesizeNegatives)
+        e.setDisplayOption(MExpression::NegativeConstantsParenthesized);
+}
+
+// ---- Questions ----
+
+namespace {
+
+// The key's node kinds: the first child that is not a term leaf, 14 when all are, 0 without children.
+int firstInnerKind(const MExpression* e, const MExpression** inner)
+{
+    *inner = nullptr;
+    if (!e || e->childCount() == 0)
+        return 0;
+    for (int i = 0; i < e->childCount(); ++i) {
+        if (e->child(i)->kind() != MExpression::TermLeaf) {
+            *inner = e->child(i);
+            return e->child(i)->kind();
+        }
+    }
+    return MExpression::TermLeaf;
+}
+
+} // namespace
+
+MQuestion* MOrderOfOpGenerator::generateQuestion()
+{
+    auto* q = new MExpQuestion;
+    int lo = 0;
+    int hi = 0;
+    numberRange(lo, hi);
+    const int places = percentChance(5) ? 3 : 2;
+    const int kind = fourWayNumberKind(m_nNumberFormat);
+    const bool algebraic = m_nComplexity == 1;
+
+    auto valueTooFar = [&](double v) {
+        return truncated(v) > 10 * hi || std::fabs(v) < 0.1 || truncated(v) < -10 * std::abs(lo);
+    };
+    auto finishAnswer = [&](MExpression& a, double v) {
+        toMixedNumber(a, kind);
+        a.setDisplayOption(MExpression::NegativeConstantsPlain);
+        if (m_nNumberFormat == Decimals && a.kind() == MExpression::Quotient)
+            a = MExpression(v);
+    };
+
+    MExpression e;
+    MExpression answer;
+    double v = 0;
+    Variable variables[3];
+    bool found = false;
+    if (algebraic) {
+        chooseVariables(variables);
+        m_nVariableCount = percentChance(75) ? 2 : 3;
+    }
+    for (int attempt = 0; attempt < kExpressionAttempts && !found; ++attempt) {
+        if (!algebraic) {
+            e = buildNumericExpression(m_nNumberOfSteps + 2, 0, false, false);
+            double largest = 0;
+            if (!valueOf(e, v) || valueTooFar(v) || !e.largestNumber(largest) || largest > 3 * hi
+                || e.maxDecimalPlaces() > places)
+                continue;
+            applyDisplayOptions(e);
+            answer = e;
+            answer.transform(MTransformOp::FactoredForm);
+        } else {
+            e = buildAlgebraicExpression(m_nNumberOfSteps + 2, variables, false, false);
+            if (!evaluateWithValues(e, v, variables) || e.variableCount(true, true) < 2 || valueTooFar(v))
+                continue;
+            e.transform(MTransformOp::TidyProducts);
+            applyDisplayOptions(e);
+            answer = e;
+            for (const Variable& var : variables) {
+                const CString letter = toLinearText(var.letter);
+                answer.substitute(letter.constData()[0], var.value, false);
+            }
+            answer.transform(MTransformOp::ExpandedForm);
+        }
+        finishAnswer(answer, v);
+        found = answer.isLegal() && answer.maxDecimalPlaces() <= places;
+    }
+    if (!found)
+        return expressiontopics::refused(q);
+
+    MMathList problem {MMathObject(e)};
+    if (algebraic) {
+        std::vector<const Variable*> used;
+        for (const Variable& var : variables)
+            if (e.containsVariableLetter(toLinearText(var.letter).constData()[0]))
+                used.push_back(&var);
+        problem.append(MMathObject(CString("; use ")));
+        for (size_t i = 0; i < used.size(); ++i) {
+            problem.append(MMathObject(MEquation(used[i]->letter, used[i]->value)));
+            if (i + 2 < used.size())
+                problem.append(MMathObject(CString(", ")));
+            else if (i + 2 == used.size())
+                problem.append(MMathObject(CString(", and ")));
+        }
+    }
+
+    q->setAnswerFormat(m_nQuestionType == 0 ? 9 : 8);
+    q->setChoiceCount(MPreferences::instance().numChoices());
+    q->setAnswersRevealed(answersRevealed());
+    const MExpression* inner = nullptr;
+    const MExpression* innerInner = nullptr;
+    const int childKind = firstInnerKind(&e, &inner);
+    const int grandchildKind = inner ? firstInnerKind(inner, &innerInner) : 0;
+    const int last = algebraic ? int(toLinearText(variables[0].letter).constData()[0]) : truncated(v);
+    q->setDuplicateKey(
+        kKindNumber, truncated(valueOr(answer, 0)), e.kind(), childKind, grandchildKind, last, 0);
+
+    static const char* const formats[] = {" with Integers", " with Decimals", " with Fractions",
+        " with Mixed Numbers", " with Improper Fractions"};
+    setDescription(
+        CString(algebraic ? "Evaluating Expressions" : "Order of Operations") + formats[m_nNumberFormat]);
+    q->setInstruction(algebraic ? "Evaluate using the values given: " : "Evaluate: ");
+    setStandardDirections(algebraic ? "Evaluate each using the values given." : "Evaluate each expression.");
+
+    q->setProblem(problem);
+    q->setChoice(0, MMathObject(answer), true);
+    int draws = 0;
+    for (int i = 1; i <= 4; ++i) {
+        for (;;) {
+            if (++draws > kChoiceDraws)
+                return expressiontopics::refused(q);
+            MExpression w;
+            if (draws <= kShiftedChoices) {
+                const MExpression shift = randomNumber(0);
+                w = percentChance(50) ? answer + shift : answer - shift;
+                w.transform(MTransformOp::ExpandedForm);
+                toMixedNumber(w, kind);
+            } else {
+                w = MExpression(randomInt(0, 12));
+            }
+            double wv = 0;
+            if (!valueOf(w, wv) || (m_bAvoidNegatives && wv < 0))
+                continue;
+            if (q->setChoice(i, MMathObject(w), false))
+                break;
+        }
+    }
+    q->setSpace(spacing());
+    q->scrambleChoices(true);
+    return q;
+}
