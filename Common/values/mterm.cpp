@@ -168,6 +168,53 @@ void MTerm::normalize(MTransformOp transformCode)
     m_layoutValid = false;
 }
 
+bool MTerm::hasSimpleRawVariables() const
+{
+    const int n = m_variables.count();
+    for (int i = 0; i < n; ++i) {
+        const MVariableEntry& e = m_variables.entryAt(i);
+        if (e.hasSubscript() || e.symbol() == kImaginaryLetter)
+            return false;
+        for (int j = 0; j < i; ++j)
+            if (m_variables.entryAt(j).symbol() == e.symbol())
+                return false;
+    }
+    return true;
+}
+
+int MTerm::rawExponentOf(char symbol) const
+{
+    Q_ASSERT(hasSimpleRawVariables());
+    if (m_coefficient.isZero())
+        return 0;
+    const int index = m_variables.indexOfPlain(symbol);
+    return index >= 0 ? m_variables.entryAt(index).exponent() : 0;
+}
+
+bool MTerm::rawVariablesVanish() const
+{
+    Q_ASSERT(hasSimpleRawVariables());
+    if (m_coefficient.isZero() || m_variables.isEmpty())
+        return true;
+    // A list marked normalised keeps its entries; otherwise only zero powers go.
+    if (m_variables.isNormalized())
+        return false;
+    for (int i = 0; i < m_variables.count(); ++i)
+        if (m_variables.entryAt(i).exponent() != 0)
+            return false;
+    return true;
+}
+
+MNumber MTerm::rawNormalizedCoefficient() const
+{
+    Q_ASSERT(hasSimpleRawVariables());
+    MNumber c = m_coefficient;
+    if (c.isZero())
+        c.setInteger(0);
+    c.reduce();
+    return c;
+}
+
 const MTerm& MTerm::normalizedView(std::optional<MTerm>& scratch) const
 {
     if (m_normalForm == Normalized)
@@ -384,6 +431,8 @@ void MTerm::keepRealCoefficient()
 
 int MTerm::exponentOf(char symbol) const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables())
+        return rawExponentOf(symbol);
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     const int index = t.m_variables.indexOfPlain(symbol);
@@ -411,6 +460,12 @@ bool MTerm::setExponent(char symbol, int exponent)
 
 bool MTerm::hasPlainVariable(char symbol) const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables()) {
+        if (m_coefficient.isZero())
+            return false;
+        const int index = m_variables.indexOfPlain(symbol);
+        return index >= 0 && (m_variables.isNormalized() || m_variables.entryAt(index).exponent() != 0);
+    }
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.containsPlainSymbol(symbol);
 }
@@ -462,6 +517,8 @@ bool MTerm::isConstant(bool excludePi, bool excludeE) const
 
 bool MTerm::hasVariables(bool countImaginary) const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables())
+        return !rawVariablesVanish() || (countImaginary && rawNormalizedCoefficient().isImaginary());
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return !t.m_variables.isEmpty() || (countImaginary && t.m_coefficient.isImaginary());
@@ -525,6 +582,8 @@ bool MTerm::isReal(bool allowPiAndE) const
 
 bool MTerm::equalsInteger(int n) const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables())
+        return rawVariablesVanish() && rawNormalizedCoefficient().isInteger(n);
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return t.m_variables.isEmpty() && t.m_coefficient.isInteger(n);
@@ -532,6 +591,12 @@ bool MTerm::equalsInteger(int n) const
 
 bool MTerm::isPlainInteger() const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables()) {
+        if (!rawVariablesVanish())
+            return false;
+        const MNumber c = rawNormalizedCoefficient();
+        return c.kind() == MNumber::Integer && !c.isImaginary();
+    }
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return t.m_variables.isEmpty() && t.m_coefficient.kind() == MNumber::Integer

@@ -267,16 +267,27 @@ MExpression makeCot(const MExpression& argument)
     return makeUnary(MExpression::Cot, argument);
 }
 
+namespace {
+
+// Read once: the rules ask for it at every power and logarithm.
+const MTerm& eulerTerm()
+{
+    static const MTerm e("e");
+    return e;
+}
+
+} // namespace
+
 MExpression makeNaturalLog(const MExpression& argument)
 {
-    MExpression e(MExpression::Log, new MExpression(MTerm("e")), new MExpression(argument));
+    MExpression e(MExpression::Log, new MExpression(eulerTerm()), new MExpression(argument));
     e.markRaw();
     return e;
 }
 
 bool isEulerLeaf(const MExpression& e)
 {
-    return e.kind() == MExpression::TermLeaf && e.term() == MTerm("e");
+    return e.kind() == MExpression::TermLeaf && e.term() == eulerTerm();
 }
 
 MExpression randomIntegerLeaf(int lo, int hi)
