@@ -305,6 +305,26 @@ void MExpression::takeOver(MExpression& source)
     deleteNodes(old);
 }
 
+void MExpression::takeOverDetached(MExpression& source)
+{
+    Q_ASSERT(&source != this);
+    MPointerArray<MExpression> children(std::move(source.m_children));
+    std::unique_ptr<MAttachedObject> object;
+    if (source.attachedObject())
+        object = std::move(source.m_attached);
+    MPointerArray<MExpression> old(std::move(m_children));
+    std::unique_ptr<MAttachedObject> oldObject;
+    source.copyFieldsTo(*this, false);
+    if (source.m_kind == TermLeaf)
+        m_term = std::move(source.m_term);
+    if (object)
+        oldObject = std::exchange(m_attached, std::move(object));
+    else if (m_attached && m_attached->attachedKind() == m_kind)
+        oldObject = std::move(m_attached);
+    m_children = std::move(children);
+    deleteNodes(old);
+}
+
 void MExpression::clear()
 {
     deleteNodes(m_children);

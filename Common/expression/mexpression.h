@@ -748,6 +748,9 @@ private:
     void takeObjectOf(MExpression& source);
     void copyObjectOf(const MExpression& source);
     void appendChildCopiesTo(MExpression& target) const;
+    // takeOver of a node outside this tree that is discarded next: its term moves instead of
+    // being copied.
+    void takeOverDetached(MExpression& source);
     void copyFieldsTo(MExpression& target, bool withTerm) const;
     void wrapWith(int kind, const MExpression& b);
     void deleteChildren();

@@ -74,7 +74,7 @@ void MExpression::hoistChild(int index)
     MExpression* c = takeChild(index);
     if (!c)
         return;
-    takeOver(*c);
+    takeOverDetached(*c);
     delete c;
     markRaw();
 }
@@ -313,8 +313,9 @@ bool MExpression::multiplyTermFactors()
         changed = isLeaf(child(i));
     if (!changed)
         return false;
-    const MTerm& target = m_children[first]->m_term;
-    MTerm product = target;
+    // The first leaf's term is the product's: multiplied in place, the other leaves are distinct
+    // nodes.
+    MTerm& product = m_children[first]->m_term;
     for (int i = first + 1; i < childCount(); ++i) {
         if (isLeaf(child(i)))
             product *= child(i)->m_term;
@@ -323,7 +324,6 @@ bool MExpression::multiplyTermFactors()
         if (isLeaf(child(i)))
             delete takeChild(i);
     }
-    m_children[first]->m_term = product;
     m_children[first]->markRaw();
     markRaw();
     return true;
