@@ -934,7 +934,9 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
     setKind(Sum);
     const int n = sum->childCount();
     for (int k = 0; k < n; ++k) {
-        auto* term = new MExpression(Product, new MExpression(rest), sum->takeChild(0));
+        // The last term takes rest itself instead of a copy.
+        auto* factor = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
+        auto* term = new MExpression(Product, factor, sum->takeChild(0));
         term->markRaw();
         appendChild(term);
     }

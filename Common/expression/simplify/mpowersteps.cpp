@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,40 @@ qint64 multinomialCoefficient(const std::vector<int>& counts)
             return -1;
     }
     return product;
+}
+
+// The multinomial without the int bound; the caller knows it stays below 2^53.
+qint64 wideMultinomialCoefficient(const std::vector<int>& counts)
+{
+    qint64 product = 1;
+    int total = 0;
+    for (const int k : counts) {
+        qint64 c = 1;
+        for (int j = 1; j <= k; ++j)
+            c = c * (total + j) / j;
+        total += k;
+        product *= c;
+    }
+    return product;
+}
+
+// Whether (a1 + ... + am)^n, every ai a term leaf with an integer coefficient, has only
+// coefficients a double holds exactly, and every partial sum or product on the way to them too:
+// (|c1| + ... + |cm|)^n stays below 2^53.  Its repeated product then reaches the same exact values
+// as the multinomial theorem, however far past the int range they grow.
+bool exactInDoubles(const MExpression& sum, int n)
+{
+    double total = 0.0;
+    for (int i = 0; i < sum.childCount(); ++i) {
+        const MExpression& t = *sum.child(i);
+        if (t.kind() != MExpression::TermLeaf || !t.term().isNormalized())
+            return false;
+        const MNumber& c = t.term().coefficientRef();
+        if (c.kind() != MNumber::Integer || c.isImaginary())
+            return false;
+        total += std::fabs(double(c.integer()));
+    }
+    return std::pow(total, n) < 9007199254740992.0;
 }
 
 // The largest coefficient of (a1 + ... + am)^n: the exponent shared out as evenly as it goes.
@@ -124,9 +159,12 @@ void expandSumPower(MExpression& e, int n, MTransformOptions* options)
         std::fill(counts.begin(), counts.end(), 0);
         for (int index : sequence)
             ++counts[static_cast<size_t>(index)];
-        const int coefficient = int(multinomialCoefficient(counts));
-        // The leaf stays also when it is 1; the final simplification removes it.
-        auto* term = new MExpression(MExpression::Product, new MExpression(coefficient), nullptr);
+        const qint64 coefficient = wideMultinomialCoefficient(counts);
+        // The leaf stays also when it is 1; the final simplification removes it.  Past the int
+        // range it is the real the repeated product would have reached.
+        auto* leaf = coefficient <= INT_MAX ? new MExpression(int(coefficient))
+                                            : new MExpression(MTerm(MNumber(double(coefficient))));
+        auto* term = new MExpression(MExpression::Product, leaf, nullptr);
         for (int i = 0; i < m; ++i) {
             const int k = counts[static_cast<size_t>(i)];
             if (k > 0)
@@ -463,7 +501,8 @@ bool MExpression::expandIntegerPower(int mode, MTransformOptions* options)
     // A sum to a power above the multinomial rule's own multiplies out by the same theorem in the
     // expanded form: the terms of the repeated product without building it.
     if (mode != FactoredMode && base.kind() == Sum && n > 12
-        && largestMultinomialCoefficient(base.childCount(), n) >= 0) {
+        && (largestMultinomialCoefficient(base.childCount(), n) >= 0
+            || (base.childCount() == 2 && exactInDoubles(base, n)))) {
         expandSumPower(*this, n, options);
         return true;
     }
