@@ -6,6 +6,7 @@
 #include "foundation/text/mscanning.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -175,9 +176,12 @@ bool MTerm::hasSimpleRawVariables() const
         const MVariableEntry& e = m_variables.entryAt(i);
         if (e.hasSubscript() || e.symbol() == kImaginaryLetter)
             return false;
-        for (int j = 0; j < i; ++j)
-            if (m_variables.entryAt(j).symbol() == e.symbol())
-                return false;
+        // A list marked normalised is not merged again: it is read as it stands only when it
+        // holds each letter once.
+        if (m_variables.isNormalized())
+            for (int j = 0; j < i; ++j)
+                if (m_variables.entryAt(j).symbol() == e.symbol())
+                    return false;
     }
     return true;
 }
@@ -187,8 +191,18 @@ int MTerm::rawExponentOf(char symbol) const
     Q_ASSERT(hasSimpleRawVariables());
     if (m_coefficient.isZero())
         return 0;
-    const int index = m_variables.indexOfPlain(symbol);
-    return index >= 0 ? m_variables.entryAt(index).exponent() : 0;
+    if (m_variables.isNormalized()) {
+        const int index = m_variables.indexOfPlain(symbol);
+        return index >= 0 ? m_variables.entryAt(index).exponent() : 0;
+    }
+    // The merged power, saturating as the merge does.
+    long long sum = 0;
+    for (int i = 0; i < m_variables.count(); ++i) {
+        const MVariableEntry& e = m_variables.entryAt(i);
+        if (e.symbol() == symbol && e.exponent() != 0)
+            sum = std::clamp<long long>(sum + e.exponent(), INT_MIN, INT_MAX);
+    }
+    return static_cast<int>(sum);
 }
 
 bool MTerm::rawVariablesVanish() const
@@ -196,11 +210,11 @@ bool MTerm::rawVariablesVanish() const
     Q_ASSERT(hasSimpleRawVariables());
     if (m_coefficient.isZero() || m_variables.isEmpty())
         return true;
-    // A list marked normalised keeps its entries; otherwise only zero powers go.
+    // A list marked normalised keeps its entries; otherwise the letters whose powers cancel go.
     if (m_variables.isNormalized())
         return false;
     for (int i = 0; i < m_variables.count(); ++i)
-        if (m_variables.entryAt(i).exponent() != 0)
+        if (m_variables.entryAt(i).exponent() != 0 && rawExponentOf(m_variables.entryAt(i).symbol()) != 0)
             return false;
     return true;
 }
@@ -463,8 +477,9 @@ bool MTerm::hasPlainVariable(char symbol) const
     if (m_normalForm != Normalized && hasSimpleRawVariables()) {
         if (m_coefficient.isZero())
             return false;
-        const int index = m_variables.indexOfPlain(symbol);
-        return index >= 0 && (m_variables.isNormalized() || m_variables.entryAt(index).exponent() != 0);
+        if (m_variables.isNormalized())
+            return m_variables.indexOfPlain(symbol) >= 0;
+        return rawExponentOf(symbol) != 0;
     }
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.containsPlainSymbol(symbol);

@@ -135,8 +135,9 @@ private:
     void makeZero();
     // This term when normalised, else a normalised copy kept in scratch.
     const MTerm& normalizedView(std::optional<MTerm>& scratch) const;
-    // Plain, distinct letters other than i: normalising such a raw term only drops zero powers (or
-    // every letter, for the coefficient 0), so the queries below read it in place without a copy.
+    // Plain letters other than i (each once, in a list marked normalised): normalising such a raw
+    // term only merges powers of a letter and drops the zero ones (or every letter, for the
+    // coefficient 0), so the queries below read it in place without a copy.
     bool hasSimpleRawVariables() const;
     int rawExponentOf(char symbol) const;
     bool rawVariablesVanish() const;

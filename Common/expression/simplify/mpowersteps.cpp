@@ -7,6 +7,8 @@
 #include "expression/mtermsteps.h"
 #include "expression/mtreeedits.h"
 #include "expression/polynomial/mfactor.h"
+#include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/mtransformoptions.h"
 
@@ -150,6 +152,18 @@ void expandSumPower(MExpression& e, int n, MTransformOptions* options)
         }
     }
 
+    // Powers that are all nonzero term leaves make every term a product of leaves, which the product
+    // rules would multiply into its coefficient leaf: each term is built as that leaf directly, and
+    // takes the step its product node would have taken.  Not where a level budget or the nesting
+    // bound could tell the two apart.
+    bool leafTerms = (!options || options->isUnlimited())
+        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting
+        && largestMultinomialCoefficient(m, n) >= 0;
+    for (const auto& list : powers)
+        for (const auto& p : list)
+            leafTerms = leafTerms && p->kind() == MExpression::TermLeaf
+                && p->normalFormState() == MExpression::NormalA && !p->equalsInteger(0);
+
     e.setKind(MExpression::Sum);
     e.reserveChildren(binomial(m + n - 1, n));
     // The non-decreasing sequences of n summand indices, in lexicographic order.
@@ -164,14 +178,25 @@ void expandSumPower(MExpression& e, int n, MTransformOptions* options)
         // range it is the real the repeated product would have reached.
         auto* leaf = coefficient <= INT_MAX ? new MExpression(int(coefficient))
                                             : new MExpression(MTerm(MNumber(double(coefficient))));
-        auto* term = new MExpression(MExpression::Product, leaf, nullptr);
-        for (int i = 0; i < m; ++i) {
-            const int k = counts[static_cast<size_t>(i)];
-            if (k > 0)
-                term->appendCopy(*powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]);
+        if (leafTerms) {
+            for (int i = 0; i < m; ++i) {
+                const int k = counts[static_cast<size_t>(i)];
+                if (k > 0)
+                    leaf->termRef() *= powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]->term();
+            }
+            leaf->markRaw();
+            e.appendChild(leaf);
+            MWorkBudget::spend(1);
+        } else {
+            auto* term = new MExpression(MExpression::Product, leaf, nullptr);
+            for (int i = 0; i < m; ++i) {
+                const int k = counts[static_cast<size_t>(i)];
+                if (k > 0)
+                    term->appendCopy(*powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]);
+            }
+            term->markRaw();
+            e.appendChild(term);
         }
-        term->markRaw();
-        e.appendChild(term);
 
         int j = n - 1;
         while (j >= 0 && sequence[static_cast<size_t>(j)] == m - 1)
