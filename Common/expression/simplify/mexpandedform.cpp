@@ -933,7 +933,23 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
     }
     setKind(Sum);
     const int n = sum->childCount();
+    // A nonzero leaf times a nonzero leaf is what the product rules would make of their product
+    // node: the leaf of rest with the term multiplied in, which is built directly and takes the
+    // product node's step.  Not where a level budget or the nesting bound could tell them apart.
+    const bool leafRest = mode == ExpandedMode && rest.kind() == TermLeaf && rest.m_state == NormalA
+        && !rest.equalsInteger(0) && (!options || options->isUnlimited())
+        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting;
     for (int k = 0; k < n; ++k) {
+        const MExpression* next = sum->child(0);
+        if (leafRest && next->kind() == TermLeaf && next->m_state == NormalA && !next->equalsInteger(0)) {
+            auto* leaf = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
+            leaf->m_term *= next->m_term;
+            leaf->markRaw();
+            delete sum->takeChild(0);
+            appendChild(leaf);
+            MWorkBudget::spend(1);
+            continue;
+        }
         // The last term takes rest itself instead of a copy.
         auto* factor = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
         auto* term = new MExpression(Product, factor, sum->takeChild(0));
