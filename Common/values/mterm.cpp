@@ -229,6 +229,8 @@ MNumber MTerm::rawNormalizedCoefficient() const
     return c;
 }
 
+// The frequent queries test the flag before they declare a scratch: an empty optional of a term
+// is zero-filled, which cost more than the query itself.
 const MTerm& MTerm::normalizedView(std::optional<MTerm>& scratch) const
 {
     if (m_normalForm == Normalized)
@@ -264,8 +266,12 @@ bool MTerm::isLikeTerm(const MTerm& other) const
 
 quint32 MTerm::likeTermKey() const
 {
-    std::optional<MTerm> scratch;
-    const MTerm& t = normalizedView(scratch);
+    if (m_normalForm != Normalized) {
+        MTerm normal(*this);
+        normal.normalize();
+        return normal.likeTermKey();
+    }
+    const MTerm& t = *this;
     quint32 key = t.m_coefficient.isImaginary() ? 0x9E3779B9u : 0u;
     for (int i = 0; i < t.m_variables.count(); ++i) {
         const MVariableEntry& v = t.m_variables.entryAt(i);
@@ -309,14 +315,12 @@ MTerm MTerm::operator*(const MTerm& other) const
 bool addLikeTerm(MTerm& a, const MTerm& b)
 {
     a.normalize();
-    std::optional<MTerm> scratch;
-    const MTerm* nb = &b;
     if (!b.isNormalized()) {
-        scratch.emplace(b);
-        scratch->normalize();
-        nb = &*scratch;
+        MTerm nb(b);
+        nb.normalize();
+        return addLikeTerm(a, nb);
     }
-    if (!addToNumber(a.coefficientMutable(), nb->coefficientRef()))
+    if (!addToNumber(a.coefficientMutable(), b.coefficientRef()))
         return false;
     a.setNormalized(false);
     a.invalidateLayout();
@@ -447,6 +451,10 @@ int MTerm::exponentOf(char symbol) const
 {
     if (m_normalForm != Normalized && hasSimpleRawVariables())
         return rawExponentOf(symbol);
+    if (m_normalForm == Normalized) {
+        const int index = m_variables.indexOfPlain(symbol);
+        return index >= 0 ? m_variables.entryAt(index).exponent() : 0;
+    }
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     const int index = t.m_variables.indexOfPlain(symbol);
@@ -481,6 +489,8 @@ bool MTerm::hasPlainVariable(char symbol) const
             return m_variables.indexOfPlain(symbol) >= 0;
         return rawExponentOf(symbol) != 0;
     }
+    if (m_normalForm == Normalized)
+        return m_variables.containsPlainSymbol(symbol);
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.containsPlainSymbol(symbol);
 }
@@ -521,6 +531,8 @@ std::vector<MVariableEntry> MTerm::variableEntries(bool keepExponents) const
 
 int MTerm::variableCount(bool excludeE, bool excludePi) const
 {
+    if (m_normalForm == Normalized)
+        return m_variables.variableCount(excludeE, excludePi);
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.variableCount(excludeE, excludePi);
 }
@@ -534,6 +546,8 @@ bool MTerm::hasVariables(bool countImaginary) const
 {
     if (m_normalForm != Normalized && hasSimpleRawVariables())
         return !rawVariablesVanish() || (countImaginary && rawNormalizedCoefficient().isImaginary());
+    if (m_normalForm == Normalized)
+        return !m_variables.isEmpty() || (countImaginary && m_coefficient.isImaginary());
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return !t.m_variables.isEmpty() || (countImaginary && t.m_coefficient.isImaginary());
@@ -541,6 +555,8 @@ bool MTerm::hasVariables(bool countImaginary) const
 
 int MTerm::degree(bool excludeE) const
 {
+    if (m_normalForm == Normalized)
+        return m_variables.totalDegree(excludeE);
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.totalDegree(excludeE);
 }
@@ -582,6 +598,8 @@ MTerm MTerm::constantFactors(bool excludePi, bool excludeE) const
 
 bool MTerm::isImaginary() const
 {
+    if (m_normalForm == Normalized)
+        return m_coefficient.isImaginary();
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_coefficient.isImaginary();
 }
@@ -599,6 +617,8 @@ bool MTerm::equalsInteger(int n) const
 {
     if (m_normalForm != Normalized && hasSimpleRawVariables())
         return rawVariablesVanish() && rawNormalizedCoefficient().isInteger(n);
+    if (m_normalForm == Normalized)
+        return m_variables.isEmpty() && m_coefficient.isInteger(n);
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return t.m_variables.isEmpty() && t.m_coefficient.isInteger(n);
@@ -612,6 +632,9 @@ bool MTerm::isPlainInteger() const
         const MNumber c = rawNormalizedCoefficient();
         return c.kind() == MNumber::Integer && !c.isImaginary();
     }
+    if (m_normalForm == Normalized)
+        return m_variables.isEmpty() && m_coefficient.kind() == MNumber::Integer
+            && !m_coefficient.isImaginary();
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return t.m_variables.isEmpty() && t.m_coefficient.kind() == MNumber::Integer
