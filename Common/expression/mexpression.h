@@ -158,6 +158,7 @@ public:
     void setTerm(const MTerm& term);
     // Deletes the children and becomes the term leaf of term; raw.
     void makeTermLeaf(const MTerm& term);
+    void makeTermLeaf(MTerm&& term);
     int childCount() const
     {
         return m_children.count();

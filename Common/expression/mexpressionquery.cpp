@@ -771,6 +771,15 @@ void MExpression::makeTermLeaf(const MTerm& term)
     markRaw();
 }
 
+void MExpression::makeTermLeaf(MTerm&& term)
+{
+    MTerm taken(std::move(term)); // term may belong to a child
+    deleteChildren();
+    m_kind = TermLeaf;
+    m_term = std::move(taken);
+    markRaw();
+}
+
 const char* trigFunctionName(int index)
 {
     static const char* const names[6] = {"sin", "cos", "tan", "csc", "sec", "cot"};
