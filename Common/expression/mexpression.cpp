@@ -14,22 +14,37 @@ namespace {
 // call stack: each node is emptied before its destructor runs.
 void deleteNodes(MPointerArray<MExpression>& nodes)
 {
-    std::vector<MExpression*> pending;
+    // The pending nodes: a few in place, so that deleting a small tree allocates nothing.
+    constexpr int kInPlace = 32;
+    MExpression* inPlace[kInPlace];
+    std::vector<MExpression*> spilled;
+    int top = 0;
+    auto push = [&](MExpression* n) {
+        if (top < kInPlace)
+            inPlace[top++] = n;
+        else
+            spilled.push_back(n);
+    };
     for (int i = 0; i < nodes.count(); ++i) {
         MExpression* n = nodes[i];
         if (n && n->childCount() == 0)
             delete n;
         else if (n)
-            pending.push_back(n);
+            push(n);
     }
     nodes.clear();
-    while (!pending.empty()) {
-        MExpression* n = pending.back();
-        pending.pop_back();
+    while (top > 0) {
+        MExpression* n;
+        if (!spilled.empty()) {
+            n = spilled.back();
+            spilled.pop_back();
+        } else {
+            n = inPlace[--top];
+        }
         MPointerArray<MExpression>& grandchildren = n->childArrayRef();
         for (int i = 0; i < grandchildren.count(); ++i) {
             if (grandchildren[i])
-                pending.push_back(grandchildren[i]);
+                push(grandchildren[i]);
         }
         grandchildren.clear();
         delete n;
@@ -156,12 +171,29 @@ MExpression::~MExpression()
 // list of pending copies, so no tree depth reaches the call stack.
 void MExpression::appendChildCopiesTo(MExpression& target) const
 {
-    std::vector<std::pair<const MExpression*, MExpression*>> work;
-    work.emplace_back(this, &target);
-    while (!work.empty()) {
-        const MExpression* from = work.back().first;
-        MExpression* to = work.back().second;
-        work.pop_back();
+    // The pending pairs: a few in place, so that copying a small tree allocates only its nodes.
+    using Pair = std::pair<const MExpression*, MExpression*>;
+    constexpr int kInPlace = 16;
+    Pair inPlace[kInPlace];
+    std::vector<Pair> spilled;
+    int top = 0;
+    auto push = [&](const MExpression* from, MExpression* to) {
+        if (top < kInPlace)
+            inPlace[top++] = {from, to};
+        else
+            spilled.emplace_back(from, to);
+    };
+    push(this, &target);
+    while (top > 0) {
+        Pair next;
+        if (!spilled.empty()) {
+            next = spilled.back();
+            spilled.pop_back();
+        } else {
+            next = inPlace[--top];
+        }
+        const MExpression* from = next.first;
+        MExpression* to = next.second;
         to->m_children.reserve(to->m_children.count() + from->m_children.count());
         for (int i = 0; i < from->m_children.count(); ++i) {
             const MExpression* c = from->m_children[i];
@@ -173,7 +205,7 @@ void MExpression::appendChildCopiesTo(MExpression& target) const
             auto* copy = new MExpression(*c, ShallowCopy {});
             to->m_children.append(copy);
             if (c->m_children.count() > 0)
-                work.emplace_back(c, copy);
+                push(c, copy);
         }
     }
 }
@@ -297,6 +329,26 @@ void MExpression::takeOver(MExpression& source)
     fields.copyFieldsTo(*this, false);
     if (source.m_kind == TermLeaf)
         m_term = std::move(fields.m_term);
+    if (object)
+        oldObject = std::exchange(m_attached, std::move(object));
+    else if (m_attached && m_attached->attachedKind() == m_kind)
+        oldObject = std::move(m_attached);
+    m_children = std::move(children);
+    deleteNodes(old);
+}
+
+void MExpression::takeOverDetached(MExpression& source)
+{
+    Q_ASSERT(&source != this);
+    MPointerArray<MExpression> children(std::move(source.m_children));
+    std::unique_ptr<MAttachedObject> object;
+    if (source.attachedObject())
+        object = std::move(source.m_attached);
+    MPointerArray<MExpression> old(std::move(m_children));
+    std::unique_ptr<MAttachedObject> oldObject;
+    source.copyFieldsTo(*this, false);
+    if (source.m_kind == TermLeaf)
+        m_term = std::move(source.m_term);
     if (object)
         oldObject = std::exchange(m_attached, std::move(object));
     else if (m_attached && m_attached->attachedKind() == m_kind)

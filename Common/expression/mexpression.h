@@ -158,6 +158,7 @@ public:
     void setTerm(const MTerm& term);
     // Deletes the children and becomes the term leaf of term; raw.
     void makeTermLeaf(const MTerm& term);
+    void makeTermLeaf(MTerm&& term);
     int childCount() const
     {
         return m_children.count();
@@ -748,6 +749,9 @@ private:
     void takeObjectOf(MExpression& source);
     void copyObjectOf(const MExpression& source);
     void appendChildCopiesTo(MExpression& target) const;
+    // takeOver of a node outside this tree that is discarded next: its term moves instead of
+    // being copied.
+    void takeOverDetached(MExpression& source);
     void copyFieldsTo(MExpression& target, bool withTerm) const;
     void wrapWith(int kind, const MExpression& b);
     void deleteChildren();

@@ -4,6 +4,7 @@
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -113,17 +114,23 @@ bool MExpression::operator==(const MExpression& other) const
             return approxEqual(x, y, 4);
     }
     MExpression a(*this);
-    MExpression b(other);
+    // A side already in the expanded form is compared as it stands; it is copied only for the
+    // rewriting below.
+    std::optional<MExpression> changedB;
     if (a.m_state != NormalA) {
         a.splitFractionLeaves();
         a.simplifyExpanded(nullptr);
     }
-    if (b.m_state != NormalA) {
-        b.splitFractionLeaves();
-        b.simplifyExpanded(nullptr);
+    if (other.m_state != NormalA) {
+        changedB.emplace(other);
+        changedB->splitFractionLeaves();
+        changedB->simplifyExpanded(nullptr);
     }
-    if (sameNormalForm(a, b))
+    if (sameNormalForm(a, changedB ? *changedB : other))
         return true;
+    if (!changedB)
+        changedB.emplace(other);
+    MExpression& b = *changedB;
     // A side that comes from ExpandedForm holds its repeated factors as powers, sin(x)^3, where
     // the expanded form alone leaves sin(x) sin(x) sin(x): both are brought to the collected form.
     a.foldDecimalQuotient();

@@ -16,16 +16,33 @@ const char kE = 'e';
 // descend(n) decides whether the children of n are walked.
 template <class Visit, class Descend> bool anyNode(const MExpression& root, Visit visit, Descend descend)
 {
-    std::vector<const MExpression*> stack {&root};
-    while (!stack.empty()) {
-        const MExpression* n = stack.back();
-        stack.pop_back();
+    // The pending nodes: a few in place, so that a walk of a small tree allocates nothing (the
+    // queries run on every node the rules look at); a wider tree spills over to the heap.
+    constexpr int kInPlace = 32;
+    const MExpression* inPlace[kInPlace];
+    std::vector<const MExpression*> spilled;
+    int top = 0;
+    auto push = [&](const MExpression* n) {
+        if (top < kInPlace)
+            inPlace[top++] = n;
+        else
+            spilled.push_back(n);
+    };
+    push(&root);
+    while (top > 0) {
+        const MExpression* n;
+        if (!spilled.empty()) {
+            n = spilled.back();
+            spilled.pop_back();
+        } else {
+            n = inPlace[--top];
+        }
         if (visit(*n))
             return true;
         if (!descend(*n))
             continue;
         for (int i = n->childCount() - 1; i >= 0; --i)
-            stack.push_back(n->child(i));
+            push(n->child(i));
     }
     return false;
 }
@@ -751,6 +768,15 @@ void MExpression::makeTermLeaf(const MTerm& term)
     deleteChildren();
     m_kind = TermLeaf;
     m_term = std::move(copy);
+    markRaw();
+}
+
+void MExpression::makeTermLeaf(MTerm&& term)
+{
+    MTerm taken(std::move(term)); // term may belong to a child
+    deleteChildren();
+    m_kind = TermLeaf;
+    m_term = std::move(taken);
     markRaw();
 }
 

@@ -422,7 +422,16 @@ MNumber MNumber::operator*(const MNumber& other) const
     }
     const int ct = tableClass(*this);
     const int co = tableClass(other);
-    if (ct == 0 || co == 0) {
+    if (m_kind == Integer && other.m_kind == Integer) {
+        // What setExact makes of p / 1, without its gcds (the product of two int32 fits in 64 bits).
+        const qint64 p = qint64(m_integer) * qint64(other.m_integer);
+        if (fitsExact(p)) {
+            result.m_kind = Integer;
+            result.m_integer = qint32(p);
+        } else {
+            result.setReal(double(p));
+        }
+    } else if (ct == 0 || co == 0) {
         double product;
         if (ct == 0 && co == 0)
             product = m_real * other.m_real;

@@ -6,6 +6,7 @@
 #include "foundation/text/mscanning.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -168,6 +169,68 @@ void MTerm::normalize(MTransformOp transformCode)
     m_layoutValid = false;
 }
 
+bool MTerm::hasSimpleRawVariables() const
+{
+    const int n = m_variables.count();
+    for (int i = 0; i < n; ++i) {
+        const MVariableEntry& e = m_variables.entryAt(i);
+        if (e.hasSubscript() || e.symbol() == kImaginaryLetter)
+            return false;
+        // A list marked normalised is not merged again: it is read as it stands only when it
+        // holds each letter once.
+        if (m_variables.isNormalized())
+            for (int j = 0; j < i; ++j)
+                if (m_variables.entryAt(j).symbol() == e.symbol())
+                    return false;
+    }
+    return true;
+}
+
+int MTerm::rawExponentOf(char symbol) const
+{
+    Q_ASSERT(hasSimpleRawVariables());
+    if (m_coefficient.isZero())
+        return 0;
+    if (m_variables.isNormalized()) {
+        const int index = m_variables.indexOfPlain(symbol);
+        return index >= 0 ? m_variables.entryAt(index).exponent() : 0;
+    }
+    // The merged power, saturating as the merge does.
+    long long sum = 0;
+    for (int i = 0; i < m_variables.count(); ++i) {
+        const MVariableEntry& e = m_variables.entryAt(i);
+        if (e.symbol() == symbol && e.exponent() != 0)
+            sum = std::clamp<long long>(sum + e.exponent(), INT_MIN, INT_MAX);
+    }
+    return static_cast<int>(sum);
+}
+
+bool MTerm::rawVariablesVanish() const
+{
+    Q_ASSERT(hasSimpleRawVariables());
+    if (m_coefficient.isZero() || m_variables.isEmpty())
+        return true;
+    // A list marked normalised keeps its entries; otherwise the letters whose powers cancel go.
+    if (m_variables.isNormalized())
+        return false;
+    for (int i = 0; i < m_variables.count(); ++i)
+        if (m_variables.entryAt(i).exponent() != 0 && rawExponentOf(m_variables.entryAt(i).symbol()) != 0)
+            return false;
+    return true;
+}
+
+MNumber MTerm::rawNormalizedCoefficient() const
+{
+    Q_ASSERT(hasSimpleRawVariables());
+    MNumber c = m_coefficient;
+    if (c.isZero())
+        c.setInteger(0);
+    c.reduce();
+    return c;
+}
+
+// The frequent queries test the flag before they declare a scratch: an empty optional of a term
+// is zero-filled, which cost more than the query itself.
 const MTerm& MTerm::normalizedView(std::optional<MTerm>& scratch) const
 {
     if (m_normalForm == Normalized)
@@ -203,8 +266,12 @@ bool MTerm::isLikeTerm(const MTerm& other) const
 
 quint32 MTerm::likeTermKey() const
 {
-    std::optional<MTerm> scratch;
-    const MTerm& t = normalizedView(scratch);
+    if (m_normalForm != Normalized) {
+        MTerm normal(*this);
+        normal.normalize();
+        return normal.likeTermKey();
+    }
+    const MTerm& t = *this;
     quint32 key = t.m_coefficient.isImaginary() ? 0x9E3779B9u : 0u;
     for (int i = 0; i < t.m_variables.count(); ++i) {
         const MVariableEntry& v = t.m_variables.entryAt(i);
@@ -248,14 +315,12 @@ MTerm MTerm::operator*(const MTerm& other) const
 bool addLikeTerm(MTerm& a, const MTerm& b)
 {
     a.normalize();
-    std::optional<MTerm> scratch;
-    const MTerm* nb = &b;
     if (!b.isNormalized()) {
-        scratch.emplace(b);
-        scratch->normalize();
-        nb = &*scratch;
+        MTerm nb(b);
+        nb.normalize();
+        return addLikeTerm(a, nb);
     }
-    if (!addToNumber(a.coefficientMutable(), nb->coefficientRef()))
+    if (!addToNumber(a.coefficientMutable(), b.coefficientRef()))
         return false;
     a.setNormalized(false);
     a.invalidateLayout();
@@ -384,6 +449,12 @@ void MTerm::keepRealCoefficient()
 
 int MTerm::exponentOf(char symbol) const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables())
+        return rawExponentOf(symbol);
+    if (m_normalForm == Normalized) {
+        const int index = m_variables.indexOfPlain(symbol);
+        return index >= 0 ? m_variables.entryAt(index).exponent() : 0;
+    }
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     const int index = t.m_variables.indexOfPlain(symbol);
@@ -411,6 +482,15 @@ bool MTerm::setExponent(char symbol, int exponent)
 
 bool MTerm::hasPlainVariable(char symbol) const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables()) {
+        if (m_coefficient.isZero())
+            return false;
+        if (m_variables.isNormalized())
+            return m_variables.indexOfPlain(symbol) >= 0;
+        return rawExponentOf(symbol) != 0;
+    }
+    if (m_normalForm == Normalized)
+        return m_variables.containsPlainSymbol(symbol);
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.containsPlainSymbol(symbol);
 }
@@ -451,6 +531,8 @@ std::vector<MVariableEntry> MTerm::variableEntries(bool keepExponents) const
 
 int MTerm::variableCount(bool excludeE, bool excludePi) const
 {
+    if (m_normalForm == Normalized)
+        return m_variables.variableCount(excludeE, excludePi);
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.variableCount(excludeE, excludePi);
 }
@@ -462,6 +544,10 @@ bool MTerm::isConstant(bool excludePi, bool excludeE) const
 
 bool MTerm::hasVariables(bool countImaginary) const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables())
+        return !rawVariablesVanish() || (countImaginary && rawNormalizedCoefficient().isImaginary());
+    if (m_normalForm == Normalized)
+        return !m_variables.isEmpty() || (countImaginary && m_coefficient.isImaginary());
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return !t.m_variables.isEmpty() || (countImaginary && t.m_coefficient.isImaginary());
@@ -469,6 +555,8 @@ bool MTerm::hasVariables(bool countImaginary) const
 
 int MTerm::degree(bool excludeE) const
 {
+    if (m_normalForm == Normalized)
+        return m_variables.totalDegree(excludeE);
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_variables.totalDegree(excludeE);
 }
@@ -510,6 +598,8 @@ MTerm MTerm::constantFactors(bool excludePi, bool excludeE) const
 
 bool MTerm::isImaginary() const
 {
+    if (m_normalForm == Normalized)
+        return m_coefficient.isImaginary();
     std::optional<MTerm> scratch;
     return normalizedView(scratch).m_coefficient.isImaginary();
 }
@@ -525,6 +615,10 @@ bool MTerm::isReal(bool allowPiAndE) const
 
 bool MTerm::equalsInteger(int n) const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables())
+        return rawVariablesVanish() && rawNormalizedCoefficient().isInteger(n);
+    if (m_normalForm == Normalized)
+        return m_variables.isEmpty() && m_coefficient.isInteger(n);
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return t.m_variables.isEmpty() && t.m_coefficient.isInteger(n);
@@ -532,6 +626,15 @@ bool MTerm::equalsInteger(int n) const
 
 bool MTerm::isPlainInteger() const
 {
+    if (m_normalForm != Normalized && hasSimpleRawVariables()) {
+        if (!rawVariablesVanish())
+            return false;
+        const MNumber c = rawNormalizedCoefficient();
+        return c.kind() == MNumber::Integer && !c.isImaginary();
+    }
+    if (m_normalForm == Normalized)
+        return m_variables.isEmpty() && m_coefficient.kind() == MNumber::Integer
+            && !m_coefficient.isImaginary();
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     return t.m_variables.isEmpty() && t.m_coefficient.kind() == MNumber::Integer

@@ -135,6 +135,13 @@ private:
     void makeZero();
     // This term when normalised, else a normalised copy kept in scratch.
     const MTerm& normalizedView(std::optional<MTerm>& scratch) const;
+    // Plain letters other than i (each once, in a list marked normalised): normalising such a raw
+    // term only merges powers of a letter and drops the zero ones (or every letter, for the
+    // coefficient 0), so the queries below read it in place without a copy.
+    bool hasSimpleRawVariables() const;
+    int rawExponentOf(char symbol) const;
+    bool rawVariablesVanish() const;
+    MNumber rawNormalizedCoefficient() const;
 
     MNumber m_coefficient;
     MVariableList m_variables;

@@ -36,25 +36,50 @@ MExpression node2(int kind, const MExpression& a, const MExpression& b)
     return MExpression(kind, new MExpression(a), new MExpression(b));
 }
 
+// isConstantValue on one operand asked for several values: whether the tree holds a variable is
+// looked up once.
+class ConstancyProbe
+{
+public:
+    explicit ConstancyProbe(const MExpression& e)
+        : m_e(e)
+    {
+    }
+    bool is(int c)
+    {
+        if (m_e.kind() == MExpression::TermLeaf)
+            return m_e.term().equalsInteger(c);
+        if (m_variables < 0)
+            m_variables = m_e.hasVariables(false) ? 1 : 0;
+        return m_variables == 0 && m_e == integerLeaf(c);
+    }
+
+private:
+    const MExpression& m_e;
+    int m_variables = -1;
+};
+
 // multiplySimplified and addSimplified taking their operands over.  The product rule nests the
 // derivative of the other factors one level deeper for every factor; copying it at each level made
 // a product of n factors cost n^3.
 MExpression productTaking(MExpression&& a, MExpression&& b)
 {
-    if (isConstantValue(a, 0) || isConstantValue(b, 0))
+    ConstancyProbe pa(a), pb(b);
+    if (pa.is(0) || pb.is(0))
         return integerLeaf(0);
-    if (isConstantValue(a, 1))
-        return isConstantValue(b, 1) ? integerLeaf(1) : std::move(b);
-    if (isConstantValue(b, 1))
+    if (pa.is(1))
+        return pb.is(1) ? integerLeaf(1) : std::move(b);
+    if (pb.is(1))
         return std::move(a);
     return MExpression(MExpression::Product, new MExpression(std::move(a)), new MExpression(std::move(b)));
 }
 
 MExpression sumTaking(MExpression&& a, MExpression&& b)
 {
-    if (isConstantValue(a, 0))
-        return isConstantValue(b, 0) ? integerLeaf(0) : std::move(b);
-    if (isConstantValue(b, 0))
+    ConstancyProbe pa(a), pb(b);
+    if (pa.is(0))
+        return pb.is(0) ? integerLeaf(0) : std::move(b);
+    if (pb.is(0))
         return std::move(a);
     return MExpression(MExpression::Sum, new MExpression(std::move(a)), new MExpression(std::move(b)));
 }
@@ -180,11 +205,12 @@ bool isConstantValue(const MExpression& e, int c)
 
 MExpression& multiplySimplified(MExpression& out, const MExpression& a, const MExpression& b)
 {
-    if (isConstantValue(a, 0) || isConstantValue(b, 0))
+    ConstancyProbe pa(a), pb(b);
+    if (pa.is(0) || pb.is(0))
         out = integerLeaf(0);
-    else if (isConstantValue(a, 1))
-        out = isConstantValue(b, 1) ? integerLeaf(1) : MExpression(b);
-    else if (isConstantValue(b, 1))
+    else if (pa.is(1))
+        out = pb.is(1) ? integerLeaf(1) : MExpression(b);
+    else if (pb.is(1))
         out = MExpression(a);
     else
         out = a * b;
@@ -193,9 +219,10 @@ MExpression& multiplySimplified(MExpression& out, const MExpression& a, const ME
 
 MExpression& addSimplified(MExpression& out, const MExpression& a, const MExpression& b)
 {
-    if (isConstantValue(a, 0))
-        out = isConstantValue(b, 0) ? integerLeaf(0) : MExpression(b);
-    else if (isConstantValue(b, 0))
+    ConstancyProbe pa(a), pb(b);
+    if (pa.is(0))
+        out = pb.is(0) ? integerLeaf(0) : MExpression(b);
+    else if (pb.is(0))
         out = MExpression(a);
     else
         out = a + b;
@@ -204,9 +231,10 @@ MExpression& addSimplified(MExpression& out, const MExpression& a, const MExpres
 
 MExpression& subtractSimplified(MExpression& out, const MExpression& a, const MExpression& b)
 {
-    if (isConstantValue(a, 0))
-        out = isConstantValue(b, 0) ? integerLeaf(0) : negated(b);
-    else if (isConstantValue(b, 0))
+    ConstancyProbe pa(a), pb(b);
+    if (pa.is(0))
+        out = pb.is(0) ? integerLeaf(0) : negated(b);
+    else if (pb.is(0))
         out = MExpression(a);
     else
         out = a - b;
@@ -267,16 +295,27 @@ MExpression makeCot(const MExpression& argument)
     return makeUnary(MExpression::Cot, argument);
 }
 
+namespace {
+
+// Read once: the rules ask for it at every power and logarithm.
+const MTerm& eulerTerm()
+{
+    static const MTerm e("e");
+    return e;
+}
+
+} // namespace
+
 MExpression makeNaturalLog(const MExpression& argument)
 {
-    MExpression e(MExpression::Log, new MExpression(MTerm("e")), new MExpression(argument));
+    MExpression e(MExpression::Log, new MExpression(eulerTerm()), new MExpression(argument));
     e.markRaw();
     return e;
 }
 
 bool isEulerLeaf(const MExpression& e)
 {
-    return e.kind() == MExpression::TermLeaf && e.term() == MTerm("e");
+    return e.kind() == MExpression::TermLeaf && e.term() == eulerTerm();
 }
 
 MExpression randomIntegerLeaf(int lo, int hi)
@@ -394,7 +433,7 @@ void MExpression::differentiateTerm(char variable, int errorMode)
         t *= MTerm(n);
         t.setExponent(variable, n - 1);
         t.setNormalized(false);
-        makeTermLeaf(t);
+        makeTermLeaf(std::move(t));
     }
     markRaw();
 }

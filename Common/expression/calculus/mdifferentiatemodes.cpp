@@ -121,19 +121,20 @@ void MExpression::differentiatePower(char variable, int errorMode)
 {
     if (m_kind != Power || childCount() != 2)
         return;
-    const MExpression u(*child(0));
-    const MExpression v(*child(1));
-    const MExpression up = derivativeOf(u, variable, inRange(errorMode, 601, 699) ? errorMode : 0);
-    const MExpression vp = derivativeOf(v, variable, 0);
+    const MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
+    const MExpression vp = derivativeOf(*child(1), variable, 0);
     if (inRange(errorMode, 307, 399)) {
         *this = randomIntegerLeaf(-10, 10);
         return;
     }
-    const MExpression power(*this);
+    // The node is replaced by the result below: the power moves out of it instead of being copied,
+    // and its base and exponent are read in place.
+    const MExpression power(std::move(*this));
+    const MExpression& u = *power.child(0);
+    const MExpression& v = *power.child(1);
     const bool euler = isEulerLeaf(u);
     MExpression vMinusOne = v - integerLeaf(1);
     vMinusOne.transform(MTransformOp::ExpandedForm);
-    const MExpression lnU = makeNaturalLog(u);
     MExpression result, a, b, c;
     if (isConstantValue(vp, 0)) {
         // v·u^(v-1)·u' and its mistakes.
@@ -162,6 +163,7 @@ void MExpression::differentiatePower(char variable, int errorMode)
             break;
         }
     } else {
+        const MExpression lnU = makeNaturalLog(u);
         switch (errorMode) {
         case 301: // v' forgotten
             if (euler)

@@ -74,7 +74,7 @@ void MExpression::hoistChild(int index)
     MExpression* c = takeChild(index);
     if (!c)
         return;
-    takeOver(*c);
+    takeOverDetached(*c);
     delete c;
     markRaw();
 }
@@ -128,6 +128,11 @@ bool MExpression::combineLikeTerms()
         return true;
     };
     if (n <= kPairwiseLikeTerms) {
+        // Like terms have equal keys: a pair whose keys differ is passed over without comparing the
+        // terms.  A leaf's key changes only where it took a term (a sum that became 0).
+        quint32 keys[kPairwiseLikeTerms];
+        for (int j = 0; j < n; ++j)
+            keys[j] = isLeaf(m_children[j]) ? m_children[j]->m_term.likeTermKey() : 0;
         for (int i = 0; i < n; ++i) {
             MExpression* a = m_children[i];
             if (!isLeaf(a))
@@ -136,8 +141,13 @@ bool MExpression::combineLikeTerms()
             // node's simplification, and is counted so.
             if (!MWorkBudget::spend(1 + (n - i - 1) / 16))
                 break;
-            for (int j = i + 1; j < n; ++j)
-                take(a, j);
+            quint32 key = keys[i];
+            for (int j = i + 1; j < n; ++j) {
+                if (!m_children[j] || keys[j] != key)
+                    continue;
+                if (take(a, j))
+                    key = a->m_term.likeTermKey();
+            }
         }
     } else {
         // Each leaf takes every later like leaf in order, as a pairwise scan would; the later leaves are
@@ -313,8 +323,9 @@ bool MExpression::multiplyTermFactors()
         changed = isLeaf(child(i));
     if (!changed)
         return false;
-    const MTerm& target = m_children[first]->m_term;
-    MTerm product = target;
+    // The first leaf's term is the product's: multiplied in place, the other leaves are distinct
+    // nodes.
+    MTerm& product = m_children[first]->m_term;
     for (int i = first + 1; i < childCount(); ++i) {
         if (isLeaf(child(i)))
             product *= child(i)->m_term;
@@ -323,7 +334,6 @@ bool MExpression::multiplyTermFactors()
         if (isLeaf(child(i)))
             delete takeChild(i);
     }
-    m_children[first]->m_term = product;
     m_children[first]->markRaw();
     markRaw();
     return true;

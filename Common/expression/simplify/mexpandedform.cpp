@@ -933,8 +933,52 @@ void MExpression::distributeOverSum(int mode, MTransformOptions* options, bool s
     }
     setKind(Sum);
     const int n = sum->childCount();
+    // A nonzero leaf times a nonzero leaf is what the product rules would make of their product
+    // node: the leaf of rest with the term multiplied in, which is built directly and takes the
+    // product node's step.  Not where a level budget or the nesting bound could tell them apart.
+    const bool leafRest = mode == ExpandedMode && rest.kind() == TermLeaf && rest.m_state == NormalA
+        && !rest.equalsInteger(0) && (!options || options->isUnlimited())
+        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting;
+    // A sum of nonzero leaves times a nonzero leaf other than 1: its product node would distribute
+    // the leaf over a copy of the sum into leaf products as above.  The inner sum of those products
+    // is built directly from rest, without the copy and the product node, and takes their steps.
+    bool leafSumRest = mode == ExpandedMode && rest.kind() == Sum && rest.m_state == NormalA
+        && (!options || options->isUnlimited())
+        && MSimplifyNesting::depth() + 5 <= MSimplifyNesting::kMaxNesting;
+    for (int j = 0; leafSumRest && j < rest.childCount(); ++j) {
+        const MExpression* c = rest.child(j);
+        leafSumRest = c && c->kind() == TermLeaf && c->m_state == NormalA && !c->equalsInteger(0);
+    }
     for (int k = 0; k < n; ++k) {
-        auto* term = new MExpression(Product, new MExpression(rest), sum->takeChild(0));
+        const MExpression* next = sum->child(0);
+        if (leafSumRest && next->kind() == TermLeaf && next->m_state == NormalA && next->m_term.isNormalized()
+            && !next->equalsInteger(0) && !next->equalsInteger(1)) {
+            auto* inner = new MExpression(Sum, nullptr, nullptr);
+            inner->reserveChildren(rest.childCount());
+            for (int j = 0; j < rest.childCount(); ++j) {
+                auto* leaf = new MExpression(*next);
+                leaf->m_term *= rest.child(j)->m_term;
+                leaf->markRaw();
+                inner->appendChild(leaf);
+            }
+            delete sum->takeChild(0);
+            appendChild(inner);
+            // The product node, the leaf it hoisted, its leaf products and its second entry as a sum.
+            MWorkBudget::spend(rest.childCount() + 2);
+            continue;
+        }
+        if (leafRest && next->kind() == TermLeaf && next->m_state == NormalA && !next->equalsInteger(0)) {
+            auto* leaf = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
+            leaf->m_term *= next->m_term;
+            leaf->markRaw();
+            delete sum->takeChild(0);
+            appendChild(leaf);
+            MWorkBudget::spend(1);
+            continue;
+        }
+        // The last term takes rest itself instead of a copy.
+        auto* factor = k + 1 < n ? new MExpression(rest) : new MExpression(std::move(rest));
+        auto* term = new MExpression(Product, factor, sum->takeChild(0));
         term->markRaw();
         appendChild(term);
     }

@@ -7,11 +7,14 @@
 #include "expression/mtermsteps.h"
 #include "expression/mtreeedits.h"
 #include "expression/polynomial/mfactor.h"
+#include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/mtransformoptions.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -45,6 +48,40 @@ qint64 multinomialCoefficient(const std::vector<int>& counts)
             return -1;
     }
     return product;
+}
+
+// The multinomial without the int bound; the caller knows it stays below 2^53.
+qint64 wideMultinomialCoefficient(const std::vector<int>& counts)
+{
+    qint64 product = 1;
+    int total = 0;
+    for (const int k : counts) {
+        qint64 c = 1;
+        for (int j = 1; j <= k; ++j)
+            c = c * (total + j) / j;
+        total += k;
+        product *= c;
+    }
+    return product;
+}
+
+// Whether (a1 + ... + am)^n, every ai a term leaf with an integer coefficient, has only
+// coefficients a double holds exactly, and every partial sum or product on the way to them too:
+// (|c1| + ... + |cm|)^n stays below 2^53.  Its repeated product then reaches the same exact values
+// as the multinomial theorem, however far past the int range they grow.
+bool exactInDoubles(const MExpression& sum, int n)
+{
+    double total = 0.0;
+    for (int i = 0; i < sum.childCount(); ++i) {
+        const MExpression& t = *sum.child(i);
+        if (t.kind() != MExpression::TermLeaf || !t.term().isNormalized())
+            return false;
+        const MNumber& c = t.term().coefficientRef();
+        if (c.kind() != MNumber::Integer || c.isImaginary())
+            return false;
+        total += std::fabs(double(c.integer()));
+    }
+    return std::pow(total, n) < 9007199254740992.0;
 }
 
 // The largest coefficient of (a1 + ... + am)^n: the exponent shared out as evenly as it goes.
@@ -115,6 +152,18 @@ void expandSumPower(MExpression& e, int n, MTransformOptions* options)
         }
     }
 
+    // Powers that are all nonzero term leaves make every term a product of leaves, which the product
+    // rules would multiply into its coefficient leaf: each term is built as that leaf directly, and
+    // takes the step its product node would have taken.  Not where a level budget or the nesting
+    // bound could tell the two apart.
+    bool leafTerms = (!options || options->isUnlimited())
+        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting
+        && largestMultinomialCoefficient(m, n) >= 0;
+    for (const auto& list : powers)
+        for (const auto& p : list)
+            leafTerms = leafTerms && p->kind() == MExpression::TermLeaf
+                && p->normalFormState() == MExpression::NormalA && !p->equalsInteger(0);
+
     e.setKind(MExpression::Sum);
     e.reserveChildren(binomial(m + n - 1, n));
     // The non-decreasing sequences of n summand indices, in lexicographic order.
@@ -124,16 +173,30 @@ void expandSumPower(MExpression& e, int n, MTransformOptions* options)
         std::fill(counts.begin(), counts.end(), 0);
         for (int index : sequence)
             ++counts[static_cast<size_t>(index)];
-        const int coefficient = int(multinomialCoefficient(counts));
-        // The leaf stays also when it is 1; the final simplification removes it.
-        auto* term = new MExpression(MExpression::Product, new MExpression(coefficient), nullptr);
-        for (int i = 0; i < m; ++i) {
-            const int k = counts[static_cast<size_t>(i)];
-            if (k > 0)
-                term->appendCopy(*powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]);
+        const qint64 coefficient = wideMultinomialCoefficient(counts);
+        // The leaf stays also when it is 1; the final simplification removes it.  Past the int
+        // range it is the real the repeated product would have reached.
+        auto* leaf = coefficient <= INT_MAX ? new MExpression(int(coefficient))
+                                            : new MExpression(MTerm(MNumber(double(coefficient))));
+        if (leafTerms) {
+            for (int i = 0; i < m; ++i) {
+                const int k = counts[static_cast<size_t>(i)];
+                if (k > 0)
+                    leaf->termRef() *= powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]->term();
+            }
+            leaf->markRaw();
+            e.appendChild(leaf);
+            MWorkBudget::spend(1);
+        } else {
+            auto* term = new MExpression(MExpression::Product, leaf, nullptr);
+            for (int i = 0; i < m; ++i) {
+                const int k = counts[static_cast<size_t>(i)];
+                if (k > 0)
+                    term->appendCopy(*powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]);
+            }
+            term->markRaw();
+            e.appendChild(term);
         }
-        term->markRaw();
-        e.appendChild(term);
 
         int j = n - 1;
         while (j >= 0 && sequence[static_cast<size_t>(j)] == m - 1)
@@ -463,7 +526,8 @@ bool MExpression::expandIntegerPower(int mode, MTransformOptions* options)
     // A sum to a power above the multinomial rule's own multiplies out by the same theorem in the
     // expanded form: the terms of the repeated product without building it.
     if (mode != FactoredMode && base.kind() == Sum && n > 12
-        && largestMultinomialCoefficient(base.childCount(), n) >= 0) {
+        && (largestMultinomialCoefficient(base.childCount(), n) >= 0
+            || (base.childCount() == 2 && exactInDoubles(base, n)))) {
         expandSumPower(*this, n, options);
         return true;
     }

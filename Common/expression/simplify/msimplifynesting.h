@@ -24,6 +24,8 @@ public:
     MSimplifyNesting& operator=(const MSimplifyNesting&) = delete;
 
     bool ok() const { return !t_exhausted; }
+    // Levels entered on this thread.
+    static int depth() { return t_depth; }
 
 private:
     static inline thread_local int t_depth = 0;

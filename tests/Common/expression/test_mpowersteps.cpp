@@ -283,3 +283,29 @@ TEST(PowerSteps, ExtractPowerOf)
             EXPECT_TRUE(e.isIdenticalTo(row.node)) << row.what << ": " << shape(e);
     }
 }
+
+TEST(PowerSteps, BinomialPowersPastTheIntCoefficients)
+{
+    // The coefficients pass the int range at n = 34; up to 2^53 they stay exact as reals, in the
+    // multinomial theorem and in the repeated product alike (53 takes the repeated product).
+    for (const int n : {33, 34, 40, 52, 53}) {
+        for (const bool minusY : {false, true}) {
+            MExpression e = power(minusY ? sum({x(), leaf("-y")}) : xPlus1(), num(n));
+            ASSERT_TRUE(e.transform(MTransformOp::ExpandedForm));
+            ASSERT_EQ(e.kind(), MExpression::Sum) << n;
+            ASSERT_EQ(e.childCount(), n + 1) << n;
+            quint64 binomial = 1;
+            for (int k = 0; k <= n; ++k) {
+                // Term k is C(n, k) x^(n-k) (-y)^k, highest power of x first.
+                const MTerm& t = e.child(k)->term();
+                const MNumber& c = t.coefficientRef();
+                const double expected = (minusY && k % 2 == 1) ? -double(binomial) : double(binomial);
+                EXPECT_EQ(c.value(), expected) << "n = " << n << ", k = " << k;
+                EXPECT_EQ(c.kind() == MNumber::Real, binomial > 2147483647u) << "n = " << n << ", k = " << k;
+                EXPECT_EQ(t.exponentOf('x'), n - k) << "n = " << n << ", k = " << k;
+                EXPECT_EQ(t.exponentOf('y'), minusY ? k : 0) << "n = " << n << ", k = " << k;
+                binomial = binomial * quint64(n - k) / quint64(k + 1);
+            }
+        }
+    }
+}

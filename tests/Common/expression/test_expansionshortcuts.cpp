@@ -1,0 +1,115 @@
+// The expanded form builds the terms of a product of leaves, of a leaf times a sum of leaves and of
+// a power of a sum of leaves directly, where its product rules would build product nodes and
+// simplify them.  A level budget turns those shortcuts off, so the same teacher-scale trees are
+// expanded both ways and must give the same tree, node for node (kinds, states, options, terms as
+// written, coefficient kinds and values), for the same work steps.
+
+#include "expression/mexpression.h"
+#include "expression/simplify/mworkbudget.h"
+#include "values/mtransformoptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace {
+
+void describe(const MExpression& e, std::string& out)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "[%d %d %d %d %d %d %d", e.kind(), e.normalFormState(), e.quotientStyle(),
+        e.displayOption2(), e.displayOption3(), e.displayOption4(), e.angleUnit());
+    out += buf;
+    if (e.kind() == MExpression::TermLeaf) {
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        std::snprintf(buf, sizeof buf, " %d %d %d %.17g %s", t.normalFormFlag(), c.kind(), c.isImaginary(),
+            c.value(), t.text().constData());
+        out += buf;
+        for (int i = 0; i < t.variables().count(); ++i) {
+            const MVariableEntry& v = t.variables().entryAt(i);
+            std::snprintf(buf, sizeof buf, " %c^%d", v.symbol(), v.exponent());
+            out += buf;
+        }
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        describe(*e.child(i), out);
+    out += "]";
+}
+
+class TeacherTrees
+{
+public:
+    explicit TeacherTrees(unsigned seed)
+        : m_rng(seed)
+    {
+    }
+
+    MExpression next()
+    {
+        switch (pick(0, 6)) {
+        case 0:
+            return polynomial() * polynomial();
+        case 1:
+            return polynomial() * polynomial() * polynomial();
+        case 2:
+            return polynomial() ^ MExpression(pick(2, 14));
+        case 3:
+            return (polynomial() ^ MExpression(2)) - (polynomial() ^ MExpression(2));
+        case 4:
+            return MExpression(pick(-5, 5)) * polynomial() - MExpression(pick(-5, 5)) * polynomial();
+        case 5:
+            return polynomial() * (polynomial() ^ MExpression(pick(2, 3)));
+        default:
+            // Zero and unit terms, fractions and decimals take the product rules' own way.
+            return (MExpression(MTerm(MNumber(pick(-3, 3), pick(2, 4), false, false), MVariableEntry('x', 1)))
+                       + MExpression(pick(0, 1))
+                       + MExpression(MTerm(MNumber(0.5 * pick(-3, 3)), MVariableEntry('y', 1))))
+                * polynomial();
+        }
+    }
+
+private:
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+
+    MExpression letter()
+    {
+        static const char letters[] = "xxyza";
+        return MExpression(MTerm(letters[pick(0, 4)], pick(1, 2)));
+    }
+
+    MExpression polynomial()
+    {
+        MExpression s = MExpression(pick(-6, 6)) * letter() + MExpression(pick(-9, 9));
+        if (pick(0, 2) == 0)
+            s += MExpression(pick(-5, 5)) * letter() * letter();
+        return s;
+    }
+
+    std::mt19937 m_rng;
+};
+
+} // namespace
+
+TEST(ExpansionShortcuts, SameTreesAndStepsAsTheProductRules)
+{
+    TeacherTrees trees(2027);
+    for (int i = 0; i < 600; ++i) {
+        const MExpression input = trees.next();
+        MExpression direct(input);
+        ASSERT_TRUE(direct.transform(MTransformOp::ExpandedForm));
+        const long directSteps = MWorkBudget::steps();
+        MTransformOptions levels;
+        levels.budget = 1000000;
+        MExpression ruled(input);
+        ASSERT_TRUE(ruled.transform(MTransformOp::ExpandedForm, &levels));
+        const long ruledSteps = MWorkBudget::steps();
+        std::string a, b;
+        describe(direct, a);
+        describe(ruled, b);
+        ASSERT_EQ(a, b) << "tree " << i;
+        EXPECT_EQ(directSteps, ruledSteps) << "tree " << i << ": " << a;
+    }
+}
