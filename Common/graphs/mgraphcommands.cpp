@@ -20,6 +20,8 @@
 #include "planefigures/mspiral.h"
 #include "values/mpoint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -27,6 +29,7 @@ namespace {
 constexpr int kLeafWidth = 20;
 constexpr int kShadeBetweenAlpha = 64;
 constexpr int kInequalityAlpha = 50;
+constexpr double kMaxWidthFactor = 20.0;
 
 int angleCode(const MGeometryGraph& graph)
 {
@@ -460,6 +463,9 @@ MGeometryElement* runCommand(
     MGeometryGraph& graph, CString text, int colour, double width, const CString& name, CString& error)
 {
     error.empty();
+    // The factor comes from a stored teacher's graph: one that is not finite, or absurdly large,
+    // would make pens no page can paint.
+    width = std::isfinite(width) ? std::clamp(width, 0.0, kMaxWidthFactor) : 1.0;
     if (MShape* r = runShapeCommand(graph, text, colour, width, name, error))
         return r;
     if (!error.isEmpty())

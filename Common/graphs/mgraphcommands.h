@@ -19,7 +19,8 @@ class MLineSegment;
 class MMathObject;
 class MShape;
 
-// The dispatcher: tries the commands in the order above.
+// The dispatcher: tries the commands in the order above.  A width factor that is not finite counts as
+// 1, and one outside 0..20 is brought to that range.
 MGeometryElement* runCommand(
     MGeometryGraph& graph, CString text, int colour, double width, const CString& name, CString& error);
 

@@ -16,6 +16,7 @@
 
 #include <QColor>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -165,6 +166,24 @@ TEST(GraphCommands, HugeSweepIsCappedBeforeBuilding)
     std::vector<double> values;
     EXPECT_EQ(parseNumericCall("arc(0, 0, 3, 0, 0/0)", values, error, 90), 5);
     EXPECT_TRUE(values.empty());
+}
+
+TEST(GraphCommands, WidthFactorBounded)
+{
+    struct Case
+    {
+        double factor;
+        int width;
+    };
+    const Case cases[] = {{2.0, 40}, {std::nan(""), 20}, {1e300, 400}, {-3.0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        auto g = window10();
+        CString error;
+        auto* drawn = dynamic_cast<MShape*>(runCommand(*g, "line(0, 0, 1, 1)", 0, c.factor, "", error));
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->childAt(0)->style.width(), c.width);
+    }
 }
 
 TEST(GraphCommands, PlainMathsNamedAndColoured)
