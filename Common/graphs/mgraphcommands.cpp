@@ -136,7 +136,14 @@ void drawPiecewise(
     drawOnGraph(function, copy, colour);
     copy.scaleLineWidths(width);
     copy.removeElementsOf(graph);
-    graph.takeChildren(copy);
+    // The groups the graph already held are left empty by that removal; only what holds something
+    // new is moved, so a graph does not gather empty groups at every line.
+    while (copy.childCount() > 0) {
+        std::unique_ptr<MGeometryElement> child = copy.takeChildAt(0);
+        const auto* shape = dynamic_cast<const MShape*>(child.get());
+        if (!shape || shape->leafCount() > 0)
+            graph.addChild(child.release());
+    }
 }
 
 } // namespace

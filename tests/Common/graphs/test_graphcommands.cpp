@@ -102,6 +102,9 @@ const Row kRows[] = {
     {"ShadeBetween(x, x + 1, 3, 3)", "Unable to shade that system", false, 0},
     {"ShadeBetween(x, x + 1, 0, q)", "Could not approximate 'q'", false, 0},
     {"shadebetween(x", "ShadeBetween(func1, func2, [start, stop])", false, 0},
+    {"piecewise [x+1] if [x < 0], [x^2] if [x >= 0]", "", false, -1},
+    {"[piecewise function [x] if [x < 1]]", "", false, -1},
+    {"piecewise", "piecewise [func1] if [cond1], [func2] if [cond2], ...", false, 0},
     {"sin(x)", "", true, -1},
     {"(3, 4)", "", true, 1},
     {"(3, 4, 5)", "", false, 0},
@@ -128,6 +131,29 @@ TEST(GraphCommands, TableOfLines)
         if (drawn)
             EXPECT_TRUE(g->holdsElement(drawn));
     }
+}
+
+TEST(GraphCommands, FunctionAndPiecewiseAddOnlyNewPieces)
+{
+    for (const char* line : {"function(x^2, -2 < x < 3)", "piecewise [x+1] if [x < 0], [x^2] if [x >= 0]"}) {
+        SCOPED_TRACE(line);
+        auto g = window10();
+        const int before = g->childCount();
+        CString error;
+        EXPECT_EQ(runCommand(*g, line, 0xAA, 1.0, "", error), nullptr);
+        EXPECT_TRUE(error.isEmpty());
+        const int after = g->childCount();
+        EXPECT_GT(after, before);
+        EXPECT_TRUE(g->findChildByName("Curve"));
+        // The same line again adds pieces that equal the ones drawn; they are left out.
+        runCommand(*g, line, 0xAA, 1.0, "", error);
+        EXPECT_EQ(g->childCount(), after);
+    }
+    // Exact case: this is plain maths, not the function command.
+    auto g = window10();
+    CString error;
+    runCommand(*g, "Function(x^2, -2 < x < 3)", 0xAA, 1.0, "", error);
+    EXPECT_TRUE(error.isEmpty());
 }
 
 TEST(GraphCommands, ShapeLeavesInGraphUnits)
