@@ -683,7 +683,7 @@ MReadOnlyGenerator* MGenerator::toReadOnly()
     try {
         CArchive ar(options.get(), CArchive::Storing);
         ar << qint32(1);
-        ar.writeObject(this);
+        ar.writeOwnedObject(this);
     } catch (...) {
         m_questions.appendList(aside);
         delete wrapper;

@@ -32,7 +32,7 @@ void MPointListElement::serializePoints(CArchive& ar)
         ar.writeElementCount(qint64(m_points.size()));
         // The points themselves, not temporaries: the archive maps objects by address.
         for (const MPoint& p : m_points)
-            ar.writeObject(&p);
+            ar.writeOwnedObject(&p);
         return;
     }
     const qint32 version = ar.readInt32();

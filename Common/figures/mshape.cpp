@@ -60,7 +60,7 @@ void MShape::Serialize(CArchive& ar)
         ar.writeInt32(kShapeVersion);
         ar.writeElementCount(qint64(m_children.size()));
         for (const auto& child : m_children)
-            ar.writeObject(child.get());
+            ar.writeOwnedObject(child.get());
         ar.writeInt32(m_baselineMode);
         return;
     }

@@ -13,7 +13,7 @@ template <class T> void writeList(CArchive& ar, const std::vector<std::unique_pt
 {
     ar.writeElementCount(qint64(list.size()));
     for (const auto& item : list)
-        ar.writeObject(item.get());
+        ar.writeOwnedObject(item.get());
 }
 
 // A list record as a stored object list writes it; null entries are passed over.

@@ -434,7 +434,7 @@ void MLineGraph::Serialize(CArchive& ar)
         ar.writeInt32(m_colourMode);
         ar.writeElementCount(qint64(m_intervals.size()));
         for (const auto& interval : m_intervals)
-            ar.writeObject(interval.get());
+            ar.writeOwnedObject(interval.get());
         return;
     }
     const qint32 version = ar.readInt32();

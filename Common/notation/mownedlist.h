@@ -137,7 +137,7 @@ protected:
     {
         ar.writeElementCount(qint64(m_items.size()));
         for (const auto& item : m_items)
-            ar.writeObject(item.get());
+            ar.writeOwnedObject(item.get());
     }
     // Replaces the items by a stored list record.  A count above maxCount is damage; the items are
     // owned, so another class or a back-reference raises instead of being kept.

@@ -528,9 +528,26 @@ void CArchive::writeObject(const CObject* object)
         writeIndexTag(known, false);
         return;
     }
+    writeNewObject(object);
+}
+
+void CArchive::writeOwnedObject(const CObject* object)
+{
+    requireMode(true);
+    ensureMap();
+    if (!object) {
+        writeIndexTag(0, false);
+        return;
+    }
+    writeNewObject(object);
+}
+
+void CArchive::writeNewObject(const CObject* object)
+{
     WriteClass(object->runtimeClass());
     checkMapSpace();
-    // Mapped before its fields, so a reference back to it from inside is an index.
+    // Mapped before its fields, so a reference back to it from inside is an index.  A stale entry
+    // for the same address is replaced: the reader gives this record the next index too.
     insertStored(object, m_mapCount++);
     const_cast<CObject*>(object)->Serialize(*this);
 }

@@ -12,7 +12,8 @@
 //  - readers that expect a class use readObjectOf<T>() (a fresh object of T or a subclass, or
 //    null); a stored object of another class, or a back-reference to an object read earlier,
 //    raises instead of being cast.  readSharedObjectOf<T>() also accepts back-references for
-//    the rare field that points at an object owned elsewhere.
+//    the rare field that points at an object owned elsewhere.  Writers of owned fields use
+//    writeOwnedObject, which never writes a back-reference.
 // Plain primitives keep QDataStream's rule: past the end they read 0 and raise nothing.  They are
 // read and written here, not through the stream: over a QBuffer the archive reads the buffer's own
 // bytes, and it writes through a block of its own that goes to the device when full, on
@@ -123,8 +124,13 @@ public:
     void writeString(const CString& text);
     void readString(CString& text);
 
-    // Objects.
+    // Objects.  writeObject writes a back-reference when the address was stored before; for
+    // shared fields, read with readObject or readSharedObjectOf.
     void writeObject(const CObject* object);
+    // For fields and lists whose reader owns what it reads (readObjectOf, readOwnedObject): the
+    // full record every time, never a back-reference.  A temporary stored and freed earlier in
+    // the session may have left its address in the map; the address then names the new object.
+    void writeOwnedObject(const CObject* object);
     // required: null, or a class the object must be or derive from (MArchiveUnexpectedClass).
     CObject* readObject(const CRuntimeClass* required = nullptr);
     // As readObject, but a back-reference to an object read earlier raises MArchiveBadIndex:
@@ -226,6 +232,7 @@ private:
     // Raises MArchiveUnexpectedClass; deletes the object first when the caller would have owned it.
     [[noreturn]] void rejectObject(CObject* object, bool owned);
     CObject* readObjectImpl(const CRuntimeClass* required, bool owned);
+    void writeNewObject(const CObject* object);
     void ensureMap();
     void writeIndexTag(qint32 index, bool isClass);
     void requireMode(bool storing) const

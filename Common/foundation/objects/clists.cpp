@@ -159,6 +159,14 @@ struct OwningMark
 };
 thread_local OwningMark t_owningMark;
 
+// The object CObList::writeOwned is about to write, and the archive it goes to.
+struct OwningStoreMark
+{
+    const CArchive* archive = nullptr;
+    const CObject* object = nullptr;
+};
+thread_local OwningStoreMark t_owningStoreMark;
+
 constexpr quint16 newClassTag = 0xFFFF;
 
 } // namespace
@@ -183,14 +191,36 @@ CObList::OwningLoad::~OwningLoad()
     t_owningMark.start = m_savedStart;
 }
 
+void CObList::writeOwned(CArchive& ar, const CObject* object)
+{
+    const OwningStoreMark saved = t_owningStoreMark;
+    t_owningStoreMark = {&ar, object};
+    try {
+        ar.writeOwnedObject(object);
+    } catch (...) {
+        t_owningStoreMark = saved;
+        throw;
+    }
+    t_owningStoreMark = saved;
+}
+
 CObList::~CObList() = default;
 
 void CObList::Serialize(CArchive& ar)
 {
     if (ar.isStoring()) {
+        // Written as an owner, the elements are too: the reader refuses back-references there.
+        const bool owning = t_owningStoreMark.archive == &ar && t_owningStoreMark.object == this;
+        if (owning)
+            t_owningStoreMark = OwningStoreMark();
         ar.writeElementCount(count());
-        for (CPtrListNode* node = headPosition(); node; node = node->next)
-            ar.writeObject(static_cast<const CObject*>(node->element));
+        for (CPtrListNode* node = headPosition(); node; node = node->next) {
+            const auto* element = static_cast<const CObject*>(node->element);
+            if (owning)
+                writeOwned(ar, element);
+            else
+                ar.writeObject(element);
+        }
         return;
     }
     const bool owning = t_owningMark.archive == &ar && t_owningMark.start == ar.mapCount();

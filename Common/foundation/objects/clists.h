@@ -162,6 +162,9 @@ public:
         const CArchive* m_savedArchive;
         int m_savedStart;
     };
+    // The writer's side of OwningLoad: the object in full (CArchive::writeOwnedObject), and when
+    // it is a list, its elements the same way, so none of them becomes a back-reference.
+    static void writeOwned(CArchive& ar, const CObject* object);
 
 private:
     // Elements are stored as CObject* converted to void*, so the cast gives back the same pointer.

@@ -25,7 +25,7 @@ CObject* cloneObject(const CObject* object)
     buffer.open(QIODevice::ReadWrite);
     {
         CArchive out(&buffer, CArchive::Storing);
-        out.writeObject(object);
+        out.writeOwnedObject(object);
         out.detachDevice();
     }
     buffer.seek(0);

@@ -305,7 +305,7 @@ bool MSerializableData::storeDatum(CArchive& ar) const
         {
             CArchive inner(&nested, CArchive::Storing);
             inner.writeInt32(1);
-            inner.writeObject(objectValue());
+            CObList::writeOwned(inner, objectValue());
             inner.detachDevice();
         }
         writeByteBlock(ar, &nested);
