@@ -1,10 +1,15 @@
-// Entry routine.  The main window is not built yet: the program sets its identity, brings up what
-// exists and ends cleanly.
+// Entry routine: identity, services, the one document and the main window; an assignment named on
+// the command line opens once the window is shown.
+#include "mainwindow.h"
 #include "mapplicationstate.h"
+#include "mprograminfo.h"
 
+#include "document/mdocument.h"
 #include "foundation/program/mlogfile.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -32,13 +37,42 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Reva Vovivova"));
-    QCoreApplication::setApplicationName(QStringLiteral("Duveri Raz-Iduzedo"));
+    QCoreApplication::setOrganizationName(programinfo::organizationName());
+    QCoreApplication::setApplicationName(programinfo::displayName());
 
     // The names above decide the data folder, so the log moves there only now.
     MApplicationState& state = applicationState();
     state.startServices();
 
-    MLogFile::addFormatted(&state.logFile(), MLogFile::Information, "Program ending normally.");
-    return 0;
+    int result = 0;
+    {
+        MDocument document;
+        document.resetToNew();
+        document.setModified(false);
+        MainWindow window(&document);
+        QStringList arguments = QCoreApplication::arguments();
+        arguments.removeFirst();
+        // --screenshot=<png>: show, grab the window into the file and end (the README's picture).
+        QString screenshot;
+        for (int i = arguments.size() - 1; i >= 0; --i) {
+            if (arguments[i].startsWith(QLatin1String("--screenshot=")))
+                screenshot = arguments.takeAt(i).mid(13);
+        }
+        const QString file = arguments.isEmpty() ? QString() : arguments.first();
+        // After the window's own settings, which are queued first.
+        QTimer::singleShot(0, &window, [&window, file, screenshot] {
+            window.show();
+            if (!file.isEmpty() && QFileInfo(file).isFile())
+                window.loadFile(file);
+            if (!screenshot.isEmpty()) {
+                QTimer::singleShot(800, &window, [&window, screenshot] {
+                    window.grab().save(screenshot, "PNG");
+                    window.document()->setModified(false);
+                    window.close();
+                });
+            }
+        });
+        result = app.exec();
+    }
+    return result;
 }
