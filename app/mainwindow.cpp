@@ -89,6 +89,11 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     , m_prompts(new MUserPrompts)
 {
     qRegisterMetaType<MGenerator*>("MGenerator*");
+    // The document's own messages (a damaged or newer file) reach the teacher through the prompts.
+    MDocument::setMessageSink([this](const QString& title, const QString& text) {
+        m_documentSpoke = true;
+        m_prompts->inform(this, title, text);
+    });
     setObjectName(QStringLiteral("MainWindow"));
     resize(1020, 650);
     setUndoDocument(m_document);
@@ -121,6 +126,7 @@ MainWindow::~MainWindow()
     qDeleteAll(m_topicEntries);
     if (MGenerator::dialogParent() == this)
         MGenerator::setDialogParent(nullptr);
+    MDocument::setMessageSink(nullptr);
 }
 
 void MainWindow::setPrompts(std::unique_ptr<MUserPrompts> prompts)
@@ -1082,13 +1088,14 @@ bool MainWindow::loadFile(const QString& path)
 {
     QString error;
     m_pageView->forgetSelection();
+    m_documentSpoke = false;
     // The document takes the file's content only when all of it loaded; otherwise it stays as it was.
     const bool ok = m_document->openFile(path, &error);
     if (ok) {
         setCurrentFile(path);
         m_document->setModified(false);
         resetUndo();
-    } else {
+    } else if (!m_documentSpoke) {
         m_prompts->inform(this, tr("Unable to Open Assignment"),
             tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
     }
@@ -1240,9 +1247,11 @@ void MainWindow::on_actionMerge_triggered()
     for (const QString& path : files) {
         MDocument other;
         QString error;
+        m_documentSpoke = false;
         if (!other.openFile(path, &error)) {
-            m_prompts->inform(this, tr("Unable to Open Assignment"),
-                tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
+            if (!m_documentSpoke)
+                m_prompts->inform(this, tr("Unable to Open Assignment"),
+                    tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
             continue;
         }
         while (other.setCount() > 0) {

@@ -189,6 +189,7 @@ private:
     QMenu* m_setContextMenu = nullptr;
     std::unique_ptr<MUserPrompts> m_prompts;
     bool m_refreshing = false;
+    bool m_documentSpoke = false;
 };
 
 Q_DECLARE_METATYPE(MGenerator*)
