@@ -3,15 +3,18 @@
 #include "mainwindow.h"
 #include "mapplicationstate.h"
 #include "mprograminfo.h"
+#include "mproxysetup.h"
 
 #include "document/mdocument.h"
 #include "foundation/program/mlogfile.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -44,6 +47,11 @@ int main(int argc, char** argv)
     MApplicationState& state = applicationState();
     state.startServices();
 
+    // One manager for all network traffic, deleted with the application object.
+    auto* network = new QNetworkAccessManager(&app);
+    std::unique_ptr<MCredentialStore> credentials = makeDesktopCredentialStore();
+    proxysetup::applyProxy(network, *credentials);
+
     int result = 0;
     {
         MDocument document;
@@ -61,7 +69,11 @@ int main(int argc, char** argv)
         const QString file = arguments.isEmpty() ? QString() : arguments.first();
         // After the window's own settings, which are queued first.
         QTimer::singleShot(0, &window, [&window, file, screenshot] {
-            window.show();
+            // First run: no remembered geometry, so the whole screen.
+            if (window.noSavedGeometry())
+                window.showMaximized();
+            else
+                window.show();
             if (!file.isEmpty() && QFileInfo(file).isFile())
                 window.loadFile(file);
             if (!screenshot.isEmpty()) {

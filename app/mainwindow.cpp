@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFileOpenEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -108,6 +109,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
         m_listOrder, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &MainWindow::updateTopicList);
     connect(m_document, &MDocument::changed, this, &MainWindow::onDocumentChanged);
     m_pageView->setMainWindow(this);
+    qApp->installEventFilter(this);
     setCurrentFile(QString());
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
     updateCurrentGenerators();
@@ -829,8 +831,10 @@ void MainWindow::onSetDragAndDrop(const QModelIndex&, int, int, const QModelInde
 void MainWindow::updateStatusLabels()
 {
     const double pages = m_document->measurePageCount(false, false);
-    m_pagesLabel->setText(tr("%1 pages").arg(pages, 0, 'f', 2));
-    m_questionsLabel->setText(tr("%n questions", nullptr, m_document->totalQuestionCount()));
+    m_pagesLabel->setText(qFuzzyCompare(pages, 1.0) ? tr("1 page") : tr("%1 pages").arg(pages, 0, 'f', 2));
+    const int questions = m_document->totalQuestionCount();
+    // Without the English plural table, the singular is chosen here.
+    m_questionsLabel->setText(questions == 1 ? tr("1 question") : tr("%n questions", nullptr, questions));
     m_setsLabel->setText(tr("Current question sets (%1):").arg(m_document->setCount()));
 }
 
@@ -1393,4 +1397,18 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_document->resetToNew();
     event->accept();
     MLogFile::addFormatted(programLog(), MLogFile::Information, "Program ending normally.");
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        const QString file = static_cast<QFileOpenEvent*>(event)->file();
+        if (MLogFile* log = programLog())
+            log->add(MLogFile::Information, CString(QStringLiteral("File open event, file name = ") + file),
+                false);
+        if (!file.isEmpty() && maybeSave())
+            loadFile(file);
+        return true;
+    }
+    return MUndoRedoWindow::eventFilter(watched, event);
 }

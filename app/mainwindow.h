@@ -138,8 +138,12 @@ public slots:
         const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
     void questionSetContextMenu(const QPoint& point);
 
+    bool noSavedGeometry() const { return m_noSavedGeometry; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files handed over by the operating system arrive here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileOpenEvent>
 #include <QImage>
 #include <QListWidget>
 #include <QStandardPaths>
@@ -276,4 +277,23 @@ TEST(ClipboardBytes, DibHeaderAndPixelsDecode)
     EXPECT_EQ(decoded.dotsPerMeterX(), 15118);
     EXPECT_EQ(decoded.pixel(0, 0), qRgba(255, 0, 0, 255));
     EXPECT_TRUE(clipboardbytes::makeClipboardDib(QImage(), 96).isEmpty());
+}
+
+TEST_F(ShellTest, AFileHandedOverByTheSystemOpensAfterThePrompt)
+{
+    QTemporaryDir dir;
+    addSet(*document, 3);
+    ASSERT_TRUE(window->saveFile(dir.filePath("handed.zt-qmr")));
+    window->on_actionNew_triggered();
+    addSet(*document, 1);
+    // Cancel in the prompt: the file is not opened.
+    prompts->answers = {QMessageBox::Cancel};
+    QFileOpenEvent cancelled(dir.filePath("handed.zt-qmr"));
+    QCoreApplication::sendEvent(qApp, &cancelled);
+    EXPECT_EQ(document->totalQuestionCount(), 1);
+    prompts->answers = {QMessageBox::No};
+    QFileOpenEvent opened(dir.filePath("handed.zt-qmr"));
+    QCoreApplication::sendEvent(qApp, &opened);
+    EXPECT_EQ(document->totalQuestionCount(), 3);
+    EXPECT_EQ(window->currentFile(), dir.filePath("handed.zt-qmr"));
 }
