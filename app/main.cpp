@@ -68,7 +68,8 @@ int main(int argc, char** argv)
         }
         const QString file = arguments.isEmpty() ? QString() : arguments.first();
         // After the window's own settings, which are queued first.
-        QTimer::singleShot(0, &window, [&window, file, screenshot] {
+        bool pictureFailed = false;
+        QTimer::singleShot(0, &window, [&window, file, screenshot, &pictureFailed] {
             // First run: no remembered geometry, so the whole screen.
             if (window.noSavedGeometry())
                 window.showMaximized();
@@ -77,14 +78,19 @@ int main(int argc, char** argv)
             if (!file.isEmpty() && QFileInfo(file).isFile())
                 window.loadFile(file);
             if (!screenshot.isEmpty()) {
-                QTimer::singleShot(800, &window, [&window, screenshot] {
-                    window.grab().save(screenshot, "PNG");
+                QTimer::singleShot(800, &window, [&window, screenshot, &pictureFailed] {
+                    pictureFailed = !window.grab().save(screenshot, "PNG");
+                    if (pictureFailed)
+                        std::fprintf(
+                            stderr, "The picture could not be written to %s.\n", qPrintable(screenshot));
                     window.document()->setModified(false);
                     window.close();
                 });
             }
         });
         result = app.exec();
+        if (pictureFailed && result == 0)
+            result = 3;
     }
     return result;
 }
