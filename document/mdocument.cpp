@@ -123,9 +123,10 @@ bool MDocument::setMargins(const MIntRect& margins)
         return false;
     const MIntPoint page = pageSizeTwips();
     // Before the paper is known any margins may be kept; they are checked again with the paper.
+    // In 64 bits: margins read from files may be near the int range.
     if (page.x > 0 && page.y > 0
-        && (page.x - margins.left - margins.right < minPrintableTwips
-            || page.y - margins.top - margins.bottom < minPrintableTwips))
+        && (qint64(page.x) - margins.left - margins.right < minPrintableTwips
+            || qint64(page.y) - margins.top - margins.bottom < minPrintableTwips))
         return false;
     if (!margins.differs(m_margins))
         return true;
@@ -252,5 +253,5 @@ void MDocument::showMessage(const QString& title, const QString& text)
         messageSink()(title, text);
         return;
     }
-    QMessageBox::warning(nullptr, title, text);
+    QMessageBox::warning(MGenerator::dialogParent(), title, text);
 }

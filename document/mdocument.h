@@ -35,6 +35,8 @@ public:
     static constexpr int minPrintableTwips = 1440;
     // Files holding more sets than this are refused: every set is a live object with its own dialog.
     static constexpr int maxSetsPerFile = 5000;
+    // Numbers beyond this come only from damaged files; numbering from them would overflow.
+    static constexpr int maxStartNumber = 1000000;
 
     explicit MDocument(QObject* parent = nullptr);
     ~MDocument() override;
@@ -169,7 +171,7 @@ public:
     void installPageContext();
 
     // Message boxes of loading go through this (title, text); by default a warning box over the
-    // dialog parent.  Tests capture them.
+    // dialog parent (the main window).  Tests capture them.
     using MessageSink = std::function<void(const QString& title, const QString& text)>;
     static void setMessageSink(MessageSink sink);
     static void showMessage(const QString& title, const QString& text);

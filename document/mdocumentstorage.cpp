@@ -211,7 +211,9 @@ bool MDocument::loadPayload(const QByteArray& bytes, bool showMessages)
     helper.getString("ProductName", ignored);
     helper.getString("ProductVersion", ignored);
     helper.getString("SaveTime", ignored);
-    helper.getInt("StartNum", m_startNumber);
+    qint32 start = m_startNumber;
+    if (helper.getInt("StartNum", start) && start >= 1 && start <= MDocument::maxStartNumber)
+        m_startNumber = start;
     qint32 pageSize = m_pageSize;
     if (helper.getInt("PageSize", pageSize) && pageSize >= 0 && pageSize <= int(QPageSize::LastPageSize)
         && pageSize != int(QPageSize::Custom))
@@ -443,7 +445,8 @@ void MDocument::copyFromLegacy(MMFCDocument& legacy)
         m_margins = MDocumentDefaults::instance().margins;
     m_tightLayout = MDocumentDefaults::instance().tightLayout ? 1 : 0;
     m_answersRevealed = legacy.answersRevealed;
-    m_startNumber = legacy.startNumber;
+    if (legacy.startNumber >= 1 && legacy.startNumber <= MDocument::maxStartNumber)
+        m_startNumber = legacy.startNumber;
     m_modified = false;
     m_numColumns = 2;
     m_heading.setFromLegacy(legacy);

@@ -1,6 +1,18 @@
 #include "document/mpagelayoutcursor.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// Sizes may come from stored question spaces: the sums are taken in 64 bits and kept in range.
+qint32 clampedDifference(qint64 a, qint64 b)
+{
+    return qint32(
+        qBound<qint64>(std::numeric_limits<qint32>::min(), a - b, std::numeric_limits<qint32>::max()));
+}
+
+} // namespace
 
 MPageLayoutCursor::MPageLayoutCursor()
     : m_pageSize(11520, 15120)
@@ -37,26 +49,26 @@ int MPageLayoutCursor::place(MIntPoint& size, MIntPoint& position, int columnMod
     }
     size.x = column;
 
-    const int lowest = m_margins.bottom - m_pageSize.y;
-    if (m_x + column > m_pageSize.x - m_margins.right) {
-        if (m_rowBottom - size.y >= lowest) {
+    const qint64 lowest = qint64(m_margins.bottom) - m_pageSize.y;
+    if (qint64(m_x) + column > qint64(m_pageSize.x) - m_margins.right) {
+        if (qint64(m_rowBottom) - size.y >= lowest) {
             position.set(m_margins.left, m_rowBottom);
             m_rowTop = m_rowBottom;
             m_x = m_margins.left + column;
-            m_rowBottom = m_rowTop - size.y;
+            m_rowBottom = clampedDifference(m_rowTop, size.y);
             return 0;
         }
-    } else if (m_rowTop - size.y >= lowest) {
+    } else if (qint64(m_rowTop) - size.y >= lowest) {
         position.set(m_x, m_rowTop);
         m_x += column;
-        m_rowBottom = std::min(m_rowBottom, m_rowTop - size.y);
+        m_rowBottom = std::min(m_rowBottom, clampedDifference(m_rowTop, size.y));
         return 0;
     }
     // Placed even when taller than the printable height: a fresh page is the best there is.
     position.set(m_margins.left, -m_margins.top);
     m_x = m_margins.left + column;
     m_rowTop = -m_margins.top;
-    m_rowBottom = -m_margins.top - size.y;
+    m_rowBottom = clampedDifference(-qint64(m_margins.top), size.y);
     ++m_page;
     return 1;
 }

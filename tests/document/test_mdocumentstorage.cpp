@@ -576,6 +576,8 @@ TEST_F(MDocumentStorageTest, ValuesThatMakeNoPageAreIgnoredWhenLoading)
         {"margins filling the page",
             [](MSerializeHelper& k) { k.putRect("DesiredMargins", 7000, 720, 7000, 720); }},
         {"negative margins", [](MSerializeHelper& k) { k.putRect("DesiredMargins", -100, 720, 720, 720); }},
+        {"start number at the int limit", [](MSerializeHelper& k) { k.putInt("StartNum", 2147483647); }},
+        {"start number zero", [](MSerializeHelper& k) { k.putInt("StartNum", 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -593,6 +595,7 @@ TEST_F(MDocumentStorageTest, ValuesThatMakeNoPageAreIgnoredWhenLoading)
         EXPECT_DOUBLE_EQ(target.paperWidthMm(), 215.9);
         EXPECT_EQ(target.numColumns(), 2);
         EXPECT_EQ(target.margins(), MDocumentDefaults::instance().margins);
+        EXPECT_EQ(target.startNumber(), 1);
         EXPECT_GT(target.measurePageCount(true, false), 0.0);
     }
 }
@@ -623,4 +626,20 @@ TEST_F(MDocumentStorageTest, LegacyReadOnlyNoticeOnlyForNamedFiles)
     ASSERT_TRUE(fromFile.openFile(path("legacy.qmr")));
     EXPECT_TRUE(fromFile.hasReadOnlySets());
     EXPECT_EQ(notices, 1);
+}
+
+TEST_F(MDocumentStorageTest, LegacyMarginsNearTheIntRangeFallBackToTheDefaults)
+{
+    const QByteArray bytes = testsupport::storeBytes([](CArchive& ar) {
+        for (qint32 m : {8012006, 3132007, 8152008, 4082010})
+            ar.writeInt32(m);
+        ar.writeInt32(1);
+        MSerializeHelper keys;
+        keys.putRect("DesiredMargins", 2000000000, 720, 2000000000, 720);
+        keys.store(ar);
+    });
+    MDocument target;
+    target.resetToNew();
+    ASSERT_TRUE(openBytes(target, bytes));
+    EXPECT_EQ(target.margins(), MDocumentDefaults::instance().margins);
 }

@@ -158,3 +158,18 @@ TEST(MPageLayoutCursorTest, StaysInRowOnAnEmptyTopRowEvenWhenThePageChanges)
     MIntPoint full(20000, 100);
     EXPECT_FALSE(columns.staysInRow(&full));
 }
+
+TEST(MPageLayoutCursorTest, HugeItemsDoNotOverflow)
+{
+    MPageLayoutCursor cursor = letterCursor();
+    MIntPoint size(0, 2147483647), position;
+    EXPECT_EQ(cursor.place(size, position, 0), 1);
+    EXPECT_EQ(cursor.rowBottom(), -2147483647 - 1);
+    MIntPoint next(0, 100);
+    EXPECT_EQ(cursor.place(next, position, 0), 0); // beside it, on the same page
+    MIntPoint again(0, 2147483647);
+    EXPECT_EQ(cursor.place(again, position, 0), 1);
+    MIntPoint below(20000, 10);
+    EXPECT_EQ(cursor.place(below, position, 0), 1);
+    EXPECT_TRUE(std::isfinite(cursor.pagesUsed()));
+}

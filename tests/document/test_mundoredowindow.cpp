@@ -2,7 +2,9 @@
 // restore, the modified mark, and snapshots that do not load leaving the document alone.
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
+#include "document/mreadonlygeneratorwarningdlg.h"
 #include "document/mundoredowindow.h"
+#include "framework/mreadonlygenerator.h"
 
 #include "fixedtopic.h"
 
@@ -124,4 +126,20 @@ TEST_F(UndoTest, ASnapshotThatDoesNotLoadLeavesTheDocumentAsItWas)
     EXPECT_EQ(document.totalQuestionCount(), 2);
     // Undo does not show boxes.
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(UndoTest, RestoringReadOnlySetsShowsTheNoticeAgain)
+{
+    int notices = 0;
+    setReadOnlyNoticeHook([&notices] { ++notices; });
+    document.appendSet(new MReadOnlyGenerator);
+    document.setModified(true);
+    edit(1);
+    window.onUndo();
+    EXPECT_TRUE(document.hasReadOnlySets());
+    EXPECT_EQ(notices, 1);
+    MDocumentDefaults::instance().showReadOnlyNotice = false;
+    window.onRedo();
+    EXPECT_EQ(notices, 1);
+    setReadOnlyNoticeHook(nullptr);
 }
