@@ -777,6 +777,55 @@ void MainWindow::onSetDelete()
     m_document->setModified(true);
 }
 
+void MainWindow::onSetToFreeResponse()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->setAnswerFormat(MQuestion::FreeResponse);
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetToMultipleChoice()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->setAnswerFormat(MQuestion::MultipleChoice);
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetScrambleQuestions()
+{
+    MGenerator* set = selectedSet();
+    if (set && set->scrambleQuestions()) {
+        m_document->renumberQuestions();
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetScrambleChoices()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->scrambleChoices();
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetIncreaseSpace()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->adjustSpacing(144);
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetDecreaseSpace()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->adjustSpacing(-144);
+        m_document->setModified(true);
+    }
+}
+
 void MainWindow::onSetMoveUp()
 {
     MGenerator* set = selectedSet();

@@ -132,6 +132,12 @@ public slots:
     void onSetModify();
     void onSetRegenerate();
     void onSetDelete();
+    void onSetToFreeResponse();
+    void onSetToMultipleChoice();
+    void onSetScrambleQuestions();
+    void onSetScrambleChoices();
+    void onSetIncreaseSpace();
+    void onSetDecreaseSpace();
     void onSetMoveUp();
     void onSetMoveDown();
     void onSetDragAndDrop(

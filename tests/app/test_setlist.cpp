@@ -60,6 +60,20 @@ TEST_F(ShellTest, SetListFollowsTheDocumentAndItsCommands)
     EXPECT_NE(b->questionAt(0), old);
     EXPECT_TRUE(window->pageView()->selectedQuestions().isEmpty());
 
+    // Whole-set changes.
+    window->selectGenerator(b);
+    window->onSetToFreeResponse();
+    EXPECT_TRUE(b->allQuestionsHaveFormat(MQuestion::FreeResponse));
+    EXPECT_FALSE(a->allQuestionsHaveFormat(MQuestion::FreeResponse));
+    window->onSetToMultipleChoice();
+    EXPECT_TRUE(b->allQuestionsHaveFormat(MQuestion::MultipleChoice));
+    const int space = b->questionAt(0)->space();
+    window->onSetIncreaseSpace();
+    EXPECT_EQ(b->questionAt(0)->space(), space + 144);
+    window->onSetDecreaseSpace();
+    window->onSetDecreaseSpace();
+    EXPECT_EQ(b->questionAt(0)->space(), qMax(0, space - 144));
+
     window->selectGenerator(a);
     window->onSetDelete();
     ASSERT_EQ(document->setCount(), 1);
