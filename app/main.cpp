@@ -1,12 +1,20 @@
-// Entry routine.  The main window is not built yet: the program sets its identity, brings up what
-// exists and ends cleanly.
+// Entry routine: identity, services, the one document and the main window; an assignment named on
+// the command line opens once the window is shown.
+#include "mainwindow.h"
 #include "mapplicationstate.h"
+#include "mprograminfo.h"
+#include "mproxysetup.h"
 
+#include "document/mdocument.h"
 #include "foundation/program/mlogfile.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -32,13 +40,57 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Reva Vovivova"));
-    QCoreApplication::setApplicationName(QStringLiteral("Duveri Raz-Iduzedo"));
+    QCoreApplication::setOrganizationName(programinfo::organizationName());
+    QCoreApplication::setApplicationName(programinfo::displayName());
 
     // The names above decide the data folder, so the log moves there only now.
     MApplicationState& state = applicationState();
     state.startServices();
 
-    MLogFile::addFormatted(&state.logFile(), MLogFile::Information, "Program ending normally.");
-    return 0;
+    // One manager for all network traffic, deleted with the application object.
+    auto* network = new QNetworkAccessManager(&app);
+    std::unique_ptr<MCredentialStore> credentials = makeDesktopCredentialStore();
+    proxysetup::applyProxy(network, *credentials);
+
+    int result = 0;
+    {
+        MDocument document;
+        document.resetToNew();
+        document.setModified(false);
+        MainWindow window(&document);
+        QStringList arguments = QCoreApplication::arguments();
+        arguments.removeFirst();
+        // --screenshot=<png>: show, grab the window into the file and end (the README's picture).
+        QString screenshot;
+        for (int i = arguments.size() - 1; i >= 0; --i) {
+            if (arguments[i].startsWith(QLatin1String("--screenshot=")))
+                screenshot = arguments.takeAt(i).mid(13);
+        }
+        const QString file = arguments.isEmpty() ? QString() : arguments.first();
+        // After the window's own settings, which are queued first.
+        bool pictureFailed = false;
+        QTimer::singleShot(0, &window, [&window, file, screenshot, &pictureFailed] {
+            // First run: no remembered geometry, so the whole screen.
+            if (window.noSavedGeometry())
+                window.showMaximized();
+            else
+                window.show();
+            if (!file.isEmpty() && QFileInfo(file).isFile())
+                window.loadFile(file);
+            if (!screenshot.isEmpty()) {
+                QTimer::singleShot(800, &window, [&window, screenshot, &pictureFailed] {
+                    pictureFailed = !window.grab().save(screenshot, "PNG");
+                    if (pictureFailed)
+                        std::fprintf(
+                            stderr, "The picture could not be written to %s.\n", qPrintable(screenshot));
+                    window.document()->setModified(false);
+                    window.close();
+                });
+            }
+        });
+        result = app.exec();
+        if (pictureFailed && result == 0)
+            result = 3;
+    }
+    return result;
 }

@@ -1,0 +1,1463 @@
+#include "mainwindow.h"
+
+#include "mprograminfo.h"
+#include "mtopiccatalogue.h"
+#include "muserprompts.h"
+#include "pageview/mscreenassignment.h"
+
+#include "document/mdocument.h"
+#include "foundation/objects/cobject.h"
+#include "foundation/objects/mobjectcopy.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/program/mlogfile.h"
+#include "framework/dialogs/mfixedsizedialog.h"
+#include "framework/mgenerator.h"
+#include "framework/mpreferences.h"
+#include "framework/mquestion.h"
+#include "framework/mreadonlygenerator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kItemRole = Qt::UserRole; // 256
+const char* const kSeparatorRow = "- - - - - - - - - - - - - - - - - - - - - - -";
+
+const CRuntimeClass* rowClass(const QListWidgetItem* item)
+{
+    const QVariant v = item->data(kItemRole);
+    if (v.userType() != QMetaType::VoidStar)
+        return nullptr;
+    return static_cast<const CRuntimeClass*>(v.value<void*>());
+}
+
+bool isReadOnly(const MGenerator* set)
+{
+    return dynamic_cast<const MReadOnlyGenerator*>(set) != nullptr;
+}
+
+// The preference "Sort By" has no home in the framework's preferences yet: it lives beside them.
+int storedSortBy()
+{
+    return QSettings().value(QStringLiteral("Defaults/Sort By"), 0).toInt();
+}
+
+void storeSortBy(int value)
+{
+    QSettings().setValue(QStringLiteral("Defaults/Sort By"), value);
+    preferences().save();
+}
+
+} // namespace
+
+MainWindow::MainWindow(MDocument* document, QWidget* parent)
+    : MUndoRedoWindow(parent)
+    , m_document(document)
+    , m_prompts(new MUserPrompts)
+{
+    qRegisterMetaType<MGenerator*>("MGenerator*");
+    // The document's own messages (a damaged or newer file) reach the teacher through the prompts.
+    MDocument::setMessageSink([this](const QString& title, const QString& text) {
+        m_documentSpoke = true;
+        m_prompts->inform(this, title, text);
+    });
+    setObjectName(QStringLiteral("MainWindow"));
+    resize(1020, 650);
+    setUndoDocument(m_document);
+    MGenerator::setDialogParent(this);
+    buildForm();
+    updateStatusLabels();
+    resetUndo();
+    buildTopicLists();
+    updateTopicList();
+    connect(m_searchFilter, &QLineEdit::textChanged, this, &MainWindow::updateTopicList);
+    connect(
+        m_listOrder, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &MainWindow::updateTopicList);
+    connect(m_document, &MDocument::changed, this, &MainWindow::onDocumentChanged);
+    m_pageView->setMainWindow(this);
+    qApp->installEventFilter(this);
+    setCurrentFile(QString());
+    QTimer::singleShot(0, this, &MainWindow::loadSettings);
+    updateCurrentGenerators();
+    updateActionStates();
+}
+
+MainWindow::~MainWindow()
+{
+    // The list widget shows rows it does not own: take them back before deleting.
+    while (m_listWidget->count() > 0)
+        m_listWidget->takeItem(0);
+    qDeleteAll(m_indexItems);
+    qDeleteAll(m_chapterItems);
+    qDeleteAll(m_noMatchItems);
+    qDeleteAll(m_trailerItems);
+    qDeleteAll(m_topicEntries);
+    if (MGenerator::dialogParent() == this)
+        MGenerator::setDialogParent(nullptr);
+    MDocument::setMessageSink(nullptr);
+}
+
+void MainWindow::setPrompts(std::unique_ptr<MUserPrompts> prompts)
+{
+    m_prompts = prompts ? std::move(prompts) : std::make_unique<MUserPrompts>();
+}
+
+QAction* MainWindow::findAction(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
+}
+
+// ---- Form ----
+
+QAction* MainWindow::addAction(const QString& objectName, const QString& text, const QString& tip)
+{
+    auto* a = new QAction(text, this);
+    a->setObjectName(objectName);
+    if (!tip.isEmpty())
+        a->setToolTip(tip);
+    return a;
+}
+
+void MainWindow::buildForm()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scrollArea = new QScrollArea(central);
+    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    m_pageView = new MScreenAssignment(m_document);
+    m_pageView->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    m_scrollArea->setWidget(m_pageView);
+    layout->addWidget(m_scrollArea);
+    setCentralWidget(central);
+
+    QStyle* s = style();
+    auto icon = [s](QStyle::StandardPixmap p) { return s->standardIcon(p); };
+    QAction* a = nullptr;
+    a = addAction("actionNew", tr("New"), tr("New"));
+    a->setShortcut(QKeySequence::New);
+    a->setIcon(icon(QStyle::SP_FileIcon));
+    a = addAction("actionOpen", tr("Open..."), tr("Open"));
+    a->setShortcut(QKeySequence::Open);
+    a->setIcon(icon(QStyle::SP_DialogOpenButton));
+    a = addAction("actionMerge", tr("Merge..."), tr("Merge assignments into this one"));
+    a->setShortcut(QKeySequence(tr("Ctrl+M")));
+    a = addAction("actionSave", tr("Save"), tr("Save"));
+    a->setShortcut(QKeySequence::Save);
+    a->setIcon(icon(QStyle::SP_DialogSaveButton));
+    a = addAction("actionSaveAs", tr("Save As..."), tr("Save as..."));
+    a->setShortcut(QKeySequence::SaveAs);
+    a = addAction("actionPrint", tr("Print..."));
+    a->setShortcut(QKeySequence::Print);
+    addAction("actionPrint_to_PDF", tr("Print to PDF..."));
+    addAction("actionPageSetup", tr("Page setup..."), tr("Choose the paper size and set the margins"))
+        ->setShortcut(QKeySequence(tr("Ctrl+Shift+P")));
+    a = addAction("actionExit", tr("E&xit"));
+    a->setShortcut(QKeySequence::Quit);
+    connect(a, &QAction::triggered, this, &QWidget::close);
+    a = addAction("actionUndo", tr("Undo"), tr("Undo"));
+    a->setShortcut(QKeySequence::Undo);
+    a->setIcon(icon(QStyle::SP_ArrowBack));
+    a = addAction("actionRedo", tr("Redo"), tr("Redo"));
+    a->setShortcut(QKeySequence::Redo);
+    a->setIcon(icon(QStyle::SP_ArrowForward));
+    addAction("actionToggleAnswers", tr("Show/hide answers"), tr("Show/hide the answers"))
+        ->setShortcut(QKeySequence(tr("Ctrl+A")));
+    addAction("actionPunchHoles", tr("Show/hide punch holes"), tr("Show/hide punch hole locations"));
+    addAction("actionPresentation_View", tr("Presentation View"))->setShortcut(QKeySequence(Qt::Key_F11));
+    addAction("actionLargeToolbarIcons", tr("Large toolbar icons"), tr("Use large toolbar icons"))
+        ->setCheckable(true);
+    addAction("actionResetLayout", tr("Reset window layout"));
+    addAction("actionModifyHeading", tr("Heading..."), tr("Modify the heading"))
+        ->setShortcut(QKeySequence(tr("Ctrl+H")));
+    addAction(
+        "actionScale", tr("Scale assignment..."), tr("Proportionally make the assignment longer or shorter"))
+        ->setShortcut(QKeySequence(tr("Ctrl+L")));
+    addAction("actionStartingNumber", tr("Starting number..."), tr("Change the number of the first question"))
+        ->setShortcut(QKeySequence(tr("Ctrl+T")));
+    a = addAction("actionRegenerateAll", tr("Regenerate all questions"), tr("Regenerate all"));
+    a->setShortcut(QKeySequence(tr("Alt+Shift+Space")));
+    a->setIcon(icon(QStyle::SP_BrowserReload));
+    addAction("actionAllFreeResponse", tr("Change all to free response"), tr("Change to free response"))
+        ->setShortcut(QKeySequence(tr("Alt+Shift+F")));
+    addAction("actionAllMultipleChoice", tr("Change all to multiple choice"), tr("Change to multiple-choice"))
+        ->setShortcut(QKeySequence(tr("Alt+Shift+M")));
+    addAction("actionScrambleQuestions", tr("Scramble questions"));
+    addAction("actionScrambleChoices", tr("Scramble all choices"), tr("Scramble all choices"))
+        ->setShortcut(QKeySequence(tr("Alt+Shift+C")));
+    addAction("actionScrambleQuestionsBySet", tr("Scramble questions within each set"),
+        tr("Scramble the questions within each question set"))
+        ->setShortcut(QKeySequence(tr("Alt+Shift+Q")));
+    addAction("actionScrambleQuestionsAll", tr("Scramble all questions in assignment"),
+        tr("Scramble all questions in the assignment"));
+    addAction("actionScrambleQuestionsByDirections", tr("Scramble questions by directions"),
+        tr("Scramble questions with the same directions"));
+    addAction("actionConsolidateQuestionSets", tr("Consolidate identical question sets"),
+        tr("Merge equivalent question sets"));
+    addAction("actionRegroupByDirections", tr("Regroup by directions"),
+        tr("Reorder question sets by their directions"));
+    addAction("actionRespace", tr("Respace within each page"),
+        tr("Distribute dead space at bottom of each page to questions"));
+    addAction("actionPreferences", tr("Preferences..."));
+    addAction("actionGraphAndGraphPaper", tr("Graph and graph paper..."), tr("Create and print graphs"));
+    addAction("actionDividoSignIn", tr("Sign in..."));
+    addAction("actionDividoPostAssignment", tr("Post assignment..."));
+    addAction("actionDividoSignOut", tr("Sign out"));
+    addAction("actionAboutWexaWorks", tr("About Duro Revoz..."), tr("About Duro Revoz"));
+    a = addAction("actionHelp", tr("Help"));
+    a->setShortcut(QKeySequence::HelpContents);
+    addAction("actionCustomerAccountManager", tr("My account..."));
+    addAction("actionCheckForUpdates", tr("Check for updates..."));
+    addAction("actionFeedback", tr("Send feedback..."));
+    addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
+        tr("About %1").arg(programinfo::displayName()));
+    // Also the form's custom-question entry of the catalogue; its subsystem comes later.
+    disableLater({"actionPageSetup", "actionPunchHoles", "actionPresentation_View", "actionModifyHeading",
+        "actionScale", "actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections",
+        "actionConsolidateQuestionSets", "actionRegroupByDirections", "actionRespace", "actionPreferences",
+        "actionGraphAndGraphPaper", "actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut",
+        "actionAboutWexaWorks", "actionHelp", "actionCustomerAccountManager", "actionCheckForUpdates",
+        "actionFeedback"});
+
+    buildMenus();
+    buildToolbar();
+    buildDock();
+    QMetaObject::connectSlotsByName(this);
+}
+
+void MainWindow::disableLater(const QStringList& objectNames)
+{
+    for (const QString& name : objectNames) {
+        if (QAction* a = findAction(name)) {
+            a->setEnabled(false);
+            a->setProperty("notBuiltYet", true);
+        }
+    }
+}
+
+void MainWindow::buildMenus()
+{
+    auto act = [this](const char* name) { return findAction(QString::fromLatin1(name)); };
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("menu_File"));
+    file->addActions(
+        {act("actionNew"), act("actionOpen"), act("actionMerge"), act("actionSave"), act("actionSaveAs")});
+    file->addSeparator();
+    file->addActions({act("actionPrint"), act("actionPrint_to_PDF"), act("actionPageSetup")});
+    file->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        m_recentFileActions[i] = new QAction(QStringLiteral("Sample %1").arg(i), this);
+        m_recentFileActions[i]->setVisible(false);
+        connect(m_recentFileActions[i], &QAction::triggered, this, &MainWindow::onRecentFile_triggered);
+        file->addAction(m_recentFileActions[i]);
+    }
+    m_recentFilesSeparator = file->addSeparator();
+    m_recentFilesSeparator->setVisible(false);
+    file->addAction(act("actionExit"));
+
+    QMenu* edit = bar->addMenu(tr("Edit"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    edit->addActions({act("actionUndo"), act("actionRedo")});
+
+    QMenu* view = bar->addMenu(tr("View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    view->addActions({act("actionToggleAnswers"), act("actionPunchHoles")});
+    view->addSeparator();
+    view->addAction(act("actionPresentation_View"));
+    view->addSeparator();
+    view->addActions({act("actionLargeToolbarIcons"), act("actionResetLayout")});
+
+    m_scrambleMenu = new QMenu(tr("Scramble Menu"), this);
+    m_scrambleMenu->addActions({act("actionScrambleQuestionsByDirections"),
+        act("actionScrambleQuestionsBySet"), act("actionScrambleQuestionsAll"),
+        act("actionConsolidateQuestionSets"), act("actionRegroupByDirections")});
+    m_scrambleMenu->setDefaultAction(act("actionScrambleQuestionsBySet"));
+    act("actionScrambleQuestions")->setMenu(m_scrambleMenu);
+
+    QMenu* modify = bar->addMenu(tr("Modify"));
+    modify->setObjectName(QStringLiteral("menuModify"));
+    modify->addActions({act("actionModifyHeading"), act("actionScale"), act("actionStartingNumber")});
+    modify->addSeparator();
+    modify->addActions({act("actionRegenerateAll"), act("actionAllFreeResponse"),
+        act("actionAllMultipleChoice"), act("actionScrambleQuestions"), act("actionScrambleChoices")});
+    modify->addSeparator();
+    modify->addAction(act("actionPreferences"));
+
+    QMenu* utilities = bar->addMenu(tr("Utilities"));
+    utilities->setObjectName(QStringLiteral("menuUtilities"));
+    utilities->addAction(act("actionGraphAndGraphPaper"));
+
+    QMenu* service = bar->addMenu(tr("Duro Revoz"));
+    service->setObjectName(QStringLiteral("menuMath_Divido_2"));
+    service->addActions({act("actionDividoSignIn"), act("actionDividoPostAssignment"),
+        act("actionDividoSignOut"), act("actionAboutWexaWorks")});
+
+    QMenu* help = bar->addMenu(tr("Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    help->addAction(act("actionHelp"));
+    help->addSeparator();
+    help->addActions(
+        {act("actionCustomerAccountManager"), act("actionCheckForUpdates"), act("actionFeedback")});
+    help->addSeparator();
+    help->addAction(act("actionAbout"));
+}
+
+void MainWindow::buildToolbar()
+{
+    auto act = [this](const char* name) { return findAction(QString::fromLatin1(name)); };
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_toolBar->addActions(
+        {act("actionNew"), act("actionOpen"), act("actionSave"), act("actionMerge"), act("actionPrint")});
+    m_toolBar->addSeparator();
+    m_toolBar->addActions({act("actionUndo"), act("actionRedo")});
+    m_toolBar->addSeparator();
+    m_toolBar->addActions({act("actionScale"), act("actionModifyHeading"), act("actionStartingNumber")});
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(act("actionToggleAnswers"));
+    m_scrambleButton = new QToolButton(this);
+    m_scrambleButton->setText(tr("Scramble questions"));
+    m_scrambleButton->setMenu(m_scrambleMenu);
+    m_scrambleButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(m_scrambleButton, &QToolButton::clicked, act("actionScrambleQuestionsBySet"), &QAction::trigger);
+    m_toolBar->addWidget(m_scrambleButton);
+    m_toolBar->addActions(
+        {act("actionScrambleChoices"), act("actionRegenerateAll"), act("actionAllMultipleChoice"),
+            act("actionAllFreeResponse"), act("actionPresentation_View"), act("actionPunchHoles")});
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(act("actionHelp"));
+    m_toolBar->addSeparator();
+    m_toolBar->addWidget(new QLabel(tr("Zoom:") + QLatin1Char(' '), this));
+    m_zoomCombo = new QComboBox(this);
+    for (int zoom : {25, 50, 80, 100, 120, 150, 200})
+        m_zoomCombo->addItem(QStringLiteral("%1%").arg(zoom), zoom);
+    connect(m_zoomCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &MainWindow::onZoomComboChanged);
+    m_toolBar->addWidget(m_zoomCombo);
+    m_toolBar->addSeparator();
+    m_desiredLengthButton = new QPushButton(tr("Desired Length"), this);
+    auto* lengths = new QMenu(m_desiredLengthButton);
+    for (int pages = 1; pages <= 10; ++pages) {
+        QAction* a = lengths->addAction(pages == 1 ? tr("1 page") : tr("%1 pages").arg(pages));
+        a->setData(pages);
+    }
+    m_desiredLengthButton->setMenu(lengths);
+    connect(lengths, &QMenu::triggered, this, &MainWindow::onDesiredLengthChanged);
+    m_toolBar->addWidget(m_desiredLengthButton);
+    m_toolBar->addSeparator();
+    m_toolBar->addWidget(new QLabel(tr("Columns:") + QLatin1Char(' '), this));
+    m_columnsCombo = new QComboBox(this);
+    m_columnsCombo->addItem(QStringLiteral("1"), 1);
+    m_columnsCombo->addItem(QStringLiteral("2"), 2);
+    connect(m_columnsCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &MainWindow::onNumColumnsComboChanged);
+    m_columnsCombo->setCurrentIndex(qBound(0, m_document->numColumns() - 1, 1));
+    m_toolBar->addWidget(m_columnsCombo);
+}
+
+void MainWindow::buildDock()
+{
+    m_dock = new QDockWidget(this);
+    m_dock->setObjectName(QStringLiteral("dockWidget"));
+    m_dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_dock->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_dock->setTitleBarWidget(new QWidget(m_dock));
+    auto* contents = new QWidget(m_dock);
+    contents->setObjectName(QStringLiteral("dockWidgetContents"));
+    auto* outer = new QVBoxLayout(contents);
+    m_splitter = new QSplitter(Qt::Vertical, contents);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+
+    auto* top = new QWidget(m_splitter);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    m_searchFilter = new QLineEdit(top);
+    m_searchFilter->setObjectName(QStringLiteral("searchFilter"));
+    m_searchFilter->setClearButtonEnabled(true);
+    m_searchFilter->setPlaceholderText(tr("Filter"));
+    row->addWidget(m_searchFilter, 1);
+    m_listOrder = new QComboBox(top);
+    m_listOrder->setObjectName(QStringLiteral("listOrder"));
+    m_listOrder->addItems({tr("Index Order"), tr("Suggested Order")});
+    row->addWidget(m_listOrder);
+    topLayout->addLayout(row);
+    m_listWidget = new QListWidget(top);
+    m_listWidget->setObjectName(QStringLiteral("listWidget"));
+    topLayout->addWidget(m_listWidget);
+
+    auto* bottom = new QWidget(m_splitter);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    auto* group = new QGroupBox(bottom);
+    group->setObjectName(QStringLiteral("groupBox"));
+    auto* groupRow = new QHBoxLayout(group);
+    groupRow->addStretch();
+    auto* counts = new QVBoxLayout;
+    auto* pagesRow = new QHBoxLayout;
+    pagesRow->setSpacing(0);
+    m_pagesLabel = new QLabel(group);
+    m_pagesLabel->setObjectName(QStringLiteral("statusNumPagesLabel"));
+    m_pagesLabel->setAlignment(Qt::AlignCenter);
+    pagesRow->addWidget(m_pagesLabel);
+    pagesRow->addSpacing(10);
+    auto toolButton = [group](const char* name, const QString& tip, const QString& text) {
+        auto* b = new QToolButton(group);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setText(text);
+        return b;
+    };
+    pagesRow->addWidget(toolButton("onePageShorter", tr("Shorten the assignment"), QStringLiteral("-")));
+    pagesRow->addWidget(toolButton("onePageLonger", tr("Lengthen the assignment"), QStringLiteral("+")));
+    QToolButton* respace = toolButton(
+        "respaceWithinEachPage", tr("Distribute space at bottom of each page"), QStringLiteral("="));
+    respace->setEnabled(false);
+    pagesRow->addWidget(respace);
+    counts->addLayout(pagesRow);
+    m_questionsLabel = new QLabel(group);
+    m_questionsLabel->setObjectName(QStringLiteral("statusNumQuestionsLabel"));
+    m_questionsLabel->setAlignment(Qt::AlignCenter);
+    counts->addWidget(m_questionsLabel);
+    groupRow->addLayout(counts);
+    groupRow->addStretch();
+    bottomLayout->addWidget(group);
+    m_setsLabel = new QLabel(bottom);
+    m_setsLabel->setObjectName(QStringLiteral("statusNumSetsLabel"));
+    bottomLayout->addWidget(m_setsLabel);
+    m_currentGenerators = new QListWidget(bottom);
+    m_currentGenerators->setObjectName(QStringLiteral("currentGenerators"));
+    m_currentGenerators->setDragEnabled(true);
+    m_currentGenerators->setAcceptDrops(true);
+    m_currentGenerators->setDragDropMode(QAbstractItemView::InternalMove);
+    m_currentGenerators->setDefaultDropAction(Qt::MoveAction);
+    m_currentGenerators->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        m_currentGenerators, &QWidget::customContextMenuRequested, this, &MainWindow::questionSetContextMenu);
+    connect(
+        m_currentGenerators->model(), &QAbstractItemModel::rowsMoved, this, &MainWindow::onSetDragAndDrop);
+    bottomLayout->addWidget(m_currentGenerators);
+
+    outer->addWidget(m_splitter);
+    m_dock->setWidget(contents);
+    addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    setTabOrder(m_searchFilter, m_listOrder);
+    setTabOrder(m_listOrder, m_currentGenerators);
+    setTabOrder(m_currentGenerators, m_scrollArea);
+
+    m_setContextMenu = new QMenu(this);
+    struct Row
+    {
+        const char* text;
+        void (MainWindow::*slot)();
+    };
+    const Row rows[] = {{"Change options...", &MainWindow::onSetModify},
+        {"Regenerate", &MainWindow::onSetRegenerate}, {"Delete", &MainWindow::onSetDelete},
+        {"Move up", &MainWindow::onSetMoveUp}, {"Move down", &MainWindow::onSetMoveDown}};
+    for (const Row& r : rows)
+        connect(m_setContextMenu->addAction(tr(r.text)), &QAction::triggered, this, r.slot);
+}
+
+// ---- Topic catalogue ----
+
+QListWidgetItem* MainWindow::makeTopicItem(const QString& title, const CString& className)
+{
+    CRuntimeClass* record = className.isEmpty() ? nullptr : findRuntimeClass(className);
+    if (record && !record->factory())
+        record = nullptr;
+    auto* item = new QListWidgetItem(title);
+    item->setData(kItemRole, QVariant::fromValue(static_cast<void*>(record)));
+    item->setToolTip(title.trimmed());
+    if (!record) {
+        QFont font = item->font();
+        font.setItalic(true);
+        item->setFont(font);
+    }
+    return item;
+}
+
+QListWidgetItem* MainWindow::makeTopicSubItem(const QString& title, const CString& className)
+{
+    return makeTopicItem(QStringLiteral("   ") + title, className);
+}
+
+void MainWindow::buildTopicLists()
+{
+    buildTopicIndex(m_topicEntries);
+    std::stable_sort(m_topicEntries.begin(), m_topicEntries.end(),
+        [](const MTopicEntry* a, const MTopicEntry* b) { return topicTitleLess(a->title(), b->title()); });
+    while (!m_topicEntries.isEmpty()) {
+        MTopicEntry* entry = m_topicEntries.takeFirst();
+        entry->sortSubEntries();
+        m_indexItems.append(makeTopicItem(entry->title(), entry->className()));
+        for (const MTopicSubEntry* sub : entry->subEntries())
+            m_indexItems.append(makeTopicSubItem(sub->title(), sub->className()));
+        delete entry;
+    }
+    bool first = true;
+    for (const MChapter& chapter : chapterTable()) {
+        if (!first)
+            m_chapterItems.append(makeTopicItem(QString(), CString()));
+        first = false;
+        m_chapterItems.append(
+            makeTopicItem(QCoreApplication::translate("MainWindow", chapter.title), CString()));
+        for (const MChapterTopic& topic : chapter.topics)
+            m_chapterItems.append(makeTopicSubItem(
+                QCoreApplication::translate("MainWindow", topic.title), CString(topic.className)));
+    }
+    QListWidgetItem* notice = makeTopicItem(tr("No topics match your search terms"), CString());
+    notice->setForeground(Qt::red);
+    m_noMatchItems.append(notice);
+    m_noMatchItems.append(makeTopicItem(tr("Enter your own question"), CString("MCustomQuestionGenerator")));
+    m_trailerItems.append(makeTopicItem(QString(), CString()));
+    m_trailerItems.append(makeTopicItem(QString::fromLatin1(kSeparatorRow), CString()));
+    m_trailerItems.append(makeTopicItem(QString(), CString()));
+    m_trailerItems.append(makeTopicItem(tr("Enter your own question"), CString("MCustomQuestionGenerator")));
+}
+
+void MainWindow::updateTopicList()
+{
+    const int order = m_listOrder->currentIndex();
+    const QList<QListWidgetItem*>& rows = order == 1 ? m_chapterItems : m_indexItems;
+    const int sortBy = order == 1 ? 1 : 0;
+    if (storedSortBy() != sortBy)
+        storeSortBy(sortBy);
+
+    // Rows move between the lists and the widget; they are never made again.
+    m_listWidget->setUpdatesEnabled(false);
+    while (m_listWidget->count() > 0)
+        m_listWidget->takeItem(0);
+
+    const QStringList words = m_searchFilter->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    auto matches = [&words](const QListWidgetItem* item) {
+        const QString text = item->text();
+        for (const QString& w : words) {
+            if (!text.contains(w, Qt::CaseInsensitive))
+                return false;
+        }
+        return true;
+    };
+    bool lastBlank = true, parentMatched = false, parentShown = false;
+    QListWidgetItem* parent = nullptr;
+    auto append = [this, &lastBlank](QListWidgetItem* item) {
+        m_listWidget->addItem(item);
+        lastBlank = false;
+    };
+    for (QListWidgetItem* item : rows) {
+        const QString text = item->text();
+        if (text.isEmpty()) {
+            parentMatched = false;
+            if (!lastBlank) {
+                m_listWidget->addItem(item);
+                lastBlank = true;
+            }
+        } else if (text.startsWith(QLatin1Char(' '))) {
+            if (parentMatched) {
+                append(item);
+            } else if (matches(item)) {
+                if (!parentShown && parent)
+                    append(parent);
+                parentShown = true;
+                append(item);
+            }
+        } else {
+            parent = item;
+            parentMatched = parentShown = matches(item);
+            if (parentMatched)
+                append(item);
+        }
+    }
+    if (lastBlank && m_listWidget->count() > 0)
+        m_listWidget->takeItem(m_listWidget->count() - 1);
+
+    QColor colour(Qt::white);
+    if (m_listWidget->count() == 0) {
+        colour = QColor(255, 245, 245);
+        for (QListWidgetItem* item : m_noMatchItems)
+            m_listWidget->addItem(item);
+    } else {
+        for (QListWidgetItem* item : m_trailerItems)
+            m_listWidget->addItem(item);
+        if (!words.isEmpty())
+            colour = QColor(245, 245, 255);
+    }
+    if (colour == QColor(Qt::white)) {
+        m_searchFilter->setStyleSheet(QString());
+        m_listWidget->setStyleSheet(QString());
+    } else {
+        m_searchFilter->setStyleSheet(QStringLiteral("QLineEdit{background:%1;}").arg(colour.name()));
+        m_listWidget->setStyleSheet(QStringLiteral("QListWidget{background:%1;}").arg(colour.name()));
+    }
+    m_listWidget->setUpdatesEnabled(true);
+}
+
+void MainWindow::on_listWidget_itemActivated(QListWidgetItem* item)
+{
+    const CRuntimeClass* record = item ? rowClass(item) : nullptr;
+    if (!record) {
+        if (preferences().warnOnHeadingClick()) {
+            MJustAHeadingDlg notice(this);
+            notice.exec();
+        }
+        return;
+    }
+    CObject* made = record->createObject();
+    auto* set = dynamic_cast<MGenerator*>(made);
+    if (!set) {
+        delete made;
+        return;
+    }
+    int quantity = 0;
+    while (set) {
+        set->setAnswersRevealed(m_document->answersRevealed());
+        const int result = set->edit(0, 1, quantity, CString("Add && Continue"));
+        if (result != 1 && result != 909) {
+            delete set;
+            break;
+        }
+        m_document->appendSet(set);
+        m_document->renumberQuestions();
+        m_document->setModified(true);
+        if (result != 909)
+            break;
+        auto* copy = static_cast<MGenerator*>(cloneObject(set));
+        quantity = copy->questionCount();
+        copy->deleteAllQuestions();
+        set = copy;
+    }
+    QCoreApplication::processEvents();
+}
+
+// ---- Set list ----
+
+void MainWindow::updateCurrentGenerators()
+{
+    m_refreshing = true;
+    MGenerator* current = selectedSet();
+    m_currentGenerators->clear();
+    for (int i = 0; i < m_document->setCount(); ++i) {
+        MGenerator* set = m_document->setAt(i);
+        QString text = set->description().toQString();
+        if (text.isEmpty())
+            text = QString::fromLatin1(set->runtimeClass()->name());
+        auto* item = new QListWidgetItem(tr("%1 (%n)", nullptr, set->questionCount()).arg(text));
+        item->setData(kItemRole, QVariant::fromValue(set));
+        m_currentGenerators->addItem(item);
+    }
+    m_refreshing = false;
+    if (current)
+        selectGenerator(current);
+}
+
+MGenerator* MainWindow::selectedSet() const
+{
+    QListWidgetItem* item = m_currentGenerators->currentItem();
+    if (!item)
+        return nullptr;
+    MGenerator* set = item->data(kItemRole).value<MGenerator*>();
+    return m_document->indexOfSet(set) >= 0 ? set : nullptr;
+}
+
+void MainWindow::selectGenerator(MGenerator* set)
+{
+    for (int i = 0; i < m_currentGenerators->count(); ++i) {
+        if (m_currentGenerators->item(i)->data(kItemRole).value<MGenerator*>() == set) {
+            m_currentGenerators->setCurrentRow(i);
+            return;
+        }
+    }
+}
+
+void MainWindow::on_currentGenerators_clicked(const QModelIndex&)
+{
+    MGenerator* set = selectedSet();
+    if (!set)
+        return;
+    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    if (!(mods & Qt::ShiftModifier))
+        return;
+    if (mods & Qt::ControlModifier)
+        m_pageView->selectSetAdditional(set);
+    else
+        m_pageView->selectSetExclusive(set);
+    m_pageView->ensureVisible(set);
+}
+
+void MainWindow::questionSetContextMenu(const QPoint& point)
+{
+    if (!m_currentGenerators->itemAt(point))
+        return;
+    MGenerator* set = selectedSet();
+    const QList<QAction*> actions = m_setContextMenu->actions();
+    const int row = set ? m_document->indexOfSet(set) : -1;
+    actions[0]->setEnabled(set && !isReadOnly(set));
+    actions[1]->setEnabled(set && !isReadOnly(set));
+    actions[3]->setEnabled(row > 0);
+    actions[4]->setEnabled(row >= 0 && row < m_document->setCount() - 1);
+    m_setContextMenu->exec(m_currentGenerators->mapToGlobal(point));
+}
+
+void MainWindow::onSetModify()
+{
+    MGenerator* set = selectedSet();
+    if (set && m_document->editGenerator(set)) {
+        m_document->renumberQuestions();
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetRegenerate()
+{
+    MGenerator* set = selectedSet();
+    if (!set || isReadOnly(set) || set->questionCount() == 0)
+        return;
+    // Question by question on this thread: an empty set has no work, and no progress dialog waits.
+    m_pageView->forgetSelection();
+    QList<MQuestion*> old;
+    for (int i = 0; i < set->questionCount(); ++i)
+        old.append(set->questionAt(i));
+    for (MQuestion* q : old)
+        set->regenerateOne(q);
+    m_document->renumberQuestions();
+    m_document->setModified(true);
+}
+
+void MainWindow::onSetDelete()
+{
+    MGenerator* set = selectedSet();
+    if (!set || !m_document->takeSet(set))
+        return;
+    m_pageView->forgetSelection();
+    delete set;
+    m_document->renumberQuestions();
+    m_document->setModified(true);
+}
+
+void MainWindow::onSetToFreeResponse()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->setAnswerFormat(MQuestion::FreeResponse);
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetToMultipleChoice()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->setAnswerFormat(MQuestion::MultipleChoice);
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetScrambleQuestions()
+{
+    MGenerator* set = selectedSet();
+    if (set && set->scrambleQuestions()) {
+        m_document->renumberQuestions();
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetScrambleChoices()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->scrambleChoices();
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetIncreaseSpace()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->adjustSpacing(144);
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetDecreaseSpace()
+{
+    if (MGenerator* set = selectedSet()) {
+        set->adjustSpacing(-144);
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::onSetMoveUp()
+{
+    MGenerator* set = selectedSet();
+    const int row = set ? m_document->indexOfSet(set) : -1;
+    if (row <= 0)
+        return;
+    MGenerator* before = m_document->setAt(row - 1);
+    m_document->takeSet(before);
+    m_document->insertSetAfter(set, before);
+    m_document->renumberQuestions();
+    m_document->setModified(true);
+    selectGenerator(set);
+}
+
+void MainWindow::onSetMoveDown()
+{
+    MGenerator* set = selectedSet();
+    const int row = set ? m_document->indexOfSet(set) : -1;
+    if (row < 0 || row >= m_document->setCount() - 1)
+        return;
+    MGenerator* after = m_document->setAt(row + 1);
+    m_document->takeSet(set);
+    m_document->insertSetAfter(after, set);
+    m_document->renumberQuestions();
+    m_document->setModified(true);
+    selectGenerator(set);
+}
+
+void MainWindow::onSetDragAndDrop(const QModelIndex&, int, int, const QModelIndex&, int)
+{
+    if (m_refreshing)
+        return;
+    // The list's new order is the document's: the rows carry their sets, never raw bytes.
+    QList<MGenerator*> order;
+    for (int i = 0; i < m_currentGenerators->count(); ++i) {
+        MGenerator* set = m_currentGenerators->item(i)->data(kItemRole).value<MGenerator*>();
+        if (m_document->indexOfSet(set) >= 0 && !order.contains(set))
+            order.append(set);
+    }
+    if (order.size() != m_document->setCount())
+        return;
+    for (MGenerator* set : order)
+        m_document->takeSet(set);
+    for (MGenerator* set : order)
+        m_document->appendSet(set);
+    m_document->renumberQuestions();
+    QTimer::singleShot(0, this, [this] { m_document->setModified(true); });
+}
+
+// ---- Status and refresh ----
+
+void MainWindow::updateStatusLabels()
+{
+    const double pages = m_document->measurePageCount(false, false);
+    m_pagesLabel->setText(qFuzzyCompare(pages, 1.0) ? tr("1 page") : tr("%1 pages").arg(pages, 0, 'f', 2));
+    const int questions = m_document->totalQuestionCount();
+    // Without the English plural table, the singular is chosen here.
+    m_questionsLabel->setText(questions == 1 ? tr("1 question") : tr("%n questions", nullptr, questions));
+    m_setsLabel->setText(tr("Current question sets (%1):").arg(m_document->setCount()));
+}
+
+void MainWindow::updateActionStates()
+{
+    const bool hasQuestions = m_document->totalQuestionCount() > 0;
+    auto enable = [this](const char* name, bool on) {
+        QAction* a = findAction(QString::fromLatin1(name));
+        if (a && !a->property("notBuiltYet").toBool())
+            a->setEnabled(on);
+    };
+    enable("actionUndo", canUndo());
+    enable("actionRedo", canRedo());
+    enable("actionRegenerateAll", hasQuestions && !m_document->onlyCustomOrReadOnlySets());
+    enable("actionAllFreeResponse",
+        hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::FreeResponse));
+    enable("actionAllMultipleChoice",
+        hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::MultipleChoice));
+    enable("actionScrambleChoices", hasQuestions);
+    enable("actionScrambleQuestionsBySet", hasQuestions);
+    enable("actionScrambleQuestions", hasQuestions);
+    enable("actionPrint", hasQuestions);
+    enable("actionPrint_to_PDF", hasQuestions);
+    m_scrambleButton->setEnabled(hasQuestions);
+    m_desiredLengthButton->setEnabled(hasQuestions);
+    for (const char* name : {"onePageShorter", "onePageLonger"}) {
+        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
+            b->setEnabled(hasQuestions);
+    }
+}
+
+void MainWindow::onDocumentChanged()
+{
+    saveUndoState();
+    refreshAfterReplace();
+}
+
+void MainWindow::refreshAfterReplace()
+{
+    setWindowModified(m_document->isModified());
+    updateActionStates();
+    updateStatusLabels();
+    updateCurrentGenerators();
+    const QSignalBlocker block(m_columnsCombo);
+    m_columnsCombo->setCurrentIndex(qBound(0, m_document->numColumns() - 1, 1));
+}
+
+void MainWindow::on_actionUndo_triggered()
+{
+    if (!canUndo())
+        return;
+    // The questions the selection points to go with the replaced document.
+    m_pageView->forgetSelection();
+    onUndo();
+    m_pageView->docChanged();
+    refreshAfterReplace();
+}
+
+void MainWindow::on_actionRedo_triggered()
+{
+    if (!canRedo())
+        return;
+    m_pageView->forgetSelection();
+    onRedo();
+    m_pageView->docChanged();
+    refreshAfterReplace();
+}
+
+void MainWindow::on_actionToggleAnswers_triggered()
+{
+    m_document->toggleAnswers();
+    m_pageView->docChanged();
+}
+
+void MainWindow::on_actionStartingNumber_triggered()
+{
+    bool ok = false;
+    const int n = QInputDialog::getInt(this, tr("Starting Number"), tr("Number of the first question:"),
+        m_document->startNumber(), 1, 100000, 1, &ok);
+    if (ok && n != m_document->startNumber()) {
+        m_document->setStartNumber(n);
+        m_document->renumberQuestions();
+        m_document->setModified(true);
+    }
+}
+
+void MainWindow::on_actionAllFreeResponse_triggered()
+{
+    m_document->setAnswerFormat(MQuestion::FreeResponse);
+    m_document->setModified(true);
+}
+
+void MainWindow::on_actionAllMultipleChoice_triggered()
+{
+    m_document->setAnswerFormat(MQuestion::MultipleChoice);
+    m_document->setModified(true);
+}
+
+void MainWindow::on_actionScrambleChoices_triggered()
+{
+    m_document->scrambleChoices();
+    m_document->setModified(true);
+}
+
+void MainWindow::on_actionScrambleQuestionsBySet_triggered()
+{
+    if (m_document->scrambleQuestions())
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionRegenerateAll_triggered()
+{
+    // With no questions there is no work, and no progress dialog is shown at all.
+    if (m_document->totalQuestionCount() == 0)
+        return;
+    m_pageView->forgetSelection();
+    if (m_document->regenerateAll(true))
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionResetLayout_triggered()
+{
+    m_dock->setFloating(false);
+    addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    m_dock->show();
+    m_toolBar->show();
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    m_prompts->inform(this, tr("About %1").arg(programinfo::displayName()),
+        tr("%1, edition %2, version %3.\nBuilt with Qt %4.")
+            .arg(programinfo::displayName(), programinfo::editionName(), programinfo::versionText(),
+                QString::fromLatin1(QT_VERSION_STR)));
+}
+
+void MainWindow::on_actionLargeToolbarIcons_triggered(bool checked)
+{
+    QSettings().setValue(QStringLiteral("Defaults/LargeToolbarIcons"), checked);
+    const QSize size = checked ? QSize(30, 30) : QSize(16, 16);
+    m_toolBar->setIconSize(size);
+    m_scrambleButton->setIconSize(size);
+}
+
+void MainWindow::onZoomComboChanged(int index)
+{
+    const int zoom = m_zoomCombo->itemData(index).toInt();
+    // Zoom below 1 % is refused by the view.
+    if (zoom >= 1)
+        m_pageView->setZoom(zoom);
+}
+
+void MainWindow::onNumColumnsComboChanged(int index)
+{
+    const int columns = m_columnsCombo->itemData(index).toInt();
+    if (m_document->setNumColumns(columns))
+        m_document->setModified(true);
+}
+
+// ---- Page length ----
+
+int MainWindow::pagesAfterShorter(double pages)
+{
+    // An assignment of nearly whole pages counts as that many pages.
+    const int n = int(std::lround(pages));
+    if (std::fabs(pages - n) < 0.035)
+        return qMax(1, n - 1);
+    return qMax(1, int(std::floor(pages)));
+}
+
+int MainWindow::pagesAfterLonger(double pages)
+{
+    const int n = int(std::lround(pages));
+    if (std::fabs(pages - n) < 0.035)
+        return n + 1;
+    return int(std::ceil(pages));
+}
+
+void MainWindow::fitToPages(int pages)
+{
+    if (m_document->totalQuestionCount() == 0 || pages < 1)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The largest common space that keeps the assignment within the pages (15 halvings of 0..4 in).
+    int low = 0, high = 5760;
+    m_document->setSpacing(low);
+    if (m_document->measurePageCount(false, false) <= pages + 1e-9) {
+        while (high - low > 8) {
+            const int mid = (low + high) / 2;
+            m_document->setSpacing(mid);
+            if (m_document->measurePageCount(false, false) <= pages + 1e-9)
+                low = mid;
+            else
+                high = mid;
+        }
+    }
+    m_document->setSpacing(low);
+    QApplication::restoreOverrideCursor();
+    m_document->setModified(true);
+}
+
+void MainWindow::on_onePageShorter_clicked()
+{
+    fitToPages(pagesAfterShorter(m_document->measurePageCount(false, false)));
+}
+
+void MainWindow::on_onePageLonger_clicked()
+{
+    fitToPages(pagesAfterLonger(m_document->measurePageCount(false, false)));
+}
+
+void MainWindow::onDesiredLengthChanged(QAction* action)
+{
+    fitToPages(action->data().toInt());
+}
+
+// ---- Files ----
+
+bool MainWindow::maybeSave()
+{
+    if (!isWindowModified() && !m_document->isModified())
+        return true;
+    const QMessageBox::StandardButton answer = m_prompts->ask(this, programinfo::displayName(),
+        tr("This assignment has been modified.  Do you want to save your changes?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return m_currentFile.isEmpty() ? on_actionSaveAs_triggered() : saveFile(m_currentFile);
+    return answer == QMessageBox::No;
+}
+
+void MainWindow::on_actionNew_triggered()
+{
+    if (!maybeSave())
+        return;
+    m_pageView->forgetSelection();
+    m_document->resetToNew();
+    setCurrentFile(QString());
+    m_document->setModified(false);
+    resetUndo();
+    m_scrollArea->verticalScrollBar()->setValue(0);
+    refreshAfterReplace();
+}
+
+void MainWindow::on_actionOpen_triggered()
+{
+    if (!maybeSave())
+        return;
+    const QString path
+        = m_prompts->openFileName(this, tr("Open Assignment"), startFolder(), programinfo::openFilter());
+    if (!path.isEmpty())
+        loadFile(path);
+}
+
+bool MainWindow::loadFile(const QString& path)
+{
+    QString error;
+    m_pageView->forgetSelection();
+    m_documentSpoke = false;
+    // The document takes the file's content only when all of it loaded; otherwise it stays as it was.
+    const bool ok = m_document->openFile(path, &error);
+    if (ok) {
+        setCurrentFile(path);
+        m_document->setModified(false);
+        resetUndo();
+    } else if (!m_documentSpoke) {
+        m_prompts->inform(this, tr("Unable to Open Assignment"),
+            tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
+    }
+    m_pageView->docChanged();
+    refreshAfterReplace();
+    return ok;
+}
+
+bool MainWindow::on_actionSave_triggered()
+{
+    if (m_currentFile.isEmpty())
+        return on_actionSaveAs_triggered();
+    return saveFile(m_currentFile);
+}
+
+bool MainWindow::on_actionSaveAs_triggered()
+{
+    const QString path = m_prompts->saveFileName(
+        this, QString(), startFolder(), suggestedFileName(), programinfo::saveFilter());
+    if (path.isEmpty())
+        return false;
+    return saveFile(path);
+}
+
+QString MainWindow::withDocumentExtension(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.suffix().left(3).compare(QLatin1String("zt-"), Qt::CaseInsensitive) == 0)
+        return path;
+    QString folder = info.path();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + info.completeBaseName() + QLatin1Char('.') + programinfo::documentExtension();
+}
+
+bool MainWindow::saveFile(QString path)
+{
+    const QString rewritten = withDocumentExtension(path);
+    if (rewritten != path) {
+        // File names go in as text, never as a format.
+        if (MLogFile* log = programLog())
+            log->add(MLogFile::Information,
+                CString(QStringLiteral("Changing file name from '%1' to '%2'")
+                            .arg(QFileInfo(path).fileName(), QFileInfo(rewritten).fileName())),
+                false);
+        // The file dialog confirmed the name it showed, not this one.
+        if (QFileInfo::exists(rewritten)) {
+            const QMessageBox::StandardButton answer = m_prompts->ask(this, tr("New File Name"),
+                tr("This file is being saved in a new format with the extension '%1'.  \"%2\" already "
+                   "exists.  "
+                   "Do you want to replace it?")
+                    .arg(programinfo::documentExtension(), QFileInfo(rewritten).fileName()),
+                QMessageBox::Yes | QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return false;
+        } else {
+            m_prompts->inform(this, tr("New File Name"),
+                tr("This file is being saved in a new format with the extension '%1'.")
+                    .arg(programinfo::documentExtension()));
+        }
+        path = rewritten;
+    }
+    QString error;
+    const bool ok = m_document->saveToFile(path, &error);
+    if (!ok)
+        m_prompts->inform(this, tr("Unable to Save Assignment"),
+            tr("The assignment could not be saved as \"%1\".\n%2").arg(QFileInfo(path).fileName(), error));
+    refreshAfterReplace();
+    m_pageView->redrawAllPages();
+    if (ok)
+        setCurrentFile(path);
+    return ok;
+}
+
+void MainWindow::setCurrentFile(const QString& path)
+{
+    m_currentFile = path;
+    setWindowModified(false);
+    QString name = tr("Assignment");
+    if (!path.isEmpty()) {
+        const QFileInfo info(path);
+        name = info.fileName();
+        m_recentFiles.removeAll(path);
+        m_recentFiles.prepend(path);
+        updateRecentFileActions();
+        const QString folder = info.absolutePath();
+        if (!folder.isEmpty())
+            m_lastDir = folder;
+    }
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, programinfo::displayName()));
+}
+
+void MainWindow::updateRecentFileActions()
+{
+    for (int i = m_recentFiles.size() - 1; i >= 0; --i) {
+        if (!QFileInfo::exists(m_recentFiles[i]))
+            m_recentFiles.removeAt(i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (i < m_recentFiles.size()) {
+            m_recentFileActions[i]->setText(
+                QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(m_recentFiles[i]).fileName()));
+            m_recentFileActions[i]->setData(m_recentFiles[i]);
+            m_recentFileActions[i]->setVisible(true);
+        } else {
+            m_recentFileActions[i]->setVisible(false);
+        }
+    }
+    m_recentFilesSeparator->setVisible(!m_recentFiles.isEmpty());
+}
+
+void MainWindow::onRecentFile_triggered()
+{
+    auto* a = qobject_cast<QAction*>(sender());
+    if (!a || !maybeSave())
+        return;
+    loadFile(a->data().toString());
+}
+
+QString MainWindow::suggestedFileName() const
+{
+    QString name = QFileInfo(m_currentFile).completeBaseName();
+    if (name.isEmpty())
+        name = m_document->heading().title.toQString();
+    name.remove(QRegularExpression(QStringLiteral("[<>:\"/\\\\|?*]")));
+    return name;
+}
+
+QString MainWindow::startFolder() const
+{
+    if (!m_lastDir.isEmpty()) {
+        QDir dir(m_lastDir);
+        if (dir.exists())
+            return m_lastDir;
+        if (dir.cdUp())
+            return dir.absolutePath();
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void MainWindow::on_actionMerge_triggered()
+{
+    const QStringList files
+        = m_prompts->openFileNames(this, tr("Merge Assignments"), startFolder(), programinfo::openFilter());
+    if (files.isEmpty())
+        return;
+    const bool answers = m_document->answersRevealed();
+    int merged = 0;
+    for (const QString& path : files) {
+        MDocument other;
+        QString error;
+        m_documentSpoke = false;
+        if (!other.openFile(path, &error)) {
+            if (!m_documentSpoke)
+                m_prompts->inform(this, tr("Unable to Open Assignment"),
+                    tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
+            continue;
+        }
+        while (other.setCount() > 0) {
+            MGenerator* set = other.setAt(0);
+            other.takeSet(set);
+            m_document->appendSet(set);
+            ++merged;
+        }
+    }
+    if (merged == 0)
+        return;
+    m_document->setAnswersRevealed(answers);
+    m_document->renumberQuestions();
+    m_document->setModified(true);
+}
+
+// ---- Printing and PDF ----
+
+QString MainWindow::freeVersionName(const QString& folder, const QString& base, const QString& suffix)
+{
+    QString cleanBase = base;
+    cleanBase.remove(QRegularExpression(QStringLiteral("[<>:\"/\\\\|?*]")));
+    if (cleanBase.isEmpty())
+        cleanBase = QStringLiteral("Assignment");
+    // Bounded: beyond this many versions something else is wrong.
+    for (int n = 1; n < 100000; ++n) {
+        const QString path
+            = QDir(folder).filePath(QStringLiteral("%1 %2.%3").arg(cleanBase).arg(n).arg(suffix));
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+bool MainWindow::writePdf(const QString& path, int whatToPrint, bool includeAssignment)
+{
+    const int pages = m_document->pagesToPrint(whatToPrint, includeAssignment);
+    if (pages < 1)
+        return false;
+    QPdfWriter writer(path);
+    writer.setTitle(m_document->heading().title.toQString());
+    writer.setCreator(programinfo::displayName());
+    const MIntPoint size = m_document->pageSizeTwips();
+    writer.setPageSize(QPageSize(QSizeF(qAbs(size.x) / 1440.0, qAbs(size.y) / 1440.0), QPageSize::Inch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(600);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    setupPainter(&painter, 0, 1.0);
+    const int assignmentPages = m_document->pagesToPrint(3, true);
+    const int first = includeAssignment ? 1 : assignmentPages + 1;
+    m_document->printPages(&painter, first, first + pages - 1, whatToPrint == 1, true);
+    return painter.end();
+}
+
+void MainWindow::on_actionPrint_to_PDF_triggered()
+{
+    QString suggested = suggestedFileName();
+    if (suggested.isEmpty())
+        suggested = tr("Assignment");
+    const QString path = m_prompts->saveFileName(
+        this, tr("Print to PDF"), startFolder(), suggested + QStringLiteral(".pdf"), tr("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!writePdf(path))
+        m_prompts->inform(
+            this, tr("Print to PDF"), tr("The PDF file \"%1\" could not be written.").arg(path));
+}
+
+void MainWindow::on_actionPrint_triggered()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    setupPainter(&painter, 0, 1.0);
+    m_document->printPages(&painter, 1, m_document->pagesToPrint(0, true), false, true);
+    painter.end();
+}
+
+// ---- Settings and closing ----
+
+void MainWindow::loadSettings()
+{
+    QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("mwGeometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("mwState")).toByteArray(), 1);
+    m_splitter->restoreGeometry(settings.value(QStringLiteral("dwSplitterGeometry")).toByteArray());
+    m_splitter->restoreState(settings.value(QStringLiteral("dwSplitterState")).toByteArray());
+    m_listOrder->setCurrentIndex(qBound(0, settings.value(QStringLiteral("topicOrder"), 0).toInt(), 1));
+    m_lastDir = settings.value(QStringLiteral("lastDir")).toString();
+    m_noSavedGeometry = !settings.allKeys().contains(QStringLiteral("mwGeometry"));
+    m_dock->setVisible(true);
+    m_recentFiles = settings.value(QStringLiteral("recentFiles")).toStringList();
+    updateRecentFileActions();
+    bool isNumber = false;
+    int zoom = settings.value(QStringLiteral("zoom")).toInt(&isNumber);
+    if (!isNumber)
+        zoom = 100;
+    int index = m_zoomCombo->findData(zoom);
+    if (index < 0)
+        index = m_zoomCombo->findData(100);
+    {
+        const QSignalBlocker block(m_zoomCombo);
+        m_zoomCombo->setCurrentIndex(index);
+    }
+    onZoomComboChanged(index);
+    const bool large = settings.value(QStringLiteral("Defaults/LargeToolbarIcons"), false).toBool();
+    findAction(QStringLiteral("actionLargeToolbarIcons"))->setChecked(large);
+    m_toolBar->setIconSize(large ? QSize(30, 30) : QSize(16, 16));
+}
+
+void MainWindow::saveSettings()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("mwGeometry"), saveGeometry());
+    settings.setValue(QStringLiteral("mwState"), saveState(1));
+    settings.setValue(QStringLiteral("dwSplitterGeometry"), m_splitter->saveGeometry());
+    settings.setValue(QStringLiteral("dwSplitterState"), m_splitter->saveState());
+    settings.setValue(QStringLiteral("recentFiles"), m_recentFiles);
+    settings.setValue(QStringLiteral("zoom"), m_zoomCombo->currentData().toInt());
+    settings.setValue(QStringLiteral("topicOrder"), m_listOrder->currentIndex());
+    settings.setValue(QStringLiteral("lastDir"), m_lastDir);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_askToSaveOnClose && !maybeSave()) {
+        event->ignore();
+        return;
+    }
+    saveSettings();
+    preferences().save();
+    m_pageView->forgetSelection();
+    m_document->resetToNew();
+    event->accept();
+    MLogFile::addFormatted(programLog(), MLogFile::Information, "Program ending normally.");
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        const QString file = static_cast<QFileOpenEvent*>(event)->file();
+        if (MLogFile* log = programLog())
+            log->add(MLogFile::Information, CString(QStringLiteral("File open event, file name = ") + file),
+                false);
+        if (!file.isEmpty() && maybeSave())
+            loadFile(file);
+        return true;
+    }
+    return MUndoRedoWindow::eventFilter(watched, event);
+}

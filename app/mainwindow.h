@@ -1,0 +1,205 @@
+#pragma once
+// MainWindow: the program's one top-level window.  The page view in the middle, the topic
+// catalogue and the list of the assignment's question sets in the dock, the menus and toolbar
+// with every command on the one assignment, and the window's remembered layout.
+//
+// Commands of subsystems that are not built yet (preferences, custom questions, graph paper,
+// presentation view, updates, feedback, the online service) are present and disabled.
+#include "document/mundoredowindow.h"
+#include "foundation/text/cstring.h"
+#include "framework/mgenerator.h"
+
+#include <QList>
+#include <QModelIndex>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CRuntimeClass;
+class MDocument;
+class MGenerator;
+class MScreenAssignment;
+class MTopicEntry;
+class MUserPrompts;
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+
+class MainWindow : public MUndoRedoWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(MDocument* document, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    MDocument* document() const { return m_document; }
+    MScreenAssignment* pageView() const { return m_pageView; }
+    // Takes ownership; null restores the interactive prompts.
+    void setPrompts(std::unique_ptr<MUserPrompts> prompts);
+
+    // ---- Topic catalogue ----
+    static QListWidgetItem* makeTopicItem(const QString& title, const CString& className);
+    static QListWidgetItem* makeTopicSubItem(const QString& title, const CString& className);
+    const QList<QListWidgetItem*>& indexItems() const { return m_indexItems; }
+    const QList<QListWidgetItem*>& chapterItems() const { return m_chapterItems; }
+    QListWidget* topicList() const { return m_listWidget; }
+    QLineEdit* searchFilter() const { return m_searchFilter; }
+    QComboBox* listOrder() const { return m_listOrder; }
+    QListWidget* currentGenerators() const { return m_currentGenerators; }
+    QComboBox* zoomCombo() const { return m_zoomCombo; }
+    QComboBox* columnsCombo() const { return m_columnsCombo; }
+    QAction* findAction(const QString& objectName) const;
+
+    // ---- Files ----
+    bool maybeSave();
+    bool loadFile(const QString& path);
+    bool saveFile(QString path);
+    void setCurrentFile(const QString& path);
+    const QString& currentFile() const { return m_currentFile; }
+    const QStringList& recentFiles() const { return m_recentFiles; }
+    QString suggestedFileName() const;
+    QString startFolder() const;
+    // Writes the assignment (and its answer sheet, per whatToPrint) to a PDF file.
+    bool writePdf(const QString& path, int whatToPrint = 0, bool includeAssignment = true);
+    // The next "<base> <n>.<suffix>" in folder that names no existing file (n from 1).
+    static QString freeVersionName(const QString& folder, const QString& base, const QString& suffix);
+    // "Changing file name" rule: a name whose suffix does not start with "zt-" gets the edition's.
+    static QString withDocumentExtension(const QString& path);
+
+    // ---- Settings ----
+    void saveSettings();
+
+    // ---- Page length ----
+    // The page count to fit for one page shorter (longer) of an assignment of pages pages.
+    static int pagesAfterShorter(double pages);
+    static int pagesAfterLonger(double pages);
+
+    void updateStatusLabels();
+    void updateCurrentGenerators();
+    void updateActionStates();
+    QLabel* pagesLabel() const { return m_pagesLabel; }
+    QLabel* questionsLabel() const { return m_questionsLabel; }
+    QLabel* setsLabel() const { return m_setsLabel; }
+
+public slots:
+    void selectGenerator(MGenerator* set);
+    void updateTopicList();
+    void on_listWidget_itemActivated(QListWidgetItem* item);
+    void on_currentGenerators_clicked(const QModelIndex& index);
+    void loadSettings();
+
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionMerge_triggered();
+    bool on_actionSave_triggered();
+    bool on_actionSaveAs_triggered();
+    void onRecentFile_triggered();
+    void on_actionPrint_triggered();
+    void on_actionPrint_to_PDF_triggered();
+
+    void on_actionToggleAnswers_triggered();
+    void on_actionStartingNumber_triggered();
+    void on_actionAllFreeResponse_triggered();
+    void on_actionAllMultipleChoice_triggered();
+    void on_actionScrambleChoices_triggered();
+    void on_actionScrambleQuestionsBySet_triggered();
+    void on_actionRegenerateAll_triggered();
+    void on_actionResetLayout_triggered();
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void on_actionAbout_triggered();
+    void on_actionLargeToolbarIcons_triggered(bool checked);
+    void onZoomComboChanged(int index);
+    void onNumColumnsComboChanged(int index);
+    void onDesiredLengthChanged(QAction* action);
+    void on_onePageShorter_clicked();
+    void on_onePageLonger_clicked();
+    void onDocumentChanged();
+
+    // Question-set list commands.
+    void onSetModify();
+    void onSetRegenerate();
+    void onSetDelete();
+    void onSetToFreeResponse();
+    void onSetToMultipleChoice();
+    void onSetScrambleQuestions();
+    void onSetScrambleChoices();
+    void onSetIncreaseSpace();
+    void onSetDecreaseSpace();
+    void onSetMoveUp();
+    void onSetMoveDown();
+    void onSetDragAndDrop(
+        const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
+    void questionSetContextMenu(const QPoint& point);
+
+    bool noSavedGeometry() const { return m_noSavedGeometry; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Files handed over by the operating system arrive here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void buildMenus();
+    void buildToolbar();
+    void buildDock();
+    QAction* addAction(const QString& objectName, const QString& text, const QString& tip = QString());
+    void disableLater(const QStringList& objectNames);
+    void buildTopicLists();
+    void updateRecentFileActions();
+    MGenerator* selectedSet() const;
+    void refreshAfterReplace();
+    int pageCountToFit(bool longer) const;
+    void fitToPages(int pages);
+
+    MDocument* m_document;
+    bool m_askToSaveOnClose = true;
+    QList<QListWidgetItem*> m_noMatchItems;
+    QList<QListWidgetItem*> m_trailerItems;
+    QList<QListWidgetItem*> m_indexItems;
+    QList<QListWidgetItem*> m_chapterItems;
+    QList<MTopicEntry*> m_topicEntries;
+    QStringList m_recentFiles;
+    QAction* m_recentFileActions[4] = {};
+    QAction* m_recentFilesSeparator = nullptr;
+    QString m_currentFile;
+    QString m_lastDir;
+    bool m_noSavedGeometry = false;
+
+    MScreenAssignment* m_pageView = nullptr;
+    QScrollArea* m_scrollArea = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QDockWidget* m_dock = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QLineEdit* m_searchFilter = nullptr;
+    QComboBox* m_listOrder = nullptr;
+    QListWidget* m_listWidget = nullptr;
+    QListWidget* m_currentGenerators = nullptr;
+    QLabel* m_pagesLabel = nullptr;
+    QLabel* m_questionsLabel = nullptr;
+    QLabel* m_setsLabel = nullptr;
+    QComboBox* m_zoomCombo = nullptr;
+    QComboBox* m_columnsCombo = nullptr;
+    QPushButton* m_desiredLengthButton = nullptr;
+    QToolButton* m_scrambleButton = nullptr;
+    QMenu* m_scrambleMenu = nullptr;
+    QMenu* m_setContextMenu = nullptr;
+    std::unique_ptr<MUserPrompts> m_prompts;
+    bool m_refreshing = false;
+    bool m_documentSpoke = false;
+};
+
+Q_DECLARE_METATYPE(MGenerator*)

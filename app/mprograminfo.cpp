@@ -1,0 +1,23 @@
+#include "mprograminfo.h"
+
+#include <QCoreApplication>
+
+namespace programinfo {
+
+QString saveFilter()
+{
+    return QStringLiteral("%1 (*.%2)").arg(displayName(), documentExtension());
+}
+
+QString openFilter()
+{
+    return QStringLiteral("%1 (*.%2 *.zt-*);;%3 (*)")
+        .arg(displayName(), documentExtension(), QCoreApplication::translate("MainWindow", "All files"));
+}
+
+QString versionText()
+{
+    return QStringLiteral("1.0");
+}
+
+} // namespace programinfo

@@ -1,0 +1,42 @@
+#include "muserprompts.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+QMessageBox::StandardButton MUserPrompts::ask(
+    QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, buttons, parent);
+    box.setDefaultButton(QMessageBox::NoButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void MUserPrompts::inform(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+QString MUserPrompts::openFileName(
+    QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QStringList MUserPrompts::openFileNames(
+    QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
+QString MUserPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+    const QString& suggested, const QString& filter)
+{
+    QFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(folder);
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().size() != 1)
+        return QString();
+    return dialog.selectedFiles().first();
+}

@@ -1,0 +1,204 @@
+#include "mscreenpage.h"
+
+#include "mscreenassignment.h"
+
+#include "document/mdocument.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mintrect.h"
+#include "foundation/painting/mpaintercoords.h"
+#include "framework/mquestion.h"
+
+#include <QPainterPath>
+
+QRect twipsRect(int left, int top, int right, int bottom)
+{
+    QRect r;
+    r.setCoords(left, top, right, bottom);
+    return r;
+}
+
+MScreenPage::MScreenPage(int page, MDocument* document, MScreenAssignment* view)
+    : QWidget(view)
+    , m_page(page)
+    , m_document(document)
+    , m_view(view)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMouseTracking(true);
+    // Mouse handling is the view's: let every event through to it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pixelRatio = qMax(1, qRound(devicePixelRatioF()));
+    connect(view, &MScreenAssignment::changed, this, &MScreenPage::pixelSizeChanged);
+    if (document)
+        connect(document, &MDocument::paperChanged, this, &MScreenPage::pixelSizeChanged);
+}
+
+QSize MScreenPage::sizeHint() const
+{
+    if (!m_document)
+        return QSize(0, 0);
+    QPixmap pixmap(5, 5);
+    QPainter painter(&pixmap);
+    setupPainter(&painter, 0, m_view->zoom() / 100.0);
+    MIntPoint size = m_document->pageSizeTwips();
+    logicalToDeviceSize(&painter, size);
+    return QSize(qAbs(size.x) + 2 * kShadow, qAbs(size.y) + 2 * kShadow);
+}
+
+MIntPoint MScreenPage::widgetToPagePoint(const QPoint& point)
+{
+    QPainter painter(&m_measureImage);
+    setupPainter(&painter, 0, m_view->zoom() / 100.0);
+    MIntPoint p(point.x() - kShadow, point.y() - kShadow);
+    deviceToLogicalPoint(&painter, p);
+    return p;
+}
+
+QPoint MScreenPage::pageToWidgetPoint(const MIntPoint& point)
+{
+    QPainter painter(&m_measureImage);
+    setupPainter(&painter, 0, m_view->zoom() / 100.0);
+    MIntPoint p = point;
+    logicalToDevicePoint(&painter, p);
+    return QPoint(p.x + kShadow, p.y + kShadow);
+}
+
+void MScreenPage::rerender()
+{
+    renderPage();
+    update();
+}
+
+void MScreenPage::pixelSizeChanged()
+{
+    if (hasOutline()) {
+        m_outline = QRect();
+        rerender();
+    }
+    renderPage();
+    updateGeometry();
+}
+
+void MScreenPage::setOutlineRect(const QRect& rect)
+{
+    if (rect == m_outline)
+        return;
+    m_outline = rect;
+    rerender();
+}
+
+void MScreenPage::setDragDropIndicator(const QRect& rect, int dropQuestionNumber, int dragQuestionNumber)
+{
+    if (rect == m_dropIndicator)
+        return;
+    m_dropNumber = dropQuestionNumber;
+    m_dragNumber = dragQuestionNumber;
+    m_dropIndicator = rect;
+    rerender();
+}
+
+void MScreenPage::clearOutlineRect(bool refresh)
+{
+    if (!hasOutline())
+        return;
+    m_outline = QRect();
+    if (refresh)
+        rerender();
+}
+
+void MScreenPage::clearDragDropIndicatorRect(bool refresh)
+{
+    if (!hasDropIndicator())
+        return;
+    m_dropIndicator = QRect();
+    if (refresh)
+        rerender();
+}
+
+void MScreenPage::renderPage()
+{
+    ++m_renderCount;
+    const QSize hint = sizeHint();
+    const QSize target(hint.width() * m_pixelRatio, hint.height() * m_pixelRatio);
+    if (target.isEmpty())
+        return;
+    if (m_image.size() != target)
+        m_image = QPixmap(target);
+    m_image.fill(QColor(0, 0, 0, 0));
+    QPainter painter(&m_image);
+    drawShadow(painter);
+    setupPainter(&painter, 0, m_view->zoom() / 100.0 * m_pixelRatio);
+    MIntPoint offset(kShadow * m_pixelRatio, kShadow * m_pixelRatio);
+    deviceToLogicalSize(&painter, offset);
+    painter.translate(qAbs(offset.x), -qAbs(offset.y));
+    drawSelection(painter);
+    if (hasOutline())
+        drawOutline(painter);
+    if (hasDropIndicator())
+        drawDragDropIndicator(painter);
+    m_document->paintPage(&painter, m_page);
+}
+
+void MScreenPage::drawShadow(QPainter& painter)
+{
+    const int b = kShadow * m_pixelRatio;
+    QRect r(QPoint(b, b), QPoint(m_image.width() - b - 1, m_image.height() - b - 1));
+    painter.fillRect(r, Qt::white);
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < b; ++i) {
+        r.adjust(-1, -1, 1, 1);
+        painter.setPen(QColor(100, 100, 100, (b - i) * (b - i) * 150 / (b * b)));
+        const double radius = i * 20 / 12;
+        painter.drawRoundedRect(r, radius, radius, Qt::AbsoluteSize);
+    }
+}
+
+void MScreenPage::drawSelection(QPainter& painter)
+{
+    for (MQuestion* q : m_view->selectedQuestions()) {
+        const MPlacedBox& box = q->placement();
+        if (box.page != m_page)
+            continue;
+        const QRectF r(QPointF(box.left, box.top), QPointF(box.left + box.width, box.top - box.height + 30));
+        painter.fillRect(r.normalized(), QColor(255, 242, 0));
+    }
+}
+
+void MScreenPage::drawOutline(QPainter& painter)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::blue, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QRect& o = m_outline;
+    painter.drawRect(QRectF(QPointF(o.left(), o.top()), QPointF(o.right(), o.bottom())).normalized());
+    painter.restore();
+}
+
+void MScreenPage::drawDragDropIndicator(QPainter& painter)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::blue, 35, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QRect& d = m_dropIndicator;
+    const int left = d.left(), top = d.top(), right = d.right(), bottom = d.bottom();
+    const int c = qMin(top - bottom, 500);
+    QPainterPath path;
+    if (m_dropNumber < m_dragNumber) {
+        path.moveTo(left + 500, top);
+        path.lineTo(left, top);
+        path.lineTo(left, top - c);
+    } else {
+        path.moveTo(right - 500, bottom);
+        path.lineTo(right, bottom);
+        path.lineTo(right, bottom + c);
+    }
+    painter.drawPath(path);
+    painter.restore();
+}
+
+void MScreenPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(QRect(0, 0, m_image.width() / m_pixelRatio, m_image.height() / m_pixelRatio), m_image);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// MScreenPage: one sheet of the page view.  The page is rendered into a cached image whenever what
+// it shows changes (content, selection, hover outline, drop mark, zoom, paper); painting the widget
+// only copies that image.
+//
+// Units: page points and rectangles are twips from the page's top-left corner with y up; widget
+// points are logical pixels, with a 12-pixel shadow margin around the sheet.
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+#include <QWidget>
+
+class MDocument;
+class MScreenAssignment;
+class MIntPoint;
+
+class MScreenPage : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kShadow = 12;
+
+    MScreenPage(int page, MDocument* document, MScreenAssignment* view);
+
+    int pageNumber() const { return m_page; }
+    QSize sizeHint() const override;
+    MIntPoint widgetToPagePoint(const QPoint& point);
+    QPoint pageToWidgetPoint(const MIntPoint& point);
+    const QPixmap& pageImage() const { return m_image; }
+    bool hasOutline() const { return !m_outline.isNull(); }
+    bool hasDropIndicator() const { return !m_dropIndicator.isNull(); }
+    int renderCount() const { return m_renderCount; }
+
+public slots:
+    void pixelSizeChanged();
+    void setOutlineRect(const QRect& rect);
+    void setDragDropIndicator(const QRect& rect, int dropQuestionNumber, int dragQuestionNumber);
+    void clearOutlineRect(bool refresh = true);
+    void clearDragDropIndicatorRect(bool refresh = true);
+    void renderPage();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void prepareMeasuring();
+    void drawShadow(QPainter& painter);
+    void drawSelection(QPainter& painter);
+    void drawOutline(QPainter& painter);
+    void drawDragDropIndicator(QPainter& painter);
+    void rerender();
+
+    int m_page;
+    MDocument* m_document;
+    MScreenAssignment* m_view;
+    QRect m_outline;
+    QRect m_dropIndicator;
+    int m_pixelRatio = 1;
+    int m_dragNumber = 0;
+    int m_dropNumber = 0;
+    QPixmap m_image {1, 1};
+    QPixmap m_measureImage {5, 5};
+    int m_renderCount = 0;
+};
+
+// Twips rectangles (y up) kept in a QRect as left, top, right, bottom.
+QRect twipsRect(int left, int top, int right, int bottom);

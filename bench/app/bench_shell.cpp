@@ -1,0 +1,117 @@
+// What a teacher waits on in the main window: start-up to the shown window, the refresh after one
+// change of a 20-set assignment, the topic filter per keystroke (goal: 5 ms) and a zoom change
+// over 10 pages.
+#include "mainwindow.h"
+#include "pageview/mscreenassignment.h"
+
+#include "document/mdocument.h"
+#include "framework/mexpquestion.h"
+#include "framework/mgenerator.h"
+#include "notation/mmathlist.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class ShellBenchTopic : public MGenerator
+{
+    KELBOR_DECLARE_SERIAL(ShellBenchTopic)
+public:
+    MQuestion* generateQuestion() override
+    {
+        auto* q = new MExpQuestion;
+        MMathList problem;
+        problem.setBracketText(CString(QStringLiteral("Solve %1x + %2 = %3 for x.")
+                                           .arg(m_next % 9 + 2)
+                                           .arg(m_next % 7 + 1)
+                                           .arg(m_next % 31)),
+            4000, nullptr);
+        q->setProblem(problem);
+        q->setDuplicateKey(779, m_next++);
+        q->setAnswerFormat(MQuestion::FreeResponse);
+        return q;
+    }
+    void settingsToDialog() override { }
+    void dialogToSettings() override { }
+
+private:
+    int m_next = 0;
+};
+
+KELBOR_IMPLEMENT_SERIAL(ShellBenchTopic, CObject, 1)
+
+void fill(MDocument& document, int sets, int perSet)
+{
+    document.deleteAllSets();
+    for (int s = 0; s < sets; ++s) {
+        auto* set = new ShellBenchTopic;
+        set->setStandardDirections(CString(QStringLiteral("Directions for set %1.").arg(s % 5)));
+        for (int i = 0; i < perSet; ++i)
+            set->acceptQuestion(set->generateQuestion());
+        document.appendSet(set);
+    }
+    document.renumberQuestions();
+}
+
+void BM_StartupToShownWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        MDocument document;
+        document.resetToNew();
+        MainWindow window(&document);
+        window.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.isVisible());
+    }
+}
+BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshAfterOneChange(benchmark::State& state)
+{
+    MDocument document;
+    document.resetToNew();
+    fill(document, 20, 5);
+    MainWindow window(&document);
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        document.setModified(true);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RefreshAfterOneChange)->Unit(benchmark::kMillisecond);
+
+void BM_TopicFilterKeystroke(benchmark::State& state)
+{
+    MDocument document;
+    document.resetToNew();
+    MainWindow window(&document);
+    const QStringList texts = {"f", "fr", "fra", "frac", "fract", "fracti", "fractio", "fraction", ""};
+    int i = 0;
+    for (auto _ : state)
+        window.searchFilter()->setText(texts[i++ % texts.size()]);
+}
+BENCHMARK(BM_TopicFilterKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomChangeTenPages(benchmark::State& state)
+{
+    MDocument document;
+    document.resetToNew();
+    fill(document, 20, 10);
+    MainWindow window(&document);
+    window.show();
+    QApplication::processEvents();
+    int zoom = 100;
+    for (auto _ : state) {
+        zoom = zoom == 100 ? 80 : 100;
+        window.pageView()->setZoom(zoom);
+        QApplication::processEvents();
+    }
+    state.counters["pages"] = window.pageView()->pageWidgetCount();
+}
+BENCHMARK(BM_ZoomChangeTenPages)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// A main window over its own document, with settings in a private folder and prompts answered
+// from a script.
+#include "mainwindow.h"
+#include "muserprompts.h"
+
+#include "document/mdocument.h"
+#include "document/mdocumentdefaults.h"
+#include "framework/mpreferences.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace shelltest {
+
+struct ScriptedPrompts : MUserPrompts
+{
+    struct Log
+    {
+        QStringList asked;
+        QStringList informed;
+        std::deque<QMessageBox::StandardButton> answers;
+        std::deque<QString> files;
+    };
+    explicit ScriptedPrompts(std::shared_ptr<Log> log)
+        : log(std::move(log))
+    {
+    }
+    QMessageBox::StandardButton ask(
+        QWidget*, const QString& title, const QString& text, QMessageBox::StandardButtons) override
+    {
+        log->asked << title + QStringLiteral(": ") + text;
+        if (log->answers.empty())
+            return QMessageBox::Cancel;
+        const QMessageBox::StandardButton b = log->answers.front();
+        log->answers.pop_front();
+        return b;
+    }
+    void inform(QWidget*, const QString& title, const QString& text) override
+    {
+        log->informed << title + QStringLiteral(": ") + text;
+    }
+    QString nextFile()
+    {
+        if (log->files.empty())
+            return QString();
+        const QString f = log->files.front();
+        log->files.pop_front();
+        return f;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return nextFile();
+    }
+    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        QStringList out;
+        while (!log->files.empty())
+            out << nextFile();
+        return out;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return nextFile();
+    }
+    std::shared_ptr<Log> log;
+};
+
+class ShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settingsDir.isValid());
+        QCoreApplication::setOrganizationName(QStringLiteral("Reva Vovivova Tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("Shell"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        QSettings().clear();
+        MDocumentDefaults::instance().reset();
+        preferences().setWarnOnHeadingClick(0);
+        document = std::make_unique<MDocument>();
+        document->resetToNew();
+        document->setModified(false);
+        makeWindow();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        document.reset();
+        MDocumentDefaults::instance().reset();
+    }
+    void makeWindow()
+    {
+        window.reset();
+        window = std::make_unique<MainWindow>(document.get());
+        prompts = std::make_shared<ScriptedPrompts::Log>();
+        window->setPrompts(std::make_unique<ScriptedPrompts>(prompts));
+    }
+
+    QTemporaryDir settingsDir;
+    std::unique_ptr<MDocument> document;
+    std::unique_ptr<MainWindow> window;
+    std::shared_ptr<ScriptedPrompts::Log> prompts;
+};
+
+} // namespace shelltest

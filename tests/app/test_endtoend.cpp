@@ -1,0 +1,147 @@
+// A teacher's session in one run: two topics from the catalogue, save, close, reopen, undo and
+// redo, the PDF with its answer key, and a question copied as a picture.
+#include "shellfixture.h"
+#include "shelltopic.h"
+
+#include "mclipboardbytes.h"
+#include "pageview/mscreenassignment.h"
+
+#include "framework/mquestion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+
+using shelltest::ShellTest;
+
+namespace {
+
+QString runTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QList<QByteArray> setBytes(MDocument& document)
+{
+    QList<QByteArray> out;
+    for (int i = 0; i < document.setCount(); ++i)
+        out << document.setAt(i)->bytesWithoutQuestions();
+    return out;
+}
+
+QStringList problemTexts(MDocument& document)
+{
+    QStringList out;
+    for (int i = 0; i < document.setCount(); ++i)
+        for (int k = 0; k < document.setAt(i)->questionCount(); ++k) {
+            MQuestion* q = document.setAt(i)->questionAt(k);
+            out << QString::number(q->number()) + QLatin1Char(':') + QString::number(q->answerFormat());
+        }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ShellTest, ATeachersSessionFromCatalogueToPdf)
+{
+    QTemporaryDir dir;
+    window->resize(1200, 900);
+    window->show();
+    QApplication::processEvents();
+
+    // Two topics from the catalogue, each through its options dialog.
+    std::unique_ptr<QListWidgetItem> row(
+        MainWindow::makeTopicItem("Shell topic", CString("MShellTestTopic")));
+    shelltest::answerOptionsDialogs({{"4", "ok"}});
+    window->on_listWidget_itemActivated(row.get());
+    shelltest::answerOptionsDialogs({{"3", "ok"}});
+    window->on_listWidget_itemActivated(row.get());
+    ASSERT_EQ(document->setCount(), 2);
+    ASSERT_EQ(document->totalQuestionCount(), 7);
+    EXPECT_GE(window->pageView()->pageWidgetCount(), 2);
+
+    // Save, close (a new assignment), reopen: the same sets.
+    const QString path = dir.filePath("session.zt-qmr");
+    prompts->files = {path};
+    ASSERT_TRUE(window->on_actionSaveAs_triggered());
+    const QList<QByteArray> saved = setBytes(*document);
+    const QStringList savedQuestions = problemTexts(*document);
+    QByteArray savedPayload = document->payloadBytes();
+    window->on_actionNew_triggered();
+    EXPECT_TRUE(prompts->asked.isEmpty());
+    EXPECT_EQ(document->setCount(), 0);
+    ASSERT_TRUE(window->loadFile(path));
+    EXPECT_EQ(setBytes(*document), saved);
+    EXPECT_EQ(problemTexts(*document), savedQuestions);
+    EXPECT_EQ(document->payloadBytes().size(), savedPayload.size());
+
+    // A change, undone and redone.
+    window->pageView()->selectQuestionExclusive(document->questionByNumber(1));
+    window->pageView()->action(MScreenAssignment::ToFreeResponse)->trigger();
+    const QStringList changed = problemTexts(*document);
+    ASSERT_NE(changed, savedQuestions);
+    window->on_actionUndo_triggered();
+    EXPECT_EQ(problemTexts(*document), savedQuestions);
+    window->on_actionRedo_triggered();
+    EXPECT_EQ(problemTexts(*document), changed);
+
+    // The PDF holds the questions and the answer key.
+    const QString pdf = dir.filePath("session.pdf");
+    ASSERT_TRUE(window->writePdf(pdf));
+    const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains("Find the value.")) << text.toStdString();
+    EXPECT_TRUE(text.contains(document->answerKeyTitle().trimmed())) << text.toStdString();
+    // Every question with its number, and the key after the page break that ends the assignment.
+    const int key = text.indexOf(document->answerKeyTitle().trimmed());
+    for (int n = 1; n <= 7; ++n) {
+        const int at = text.indexOf(QStringLiteral("%1) ").arg(n));
+        EXPECT_GE(at, 0) << n;
+        EXPECT_LT(at, key) << n;
+    }
+    EXPECT_GT(text.indexOf(QStringLiteral("1) "), key), key);
+    const QString info = runTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains("Pages:")) << info.toStdString();
+
+    // A question copied as a picture: both clipboard forms decode to it at 384 dots per inch.
+    const QImage picture = MScreenAssignment::questionImage(document->questionByNumber(2));
+    ASSERT_FALSE(picture.isNull());
+    const QByteArray png = clipboardbytes::makeClipboardPng(picture, 384);
+    const QImage decoded = QImage::fromData(png, "PNG");
+    EXPECT_EQ(decoded.size(), picture.size());
+    EXPECT_EQ(decoded.dotsPerMeterX(), 15118);
+    const QByteArray dib = clipboardbytes::makeClipboardDib(picture, 384);
+    EXPECT_EQ(dib.size(), 124 + picture.width() * picture.height() * 4);
+
+    // Closing asks about the unsaved change; No closes.
+    prompts->answers = {QMessageBox::No};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts->asked.size(), 1);
+}
+
+// The README's picture: scripts/screenshot.sh sets KELBOR_SCREENSHOT to the file to write.
+TEST_F(ShellTest, MainWindowWithAnAssignmentGrabs)
+{
+    window->resize(1280, 800);
+    window->show();
+    window->loadSettings();
+    std::unique_ptr<QListWidgetItem> row(
+        MainWindow::makeTopicItem("Shell topic", CString("MShellTestTopic")));
+    shelltest::answerOptionsDialogs({{"12", "ok"}});
+    window->on_listWidget_itemActivated(row.get());
+    window->pageView()->selectQuestionsExclusive(
+        {document->questionByNumber(3), document->questionByNumber(4), document->questionByNumber(5)});
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(1280, 800));
+    const QString target = qEnvironmentVariable("KELBOR_SCREENSHOT");
+    if (!target.isEmpty())
+        ASSERT_TRUE(image.save(target, "PNG"));
+}

@@ -1,0 +1,299 @@
+// File commands, the unsaved-changes prompt, window settings and the page-length rules.
+#include "shellfixture.h"
+#include "shelltopic.h"
+
+#include "mclipboardbytes.h"
+#include "pageview/mscreenassignment.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileOpenEvent>
+#include <QImage>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QtEndian>
+
+using shelltest::ShellTest;
+
+namespace {
+
+MShellTestTopic* addSet(MDocument& document, int count)
+{
+    auto* set = new MShellTestTopic;
+    for (int i = 0; i < count; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document.appendSet(set);
+    document.renumberQuestions();
+    document.setModified(true);
+    return set;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(FileNames, SavedFilesCarryTheEditionExtension)
+{
+    struct Case
+    {
+        const char* chosen;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"/d/test.pdf", "/d/test.zt-qmr"},
+        {"/d/test.ZT-QMR", "/d/test.ZT-QMR"},
+        {"/d/test.zt-abc", "/d/test.zt-abc"},
+        {"/d/test", "/d/test.zt-qmr"},
+        {"/d/my.quiz.txt", "/d/my.quiz.zt-qmr"},
+        {"/d/test.zt", "/d/test.zt-qmr"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainWindow::withDocumentExtension(c.chosen), QString(c.written)) << c.chosen;
+}
+
+TEST(FileNames, VersionFilesTakeTheNextFreeNumber)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"Quiz 1.zt-qmr", "Quiz 2.zt-qmr"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(MainWindow::freeVersionName(dir.path(), "Quiz", "zt-qmr"), dir.filePath("Quiz 3.zt-qmr"));
+    EXPECT_EQ(MainWindow::freeVersionName(dir.path(), "Unit: 3/4", "pdf"), dir.filePath("Unit 34 1.pdf"));
+    EXPECT_EQ(MainWindow::freeVersionName(dir.path(), "", "pdf"), dir.filePath("Assignment 1.pdf"));
+}
+
+TEST(PageLength, ShorterAndLongerActOnWholePageCounts)
+{
+    struct Case
+    {
+        double pages;
+        int shorter;
+        int longer;
+    };
+    const Case cases[] = {{3.0, 2, 4}, {2.98, 2, 4}, {3.02, 2, 4}, {2.5, 2, 3}, {1.0, 1, 2}, {0.4, 1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainWindow::pagesAfterShorter(c.pages), c.shorter) << c.pages;
+        EXPECT_EQ(MainWindow::pagesAfterLonger(c.pages), c.longer) << c.pages;
+    }
+}
+
+TEST_F(ShellTest, SaveRewritesTheExtensionAndAsksBeforeReplacingAnotherFile)
+{
+    QTemporaryDir dir;
+    addSet(*document, 2);
+    // A fresh name: written under the edition's extension, the teacher told once.
+    ASSERT_TRUE(window->saveFile(dir.filePath("test.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("test.zt-qmr")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("test.pdf")));
+    EXPECT_EQ(prompts->informed.size(), 1);
+    EXPECT_EQ(window->currentFile(), dir.filePath("test.zt-qmr"));
+    EXPECT_FALSE(document->isModified());
+    EXPECT_EQ(window->windowTitle(), "test.zt-qmr[*] - Duveri Raz-Iduzedo");
+
+    // The rewritten name exists: asked, and No keeps the other file.
+    const QByteArray before = fileBytes(dir.filePath("test.zt-qmr"));
+    addSet(*document, 1);
+    prompts->answers = {QMessageBox::No};
+    EXPECT_FALSE(window->saveFile(dir.filePath("test.doc")));
+    EXPECT_EQ(prompts->asked.size(), 1);
+    EXPECT_EQ(fileBytes(dir.filePath("test.zt-qmr")), before);
+    EXPECT_TRUE(document->isModified());
+
+    // A folder that cannot be written: the save fails, the document stays modified.
+    EXPECT_FALSE(window->saveFile(dir.filePath("missing/test.zt-qmr")));
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(window->currentFile(), dir.filePath("test.zt-qmr"));
+}
+
+TEST_F(ShellTest, SuggestedNameComesFromTheHeadingWithoutForbiddenCharacters)
+{
+    MHeading heading = document->heading();
+    heading.title = CString("Quiz: Unit 3/4");
+    document->setHeading(heading);
+    EXPECT_EQ(window->suggestedFileName(), "Quiz Unit 34");
+}
+
+TEST_F(ShellTest, ClosingAModifiedDocumentAsks)
+{
+    addSet(*document, 1);
+    window->show();
+    // Cancel keeps the window and writes no settings.
+    prompts->answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts->asked.size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(QSettings().contains("mwGeometry"));
+    // No closes without saving.
+    prompts->answers = {QMessageBox::No};
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(QSettings().contains("mwGeometry"));
+
+    // Not modified: never asks.
+    makeWindow();
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompts->asked.isEmpty());
+}
+
+TEST_F(ShellTest, NewAndOpenAskFirstAndYesSaves)
+{
+    QTemporaryDir dir;
+    addSet(*document, 2);
+    prompts->answers = {QMessageBox::Yes};
+    prompts->files = {dir.filePath("first.zt-qmr")};
+    window->on_actionNew_triggered();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("first.zt-qmr")));
+    EXPECT_EQ(document->setCount(), 0);
+    EXPECT_EQ(window->windowTitle(), "Assignment[*] - Duveri Raz-Iduzedo");
+    EXPECT_FALSE(window->findAction("actionUndo")->isEnabled());
+
+    prompts->files = {dir.filePath("first.zt-qmr")};
+    window->on_actionOpen_triggered();
+    EXPECT_EQ(document->setCount(), 1);
+    EXPECT_EQ(document->totalQuestionCount(), 2);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_FALSE(window->findAction("actionUndo")->isEnabled());
+    EXPECT_EQ(window->recentFiles().value(0), dir.filePath("first.zt-qmr"));
+
+    // A file that is not an assignment: refused with a message, the open one stays.
+    QFile junk(dir.filePath("junk.zt-qmr"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not an assignment");
+    junk.close();
+    EXPECT_FALSE(window->loadFile(dir.filePath("junk.zt-qmr")));
+    EXPECT_EQ(document->totalQuestionCount(), 2);
+    EXPECT_FALSE(prompts->informed.isEmpty());
+}
+
+TEST_F(ShellTest, MergeAppendsTheSetsOfOtherFiles)
+{
+    QTemporaryDir dir;
+    addSet(*document, 2);
+    ASSERT_TRUE(window->saveFile(dir.filePath("a.zt-qmr")));
+    prompts->files = {dir.filePath("a.zt-qmr"), dir.filePath("missing.zt-qmr")};
+    window->on_actionMerge_triggered();
+    EXPECT_EQ(document->setCount(), 2);
+    EXPECT_EQ(document->totalQuestionCount(), 4);
+    EXPECT_EQ(document->questionByNumber(4), document->setAt(1)->questionAt(1));
+    EXPECT_TRUE(document->isModified());
+}
+
+TEST_F(ShellTest, WindowSettingsRoundTrip)
+{
+    window->show();
+    window->loadSettings();
+    EXPECT_EQ(window->zoomCombo()->currentData().toInt(), 100);
+    window->zoomCombo()->setCurrentIndex(window->zoomCombo()->findData(150));
+    window->listOrder()->setCurrentIndex(1);
+    EXPECT_EQ(window->pageView()->zoom(), 150);
+    window->saveSettings();
+
+    makeWindow();
+    window->loadSettings();
+    EXPECT_EQ(window->zoomCombo()->currentData().toInt(), 150);
+    EXPECT_EQ(window->pageView()->zoom(), 150);
+    EXPECT_EQ(window->listOrder()->currentIndex(), 1);
+    EXPECT_EQ(window->topicList()->item(0)->text(), "Integers, Decimals, and Fractions");
+
+    // A zoom that is no entry of the box, or no number, gives 100 %.
+    for (const char* value : {"90", "big"}) {
+        QSettings().setValue("zoom", value);
+        makeWindow();
+        window->loadSettings();
+        EXPECT_EQ(window->zoomCombo()->currentData().toInt(), 100) << value;
+        EXPECT_EQ(window->pageView()->zoom(), 100);
+    }
+}
+
+TEST_F(ShellTest, StartFolderFallsBackToTheParentThenTheDocuments)
+{
+    QTemporaryDir dir;
+    QSettings().setValue("lastDir", dir.filePath("gone"));
+    makeWindow();
+    window->loadSettings();
+    EXPECT_EQ(QDir(window->startFolder()), QDir(dir.path()));
+    QSettings().setValue("lastDir", QString());
+    makeWindow();
+    window->loadSettings();
+    EXPECT_EQ(window->startFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+TEST_F(ShellTest, CommandsOfLaterSubsystemsArePresentAndDisabled)
+{
+    for (const char* name :
+        {"actionPreferences", "actionGraphAndGraphPaper", "actionCheckForUpdates", "actionFeedback",
+            "actionDividoSignIn", "actionDividoPostAssignment", "actionPresentation_View"}) {
+        QAction* a = window->findAction(name);
+        ASSERT_TRUE(a) << name;
+        EXPECT_FALSE(a->isEnabled()) << name;
+    }
+    addSet(*document, 1);
+    EXPECT_FALSE(window->findAction("actionPreferences")->isEnabled());
+    EXPECT_TRUE(window->findAction("actionRegenerateAll")->isEnabled());
+}
+
+TEST(ClipboardBytes, DibHeaderAndPixelsDecode)
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    image.setPixel(2, 1, qRgba(0, 0, 255, 255));
+    const QByteArray dib = clipboardbytes::makeClipboardDib(image, 384);
+    ASSERT_EQ(dib.size(), 124 + 3 * 2 * 4);
+    auto u32 = [&dib](int offset) { return qFromLittleEndian<quint32>(dib.constData() + offset); };
+    auto u16 = [&dib](int offset) { return qFromLittleEndian<quint16>(dib.constData() + offset); };
+    EXPECT_EQ(u32(0), 124u);
+    EXPECT_EQ(qint32(u32(4)), 3);
+    EXPECT_EQ(qint32(u32(8)), -2); // top-down
+    EXPECT_EQ(u16(12), 1);
+    EXPECT_EQ(u16(14), 32);
+    EXPECT_EQ(u32(16), 3u); // bit fields
+    EXPECT_EQ(u32(24), 15118u); // 384 dpi in dots per metre
+    EXPECT_EQ(u32(40), 0x00FF0000u);
+    EXPECT_EQ(u32(44), 0x0000FF00u);
+    EXPECT_EQ(u32(48), 0x000000FFu);
+    EXPECT_EQ(u32(52), 0xFF000000u);
+    EXPECT_EQ(QByteArray(dib.constData() + 56, 4), QByteArray("BGRs"));
+    EXPECT_EQ(u32(108), 4u);
+    // Pixels: blue, green, red, alpha; the transparent ones over white.
+    const auto* p = reinterpret_cast<const uchar*>(dib.constData() + 124);
+    EXPECT_EQ(QList<int>({p[0], p[1], p[2], p[3]}), QList<int>({0, 0, 255, 255}));
+    EXPECT_EQ(QList<int>({p[4], p[5], p[6], p[7]}), QList<int>({255, 255, 255, 255}));
+    const uchar* last = p + 5 * 4;
+    EXPECT_EQ(QList<int>({last[0], last[1], last[2], last[3]}), QList<int>({255, 0, 0, 255}));
+
+    const QByteArray png = clipboardbytes::makeClipboardPng(image, 384);
+    const QImage decoded = QImage::fromData(png, "PNG");
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_EQ(decoded.size(), image.size());
+    EXPECT_EQ(decoded.dotsPerMeterX(), 15118);
+    EXPECT_EQ(decoded.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_TRUE(clipboardbytes::makeClipboardDib(QImage(), 96).isEmpty());
+}
+
+TEST_F(ShellTest, AFileHandedOverByTheSystemOpensAfterThePrompt)
+{
+    QTemporaryDir dir;
+    addSet(*document, 3);
+    ASSERT_TRUE(window->saveFile(dir.filePath("handed.zt-qmr")));
+    window->on_actionNew_triggered();
+    addSet(*document, 1);
+    // Cancel in the prompt: the file is not opened.
+    prompts->answers = {QMessageBox::Cancel};
+    QFileOpenEvent cancelled(dir.filePath("handed.zt-qmr"));
+    QCoreApplication::sendEvent(qApp, &cancelled);
+    EXPECT_EQ(document->totalQuestionCount(), 1);
+    prompts->answers = {QMessageBox::No};
+    QFileOpenEvent opened(dir.filePath("handed.zt-qmr"));
+    QCoreApplication::sendEvent(qApp, &opened);
+    EXPECT_EQ(document->totalQuestionCount(), 3);
+    EXPECT_EQ(window->currentFile(), dir.filePath("handed.zt-qmr"));
+}

@@ -1,0 +1,257 @@
+// The page view: sheets per page, selection by click, Shift and Ctrl, ranges, whole pages, drag
+// within a set, the context menu's states and the question actions.
+#include "shellfixture.h"
+#include "shelltopic.h"
+
+#include "pageview/mscreenassignment.h"
+#include "pageview/mscreenpage.h"
+
+#include "foundation/painting/mpaintercoords.h"
+#include "framework/mquestion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+
+using shelltest::ShellTest;
+
+namespace {
+
+MShellTestTopic* addSet(MDocument& document, int count, int base)
+{
+    auto* set = new MShellTestTopic;
+    set->base = base;
+    for (int i = 0; i < count; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document.appendSet(set);
+    document.renumberQuestions();
+    document.setModified(true);
+    return set;
+}
+
+class PageViewTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        first = addSet(*document, 6, 1000);
+        second = addSet(*document, 4, 2000);
+        window->resize(1200, 900);
+        window->show();
+        QApplication::processEvents();
+        view = window->pageView();
+    }
+
+    MQuestion* question(int number) { return document->questionByNumber(number); }
+
+    QPoint centreOf(MQuestion* q)
+    {
+        const MPlacedBox& b = q->placement();
+        return view->pagePointToView(b.page, MIntPoint(b.left + b.width / 2, b.top - b.height / 2));
+    }
+
+    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::KeyboardModifiers mods = {})
+    {
+        QMouseEvent event(type, at, view->mapToGlobal(at), button,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), mods);
+        QApplication::sendEvent(view, &event);
+    }
+    void click(MQuestion* q, Qt::KeyboardModifiers mods = {})
+    {
+        mouse(QEvent::MouseButtonPress, centreOf(q), Qt::LeftButton, mods);
+        mouse(QEvent::MouseButtonRelease, centreOf(q), Qt::LeftButton, mods);
+    }
+    QList<int> selectedNumbers()
+    {
+        QList<int> out;
+        for (MQuestion* q : view->selectedQuestions())
+            out << q->number();
+        return out;
+    }
+
+    MShellTestTopic* first = nullptr;
+    MShellTestTopic* second = nullptr;
+    MScreenAssignment* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(PageViewTest, OneSheetPerPageAndZoomWithinBounds)
+{
+    EXPECT_GE(view->pageWidgetCount(), 2); // the assignment and its answer key
+    const QSize at100 = view->pageWidget(1)->sizeHint();
+    view->setZoom(0);
+    view->setZoom(1001);
+    EXPECT_EQ(view->zoom(), 100);
+    view->setZoom(50);
+    EXPECT_EQ(view->zoom(), 50);
+    EXPECT_NEAR(view->pageWidget(1)->sizeHint().width() - 24, (at100.width() - 24) / 2, 1);
+    view->setZoom(1);
+    EXPECT_EQ(view->zoom(), 1);
+}
+
+TEST_F(PageViewTest, ClicksSelectAloneAddToggleAndRanges)
+{
+    click(question(3));
+    EXPECT_EQ(selectedNumbers(), QList<int>({3}));
+    // The set list follows the clicked question.
+    EXPECT_EQ(window->currentGenerators()->currentRow(), 0);
+    click(question(7));
+    EXPECT_EQ(selectedNumbers(), QList<int>({7}));
+    EXPECT_EQ(window->currentGenerators()->currentRow(), 1);
+    click(question(5), Qt::ControlModifier);
+    EXPECT_EQ(selectedNumbers(), QList<int>({7, 5}));
+    click(question(7), Qt::ControlModifier);
+    EXPECT_EQ(selectedNumbers(), QList<int>({5}));
+    // Shift: the range from the anchor, the clicked question last.
+    click(question(2), Qt::ShiftModifier);
+    EXPECT_EQ(selectedNumbers(), QList<int>({3, 4, 5, 2}));
+    // Ctrl+Shift adds the range to what is selected.
+    view->selectQuestionExclusive(question(9));
+    click(question(1), Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(selectedNumbers(), QList<int>({9, 2, 3, 4, 5, 6, 7, 8, 1}));
+    // The range's end being the anchor changes nothing.
+    click(question(1), Qt::ShiftModifier);
+    EXPECT_EQ(selectedNumbers().size(), 9);
+    // A plain click off any question clears the selection.
+    mouse(QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(2, 2), Qt::LeftButton);
+    EXPECT_TRUE(selectedNumbers().isEmpty());
+}
+
+TEST_F(PageViewTest, SetsAndPagesSelectAsAWhole)
+{
+    view->selectSetExclusive(second);
+    EXPECT_EQ(selectedNumbers(), QList<int>({7, 8, 9, 10}));
+    view->selectSetAdditional(first);
+    EXPECT_EQ(selectedNumbers().size(), 10);
+    view->selectPageExclusive(1);
+    EXPECT_EQ(selectedNumbers().size(), 10);
+    view->clearSelectedQuestions();
+    EXPECT_TRUE(selectedNumbers().isEmpty());
+}
+
+TEST_F(PageViewTest, DragMovesAQuestionWithinItsSetOnly)
+{
+    MQuestion* moved = question(5);
+    MQuestion* target = question(2);
+    mouse(QEvent::MouseButtonPress, centreOf(moved), Qt::LeftButton);
+    mouse(QEvent::MouseMove, centreOf(target), Qt::NoButton);
+    EXPECT_TRUE(view->pageWidget(target->placement().page)->hasDropIndicator());
+    mouse(QEvent::MouseButtonRelease, centreOf(target), Qt::LeftButton);
+    EXPECT_EQ(first->questionAt(1), moved);
+    EXPECT_EQ(moved->number(), 2);
+    EXPECT_EQ(target->number(), 3);
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    // Onto a question of another set: nothing moves.
+    MQuestion* other = question(8);
+    mouse(QEvent::MouseButtonPress, centreOf(question(1)), Qt::LeftButton);
+    mouse(QEvent::MouseMove, centreOf(other), Qt::NoButton);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
+    mouse(QEvent::MouseButtonRelease, centreOf(other), Qt::LeftButton);
+    EXPECT_EQ(other->number(), 8);
+    EXPECT_EQ(second->questionAt(1), other);
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST_F(PageViewTest, ContextMenuStatesFollowTheSelection)
+{
+    struct Case
+    {
+        QList<int> numbers;
+        bool changeOptions;
+        bool single;
+    };
+    const Case cases[] = {{{1}, true, true}, {{1, 2}, true, false}, {{1, 8}, false, false}};
+    for (const Case& c : cases) {
+        QList<MQuestion*> selection;
+        for (int n : c.numbers)
+            selection << question(n);
+        view->selectQuestionsExclusive(selection);
+        QMenu* menu = view->buildContextMenu();
+        EXPECT_EQ(view->action(MScreenAssignment::ChangeOptions)->isEnabled(), c.changeOptions);
+        EXPECT_FALSE(view->action(MScreenAssignment::Edit)->isEnabled());
+        EXPECT_TRUE(view->action(MScreenAssignment::Regenerate)->isEnabled());
+        EXPECT_EQ(menu->actions().contains(view->action(MScreenAssignment::ExportImage)), c.single);
+    }
+    // Free response only: to multiple choice, not to free response nor scrambling.
+    view->selectQuestionExclusive(question(1));
+    view->action(MScreenAssignment::ToFreeResponse)->trigger();
+    view->buildContextMenu();
+    EXPECT_FALSE(view->action(MScreenAssignment::ToFreeResponse)->isEnabled());
+    EXPECT_FALSE(view->action(MScreenAssignment::ScrambleChoices)->isEnabled());
+    EXPECT_TRUE(view->action(MScreenAssignment::ToMultipleChoice)->isEnabled());
+    // Only question 1 of six changed: the set is mixed, not told.
+    EXPECT_EQ(first->answerFormat(), MQuestion::MixedFormats);
+}
+
+TEST_F(PageViewTest, QuestionActionsChangeSpaceRegenerateAndDelete)
+{
+    view->selectQuestionsExclusive({question(1), question(2)});
+    const int space = question(1)->space();
+    view->action(MScreenAssignment::IncreaseSpace)->trigger();
+    EXPECT_EQ(question(1)->space(), space + 144);
+    EXPECT_EQ(question(2)->space(), space + 144);
+    question(1)->adjustSpace(-question(1)->space() + 100);
+    view->selectQuestionExclusive(question(1));
+    view->action(MScreenAssignment::DecreaseSpace)->trigger();
+    EXPECT_EQ(question(1)->space(), 0);
+
+    MQuestion* old = question(3);
+    view->selectQuestionExclusive(old);
+    view->action(MScreenAssignment::Regenerate)->trigger();
+    ASSERT_EQ(view->selectedQuestions().size(), 1);
+    EXPECT_NE(view->selectedQuestions().first(), old);
+    EXPECT_EQ(view->selectedQuestions().first()->number(), 3);
+
+    // Deleting every question of a set removes the set; the numbers close up.
+    view->selectSetExclusive(second);
+    view->action(MScreenAssignment::Delete)->trigger();
+    EXPECT_EQ(document->setCount(), 1);
+    EXPECT_TRUE(view->selectedQuestions().isEmpty());
+    EXPECT_EQ(document->totalQuestionCount(), 6);
+    // Delete with nothing selected does nothing.
+    view->action(MScreenAssignment::Delete)->trigger();
+    EXPECT_EQ(document->totalQuestionCount(), 6);
+}
+
+TEST_F(PageViewTest, SelectionDropsQuestionsThatLeaveTheDocument)
+{
+    view->selectSetExclusive(second);
+    ASSERT_TRUE(document->takeSet(second));
+    delete second;
+    second = nullptr;
+    document->renumberQuestions();
+    document->setModified(true);
+    EXPECT_TRUE(view->selectedQuestions().isEmpty());
+}
+
+TEST_F(PageViewTest, UndoAndRedoClearTheSelectionBeforeTheDocumentIsReplaced)
+{
+    QAction* undo = window->findAction("actionUndo");
+    ASSERT_TRUE(undo->isEnabled());
+    view->selectSetExclusive(second);
+    window->on_actionUndo_triggered();
+    EXPECT_TRUE(view->selectedQuestions().isEmpty());
+    EXPECT_EQ(document->setCount(), 1);
+    view->selectSetExclusive(document->setAt(0));
+    window->on_actionRedo_triggered();
+    EXPECT_TRUE(view->selectedQuestions().isEmpty());
+    EXPECT_EQ(document->setCount(), 2);
+}
+
+TEST_F(PageViewTest, ExportedPictureHasABorderAroundTheInk)
+{
+    const QImage image = MScreenAssignment::questionImage(question(1));
+    ASSERT_FALSE(image.isNull());
+    int top = 0, bottom = 0, left = 0, right = 0;
+    findImageMargins(image, top, bottom, left, right, qRgba(0, 0, 0, 0));
+    EXPECT_EQ(top, 10);
+    EXPECT_EQ(left, 10);
+    EXPECT_EQ(bottom, 10);
+    EXPECT_EQ(right, 10);
+}
