@@ -122,6 +122,14 @@ MExpQuestion::MExpQuestion(const MExpQuestion& other)
 
 MExpQuestion::~MExpQuestion() = default;
 
+MQuestion* MExpQuestion::clone() const
+{
+    // A subclass that only inherits this would otherwise lose its own fields.
+    if (runtimeClass() != MExpQuestion::staticRuntimeClass())
+        return MQuestion::clone();
+    return new MExpQuestion(*this);
+}
+
 void MExpQuestion::setDefaults()
 {
     MQuestion::setDefaults();

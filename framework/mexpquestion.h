@@ -43,6 +43,8 @@ public:
     ~MExpQuestion() override;
 
     void Serialize(CArchive& ar) override;
+    // The copy constructor for this class itself; a subclass goes through its own class record.
+    MQuestion* clone() const override;
 
     // The base count, then the correct answer moves to a random shown position.
     int setChoiceCount(int n) override;

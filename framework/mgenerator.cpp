@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -599,8 +600,9 @@ void MGenerator::copyFrom(const MGenerator& other)
     if (&other == this)
         return;
     deleteAllQuestions();
+    // Each question by its own class: a topic's question keeps the fields it stores.
     for (ListPosition pos = other.m_questions.headPosition(); pos;)
-        m_questions.append(new MExpQuestion(*asQuestion(other.m_questions.nextValue(pos))));
+        m_questions.append(asQuestion(other.m_questions.nextValue(pos))->clone());
     m_startNum = other.m_startNum;
     m_directions = other.m_directions;
     m_description = other.m_description;
@@ -655,7 +657,8 @@ void MGenerator::makeWorkingCopies(QList<MGenerator*>& out, int count)
 
 MReadOnlyGenerator* MGenerator::toReadOnly()
 {
-    auto* wrapper = new MReadOnlyGenerator;
+    // Owned here until returned: copying the questions, the settings and the record can all throw.
+    auto wrapper = std::make_unique<MReadOnlyGenerator>();
     wrapper->copyFrom(*this);
     if (auto* readOnly = dynamic_cast<MReadOnlyGenerator*>(this)) {
         wrapper->m_problemType = readOnly->m_problemType;
@@ -667,7 +670,7 @@ MReadOnlyGenerator* MGenerator::toReadOnly()
             wrapper->m_sourceOptions = std::make_unique<QBuffer>();
             wrapper->m_sourceOptions->setData(readOnly->m_sourceOptions->data());
         }
-        return wrapper;
+        return wrapper.release();
     }
     if (!m_questions.isEmpty())
         wrapper->m_problemType
@@ -686,13 +689,12 @@ MReadOnlyGenerator* MGenerator::toReadOnly()
         ar.writeOwnedObject(this);
     } catch (...) {
         m_questions.appendList(aside);
-        delete wrapper;
         throw;
     }
     m_questions.appendList(aside);
     options->close();
     wrapper->m_sourceOptions = std::move(options);
-    return wrapper;
+    return wrapper.release();
 }
 
 // ---- Editing ----

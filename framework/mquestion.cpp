@@ -3,6 +3,7 @@
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "foundation/objects/mobjectcopy.h"
 #include "foundation/objects/mserializabledata.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
@@ -21,6 +22,11 @@ MQuestion::MQuestion(const MQuestion& other)
 }
 
 MQuestion::~MQuestion() = default;
+
+MQuestion* MQuestion::clone() const
+{
+    return cloneObjectOf(this);
+}
 
 void MQuestion::Serialize(CArchive& ar)
 {

@@ -32,6 +32,9 @@ public:
     ~MQuestion() override;
 
     void Serialize(CArchive& ar) override;
+    // A deep copy of the question's own class, owned by the caller.  Stored and loaded through its
+    // class record, so every stored field of any class comes along; archive exceptions pass on.
+    virtual MQuestion* clone() const;
 
     // n outside 2..5: 0, nothing changed.  Otherwise shows min(n, available) and returns that.
     virtual int setChoiceCount(int n);

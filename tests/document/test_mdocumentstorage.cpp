@@ -35,13 +35,11 @@ struct Message
     QString text;
 };
 
-// A set whose record cannot be written: saving must then keep the old file.  Its settings bytes
-// are fixed, so the failure comes from storing the record itself.
+// A set whose record cannot be written: saving must then keep the old file.
 class MUnstorableTopic : public MFixedTopic
 {
     KELBOR_DECLARE_SERIAL(MUnstorableTopic)
 public:
-    QByteArray settingsBytes() override { return QByteArray("fixed"); }
     void Serialize(CArchive& ar) override
     {
         if (ar.isStoring())

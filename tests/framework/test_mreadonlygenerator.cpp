@@ -4,6 +4,7 @@
 
 #include "archivesupport.h"
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "foundation/objects/mserializabledata.h"
 #include "framework/mreadonlygenerator.h"
@@ -46,6 +47,69 @@ QByteArray wrapperRecord(
         helper.store(ar);
     });
 }
+
+// A topic's own question with a field of its own in its stored record.  live counts the objects,
+// so a copy left behind by a failed conversion shows; refuseStoring (not stored) makes storing fail.
+class MTaggedQuestion : public MExpQuestion
+{
+    KELBOR_DECLARE_SERIAL(MTaggedQuestion)
+public:
+    MTaggedQuestion() { ++live; }
+    MTaggedQuestion(const MTaggedQuestion& other)
+        : MExpQuestion(other)
+        , tag(other.tag)
+    {
+        ++live;
+    }
+    ~MTaggedQuestion() override { --live; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.isStoring() && refuseStoring)
+            MArchiveEndOfFile().raise();
+        MExpQuestion::Serialize(ar);
+        if (ar.isStoring())
+            ar << qint32(1) << tag;
+        else {
+            ar.readInt32();
+            ar >> tag;
+        }
+    }
+
+    CString tag;
+    bool refuseStoring = false;
+    static int live;
+};
+KELBOR_IMPLEMENT_SERIAL(MTaggedQuestion, CObject, 1)
+int MTaggedQuestion::live = 0;
+
+MTaggedQuestion* tagged(int key, const char* tag)
+{
+    auto* q = new MTaggedQuestion;
+    q->setDuplicateKey(7, key);
+    q->tag = CString(tag);
+    return q;
+}
+
+// A topic whose record can fail to store, from the start or only after its settings were taken.
+class MFailingTopic : public MTestTopic
+{
+    KELBOR_DECLARE_SERIAL(MFailingTopic)
+public:
+    QByteArray settingsBytes() override
+    {
+        return settingsFail ? MTestTopic::settingsBytes() : QByteArray("fixed");
+    }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.isStoring() && recordFails)
+            MArchiveEndOfFile().raise();
+        MTestTopic::Serialize(ar);
+    }
+
+    bool settingsFail = false;
+    bool recordFails = false;
+};
+KELBOR_IMPLEMENT_SERIAL(MFailingTopic, CObject, 1)
 
 QByteArray optionsHolding(const CObject* object, qint32 version = 1)
 {
@@ -91,6 +155,79 @@ TEST(ReadOnlySet, WrapperOfAWrapperKeepsItsSource)
     EXPECT_EQ(second->sourceClass(), CString("MTestTopic"));
     EXPECT_EQ(second->sourceOptions(), first->sourceOptions());
     EXPECT_EQ(second->storedSettings(), first->storedSettings());
+}
+
+TEST(ReadOnlySet, QuestionsKeepTheirOwnClass)
+{
+    MTestTopic set;
+    set.acceptQuestion(tagged(1, "first"));
+    auto* plain = new MExpQuestion;
+    plain->setDuplicateKey(7, 2);
+    set.acceptQuestion(plain);
+    set.acceptQuestion(tagged(3, "third"));
+    set.setAnswerFormat(MQuestion::FreeResponse);
+    set.questionAt(2)->setChoiceIsNoneOfThese(1);
+
+    std::unique_ptr<MReadOnlyGenerator> wrapper(set.toReadOnly());
+    ASSERT_EQ(wrapper->questionCount(), 3);
+    EXPECT_EQ(wrapper->problemType(), 0);
+    for (int i = 0; i < 3; ++i) {
+        MQuestion* original = set.questionAt(i);
+        MQuestion* copy = wrapper->questionAt(i);
+        EXPECT_NE(copy, original) << i;
+        EXPECT_EQ(copy->runtimeClass(), original->runtimeClass()) << i;
+        EXPECT_EQ(testsupport::storeObject(copy), testsupport::storeObject(original)) << i;
+    }
+    auto* third = dynamic_cast<MTaggedQuestion*>(wrapper->questionAt(2));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->tag, CString("third"));
+
+    // The stored wrapper brings the topic's questions back with their own fields.
+    std::unique_ptr<MReadOnlyGenerator> loaded(cloneObjectOf(wrapper.get()));
+    std::unique_ptr<MGenerator> restored(loaded->restoreSourceSet());
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->questionCount(), 3);
+    auto* first = dynamic_cast<MTaggedQuestion*>(restored->questionAt(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->tag, CString("first"));
+    EXPECT_EQ(restored->questionAt(1)->runtimeClass(), MExpQuestion::staticRuntimeClass());
+}
+
+TEST(ReadOnlySet, FailedConversionLeavesNothingBehind)
+{
+    struct Case
+    {
+        const char* what;
+        bool settingsFail;
+        bool recordFails;
+        bool questionFails;
+    };
+    const Case cases[] = {
+        {"settings", true, true, false},
+        {"record after the settings", false, true, false},
+        {"a question", false, false, true},
+    };
+    for (const Case& c : cases) {
+        MTaggedQuestion::live = 0;
+        {
+            MFailingTopic set;
+            set.setDescription("Kept");
+            set.settingsFail = c.settingsFail;
+            set.recordFails = c.recordFails;
+            for (int i = 0; i < 3; ++i)
+                set.acceptQuestion(tagged(i, "t"));
+            static_cast<MTaggedQuestion*>(set.questionAt(1))->refuseStoring = c.questionFails;
+            const QList<MQuestion*> before = {set.questionAt(0), set.questionAt(1), set.questionAt(2)};
+
+            EXPECT_THROW(delete set.toReadOnly(), MArchiveException) << c.what;
+            EXPECT_EQ(MTaggedQuestion::live, 3) << c.what;
+            ASSERT_EQ(set.questionCount(), 3) << c.what;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(set.questionAt(i), before[i]) << c.what << " " << i;
+            EXPECT_EQ(set.description(), CString("Kept")) << c.what;
+        }
+        EXPECT_EQ(MTaggedQuestion::live, 0) << c.what;
+    }
 }
 
 TEST(ReadOnlySet, RecordsThatStayReadOnly)
