@@ -1,0 +1,150 @@
+// The document's costs that a teacher waits on: one layout pass (a page count), one full change
+// (the undo snapshot and the page count that follow every edit) for 10, 30 and 60 pages of 20 sets,
+// painting the last page (which lays out every page before it), and saving and opening a file of
+// 200 questions.  Goal: a change at 30 pages within 100 ms.
+#include "document/mdocument.h"
+#include "document/mdocumentdefaults.h"
+#include "framework/mexpquestion.h"
+#include "framework/mgenerator.h"
+#include "notation/mmathlist.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "foundation/painting/mfonts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class BenchTopic : public MGenerator
+{
+    KELBOR_DECLARE_SERIAL(BenchTopic)
+public:
+    MQuestion* generateQuestion() override
+    {
+        auto* q = new MExpQuestion;
+        MMathList problem;
+        problem.setBracketText(CString(QStringLiteral("Solve %1x + %2 = %3 for x, then check the answer.")
+                                           .arg(m_next % 9 + 2)
+                                           .arg(m_next % 7 + 1)
+                                           .arg(m_next % 31 + 10)),
+            4000, nullptr);
+        q->setProblem(problem);
+        q->setDuplicateKey(777, m_next++);
+        q->setAnswerFormat(MQuestion::FreeResponse);
+        return q;
+    }
+    void settingsToDialog() override { }
+    void dialogToSettings() override { }
+
+private:
+    int m_next = 0;
+};
+
+KELBOR_IMPLEMENT_SERIAL(BenchTopic, CObject, 1)
+
+void fill(MDocument& document, int perSet)
+{
+    document.deleteAllSets();
+    for (int s = 0; s < 20; ++s) {
+        auto* set = new BenchTopic;
+        set->setStandardDirections(
+            CString(QStringLiteral("Directions for set %1: solve each equation.").arg(s % 5)));
+        for (int i = 0; i < perSet; ++i)
+            set->acceptQuestion(set->generateQuestion());
+        document.appendSet(set);
+    }
+    document.renumberQuestions();
+}
+
+// A document of 20 sets with about the number of question pages asked for.
+std::unique_ptr<MDocument> documentOfPages(int pages)
+{
+    auto document = std::make_unique<MDocument>();
+    document->resetToNew();
+    document->installPageContext();
+    int perSet = 1;
+    fill(*document, perSet);
+    // Grow the sets until the questions fill the pages asked for (a few passes at most).
+    for (int pass = 0; pass < 8; ++pass) {
+        const double used = document->measurePageCount(false, false);
+        if (used >= pages)
+            break;
+        perSet = std::max(perSet + 1, int(perSet * pages / std::max(used, 0.1)));
+        fill(*document, perSet);
+    }
+    document->measurePageCount(false, false);
+    return document;
+}
+
+void BM_LayoutPass(benchmark::State& state)
+{
+    std::unique_ptr<MDocument> document = documentOfPages(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document->measurePageCount(false, false));
+    state.counters["pages"] = document->pageCount();
+    state.counters["questions"] = document->totalQuestionCount();
+}
+BENCHMARK(BM_LayoutPass)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// What every edit costs before the page view repaints: the snapshot and the page count.
+void BM_FullChange(benchmark::State& state)
+{
+    std::unique_ptr<MDocument> document = documentOfPages(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(document->compressedPayload());
+        benchmark::DoNotOptimize(document->measurePageCount(false, false));
+    }
+    state.counters["pages"] = document->pageCount();
+}
+BENCHMARK(BM_FullChange)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// A change of paper or columns: every question is measured again.
+void BM_RelayoutAfterPageChange(benchmark::State& state)
+{
+    std::unique_ptr<MDocument> document = documentOfPages(int(state.range(0)));
+    for (auto _ : state) {
+        document->invalidateLayout();
+        benchmark::DoNotOptimize(document->measurePageCount(false, false));
+    }
+    state.counters["pages"] = document->pageCount();
+}
+BENCHMARK(BM_RelayoutAfterPageChange)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The last page lays out every page before it.
+void BM_PaintLastPage(benchmark::State& state)
+{
+    std::unique_ptr<MDocument> document = documentOfPages(int(state.range(0)));
+    QImage image(612, 792, QImage::Format_ARGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        setupPainter(&painter, 0, 72.0 / image.logicalDpiX());
+        document->paintPage(&painter, document->pageCount());
+    }
+    state.counters["pages"] = document->pageCount();
+}
+BENCHMARK(BM_PaintLastPage)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAndOpen200Questions(benchmark::State& state)
+{
+    MDocument document;
+    document.resetToNew();
+    fill(document, 10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.zt-qmr"));
+    for (auto _ : state) {
+        document.saveToFile(path);
+        MDocument opened;
+        opened.openFile(path);
+        benchmark::DoNotOptimize(opened.setCount());
+    }
+    state.counters["questions"] = document.totalQuestionCount();
+}
+BENCHMARK(BM_SaveAndOpen200Questions)->Unit(benchmark::kMillisecond);
+
+} // namespace

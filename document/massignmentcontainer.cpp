@@ -1,0 +1,163 @@
+#include "document/massignmentcontainer.h"
+
+#include "foundation/objects/carchive.h"
+
+#include <QCoreApplication>
+#include <QtEndian>
+
+namespace MAssignmentContainer {
+
+namespace {
+
+QString trDoc(const char* text)
+{
+    return QCoreApplication::translate("MDocument", text);
+}
+
+quint16 checksum(const QByteArray& bytes)
+{
+    return qChecksum(bytes.constData(), uint(bytes.size()));
+}
+
+} // namespace
+
+void write(CArchive& ar, const QByteArray& block)
+{
+    ar.writeInt32(magic1);
+    ar.writeInt32(magic2);
+    ar.writeInt32(magic3);
+    ar.writeInt32(magic4);
+    ar.writeInt32(currentVersion);
+    ar.writeInt32(2);
+    ar.writeInt16(qint16(checksum(block)));
+    ar.writeInt32(block.size());
+    ar.writeRaw(block.constData(), block.size());
+}
+
+ReadResult read(CArchive& ar)
+{
+    ReadResult result;
+    const qint32 m1 = ar.readInt32();
+    const qint32 m2 = ar.readInt32();
+    const qint32 m3 = ar.readInt32();
+    const qint32 m4 = ar.readInt32();
+    if (m1 != magic1 || m2 != magic2 || m3 != magic3 || m4 != magic4) {
+        result.outcome = Outcome::BadMagic;
+        return result;
+    }
+    result.version = ar.readInt32();
+    if (result.version > currentVersion) {
+        result.outcome = Outcome::NewerVersion;
+        return result;
+    }
+    result.headerCount = quint32(ar.readInt32());
+    if (result.headerCount < 2) {
+        result.outcome = Outcome::BadHeaderCount;
+        return result;
+    }
+    const quint16 stored = quint16(ar.readInt16());
+    // Extra header bytes belong to later versions; passing them stops at the end of the data.
+    const qint64 extra = qMin<qint64>(qint64(result.headerCount) - 2, ar.bytesLeft());
+    ar.skipRaw(extra);
+    const qint32 length = ar.readInt32();
+    // The block is as long as the data really holds, never what the file announces.
+    const qint64 available = qMax<qint64>(0, qMin<qint64>(length, ar.bytesLeft()));
+    QByteArray block(int(available), Qt::Uninitialized);
+    const int got = ar.readRaw(block.data(), block.size());
+    block.truncate(qMax(got, 0));
+    if (checksum(block) != stored) {
+        result.outcome = Outcome::WrongChecksum;
+        return result;
+    }
+    result.block = block;
+    return result;
+}
+
+QByteArray compress(const QByteArray& payload, int level)
+{
+    return qCompress(payload, level);
+}
+
+bool uncompress(const QByteArray& block, QByteArray& payload, qint64 cap)
+{
+    payload.clear();
+    if (block.isEmpty())
+        return true;
+    if (block.size() < 4)
+        return false;
+    const quint32 announced = qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(block.constData()));
+    if (qint64(announced) > cap)
+        return false;
+    // A zlib stream gains at most about 1032 times over its size: a larger announcement cannot be true.
+    if (qint64(announced) > qint64(block.size()) * 1100 + 64)
+        return false;
+    payload = qUncompress(block);
+    if (payload.isEmpty() && announced != 0)
+        return false;
+    return true;
+}
+
+QString logLine(const ReadResult& result)
+{
+    switch (result.outcome) {
+    case Outcome::BadMagic:
+        return QStringLiteral("Loading error - File is probably corrupted (bad magic number)");
+    case Outcome::NewerVersion:
+        return QStringLiteral("Loading error - Serialize version unknown: %1.  This is %2.")
+            .arg(result.version)
+            .arg(currentVersion);
+    case Outcome::BadHeaderCount:
+        return QStringLiteral("Loading error - Illegal number of header bytes (%1)").arg(result.headerCount);
+    case Outcome::WrongChecksum:
+        return QStringLiteral("Loading error - File is probably corrupted (wrong checksum)");
+    case Outcome::Corrupted:
+        return QStringLiteral("Loading error - File is probably corrupted (damaged compressed block)");
+    case Outcome::Ok:
+        break;
+    }
+    return QString();
+}
+
+QString messageTitle(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::BadMagic:
+    case Outcome::WrongChecksum:
+    case Outcome::Corrupted:
+        return trDoc("Corrupted File");
+    case Outcome::NewerVersion:
+    case Outcome::BadHeaderCount:
+        return trDoc("Unable to Open Assignment");
+    case Outcome::Ok:
+        break;
+    }
+    return QString();
+}
+
+QString messageText(const ReadResult& result)
+{
+    switch (result.outcome) {
+    case Outcome::BadMagic:
+        return trDoc("The assignment you are trying to open does not appear to be a valid assignment file.  "
+                     "It may also be from a newer version of the software.  Please try updating your "
+                     "software and trying again.");
+    case Outcome::NewerVersion:
+        return trDoc("The assignment you are trying to open was saved with a newer version of our "
+                     "software.  Please update your software and try again.  (Error D2-%1 <-- %2)")
+            .arg(currentVersion)
+            .arg(result.version);
+    case Outcome::BadHeaderCount:
+        return trDoc("The assignment you are trying to open was saved with a newer version of our "
+                     "software.  Please update your software and try again.  (Error D3-%1 B)")
+            .arg(result.headerCount);
+    case Outcome::WrongChecksum:
+    case Outcome::Corrupted:
+        return trDoc("The assignment you are trying to open has been corrupted.  It may also be from a "
+                     "newer version of the software.  Please update your software and try again.");
+    case Outcome::Ok:
+        break;
+    }
+    return QString();
+}
+
+} // namespace MAssignmentContainer

@@ -1,0 +1,421 @@
+// Pagination and page painting: every page, page count and hit test lays the document out again
+// from its first set with a fresh cursor; only what falls on the requested page is painted.  The
+// same routine serves the screen, printers and PDF files.
+#include "document/mdocument.h"
+
+#include "document/mdocumentcaches.h"
+#include "document/mdocumentdefaults.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintercoords.h"
+#include "foundation/program/melectronicoutput.h"
+#include "framework/mgenerator.h"
+#include "framework/mquestion.h"
+#include "notation/mmathlist.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+// Twips below the directions before the first question.
+constexpr int kDirectionsGap = 200;
+
+QString trDoc(const char* text)
+{
+    return QCoreApplication::translate("MDocument", text);
+}
+
+bool onPage(int page, const MPageLayoutCursor& cursor)
+{
+    return page == 0 || page == cursor.currentPage();
+}
+
+} // namespace
+
+MDocument::DirectionsCache& MDocument::directionsFor(
+    const MGenerator& set, int width, QPainter* painter) const
+{
+    auto& slot = m_directionsCache[std::make_pair(&set, width)];
+    if (!slot)
+        slot = std::make_unique<DirectionsCache>();
+    const CString text = set.effectiveDirections();
+    if (!slot->list || slot->text != text) {
+        slot->text = text;
+        slot->width = width;
+        slot->list = std::make_unique<MMathList>();
+        if (!text.isEmpty()) {
+            slot->list->setBracketText(text, scaleRounded(width, 35, 40), painter);
+            slot->list->setFontWeight(700);
+        }
+        MIntPoint origin;
+        slot->box = text.isEmpty() ? MBoxSize() : slot->list->draw(painter, origin, 1);
+    }
+    return *slot;
+}
+
+MBoxSize MDocument::drawDirections(
+    const MGenerator& set, QPainter* painter, MIntPoint origin, bool measureOnly, int columnMode) const
+{
+    int width = printableSize().x;
+    if (columnMode == 2)
+        width = width / 2 - 200;
+    else if (columnMode == 3)
+        width = width / 3 - 200;
+    DirectionsCache& cache = directionsFor(set, width, painter);
+    if (cache.text.isEmpty())
+        return MBoxSize();
+    if (measureOnly)
+        return cache.box;
+    return cache.list->draw(painter, origin, 0);
+}
+
+int MDocument::directionsRunQuestionCount(const MGenerator& set) const
+{
+    int count = set.questionCount();
+    ListPosition pos = m_sets.find(&set);
+    if (!pos)
+        return count;
+    const CString directions = set.effectiveDirections();
+    m_sets.nextValue(pos);
+    while (pos) {
+        auto* next = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        if (next->effectiveDirections() != directions)
+            break;
+        count += next->questionCount();
+    }
+    return count;
+}
+
+bool MDocument::tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& block, MBoxSize& directions,
+    MIntPoint& question) const
+{
+    if (!set.hasDirections() || set.questionCount() == 0 || directionsRunQuestionCount(set) != 1)
+        return false;
+    directions = drawDirections(set, painter, MIntPoint(), true, 2);
+    question = set.questionAt(0)->paintQuestion(painter, MIntPoint(), true, true, false);
+    block.set(std::max(directions.width(), question.x), directions.height() + kDirectionsGap + question.y);
+    return true;
+}
+
+MIntPoint MDocument::layoutQuestions(MGenerator& set, QPainter* painter, MPageLayoutCursor& cursor,
+    bool sameDirections, int page, MGenerator* nextSet)
+{
+    MIntPoint result(0, 0);
+    if (set.questionCount() == 0)
+        return result;
+
+    if (!sameDirections && set.hasDirections() && m_tightLayout
+        && (!nextSet
+            || (nextSet->hasDirections() && nextSet->effectiveDirections() != set.effectiveDirections()))) {
+        MIntPoint block, question;
+        MBoxSize directions;
+        if (tightBlock(set, painter, block, directions, question)) {
+            bool fits = !cursor.startsNewRow() && cursor.staysInRow(&block);
+            if (!fits && nextSet && directionsRunQuestionCount(set) == 1) {
+                MIntPoint nextBlock, nextQuestion;
+                MBoxSize nextDirections;
+                if (tightBlock(*nextSet, painter, nextBlock, nextDirections, nextQuestion)) {
+                    MPageLayoutCursor probe(cursor);
+                    MIntPoint size(block), position;
+                    probe.place(size, position, MPageLayoutCursor::AutomaticColumns);
+                    fits = probe.staysInRow(&nextBlock);
+                }
+            }
+            if (fits) {
+                MIntPoint size(block), position;
+                cursor.place(size, position, MPageLayoutCursor::AutomaticColumns);
+                MQuestion* q = set.questionAt(0);
+                const MIntPoint questionAt(position.x, position.y - directions.height() - kDirectionsGap);
+                if (onPage(page, cursor)) {
+                    drawDirections(
+                        set, painter, MIntPoint(position.x, position.y - directions.ascent()), false, 2);
+                    MPlacedBox& box = set.directionsBox();
+                    box = MPlacedBox {position.x, position.y, directions.width(),
+                        directions.height() + kDirectionsGap, cursor.currentPage()};
+                    q->paintQuestion(painter, questionAt, false, true, false);
+                }
+                MPlacedBox& placed = q->placement();
+                placed.left = questionAt.x;
+                placed.top = questionAt.y;
+                placed.width = question.x;
+                placed.height = question.y;
+                placed.page = cursor.currentPage();
+                return block;
+            }
+        }
+    }
+
+    if (!sameDirections && set.hasDirections()) {
+        MBoxSize d = drawDirections(set, painter, MIntPoint(), true, 1);
+        const int ascent = d.ascent();
+        const int height = d.height() + kDirectionsGap;
+        const MIntPoint first = set.questionAt(0)->paintQuestion(painter, MIntPoint(), true, true, false);
+        // Directions never stay alone at the foot of a page.
+        MIntPoint probe(d.width(), height + first.y);
+        if (!cursor.fitsOnPage(probe, MPageLayoutCursor::FullWidth))
+            cursor.newPage();
+        MIntPoint size(d.width(), height), position;
+        cursor.place(size, position, MPageLayoutCursor::FullWidth);
+        if (onPage(page, cursor)) {
+            drawDirections(set, painter, MIntPoint(position.x, position.y - ascent), false, 1);
+            set.directionsBox()
+                = MPlacedBox {position.x, position.y, d.width(), height, cursor.currentPage()};
+        }
+        result.set(d.width(), height);
+    }
+
+    for (int i = 0; i < set.questionCount(); ++i) {
+        MQuestion* q = set.questionAt(i);
+        const MIntPoint measured = q->paintQuestion(painter, MIntPoint(), true, true, false);
+        MIntPoint size(measured), position;
+        cursor.place(size, position, MPageLayoutCursor::AutomaticColumns);
+        MPlacedBox& placed = q->placement();
+        placed.left = position.x;
+        placed.top = position.y;
+        placed.width = measured.x;
+        placed.height = measured.y;
+        placed.page = cursor.currentPage();
+        if (onPage(page, cursor))
+            q->paintQuestion(painter, position, false, true, false);
+        result.y += measured.y;
+    }
+    return result;
+}
+
+void MDocument::layoutAnswers(
+    MGenerator& set, QPainter* painter, MPageLayoutCursor& cursor, int page, bool oddAnswersOnly)
+{
+    for (int i = 0; i < set.questionCount(); ++i) {
+        MQuestion* q = set.questionAt(i);
+        if (oddAnswersOnly && q->number() % 2 != 1)
+            continue;
+        MIntPoint size = q->paintAnswerEntry(painter, MIntPoint(), true), position;
+        cursor.place(size, position, MPageLayoutCursor::AutomaticColumns);
+        if (onPage(page, cursor))
+            q->paintAnswerEntry(painter, position, false);
+    }
+}
+
+MBoxSize MDocument::headingBox(QPainter* painter) const
+{
+    if (!m_headingCache)
+        m_headingCache = std::make_unique<HeadingCache>();
+    HeadingCache& cache = *m_headingCache;
+    const MIntRect area = printableRect();
+    if (!cache.valid || cache.heading != m_heading || cache.area != area) {
+        cache.heading = m_heading;
+        cache.area = area;
+        cache.heading.setArea(area);
+        MIntPoint origin;
+        cache.box = cache.heading.draw(painter, origin, 1);
+        cache.valid = true;
+    }
+    return cache.box;
+}
+
+QString MDocument::answerKeyTitle() const
+{
+    CString title = m_heading.title;
+    title.trim(" \t");
+    if (m_heading.includeVersion)
+        return trDoc("Answers to %1 (ID: %2)").arg(title.toQString()).arg(m_heading.version);
+    return trDoc("Answers to %1").arg(title.toQString());
+}
+
+void MDocument::renderPage(QPainter* painter, int page, bool oddAnswersOnly, bool withAnswerKey,
+    MPageLayoutCursor* givenCursor, bool noFooter)
+{
+    MPageLayoutCursor own = makeLayoutCursor();
+    MPageLayoutCursor& cursor = givenCursor ? *givenCursor : own;
+    const MIntRect r = printableRect();
+
+    if (!noFooter)
+        paintFooter(painter);
+
+    // The heading's band is reserved on page 1 by every pass.
+    MBoxSize heading = headingBox(painter);
+    if (page == 1) {
+        MHeading painted(m_heading);
+        painted.setArea(r);
+        MIntPoint origin;
+        heading = painted.draw(painter, origin, 0);
+    }
+    {
+        MIntPoint size(heading.width(), heading.height()), position;
+        cursor.place(size, position, MPageLayoutCursor::FullWidth);
+    }
+
+    if (MDocumentDefaults::instance().pageNumbers && m_pageCount > 1) {
+        const QFont font = scaledFont(baseFont(), 5, 6);
+        const QString text = QStringLiteral("-%1-").arg(page);
+        MIntPoint at;
+        const MBoxSize box = drawTextBox(painter, font, text, at, true);
+        at.set((r.left + r.right - box.width()) / 2, r.bottom + box.depth());
+        painter->save();
+        drawTextBox(painter, font, text, at, false);
+        painter->restore();
+    }
+
+    CString previous;
+    for (ListPosition pos = m_sets.headPosition(); pos && cursor.currentPage() <= page;) {
+        auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
+        const CString directions = set->effectiveDirections();
+        layoutQuestions(*set, painter, cursor, directions == previous, page, next);
+        if (set->questionCount() > 0)
+            previous = directions;
+    }
+
+    if (withAnswerKey && cursor.currentPage() <= page) {
+        cursor.newPage();
+        const QFont titleFont = headingTitleFont();
+        const QString title = answerKeyTitle();
+        MIntPoint at;
+        const MBoxSize box = drawTextBox(painter, titleFont, title, at, true);
+        MIntPoint size(box.width(), box.height()), position;
+        cursor.place(size, position, MPageLayoutCursor::FullWidth);
+        if (cursor.currentPage() == page) {
+            MIntPoint baseline((r.right - r.left - box.width()) / 2 + r.left, position.y - box.ascent());
+            painter->save();
+            drawTextBox(painter, titleFont, title, baseline, false);
+            painter->restore();
+        }
+        size.y /= 2;
+        cursor.place(size, position, MPageLayoutCursor::FullWidth);
+        for (ListPosition pos = m_sets.headPosition(); pos && cursor.currentPage() <= page;)
+            layoutAnswers(
+                *static_cast<MGenerator*>(m_sets.nextValue(pos)), painter, cursor, page, oddAnswersOnly);
+    }
+}
+
+void MDocument::paintPage(QPainter* painter, int page)
+{
+    renderPage(painter, page, false, true, nullptr, true);
+}
+
+void MDocument::printPages(
+    QPainter* painter, int first, int last, bool oddAnswersOnly, bool startsOnFreshPage)
+{
+    auto* device = dynamic_cast<QPagedPaintDevice*>(painter ? painter->device() : nullptr);
+    if (!device)
+        return;
+    for (int i = first; i <= last; ++i) {
+        if (i != first || !startsOnFreshPage)
+            device->newPage();
+        renderPage(painter, i, oddAnswersOnly, true, nullptr, false);
+    }
+}
+
+double MDocument::measurePageCount(bool withAnswerKey, bool oddAnswersOnly)
+{
+    MPageLayoutCursor cursor = makeLayoutCursor();
+    QPixmap pixmap(5, 5);
+    QPainter painter(&pixmap);
+    setupPainter(&painter, 0, 1.0);
+    renderPage(&painter, 9999, oddAnswersOnly, withAnswerKey, &cursor, false);
+    const double used = cursor.pagesUsed();
+    if (!withAnswerKey)
+        m_pageCount = ceilToInt(used);
+    return used;
+}
+
+bool MDocument::headingRect(int page, const MIntPoint& point, MIntRect* out)
+{
+    if (page != 1)
+        return false;
+    MPageLayoutCursor cursor = makeLayoutCursor();
+    QPixmap pixmap(5, 5);
+    QPainter painter(&pixmap);
+    setupPainter(&painter, 0, 1.0);
+    const MBoxSize box = headingBox(&painter);
+    MIntPoint size(box.width(), box.height()), position;
+    cursor.place(size, position, MPageLayoutCursor::FullWidth);
+    const MIntRect rect(position.x, position.y, position.x + size.x, position.y - size.y);
+    if (!rect.contains(point))
+        return false;
+    if (out)
+        *out = rect;
+    return true;
+}
+
+QString footerNoticeText()
+{
+    return QCoreApplication::translate("MDocument", "Copyright %1 Reva Vovivova. Made with %2.")
+        .arg(QDate::currentDate().year())
+        .arg(QStringLiteral("Duveri Raz-Iduzedo"));
+}
+
+QString footerCreditText()
+{
+    return QCoreApplication::translate("MDocument", "Worksheet by Reva Vovivova");
+}
+
+void MDocument::paintFooter(QPainter* painter)
+{
+    if (!painter)
+        return;
+    QFont font(baseFont());
+    font.setPixelSize(120);
+    const QColor nearWhite(254, 254, 254);
+    const QColor white(255, 255, 255);
+    const QColor text = isElectronicOutput(painter) ? QColor(0, 0, 0) : nearWhite;
+
+    MIntRect m = m_margins;
+    if (auto* printer = dynamic_cast<QPrinter*>(painter->device())) {
+        const QMarginsF pm = printer->pageLayout().marginsPixels(printer->resolution());
+        MIntRect device(
+            roundToInt(pm.left()), roundToInt(pm.top()), roundToInt(pm.right()), roundToInt(pm.bottom()));
+        deviceToLogicalRect(painter, device);
+        m = device;
+    }
+    const MIntPoint page = pageSizeTwips();
+    const MIntRect f(m.left, -qAbs(m.top), page.x - m.right, qAbs(m.bottom) - page.y);
+
+    const QString notice = footerNoticeText();
+    MIntPoint at;
+    const MBoxSize b = drawTextBox(painter, font, notice, at, true);
+    MIntPoint first(f.left, f.bottom + b.depth());
+    const int baseline = first.y;
+    painter->save();
+    drawInterleavedText(painter, font, notice, first, text, white);
+    painter->restore();
+
+    const QString credit = footerCreditText();
+    MIntPoint probe;
+    const MBoxSize c = drawTextBox(painter, font, credit, probe, true);
+    MIntPoint second(f.right - c.width(), baseline + (b.height() * 3) / 2);
+    painter->save();
+    painter->setPen(nearWhite);
+    drawTextBox(painter, font, credit, second, false);
+    painter->restore();
+}
+
+int MDocument::pagesToPrint(int answerFormat, bool withAssignment)
+{
+    const int q = ceilToInt(measurePageCount(false, false));
+    int pages = 0;
+    switch (answerFormat) {
+    case 0:
+        pages = ceilToInt(measurePageCount(true, false));
+        break;
+    case 1:
+        pages = ceilToInt(measurePageCount(true, true));
+        break;
+    case 2:
+        pages = 2 * q;
+        break;
+    case 3:
+        pages = q;
+        break;
+    default:
+        return 0;
+    }
+    return withAssignment ? pages : pages - q;
+}

@@ -1,0 +1,389 @@
+// The document's operations over its question sets and their questions.
+#include "document/mdocument.h"
+
+#include "document/mdocumentcaches.h"
+
+#include "foundation/objects/mexception.h"
+#include "foundation/objects/mobjectcopy.h"
+#include "framework/dialogs/mgenerateprogress.h"
+#include "framework/mgenerator.h"
+#include "framework/mgeneratorthreadcontroller.h"
+#include "framework/mquestion.h"
+#include "framework/mreadonlygenerator.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace {
+
+template <class F> void forEachSet(const CObList& sets, F f)
+{
+    for (ListPosition pos = sets.headPosition(); pos;)
+        f(static_cast<MGenerator*>(sets.nextValue(pos)));
+}
+
+} // namespace
+
+MGenerator* MDocument::setAt(int index) const
+{
+    ListPosition pos = m_sets.positionAt(index);
+    return pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
+}
+
+void MDocument::appendSet(MGenerator* set)
+{
+    if (set)
+        m_sets.append(set);
+}
+
+void MDocument::insertSetAfter(MGenerator* existing, MGenerator* set)
+{
+    if (!set)
+        return;
+    ListPosition pos = m_sets.find(existing);
+    if (pos)
+        m_sets.insertAfter(pos, set);
+    else
+        m_sets.append(set);
+}
+
+bool MDocument::takeSet(MGenerator* set)
+{
+    ListPosition pos = m_sets.find(set);
+    if (!pos)
+        return false;
+    m_sets.removeAt(pos);
+    return true;
+}
+
+int MDocument::indexOfSet(const MGenerator* set) const
+{
+    int i = 0;
+    for (ListPosition pos = m_sets.headPosition(); pos; ++i) {
+        if (m_sets.nextValue(pos) == set)
+            return i;
+    }
+    return -1;
+}
+
+void MDocument::setAnswersRevealed(bool shown)
+{
+    m_answersRevealed = shown ? 1 : 0;
+    forEachSet(m_sets, [shown](MGenerator* s) { s->setAnswersRevealed(shown); });
+}
+
+bool MDocument::toggleAnswers()
+{
+    setAnswersRevealed(m_answersRevealed == 0);
+    return m_answersRevealed != 0;
+}
+
+void MDocument::renumberQuestions()
+{
+    int n = m_startNumber;
+    forEachSet(m_sets, [&n](MGenerator* s) {
+        s->setStartNumber(n);
+        n += s->numberedQuestionCount();
+    });
+}
+
+bool MDocument::scrambleQuestions()
+{
+    bool changed = false;
+    forEachSet(m_sets, [&changed](MGenerator* s) {
+        if (s->questionCount() > 1 && s->scrambleQuestions())
+            changed = true;
+    });
+    if (changed)
+        renumberQuestions();
+    return changed;
+}
+
+void MDocument::scrambleChoices()
+{
+    if (totalQuestionCount() == 0)
+        return;
+    forEachSet(m_sets, [](MGenerator* s) { s->scrambleChoices(); });
+}
+
+void MDocument::setAnswerFormat(int format)
+{
+    if (format != MQuestion::MultipleChoice && format != MQuestion::FreeResponse)
+        return;
+    if (totalQuestionCount() == 0)
+        return;
+    forEachSet(m_sets, [format](MGenerator* s) { s->setAnswerFormat(format); });
+}
+
+void MDocument::setSpacing(int space)
+{
+    forEachSet(m_sets, [space](MGenerator* s) { s->setSpacing(space); });
+}
+
+void MDocument::setChoiceCount(int n)
+{
+    forEachSet(m_sets, [n](MGenerator* s) { s->setChoiceCount(n); });
+}
+
+void MDocument::invalidateLayout()
+{
+    applyPageContext();
+    forEachSet(m_sets, [](MGenerator* s) { s->invalidateLayout(); });
+}
+
+void MDocument::groupSimilarSets()
+{
+    CObList result;
+    while (!m_sets.isEmpty()) {
+        auto* first = static_cast<MGenerator*>(m_sets.takeFirst());
+        result.append(first);
+        for (ListPosition pos = m_sets.headPosition(); pos;) {
+            ListPosition here = pos;
+            auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
+            if (s->standardDirections() == first->standardDirections()) {
+                m_sets.removeAt(here);
+                result.append(s);
+            }
+        }
+    }
+    while (!result.isEmpty())
+        m_sets.append(result.takeFirst());
+}
+
+int MDocument::totalQuestionCount() const
+{
+    int total = 0;
+    forEachSet(m_sets, [&total](MGenerator* s) { total += s->questionCount(); });
+    return total;
+}
+
+int MDocument::nonEmptySetCount() const
+{
+    int count = 0;
+    forEachSet(m_sets, [&count](MGenerator* s) { count += s->questionCount() > 0 ? 1 : 0; });
+    return count;
+}
+
+bool MDocument::allQuestionsHaveFormat(int format) const
+{
+    bool all = true;
+    forEachSet(m_sets, [&all, format](MGenerator* s) { all = all && s->allQuestionsHaveFormat(format); });
+    return all;
+}
+
+int MDocument::commonQuestionSpace() const
+{
+    int space = -1;
+    bool any = false;
+    bool differ = false;
+    forEachSet(m_sets, [&](MGenerator* s) {
+        for (int i = 0; i < s->questionCount(); ++i) {
+            const int q = s->questionAt(i)->space();
+            if (!any) {
+                space = q;
+                any = true;
+            } else if (q != space) {
+                differ = true;
+            }
+        }
+    });
+    return any && !differ ? space : -1;
+}
+
+bool MDocument::hasReadOnlySets() const
+{
+    bool found = false;
+    forEachSet(m_sets, [&found](MGenerator* s) { found = found || dynamic_cast<MReadOnlyGenerator*>(s); });
+    return found;
+}
+
+bool MDocument::onlyCustomOrReadOnlySets() const
+{
+    bool only = true;
+    forEachSet(m_sets, [&only](MGenerator* s) {
+        only = only
+            && (dynamic_cast<MReadOnlyGenerator*>(s)
+                || CString(s->runtimeClass()->name()).equals("MCustomQuestionGenerator"));
+    });
+    return only;
+}
+
+bool MDocument::regenerateAll(bool checkShortfall)
+{
+    MRegenerateThreadController controller(1);
+    bool any = false;
+    forEachSet(m_sets, [&](MGenerator* s) {
+        if (dynamic_cast<MReadOnlyGenerator*>(s))
+            return;
+        if (s->questionCount() > 0)
+            any = true;
+        controller.addJob(s, s->questionCount());
+    });
+    if (controller.wantedCount() > 0) {
+        MGenerateProgress progress(&controller, MGenerator::dialogParent(), checkShortfall);
+        progress.exec();
+    }
+    return any;
+}
+
+MGenerator* MDocument::generatorOf(const MQuestion* question) const
+{
+    for (ListPosition pos = m_sets.headPosition(); pos;) {
+        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        if (s->containsQuestion(question))
+            return s;
+    }
+    return nullptr;
+}
+
+MQuestion* MDocument::questionByNumber(int number) const
+{
+    for (ListPosition pos = m_sets.headPosition(); pos;) {
+        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        if (MQuestion* q = s->questionByNumber(number))
+            return q;
+    }
+    return nullptr;
+}
+
+void MDocument::questionsOnPage(int page, CPtrList& out) const
+{
+    out.removeAll();
+    forEachSet(m_sets, [&out, page](MGenerator* s) {
+        for (int i = 0; i < s->questionCount(); ++i) {
+            MQuestion* q = s->questionAt(i);
+            if (q && q->placement().page == page)
+                out.append(q);
+        }
+    });
+}
+
+bool MDocument::directionsHit(int page, const MIntPoint& point, MIntRect& box, MGenerator** set) const
+{
+    CString previous;
+    for (ListPosition pos = m_sets.headPosition(); pos;) {
+        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        const CString d = s->effectiveDirections();
+        if (!d.isEmpty() && d != previous) {
+            const MPlacedBox& b = s->directionsBox();
+            if (b.contains(page, point)) {
+                box = b.rect();
+                if (set)
+                    *set = s;
+                return true;
+            }
+        }
+        if (s->questionCount() > 0)
+            previous = d;
+    }
+    return false;
+}
+
+bool MDocument::questionHit(int page, const MIntPoint& point, MIntRect& box, MQuestion** question) const
+{
+    for (ListPosition pos = m_sets.headPosition(); pos;) {
+        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        for (int i = 0; i < s->questionCount(); ++i) {
+            MQuestion* q = s->questionAt(i);
+            if (q && q->hitTest(page, point, box)) {
+                if (question)
+                    *question = q;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool MDocument::editGenerator(MGenerator* set)
+{
+    if (!set || dynamic_cast<MReadOnlyGenerator*>(set))
+        return false;
+    CString label(QCoreApplication::translate("MDocument", "Edit && Continue"));
+    MGenerator* current = set;
+    MGenerator* previous = nullptr;
+    bool isNew = false;
+    int quantity = -1;
+    bool result = false;
+    // Every pass either ends the chain or makes one new set from the teacher's own dialog answer;
+    // the chain is as long as the teacher keeps pressing continue.
+    for (;;) {
+        const CString oldDirections = current->effectiveDirections();
+        int r = current->edit(1, 1, quantity, label);
+        if (r == 1 || r == 909) {
+            if (isNew) {
+                if (m_sets.find(previous)) {
+                    insertSetAfter(previous, current);
+                } else {
+                    QMessageBox::warning(MGenerator::dialogParent(), QStringLiteral("Error 21786"),
+                        QStringLiteral("Failed to insert new generator into list."));
+                    delete current;
+                    current = nullptr;
+                    r = 0;
+                }
+            } else {
+                const CString newDirections = current->effectiveDirections();
+                if (newDirections != oldDirections && current->usesCustomDirections())
+                    changeDirections(current, oldDirections, newDirections, false);
+            }
+            result = true;
+        } else if (isNew) {
+            delete current;
+            current = nullptr;
+        }
+        if (r != 909 || !current)
+            break;
+        label = CString(QCoreApplication::translate("MDocument", "Add && Continue"));
+        // The next dialog opens with this set's settings and its question count.
+        MGenerator* copy = nullptr;
+        try {
+            copy = dynamic_cast<MGenerator*>(cloneObject(current));
+        } catch (const MException&) {
+            copy = nullptr;
+        }
+        if (!copy)
+            break;
+        quantity = copy->questionCount();
+        copy->deleteAllQuestions();
+        copy->setAnswersRevealed(answersRevealed());
+        previous = current;
+        current = copy;
+        isNew = true;
+    }
+    return result;
+}
+
+bool MDocument::changeDirections(
+    MGenerator* set, const CString& oldDirections, const CString& newDirections, bool withoutAsking)
+{
+    if (oldDirections == newDirections)
+        return false;
+    bool changed = false;
+    bool found = false;
+    bool asked = withoutAsking;
+    for (ListPosition pos = m_sets.headPosition(); pos;) {
+        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        if (found) {
+            if (s->effectiveDirections() != oldDirections)
+                break;
+            if (!asked) {
+                const auto answer = QMessageBox::question(MGenerator::dialogParent(),
+                    QCoreApplication::translate("MDocument", "Shared Directions"),
+                    QCoreApplication::translate("MDocument",
+                        "Do you also want to change the directions for the question sets after this one "
+                        "that have been sharing its directions?"),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+                if (answer != QMessageBox::Yes)
+                    break;
+                asked = true;
+            }
+            s->setDirections(newDirections);
+            changed = true;
+        } else if (s == set) {
+            s->setDirections(newDirections);
+            changed = true;
+            found = true;
+        }
+    }
+    return changed;
+}

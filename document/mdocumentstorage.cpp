@@ -1,0 +1,476 @@
+// Writing and reading the assignment: the container, the inner payload, the undo and upload forms,
+// and safe saving and opening of files.
+#include "document/mdocument.h"
+
+#include "document/mdocumentcaches.h"
+
+#include "document/massignmentcontainer.h"
+#include "document/mdocumentdefaults.h"
+#include "document/mmfcdocument.h"
+#include "document/mreadonlygeneratorwarningdlg.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
+#include "foundation/objects/mserializabledata.h"
+#include "foundation/program/mlogfile.h"
+#include "foundation/program/mprogramversion.h"
+#include "foundation/program/mversion.h"
+#include "framework/mgenerator.h"
+#include "framework/mreadonlygenerator.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QPageSize>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+QString trDoc(const char* text)
+{
+    return QCoreApplication::translate("MDocument", text);
+}
+
+const char kApplicationName[] = "Duveri Raz-Iduzedo";
+
+std::function<QDateTime()>& saveClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+std::function<void()>& readOnlyNoticeHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The keyed list's "GenericList" holds question sets only; anything else makes the file corrupt.
+bool takeSetList(MSerializeHelper& helper, std::unique_ptr<CObList>& out, bool& refused)
+{
+    refused = false;
+    std::unique_ptr<CObject> taken(helper.takeObjectList("GenericList", true));
+    if (!taken)
+        return true;
+    auto* list = dynamic_cast<CObList*>(taken.get());
+    if (!list) {
+        refused = true;
+        return false;
+    }
+    taken.release();
+    out.reset(list);
+    if (out->count() > MDocument::maxSetsPerFile) {
+        refused = true;
+        return false;
+    }
+    for (ListPosition pos = out->headPosition(); pos;) {
+        if (!dynamic_cast<MGenerator*>(out->nextValue(pos))) {
+            refused = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void setDocumentSaveClock(std::function<QDateTime()> clock)
+{
+    saveClock() = std::move(clock);
+}
+
+void setReadOnlyNoticeHook(std::function<void()> hook)
+{
+    readOnlyNoticeHook() = std::move(hook);
+}
+
+void showReadOnlyNotice()
+{
+    if (!MDocumentDefaults::instance().showReadOnlyNotice)
+        return;
+    if (readOnlyNoticeHook()) {
+        readOnlyNoticeHook()();
+        return;
+    }
+    MReadOnlyGeneratorWarningDlg dialog(MGenerator::dialogParent());
+    dialog.exec();
+}
+
+QByteArray MDocument::payloadBytes()
+{
+    m_storeFailed = false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    CArchive ar(&buffer, CArchive::Storing);
+    try {
+        ar.writeInt32(1);
+        m_heading.Serialize(ar);
+        MSerializeHelper helper;
+        // The keyed list owns the wrappers from the start, so a set that fails to store leaks none.
+        auto* wrappers = new CObList;
+        helper.putObject("GenericList", wrappers, false, true);
+        for (ListPosition pos = m_sets.headPosition(); pos;)
+            wrappers->append(static_cast<MGenerator*>(m_sets.nextValue(pos))->toReadOnly());
+        helper.putString("ProductName", CString(kApplicationName));
+        helper.putString("ProductVersion", MVersion(KELBOR_VERSION_MAJOR, KELBOR_VERSION_MINOR).print(2));
+        if (!m_uploadForm) {
+            const QDateTime now = saveClock() ? saveClock()() : QDateTime::currentDateTime();
+            helper.putString("SaveTime", CString(now.toString(QStringLiteral("MM/dd/yy hh:mm:ss"))));
+        }
+        helper.putInt("StartNum", m_startNumber);
+        helper.putInt("PageSize", m_pageSize);
+        helper.putInt("Orientation", m_orientation);
+        helper.putRect("DesiredMargins", m_margins.left, m_margins.top, m_margins.right, m_margins.bottom);
+        helper.putInt("AnswersRevealed", m_answersRevealed);
+        helper.putInt("NumColumns", m_numColumns);
+        helper.store(ar);
+    } catch (const MException& e) {
+        MLogFile::addFormatted(programLog(), MLogFile::Error, "Storing EXCEPTION: %s", e.what());
+        m_storeFailed = true;
+    }
+    ar.detachDevice();
+    return bytes;
+}
+
+QByteArray MDocument::compressedPayload()
+{
+    return MAssignmentContainer::compress(payloadBytes(), m_uploadForm ? 9 : -1);
+}
+
+bool MDocument::loadCompressedPayload(const QByteArray& bytes, bool showMessages)
+{
+    QByteArray payload;
+    if (!MAssignmentContainer::uncompress(bytes, payload)) {
+        MAssignmentContainer::ReadResult result;
+        result.outcome = MAssignmentContainer::Outcome::Corrupted;
+        MLogFile::addFormatted(programLog(), MLogFile::Warning, "%s",
+            MAssignmentContainer::logLine(result).toUtf8().constData());
+        if (showMessages)
+            showMessage(MAssignmentContainer::messageTitle(result.outcome),
+                MAssignmentContainer::messageText(result));
+        return false;
+    }
+    return loadPayload(payload, showMessages);
+}
+
+bool MDocument::loadPayload(const QByteArray& bytes, bool showMessages)
+{
+    QByteArray data(bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    CArchive ar(&buffer, CArchive::Loading);
+    const qint32 version = ar.readInt32();
+    if (version > 1) {
+        if (showMessages)
+            showMessage(trDoc("Unable to Open Assignment"),
+                trDoc(
+                    "The assignment you are trying to open was saved with a newer version of our software.  "
+                    "Please update your software and try again.  (%1 loading %2)")
+                    .arg(1)
+                    .arg(version));
+        return false;
+    }
+    MHeading heading;
+    MSerializeHelper helper;
+    std::unique_ptr<CObList> list;
+    bool refused = false;
+    try {
+        heading.Serialize(ar);
+        helper.load(ar);
+        // Plain reads past the end give zeros: a payload cut short is damage, not an empty assignment.
+        if (ar.hasReadPastEnd())
+            MArchiveEndOfFile().raise();
+        takeSetList(helper, list, refused);
+    } catch (const MException& e) {
+        MLogFile::addFormatted(programLog(), MLogFile::Error, "Loading EXCEPTION: %s", e.what());
+        if (list)
+            list->deleteAllElements();
+        if (showMessages)
+            showMessage(trDoc("Unable to Open Assignment"),
+                trDoc(
+                    "The assignment you are trying to open was saved with a newer version of our software.  "
+                    "Please update your software and try again."));
+        return false;
+    }
+    if (refused) {
+        if (list)
+            list->deleteAllElements();
+        MLogFile::addFormatted(programLog(), MLogFile::Warning, "%s",
+            "Loading error - File is probably corrupted (not a question set)");
+        if (showMessages)
+            showMessage(MAssignmentContainer::messageTitle(MAssignmentContainer::Outcome::Corrupted),
+                MAssignmentContainer::messageText(
+                    MAssignmentContainer::ReadResult {MAssignmentContainer::Outcome::Corrupted, 0, 0, {}}));
+        return false;
+    }
+
+    CString ignored;
+    helper.getString("ProductName", ignored);
+    helper.getString("ProductVersion", ignored);
+    helper.getString("SaveTime", ignored);
+    qint32 start = m_startNumber;
+    if (helper.getInt("StartNum", start) && start >= 1 && start <= MDocument::maxStartNumber)
+        m_startNumber = start;
+    qint32 pageSize = m_pageSize;
+    if (helper.getInt("PageSize", pageSize) && pageSize >= 0 && pageSize <= int(QPageSize::LastPageSize)
+        && pageSize != int(QPageSize::Custom))
+        m_pageSize = pageSize;
+    updatePaperSize();
+    helper.getInt("Orientation", m_orientation);
+    MIntRect margins = m_margins;
+    if (helper.getRect("DesiredMargins", margins) && !setMargins(margins))
+        MLogFile::addFormatted(programLog(), MLogFile::Warning,
+            "Loading - margins %i, %i, %i, %i leave no printable area; kept the current ones", margins.left,
+            margins.top, margins.right, margins.bottom);
+    helper.getInt("AnswersRevealed", m_answersRevealed);
+    qint32 columns = m_numColumns;
+    if (helper.getInt("NumColumns", columns) && (columns == 1 || columns == 2))
+        m_numColumns = columns;
+    m_heading = heading;
+    if (list) {
+        while (!list->isEmpty())
+            m_sets.append(list->takeFirst());
+    }
+    restoreReadOnlySets();
+    invalidateLayout();
+    if (hasReadOnlySets())
+        showReadOnlyNotice();
+    return true;
+}
+
+void MDocument::restoreReadOnlySets()
+{
+    for (ListPosition pos = m_sets.headPosition(); pos;) {
+        ListPosition here = pos;
+        auto* wrapper = dynamic_cast<MReadOnlyGenerator*>(m_sets.nextValue(pos));
+        if (!wrapper)
+            continue;
+        if (MGenerator* restored = wrapper->restoreSourceSet()) {
+            m_sets.setAt(here, restored);
+            delete wrapper;
+        }
+    }
+}
+
+bool MDocument::Serialize(CArchive& ar)
+{
+    if (ar.isStoring()) {
+        // The container is written either way, but a set that failed to store is reported.
+        MAssignmentContainer::write(ar, compressedPayload());
+        return !m_storeFailed;
+    }
+    if (loadLegacy(ar))
+        return true;
+    MLogFile::addFormatted(programLog(), MLogFile::Information, "Loading from file - Using v3 logic");
+    const MAssignmentContainer::ReadResult result = MAssignmentContainer::read(ar);
+    if (result.outcome != MAssignmentContainer::Outcome::Ok) {
+        MLogFile::addFormatted(programLog(), MLogFile::Warning, "%s",
+            MAssignmentContainer::logLine(result).toUtf8().constData());
+        showMessage(
+            MAssignmentContainer::messageTitle(result.outcome), MAssignmentContainer::messageText(result));
+        return false;
+    }
+    return loadCompressedPayload(result.block, true);
+}
+
+void MDocument::writeToDevice(QIODevice* device)
+{
+    device->close();
+    if (!device->open(QIODevice::ReadWrite))
+        return;
+    {
+        CArchive ar(device, CArchive::Storing);
+        Serialize(ar);
+        ar.detachDevice();
+    }
+    device->close();
+}
+
+QByteArray MDocument::uploadBytes()
+{
+    m_uploadForm = true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeToDevice(&buffer);
+    m_uploadForm = false;
+    return bytes;
+}
+
+bool MDocument::saveToFile(const QString& path, QString* error)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        CArchive ar(&buffer, CArchive::Storing);
+        MAssignmentContainer::write(ar, compressedPayload());
+        ar.detachDevice();
+    }
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (m_storeFailed)
+        return fail(trDoc("The assignment could not be written completely; the file was not changed."));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    // Saving takes no undo snapshot: the caller's slot is not to see this change.
+    const bool blocked = blockSignals(true);
+    setModified(false);
+    blockSignals(blocked);
+    return true;
+}
+
+bool MDocument::openFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    MDocument loaded;
+    loaded.resetToNew();
+    bool ok = false;
+    {
+        CArchive ar(&file, CArchive::Loading);
+        try {
+            ok = loaded.Serialize(ar);
+        } catch (const MException& e) {
+            MLogFile::addFormatted(programLog(), MLogFile::Error, "Loading EXCEPTION: %s", e.what());
+            ok = false;
+        }
+        ar.detachDevice();
+    }
+    if (!ok) {
+        if (error)
+            *error = trDoc("The assignment could not be opened.");
+        return false;
+    }
+    takeContentFrom(loaded);
+    setModified(false);
+    return true;
+}
+
+void MDocument::takeContentFrom(MDocument& other)
+{
+    deleteAllSets();
+    while (!other.m_sets.isEmpty())
+        m_sets.append(other.m_sets.takeFirst());
+    m_pageSize = other.m_pageSize;
+    m_orientation = other.m_orientation;
+    m_paperWidthMm = other.m_paperWidthMm;
+    m_paperHeightMm = other.m_paperHeightMm;
+    m_margins = other.m_margins;
+    m_tightLayout = other.m_tightLayout;
+    m_answersRevealed = other.m_answersRevealed;
+    m_startNumber = other.m_startNumber;
+    m_heading = other.m_heading;
+    m_numColumns = other.m_numColumns;
+    m_modified = other.m_modified;
+    m_pageCount = other.m_pageCount;
+    invalidateLayout();
+}
+
+void MDocument::copySettingsFrom(const MDocument& other)
+{
+    m_pageSize = other.m_pageSize;
+    m_orientation = other.m_orientation;
+    m_paperWidthMm = other.m_paperWidthMm;
+    m_paperHeightMm = other.m_paperHeightMm;
+    m_margins = other.m_margins;
+    m_tightLayout = other.m_tightLayout;
+    m_answersRevealed = other.m_answersRevealed;
+    m_startNumber = other.m_startNumber;
+    m_heading = other.m_heading;
+    m_numColumns = other.m_numColumns;
+    m_modified = other.m_modified;
+    m_pageCount = other.m_pageCount;
+    m_lastPageSize = other.m_lastPageSize;
+    m_lastOrientation = other.m_lastOrientation;
+}
+
+bool MDocument::restoreSnapshot(const QByteArray& snapshot)
+{
+    MDocument loaded;
+    loaded.copySettingsFrom(*this);
+    if (!loaded.loadCompressedPayload(snapshot, false))
+        return false;
+    const bool blocked = blockSignals(true);
+    const bool shown = answersRevealed();
+    takeContentFrom(loaded);
+    setModified(true);
+    setAnswersRevealed(shown);
+    blockSignals(blocked);
+    return true;
+}
+
+bool MDocument::loadLegacy(CArchive& ar)
+{
+    QIODevice* device = ar.device();
+    const qint64 start = device ? device->pos() : 0;
+    auto legacy = std::make_unique<MMFCDocument>();
+    bool ok = false;
+    try {
+        ok = legacy->load(ar, true, false);
+    } catch (const MException&) {
+        ok = false;
+    }
+    if (ok) {
+        copyFromLegacy(*legacy);
+        return true;
+    }
+    if (QIODevice* d = ar.device())
+        d->seek(start);
+    return false;
+}
+
+void MDocument::copyFromLegacy(MMFCDocument& legacy)
+{
+    m_orientation = legacy.orientationCode == 2 ? 1 : 0;
+    if (!setMargins(legacy.desiredMargins))
+        m_margins = MDocumentDefaults::instance().margins;
+    m_tightLayout = MDocumentDefaults::instance().tightLayout ? 1 : 0;
+    m_answersRevealed = legacy.answersRevealed;
+    if (legacy.startNumber >= 1 && legacy.startNumber <= MDocument::maxStartNumber)
+        m_startNumber = legacy.startNumber;
+    m_modified = false;
+    m_numColumns = 2;
+    m_heading.setFromLegacy(legacy);
+    deleteAllSets();
+    while (!legacy.sets.isEmpty())
+        m_sets.append(legacy.sets.takeFirst());
+    const int code = legacyPageSizeCode(legacy.physicalSize);
+    if (code != m_pageSize) {
+        m_pageSize = code;
+        updatePaperSize();
+    }
+    invalidateLayout();
+}
+
+int legacyPageSizeCode(const MIntPoint& physical)
+{
+    int code = 2;
+    if (qAbs(physical.x - 11905.92) < 72 && qAbs(physical.y - 16837.92) < 72)
+        code = 0;
+    if (physical.x == 12240) {
+        if (physical.y == 15840)
+            code = 2;
+        else if (physical.y == 20160)
+            code = 3;
+    }
+    return code;
+}

@@ -1,0 +1,173 @@
+// Editing a set through its options dialog: the Edit && Continue chain that inserts new sets after
+// the edited one, cancelling, read-only sets, and the offer to change shared directions.
+#include "document/mdocument.h"
+#include "document/mdocumentdefaults.h"
+#include "framework/mreadonlygenerator.h"
+
+#include "fixedtopic.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <deque>
+
+#include <gtest/gtest.h>
+
+using documenttest::addFixedSet;
+
+namespace {
+
+// What the teacher does in each options dialog, in order.
+struct DialogStep
+{
+    int result;
+    // Custom directions typed (empty: untouched); "-" turns the custom text off.
+    const char* directions = "";
+};
+
+std::deque<DialogStep> g_steps;
+std::vector<std::pair<QString, int>> g_calls; // label and quantity of every dialog
+
+class MScriptedTopic : public MFixedTopic
+{
+    KELBOR_DECLARE_SERIAL(MScriptedTopic)
+public:
+    int edit(int, int, int quantity, const CString& continueText) override
+    {
+        g_calls.emplace_back(continueText.toQString(), quantity);
+        if (g_steps.empty())
+            return 0;
+        const DialogStep step = g_steps.front();
+        g_steps.pop_front();
+        if (step.result == 1 || step.result == 909) {
+            if (CString(step.directions) == CString("-"))
+                setCustomDirections(CString(), false);
+            else if (*step.directions)
+                setCustomDirections(CString(step.directions), true);
+            for (int i = 0; i < quantity; ++i)
+                acceptQuestion(generateQuestion());
+        }
+        return step.result;
+    }
+};
+
+KELBOR_IMPLEMENT_SERIAL(MScriptedTopic, CObject, 1)
+
+MScriptedTopic* addScripted(MDocument& document, const char* directions, int count)
+{
+    auto* set = new MScriptedTopic;
+    set->setStandardDirections(CString(directions));
+    for (int i = 0; i < count; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document.appendSet(set);
+    return set;
+}
+
+// Answers the next message box with the button.
+void answerNextBox(QMessageBox::StandardButton button, int* asked)
+{
+    QTimer::singleShot(0, [button, asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        ++*asked;
+        box->button(button)->click();
+    });
+}
+
+class EditGeneratorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MDocumentDefaults::instance().reset();
+        document.resetToNew();
+        g_steps.clear();
+        g_calls.clear();
+    }
+    MDocument document;
+};
+
+} // namespace
+
+TEST_F(EditGeneratorTest, ReadOnlyAndCancelledEditsChangeNothing)
+{
+    auto* readOnly = new MReadOnlyGenerator;
+    document.appendSet(readOnly);
+    EXPECT_FALSE(document.editGenerator(readOnly));
+    EXPECT_FALSE(document.editGenerator(nullptr));
+    MScriptedTopic* set = addScripted(document, "Solve.", 2);
+    g_steps = {{0}};
+    EXPECT_FALSE(document.editGenerator(set));
+    EXPECT_EQ(document.setCount(), 2);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].first, QStringLiteral("Edit && Continue"));
+    EXPECT_EQ(g_calls[0].second, -1);
+}
+
+TEST_F(EditGeneratorTest, ContinueChainInsertsNewSetsAfterTheEditedOne)
+{
+    MScriptedTopic* first = addScripted(document, "A.", 3);
+    MScriptedTopic* last = addScripted(document, "B.", 1);
+    g_steps = {{909}, {909}, {909}, {1}};
+    EXPECT_TRUE(document.editGenerator(first));
+    ASSERT_EQ(document.setCount(), 5);
+    EXPECT_EQ(document.setAt(0), first);
+    EXPECT_EQ(document.setAt(4), last);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(document.setAt(i)->questionCount(), 3) << i;
+        EXPECT_NE(document.setAt(i), first);
+    }
+    ASSERT_EQ(g_calls.size(), 4u);
+    EXPECT_EQ(g_calls[1].first, QStringLiteral("Add && Continue"));
+    EXPECT_EQ(g_calls[1].second, 3);
+    EXPECT_EQ(g_calls[3].second, 3);
+}
+
+TEST_F(EditGeneratorTest, CancellingANewSetKeepsTheOnesBefore)
+{
+    MScriptedTopic* first = addScripted(document, "A.", 2);
+    g_steps = {{909}, {909}, {0}};
+    EXPECT_TRUE(document.editGenerator(first));
+    EXPECT_EQ(document.setCount(), 2);
+    EXPECT_EQ(document.setAt(1)->questionCount(), 2);
+}
+
+TEST_F(EditGeneratorTest, NewCustomDirectionsAreOfferedToTheSetsThatSharedThem)
+{
+    for (QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "yes" : "no");
+        document.resetToNew();
+        MScriptedTopic* edited = addScripted(document, "Old.", 1);
+        MScriptedTopic* second = addScripted(document, "Old.", 1);
+        MScriptedTopic* third = addScripted(document, "Old.", 1);
+        MScriptedTopic* other = addScripted(document, "Other.", 1);
+        g_steps = {{1, "Brand new."}};
+        int asked = 0;
+        answerNextBox(answer, &asked);
+        EXPECT_TRUE(document.editGenerator(edited));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(edited->effectiveDirections(), CString("Brand new."));
+        const CString expected = answer == QMessageBox::Yes ? CString("Brand new.") : CString("Old.");
+        EXPECT_EQ(second->effectiveDirections(), expected);
+        EXPECT_EQ(third->effectiveDirections(), expected);
+        EXPECT_EQ(other->effectiveDirections(), CString("Other."));
+    }
+}
+
+TEST_F(EditGeneratorTest, GoingBackToTheStandardDirectionsAsksNothing)
+{
+    MScriptedTopic* edited = addScripted(document, "Old.", 1);
+    edited->setCustomDirections(CString("Custom."), true);
+    MScriptedTopic* next = addScripted(document, "Custom.", 1);
+    g_steps = {{1, "-"}};
+    int asked = 0;
+    answerNextBox(QMessageBox::Yes, &asked);
+    EXPECT_TRUE(document.editGenerator(edited));
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(edited->effectiveDirections(), CString("Old."));
+    EXPECT_EQ(next->effectiveDirections(), CString("Custom."));
+}
