@@ -1,6 +1,7 @@
 // The dialogs of the document operations, headless, and printing several versions to PDF.
 #include "spacedtopic.h"
 
+#include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
 #include "document/mdocument.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -322,4 +324,51 @@ TEST(PrintVersionsTest, AnUnsavedDocumentSavesNoVersionsAndSaysSo)
     EXPECT_EQ(report.errors.size(), 1);
     EXPECT_EQ(report.versionPages.size(), 2);
     EXPECT_GE(report.versionPages.first(), 2) << "questions and the answer sheet";
+}
+
+TEST(HeadingOptionsTest, EditsACopyShownLive)
+{
+    MDocument document;
+    document.resetToNew();
+    MHeading start = document.heading();
+    start.title = CString("Quiz");
+    start.nameLabel = CString("Name");
+    start.includeName = true;
+    document.setHeading(start);
+    {
+        MHeadingOptions dialog(&document);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Modify Heading"));
+        EXPECT_EQ(dialog.title2()->text(), QStringLiteral("Quiz"));
+        EXPECT_EQ(dialog.preview()->heading(), &dialog.heading());
+        dialog.title2()->setText(QStringLiteral("Test 2"));
+        EXPECT_EQ(dialog.heading().title, CString("Test 2"));
+        EXPECT_EQ(document.heading().title, CString("Quiz"));
+        dialog.showName()->setChecked(false);
+        EXPECT_FALSE(dialog.heading().includeName);
+        EXPECT_EQ(dialog.nameLabel()->text(), QStringLiteral("Name"));
+        dialog.version()->setValue(0);
+        EXPECT_EQ(dialog.version()->value(), 1);
+        // The preview paints with and without a heading.
+        EXPECT_FALSE(dialog.preview()->grab().isNull());
+        dialog.preview()->setHeading(nullptr);
+        EXPECT_FALSE(dialog.preview()->grab().isNull());
+        dialog.reject();
+    }
+    EXPECT_TRUE(document.heading() == start);
+}
+
+TEST(HeadingOptionsTest, TheSheetFollowsThePageWidth)
+{
+    MDocument document;
+    document.resetToNew();
+    MHeadingOptions portrait(&document);
+    const QSize tall = portrait.preview()->sizeHint();
+    document.setOrientation(1);
+    MHeadingOptions landscape(&document);
+    const QSize wide = landscape.preview()->sizeHint();
+    EXPECT_GT(wide.width(), tall.width());
+    EXPECT_EQ(wide.height(), tall.height());
+    const QRect sheet = portrait.preview()->sheetRect(tall);
+    EXPECT_EQ(sheet.width(), tall.width() - 48);
+    EXPECT_EQ(sheet.top(), 24);
 }
