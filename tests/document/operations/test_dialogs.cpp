@@ -1,6 +1,7 @@
 // The dialogs of the document operations, headless, and printing several versions to PDF.
 #include "spacedtopic.h"
 
+#include "document/dialogs/mchangedirectionsdlg.h"
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
@@ -9,6 +10,8 @@
 #include "document/operations/mprintversions.h"
 #include "document/operations/mquerylengthdlg.h"
 #include "document/operations/mquerynumquestionsdlg.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintercoords.h"
 #include "framework/mgenerator.h"
 
 #include <QCheckBox>
@@ -28,6 +31,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -371,4 +376,53 @@ TEST(HeadingOptionsTest, TheSheetFollowsThePageWidth)
     const QRect sheet = portrait.preview()->sheetRect(tall);
     EXPECT_EQ(sheet.width(), tall.width() - 48);
     EXPECT_EQ(sheet.top(), 24);
+}
+
+TEST(ChangeDirectionsDlgTest, PreviewFollowsTheTextAndCancelKeepsWhatWasSet)
+{
+    MDocument document;
+    document.resetToNew();
+    MChangeDirectionsDlg dialog(nullptr, &document);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Change Directions"));
+    EXPECT_EQ(dialog.previewWidth(), (document.printableSize().x * 35 + 20) / 40);
+    dialog.setDirections(CString("Solve."));
+    EXPECT_EQ(dialog.plainTextEdit()->toPlainText(), QStringLiteral("Solve."));
+    const QSize shortHint = dialog.preview()->sizeHint();
+    // The same text again leaves the box alone (the cursor stays where the teacher put it).
+    dialog.plainTextEdit()->moveCursor(QTextCursor::Start);
+    dialog.setDirections(CString("Solve."));
+    EXPECT_EQ(dialog.plainTextEdit()->textCursor().position(), 0);
+    dialog.plainTextEdit()->setPlainText(QStringLiteral("Solve each equation and check every answer."));
+    EXPECT_GT(dialog.preview()->sizeHint().width(), shortHint.width());
+    dialog.reject();
+    EXPECT_EQ(dialog.directions(), CString("Solve."));
+    dialog.plainTextEdit()->setPlainText(QStringLiteral("Simplify."));
+    dialog.accept();
+    EXPECT_EQ(dialog.directions(), CString("Simplify."));
+}
+
+TEST(MathListWidgetTest, AlignmentPlacesTheListInsideThePadding)
+{
+    MMathListWidget widget;
+    MMathList list;
+    list.setBracketText(CString("x + 1"), 5000, nullptr);
+    widget.setList(list);
+    widget.resize(400, 200);
+    QPixmap pixmap(400, 200);
+    QPainter painter(&pixmap);
+    setupPainter(&painter, 0, 1.0);
+    MIntPoint pad(4, 4);
+    deviceToLogicalPoint(&painter, pad);
+    widget.setAlignment(9);
+    const MIntPoint topLeft = widget.listOrigin(&painter, widget.size());
+    EXPECT_EQ(topLeft.x, pad.x);
+    EXPECT_EQ(topLeft.y, pad.y);
+    widget.setAlignment(MMathListWidget::AlignRight | MMathListWidget::AlignVCenter);
+    const MIntPoint right = widget.listOrigin(&painter, widget.size());
+    EXPECT_GT(right.x, topLeft.x);
+    EXPECT_LT(right.y, topLeft.y);
+    painter.end();
+    widget.setBackgroundColor(qRgba(255, 0, 0, 40));
+    const QImage image = widget.grab().toImage();
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(255, 0, 0));
 }
