@@ -1,6 +1,7 @@
 // The dialogs of the document operations, headless, and printing several versions to PDF.
 #include "spacedtopic.h"
 
+#include "document/developer/mprinttestharness.h"
 #include "document/developer/mquestiondiagnostics.h"
 #include "document/dialogs/mchangedirectionsdlg.h"
 #include "document/dialogs/mheadingoptions.h"
@@ -457,4 +458,32 @@ TEST(QuestionDiagnosticsTest, FourFormsFromCopiesAndTheOptionsInUse)
     answer.setBracketText(CString("x = 2"), 4000, nullptr);
     question.setSpecialAnswer(answer);
     EXPECT_EQ(docops::questionSpecialOptions(question), QStringList({"Special free response answer"}));
+}
+
+TEST(PrintTestHarnessTest, RowsStepDownAndPagesPrint)
+{
+    QPixmap pixmap(200, 200);
+    QPainter painter(&pixmap);
+    setupPainter(&painter, 0, 1.0);
+    MIntPoint position(0, -1620);
+    docops::drawSampleRow(&painter, baseFont(), QStringLiteral("abc"), position);
+    EXPECT_EQ(position, MIntPoint(0, -2320));
+    MMathList list;
+    list.setBracketText(CString("x + 1"), 5000, nullptr);
+    const MBoxSize box = list.measure();
+    docops::drawPrintableRow(&painter, &list, position);
+    EXPECT_EQ(position, MIntPoint(0, -2320 - box.height() - 360));
+    EXPECT_FALSE(docops::printTestPage(&painter, 0));
+    EXPECT_FALSE(docops::printTestPage(&painter, 27));
+    painter.end();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter onPdf(&writer);
+        setupPainter(&onPdf, 0, 1.0);
+        EXPECT_TRUE(docops::printTestPage(&onPdf, 26));
+    }
+    EXPECT_EQ(pdfPageCount(pdf), 24);
 }
