@@ -9,6 +9,7 @@
 #include "framework/mexpquestion.h"
 #include "framework/mpagecontext.h"
 #include "goldenimage.h"
+#include "graphs/mgraph.h"
 #include "testsupport.h"
 
 #include <QImage>
@@ -292,5 +293,38 @@ TEST(QuestionPainting, GoldenPictures)
         QString message;
         EXPECT_TRUE(testsupport::matchesGolden(render(q), goldenPath(c.name), &message))
             << c.name << ": " << message.toStdString();
+    }
+}
+
+TEST(QuestionPainting, GraphAndItsAnswer)
+{
+    for (bool revealed : {false, true}) {
+        MExpQuestion q;
+        q.setProblem(fraction("1/2*x"));
+        q.setChoice(0, fraction("1/2"), true);
+        auto* graph = new MGraph(-5, 5, -5, 5, 1.5, 1.5);
+        q.setGraph(graph);
+        auto* answer = new MGraph(-5, 5, -5, 5, 1.5, 1.5);
+        answer->addFunction(MGraphFunction(MExpression("x/2"), 0, 20, 0, 0));
+        q.setAnswerGraph(answer);
+        q.setAnswerFormat(MQuestion::FreeResponse);
+        q.setNumber(2);
+        q.setSpace(240);
+        const MIntPoint hidden = q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
+        EXPECT_GT(hidden.y, 1.5 * 1440);
+        q.setAnswersRevealed(revealed);
+        EXPECT_EQ(q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false), hidden);
+        const QImage image = render(q);
+        QString message;
+        const char* name = revealed ? "graph_revealed" : "graph_hidden";
+        EXPECT_TRUE(testsupport::matchesGolden(image, goldenPath(name), &message))
+            << name << ": " << message.toStdString();
+        EXPECT_EQ(redArea(image).isEmpty(), !revealed) << name;
+        // The graph record travels with the question.
+        MExpQuestion copy(q);
+        ASSERT_NE(copy.graph(), nullptr);
+        ASSERT_NE(copy.answerGraph(), nullptr);
+        EXPECT_TRUE(copy.answerGraph()->sameFeatures(*answer));
+        EXPECT_FALSE(q.canEditAsText());
     }
 }
