@@ -1,10 +1,13 @@
 // The fixed-size topic of the operation tests.
 #include "spacedtopic.h"
 
+#include "../documenttestsupport.h"
+
 #include "foundation/objects/carchive.h"
 #include "foundation/painting/mfonts.h"
 
 #include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -66,11 +69,19 @@ void failOnMessage(const QString& title, const QString& text)
 }
 
 namespace {
-// No message box may ever block a test run.
+// No message box may ever block a test run, and the program's log stays out of the working folder.
 class NoMessageBoxes : public testing::Environment
 {
 public:
-    void SetUp() override { MDocument::setMessageSink(failOnMessage); }
+    void SetUp() override
+    {
+        MDocument::setMessageSink(failOnMessage);
+        m_log = std::make_unique<documenttest::LogCapture>();
+    }
+    void TearDown() override { m_log.reset(); }
+
+private:
+    std::unique_ptr<documenttest::LogCapture> m_log;
 };
 const auto* const g_noBoxes = testing::AddGlobalTestEnvironment(new NoMessageBoxes);
 } // namespace
