@@ -1,0 +1,122 @@
+#include "document/operations/mprintversions.h"
+
+#include "document/mdocument.h"
+#include "document/mheading.h"
+#include "document/operations/mdocumentoperations.h"
+#include "foundation/numbers/mnumeric.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace docops {
+
+namespace {
+
+// Beyond this many taken names the teacher's folder is plainly not the place for versions.
+constexpr int kMaxNameTries = 1000;
+
+void printRange(
+    MDocument& document, QPainter* painter, int first, int last, bool oddOnly, bool& fresh, int& count)
+{
+    if (first > last)
+        return;
+    document.printPages(painter, first, last, oddOnly, fresh);
+    fresh = false;
+    count += last - first + 1;
+}
+
+} // namespace
+
+QString versionFilePath(const QString& documentPath, int version)
+{
+    if (documentPath.isEmpty())
+        return QString();
+    const QFileInfo info(documentPath);
+    const QString stem
+        = info.dir().filePath(info.completeBaseName() + QLatin1Char(' ') + QString::number(version));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int i = 1; i <= kMaxNameTries; ++i) {
+        const QString candidate = i == 1 ? stem + suffix : stem + QStringLiteral(" (%1)").arg(i) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+int printOneVersion(
+    MDocument& document, QPainter* painter, int answerFormat, bool includeAssignment, bool startsOnFreshPage)
+{
+    const bool shown = document.answersRevealed();
+    const int questionPages = ceilToInt(document.measurePageCount(false, false));
+    int count = 0;
+    bool fresh = startsOnFreshPage;
+    if (includeAssignment || answerFormat == 3) {
+        document.setAnswersRevealed(false);
+        printRange(document, painter, 1, questionPages, false, fresh, count);
+    }
+    switch (answerFormat) {
+    case 0:
+    case 1: {
+        document.setAnswersRevealed(false);
+        const bool odd = answerFormat == 1;
+        const int all = ceilToInt(document.measurePageCount(true, odd));
+        printRange(document, painter, questionPages + 1, all, odd, fresh, count);
+        break;
+    }
+    case 2:
+        document.setAnswersRevealed(true);
+        printRange(document, painter, 1, questionPages, false, fresh, count);
+        break;
+    default:
+        break;
+    }
+    document.setAnswersRevealed(shown);
+    return count;
+}
+
+MPrintReport printVersions(MDocument& document, QPainter* painter, const MPrintChoices& choices)
+{
+    MPrintReport report;
+    const int n = std::max(1, choices.versions);
+    const double length = document.measurePageCount(false, false);
+    const bool wasModified = document.isModified();
+    const QByteArray saved = n >= 2 ? document.compressedPayload() : QByteArray();
+    const bool canSave = choices.saveEachVersion && !choices.documentPath.isEmpty();
+    if (choices.saveEachVersion && n >= 2 && !canSave)
+        report.errors.append(QCoreApplication::translate(
+            "MDocument", "The versions were not saved: the assignment has not been saved yet."));
+
+    for (int version = 1; version <= n; ++version) {
+        const int pages = printOneVersion(
+            document, painter, choices.answerFormat, choices.includeAssignment, report.pagesPrinted == 0);
+        report.versionPages.append(pages);
+        report.pagesPrinted += pages;
+        if (version >= 2 && canSave) {
+            const QString path = versionFilePath(choices.documentPath, document.heading().version);
+            QString error;
+            if (path.isEmpty())
+                report.errors.append(
+                    QCoreApplication::translate("MDocument", "No free file name for version %1.")
+                        .arg(document.heading().version));
+            else if (!document.saveToFile(path, &error))
+                report.errors.append(error.isEmpty() ? path : error);
+            else
+                report.savedFiles.append(path);
+        }
+        if (version < n) {
+            applyVariation(document, choices.variationFlags);
+            fitToPageCount(document, length, false);
+            document.setHeadingVersion(document.heading().version + 1);
+        }
+    }
+    if (n >= 2) {
+        document.restoreSnapshot(saved);
+        document.setModified(wasModified);
+    }
+    return report;
+}
+
+} // namespace docops

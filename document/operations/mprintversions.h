@@ -1,0 +1,47 @@
+#pragma once
+// Printing several versions of an assignment: each version's pages, then the variation and the
+// fit back to the first version's length before the next.  The document afterwards is the one
+// before printing (its content comes back from a snapshot, its modified flag as it was).
+#include <QString>
+#include <QStringList>
+
+class MDocument;
+class QPainter;
+
+namespace docops {
+
+struct MPrintChoices
+{
+    int versions = 1;
+    // 0 answer sheet, 1 odds only, 2 answers in context, 3 no answers.
+    int answerFormat = 3;
+    bool includeAssignment = true;
+    int variationFlags = 0;
+    // Saves versions 2 onwards beside the document; needs documentPath.
+    bool saveEachVersion = false;
+    QString documentPath;
+};
+
+struct MPrintReport
+{
+    int pagesPrinted = 0;
+    // Device pages per version.
+    QList<int> versionPages;
+    QStringList savedFiles;
+    // Saves that failed or could not be made, one line each.
+    QStringList errors;
+};
+
+// "<folder>/<base> <version>.<suffix>" beside path; an existing file is never taken: " (2)",
+// " (3)", ... are tried after the version, up to a bound.  Empty when no free name is found.
+QString versionFilePath(const QString& documentPath, int version);
+
+// The pages of one version in the chosen answer format; the first page goes on the device's
+// current page when startsOnFreshPage.  The answers flag is put back afterwards.
+int printOneVersion(
+    MDocument& document, QPainter* painter, int answerFormat, bool includeAssignment, bool startsOnFreshPage);
+
+// Every version onto the painter's paged device (a printer or a PDF writer).
+MPrintReport printVersions(MDocument& document, QPainter* painter, const MPrintChoices& choices);
+
+} // namespace docops

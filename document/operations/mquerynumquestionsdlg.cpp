@@ -1,0 +1,93 @@
+#include "document/operations/mquerynumquestionsdlg.h"
+
+#include "document/mdocument.h"
+#include "document/operations/mdocumentoperations.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+MQueryNumQuestionsDlg::MQueryNumQuestionsDlg(QWidget* parent)
+    : MFixedSizeDialog(parent)
+{
+    setObjectName(QStringLiteral("MQueryNumQuestionsDlg"));
+    resize(280, 120);
+    setWindowTitle(tr("Change Assignment Length"));
+    auto* layout = new QVBoxLayout(this);
+    m_label
+        = new QLabel(tr("Enter the total number of questions you would like the\nassignment to have:"), this);
+    m_label->setObjectName(QStringLiteral("label"));
+    layout->addWidget(m_label);
+    auto* row = new QHBoxLayout;
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_numQuestions = new QLineEdit(this);
+    m_numQuestions->setObjectName(QStringLiteral("numQuestions"));
+    row->addWidget(m_numQuestions);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->setStretch(0, 10);
+    row->setStretch(1, 9);
+    row->setStretch(2, 10);
+    layout->addLayout(row);
+    m_errorMsg = new QLabel(this);
+    m_errorMsg->setObjectName(QStringLiteral("errorMsg"));
+    m_errorMsg->setStyleSheet(QStringLiteral("QLabel{color:blue;}"));
+    layout->addWidget(m_errorMsg);
+    m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    layout->addWidget(m_buttonBox);
+    connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_validator = new QIntValidator(1, 100, this);
+    m_numQuestions->setValidator(m_validator);
+    connect(
+        m_numQuestions, &QLineEdit::textChanged, this, &MQueryNumQuestionsDlg::on_numQuestions_textChanged);
+}
+
+void MQueryNumQuestionsDlg::setRange(int minimum, int current, int maximum)
+{
+    m_validator->setRange(minimum, maximum);
+    m_numQuestions->setText(QString::number(current));
+    m_numQuestions->selectAll();
+    on_numQuestions_textChanged(m_numQuestions->text());
+}
+
+int MQueryNumQuestionsDlg::value() const
+{
+    return m_numQuestions->text().toInt();
+}
+
+void MQueryNumQuestionsDlg::on_numQuestions_textChanged(const QString& text)
+{
+    QString copy = text;
+    int pos = 0;
+    const bool acceptable = m_validator->validate(copy, pos) == QValidator::Acceptable;
+    m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(acceptable);
+    bool isNumber = false;
+    const int n = text.toInt(&isNumber);
+    if (!acceptable && isNumber && n < m_validator->bottom())
+        m_showMinimum = true;
+    if (m_showMinimum)
+        m_errorMsg->setText(tr("Minimum is %1").arg(m_validator->bottom()));
+}
+
+namespace docops {
+
+bool runScaleCommand(MDocument& document, QWidget* parent)
+{
+    int total = 0, minimum = 0, maximum = 0;
+    scaleRange(document, total, minimum, maximum);
+    MQueryNumQuestionsDlg dialog(parent);
+    dialog.setRange(minimum, total, maximum);
+    if (dialog.exec() != QDialog::Accepted || !scaleToQuestionCount(document, dialog.value()))
+        return false;
+    document.renumberQuestions();
+    document.setModified(true);
+    return true;
+}
+
+} // namespace docops

@@ -1,0 +1,122 @@
+#include "document/presentation/mpresentationviewwidget.h"
+
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintercoords.h"
+#include "framework/mexpquestion.h"
+#include "framework/mquestion.h"
+#include "notation/mmathlist.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
+MPresentationViewWidget::MPresentationViewWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setPalette(QPalette(Qt::white));
+    setAutoFillBackground(true);
+}
+
+void MPresentationViewWidget::setQuestion(MQuestion* question)
+{
+    if (question == m_question)
+        return;
+    m_question = question;
+    update();
+}
+
+void MPresentationViewWidget::setPrintNumber(int printNumber)
+{
+    if (printNumber == m_printNumber)
+        return;
+    m_printNumber = printNumber;
+    update();
+}
+
+void MPresentationViewWidget::setDirections(const CString& directions)
+{
+    if (directions == m_directions)
+        return;
+    m_directions = directions;
+    update();
+}
+
+void MPresentationViewWidget::setZoom(int zoom)
+{
+    if (zoom < 1 || zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    update();
+}
+
+void MPresentationViewWidget::showLines(int show)
+{
+    if ((show != 0) == (m_showLines != 0))
+        return;
+    m_showLines = show;
+    update();
+}
+
+void MPresentationViewWidget::showAnswers(int show)
+{
+    if ((show != 0) == (m_showAnswers != 0))
+        return;
+    m_showAnswers = show;
+    update();
+}
+
+void MPresentationViewWidget::paintEvent(QPaintEvent*)
+{
+    if (!m_question)
+        return;
+    QPainter painter(this);
+    setupPainter(&painter, 0, m_zoom / 100.0);
+    MIntPoint pane(width(), height());
+    deviceToLogicalSize(&painter, pane);
+    const int W = pane.x;
+    const int H = pane.y;
+
+    int D = 0;
+    if (!m_directions.isEmpty()) {
+        MMathList directions;
+        directions.setBracketText(m_directions, W, nullptr);
+        MIntPoint at;
+        const MBoxSize box = directions.draw(&painter, at, 1);
+        at = MIntPoint(0, -box.ascent());
+        directions.draw(&painter, at, 0);
+        D = box.height() + 500;
+    }
+
+    m_question->setAnswersRevealed(m_showAnswers != 0);
+    m_question->invalidateLayout();
+    bool grid = true;
+    if (auto* exp = dynamic_cast<MExpQuestion*>(m_question))
+        grid = exp->choicesFitInGrid(8000);
+    // Measured with the answer shown, so revealing it never moves the question.
+    const bool shown = m_question->answersRevealed();
+    m_question->setAnswersRevealed(true);
+    const MIntRect ink = m_question->pixelBounds(m_zoom, grid);
+    m_question->setAnswersRevealed(shown);
+    m_question->invalidateLayout();
+
+    MIntPoint p(-ink.left, -ink.top);
+    deviceToLogicalPoint(&painter, p);
+    const MIntPoint size = m_question->paintQuestion(
+        &painter, MIntPoint(25, std::min(p.y, 0) - D), false, m_printNumber != 0, grid);
+
+    if (m_showLines) {
+        const QPen saved = painter.pen();
+        painter.setPen(QPen(Qt::blue, 4));
+        const int y0 = m_question->space() - (size.y + 360) - D - 50;
+        // Bounded by the pane: y falls by 650 each time until below its bottom edge.
+        for (int y = y0; y >= -H; y -= 650)
+            painter.drawLine(0, y, W, y);
+        if (size.y + 360 > 1950) {
+            for (int c = y0 + 660, y = y0 + 650; c < -650 - D; c += 660, y += 650)
+                if (W - size.x > 1950)
+                    painter.drawLine(size.x, y, W, y);
+        }
+        painter.setPen(saved);
+    }
+}

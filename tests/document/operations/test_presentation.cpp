@@ -1,0 +1,213 @@
+// The presentation view and its panes, headless.
+#include "spacedtopic.h"
+
+#include "document/mdocument.h"
+#include "document/presentation/mpresentationview.h"
+#include "document/presentation/mpresentationviewwidget.h"
+#include "framework/mgenerator.h"
+#include "framework/mquestion.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QImage>
+#include <QSettings>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PresentationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MPresentationView::setSettingsFile(settingsPath());
+        document.resetToNew();
+        a = opstest::addSet(document, "A", "Solve.", 3);
+        b = opstest::addSet(document, "B", "Graph.", 2);
+    }
+    void TearDown() override { MPresentationView::setSettingsFile(QString()); }
+    QString settingsPath() const { return dir.filePath(QStringLiteral("view.ini")); }
+    void store(const QString& key, const QVariant& value)
+    {
+        QSettings s(settingsPath(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Isolate/") + key, value);
+    }
+    QString labelIn(MPresentationView& view, int slot) const
+    {
+        auto* q = dynamic_cast<MSpacedQuestion*>(view.paneOfSlot(slot)->question());
+        return q ? q->label.toQString() : QString();
+    }
+    int visibleFrames(const MPresentationView& view) const
+    {
+        int n = 0;
+        for (int i = 0; i < 4; ++i)
+            n += view.frame(i)->isHidden() ? 0 : 1;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    MDocument document;
+    MGenerator* a = nullptr;
+    MGenerator* b = nullptr;
+};
+
+} // namespace
+
+TEST_F(PresentationTest, LayoutsShowOneToFourPanes)
+{
+    MPresentationView view(&document, nullptr, 0);
+    EXPECT_EQ(view.firstNumber(), 1);
+    const struct
+    {
+        int setup;
+        int panes;
+        const char* checked;
+    } rows[] = {{0, 1, "actionShowOneQuestion"}, {1, 2, "actionShowTwoQuestionsLeftRight"},
+        {2, 2, "actionShowTwoQuestionsTopBottom"}, {3, 3, "actionShowThreeQuestions"},
+        {4, 4, "actionShowFourQuestions"}, {7, 4, nullptr}};
+    for (const auto& row : rows) {
+        view.setProblemSetup(row.setup);
+        EXPECT_EQ(visibleFrames(view), row.panes) << row.setup;
+        EXPECT_EQ(view.slotsInUse(), row.panes);
+        for (const char* name : {"actionShowOneQuestion", "actionShowTwoQuestionsLeftRight",
+                 "actionShowTwoQuestionsTopBottom", "actionShowThreeQuestions", "actionShowFourQuestions"})
+            EXPECT_EQ(view.action(name)->isChecked(), row.checked && QByteArray(name) == row.checked) << name;
+        for (int slot = 0; slot < row.panes; ++slot)
+            EXPECT_EQ(labelIn(view, slot), QStringList({"A1", "A2", "A3", "B1"}).value(slot)) << row.setup;
+    }
+    view.close();
+    QSettings s(settingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(s.value(QStringLiteral("Isolate/N-up")).toInt(), 7);
+}
+
+TEST_F(PresentationTest, NavigationStepsOneQuestion)
+{
+    store(QStringLiteral("N-up"), 4);
+    MPresentationView view(&document, nullptr, 1);
+    EXPECT_FALSE(view.action("actionPrevious")->isEnabled());
+    view.action("actionNext")->trigger();
+    EXPECT_EQ(labelIn(view, 0), QStringLiteral("A2"));
+    EXPECT_EQ(labelIn(view, 3), QStringLiteral("B2"));
+    view.jumpTo(5);
+    EXPECT_EQ(view.firstNumber(), 5);
+    EXPECT_FALSE(view.action("actionNext")->isEnabled());
+    EXPECT_EQ(view.paneOfSlot(1)->question(), nullptr);
+    view.jumpTo(9);
+    EXPECT_EQ(view.firstNumber(), 5);
+    EXPECT_TRUE(view.action("actionJump")->isEnabled());
+
+    MDocument single;
+    single.resetToNew();
+    opstest::addSet(single, "S", "Solve.", 1);
+    MPresentationView alone(&single, nullptr, 1);
+    EXPECT_FALSE(alone.action("actionJump")->isEnabled());
+    EXPECT_FALSE(alone.action("actionNext")->isEnabled());
+}
+
+TEST_F(PresentationTest, RegenerateThenDiscardReplaceOrAdd)
+{
+    store(QStringLiteral("N-up"), 1);
+    const struct
+    {
+        const char* action;
+        int total;
+        bool replaced;
+        bool modified;
+    } rows[] = {
+        {"actionDiscard", 5, false, false}, {"actionReplace", 5, true, true}, {"actionAdd", 7, false, true}};
+    for (const auto& row : rows) {
+        document.setModified(false);
+        MPresentationView view(&document, nullptr, 1);
+        const QString before0 = labelIn(view, 0);
+        const QString before1 = labelIn(view, 1);
+        ASSERT_TRUE(view.action("actionRegenerate")->isEnabled());
+        view.action("actionRegenerate")->trigger();
+        EXPECT_TRUE(view.showingCandidates());
+        ASSERT_NE(view.candidate(0), nullptr);
+        ASSERT_NE(view.candidate(1), nullptr);
+        EXPECT_EQ(view.paneOfSlot(0)->question(), view.candidate(0));
+        EXPECT_EQ(view.candidate(1)->number(), 2);
+        const QString made0 = static_cast<MSpacedQuestion*>(view.candidate(0))->label.toQString();
+        view.action(row.action)->trigger();
+        EXPECT_FALSE(view.showingCandidates()) << row.action;
+        EXPECT_EQ(view.candidate(0), nullptr);
+        EXPECT_EQ(document.totalQuestionCount(), row.total) << row.action;
+        EXPECT_EQ(document.isModified(), row.modified) << row.action;
+        EXPECT_EQ(labelIn(view, 0), row.replaced ? made0 : before0) << row.action;
+        if (!row.replaced)
+            EXPECT_EQ(labelIn(view, 1), before1);
+        view.close();
+    }
+}
+
+TEST_F(PresentationTest, ClosingGivesTheDocumentItsAnswersFlagBackAndDropsCandidates)
+{
+    document.setAnswersRevealed(false);
+    store(QStringLiteral("AutoHideAnswer"), 0);
+    {
+        MPresentationView view(&document, nullptr, 1);
+        view.action("actionShowAnswers")->setChecked(true);
+        EXPECT_EQ(view.paneOfSlot(0)->answersShown(), 1);
+        // A paint sets the question's own flag.
+        view.paneOfSlot(0)->resize(800, 600);
+        view.paneOfSlot(0)->grab();
+        EXPECT_TRUE(a->questionAt(0)->answersRevealed());
+        view.action("actionRegenerate")->trigger();
+        view.close();
+        EXPECT_EQ(view.candidate(0), nullptr);
+    }
+    EXPECT_FALSE(document.answersRevealed());
+    EXPECT_FALSE(a->questionAt(0)->answersRevealed());
+    EXPECT_EQ(document.totalQuestionCount(), 5);
+}
+
+TEST_F(PresentationTest, AutoHideWinsOverStoredAnswersAndHidesOnNavigation)
+{
+    store(QStringLiteral("AutoHideAnswer"), 1);
+    store(QStringLiteral("PrintAnswer"), 1);
+    MPresentationView view(&document, nullptr, 1);
+    EXPECT_FALSE(view.action("actionShowAnswers")->isChecked());
+    view.action("actionShowAnswers")->setChecked(true);
+    view.action("actionNext")->trigger();
+    EXPECT_FALSE(view.action("actionShowAnswers")->isChecked());
+    view.action("actionShowAnswers")->setChecked(true);
+    view.action("actionRegenerate")->trigger();
+    EXPECT_FALSE(view.action("actionShowAnswers")->isChecked());
+    view.action("actionShowAnswers")->setChecked(true);
+    view.action("actionDiscard")->trigger();
+    EXPECT_TRUE(view.action("actionShowAnswers")->isChecked());
+}
+
+TEST_F(PresentationTest, ZoomFollowsTheSliderWithinItsRange)
+{
+    MPresentationView view(&document, nullptr, 1);
+    EXPECT_EQ(view.paneOfSlot(0)->zoom(), 219);
+    view.zoomSlider()->setValue(24);
+    EXPECT_EQ(view.paneOfSlot(0)->zoom(), 508);
+    view.zoomSlider()->setValue(30);
+    EXPECT_EQ(view.paneOfSlot(0)->zoom(), 508);
+}
+
+TEST_F(PresentationTest, PanePaintsAndComparesTruthValues)
+{
+    MPresentationViewWidget pane;
+    pane.resize(600, 400);
+    const QImage blank = pane.grab().toImage();
+    EXPECT_EQ(blank.pixelColor(300, 200), QColor(Qt::white));
+    pane.showAnswers(1);
+    pane.showAnswers(2);
+    EXPECT_EQ(pane.answersShown(), 1);
+    pane.setZoom(0);
+    EXPECT_EQ(pane.zoom(), 100);
+    pane.setQuestion(a->questionAt(0));
+    pane.setDirections(CString("Solve."));
+    pane.showLines(1);
+    pane.setZoom(508);
+    EXPECT_FALSE(pane.grab().isNull());
+    pane.setQuestion(nullptr);
+}
