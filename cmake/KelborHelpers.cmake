@@ -20,8 +20,17 @@ endfunction()
 
 # Moc and uic cost a compile per target even when they find nothing, so only targets that hold
 # Q_OBJECT classes or designer forms turn them on.
+# Moc's step keeps a timestamp and does not look at headers added to a globbed folder later, so a
+# new Q_OBJECT header would go unmocced in an existing build (missing vtables at link time); when the
+# source list changes, the timestamp goes and the step scans again.
 function(kelbor_use_moc target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+  get_target_property(sources ${target} SOURCES)
+  string(MD5 digest "${sources}")
+  if(NOT "${digest}" STREQUAL "${KELBOR_MOC_SOURCES_${target}}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    set(KELBOR_MOC_SOURCES_${target} ${digest} CACHE INTERNAL "")
+  endif()
 endfunction()
 
 # Linking the sanitized test executables dominates a rebuild; mold, then lld, are much faster than

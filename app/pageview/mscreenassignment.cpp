@@ -1,7 +1,7 @@
 #include "mscreenassignment.h"
 
 #include "mainwindow.h"
-#include "mchangedirectionsdlg.h"
+#include "document/dialogs/mchangedirectionsdlg.h"
 #include "mscreenpage.h"
 
 #include "document/mdocument.h"
@@ -522,7 +522,7 @@ void MScreenAssignment::mouseDoubleClickEvent(QMouseEvent* event)
     MIntRect box;
     MGenerator* set = nullptr;
     if (at.page > 0 && m_document->directionsHit(at.page, at.point, box, &set) && set) {
-        MChangeDirectionsDlg dialog(m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this);
+        MChangeDirectionsDlg dialog(m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this, m_document);
         const CString old = set->effectiveDirections();
         dialog.setDirections(old);
         if (dialog.exec() == QDialog::Accepted
