@@ -9,6 +9,9 @@
 #include "foundation/painting/mscratchpainter.h"
 #include "framework/mpagecontext.h"
 #include "framework/mpreferences.h"
+#include "graphs/mgraph.h"
+#include "graphs/mheldgraphs.h"
+#include "graphs/mlinegraph.h"
 #include "notation/mmathobject.h"
 
 #include <QPainter>
@@ -70,12 +73,25 @@ std::unique_ptr<MShape> readOptionalShape(CArchive& ar)
     return shape;
 }
 
-// Graph records need the graph layer; until it is here a record that holds one cannot be read
-// past, so it is refused as damaged data instead of being misread.
-void readAbsentGraph(CArchive& ar)
+template <class T> void writeOptional(CArchive& ar, const T* object)
 {
-    if (ar.readInt32() != 0)
-        throw MArchiveUnknownClass();
+    ar << qint32(object ? 1 : 0);
+    if (object)
+        const_cast<T*>(object)->Serialize(ar);
+}
+
+template <class T> std::unique_ptr<T> readOptional(CArchive& ar)
+{
+    if (ar.readInt32() == 0)
+        return nullptr;
+    auto object = std::make_unique<T>();
+    object->Serialize(ar);
+    return object;
+}
+
+template <class T> std::unique_ptr<T> copyOf(const std::unique_ptr<T>& source)
+{
+    return source ? std::make_unique<T>(*source) : nullptr;
 }
 } // namespace
 
@@ -111,6 +127,9 @@ void MExpQuestion::setDefaults()
     MQuestion::setDefaults();
     m_problem = zeroList();
     // The question owns its figures, so dropping them here deletes them (nothing else holds them).
+    m_graph.reset();
+    m_numberLine.reset();
+    m_answerGraph.reset();
     m_workShape.reset();
     m_answerShape.reset();
     m_mcShape.reset();
@@ -137,6 +156,9 @@ void MExpQuestion::copyContent(const MExpQuestion& other)
     m_mcShape.reset();
     setDefaults();
     copyFields(other);
+    m_graph = copyOf(other.m_graph);
+    m_numberLine = copyOf(other.m_numberLine);
+    m_answerGraph = copyOf(other.m_answerGraph);
     if (other.m_workShape) {
         m_workShape = std::make_unique<MShape>(*other.m_workShape);
         m_alwaysShowWorkShape = other.m_alwaysShowWorkShape;
@@ -162,7 +184,9 @@ void MExpQuestion::Serialize(CArchive& ar)
         for (MMathList& c : m_choices)
             serializeInPlace(ar, c);
         ar << m_correctIndex;
-        ar << qint32(0) << qint32(0) << qint32(0); // graph, number line, answer graph
+        writeOptional(ar, m_graph.get());
+        writeOptional(ar, m_numberLine.get());
+        writeOptional(ar, m_answerGraph.get());
         ar << qint32(m_workShape ? 1 : 0);
         if (m_workShape) {
             m_workShape->Serialize(ar);
@@ -177,6 +201,9 @@ void MExpQuestion::Serialize(CArchive& ar)
     const qint32 schema = ar.readInt32();
     if (schema > kSchema)
         throwFutureVersion();
+    m_graph.reset();
+    m_numberLine.reset();
+    m_answerGraph.reset();
     m_workShape.reset();
     m_answerShape.reset();
     m_mcShape.reset();
@@ -189,9 +216,9 @@ void MExpQuestion::Serialize(CArchive& ar)
     ar >> m_correctIndex;
     if (m_correctIndex < 0 || m_correctIndex > 4)
         m_correctIndex = 0;
-    readAbsentGraph(ar);
-    readAbsentGraph(ar);
-    readAbsentGraph(ar);
+    m_graph = readOptional<MGraph>(ar);
+    m_numberLine = readOptional<MLineGraph>(ar);
+    m_answerGraph = readOptional<MGraph>(ar);
     if (schema >= 2) {
         if (ar.readInt32() != 0) {
             m_workShape = std::make_unique<MShape>();
@@ -363,6 +390,42 @@ void MExpQuestion::setAnswerShape(MShape* shape)
     clearLayout();
 }
 
+void MExpQuestion::setGraph(MGraph* graph)
+{
+    m_graph.reset(graph);
+    clearLayout();
+}
+
+void MExpQuestion::setNumberLine(MLineGraph* line)
+{
+    m_numberLine.reset(line);
+    clearLayout();
+}
+
+void MExpQuestion::setAnswerGraph(MGraph* graph)
+{
+    m_answerGraph.reset(graph);
+    clearLayout();
+}
+
+const MGraph* MExpQuestion::correctChoiceGraph() const
+{
+    const MMathList& c = m_choices[m_correctIndex];
+    for (int i = 0; i < c.count(); ++i)
+        if (const MGraph* g = heldGraph(*c.itemAt(i)))
+            return g;
+    return nullptr;
+}
+
+const MLineGraph* MExpQuestion::correctChoiceNumberLine() const
+{
+    const MMathList& c = m_choices[m_correctIndex];
+    for (int i = 0; i < c.count(); ++i)
+        if (const MLineGraph* l = heldLineGraph(*c.itemAt(i)))
+            return l;
+    return nullptr;
+}
+
 void MExpQuestion::setMultipleChoiceShape(MShape* shape)
 {
     m_mcShape.reset(shape);
@@ -371,7 +434,7 @@ void MExpQuestion::setMultipleChoiceShape(MShape* shape)
 
 void MExpQuestion::fitChoicesToPage()
 {
-    if (m_mcShape)
+    if (m_graph || m_numberLine || m_answerGraph || m_mcShape)
         return;
     QPainter* painter = nullptr;
     MScratchPainter scratch(painter);
@@ -399,7 +462,7 @@ void MExpQuestion::fitChoicesToPage()
 
 bool MExpQuestion::canEditAsText() const
 {
-    if (m_workShape || !m_problem.canWriteBracketText(true))
+    if (m_graph || m_numberLine || m_workShape || !m_problem.canWriteBracketText(true))
         return false;
     for (const MMathList& c : m_choices)
         if (!c.canWriteBracketText(true))
@@ -583,6 +646,44 @@ MIntPoint MExpQuestion::paintQuestion(
     }
     right = qMax(right, x0 + first.width());
 
+    if (format == FreeResponse && m_graph) {
+        const MIntPoint size = m_graph->paintGraph(painter, MIntPoint(0, 0), true);
+        if (!measureOnly) {
+            const MIntPoint at(x0 + 200, cur.y - first.depth() - kGraphGap);
+            const MGraph* choiceGraph = answersRevealed() ? correctChoiceGraph() : nullptr;
+            if (choiceGraph || (answersRevealed() && m_answerGraph)) {
+                MGraph shown(*m_graph);
+                shown.copyFeaturesFrom(choiceGraph ? *choiceGraph : *m_answerGraph);
+                shown.setAnswerColouring(true);
+                shown.paintGraph(painter, at, false);
+            } else {
+                m_graph->paintGraph(painter, at, false);
+            }
+        }
+        cur.y -= size.y + kGraphGap;
+        right = qMax(right, x0 + size.x);
+    }
+
+    if (format == FreeResponse && m_numberLine) {
+        MIntPoint probeLine(0, 0);
+        const MBoxSize box = m_numberLine->draw(painter, probeLine, 1);
+        if (!measureOnly) {
+            // The number line draws from its baseline; its top goes where the gap ends.
+            MIntPoint at(x0 + 200, cur.y - first.depth() - 240 - box.ascent());
+            const MLineGraph* choiceLine = answersRevealed() ? correctChoiceNumberLine() : nullptr;
+            if (choiceLine) {
+                MLineGraph shown(*m_numberLine);
+                shown.appendIntervalsFrom(*choiceLine);
+                shown.setColourMode(MLineGraph::AnswerIntervals);
+                shown.draw(painter, at, 0);
+            } else {
+                m_numberLine->draw(painter, at, 0);
+            }
+        }
+        cur.y -= box.height() + 240;
+        right = qMax(right, x0 + box.width());
+    }
+
     if (m_workShape && (format == FreeResponse || (m_alwaysShowWorkShape && !m_mcShape))) {
         const std::unique_ptr<MShape> combined = combinedFigure(*m_workShape, m_answerShape.get());
         const MIntPoint size = combined->size();
@@ -619,6 +720,7 @@ MIntPoint MExpQuestion::paintQuestion(
     }
 
     if (format == FreeResponse && answersRevealed() && !measureOnly && isNumbered()
+        && !(m_graph && correctChoiceGraph()) && !(m_numberLine && correctChoiceNumberLine())
         && !(m_workShape && m_answerShape && m_stillShowAnswerWithWorkShape == 0)) {
         const MMathList answer = shownAnswer();
         MIntPoint at(0, 0);

@@ -7,14 +7,15 @@
 // "None of these" is a position: the choice stored at choiceIsNoneOfThese() keeps its content but
 // is shown and compared as the text "None of these".
 //
-// The graph, number line and answer graph arrive only in stored records.  Until the graph layer
-// can be linked here they are not held: a record that carries one is refused with an archive
-// error rather than misread.
+// The graph, number line and answer graph arrive only in stored records; they are stored, copied
+// and painted like the rest.
 #include "framework/mquestion.h"
 #include "notation/mmathlist.h"
 
 #include <memory>
 
+class MGraph;
+class MLineGraph;
 class MMathObject;
 class MShape;
 
@@ -75,6 +76,13 @@ public:
     void setAnswerShape(const MShape& shape);
     void setAnswerShape(MShape* shape);
     void setMultipleChoiceShape(MShape* shape);
+    // Owned by the question from here on; null removes.
+    void setGraph(MGraph* graph);
+    void setNumberLine(MLineGraph* line);
+    void setAnswerGraph(MGraph* graph);
+    const MGraph* graph() const { return m_graph.get(); }
+    const MLineGraph* numberLine() const { return m_numberLine.get(); }
+    const MGraph* answerGraph() const { return m_answerGraph.get(); }
     const MShape* workShape() const { return m_workShape.get(); }
     const MShape* answerShape() const { return m_answerShape.get(); }
     const MShape* multipleChoiceShape() const { return m_mcShape.get(); }
@@ -106,9 +114,15 @@ public:
 private:
     void drawChoice(QPainter* painter, int index, int x, int y) const;
     void drawStar(QPainter* painter, int rightX, int y) const;
+    // The first graph or number line of the correct choice, or null.
+    const MGraph* correctChoiceGraph() const;
+    const MLineGraph* correctChoiceNumberLine() const;
 
     MMathList m_problem;
     MMathList m_choices[5];
+    std::unique_ptr<MGraph> m_graph;
+    std::unique_ptr<MLineGraph> m_numberLine;
+    std::unique_ptr<MGraph> m_answerGraph;
     std::unique_ptr<MShape> m_workShape;
     qint32 m_alwaysShowWorkShape = 0;
     std::unique_ptr<MShape> m_answerShape;

@@ -116,6 +116,12 @@ int MGeneratorThreadController::completedCount() const
     return m_completed;
 }
 
+int MGeneratorThreadController::activeCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_active;
+}
+
 int MGeneratorThreadController::startedCount() const
 {
     QMutexLocker lock(&m_mutex);
@@ -142,10 +148,13 @@ int MGeneratorThreadController::start()
         // Nothing to make: the waiting dialog must still hear that generation ended.
         const int completed = m_completed;
         const int wanted = m_wanted;
-        ++m_finishedCount;
-        m_finishedSignal.release();
         QMetaObject::invokeMethod(
-            this, [this, completed, wanted] { emit finished(completed, wanted); }, Qt::QueuedConnection);
+            this,
+            [this, completed, wanted] {
+                emit finished(completed, wanted);
+                emitFinished();
+            },
+            Qt::QueuedConnection);
         return m_wanted;
     }
     const int toStart = qMin(m_wanted, QThreadPool::globalInstance()->maxThreadCount()) - m_started;
@@ -176,7 +185,7 @@ void MGeneratorThreadController::park(MGeneratorThread* worker)
 
 void MGeneratorThreadController::emitFinished()
 {
-    ++m_finishedCount;
+    // After the signal: a waiter that wakes has seen every receiver run.
     m_finishedSignal.release();
 }
 
@@ -203,11 +212,8 @@ MGenerator* MGeneratorThreadController::takeJob(MGeneratorThread* worker)
     }
     park(worker);
     if (m_active == 0) {
+        emit finished(m_completed, m_wanted);
         emitFinished();
-        const int completed = m_completed;
-        const int wanted = m_wanted;
-        lock.unlock();
-        emit finished(completed, wanted);
     }
     return nullptr;
 }
@@ -257,17 +263,15 @@ void MGeneratorThreadController::report(MGeneratorThread* worker, MGenerator* co
         park(worker);
     else
         worker->semaphore.release();
-    const int completed = m_completed;
-    const int wanted = m_wanted;
+    // Emitted under the lock, so the last signal of a run is always finished(); receivers must be
+    // queued (the progress dialog is) or must not call back into the controller.
     const bool done = m_active == 0;
-    if (done)
-        emitFinished();
-    // Signals go out after the lock: a receiver on this thread may call back into the controller.
-    lock.unlock();
     if (accepted && !done)
-        emit progress(completed, wanted);
-    else if (done)
-        emit finished(completed, wanted);
+        emit progress(m_completed, m_wanted);
+    else if (done) {
+        emit finished(m_completed, m_wanted);
+        emitFinished();
+    }
 }
 
 void MGeneratorThreadController::retry()
@@ -286,9 +290,13 @@ void MGeneratorThreadController::retry()
         // Nothing left to try: still one finished() for this retry.
         const int completed = m_completed;
         const int wanted = m_wanted;
-        emitFinished();
         QMetaObject::invokeMethod(
-            this, [this, completed, wanted] { emit finished(completed, wanted); }, Qt::QueuedConnection);
+            this,
+            [this, completed, wanted] {
+                emit finished(completed, wanted);
+                emitFinished();
+            },
+            Qt::QueuedConnection);
         return;
     }
     for (MGeneratorThread* worker : qAsConst(m_workers)) {

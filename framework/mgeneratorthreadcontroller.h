@@ -73,6 +73,7 @@ public:
     int wantedCount() const;
     int completedCount() const;
     int startedCount() const;
+    int activeCount() const;
     // The end of the first finished() after the last start() or retry(); for tests and benchmarks.
     bool waitForFinished(int timeoutMs);
 
@@ -118,7 +119,6 @@ private:
     QHash<MGenerator*, MGeneratorJob*> m_jobOfCopy;
     // Workers still inside run(); the destructor waits for none left.
     QSemaphore m_exited;
-    int m_finishedCount = 0;
     bool m_stopped = false;
     QSemaphore m_finishedSignal;
 };

@@ -219,7 +219,15 @@ void MQueryOptions::showEvent(QShowEvent* event)
             m_quantityEdit->setText(QString());
         m_quantityEdit->setFocus(Qt::OtherFocusReason);
     }
-    refreshOnShow();
+    // From the event loop, not from inside show(): the examples pump events while they are made,
+    // and a dialog ended before exec() has entered its loop would never return from it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                refreshOnShow();
+        },
+        Qt::QueuedConnection);
 }
 
 void MQueryOptions::refreshOnShow()

@@ -1,0 +1,178 @@
+// Read-only wrappers: made from a set, stored and restored; foreign, damaged or mismatched records
+// stay read-only.
+#include "testtopic.h"
+
+#include "archivesupport.h"
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mobjectcopy.h"
+#include "foundation/objects/mserializabledata.h"
+#include "framework/mreadonlygenerator.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+std::unique_ptr<MTestTopic> filledSet(int count)
+{
+    MTestTopic::resetControls();
+    auto set = std::make_unique<MTestTopic>();
+    set->level = 3;
+    set->setDescription("Sample Topic");
+    for (int i = 0; i < count; ++i)
+        set->acceptQuestion(set->generateOne());
+    set->setAnswerFormat(MQuestion::MultipleChoice);
+    set->setAnswersRevealed(true);
+    return set;
+}
+
+// A wrapper record written field by field: the base record of an empty set, then the wrapper part.
+QByteArray wrapperRecord(
+    const char* program, const char* sourceClass, const QByteArray& options, bool withOptions)
+{
+    return testsupport::storeBytes([&](CArchive& ar) {
+        MReadOnlyGenerator empty;
+        empty.MGenerator::Serialize(ar);
+        ar << qint32(1);
+        MSerializeHelper helper;
+        helper.putInt("ProblemType", 1);
+        helper.putString("ImportedFrom", CString(program));
+        helper.putString("OriginalDescription", CString("Fractions"));
+        helper.putString("OriginalClass", CString(sourceClass));
+        helper.putBytes("OriginalSettingsForDivido", QByteArray());
+        if (withOptions)
+            helper.putBytes("OriginalOptions", options);
+        helper.store(ar);
+    });
+}
+
+QByteArray optionsHolding(const CObject* object, qint32 version = 1)
+{
+    return testsupport::storeBytes([&](CArchive& ar) {
+        ar << version;
+        ar.writeObject(object);
+    });
+}
+} // namespace
+
+TEST(ReadOnlySet, WrapperStoresAndTurnsBack)
+{
+    std::unique_ptr<MTestTopic> set = filledSet(4);
+    std::unique_ptr<MReadOnlyGenerator> wrapper(set->toReadOnly());
+    EXPECT_EQ(wrapper->questionCount(), 4);
+    EXPECT_EQ(set->questionCount(), 4);
+    EXPECT_EQ(wrapper->problemType(), 1);
+    EXPECT_EQ(wrapper->className(), CString("MTestTopic"));
+    EXPECT_EQ(wrapper->settingsBytes(), set->settingsBytes());
+    EXPECT_EQ(wrapper->importedFrom(), CString("VK"));
+
+    std::unique_ptr<MReadOnlyGenerator> loaded(cloneObjectOf(wrapper.get()));
+    EXPECT_EQ(loaded->description(), CString("Sample Topic"));
+    EXPECT_EQ(loaded->MGenerator::description(), CString("[Kelbor] Sample Topic"));
+    std::unique_ptr<MGenerator> restored(loaded->restoreSourceSet());
+    ASSERT_NE(restored, nullptr);
+    auto* topic = dynamic_cast<MTestTopic*>(restored.get());
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(topic->level, 3);
+    ASSERT_EQ(topic->questionCount(), 4);
+    EXPECT_EQ(loaded->questionCount(), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(topic->questionAt(i)->sameDuplicateKey(*set->questionAt(i))) << i;
+    EXPECT_TRUE(topic->answersRevealed());
+    EXPECT_EQ(topic->description(), CString("Sample Topic"));
+}
+
+TEST(ReadOnlySet, WrapperOfAWrapperKeepsItsSource)
+{
+    std::unique_ptr<MTestTopic> set = filledSet(2);
+    std::unique_ptr<MReadOnlyGenerator> first(set->toReadOnly());
+    std::unique_ptr<MReadOnlyGenerator> second(first->toReadOnly());
+    EXPECT_EQ(second->sourceClass(), CString("MTestTopic"));
+    EXPECT_EQ(second->sourceOptions(), first->sourceOptions());
+    EXPECT_EQ(second->storedSettings(), first->storedSettings());
+}
+
+TEST(ReadOnlySet, RecordsThatStayReadOnly)
+{
+    MTestTopic topic;
+    MExpQuestion question;
+    MReadOnlyGenerator otherSet;
+    struct Case
+    {
+        const char* what;
+        const char* program;
+        const char* sourceClass;
+        QByteArray options;
+        bool withOptions;
+    };
+    const Case cases[] = {
+        {"no options", "Duveri Raz-Iduzedo", "MTestTopic", QByteArray(), false},
+        {"foreign program", "Another Program", "MTestTopic", optionsHolding(&topic), true},
+        {"version 2", "Duveri Raz-Iduzedo", "MTestTopic", optionsHolding(&topic, 2), true},
+        {"a question, not a set", "Duveri Raz-Iduzedo", "MExpQuestion", optionsHolding(&question), true},
+        {"class differs from the name", "Duveri Raz-Iduzedo", "MTestTopic", optionsHolding(&otherSet), true},
+        {"unknown class", "Duveri Raz-Iduzedo", "MNoSuchTopic", optionsHolding(&topic), true},
+        {"cut short", "Duveri Raz-Iduzedo", "MTestTopic", optionsHolding(&topic).left(9), true},
+    };
+    for (const Case& c : cases) {
+        MReadOnlyGenerator wrapper;
+        ASSERT_EQ(testsupport::loadRecord(
+                      wrapper, wrapperRecord(c.program, c.sourceClass, c.options, c.withOptions)),
+            0)
+            << c.what;
+        EXPECT_EQ(wrapper.restoreSourceSet(), nullptr) << c.what;
+    }
+    MReadOnlyGenerator matching;
+    testsupport::loadRecord(
+        matching, wrapperRecord("duveri raz-iduzedo", "MTestTopic", optionsHolding(&topic), true));
+    std::unique_ptr<MGenerator> back(matching.restoreSourceSet());
+    EXPECT_NE(back, nullptr);
+}
+
+TEST(ReadOnlySet, EditionTablesAndNames)
+{
+    struct Case
+    {
+        const char* program;
+        const char* description;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"Duveri Raz-Iduzedo", "[Kelbor] Fractions", "VK"},
+        {"A Program With A Rather Long Name", "[Unknown] Fractions", "A Program With A"},
+        {"", "[Unknown] Fractions", "?"},
+    };
+    for (const Case& c : cases) {
+        MReadOnlyGenerator wrapper;
+        testsupport::loadRecord(wrapper, wrapperRecord(c.program, "MSomething", QByteArray("abc"), true));
+        EXPECT_EQ(wrapper.MGenerator::description(), CString(c.description)) << c.program;
+        EXPECT_EQ(wrapper.importedFrom(), CString(c.code)) << c.program;
+        EXPECT_EQ(wrapper.className(), CString("RO-MSomething"));
+        // Without stored settings: the digest of the options record.
+        EXPECT_EQ(wrapper.settingsBytes().toHex(),
+            QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    }
+}
+
+TEST(ReadOnlySet, AnswerFormatSetsTheProblemType)
+{
+    std::unique_ptr<MTestTopic> set = filledSet(3);
+    std::unique_ptr<MReadOnlyGenerator> wrapper(set->toReadOnly());
+    wrapper->setAnswerFormat(MQuestion::FreeResponse);
+    EXPECT_EQ(wrapper->problemType(), 0);
+    EXPECT_TRUE(wrapper->allQuestionsHaveFormat(MQuestion::FreeResponse));
+    wrapper->setAnswerFormat(10);
+    EXPECT_EQ(wrapper->problemType(), 0);
+    std::unique_ptr<MQuestion> q(wrapper->generateQuestion());
+    EXPECT_EQ(q->answerFormat(), MQuestion::FreeResponse);
+}
+
+TEST(ReadOnlySet, FutureSchemaIsRefused)
+{
+    QByteArray bytes = wrapperRecord("x", "y", QByteArray(), false);
+    MReadOnlyGenerator empty;
+    const int base = testsupport::storeBytes([&](CArchive& ar) { empty.MGenerator::Serialize(ar); }).size();
+    bytes[base] = 2;
+    MReadOnlyGenerator wrapper;
+    EXPECT_THROW(testsupport::loadRecord(wrapper, bytes), MLoadingFutureVersionException);
+}

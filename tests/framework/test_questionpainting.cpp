@@ -1,0 +1,330 @@
+// Painting a question: the choice arrangements (row, grid 2-2-1 or 3-2, stacked) from measured
+// boxes, the revealed answer's place, measured size equal to painted size, the answer-key entry and
+// golden pictures.
+#include "testtopic.h"
+
+#include "expression/mexpression.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintercoords.h"
+#include "framework/mexpquestion.h"
+#include "framework/mpagecontext.h"
+#include "goldenimage.h"
+#include "graphs/mgraph.h"
+#include "testsupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+namespace {
+MMathList text(const char* t)
+{
+    return MMathList(MMathObject(CString(t)));
+}
+
+MMathList fraction(const char* linear)
+{
+    std::unique_ptr<MMathObject> item = MMathObject::fromLinearText(CString(linear));
+    return MMathList(*item);
+}
+
+// A multiple-choice question whose choices are texts of the given lengths.
+std::unique_ptr<MExpQuestion> mcQuestion(std::initializer_list<int> lengths)
+{
+    auto q = std::make_unique<MExpQuestion>();
+    q->setProblem(text("Which is it?"));
+    int i = 0;
+    for (int n : lengths) {
+        q->setChoice(i, text(QByteArray(n, char('a' + i)).constData()), i == 0);
+        ++i;
+    }
+    q->setAvailableChoices(int(lengths.size()));
+    q->MQuestion::setChoiceCount(int(lengths.size()));
+    q->setAnswerFormat(MQuestion::MultipleChoice);
+    q->setNumber(1);
+    q->setSpace(0);
+    return q;
+}
+
+struct Scratch
+{
+    Scratch()
+        : pixmap(5, 5)
+        , painter(&pixmap)
+    {
+        setupPainter(&painter, 0, 1.0);
+    }
+    QPixmap pixmap;
+    QPainter painter;
+};
+
+QImage render(MQuestion& q)
+{
+    const MIntRect r = q.pixelBounds(100, false);
+    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 1.0);
+    MIntPoint origin(-r.left, -r.top);
+    deviceToLogicalPoint(&painter, origin);
+    q.paintQuestion(&painter, origin, false, true, false);
+    return image;
+}
+
+// Rows (top to bottom) that hold answer-coloured pixels.
+QRect redArea(const QImage& image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 120 && c.blue() < 120)
+                area |= QRect(x, y, 1, 1);
+        }
+    return area;
+}
+
+QString goldenPath(const char* name)
+{
+    return testsupport::sourceDir() + "/tests/framework/golden/" + name + ".png";
+}
+} // namespace
+
+TEST(ChoiceArrangement, RowPlacesChoicesSideBySide)
+{
+    Scratch s;
+    auto q = mcQuestion({2, 3, 1, 2});
+    const MChoiceArrangement row = q->layoutChoicesInRow(&s.painter, 200, -1000, 100000);
+    ASSERT_TRUE(row.ok);
+    int x = 200;
+    int widths = 0;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(row.x[i], x) << i;
+        EXPECT_EQ(row.y[i], row.y[0]);
+        const int w = q->choiceBox(&s.painter, i).width();
+        x += w + 720;
+        widths += w;
+    }
+    EXPECT_EQ(row.width, widths + 3 * 720);
+    EXPECT_FALSE(q->layoutChoicesInRow(&s.painter, 0, 0, row.width - 1).ok);
+    EXPECT_TRUE(q->layoutChoicesInRow(&s.painter, 0, 0, row.width).ok);
+}
+
+TEST(ChoiceArrangement, GridChoiceTable)
+{
+    Scratch s;
+    auto q = mcQuestion({12, 12, 12, 12, 12});
+    const MChoiceArrangement g22 = q->tryChoiceGrid(&s.painter, 2, 2, true, 0, 0, 0);
+    const MChoiceArrangement g32 = q->tryChoiceGrid(&s.painter, 3, 2, true, 0, 0, 0);
+    ASSERT_LT(g22.width, g32.width);
+    ASSERT_LT(g32.height, g22.height);
+    struct Case
+    {
+        const char* what;
+        int available;
+        bool ok;
+        int height;
+    };
+    const Case cases[] = {
+        {"neither fits", g22.width - 1, false, 0},
+        {"only two per row fits", g22.width, true, g22.height},
+        {"both fit, three-and-two is lower", g32.width, true, g32.height},
+    };
+    for (const Case& c : cases) {
+        const MChoiceArrangement got = q->layoutChoicesInGrid(&s.painter, false, 0, 0, c.available);
+        EXPECT_EQ(got.ok, c.ok) << c.what;
+        if (c.ok)
+            EXPECT_EQ(got.height, c.height) << c.what;
+    }
+    // Rows of two: the fifth choice starts a third row at the first column.
+    EXPECT_EQ(g22.x[2], g22.x[0]);
+    EXPECT_EQ(g22.x[4], g22.x[0]);
+    EXPECT_LT(g22.y[2], g22.y[0]);
+    EXPECT_LT(g22.y[4], g22.y[2]);
+    EXPECT_EQ(g32.y[2], g32.y[0]);
+    EXPECT_EQ(g32.x[3], g32.x[0]);
+    // Forced: two per row whatever the width.
+    const MChoiceArrangement forced = q->layoutChoicesInGrid(&s.painter, true, 0, 0, 1);
+    EXPECT_TRUE(forced.ok);
+    EXPECT_EQ(forced.height, g22.height);
+}
+
+TEST(ChoiceArrangement, FourChoicesTooWideStack)
+{
+    Scratch s;
+    // Long choices cannot sit two by two in 4320 - 576 twips: one per line.
+    MFixedPageContext twoColumns(2, MIntPoint(9000, 13000));
+    const MPageContext* before = setCurrentPageContext(&twoColumns);
+    auto q = mcQuestion({30, 30, 30, 30});
+    EXPECT_FALSE(q->layoutChoicesInGrid(&s.painter, false, 0, 0, 4320 - 576).ok);
+    const MIntPoint size = q->paintQuestion(&s.painter, MIntPoint(0, 0), true, true, false);
+    MIntPoint probe(0, 0);
+    const MBoxSize number = drawTextBox(&s.painter, baseFont(), "1)  ", probe, true);
+    const MBoxSize first = number.beside(q->problemRef().draw(&s.painter, probe, 1));
+    int expect = first.height() + mathAxisHeight(baseFont()) / 2;
+    for (int i = 0; i < 4; ++i)
+        expect += q->choiceBox(&s.painter, i).height() + 20;
+    EXPECT_EQ(size.y, expect);
+    setCurrentPageContext(before);
+}
+
+TEST(QuestionPainting, FreeResponseSizeAndCache)
+{
+    Scratch s;
+    MExpQuestion q;
+    q.setProblem(text("Simplify the expression."));
+    q.setAnswerFormat(MQuestion::FreeResponse);
+    q.setNumber(3);
+    q.setSpace(480);
+    const MIntPoint size = q.paintQuestion(&s.painter, MIntPoint(0, 0), true, true, false);
+    MIntPoint probe(0, 0);
+    const MBoxSize first = drawTextBox(&s.painter, baseFont(), "3)  ", probe, true)
+                               .beside(q.problemRef().draw(&s.painter, probe, 1));
+    EXPECT_EQ(size.x, qMax(576 + first.width(), 10080));
+    EXPECT_EQ(size.y, first.height() + 480);
+    EXPECT_TRUE(q.isLayoutValid());
+    // Painting returns what measuring found.
+    QImage image(2000, 600, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 1.0);
+    EXPECT_EQ(q.paintQuestion(&painter, MIntPoint(0, 0), false, true, false), size);
+    q.invalidateLayout();
+    EXPECT_EQ(q.paintQuestion(&painter, MIntPoint(0, 0), false, true, false), size);
+}
+
+TEST(QuestionPainting, RevealingAddsOnlyTheMark)
+{
+    Scratch s;
+    auto q = mcQuestion({3, 4, 5, 6});
+    const MIntPoint hidden = q->paintQuestion(&s.painter, MIntPoint(0, 0), true, true, false);
+    q->setAnswersRevealed(true);
+    EXPECT_EQ(q->paintQuestion(&s.painter, MIntPoint(0, 0), true, true, false), hidden);
+    const QRect red = redArea(render(*q));
+    EXPECT_FALSE(red.isEmpty());
+    // The mark is narrow: one "*".
+    EXPECT_LT(red.width(), 20);
+}
+
+TEST(QuestionPainting, RevealedAnswerInTheSpaceOrAfterTheLine)
+{
+    struct Case
+    {
+        const char* what;
+        int space;
+        bool below;
+    };
+    for (const Case& c : {Case {"in the space", 1440, true}, Case {"after the line", 0, false}}) {
+        MExpQuestion q;
+        q.setProblem(text("Add the numbers."));
+        q.setChoice(0, MMathObject(MExpression(12345)), true);
+        q.setAnswerFormat(MQuestion::FreeResponse);
+        q.setNumber(1);
+        q.setSpace(c.space);
+        const MIntPoint hiddenSize = q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
+        const QImage hidden = render(q);
+        q.setAnswersRevealed(true);
+        EXPECT_EQ(q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false), hiddenSize) << c.what;
+        const QImage shown = render(q);
+        EXPECT_TRUE(redArea(hidden).isEmpty());
+        const QRect red = redArea(shown);
+        ASSERT_FALSE(red.isEmpty()) << c.what;
+        // The problem's line is the top 20 or so pixels at zoom 100.
+        if (c.below)
+            EXPECT_GT(red.top(), 18) << c.what;
+        else
+            EXPECT_LT(red.top(), 18) << c.what;
+    }
+}
+
+TEST(QuestionPainting, AnswerEntries)
+{
+    Scratch s;
+    MExpQuestion unnumbered;
+    unnumbered.setNumbered(false);
+    unnumbered.setAnswerFormat(MQuestion::FreeResponse);
+    EXPECT_EQ(unnumbered.paintAnswerEntry(&s.painter, MIntPoint(0, 0), true).x, 2592);
+    MExpQuestion notSet;
+    notSet.setNumber(2);
+    EXPECT_EQ(notSet.paintAnswerEntry(&s.painter, MIntPoint(0, 0), true), MIntPoint(2592, 0));
+    auto q = mcQuestion({40, 40, 40});
+    q->setNumber(4);
+    const MIntPoint measured = q->paintAnswerEntry(&s.painter, MIntPoint(0, 0), true);
+    EXPECT_EQ(q->paintAnswerEntry(&s.painter, MIntPoint(0, 0), false), measured);
+    EXPECT_GT(measured.y, 0);
+}
+
+TEST(QuestionPainting, FreeStandingChoicesGoToTheGrid)
+{
+    Scratch s;
+    auto q = mcQuestion({2, 2, 2, 2});
+    const MIntPoint inRow = q->paintQuestion(&s.painter, MIntPoint(0, 0), true, true, false);
+    const MIntPoint inGrid = q->paintQuestion(&s.painter, MIntPoint(0, 0), true, true, true);
+    EXPECT_GT(inGrid.y, inRow.y);
+    EXPECT_TRUE(q->choicesFitInGrid(100000));
+    EXPECT_FALSE(q->choicesFitInGrid(10));
+}
+
+TEST(QuestionPainting, GoldenPictures)
+{
+    struct Case
+    {
+        const char* name;
+        int format;
+        bool revealed;
+    };
+    const Case cases[] = {
+        {"free_response_hidden", MQuestion::FreeResponse, false},
+        {"free_response_revealed", MQuestion::FreeResponse, true},
+        {"multiple_choice_hidden", MQuestion::MultipleChoice, false},
+        {"multiple_choice_revealed", MQuestion::MultipleChoice, true},
+    };
+    for (const Case& c : cases) {
+        MExpQuestion q;
+        q.setProblem(fraction("3/4+1/6"));
+        const char* choices[] = {"11/12", "4/10", "1/2", "5/6", "7/12"};
+        for (int i = 0; i < 5; ++i)
+            q.setChoice(i, fraction(choices[i]), i == 2);
+        q.setAnswerFormat(c.format);
+        q.setNumber(7);
+        q.setSpace(720);
+        q.setAnswersRevealed(c.revealed);
+        QString message;
+        EXPECT_TRUE(testsupport::matchesGolden(render(q), goldenPath(c.name), &message))
+            << c.name << ": " << message.toStdString();
+    }
+}
+
+TEST(QuestionPainting, GraphAndItsAnswer)
+{
+    for (bool revealed : {false, true}) {
+        MExpQuestion q;
+        q.setProblem(fraction("1/2*x"));
+        q.setChoice(0, fraction("1/2"), true);
+        auto* graph = new MGraph(-5, 5, -5, 5, 1.5, 1.5);
+        q.setGraph(graph);
+        auto* answer = new MGraph(-5, 5, -5, 5, 1.5, 1.5);
+        answer->addFunction(MGraphFunction(MExpression("x/2"), 0, 20, 0, 0));
+        q.setAnswerGraph(answer);
+        q.setAnswerFormat(MQuestion::FreeResponse);
+        q.setNumber(2);
+        q.setSpace(240);
+        const MIntPoint hidden = q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
+        EXPECT_GT(hidden.y, 1.5 * 1440);
+        q.setAnswersRevealed(revealed);
+        EXPECT_EQ(q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false), hidden);
+        const QImage image = render(q);
+        QString message;
+        const char* name = revealed ? "graph_revealed" : "graph_hidden";
+        EXPECT_TRUE(testsupport::matchesGolden(image, goldenPath(name), &message))
+            << name << ": " << message.toStdString();
+        EXPECT_EQ(redArea(image).isEmpty(), !revealed) << name;
+        // The graph record travels with the question.
+        MExpQuestion copy(q);
+        ASSERT_NE(copy.graph(), nullptr);
+        ASSERT_NE(copy.answerGraph(), nullptr);
+        EXPECT_TRUE(copy.answerGraph()->sameFeatures(*answer));
+        EXPECT_FALSE(q.canEditAsText());
+    }
+}
