@@ -1,0 +1,93 @@
+// Every preset of the factor topics, judged from outside: the checker reads each problem as it is
+// printed, works the answer out itself and checks the key, the wrong choices and the set.
+#include "topics/numbers/mgcfgenerator.h"
+#include "topics/numbers/mlcmgenerator.h"
+
+#include "foundation/numbers/mrandom.h"
+#include "framework/mexpquestion.h"
+#include "framework/mpreferences.h"
+#include "notation/mmathobject.h"
+#include "oraclesupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string text(const MMathList& list)
+{
+    std::string out;
+    for (int i = 0; i < list.count(); ++i)
+        out += list.itemAt(i)->text().constData();
+    return out;
+}
+
+// Questions per preset: a few hundred per topic in CI, KELBOR_NUMBERS_ORACLE_CASES (1000) by hand.
+int casesPerPreset()
+{
+    return testsupport::oracleCaseCount("KELBOR_NUMBERS_ORACLE_CASES", 100);
+}
+
+template <class Set, class Options>
+void writeTopic(std::ofstream& out, const char* kind, const std::function<void(Options&)>& preset,
+    const char* presetName, int& written)
+{
+    Options dialog;
+    preset(dialog);
+    const int wanted = casesPerPreset();
+    const int perSet = 25;
+    for (int setIndex = 0; setIndex * perSet < wanted; ++setIndex) {
+        Set set;
+        set.m_nNumberSize = dialog.m_nNumberSize;
+        set.m_bThree = dialog.m_bThree;
+        set.m_bMonomials = dialog.m_bMonomials;
+        set.m_nQuestionType = setIndex % 2;
+        seedRandom(unsigned(1000 + setIndex * 31));
+        for (int tries = 0; set.questionCount() < perSet && tries < 4 * perSet; ++tries) {
+            MQuestion* q = set.generateOne();
+            if (!set.acceptQuestion(q))
+                delete q;
+        }
+        for (int i = 0; i < set.questionCount(); ++i) {
+            auto* q = dynamic_cast<MExpQuestion*>(set.questionAt(i));
+            ASSERT_NE(q, nullptr);
+            out << kind << '\t' << kind << ' ' << presetName << " set " << setIndex << " q " << i << '\t'
+                << presetName << setIndex << '\t' << text(q->problemRef()) << '\t' << q->correctIndex();
+            for (int c = 0; c < q->choicesAvailable(); ++c)
+                out << '\t' << text(q->choiceRef(c));
+            out << '\n';
+            ++written;
+        }
+    }
+}
+
+} // namespace
+
+TEST(NumbersOracle, FactorTopicsAnswerTruth)
+{
+    preferences().reset();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    int written = 0;
+    using G = MGCFOptions;
+    using L = MLCMOptions;
+    writeTopic<MGCFGenerator, G>(
+        oracle.cases(), "GCF", [](G& d) { d.setEasyOptions(); }, "easy", written);
+    writeTopic<MGCFGenerator, G>(
+        oracle.cases(), "GCF", [](G& d) { d.setMediumOptions(); }, "medium", written);
+    writeTopic<MGCFGenerator, G>(
+        oracle.cases(), "GCF", [](G& d) { d.setHardOptions(); }, "hard", written);
+    writeTopic<MLCMGenerator, L>(
+        oracle.cases(), "LCM", [](L& d) { d.setEasyOptions(); }, "easy", written);
+    writeTopic<MLCMGenerator, L>(
+        oracle.cases(), "LCM", [](L& d) { d.setMediumOptions(); }, "medium", written);
+    writeTopic<MLCMGenerator, L>(
+        oracle.cases(), "LCM", [](L& d) { d.setHardOptions(); }, "hard", written);
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_factors.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, written));
+    EXPECT_GE(written, 6 * casesPerPreset() * 9 / 10);
+}
