@@ -7,6 +7,7 @@
 #include "framework/helpers/mrandombuilders.h"
 #include "framework/helpers/mrandomchoice.h"
 #include "notation/mmathobject.h"
+#include "topics/numbers/mnumberform.h"
 #include "values/mtransformop.h"
 
 #include <QButtonGroup>
@@ -204,117 +205,32 @@ MCommonFactorOptions::MCommonFactorOptions(
     QWidget* parent, const char* title, const char* word, const char* sizeLabelName)
     : MQueryOptions(parent)
 {
-    setWindowTitle(tr(title));
-    auto* outer = new QVBoxLayout(this);
-
-    auto* top = new QHBoxLayout;
-    auto* quantityLabel = new QLabel(tr("Number of questions:"), this);
-    auto* quantity = new QLineEdit(this);
-    quantity->setObjectName("quantity");
-    quantityLabel->setBuddy(quantity);
-    top->addWidget(quantityLabel);
-    top->addWidget(quantity);
-    top->addStretch(1);
-    auto* presets = new QGroupBox(tr("Preset Choices"), this);
-    presets->setObjectName("presetsGroup");
-    auto* presetRow = new QHBoxLayout(presets);
-    const std::pair<const char*, const char*> presetButtons[]
-        = {{"easy", "&Easy"}, {"medium", "&Medium"}, {"hard", "&Hard"}};
-    for (const auto& [name, text] : presetButtons) {
-        auto* button = new QPushButton(tr(text), presets);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        presetRow->addWidget(button);
-    }
-    top->addWidget(presets);
-    auto* typeBox = new QGroupBox(tr("Question Type"), this);
-    typeBox->setObjectName("typeGroup");
-    auto* typeRow = new QVBoxLayout(typeBox);
-    m_freeResponse = new QRadioButton(tr("&Free response"), typeBox);
-    m_freeResponse->setObjectName("freeResponse");
-    m_freeResponse->setChecked(true);
-    auto* multipleChoice = new QRadioButton(tr("Multiple &choice"), typeBox);
-    multipleChoice->setObjectName("multipleChoice");
-    auto* typeGroup = new QButtonGroup(this);
-    typeGroup->setObjectName("questionTypeGroup");
-    typeGroup->addButton(m_freeResponse);
-    typeGroup->addButton(multipleChoice);
-    typeRow->addWidget(m_freeResponse);
-    typeRow->addWidget(multipleChoice);
-    top->addWidget(typeBox);
-    outer->addLayout(top);
-
-    auto* options = new QGroupBox(tr("Options"), this);
-    options->setObjectName("groupBox_Options");
-    auto* optionsRow = new QHBoxLayout(options);
-    auto* sizeLabel = new QLabel(tr("Size of numbers:"), options);
-    sizeLabel->setObjectName(sizeLabelName);
-    m_rangeLabel = new QLabel(QStringLiteral("(\u00B15)"), options);
-    m_rangeLabel->setObjectName("rangeLabel");
-    m_numRange = new QSlider(Qt::Horizontal, options);
-    m_numRange->setObjectName("numRange");
-    m_numRange->setRange(0, 9);
-    optionsRow->addWidget(sizeLabel);
-    optionsRow->addWidget(m_rangeLabel);
-    optionsRow->addWidget(m_numRange, 1);
-    outer->addWidget(options);
+    QVBoxLayout* outer = numberform::beginForm(this, title, m_freeResponse);
+    const numberform::SizeRow size = numberform::addSizeRow(this, outer, sizeLabelName, "(\u00B15)", 9);
+    m_numRange = size.slider;
+    m_rangeLabel = size.rangeLabel;
 
     auto* complexity = new QGroupBox(tr("Complexity"), this);
     complexity->setObjectName("groupBox_Complexity");
     auto* columns = new QHBoxLayout(complexity);
     auto* kindColumn = new QVBoxLayout;
-    m_numbers = new QRadioButton(tr("%1 of numbers").arg(QLatin1String(word)), complexity);
-    m_numbers->setObjectName("IDC_NUMBERS");
-    m_numbers->setChecked(true);
-    auto* monomial = new QRadioButton(tr("%1 of monomials").arg(QLatin1String(word)), complexity);
-    monomial->setObjectName("IDC_MONOMIAL");
-    auto* kindGroup = new QButtonGroup(this);
-    kindGroup->addButton(m_numbers);
-    kindGroup->addButton(monomial);
-    kindColumn->addWidget(m_numbers);
-    kindColumn->addWidget(monomial);
+    const bool gcf = qstrcmp(word, "GCF") == 0;
+    m_numbers = numberform::addRadioRun(complexity, kindColumn,
+        {{"IDC_NUMBERS", gcf ? "GCF of numbers" : "LCM of numbers"},
+            {"IDC_MONOMIAL", gcf ? "GCF of monomials" : "LCM of monomials"}});
     auto* line = new QFrame(complexity);
     line->setObjectName("line");
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     auto* countColumn = new QVBoxLayout;
-    m_two = new QRadioButton(tr("Two numbers/monomials"), complexity);
-    m_two->setObjectName("IDC_TWO");
-    m_two->setChecked(true);
-    auto* three = new QRadioButton(tr("Three numbers/monomials"), complexity);
-    three->setObjectName("IDC_THREE");
-    auto* countGroup = new QButtonGroup(this);
-    countGroup->addButton(m_two);
-    countGroup->addButton(three);
-    countColumn->addWidget(m_two);
-    countColumn->addWidget(three);
+    m_two = numberform::addRadioRun(complexity, countColumn,
+        {{"IDC_TWO", "Two numbers/monomials"}, {"IDC_THREE", "Three numbers/monomials"}});
     columns->addLayout(kindColumn);
     columns->addWidget(line);
     columns->addLayout(countColumn);
     outer->addWidget(complexity);
 
-    auto* directions = new QLineEdit(this);
-    directions->setObjectName("directions");
-    outer->addWidget(directions);
-    auto* more = new QLabel(QStringLiteral("<a href=\"more\">%1</a>").arg(tr("More samples")), this);
-    more->setObjectName("moreExamples");
-    outer->addWidget(more);
-    auto* preview = new QScrollArea(this);
-    preview->setObjectName("preview");
-    preview->setMinimumSize(360, 260);
-    outer->addWidget(preview, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    const std::pair<const char*, const char*> endButtons[]
-        = {{"ok", "OK"}, {"addContinue", "Add && Continue"}, {"cancel", "Cancel"}};
-    for (const auto& [name, text] : endButtons) {
-        auto* button = new QPushButton(tr(text), this);
-        button->setObjectName(name);
-        buttons->addWidget(button);
-    }
-    outer->addLayout(buttons);
-
+    numberform::endForm(this, outer);
     initCommonControls();
 }
 

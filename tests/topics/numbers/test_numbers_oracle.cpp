@@ -2,6 +2,7 @@
 // printed, works the answer out itself and checks the key, the wrong choices and the set.
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
+#include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
 
 #include "foundation/numbers/mrandom.h"
 #include "framework/mexpquestion.h"
@@ -90,4 +91,58 @@ TEST(NumbersOracle, FactorTopicsAnswerTruth)
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_factors.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_GE(written, 6 * casesPerPreset() * 9 / 10);
+}
+
+TEST(NumbersOracle, SimplifyingFractionsAnswerTruth)
+{
+    preferences().reset();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    using Options = MSimplifyingNumericFractionsOptions;
+    int written = 0;
+    // The presets, and the two formats no preset uses.
+    const char* const names[] = {"easy", "medium", "hard", "mixed", "improper"};
+    for (int row = 0; row < 5; ++row) {
+        Options dialog;
+        const std::string name = names[row];
+        if (row == 0)
+            dialog.setEasyOptions();
+        else if (row == 2)
+            dialog.setHardOptions();
+        else
+            dialog.setMediumOptions();
+        if (row == 3)
+            dialog.m_nFormat = 1;
+        if (row == 4)
+            dialog.m_nFormat = 4;
+        const int perSet = 20;
+        for (int setIndex = 0; setIndex * perSet < casesPerPreset(); ++setIndex) {
+            MSimplifyingNumericFractionsGenerator set;
+            set.m_nNumberSize = dialog.m_nNumberSize;
+            set.m_nFormat = dialog.m_nFormat;
+            set.m_nComplexity = dialog.m_nComplexity;
+            set.m_nQuestionType = setIndex % 2;
+            seedRandom(unsigned(500 + setIndex * 17 + row));
+            for (int tries = 0; set.questionCount() < perSet && tries < 10 * perSet; ++tries) {
+                MQuestion* q = set.generateOne();
+                if (!set.acceptQuestion(q))
+                    delete q;
+            }
+            for (int i = 0; i < set.questionCount(); ++i) {
+                auto* q = dynamic_cast<MExpQuestion*>(set.questionAt(i));
+                ASSERT_NE(q, nullptr);
+                oracle.cases() << "SIMPLIFY\t" << name << " set " << setIndex << " q " << i << '\t' << name
+                               << setIndex << '\t' << q->instruction().constData() << '\t'
+                               << text(q->problemRef()) << '\t' << q->correctIndex();
+                for (int c = 0; c < q->choicesAvailable(); ++c)
+                    oracle.cases() << '\t' << text(q->choiceRef(c));
+                oracle.cases() << '\n';
+                ++written;
+            }
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_fractions.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, written));
+    EXPECT_GE(written, 5 * casesPerPreset() * 8 / 10);
 }
