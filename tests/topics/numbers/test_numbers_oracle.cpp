@@ -1,5 +1,6 @@
 // Every preset of the factor topics, judged from outside: the checker reads each problem as it is
 // printed, works the answer out itself and checks the key, the wrong choices and the set.
+#include "topics/numbers/mfactoringgenerator.h"
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
 #include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
@@ -145,4 +146,67 @@ TEST(NumbersOracle, SimplifyingFractionsAnswerTruth)
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_fractions.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_GE(written, 5 * casesPerPreset() * 8 / 10);
+}
+
+TEST(NumbersOracle, FactoringAnswerTruth)
+{
+    preferences().reset();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const char* const names[]
+        = {"easy", "medium", "hard", "numbers-negative", "monomials-no-exponents", "negative-prime-powers"};
+    int written = 0;
+    for (int row = 0; row < 6; ++row) {
+        MFactoringOptions dialog;
+        if (row == 0)
+            dialog.setEasyOptions();
+        else if (row == 2)
+            dialog.setHardOptions();
+        else
+            dialog.setMediumOptions();
+        if (row == 3) {
+            dialog.m_bUseNegatives = 1;
+            dialog.m_nComplexity = 0;
+            dialog.m_nNumberSize = 9;
+        }
+        if (row == 4)
+            dialog.m_nFactorKind = 1;
+        if (row == 5) {
+            dialog.m_bUseNegatives = 1;
+            dialog.m_nComplexity = 2;
+            dialog.m_nNumberSize = 8;
+        }
+        const std::string name = names[row];
+        const int perSet = 20;
+        for (int setIndex = 0; setIndex * perSet < casesPerPreset(); ++setIndex) {
+            MFactoringGenerator set;
+            set.m_nFactorKind = dialog.m_nFactorKind;
+            set.m_nComplexity = dialog.m_nComplexity;
+            set.m_nNumberSize = dialog.m_nNumberSize;
+            set.m_bUseNegatives = dialog.m_bUseNegatives;
+            set.m_bIncludePrimes = dialog.m_bIncludePrimes;
+            set.m_nQuestionType = setIndex % 2;
+            seedRandom(unsigned(700 + setIndex * 13 + row));
+            for (int tries = 0; set.questionCount() < perSet && tries < 10 * perSet; ++tries) {
+                MQuestion* q = set.generateOne();
+                if (!set.acceptQuestion(q))
+                    delete q;
+            }
+            for (int i = 0; i < set.questionCount(); ++i) {
+                auto* q = dynamic_cast<MExpQuestion*>(set.questionAt(i));
+                ASSERT_NE(q, nullptr);
+                oracle.cases() << "FACTOR\t" << name << " set " << setIndex << " q " << i << '\t' << name
+                               << setIndex << '\t' << set.m_nComplexity << '\t' << text(q->problemRef())
+                               << '\t' << q->correctIndex();
+                for (int c = 0; c < q->choicesAvailable(); ++c)
+                    oracle.cases() << '\t' << text(q->choiceRef(c));
+                oracle.cases() << '\n';
+                ++written;
+            }
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_factoring.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, written));
+    EXPECT_GE(written, 6 * casesPerPreset() * 8 / 10);
 }
