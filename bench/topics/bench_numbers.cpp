@@ -1,8 +1,10 @@
 // The number topics where a teacher waits: 99 questions at the Hard preset on the worker pool,
 // the four live examples of an options dialog after a control change, and how many tries a set
 // needs per accepted question (near-endless rejection shows up as a large count).
+#include "topics/numbers/mfactoringgenerator.h"
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
+#include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
 
 #include "foundation/numbers/mrandom.h"
 #include "framework/mgeneratorthreadcontroller.h"
@@ -17,10 +19,40 @@ namespace {
 template <class Set> std::unique_ptr<Set> hardSet()
 {
     auto set = std::make_unique<Set>();
-    auto* dialog = static_cast<MCommonFactorOptions*>(set->optionsDialog());
-    dialog->setHardOptions();
+    set->optionsDialog()->setHardOptions();
     set->dialogToSettings();
     return set;
+}
+
+// The largest settings of each dialog.
+void largest(MGCFGenerator& set)
+{
+    auto* d = static_cast<MCommonFactorOptions*>(set.optionsDialog());
+    d->m_nNumberSize = 9;
+    d->m_bThree = 1;
+    d->m_bMonomials = 1;
+}
+void largest(MLCMGenerator& set)
+{
+    auto* d = static_cast<MCommonFactorOptions*>(set.optionsDialog());
+    d->m_nNumberSize = 9;
+    d->m_bThree = 1;
+    d->m_bMonomials = 1;
+}
+void largest(MSimplifyingNumericFractionsGenerator& set)
+{
+    auto* d = static_cast<MSimplifyingNumericFractionsOptions*>(set.optionsDialog());
+    d->m_nNumberSize = 7;
+    d->m_nFormat = 3;
+    d->m_nComplexity = 2;
+}
+void largest(MFactoringGenerator& set)
+{
+    auto* d = static_cast<MFactoringOptions*>(set.optionsDialog());
+    d->m_nNumberSize = 9;
+    d->m_nFactorKind = 1;
+    d->m_nComplexity = 2;
+    d->m_bUseNegatives = 1;
 }
 
 template <class Set> void BM_Generate99Hard(benchmark::State& state)
@@ -39,16 +71,17 @@ template <class Set> void BM_Generate99Hard(benchmark::State& state)
 }
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MGCFGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MLCMGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Generate99Hard, MSimplifyingNumericFractionsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Generate99Hard, MFactoringGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The largest settings: three monomials up to 1000.
 template <class Set> void BM_LiveExamples(benchmark::State& state)
 {
     Set set;
-    auto* dialog = static_cast<MCommonFactorOptions*>(set.optionsDialog());
+    MQueryOptions* dialog = set.optionsDialog();
     dialog->setGenerator(&set);
-    dialog->m_nNumberSize = 9;
-    dialog->m_bThree = 1;
-    dialog->m_bMonomials = 1;
+    largest(set);
     dialog->syncData(false);
     seedRandom(11);
     for (auto _ : state)
@@ -56,11 +89,15 @@ template <class Set> void BM_LiveExamples(benchmark::State& state)
 }
 BENCHMARK_TEMPLATE(BM_LiveExamples, MGCFGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MLCMGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MSimplifyingNumericFractionsGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MFactoringGenerator)->Unit(benchmark::kMillisecond);
 
 template <class Set> void BM_AttemptsPerAcceptedQuestion(benchmark::State& state)
 {
     auto set = hardSet<Set>();
-    set->m_nNumberSize = int(state.range(0));
+    if (state.range(0) > 0)
+        largest(*set);
+    set->dialogToSettings();
     double attempts = 0;
     double accepted = 0;
     seedRandom(5);
@@ -76,13 +113,22 @@ template <class Set> void BM_AttemptsPerAcceptedQuestion(benchmark::State& state
     }
     state.counters["attempts_per_question"] = accepted > 0 ? attempts / accepted : attempts;
 }
+// Argument 0: the Hard preset; 1: the largest settings.
 BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MGCFGenerator)
     ->Arg(0)
-    ->Arg(5)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MLCMGenerator)
     ->Arg(0)
-    ->Arg(4)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MSimplifyingNumericFractionsGenerator)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MFactoringGenerator)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
