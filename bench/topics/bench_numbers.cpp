@@ -1,6 +1,7 @@
 // The number topics where a teacher waits: 99 questions at the Hard preset on the worker pool,
 // the four live examples of an options dialog after a control change, and how many tries a set
 // needs per accepted question (near-endless rejection shows up as a large count).
+#include "topics/numbers/mdividerationalgenerator.h"
 #include "topics/numbers/mfactoringgenerator.h"
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
@@ -46,6 +47,14 @@ void largest(MSimplifyingNumericFractionsGenerator& set)
     d->m_nFormat = 3;
     d->m_nComplexity = 2;
 }
+void largest(MDivideRationalGenerator& set)
+{
+    auto* d = static_cast<MDivideRationalOptions*>(set.optionsDialog());
+    d->m_nNumberSize = 8;
+    d->m_nNumberFormat = 3;
+    d->m_bAvoidAllPositive = 1;
+    d->m_bOnlyPositive = 0;
+}
 void largest(MFactoringGenerator& set)
 {
     auto* d = static_cast<MFactoringOptions*>(set.optionsDialog());
@@ -75,6 +84,7 @@ BENCHMARK_TEMPLATE(BM_Generate99Hard, MSimplifyingNumericFractionsGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MFactoringGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Generate99Hard, MDivideRationalGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 template <class Set> void BM_LiveExamples(benchmark::State& state)
 {
@@ -91,6 +101,7 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MGCFGenerator)->Unit(benchmark::kMillisecond
 BENCHMARK_TEMPLATE(BM_LiveExamples, MLCMGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MSimplifyingNumericFractionsGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MFactoringGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MDivideRationalGenerator)->Unit(benchmark::kMillisecond);
 
 template <class Set> void BM_AttemptsPerAcceptedQuestion(benchmark::State& state)
 {
@@ -123,6 +134,10 @@ BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MLCMGenerator)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MSimplifyingNumericFractionsGenerator)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MDivideRationalGenerator)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Every preset of the factor topics, judged from outside: the checker reads each problem as it is
 // printed, works the answer out itself and checks the key, the wrong choices and the set.
+#include "topics/numbers/mdividerationalgenerator.h"
 #include "topics/numbers/mfactoringgenerator.h"
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
@@ -209,4 +210,64 @@ TEST(NumbersOracle, FactoringAnswerTruth)
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_factoring.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_GE(written, 6 * casesPerPreset() * 8 / 10);
+}
+
+TEST(NumbersOracle, DividingAnswerTruth)
+{
+    preferences().reset();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const char* const presets[] = {"easy", "medium", "hard"};
+    const char* const formats[] = {"integers", "decimals", "fractions", "mixed", "improper"};
+    int written = 0;
+    // Every preset with every number format, the fraction line, and avoiding two positives.
+    for (int row = 0; row < 17; ++row) {
+        MDivideRationalOptions dialog;
+        const int preset = row % 3;
+        if (preset == 0)
+            dialog.setEasyOptions();
+        else if (preset == 1)
+            dialog.setMediumOptions();
+        else
+            dialog.setHardOptions();
+        dialog.m_nNumberFormat = row < 15 ? row / 3 : row - 15;
+        if (row == 15)
+            dialog.m_bAvoidAllPositive = 1, dialog.m_bOnlyPositive = 0, dialog.m_nDivisionStyle = 0;
+        if (row == 16)
+            dialog.m_nDivisionStyle = 0, dialog.m_nNumberSize = 8;
+        const std::string name = std::string(presets[preset]) + " " + formats[dialog.m_nNumberFormat]
+            + (row >= 15 ? " variant" : "");
+        const int perSet = 20;
+        for (int setIndex = 0; setIndex * perSet < casesPerPreset() / 5; ++setIndex) {
+            MDivideRationalGenerator set;
+            set.m_nNumberSize = dialog.m_nNumberSize;
+            set.m_nNumberFormat = dialog.m_nNumberFormat;
+            set.m_nDivisionStyle = dialog.m_nDivisionStyle;
+            set.m_bAvoidAllPositive = dialog.m_bAvoidAllPositive;
+            set.m_bAllowZero = dialog.m_bAllowZero;
+            set.m_bOnlyPositive = dialog.m_bOnlyPositive;
+            set.m_nQuestionType = setIndex % 2;
+            seedRandom(unsigned(900 + setIndex * 11 + row));
+            for (int tries = 0; set.questionCount() < perSet && tries < 10 * perSet; ++tries) {
+                MQuestion* q = set.generateOne();
+                if (!set.acceptQuestion(q))
+                    delete q;
+            }
+            for (int i = 0; i < set.questionCount(); ++i) {
+                auto* q = dynamic_cast<MExpQuestion*>(set.questionAt(i));
+                ASSERT_NE(q, nullptr);
+                oracle.cases() << "DIVIDE\t" << name << " set " << setIndex << " q " << i << '\t' << name
+                               << setIndex << '\t' << set.m_nNumberFormat << '\t' << set.m_bOnlyPositive
+                               << '\t' << text(q->problemRef()) << '\t' << q->correctIndex();
+                for (int c = 0; c < q->choicesAvailable(); ++c)
+                    oracle.cases() << '\t' << text(q->choiceRef(c));
+                oracle.cases() << '\n';
+                ++written;
+            }
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_rational.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, written));
+    EXPECT_GE(written, 17 * casesPerPreset() / 5 * 8 / 10);
 }
