@@ -5,6 +5,7 @@
 #include "topics/numbers/mfactoringgenerator.h"
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
+#include "topics/numbers/mmultiplyrationalgenerator.h"
 #include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
 
 #include "foundation/numbers/mrandom.h"
@@ -55,6 +56,13 @@ void largest(MDivideRationalGenerator& set)
     d->m_bAvoidAllPositive = 1;
     d->m_bOnlyPositive = 0;
 }
+void largest(MMultiplyRationalGenerator& set)
+{
+    auto* d = static_cast<MMultiplyRationalOptions*>(set.optionsDialog());
+    d->m_nNumberSize = 8;
+    d->m_nNumberFormat = 3;
+    d->m_nComplexity = 2;
+}
 void largest(MFactoringGenerator& set)
 {
     auto* d = static_cast<MFactoringOptions*>(set.optionsDialog());
@@ -85,6 +93,9 @@ BENCHMARK_TEMPLATE(BM_Generate99Hard, MSimplifyingNumericFractionsGenerator)
     ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MFactoringGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MDivideRationalGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Generate99Hard, MMultiplyRationalGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 template <class Set> void BM_LiveExamples(benchmark::State& state)
 {
@@ -102,6 +113,7 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MLCMGenerator)->Unit(benchmark::kMillisecond
 BENCHMARK_TEMPLATE(BM_LiveExamples, MSimplifyingNumericFractionsGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MFactoringGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MDivideRationalGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MMultiplyRationalGenerator)->Unit(benchmark::kMillisecond);
 
 template <class Set> void BM_AttemptsPerAcceptedQuestion(benchmark::State& state)
 {
@@ -138,6 +150,10 @@ BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MSimplifyingNumericFractionsG
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MDivideRationalGenerator)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MMultiplyRationalGenerator)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);

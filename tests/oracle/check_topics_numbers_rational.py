@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Judges the rational-division questions as a teacher reads them, with fractions.Fraction.
+"""Judges the rational multiplication and division questions as a teacher reads them, with
+fractions.Fraction.
 
 Input lines (tab separated):
-  DIVIDE <label> <set> <format> <only positive> <problem> <correct index> <choice 0> ... <choice n-1>
+  DIVIDE|MULTIPLY <label> <set> <format> <only positive> <problem> <correct index> <choice 0> ...
 The problem and the choices are the printed linear texts: integers, decimals, fractions "3 / 4",
-mixed numbers "2 1/8", products written "(1 * -35)" or "1 (1 / 2)". The key must be the exact quotient,
+mixed numbers "2 1/8", products written "(1 * -35)" or "1 (1 / 2)". The key must be the exact quotient (product),
 written as the format asks (improper fractions stay improper, the other fraction formats write an
 improper value as a mixed number, decimals as a decimal); no wrong choice may have the answer's
 value, choices must read differently, only-positive sets show no negative choice, and a set asks
@@ -67,11 +68,16 @@ def main(path):
             parts = line.rstrip("\n").split("\t")
             if len(parts) < 8:
                 continue
-            _, label, set_id, fmt, positive, problem, correct = parts[:7]
+            operation, label, set_id, fmt, positive, problem, correct = parts[:7]
             choices = parts[7:]
             checked += 1
             faults = []
             try:
+                if operation == "MULTIPLY":
+                    answer = read(problem)
+                    dividend = divisor = None
+                    values = [read(c) for c in choices]
+                    raise StopIteration
                 expression = problem
                 # The top-level division of the problem: the last " / " outside parentheses.
                 depth, split = 0, -1
@@ -88,6 +94,8 @@ def main(path):
                     raise ValueError("division by zero")
                 answer = dividend / divisor
                 values = [read(c) for c in choices]
+            except StopIteration:
+                pass
             except (ValueError, SyntaxError, ZeroDivisionError, TypeError) as error:
                 wrong += 1
                 print("WRONG %s unreadable: %s" % (label, error))
@@ -102,7 +110,7 @@ def main(path):
                     faults.append("wrong choice %d has the answer's value" % i)
                 if positive == "1" and v < 0:
                     faults.append("negative choice %s" % choices[i])
-            if int(fmt) == 0 and (dividend.denominator != 1 or divisor.denominator != 1 or answer.denominator != 1
+            if operation == "DIVIDE" and int(fmt) == 0 and (dividend.denominator != 1 or divisor.denominator != 1 or answer.denominator != 1
                                   or answer == 1 or divisor in (0, 1)):
                 faults.append("integer division rules broken")
             if len(set(c.strip() for c in choices)) != len(choices):

@@ -4,6 +4,7 @@
 #include "topics/numbers/mfactoringgenerator.h"
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
+#include "topics/numbers/mmultiplyrationalgenerator.h"
 #include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
 
 #include "foundation/numbers/mrandom.h"
@@ -270,4 +271,63 @@ TEST(NumbersOracle, DividingAnswerTruth)
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_rational.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_GE(written, 17 * casesPerPreset() / 5 * 8 / 10);
+}
+
+TEST(NumbersOracle, MultiplyingAnswerTruth)
+{
+    preferences().reset();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const char* const presets[] = {"easy", "medium", "hard"};
+    const char* const formats[] = {"integers", "decimals", "fractions", "mixed", "improper"};
+    int written = 0;
+    // Every preset with every number format, then four factors in each style.
+    for (int row = 0; row < 18; ++row) {
+        MMultiplyRationalOptions dialog;
+        const int preset = row % 3;
+        if (preset == 0)
+            dialog.setEasyOptions();
+        else if (preset == 1)
+            dialog.setMediumOptions();
+        else
+            dialog.setHardOptions();
+        dialog.m_nNumberFormat = row < 15 ? row / 3 : 2 + row - 15;
+        if (row >= 15)
+            dialog.m_nComplexity = 2, dialog.m_nMultiplicationStyle = row - 15, dialog.m_nNumberSize = 8;
+        const std::string name = std::string(presets[preset]) + " " + formats[dialog.m_nNumberFormat]
+            + (row >= 15 ? " four" : "");
+        const int perSet = 20;
+        for (int setIndex = 0; setIndex * perSet < casesPerPreset() / 5; ++setIndex) {
+            MMultiplyRationalGenerator set;
+            set.m_nNumberSize = dialog.m_nNumberSize;
+            set.m_nNumberFormat = dialog.m_nNumberFormat;
+            set.m_nMultiplicationStyle = dialog.m_nMultiplicationStyle;
+            set.m_bAvoidAllPositive = dialog.m_bAvoidAllPositive;
+            set.m_bAllowZero = dialog.m_bAllowZero;
+            set.m_nComplexity = dialog.m_nComplexity;
+            set.m_bOnlyPositive = dialog.m_bOnlyPositive;
+            set.m_nQuestionType = setIndex % 2;
+            seedRandom(unsigned(1100 + setIndex * 19 + row));
+            for (int tries = 0; set.questionCount() < perSet && tries < 10 * perSet; ++tries) {
+                MQuestion* q = set.generateOne();
+                if (!set.acceptQuestion(q))
+                    delete q;
+            }
+            for (int i = 0; i < set.questionCount(); ++i) {
+                auto* q = dynamic_cast<MExpQuestion*>(set.questionAt(i));
+                ASSERT_NE(q, nullptr);
+                oracle.cases() << "MULTIPLY\t" << name << " set " << setIndex << " q " << i << '\t' << name
+                               << setIndex << '\t' << set.m_nNumberFormat << '\t' << set.m_bOnlyPositive
+                               << '\t' << text(q->problemRef()) << '\t' << q->correctIndex();
+                for (int c = 0; c < q->choicesAvailable(); ++c)
+                    oracle.cases() << '\t' << text(q->choiceRef(c));
+                oracle.cases() << '\n';
+                ++written;
+            }
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_rational.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, written));
+    EXPECT_GE(written, 18 * casesPerPreset() / 5 * 7 / 10);
 }
