@@ -1,6 +1,7 @@
 // The number topics where a teacher waits: 99 questions at the Hard preset on the worker pool,
 // the four live examples of an options dialog after a control change, and how many tries a set
 // needs per accepted question (near-endless rejection shows up as a large count).
+#include "topics/numbers/maddrationalgenerator.h"
 #include "topics/numbers/mdividerationalgenerator.h"
 #include "topics/numbers/mfactoringgenerator.h"
 #include "topics/numbers/mgcfgenerator.h"
@@ -63,6 +64,13 @@ void largest(MMultiplyRationalGenerator& set)
     d->m_nNumberFormat = 3;
     d->m_nComplexity = 2;
 }
+void largest(MAddRationalGenerator& set)
+{
+    auto* d = static_cast<MAddRationalOptions*>(set.optionsDialog());
+    d->m_nNumberSize = 8;
+    d->m_nNumberFormat = 3;
+    d->m_nComplexity = 2;
+}
 void largest(MFactoringGenerator& set)
 {
     auto* d = static_cast<MFactoringOptions*>(set.optionsDialog());
@@ -93,6 +101,7 @@ BENCHMARK_TEMPLATE(BM_Generate99Hard, MSimplifyingNumericFractionsGenerator)
     ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MFactoringGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MDivideRationalGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Generate99Hard, MAddRationalGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MMultiplyRationalGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -113,6 +122,7 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MLCMGenerator)->Unit(benchmark::kMillisecond
 BENCHMARK_TEMPLATE(BM_LiveExamples, MSimplifyingNumericFractionsGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MFactoringGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MDivideRationalGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MAddRationalGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MMultiplyRationalGenerator)->Unit(benchmark::kMillisecond);
 
 template <class Set> void BM_AttemptsPerAcceptedQuestion(benchmark::State& state)
@@ -154,6 +164,10 @@ BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MDivideRationalGenerator)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MMultiplyRationalGenerator)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MAddRationalGenerator)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);

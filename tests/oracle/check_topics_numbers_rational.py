@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Judges the rational multiplication and division questions as a teacher reads them, with
+"""Judges the rational addition, multiplication and division questions as a teacher reads them, with
 fractions.Fraction.
 
 Input lines (tab separated):
-  DIVIDE|MULTIPLY <label> <set> <format> <only positive> <problem> <correct index> <choice 0> ...
+  DIVIDE|MULTIPLY|ADD <label> <set> <format> <only positive> <problem> <correct index> <choice 0> ...
 The problem and the choices are the printed linear texts: integers, decimals, fractions "3 / 4",
 mixed numbers "2 1/8", products written "(1 * -35)" or "1 (1 / 2)". The key must be the exact quotient (product),
 written as the format asks (improper fractions stay improper, the other fraction formats write an
@@ -73,7 +73,7 @@ def main(path):
             checked += 1
             faults = []
             try:
-                if operation == "MULTIPLY":
+                if operation in ("MULTIPLY", "ADD"):
                     answer = read(problem)
                     dividend = divisor = None
                     values = [read(c) for c in choices]

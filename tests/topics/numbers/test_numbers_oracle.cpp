@@ -1,5 +1,6 @@
 // Every preset of the factor topics, judged from outside: the checker reads each problem as it is
 // printed, works the answer out itself and checks the key, the wrong choices and the set.
+#include "topics/numbers/maddrationalgenerator.h"
 #include "topics/numbers/mdividerationalgenerator.h"
 #include "topics/numbers/mfactoringgenerator.h"
 #include "topics/numbers/mgcfgenerator.h"
@@ -317,6 +318,70 @@ TEST(NumbersOracle, MultiplyingAnswerTruth)
                 auto* q = dynamic_cast<MExpQuestion*>(set.questionAt(i));
                 ASSERT_NE(q, nullptr);
                 oracle.cases() << "MULTIPLY\t" << name << " set " << setIndex << " q " << i << '\t' << name
+                               << setIndex << '\t' << set.m_nNumberFormat << '\t' << set.m_bOnlyPositive
+                               << '\t' << text(q->problemRef()) << '\t' << q->correctIndex();
+                for (int c = 0; c < q->choicesAvailable(); ++c)
+                    oracle.cases() << '\t' << text(q->choiceRef(c));
+                oracle.cases() << '\n';
+                ++written;
+            }
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_rational.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, written));
+    EXPECT_GE(written, 18 * casesPerPreset() / 5 * 7 / 10);
+}
+
+TEST(NumbersOracle, AddingAnswerTruth)
+{
+    preferences().reset();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const char* const presets[] = {"easy", "medium", "hard"};
+    const char* const formats[] = {"integers", "decimals", "fractions", "mixed", "improper"};
+    int written = 0;
+    // Every preset with every number format, then like denominators, additions only and
+    // subtractions only.
+    for (int row = 0; row < 18; ++row) {
+        MAddRationalOptions dialog;
+        const int preset = row % 3;
+        if (preset == 0)
+            dialog.setEasyOptions();
+        else if (preset == 1)
+            dialog.setMediumOptions();
+        else
+            dialog.setHardOptions();
+        dialog.m_nNumberFormat = row < 15 ? row / 3 : 2 + row - 15;
+        if (row >= 15) {
+            dialog.m_bLikeDenominators = 1;
+            dialog.m_nOperations = row - 15;
+        }
+        const std::string name = std::string(presets[preset]) + " " + formats[dialog.m_nNumberFormat]
+            + (row >= 15 ? " like" : "");
+        const int perSet = 20;
+        for (int setIndex = 0; setIndex * perSet < casesPerPreset() / 5; ++setIndex) {
+            MAddRationalGenerator set;
+            set.m_nNumberSize = dialog.m_nNumberSize;
+            set.m_nNumberFormat = dialog.m_nNumberFormat;
+            set.m_nOperations = dialog.m_nOperations;
+            set.m_nComplexity = dialog.m_nComplexity;
+            set.m_bParenthesizeNegatives = dialog.m_bParenthesizeNegatives;
+            set.m_bAvoidAllPositive = dialog.m_bAvoidAllPositive;
+            set.m_bAllowZero = dialog.m_bAllowZero;
+            set.m_bOnlyPositive = dialog.m_bOnlyPositive;
+            set.m_bLikeDenominators = dialog.m_bLikeDenominators;
+            set.m_nQuestionType = setIndex % 2;
+            seedRandom(unsigned(1300 + setIndex * 23 + row));
+            for (int tries = 0; set.questionCount() < perSet && tries < 10 * perSet; ++tries) {
+                MQuestion* q = set.generateOne();
+                if (!set.acceptQuestion(q))
+                    delete q;
+            }
+            for (int i = 0; i < set.questionCount(); ++i) {
+                auto* q = dynamic_cast<MExpQuestion*>(set.questionAt(i));
+                ASSERT_NE(q, nullptr);
+                oracle.cases() << "ADD\t" << name << " set " << setIndex << " q " << i << '\t' << name
                                << setIndex << '\t' << set.m_nNumberFormat << '\t' << set.m_bOnlyPositive
                                << '\t' << text(q->problemRef()) << '\t' << q->correctIndex();
                 for (int c = 0; c < q->choicesAvailable(); ++c)
