@@ -8,6 +8,7 @@
 #include "topics/numbers/mlcmgenerator.h"
 #include "topics/numbers/mmultiplyrationalgenerator.h"
 #include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
+#include "topics/numbers/mwritingwholenumbersgenerator.h"
 
 #include "foundation/numbers/mrandom.h"
 #include "framework/mgeneratorthreadcontroller.h"
@@ -71,6 +72,13 @@ void largest(MAddRationalGenerator& set)
     d->m_nNumberFormat = 3;
     d->m_nComplexity = 2;
 }
+void largest(MWritingWholeNumbersGenerator& set)
+{
+    auto* d = static_cast<MWritingWholeNumbersOptions*>(set.optionsDialog());
+    d->m_nHighestPlace = 0;
+    d->m_nLowestPlace = 9;
+    d->m_nNumberComplexity = 10;
+}
 void largest(MFactoringGenerator& set)
 {
     auto* d = static_cast<MFactoringOptions*>(set.optionsDialog());
@@ -102,6 +110,9 @@ BENCHMARK_TEMPLATE(BM_Generate99Hard, MSimplifyingNumericFractionsGenerator)
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MFactoringGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MDivideRationalGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MAddRationalGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Generate99Hard, MWritingWholeNumbersGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MMultiplyRationalGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -123,6 +134,7 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MSimplifyingNumericFractionsGenerator)->Unit
 BENCHMARK_TEMPLATE(BM_LiveExamples, MFactoringGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MDivideRationalGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MAddRationalGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MWritingWholeNumbersGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MMultiplyRationalGenerator)->Unit(benchmark::kMillisecond);
 
 template <class Set> void BM_AttemptsPerAcceptedQuestion(benchmark::State& state)
@@ -168,6 +180,10 @@ BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MMultiplyRationalGenerator)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MAddRationalGenerator)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MWritingWholeNumbersGenerator)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);

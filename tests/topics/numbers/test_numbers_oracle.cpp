@@ -7,11 +7,13 @@
 #include "topics/numbers/mlcmgenerator.h"
 #include "topics/numbers/mmultiplyrationalgenerator.h"
 #include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
+#include "topics/numbers/mwritingwholenumbersgenerator.h"
 
 #include "foundation/numbers/mrandom.h"
 #include "framework/mexpquestion.h"
 #include "framework/mpreferences.h"
 #include "notation/mmathobject.h"
+#include "notation/mverticallist.h"
 #include "oraclesupport.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +24,18 @@
 
 namespace {
 
+// The printed text; the lines of a word-wrapped item joined again by spaces.
 std::string text(const MMathList& list)
 {
     std::string out;
-    for (int i = 0; i < list.count(); ++i)
-        out += list.itemAt(i)->text().constData();
+    for (int i = 0; i < list.count(); ++i) {
+        if (const MVerticalList* lines = list.itemAt(i)->verticalList()) {
+            for (int l = 0; l < lines->lineCount(); ++l)
+                out += (l > 0 ? " " : "") + text(*lines->lineAt(l));
+        } else {
+            out += list.itemAt(i)->text().constData();
+        }
+    }
     return out;
 }
 
@@ -395,4 +404,66 @@ TEST(NumbersOracle, AddingAnswerTruth)
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_rational.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_GE(written, 18 * casesPerPreset() / 5 * 7 / 10);
+}
+
+TEST(NumbersOracle, ReadingWritingAnswerTruth)
+{
+    preferences().reset();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const char* const names[]
+        = {"easy", "medium", "hard", "trillions", "tenths", "billionths-spaces", "read-decimals"};
+    int written = 0;
+    for (int row = 0; row < 7; ++row) {
+        MWritingWholeNumbersOptions dialog;
+        if (row == 0)
+            dialog.setEasyOptions();
+        else if (row == 2)
+            dialog.setHardOptions();
+        else
+            dialog.setMediumOptions();
+        if (row == 3)
+            dialog.m_nHighestPlace = 0, dialog.m_nNumberComplexity = 10;
+        if (row == 4)
+            dialog.m_nHighestPlace = 5, dialog.m_nLowestPlace = 1;
+        if (row == 5)
+            dialog.m_nHighestPlace = 3, dialog.m_nLowestPlace = 9, dialog.m_bUseSpaces = 1,
+            dialog.m_bUseCommas = 0;
+        if (row == 6)
+            dialog.m_nComplexity = 1, dialog.m_nLowestPlace = 4, dialog.m_nNumberComplexity = 0;
+        const int perSet = 20;
+        for (int setIndex = 0; setIndex * perSet < casesPerPreset() / 2; ++setIndex) {
+            MWritingWholeNumbersGenerator set;
+            set.m_nNumberComplexity = dialog.m_nNumberComplexity;
+            set.m_nHighestPlace = dialog.m_nHighestPlace;
+            set.m_nLowestPlace = dialog.m_nLowestPlace;
+            set.m_nComplexity = dialog.m_nComplexity;
+            set.m_bUseCommas = dialog.m_bUseCommas;
+            set.m_bUseSpaces = dialog.m_bUseSpaces;
+            set.m_nQuestionType = setIndex % 2;
+            seedRandom(unsigned(1500 + setIndex * 29 + row));
+            // Tenths alone offers nine numbers.
+            for (int tries = 0; set.questionCount() < perSet && tries < 4 * perSet; ++tries) {
+                MQuestion* q = set.generateOne();
+                if (!set.acceptQuestion(q))
+                    delete q;
+            }
+            for (int i = 0; i < set.questionCount(); ++i) {
+                auto* q = dynamic_cast<MExpQuestion*>(set.questionAt(i));
+                ASSERT_NE(q, nullptr);
+                oracle.cases() << "WORDS\t" << names[row] << " set " << setIndex << " q " << i << '\t'
+                               << names[row] << setIndex << '\t' << set.m_nComplexity << '\t'
+                               << set.m_bUseCommas << '\t' << text(q->problemRef()) << '\t'
+                               << q->correctIndex();
+                for (int c = 0; c < q->choicesAvailable(); ++c)
+                    oracle.cases() << '\t' << text(q->choiceRef(c));
+                oracle.cases() << '\n';
+                ++written;
+            }
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_words.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, written));
+    EXPECT_GE(written, 6 * casesPerPreset() / 2 * 8 / 10);
 }
