@@ -7,6 +7,7 @@
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
 #include "topics/numbers/mmultiplyrationalgenerator.h"
+#include "topics/numbers/mroundinggenerator.h"
 #include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
 #include "topics/numbers/mwritingwholenumbersgenerator.h"
 
@@ -79,6 +80,13 @@ void largest(MWritingWholeNumbersGenerator& set)
     d->m_nLowestPlace = 9;
     d->m_nNumberComplexity = 10;
 }
+void largest(MRoundingGenerator& set)
+{
+    auto* d = static_cast<MRoundingOptions*>(set.optionsDialog());
+    d->m_nUsePlace.fill(1);
+    d->m_nComplexity = 1;
+    d->m_bUseSpaces = 1;
+}
 void largest(MFactoringGenerator& set)
 {
     auto* d = static_cast<MFactoringOptions*>(set.optionsDialog());
@@ -110,6 +118,7 @@ BENCHMARK_TEMPLATE(BM_Generate99Hard, MSimplifyingNumericFractionsGenerator)
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MFactoringGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MDivideRationalGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MAddRationalGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Generate99Hard, MRoundingGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Generate99Hard, MWritingWholeNumbersGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -134,6 +143,7 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MSimplifyingNumericFractionsGenerator)->Unit
 BENCHMARK_TEMPLATE(BM_LiveExamples, MFactoringGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MDivideRationalGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MAddRationalGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MRoundingGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MWritingWholeNumbersGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MMultiplyRationalGenerator)->Unit(benchmark::kMillisecond);
 
@@ -184,6 +194,10 @@ BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MAddRationalGenerator)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MWritingWholeNumbersGenerator)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MRoundingGenerator)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
 #include "topics/numbers/mmultiplyrationalgenerator.h"
+#include "topics/numbers/mroundinggenerator.h"
 #include "topics/numbers/msimplifyingnumericfractionsgenerator.h"
 #include "topics/numbers/mwritingwholenumbersgenerator.h"
 
@@ -466,4 +467,70 @@ TEST(NumbersOracle, ReadingWritingAnswerTruth)
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_words.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_GE(written, 6 * casesPerPreset() / 2 * 8 / 10);
+}
+
+TEST(NumbersOracle, RoundingAnswerTruth)
+{
+    preferences().reset();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const char* const names[]
+        = {"easy", "medium", "hard", "by-name", "ones-only", "decimals-spaces", "naming-whole"};
+    int written = 0;
+    for (int row = 0; row < 7; ++row) {
+        MRoundingOptions dialog;
+        if (row == 0)
+            dialog.setEasyOptions();
+        else if (row == 1)
+            dialog.setMediumOptions();
+        else
+            dialog.setHardOptions();
+        if (row == 3)
+            dialog.m_nIndicateBy = 0;
+        if (row == 4)
+            dialog.m_nUsePlace.fill(0), dialog.m_nUsePlace[9] = 1;
+        if (row == 5) {
+            dialog.m_nUsePlace.fill(0);
+            for (int i = 10; i < 16; ++i)
+                dialog.m_nUsePlace[size_t(i)] = 1;
+            dialog.m_bUseSpaces = 1;
+        }
+        if (row == 6)
+            dialog.setMediumOptions(), dialog.m_nComplexity = 0, dialog.m_bUseCommas = 0;
+        const int perSet = 20;
+        for (int setIndex = 0; setIndex * perSet < casesPerPreset() / 2; ++setIndex) {
+            MRoundingGenerator set;
+            for (size_t i = 0; i < 16; ++i)
+                set.m_nUsePlace[i] = dialog.m_nUsePlace[i];
+            set.m_nIndicateBy = dialog.m_nIndicateBy;
+            set.m_nComplexity = dialog.m_nComplexity;
+            set.m_bUseCommas = dialog.m_bUseCommas;
+            set.m_bUseSpaces = dialog.m_bUseSpaces;
+            set.m_nQuestionType = setIndex % 2;
+            seedRandom(unsigned(1700 + setIndex * 31 + row));
+            for (int tries = 0; set.questionCount() < perSet && tries < 10 * perSet; ++tries) {
+                MQuestion* q = set.generateOne();
+                if (!set.acceptQuestion(q))
+                    delete q;
+            }
+            for (int i = 0; i < set.questionCount(); ++i) {
+                auto* q = dynamic_cast<MExpQuestion*>(set.questionAt(i));
+                ASSERT_NE(q, nullptr);
+                std::string parts;
+                for (int p = 0; p < q->problemRef().count(); ++p)
+                    parts += (p > 0 ? "|" : "") + std::string(q->problemRef().itemAt(p)->text().constData());
+                oracle.cases() << "ROUND\t" << names[row] << " set " << setIndex << " q " << i << '\t'
+                               << names[row] << setIndex << '\t' << set.m_nComplexity << '\t' << parts << '\t'
+                               << q->correctIndex();
+                for (int c = 0; c < q->choicesAvailable(); ++c)
+                    oracle.cases() << '\t' << text(q->choiceRef(c));
+                oracle.cases() << '\n';
+                ++written;
+            }
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_numbers_rounding.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, written));
+    EXPECT_GE(written, 7 * casesPerPreset() / 2 * 8 / 10);
 }
