@@ -88,6 +88,8 @@ public:
     const MShape* multipleChoiceShape() const { return m_mcShape.get(); }
     void setAlwaysShowWorkShape(int flag) { m_alwaysShowWorkShape = flag; }
     void setStillShowAnswerWithWorkShape(int flag) { m_stillShowAnswerWithWorkShape = flag; }
+    int alwaysShowWorkShape() const { return m_alwaysShowWorkShape; }
+    int stillShowAnswerWithWorkShape() const { return m_stillShowAnswerWithWorkShape; }
     void setSpecialAnswer(const MMathList& answer) { m_specialAnswer = answer; }
     const MMathList& specialAnswer() const { return m_specialAnswer; }
     void setExporting(bool exporting) { m_exporting = exporting ? 1 : 0; }

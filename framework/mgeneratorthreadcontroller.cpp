@@ -17,12 +17,17 @@ MGeneratorThread::MGeneratorThread(MGeneratorThreadController* owner, quint32 se
 
 void MGeneratorThread::run()
 {
-    // Pool threads are reused: the sequence is this worker's own from here on.
-    seedRandom(seed);
+    bool seeded = false;
     for (;;) {
         semaphore.acquire();
         if (stop.load())
             break;
+        // Pool threads are reused: the sequence is this worker's own from here on.  Seeded after
+        // the first unit, which start() released once the worker was complete.
+        if (!seeded) {
+            seedRandom(seed);
+            seeded = true;
+        }
         if (MGenerator* copy = controller->takeJob(this)) {
             MQuestion* q = nullptr;
             try {

@@ -2,14 +2,18 @@
 // keys, the debug dump, copies and comparison, markup, every transform, painting into a small image,
 // and the typed operations of each plane figure class.  A loaded figure is outside input; nothing of it
 // may be trusted beyond what its loaders checked.
+#include "expression/mexpression.h"
 #include "figures/mbezierfigure.h"
 #include "figures/mcircle.h"
 #include "figures/mlinesegment.h"
 #include "figures/mshape.h"
 #include "figures/msimplelinesegment.h"
 #include "foundation/objects/carchive.h"
+#include "graphs/mgeometrygraph.h"
 #include "notation/mlabel.h"
 #include "notation/mmathlist.h"
+#include "objects/morderedpair.h"
+#include "objects/mrealinterval.h"
 #include "planefigures/marc.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mlinelabels.h"
@@ -109,6 +113,23 @@ void useTypedParts(MGeometryElement& figure)
     if (auto* arc = dynamic_cast<MArc*>(&figure)) {
         arc->addStartSide();
         arc->addEndSide();
+    }
+    if (auto* graph = dynamic_cast<MGeometryGraph*>(&figure)) {
+        // A loaded plane keeps its window and size: everything a topic plots onto it must stay bounded.
+        const MRealInterval domain(-3, true, 2.5, false);
+        graph->plotExpression(MExpression("x^2 - 1"), 0xFF, 0xFF0000, true, true, true, true, 0, nullptr);
+        graph->plotExpression(MExpression("1/(x-1)"), 0xFF, 0xFF0000, true, true, true, true, 0.2, &domain);
+        graph->plotExpression(MExpression("int(y)"), 0xFF, 0xFF0000, false, true, false, false, 0, nullptr);
+        graph->plotLine(2, 0, 6, 0, 0, nullptr);
+        graph->addPoint(MPoint(1, 1));
+        graph->addOpenPoint(MPoint(0, 0), 0xFF);
+        graph->plotPoint(MOrderedPair(MExpression("pi/2"), MExpression(1)));
+        graph->buildAxes(true, true, true, true, 3, 2, false);
+        graph->removeFractionalXGridLines();
+        graph->removeFractionalXTickLabels();
+        graph->extendHorizontalGridLines(100, 100);
+        graph->removeAxisArrowheads();
+        graph->takeXTickLabels(nullptr);
     }
     if (auto* polyline = dynamic_cast<MPolyLine*>(&figure)) {
         polyline->addStartArrow(1);

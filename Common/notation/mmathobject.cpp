@@ -164,6 +164,10 @@ void MMathObject::write(CArchive& ar) const
         ar << m_text;
     } else if (m_maths) {
         m_maths->write(ar);
+    } else if (m_kind == ShapeKind && m_held) {
+        // Loading reads a plain shape, so a figure of a subclass (a segment, a coordinate plane) is
+        // stored as its shape part; its own fields would be read as the style that follows.
+        static_cast<MShape*>(m_held.get())->MShape::Serialize(ar);
     } else if (m_held) {
         m_held->Serialize(ar);
     }

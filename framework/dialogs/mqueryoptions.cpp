@@ -24,11 +24,6 @@
 #include <QWindow>
 
 namespace {
-QString tr(const char* text, const char* disambiguation = nullptr)
-{
-    return QCoreApplication::translate("MQueryOptions", text, disambiguation);
-}
-
 template <class T> T* child(QObject* parent, const char* name)
 {
     return parent->findChild<T*>(QString::fromLatin1(name));

@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -389,4 +391,21 @@ TEST(Previews, WidgetsAndStack)
     EXPECT_EQ(preview.sizeForCount(2).height(), 10 + 0 + shown->sizeHint().height() + 10 + 10);
     EXPECT_EQ(preview.sizeForCount(1).height(), 10 + 0);
     shown->setQuestion(nullptr);
+}
+
+TEST_F(OptionsFixture, FitsToItsExamplesOnceWithinTheScreen)
+{
+    const QSize before = dialog->size();
+    showWith(5);
+    const QSize fitted = dialog->size();
+    EXPECT_GE(fitted.width(), before.width());
+    EXPECT_GE(fitted.height(), before.height());
+    const QRect screen = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    EXPECT_LE(dialog->frameGeometry().width(), screen.width() * 9 / 10 + 1);
+    EXPECT_LE(dialog->frameGeometry().height(), screen.height() * 9 / 10 + 1);
+    EXPECT_GE(dialog->frameGeometry().top(), 0);
+    dialog->hide();
+    dialog->levelBox->setCurrentIndex(2);
+    showWith(5);
+    EXPECT_EQ(dialog->size(), fitted);
 }

@@ -111,9 +111,11 @@ TEST(Generation, ThreeWantedOnEightThreads)
     EXPECT_EQ(events.back().done, 3);
     EXPECT_EQ(events.back().total, 3);
     EXPECT_EQ(recorder.finishedCount(), 1);
-    for (const Recorder::Event& e : events)
-        if (e.kind == 'p')
+    for (const Recorder::Event& e : events) {
+        if (e.kind == 'p') {
             EXPECT_LT(e.done, 3);
+        }
+    }
     EXPECT_EQ(set.questionCount(), 3);
 }
 
@@ -258,8 +260,9 @@ TEST(Generation, RegeneratingKeepsOrResetsQuestionSettings)
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(set.questionAt(i)->space(), keep ? 1000 + i : 333) << keep;
             EXPECT_EQ(set.questionAt(i)->number(), i + 1);
-            if (keep)
+            if (keep) {
                 EXPECT_EQ(set.questionAt(i)->answerFormat(), MQuestion::MultipleChoice);
+            }
         }
     }
 }

@@ -192,8 +192,9 @@ TEST(GeneratorNumbering, ScrambleKeepsUnnumberedQuestionsOutOfTheCount)
         changedOnce |= set.scrambleQuestions();
         int expect = 1;
         for (int i = 0; i < set.questionCount(); ++i)
-            if (set.questionAt(i)->isNumbered())
+            if (set.questionAt(i)->isNumbered()) {
                 EXPECT_EQ(set.questionAt(i)->number(), expect++);
+            }
     }
     EXPECT_TRUE(changedOnce);
 }

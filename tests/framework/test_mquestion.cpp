@@ -273,3 +273,22 @@ TEST(QuestionRecord, FutureSchemaIsRefused)
     EXPECT_THROW(
         testsupport::loadRecord(q, oldQuestionPart(5, 1, 1, 9, 4, 5, 1)), MLoadingFutureVersionException);
 }
+
+TEST(QuestionRecord, ExpressionSchemasReadWhatTheyHold)
+{
+    for (int schema : {1, 2, 3, 4}) {
+        const QByteArray bytes = oldQuestionPart(3, 480, 1, 9, 4, 5, 1) + expressionTail(schema);
+        MExpQuestion q;
+        EXPECT_EQ(testsupport::loadRecord(q, bytes), 0) << "schema " << schema;
+        EXPECT_EQ(q.correctIndex(), 2);
+        EXPECT_EQ(q.choiceRef(4), MMathList(MMathObject(MExpression(7))));
+        EXPECT_EQ(q.workShape(), nullptr);
+        EXPECT_EQ(q.graph(), nullptr);
+        EXPECT_TRUE(q.specialAnswer().isEmpty());
+        // Only schema 4 stores the still-show flag (1 in these bytes); older records keep 0.
+        EXPECT_EQ(q.stillShowAnswerWithWorkShape(), schema == 4 ? 1 : 0) << "schema " << schema;
+    }
+    MExpQuestion q;
+    EXPECT_THROW(testsupport::loadRecord(q, oldQuestionPart(3, 480, 1, 9, 4, 5, 1) + expressionTail(5)),
+        MLoadingFutureVersionException);
+}

@@ -135,8 +135,9 @@ TEST(ChoiceArrangement, GridChoiceTable)
     for (const Case& c : cases) {
         const MChoiceArrangement got = q->layoutChoicesInGrid(&s.painter, false, 0, 0, c.available);
         EXPECT_EQ(got.ok, c.ok) << c.what;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(got.height, c.height) << c.what;
+        }
     }
     // Rows of two: the fifth choice starts a third row at the first column.
     EXPECT_EQ(g22.x[2], g22.x[0]);
@@ -231,9 +232,9 @@ TEST(QuestionPainting, RevealedAnswerInTheSpaceOrAfterTheLine)
         const QRect red = redArea(shown);
         ASSERT_FALSE(red.isEmpty()) << c.what;
         // The problem's line is the top 20 or so pixels at zoom 100.
-        if (c.below)
+        if (c.below) {
             EXPECT_GT(red.top(), 18) << c.what;
-        else
+        } else
             EXPECT_LT(red.top(), 18) << c.what;
     }
 }

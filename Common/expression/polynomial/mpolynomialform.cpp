@@ -6,13 +6,14 @@
 // Every bound below exists because trees come from teachers and files: nothing here may grow
 // without limit or loop on a large exponent.
 
-#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/text/cstring.h"
 #include "values/mtransformoptions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -826,13 +827,15 @@ void tidy(Rat& r)
                 exact = false;
             const MVariableList& vars = m.term.variables();
             for (int i = 0; i < vars.count(); ++i) {
-                if (vars.entryAt(i).exponent() >= 0)
+                const int exponent = vars.entryAt(i).exponent();
+                // INT_MIN (only a damaged record holds it) has no positive counterpart: left below.
+                if (exponent >= 0 || exponent == INT_MIN)
                     continue;
                 MVariableEntry probe(vars.entryAt(i));
                 const int have = lift.term.variablesRef().exponentOf(probe);
-                if (-vars.entryAt(i).exponent() > have) {
+                if (-exponent > have) {
                     MVariableEntry entry(vars.entryAt(i));
-                    entry.setExponent(-vars.entryAt(i).exponent());
+                    entry.setExponent(-exponent);
                     lift.term.setVariable(entry);
                 }
             }

@@ -4,6 +4,8 @@
 #include "figures/msimplelinesegment.h"
 #include "notation/mmathobject.h"
 
+#include "archivesupport.h"
+
 #include <gtest/gtest.h>
 
 TEST(FigureItems, CopiesKeepTheFigureClass)
@@ -33,4 +35,20 @@ TEST(FigureItems, EqualWhenTheyShowTheSameFigure)
     const MMathObject a(flat.release()), b(grouped.release()), c(other.release());
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a == c);
+}
+
+TEST(FigureItems, StoredFigureOfASubclassLoadsAsItsShape)
+{
+    // The loader makes a plain shape: the record must be a plain shape's, or the segment's own
+    // version would be read as the item's size and every record after it would be off by 4 bytes.
+    auto line = std::make_unique<MLineSegment>(0, 0, 100, 50, "AB");
+    line->addArrows(1, false);
+    MMathObject item(line.release());
+    item.setColor(0xFF);
+    MMathObject back;
+    EXPECT_EQ(testsupport::loadRecord(back, testsupport::storeRecord(item)), 0);
+    ASSERT_NE(back.shape(), nullptr);
+    EXPECT_EQ(back.shape()->childCount(), 3);
+    EXPECT_TRUE(back == item);
+    EXPECT_EQ(back.colour(), 0xFF);
 }
