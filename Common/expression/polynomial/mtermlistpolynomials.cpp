@@ -269,6 +269,19 @@ bool polynomialDivide(
 
 MExpression& leastCommonMultiple(MExpression& out, const MExpression& a, const MExpression& b)
 {
+    // Numbers and monomials: their common factor includes the common number (8 and 12 share 4),
+    // which the polynomial gcd below, taken over the rationals, cannot see.
+    {
+        MExpression ea(a), eb(b);
+        ea.transform(MTransformOp::ExpandedForm);
+        eb.transform(MTransformOp::ExpandedForm);
+        if (ea.kind() == MExpression::TermLeaf && eb.kind() == MExpression::TermLeaf
+            && !ea.term().equalsInteger(0) && !eb.term().equalsInteger(0)) {
+            out = (ea * eb) / MExpression(greatestCommonFactor(ea.term(), eb.term()));
+            out.transform(MTransformOp::ExpandedForm);
+            return out;
+        }
+    }
     // Euclid over the rationals on polynomials; anything else has only the trivial common factor
     // this pass can see.
     MExpression g(1);

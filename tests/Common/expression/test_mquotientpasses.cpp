@@ -208,6 +208,10 @@ TEST(QuotientHelpers, CoefficientsFactorListsAndMultiples)
         {x, y, "(1*x*y)"},
         {(x ^ n(2)) + n(2) * x + n(1), (x ^ n(2)) - n(1), "((1*x**(3)) + (-1*x) + (1*x**(2)) + (-1))"},
         {n(2) * x + n(1), n(4) * x + n(2), "((4*x) + (2))"},
+        // Numbers and monomials share their common number too.
+        {n(8), n(12), "(24)"},
+        {n(6) * x, n(4) * (x ^ n(2)), "(12*x**(2))"},
+        {n(-4), n(6), "(-12)"},
     };
     for (const LcmRow& row : rows) {
         MExpression out;
