@@ -65,9 +65,43 @@ def close(p, q):
     return abs(p - q) <= 1e-8 * max(1.0, abs(p), abs(q))
 
 
-def same(a, b, both_signs=False):
+def is_real(v):
+    return abs(v.imag) <= 1e-12 * max(1.0, abs(v))
+
+
+def real_at(e, point):
+    """Every part of e is real at point: sqrt(-x) sqrt(-x) at x = 1 is not a real value."""
+    for node in preorder_traversal(e):
+        if node.free_symbols:
+            v = values(node, [point])
+            if v is None or not is_real(v[0]):
+                return False
+    return True
+
+
+def same_over_reals(a, b):
+    """The program's roots of a radicand of unknown sign hold for real letters only: where the
+    principal branch makes a side complex, SymPy's sqrt(-x) sqrt(-x) = -x is no verdict on the
+    program's |x|.  So b must give a's value at every sampled point of either sign where every
+    part of a is real, and where a is real nowhere, b must be real nowhere too."""
+    points = [(sx * rng.uniform(0.3, 2.7), sy * rng.uniform(0.3, 2.7))
+              for sx in (1, -1) for sy in (1, -1) for _ in range(3)]
+    a_real_anywhere = b_real_anywhere = False
+    for point in points:
+        pa, pb = values(a, [point]), values(b, [point])
+        a_real = pa is not None and is_real(pa[0]) and real_at(a, point)
+        b_real = pb is not None and is_real(pb[0]) and real_at(b, point)
+        if a_real and not (b_real and close(pa[0], pb[0])):
+            return False
+        a_real_anywhere = a_real_anywhere or a_real
+        b_real_anywhere = b_real_anywhere or b_real
+    return a_real_anywhere or not b_real_anywhere
+
+
+def same(a, b, both_signs=False, over_reals=False):
     """With both_signs, points with negative letters count too wherever both sides are real
-    there: positive points alone cannot tell sqrt(x^2) from x."""
+    there: positive points alone cannot tell sqrt(x^2) from x.  With over_reals, where a part of
+    a side is complex at those points, the verdict is over the reals (same_over_reals)."""
     d = a - b
     if d.has(zoo, nan):
         return False
@@ -77,6 +111,8 @@ def same(a, b, both_signs=False):
     va, vb = values(a, points), values(b, points)
     if va is None or vb is None:
         return False
+    if over_reals and not all(real_at(a, p) and real_at(b, p) for p in points):
+        return same_over_reals(a, b)
     if not all(close(p, q) for p, q in zip(va, vb)):
         return False
     if all(max(abs(p), abs(q)) < 1e-6 for p, q in zip(va, vb)):
@@ -103,7 +139,7 @@ def check(numbered):
         if parts[0] in ('E', 'X'):
             a = parse(parts[1])
             bad = undefined(a, parts[1])
-            ok = bad if parts[2] == 'ILLEGAL' else (not bad and same(a, parse(parts[2])))
+            ok = bad if parts[2] == 'ILLEGAL' else (not bad and same(a, parse(parts[2]), over_reals=True))
             # An exact value read as text: sin(pi/12) left standing is no answer.
             if parts[0] == 'X' and any(f in parts[2] for f in CIRCULAR):
                 ok = False

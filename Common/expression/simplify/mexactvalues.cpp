@@ -112,6 +112,11 @@ bool angleInDegrees(const MExpression& arg, bool degrees, double& out)
         pi = true;
     else if (vars.count() != 0)
         return false;
+    // A zero angle is zero in either unit: tan 0 is 0 in radians too.
+    if (num == 0) {
+        out = 0.0;
+        return true;
+    }
     if (pi == degrees)
         return false; // π in degrees or a bare number in radians: no table value
     if (pi)

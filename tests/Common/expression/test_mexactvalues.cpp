@@ -3,8 +3,10 @@
 
 #include "coretrees.h"
 
-#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
+#include "expression/simplify/mexactvalues.h"
+#include "values/msymbolcode.h"
+#include "values/mtransformop.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +171,34 @@ TEST(ExactTrig, NumericInversesAndPiMultiples)
     double value = 0;
     ASSERT_TRUE(degreesAsPiMultiple(22.5).evaluate(value));
     EXPECT_NEAR(value, kPi / 8, 1e-12);
+}
+
+// A zero angle is zero in both units: the functions take their table values, and csc and cot,
+// undefined there, leave the illegal node as csc 90 degrees and a division by zero do.
+TEST(ExactTrig, ZeroAngleInEitherUnit)
+{
+    const struct
+    {
+        int kind;
+        const char* value; // nullptr: undefined
+    } rows[] = {{MExpression::Sin, "0"}, {MExpression::Cos, "1"}, {MExpression::Tan, "0"},
+        {MExpression::Sec, "1"}, {MExpression::Csc, nullptr}, {MExpression::Cot, nullptr}};
+    for (const auto& row : rows) {
+        for (const int unit : {int(MExpression::Degrees), int(MExpression::Radians)}) {
+            // 0 pi, the radian angle as the table's angles are written, reduces to the integer 0.
+            const MExpression angle = unit == MExpression::Radians
+                ? MExpression(MTerm(MNumber(0, 360, false, false), MVariableEntry(SymbolPi, 1)))
+                : num(0);
+            MExpression f(row.kind, new MExpression(angle), nullptr);
+            f.setDisplayOption(unit);
+            ASSERT_TRUE(f.transform(MTransformOp::ExpandedForm));
+            if (row.value)
+                EXPECT_EQ(shape(f), shape(leaf(row.value))) << row.kind << " unit " << unit;
+            else
+                EXPECT_FALSE(f.isValid()) << row.kind << " unit " << unit << ": " << shape(f);
+        }
+    }
+    MExpression q = quot(num(1), num(0));
+    ASSERT_TRUE(q.transform(MTransformOp::ExpandedForm));
+    EXPECT_FALSE(q.isValid());
 }

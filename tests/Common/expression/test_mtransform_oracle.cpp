@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -201,4 +202,58 @@ TEST(TransformOracle, TableAnglesGiveExactValues)
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, cases));
+}
+
+namespace {
+
+MExpression xTerm(int num, int den, int exponent)
+{
+    return MExpression(MTerm(MNumber(num, den, false, false), MVariableEntry('x', exponent)));
+}
+
+MExpression squareRoot(const MExpression& radicand)
+{
+    return MExpression(MExpression::Root, new MExpression(2), new MExpression(radicand));
+}
+
+} // namespace
+
+// Square roots of negative multiples of x are real for x <= 0 only, where |x| = -x: SymPy's
+// principal branch at positive x (sqrt(-x) sqrt(-x) = -x there) must not reject the program's
+// answers, and an answer of the wrong sign over the reals must still be caught.
+TEST(TransformOracle, RootsOfNegativeMultiplesAreJudgedOverTheReals)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    const struct
+    {
+        MExpression input;
+        bool realSomewhere; // false: defined at no real x, so any sign passes
+    } rows[] = {
+        {xTerm(-1, 2, 1) ^ (MExpression(1) / MExpression(2)) ^ MExpression(-1), true},
+        {MExpression(1) / squareRoot(xTerm(-4, 1, 3)), true},
+        // Real values at positive x as well, from the product of two imaginary roots.
+        {squareRoot(xTerm(-1, 2, 1)) * squareRoot(xTerm(-3, 1, 3)), true},
+        {squareRoot(xTerm(-4, 1, 3)) * squareRoot(xTerm(-1, 4, 1)) / squareRoot(MExpression(MTerm('y', 1))),
+            true},
+        {MExpression(1) / (squareRoot(MExpression(MTerm('x', 1))) + squareRoot(xTerm(-4, 1, 3))), false},
+    };
+    testsupport::OracleRun right;
+    testsupport::OracleRun negated;
+    ASSERT_TRUE(right.isValid() && negated.isValid());
+    int negatedLines = 0;
+    for (const auto& row : rows) {
+        MExpression output(row.input);
+        ASSERT_TRUE(output.transform(MTransformOp::ExpandedForm));
+        ASSERT_TRUE(output.isValid()) << sympyText(row.input);
+        right.cases() << "E\t" << sympyText(row.input) << '\t' << sympyText(output) << '\n';
+        if (row.realSomewhere) {
+            negated.cases() << "E\t" << sympyText(row.input) << "\t-(" << sympyText(output) << ")\n";
+            ++negatedLines;
+        }
+    }
+    EXPECT_TRUE(testsupport::judgedRight(right.judge("check_expanded.py"), int(std::size(rows))));
+    const testsupport::OracleVerdict verdict = negated.judge("check_expanded.py");
+    EXPECT_EQ(verdict.checked(), negatedLines);
+    EXPECT_EQ(verdict.wrong(), negatedLines) << verdict.wrongLines;
 }
