@@ -5,7 +5,11 @@
 #include "muserprompts.h"
 #include "pageview/mscreenassignment.h"
 
+#include "document/dialogs/mheadingoptions.h"
 #include "document/mdocument.h"
+#include "document/operations/mdocumentoperations.h"
+#include "document/operations/mquerynumquestionsdlg.h"
+#include "document/presentation/mpresentationview.h"
 #include "foundation/objects/cobject.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "foundation/painting/mfonts.h"
@@ -251,9 +255,7 @@ void MainWindow::buildForm()
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
     // Also the form's custom-question entry of the catalogue; its subsystem comes later.
-    disableLater({"actionPageSetup", "actionPunchHoles", "actionPresentation_View", "actionModifyHeading",
-        "actionScale", "actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections",
-        "actionConsolidateQuestionSets", "actionRegroupByDirections", "actionRespace", "actionPreferences",
+    disableLater({"actionPageSetup", "actionPunchHoles", "actionRespace", "actionPreferences",
         "actionGraphAndGraphPaper", "actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut",
         "actionAboutWexaWorks", "actionHelp", "actionCustomerAccountManager", "actionCheckForUpdates",
         "actionFeedback"});
@@ -904,6 +906,10 @@ void MainWindow::updateActionStates()
         hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::MultipleChoice));
     enable("actionScrambleChoices", hasQuestions);
     enable("actionScrambleQuestionsBySet", hasQuestions);
+    for (const char* name :
+        {"actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections", "actionConsolidateQuestionSets",
+            "actionRegroupByDirections", "actionScale", "actionPresentation_View"})
+        enable(name, hasQuestions);
     enable("actionScrambleQuestions", hasQuestions);
     enable("actionPrint", hasQuestions);
     enable("actionPrint_to_PDF", hasQuestions);
@@ -994,6 +1000,52 @@ void MainWindow::on_actionScrambleQuestionsBySet_triggered()
         m_document->setModified(true);
 }
 
+void MainWindow::on_actionScrambleQuestionsAll_triggered()
+{
+    if (docops::scrambleAll(*m_document))
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionScrambleQuestionsByDirections_triggered()
+{
+    if (docops::scrambleByDirections(*m_document))
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionConsolidateQuestionSets_triggered()
+{
+    if (docops::consolidate(*m_document))
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionRegroupByDirections_triggered()
+{
+    if (docops::regroupByDirections(*m_document))
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionScale_triggered()
+{
+    if (m_document->setCount() == 0)
+        return;
+    m_pageView->forgetSelection();
+    // The command renumbers and marks the document modified itself.
+    docops::runScaleCommand(*m_document, this);
+}
+
+void MainWindow::on_actionModifyHeading_triggered()
+{
+    docops::runHeadingCommand(*m_document, this);
+}
+
+void MainWindow::on_actionPresentation_View_triggered()
+{
+    if (m_document->totalQuestionCount() == 0)
+        return;
+    auto* view = new MPresentationView(m_document, this, 1);
+    view->show();
+}
+
 void MainWindow::on_actionRegenerateAll_triggered()
 {
     // With no questions there is no work, and no progress dialog is shown at all.
@@ -1067,22 +1119,10 @@ void MainWindow::fitToPages(int pages)
     if (m_document->totalQuestionCount() == 0 || pages < 1)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The largest common space that keeps the assignment within the pages (15 halvings of 0..4 in).
-    int low = 0, high = 5760;
-    m_document->setSpacing(low);
-    if (m_document->measurePageCount(false, false) <= pages + 1e-9) {
-        while (high - low > 8) {
-            const int mid = (low + high) / 2;
-            m_document->setSpacing(mid);
-            if (m_document->measurePageCount(false, false) <= pages + 1e-9)
-                low = mid;
-            else
-                high = mid;
-        }
-    }
-    m_document->setSpacing(low);
+    const docops::FitOutcome outcome = docops::fitToPageCount(*m_document, pages, true);
     QApplication::restoreOverrideCursor();
-    m_document->setModified(true);
+    if (outcome.applied)
+        m_document->setModified(true);
 }
 
 void MainWindow::on_onePageShorter_clicked()

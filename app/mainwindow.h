@@ -4,7 +4,7 @@
 // with every command on the one assignment, and the window's remembered layout.
 //
 // Commands of subsystems that are not built yet (preferences, custom questions, graph paper,
-// presentation view, updates, feedback, the online service) are present and disabled.
+// updates, feedback, the online service) are present and disabled.
 #include "document/mundoredowindow.h"
 #include "foundation/text/cstring.h"
 #include "framework/mgenerator.h"
@@ -115,6 +115,13 @@ public slots:
     void on_actionAllMultipleChoice_triggered();
     void on_actionScrambleChoices_triggered();
     void on_actionScrambleQuestionsBySet_triggered();
+    void on_actionScrambleQuestionsAll_triggered();
+    void on_actionScrambleQuestionsByDirections_triggered();
+    void on_actionConsolidateQuestionSets_triggered();
+    void on_actionRegroupByDirections_triggered();
+    void on_actionScale_triggered();
+    void on_actionModifyHeading_triggered();
+    void on_actionPresentation_View_triggered();
     void on_actionRegenerateAll_triggered();
     void on_actionResetLayout_triggered();
     void on_actionUndo_triggered();

@@ -230,7 +230,7 @@ TEST_F(ShellTest, CommandsOfLaterSubsystemsArePresentAndDisabled)
 {
     for (const char* name :
         {"actionPreferences", "actionGraphAndGraphPaper", "actionCheckForUpdates", "actionFeedback",
-            "actionDividoSignIn", "actionDividoPostAssignment", "actionPresentation_View"}) {
+            "actionDividoSignIn", "actionDividoPostAssignment"}) {
         QAction* a = window->findAction(name);
         ASSERT_TRUE(a) << name;
         EXPECT_FALSE(a->isEnabled()) << name;

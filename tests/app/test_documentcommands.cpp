@@ -1,0 +1,220 @@
+// The assignment-wide commands of the menus and toolbar, driven as a teacher drives them: the action
+// triggered and its dialog answered.
+#include "shellfixture.h"
+#include "shelltopic.h"
+
+#include "document/dialogs/mheadingoptions.h"
+#include "document/operations/mquerynumquestionsdlg.h"
+#include "document/presentation/mpresentationview.h"
+#include "framework/mquestion.h"
+#include "mtopiccatalogue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+using shelltest::ShellTest;
+
+namespace {
+
+MShellTestTopic* addSet(MDocument& document, int count, const char* directions = nullptr)
+{
+    auto* set = new MShellTestTopic;
+    if (directions)
+        set->setDirections(CString(directions));
+    for (int i = 0; i < count; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document.appendSet(set);
+    document.renumberQuestions();
+    document.setModified(false);
+    return set;
+}
+
+// Runs answer on the next modal dialog of type D once it is shown.
+template <class D> void answerDialog(std::function<void(D*)> answer, int tries = 0)
+{
+    if (tries > 2000)
+        return;
+    QTimer::singleShot(10, [answer, tries] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            answerDialog<D>(answer, tries + 1);
+            return;
+        }
+        answer(dialog);
+    });
+}
+
+QList<MGenerator*> sets(MDocument& document)
+{
+    QList<MGenerator*> out;
+    for (int i = 0; i < document.setCount(); ++i)
+        out << document.setAt(i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ShellTest, AssignmentWideCommandsAreEnabledOnceThereAreQuestions)
+{
+    const char* names[] = {"actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections",
+        "actionConsolidateQuestionSets", "actionRegroupByDirections", "actionScale", "actionModifyHeading",
+        "actionPresentation_View"};
+    for (const char* name : names) {
+        ASSERT_TRUE(window->findAction(name)) << name;
+        EXPECT_FALSE(window->findAction(name)->property("notBuiltYet").toBool()) << name;
+    }
+    EXPECT_FALSE(window->findAction("actionScale")->isEnabled());
+    addSet(*document, 2);
+    window->updateActionStates();
+    for (const char* name : names)
+        EXPECT_TRUE(window->findAction(name)->isEnabled()) << name;
+}
+
+TEST_F(ShellTest, RegroupAndConsolidateActOnTheSetsByDirections)
+{
+    MGenerator* a = addSet(*document, 1, "Simplify.");
+    MGenerator* b = addSet(*document, 1, "Evaluate.");
+    MGenerator* c = addSet(*document, 1, "Simplify.");
+    window->findAction("actionRegroupByDirections")->trigger();
+    EXPECT_EQ(sets(*document), (QList<MGenerator*> {a, c, b}));
+    EXPECT_TRUE(document->isModified());
+
+    // Already grouped: nothing changes, the document stays unmodified.
+    document->setModified(false);
+    window->findAction("actionRegroupByDirections")->trigger();
+    EXPECT_FALSE(document->isModified());
+
+    window->findAction("actionConsolidateQuestionSets")->trigger();
+    EXPECT_EQ(document->setCount(), 2);
+    EXPECT_EQ(document->totalQuestionCount(), 3);
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(document->setAt(0)->questionCount(), 2);
+}
+
+TEST_F(ShellTest, ScrambleAllKeepsEveryQuestion)
+{
+    addSet(*document, 4, "Simplify.");
+    addSet(*document, 4, "Evaluate.");
+    const QStringList before = shelltest::questionTexts(*document);
+    QStringList bases;
+    for (int i = 0; i < document->setCount(); ++i)
+        for (int k = 0; k < document->setAt(i)->questionCount(); ++k)
+            bases << QString::number(qintptr(document->setAt(i)->questionAt(k)));
+    // Shuffling may give the same order back; a few tries make a change all but certain.
+    for (int i = 0; i < 5 && !document->isModified(); ++i)
+        window->findAction("actionScrambleQuestionsAll")->trigger();
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(document->totalQuestionCount(), 8);
+    QStringList after;
+    for (int i = 0; i < document->setCount(); ++i)
+        for (int k = 0; k < document->setAt(i)->questionCount(); ++k)
+            after << QString::number(qintptr(document->setAt(i)->questionAt(k)));
+    EXPECT_NE(after, bases);
+    std::sort(after.begin(), after.end());
+    std::sort(bases.begin(), bases.end());
+    EXPECT_EQ(after, bases);
+    EXPECT_EQ(shelltest::questionTexts(*document), before); // numbered 1..8 again
+
+    document->setModified(false);
+    for (int i = 0; i < 5 && !document->isModified(); ++i)
+        window->findAction("actionScrambleQuestionsByDirections")->trigger();
+    EXPECT_EQ(document->totalQuestionCount(), 8);
+}
+
+TEST_F(ShellTest, ScaleAsksForTheTotalAndScalesTheSets)
+{
+    addSet(*document, 2);
+    addSet(*document, 2);
+    answerDialog<MQueryNumQuestionsDlg>([](MQueryNumQuestionsDlg* dialog) {
+        dialog->numQuestions()->setText("8");
+        dialog->accept();
+    });
+    window->findAction("actionScale")->trigger();
+    EXPECT_EQ(document->totalQuestionCount(), 8);
+    EXPECT_EQ(document->setAt(0)->questionCount(), 4);
+    EXPECT_TRUE(document->isModified());
+
+    // Cancel leaves everything.
+    document->setModified(false);
+    answerDialog<MQueryNumQuestionsDlg>([](MQueryNumQuestionsDlg* dialog) {
+        dialog->numQuestions()->setText("2");
+        dialog->reject();
+    });
+    window->findAction("actionScale")->trigger();
+    EXPECT_EQ(document->totalQuestionCount(), 8);
+    EXPECT_FALSE(document->isModified());
+}
+
+TEST_F(ShellTest, ModifyHeadingChangesTheTitleOnOk)
+{
+    addSet(*document, 1);
+    answerDialog<MHeadingOptions>([](MHeadingOptions* dialog) {
+        dialog->title1()->setText("Unit 4 Quiz");
+        dialog->title2()->setText("Unit 4 Quiz");
+        dialog->accept();
+    });
+    window->findAction("actionModifyHeading")->trigger();
+    EXPECT_TRUE(document->heading().title.toQString() == "Unit 4 Quiz"
+        || document->heading().subtitle.toQString() == "Unit 4 Quiz");
+    EXPECT_TRUE(document->isModified());
+
+    document->setModified(false);
+    answerDialog<MHeadingOptions>([](MHeadingOptions* dialog) {
+        dialog->title1()->setText("Other");
+        dialog->reject();
+    });
+    window->findAction("actionModifyHeading")->trigger();
+    EXPECT_FALSE(document->isModified());
+}
+
+TEST_F(ShellTest, PresentationCommandOpensTheView)
+{
+    addSet(*document, 2);
+    window->findAction("actionPresentation_View")->trigger();
+    auto* view = window->findChild<MPresentationView*>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    view->close();
+    delete view;
+}
+
+TEST_F(ShellTest, DesiredLengthFitsTheAssignmentToThePages)
+{
+    addSet(*document, 6);
+    const double before = document->measurePageCount(false, false);
+    ASSERT_LT(before, 2.0);
+    QPushButton* button = nullptr;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == "Desired Length")
+            button = b;
+    ASSERT_TRUE(button && button->menu());
+    button->menu()->actions().at(1)->trigger(); // "2 pages"
+    const double after = document->measurePageCount(false, false);
+    EXPECT_GT(after, 1.5);
+    EXPECT_LE(after, 2.0 + 1e-6);
+    EXPECT_TRUE(document->isModified());
+}
+
+TEST_F(ShellTest, ARealTopicIsBuiltAndAddsItsSet)
+{
+    QListWidgetItem* row = nullptr;
+    for (QListWidgetItem* item : window->indexItems())
+        if (item->text().contains("Order of operations"))
+            row = item;
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->font().italic());
+    shelltest::answerOptionsDialogs({{"3", "ok"}});
+    window->on_listWidget_itemActivated(row);
+    shelltest::waitForNoModal();
+    ASSERT_EQ(document->setCount(), 1);
+    EXPECT_EQ(document->totalQuestionCount(), 3);
+    EXPECT_TRUE(document->isModified());
+}
