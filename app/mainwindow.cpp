@@ -906,19 +906,24 @@ void MainWindow::updateActionStates()
         hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::MultipleChoice));
     enable("actionScrambleChoices", hasQuestions);
     enable("actionScrambleQuestionsBySet", hasQuestions);
-    for (const char* name :
-        {"actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections", "actionConsolidateQuestionSets",
-            "actionRegroupByDirections", "actionScale", "actionPresentation_View"})
-        enable(name, hasQuestions);
+    const bool severalQuestions = m_document->totalQuestionCount() > 1;
+    const bool severalSets = m_document->nonEmptySetCount() > 1;
+    enable("actionScrambleQuestionsAll", severalQuestions);
+    enable("actionScrambleQuestionsByDirections", severalQuestions);
+    enable("actionConsolidateQuestionSets", severalSets);
+    enable("actionRegroupByDirections", severalSets);
+    enable("actionScale", hasQuestions && !m_document->onlyCustomOrReadOnlySets());
+    enable("actionPresentation_View", hasQuestions);
     enable("actionScrambleQuestions", hasQuestions);
     enable("actionPrint", hasQuestions);
     enable("actionPrint_to_PDF", hasQuestions);
     m_scrambleButton->setEnabled(hasQuestions);
     m_desiredLengthButton->setEnabled(hasQuestions);
-    for (const char* name : {"onePageShorter", "onePageLonger"}) {
-        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
-            b->setEnabled(hasQuestions);
-    }
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("onePageLonger")))
+        b->setEnabled(hasQuestions);
+    // Shorter needs some added space to take away.
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("onePageShorter")))
+        b->setEnabled(hasQuestions && m_document->commonQuestionSpace() != 0);
 }
 
 void MainWindow::onDocumentChanged()
@@ -1040,9 +1045,16 @@ void MainWindow::on_actionModifyHeading_triggered()
 
 void MainWindow::on_actionPresentation_View_triggered()
 {
-    if (m_document->totalQuestionCount() == 0)
+    // From the first selected question, else from the first question of the assignment.
+    int first = 0;
+    for (MQuestion* q : m_pageView->selectedQuestions())
+        if (first == 0 || q->number() < first)
+            first = q->number();
+    if (first == 0 && m_document->questionByNumber(m_document->startNumber()))
+        first = m_document->startNumber();
+    if (first == 0)
         return;
-    auto* view = new MPresentationView(m_document, this, 1);
+    auto* view = new MPresentationView(m_document, this, first);
     view->show();
 }
 
@@ -1127,7 +1139,18 @@ void MainWindow::fitToPages(int pages)
 
 void MainWindow::on_onePageShorter_clicked()
 {
-    fitToPages(pagesAfterShorter(m_document->measurePageCount(false, false)));
+    if (m_document->totalQuestionCount() == 0)
+        return;
+    const double pages = m_document->measurePageCount(false, false);
+    const int n = int(std::lround(pages));
+    const bool nearlyWhole = std::fabs(pages - n) < 0.035;
+    // Nothing shorter than one page: take away all added space instead.
+    if (nearlyWhole ? n <= 1 : pages <= 1.0) {
+        m_document->setSpacing(0);
+        m_document->setModified(true);
+        return;
+    }
+    fitToPages(pagesAfterShorter(pages));
 }
 
 void MainWindow::on_onePageLonger_clicked()

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -71,11 +72,55 @@ TEST_F(ShellTest, AssignmentWideCommandsAreEnabledOnceThereAreQuestions)
         ASSERT_TRUE(window->findAction(name)) << name;
         EXPECT_FALSE(window->findAction(name)->property("notBuiltYet").toBool()) << name;
     }
-    EXPECT_FALSE(window->findAction("actionScale")->isEnabled());
+    struct Case
+    {
+        QList<int> setSizes;
+        QStringList enabled;
+    };
+    const Case cases[] = {
+        {{}, {"actionModifyHeading"}},
+        {{1}, {"actionModifyHeading", "actionScale", "actionPresentation_View"}},
+        {{2},
+            {"actionModifyHeading", "actionScale", "actionPresentation_View", "actionScrambleQuestionsAll",
+                "actionScrambleQuestionsByDirections"}},
+        // An empty set does not count towards consolidating or regrouping.
+        {{2, 0},
+            {"actionModifyHeading", "actionScale", "actionPresentation_View", "actionScrambleQuestionsAll",
+                "actionScrambleQuestionsByDirections"}},
+        {{1, 1},
+            {"actionModifyHeading", "actionScale", "actionPresentation_View", "actionScrambleQuestionsAll",
+                "actionScrambleQuestionsByDirections", "actionConsolidateQuestionSets",
+                "actionRegroupByDirections"}},
+    };
+    for (const Case& c : cases) {
+        while (document->setCount() > 0) {
+            MGenerator* set = document->setAt(0);
+            document->takeSet(set);
+            delete set;
+        }
+        for (int size : c.setSizes)
+            addSet(*document, size);
+        window->updateActionStates();
+        for (const char* name : names)
+            EXPECT_EQ(window->findAction(name)->isEnabled(), c.enabled.contains(name))
+                << name << " with " << c.setSizes.size() << " sets";
+    }
+}
+
+TEST_F(ShellTest, OnePageShorterBelowOnePageTakesAwayTheAddedSpace)
+{
     addSet(*document, 2);
+    document->setSpacing(1440);
+    document->setModified(false);
     window->updateActionStates();
-    for (const char* name : names)
-        EXPECT_TRUE(window->findAction(name)->isEnabled()) << name;
+    auto* shorter = window->findChild<QToolButton*>("onePageShorter");
+    ASSERT_TRUE(shorter);
+    ASSERT_TRUE(shorter->isEnabled());
+    ASSERT_LT(document->measurePageCount(false, false), 0.965);
+    shorter->click();
+    EXPECT_EQ(document->commonQuestionSpace(), 0);
+    EXPECT_TRUE(document->isModified());
+    EXPECT_FALSE(shorter->isEnabled());
 }
 
 TEST_F(ShellTest, RegroupAndConsolidateActOnTheSetsByDirections)
