@@ -6,6 +6,7 @@
 #include "pageview/mscreenassignment.h"
 
 #include "document/dialogs/mheadingoptions.h"
+#include "document/dialogs/mquerymergebehaviordlg.h"
 #include "document/mdocument.h"
 #include "document/operations/mdocumentoperations.h"
 #include "document/operations/mquerynumquestionsdlg.h"
@@ -1358,6 +1359,15 @@ void MainWindow::on_actionMerge_triggered()
         = m_prompts->openFileNames(this, tr("Merge Assignments"), startFolder(), programinfo::openFilter());
     if (files.isEmpty())
         return;
+    // Kept beside the framework's preferences, as "Sort By" is.
+    QSettings settings;
+    int preference = settings.value(QStringLiteral("Defaults/MergeMethod"), docops::MergeAsk).toInt();
+    const int stored = preference;
+    const int method = docops::chooseMergeMethod(preference, this);
+    if (preference != stored)
+        settings.setValue(QStringLiteral("Defaults/MergeMethod"), preference);
+    if (method == docops::MergeCancelled)
+        return;
     const bool answers = m_document->answersRevealed();
     int merged = 0;
     for (const QString& path : files) {
@@ -1380,6 +1390,8 @@ void MainWindow::on_actionMerge_triggered()
     if (merged == 0)
         return;
     m_document->setAnswersRevealed(answers);
+    if (method == docops::MergeGrouped)
+        docops::regroupByDirections(*m_document);
     m_document->renumberQuestions();
     m_document->setModified(true);
 }

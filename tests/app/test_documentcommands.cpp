@@ -4,6 +4,7 @@
 #include "shelltopic.h"
 
 #include "document/dialogs/mheadingoptions.h"
+#include "document/dialogs/mquerymergebehaviordlg.h"
 #include "document/operations/mquerynumquestionsdlg.h"
 #include "document/presentation/mpresentationview.h"
 #include "framework/mquestion.h"
@@ -11,11 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -262,4 +266,48 @@ TEST_F(ShellTest, ARealTopicIsBuiltAndAddsItsSet)
     ASSERT_EQ(document->setCount(), 1);
     EXPECT_EQ(document->totalQuestionCount(), 3);
     EXPECT_TRUE(document->isModified());
+}
+
+TEST_F(ShellTest, MergeAsksForTheMethodGroupsByDirectionsAndCanRememberIt)
+{
+    QTemporaryDir dir;
+    {
+        MDocument other;
+        other.resetToNew();
+        addSet(other, 1, "Simplify.");
+        QString error;
+        ASSERT_TRUE(other.saveToFile(dir.filePath("b.zt-qmr"), &error)) << error.toStdString();
+    }
+    MGenerator* simplify = addSet(*document, 1, "Simplify.");
+    MGenerator* evaluate = addSet(*document, 1, "Evaluate.");
+
+    // Cancelled: nothing merged, nothing stored.
+    prompts->files = {dir.filePath("b.zt-qmr")};
+    answerDialog<MQueryMergeBehaviorDlg>([](MQueryMergeBehaviorDlg* dialog) { dialog->reject(); });
+    window->findAction("actionMerge")->trigger();
+    EXPECT_EQ(document->setCount(), 2);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_FALSE(QSettings().contains("Defaults/MergeMethod"));
+
+    // Grouped and remembered: the merged set follows the set of the same directions.
+    prompts->files = {dir.filePath("b.zt-qmr")};
+    answerDialog<MQueryMergeBehaviorDlg>([](MQueryMergeBehaviorDlg* dialog) {
+        dialog->organize()->setChecked(true);
+        dialog->remember()->setChecked(true);
+        dialog->accept();
+    });
+    window->findAction("actionMerge")->trigger();
+    ASSERT_EQ(document->setCount(), 3);
+    EXPECT_EQ(document->setAt(0), simplify);
+    EXPECT_EQ(document->setAt(2), evaluate);
+    EXPECT_EQ(document->setAt(1)->effectiveDirections(), CString("Simplify."));
+    EXPECT_EQ(document->questionByNumber(2), document->setAt(1)->questionAt(0));
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(QSettings().value("Defaults/MergeMethod").toInt(), 0);
+
+    // Remembered: no dialog this time (one would block the test).
+    prompts->files = {dir.filePath("b.zt-qmr")};
+    window->findAction("actionMerge")->trigger();
+    EXPECT_EQ(document->setCount(), 4);
+    EXPECT_EQ(document->setAt(3), evaluate);
 }
