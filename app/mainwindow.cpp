@@ -6,6 +6,7 @@
 #include "pageview/mscreenassignment.h"
 
 #include "document/dialogs/mheadingoptions.h"
+#include "document/dialogs/mprintoptionsdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
 #include "document/mdocument.h"
 #include "document/operations/mdocumentoperations.h"
@@ -1416,11 +1417,20 @@ QString MainWindow::freeVersionName(const QString& folder, const QString& base, 
 
 bool MainWindow::writePdf(const QString& path, int whatToPrint, bool includeAssignment)
 {
-    const int pages = m_document->pagesToPrint(whatToPrint, includeAssignment);
-    if (pages < 1)
+    docops::MPrintChoices choices;
+    choices.answerFormat = whatToPrint;
+    choices.includeAssignment = includeAssignment;
+    return writePdf(path, choices, nullptr);
+}
+
+bool MainWindow::writePdf(
+    const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report)
+{
+    if (m_document->pagesToPrint(choices.answerFormat, choices.includeAssignment) < 1)
         return false;
     QPdfWriter writer(path);
-    writer.setTitle(m_document->heading().title.toQString());
+    writer.setTitle(
+        programinfo::displayName() + QStringLiteral(" - ") + m_document->heading().title.toQString());
     writer.setCreator(programinfo::displayName());
     const MIntPoint size = m_document->pageSizeTwips();
     writer.setPageSize(QPageSize(QSizeF(qAbs(size.x) / 1440.0, qAbs(size.y) / 1440.0), QPageSize::Inch));
@@ -1430,38 +1440,84 @@ bool MainWindow::writePdf(const QString& path, int whatToPrint, bool includeAssi
     if (!painter.begin(&writer))
         return false;
     setupPainter(&painter, 0, 1.0);
-    const int assignmentPages = m_document->pagesToPrint(3, true);
-    const int first = includeAssignment ? 1 : assignmentPages + 1;
-    m_document->printPages(&painter, first, first + pages - 1, whatToPrint == 1, true);
-    return painter.end();
+    const docops::MPrintReport printed = docops::printVersions(*m_document, &painter, choices);
+    if (report)
+        *report = printed;
+    return painter.end() && printed.pagesPrinted > 0;
+}
+
+bool MainWindow::askPrintChoices(docops::MPrintChoices& choices)
+{
+    MPrintOptionsDlg options(this);
+    if (options.exec() != QDialog::Accepted)
+        return false;
+    choices.versions = qMax(1, options.numberOfVersions());
+    choices.answerFormat = options.answerFormat();
+    choices.includeAssignment = options.includeAssignment();
+    choices.variationFlags = options.variationFlags();
+    choices.saveEachVersion = choices.versions > 1 && options.saveEachVersion();
+    if (choices.saveEachVersion) {
+        // The versions are saved beside the assignment, so it needs a file first.
+        if (m_currentFile.isEmpty() && !on_actionSaveAs_triggered())
+            return false;
+        choices.documentPath = m_currentFile;
+    }
+    return true;
+}
+
+void MainWindow::showPrintReport(const QString& title, const docops::MPrintReport& report)
+{
+    if (!report.errors.isEmpty())
+        m_prompts->inform(this, title, report.errors.join(QLatin1Char('\n')));
 }
 
 void MainWindow::on_actionPrint_to_PDF_triggered()
 {
+    if (m_document->totalQuestionCount() == 0)
+        return;
+    docops::MPrintChoices choices;
+    if (!askPrintChoices(choices))
+        return;
     QString suggested = suggestedFileName();
     if (suggested.isEmpty())
         suggested = tr("Assignment");
     const QString path = m_prompts->saveFileName(
-        this, tr("Print to PDF"), startFolder(), suggested + QStringLiteral(".pdf"), tr("PDF files (*.pdf)"));
+        this, tr("Print to PDF"), startFolder(), suggested + QStringLiteral(".pdf"), tr("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (!writePdf(path))
+    docops::MPrintReport report;
+    if (!writePdf(path, choices, &report))
         m_prompts->inform(
             this, tr("Print to PDF"), tr("The PDF file \"%1\" could not be written.").arg(path));
+    showPrintReport(tr("Print to PDF"), report);
 }
 
 void MainWindow::on_actionPrint_triggered()
 {
+    if (m_document->totalQuestionCount() == 0)
+        return;
+    docops::MPrintChoices choices;
+    if (!askPrintChoices(choices))
+        return;
     QPrinter printer(QPrinter::HighResolution);
+    const MIntPoint size = m_document->pageSizeTwips();
+    printer.setPageSize(QPageSize(QSizeF(qAbs(size.x) / 1440.0, qAbs(size.y) / 1440.0), QPageSize::Inch));
+    // Page coordinates count from the paper's corner, as on screen.
+    printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
+    // Every version prints whole: there is no page range to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        m_prompts->inform(this, tr("Print"), tr("The printer could not be started."));
         return;
+    }
     setupPainter(&painter, 0, 1.0);
-    m_document->printPages(&painter, 1, m_document->pagesToPrint(0, true), false, true);
+    const docops::MPrintReport report = docops::printVersions(*m_document, &painter, choices);
     painter.end();
+    showPrintReport(tr("Print"), report);
 }
 
 // ---- Settings and closing ----

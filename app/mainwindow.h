@@ -6,6 +6,7 @@
 // Commands of subsystems that are not built yet (preferences, custom questions, graph paper,
 // updates, feedback, the online service) are present and disabled.
 #include "document/mundoredowindow.h"
+#include "document/operations/mprintversions.h"
 #include "foundation/text/cstring.h"
 #include "framework/mgenerator.h"
 
@@ -73,6 +74,8 @@ public:
     QString startFolder() const;
     // Writes the assignment (and its answer sheet, per whatToPrint) to a PDF file.
     bool writePdf(const QString& path, int whatToPrint = 0, bool includeAssignment = true);
+    // Every version of the choices to a PDF file; report gets the saved files and the errors.
+    bool writePdf(const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report);
     // The next "<base> <n>.<suffix>" in folder that names no existing file (n from 1).
     static QString freeVersionName(const QString& folder, const QString& base, const QString& suffix);
     // "Changing file name" rule: a name whose suffix does not start with "zt-" gets the edition's.
@@ -170,6 +173,9 @@ private:
     MGenerator* selectedSet() const;
     void refreshAfterReplace();
     int pageCountToFit(bool longer) const;
+    // The print options dialog; false when cancelled (or the Save As the saved versions need).
+    bool askPrintChoices(docops::MPrintChoices& choices);
+    void showPrintReport(const QString& title, const docops::MPrintReport& report);
     void fitToPages(int pages);
 
     MDocument* m_document;

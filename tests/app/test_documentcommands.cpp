@@ -4,6 +4,7 @@
 #include "shelltopic.h"
 
 #include "document/dialogs/mheadingoptions.h"
+#include "document/dialogs/mprintoptionsdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
 #include "document/operations/mquerynumquestionsdlg.h"
 #include "document/presentation/mpresentationview.h"
@@ -13,10 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -55,6 +59,19 @@ template <class D> void answerDialog(std::function<void(D*)> answer, int tries =
         }
         answer(dialog);
     });
+}
+
+// The page count pdfinfo reads; -1 when it cannot tell.
+int pdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    if (!process.waitForFinished(30000))
+        return -1;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
 }
 
 QList<MGenerator*> sets(MDocument& document)
@@ -310,4 +327,38 @@ TEST_F(ShellTest, MergeAsksForTheMethodGroupsByDirectionsAndCanRememberIt)
     window->findAction("actionMerge")->trigger();
     EXPECT_EQ(document->setCount(), 4);
     EXPECT_EQ(document->setAt(3), evaluate);
+}
+
+TEST_F(ShellTest, PrintToPdfAsksForTheOptionsAndPrintsEveryVersion)
+{
+    QTemporaryDir dir;
+    addSet(*document, 3);
+    ASSERT_TRUE(window->saveFile(dir.filePath("quiz.zt-qmr")));
+    const QStringList before = shelltest::questionTexts(*document);
+    const int pages = document->pagesToPrint(3, true);
+
+    // Cancelling the options asks for no file.
+    prompts->files = {dir.filePath("never.pdf")};
+    answerDialog<MPrintOptionsDlg>([](MPrintOptionsDlg* dialog) { dialog->reject(); });
+    window->findAction("actionPrint_to_PDF")->trigger();
+    EXPECT_EQ(prompts->files.size(), 1u);
+    prompts->files.clear();
+
+    prompts->files = {dir.filePath("quiz.pdf")};
+    answerDialog<MPrintOptionsDlg>([](MPrintOptionsDlg* dialog) {
+        dialog->toPrint()->setCurrentIndex(1); // just the assignment
+        dialog->numVersions()->setText("2");
+        dialog->regenQuestions()->setChecked(true);
+        dialog->saveVersions()->setChecked(true);
+        dialog->accept();
+    });
+    window->findAction("actionPrint_to_PDF")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("quiz.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("quiz 2.zt-qmr")));
+    EXPECT_EQ(pdfPages(dir.filePath("quiz.pdf")), 2 * pages);
+    // The assignment is the one before printing.
+    EXPECT_EQ(shelltest::questionTexts(*document), before);
+    EXPECT_EQ(document->heading().version, 1);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_TRUE(prompts->informed.isEmpty()) << prompts->informed.join(' ').toStdString();
 }
