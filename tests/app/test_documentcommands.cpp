@@ -163,6 +163,18 @@ TEST_F(ShellTest, RegroupAndConsolidateActOnTheSetsByDirections)
     EXPECT_EQ(document->totalQuestionCount(), 3);
     EXPECT_TRUE(document->isModified());
     EXPECT_EQ(document->setAt(0)->questionCount(), 2);
+
+    // The consolidation is one undo step.
+    const auto directions = [this] {
+        QStringList out;
+        for (MGenerator* set : sets(*document))
+            out << set->effectiveDirections().toQString();
+        return out;
+    };
+    window->updateActionStates();
+    ASSERT_TRUE(window->findAction("actionUndo")->isEnabled());
+    window->findAction("actionUndo")->trigger();
+    EXPECT_EQ(directions(), QStringList({"Simplify.", "Simplify.", "Evaluate."}));
 }
 
 TEST_F(ShellTest, ScrambleAllKeepsEveryQuestion)
