@@ -5,7 +5,13 @@
 #include "muserprompts.h"
 #include "pageview/mscreenassignment.h"
 
+#include "document/dialogs/mheadingoptions.h"
+#include "document/dialogs/mprintoptionsdlg.h"
+#include "document/dialogs/mquerymergebehaviordlg.h"
 #include "document/mdocument.h"
+#include "document/operations/mdocumentoperations.h"
+#include "document/operations/mquerynumquestionsdlg.h"
+#include "document/presentation/mpresentationview.h"
 #include "foundation/objects/cobject.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "foundation/painting/mfonts.h"
@@ -251,9 +257,7 @@ void MainWindow::buildForm()
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
     // Also the form's custom-question entry of the catalogue; its subsystem comes later.
-    disableLater({"actionPageSetup", "actionPunchHoles", "actionPresentation_View", "actionModifyHeading",
-        "actionScale", "actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections",
-        "actionConsolidateQuestionSets", "actionRegroupByDirections", "actionRespace", "actionPreferences",
+    disableLater({"actionPageSetup", "actionPunchHoles", "actionRespace", "actionPreferences",
         "actionGraphAndGraphPaper", "actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut",
         "actionAboutWexaWorks", "actionHelp", "actionCustomerAccountManager", "actionCheckForUpdates",
         "actionFeedback"});
@@ -904,15 +908,24 @@ void MainWindow::updateActionStates()
         hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::MultipleChoice));
     enable("actionScrambleChoices", hasQuestions);
     enable("actionScrambleQuestionsBySet", hasQuestions);
+    const bool severalQuestions = m_document->totalQuestionCount() > 1;
+    const bool severalSets = m_document->nonEmptySetCount() > 1;
+    enable("actionScrambleQuestionsAll", severalQuestions);
+    enable("actionScrambleQuestionsByDirections", severalQuestions);
+    enable("actionConsolidateQuestionSets", severalSets);
+    enable("actionRegroupByDirections", severalSets);
+    enable("actionScale", hasQuestions && !m_document->onlyCustomOrReadOnlySets());
+    enable("actionPresentation_View", hasQuestions);
     enable("actionScrambleQuestions", hasQuestions);
     enable("actionPrint", hasQuestions);
     enable("actionPrint_to_PDF", hasQuestions);
     m_scrambleButton->setEnabled(hasQuestions);
     m_desiredLengthButton->setEnabled(hasQuestions);
-    for (const char* name : {"onePageShorter", "onePageLonger"}) {
-        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
-            b->setEnabled(hasQuestions);
-    }
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("onePageLonger")))
+        b->setEnabled(hasQuestions);
+    // Shorter needs some added space to take away.
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("onePageShorter")))
+        b->setEnabled(hasQuestions && m_document->commonQuestionSpace() != 0);
 }
 
 void MainWindow::onDocumentChanged()
@@ -994,6 +1007,59 @@ void MainWindow::on_actionScrambleQuestionsBySet_triggered()
         m_document->setModified(true);
 }
 
+void MainWindow::on_actionScrambleQuestionsAll_triggered()
+{
+    if (docops::scrambleAll(*m_document))
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionScrambleQuestionsByDirections_triggered()
+{
+    if (docops::scrambleByDirections(*m_document))
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionConsolidateQuestionSets_triggered()
+{
+    if (docops::consolidate(*m_document))
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionRegroupByDirections_triggered()
+{
+    if (docops::regroupByDirections(*m_document))
+        m_document->setModified(true);
+}
+
+void MainWindow::on_actionScale_triggered()
+{
+    if (m_document->setCount() == 0)
+        return;
+    m_pageView->forgetSelection();
+    // The command renumbers and marks the document modified itself.
+    docops::runScaleCommand(*m_document, this);
+}
+
+void MainWindow::on_actionModifyHeading_triggered()
+{
+    docops::runHeadingCommand(*m_document, this);
+}
+
+void MainWindow::on_actionPresentation_View_triggered()
+{
+    // From the first selected question, else from the first question of the assignment.
+    int first = 0;
+    for (MQuestion* q : m_pageView->selectedQuestions())
+        if (first == 0 || q->number() < first)
+            first = q->number();
+    if (first == 0 && m_document->questionByNumber(m_document->startNumber()))
+        first = m_document->startNumber();
+    if (first == 0)
+        return;
+    auto* view = new MPresentationView(m_document, this, first);
+    view->show();
+}
+
 void MainWindow::on_actionRegenerateAll_triggered()
 {
     // With no questions there is no work, and no progress dialog is shown at all.
@@ -1067,27 +1133,26 @@ void MainWindow::fitToPages(int pages)
     if (m_document->totalQuestionCount() == 0 || pages < 1)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The largest common space that keeps the assignment within the pages (15 halvings of 0..4 in).
-    int low = 0, high = 5760;
-    m_document->setSpacing(low);
-    if (m_document->measurePageCount(false, false) <= pages + 1e-9) {
-        while (high - low > 8) {
-            const int mid = (low + high) / 2;
-            m_document->setSpacing(mid);
-            if (m_document->measurePageCount(false, false) <= pages + 1e-9)
-                low = mid;
-            else
-                high = mid;
-        }
-    }
-    m_document->setSpacing(low);
+    const docops::FitOutcome outcome = docops::fitToPageCount(*m_document, pages, true);
     QApplication::restoreOverrideCursor();
-    m_document->setModified(true);
+    if (outcome.applied)
+        m_document->setModified(true);
 }
 
 void MainWindow::on_onePageShorter_clicked()
 {
-    fitToPages(pagesAfterShorter(m_document->measurePageCount(false, false)));
+    if (m_document->totalQuestionCount() == 0)
+        return;
+    const double pages = m_document->measurePageCount(false, false);
+    const int n = int(std::lround(pages));
+    const bool nearlyWhole = std::fabs(pages - n) < 0.035;
+    // Nothing shorter than one page: take away all added space instead.
+    if (nearlyWhole ? n <= 1 : pages <= 1.0) {
+        m_document->setSpacing(0);
+        m_document->setModified(true);
+        return;
+    }
+    fitToPages(pagesAfterShorter(pages));
 }
 
 void MainWindow::on_onePageLonger_clicked()
@@ -1295,6 +1360,15 @@ void MainWindow::on_actionMerge_triggered()
         = m_prompts->openFileNames(this, tr("Merge Assignments"), startFolder(), programinfo::openFilter());
     if (files.isEmpty())
         return;
+    // Kept beside the framework's preferences, as "Sort By" is.
+    QSettings settings;
+    int preference = settings.value(QStringLiteral("Defaults/MergeMethod"), docops::MergeAsk).toInt();
+    const int stored = preference;
+    const int method = docops::chooseMergeMethod(preference, this);
+    if (preference != stored)
+        settings.setValue(QStringLiteral("Defaults/MergeMethod"), preference);
+    if (method == docops::MergeCancelled)
+        return;
     const bool answers = m_document->answersRevealed();
     int merged = 0;
     for (const QString& path : files) {
@@ -1317,6 +1391,8 @@ void MainWindow::on_actionMerge_triggered()
     if (merged == 0)
         return;
     m_document->setAnswersRevealed(answers);
+    if (method == docops::MergeGrouped)
+        docops::regroupByDirections(*m_document);
     m_document->renumberQuestions();
     m_document->setModified(true);
 }
@@ -1341,11 +1417,20 @@ QString MainWindow::freeVersionName(const QString& folder, const QString& base, 
 
 bool MainWindow::writePdf(const QString& path, int whatToPrint, bool includeAssignment)
 {
-    const int pages = m_document->pagesToPrint(whatToPrint, includeAssignment);
-    if (pages < 1)
+    docops::MPrintChoices choices;
+    choices.answerFormat = whatToPrint;
+    choices.includeAssignment = includeAssignment;
+    return writePdf(path, choices, nullptr);
+}
+
+bool MainWindow::writePdf(
+    const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report)
+{
+    if (m_document->pagesToPrint(choices.answerFormat, choices.includeAssignment) < 1)
         return false;
     QPdfWriter writer(path);
-    writer.setTitle(m_document->heading().title.toQString());
+    writer.setTitle(
+        programinfo::displayName() + QStringLiteral(" - ") + m_document->heading().title.toQString());
     writer.setCreator(programinfo::displayName());
     const MIntPoint size = m_document->pageSizeTwips();
     writer.setPageSize(QPageSize(QSizeF(qAbs(size.x) / 1440.0, qAbs(size.y) / 1440.0), QPageSize::Inch));
@@ -1355,38 +1440,84 @@ bool MainWindow::writePdf(const QString& path, int whatToPrint, bool includeAssi
     if (!painter.begin(&writer))
         return false;
     setupPainter(&painter, 0, 1.0);
-    const int assignmentPages = m_document->pagesToPrint(3, true);
-    const int first = includeAssignment ? 1 : assignmentPages + 1;
-    m_document->printPages(&painter, first, first + pages - 1, whatToPrint == 1, true);
-    return painter.end();
+    const docops::MPrintReport printed = docops::printVersions(*m_document, &painter, choices);
+    if (report)
+        *report = printed;
+    return painter.end() && printed.pagesPrinted > 0;
+}
+
+bool MainWindow::askPrintChoices(docops::MPrintChoices& choices)
+{
+    MPrintOptionsDlg options(this);
+    if (options.exec() != QDialog::Accepted)
+        return false;
+    choices.versions = qMax(1, options.numberOfVersions());
+    choices.answerFormat = options.answerFormat();
+    choices.includeAssignment = options.includeAssignment();
+    choices.variationFlags = options.variationFlags();
+    choices.saveEachVersion = choices.versions > 1 && options.saveEachVersion();
+    if (choices.saveEachVersion) {
+        // The versions are saved beside the assignment, so it needs a file first.
+        if (m_currentFile.isEmpty() && !on_actionSaveAs_triggered())
+            return false;
+        choices.documentPath = m_currentFile;
+    }
+    return true;
+}
+
+void MainWindow::showPrintReport(const QString& title, const docops::MPrintReport& report)
+{
+    if (!report.errors.isEmpty())
+        m_prompts->inform(this, title, report.errors.join(QLatin1Char('\n')));
 }
 
 void MainWindow::on_actionPrint_to_PDF_triggered()
 {
+    if (m_document->totalQuestionCount() == 0)
+        return;
+    docops::MPrintChoices choices;
+    if (!askPrintChoices(choices))
+        return;
     QString suggested = suggestedFileName();
     if (suggested.isEmpty())
         suggested = tr("Assignment");
     const QString path = m_prompts->saveFileName(
-        this, tr("Print to PDF"), startFolder(), suggested + QStringLiteral(".pdf"), tr("PDF files (*.pdf)"));
+        this, tr("Print to PDF"), startFolder(), suggested + QStringLiteral(".pdf"), tr("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (!writePdf(path))
+    docops::MPrintReport report;
+    if (!writePdf(path, choices, &report))
         m_prompts->inform(
             this, tr("Print to PDF"), tr("The PDF file \"%1\" could not be written.").arg(path));
+    showPrintReport(tr("Print to PDF"), report);
 }
 
 void MainWindow::on_actionPrint_triggered()
 {
+    if (m_document->totalQuestionCount() == 0)
+        return;
+    docops::MPrintChoices choices;
+    if (!askPrintChoices(choices))
+        return;
     QPrinter printer(QPrinter::HighResolution);
+    const MIntPoint size = m_document->pageSizeTwips();
+    printer.setPageSize(QPageSize(QSizeF(qAbs(size.x) / 1440.0, qAbs(size.y) / 1440.0), QPageSize::Inch));
+    // Page coordinates count from the paper's corner, as on screen.
+    printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
+    // Every version prints whole: there is no page range to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        m_prompts->inform(this, tr("Print"), tr("The printer could not be started."));
         return;
+    }
     setupPainter(&painter, 0, 1.0);
-    m_document->printPages(&painter, 1, m_document->pagesToPrint(0, true), false, true);
+    const docops::MPrintReport report = docops::printVersions(*m_document, &painter, choices);
     painter.end();
+    showPrintReport(tr("Print"), report);
 }
 
 // ---- Settings and closing ----

@@ -4,8 +4,9 @@
 // with every command on the one assignment, and the window's remembered layout.
 //
 // Commands of subsystems that are not built yet (preferences, custom questions, graph paper,
-// presentation view, updates, feedback, the online service) are present and disabled.
+// updates, feedback, the online service) are present and disabled.
 #include "document/mundoredowindow.h"
+#include "document/operations/mprintversions.h"
 #include "foundation/text/cstring.h"
 #include "framework/mgenerator.h"
 
@@ -73,6 +74,8 @@ public:
     QString startFolder() const;
     // Writes the assignment (and its answer sheet, per whatToPrint) to a PDF file.
     bool writePdf(const QString& path, int whatToPrint = 0, bool includeAssignment = true);
+    // Every version of the choices to a PDF file; report gets the saved files and the errors.
+    bool writePdf(const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report);
     // The next "<base> <n>.<suffix>" in folder that names no existing file (n from 1).
     static QString freeVersionName(const QString& folder, const QString& base, const QString& suffix);
     // "Changing file name" rule: a name whose suffix does not start with "zt-" gets the edition's.
@@ -115,6 +118,13 @@ public slots:
     void on_actionAllMultipleChoice_triggered();
     void on_actionScrambleChoices_triggered();
     void on_actionScrambleQuestionsBySet_triggered();
+    void on_actionScrambleQuestionsAll_triggered();
+    void on_actionScrambleQuestionsByDirections_triggered();
+    void on_actionConsolidateQuestionSets_triggered();
+    void on_actionRegroupByDirections_triggered();
+    void on_actionScale_triggered();
+    void on_actionModifyHeading_triggered();
+    void on_actionPresentation_View_triggered();
     void on_actionRegenerateAll_triggered();
     void on_actionResetLayout_triggered();
     void on_actionUndo_triggered();
@@ -163,6 +173,9 @@ private:
     MGenerator* selectedSet() const;
     void refreshAfterReplace();
     int pageCountToFit(bool longer) const;
+    // The print options dialog; false when cancelled (or the Save As the saved versions need).
+    bool askPrintChoices(docops::MPrintChoices& choices);
+    void showPrintReport(const QString& title, const docops::MPrintReport& report);
     void fitToPages(int pages);
 
     MDocument* m_document;

@@ -1,7 +1,9 @@
 #include "mscreenassignment.h"
 
-#include "mainwindow.h"
 #include "document/dialogs/mchangedirectionsdlg.h"
+#include "document/dialogs/mheadingoptions.h"
+#include "document/presentation/mpresentationview.h"
+#include "mainwindow.h"
 #include "mscreenpage.h"
 
 #include "document/mdocument.h"
@@ -521,8 +523,13 @@ void MScreenAssignment::mouseDoubleClickEvent(QMouseEvent* event)
     const MPagePosition at = pagePositionAt(event->pos());
     MIntRect box;
     MGenerator* set = nullptr;
+    QWidget* parent = m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this;
+    if (at.page > 0 && m_document->headingRect(at.page, at.point, &box)) {
+        docops::runHeadingCommand(*m_document, parent);
+        return;
+    }
     if (at.page > 0 && m_document->directionsHit(at.page, at.point, box, &set) && set) {
-        MChangeDirectionsDlg dialog(m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this, m_document);
+        MChangeDirectionsDlg dialog(parent, m_document);
         const CString old = set->effectiveDirections();
         dialog.setDirections(old);
         if (dialog.exec() == QDialog::Accepted
@@ -568,8 +575,6 @@ void MScreenAssignment::createActions()
     m_actions[DecreaseSpace]->setShortcut(QKeySequence(Qt::Key_Minus));
     for (QAction* a : m_actions)
         a->setShortcutContext(Qt::WindowShortcut);
-    // There is no presentation view yet.
-    m_actions[PresentationMode]->setEnabled(false);
 }
 
 QMenu* MScreenAssignment::buildContextMenu()
@@ -736,7 +741,10 @@ void MScreenAssignment::onActionQuestionDecreaseSpace()
 
 void MScreenAssignment::onActionQuestionPresentationMode()
 {
-    // The presentation view arrives with its own subsystem.
+    if (m_selection.isEmpty())
+        return;
+    auto* view = new MPresentationView(m_document, this, m_selection.first()->number());
+    view->show();
 }
 
 QImage MScreenAssignment::questionImage(MQuestion* q)

@@ -45,11 +45,14 @@ QStringList questionSpecialOptions(const MQuestion& question)
     const auto* exp = dynamic_cast<const MExpQuestion*>(&question);
     if (!exp)
         return out;
-    // The always-show and still-show flags have no reader on the question; they are left out.
     if (exp->workShape())
         out.append(QStringLiteral("Work shape"));
     if (exp->answerShape())
         out.append(QStringLiteral("Answer shape"));
+    if (exp->alwaysShowWorkShape())
+        out.append(QStringLiteral("Always show work shape"));
+    if (exp->stillShowAnswerWithWorkShape())
+        out.append(QStringLiteral("Still show answer with work shape"));
     if (exp->multipleChoiceShape())
         out.append(QStringLiteral("Multiple choice shape"));
     if (!exp->specialAnswer().isEmpty())

@@ -179,6 +179,7 @@ TEST_F(ShellTest, MergeAppendsTheSetsOfOtherFiles)
     addSet(*document, 2);
     ASSERT_TRUE(window->saveFile(dir.filePath("a.zt-qmr")));
     prompts->files = {dir.filePath("a.zt-qmr"), dir.filePath("missing.zt-qmr")};
+    QSettings().setValue("Defaults/MergeMethod", 1);
     window->on_actionMerge_triggered();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_EQ(document->totalQuestionCount(), 4);
@@ -230,7 +231,7 @@ TEST_F(ShellTest, CommandsOfLaterSubsystemsArePresentAndDisabled)
 {
     for (const char* name :
         {"actionPreferences", "actionGraphAndGraphPaper", "actionCheckForUpdates", "actionFeedback",
-            "actionDividoSignIn", "actionDividoPostAssignment", "actionPresentation_View"}) {
+            "actionDividoSignIn", "actionDividoPostAssignment"}) {
         QAction* a = window->findAction(name);
         ASSERT_TRUE(a) << name;
         EXPECT_FALSE(a->isEnabled()) << name;

@@ -6,14 +6,18 @@
 #include "pageview/mscreenassignment.h"
 #include "pageview/mscreenpage.h"
 
+#include "document/dialogs/mheadingoptions.h"
+#include "document/presentation/mpresentationview.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mquestion.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 using shelltest::ShellTest;
 
@@ -254,4 +258,54 @@ TEST_F(PageViewTest, ExportedPictureHasABorderAroundTheInk)
     EXPECT_EQ(left, 10);
     EXPECT_EQ(bottom, 10);
     EXPECT_EQ(right, 10);
+}
+
+TEST_F(PageViewTest, DoubleClickOnTheHeadingOpensTheHeadingDialog)
+{
+    // A point of page 1 inside the heading.
+    const MIntPoint size = document->pageSizeTwips();
+    MIntPoint inside;
+    bool found = false;
+    MIntRect box;
+    for (int y = -qAbs(size.y); y <= qAbs(size.y) && !found; y += 72) {
+        inside = MIntPoint(qAbs(size.x) / 2, y);
+        found = document->headingRect(1, inside, &box);
+    }
+    ASSERT_TRUE(found);
+    const QPoint at = view->pagePointToView(1, inside);
+
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        // The dialog may need a moment to show.
+        for (int i = 0; i < 500; ++i) {
+            if (auto* dialog = qobject_cast<MHeadingOptions*>(QApplication::activeModalWidget())) {
+                opened = true;
+                dialog->title1()->setText("Fractions Test");
+                dialog->title2()->setText("Fractions Test");
+                dialog->accept();
+                return;
+            }
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    });
+    document->setModified(false);
+    mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(document->heading().title.toQString() == "Fractions Test"
+        || document->heading().subtitle.toQString() == "Fractions Test");
+    EXPECT_TRUE(document->isModified());
+}
+
+TEST_F(PageViewTest, ShowInPresentationModeStartsAtTheSelectedQuestion)
+{
+    view->selectQuestionExclusive(question(3));
+    view->buildContextMenu();
+    QAction* show = view->action(MScreenAssignment::PresentationMode);
+    ASSERT_TRUE(show->isEnabled());
+    show->trigger();
+    auto* presentation = view->findChild<MPresentationView*>();
+    ASSERT_TRUE(presentation);
+    EXPECT_TRUE(presentation->isVisible());
+    presentation->close();
+    delete presentation;
 }

@@ -458,6 +458,11 @@ TEST(QuestionDiagnosticsTest, FourFormsFromCopiesAndTheOptionsInUse)
     answer.setBracketText(CString("x = 2"), 4000, nullptr);
     question.setSpecialAnswer(answer);
     EXPECT_EQ(docops::questionSpecialOptions(question), QStringList({"Special free response answer"}));
+    question.setAlwaysShowWorkShape(1);
+    question.setStillShowAnswerWithWorkShape(1);
+    EXPECT_EQ(docops::questionSpecialOptions(question),
+        QStringList(
+            {"Always show work shape", "Still show answer with work shape", "Special free response answer"}));
 }
 
 TEST(PrintTestHarnessTest, RowsStepDownAndPagesPrint)

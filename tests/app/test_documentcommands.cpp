@@ -1,0 +1,376 @@
+// The assignment-wide commands of the menus and toolbar, driven as a teacher drives them: the action
+// triggered and its dialog answered.
+#include "shellfixture.h"
+#include "shelltopic.h"
+
+#include "document/dialogs/mheadingoptions.h"
+#include "document/dialogs/mprintoptionsdlg.h"
+#include "document/dialogs/mquerymergebehaviordlg.h"
+#include "document/operations/mquerynumquestionsdlg.h"
+#include "document/presentation/mpresentationview.h"
+#include "framework/mquestion.h"
+#include "mtopiccatalogue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using shelltest::ShellTest;
+
+namespace {
+
+MShellTestTopic* addSet(MDocument& document, int count, const char* directions = nullptr)
+{
+    auto* set = new MShellTestTopic;
+    if (directions)
+        set->setDirections(CString(directions));
+    for (int i = 0; i < count; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document.appendSet(set);
+    document.renumberQuestions();
+    document.setModified(false);
+    return set;
+}
+
+// Runs answer on the next modal dialog of type D once it is shown.
+template <class D> void answerDialog(std::function<void(D*)> answer, int tries = 0)
+{
+    if (tries > 2000)
+        return;
+    QTimer::singleShot(10, [answer, tries] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            answerDialog<D>(answer, tries + 1);
+            return;
+        }
+        answer(dialog);
+    });
+}
+
+// The page count pdfinfo reads; -1 when it cannot tell.
+int pdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    if (!process.waitForFinished(30000))
+        return -1;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QList<MGenerator*> sets(MDocument& document)
+{
+    QList<MGenerator*> out;
+    for (int i = 0; i < document.setCount(); ++i)
+        out << document.setAt(i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ShellTest, AssignmentWideCommandsAreEnabledOnceThereAreQuestions)
+{
+    const char* names[] = {"actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections",
+        "actionConsolidateQuestionSets", "actionRegroupByDirections", "actionScale", "actionModifyHeading",
+        "actionPresentation_View"};
+    for (const char* name : names) {
+        ASSERT_TRUE(window->findAction(name)) << name;
+        EXPECT_FALSE(window->findAction(name)->property("notBuiltYet").toBool()) << name;
+    }
+    struct Case
+    {
+        QList<int> setSizes;
+        QStringList enabled;
+    };
+    const Case cases[] = {
+        {{}, {"actionModifyHeading"}},
+        {{1}, {"actionModifyHeading", "actionScale", "actionPresentation_View"}},
+        {{2},
+            {"actionModifyHeading", "actionScale", "actionPresentation_View", "actionScrambleQuestionsAll",
+                "actionScrambleQuestionsByDirections"}},
+        // An empty set does not count towards consolidating or regrouping.
+        {{2, 0},
+            {"actionModifyHeading", "actionScale", "actionPresentation_View", "actionScrambleQuestionsAll",
+                "actionScrambleQuestionsByDirections"}},
+        {{1, 1},
+            {"actionModifyHeading", "actionScale", "actionPresentation_View", "actionScrambleQuestionsAll",
+                "actionScrambleQuestionsByDirections", "actionConsolidateQuestionSets",
+                "actionRegroupByDirections"}},
+    };
+    for (const Case& c : cases) {
+        while (document->setCount() > 0) {
+            MGenerator* set = document->setAt(0);
+            document->takeSet(set);
+            delete set;
+        }
+        for (int size : c.setSizes)
+            addSet(*document, size);
+        window->updateActionStates();
+        for (const char* name : names)
+            EXPECT_EQ(window->findAction(name)->isEnabled(), c.enabled.contains(name))
+                << name << " with " << c.setSizes.size() << " sets";
+    }
+}
+
+TEST_F(ShellTest, OnePageShorterBelowOnePageTakesAwayTheAddedSpace)
+{
+    addSet(*document, 2);
+    document->setSpacing(1440);
+    document->setModified(false);
+    window->updateActionStates();
+    auto* shorter = window->findChild<QToolButton*>("onePageShorter");
+    ASSERT_TRUE(shorter);
+    ASSERT_TRUE(shorter->isEnabled());
+    ASSERT_LT(document->measurePageCount(false, false), 0.965);
+    shorter->click();
+    EXPECT_EQ(document->commonQuestionSpace(), 0);
+    EXPECT_TRUE(document->isModified());
+    EXPECT_FALSE(shorter->isEnabled());
+}
+
+TEST_F(ShellTest, RegroupAndConsolidateActOnTheSetsByDirections)
+{
+    MGenerator* a = addSet(*document, 1, "Simplify.");
+    MGenerator* b = addSet(*document, 1, "Evaluate.");
+    MGenerator* c = addSet(*document, 1, "Simplify.");
+    window->findAction("actionRegroupByDirections")->trigger();
+    EXPECT_EQ(sets(*document), (QList<MGenerator*> {a, c, b}));
+    EXPECT_TRUE(document->isModified());
+
+    // Already grouped: nothing changes, the document stays unmodified.
+    document->setModified(false);
+    window->findAction("actionRegroupByDirections")->trigger();
+    EXPECT_FALSE(document->isModified());
+
+    window->findAction("actionConsolidateQuestionSets")->trigger();
+    EXPECT_EQ(document->setCount(), 2);
+    EXPECT_EQ(document->totalQuestionCount(), 3);
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(document->setAt(0)->questionCount(), 2);
+
+    // The consolidation is one undo step.
+    const auto directions = [this] {
+        QStringList out;
+        for (MGenerator* set : sets(*document))
+            out << set->effectiveDirections().toQString();
+        return out;
+    };
+    window->updateActionStates();
+    ASSERT_TRUE(window->findAction("actionUndo")->isEnabled());
+    window->findAction("actionUndo")->trigger();
+    EXPECT_EQ(directions(), QStringList({"Simplify.", "Simplify.", "Evaluate."}));
+}
+
+TEST_F(ShellTest, ScrambleAllKeepsEveryQuestion)
+{
+    addSet(*document, 4, "Simplify.");
+    addSet(*document, 4, "Evaluate.");
+    const QStringList before = shelltest::questionTexts(*document);
+    QStringList bases;
+    for (int i = 0; i < document->setCount(); ++i)
+        for (int k = 0; k < document->setAt(i)->questionCount(); ++k)
+            bases << QString::number(qintptr(document->setAt(i)->questionAt(k)));
+    // Shuffling may give the same order back; a few tries make a change all but certain.
+    for (int i = 0; i < 5 && !document->isModified(); ++i)
+        window->findAction("actionScrambleQuestionsAll")->trigger();
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(document->totalQuestionCount(), 8);
+    QStringList after;
+    for (int i = 0; i < document->setCount(); ++i)
+        for (int k = 0; k < document->setAt(i)->questionCount(); ++k)
+            after << QString::number(qintptr(document->setAt(i)->questionAt(k)));
+    EXPECT_NE(after, bases);
+    std::sort(after.begin(), after.end());
+    std::sort(bases.begin(), bases.end());
+    EXPECT_EQ(after, bases);
+    EXPECT_EQ(shelltest::questionTexts(*document), before); // numbered 1..8 again
+
+    document->setModified(false);
+    for (int i = 0; i < 5 && !document->isModified(); ++i)
+        window->findAction("actionScrambleQuestionsByDirections")->trigger();
+    EXPECT_EQ(document->totalQuestionCount(), 8);
+}
+
+TEST_F(ShellTest, ScaleAsksForTheTotalAndScalesTheSets)
+{
+    addSet(*document, 2);
+    addSet(*document, 2);
+    answerDialog<MQueryNumQuestionsDlg>([](MQueryNumQuestionsDlg* dialog) {
+        dialog->numQuestions()->setText("8");
+        dialog->accept();
+    });
+    window->findAction("actionScale")->trigger();
+    EXPECT_EQ(document->totalQuestionCount(), 8);
+    EXPECT_EQ(document->setAt(0)->questionCount(), 4);
+    EXPECT_TRUE(document->isModified());
+
+    // Cancel leaves everything.
+    document->setModified(false);
+    answerDialog<MQueryNumQuestionsDlg>([](MQueryNumQuestionsDlg* dialog) {
+        dialog->numQuestions()->setText("2");
+        dialog->reject();
+    });
+    window->findAction("actionScale")->trigger();
+    EXPECT_EQ(document->totalQuestionCount(), 8);
+    EXPECT_FALSE(document->isModified());
+}
+
+TEST_F(ShellTest, ModifyHeadingChangesTheTitleOnOk)
+{
+    addSet(*document, 1);
+    answerDialog<MHeadingOptions>([](MHeadingOptions* dialog) {
+        dialog->title1()->setText("Unit 4 Quiz");
+        dialog->title2()->setText("Unit 4 Quiz");
+        dialog->accept();
+    });
+    window->findAction("actionModifyHeading")->trigger();
+    EXPECT_TRUE(document->heading().title.toQString() == "Unit 4 Quiz"
+        || document->heading().subtitle.toQString() == "Unit 4 Quiz");
+    EXPECT_TRUE(document->isModified());
+
+    document->setModified(false);
+    answerDialog<MHeadingOptions>([](MHeadingOptions* dialog) {
+        dialog->title1()->setText("Other");
+        dialog->reject();
+    });
+    window->findAction("actionModifyHeading")->trigger();
+    EXPECT_FALSE(document->isModified());
+}
+
+TEST_F(ShellTest, PresentationCommandOpensTheView)
+{
+    addSet(*document, 2);
+    window->findAction("actionPresentation_View")->trigger();
+    auto* view = window->findChild<MPresentationView*>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    view->close();
+    delete view;
+}
+
+TEST_F(ShellTest, DesiredLengthFitsTheAssignmentToThePages)
+{
+    addSet(*document, 6);
+    const double before = document->measurePageCount(false, false);
+    ASSERT_LT(before, 2.0);
+    QPushButton* button = nullptr;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == "Desired Length")
+            button = b;
+    ASSERT_TRUE(button && button->menu());
+    button->menu()->actions().at(1)->trigger(); // "2 pages"
+    const double after = document->measurePageCount(false, false);
+    EXPECT_GT(after, 1.5);
+    EXPECT_LE(after, 2.0 + 1e-6);
+    EXPECT_TRUE(document->isModified());
+}
+
+TEST_F(ShellTest, ARealTopicIsBuiltAndAddsItsSet)
+{
+    QListWidgetItem* row = nullptr;
+    for (QListWidgetItem* item : window->indexItems())
+        if (item->text().contains("Order of operations"))
+            row = item;
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->font().italic());
+    shelltest::answerOptionsDialogs({{"3", "ok"}});
+    window->on_listWidget_itemActivated(row);
+    shelltest::waitForNoModal();
+    ASSERT_EQ(document->setCount(), 1);
+    EXPECT_EQ(document->totalQuestionCount(), 3);
+    EXPECT_TRUE(document->isModified());
+}
+
+TEST_F(ShellTest, MergeAsksForTheMethodGroupsByDirectionsAndCanRememberIt)
+{
+    QTemporaryDir dir;
+    {
+        MDocument other;
+        other.resetToNew();
+        addSet(other, 1, "Simplify.");
+        QString error;
+        ASSERT_TRUE(other.saveToFile(dir.filePath("b.zt-qmr"), &error)) << error.toStdString();
+    }
+    MGenerator* simplify = addSet(*document, 1, "Simplify.");
+    MGenerator* evaluate = addSet(*document, 1, "Evaluate.");
+
+    // Cancelled: nothing merged, nothing stored.
+    prompts->files = {dir.filePath("b.zt-qmr")};
+    answerDialog<MQueryMergeBehaviorDlg>([](MQueryMergeBehaviorDlg* dialog) { dialog->reject(); });
+    window->findAction("actionMerge")->trigger();
+    EXPECT_EQ(document->setCount(), 2);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_FALSE(QSettings().contains("Defaults/MergeMethod"));
+
+    // Grouped and remembered: the merged set follows the set of the same directions.
+    prompts->files = {dir.filePath("b.zt-qmr")};
+    answerDialog<MQueryMergeBehaviorDlg>([](MQueryMergeBehaviorDlg* dialog) {
+        dialog->organize()->setChecked(true);
+        dialog->remember()->setChecked(true);
+        dialog->accept();
+    });
+    window->findAction("actionMerge")->trigger();
+    ASSERT_EQ(document->setCount(), 3);
+    EXPECT_EQ(document->setAt(0), simplify);
+    EXPECT_EQ(document->setAt(2), evaluate);
+    EXPECT_EQ(document->setAt(1)->effectiveDirections(), CString("Simplify."));
+    EXPECT_EQ(document->questionByNumber(2), document->setAt(1)->questionAt(0));
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(QSettings().value("Defaults/MergeMethod").toInt(), 0);
+
+    // Remembered: no dialog this time (one would block the test).
+    prompts->files = {dir.filePath("b.zt-qmr")};
+    window->findAction("actionMerge")->trigger();
+    EXPECT_EQ(document->setCount(), 4);
+    EXPECT_EQ(document->setAt(3), evaluate);
+}
+
+TEST_F(ShellTest, PrintToPdfAsksForTheOptionsAndPrintsEveryVersion)
+{
+    QTemporaryDir dir;
+    addSet(*document, 3);
+    ASSERT_TRUE(window->saveFile(dir.filePath("quiz.zt-qmr")));
+    const QStringList before = shelltest::questionTexts(*document);
+    const int pages = document->pagesToPrint(3, true);
+
+    // Cancelling the options asks for no file.
+    prompts->files = {dir.filePath("never.pdf")};
+    answerDialog<MPrintOptionsDlg>([](MPrintOptionsDlg* dialog) { dialog->reject(); });
+    window->findAction("actionPrint_to_PDF")->trigger();
+    EXPECT_EQ(prompts->files.size(), 1u);
+    prompts->files.clear();
+
+    prompts->files = {dir.filePath("quiz.pdf")};
+    answerDialog<MPrintOptionsDlg>([](MPrintOptionsDlg* dialog) {
+        dialog->toPrint()->setCurrentIndex(1); // just the assignment
+        dialog->numVersions()->setText("2");
+        dialog->regenQuestions()->setChecked(true);
+        dialog->saveVersions()->setChecked(true);
+        dialog->accept();
+    });
+    window->findAction("actionPrint_to_PDF")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("quiz.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("quiz 2.zt-qmr")));
+    EXPECT_EQ(pdfPages(dir.filePath("quiz.pdf")), 2 * pages);
+    // The assignment is the one before printing.
+    EXPECT_EQ(shelltest::questionTexts(*document), before);
+    EXPECT_EQ(document->heading().version, 1);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_TRUE(prompts->informed.isEmpty()) << prompts->informed.join(' ').toStdString();
+}
