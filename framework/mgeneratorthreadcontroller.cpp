@@ -138,7 +138,16 @@ bool MGeneratorThreadController::waitForFinished(int timeoutMs)
     return m_finishedSignal.tryAcquire(1, timeoutMs);
 }
 
-void MGeneratorThreadController::finishSets() { }
+void MGeneratorThreadController::finishSets()
+{
+    QMutexLocker lock(&m_mutex);
+    for (MGeneratorJob* job : qAsConst(m_jobs)) {
+        if (!job->textsFrom)
+            continue;
+        job->set->setStandardDirections(job->textsFrom->standardDirections());
+        job->set->setDescription(job->textsFrom->MGenerator::description());
+    }
+}
 
 qint64 MGeneratorThreadController::now() const
 {
@@ -233,6 +242,7 @@ void MGeneratorThreadController::report(MGeneratorThread* worker, MGenerator* co
     if (!accepted)
         delete q;
     if (accepted) {
+        job->textsFrom = copy;
         --job->inProgress;
         ++job->accepted;
         ++m_completed;
@@ -344,6 +354,7 @@ bool MRegenerateThreadController::acceptQuestion(MGenerator* set, MQuestion* q)
 
 void MRegenerateThreadController::finishSets()
 {
+    MGeneratorThreadController::finishSets();
     for (auto it = m_oldQuestions.begin(); it != m_oldQuestions.end(); ++it) {
         MGenerator* set = it.key();
         // Letters come with renumbering; an unchanged order would leave them unset.

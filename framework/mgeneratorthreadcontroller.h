@@ -49,6 +49,9 @@ struct MGeneratorJob
     qint32 index = 0;
     // The job's working copies, owned, with an in-use flag each.
     QHash<MGenerator*, bool> copies;
+    // The copy whose question was accepted last: its set-level texts (directions, description),
+    // which a topic writes while it makes a question, go to the set once generation ends.
+    MGenerator* textsFrom = nullptr;
 
     ~MGeneratorJob();
     int remaining() const { return stalled ? 0 : wanted - accepted - inProgress; }
@@ -80,6 +83,8 @@ public:
     // Hands a finished question to its set; runs under the mutex.  False: q is still the caller's.
     virtual bool acceptQuestion(MGenerator* set, MQuestion* q) = 0;
     // After finished(), on the user-interface thread: whatever the sets need once generation ended.
+    // The base gives each set the directions and description its topic wrote on the working copy
+    // of its last accepted question; overrides call it first.
     virtual void finishSets();
 
 public slots:

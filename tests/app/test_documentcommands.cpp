@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -295,6 +298,10 @@ TEST_F(ShellTest, ARealTopicIsBuiltAndAddsItsSet)
     ASSERT_EQ(document->setCount(), 1);
     EXPECT_EQ(document->totalQuestionCount(), 3);
     EXPECT_TRUE(document->isModified());
+    // The topic writes its directions and description while it makes a question on a worker's
+    // copy; the set itself must carry them, not the constructor's placeholders.
+    EXPECT_STREQ(document->setAt(0)->effectiveDirections().constData(), "Evaluate each expression.");
+    EXPECT_STREQ(document->setAt(0)->description().constData(), "Order of Operations with Integers");
 }
 
 TEST_F(ShellTest, MergeAsksForTheMethodGroupsByDirectionsAndCanRememberIt)
@@ -373,4 +380,45 @@ TEST_F(ShellTest, PrintToPdfAsksForTheOptionsAndPrintsEveryVersion)
     EXPECT_EQ(document->heading().version, 1);
     EXPECT_FALSE(document->isModified());
     EXPECT_TRUE(prompts->informed.isEmpty()) << prompts->informed.join(' ').toStdString();
+}
+
+TEST_F(ShellTest, PageSetupGivesTheDocumentThePaperAndMargins)
+{
+    addSet(*document, 3);
+    auto& runner = MainWindow::pageSetupRunner();
+    const auto saved = runner;
+    struct Row
+    {
+        QPageSize::PageSizeId size;
+        QPageLayout::Orientation orientation;
+        QMarginsF inches;
+        bool accept;
+        int expectSize, expectOrientation;
+        MIntRect expectMargins;
+    };
+    const MIntRect before = document->margins();
+    const Row rows[] = {
+        // A4 landscape with 0.75 in and 1.25 in margins, in twips.
+        {QPageSize::A4, QPageLayout::Landscape, {0.75, 1.0, 0.75, 1.25}, true, QPageSize::A4, 1,
+            MIntRect(1080, 1440, 1080, 1800)},
+        // Cancel changes nothing.
+        {QPageSize::Legal, QPageLayout::Portrait, {2, 2, 2, 2}, false, QPageSize::A4, 1,
+            MIntRect(1080, 1440, 1080, 1800)},
+    };
+    for (const Row& row : rows) {
+        document->setModified(false);
+        runner = [&row](QPrinter& printer, QWidget*) {
+            printer.setPageSize(QPageSize(row.size));
+            printer.setPageOrientation(row.orientation);
+            printer.setPageMargins(row.inches, QPageLayout::Inch);
+            return row.accept;
+        };
+        window->findChild<QAction*>("actionPageSetup")->trigger();
+        EXPECT_EQ(document->pageSize(), row.expectSize);
+        EXPECT_EQ(document->orientation(), row.expectOrientation);
+        EXPECT_EQ(document->margins(), row.expectMargins);
+        EXPECT_EQ(document->isModified(), row.accept);
+    }
+    runner = saved;
+    EXPECT_NE(before, document->margins());
 }
