@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -257,10 +258,9 @@ void MainWindow::buildForm()
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
     // Also the form's custom-question entry of the catalogue; its subsystem comes later.
-    disableLater({"actionPageSetup", "actionPunchHoles", "actionRespace", "actionPreferences",
-        "actionGraphAndGraphPaper", "actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut",
-        "actionAboutWexaWorks", "actionHelp", "actionCustomerAccountManager", "actionCheckForUpdates",
-        "actionFeedback"});
+    disableLater({"actionPunchHoles", "actionRespace", "actionPreferences", "actionGraphAndGraphPaper",
+        "actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut", "actionAboutWexaWorks",
+        "actionHelp", "actionCustomerAccountManager", "actionCheckForUpdates", "actionFeedback"});
 
     buildMenus();
     buildToolbar();
@@ -1038,6 +1038,41 @@ void MainWindow::on_actionScale_triggered()
     m_pageView->forgetSelection();
     // The command renumbers and marks the document modified itself.
     docops::runScaleCommand(*m_document, this);
+}
+
+std::function<bool(QPrinter&, QWidget*)>& MainWindow::pageSetupRunner()
+{
+    static std::function<bool(QPrinter&, QWidget*)> runner = [](QPrinter& printer, QWidget* parent) {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return runner;
+}
+
+void MainWindow::on_actionPageSetup_triggered()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::PageSizeId(m_document->pageSize())));
+    printer.setPageOrientation(
+        m_document->orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const MIntRect& m = m_document->margins();
+    printer.setPageMargins(
+        QMarginsF(m.left / 1440.0, m.top / 1440.0, m.right / 1440.0, m.bottom / 1440.0), QPageLayout::Inch);
+    if (!pageSetupRunner()(printer, this))
+        return;
+    const QPageLayout layout = printer.pageLayout();
+    const QMarginsF inches = layout.margins(QPageLayout::Inch);
+    const MIntRect margins(qRound(inches.left() * 1440), qRound(inches.top() * 1440),
+        qRound(inches.right() * 1440), qRound(inches.bottom() * 1440));
+    m_pageView->forgetSelection();
+    m_document->setPageSize(int(layout.pageSize().id()));
+    m_document->setOrientation(layout.orientation() == QPageLayout::Landscape ? 1 : 0);
+    // Margins that leave no printable area are refused by the document, which keeps its own.
+    if (!m_document->setMargins(margins))
+        m_prompts->inform(this, tr("Page setup"),
+            tr("These margins leave no room to print; the margins stay as they were."));
+    m_document->setModified(true);
 }
 
 void MainWindow::on_actionModifyHeading_triggered()

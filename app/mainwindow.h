@@ -31,6 +31,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPrinter;
 class QMenu;
 class QPushButton;
 class QScrollArea;
@@ -88,6 +89,8 @@ public:
     // The page count to fit for one page shorter (longer) of an assignment of pages pages.
     static int pagesAfterShorter(double pages);
     static int pagesAfterLonger(double pages);
+    // Runs the page-setup dialog on the printer; true when accepted.  Tests put their own answer.
+    static std::function<bool(QPrinter&, QWidget*)>& pageSetupRunner();
 
     void updateStatusLabels();
     void updateCurrentGenerators();
@@ -123,6 +126,7 @@ public slots:
     void on_actionConsolidateQuestionSets_triggered();
     void on_actionRegroupByDirections_triggered();
     void on_actionScale_triggered();
+    void on_actionPageSetup_triggered();
     void on_actionModifyHeading_triggered();
     void on_actionPresentation_View_triggered();
     void on_actionRegenerateAll_triggered();

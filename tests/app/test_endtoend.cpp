@@ -131,10 +131,18 @@ TEST_F(ShellTest, MainWindowWithAnAssignmentGrabs)
     window->resize(1280, 800);
     window->show();
     window->loadSettings();
-    std::unique_ptr<QListWidgetItem> row(
-        MainWindow::makeTopicItem("Shell topic", CString("MShellTestTopic")));
-    shelltest::answerOptionsDialogs({{"12", "ok"}});
-    window->on_listWidget_itemActivated(row.get());
+    // Two real topics, as a teacher would pick them from the catalogue.
+    for (const char* title : {"Order of operations", "Least common multiple"}) {
+        QListWidgetItem* row = nullptr;
+        for (QListWidgetItem* item : window->indexItems())
+            if (!row && item->text().contains(title) && !item->font().italic())
+                row = item;
+        ASSERT_TRUE(row) << title;
+        shelltest::answerOptionsDialogs({{"6", "ok"}});
+        window->on_listWidget_itemActivated(row);
+        shelltest::waitForNoModal();
+    }
+    ASSERT_EQ(document->totalQuestionCount(), 12);
     window->pageView()->selectQuestionsExclusive(
         {document->questionByNumber(3), document->questionByNumber(4), document->questionByNumber(5)});
     for (int i = 0; i < 10; ++i)
