@@ -1148,9 +1148,10 @@ void MainWindow::onNumColumnsComboChanged(int index)
 
 int MainWindow::pagesAfterShorter(double pages)
 {
-    // An assignment of nearly whole pages counts as that many pages.
+    // An assignment that fills its last page, or nearly, counts as that many pages; one that spills
+    // a little onto a further page is fitted back to the pages it fills.
     const int n = int(std::lround(pages));
-    if (std::fabs(pages - n) < 0.035)
+    if (pages <= n && n - pages < 0.035)
         return qMax(1, n - 1);
     return qMax(1, int(std::floor(pages)));
 }
@@ -1158,7 +1159,7 @@ int MainWindow::pagesAfterShorter(double pages)
 int MainWindow::pagesAfterLonger(double pages)
 {
     const int n = int(std::lround(pages));
-    if (std::fabs(pages - n) < 0.035)
+    if (pages <= n && n - pages < 0.035)
         return n + 1;
     return int(std::ceil(pages));
 }
