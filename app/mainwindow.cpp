@@ -15,6 +15,7 @@
 #include "foundation/objects/cobject.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "foundation/painting/mfonts.h"
+#include "foundation/program/mhelp.h"
 #include "foundation/program/mlogfile.h"
 #include "framework/dialogs/mfixedsizedialog.h"
 #include "framework/mgenerator.h"
@@ -41,6 +42,7 @@
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPainter>
+#include <QUrlQuery>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -258,9 +260,8 @@ void MainWindow::buildForm()
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
     // Also the form's custom-question entry of the catalogue; its subsystem comes later.
-    disableLater({"actionPunchHoles", "actionRespace", "actionPreferences", "actionGraphAndGraphPaper",
-        "actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut", "actionAboutWexaWorks",
-        "actionHelp", "actionCustomerAccountManager", "actionCheckForUpdates", "actionFeedback"});
+    disableLater({"actionPreferences", "actionGraphAndGraphPaper", "actionDividoSignIn",
+        "actionDividoPostAssignment", "actionDividoSignOut", "actionCheckForUpdates", "actionFeedback"});
 
     buildMenus();
     buildToolbar();
@@ -460,7 +461,6 @@ void MainWindow::buildDock()
     pagesRow->addWidget(toolButton("onePageLonger", tr("Lengthen the assignment"), QStringLiteral("+")));
     QToolButton* respace = toolButton(
         "respaceWithinEachPage", tr("Distribute space at bottom of each page"), QStringLiteral("="));
-    respace->setEnabled(false);
     pagesRow->addWidget(respace);
     counts->addLayout(pagesRow);
     m_questionsLabel = new QLabel(group);
@@ -919,10 +919,16 @@ void MainWindow::updateActionStates()
     enable("actionScrambleQuestions", hasQuestions);
     enable("actionPrint", hasQuestions);
     enable("actionPrint_to_PDF", hasQuestions);
+    enable("actionRespace", hasQuestions);
+    // Only the common punches: A4, Letter, A3 and A5.
+    const int paper = m_document->pageSize();
+    enable("actionPunchHoles", paper == 0 || paper == 2 || paper == 8 || paper == 9);
     m_scrambleButton->setEnabled(hasQuestions);
     m_desiredLengthButton->setEnabled(hasQuestions);
-    if (auto* b = findChild<QToolButton*>(QStringLiteral("onePageLonger")))
-        b->setEnabled(hasQuestions);
+    for (const char* name : {"onePageLonger", "respaceWithinEachPage"}) {
+        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
+            b->setEnabled(hasQuestions);
+    }
     // Shorter needs some added space to take away.
     if (auto* b = findChild<QToolButton*>(QStringLiteral("onePageShorter")))
         b->setEnabled(hasQuestions && m_document->commonQuestionSpace() != 0);
@@ -1119,6 +1125,46 @@ void MainWindow::on_actionAbout_triggered()
         tr("%1, edition %2, version %3.\nBuilt with Qt %4.")
             .arg(programinfo::displayName(), programinfo::editionName(), programinfo::versionText(),
                 QString::fromLatin1(QT_VERSION_STR)));
+}
+
+void MainWindow::on_actionHelp_triggered()
+{
+    openHelpPage(HelpHome);
+}
+
+void MainWindow::on_actionCustomerAccountManager_triggered()
+{
+    QUrl url = programinfo::makerWebAddress(QStringLiteral("/auto-scripts/auth/user.cgi"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("n"), QStringLiteral("1000"));
+    url.setQuery(query);
+    openWebAddress(url);
+}
+
+void MainWindow::on_actionAboutWexaWorks_triggered()
+{
+    openWebAddress(programinfo::assessmentServiceAddress());
+}
+
+void MainWindow::on_actionRespace_triggered()
+{
+    if (m_document->totalQuestionCount() == 0)
+        return;
+    m_document->respace(-1);
+    m_document->setModified(true);
+}
+
+void MainWindow::on_respaceWithinEachPage_clicked()
+{
+    on_actionRespace_triggered();
+}
+
+void MainWindow::on_actionPunchHoles_triggered()
+{
+    MPreferences& prefs = preferences();
+    prefs.setShowPunchHoles(prefs.showPunchHoles() != 0 ? 0 : 1);
+    prefs.save();
+    m_pageView->redrawAllPages();
 }
 
 void MainWindow::on_actionLargeToolbarIcons_triggered(bool checked)

@@ -134,6 +134,12 @@ public slots:
     void on_actionUndo_triggered();
     void on_actionRedo_triggered();
     void on_actionAbout_triggered();
+    void on_actionHelp_triggered();
+    void on_actionCustomerAccountManager_triggered();
+    void on_actionAboutWexaWorks_triggered();
+    void on_actionRespace_triggered();
+    void on_respaceWithinEachPage_clicked();
+    void on_actionPunchHoles_triggered();
     void on_actionLargeToolbarIcons_triggered(bool checked);
     void onZoomComboChanged(int index);
     void onNumColumnsComboChanged(int index);

@@ -20,4 +20,18 @@ QString versionText()
     return QStringLiteral("1.0");
 }
 
+QUrl makerWebAddress(const QString& path)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(QStringLiteral("www.revavovivova.com"));
+    url.setPath(path);
+    return url;
+}
+
+QUrl assessmentServiceAddress()
+{
+    return QUrl(QStringLiteral("https://www.durorevoz.com/"));
+}
+
 } // namespace programinfo

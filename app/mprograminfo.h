@@ -1,6 +1,7 @@
 #pragma once
 // The edition's identity: names, the document extension and the file-dialog filters.
 #include <QString>
+#include <QUrl>
 
 namespace programinfo {
 
@@ -24,5 +25,9 @@ inline QString documentExtension()
 QString saveFilter();
 QString openFilter();
 QString versionText();
+// A page on the maker's web host ("https://" host path).
+QUrl makerWebAddress(const QString& path);
+// The assessment service's own site.
+QUrl assessmentServiceAddress();
 
 } // namespace programinfo

@@ -96,6 +96,9 @@ public:
     void scrambleChoices();
     void setAnswerFormat(int format);
     void setSpacing(int space);
+    // Spreads the empty space at the bottom of each of the first pageCount pages over that page's
+    // questions (-1: every page); no question changes page.
+    void respace(int pageCount);
     void setChoiceCount(int n);
     void invalidateLayout();
     void groupSimilarSets();

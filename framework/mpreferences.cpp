@@ -54,6 +54,7 @@ void MPreferences::save()
     settings.setValue("NumChoices", numChoices());
     settings.setValue("Scramble", scramble());
     settings.setValue("WarnOnHeadingClick", warnOnHeadingClick());
+    settings.setValue("ShowPunchHoles", showPunchHoles());
     settings.setValue("Letters", QString::fromLatin1(letters()));
     settings.endGroup();
     ++m_saveCount;
@@ -67,6 +68,7 @@ void MPreferences::load()
     setNumChoices(settings.value("NumChoices", numChoices()).toInt());
     setScramble(settings.value("Scramble", scramble()).toInt());
     setWarnOnHeadingClick(settings.value("WarnOnHeadingClick", warnOnHeadingClick()).toInt());
+    setShowPunchHoles(settings.value("ShowPunchHoles", showPunchHoles()).toInt());
     setLetters(settings.value("Letters", QString::fromLatin1(letters())).toString().toLatin1());
     settings.endGroup();
 }
@@ -77,5 +79,6 @@ void MPreferences::reset()
     setNumChoices(4);
     setScramble(1);
     setWarnOnHeadingClick(1);
+    setShowPunchHoles(0);
     setLetters("ABCDEABCDE");
 }

@@ -24,6 +24,9 @@ public:
     void setScramble(int value) { m_scramble.store(value); }
     int warnOnHeadingClick() const { return m_warnOnHeadingClick.load(); }
     void setWarnOnHeadingClick(int value) { m_warnOnHeadingClick.store(value); }
+    // Whether the screen pages show where a hole punch makes its holes.
+    int showPunchHoles() const { return m_showPunchHoles.load(); }
+    void setShowPunchHoles(int value) { m_showPunchHoles.store(value); }
     // Ten choice letters: the first five for odd question numbers, the last five for even ones.  A
     // text shorter than ten is padded from "ABCDE".
     QByteArray letters() const;
@@ -48,6 +51,7 @@ private:
     std::atomic<int> m_numChoices {4};
     std::atomic<int> m_scramble {1};
     std::atomic<int> m_warnOnHeadingClick {1};
+    std::atomic<int> m_showPunchHoles {0};
     std::atomic<int> m_saveCount {0};
     mutable std::atomic_flag m_lettersLock = ATOMIC_FLAG_INIT;
     QByteArray m_letters = "ABCDEABCDE";

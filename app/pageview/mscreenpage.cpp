@@ -7,6 +7,7 @@
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mintrect.h"
 #include "foundation/painting/mpaintercoords.h"
+#include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 
 #include <QPainterPath>
@@ -133,6 +134,8 @@ void MScreenPage::renderPage()
     deviceToLogicalSize(&painter, offset);
     painter.translate(qAbs(offset.x), -qAbs(offset.y));
     drawSelection(painter);
+    if (preferences().showPunchHoles() != 0)
+        drawPunchHoles(painter);
     if (hasOutline())
         drawOutline(painter);
     if (hasDropIndicator())
@@ -163,6 +166,67 @@ void MScreenPage::drawSelection(QPainter& painter)
         const QRectF r(QPointF(box.left, box.top), QPointF(box.left + box.width, box.top - box.height + 30));
         painter.fillRect(r.normalized(), QColor(255, 242, 0));
     }
+}
+
+MScreenPage::PunchHoles MScreenPage::punchHoles(int pageSizeId, bool landscape, int bindingEdge)
+{
+    const int d = bindingEdge;
+    const int s = roundToInt(80 * 1440 / 25.4);
+    PunchHoles holes;
+    int x = 0;
+    QVector<int> ys;
+    switch (pageSizeId) {
+    case 0: // A4
+    case 9: // A5
+        x = roundToInt(12 * 1440 / 25.4);
+        holes.radius = roundToInt(3 * 1440 / 25.4);
+        ys = {s / 2 + s - d / 2, s / 2 - d / 2, -d / 2 - s / 2, -d / 2 - s / 2 - s};
+        break;
+    case 8: // A3
+        x = roundToInt(12 * 1440 / 25.4);
+        holes.radius = roundToInt(3 * 1440 / 25.4);
+        ys = {s / 2 - d / 2, -d / 2 - s / 2};
+        break;
+    case 2: // Letter
+        x = roundToInt(0.5 * 1440);
+        holes.radius = roundToInt(0.15625 * 1440);
+        ys = {-d / 2, -d / 2 + 6120, -d / 2 - 6120};
+        break;
+    default:
+        return holes;
+    }
+    for (int y : ys)
+        holes.centres.append(landscape ? QPoint(-y, -x) : QPoint(x, y));
+    return holes;
+}
+
+void MScreenPage::drawPunchHoles(QPainter& painter)
+{
+    const MIntPoint page = m_document->pageSizeTwips();
+    const bool landscape = m_document->orientation() == 1;
+    const PunchHoles holes = punchHoles(m_document->pageSize(), landscape, landscape ? page.x : page.y);
+    if (holes.centres.isEmpty())
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(180, 180, 180));
+    for (const QPoint& c : holes.centres)
+        painter.drawEllipse(QPointF(c), holes.radius, holes.radius);
+    MIntPoint pixel(1, 1);
+    deviceToLogicalPoint(&painter, pixel);
+    // One device pixel in page units; the rim fades inward over n rings of that width.
+    const double w = qAbs(pixel.x);
+    const int n = kShadow * m_pixelRatio;
+    painter.setBrush(Qt::NoBrush);
+    for (int k = 0; k < n; ++k) {
+        const int m = k - n;
+        const double radius = holes.radius - (k + 1) * w;
+        const int alpha = qAbs(m * m * m) * 150 / (n * n * n);
+        painter.setPen(QPen(QColor(100, 100, 100, alpha), w, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        for (const QPoint& c : holes.centres)
+            painter.drawEllipse(QPointF(c), radius, radius);
+    }
+    painter.restore();
 }
 
 void MScreenPage::drawOutline(QPainter& painter)

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
+#include <QVector>
 #include <QWidget>
 
 class MDocument;
@@ -31,6 +32,16 @@ public:
     bool hasDropIndicator() const { return !m_dropIndicator.isNull(); }
     int renderCount() const { return m_renderCount; }
 
+    // Where a hole punch for the paper (a Qt page-size id) makes its holes, in page twips, and the
+    // radius of a hole; no holes for paper no common punch fits.  bindingEdge is the length of the
+    // edge the holes run along (the paper's long side).
+    struct PunchHoles
+    {
+        QVector<QPoint> centres;
+        int radius = 0;
+    };
+    static PunchHoles punchHoles(int pageSizeId, bool landscape, int bindingEdge);
+
 public slots:
     void pixelSizeChanged();
     void setOutlineRect(const QRect& rect);
@@ -46,6 +57,7 @@ private:
     void prepareMeasuring();
     void drawShadow(QPainter& painter);
     void drawSelection(QPainter& painter);
+    void drawPunchHoles(QPainter& painter);
     void drawOutline(QPainter& painter);
     void drawDragDropIndicator(QPainter& painter);
     void rerender();

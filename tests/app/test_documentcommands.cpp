@@ -8,6 +8,7 @@
 #include "document/dialogs/mquerymergebehaviordlg.h"
 #include "document/operations/mquerynumquestionsdlg.h"
 #include "document/presentation/mpresentationview.h"
+#include "foundation/program/mhelp.h"
 #include "framework/mquestion.h"
 #include "mtopiccatalogue.h"
 
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 
 using shelltest::ShellTest;
@@ -421,4 +423,96 @@ TEST_F(ShellTest, PageSetupGivesTheDocumentThePaperAndMargins)
     }
     runner = saved;
     EXPECT_NE(before, document->margins());
+}
+
+TEST_F(ShellTest, RespaceSpreadsTheSpaceAtTheBottomOfEveryPageOverItsQuestions)
+{
+    auto* respaceButton = window->findChild<QToolButton*>("respaceWithinEachPage");
+    QAction* respace = window->findAction("actionRespace");
+    ASSERT_TRUE(respaceButton && respace);
+    window->updateActionStates();
+    EXPECT_FALSE(respace->isEnabled());
+    EXPECT_FALSE(respaceButton->isEnabled());
+
+    // Two sets under their own directions, in two columns, so a page holds rows and headings.
+    addSet(*document, 30, "Work out each one.");
+    addSet(*document, 9, "And these.");
+    document->setNumColumns(2);
+    document->setSpacing(200);
+    document->setModified(false);
+    window->updateActionStates();
+    ASSERT_TRUE(respace->isEnabled());
+    ASSERT_TRUE(respaceButton->isEnabled());
+    const int pages = int(std::ceil(document->measurePageCount(false, false)));
+    ASSERT_GE(pages, 2);
+    auto onPage = [this](int page) {
+        CPtrList found;
+        document->questionsOnPage(page, found);
+        QList<void*> out;
+        for (ListPosition pos = found.headPosition(); pos;)
+            out << found.nextValue(pos);
+        return out;
+    };
+    auto lowest = [this, &onPage](int page) {
+        int low = 0;
+        for (void* p : onPage(page)) {
+            const MPlacedBox& b = static_cast<MQuestion*>(p)->placement();
+            low = std::min(low, b.top - b.height);
+        }
+        return low;
+    };
+    QList<QList<void*>> before;
+    QList<int> gapsBefore;
+    const int bottom = document->printableRect().bottom;
+    for (int page = 1; page <= pages; ++page) {
+        before << onPage(page);
+        gapsBefore << lowest(page) - bottom;
+    }
+    ASSERT_GT(gapsBefore.first(), 200);
+
+    respaceButton->click();
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(int(std::ceil(document->measurePageCount(false, false))), pages);
+    for (int page = 1; page <= pages; ++page) {
+        EXPECT_EQ(onPage(page), before.at(page - 1)) << "page " << page;
+        const int gap = lowest(page) - bottom;
+        EXPECT_LE(gap, gapsBefore.at(page - 1)) << "page " << page;
+        // Down to a little above the bottom margin (the shares are whole twips per question).
+        EXPECT_LT(gap, 74 + onPage(page).size()) << "page " << page;
+    }
+
+    // One undo step gives the spaces back.
+    ASSERT_TRUE(window->findAction("actionUndo")->isEnabled());
+    window->findAction("actionUndo")->trigger();
+    EXPECT_EQ(document->commonQuestionSpace(), 200);
+}
+
+TEST_F(ShellTest, HelpAndTheWebCommandsOpenTheirPagesInTheBrowser)
+{
+    QList<QUrl> opened;
+    setHelpUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    struct Case
+    {
+        const char* action;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"actionHelp", "https://help.revavovivova.com/help/v1/index.html#/home"},
+        {"actionCustomerAccountManager", "https://www.revavovivova.com/auto-scripts/auth/user.cgi?n=1000"},
+        {"actionAboutWexaWorks", "https://www.durorevoz.com/"},
+    };
+    for (const Case& c : cases) {
+        QAction* a = window->findAction(c.action);
+        ASSERT_TRUE(a) << c.action;
+        ASSERT_TRUE(a->isEnabled()) << c.action;
+        opened.clear();
+        a->trigger();
+        ASSERT_EQ(opened.size(), 1) << c.action;
+        EXPECT_EQ(opened.first().toString(), QString::fromLatin1(c.address));
+    }
+    EXPECT_EQ(window->findAction("actionHelp")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    setHelpUrlOpener({});
 }

@@ -17,7 +17,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTimer>
+
+#include <algorithm>
 
 using shelltest::ShellTest;
 
@@ -308,4 +311,85 @@ TEST_F(PageViewTest, ShowInPresentationModeStartsAtTheSelectedQuestion)
     EXPECT_TRUE(presentation->isVisible());
     presentation->close();
     delete presentation;
+}
+
+TEST(PunchHoles, FollowThePaperAndRunAlongTheTopInLandscape)
+{
+    struct Case
+    {
+        int paper;
+        int holes;
+        int x;
+        int radius;
+        int apart;
+    };
+    // A4, A5, A3, Letter, Legal.
+    const Case cases[] = {{0, 4, 680, 170, 4535}, {9, 4, 680, 170, 4535}, {8, 2, 680, 170, 4535},
+        {2, 3, 720, 225, 6120}, {3, 0, 0, 0, 0}};
+    const int d = 16838; // the long side of A4
+    for (const Case& c : cases) {
+        for (bool landscape : {false, true}) {
+            const MScreenPage::PunchHoles holes = MScreenPage::punchHoles(c.paper, landscape, d);
+            ASSERT_EQ(holes.centres.size(), c.holes) << c.paper;
+            if (c.holes == 0)
+                continue;
+            EXPECT_EQ(holes.radius, c.radius);
+            QList<int> along;
+            for (const QPoint& p : holes.centres) {
+                // The binding edge: the left edge (x), or the top edge (y = -x) in landscape.
+                EXPECT_EQ(landscape ? p.y() : p.x(), landscape ? -c.x : c.x) << c.paper;
+                along << (landscape ? p.x() : -p.y());
+            }
+            std::sort(along.begin(), along.end());
+            for (int i = 1; i < along.size(); ++i)
+                EXPECT_NEAR(along.at(i) - along.at(i - 1), c.apart, 1) << c.paper;
+            // Centred on the edge.
+            EXPECT_NEAR(along.first() + along.last(), d, 2) << c.paper << " landscape " << landscape;
+        }
+    }
+}
+
+TEST_F(PageViewTest, PunchHolesCommandFlipsThePreferenceAndRedrawsThePages)
+{
+    QAction* holes = window->findAction("actionPunchHoles");
+    ASSERT_TRUE(holes);
+    document->setPageSize(0);
+    document->updatePaperSize();
+    document->setModified(true);
+    window->updateActionStates();
+    ASSERT_TRUE(holes->isEnabled());
+    preferences().setShowPunchHoles(0);
+
+    MScreenPage* page = view->pageWidget(1);
+    const MScreenPage::PunchHoles where =
+        MScreenPage::punchHoles(0, false, document->pageSizeTwips().y);
+    ASSERT_EQ(where.centres.size(), 4);
+    auto pixelAtHole = [&](int i) {
+        const QPoint at = page->pageToWidgetPoint(MIntPoint(where.centres.at(i).x(), where.centres.at(i).y()));
+        return page->pageImage().toImage().pixelColor(at);
+    };
+    EXPECT_EQ(pixelAtHole(0), QColor(Qt::white));
+
+    holes->trigger();
+    EXPECT_EQ(preferences().showPunchHoles(), 1);
+    EXPECT_EQ(QSettings().value("Defaults/ShowPunchHoles").toInt(), 1);
+    for (int i = 0; i < where.centres.size(); ++i) {
+        // The hole's grey; the faint inner rings may touch the centre pixel.
+        const QColor c = pixelAtHole(i);
+        EXPECT_NEAR(c.red(), 180, 6) << "hole " << i;
+        EXPECT_EQ(c.red(), c.blue()) << "hole " << i;
+    }
+    // The answer key's pages show them too.
+    EXPECT_GE(view->pageWidgetCount(), 2);
+
+    holes->trigger();
+    EXPECT_EQ(preferences().showPunchHoles(), 0);
+    EXPECT_EQ(pixelAtHole(0), QColor(Qt::white));
+
+    // Legal paper has no common punch.
+    document->setPageSize(3);
+    document->updatePaperSize();
+    document->setModified(true);
+    window->updateActionStates();
+    EXPECT_FALSE(holes->isEnabled());
 }

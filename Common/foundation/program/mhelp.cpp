@@ -63,8 +63,12 @@ QUrl helpPageUrlOnHost(int page, const QString& host)
 
 void openHelpPage(int page)
 {
-    const QUrl url = helpPageUrl(page);
-    if (url.isEmpty())
+    openWebAddress(helpPageUrl(page));
+}
+
+void openWebAddress(const QUrl& url)
+{
+    if (url.isEmpty() || !url.isValid() || url.scheme() != QLatin1String("https"))
         return;
     if (urlOpener())
         urlOpener()(url);

@@ -22,6 +22,9 @@ QUrl helpPageUrl(int page);
 QUrl helpPageUrlOnHost(int page, const QString& host);
 // Opens the page in the desktop's browser; a code outside the table does nothing.
 void openHelpPage(int page);
+// Opens any other web page of the program's in the browser, through the same opener; an empty or
+// non-https address does nothing.
+void openWebAddress(const QUrl& url);
 
 // Replaces what opens the address (QDesktopServices::openUrl); an empty function restores it.  Lets
 // tests see the address without starting a browser.
