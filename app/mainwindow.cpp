@@ -1587,10 +1587,21 @@ void MainWindow::on_actionPrint_triggered()
     // Page coordinates count from the paper's corner, as on screen.
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
-    // Every version prints whole: there is no page range to choose.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (choices.versions == 1) {
+        const int total = m_document->pagesToPrint(
+            choices.answerFormat, choices.includeAssignment || choices.answerFormat == 3);
+        dialog.setMinMax(1, qMax(1, total));
+        dialog.setFromTo(1, qMax(1, total));
+    } else {
+        // Every version prints whole: there is no page range to choose.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (choices.versions == 1 && printer.printRange() == QPrinter::PageRange) {
+        choices.fromPage = printer.fromPage();
+        choices.toPage = printer.toPage();
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         m_prompts->inform(this, tr("Print"), tr("The printer could not be started."));

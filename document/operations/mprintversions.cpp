@@ -11,6 +11,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
+
 namespace docops {
 
 namespace {
@@ -18,14 +21,28 @@ namespace {
 // Beyond this many taken names the teacher's folder is plainly not the place for versions.
 constexpr int kMaxNameTries = 1000;
 
-void printRange(
-    MDocument& document, QPainter* painter, int first, int last, bool oddOnly, bool& fresh, int& count)
+// The pages of a run are numbered from 1 over everything it prints; only those from..to print.
+struct RunWindow
+{
+    int from = 1;
+    int to = std::numeric_limits<int>::max();
+    int next = 1;
+};
+
+void printRange(MDocument& document, QPainter* painter, int first, int last, bool oddOnly, bool& fresh,
+    int& count, RunWindow& window)
 {
     if (first > last)
         return;
-    document.printPages(painter, first, last, oddOnly, fresh);
+    const qint64 runFirst = window.next;
+    window.next += last - first + 1;
+    const int lo = int(std::max<qint64>(first, first + (window.from - runFirst)));
+    const int hi = int(std::min<qint64>(last, first + (qint64(window.to) - runFirst)));
+    if (lo > hi)
+        return;
+    document.printPages(painter, lo, hi, oddOnly, fresh);
     fresh = false;
-    count += last - first + 1;
+    count += hi - lo + 1;
 }
 
 } // namespace
@@ -46,16 +63,21 @@ QString versionFilePath(const QString& documentPath, int version)
     return QString();
 }
 
-int printOneVersion(
-    MDocument& document, QPainter* painter, int answerFormat, bool includeAssignment, bool startsOnFreshPage)
+int printOneVersion(MDocument& document, QPainter* painter, int answerFormat, bool includeAssignment,
+    bool startsOnFreshPage, int fromPage, int toPage)
 {
     const bool shown = document.answersRevealed();
     const int questionPages = ceilToInt(document.measurePageCount(false, false));
     int count = 0;
     bool fresh = startsOnFreshPage;
+    RunWindow window;
+    if (fromPage > 0 && toPage >= fromPage) {
+        window.from = fromPage;
+        window.to = toPage;
+    }
     if (includeAssignment || answerFormat == 3) {
         document.setAnswersRevealed(false);
-        printRange(document, painter, 1, questionPages, false, fresh, count);
+        printRange(document, painter, 1, questionPages, false, fresh, count, window);
     }
     switch (answerFormat) {
     case 0:
@@ -63,12 +85,12 @@ int printOneVersion(
         document.setAnswersRevealed(false);
         const bool odd = answerFormat == 1;
         const int all = ceilToInt(document.measurePageCount(true, odd));
-        printRange(document, painter, questionPages + 1, all, odd, fresh, count);
+        printRange(document, painter, questionPages + 1, all, odd, fresh, count, window);
         break;
     }
     case 2:
         document.setAnswersRevealed(true);
-        printRange(document, painter, 1, questionPages, false, fresh, count);
+        printRange(document, painter, 1, questionPages, false, fresh, count, window);
         break;
     default:
         break;
@@ -90,8 +112,10 @@ MPrintReport printVersions(MDocument& document, QPainter* painter, const MPrintC
             "MDocument", "The versions were not saved: the assignment has not been saved yet."));
 
     for (int version = 1; version <= n; ++version) {
-        const int pages = printOneVersion(
-            document, painter, choices.answerFormat, choices.includeAssignment, report.pagesPrinted == 0);
+        // A page range makes sense for one version only.
+        const bool ranged = n == 1;
+        const int pages = printOneVersion(document, painter, choices.answerFormat, choices.includeAssignment,
+            report.pagesPrinted == 0, ranged ? choices.fromPage : 0, ranged ? choices.toPage : 0);
         report.versionPages.append(pages);
         report.pagesPrinted += pages;
         if (version >= 2 && canSave) {

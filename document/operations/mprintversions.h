@@ -20,6 +20,10 @@ struct MPrintChoices
     // Saves versions 2 onwards beside the document; needs documentPath.
     bool saveEachVersion = false;
     QString documentPath;
+    // One version only: the pages from..to of the run (numbered from 1 over the assignment's pages
+    // and then the answer pages); 0 prints every page.
+    int fromPage = 0;
+    int toPage = 0;
 };
 
 struct MPrintReport
@@ -37,9 +41,10 @@ struct MPrintReport
 QString versionFilePath(const QString& documentPath, int version);
 
 // The pages of one version in the chosen answer format; the first page goes on the device's
-// current page when startsOnFreshPage.  The answers flag is put back afterwards.
-int printOneVersion(
-    MDocument& document, QPainter* painter, int answerFormat, bool includeAssignment, bool startsOnFreshPage);
+// current page when startsOnFreshPage.  The answers flag is put back afterwards.  With fromPage > 0
+// only the run's pages fromPage..toPage print.
+int printOneVersion(MDocument& document, QPainter* painter, int answerFormat, bool includeAssignment,
+    bool startsOnFreshPage, int fromPage = 0, int toPage = 0);
 
 // Every version onto the painter's paged device (a printer or a PDF writer).
 MPrintReport printVersions(MDocument& document, QPainter* painter, const MPrintChoices& choices);
