@@ -40,17 +40,22 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
+    // Only the English plural forms; every other text is shown as written.
+    loadTranslator(QStringLiteral("common_en"));
     QCoreApplication::setOrganizationName(programinfo::organizationName());
     QCoreApplication::setApplicationName(programinfo::displayName());
 
     // The names above decide the data folder, so the log moves there only now.
     MApplicationState& state = applicationState();
     state.startServices();
+    state.logBanner();
 
     // One manager for all network traffic, deleted with the application object.
     auto* network = new QNetworkAccessManager(&app);
     std::unique_ptr<MCredentialStore> credentials = makeDesktopCredentialStore();
     proxysetup::applyProxy(network, *credentials);
+    state.logSslSupport();
+    state.encodeBlankPng();
 
     int result = 0;
     {

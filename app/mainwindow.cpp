@@ -886,8 +886,7 @@ void MainWindow::updateStatusLabels()
     const double pages = m_document->measurePageCount(false, false);
     m_pagesLabel->setText(qFuzzyCompare(pages, 1.0) ? tr("1 page") : tr("%1 pages").arg(pages, 0, 'f', 2));
     const int questions = m_document->totalQuestionCount();
-    // Without the English plural table, the singular is chosen here.
-    m_questionsLabel->setText(questions == 1 ? tr("1 question") : tr("%n questions", nullptr, questions));
+    m_questionsLabel->setText(tr("%n question(s)", nullptr, questions));
     m_setsLabel->setText(tr("Current question sets (%1):").arg(m_document->setCount()));
 }
 

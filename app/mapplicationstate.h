@@ -4,6 +4,8 @@
 // the preferences, the network).
 #include "foundation/program/mlogfile.h"
 
+#include <QString>
+
 class MApplicationState
 {
 public:
@@ -15,6 +17,14 @@ public:
     // user-interface thread, then the log in the per-user data folder.  Needs the organisation and
     // application names to be set first, since they decide the folder.
     void startServices();
+    // The first lines of every run's log: the program and its version, the system, and the Qt the
+    // program was built with and runs on.
+    void logBanner();
+    // The SSL library the network parts will use, or a warning that there is none.
+    void logSslSupport();
+    // Writes a tiny picture once, so the image plug-ins are loaded before the first question needs
+    // them.
+    void encodeBlankPng();
 
     MApplicationState(const MApplicationState&) = delete;
     MApplicationState& operator=(const MApplicationState&) = delete;
@@ -23,6 +33,10 @@ private:
     MApplicationState() = default;
     ~MApplicationState() = default;
 };
+
+// Installs the named translation of ":/Lang/" (the English plural forms, "common_en"); false, and
+// nothing installed, when it cannot be loaded.
+bool loadTranslator(const QString& name);
 
 inline MApplicationState& applicationState()
 {

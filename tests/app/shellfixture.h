@@ -2,6 +2,7 @@
 // A main window over its own document, with settings in a private folder and prompts answered
 // from a script.
 #include "mainwindow.h"
+#include "mapplicationstate.h"
 #include "muserprompts.h"
 
 #include "document/mdocument.h"
@@ -78,6 +79,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(settingsDir.isValid());
+        // The window's counted texts take their English plural forms from it, as in the program.
+        static const bool translated = loadTranslator(QStringLiteral("common_en"));
+        ASSERT_TRUE(translated);
         QCoreApplication::setOrganizationName(QStringLiteral("Reva Vovivova Tests"));
         QCoreApplication::setApplicationName(QStringLiteral("Shell"));
         QSettings::setDefaultFormat(QSettings::IniFormat);

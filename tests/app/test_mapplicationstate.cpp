@@ -6,6 +6,13 @@
 
 #include "testpaths.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSslSocket>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -45,6 +52,80 @@ TEST(ProgramVersion, IsTheOneTheBuildReads)
                               .arg(version.patchPart())
                               .arg(version.buildPart());
     EXPECT_EQ(build, QStringLiteral(KELBOR_BUILD_VERSION));
+}
+
+} // namespace
+
+namespace {
+
+QStringList logLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(ApplicationStartup, TheLogBeginsWithTheBannerAndTheSslLibrary)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MLogFile* log = programLog();
+    const CString saved = log->path;
+    const QString path = dir.filePath(QStringLiteral("debug.log"));
+    log->path = CString(path.toUtf8().constData());
+    applicationState().logBanner();
+    applicationState().logSslSupport();
+    applicationState().encodeBlankPng();
+    log->path = saved;
+
+    const QStringList lines = logLines(path);
+    auto at = [&lines](int i) { return i < lines.size() ? lines.at(i) : QString(); };
+    ASSERT_GE(lines.size(), 8);
+    // The program's own lines follow the log's header; find the rule.
+    int rule = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).endsWith(QString(75, QLatin1Char('-'))))
+            rule = i;
+    ASSERT_GE(rule, 2);
+    EXPECT_TRUE(at(rule - 1).endsWith(QStringLiteral("(I)  ")) || at(rule - 1).endsWith(QStringLiteral("(I) ")))
+        << at(rule - 1).toStdString();
+    EXPECT_TRUE(at(rule + 1).endsWith(QStringLiteral("Duveri Raz-Iduzedo - v2.55"))) << at(rule + 1).toStdString();
+    EXPECT_TRUE(at(rule + 2).contains(QSysInfo::kernelVersion()));
+    EXPECT_TRUE(at(rule + 3).contains(QStringLiteral("Built with Qt " QT_VERSION_STR " (")));
+    EXPECT_TRUE(at(rule + 4).endsWith(QStringLiteral("Running on Qt ") + QString::fromLatin1(qVersion())));
+    if (QSslSocket::supportsSsl()) {
+        EXPECT_TRUE(at(rule + 5).contains(QRegularExpression(QStringLiteral("Using SSL library = .* \\([0-9A-F]{8}\\)$"))))
+            << at(rule + 5).toStdString();
+        EXPECT_TRUE(at(rule + 6).contains(QStringLiteral("Qt SSL built with = "))) << at(rule + 6).toStdString();
+    } else {
+        EXPECT_TRUE(at(rule + 5).endsWith(QStringLiteral("SSL is not supported")));
+    }
+}
+
+TEST(ApplicationStartup, TheEnglishPluralFormsComeFromTheEmbeddedTranslation)
+{
+    EXPECT_FALSE(loadTranslator(QStringLiteral("no_such_language")));
+    ASSERT_TRUE(loadTranslator(QStringLiteral("common_en")));
+    struct Case
+    {
+        const char* context;
+        const char* source;
+        int n;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"MainWindow", "%n question(s)", 1, "1 question"},
+        {"MainWindow", "%n question(s)", 18, "18 questions"},
+        {"MQueryLengthDlg", "%n page(s)", 1, "1 page"},
+        {"MQueryLengthDlg", "%n page(s)", 3, "3 pages"},
+        {"MRegenerateFailedDlg", "Only %n unique question(s) could be generated.", 1,
+            "Only 1 unique question could be generated."},
+        {"MDividoAssignmentOptionsDlg", "Posting to %n class(es)", 2, "Posting to 2 classes"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source, nullptr, c.n), QString::fromLatin1(c.shown))
+            << c.source;
 }
 
 } // namespace
