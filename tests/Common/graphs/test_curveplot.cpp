@@ -334,6 +334,37 @@ TEST(CurvePlot, TangentInRadiansOnAPiPlane)
     expectOnCurveAndInside(g, *c, f, "tan");
 }
 
+TEST(CurvePlot, ReciprocalTrigFunctionsBreakAtTheirPoles)
+{
+    struct Case
+    {
+        const char* text;
+        // Poles at (first + k) * pi / 2 for k = 0, 2, 4, ...
+        int firstHalfTurns;
+        size_t poles;
+    };
+    // Within -7..7: odd multiples of pi/2 for sec, multiples of pi for csc and cot.
+    const Case cases[] = {{"sec(x)", -3, 4}, {"csc(x)", -4, 5}, {"cot(x)", -4, 5}};
+    for (const Case& c : cases) {
+        MGeometryGraph g(-7, 7, -5, 5, 2880, 4032, false, true, false, true, "T", 3, 1, false);
+        MExpression f(c.text);
+        MShape* curve = g.plotExpression(f, 0, 0xFF, true, true, true, false, 0, nullptr);
+        ASSERT_TRUE(curve) << c.text;
+        EXPECT_EQ(pieces(g, *curve).size(), c.poles + 1) << c.text;
+        auto* marks = dynamic_cast<MShape*>(g.findChildByName("Discontinuities"));
+        ASSERT_TRUE(marks) << c.text;
+        std::vector<double> poles;
+        for (MLineSegment* l : all<MLineSegment>(*marks))
+            poles.push_back(l->startPoint().x / g.xScale());
+        std::sort(poles.begin(), poles.end());
+        ASSERT_EQ(poles.size(), c.poles) << c.text;
+        for (size_t i = 0; i < poles.size(); ++i)
+            EXPECT_NEAR(poles[i], (c.firstHalfTurns + 2.0 * i) * M_PI / 2, 1e-9) << c.text;
+        f.setDisplayOption(MExpression::Radians);
+        expectOnCurveAndInside(g, *curve, f, c.text);
+    }
+}
+
 TEST(RecentredPlane, DataFarFromZeroMovesTheOrigin)
 {
     MRecenterableGeometryGraph g(100, 120, 0, 10, 2880, 4320, false, true, false, true, "S", 1, 1, false);
