@@ -9,7 +9,6 @@
 #include "foundation/program/mlogfile.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QTimer>
 
@@ -64,35 +63,25 @@ int main(int argc, char** argv)
         document.setModified(false);
         MainWindow window(&document);
         QStringList arguments = QCoreApplication::arguments();
-        arguments.removeFirst();
         // --screenshot=<png>: show, grab the window into the file and end (the README's picture).
         QString screenshot;
-        for (int i = arguments.size() - 1; i >= 0; --i) {
+        for (int i = arguments.size() - 1; i >= 1; --i) {
             if (arguments[i].startsWith(QLatin1String("--screenshot=")))
                 screenshot = arguments.takeAt(i).mid(13);
         }
-        const QString file = arguments.isEmpty() ? QString() : arguments.first();
+        window.setCommandLine(arguments);
         // After the window's own settings, which are queued first.
+        QTimer::singleShot(0, &window, &MainWindow::applicationStartup);
         bool pictureFailed = false;
-        QTimer::singleShot(0, &window, [&window, file, screenshot, &pictureFailed] {
-            // First run: no remembered geometry, so the whole screen.
-            if (window.noSavedGeometry())
-                window.showMaximized();
-            else
-                window.show();
-            if (!file.isEmpty() && QFileInfo(file).isFile())
-                window.loadFile(file);
-            if (!screenshot.isEmpty()) {
-                QTimer::singleShot(800, &window, [&window, screenshot, &pictureFailed] {
-                    pictureFailed = !window.grab().save(screenshot, "PNG");
-                    if (pictureFailed)
-                        std::fprintf(
-                            stderr, "The picture could not be written to %s.\n", qPrintable(screenshot));
-                    window.document()->setModified(false);
-                    window.close();
-                });
-            }
-        });
+        if (!screenshot.isEmpty()) {
+            QTimer::singleShot(800, &window, [&window, screenshot, &pictureFailed] {
+                pictureFailed = !window.grab().save(screenshot, "PNG");
+                if (pictureFailed)
+                    std::fprintf(stderr, "The picture could not be written to %s.\n", qPrintable(screenshot));
+                window.document()->setModified(false);
+                window.close();
+            });
+        }
         result = app.exec();
         if (pictureFailed && result == 0)
             result = 3;

@@ -1612,7 +1612,26 @@ void MainWindow::on_actionPrint_triggered()
     showPrintReport(tr("Print"), report);
 }
 
-// ---- Settings and closing ----
+// ---- Settings, start-up and closing ----
+
+void MainWindow::applicationStartup()
+{
+    // First run: no remembered geometry, so the whole screen.
+    if (m_noSavedGeometry)
+        showMaximized();
+    else
+        show();
+    openCommandLineFile();
+}
+
+void MainWindow::openCommandLineFile()
+{
+    if (m_commandLine.size() < 2 || m_commandLine.at(1).isEmpty())
+        return;
+    MLogFile::addFormatted(programLog(), MLogFile::Information, "%s",
+        "Opening assignment passed as command line parameter");
+    loadFile(m_commandLine.at(1));
+}
 
 void MainWindow::loadSettings()
 {

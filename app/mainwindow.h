@@ -10,6 +10,7 @@
 #include "foundation/text/cstring.h"
 #include "framework/mgenerator.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QModelIndex>
 #include <QPointer>
@@ -105,6 +106,9 @@ public slots:
     void on_listWidget_itemActivated(QListWidgetItem* item);
     void on_currentGenerators_clicked(const QModelIndex& index);
     void loadSettings();
+    // Runs once from the event loop after loadSettings(): shows the window and opens the
+    // assignment named on the command line.
+    void applicationStartup();
 
     void on_actionNew_triggered();
     void on_actionOpen_triggered();
@@ -165,6 +169,10 @@ public slots:
     void questionSetContextMenu(const QPoint& point);
 
     bool noSavedGeometry() const { return m_noSavedGeometry; }
+    // The program's arguments as the start-up reads them (the program's own options taken out);
+    // QCoreApplication::arguments() until set.
+    void setCommandLine(const QStringList& arguments) { m_commandLine = arguments; }
+    void openCommandLineFile();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -201,6 +209,7 @@ private:
     QString m_currentFile;
     QString m_lastDir;
     bool m_noSavedGeometry = false;
+    QStringList m_commandLine = QCoreApplication::arguments();
 
     MScreenAssignment* m_pageView = nullptr;
     QScrollArea* m_scrollArea = nullptr;

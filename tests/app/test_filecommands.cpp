@@ -298,3 +298,43 @@ TEST_F(ShellTest, AFileHandedOverByTheSystemOpensAfterThePrompt)
     EXPECT_EQ(document->totalQuestionCount(), 3);
     EXPECT_EQ(window->currentFile(), dir.filePath("handed.zt-qmr"));
 }
+
+TEST_F(ShellTest, StartUpOpensTheAssignmentNamedOnTheCommandLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quiz.zt-qmr"));
+    {
+        MDocument saved;
+        saved.resetToNew();
+        auto* set = new MShellTestTopic;
+        for (int i = 0; i < 3; ++i)
+            set->acceptQuestion(set->generateQuestion());
+        saved.appendSet(set);
+        saved.renumberQuestions();
+        ASSERT_TRUE(saved.saveToFile(path));
+    }
+    struct Case
+    {
+        QStringList arguments;
+        int questions;
+        int messages;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("prog")}, 0, 0},
+        {{QStringLiteral("prog"), QString()}, 0, 0},
+        {{QStringLiteral("prog"), path, QStringLiteral("ignored")}, 3, 0},
+        // A path that cannot be opened is reported by the open itself; start-up goes on.
+        {{QStringLiteral("prog"), dir.filePath(QStringLiteral("missing.zt-qmr"))}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        makeWindow();
+        document->deleteAllSets();
+        window->setCommandLine(c.arguments);
+        window->applicationStartup();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(document->totalQuestionCount(), c.questions) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(prompts->informed.size(), c.messages) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(document->isModified());
+        window->hide();
+    }
+}
