@@ -1,6 +1,7 @@
 #include "document/developer/mprinttestpages.h"
 
 #include "expression/mexpression.h"
+#include "figures/mgeometryelement.h"
 #include "figures/mlabelplacement.h"
 #include "figures/mlinesegment.h"
 #include "figures/mpointelement.h"
@@ -570,6 +571,10 @@ MPrintTestRows printTestRows(int index)
     MPrintTestRows rows;
     if (index >= 4 && index <= 24)
         builders[index - 4](rows);
+    // A figure paints in its own coordinates; its row expects it to hang from the position.
+    for (const std::unique_ptr<MPrintable>& row : rows)
+        if (auto* figure = dynamic_cast<MGeometryElement*>(row.get()))
+            figure->alignCorner(MGeometryElement::TopLeft);
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "document/developer/mprinttestharness.h"
 #include "document/developer/mprinttestpages.h"
 #include "expression/mexpression.h"
+#include "figures/mgeometryelement.h"
 #include "foundation/painting/mfonts.h"
 #include "graphs/mgraph.h"
 #include "objects/mbinaryrelation.h"
@@ -117,6 +118,22 @@ TEST(PrintTestPages, EveryMathsRowReads)
     }
     EXPECT_TRUE(docops::printTestRows(3).empty());
     EXPECT_TRUE(docops::printTestRows(25).empty());
+}
+
+// A figure paints in its own coordinates: unless it is moved, it lands beside its outlined box
+// (the corner is rounded to whole twips).
+TEST(PrintTestPages, FiguresHangFromTheirRowPosition)
+{
+    int figures = 0;
+    for (const int index : {21, 22, 24})
+        for (const std::unique_ptr<MPrintable>& row : docops::printTestRows(index))
+            if (const auto* figure = dynamic_cast<const MGeometryElement*>(row.get())) {
+                ++figures;
+                const MIntRect box = figure->boundingRect();
+                EXPECT_NEAR(box.left, 0, 1) << index;
+                EXPECT_NEAR(box.top, 0, 1) << index;
+            }
+    EXPECT_EQ(figures, 4 + 7 + 3);
 }
 
 TEST(PrintTestData, ExpressionRowsGiveOneLineEach)
