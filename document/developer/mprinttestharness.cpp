@@ -1,6 +1,10 @@
 #include "document/developer/mprinttestharness.h"
 
+#include "document/developer/mprinttestpages.h"
+#include "expression/mexpression.h"
 #include "foundation/painting/mfonts.h"
+#include "foundation/program/mlogfile.h"
+#include "notation/mbrackettext.h"
 #include "values/mprintable.h"
 
 #include <QFont>
@@ -9,13 +13,37 @@
 #include <QPen>
 #include <QStringList>
 
+#include <memory>
+
 namespace docops {
 
 namespace {
 
-// Rows start here, the measures at kMeasureX.
+// Rows start here, the measures at kMeasureX (twips).
 constexpr int kSampleX = 3500;
 constexpr int kMeasureX = 360;
+constexpr int kObjectRowGap = 360;
+constexpr int kSampleRowStep = 700;
+// The strategy caption stands on the header's baseline, right of the title.
+constexpr int kStrategyCaptionX = 6000;
+constexpr int kHeaderY = -720;
+
+QStringList& lastLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+// One line of a table-driven test of the expression layout, kept so that a developer can paste it.
+QString testDataLine(const QString& name, int row, const QString& text, const MBoxSize& box)
+{
+    const QChar blank(QLatin1Char(' '));
+    return QStringLiteral("QTest::newRow(\"") + name + blank + QString::number(row).rightJustified(2, blank)
+        + QStringLiteral("\") << \"") + text.rightJustified(50, blank) + QStringLiteral("\" << ")
+        + QString::number(box.width()).rightJustified(4, blank) + QStringLiteral(" << ")
+        + QString::number(box.height()).rightJustified(4, blank) + QStringLiteral(" << ")
+        + QString::number(box.depth()).rightJustified(4, blank) + QLatin1Char(';');
+}
 
 const char* const kTitles[] = {"Base Font (Times New Roman) Print Test", "Symbol Font Print Test",
     "Variable Font Print Test", "MNumber Print Test", "MTerm Print Test", "Basic MExpression Print Test",
@@ -36,7 +64,8 @@ void drawMeasures(QPainter* painter, int y, const MBoxSize& box)
 
 void header(QPainter* painter, int index, MIntPoint& position)
 {
-    position = MIntPoint(0, -720);
+    position = MIntPoint(0, kHeaderY);
+    lastLines().clear();
     const QString title
         = QStringLiteral("Qt %1 (%2) - ").arg(QStringLiteral("5.5.1"), QStringLiteral("Win32"))
         + QString::fromLatin1(kTitles[index - 1]);
@@ -70,7 +99,7 @@ void drawSampleRow(QPainter* painter, const QFont& font, const QString& text, MI
     drawBoundingBox(painter, at, box.width(), box.height(), box.depth());
     drawTextBox(painter, font, text, at, false);
     drawMeasures(painter, start.y, box);
-    position = MIntPoint(start.x, start.y - 700);
+    position = MIntPoint(start.x, start.y - kSampleRowStep);
 }
 
 void drawSymbolSampleRow(QPainter* painter, const QString& text, MIntPoint& position)
@@ -99,8 +128,17 @@ void drawPrintableRow(QPainter* painter, const MPrintable* object, MIntPoint& po
         state.row = 0;
         state.lastTestName = state.testName;
     }
+    if (const auto* expression = dynamic_cast<const MExpression*>(object)) {
+        ++state.row;
+        MExpression copy(*expression);
+        CString text;
+        toBracketText(copy, text);
+        const QString line = testDataLine(state.testName, state.row, text.toQString(), box);
+        lastLines().append(line);
+        MLogFile::addFormatted(programLog(), MLogFile::Information, "%s", line.toUtf8().constData());
+    }
     drawMeasures(painter, baseline, box);
-    position = MIntPoint(top.x, top.y - box.height() - 360);
+    position = MIntPoint(top.x, top.y - box.height() - kObjectRowGap);
 }
 
 bool printTestPage(QPainter* painter, int index)
@@ -142,8 +180,13 @@ bool printTestPage(QPainter* painter, int index)
         for (const char* text : {"f", "x", "y", "a", "xyz", "fix"})
             drawItalicSampleRow(painter, CString(text), position);
         break;
-    default:
+    default: {
+        if (index >= 6)
+            printTestState().testName = printTestName(index);
+        for (const std::unique_ptr<MPrintable>& row : printTestRows(index))
+            drawPrintableRow(painter, row.get(), position);
         break;
+    }
     }
     return true;
 }
@@ -155,6 +198,50 @@ void printAllTestPages(QPainter* painter, QPagedPaintDevice* device)
         if (i < 24 && device)
             device->newPage();
     }
+}
+
+void printStyleStrategySeries(QPainter* painter, QPagedPaintDevice* device)
+{
+    // OpenGLCompatible and ForceIntegerMetrics are hidden from this build's Qt headers as deprecated.
+    static const QFont::StyleStrategy strategies[] = {QFont::PreferDefault, QFont::PreferBitmap,
+        QFont::PreferDevice, QFont::PreferOutline, QFont::ForceOutline, QFont::NoAntialias,
+        QFont::PreferAntialias, static_cast<QFont::StyleStrategy>(0x0200), QFont::NoFontMerging,
+        QFont::PreferMatch, QFont::PreferQuality, static_cast<QFont::StyleStrategy>(0x0400)};
+    // Every later layout of the run measures with this font, so it gets its own strategy back.
+    const QFont::StyleStrategy saved = baseFont().styleStrategy();
+    bool first = true;
+    for (const QFont::StyleStrategy strategy : strategies) {
+        if (!first && device)
+            device->newPage();
+        first = false;
+        baseFont().setStyleStrategy(strategy);
+        printTestPage(painter, 6);
+        MIntPoint at(kStrategyCaptionX, kHeaderY);
+        drawTextBox(painter, baseFont(),
+            QStringLiteral("Font Style Strategy: ") + styleStrategyNames(int(strategy)), at, false);
+    }
+    baseFont().setStyleStrategy(saved);
+}
+
+bool printTestSelection(QPainter* painter, QPagedPaintDevice* device, int index)
+{
+    if (!painter || index < 1 || index > 27)
+        return false;
+    setupPainter(painter, 0, 1.0);
+    if (index == 26) {
+        printAllTestPages(painter, device);
+        return true;
+    }
+    if (index == 27) {
+        printStyleStrategySeries(painter, device);
+        return true;
+    }
+    return printTestPage(painter, index);
+}
+
+QStringList lastTestDataLines()
+{
+    return lastLines();
 }
 
 } // namespace docops

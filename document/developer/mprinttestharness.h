@@ -7,6 +7,7 @@
 #include "foundation/text/cstring.h"
 
 #include <QString>
+#include <QStringList>
 
 class MPrintable;
 class QFont;
@@ -31,11 +32,19 @@ void drawSymbolSampleRow(QPainter* painter, const QString& text, MIntPoint& posi
 void drawItalicSampleRow(QPainter* painter, const CString& text, MIntPoint& position);
 void drawPrintableRow(QPainter* painter, const MPrintable* object, MIntPoint& position);
 
-// Pages 1 to 3 (the base, symbol and variable fonts) and 25 (nothing) are drawn; the object pages
-// of the other indices are not built yet and draw their header only.  False for an index outside
-// 1 to 26.
+// One page on the painter's current page: 1 to 24 a test page, 25 nothing, 26 every page (on the
+// painter's device).  An expression row writes its test-data line to the program log at the
+// information level.  False for an index outside 1 to 26.
 bool printTestPage(QPainter* painter, int index);
 // Index 26: every page, one per device page.
 void printAllTestPages(QPainter* painter, QPagedPaintDevice* device);
+// Index 27: page 6 once per font style strategy, one per device page, the strategy named beside
+// the title.  The base font keeps the strategy it had before.
+void printStyleStrategySeries(QPainter* painter, QPagedPaintDevice* device);
+// What the print-test window prints for a choice of 1 to 27 on an open painter: the painter is set
+// up (black, scale 1), then the page or pages are drawn.  False for any other index.
+bool printTestSelection(QPainter* painter, QPagedPaintDevice* device, int index);
+// The test-data lines of the last page drawn, in row order.
+QStringList lastTestDataLines();
 
 } // namespace docops
