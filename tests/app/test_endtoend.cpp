@@ -6,6 +6,8 @@
 #include "mclipboardbytes.h"
 #include "pageview/mscreenassignment.h"
 
+#include "foundation/objects/mobjectcopy.h"
+#include "framework/mgenerator.h"
 #include "framework/mquestion.h"
 
 #include <QAction>
@@ -27,11 +29,12 @@ QString runTool(const QString& tool, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Every set as stored, questions included.
 QList<QByteArray> setBytes(MDocument& document)
 {
     QList<QByteArray> out;
     for (int i = 0; i < document.setCount(); ++i)
-        out << document.setAt(i)->bytesWithoutQuestions();
+        out << serializeToBytes(*document.setAt(i));
     return out;
 }
 
@@ -46,6 +49,14 @@ QStringList problemTexts(MDocument& document)
     return out;
 }
 
+QListWidgetItem* catalogueRow(MainWindow& window, const char* title)
+{
+    for (QListWidgetItem* item : window.indexItems())
+        if (item->text().contains(QLatin1String(title)) && !item->font().italic())
+            return item;
+    return nullptr;
+}
+
 } // namespace
 
 TEST_F(ShellTest, ATeachersSessionFromCatalogueToPdf)
@@ -55,16 +66,24 @@ TEST_F(ShellTest, ATeachersSessionFromCatalogueToPdf)
     window->show();
     QApplication::processEvents();
 
-    // Two topics from the catalogue, each through its options dialog.
-    std::unique_ptr<QListWidgetItem> row(
-        MainWindow::makeTopicItem("Shell topic", CString("MShellTestTopic")));
-    shelltest::answerOptionsDialogs({{"4", "ok"}});
-    window->on_listWidget_itemActivated(row.get());
-    shelltest::answerOptionsDialogs({{"3", "ok"}});
-    window->on_listWidget_itemActivated(row.get());
+    // Two real topics from the catalogue, each through its options dialog.
+    const struct
+    {
+        const char* title;
+        const char* quantity;
+    } picks[] = {{"Least common multiple", "4"}, {"Order of operations", "3"}};
+    for (const auto& pick : picks) {
+        QListWidgetItem* row = catalogueRow(*window, pick.title);
+        ASSERT_TRUE(row) << pick.title;
+        shelltest::answerOptionsDialogs({{pick.quantity, "ok"}});
+        window->on_listWidget_itemActivated(row);
+        shelltest::waitForNoModal();
+    }
     ASSERT_EQ(document->setCount(), 2);
     ASSERT_EQ(document->totalQuestionCount(), 7);
     EXPECT_GE(window->pageView()->pageWidgetCount(), 2);
+    const QString lcmDirections = QString::fromUtf8(document->setAt(0)->effectiveDirections().constData());
+    ASSERT_FALSE(lcmDirections.isEmpty());
 
     // Save, close (a new assignment), reopen: the same sets.
     const QString path = dir.filePath("session.zt-qmr");
@@ -72,18 +91,16 @@ TEST_F(ShellTest, ATeachersSessionFromCatalogueToPdf)
     ASSERT_TRUE(window->on_actionSaveAs_triggered());
     const QList<QByteArray> saved = setBytes(*document);
     const QStringList savedQuestions = problemTexts(*document);
-    QByteArray savedPayload = document->payloadBytes();
     window->on_actionNew_triggered();
     EXPECT_TRUE(prompts->asked.isEmpty());
     EXPECT_EQ(document->setCount(), 0);
     ASSERT_TRUE(window->loadFile(path));
     EXPECT_EQ(setBytes(*document), saved);
     EXPECT_EQ(problemTexts(*document), savedQuestions);
-    EXPECT_EQ(document->payloadBytes().size(), savedPayload.size());
 
     // A change, undone and redone.
     window->pageView()->selectQuestionExclusive(document->questionByNumber(1));
-    window->pageView()->action(MScreenAssignment::ToFreeResponse)->trigger();
+    window->pageView()->action(MScreenAssignment::ToMultipleChoice)->trigger();
     const QStringList changed = problemTexts(*document);
     ASSERT_NE(changed, savedQuestions);
     window->on_actionUndo_triggered();
@@ -96,7 +113,7 @@ TEST_F(ShellTest, ATeachersSessionFromCatalogueToPdf)
     ASSERT_TRUE(window->writePdf(pdf));
     const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
     ASSERT_FALSE(text.isEmpty());
-    EXPECT_TRUE(text.contains("Find the value.")) << text.toStdString();
+    EXPECT_TRUE(text.simplified().contains(lcmDirections.simplified())) << text.toStdString();
     EXPECT_TRUE(text.contains(document->answerKeyTitle().trimmed())) << text.toStdString();
     // Every question with its number, and the key after the page break that ends the assignment.
     const int key = text.indexOf(document->answerKeyTitle().trimmed());
