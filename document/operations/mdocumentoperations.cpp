@@ -598,7 +598,7 @@ bool scaleToQuestionCount(MDocument& document, int t)
             }
         }
     }
-    // With no work the controller never reports, so the progress window is not shown at all.
+    // With no work there is nothing to wait for, so the progress window is not shown at all.
     if (controller.wantedCount() > 0) {
         MGenerateProgress progress(&controller, MGenerator::dialogParent(), false);
         progress.exec();
