@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "minstallerlauncher.h"
 #include "mprograminfo.h"
 #include "mtopiccatalogue.h"
 #include "muserprompts.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     : MUndoRedoWindow(parent)
     , m_document(document)
     , m_prompts(new MUserPrompts)
+    , m_installer(makePlatformInstallerLauncher())
 {
     qRegisterMetaType<MGenerator*>("MGenerator*");
     // The document's own messages (a damaged or newer file) reach the teacher through the prompts.
@@ -1124,6 +1126,36 @@ void MainWindow::on_actionAbout_triggered()
         tr("%1, edition %2, version %3.\nBuilt with Qt %4.")
             .arg(programinfo::displayName(), programinfo::editionName(), programinfo::versionText(),
                 QString::fromLatin1(QT_VERSION_STR)));
+}
+
+void MainWindow::setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher)
+{
+    m_installer = std::move(launcher);
+}
+
+void MainWindow::closeAndRunInstaller(const QString& msiFileName)
+{
+    QString why;
+    if (!m_installer->verifySignature(msiFileName, &why)) {
+        MLogFile::addFormatted(programLog(), MLogFile::Warning, "Installer not started, its signature did not verify: %s (%s)",
+            msiFileName.toUtf8().constData(), why.toUtf8().constData());
+        m_prompts->inform(this, tr("Update"),
+            tr("The downloaded update could not be verified as coming from %1, so it was not started.\n%2")
+                .arg(programinfo::organizationName(), why));
+        return;
+    }
+    if (!maybeSave())
+        return;
+    m_pageView->forgetSelection();
+    m_document->resetToNew();
+    MLogFile::addFormatted(programLog(), MLogFile::Information, "%s", "Starting installer for new version and quitting");
+    m_askToSaveOnClose = false;
+    if (!m_installer->startDetached(MInstallerLauncher::program(), MInstallerLauncher::arguments(msiFileName))) {
+        MLogFile::addFormatted(programLog(), MLogFile::Warning, "The installer could not be started: %s",
+            MInstallerLauncher::commandText(msiFileName).toUtf8().constData());
+        m_prompts->inform(this, tr("Update"), tr("The installer could not be started."));
+    }
+    close();
 }
 
 void MainWindow::on_actionHelp_triggered()

@@ -24,6 +24,7 @@ class MDocument;
 class MGenerator;
 class MScreenAssignment;
 class MTopicEntry;
+class MInstallerLauncher;
 class MUserPrompts;
 class QAction;
 class QComboBox;
@@ -51,6 +52,8 @@ public:
     MScreenAssignment* pageView() const { return m_pageView; }
     // Takes ownership; null restores the interactive prompts.
     void setPrompts(std::unique_ptr<MUserPrompts> prompts);
+    // What starts a downloaded installer (the platform's by default; tests hand in a fake).
+    void setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher);
 
     // ---- Topic catalogue ----
     static QListWidgetItem* makeTopicItem(const QString& title, const CString& className);
@@ -139,6 +142,9 @@ public slots:
     void on_actionRedo_triggered();
     void on_actionAbout_triggered();
     void on_actionHelp_triggered();
+    // Ends the program and starts the downloaded installer: only a verified installer, and only
+    // once the teacher has saved or dropped the changes.
+    void closeAndRunInstaller(const QString& msiFileName);
     void on_actionCustomerAccountManager_triggered();
     void on_actionAboutWexaWorks_triggered();
     void on_actionRespace_triggered();
@@ -230,6 +236,7 @@ private:
     QMenu* m_scrambleMenu = nullptr;
     QMenu* m_setContextMenu = nullptr;
     std::unique_ptr<MUserPrompts> m_prompts;
+    std::unique_ptr<MInstallerLauncher> m_installer;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
 };

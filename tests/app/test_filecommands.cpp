@@ -3,6 +3,7 @@
 #include "shelltopic.h"
 
 #include "mclipboardbytes.h"
+#include "minstallerlauncher.h"
 #include "pageview/mscreenassignment.h"
 
 #include <QAction>
@@ -335,6 +336,89 @@ TEST_F(ShellTest, StartUpOpensTheAssignmentNamedOnTheCommandLine)
         EXPECT_EQ(document->totalQuestionCount(), c.questions) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(prompts->informed.size(), c.messages) << c.arguments.join(' ').toStdString();
         EXPECT_FALSE(document->isModified());
+        window->hide();
+    }
+}
+
+namespace {
+
+struct FakeInstaller : MInstallerLauncher
+{
+    struct Log
+    {
+        bool verifies = true;
+        QStringList started;
+    };
+    explicit FakeInstaller(std::shared_ptr<Log> log)
+        : log(std::move(log))
+    {
+    }
+    bool verifySignature(const QString&, QString* why) override
+    {
+        if (!log->verifies && why)
+            *why = QStringLiteral("not signed");
+        return log->verifies;
+    }
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        log->started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+        return true;
+    }
+    std::shared_ptr<Log> log;
+};
+
+} // namespace
+
+TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDropped)
+{
+    EXPECT_EQ(MInstallerLauncher::commandText(QStringLiteral("C:/Users/t/Downloads/setup 2.msi")),
+        QStringLiteral("msiexec /i \"C:\\Users\\t\\Downloads\\setup 2.msi\""));
+    // The program's own launcher never runs a downloaded installer here.
+    QString why;
+    EXPECT_FALSE(makePlatformInstallerLauncher()->verifySignature(QStringLiteral("/tmp/x.msi"), &why));
+    EXPECT_FALSE(why.isEmpty());
+
+    struct Case
+    {
+        bool verifies;
+        QList<QMessageBox::StandardButton> answers;
+        bool started;
+        int asked;
+        int informed;
+    };
+    const Case cases[] = {
+        {false, {}, false, 0, 1},
+        {true, {QMessageBox::Cancel}, false, 1, 0},
+        // No: the installer starts and closing does not ask a second time.
+        {true, {QMessageBox::No}, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        makeWindow();
+        auto log = std::make_shared<FakeInstaller::Log>();
+        log->verifies = c.verifies;
+        window->setInstallerLauncher(std::make_unique<FakeInstaller>(log));
+        document->deleteAllSets();
+        auto* set = new MShellTestTopic;
+        set->acceptQuestion(set->generateQuestion());
+        document->appendSet(set);
+        document->renumberQuestions();
+        document->setModified(true);
+        window->show();
+        prompts->answers.assign(c.answers.begin(), c.answers.end());
+        window->closeAndRunInstaller(QStringLiteral("C:/Downloads/setup.msi"));
+        EXPECT_EQ(!log->started.isEmpty(), c.started) << c.verifies;
+        if (c.started) {
+            EXPECT_EQ(log->started, QStringList({QStringLiteral("msiexec /i C:\\Downloads\\setup.msi")}));
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(document->setCount(), 0);
+        } else {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(document->totalQuestionCount(), 1) << "the change stays";
+            EXPECT_TRUE(document->isModified());
+        }
+        EXPECT_EQ(prompts->asked.size(), c.asked);
+        EXPECT_EQ(prompts->informed.size(), c.informed);
+        document->setModified(false);
         window->hide();
     }
 }
