@@ -4,6 +4,7 @@
 
 #include "testpaths.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,39 @@ extern "C" const char* __lsan_default_options()
     return "suppressions=" KELBOR_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
 
+namespace {
+
+// With KELBOR_NO_SKIPS set (the full test run does), a test that skipped because a tool it judges
+// by is missing fails the executable: a check that never ran must not pass.  Skips that say they
+// run "on request" (writers of seeds and pictures) are left alone.
+int unexpectedSkips()
+{
+    if (qEnvironmentVariableIsEmpty("KELBOR_NO_SKIPS"))
+        return 0;
+    int count = 0;
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int k = 0; k < suite.total_test_count(); ++k) {
+            const testing::TestInfo& info = *suite.GetTestInfo(k);
+            const testing::TestResult& result = *info.result();
+            if (!info.should_run() || !result.Skipped())
+                continue;
+            bool onRequest = false;
+            for (int p = 0; p < result.total_part_count(); ++p)
+                if (std::strstr(result.GetTestPartResult(p).message(), "on request"))
+                    onRequest = true;
+            if (onRequest)
+                continue;
+            std::fprintf(stderr, "Skipped without being asked to: %s.%s\n", suite.name(), info.name());
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -38,5 +72,6 @@ int main(int argc, char** argv)
         }
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    return failed != 0 ? failed : (unexpectedSkips() != 0 ? 1 : 0);
 }
