@@ -29,7 +29,8 @@ namespace {
 
 // With KELBOR_NO_SKIPS set (the full test run does), a test that skipped because a tool it judges
 // by is missing fails the executable: a check that never ran must not pass.  Skips that say they
-// run "on request" (writers of seeds and pictures) are left alone.
+// run "on request" (writers of seeds and pictures) or need what is not "on this system" (a
+// locale the machine cannot make) are left alone.
 int unexpectedSkips()
 {
     if (qEnvironmentVariableIsEmpty("KELBOR_NO_SKIPS"))
@@ -45,7 +46,8 @@ int unexpectedSkips()
                 continue;
             bool onRequest = false;
             for (int p = 0; p < result.total_part_count(); ++p)
-                if (std::strstr(result.GetTestPartResult(p).message(), "on request"))
+                if (std::strstr(result.GetTestPartResult(p).message(), "on request")
+                    || std::strstr(result.GetTestPartResult(p).message(), "on this system"))
                     onRequest = true;
             if (onRequest)
                 continue;

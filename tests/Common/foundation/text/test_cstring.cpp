@@ -212,7 +212,7 @@ TEST(CStringFormat, IgnoresTheProcessLocale)
         commaLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     }
     if (!commaLocale)
-        GTEST_SKIP() << "no locale with a decimal comma available";
+        GTEST_SKIP() << "no locale with a decimal comma on this system";
     char plain[32];
     std::snprintf(plain, sizeof plain, "%.1f", 0.5);
     EXPECT_STREQ(plain, "0,5") << "the locale is not in effect, so the test proves nothing";
