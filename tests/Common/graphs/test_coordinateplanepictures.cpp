@@ -5,6 +5,7 @@
 // The pictures live in tests/Common/graphs/golden/.  To regenerate them after an intended change of
 // the drawing, run scripts/regenerate-goldens.sh (it sets KELBOR_REGENERATE_GOLDEN=1).
 #include "graphs/mgeometrygraph.h"
+#include "graphs/minequalityplot.h"
 #include "graphs/mpiecewiseplot.h"
 #include "graphs/mrecenterablegeometrygraph.h"
 
@@ -78,6 +79,21 @@ std::unique_ptr<MGeometryGraph> piecewise()
     return g;
 }
 
+// The region below a piecewise function, shaded piece by piece over each piece's domain.
+std::unique_ptr<MGeometryGraph> shadedPiecewise()
+{
+    std::unique_ptr<MGeometryGraph> g = piecewise();
+    const struct
+    {
+        const char* piece;
+        double lo;
+        double hi;
+    } pieces[] = {{"x+3", -5, -1}, {"x^2", -1, 2}, {"1", 2, 5}};
+    for (const auto& p : pieces)
+        shadeBeyondCurve(*g, MExpression(p.piece), 1, p.lo, p.hi, 1, 0x3366CC, 90);
+    return g;
+}
+
 struct Golden
 {
     const char* name;
@@ -88,6 +104,7 @@ const Golden kGoldens[] = {
     {"reciprocal_asymptotes", reciprocal},
     {"tangent_pi_labels", tangent},
     {"piecewise_dots", piecewise},
+    {"piecewise_shaded", shadedPiecewise},
 };
 
 QString goldenPath(const char* name)
