@@ -2,8 +2,8 @@
 // corpus of functions plotted on it, one benchmark per function so that each reports its cost per
 // graph.  Topics build these planes on worker threads; the graph commands of teacher graphs plot on
 // the user-interface thread as the teacher types.
+#include "graphs/mcasewiseplot.h"
 #include "graphs/mgeometrygraph.h"
-#include "graphs/mpiecewiseplot.h"
 
 #include "expression/mexpression.h"
 #include "objects/mcasewisefunction.h"

@@ -4,9 +4,9 @@
 //
 // The pictures live in tests/Common/graphs/golden/.  To regenerate them after an intended change of
 // the drawing, run scripts/regenerate-goldens.sh (it sets KELBOR_REGENERATE_GOLDEN=1).
+#include "graphs/mcasewiseplot.h"
 #include "graphs/mgeometrygraph.h"
 #include "graphs/minequalityplot.h"
-#include "graphs/mpiecewiseplot.h"
 #include "graphs/mrecenterablegeometrygraph.h"
 
 #include "expression/mexpression.h"
@@ -103,8 +103,8 @@ const Golden kGoldens[] = {
     {"parabola_grid_labels", parabola},
     {"reciprocal_asymptotes", reciprocal},
     {"tangent_pi_labels", tangent},
-    {"piecewise_dots", piecewise},
-    {"piecewise_shaded", shadedPiecewise},
+    {"casewise_dots", piecewise},
+    {"casewise_shaded", shadedPiecewise},
 };
 
 QString goldenPath(const char* name)

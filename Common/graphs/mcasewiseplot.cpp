@@ -1,4 +1,4 @@
-#include "graphs/mpiecewiseplot.h"
+#include "graphs/mcasewiseplot.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"

@@ -1,6 +1,6 @@
 // Piecewise functions on the plane: each piece over its condition's interval, open and filled dots
 // at the ends, none where the pieces join.
-#include "graphs/mpiecewiseplot.h"
+#include "graphs/mcasewiseplot.h"
 
 #include "expression/mexpression.h"
 #include "figures/mpointelement.h"
