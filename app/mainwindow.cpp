@@ -5,6 +5,7 @@
 #include "mtopiccatalogue.h"
 #include "muserprompts.h"
 #include "pageview/mscreenassignment.h"
+#include "pageview/mscreenpage.h"
 
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
@@ -921,9 +922,8 @@ void MainWindow::updateActionStates()
     enable("actionPrint", hasQuestions);
     enable("actionPrint_to_PDF", hasQuestions);
     enable("actionRespace", hasQuestions);
-    // Only the common punches: A4, Letter, A3 and A5.
-    const int paper = m_document->pageSize();
-    enable("actionPunchHoles", paper == 0 || paper == 2 || paper == 8 || paper == 9);
+    // Only paper a common punch fits has holes to show.
+    enable("actionPunchHoles", !MScreenPage::punchHoles(m_document->pageSize(), false, 1).centres.isEmpty());
     m_scrambleButton->setEnabled(hasQuestions);
     m_desiredLengthButton->setEnabled(hasQuestions);
     for (const char* name : {"onePageLonger", "respaceWithinEachPage"}) {

@@ -97,7 +97,7 @@ public:
     void setAnswerFormat(int format);
     void setSpacing(int space);
     // Spreads the empty space at the bottom of each of the first pageCount pages over that page's
-    // questions (-1: every page); no question changes page.
+    // questions (-1: every page); no question changes page.  Fitting to a page count does the same.
     void respace(int pageCount);
     void setChoiceCount(int n);
     void invalidateLayout();

@@ -4,7 +4,6 @@
 #include "document/mdocumentcaches.h"
 #include "document/operations/mdocumentoperations.h"
 
-#include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/dialogs/mgenerateprogress.h"
@@ -124,27 +123,7 @@ void MDocument::setSpacing(int space)
 
 void MDocument::respace(int pageCount)
 {
-    const int pages = ceilToInt(measurePageCount(false, false));
-    const int last = pageCount < 0 ? pages : qMin(pageCount, pages);
-    auto questionsOn = [this](int page) {
-        CPtrList found;
-        questionsOnPage(page, found);
-        QList<void*> out;
-        for (ListPosition pos = found.headPosition(); pos;)
-            out.append(found.nextValue(pos));
-        return out;
-    };
-    for (int page = 1; page <= last; ++page) {
-        const QList<void*> before = questionsOn(page);
-        const docops::MSpaceSnapshot saved = docops::spaceSnapshot(*this);
-        docops::spreadPage(*this, page, 1.0);
-        // Directions and side-by-side columns can make the shared step too large for one page;
-        // the pages after this one must not change.
-        if (questionsOn(page) != before) {
-            docops::restoreSpaceSnapshot(*this, saved);
-            measurePageCount(false, false);
-        }
-    }
+    docops::spreadPages(*this, pageCount < 0 ? 0 : pageCount);
 }
 
 void MDocument::setChoiceCount(int n)

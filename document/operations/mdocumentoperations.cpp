@@ -257,6 +257,9 @@ void spreadPage(MDocument& document, int page, double fraction)
         qs.append(static_cast<MQuestion*>(found.nextValue(pos)));
     if (qs.isEmpty())
         return;
+    QList<int> spaces;
+    for (const MQuestion* q : qs)
+        spaces.append(q->space());
     const MIntRect r = document.printableRect();
     const int keep = std::max(74, roundToInt(std::abs(double(r.bottom) - r.top) * (1.0 - fraction)));
     const int free = lowestBottom(qs) - r.bottom - keep;
@@ -273,6 +276,20 @@ void spreadPage(MDocument& document, int page, double fraction)
     if (k != 0) {
         for (MQuestion* q : qs)
             q->adjustSpace(free2 / k);
+        measure(document);
+    }
+    // Directions and side-by-side columns can make a share too large for the page: a question
+    // pushed onto the next page would move every page after it, so the page keeps its old spaces.
+    // Questions that move up onto a page that shrank are what shrinking is for.
+    CPtrList after;
+    document.questionsOnPage(page, after);
+    bool kept = after.count() >= qs.size();
+    int i = 0;
+    for (ListPosition pos = after.headPosition(); kept && pos && i < qs.size(); ++i)
+        kept = after.nextValue(pos) == qs.at(i);
+    if (!kept) {
+        for (int j = 0; j < qs.size(); ++j)
+            qs.at(j)->setSpace(spaces.at(j));
         measure(document);
     }
 }
