@@ -514,7 +514,7 @@ void MainWindow::buildDock()
 QListWidgetItem* MainWindow::makeTopicItem(const QString& title, const CString& className)
 {
     CRuntimeClass* record = className.isEmpty() ? nullptr : findRuntimeClass(className);
-    if (record && !record->factory())
+    if (record && !record->canCreate())
         record = nullptr;
     auto* item = new QListWidgetItem(title);
     item->setData(kItemRole, QVariant::fromValue(static_cast<void*>(record)));

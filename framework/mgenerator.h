@@ -21,6 +21,9 @@ class MQuestion;
 class MQueryOptions;
 class MReadOnlyGenerator;
 class QWidget;
+namespace topickit {
+class FieldTable;
+}
 
 class MGenerator : public CObject
 {
@@ -55,6 +58,8 @@ public:
     virtual CString className() const;
     // Made on first use on the user-interface thread; null for a topic without options.
     virtual MQueryOptions* makeOptionsDialog(QWidget* parent);
+    // The stored fields of a topic built on the topic kit, in stored order; null for other sets.
+    virtual const topickit::FieldTable* fieldTable() const { return nullptr; }
 
     // ---- Questions ----
     int questionCount() const { return m_questions.count(); }

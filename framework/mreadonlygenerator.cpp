@@ -159,7 +159,7 @@ MGenerator* MReadOnlyGenerator::restoreSourceSet()
     // The record comes from a file: the object in it must be a set of exactly the class the
     // wrapper names, or nothing is made of it.
     CRuntimeClass* required = findRuntimeClass(m_sourceClass);
-    if (!required || !required->factory())
+    if (!required || !required->canCreate())
         return nullptr;
     if (!m_sourceOptions->isOpen())
         m_sourceOptions->open(QIODevice::ReadWrite);

@@ -6,21 +6,9 @@
 #include "framework/helpers/mletters.h"
 #include "framework/helpers/mrandombuilders.h"
 #include "framework/helpers/mrandomchoice.h"
+#include "framework/topic/mtopicgenerator.h"
 #include "notation/mmathobject.h"
-#include "topics/numbers/mnumberform.h"
 #include "values/mtransformop.h"
-
-#include <QButtonGroup>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QSlider>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -69,7 +57,7 @@ bool drawCofactors(const BuildRequest& request, int d, Numbers& out)
     int keys[3] = {0, 0, 0};
     int degrees[3] = {0, 0, 0};
     bool drawn = false;
-    for (int attempt = 0; attempt < kMaxDraws && !drawn; ++attempt) {
+    for (int attempt = 0; attempt < topickit::kMaxDraws && !drawn; ++attempt) {
         for (int i = 0; i < out.count; ++i)
             c[i] = makeFactor(d, request.limit, request.monomials, out.x, out.y, keys[i], degrees[i]);
         bool distinct = !(c[0] == c[1]);
@@ -167,7 +155,7 @@ MExpression makeWrongAnswer(
     case 1: {
         // isPrime counts 1 and the primes, so m has a proper divisor here.
         int u = randomDivisor(m, false);
-        for (int i = 0; i < kMaxDraws && (u == 1 || u == m); ++i)
+        for (int i = 0; i < topickit::kMaxDraws && (u == 1 || u == m); ++i)
             u = randomDivisor(m, false);
         result = answer / MExpression(m) * MExpression(u);
         break;
@@ -200,57 +188,3 @@ MExpression makeWrongAnswer(
 }
 
 } // namespace commonfactors
-
-MCommonFactorOptions::MCommonFactorOptions(
-    QWidget* parent, const char* title, const char* word, const char* sizeLabelName)
-    : MQueryOptions(parent)
-{
-    QVBoxLayout* outer = numberform::beginForm(this, title, m_freeResponse);
-    const numberform::SizeRow size = numberform::addSizeRow(this, outer, sizeLabelName, "(\u00B15)", 9);
-    m_numRange = size.slider;
-    m_rangeLabel = size.rangeLabel;
-
-    auto* complexity = new QGroupBox(tr("Complexity"), this);
-    complexity->setObjectName("groupBox_Complexity");
-    auto* columns = new QHBoxLayout(complexity);
-    auto* kindColumn = new QVBoxLayout;
-    const bool gcf = qstrcmp(word, "GCF") == 0;
-    m_numbers = numberform::addRadioRun(complexity, kindColumn,
-        {{"IDC_NUMBERS", gcf ? "GCF of numbers" : "LCM of numbers"},
-            {"IDC_MONOMIAL", gcf ? "GCF of monomials" : "LCM of monomials"}});
-    auto* line = new QFrame(complexity);
-    line->setObjectName("line");
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    auto* countColumn = new QVBoxLayout;
-    m_two = numberform::addRadioRun(complexity, countColumn,
-        {{"IDC_TWO", "Two numbers/monomials"}, {"IDC_THREE", "Three numbers/monomials"}});
-    columns->addLayout(kindColumn);
-    columns->addWidget(line);
-    columns->addLayout(countColumn);
-    outer->addWidget(complexity);
-
-    numberform::endForm(this, outer);
-    initCommonControls();
-}
-
-void MCommonFactorOptions::exchangeData(const bool& fromControls)
-{
-    MQueryOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
-    exchangeRadioGroupIndex(fromControls, m_two, m_bThree);
-    exchangeRadioGroupIndex(fromControls, m_numbers, m_bMonomials);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
-}
-
-void MCommonFactorOptions::showRange()
-{
-    m_rangeLabel->setText(QString::number(commonfactors::sizeLimit(m_nNumberSize)));
-}
-
-void MCommonFactorOptions::optionsChanged()
-{
-    syncData(true);
-    showRange();
-    updateExamples();
-}

@@ -1,20 +1,11 @@
 #pragma once
-// What the greatest-common-factor and least-common-multiple topics share: their size table, the
-// numbers of one question built on a common base factor, the wrong answers modelled on mistakes,
-// and the options form (the two dialogs differ only in their texts).
+// The maths the greatest-common-factor and least-common-multiple topics share: their size table,
+// the numbers of one question built on a common base factor and the wrong answers modelled on
+// mistakes.
 #include "expression/mexpression.h"
-#include "framework/dialogs/mqueryoptions.h"
 #include "notation/mmathlist.h"
 
-class QLabel;
-class QRadioButton;
-class QSlider;
-
 namespace commonfactors {
-
-// Draws a question may spend on one redraw loop before it gives up: stored settings that admit
-// no question then end in an invalid question instead of a hung worker.
-constexpr int kMaxDraws = 10000;
 
 // The largest number for a position of the size slider; 13 outside 0 to 9.
 int sizeLimit(int index);
@@ -63,27 +54,3 @@ MExpression makeWrongAnswer(
     const MExpression& answer, int m, bool monomials, const MExpression& x, const MExpression& y);
 
 } // namespace commonfactors
-
-// The options form of both topics. The members are what the set copies in and out.
-class MCommonFactorOptions : public MQueryOptions
-{
-public:
-    // word is "GCF" or "LCM"; sizeLabelName the object name of the "Size of numbers:" label.
-    MCommonFactorOptions(QWidget* parent, const char* title, const char* word, const char* sizeLabelName);
-    void exchangeData(const bool& fromControls) override;
-    void optionsChanged() override;
-
-    int m_nNumberSize = 0;
-    int m_bThree = 0;
-    int m_bMonomials = 0;
-    int m_nQuestionType = 0;
-
-protected:
-    void showRange();
-
-    QSlider* m_numRange = nullptr;
-    QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_numbers = nullptr;
-    QRadioButton* m_two = nullptr;
-    QRadioButton* m_freeResponse = nullptr;
-};

@@ -1,37 +1,14 @@
 #pragma once
 // "Greatest Common Factor": the GCF of two or three positive integers or monomials.
-#include "framework/mgenerator.h"
-#include "topics/numbers/mcommonfactors.h"
+#include "framework/topic/mtopicgenerator.h"
+#include "topics/numbers/mcommonfactoroptions.h"
 
-class MGCFOptions : public MCommonFactorOptions
-{
-public:
-    explicit MGCFOptions(QWidget* parent = nullptr);
-    void setEasyOptions() override;
-    void setMediumOptions() override;
-    void setHardOptions() override;
-};
-
-class MGCFGenerator : public MGenerator
+class MGCFGenerator : public MTopicGenerator<MCommonFactorSettings, MGCFOptions>
 {
     KELBOR_DECLARE_SERIAL(MGCFGenerator)
 public:
-    static constexpr qint32 kVersion = 1;
     static constexpr int kKind = 160;
 
     MGCFGenerator();
-    ~MGCFGenerator() override;
-    void Serialize(CArchive& ar) override;
-    void setAnswerFormat(int format) override;
     MQuestion* generateQuestion() override;
-    void settingsToDialog() override;
-    void dialogToSettings() override;
-    MQueryOptions* makeOptionsDialog(QWidget* parent) override;
-
-    static int sizeLimit(int index) { return commonfactors::sizeLimit(index); }
-
-    qint32 m_nNumberSize = 3;
-    qint32 m_bThree = 0;
-    qint32 m_bMonomials = 0;
-    qint32 m_nQuestionType = 0;
 };

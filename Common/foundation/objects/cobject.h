@@ -67,6 +67,8 @@ public:
     virtual CString baseClassName() const { return m_baseClassName; }
     // New heap object owned by the caller; null without a factory.
     virtual CObject* createObject() const;
+    // Whether createObject can make an object (records that make their objects themselves say so).
+    virtual bool canCreate() const { return m_factory != nullptr; }
 
     const char* name() const { return m_className.constData(); }
     const char* baseName() const { return m_baseClassName.constData(); }

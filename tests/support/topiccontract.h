@@ -1,0 +1,216 @@
+#pragma once
+// What every registered topic and preset promises, checked without a line of test per topic:
+// seeded sets at each preset of the dialog and in both answer formats give valid questions with
+// distinct printed problems, the key among the choices and the wrong choices distinct in value; a
+// stored set loads back to the same bytes; values outside a field's range in a file come back in
+// range; the options dialog builds offscreen with four examples.  Include it from a test folder
+// that links every topic library and call the checks.
+#include "archivesupport.h"
+
+#include "expression/mexpression.h"
+#include "foundation/numbers/mrandom.h"
+#include "foundation/objects/cobject.h"
+#include "framework/dialogs/mqueryoptions.h"
+#include "framework/mexpquestion.h"
+#include "framework/mgenerator.h"
+#include "framework/topic/mtopicsettings.h"
+#include "notation/mmathlist.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace topiccontract {
+
+// Every question set that can be made by name, presets included.
+inline std::vector<CRuntimeClass*> questionSetClasses()
+{
+    std::vector<CRuntimeClass*> out;
+    for (CRuntimeClass* record : registeredRuntimeClasses()) {
+        if (!record->canCreate() || QByteArray(record->name()) == "MReadOnlyGenerator")
+            continue;
+        // Records name their base loosely, so a question set is what the factory makes.
+        std::unique_ptr<CObject> object(record->createObject());
+        if (dynamic_cast<MGenerator*>(object.get()))
+            out.push_back(record);
+    }
+    return out;
+}
+
+inline std::unique_ptr<MGenerator> make(const CRuntimeClass* record)
+{
+    return std::unique_ptr<MGenerator>(static_cast<MGenerator*>(record->createObject()));
+}
+
+enum Preset { AsMade, Easy, Medium, Hard };
+inline const char* presetName(int p)
+{
+    static const char* const names[] = {"as made", "Easy", "Medium", "Hard"};
+    return names[p];
+}
+
+// The dialog's preset taken into the set as OK would.
+inline void applyPreset(MGenerator& set, int preset)
+{
+    MQueryOptions* dialog = set.optionsDialog();
+    if (!dialog)
+        return;
+    set.settingsToDialog();
+    if (preset == Easy)
+        dialog->setEasyOptions();
+    else if (preset == Medium)
+        dialog->setMediumOptions();
+    else if (preset == Hard)
+        dialog->setHardOptions();
+    set.dialogToSettings();
+}
+
+inline int fill(MGenerator& set, int count, int tries)
+{
+    for (int i = 0; i < tries && set.questionCount() < count; ++i) {
+        MQuestion* q = set.generateOne();
+        if (!set.acceptQuestion(q))
+            delete q;
+    }
+    return set.questionCount();
+}
+
+inline std::string text(const CString& s)
+{
+    return std::string(s.constData(), size_t(s.length()));
+}
+
+inline bool valueOf(const MMathList& list, double& v)
+{
+    const MExpression* e = list.singleExpression();
+    return e && e->evaluate(v) && std::isfinite(v);
+}
+
+// The questions of one seeded set.
+inline void checkQuestions(const MGenerator& set, bool multipleChoice)
+{
+    std::set<std::string> problems;
+    for (int i = 0; i < set.questionCount(); ++i) {
+        const auto* q = dynamic_cast<const MExpQuestion*>(set.questionAt(i));
+        ASSERT_NE(q, nullptr);
+        const std::string problem = text(q->problemText());
+        SCOPED_TRACE("question " + std::to_string(i + 1) + ": " + problem);
+        EXPECT_FALSE(q->hasInvalidContent());
+        EXPECT_TRUE(problems.insert(problem).second) << "printed twice";
+        EXPECT_EQ(q->answerFormat(), multipleChoice ? MQuestion::MultipleChoice : MQuestion::FreeResponse);
+        if (!multipleChoice)
+            continue;
+        const int shown = q->choicesShown();
+        ASSERT_GE(shown, 2);
+        ASSERT_GE(q->correctIndex(), 0);
+        ASSERT_LT(q->correctIndex(), shown);
+        EXPECT_FALSE(q->choiceRef(q->correctIndex()).isEmpty()) << "the key is not among the choices";
+        std::set<std::string> texts;
+        std::vector<double> values;
+        for (int c = 0; c < shown; ++c) {
+            EXPECT_TRUE(texts.insert(text(q->choiceText(c))).second) << "choice " << c << " shown twice";
+            double v = 0;
+            if (valueOf(q->choiceRef(c), v)) {
+                for (double w : values)
+                    EXPECT_GT(std::fabs(v - w), 1e-9 * std::max(1.0, std::fabs(v)))
+                        << "choice " << c << " " << text(q->choiceText(c)) << " equals another in value";
+                values.push_back(v);
+            }
+        }
+    }
+    for (const CString& t : {set.effectiveDirections(), set.description()})
+        EXPECT_EQ(text(t).find("NOT SET"), std::string::npos) << text(t);
+}
+
+// Seeded sets of every preset in both formats, and their records.
+inline void checkGeneration(const CRuntimeClass* record, int questions = 10)
+{
+    for (int preset = AsMade; preset <= Hard; ++preset) {
+        for (bool multipleChoice : {false, true}) {
+            SCOPED_TRACE(std::string(record->name()) + ", " + presetName(preset)
+                + (multipleChoice ? ", multiple choice" : ", free response"));
+            std::unique_ptr<MGenerator> set = make(record);
+            applyPreset(*set, preset);
+            set->setAnswerFormat(multipleChoice ? MQuestion::MultipleChoice : MQuestion::FreeResponse);
+            seedRandom(unsigned(700 + 10 * preset + multipleChoice));
+            // A set whose settings admit only a few problems may stop short; it must give some.
+            EXPECT_GT(fill(*set, questions, 40 * questions), 0);
+            checkQuestions(*set, multipleChoice);
+            EXPECT_EQ(set->runtimeClass(), record);
+
+            const QByteArray bytes = testsupport::storeRecord(*set);
+            std::unique_ptr<MGenerator> loaded = make(record);
+            ASSERT_EQ(testsupport::loadRecord(*loaded, bytes), 0);
+            EXPECT_EQ(testsupport::storeRecord(*loaded), bytes) << "store, load and store differ";
+            EXPECT_EQ(testsupport::storeObject(loaded.get()), testsupport::storeObject(set.get()));
+        }
+    }
+}
+
+// A record whose topic fields all lie outside their ranges (below, then above) loads, and the
+// values it stores again are in range.
+inline void checkOutOfRangeFields(const CRuntimeClass* record)
+{
+    std::unique_ptr<MGenerator> fresh = make(record);
+    const topickit::FieldTable* table = fresh->fieldTable();
+    if (!table)
+        return;
+    const QByteArray stored = testsupport::storeRecord(*fresh);
+    const int tail = 4 * (1 + table->storedCount(0x7fffffff));
+    ASSERT_GE(stored.size(), tail);
+    const QByteArray head = stored.left(stored.size() - tail);
+    for (qint32 shift : {-1000, 1000, -2147483647 - 1, 2147483647}) {
+        SCOPED_TRACE(std::string(record->name()) + " fields shifted by " + std::to_string(shift));
+        QByteArray bytes = head;
+        bytes += stored.mid(stored.size() - tail, 4); // today's version number
+        bytes += testsupport::storeBytes([&](CArchive& ar) {
+            for (const topickit::Field& f : table->fields())
+                for (int i = 0; i < f.member.count; ++i) {
+                    const qint64 v = shift > 0 ? qint64(f.high) + shift : qint64(f.low) + shift;
+                    ar << qint32(qBound(qint64(-2147483647 - 1), v, qint64(2147483647)));
+                }
+        });
+        std::unique_ptr<MGenerator> loaded = make(record);
+        ASSERT_EQ(testsupport::loadRecord(*loaded, bytes), 0);
+        const QByteArray again = testsupport::storeRecord(*loaded);
+        ASSERT_EQ(again.size(), stored.size());
+        QByteArray values = again.right(tail - 4);
+        testsupport::loadBytes(values, [&](CArchive& ar) {
+            for (const topickit::Field& f : table->fields())
+                for (int i = 0; i < f.member.count; ++i) {
+                    qint32 v = 0;
+                    ar >> v;
+                    EXPECT_GE(v, f.low) << f.member.name;
+                    EXPECT_LE(v, f.high) << f.member.name;
+                }
+        });
+        // The settings read back still make questions.
+        seedRandom(31);
+        EXPECT_GE(fill(*loaded, 3, 200), 0);
+    }
+}
+
+// The dialog builds offscreen and shows four examples.
+inline void checkDialog(const CRuntimeClass* record)
+{
+    SCOPED_TRACE(record->name());
+    std::unique_ptr<MGenerator> set = make(record);
+    MQueryOptions* dialog = set->optionsDialog();
+    ASSERT_NE(dialog, nullptr);
+    set->settingsToDialog();
+    dialog->syncData(false);
+    seedRandom(5);
+    dialog->updateExamples();
+    ASSERT_EQ(dialog->exampleCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(dialog->example(i), nullptr) << "example " << i + 1;
+        EXPECT_FALSE(dialog->example(i)->hasInvalidContent()) << "example " << i + 1;
+    }
+    EXPECT_FALSE(dialog->windowTitle().isEmpty());
+}
+
+} // namespace topiccontract

@@ -1,0 +1,190 @@
+#pragma once
+// Golden records of the topics: for every question set class registered in the test executable,
+// the record a seeded set stores at its default and preset settings (questions included), and the
+// re-stored record of each older version the topic reads.  Stored records and seeded questions
+// must not change when a topic's plumbing does; KELBOR_WRITE_GOLDENS=1 writes the files anew.
+#include "archivesupport.h"
+#include "testsupport.h"
+
+#include "foundation/numbers/mrandom.h"
+#include "foundation/objects/cobject.h"
+#include "framework/dialogs/mqueryoptions.h"
+#include "framework/mexpquestion.h"
+#include "framework/mgenerator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace topicgoldens {
+
+inline QString goldenDir()
+{
+    return testsupport::sourceDir() + QStringLiteral("/tests/topics/golden");
+}
+
+inline bool writing()
+{
+    return qEnvironmentVariableIntValue("KELBOR_WRITE_GOLDENS") == 1;
+}
+
+// The question sets of this executable that can be created, by class name.
+inline std::vector<CRuntimeClass*> topicClasses()
+{
+    std::vector<CRuntimeClass*> out;
+    for (CRuntimeClass* record : registeredRuntimeClasses()) {
+        if (!record->canCreate() || QByteArray(record->name()) == "MReadOnlyGenerator")
+            continue;
+        // Records name their base loosely, so a question set is what the factory makes.
+        std::unique_ptr<CObject> object(record->createObject());
+        if (dynamic_cast<MGenerator*>(object.get()))
+            out.push_back(record);
+    }
+    return out;
+}
+
+inline std::unique_ptr<MGenerator> make(CRuntimeClass* record)
+{
+    return std::unique_ptr<MGenerator>(static_cast<MGenerator*>(record->createObject()));
+}
+
+// 0 the constructor's settings, 1 to 3 Easy, Medium and Hard, 4 Hard as multiple choice.
+inline void applyCase(MGenerator& set, int which)
+{
+    MQueryOptions* dialog = set.optionsDialog();
+    if (dialog) {
+        set.settingsToDialog();
+        if (which == 1)
+            dialog->setEasyOptions();
+        else if (which == 2)
+            dialog->setMediumOptions();
+        else if (which >= 3)
+            dialog->setHardOptions();
+        set.dialogToSettings();
+    }
+    if (which == 4)
+        set.setAnswerFormat(MQuestion::MultipleChoice);
+}
+
+inline int fill(MGenerator& set, int count)
+{
+    for (int i = 0; i < 400 && set.questionCount() < count; ++i) {
+        MQuestion* q = set.generateOne();
+        if (!set.acceptQuestion(q))
+            delete q;
+    }
+    return set.questionCount();
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// Compares bytes with the golden file, or writes it when asked.
+inline void expectGolden(const QString& name, const QByteArray& bytes)
+{
+    const QString path = goldenDir() + QLatin1Char('/') + name;
+    if (writing()) {
+        writeFile(path, bytes);
+        return;
+    }
+    const QByteArray golden = readFile(path);
+    ASSERT_FALSE(golden.isEmpty()) << "no golden file " << path.toStdString();
+    EXPECT_EQ(golden, bytes) << path.toStdString();
+}
+
+// The questions as a reader sees them, a line each: problem, then the choices with the key first.
+inline QByteArray questionText(const MGenerator& set)
+{
+    QByteArray out;
+    for (int i = 0; i < set.questionCount(); ++i) {
+        const auto* q = dynamic_cast<const MExpQuestion*>(set.questionAt(i));
+        if (!q)
+            continue;
+        out += QByteArray(q->problemText().constData());
+        out += " | " + QByteArray(q->choiceText(q->correctIndex()).constData());
+        for (int c = 0; c < q->choicesShown(); ++c)
+            if (c != q->correctIndex())
+                out += " ; " + QByteArray(q->choiceText(c).constData());
+        out += '\n';
+    }
+    return out;
+}
+
+// Every class, every case: the seeded record and its text match the golden files, and loading
+// the golden record into a new set stores the same bytes again.
+inline void checkSeededRecords(const char* chapter)
+{
+    const auto classes = topicClasses();
+    ASSERT_FALSE(classes.empty());
+    for (CRuntimeClass* record : classes) {
+        for (int which = 0; which <= 4; ++which) {
+            SCOPED_TRACE(std::string(record->name()) + " case " + std::to_string(which));
+            std::unique_ptr<MGenerator> set = make(record);
+            applyCase(*set, which);
+            seedRandom(4100 + which);
+            fill(*set, 8);
+            const QByteArray bytes = testsupport::storeRecord(*set);
+            const QString stem = QString::fromLatin1(chapter) + QLatin1Char('/') + QString::fromLatin1(record->name())
+                + QLatin1Char('_') + QString::number(which);
+            expectGolden(stem + QStringLiteral(".rec"), bytes);
+            expectGolden(stem + QStringLiteral(".txt"), questionText(*set));
+
+            std::unique_ptr<MGenerator> loaded = make(record);
+            ASSERT_EQ(testsupport::loadRecord(*loaded, bytes), 0);
+            EXPECT_EQ(testsupport::storeRecord(*loaded), bytes);
+        }
+    }
+}
+
+// An older record of a topic: the current record of a new set with its topic part replaced by
+// version and fields; loading it and storing again gives the golden bytes.
+struct OlderRecord
+{
+    const char* className;
+    // Fields the current version stores after its version number.
+    int currentFields;
+    qint32 version;
+    std::vector<qint32> fields;
+};
+
+inline void checkOlderRecords(const char* chapter, const std::vector<OlderRecord>& rows)
+{
+    for (const OlderRecord& row : rows) {
+        SCOPED_TRACE(std::string(row.className) + " version " + std::to_string(row.version));
+        CRuntimeClass* record = findRuntimeClass(row.className);
+        ASSERT_NE(record, nullptr);
+        std::unique_ptr<MGenerator> fresh = make(record);
+        QByteArray bytes = testsupport::storeRecord(*fresh);
+        bytes.chop(4 * (row.currentFields + 1));
+        bytes += testsupport::storeBytes([&](CArchive& ar) {
+            ar << row.version;
+            for (qint32 v : row.fields)
+                ar << v;
+        });
+        std::unique_ptr<MGenerator> loaded = make(record);
+        ASSERT_EQ(testsupport::loadRecord(*loaded, bytes), 0);
+        const QString stem = QString::fromLatin1(chapter) + QLatin1Char('/') + QString::fromLatin1(row.className)
+            + QStringLiteral("_v") + QString::number(row.version);
+        expectGolden(stem + QStringLiteral(".old"), bytes);
+        expectGolden(stem + QStringLiteral(".rec"), testsupport::storeRecord(*loaded));
+    }
+}
+
+} // namespace topicgoldens
