@@ -100,7 +100,11 @@ inline void checkQuestions(const MGenerator& set, bool multipleChoice)
         const std::string problem = text(q->problemText());
         SCOPED_TRACE("question " + std::to_string(i + 1) + ": " + problem);
         EXPECT_FALSE(q->hasInvalidContent());
-        EXPECT_TRUE(problems.insert(problem).second) << "printed twice";
+        // A problem that has no text form (an underlined digit) is judged by its stored items.
+        const std::string printed = q->canEditAsText()
+            ? problem
+            : testsupport::storeRecord(q->problemRef()).toHex().toStdString();
+        EXPECT_TRUE(problems.insert(printed).second) << "printed twice";
         EXPECT_EQ(q->answerFormat(), multipleChoice ? MQuestion::MultipleChoice : MQuestion::FreeResponse);
         if (!multipleChoice)
             continue;
