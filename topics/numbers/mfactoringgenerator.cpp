@@ -2,133 +2,17 @@
 
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
-#include "foundation/objects/carchive.h"
-#include "foundation/objects/mexception.h"
 #include "framework/helpers/mletters.h"
 #include "framework/helpers/mrandombuilders.h"
 #include "framework/helpers/mrandomchoice.h"
 #include "framework/helpers/mvaluetexts.h"
-#include "framework/mexpquestion.h"
-#include "framework/mpreferences.h"
 #include "notation/mmathobject.h"
-#include "topics/numbers/mnumberform.h"
 #include "values/mtransformop.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
-#include <QVBoxLayout>
-
 #include <cstdlib>
-#include <limits>
 #include <memory>
 
 KELBOR_IMPLEMENT_SERIAL(MFactoringGenerator, CObject, 1)
-
-namespace {
-
-MMathList invalidProblem()
-{
-    return MMathList(MMathObject(MExpression(std::numeric_limits<double>::quiet_NaN())));
-}
-
-} // namespace
-
-MFactoringOptions::MFactoringOptions(QWidget* parent)
-    : MQueryOptions(parent)
-{
-    QVBoxLayout* outer = numberform::beginForm(this, "Factoring", m_freeResponse);
-    const numberform::SizeRow size = numberform::addSizeRow(this, outer, "label_5", "(\u00B15)", 9);
-    m_numRange = size.slider;
-    m_rangeLabel = size.rangeLabel;
-    auto* options = m_numRange->parentWidget();
-    auto* optionsLayout = static_cast<QHBoxLayout*>(options->layout());
-    auto* factorA = new QGroupBox(tr("Factor a"), options);
-    factorA->setObjectName("groupBox_Factor_a");
-    auto* factorColumn = new QVBoxLayout(factorA);
-    m_numbers = numberform::addRadioRun(
-        factorA, factorColumn, {{"IDC_NUMBERS", "Number"}, {"IDC_MONOMIAL", "Monomial"}});
-    m_monomial = factorA->findChild<QRadioButton*>("IDC_MONOMIAL");
-    optionsLayout->addWidget(factorA);
-    auto* checks = new QVBoxLayout;
-    m_useNegatives = new QCheckBox(tr("Use negative numbers"), options);
-    m_useNegatives->setObjectName("IDC_USENEG");
-    m_usePrimes = new QCheckBox(tr("Include prime numbers"), options);
-    m_usePrimes->setObjectName("IDC_USEPRIME");
-    checks->addWidget(m_useNegatives);
-    checks->addWidget(m_usePrimes);
-    optionsLayout->addLayout(checks);
-
-    auto* complexity = new QGroupBox(tr("Complexity"), this);
-    complexity->setObjectName("groupBox_Complexity");
-    auto* complexityColumn = new QVBoxLayout(complexity);
-    m_allFactors = numberform::addRadioRun(complexity, complexityColumn,
-        {{"IDC_ALLFACTORS", "List all factors"}, {"IDC_NOEXPONENTS", "Prime factorization without exponents"},
-            {"IDC_PRIMEPOWER", "Prime-power factorization"}});
-    outer->addWidget(complexity);
-    numberform::endForm(this, outer);
-    initCommonControls();
-}
-
-void MFactoringOptions::exchangeData(const bool& fromControls)
-{
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
-    exchangeRadioGroupIndex(fromControls, m_numbers, m_nFactorKind);
-    exchangeRadioGroupIndex(fromControls, m_allFactors, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_useNegatives, m_bUseNegatives);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
-    exchangeCheckBoxInt(fromControls, m_usePrimes, m_bIncludePrimes);
-}
-
-void MFactoringOptions::optionsChanged()
-{
-    syncData(true);
-    const int limit = MFactoringGenerator::sizeLimit(m_nNumberSize);
-    m_rangeLabel->setText(m_bUseNegatives ? QStringLiteral("\u00B1%1").arg(limit) : QString::number(limit));
-    // A list of factors is asked of numbers only.
-    if (m_nComplexity == 0) {
-        m_nFactorKind = 0;
-        m_numbers->setEnabled(false);
-        m_monomial->setEnabled(false);
-        syncData(false);
-    } else {
-        m_numbers->setEnabled(true);
-        m_monomial->setEnabled(true);
-    }
-    syncData(true);
-    updateExamples();
-}
-
-void MFactoringOptions::setEasyOptions()
-{
-    m_nFactorKind = 0;
-    m_nComplexity = 0;
-    m_nNumberSize = 4;
-    m_bUseNegatives = 0;
-    m_bIncludePrimes = 0;
-}
-
-void MFactoringOptions::setMediumOptions()
-{
-    m_nFactorKind = 0;
-    m_nComplexity = 1;
-    m_nNumberSize = 6;
-    m_bUseNegatives = 0;
-    m_bIncludePrimes = 1;
-}
-
-void MFactoringOptions::setHardOptions()
-{
-    m_nFactorKind = 1;
-    m_nComplexity = 2;
-    m_nNumberSize = 7;
-    m_bUseNegatives = 1;
-    m_bIncludePrimes = 1;
-}
 
 MFactoringGenerator::MFactoringGenerator()
     : m_x(1)
@@ -139,83 +23,10 @@ MFactoringGenerator::MFactoringGenerator()
     setDescription("DESCRIPTION NOT SET");
 }
 
-MFactoringGenerator::~MFactoringGenerator() = default;
-
-MQueryOptions* MFactoringGenerator::makeOptionsDialog(QWidget* parent)
-{
-    return new MFactoringOptions(parent);
-}
-
 int MFactoringGenerator::sizeLimit(int index)
 {
     static const int limits[10] = {10, 15, 20, 25, 30, 50, 75, 100, 400, 1000};
     return index >= 0 && index < 10 ? limits[index] : 13;
-}
-
-void MFactoringGenerator::normalise()
-{
-    m_nQuestionType = m_nQuestionType != 0 ? 1 : 0;
-    m_nFactorKind = m_nFactorKind != 0 ? 1 : 0;
-    if (m_nComplexity < 0 || m_nComplexity > 2)
-        m_nComplexity = 0;
-    // The dialog asks a factor list of numbers only; a file that pairs it with monomials would show
-    // a monomial and list its coefficient's factors.
-    if (m_nComplexity == 0)
-        m_nFactorKind = 0;
-    m_bUseNegatives = m_bUseNegatives != 0 ? 1 : 0;
-    m_bIncludePrimes = m_bIncludePrimes != 0 ? 1 : 0;
-}
-
-void MFactoringGenerator::Serialize(CArchive& ar)
-{
-    MGenerator::Serialize(ar);
-    if (ar.isStoring()) {
-        ar << kVersion << m_nQuestionType << m_nFactorKind << m_nComplexity << m_bUseNegatives
-           << m_nNumberSize << m_bIncludePrimes;
-        return;
-    }
-    qint32 version = 0;
-    ar >> version;
-    if (version > kVersion)
-        throwFutureVersion();
-    ar >> m_nQuestionType >> m_nFactorKind >> m_nComplexity >> m_bUseNegatives >> m_nNumberSize
-        >> m_bIncludePrimes;
-    normalise();
-    settingsToDialog();
-}
-
-void MFactoringGenerator::setAnswerFormat(int format)
-{
-    if (format != 8 && format != 9)
-        return;
-    MGenerator::setAnswerFormat(format);
-    m_nQuestionType = format == 8 ? 1 : 0;
-    settingsToDialog();
-}
-
-void MFactoringGenerator::settingsToDialog()
-{
-    if (auto* dialog = static_cast<MFactoringOptions*>(existingOptionsDialog())) {
-        dialog->m_nQuestionType = m_nQuestionType;
-        dialog->m_nFactorKind = m_nFactorKind;
-        dialog->m_nComplexity = m_nComplexity;
-        dialog->m_nNumberSize = m_nNumberSize;
-        dialog->m_bUseNegatives = m_bUseNegatives;
-        dialog->m_bIncludePrimes = m_bIncludePrimes;
-    }
-}
-
-void MFactoringGenerator::dialogToSettings()
-{
-    if (auto* dialog = static_cast<MFactoringOptions*>(existingOptionsDialog())) {
-        m_nQuestionType = dialog->m_nQuestionType;
-        m_nFactorKind = dialog->m_nFactorKind;
-        m_nComplexity = dialog->m_nComplexity;
-        m_nNumberSize = dialog->m_nNumberSize;
-        m_bUseNegatives = dialog->m_bUseNegatives;
-        m_bIncludePrimes = dialog->m_bIncludePrimes;
-        normalise();
-    }
 }
 
 CString MFactoringGenerator::factorListWithIntruder(int n)
@@ -225,7 +36,7 @@ CString MFactoringGenerator::factorListWithIntruder(int n)
         return CString("0");
     const int m = percentChance(90) ? 2 * a / 3 : a - 1;
     int c = randomInt(2, m);
-    for (int i = 0; i < kMaxDraws && a % c == 0; ++i)
+    for (int i = 0; i < topickit::kMaxDraws && a % c == 0; ++i)
         c = randomInt(2, m);
     CString text("1");
     bool placed = a % c == 0;
@@ -246,7 +57,7 @@ bool MFactoringGenerator::randomTarget(MExpression& out, int& key, int& degree)
     const int L = sizeLimit(m_nNumberSize);
     if (m_nFactorKind == 0) {
         const int lo = m_bUseNegatives ? -L : L / 2;
-        for (int i = 0; i < kMaxDraws; ++i) {
+        for (int i = 0; i < topickit::kMaxDraws; ++i) {
             randomNumberWithKey(out, lo, L, IntegerKind, key, true, 1);
             const int n = std::abs(key / 1000);
             if (n >= 6 && (m_bIncludePrimes || !isPrime(n))) {
@@ -266,7 +77,7 @@ bool MFactoringGenerator::randomTarget(MExpression& out, int& key, int& degree)
     else
         m_x = randomVariableExpression("xxxxnnnabmvrp");
     const int lo = m_bUseNegatives && m_nComplexity == 2 ? std::max(L / 2, 2) : 2;
-    for (int i = 0; i < kMaxDraws; ++i) {
+    for (int i = 0; i < topickit::kMaxDraws; ++i) {
         MExpression coefficient;
         randomMonomial(out, m_x, m_y, key, coefficient, lo, L, IntegerKind, false, false, randomInt(2, 3));
         if (out.hasVariables(false) && (m_bIncludePrimes || !isPrime(key / 1000))) {
@@ -314,7 +125,7 @@ bool MFactoringGenerator::wrongFactorization(MExpression& work, int& n, MExpress
                 changed = randomInt(3, 10);
             n *= changed;
             work = work * MExpression(changed);
-        } while (isPrime(n) && ++i < kMaxDraws);
+        } while (isPrime(n) && ++i < topickit::kMaxDraws);
     } else if (change == 2) {
         times(work);
     } else {
@@ -339,7 +150,7 @@ MQuestion* MFactoringGenerator::generateQuestion()
     CString listAnswer;
     MExpression answer;
     bool built = false;
-    for (int i = 0; i < kMaxDraws && !built; ++i) {
+    for (int i = 0; i < topickit::kMaxDraws && !built; ++i) {
         if (!randomTarget(problem, key, degree))
             break;
         if (m_nComplexity == 0) {
@@ -351,10 +162,7 @@ MQuestion* MFactoringGenerator::generateQuestion()
     }
     int n = key / 1000;
 
-    auto q = std::make_unique<MExpQuestion>();
-    q->setAnswerFormat(m_nQuestionType == 1 ? 8 : 9);
-    q->setChoiceCount(preferences().numChoices());
-    q->setAnswersRevealed(answersRevealed());
+    std::unique_ptr<MExpQuestion> q = newQuestion();
     q->setDuplicateKey(kKind, m_nComplexity, m_nFactorKind, key, degree, 0, 0);
     switch (m_nComplexity) {
     case 0:
@@ -376,8 +184,7 @@ MQuestion* MFactoringGenerator::generateQuestion()
         break;
     }
     if (!built) {
-        q->setProblem(invalidProblem());
-        return q.release();
+        return topickit::refuse(std::move(q));
     }
     q->setProblem(MMathList(MMathObject(problem)));
     if (m_nComplexity == 0)
@@ -389,7 +196,7 @@ MQuestion* MFactoringGenerator::generateQuestion()
     MExpression work = problem;
     for (int index = 1; index < 5; ++index) {
         bool placed = false;
-        for (int draws = 0; draws < kMaxDraws && !placed; ++draws) {
+        for (int draws = 0; draws < topickit::kMaxDraws && !placed; ++draws) {
             if (m_nComplexity == 0) {
                 placed = q->setChoice(index, MMathObject(wrongList(n)), false);
             } else {
@@ -399,8 +206,7 @@ MQuestion* MFactoringGenerator::generateQuestion()
             }
         }
         if (!placed) {
-            q->setProblem(invalidProblem());
-            return q.release();
+            return topickit::refuse(std::move(q));
         }
     }
     q->scrambleChoices(true);

@@ -1,41 +1,18 @@
 #include "mroundinggenerator.h"
 
-#include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"
-#include "foundation/objects/carchive.h"
-#include "foundation/objects/mexception.h"
 #include "foundation/text/mnumberdisplay.h"
 #include "framework/helpers/mnumberwords.h"
-#include "framework/mexpquestion.h"
-#include "framework/mpreferences.h"
 #include "notation/mfancytext.h"
 #include "notation/mmathobject.h"
-#include "topics/numbers/mnumberform.h"
-
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 KELBOR_IMPLEMENT_SERIAL(MRoundingGenerator, CObject, 1)
 KELBOR_IMPLEMENT_SERIAL(MNamingPlacesGenerator, MRoundingGenerator, 1)
 
 namespace {
-
-const std::pair<const char*, const char*> kPlaces[16] = {{"IDC_BILLIONS", "Billions"},
-    {"IDC_100MILLION", "Hundred millions"}, {"IDC_10MILLIONS", "Ten millions"}, {"IDC_MILLIONS", "Millions"},
-    {"IDC_100THOUSANDS", "Hundred thousands"}, {"IDC_10THOUSANDS", "Ten thousands"},
-    {"IDC_THOUSANDS", "Thousands"}, {"IDC_HUNDREDS", "Hundreds"}, {"IDC_TENS", "Tens"}, {"IDC_ONES", "Ones"},
-    {"IDC_TENTHS", "Tenths"}, {"IDC_HUNDREDTHS", "Hundredths"}, {"IDC_THOUSANDTHS", "Thousandths"},
-    {"IDC_10THOUSANDTHS", "Ten-thousandths"}, {"IDC_100THOUSANDTHS", "Hundred-thousandths"},
-    {"IDC_MILLIONTHS", "Millionths"}};
-constexpr int kOnes = 9;
 
 bool isDigit(char c)
 {
@@ -56,193 +33,16 @@ CString grouped(const CString& digits, bool commas, bool spaces, int& cursor)
 
 } // namespace
 
-MRoundingOptions::MRoundingOptions(QWidget* parent)
-    : MQueryOptions(parent)
-{
-    QVBoxLayout* outer = numberform::beginForm(this, "Decimal Places and Rounding", m_freeResponse);
-    auto* places = new QGroupBox(tr("Use the following places"), this);
-    places->setObjectName("groupBox_Use_the_following_places");
-    auto* grid = new QGridLayout(places);
-    for (int i = 0; i < 16; ++i) {
-        m_places[size_t(i)] = new QCheckBox(tr(kPlaces[i].second), places);
-        m_places[size_t(i)]->setObjectName(kPlaces[i].first);
-        // Billions to hundreds in the first column, tens to millionths in the second.
-        grid->addWidget(m_places[size_t(i)], i < 8 ? i : i - 8, i < 8 ? 0 : 1);
-    }
-    auto* indicate = new QGroupBox(tr("Indicate place to round to"), places);
-    indicate->setObjectName("groupBox_Indicate_place_to_round_to");
-    auto* indicateColumn = new QVBoxLayout(indicate);
-    m_byName = numberform::addRadioRun(
-        indicate, indicateColumn, {{"IDC_BYNAME", "By name"}, {"IDC_BYUNDERLINE", "With an underline"}});
-    m_byUnderline = indicate->findChild<QRadioButton*>("IDC_BYUNDERLINE");
-    grid->addWidget(indicate, 8, 0, 1, 2);
-    m_commas = new QCheckBox(tr("Use commas when writing numbers as in 1,048,576"), places);
-    m_commas->setObjectName("IDC_COMMAS");
-    m_spaces = new QCheckBox(tr("Use spaces in long decimal numbers as in 3.14 159 265 35"), places);
-    m_spaces->setObjectName("IDC_SPACES");
-    grid->addWidget(m_commas, 9, 0, 1, 2);
-    grid->addWidget(m_spaces, 10, 0, 1, 2);
-    outer->addWidget(places);
-    auto* complexity = new QGroupBox(tr("Complexity"), this);
-    complexity->setObjectName("groupBox_Complexity");
-    auto* complexityColumn = new QVBoxLayout(complexity);
-    m_name = numberform::addRadioRun(complexity, complexityColumn,
-        {{"IDC_NAME", "Name the place indicated"}, {"IDC_ROUND", "Round to the place indicated"}});
-    outer->addWidget(complexity);
-    numberform::endForm(this, outer);
-    initCommonControls();
-}
-
-void MRoundingOptions::exchangeData(const bool& fromControls)
-{
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
-    for (size_t i = 0; i < 16; ++i)
-        exchangeCheckBoxInt(fromControls, m_places[i], m_nUsePlace[i]);
-    exchangeRadioGroupIndex(fromControls, m_byName, m_nIndicateBy);
-    exchangeCheckBoxInt(fromControls, m_commas, m_bUseCommas);
-    exchangeCheckBoxInt(fromControls, m_spaces, m_bUseSpaces);
-    exchangeRadioGroupIndex(fromControls, m_name, m_nComplexity);
-}
-
-void MRoundingOptions::optionsChanged()
-{
-    syncData(true);
-    // Naming always shows the digit underlined.
-    const bool naming = m_nComplexity == 0;
-    m_byName->setEnabled(!naming);
-    m_byUnderline->setEnabled(!naming);
-    if (naming) {
-        m_byUnderline->setChecked(true);
-        m_byName->setChecked(false);
-    }
-    // Something must stay to ask: with every place off the ones come back.
-    bool any = false;
-    for (int flag : m_nUsePlace)
-        any = any || flag != 0;
-    if (!any) {
-        m_nUsePlace[kOnes] = 1;
-        syncData(false);
-    }
-    syncData(true);
-    updateExamples();
-}
-
-void MRoundingOptions::setEasyOptions()
-{
-    m_nUsePlace.fill(1);
-    m_nIndicateBy = 1;
-    m_nComplexity = 0;
-    m_bUseCommas = 1;
-    m_bUseSpaces = 0;
-}
-
-void MRoundingOptions::setMediumOptions()
-{
-    m_nUsePlace.fill(0);
-    for (int i = 0; i < 9; ++i)
-        m_nUsePlace[size_t(i)] = 1;
-    m_nIndicateBy = 1;
-    m_nComplexity = 1;
-    m_bUseCommas = 1;
-    m_bUseSpaces = 0;
-}
-
-void MRoundingOptions::setHardOptions()
-{
-    m_nUsePlace.fill(1);
-    m_nIndicateBy = 1;
-    m_nComplexity = 1;
-    m_bUseCommas = 1;
-    m_bUseSpaces = 0;
-}
-
 MRoundingGenerator::MRoundingGenerator()
 {
     setStandardDirections("DIRECTIONS NOT SET");
     setDescription("DESCRIPTION NOT SET");
 }
 
-MRoundingGenerator::~MRoundingGenerator() = default;
-
 MNamingPlacesGenerator::MNamingPlacesGenerator()
 {
     m_nUsePlace.fill(1);
     m_nComplexity = 0;
-}
-
-MQueryOptions* MRoundingGenerator::makeOptionsDialog(QWidget* parent)
-{
-    return new MRoundingOptions(parent);
-}
-
-void MRoundingGenerator::normalise()
-{
-    m_nQuestionType = m_nQuestionType != 0 ? 1 : 0;
-    for (qint32& flag : m_nUsePlace)
-        flag = flag != 0 ? 1 : 0;
-    m_nIndicateBy = m_nIndicateBy != 0 ? 1 : 0;
-    m_nComplexity = m_nComplexity != 0 ? 1 : 0;
-    m_bUseCommas = m_bUseCommas != 0 ? 1 : 0;
-    m_bUseSpaces = m_bUseSpaces != 0 ? 1 : 0;
-}
-
-void MRoundingGenerator::Serialize(CArchive& ar)
-{
-    MGenerator::Serialize(ar);
-    if (ar.isStoring()) {
-        ar << kVersion << m_nQuestionType;
-        for (qint32 flag : m_nUsePlace)
-            ar << flag;
-        ar << m_nIndicateBy << m_bUseCommas << m_bUseSpaces << m_nComplexity;
-        return;
-    }
-    qint32 version = 0;
-    ar >> version;
-    if (version > kVersion)
-        throwFutureVersion();
-    ar >> m_nQuestionType;
-    for (qint32& flag : m_nUsePlace)
-        ar >> flag;
-    ar >> m_nIndicateBy >> m_bUseCommas >> m_bUseSpaces >> m_nComplexity;
-    normalise();
-    settingsToDialog();
-}
-
-void MRoundingGenerator::setAnswerFormat(int format)
-{
-    if (format != 8 && format != 9)
-        return;
-    MGenerator::setAnswerFormat(format);
-    m_nQuestionType = format == 8 ? 1 : 0;
-    settingsToDialog();
-}
-
-void MRoundingGenerator::settingsToDialog()
-{
-    if (auto* d = static_cast<MRoundingOptions*>(existingOptionsDialog())) {
-        d->m_nQuestionType = m_nQuestionType;
-        for (size_t i = 0; i < 16; ++i)
-            d->m_nUsePlace[i] = m_nUsePlace[i];
-        d->m_nIndicateBy = m_nIndicateBy;
-        d->m_nComplexity = m_nComplexity;
-        d->m_bUseCommas = m_bUseCommas;
-        d->m_bUseSpaces = m_bUseSpaces;
-    }
-}
-
-void MRoundingGenerator::dialogToSettings()
-{
-    if (auto* d = static_cast<MRoundingOptions*>(existingOptionsDialog())) {
-        m_nQuestionType = d->m_nQuestionType;
-        for (size_t i = 0; i < 16; ++i)
-            m_nUsePlace[i] = d->m_nUsePlace[i];
-        m_nIndicateBy = d->m_nIndicateBy;
-        m_nComplexity = d->m_nComplexity;
-        m_bUseCommas = d->m_bUseCommas;
-        m_bUseSpaces = d->m_bUseSpaces;
-        normalise();
-    }
 }
 
 CString MRoundingGenerator::roundDigitString(const CString& text, int i, bool truncate)
@@ -323,7 +123,7 @@ void MRoundingGenerator::choosePlace()
         m_nPlaceExponent = 0;
     } else {
         int e = randomInt(-6, 9);
-        for (int i = 0; i < kMaxDraws && !m_nUsePlace[size_t(9 - e)]; ++i)
+        for (int i = 0; i < topickit::kMaxDraws && !m_nUsePlace[size_t(9 - e)]; ++i)
             e = randomInt(-6, 9);
         m_nPlaceExponent = m_nUsePlace[size_t(9 - e)] ? e : 0;
     }
@@ -438,10 +238,7 @@ MQuestion* MRoundingGenerator::generateQuestion()
         answer = MMathList(MMathObject(m_strAnswer));
     }
 
-    auto q = std::make_unique<MExpQuestion>();
-    q->setAnswerFormat(m_nQuestionType == 1 ? 8 : 9);
-    q->setChoiceCount(preferences().numChoices());
-    q->setAnswersRevealed(answersRevealed());
+    std::unique_ptr<MExpQuestion> q = newQuestion();
     const std::array<int, 6> key = duplicateKey();
     q->setDuplicateKey(kKind, key[0], key[1], key[2], key[3], key[4], key[5]);
     if (m_nComplexity == 0) {
@@ -460,9 +257,8 @@ MQuestion* MRoundingGenerator::generateQuestion()
     int d = m_nDigitIndex;
     const CString comparableAnswer = comparableNumberText(m_strAnswer);
     for (int index = 1, attempt = 0; index < 5; ++attempt) {
-        if (attempt >= kMaxDraws) {
-            q->setProblem(MMathList(MMathObject(MExpression(std::numeric_limits<double>::quiet_NaN()))));
-            return q.release();
+        if (attempt >= topickit::kMaxDraws) {
+            return topickit::refuse(std::move(q));
         }
         CString candidate;
         if (m_nComplexity == 0) {
@@ -484,7 +280,7 @@ MQuestion* MRoundingGenerator::generateQuestion()
                     d += randomInt(-1, 1, true);
                     if (d < 0 || d >= L)
                         d = randomInt(1, L - 1);
-                } while (s[d] == '.' && ++moves < kMaxDraws);
+                } while (s[d] == '.' && ++moves < topickit::kMaxDraws);
             } else if (percentChance(50) && d + 1 < L && s[d + 1] != '.') {
                 // Rounding the wrong way.
                 s[d + 1] = s[d + 1] <= '4' ? '5' : '4';

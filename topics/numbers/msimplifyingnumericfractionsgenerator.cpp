@@ -2,27 +2,15 @@
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"
-#include "foundation/objects/carchive.h"
-#include "foundation/objects/mexception.h"
 #include "framework/helpers/mrandomchoice.h"
 #include "framework/mexpquestion.h"
-#include "framework/mpreferences.h"
 #include "notation/mmathobject.h"
-#include "topics/numbers/mnumberform.h"
-
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <utility>
 
-KELBOR_IMPLEMENT_SERIAL(MSimplifyingNumericFractionsGenerator, MGenerator, 1)
+KELBOR_IMPLEMENT_SERIAL(MSimplifyingNumericFractionsGenerator, CObject, 1)
 
 namespace {
 
@@ -31,82 +19,7 @@ MExpression quotient(int num, int den)
     return MExpression(MExpression::Quotient, new MExpression(num), new MExpression(den));
 }
 
-void normalise(qint32& type, qint32& format, qint32& complexity)
-{
-    type = type != 0 ? 1 : 0;
-    if (format < 0 || format > 4)
-        format = 0;
-    // Complexity outside 0 to 2 already means one prime factor; nothing to correct.
-    (void)complexity;
-}
-
 } // namespace
-
-MSimplifyingNumericFractionsOptions::MSimplifyingNumericFractionsOptions(QWidget* parent)
-    : MQueryOptions(parent)
-{
-    QVBoxLayout* outer = numberform::beginForm(this, "Simplifying Numeric Fractions", m_freeResponse);
-    const numberform::SizeRow size = numberform::addSizeRow(this, outer, "label_8", "1 to 200", 7);
-    m_numRange = size.slider;
-    m_rangeLabel = size.rangeLabel;
-    auto* row = new QHBoxLayout;
-    auto* format = new QGroupBox(tr("Fraction Format"), this);
-    format->setObjectName("groupBox_Fraction_Format");
-    auto* formatColumn = new QVBoxLayout(format);
-    m_proper = numberform::addRadioRun(format, formatColumn,
-        {{"IDC_PROPER", "Proper fractions"}, {"IDC_MIXED", "Mixed numbers"},
-            {"IDC_IMPROPERTOMIXED", "Improper fractions into mixed numbers"}, {"IDC_ANY", "Any of the above"},
-            {"IDC_IMPROPER", "Improper fractions"}});
-    auto* complexity = new QGroupBox(tr("Complexity"), this);
-    complexity->setObjectName("groupBox_Complexity");
-    auto* complexityColumn = new QVBoxLayout(complexity);
-    m_few = numberform::addRadioRun(complexity, complexityColumn,
-        {{"IDC_FEW", "Few common factors"}, {"IDC_SOME", "Some common factors"},
-            {"IDC_MANY", "Many common factors"}});
-    complexityColumn->addStretch(1);
-    row->addWidget(format);
-    row->addWidget(complexity);
-    outer->addLayout(row);
-    numberform::endForm(this, outer);
-    initCommonControls();
-}
-
-void MSimplifyingNumericFractionsOptions::exchangeData(const bool& fromControls)
-{
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
-    exchangeRadioGroupIndex(fromControls, m_proper, m_nFormat);
-    exchangeRadioGroupIndex(fromControls, m_few, m_nComplexity);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
-}
-
-void MSimplifyingNumericFractionsOptions::optionsChanged()
-{
-    syncData(true);
-    m_rangeLabel->setText(QString::number(MSimplifyingNumericFractionsGenerator::sizeLimit(m_nNumberSize)));
-    updateExamples();
-}
-
-void MSimplifyingNumericFractionsOptions::setEasyOptions()
-{
-    m_nNumberSize = 0;
-    m_nFormat = 0;
-    m_nComplexity = 0;
-}
-
-void MSimplifyingNumericFractionsOptions::setMediumOptions()
-{
-    m_nNumberSize = 3;
-    m_nFormat = 3;
-    m_nComplexity = 1;
-}
-
-void MSimplifyingNumericFractionsOptions::setHardOptions()
-{
-    m_nNumberSize = 5;
-    m_nFormat = 2;
-    m_nComplexity = 2;
-}
 
 MSimplifyingNumericFractionsGenerator::MSimplifyingNumericFractionsGenerator()
 {
@@ -114,63 +27,10 @@ MSimplifyingNumericFractionsGenerator::MSimplifyingNumericFractionsGenerator()
     setDescription("DESCRIPTION NOT SET");
 }
 
-MSimplifyingNumericFractionsGenerator::~MSimplifyingNumericFractionsGenerator() = default;
-
-MQueryOptions* MSimplifyingNumericFractionsGenerator::makeOptionsDialog(QWidget* parent)
-{
-    return new MSimplifyingNumericFractionsOptions(parent);
-}
-
 int MSimplifyingNumericFractionsGenerator::sizeLimit(int index)
 {
     static const int limits[8] = {4, 6, 8, 10, 12, 15, 25, 50};
     return index >= 0 && index < 8 ? limits[index] : 13;
-}
-
-void MSimplifyingNumericFractionsGenerator::Serialize(CArchive& ar)
-{
-    MGenerator::Serialize(ar);
-    if (ar.isStoring()) {
-        ar << kVersion << m_nQuestionType << m_nFormat << m_nComplexity << m_nNumberSize;
-        return;
-    }
-    qint32 version = 0;
-    ar >> version;
-    if (version > kVersion)
-        throwFutureVersion();
-    ar >> m_nQuestionType >> m_nFormat >> m_nComplexity >> m_nNumberSize;
-    normalise(m_nQuestionType, m_nFormat, m_nComplexity);
-    settingsToDialog();
-}
-
-void MSimplifyingNumericFractionsGenerator::setAnswerFormat(int format)
-{
-    if (format != 8 && format != 9)
-        return;
-    MGenerator::setAnswerFormat(format);
-    m_nQuestionType = format == 8 ? 1 : 0;
-    settingsToDialog();
-}
-
-void MSimplifyingNumericFractionsGenerator::settingsToDialog()
-{
-    if (auto* dialog = static_cast<MSimplifyingNumericFractionsOptions*>(existingOptionsDialog())) {
-        dialog->m_nQuestionType = m_nQuestionType;
-        dialog->m_nNumberSize = m_nNumberSize;
-        dialog->m_nFormat = m_nFormat;
-        dialog->m_nComplexity = m_nComplexity;
-    }
-}
-
-void MSimplifyingNumericFractionsGenerator::dialogToSettings()
-{
-    if (auto* dialog = static_cast<MSimplifyingNumericFractionsOptions*>(existingOptionsDialog())) {
-        m_nQuestionType = dialog->m_nQuestionType;
-        m_nNumberSize = dialog->m_nNumberSize;
-        m_nFormat = dialog->m_nFormat;
-        m_nComplexity = dialog->m_nComplexity;
-        normalise(m_nQuestionType, m_nFormat, m_nComplexity);
-    }
 }
 
 MMathList MSimplifyingNumericFractionsGenerator::fractionList(int num, int den, bool keepImproper)
@@ -187,7 +47,7 @@ bool MSimplifyingNumericFractionsGenerator::buildFraction()
     m_nFormatUsed = m_nFormat == 3 ? randomInt(0, 2) : m_nFormat;
     const int top = std::max(L, 6);
     bool found = false;
-    for (int draws = 0; draws < kMaxDraws && !found; ++draws) {
+    for (int draws = 0; draws < topickit::kMaxDraws && !found; ++draws) {
         m_nNum = randomInt(1, top);
         m_nDen = randomInt(std::max(L / 3, 2), top);
         if (m_nFormatUsed == 0 ? m_nNum > m_nDen : m_nNum <= m_nDen)
@@ -214,7 +74,7 @@ bool MSimplifyingNumericFractionsGenerator::buildFraction()
     }
     const long long bound = 3LL * (1LL << k) * std::max(m_nNum, m_nDen);
     found = false;
-    for (int draws = 0; draws < kMaxDraws && !found; ++draws) {
+    for (int draws = 0; draws < topickit::kMaxDraws && !found; ++draws) {
         long long bigNum = m_nNum;
         long long bigDen = m_nDen;
         for (int i = 0; i < k; ++i) {
@@ -260,7 +120,7 @@ void MSimplifyingNumericFractionsGenerator::wrongCandidate(int& num, int& den)
     }
     if (kind == 1) {
         // Parts somewhere between the answer's and the problem's.
-        for (int i = 0; i < kMaxDraws; ++i) {
+        for (int i = 0; i < topickit::kMaxDraws; ++i) {
             num = randomInt(m_nNum, m_nBigNum);
             den = randomInt(m_nDen, m_nBigDen);
             if (m_nFormatUsed == 0 ? num > den : num < den)
@@ -273,7 +133,7 @@ void MSimplifyingNumericFractionsGenerator::wrongCandidate(int& num, int& den)
         return;
     }
     // One common factor divided out (the answer itself when the multiplier is one prime).
-    for (int i = 0; i < kMaxDraws; ++i) {
+    for (int i = 0; i < topickit::kMaxDraws; ++i) {
         const int p = randomPrime(L);
         if (m_nBigNum % p == 0 && m_nBigDen % p == 0) {
             num = m_nBigNum / p;
@@ -327,14 +187,10 @@ MQuestion* MSimplifyingNumericFractionsGenerator::generateQuestion()
 {
     m_nLimit = sizeLimit(m_nNumberSize);
     const bool built = buildFraction();
-    auto q = std::make_unique<MExpQuestion>();
-    q->setAnswerFormat(m_nQuestionType == 1 ? 8 : 9);
-    q->setChoiceCount(preferences().numChoices());
-    q->setAnswersRevealed(answersRevealed());
+    std::unique_ptr<MExpQuestion> q = newQuestion();
     if (!built) {
         // Settings with nothing to ask: an invalid question, which the set refuses.
-        q->setProblem(MMathList(MMathObject(MExpression(std::numeric_limits<double>::quiet_NaN()))));
-        return q.release();
+        return topickit::refuse(std::move(q));
     }
     q->setDuplicateKey(kKind, m_nFormatUsed, m_nBigNum, m_nBigDen, 0, 0, 0);
     setTexts();
@@ -347,14 +203,13 @@ MQuestion* MSimplifyingNumericFractionsGenerator::generateQuestion()
     m_nUsedCount = 1;
     for (int index = 1; index < 5; ++index) {
         bool placed = false;
-        for (int draws = 0; draws < kMaxDraws && !placed; ++draws) {
+        for (int draws = 0; draws < topickit::kMaxDraws && !placed; ++draws) {
             int num = 0, den = 1;
             wrongCandidate(num, den);
             placed = addWrongChoice(index, *q, num, den);
         }
         if (!placed) {
-            q->setProblem(MMathList(MMathObject(MExpression(std::numeric_limits<double>::quiet_NaN()))));
-            return q.release();
+            return topickit::refuse(std::move(q));
         }
     }
     if (m_nQuestionType == 1)

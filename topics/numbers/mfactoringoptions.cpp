@@ -1,0 +1,101 @@
+#include "mfactoringoptions.h"
+
+#include "framework/topic/mtopicform.h"
+#include "topics/numbers/mfactoringgenerator.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+const topickit::FieldTable& MFactoringSettings::fields()
+{
+    using namespace topickit;
+    using S = MFactoringSettings;
+    static const FieldTable table(
+        {flag(KELBOR_FIELD(S, m_nQuestionType)), flag(KELBOR_FIELD(S, m_nFactorKind)),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3), flag(KELBOR_FIELD(S, m_bUseNegatives)),
+            range(KELBOR_FIELD(S, m_nNumberSize), 0, 9), flag(KELBOR_FIELD(S, m_bIncludePrimes))});
+    return table;
+}
+
+void MFactoringSettings::normaliseRules()
+{
+    if (m_nComplexity == 0)
+        m_nFactorKind = 0;
+}
+
+namespace {
+
+using S = MFactoringSettings;
+using topickit::set;
+
+const topickit::DialogPresets kPresets {
+    {set(&S::m_nFactorKind, 0), set(&S::m_nComplexity, 0), set(&S::m_nNumberSize, 4),
+        set(&S::m_bUseNegatives, 0), set(&S::m_bIncludePrimes, 0)},
+    {set(&S::m_nFactorKind, 0), set(&S::m_nComplexity, 1), set(&S::m_nNumberSize, 6),
+        set(&S::m_bUseNegatives, 0), set(&S::m_bIncludePrimes, 1)},
+    {set(&S::m_nFactorKind, 1), set(&S::m_nComplexity, 2), set(&S::m_nNumberSize, 7),
+        set(&S::m_bUseNegatives, 1), set(&S::m_bIncludePrimes, 1)},
+};
+
+} // namespace
+
+MFactoringOptions::MFactoringOptions(QWidget* parent)
+    : MTopicOptions(parent, &kPresets)
+{
+    const topicform::Form form = topicform::buildForm(this, "Factoring");
+    m_freeResponse = form.freeResponse;
+    const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_5", "(\u00B15)", 9);
+    m_numRange = size.slider;
+    m_rangeLabel = size.rangeLabel;
+    auto* optionsLayout = static_cast<QHBoxLayout*>(size.box->layout());
+    QGroupBox* factorA = topicform::radioGroupBox(size.box, "Factor a", "groupBox_Factor_a",
+        {{"IDC_NUMBERS", "Number"}, {"IDC_MONOMIAL", "Monomial"}}, &m_numbers);
+    m_monomial = factorA->findChild<QRadioButton*>("IDC_MONOMIAL");
+    optionsLayout->addWidget(factorA);
+    auto* checks = new QVBoxLayout;
+    m_useNegatives = new QCheckBox(tr("Use negative numbers"), size.box);
+    m_useNegatives->setObjectName("IDC_USENEG");
+    m_usePrimes = new QCheckBox(tr("Include prime numbers"), size.box);
+    m_usePrimes->setObjectName("IDC_USEPRIME");
+    checks->addWidget(m_useNegatives);
+    checks->addWidget(m_usePrimes);
+    optionsLayout->addLayout(checks);
+    form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
+        {{"IDC_ALLFACTORS", "List all factors"}, {"IDC_NOEXPONENTS", "Prime factorization without exponents"},
+            {"IDC_PRIMEPOWER", "Prime-power factorization"}},
+        &m_allFactors));
+    initCommonControls();
+}
+
+void MFactoringOptions::exchangeData(const bool& fromControls)
+{
+    MQueryOptions::exchangeData(fromControls);
+    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
+    exchangeRadioGroupIndex(fromControls, m_numbers, m_nFactorKind);
+    exchangeRadioGroupIndex(fromControls, m_allFactors, m_nComplexity);
+    exchangeCheckBoxInt(fromControls, m_useNegatives, m_bUseNegatives);
+    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
+    exchangeCheckBoxInt(fromControls, m_usePrimes, m_bIncludePrimes);
+}
+
+void MFactoringOptions::optionsChanged()
+{
+    syncData(true);
+    const int limit = MFactoringGenerator::sizeLimit(m_nNumberSize);
+    m_rangeLabel->setText(m_bUseNegatives ? QStringLiteral("\u00B1%1").arg(limit) : QString::number(limit));
+    // A list of factors is asked of numbers only.
+    const bool list = m_nComplexity == 0;
+    if (list) {
+        m_nFactorKind = 0;
+        syncData(false);
+    }
+    m_numbers->setEnabled(!list);
+    m_monomial->setEnabled(!list);
+    syncData(true);
+    updateExamples();
+}

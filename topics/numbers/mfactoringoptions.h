@@ -1,0 +1,42 @@
+#pragma once
+// The settings and options form of "Factoring".
+#include "framework/topic/mtopicoptions.h"
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QSlider;
+
+struct MFactoringSettings : MTopicSettings
+{
+    static constexpr qint32 kVersion = 1;
+    static const topickit::FieldTable& fields();
+    // A list of factors is asked of numbers only: a file pairing it with monomials would show a
+    // monomial and list its coefficient's factors.
+    void normaliseRules();
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nFactorKind = 0;
+    qint32 m_nComplexity = 0;
+    qint32 m_nNumberSize = 4;
+    qint32 m_bUseNegatives = 0;
+    qint32 m_bIncludePrimes = 0;
+};
+
+class MFactoringOptions : public MTopicOptions<MFactoringSettings>
+{
+public:
+    explicit MFactoringOptions(QWidget* parent = nullptr);
+    void exchangeData(const bool& fromControls) override;
+    void optionsChanged() override;
+
+private:
+    QSlider* m_numRange = nullptr;
+    QLabel* m_rangeLabel = nullptr;
+    QRadioButton* m_freeResponse = nullptr;
+    QRadioButton* m_numbers = nullptr;
+    QRadioButton* m_monomial = nullptr;
+    QRadioButton* m_allFactors = nullptr;
+    QCheckBox* m_useNegatives = nullptr;
+    QCheckBox* m_usePrimes = nullptr;
+};

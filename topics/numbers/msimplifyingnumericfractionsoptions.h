@@ -1,0 +1,33 @@
+#pragma once
+// The settings and options form of "Simplifying Numeric Fractions".
+#include "framework/topic/mtopicoptions.h"
+
+class QLabel;
+class QRadioButton;
+class QSlider;
+
+struct MSimplifyingNumericFractionsSettings : MTopicSettings
+{
+    static constexpr qint32 kVersion = 1;
+    static const topickit::FieldTable& fields();
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nNumberSize = 2;
+    qint32 m_nFormat = 0;
+    qint32 m_nComplexity = 1;
+};
+
+class MSimplifyingNumericFractionsOptions : public MTopicOptions<MSimplifyingNumericFractionsSettings>
+{
+public:
+    explicit MSimplifyingNumericFractionsOptions(QWidget* parent = nullptr);
+    void exchangeData(const bool& fromControls) override;
+    void optionsChanged() override;
+
+private:
+    QSlider* m_numRange = nullptr;
+    QLabel* m_rangeLabel = nullptr;
+    QRadioButton* m_freeResponse = nullptr;
+    QRadioButton* m_proper = nullptr;
+    QRadioButton* m_few = nullptr;
+};
