@@ -1,20 +1,14 @@
 #include "mdivisibilitygenerator.h"
 
-#include "mdivisibilityoptions.h"
-#include "mexpressiontopicform.h"
-
 #include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"
-#include "foundation/objects/carchive.h"
-#include "foundation/objects/mexception.h"
-#include "framework/mexpquestion.h"
-#include "framework/mpreferences.h"
+#include "framework/helpers/mvaluetexts.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 
-#include <QPointer>
+#include <memory>
 
-KELBOR_IMPLEMENT_SERIAL(MDivisibilityGenerator, MGenerator, 1)
+KELBOR_IMPLEMENT_SERIAL(MDivisibilityGenerator, CObject, 1)
 
 namespace {
 
@@ -33,71 +27,6 @@ MDivisibilityGenerator::MDivisibilityGenerator()
 {
     setStandardDirections("DIRECTIONS NOT SET");
     setDescription("Divisibility");
-}
-
-MDivisibilityGenerator::~MDivisibilityGenerator() = default;
-
-void MDivisibilityGenerator::Serialize(CArchive& ar)
-{
-    MGenerator::Serialize(ar);
-    if (ar.isStoring()) {
-        ar << kVersion << m_nQuestionType << m_nNumberSize << m_bUseRuleFor6 << m_bUseRuleFor9
-           << m_nComplexity;
-        return;
-    }
-    qint32 version = 0;
-    ar >> version;
-    if (version > kVersion)
-        throwFutureVersion();
-    ar >> m_nQuestionType >> m_nNumberSize >> m_bUseRuleFor6 >> m_bUseRuleFor9 >> m_nComplexity;
-    normalizeSettings();
-    settingsToDialog();
-}
-
-void MDivisibilityGenerator::normalizeSettings()
-{
-    m_nQuestionType = m_nQuestionType == 1 ? 1 : 0;
-    m_nNumberSize = qBound(0, int(m_nNumberSize), 9);
-    m_nComplexity = m_nComplexity == SpecialRules ? SpecialRules : SingleDivisor;
-    m_bUseRuleFor6 = m_bUseRuleFor6 ? 1 : 0;
-    m_bUseRuleFor9 = m_bUseRuleFor9 ? 1 : 0;
-}
-
-void MDivisibilityGenerator::setAnswerFormat(int format)
-{
-    if (format != 8 && format != 9)
-        return;
-    MGenerator::setAnswerFormat(format);
-    m_nQuestionType = format == 8 ? 1 : 0;
-    settingsToDialog();
-}
-
-MQueryOptions* MDivisibilityGenerator::makeOptionsDialog(QWidget* parent)
-{
-    return new MDivisibilityOptions(parent);
-}
-
-void MDivisibilityGenerator::settingsToDialog()
-{
-    if (auto* d = static_cast<MDivisibilityOptions*>(existingOptionsDialog())) {
-        d->m_nQuestionType = m_nQuestionType;
-        d->m_nNumberSize = m_nNumberSize;
-        d->m_nComplexity = m_nComplexity;
-        d->m_bUseRuleFor6 = m_bUseRuleFor6;
-        d->m_bUseRuleFor9 = m_bUseRuleFor9;
-    }
-}
-
-void MDivisibilityGenerator::dialogToSettings()
-{
-    if (auto* d = static_cast<MDivisibilityOptions*>(existingOptionsDialog())) {
-        m_nQuestionType = d->m_nQuestionType;
-        m_nNumberSize = d->m_nNumberSize;
-        m_nComplexity = d->m_nComplexity;
-        m_bUseRuleFor6 = d->m_bUseRuleFor6;
-        m_bUseRuleFor9 = d->m_bUseRuleFor9;
-        normalizeSettings();
-    }
 }
 
 int MDivisibilityGenerator::sizeLimitFor(int position)
@@ -123,7 +52,7 @@ CString MDivisibilityGenerator::divisorListText() const
     for (int d : ruleDivisors()) {
         if (!text.isEmpty())
             text += ", ";
-        text += expressiontopics::intText(d);
+        text += intText(d);
     }
     return text;
 }
@@ -183,7 +112,7 @@ void MDivisibilityGenerator::buildRulesQuestion(MMathList& problem, CString& ans
             continue;
         if (!answer.isEmpty())
             answer += ", ";
-        answer += expressiontopics::intText(d);
+        answer += intText(d);
     }
     if (answer.isEmpty())
         answer = "None";
@@ -196,7 +125,6 @@ void MDivisibilityGenerator::buildRulesQuestion(MMathList& problem, CString& ans
 
 MQuestion* MDivisibilityGenerator::generateQuestion()
 {
-    auto* q = new MExpQuestion;
     MMathList problem;
     CString answer;
     int number = 0;
@@ -207,28 +135,31 @@ MQuestion* MDivisibilityGenerator::generateQuestion()
         instruction = "Which, of " + divisorListText() + ", are factors of: ";
     } else {
         if (!buildSingleNumberQuestion(problem, answer, number, divisor))
-            return expressiontopics::refused(q);
+            return topickit::refuse(std::make_unique<MExpQuestion>());
         instruction = "Is this divisible: ";
     }
-    q->setAnswerFormat(m_nQuestionType == 1 ? 8 : 9);
-    q->setAnswersRevealed(answersRevealed());
+    // The count comes first: it moves the correct position, which the choices then fill.
+    std::unique_ptr<MExpQuestion> q;
+    if (m_nComplexity == SpecialRules) {
+        q = newQuestion();
+    } else {
+        // Yes or No: the two choices are all there is, whatever the preferred count.
+        q = std::make_unique<MExpQuestion>();
+        q->setAnswerFormat(m_nQuestionType == 1 ? MQuestion::MultipleChoice : MQuestion::FreeResponse);
+        q->setAvailableChoices(2);
+        q->setChoiceCount(2);
+        q->setAnswersRevealed(answersRevealed());
+    }
     q->setDuplicateKey(kKindNumber, m_nComplexity, number, divisor, 0, 0, 0);
     q->setInstruction(instruction.constData());
     q->setProblem(problem);
-    // The count comes first: it moves the correct position, which the choices then fill.
-    if (m_nComplexity == SpecialRules) {
-        q->setChoiceCount(MPreferences::instance().numChoices());
-    } else {
-        q->setAvailableChoices(2);
-        q->setChoiceCount(2);
-    }
     q->setChoice(0, textList(answer), true);
     if (m_nComplexity == SpecialRules) {
         for (int i = 1; i <= 4; ++i) {
             int attempt = 0;
             while (!q->setChoice(i, textList(randomDivisorListText()), false)) {
-                if (++attempt >= expressiontopics::kChoiceAttempts)
-                    return expressiontopics::refused(q);
+                if (++attempt >= topickit::kMaxDraws)
+                    return topickit::refuse(std::move(q));
             }
         }
     } else {
@@ -236,5 +167,5 @@ MQuestion* MDivisibilityGenerator::generateQuestion()
             q->setChoice(1, textList("Yes"), false);
     }
     q->scrambleChoices(true);
-    return q;
+    return q.release();
 }

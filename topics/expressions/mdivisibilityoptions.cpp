@@ -1,55 +1,63 @@
 #include "mdivisibilityoptions.h"
 
 #include "mdivisibilitygenerator.h"
-#include "mexpressiontopicform.h"
+
+#include "framework/topic/mtopicform.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
-#include <QVBoxLayout>
+
+const topickit::FieldTable& MDivisibilitySettings::fields()
+{
+    using namespace topickit;
+    using S = MDivisibilitySettings;
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nNumberSize), 0, 9), flag(KELBOR_FIELD(S, m_bUseRuleFor6)),
+        flag(KELBOR_FIELD(S, m_bUseRuleFor9)), choice(KELBOR_FIELD(S, m_nComplexity), 2)});
+    return table;
+}
+
+namespace {
+
+using S = MDivisibilitySettings;
+using topickit::set;
+
+const topickit::DialogPresets kPresets {
+    {set(&S::m_nNumberSize, 1), set(&S::m_nComplexity, 0), set(&S::m_bUseRuleFor6, 0),
+        set(&S::m_bUseRuleFor9, 0)},
+    {set(&S::m_nNumberSize, 5), set(&S::m_nComplexity, 1), set(&S::m_bUseRuleFor6, 0),
+        set(&S::m_bUseRuleFor9, 1)},
+    {set(&S::m_nNumberSize, 9), set(&S::m_nComplexity, 1), set(&S::m_bUseRuleFor6, 1),
+        set(&S::m_bUseRuleFor9, 1)},
+};
+
+} // namespace
 
 MDivisibilityOptions::MDivisibilityOptions(QWidget* parent)
-    : MQueryOptions(parent)
+    : MTopicOptions(parent, &kPresets)
 {
-    setWindowTitle(QStringLiteral("Divisibility"));
-    QBoxLayout* column = expressiontopics::buildCommonForm(this, 367);
-
-    auto* options = new QGroupBox(QStringLiteral("Options"), this);
-    options->setObjectName(QStringLiteral("groupBox_Options"));
-    auto* optionsLayout = new QVBoxLayout(options);
-    auto* sizeRow = new QHBoxLayout;
-    auto* sizeLabel = new QLabel(QStringLiteral("Size of numbers:"), options);
-    sizeLabel->setObjectName(QStringLiteral("label_3"));
-    sizeRow->addWidget(sizeLabel);
-    m_rangeLabel = new QLabel(QStringLiteral("(\u00B15)"), options);
-    m_rangeLabel->setObjectName(QStringLiteral("rangeLabel"));
-    sizeRow->addWidget(m_rangeLabel);
-    m_numRange = new QSlider(Qt::Horizontal, options);
-    m_numRange->setObjectName(QStringLiteral("numRange"));
-    m_numRange->setRange(0, 9);
-    sizeRow->addWidget(m_numRange, 1);
-    optionsLayout->addLayout(sizeRow);
-    m_use6 = new QCheckBox(QStringLiteral("Use the rule for 6"), options);
+    const topicform::Form form = topicform::buildForm(this, "Divisibility", 367);
+    m_freeResponse = form.freeResponse;
+    const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_3", "(\u00B15)", 9);
+    m_numRange = size.slider;
+    m_rangeLabel = size.rangeLabel;
+    auto* rules = new QHBoxLayout;
+    m_use6 = new QCheckBox(tr("Use the rule for 6"), this);
     m_use6->setObjectName(QStringLiteral("IDC_USE6"));
-    optionsLayout->addWidget(m_use6);
-    m_use9 = new QCheckBox(QStringLiteral("Use the rule for 9"), options);
+    m_use9 = new QCheckBox(tr("Use the rule for 9"), this);
     m_use9->setObjectName(QStringLiteral("IDC_USE9"));
-    optionsLayout->addWidget(m_use9);
-    column->addWidget(options);
+    rules->addWidget(m_use6);
+    rules->addWidget(m_use9);
+    rules->addStretch();
+    form.column->addLayout(rules);
 
-    static const char* const names[] = {"IDC_XBYY", "IDC_SPECIAL"};
-    static const char* const texts[] = {"State if X is divisible by Y", "Special divisibility rules"};
-    QRadioButton* first = nullptr;
-    column->addWidget(expressiontopics::radioGroupBox(
-        this, "Complexity", "groupBox_Complexity", "buttonGroup10", names, texts, 2, &first));
-    first->setChecked(true);
-    m_singleDivisor = first;
-    m_freeResponse = findChild<QRadioButton*>(QStringLiteral("freeResponse"));
-
+    form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
+        {{"IDC_XBYY", "State if X is divisible by Y"}, {"IDC_SPECIAL", "Special divisibility rules"}},
+        &m_singleDivisor, "buttonGroup10"));
     initCommonControls();
 }
 
@@ -72,30 +80,5 @@ void MDivisibilityOptions::updateRangeLabel()
 void MDivisibilityOptions::optionsChanged()
 {
     updateRangeLabel();
-    syncData(true);
     updateExamples();
-}
-
-void MDivisibilityOptions::setEasyOptions()
-{
-    m_nNumberSize = 1;
-    m_nComplexity = 0;
-    m_bUseRuleFor6 = 0;
-    m_bUseRuleFor9 = 0;
-}
-
-void MDivisibilityOptions::setMediumOptions()
-{
-    m_nNumberSize = 5;
-    m_nComplexity = 1;
-    m_bUseRuleFor6 = 0;
-    m_bUseRuleFor9 = 1;
-}
-
-void MDivisibilityOptions::setHardOptions()
-{
-    m_nNumberSize = 9;
-    m_nComplexity = 1;
-    m_bUseRuleFor6 = 1;
-    m_bUseRuleFor9 = 1;
 }

@@ -1,33 +1,37 @@
 #pragma once
-// The options dialog of the divisibility topic.
-#include "framework/dialogs/mqueryoptions.h"
+// The settings and options dialog of the divisibility topic.
+#include "framework/topic/mtopicoptions.h"
 
-class QAbstractButton;
 class QCheckBox;
 class QLabel;
+class QRadioButton;
 class QSlider;
 
-class MDivisibilityOptions : public MQueryOptions
+struct MDivisibilitySettings : MTopicSettings
+{
+    static constexpr qint32 kVersion = 1;
+    static const topickit::FieldTable& fields();
+    enum Complexity : qint32 { SingleDivisor = 0, SpecialRules = 1 };
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nNumberSize = 3;
+    qint32 m_nComplexity = SingleDivisor;
+    qint32 m_bUseRuleFor6 = 0;
+    qint32 m_bUseRuleFor9 = 1;
+};
+
+class MDivisibilityOptions : public MTopicOptions<MDivisibilitySettings>
 {
 public:
     explicit MDivisibilityOptions(QWidget* parent = nullptr);
 
     void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
-    void setEasyOptions() override;
-    void setMediumOptions() override;
-    void setHardOptions() override;
     void updateRangeLabel();
 
-    int m_nQuestionType = 0;
-    int m_nNumberSize = 3;
-    int m_nComplexity = 0;
-    int m_bUseRuleFor6 = 0;
-    int m_bUseRuleFor9 = 1;
-
 private:
-    QAbstractButton* m_freeResponse = nullptr;
-    QAbstractButton* m_singleDivisor = nullptr;
+    QRadioButton* m_freeResponse = nullptr;
+    QRadioButton* m_singleDivisor = nullptr;
     QSlider* m_numRange = nullptr;
     QCheckBox* m_use6 = nullptr;
     QCheckBox* m_use9 = nullptr;

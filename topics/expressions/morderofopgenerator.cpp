@@ -1,25 +1,19 @@
 #include "morderofopgenerator.h"
 
-#include "mexpressiontopicform.h"
-#include "morderofopoptions.h"
-
 #include "expression/mrandomexpression.h"
 #include "expression/mtreeedits.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
-#include "foundation/objects/carchive.h"
-#include "foundation/objects/mexception.h"
 #include "framework/helpers/mletters.h"
 #include "framework/helpers/mrandombuilders.h"
 #include "framework/helpers/mrandomchoice.h"
-#include "framework/mexpquestion.h"
-#include "framework/mpreferences.h"
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "objects/mbinaryrelation.h"
 
 #include <cmath>
+#include <memory>
 
 KELBOR_IMPLEMENT_SERIAL(MOrderOfOpGenerator, CObject, 1)
 
@@ -63,90 +57,6 @@ MOrderOfOpGenerator::MOrderOfOpGenerator()
     setStandardDirections("DIRECTIONS NOT INITIALIZED (MOrderOfOpGenerator)");
     setDescription("Order of Operations");
     setSpacing(800);
-}
-
-MOrderOfOpGenerator::~MOrderOfOpGenerator() = default;
-
-void MOrderOfOpGenerator::Serialize(CArchive& ar)
-{
-    MGenerator::Serialize(ar);
-    if (ar.isStoring()) {
-        ar << kVersion;
-        for (qint32* s : settings)
-            ar << *s;
-        return;
-    }
-    qint32 version = 0;
-    ar >> version;
-    if (version > kVersion)
-        throwFutureVersion();
-    for (qint32* s : settings)
-        ar >> *s;
-    if (version < 2) {
-        int format = m_nNumberFormat;
-        convertLegacyNumberType(format);
-        m_nNumberFormat = format;
-    }
-    normalizeSettings();
-    settingsToDialog();
-}
-
-void MOrderOfOpGenerator::normalizeSettings()
-{
-    auto clamp = [](qint32& v, int hi) { v = v < 0 || v > hi ? 0 : v; };
-    clamp(m_nQuestionType, 1);
-    clamp(m_nNumberFormat, 4);
-    clamp(m_nMultiplicationStyle, 2);
-    clamp(m_nComplexity, 1);
-    clamp(m_nNumberOfSteps, 3);
-    if (m_nDivisionStyle < 0 || m_nDivisionStyle > 1)
-        m_nDivisionStyle = 1;
-    if (m_nNumberSize < 0 || m_nNumberSize > 5)
-        m_nNumberSize = 1;
-    for (qint32* flag : {&m_bAvoidNegatives, &m_bUseAbsoluteValue, &m_bParenthesizeNegatives})
-        *flag = *flag ? 1 : 0;
-    // The dialog's rule: without negative numbers there is nothing to bar or to bracket.
-    if (m_bAvoidNegatives) {
-        m_bUseAbsoluteValue = 0;
-        m_bParenthesizeNegatives = 0;
-    }
-}
-
-void MOrderOfOpGenerator::setAnswerFormat(int format)
-{
-    if (format != 8 && format != 9)
-        return;
-    MGenerator::setAnswerFormat(format);
-    m_nQuestionType = format == 8 ? 1 : 0;
-    settingsToDialog();
-}
-
-MQueryOptions* MOrderOfOpGenerator::makeOptionsDialog(QWidget* parent)
-{
-    return new MOrderOfOpOptions(parent);
-}
-
-void MOrderOfOpGenerator::settingsToDialog()
-{
-    if (auto* d = static_cast<MOrderOfOpOptions*>(existingOptionsDialog())) {
-        int* mirror[kSettingCount] = {&d->m_nQuestionType, &d->m_nNumberFormat, &d->m_nMultiplicationStyle,
-            &d->m_nDivisionStyle, &d->m_bAvoidNegatives, &d->m_bUseAbsoluteValue, &d->m_nComplexity,
-            &d->m_nNumberOfSteps, &d->m_nNumberSize, &d->m_bParenthesizeNegatives};
-        for (int i = 0; i < kSettingCount; ++i)
-            *mirror[i] = *settings[i];
-    }
-}
-
-void MOrderOfOpGenerator::dialogToSettings()
-{
-    if (auto* d = static_cast<MOrderOfOpOptions*>(existingOptionsDialog())) {
-        const int* mirror[kSettingCount] = {&d->m_nQuestionType, &d->m_nNumberFormat,
-            &d->m_nMultiplicationStyle, &d->m_nDivisionStyle, &d->m_bAvoidNegatives, &d->m_bUseAbsoluteValue,
-            &d->m_nComplexity, &d->m_nNumberOfSteps, &d->m_nNumberSize, &d->m_bParenthesizeNegatives};
-        for (int i = 0; i < kSettingCount; ++i)
-            *settings[i] = *mirror[i];
-        normalizeSettings();
-    }
 }
 
 // ---- Builders ----
@@ -442,7 +352,6 @@ int firstInnerKind(const MExpression* e, const MExpression** inner)
 
 MQuestion* MOrderOfOpGenerator::generateQuestion()
 {
-    auto* q = new MExpQuestion;
     int lo = 0;
     int hi = 0;
     numberRange(lo, hi);
@@ -496,7 +405,7 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
         found = answer.isLegal() && answer.maxDecimalPlaces() <= places;
     }
     if (!found)
-        return expressiontopics::refused(q);
+        return topickit::refuse(std::make_unique<MExpQuestion>());
 
     MMathList problem {MMathObject(e)};
     if (algebraic) {
@@ -514,9 +423,7 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
         }
     }
 
-    q->setAnswerFormat(m_nQuestionType == 0 ? 9 : 8);
-    q->setChoiceCount(MPreferences::instance().numChoices());
-    q->setAnswersRevealed(answersRevealed());
+    std::unique_ptr<MExpQuestion> q = newQuestion();
     const MExpression* inner = nullptr;
     const MExpression* innerInner = nullptr;
     const int childKind = firstInnerKind(&e, &inner);
@@ -538,7 +445,7 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
     for (int i = 1; i <= 4; ++i) {
         for (;;) {
             if (++draws > kChoiceDraws)
-                return expressiontopics::refused(q);
+                return topickit::refuse(std::move(q));
             MExpression w;
             if (draws <= kShiftedChoices) {
                 const MExpression shift = randomNumber(0);
@@ -557,5 +464,5 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
     }
     q->setSpace(spacing());
     q->scrambleChoices(true);
-    return q;
+    return q.release();
 }

@@ -3,22 +3,13 @@
 // variables with the values to substitute.  The builders steer every sub-expression toward a target
 // so that intermediate results stay whole and small.
 #include "expression/mexpression.h"
-#include "framework/mgenerator.h"
+#include "framework/topic/mtopicgenerator.h"
+#include "topics/expressions/morderofopoptions.h"
 
-class MOrderOfOpGenerator : public MGenerator
+class MOrderOfOpGenerator : public MTopicGenerator<MOrderOfOpSettings, MOrderOfOpOptions>
 {
     KELBOR_DECLARE_SERIAL(MOrderOfOpGenerator)
 public:
-    static constexpr qint32 kVersion = 2;
-    static constexpr int kSettingCount = 10;
-    enum NumberFormat : qint32 {
-        Integers = 0,
-        Decimals = 1,
-        AnyFractions = 2,
-        MixedNumbers = 3,
-        ImproperFractions = 4
-    };
-
     // One variable of an algebraic question and its value.
     struct Variable
     {
@@ -27,14 +18,8 @@ public:
     };
 
     MOrderOfOpGenerator();
-    ~MOrderOfOpGenerator() override;
 
-    void Serialize(CArchive& ar) override;
-    void setAnswerFormat(int format) override;
     MQuestion* generateQuestion() override;
-    void settingsToDialog() override;
-    void dialogToSettings() override;
-    MQueryOptions* makeOptionsDialog(QWidget* parent) override;
 
     // ---- Builders ----
     void numberRange(int& lo, int& hi) const;
@@ -49,25 +34,9 @@ public:
         int steps, const Variable (&variables)[3], bool noDivision, bool noAbs) const;
     void applyDisplayOptions(MExpression& e) const;
 
-    // Settings in stored order; the dialog's members mirror them.
-    qint32 m_nQuestionType = 0;
-    qint32 m_nNumberFormat = Integers;
-    qint32 m_nMultiplicationStyle = 0;
-    qint32 m_nDivisionStyle = 1;
-    qint32 m_bAvoidNegatives = 1;
-    qint32 m_bUseAbsoluteValue = 0;
-    qint32 m_nComplexity = 0;
-    qint32 m_nNumberOfSteps = 0;
-    qint32 m_nNumberSize = 1;
-    qint32 m_bParenthesizeNegatives = 1;
     // Drawn for each algebraic question: how many of the three variables the leaves use.
     int m_nVariableCount = 2;
 
-    qint32* settings[kSettingCount] = {&m_nQuestionType, &m_nNumberFormat, &m_nMultiplicationStyle,
-        &m_nDivisionStyle, &m_bAvoidNegatives, &m_bUseAbsoluteValue, &m_nComplexity, &m_nNumberOfSteps,
-        &m_nNumberSize, &m_bParenthesizeNegatives};
-
 private:
-    void normalizeSettings();
     int numberKind() const;
 };

@@ -1,114 +1,121 @@
 #include "morderofopoptions.h"
 
-#include "mexpressiontopicform.h"
 #include "morderofopgenerator.h"
 
+#include "framework/helpers/mrandomchoice.h"
+#include "framework/topic/mtopicform.h"
+
 #include <QBoxLayout>
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
-#include <QVBoxLayout>
+
+const topickit::FieldTable& MOrderOfOpSettings::fields()
+{
+    using namespace topickit;
+    using S = MOrderOfOpSettings;
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 5), choice(KELBOR_FIELD(S, m_nMultiplicationStyle), 3),
+        choice(KELBOR_FIELD(S, m_nDivisionStyle), 2, 1), flag(KELBOR_FIELD(S, m_bAvoidNegatives)),
+        flag(KELBOR_FIELD(S, m_bUseAbsoluteValue)), choice(KELBOR_FIELD(S, m_nComplexity), 2),
+        choice(KELBOR_FIELD(S, m_nNumberOfSteps), 4), choice(KELBOR_FIELD(S, m_nNumberSize), 6, 1),
+        flag(KELBOR_FIELD(S, m_bParenthesizeNegatives))});
+    return table;
+}
+
+void MOrderOfOpSettings::normaliseRules()
+{
+    if (m_bAvoidNegatives) {
+        m_bUseAbsoluteValue = 0;
+        m_bParenthesizeNegatives = 0;
+    }
+}
+
+void MOrderOfOpSettings::upgradeFrom(qint32 version)
+{
+    if (version < 2) {
+        int format = m_nNumberFormat;
+        convertLegacyNumberType(format);
+        m_nNumberFormat = format;
+    }
+}
+
+namespace {
+
+using S = MOrderOfOpSettings;
+using topickit::set;
+
+// The question type and the number format stay as they are.
+const topickit::DialogPresets kPresets {
+    {set(&S::m_nMultiplicationStyle, 0), set(&S::m_nDivisionStyle, 1), set(&S::m_bAvoidNegatives, 1),
+        set(&S::m_bUseAbsoluteValue, 0), set(&S::m_nComplexity, 0), set(&S::m_nNumberOfSteps, 0),
+        set(&S::m_nNumberSize, 1), set(&S::m_bParenthesizeNegatives, 0)},
+    {set(&S::m_nMultiplicationStyle, 0), set(&S::m_nDivisionStyle, 0), set(&S::m_bAvoidNegatives, 0),
+        set(&S::m_bUseAbsoluteValue, 0), set(&S::m_nComplexity, 0), set(&S::m_nNumberOfSteps, 1),
+        set(&S::m_nNumberSize, 2), set(&S::m_bParenthesizeNegatives, 1)},
+    {set(&S::m_nMultiplicationStyle, 0), set(&S::m_nDivisionStyle, 0), set(&S::m_bAvoidNegatives, 0),
+        set(&S::m_bUseAbsoluteValue, 1), set(&S::m_nComplexity, 1), set(&S::m_nNumberOfSteps, 2),
+        set(&S::m_nNumberSize, 2), set(&S::m_bParenthesizeNegatives, 0)},
+};
+
+} // namespace
 
 MOrderOfOpOptions::MOrderOfOpOptions(QWidget* parent)
-    : MQueryOptions(parent)
+    : MTopicOptions(parent, &kPresets)
 {
-    setWindowTitle(QStringLiteral("The Order of Operations"));
-    QBoxLayout* column = expressiontopics::buildCommonForm(this, 397);
-    QRadioButton* first = nullptr;
-
-    auto* options = new QGroupBox(QStringLiteral("Options"), this);
-    options->setObjectName(QStringLiteral("groupBox_Options"));
-    auto* optionsLayout = new QVBoxLayout(options);
-    auto* sizeRow = new QHBoxLayout;
-    auto* sizeLabel = new QLabel(QStringLiteral("Size of numbers:"), options);
-    sizeLabel->setObjectName(QStringLiteral("label_3"));
-    sizeRow->addWidget(sizeLabel);
-    m_rangeLabel = new QLabel(QStringLiteral("-30 to 30"), options);
-    m_rangeLabel->setObjectName(QStringLiteral("rangeLabel"));
-    sizeRow->addWidget(m_rangeLabel);
-    m_numRange = new QSlider(Qt::Horizontal, options);
-    m_numRange->setObjectName(QStringLiteral("numRange"));
-    m_numRange->setRange(0, 5);
-    sizeRow->addWidget(m_numRange, 1);
-    optionsLayout->addLayout(sizeRow);
+    const topicform::Form form = topicform::buildForm(this, "The Order of Operations", 397);
+    m_freeResponse = form.freeResponse;
+    const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_3", "-30 to 30", 5);
+    m_numRange = size.slider;
+    m_rangeLabel = size.rangeLabel;
 
     auto* formatRow = new QHBoxLayout;
-    static const char* const formatNames[]
-        = {"IDC_INTEGERS", "IDC_DECIMALS", "IDC_FRACTIONS", "IDC_MIXEDNUMBERS", "IDC_IMPROPERFRACTIONS"};
-    static const char* const formatTexts[]
-        = {"Integers", "Decimals", "Fractions - Any type", "Mixed Numbers", "Improper Fractions"};
-    formatRow->addWidget(expressiontopics::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        "buttonGroup16", formatNames, formatTexts, 5, &first));
-    first->setChecked(true);
-    m_format = first;
+    formatRow->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"},
+            {"IDC_FRACTIONS", "Fractions - Any type"}, {"IDC_MIXEDNUMBERS", "Mixed Numbers"},
+            {"IDC_IMPROPERFRACTIONS", "Improper Fractions"}},
+        &m_format, "buttonGroup16"));
     auto* flags = new QVBoxLayout;
-    m_noNegatives = new QCheckBox(QStringLiteral("Avoid negative numbers"), options);
+    m_noNegatives = new QCheckBox(tr("Avoid negative numbers"), this);
     m_noNegatives->setObjectName(QStringLiteral("IDC_NONEG"));
-    m_useAbs = new QCheckBox(QStringLiteral("Use absolute value"), options);
+    m_useAbs = new QCheckBox(tr("Use absolute value"), this);
     m_useAbs->setObjectName(QStringLiteral("IDC_USEABS"));
-    m_useParen = new QCheckBox(QStringLiteral("Put negative numbers in parenthesis"), options);
+    m_useParen = new QCheckBox(tr("Put negative numbers in parenthesis"), this);
     m_useParen->setObjectName(QStringLiteral("IDC_USEPAREN"));
     for (QCheckBox* box : {m_noNegatives, m_useAbs, m_useParen})
         flags->addWidget(box);
     flags->addStretch();
     formatRow->addLayout(flags);
-    optionsLayout->addLayout(formatRow);
+    form.column->addLayout(formatRow);
 
     auto* styleRow = new QHBoxLayout;
-    static const char* const multNames[] = {"IDC_MULTX", "IDC_MULTPAREN", "IDC_MULTDOT"};
-    static const char* const multTexts[] = {"Write as 2x3", "Write as (2)(3)", "Write as 2\u00B73"};
-    styleRow->addWidget(expressiontopics::radioGroupBox(
-        this, "Multiplication", "groupBox_Multiplication", "buttonGroup17", multNames, multTexts, 3, &first));
-    first->setChecked(true);
-    m_multiplication = first;
-    static const char* const divNames[] = {"IDC_DIVLINE", "IDC_DIVSIGN"};
-    static const char* const divTexts[]
-        = {"Write with a fraction line", "Write with the division symbol (\u00F7)"};
-    styleRow->addWidget(expressiontopics::radioGroupBox(
-        this, "Division", "groupBox_Division", "buttonGroup18", divNames, divTexts, 2, &first));
-    m_division = first;
-    optionsLayout->addLayout(styleRow);
-    column->addWidget(options);
+    styleRow->addWidget(topicform::radioGroupBox(this, "Multiplication", "groupBox_Multiplication",
+        {{"IDC_MULTX", "Write as 2x3"}, {"IDC_MULTPAREN", "Write as (2)(3)"},
+            {"IDC_MULTDOT", "Write as 2\u00B73"}},
+        &m_multiplication, "buttonGroup17"));
+    styleRow->addWidget(topicform::radioGroupBox(this, "Division", "groupBox_Division",
+        {{"IDC_DIVLINE", "Write with a fraction line"},
+            {"IDC_DIVSIGN", "Write with the division symbol (\u00F7)"}},
+        &m_division, "buttonGroup18"));
+    form.column->addLayout(styleRow);
 
     auto* lowerRow = new QHBoxLayout;
-    static const char* const complexityNames[] = {"IDC_NUMERIC", "IDC_ALGEBRAIC"};
-    static const char* const complexityTexts[]
-        = {"Evaluate a numeric expression", "Substitute values into an algebraic expression"};
-    lowerRow->addWidget(expressiontopics::radioGroupBox(this, "Complexity", "groupBox_Complexity",
-        "buttonGroup19", complexityNames, complexityTexts, 2, &first));
-    first->setChecked(true);
-    m_complexity = first;
-
-    auto* steps = new QGroupBox(QStringLiteral("Number of Steps"), this);
-    steps->setObjectName(QStringLiteral("groupBox_Number_of_Steps"));
-    auto* grid = new QGridLayout(steps);
-    auto* stepGroup = new QButtonGroup(this);
-    stepGroup->setObjectName(QStringLiteral("buttonGroup20"));
-    for (int i = 0; i < 4; ++i) {
-        auto* radio = new QRadioButton(QString::number(i + 2), steps);
-        radio->setObjectName(QStringLiteral("IDC_NUMOP%1").arg(i + 2));
-        stepGroup->addButton(radio);
-        grid->addWidget(radio, i % 2, i / 2);
-        if (i == 0) {
-            radio->setChecked(true);
-            m_steps = radio;
-        }
-    }
-    lowerRow->addWidget(steps);
-    column->addLayout(lowerRow);
-    m_freeResponse = findChild<QRadioButton*>(QStringLiteral("freeResponse"));
-
+    lowerRow->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
+        {{"IDC_NUMERIC", "Evaluate a numeric expression"},
+            {"IDC_ALGEBRAIC", "Substitute values into an algebraic expression"}},
+        &m_complexity, "buttonGroup19"));
+    lowerRow->addWidget(topicform::radioGroupBox(this, "Number of Steps", "groupBox_Number_of_Steps",
+        {{"IDC_NUMOP2", "2"}, {"IDC_NUMOP3", "3"}, {"IDC_NUMOP4", "4"}, {"IDC_NUMOP5", "5"}}, &m_steps,
+        "buttonGroup20"));
+    form.column->addLayout(lowerRow);
     initCommonControls();
 }
 
 void MOrderOfOpOptions::exchangeData(const bool& fromControls)
 {
-    MMFCDialog::exchangeData(fromControls);
+    MQueryOptions::exchangeData(fromControls);
     exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
     exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
     exchangeRadioGroupIndex(fromControls, m_multiplication, m_nMultiplicationStyle);
@@ -117,7 +124,6 @@ void MOrderOfOpOptions::exchangeData(const bool& fromControls)
     exchangeCheckBoxInt(fromControls, m_useAbs, m_bUseAbsoluteValue);
     exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
     exchangeRadioGroupIndex(fromControls, m_steps, m_nNumberOfSteps);
-    exchangeLineEditInt(fromControls, quantityEdit(), m_quantity);
     exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
     exchangeCheckBoxInt(fromControls, m_useParen, m_bParenthesizeNegatives);
 }
@@ -125,12 +131,9 @@ void MOrderOfOpOptions::exchangeData(const bool& fromControls)
 void MOrderOfOpOptions::optionsChanged()
 {
     syncData(true);
-    if (m_bAvoidNegatives) {
-        m_bUseAbsoluteValue = 0;
-        m_bParenthesizeNegatives = 0;
-        m_useAbs->setChecked(false);
-        m_useParen->setChecked(false);
-    }
+    normaliseRules();
+    m_useAbs->setChecked(m_bUseAbsoluteValue != 0);
+    m_useParen->setChecked(m_bParenthesizeNegatives != 0);
     m_useAbs->setEnabled(!m_bAvoidNegatives);
     m_useParen->setEnabled(!m_bAvoidNegatives);
     int lo = 0;
@@ -138,45 +141,4 @@ void MOrderOfOpOptions::optionsChanged()
     MOrderOfOpGenerator::numberRangeFor(m_nNumberSize, m_bAvoidNegatives != 0, lo, hi);
     m_rangeLabel->setText(QStringLiteral("%1 to %2").arg(lo).arg(hi));
     updateExamples();
-}
-
-namespace {
-
-struct Preset
-{
-    int multiplication, division, avoidNegatives, absolute, complexity, steps, size, parentheses;
-};
-
-const Preset kEasy {0, 1, 1, 0, 0, 0, 1, 0};
-const Preset kMedium {0, 0, 0, 0, 0, 1, 2, 1};
-const Preset kHard {0, 0, 0, 1, 1, 2, 2, 0};
-
-// The question type and the number format stay as they are.
-void applyPreset(MOrderOfOpOptions& d, const Preset& p)
-{
-    d.m_nMultiplicationStyle = p.multiplication;
-    d.m_nDivisionStyle = p.division;
-    d.m_bAvoidNegatives = p.avoidNegatives;
-    d.m_bUseAbsoluteValue = p.absolute;
-    d.m_nComplexity = p.complexity;
-    d.m_nNumberOfSteps = p.steps;
-    d.m_nNumberSize = p.size;
-    d.m_bParenthesizeNegatives = p.parentheses;
-}
-
-} // namespace
-
-void MOrderOfOpOptions::setEasyOptions()
-{
-    applyPreset(*this, kEasy);
-}
-
-void MOrderOfOpOptions::setMediumOptions()
-{
-    applyPreset(*this, kMedium);
-}
-
-void MOrderOfOpOptions::setHardOptions()
-{
-    applyPreset(*this, kHard);
 }

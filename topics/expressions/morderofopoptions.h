@@ -1,41 +1,56 @@
 #pragma once
-// The options dialog of the order-of-operations topic.
-#include "framework/dialogs/mqueryoptions.h"
+// The settings and options dialog of the order-of-operations topic.
+#include "framework/topic/mtopicoptions.h"
 
-class QAbstractButton;
 class QCheckBox;
 class QLabel;
+class QRadioButton;
 class QSlider;
 
-class MOrderOfOpOptions : public MQueryOptions
+struct MOrderOfOpSettings : MTopicSettings
+{
+    // Version 1 stored the number format in the legacy order of the rational-arithmetic topics.
+    static constexpr qint32 kVersion = 2;
+    static const topickit::FieldTable& fields();
+    enum NumberFormat : qint32 {
+        Integers = 0,
+        Decimals = 1,
+        AnyFractions = 2,
+        MixedNumbers = 3,
+        ImproperFractions = 4
+    };
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nNumberFormat = Integers;
+    qint32 m_nMultiplicationStyle = 0;
+    qint32 m_nDivisionStyle = 1;
+    qint32 m_bAvoidNegatives = 1;
+    qint32 m_bUseAbsoluteValue = 0;
+    qint32 m_nComplexity = 0;
+    qint32 m_nNumberOfSteps = 0;
+    qint32 m_nNumberSize = 1;
+    qint32 m_bParenthesizeNegatives = 1;
+
+    // The dialog's rule: without negative numbers there is nothing to bar or to bracket.
+    void normaliseRules();
+    void upgradeFrom(qint32 version);
+};
+
+class MOrderOfOpOptions : public MTopicOptions<MOrderOfOpSettings>
 {
 public:
     explicit MOrderOfOpOptions(QWidget* parent = nullptr);
 
     void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
-    void setEasyOptions() override;
-    void setMediumOptions() override;
-    void setHardOptions() override;
-
-    int m_nQuestionType = 0;
-    int m_nNumberFormat = 0;
-    int m_nMultiplicationStyle = 0;
-    int m_nDivisionStyle = 1;
-    int m_bAvoidNegatives = 1;
-    int m_bUseAbsoluteValue = 0;
-    int m_nComplexity = 0;
-    int m_nNumberOfSteps = 0;
-    int m_nNumberSize = 1;
-    int m_bParenthesizeNegatives = 1;
 
 private:
-    QAbstractButton* m_freeResponse = nullptr;
-    QAbstractButton* m_format = nullptr;
-    QAbstractButton* m_multiplication = nullptr;
-    QAbstractButton* m_division = nullptr;
-    QAbstractButton* m_complexity = nullptr;
-    QAbstractButton* m_steps = nullptr;
+    QRadioButton* m_freeResponse = nullptr;
+    QRadioButton* m_format = nullptr;
+    QRadioButton* m_multiplication = nullptr;
+    QRadioButton* m_division = nullptr;
+    QRadioButton* m_complexity = nullptr;
+    QRadioButton* m_steps = nullptr;
     QCheckBox* m_noNegatives = nullptr;
     QCheckBox* m_useAbs = nullptr;
     QCheckBox* m_useParen = nullptr;

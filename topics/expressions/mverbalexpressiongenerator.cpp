@@ -1,21 +1,17 @@
 #include "mverbalexpressiongenerator.h"
 
-#include "mexpressiontopicform.h"
-#include "mverbalexpressionoptions.h"
-
 #include "foundation/numbers/mrandom.h"
-#include "foundation/objects/carchive.h"
-#include "foundation/objects/mexception.h"
 #include "framework/helpers/mletters.h"
 #include "framework/helpers/mrandomchoice.h"
-#include "framework/mexpquestion.h"
-#include "framework/mpreferences.h"
+#include "framework/helpers/mvaluetexts.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/minequality.h"
 
-KELBOR_IMPLEMENT_SERIAL(MVerbalExpressionGenerator, MGenerator, 1)
+#include <memory>
+
+KELBOR_IMPLEMENT_SERIAL(MVerbalExpressionGenerator, CObject, 1)
 
 namespace {
 
@@ -24,8 +20,6 @@ constexpr int kKindNumber = 101;
 const char* const kLetterPool = "abcdkmnpqrtuvwxyznnnnnxxxxnnn";
 // Exponent redraws of a numeric nth power; base 10 needs the exponent 2 (one chance in five).
 constexpr int kExponentAttempts = 200;
-
-using expressiontopics::intText;
 
 bool inRange(int kind, int lo, int hi)
 {
@@ -48,110 +42,7 @@ MVerbalExpressionGenerator::MVerbalExpressionGenerator()
     setSpacing(750);
 }
 
-MVerbalExpressionGenerator::~MVerbalExpressionGenerator() = default;
-
-std::vector<qint32*> MVerbalExpressionGenerator::settings()
-{
-    return {&m_nQuestionType, &m_bUseSum, &m_bUseMoreThan, &m_bUseIncreasedBy, &m_bUsePlus, &m_bUseQuotient,
-        &m_bUseDividedBy, &m_bUseHalf, &m_bUseDifference, &m_bUseLessThan, &m_bUseDecreasedBy, &m_bUseMinus,
-        &m_bUseProduct, &m_bUseTimes, &m_bUseTwice, &m_bUseSquared, &m_bUseCubed, &m_bUseNthPowerOf,
-        &m_bUseToTheNth, &m_nComplexity, &m_bCanBeEquation, &m_bCanBeInequality, &m_bCanBeExpression,
-        &m_nVariableStyle};
-}
-
-qint32& MVerbalExpressionGenerator::phraseSetting(int kind)
-{
-    qint32* const byKind[kPhraseKindCount] = {&m_bUseIncreasedBy, &m_bUseMoreThan, &m_bUsePlus, &m_bUseSum,
-        &m_bUseProduct, &m_bUseTimes, &m_bUseTwice, &m_bUseDecreasedBy, &m_bUseDifference, &m_bUseLessThan,
-        &m_bUseMinus, &m_bUseQuotient, &m_bUseDividedBy, &m_bUseHalf, &m_bUseSquared, &m_bUseCubed,
-        &m_bUseNthPowerOf, &m_bUseToTheNth};
-    return *byKind[qBound(0, kind, kPhraseKindCount - 1)];
-}
-
-void MVerbalExpressionGenerator::Serialize(CArchive& ar)
-{
-    MGenerator::Serialize(ar);
-    if (ar.isStoring()) {
-        ar << kVersion;
-        for (qint32* s : settings())
-            ar << *s;
-        return;
-    }
-    qint32 version = 0;
-    ar >> version;
-    if (version > kVersion)
-        throwFutureVersion();
-    for (qint32* s : settings())
-        ar >> *s;
-    normalizeSettings();
-    settingsToDialog();
-}
-
-void MVerbalExpressionGenerator::normalizeSettings()
-{
-    for (qint32* s : settings())
-        if (s != &m_nComplexity && s != &m_nVariableStyle)
-            *s = *s ? 1 : 0;
-    if (m_nComplexity < VerbalToAlgebra || m_nComplexity > EvaluateNumbers)
-        m_nComplexity = VerbalToAlgebra;
-    if (m_nVariableStyle < Letter || m_nVariableStyle > NoVariables)
-        m_nVariableStyle = Letter;
-    // The rules of the dialog: numbers alone make no statements, and something is always asked.
-    if (m_nComplexity == EvaluateNumbers || m_nVariableStyle == NoVariables) {
-        m_bCanBeEquation = 0;
-        m_bCanBeInequality = 0;
-        m_bCanBeExpression = 1;
-    }
-    if (!m_bCanBeEquation && !m_bCanBeInequality && !m_bCanBeExpression)
-        m_bCanBeExpression = 1;
-    if (enabledPhraseKinds().empty())
-        m_bUseSum = 1;
-}
-
-void MVerbalExpressionGenerator::setAnswerFormat(int format)
-{
-    if (format != 8 && format != 9)
-        return;
-    MGenerator::setAnswerFormat(format);
-    m_nQuestionType = format == 8 ? 1 : 0;
-    settingsToDialog();
-}
-
-MQueryOptions* MVerbalExpressionGenerator::makeOptionsDialog(QWidget* parent)
-{
-    return new MVerbalExpressionOptions(parent);
-}
-
-void MVerbalExpressionGenerator::settingsToDialog()
-{
-    if (auto* d = static_cast<MVerbalExpressionOptions*>(existingOptionsDialog())) {
-        const std::vector<qint32*> own = settings();
-        for (int i = 0; i < kSettingCount; ++i)
-            d->m_settings[i] = *own[size_t(i)];
-    }
-}
-
-void MVerbalExpressionGenerator::dialogToSettings()
-{
-    if (auto* d = static_cast<MVerbalExpressionOptions*>(existingOptionsDialog())) {
-        const std::vector<qint32*> own = settings();
-        for (int i = 0; i < kSettingCount; ++i)
-            *own[size_t(i)] = d->m_settings[i];
-        normalizeSettings();
-    }
-}
-
 // ---- Vocabulary and writer ----
-
-std::vector<int> MVerbalExpressionGenerator::enabledPhraseKinds() const
-{
-    std::vector<int> kinds;
-    auto* self = const_cast<MVerbalExpressionGenerator*>(this);
-    for (int kind = 0; kind < kPhraseKindCount; ++kind)
-        if (self->phraseSetting(kind))
-            kinds.push_back(kind);
-    return kinds;
-}
 
 CString MVerbalExpressionGenerator::ordinalText(int n)
 {
@@ -365,10 +256,9 @@ MVerbalExpressionGenerator::Operand numberOperand(int value)
 
 MQuestion* MVerbalExpressionGenerator::generateQuestion()
 {
-    auto* q = new MExpQuestion;
     const std::vector<int> kinds = enabledPhraseKinds();
     if (kinds.empty())
-        return expressiontopics::refused(q);
+        return topickit::refuse(std::make_unique<MExpQuestion>());
     const int kind = kinds[size_t(randomInt(0, int(kinds.size()) - 1))];
 
     CString word;
@@ -445,9 +335,7 @@ MQuestion* MVerbalExpressionGenerator::generateQuestion()
     int number = -1;
     completeStatement(phrase, word, expression, statement, relation, number);
 
-    q->setAnswerFormat(m_nQuestionType == 1 ? 8 : 9);
-    q->setChoiceCount(MPreferences::instance().numChoices());
-    q->setAnswersRevealed(answersRevealed());
+    std::unique_ptr<MExpQuestion> q = newQuestion();
     // Writing words from algebra shows the expression, which several phrases share ("9 squared" and
     // "9 to the 2nd" are both 9^2, "twice 7" and "the product of 2 and 7" both 2*7): the key names
     // the expression shown so that a set never asks the same problem twice.
@@ -501,8 +389,8 @@ MQuestion* MVerbalExpressionGenerator::generateQuestion()
     for (int i = 1; i <= 4; ++i) {
         int attempt = 0;
         for (;;) {
-            if (++attempt > expressiontopics::kChoiceAttempts)
-                return expressiontopics::refused(q);
+            if (++attempt > topickit::kMaxDraws)
+                return topickit::refuse(std::move(q));
             MMathObject candidate;
             MMathObject meaning;
             if (!makeWrongChoice(kind, x, y, word, relation, number, candidate, meaning))
@@ -516,7 +404,7 @@ MQuestion* MVerbalExpressionGenerator::generateQuestion()
     }
     q->setSpace(spacing());
     q->scrambleChoices(true);
-    return q;
+    return q.release();
 }
 
 bool MVerbalExpressionGenerator::makeWrongChoice(int kind, Operand x, Operand y, const CString& word,

@@ -1,37 +1,121 @@
 #include "mverbalexpressionoptions.h"
 
-#include "mexpressiontopicform.h"
+#include "framework/topic/mtopicform.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
+using S = MVerbalExpressionSettings;
+
+// The writer's kind numbers: sums, products, differences, quotients, powers.
+qint32 S::*const kPhraseMembers[S::kPhraseKindCount] = {&S::m_bUseIncreasedBy, &S::m_bUseMoreThan,
+    &S::m_bUsePlus, &S::m_bUseSum, &S::m_bUseProduct, &S::m_bUseTimes, &S::m_bUseTwice, &S::m_bUseDecreasedBy,
+    &S::m_bUseDifference, &S::m_bUseLessThan, &S::m_bUseMinus, &S::m_bUseQuotient, &S::m_bUseDividedBy,
+    &S::m_bUseHalf, &S::m_bUseSquared, &S::m_bUseCubed, &S::m_bUseNthPowerOf, &S::m_bUseToTheNth};
+
+} // namespace
+
+const topickit::FieldTable& MVerbalExpressionSettings::fields()
+{
+    using namespace topickit;
+    static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)), flag(KELBOR_FIELD(S, m_bUseSum)),
+        flag(KELBOR_FIELD(S, m_bUseMoreThan)), flag(KELBOR_FIELD(S, m_bUseIncreasedBy)),
+        flag(KELBOR_FIELD(S, m_bUsePlus)), flag(KELBOR_FIELD(S, m_bUseQuotient)),
+        flag(KELBOR_FIELD(S, m_bUseDividedBy)), flag(KELBOR_FIELD(S, m_bUseHalf)),
+        flag(KELBOR_FIELD(S, m_bUseDifference)), flag(KELBOR_FIELD(S, m_bUseLessThan)),
+        flag(KELBOR_FIELD(S, m_bUseDecreasedBy)), flag(KELBOR_FIELD(S, m_bUseMinus)),
+        flag(KELBOR_FIELD(S, m_bUseProduct)), flag(KELBOR_FIELD(S, m_bUseTimes)),
+        flag(KELBOR_FIELD(S, m_bUseTwice)), flag(KELBOR_FIELD(S, m_bUseSquared)),
+        flag(KELBOR_FIELD(S, m_bUseCubed)), flag(KELBOR_FIELD(S, m_bUseNthPowerOf)),
+        flag(KELBOR_FIELD(S, m_bUseToTheNth)), choice(KELBOR_FIELD(S, m_nComplexity), 3),
+        flag(KELBOR_FIELD(S, m_bCanBeEquation)), flag(KELBOR_FIELD(S, m_bCanBeInequality)),
+        flag(KELBOR_FIELD(S, m_bCanBeExpression)), choice(KELBOR_FIELD(S, m_nVariableStyle), 4)});
+    return table;
+}
+
+qint32& MVerbalExpressionSettings::phraseSetting(int kind)
+{
+    return this->*kPhraseMembers[qBound(0, kind, kPhraseKindCount - 1)];
+}
+
+qint32 MVerbalExpressionSettings::phraseSetting(int kind) const
+{
+    return this->*kPhraseMembers[qBound(0, kind, kPhraseKindCount - 1)];
+}
+
+std::vector<int> MVerbalExpressionSettings::enabledPhraseKinds() const
+{
+    std::vector<int> kinds;
+    for (int kind = 0; kind < kPhraseKindCount; ++kind)
+        if (phraseSetting(kind))
+            kinds.push_back(kind);
+    return kinds;
+}
+
+void MVerbalExpressionSettings::normaliseRules()
+{
+    if (m_nComplexity == EvaluateNumbers || m_nVariableStyle == NoVariables) {
+        m_bCanBeEquation = 0;
+        m_bCanBeInequality = 0;
+        m_bCanBeExpression = 1;
+    }
+    if (!m_bCanBeEquation && !m_bCanBeInequality && !m_bCanBeExpression)
+        m_bCanBeExpression = 1;
+    if (enabledPhraseKinds().empty())
+        m_bUseSum = 1;
+}
+
+namespace {
+
+using topickit::set;
+
+// The question type stays as it is, and Easy keeps the variables.
+const topickit::DialogPresets kPresets {
+    {set(&S::m_bUseSum, 1), set(&S::m_bUseMoreThan, 1), set(&S::m_bUseIncreasedBy, 1), set(&S::m_bUsePlus, 1),
+        set(&S::m_bUseQuotient, 1), set(&S::m_bUseDividedBy, 1), set(&S::m_bUseHalf, 1),
+        set(&S::m_bUseDifference, 1), set(&S::m_bUseLessThan, 1), set(&S::m_bUseDecreasedBy, 1),
+        set(&S::m_bUseMinus, 1), set(&S::m_bUseProduct, 1), set(&S::m_bUseTimes, 1), set(&S::m_bUseTwice, 1),
+        set(&S::m_bUseSquared, 1), set(&S::m_bUseCubed, 1), set(&S::m_bUseNthPowerOf, 0),
+        set(&S::m_bUseToTheNth, 0), set(&S::m_nComplexity, 2), set(&S::m_bCanBeEquation, 0),
+        set(&S::m_bCanBeInequality, 0), set(&S::m_bCanBeExpression, 0)},
+    {set(&S::m_bUseSum, 1), set(&S::m_bUseMoreThan, 1), set(&S::m_bUseIncreasedBy, 1), set(&S::m_bUsePlus, 1),
+        set(&S::m_bUseQuotient, 1), set(&S::m_bUseDividedBy, 1), set(&S::m_bUseHalf, 1),
+        set(&S::m_bUseDifference, 1), set(&S::m_bUseLessThan, 1), set(&S::m_bUseDecreasedBy, 1),
+        set(&S::m_bUseMinus, 1), set(&S::m_bUseProduct, 1), set(&S::m_bUseTimes, 1), set(&S::m_bUseTwice, 1),
+        set(&S::m_bUseSquared, 1), set(&S::m_bUseCubed, 1), set(&S::m_bUseNthPowerOf, 1),
+        set(&S::m_bUseToTheNth, 1), set(&S::m_nComplexity, 1), set(&S::m_bCanBeEquation, 1),
+        set(&S::m_bCanBeInequality, 0), set(&S::m_bCanBeExpression, 1), set(&S::m_nVariableStyle, 2)},
+    {set(&S::m_bUseSum, 1), set(&S::m_bUseMoreThan, 1), set(&S::m_bUseIncreasedBy, 1), set(&S::m_bUsePlus, 0),
+        set(&S::m_bUseQuotient, 1), set(&S::m_bUseDividedBy, 0), set(&S::m_bUseHalf, 1),
+        set(&S::m_bUseDifference, 1), set(&S::m_bUseLessThan, 1), set(&S::m_bUseDecreasedBy, 1),
+        set(&S::m_bUseMinus, 0), set(&S::m_bUseProduct, 1), set(&S::m_bUseTimes, 0), set(&S::m_bUseTwice, 1),
+        set(&S::m_bUseSquared, 1), set(&S::m_bUseCubed, 1), set(&S::m_bUseNthPowerOf, 1),
+        set(&S::m_bUseToTheNth, 1), set(&S::m_nComplexity, 0), set(&S::m_bCanBeEquation, 1),
+        set(&S::m_bCanBeInequality, 1), set(&S::m_bCanBeExpression, 0), set(&S::m_nVariableStyle, 2)},
+};
+
 struct PhraseBox
 {
-    int setting;
+    int kind;
     const char* name;
     const char* text;
 };
 
-// Column, then top to bottom; 0 marks a separator line.
-const PhraseBox kLeftColumn[] = {{1, "IDC_SUM", "the sum of X and Y"}, {2, "IDC_MORETHAN", "X more than Y"},
-    {3, "IDC_INCREASEDBY", "X increased by Y"}, {4, "IDC_PLUS", "X plus Y"}, {0, "line_2", nullptr},
+// Column, then top to bottom; kind -1 marks a separator line.
+const PhraseBox kLeftColumn[] = {{3, "IDC_SUM", "the sum of X and Y"}, {1, "IDC_MORETHAN", "X more than Y"},
+    {0, "IDC_INCREASEDBY", "X increased by Y"}, {2, "IDC_PLUS", "X plus Y"}, {-1, "line_2", nullptr},
     {8, "IDC_DIFFERENCE", "the difference of X and Y"}, {9, "IDC_LESSTHAN", "Y less than X"},
-    {10, "IDC_DECREASEDBY", "X decreased by Y"}, {11, "IDC_MINUS", "X minus Y"}};
-const PhraseBox kRightColumn[]
-    = {{12, "IDC_PRODUCT", "the product of X and Y"}, {13, "IDC_TIMES", "X times Y"},
-        {14, "IDC_TWICE", "twice X"}, {0, "line_3", nullptr}, {5, "IDC_QUOTIENT", "the quotient of X and Y"},
-        {6, "IDC_DIVIDEDBY", "X divided by Y"}, {7, "IDC_HALF", "half of X"}, {0, "line_4", nullptr},
-        {15, "IDC_SQUARED", "X squared"}, {16, "IDC_CUBED", "X cubed"},
-        {17, "IDC_THENTHPOWEROF", "the nth power of X"}, {18, "IDC_TOTHENTH", "X to the nth"}};
-
+    {7, "IDC_DECREASEDBY", "X decreased by Y"}, {10, "IDC_MINUS", "X minus Y"}};
+const PhraseBox kRightColumn[] = {{4, "IDC_PRODUCT", "the product of X and Y"}, {5, "IDC_TIMES", "X times Y"},
+    {6, "IDC_TWICE", "twice X"}, {-1, "line_3", nullptr}, {11, "IDC_QUOTIENT", "the quotient of X and Y"},
+    {12, "IDC_DIVIDEDBY", "X divided by Y"}, {13, "IDC_HALF", "half of X"}, {-1, "line_4", nullptr},
+    {14, "IDC_SQUARED", "X squared"}, {15, "IDC_CUBED", "X cubed"},
+    {16, "IDC_THENTHPOWEROF", "the nth power of X"}, {17, "IDC_TOTHENTH", "X to the nth"}};
 QFrame* separator(QWidget* parent, const char* name)
 {
     auto* line = new QFrame(parent);
@@ -41,38 +125,35 @@ QFrame* separator(QWidget* parent, const char* name)
     return line;
 }
 
-// Easy, Medium, Hard; -1 keeps the value.
-const int kPresets[3][MVerbalExpressionOptions::SettingCount] = {
-    {-1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 2, 0, 0, 0, -1},
-    {-1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 2},
-    {-1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 0, 2},
-};
+QCheckBox* checkBox(QWidget* parent, const char* name, const char* text)
+{
+    auto* box = new QCheckBox(QDialog::tr(text), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
 
 } // namespace
 
 MVerbalExpressionOptions::MVerbalExpressionOptions(QWidget* parent)
-    : MQueryOptions(parent)
+    : MTopicOptions(parent, &kPresets)
 {
-    setWindowTitle(QStringLiteral("Variable and Verbal Expressions"));
+    const topicform::Form form = topicform::buildForm(this, "Variable and Verbal Expressions", 435);
+    m_freeResponse = form.freeResponse;
     resize(902, 562);
-    QBoxLayout* column = expressiontopics::buildCommonForm(this, 435);
 
     auto* row = new QHBoxLayout;
-    auto* vocabulary = new QGroupBox(QStringLiteral("Vocabulary To Use"), this);
+    auto* vocabulary = new QGroupBox(tr("Vocabulary To Use"), this);
     vocabulary->setObjectName(QStringLiteral("groupBox_Vocabulary_To_Use"));
     auto* columns = new QHBoxLayout(vocabulary);
-    for (const auto* list : {kLeftColumn, kRightColumn}) {
+    auto addColumn = [&](const auto& list) {
         auto* boxes = new QVBoxLayout;
-        const int count = list == kLeftColumn ? int(std::size(kLeftColumn)) : int(std::size(kRightColumn));
-        for (int i = 0; i < count; ++i) {
-            const PhraseBox& p = list[i];
-            if (p.setting == 0) {
+        for (const PhraseBox& p : list) {
+            if (p.kind < 0) {
                 boxes->addWidget(separator(vocabulary, p.name));
                 continue;
             }
-            auto* box = new QCheckBox(QString::fromUtf8(p.text), vocabulary);
-            box->setObjectName(QString::fromLatin1(p.name));
-            m_phraseBoxes[p.setting - FirstPhraseSetting] = box;
+            QCheckBox* box = checkBox(vocabulary, p.name, p.text);
+            m_phraseBoxes[p.kind] = box;
             connect(box, &QCheckBox::clicked, this, [this, box](bool checked) {
                 if (!checked)
                     m_lastCleared = box;
@@ -81,109 +162,68 @@ MVerbalExpressionOptions::MVerbalExpressionOptions(QWidget* parent)
         }
         boxes->addStretch();
         columns->addLayout(boxes);
-    }
+    };
+    addColumn(kLeftColumn);
+    addColumn(kRightColumn);
     row->addWidget(vocabulary);
 
     auto* side = new QVBoxLayout;
-    auto* canBe = new QGroupBox(QStringLiteral("Phrase Can Be"), this);
+    auto* canBe = new QGroupBox(tr("Phrase Can Be"), this);
     canBe->setObjectName(QStringLiteral("groupBox_Phrase_Can_Be"));
     auto* canBeLayout = new QVBoxLayout(canBe);
-    const char* const relationNames[] = {"IDC_CANBEEQUATION", "IDC_CANBEINEQUALITY", "IDC_CANBEEXPRESSION"};
-    const char* const relationTexts[] = {"An equation", "An inequality", "An expression"};
-    for (int i = 0; i < 3; ++i) {
-        m_relationBoxes[i] = new QCheckBox(QString::fromUtf8(relationTexts[i]), canBe);
-        m_relationBoxes[i]->setObjectName(QString::fromLatin1(relationNames[i]));
-        canBeLayout->addWidget(m_relationBoxes[i]);
-    }
+    m_equation = checkBox(canBe, "IDC_CANBEEQUATION", "An equation");
+    m_inequality = checkBox(canBe, "IDC_CANBEINEQUALITY", "An inequality");
+    m_expression = checkBox(canBe, "IDC_CANBEEXPRESSION", "An expression");
+    for (QCheckBox* box : {m_equation, m_inequality, m_expression})
+        canBeLayout->addWidget(box);
     side->addWidget(canBe);
 
-    static const char* const variableNames[]
-        = {"IDC_VARLETTER", "IDC_VARTEXT", "IDC_VARBOTH", "IDC_NOVARIABLES"};
-    static const char* const variableTexts[] = {"A letter", "Text: a number", "Both Ways", "No variables"};
-    QRadioButton* first = nullptr;
-    QGroupBox* variables = expressiontopics::radioGroupBox(this, "Express Variables As",
-        "groupBox_Express_Variables_As", "buttonGroup21", variableNames, variableTexts, 4, &first);
+    QGroupBox* variables
+        = topicform::radioGroupBox(this, "Express Variables As", "groupBox_Express_Variables_As",
+            {{"IDC_VARLETTER", "A letter"}, {"IDC_VARTEXT", "Text: a number"}, {"IDC_VARBOTH", "Both Ways"},
+                {"IDC_NOVARIABLES", "No variables"}},
+            &m_variableFirst, "buttonGroup21");
     static_cast<QVBoxLayout*>(variables->layout())->insertWidget(3, separator(variables, "line"));
-    first->setChecked(true);
-    m_variableFirst = first;
     side->addWidget(variables);
     side->addStretch();
     row->addLayout(side);
-    column->addLayout(row);
+    form.column->addLayout(row);
 
-    static const char* const complexityNames[]
-        = {"IDC_VERBALTOALGEBRA", "IDC_ALGEBRATOVERBAL", "IDC_VERBALTONUMBER"};
-    static const char* const complexityTexts[] = {"Write a verbal expression algebraically",
-        "Write an algebraic expression with words", "Evaluate a verbal expression of numbers"};
-    column->addWidget(expressiontopics::radioGroupBox(this, "Complexity", "groupBox_Complexity",
-        "buttonGroup22", complexityNames, complexityTexts, 3, &first));
-    first->setChecked(true);
-    m_complexityFirst = first;
-    m_freeResponse = findChild<QRadioButton*>(QStringLiteral("freeResponse"));
-
+    form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
+        {{"IDC_VERBALTOALGEBRA", "Write a verbal expression algebraically"},
+            {"IDC_ALGEBRATOVERBAL", "Write an algebraic expression with words"},
+            {"IDC_VERBALTONUMBER", "Evaluate a verbal expression of numbers"}},
+        &m_complexityFirst, "buttonGroup22"));
     initCommonControls();
 }
 
 void MVerbalExpressionOptions::exchangeData(const bool& fromControls)
 {
-    MMFCDialog::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_settings[QuestionType]);
-    for (int s = FirstPhraseSetting; s <= LastPhraseSetting; ++s)
-        exchangeCheckBoxInt(fromControls, phraseBox(s), m_settings[s]);
-    exchangeRadioGroupIndex(fromControls, m_complexityFirst, m_settings[Complexity]);
-    for (int s = CanBeEquation; s <= CanBeExpression; ++s)
-        exchangeCheckBoxInt(fromControls, relationBox(s), m_settings[s]);
-    exchangeLineEditInt(fromControls, quantityEdit(), m_quantity);
-    exchangeRadioGroupIndex(fromControls, m_variableFirst, m_settings[VariableStyle]);
+    MQueryOptions::exchangeData(fromControls);
+    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
+    for (int kind = 0; kind < kPhraseKindCount; ++kind)
+        exchangeCheckBoxInt(fromControls, m_phraseBoxes[kind], phraseSetting(kind));
+    exchangeRadioGroupIndex(fromControls, m_complexityFirst, m_nComplexity);
+    exchangeCheckBoxInt(fromControls, m_equation, m_bCanBeEquation);
+    exchangeCheckBoxInt(fromControls, m_inequality, m_bCanBeInequality);
+    exchangeCheckBoxInt(fromControls, m_expression, m_bCanBeExpression);
+    exchangeRadioGroupIndex(fromControls, m_variableFirst, m_nVariableStyle);
 }
 
 void MVerbalExpressionOptions::optionsChanged()
 {
     syncData(true);
-    const bool numbersOnly = m_settings[Complexity] == 2 || m_settings[VariableStyle] == 3;
-    for (int s = CanBeEquation; s <= CanBeExpression; ++s)
-        relationBox(s)->setEnabled(!numbersOnly);
-    if (numbersOnly) {
-        m_settings[CanBeEquation] = 0;
-        m_settings[CanBeInequality] = 0;
-        m_settings[CanBeExpression] = 1;
-    }
-    if (!m_settings[CanBeEquation] && !m_settings[CanBeInequality] && !m_settings[CanBeExpression])
-        m_settings[CanBeExpression] = 1;
+    const bool numbersOnly = m_nComplexity == EvaluateNumbers || m_nVariableStyle == NoVariables;
+    for (QCheckBox* box : {m_equation, m_inequality, m_expression})
+        box->setEnabled(!numbersOnly);
     // Something must stay to ask: the box just cleared comes back when it was the last one on.
-    bool anyPhrase = false;
-    for (int s = FirstPhraseSetting; s <= LastPhraseSetting; ++s)
-        anyPhrase = anyPhrase || m_settings[s];
-    if (!anyPhrase) {
-        int restored = FirstPhraseSetting;
-        for (int s = FirstPhraseSetting; s <= LastPhraseSetting; ++s)
-            if (phraseBox(s) == m_lastCleared)
-                restored = s;
-        m_settings[restored] = 1;
-    }
+    if (enabledPhraseKinds().empty())
+        for (int kind = 0; kind < kPhraseKindCount; ++kind)
+            if (m_phraseBoxes[kind] == m_lastCleared)
+                phraseSetting(kind) = 1;
+    // Then the rules a stored set follows too; without a cleared box the sum comes back.
+    normaliseRules();
     m_lastCleared = nullptr;
     syncData(false);
     updateExamples();
-}
-
-void MVerbalExpressionOptions::applyPreset(const int* values)
-{
-    for (int s = 0; s < SettingCount; ++s)
-        if (values[s] >= 0)
-            m_settings[s] = values[s];
-}
-
-void MVerbalExpressionOptions::setEasyOptions()
-{
-    applyPreset(kPresets[0]);
-}
-
-void MVerbalExpressionOptions::setMediumOptions()
-{
-    applyPreset(kPresets[1]);
-}
-
-void MVerbalExpressionOptions::setHardOptions()
-{
-    applyPreset(kPresets[2]);
 }

@@ -98,9 +98,8 @@ TEST(VerbalDialog, TheLastPhraseStaysOn)
     MVerbalExpressionGenerator g;
     auto* d = openDialog<MVerbalExpressionOptions>(g);
     QCheckBox* last = nullptr;
-    for (int s = MVerbalExpressionOptions::FirstPhraseSetting;
-         s <= MVerbalExpressionOptions::LastPhraseSetting; ++s) {
-        QCheckBox* box = d->phraseBox(s);
+    for (int kind = 0; kind < MVerbalExpressionSettings::kPhraseKindCount; ++kind) {
+        QCheckBox* box = d->phraseBox(kind);
         if (box->isChecked()) {
             box->click();
             last = box;
@@ -109,9 +108,8 @@ TEST(VerbalDialog, TheLastPhraseStaysOn)
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(last->isChecked());
     int on = 0;
-    for (int s = MVerbalExpressionOptions::FirstPhraseSetting;
-         s <= MVerbalExpressionOptions::LastPhraseSetting; ++s)
-        on += d->phraseBox(s)->isChecked();
+    for (int kind = 0; kind < MVerbalExpressionSettings::kPhraseKindCount; ++kind)
+        on += d->phraseBox(kind)->isChecked();
     EXPECT_EQ(on, 1);
     for (int i = 0; i < d->exampleCount(); ++i) {
         ASSERT_NE(d->example(i), nullptr);

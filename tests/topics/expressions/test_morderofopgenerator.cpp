@@ -242,7 +242,8 @@ TEST(OrderOfOpRecord, VersionsAndNormalisation)
     EXPECT_EQ(testsupport::loadRecord(same, bytes), 0);
     EXPECT_EQ(testsupport::storeRecord(same), bytes);
 
-    const int versionAt = bytes.size() - 4 * (Gen::kSettingCount + 1);
+    ASSERT_EQ(Gen::fields().storedCount(Gen::kVersion), 10);
+    const int versionAt = bytes.size() - 4 * (10 + 1);
     ASSERT_EQ(bytes[versionAt], 2);
     struct Row
     {

@@ -401,8 +401,8 @@ TEST(VerbalRecord, SettingsInStoredOrderAndFutureVersion)
 {
     Gen g;
     int i = 0;
-    for (qint32* s : g.settings())
-        *s = (i++ % 2);
+    for (const topickit::Field& f : Gen::fields().fields())
+        topickit::at(g.settings(), f.member.offset) = (i++ % 2);
     g.m_nComplexity = 1;
     g.m_nVariableStyle = 2;
     const QByteArray bytes = testsupport::storeRecord(g);
@@ -411,8 +411,9 @@ TEST(VerbalRecord, SettingsInStoredOrderAndFutureVersion)
     EXPECT_EQ(testsupport::storeRecord(loaded), bytes);
 
     // The version follows the base record; the 24 settings close the record.
+    ASSERT_EQ(Gen::fields().storedCount(Gen::kVersion), 24);
     QByteArray future = bytes;
-    const int versionAt = future.size() - 4 * (Gen::kSettingCount + 1);
+    const int versionAt = future.size() - 4 * (24 + 1);
     ASSERT_EQ(future[versionAt], 1); // little-endian
     future[versionAt] = 2;
     Gen newer;
