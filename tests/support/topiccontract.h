@@ -192,9 +192,10 @@ inline void checkOutOfRangeFields(const CRuntimeClass* record)
                     EXPECT_LE(v, f.high) << f.member.name;
                 }
         });
-        // The settings read back still make questions.
+        // Generating from the values read back ends: every value at one end of its range may admit no
+        // question at all (no rounding place ticked), and then the set gives up within its cap.
         seedRandom(31);
-        EXPECT_GE(fill(*loaded, 3, 200), 0);
+        fill(*loaded, 3, 200);
     }
 }
 

@@ -129,11 +129,13 @@ inline QByteArray questionText(const MGenerator& set)
 
 // Every class, every case: the seeded record and its text match the golden files, and loading
 // the golden record into a new set stores the same bytes again.
-inline void checkSeededRecords(const char* chapter)
+inline void checkSeededRecords(const char* chapter, const char* onlyClass = nullptr)
 {
     const auto classes = topicClasses();
     ASSERT_FALSE(classes.empty());
     for (CRuntimeClass* record : classes) {
+        if (onlyClass && qstrcmp(record->name(), onlyClass) != 0)
+            continue;
         for (int which = 0; which <= 4; ++which) {
             SCOPED_TRACE(std::string(record->name()) + " case " + std::to_string(which));
             std::unique_ptr<MGenerator> set = make(record);

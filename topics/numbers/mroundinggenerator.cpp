@@ -10,7 +10,6 @@
 #include <memory>
 
 KELBOR_IMPLEMENT_SERIAL(MRoundingGenerator, CObject, 1)
-KELBOR_IMPLEMENT_SERIAL(MNamingPlacesGenerator, MRoundingGenerator, 1)
 
 namespace {
 
@@ -37,12 +36,6 @@ MRoundingGenerator::MRoundingGenerator()
 {
     setStandardDirections("DIRECTIONS NOT SET");
     setDescription("DESCRIPTION NOT SET");
-}
-
-MNamingPlacesGenerator::MNamingPlacesGenerator()
-{
-    m_nUsePlace.fill(1);
-    m_nComplexity = 0;
 }
 
 CString MRoundingGenerator::roundDigitString(const CString& text, int i, bool truncate)

@@ -38,11 +38,3 @@ private:
     int m_nDigitIndex = 9;
     CString m_strAnswer;
 };
-
-// The decimal-places entries of the catalogue: every place, naming.
-class MNamingPlacesGenerator : public MRoundingGenerator
-{
-    KELBOR_DECLARE_SERIAL(MNamingPlacesGenerator)
-public:
-    MNamingPlacesGenerator();
-};

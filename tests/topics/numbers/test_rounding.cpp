@@ -144,8 +144,10 @@ TEST(Rounding, TrimmedNumbersByAllowedPlaces)
 TEST(Rounding, NamingAnswersArePluralPlaceNames)
 {
     preferences().reset();
-    MNamingPlacesGenerator set;
-    EXPECT_EQ(set.m_nComplexity, 0);
+    // The naming preset's settings: every place, naming the place indicated.
+    Generator set;
+    set.m_nUsePlace.fill(1);
+    set.m_nComplexity = 0;
     std::set<std::string> seen;
     for (unsigned seed = 1; seed <= 300; ++seed) {
         seedRandom(seed);

@@ -1,6 +1,7 @@
 // The presets of the number topics: a class of their own in documents with the topic's dialog,
 // storing and questions, and a few settings fixed when they are made.
 #include "archivesupport.h"
+#include "topicgoldens.h"
 
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/carchive.h"
@@ -214,4 +215,11 @@ TEST(NumberPresets, AnUnregisteredPresetIsAnUnknownClass)
     ASSERT_GE(at, 0);
     object.replace(at, 3, "MXX");
     EXPECT_THROW(testsupport::loadObject(object), MArchiveUnknownClass);
+}
+
+TEST(NumberPresets, NamingPlacesStoresAndAsksAsTheClassItReplaced)
+{
+    // The naming entry was a subclass of the rounding set before it became a row; its golden
+    // records were kept with the number topics'.
+    topicgoldens::checkSeededRecords("numbers", "MNamingPlacesGenerator");
 }
