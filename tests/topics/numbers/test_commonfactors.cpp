@@ -1,5 +1,6 @@
 // The greatest-common-factor and least-common-multiple topics: their numbers, keys, wrong answers,
 // stored records, dialogs and pictures.
+#include "topics/numbers/mcommonfactors.h"
 #include "topics/numbers/mgcfgenerator.h"
 #include "topics/numbers/mlcmgenerator.h"
 
@@ -78,12 +79,10 @@ template <class Set> void setOptions(Set& set, int size, int three, int monomial
 TEST(CommonFactors, SizeTable)
 {
     const int limits[] = {20, 30, 40, 50, 60, 80, 100, 200, 400, 1000};
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(MGCFGenerator::sizeLimit(i), limits[i]);
-        EXPECT_EQ(MLCMGenerator::sizeLimit(i), limits[i]);
-    }
-    EXPECT_EQ(MGCFGenerator::sizeLimit(-1), 13);
-    EXPECT_EQ(MGCFGenerator::sizeLimit(10), 13);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(commonfactors::sizeLimit(i), limits[i]);
+    EXPECT_EQ(commonfactors::sizeLimit(-1), 13);
+    EXPECT_EQ(commonfactors::sizeLimit(10), 13);
 }
 
 TEST(CommonFactors, NumbersStayInRangeAndAnswerIsTheGcf)
@@ -96,7 +95,7 @@ TEST(CommonFactors, NumbersStayInRangeAndAnswerIsTheGcf)
     for (const Row r : {Row {0, 0}, Row {0, 1}, Row {3, 0}, Row {9, 1}}) {
         MGCFGenerator set;
         setOptions(set, r.size, r.three, 0);
-        const int limit = MGCFGenerator::sizeLimit(r.size);
+        const int limit = commonfactors::sizeLimit(r.size);
         for (unsigned seed = 1; seed <= 150; ++seed) {
             seedRandom(seed);
             auto q = generate(set);
