@@ -166,7 +166,8 @@ struct OlderRecord
 
 inline void checkOlderRecords(const char* chapter, const std::vector<OlderRecord>& rows)
 {
-    for (const OlderRecord& row : rows) {
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const OlderRecord& row = rows[index];
         SCOPED_TRACE(std::string(row.className) + " version " + std::to_string(row.version));
         CRuntimeClass* record = findRuntimeClass(row.className);
         ASSERT_NE(record, nullptr);
@@ -181,7 +182,7 @@ inline void checkOlderRecords(const char* chapter, const std::vector<OlderRecord
         std::unique_ptr<MGenerator> loaded = make(record);
         ASSERT_EQ(testsupport::loadRecord(*loaded, bytes), 0);
         const QString stem = QString::fromLatin1(chapter) + QLatin1Char('/') + QString::fromLatin1(row.className)
-            + QStringLiteral("_v") + QString::number(row.version);
+            + QStringLiteral("_v") + QString::number(row.version) + QLatin1Char('_') + QString::number(index);
         expectGolden(stem + QStringLiteral(".old"), bytes);
         expectGolden(stem + QStringLiteral(".rec"), testsupport::storeRecord(*loaded));
     }
