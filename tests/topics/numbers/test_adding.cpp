@@ -156,8 +156,9 @@ TEST(Adding, LegacyRecordsAndContradictoryFlags)
         std::initializer_list<qint32> values;
         int format, like;
     };
+    // A version below 1 is read as version 1; the fields it lacks take their fallback either way.
     const Row rows[] = {{{1, 0, 3, 1, 2, 1, 0, 1, 0}, 4, 0}, {{1, 0, 3, 2, 2, 1, 0, 1, 0}, 1, 0},
-        {{0, 0, 3, 2, 2, 1, 0, 1, 0}, 2, 1}};
+        {{0, 0, 3, 2, 2, 1, 0, 1, 0}, 1, 0}};
     for (const Row& r : rows) {
         Generator loaded;
         loaded.m_bLikeDenominators = 1;

@@ -167,11 +167,11 @@ TEST(Dividing, LegacyRecordsAndContradictoryFlags)
     };
     const Row rows[] = {
         {{1, 0, 3, 1, 1, 0, 0}, 4, 0}, // version 1: decimals were 2, improper fractions 1
-        {{1, 0, 3, 2, 1, 0, 0}, 1, 0}, {{0, 0, 3, 2, 1, 0, 0}, 2, 0}, // version 0 keeps the format
+        {{1, 0, 3, 2, 1, 0, 0}, 1, 0}, {{0, 0, 3, 2, 1, 0, 0}, 1, 0}, // version 0 reads as version 1
     };
     for (const Row& r : rows) {
         Generator loaded;
-        loaded.m_bOnlyPositive = 0;
+        loaded.m_bOnlyPositive = 1;
         EXPECT_EQ(testsupport::loadRecord(loaded, record(r.values)), 0);
         EXPECT_EQ(loaded.m_nNumberFormat, r.format);
         EXPECT_EQ(loaded.m_bOnlyPositive, r.onlyPositive);

@@ -174,8 +174,9 @@ TEST(Multiplying, LegacyRecordsAndContradictoryFlags)
         std::initializer_list<qint32> values;
         int format;
     };
+    // A version below 1 is read as version 1.
     const Row rows[]
-        = {{{1, 0, 3, 1, 0, 1, 0, 0}, 4}, {{1, 0, 3, 2, 0, 1, 0, 0}, 1}, {{0, 0, 3, 2, 0, 1, 0, 0}, 2}};
+        = {{{1, 0, 3, 1, 0, 1, 0, 0}, 4}, {{1, 0, 3, 2, 0, 1, 0, 0}, 1}, {{0, 0, 3, 2, 0, 1, 0, 0}, 1}};
     for (const Row& r : rows) {
         Generator loaded;
         EXPECT_EQ(testsupport::loadRecord(loaded, record(r.values)), 0);

@@ -1,0 +1,71 @@
+#include "mdividerationaloptions.h"
+
+#include "framework/topic/mtopicform.h"
+#include "topics/numbers/mdividerationalgenerator.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+const topickit::FieldTable& MDivideRationalSettings::fields()
+{
+    using namespace topickit;
+    using S = MDivideRationalSettings;
+    static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)),
+        range(KELBOR_FIELD(S, m_nNumberSize), 0, 8), choice(KELBOR_FIELD(S, m_nNumberFormat), 5),
+        choice(KELBOR_FIELD(S, m_nDivisionStyle), 2, 1), flag(KELBOR_FIELD(S, m_bAvoidAllPositive)),
+        flag(KELBOR_FIELD(S, m_bAllowZero)), flag(KELBOR_FIELD(S, m_bOnlyPositive), 2)});
+    return table;
+}
+
+namespace {
+
+using S = MDivideRationalSettings;
+using topickit::set;
+
+const topickit::DialogPresets kPresets {
+    {set(&S::m_nNumberSize, 2), set(&S::m_nDivisionStyle, 1), set(&S::m_bAvoidAllPositive, 0),
+        set(&S::m_bAllowZero, 1), set(&S::m_bOnlyPositive, 1)},
+    {set(&S::m_nNumberSize, 4), set(&S::m_nDivisionStyle, 1), set(&S::m_bAvoidAllPositive, 0),
+        set(&S::m_bAllowZero, 1), set(&S::m_bOnlyPositive, 0)},
+    {set(&S::m_nNumberSize, 6), set(&S::m_nDivisionStyle, 1), set(&S::m_bAvoidAllPositive, 0),
+        set(&S::m_bAllowZero, 0), set(&S::m_bOnlyPositive, 0)},
+};
+
+} // namespace
+
+MDivideRationalOptions::MDivideRationalOptions(QWidget* parent)
+    : MTopicOptions(parent, &kPresets)
+{
+    using namespace rationaloperands;
+    m_form = rationaloperands::buildForm(this, "Dividing Rational Numbers", "label_4", "0 to 100");
+    QWidget* box = m_form.options;
+    m_form.optionsColumn->addWidget(topicform::radioGroupBox(box, "Division", "groupBox_Division",
+        {{"IDC_DIVLINE", "Write with a fraction line"}, {"IDC_DIVSIGN", "Write with \u00F7"}}, &m_divLine));
+    m_canUseZero = addCheckBox(box, m_form.optionsColumn, "IDC_CANUSEZERO", "The numerator can be zero");
+    m_avoidDivPos = addCheckBox(box, m_form.optionsColumn, "IDC_AVOIDDIVPOS", "Avoid dividing two positives");
+    m_allPositive = addCheckBox(box, m_form.optionsColumn, "IDC_ALLPOSITIVE", "Use all positive numbers");
+    initCommonControls();
+    makeExclusive(this, m_avoidDivPos, m_allPositive);
+}
+
+void MDivideRationalOptions::exchangeData(const bool& fromControls)
+{
+    MQueryOptions::exchangeData(fromControls);
+    exchangeRadioGroupIndex(fromControls, m_form.freeResponse, m_nQuestionType);
+    exchangeSliderInt(fromControls, m_form.slider, m_nNumberSize);
+    exchangeRadioGroupIndex(fromControls, m_form.integers, m_nNumberFormat);
+    exchangeRadioGroupIndex(fromControls, m_divLine, m_nDivisionStyle);
+    exchangeCheckBoxInt(fromControls, m_avoidDivPos, m_bAvoidAllPositive);
+    exchangeCheckBoxInt(fromControls, m_canUseZero, m_bAllowZero);
+    exchangeCheckBoxInt(fromControls, m_allPositive, m_bOnlyPositive);
+}
+
+void MDivideRationalOptions::optionsChanged()
+{
+    syncData(true);
+    rationaloperands::showRange(
+        m_form.rangeLabel, MDivideRationalGenerator::sizeLimit(m_nNumberSize), m_bOnlyPositive);
+    updateExamples();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The settings and options form of "Dividing Rational Numbers".
+#include "framework/topic/mtopicoptions.h"
+#include "topics/numbers/mrationaloperands.h"
+
+class QCheckBox;
+class QRadioButton;
+
+struct MDivideRationalSettings : rationaloperands::SettingsRules<MDivideRationalSettings>
+{
+    static constexpr qint32 kVersion = 2;
+    static const topickit::FieldTable& fields();
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nNumberSize = 3;
+    qint32 m_nNumberFormat = 0;
+    qint32 m_nDivisionStyle = 1;
+    qint32 m_bAvoidAllPositive = 0;
+    qint32 m_bAllowZero = 0;
+    qint32 m_bOnlyPositive = 0;
+};
+
+class MDivideRationalOptions : public MTopicOptions<MDivideRationalSettings>
+{
+public:
+    explicit MDivideRationalOptions(QWidget* parent = nullptr);
+    void exchangeData(const bool& fromControls) override;
+    void optionsChanged() override;
+
+private:
+    rationaloperands::Form m_form;
+    QRadioButton* m_divLine = nullptr;
+    QCheckBox* m_canUseZero = nullptr;
+    QCheckBox* m_avoidDivPos = nullptr;
+    QCheckBox* m_allPositive = nullptr;
+};
