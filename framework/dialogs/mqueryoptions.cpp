@@ -72,6 +72,16 @@ void MQueryOptions::initCommonControls()
     m_cancel = child<QPushButton>(this, "cancel");
     m_moreExamples = child<QLabel>(this, "moreExamples");
     m_directionsEdit = child<QLineEdit>(this, "directions");
+    // A topic adds its groups after the form's directions and buttons; in the tab order they come
+    // before them, as on the screen.
+    QWidget* last = previousInFocusChain();
+    for (QWidget* w : {static_cast<QWidget*>(m_directionsEdit), static_cast<QWidget*>(m_ok),
+             static_cast<QWidget*>(m_addContinue), static_cast<QWidget*>(m_cancel)}) {
+        if (!w || w == last)
+            continue;
+        setTabOrder(last, w);
+        last = w;
+    }
     if (m_quantityEdit) {
         const QSize size(m_quantityEdit->fontMetrics().horizontalAdvance(QStringLiteral("xxxxxx")),
             m_quantityEdit->sizeHint().height());

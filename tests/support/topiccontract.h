@@ -16,6 +16,9 @@
 #include "framework/topic/mtopicsettings.h"
 #include "notation/mmathlist.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -216,6 +219,19 @@ inline void checkDialog(const CRuntimeClass* record)
         EXPECT_FALSE(dialog->example(i)->hasInvalidContent()) << "example " << i + 1;
     }
     EXPECT_FALSE(dialog->windowTitle().isEmpty());
+
+    // Tab goes through the topic's controls before the directions and the buttons below them.
+    QWidget* directions = dialog->directionsEdit();
+    ASSERT_NE(directions, nullptr);
+    bool pastDirections = false;
+    for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain()) {
+        if (w == directions) {
+            pastDirections = true;
+            continue;
+        }
+        if (pastDirections && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton*>(w))
+            ADD_FAILURE() << "tab reaches " << w->objectName().toStdString() << " after the directions";
+    }
 }
 
 } // namespace topiccontract

@@ -15,8 +15,8 @@ std::vector<CRuntimeClass*> classes()
 
 TEST(TopicContract, EveryTopicAndPresetIsRegistered)
 {
-    // Both chapters and the presets: a library that fell out of the link would shrink this.
-    EXPECT_GE(classes().size(), 35u);
+    // Twelve topics of two chapters and 22 presets: a library that fell out of the link shrinks this.
+    EXPECT_GE(classes().size(), 34u);
 }
 
 TEST(TopicContract, SeededQuestionsAndRecords)
