@@ -28,14 +28,6 @@ inline MQuestion* refuse(std::unique_ptr<MExpQuestion> q)
     return refuse(q.release());
 }
 
-template <class S, class = void> struct HasQuestionType : std::false_type
-{
-};
-template <class S>
-struct HasQuestionType<S, std::void_t<decltype(std::declval<S&>().m_nQuestionType)>> : std::true_type
-{
-};
-
 // Reads or writes the fields of table on settings; loading leaves absent fields at their fallback.
 template <class S> void serializeFields(CArchive& ar, S& settings, const FieldTable& table, qint32 version)
 {

@@ -1,9 +1,12 @@
 #pragma once
 // The options-dialog base of every topic: the common dialog that is also the topic's settings
-// struct S, so the dialog edits the same members the set stores.  Easy, Medium and Hard apply the
-// rows of the dialog's preset table over the current settings.
+// struct S, so the dialog edits the same members the set stores.  It exchanges the question type
+// with the form's first question-type button; Easy, Medium and Hard apply the rows of the dialog's
+// preset table over the current settings.
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/topic/mtopicsettings.h"
+
+#include <QAbstractButton>
 
 template <class S> class MTopicOptions : public MQueryOptions, public S
 {
@@ -14,6 +17,18 @@ public:
         : MQueryOptions(parent)
         , m_presets(presets)
     {
+    }
+
+    // The question type, then the topic's own controls (its override calls this first).
+    void exchangeData(const bool& fromControls) override
+    {
+        MQueryOptions::exchangeData(fromControls);
+        if constexpr (topickit::HasQuestionType<S>::value) {
+            if (!m_freeResponse)
+                m_freeResponse = findChild<QAbstractButton*>(QStringLiteral("freeResponse"));
+            if (m_freeResponse)
+                exchangeRadioGroupIndex(fromControls, m_freeResponse, S::m_nQuestionType);
+        }
     }
 
     void setEasyOptions() override { applyRows(&topickit::DialogPresets::easy); }
@@ -31,4 +46,5 @@ private:
     }
 
     const topickit::DialogPresets* m_presets = nullptr;
+    QAbstractButton* m_freeResponse = nullptr;
 };

@@ -21,6 +21,8 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace topickit {
@@ -165,6 +167,15 @@ template <class S> void normalise(S& settings, const FieldTable& table)
             v = f.normalised(v);
         }
 }
+
+// Whether a settings struct has the question-type member (1 multiple choice, 0 free response).
+template <class S, class = void> struct HasQuestionType : std::false_type
+{
+};
+template <class S>
+struct HasQuestionType<S, std::void_t<decltype(std::declval<S&>().m_nQuestionType)>> : std::true_type
+{
+};
 
 } // namespace topickit
 

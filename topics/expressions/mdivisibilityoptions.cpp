@@ -41,7 +41,6 @@ MDivisibilityOptions::MDivisibilityOptions(QWidget* parent)
     : MTopicOptions(parent, &kPresets)
 {
     const topicform::Form form = topicform::buildForm(this, "Divisibility", 367);
-    m_freeResponse = form.freeResponse;
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_3", "(\u00B15)", 9);
     m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
@@ -63,8 +62,7 @@ MDivisibilityOptions::MDivisibilityOptions(QWidget* parent)
 
 void MDivisibilityOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
     exchangeCheckBoxInt(fromControls, m_use6, m_bUseRuleFor6);
     exchangeCheckBoxInt(fromControls, m_use9, m_bUseRuleFor9);

@@ -30,7 +30,6 @@ public:
     void updateRangeLabel();
 
 private:
-    QRadioButton* m_freeResponse = nullptr;
     QRadioButton* m_singleDivisor = nullptr;
     QSlider* m_numRange = nullptr;
     QCheckBox* m_use6 = nullptr;

@@ -66,7 +66,6 @@ MOrderOfOpOptions::MOrderOfOpOptions(QWidget* parent)
     : MTopicOptions(parent, &kPresets)
 {
     const topicform::Form form = topicform::buildForm(this, "The Order of Operations", 397);
-    m_freeResponse = form.freeResponse;
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_3", "-30 to 30", 5);
     m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
@@ -115,8 +114,7 @@ MOrderOfOpOptions::MOrderOfOpOptions(QWidget* parent)
 
 void MOrderOfOpOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
     exchangeRadioGroupIndex(fromControls, m_multiplication, m_nMultiplicationStyle);
     exchangeRadioGroupIndex(fromControls, m_division, m_nDivisionStyle);

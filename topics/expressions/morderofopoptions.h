@@ -45,7 +45,6 @@ public:
     void optionsChanged() override;
 
 private:
-    QRadioButton* m_freeResponse = nullptr;
     QRadioButton* m_format = nullptr;
     QRadioButton* m_multiplication = nullptr;
     QRadioButton* m_division = nullptr;

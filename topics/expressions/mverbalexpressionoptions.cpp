@@ -138,7 +138,6 @@ MVerbalExpressionOptions::MVerbalExpressionOptions(QWidget* parent)
     : MTopicOptions(parent, &kPresets)
 {
     const topicform::Form form = topicform::buildForm(this, "Variable and Verbal Expressions", 435);
-    m_freeResponse = form.freeResponse;
     resize(902, 562);
 
     auto* row = new QHBoxLayout;
@@ -199,8 +198,7 @@ MVerbalExpressionOptions::MVerbalExpressionOptions(QWidget* parent)
 
 void MVerbalExpressionOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     for (int kind = 0; kind < kPhraseKindCount; ++kind)
         exchangeCheckBoxInt(fromControls, m_phraseBoxes[kind], phraseSetting(kind));
     exchangeRadioGroupIndex(fromControls, m_complexityFirst, m_nComplexity);

@@ -60,7 +60,6 @@ public:
     QCheckBox* phraseBox(int kind) const { return m_phraseBoxes[kind]; }
 
 private:
-    QRadioButton* m_freeResponse = nullptr;
     QRadioButton* m_complexityFirst = nullptr;
     QRadioButton* m_variableFirst = nullptr;
     QCheckBox* m_phraseBoxes[kPhraseKindCount] = {};

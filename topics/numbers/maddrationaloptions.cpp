@@ -67,8 +67,7 @@ MAddRationalOptions::MAddRationalOptions(QWidget* parent)
 
 void MAddRationalOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_form.freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     exchangeSliderInt(fromControls, m_form.slider, m_nNumberSize);
     exchangeRadioGroupIndex(fromControls, m_form.integers, m_nNumberFormat);
     exchangeRadioGroupIndex(fromControls, m_addOnly, m_nOperations);

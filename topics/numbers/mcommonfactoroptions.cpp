@@ -44,7 +44,6 @@ MCommonFactorOptions::MCommonFactorOptions(QWidget* parent, const char* title, c
     : MTopicOptions(parent, presets)
 {
     const topicform::Form form = topicform::buildForm(this, title);
-    m_freeResponse = form.freeResponse;
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, sizeLabelName, "(\u00B15)", 9);
     m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
@@ -73,11 +72,10 @@ MCommonFactorOptions::MCommonFactorOptions(QWidget* parent, const char* title, c
 
 void MCommonFactorOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
+    MTopicOptions::exchangeData(fromControls);
     exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
     exchangeRadioGroupIndex(fromControls, m_two, m_bThree);
     exchangeRadioGroupIndex(fromControls, m_numbers, m_bMonomials);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
 }
 
 void MCommonFactorOptions::optionsChanged()

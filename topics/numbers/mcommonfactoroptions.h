@@ -31,7 +31,6 @@ private:
     QLabel* m_rangeLabel = nullptr;
     QRadioButton* m_numbers = nullptr;
     QRadioButton* m_two = nullptr;
-    QRadioButton* m_freeResponse = nullptr;
 };
 
 class MGCFOptions : public MCommonFactorOptions

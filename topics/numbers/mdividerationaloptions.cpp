@@ -52,8 +52,7 @@ MDivideRationalOptions::MDivideRationalOptions(QWidget* parent)
 
 void MDivideRationalOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_form.freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     exchangeSliderInt(fromControls, m_form.slider, m_nNumberSize);
     exchangeRadioGroupIndex(fromControls, m_form.integers, m_nNumberFormat);
     exchangeRadioGroupIndex(fromControls, m_divLine, m_nDivisionStyle);

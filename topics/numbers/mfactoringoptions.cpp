@@ -48,7 +48,6 @@ MFactoringOptions::MFactoringOptions(QWidget* parent)
     : MTopicOptions(parent, &kPresets)
 {
     const topicform::Form form = topicform::buildForm(this, "Factoring");
-    m_freeResponse = form.freeResponse;
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_5", "(\u00B15)", 9);
     m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
@@ -74,8 +73,7 @@ MFactoringOptions::MFactoringOptions(QWidget* parent)
 
 void MFactoringOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     exchangeRadioGroupIndex(fromControls, m_numbers, m_nFactorKind);
     exchangeRadioGroupIndex(fromControls, m_allFactors, m_nComplexity);
     exchangeCheckBoxInt(fromControls, m_useNegatives, m_bUseNegatives);

@@ -33,7 +33,6 @@ public:
 private:
     QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_freeResponse = nullptr;
     QRadioButton* m_numbers = nullptr;
     QRadioButton* m_monomial = nullptr;
     QRadioButton* m_allFactors = nullptr;

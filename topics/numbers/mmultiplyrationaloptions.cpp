@@ -56,8 +56,7 @@ MMultiplyRationalOptions::MMultiplyRationalOptions(QWidget* parent)
 
 void MMultiplyRationalOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_form.freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     exchangeSliderInt(fromControls, m_form.slider, m_nNumberSize);
     exchangeRadioGroupIndex(fromControls, m_form.integers, m_nNumberFormat);
     exchangeRadioGroupIndex(fromControls, m_multX, m_nMultiplicationStyle);

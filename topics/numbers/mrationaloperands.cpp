@@ -43,7 +43,6 @@ Form buildForm(QDialog* dialog, const char* title, const char* sizeLabelName, co
     const topicform::Form common = topicform::buildForm(dialog, title);
     Form out;
     out.column = common.column;
-    out.freeResponse = common.freeResponse;
     const topicform::SizeRow size = topicform::addSizeRow(dialog, common.column, sizeLabelName, rangeText, 8);
     out.options = size.box;
     out.slider = size.slider;

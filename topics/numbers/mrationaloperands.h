@@ -49,9 +49,8 @@ MExpression& drawOperand(MExpression& out, int limit, bool onlyPositive, int for
 
 struct Form
 {
-    // The common form's column (the Complexity group goes there) and its first question-type button.
+    // The common form's column (the Complexity group goes there).
     QBoxLayout* column = nullptr;
-    QRadioButton* freeResponse = nullptr;
     // groupBox_Options: the size row, then the Number Format run (integers first, then the column
     // of its group box) beside the column for the topic's own group and boxes.
     QWidget* options = nullptr;

@@ -48,7 +48,6 @@ MRoundingOptions::MRoundingOptions(QWidget* parent)
     : MTopicOptions(parent, &kPresets)
 {
     const topicform::Form form = topicform::buildForm(this, "Decimal Places and Rounding");
-    m_freeResponse = form.freeResponse;
     auto* places = new QGroupBox(tr("Use the following places"), this);
     places->setObjectName("groupBox_Use_the_following_places");
     auto* grid = new QGridLayout(places);
@@ -79,8 +78,7 @@ MRoundingOptions::MRoundingOptions(QWidget* parent)
 
 void MRoundingOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     for (size_t i = 0; i < 16; ++i)
         exchangeCheckBoxInt(fromControls, m_places[i], m_nUsePlace[i]);
     exchangeRadioGroupIndex(fromControls, m_byName, m_nIndicateBy);

@@ -30,7 +30,6 @@ public:
     void optionsChanged() override;
 
 private:
-    QRadioButton* m_freeResponse = nullptr;
     std::array<QCheckBox*, 16> m_places {};
     QRadioButton* m_byName = nullptr;
     QRadioButton* m_byUnderline = nullptr;

@@ -37,7 +37,6 @@ MSimplifyingNumericFractionsOptions::MSimplifyingNumericFractionsOptions(QWidget
     : MTopicOptions(parent, &kPresets)
 {
     const topicform::Form form = topicform::buildForm(this, "Simplifying Numeric Fractions");
-    m_freeResponse = form.freeResponse;
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_8", "1 to 200", 7);
     m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
@@ -59,8 +58,7 @@ MSimplifyingNumericFractionsOptions::MSimplifyingNumericFractionsOptions(QWidget
 
 void MSimplifyingNumericFractionsOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     exchangeRadioGroupIndex(fromControls, m_proper, m_nFormat);
     exchangeRadioGroupIndex(fromControls, m_few, m_nComplexity);
     exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);

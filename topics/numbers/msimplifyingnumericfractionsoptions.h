@@ -27,7 +27,6 @@ public:
 private:
     QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_freeResponse = nullptr;
     QRadioButton* m_proper = nullptr;
     QRadioButton* m_few = nullptr;
 };

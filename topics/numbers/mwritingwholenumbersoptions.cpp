@@ -51,7 +51,6 @@ MWritingWholeNumbersOptions::MWritingWholeNumbersOptions(QWidget* parent)
     : MTopicOptions(parent, &kPresets)
 {
     const topicform::Form form = topicform::buildForm(this, "Reading & Writing Numbers");
-    m_freeResponse = form.freeResponse;
     auto* options = new QGroupBox(tr("Options"), this);
     options->setObjectName("groupBox_Options");
     auto* grid = new QGridLayout(options);
@@ -108,8 +107,7 @@ MWritingWholeNumbersOptions::MWritingWholeNumbersOptions(QWidget* parent)
 
 void MWritingWholeNumbersOptions::exchangeData(const bool& fromControls)
 {
-    MQueryOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_freeResponse, m_nQuestionType);
+    MTopicOptions::exchangeData(fromControls);
     exchangeSliderInt(fromControls, m_numRange, m_nNumberComplexity);
     exchangeComboIndex(fromControls, m_high, m_nHighestPlace);
     exchangeComboIndex(fromControls, m_low, m_nLowestPlace);

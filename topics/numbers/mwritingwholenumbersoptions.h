@@ -34,7 +34,6 @@ public:
     void onLowestPlaceChanged();
 
 private:
-    QRadioButton* m_freeResponse = nullptr;
     QSlider* m_numRange = nullptr;
     QComboBox* m_high = nullptr;
     QComboBox* m_low = nullptr;
