@@ -20,6 +20,7 @@
 #include "foundation/program/mhelp.h"
 #include "foundation/program/mlogfile.h"
 #include "framework/dialogs/mfixedsizedialog.h"
+#include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgenerator.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
@@ -662,14 +663,14 @@ void MainWindow::on_listWidget_itemActivated(QListWidgetItem* item)
     while (set) {
         set->setAnswersRevealed(m_document->answersRevealed());
         const int result = set->edit(0, 1, quantity, CString("Add && Continue"));
-        if (result != 1 && result != 909) {
+        if (result != 1 && result != MQueryOptions::AddAndContinueResult) {
             delete set;
             break;
         }
         m_document->appendSet(set);
         m_document->renumberQuestions();
         m_document->setModified(true);
-        if (result != 909)
+        if (result != MQueryOptions::AddAndContinueResult)
             break;
         auto* copy = static_cast<MGenerator*>(cloneObject(set));
         quantity = copy->questionCount();
@@ -1620,7 +1621,7 @@ void MainWindow::on_actionPrint_triggered()
     QPrintDialog dialog(&printer, this);
     if (choices.versions == 1) {
         const int total = m_document->pagesToPrint(
-            choices.answerFormat, choices.includeAssignment || choices.answerFormat == 3);
+            choices.answerFormat, choices.includeAssignment || choices.answerFormat == NoAnswers);
         dialog.setMinMax(1, qMax(1, total));
         dialog.setFromTo(1, qMax(1, total));
     } else {

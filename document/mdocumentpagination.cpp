@@ -2,6 +2,7 @@
 // from its first set with a fresh cursor; only what falls on the requested page is painted.
 #include "document/mdocumentpagination.h"
 
+#include "document/manswerlayout.h"
 #include "document/mdocumentcaches.h"
 #include "document/mdocumentdefaults.h"
 #include "foundation/numbers/mnumeric.h"
@@ -453,16 +454,16 @@ int MDocumentPagination::pagesToPrint(int answerFormat, bool withAssignment)
     const int q = ceilToInt(measurePageCount(false, false));
     int pages = 0;
     switch (answerFormat) {
-    case 0:
+    case AnswerSheet:
         pages = ceilToInt(measurePageCount(true, false));
         break;
-    case 1:
+    case AnswerSheetOddsOnly:
         pages = ceilToInt(measurePageCount(true, true));
         break;
-    case 2:
+    case AnswersInContext:
         pages = 2 * q;
         break;
-    case 3:
+    case NoAnswers:
         pages = q;
         break;
     default:

@@ -24,6 +24,7 @@ public:
     double measurePageCount(bool withAnswerKey, bool oddAnswersOnly);
     bool headingRect(int page, const MIntPoint& point, MIntRect* out);
     void paintFooter(QPainter* painter);
+    // The pages printed for an MAnswerLayout, with or without the assignment's own pages.
     int pagesToPrint(int answerFormat, bool withAssignment);
     QString answerKeyTitle() const;
 

@@ -6,6 +6,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/dialogs/mgenerateprogress.h"
+#include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mquestion.h"
@@ -205,7 +206,7 @@ bool MDocument::editGenerator(MGenerator* set)
     for (;;) {
         const CString oldDirections = current->effectiveDirections();
         int r = current->edit(1, 1, quantity, label);
-        if (r == 1 || r == 909) {
+        if (r == 1 || r == MQueryOptions::AddAndContinueResult) {
             if (isNew) {
                 if (m_sets.find(previous)) {
                     insertSetAfter(previous, current);
@@ -226,7 +227,7 @@ bool MDocument::editGenerator(MGenerator* set)
             delete current;
             current = nullptr;
         }
-        if (r != 909 || !current)
+        if (r != MQueryOptions::AddAndContinueResult || !current)
             break;
         label = CString(QCoreApplication::translate("MDocument", "Add && Continue"));
         // The next dialog opens with this set's settings and its question count.

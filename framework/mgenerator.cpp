@@ -415,7 +415,7 @@ MQuestion* MGenerator::generateOne()
     if (!q || className().equals("MCustomQuestionGenerator"))
         return q;
     const int rule = preferences().noneOfThese();
-    if (rule == 2 || (rule == 1 && percentChance(50)))
+    if (rule == MPreferences::Always || (rule == MPreferences::Sometimes && percentChance(50)))
         q->pickNoneOfThese();
     return q;
 }

@@ -37,11 +37,11 @@ public:
     // The base record; a topic's Serialize calls this first and stores its own fields after it.
     void Serialize(CArchive& ar) override;
 
-    // 8 or 9 on every question; other values ignored.
+    // MQuestion::MultipleChoice or FreeResponse on every question; other values ignored.
     virtual void setAnswerFormat(int format);
-    // 10 for an empty set, the common 8 or 9, else 11.
+    // FormatNotSet for an empty set, the questions' common format, else MixedFormats.
     virtual int answerFormat() const;
-    // Runs the options dialog and regenerates; 1, 909 or 0.
+    // Runs the options dialog and regenerates; 1, MQueryOptions::AddAndContinueResult or 0.
     virtual int edit(int editing, int showContinue, int quantity, const CString& continueText);
     virtual void invalidateLayout();
     // A new question from the set's current option members; owned by the caller.

@@ -77,7 +77,7 @@ TEST(GeneratorAccept, AnswerFormatOfTheSet)
     EXPECT_EQ(set.answerFormat(), MQuestion::MixedFormats);
     set.setAnswerFormat(MQuestion::FreeResponse);
     EXPECT_EQ(set.answerFormat(), MQuestion::FreeResponse);
-    set.setAnswerFormat(10);
+    set.setAnswerFormat(MQuestion::FormatNotSet);
     EXPECT_EQ(set.answerFormat(), MQuestion::FreeResponse);
     set.questionAt(1)->setAnswerFormat(MQuestion::MultipleChoice);
     EXPECT_EQ(set.answerFormat(), MQuestion::MixedFormats);
@@ -94,7 +94,8 @@ TEST(GeneratorGenerate, NoneOfTheseByPreference)
         int maxWith;
     };
     // Of 40 questions with five choices: never, sometimes, always.
-    for (const Case& c : {Case {0, 0, 0}, Case {1, 1, 39}, Case {2, 40, 40}}) {
+    for (const Case& c : {Case {MPreferences::Never, 0, 0}, Case {MPreferences::Sometimes, 1, 39},
+             Case {MPreferences::Always, 40, 40}}) {
         preferences().setNoneOfThese(c.preference);
         MTestTopic set;
         int with = 0;

@@ -299,7 +299,7 @@ TEST(ReadOnlySet, AnswerFormatSetsTheProblemType)
     wrapper->setAnswerFormat(MQuestion::FreeResponse);
     EXPECT_EQ(wrapper->problemType(), 0);
     EXPECT_TRUE(wrapper->allQuestionsHaveFormat(MQuestion::FreeResponse));
-    wrapper->setAnswerFormat(10);
+    wrapper->setAnswerFormat(MQuestion::FormatNotSet);
     EXPECT_EQ(wrapper->problemType(), 0);
     std::unique_ptr<MQuestion> q(wrapper->generateQuestion());
     EXPECT_EQ(q->answerFormat(), MQuestion::FreeResponse);
