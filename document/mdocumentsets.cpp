@@ -146,9 +146,7 @@ bool MDocument::onlyCustomOrReadOnlySets() const
 {
     bool only = true;
     forEachSet(m_sets, [&only](MGenerator* s) {
-        only = only
-            && (dynamic_cast<MReadOnlyGenerator*>(s)
-                || CString(s->runtimeClass()->name()).equals("MCustomQuestionGenerator"));
+        only = only && (dynamic_cast<MReadOnlyGenerator*>(s) || s->isCustomQuestionSet());
     });
     return only;
 }

@@ -412,7 +412,7 @@ MQuestion* MGenerator::generateOne()
         q = generateQuestion();
         m_description = titleCase(m_description);
     }
-    if (!q || className().equals("MCustomQuestionGenerator"))
+    if (!q || isCustomQuestionSet())
         return q;
     const int rule = preferences().noneOfThese();
     if (rule == MPreferences::Always || (rule == MPreferences::Sometimes && percentChance(50)))

@@ -53,6 +53,10 @@ public:
     virtual CString description() const { return m_description; }
     virtual CString importedFrom() const { return CString(); }
     virtual CString className() const;
+    // A set of the teacher's own questions: it never offers "none of these", is never merged with
+    // another set, and its wrappers restore whichever program wrote them.  The custom-question set
+    // says yes.
+    virtual bool isCustomQuestionSet() const { return false; }
     // Made on first use on the user-interface thread; null for a topic without options.
     virtual MQueryOptions* makeOptionsDialog(QWidget* parent);
 

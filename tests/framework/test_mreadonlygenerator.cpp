@@ -111,6 +111,15 @@ public:
 };
 KELBOR_IMPLEMENT_SERIAL(MFailingTopic, CObject, 1)
 
+// Says it is a custom-question set, whose wrappers restore from any program.
+class MCustomTestTopic : public MTestTopic
+{
+    KELBOR_DECLARE_SERIAL(MCustomTestTopic)
+public:
+    bool isCustomQuestionSet() const override { return true; }
+};
+KELBOR_IMPLEMENT_SERIAL(MCustomTestTopic, CObject, 1)
+
 QByteArray optionsHolding(const CObject* object, qint32 version = 1)
 {
     return testsupport::storeBytes([&](CArchive& ar) {
@@ -265,6 +274,24 @@ TEST(ReadOnlySet, RecordsThatStayReadOnly)
         matching, wrapperRecord("duveri raz-iduzedo", "MTestTopic", optionsHolding(&topic), true));
     std::unique_ptr<MGenerator> back(matching.restoreSourceSet());
     EXPECT_NE(back, nullptr);
+}
+
+TEST(ReadOnlySet, CustomQuestionSetsRestoreFromAnyProgram)
+{
+    MCustomTestTopic custom;
+    MReadOnlyGenerator foreign;
+    testsupport::loadRecord(
+        foreign, wrapperRecord("Another Program", "MCustomTestTopic", optionsHolding(&custom), true));
+    std::unique_ptr<MGenerator> back(foreign.restoreSourceSet());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isCustomQuestionSet());
+
+    // A wrapper holding its source's settings is what its source is.
+    std::unique_ptr<MReadOnlyGenerator> ofCustom(custom.toReadOnly());
+    EXPECT_TRUE(ofCustom->isCustomQuestionSet());
+    MTestTopic plain;
+    std::unique_ptr<MReadOnlyGenerator> ofPlain(plain.toReadOnly());
+    EXPECT_FALSE(ofPlain->isCustomQuestionSet());
 }
 
 TEST(ReadOnlySet, EditionTablesAndNames)
