@@ -121,7 +121,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     connect(
         m_listOrder, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &MainWindow::updateTopicList);
     connect(m_document, &MDocument::changed, this, &MainWindow::onDocumentChanged);
-    m_pageView->setMainWindow(this);
+    connect(m_pageView, &MScreenAssignment::generatorChosen, this, &MainWindow::selectGenerator);
     qApp->installEventFilter(this);
     setCurrentFile(QString());
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
