@@ -263,7 +263,7 @@ void MainWindow::buildForm()
     addAction("actionFeedback", tr("Send feedback..."));
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
-    // Also the form's custom-question entry of the catalogue; its subsystem comes later.
+    // Greyed until their features are written, as is the catalogue's custom-question entry.
     disableLater({"actionPreferences", "actionGraphAndGraphPaper", "actionDividoSignIn",
         "actionDividoPostAssignment", "actionDividoSignOut", "actionCheckForUpdates", "actionFeedback"});
 
