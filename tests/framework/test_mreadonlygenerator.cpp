@@ -10,7 +10,6 @@
 #include "framework/mreadonlygenerator.h"
 
 #include <QBuffer>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -340,25 +339,4 @@ TEST(ReadOnlySet, FutureSchemaIsRefused)
     bytes[base] = 2;
     MReadOnlyGenerator wrapper;
     EXPECT_THROW(testsupport::loadRecord(wrapper, bytes), MLoadingFutureVersionException);
-}
-
-// With KELBOR_WRITE_FUZZ_SEEDS=<folder>, writes the seeds of the question-set fuzz target there.
-TEST(ReadOnlySet, FuzzSeeds)
-{
-    const QByteArray folder = qgetenv("KELBOR_WRITE_FUZZ_SEEDS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "seeds are written on request only";
-    std::unique_ptr<MTestTopic> set = filledSet(3);
-    set->questionAt(0)->setChoiceIsNoneOfThese(1);
-    std::unique_ptr<MReadOnlyGenerator> wrapper(set->toReadOnly());
-    auto write = [&](const char* name, const QByteArray& bytes) {
-        QFile file(QString::fromLocal8Bit(folder) + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write("wrapper", testsupport::storeObject(wrapper.get()));
-    write("question", testsupport::storeObject(set->questionAt(0)));
-    MReadOnlyGenerator foreign;
-    testsupport::loadRecord(foreign, wrapperRecord("Another Program", "MTestTopic", QByteArray("x"), true));
-    write("foreign_wrapper", testsupport::storeObject(&foreign));
 }
