@@ -514,3 +514,11 @@ TEST(ExprNames, FunctionNamesAndTrigTables)
 }
 
 } // namespace
+
+// This layer's tests link no notation layer, so no printer is installed: drawing is a build fault.
+TEST(ExprNode, DrawingWithoutAnInstalledPrinterAssertsInADebugBuild)
+{
+    const MExpression e(3);
+    MIntPoint at;
+    EXPECT_DEBUG_DEATH(e.draw(nullptr, at, 1), "no printer installed");
+}
