@@ -20,6 +20,7 @@
 #include "foundation/program/mhelp.h"
 #include "foundation/program/mlogfile.h"
 #include "framework/dialogs/mfixedsizedialog.h"
+#include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgenerator.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
@@ -120,7 +121,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     connect(
         m_listOrder, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &MainWindow::updateTopicList);
     connect(m_document, &MDocument::changed, this, &MainWindow::onDocumentChanged);
-    m_pageView->setMainWindow(this);
+    connect(m_pageView, &MScreenAssignment::generatorChosen, this, &MainWindow::selectGenerator);
     qApp->installEventFilter(this);
     setCurrentFile(QString());
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
@@ -262,7 +263,7 @@ void MainWindow::buildForm()
     addAction("actionFeedback", tr("Send feedback..."));
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
-    // Also the form's custom-question entry of the catalogue; its subsystem comes later.
+    // Greyed until their features are written, as is the catalogue's custom-question entry.
     disableLater({"actionPreferences", "actionGraphAndGraphPaper", "actionDividoSignIn",
         "actionDividoPostAssignment", "actionDividoSignOut", "actionCheckForUpdates", "actionFeedback"});
 
@@ -662,14 +663,14 @@ void MainWindow::on_listWidget_itemActivated(QListWidgetItem* item)
     while (set) {
         set->setAnswersRevealed(m_document->answersRevealed());
         const int result = set->edit(0, 1, quantity, CString("Add && Continue"));
-        if (result != 1 && result != 909) {
+        if (result != 1 && result != MQueryOptions::AddAndContinueResult) {
             delete set;
             break;
         }
         m_document->appendSet(set);
         m_document->renumberQuestions();
         m_document->setModified(true);
-        if (result != 909)
+        if (result != MQueryOptions::AddAndContinueResult)
             break;
         auto* copy = static_cast<MGenerator*>(cloneObject(set));
         quantity = copy->questionCount();
@@ -1620,7 +1621,7 @@ void MainWindow::on_actionPrint_triggered()
     QPrintDialog dialog(&printer, this);
     if (choices.versions == 1) {
         const int total = m_document->pagesToPrint(
-            choices.answerFormat, choices.includeAssignment || choices.answerFormat == 3);
+            choices.answerFormat, choices.includeAssignment || choices.answerFormat == NoAnswers);
         dialog.setMinMax(1, qMax(1, total));
         dialog.setFromTo(1, qMax(1, total));
     } else {

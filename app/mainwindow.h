@@ -77,8 +77,8 @@ public:
     const QStringList& recentFiles() const { return m_recentFiles; }
     QString suggestedFileName() const;
     QString startFolder() const;
-    // Writes the assignment (and its answer sheet, per whatToPrint) to a PDF file.
-    bool writePdf(const QString& path, int whatToPrint = 0, bool includeAssignment = true);
+    // Writes the assignment (and its answers, per the MAnswerLayout whatToPrint) to a PDF file.
+    bool writePdf(const QString& path, int whatToPrint = AnswerSheet, bool includeAssignment = true);
     // Every version of the choices to a PDF file; report gets the saved files and the errors.
     bool writePdf(const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report);
     // The next "<base> <n>.<suffix>" in folder that names no existing file (n from 1).

@@ -1,11 +1,11 @@
 #pragma once
 // The measurements a document keeps between layout passes (private to the document's sources).
-#include "document/mdocument.h"
+#include "document/mdocumentcore.h"
 #include "notation/mmathlist.h"
 
 #include <memory>
 
-struct MDocument::DirectionsCache
+struct MDocumentCore::DirectionsCache
 {
     CString text;
     int width = 0;
@@ -13,7 +13,7 @@ struct MDocument::DirectionsCache
     MBoxSize box;
 };
 
-struct MDocument::HeadingCache
+struct MDocumentCore::HeadingCache
 {
     MHeading heading;
     MIntRect area;

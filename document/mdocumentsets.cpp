@@ -1,12 +1,12 @@
 // The document's operations over its question sets and their questions.
 #include "document/mdocument.h"
 
-#include "document/mdocumentcaches.h"
 #include "document/operations/mdocumentoperations.h"
 
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/dialogs/mgenerateprogress.h"
+#include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mquestion.h"
@@ -24,54 +24,6 @@ template <class F> void forEachSet(const CObList& sets, F f)
 }
 
 } // namespace
-
-MGenerator* MDocument::setAt(int index) const
-{
-    ListPosition pos = m_sets.positionAt(index);
-    return pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
-}
-
-void MDocument::appendSet(MGenerator* set)
-{
-    if (set)
-        m_sets.append(set);
-}
-
-void MDocument::insertSetAfter(MGenerator* existing, MGenerator* set)
-{
-    if (!set)
-        return;
-    ListPosition pos = m_sets.find(existing);
-    if (pos)
-        m_sets.insertAfter(pos, set);
-    else
-        m_sets.append(set);
-}
-
-bool MDocument::takeSet(MGenerator* set)
-{
-    ListPosition pos = m_sets.find(set);
-    if (!pos)
-        return false;
-    m_sets.removeAt(pos);
-    return true;
-}
-
-int MDocument::indexOfSet(const MGenerator* set) const
-{
-    int i = 0;
-    for (ListPosition pos = m_sets.headPosition(); pos; ++i) {
-        if (m_sets.nextValue(pos) == set)
-            return i;
-    }
-    return -1;
-}
-
-void MDocument::setAnswersRevealed(bool shown)
-{
-    m_answersRevealed = shown ? 1 : 0;
-    forEachSet(m_sets, [shown](MGenerator* s) { s->setAnswersRevealed(shown); });
-}
 
 bool MDocument::toggleAnswers()
 {
@@ -129,12 +81,6 @@ void MDocument::respace(int pageCount)
 void MDocument::setChoiceCount(int n)
 {
     forEachSet(m_sets, [n](MGenerator* s) { s->setChoiceCount(n); });
-}
-
-void MDocument::invalidateLayout()
-{
-    applyPageContext();
-    forEachSet(m_sets, [](MGenerator* s) { s->invalidateLayout(); });
 }
 
 void MDocument::groupSimilarSets()
@@ -196,20 +142,11 @@ int MDocument::commonQuestionSpace() const
     return any && !differ ? space : -1;
 }
 
-bool MDocument::hasReadOnlySets() const
-{
-    bool found = false;
-    forEachSet(m_sets, [&found](MGenerator* s) { found = found || dynamic_cast<MReadOnlyGenerator*>(s); });
-    return found;
-}
-
 bool MDocument::onlyCustomOrReadOnlySets() const
 {
     bool only = true;
     forEachSet(m_sets, [&only](MGenerator* s) {
-        only = only
-            && (dynamic_cast<MReadOnlyGenerator*>(s)
-                || CString(s->runtimeClass()->name()).equals("MCustomQuestionGenerator"));
+        only = only && (dynamic_cast<MReadOnlyGenerator*>(s) || s->isCustomQuestionSet());
     });
     return only;
 }
@@ -252,55 +189,6 @@ MQuestion* MDocument::questionByNumber(int number) const
     return nullptr;
 }
 
-void MDocument::questionsOnPage(int page, CPtrList& out) const
-{
-    out.removeAll();
-    forEachSet(m_sets, [&out, page](MGenerator* s) {
-        for (int i = 0; i < s->questionCount(); ++i) {
-            MQuestion* q = s->questionAt(i);
-            if (q && q->placement().page == page)
-                out.append(q);
-        }
-    });
-}
-
-bool MDocument::directionsHit(int page, const MIntPoint& point, MIntRect& box, MGenerator** set) const
-{
-    CString previous;
-    for (ListPosition pos = m_sets.headPosition(); pos;) {
-        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
-        const CString d = s->effectiveDirections();
-        if (!d.isEmpty() && d != previous) {
-            const MPlacedBox& b = s->directionsBox();
-            if (b.contains(page, point)) {
-                box = b.rect();
-                if (set)
-                    *set = s;
-                return true;
-            }
-        }
-        if (s->questionCount() > 0)
-            previous = d;
-    }
-    return false;
-}
-
-bool MDocument::questionHit(int page, const MIntPoint& point, MIntRect& box, MQuestion** question) const
-{
-    for (ListPosition pos = m_sets.headPosition(); pos;) {
-        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
-        for (int i = 0; i < s->questionCount(); ++i) {
-            MQuestion* q = s->questionAt(i);
-            if (q && q->hitTest(page, point, box)) {
-                if (question)
-                    *question = q;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 bool MDocument::editGenerator(MGenerator* set)
 {
     if (!set || dynamic_cast<MReadOnlyGenerator*>(set))
@@ -316,7 +204,7 @@ bool MDocument::editGenerator(MGenerator* set)
     for (;;) {
         const CString oldDirections = current->effectiveDirections();
         int r = current->edit(1, 1, quantity, label);
-        if (r == 1 || r == 909) {
+        if (r == 1 || r == MQueryOptions::AddAndContinueResult) {
             if (isNew) {
                 if (m_sets.find(previous)) {
                     insertSetAfter(previous, current);
@@ -337,7 +225,7 @@ bool MDocument::editGenerator(MGenerator* set)
             delete current;
             current = nullptr;
         }
-        if (r != 909 || !current)
+        if (r != MQueryOptions::AddAndContinueResult || !current)
             break;
         label = CString(QCoreApplication::translate("MDocument", "Add && Continue"));
         // The next dialog opens with this set's settings and its question count.

@@ -1,10 +1,9 @@
 // Writing and reading the assignment: the container, the inner payload, the undo and upload forms,
 // and safe saving and opening of files.
-#include "document/mdocument.h"
-
-#include "document/mdocumentcaches.h"
+#include "document/mdocumentstorage.h"
 
 #include "document/massignmentcontainer.h"
+#include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mmfcdocument.h"
 #include "document/mreadonlygeneratorwarningdlg.h"
@@ -61,7 +60,7 @@ bool takeSetList(MSerializeHelper& helper, std::unique_ptr<CObList>& out, bool& 
     }
     taken.release();
     out.reset(list);
-    if (out->count() > MDocument::maxSetsPerFile) {
+    if (out->count() > MDocumentCore::maxSetsPerFile) {
         refused = true;
         return false;
     }
@@ -98,7 +97,7 @@ void showReadOnlyNotice()
     dialog.exec();
 }
 
-QByteArray MDocument::payloadBytes()
+QByteArray MDocumentStorage::payloadBytes()
 {
     m_storeFailed = false;
     QByteArray bytes;
@@ -135,12 +134,12 @@ QByteArray MDocument::payloadBytes()
     return bytes;
 }
 
-QByteArray MDocument::compressedPayload()
+QByteArray MDocumentStorage::compressedPayload()
 {
     return MAssignmentContainer::compress(payloadBytes(), m_uploadForm ? 9 : -1);
 }
 
-bool MDocument::loadCompressedPayload(const QByteArray& bytes, bool showMessages)
+bool MDocumentStorage::loadCompressedPayload(const QByteArray& bytes, bool showMessages)
 {
     QByteArray payload;
     if (!MAssignmentContainer::uncompress(bytes, payload)) {
@@ -156,7 +155,7 @@ bool MDocument::loadCompressedPayload(const QByteArray& bytes, bool showMessages
     return loadPayload(payload, showMessages);
 }
 
-bool MDocument::loadPayload(const QByteArray& bytes, bool showMessages)
+bool MDocumentStorage::loadPayload(const QByteArray& bytes, bool showMessages)
 {
     QByteArray data(bytes);
     QBuffer buffer(&data);
@@ -212,7 +211,7 @@ bool MDocument::loadPayload(const QByteArray& bytes, bool showMessages)
     helper.getString("ProductVersion", ignored);
     helper.getString("SaveTime", ignored);
     qint32 start = m_startNumber;
-    if (helper.getInt("StartNum", start) && start >= 1 && start <= MDocument::maxStartNumber)
+    if (helper.getInt("StartNum", start) && start >= 1 && start <= MDocumentCore::maxStartNumber)
         m_startNumber = start;
     qint32 pageSize = m_pageSize;
     if (helper.getInt("PageSize", pageSize) && pageSize >= 0 && pageSize <= int(QPageSize::LastPageSize)
@@ -241,7 +240,7 @@ bool MDocument::loadPayload(const QByteArray& bytes, bool showMessages)
     return true;
 }
 
-void MDocument::restoreReadOnlySets()
+void MDocumentStorage::restoreReadOnlySets()
 {
     for (ListPosition pos = m_sets.headPosition(); pos;) {
         ListPosition here = pos;
@@ -255,7 +254,7 @@ void MDocument::restoreReadOnlySets()
     }
 }
 
-bool MDocument::Serialize(CArchive& ar)
+bool MDocumentStorage::Serialize(CArchive& ar)
 {
     if (ar.isStoring()) {
         // The container is written either way, but a set that failed to store is reported.
@@ -276,7 +275,7 @@ bool MDocument::Serialize(CArchive& ar)
     return loadCompressedPayload(result.block, true);
 }
 
-void MDocument::writeToDevice(QIODevice* device)
+void MDocumentStorage::writeToDevice(QIODevice* device)
 {
     device->close();
     if (!device->open(QIODevice::ReadWrite))
@@ -289,7 +288,7 @@ void MDocument::writeToDevice(QIODevice* device)
     device->close();
 }
 
-QByteArray MDocument::uploadBytes()
+QByteArray MDocumentStorage::uploadBytes()
 {
     m_uploadForm = true;
     QByteArray bytes;
@@ -300,7 +299,7 @@ QByteArray MDocument::uploadBytes()
     return bytes;
 }
 
-bool MDocument::saveToFile(const QString& path, QString* error)
+bool MDocumentStorage::saveToFile(const QString& path, QString* error)
 {
     QByteArray bytes;
     {
@@ -334,7 +333,7 @@ bool MDocument::saveToFile(const QString& path, QString* error)
     return true;
 }
 
-bool MDocument::openFile(const QString& path, QString* error)
+bool MDocumentStorage::openFile(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -365,7 +364,7 @@ bool MDocument::openFile(const QString& path, QString* error)
     return true;
 }
 
-void MDocument::takeContentFrom(MDocument& other)
+void MDocumentStorage::takeContentFrom(MDocument& other)
 {
     deleteAllSets();
     while (!other.m_sets.isEmpty())
@@ -385,7 +384,7 @@ void MDocument::takeContentFrom(MDocument& other)
     invalidateLayout();
 }
 
-void MDocument::copySettingsFrom(const MDocument& other)
+void MDocumentStorage::copySettingsFrom(const MDocumentStorage& other)
 {
     m_pageSize = other.m_pageSize;
     m_orientation = other.m_orientation;
@@ -403,7 +402,7 @@ void MDocument::copySettingsFrom(const MDocument& other)
     m_lastOrientation = other.m_lastOrientation;
 }
 
-bool MDocument::restoreSnapshot(const QByteArray& snapshot)
+bool MDocumentStorage::restoreSnapshot(const QByteArray& snapshot)
 {
     MDocument loaded;
     loaded.copySettingsFrom(*this);
@@ -418,7 +417,7 @@ bool MDocument::restoreSnapshot(const QByteArray& snapshot)
     return true;
 }
 
-bool MDocument::loadLegacy(CArchive& ar)
+bool MDocumentStorage::loadLegacy(CArchive& ar)
 {
     QIODevice* device = ar.device();
     const qint64 start = device ? device->pos() : 0;
@@ -438,14 +437,14 @@ bool MDocument::loadLegacy(CArchive& ar)
     return false;
 }
 
-void MDocument::copyFromLegacy(MMFCDocument& legacy)
+void MDocumentStorage::copyFromLegacy(MMFCDocument& legacy)
 {
     m_orientation = legacy.orientationCode == 2 ? 1 : 0;
     if (!setMargins(legacy.desiredMargins))
         m_margins = MDocumentDefaults::instance().margins;
     m_tightLayout = MDocumentDefaults::instance().tightLayout ? 1 : 0;
     m_answersRevealed = legacy.answersRevealed;
-    if (legacy.startNumber >= 1 && legacy.startNumber <= MDocument::maxStartNumber)
+    if (legacy.startNumber >= 1 && legacy.startNumber <= MDocumentCore::maxStartNumber)
         m_startNumber = legacy.startNumber;
     m_modified = false;
     m_numColumns = 2;

@@ -412,10 +412,10 @@ MQuestion* MGenerator::generateOne()
         q = generateQuestion();
         m_description = titleCase(m_description);
     }
-    if (!q || className().equals("MCustomQuestionGenerator"))
+    if (!q || isCustomQuestionSet())
         return q;
     const int rule = preferences().noneOfThese();
-    if (rule == 2 || (rule == 1 && percentChance(50)))
+    if (rule == MPreferences::Always || (rule == MPreferences::Sometimes && percentChance(50)))
         q->pickNoneOfThese();
     return q;
 }

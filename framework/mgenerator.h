@@ -40,11 +40,11 @@ public:
     // The base record; a topic's Serialize calls this first and stores its own fields after it.
     void Serialize(CArchive& ar) override;
 
-    // 8 or 9 on every question; other values ignored.
+    // MQuestion::MultipleChoice or FreeResponse on every question; other values ignored.
     virtual void setAnswerFormat(int format);
-    // 10 for an empty set, the common 8 or 9, else 11.
+    // FormatNotSet for an empty set, the questions' common format, else MixedFormats.
     virtual int answerFormat() const;
-    // Runs the options dialog and regenerates; 1, 909 or 0.
+    // Runs the options dialog and regenerates; 1, MQueryOptions::AddAndContinueResult or 0.
     virtual int edit(int editing, int showContinue, int quantity, const CString& continueText);
     virtual void invalidateLayout();
     // A new question from the set's current option members; owned by the caller.
@@ -56,6 +56,10 @@ public:
     virtual CString description() const { return m_description; }
     virtual CString importedFrom() const { return CString(); }
     virtual CString className() const;
+    // A set of the teacher's own questions: it never offers "none of these", is never merged with
+    // another set, and its wrappers restore whichever program wrote them.  The custom-question set
+    // says yes.
+    virtual bool isCustomQuestionSet() const { return false; }
     // Made on first use on the user-interface thread; null for a topic without options.
     virtual MQueryOptions* makeOptionsDialog(QWidget* parent);
     // The stored fields of a topic built on the topic kit, in stored order; null for other sets.

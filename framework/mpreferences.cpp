@@ -75,7 +75,7 @@ void MPreferences::load()
 
 void MPreferences::reset()
 {
-    setNoneOfThese(0);
+    setNoneOfThese(Never);
     setNumChoices(4);
     setScramble(1);
     setWarnOnHeadingClick(1);

@@ -13,7 +13,10 @@ class MPreferences
 public:
     static MPreferences& instance();
 
-    // 0 never, 1 sometimes, 2 always.
+    // How often a preference applies; the numbers are the stored ones.
+    enum Frequency : int { Never = 0, Sometimes = 1, Always = 2 };
+
+    // How often a new multiple-choice question offers "none of these" (a Frequency).
     int noneOfThese() const { return m_noneOfThese.load(); }
     void setNoneOfThese(int value) { m_noneOfThese.store(value); }
     // Shown choices of new multiple-choice questions (2 to 5).
@@ -47,7 +50,7 @@ public:
 private:
     MPreferences() = default;
 
-    std::atomic<int> m_noneOfThese {0};
+    std::atomic<int> m_noneOfThese {Never};
     std::atomic<int> m_numChoices {4};
     std::atomic<int> m_scramble {1};
     std::atomic<int> m_warnOnHeadingClick {1};

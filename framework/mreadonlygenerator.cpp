@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <memory>
+
 KELBOR_IMPLEMENT_SERIAL(MReadOnlyGenerator, CObject, 1)
 
 namespace {
@@ -34,6 +36,16 @@ const EditionRow* findEdition(const CString& program)
         if (program.compareNoCase(row.displayName) == 0)
             return &row;
     return nullptr;
+}
+
+// Asked of a set made by the class: a wrapper knows its source by class name only.
+bool classIsCustomQuestionSet(const CRuntimeClass* sourceClass)
+{
+    if (!sourceClass || !sourceClass->factory())
+        return false;
+    std::unique_ptr<CObject> made(sourceClass->createObject());
+    auto* set = dynamic_cast<MGenerator*>(made.get());
+    return set && set->isCustomQuestionSet();
 }
 } // namespace
 
@@ -149,17 +161,22 @@ QByteArray MReadOnlyGenerator::sourceOptions() const
     return m_sourceOptions ? m_sourceOptions->data() : QByteArray();
 }
 
+bool MReadOnlyGenerator::isCustomQuestionSet() const
+{
+    return !m_settingsBytes.isEmpty() && classIsCustomQuestionSet(findRuntimeClass(m_sourceClass));
+}
+
 MGenerator* MReadOnlyGenerator::restoreSourceSet()
 {
     if (!m_sourceOptions)
-        return nullptr;
-    if (m_sourceProgram.compareNoCase(programDisplayName().constData()) != 0
-        && !m_sourceClass.equals("MCustomQuestionGenerator"))
         return nullptr;
     // The record comes from a file: the object in it must be a set of exactly the class the
     // wrapper names, or nothing is made of it.
     CRuntimeClass* required = findRuntimeClass(m_sourceClass);
     if (!required || !required->canCreate())
+        return nullptr;
+    if (m_sourceProgram.compareNoCase(programDisplayName().constData()) != 0
+        && !classIsCustomQuestionSet(required))
         return nullptr;
     if (!m_sourceOptions->isOpen())
         m_sourceOptions->open(QIODevice::ReadWrite);

@@ -29,6 +29,8 @@ public:
     CString description() const override { return m_sourceDescription; }
     CString importedFrom() const override;
     CString className() const override;
+    // As its source set, when the wrapper stands for it (it holds the source's settings).
+    bool isCustomQuestionSet() const override;
     MQueryOptions* makeOptionsDialog(QWidget* parent) override;
 
     // A new set of the source class holding the wrapper's questions (the wrapper keeps none), or

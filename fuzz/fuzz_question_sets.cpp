@@ -1,19 +1,72 @@
 // Reads arbitrary bytes as a stored object the way an assignment holds its sets: a question or a
 // read-only set wrapper.  What loads is stored again (which must read back to the same bytes), a
 // question is measured, and a wrapper is offered to turn back into its source set.
+//
+// Started with --write-seeds=<folder> (either driver), it writes the seeds of corpus/question_sets
+// into the folder instead: a wrapper of a set of this program, one of its questions, and a wrapper
+// imported from another program.
+#include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
+#include "foundation/objects/mserializabledata.h"
 #include "foundation/program/mlogfile.h"
 #include "framework/mexpquestion.h"
+#include "framework/mgenerator.h"
 #include "framework/mreadonlygenerator.h"
+#include "notation/mmathobject.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+// The seeds' set: known to this program, so its wrapper restores.  Each question is a number with
+// five number choices, the first one right.
+class MSeedTopic : public MGenerator
+{
+    KELBOR_DECLARE_SERIAL(MSeedTopic)
+public:
+    MSeedTopic()
+    {
+        setStandardDirections("Answer the questions.");
+        setDescription("seed topic");
+    }
+    void Serialize(CArchive& ar) override
+    {
+        MGenerator::Serialize(ar);
+        if (ar.isStoring())
+            ar << level;
+        else
+            ar >> level;
+    }
+    MQuestion* generateQuestion() override
+    {
+        const int key = m_next++;
+        auto* q = new MExpQuestion;
+        q->setProblem(MMathList(MMathObject(MExpression(key + level * 100000))));
+        for (int i = 0; i < 5; ++i)
+            q->setChoice(i, MMathObject(MExpression(key + i)), i == 0);
+        q->scrambleChoices(true);
+        q->setDuplicateKey(77, key, level);
+        return q;
+    }
+    void settingsToDialog() override { }
+    void dialogToSettings() override { }
+
+    qint32 level = 3;
+
+private:
+    int m_next = 0;
+};
+
+KELBOR_IMPLEMENT_SERIAL(MSeedTopic, CObject, 1)
 
 namespace {
 
@@ -40,6 +93,59 @@ std::unique_ptr<CObject> load(QByteArray bytes)
     }
 }
 
+// A wrapper record as another program writes it: the base record of an empty set, then the
+// wrapper part naming a source class this program has.
+QByteArray foreignWrapperRecord()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        CArchive ar(&buffer, CArchive::Storing);
+        MReadOnlyGenerator empty;
+        empty.MGenerator::Serialize(ar);
+        ar << qint32(1);
+        MSerializeHelper helper;
+        helper.putInt("ProblemType", 1);
+        helper.putString("ImportedFrom", CString("Another Program"));
+        helper.putString("OriginalDescription", CString("Fractions"));
+        helper.putString("OriginalClass", CString("MSeedTopic"));
+        helper.putBytes("OriginalSettingsForDivido", QByteArray());
+        helper.putBytes("OriginalOptions", QByteArray("x"));
+        helper.store(ar);
+    }
+    return buffer.data();
+}
+
+bool writeSeeds(const QString& folder)
+{
+    auto write = [&folder](const char* name, const QByteArray& bytes) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+            return false;
+        }
+        return true;
+    };
+    MSeedTopic set;
+    set.setDescription("Sample Topic");
+    for (int i = 0; i < 3; ++i)
+        set.acceptQuestion(set.generateOne());
+    set.setAnswerFormat(MQuestion::MultipleChoice);
+    set.setAnswersRevealed(true);
+    set.questionAt(0)->setChoiceIsNoneOfThese(1);
+    std::unique_ptr<MReadOnlyGenerator> wrapper(set.toReadOnly());
+    QByteArray foreignRecord = foreignWrapperRecord();
+    QBuffer buffer(&foreignRecord);
+    buffer.open(QIODevice::ReadOnly);
+    MReadOnlyGenerator foreign;
+    {
+        CArchive ar(&buffer, CArchive::Loading);
+        foreign.Serialize(ar);
+    }
+    return write("wrapper", store(wrapper.get())) && write("question", store(set.questionAt(0)))
+        && write("foreign_wrapper", store(&foreign));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -48,6 +154,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QApplication* app = new QApplication(*argc, *argv);
     (void)app;
     programLog()->path = CString("/dev/null");
+    const char prefix[] = "--write-seeds=";
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strncmp((*argv)[i], prefix, sizeof prefix - 1) == 0)
+            std::exit(writeSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof prefix - 1)) ? 0 : 1);
+    }
     return 0;
 }
 

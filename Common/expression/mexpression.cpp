@@ -540,6 +540,9 @@ void MExpression::installPrinter(const Printer& printer)
 MBoxSize MExpression::draw(QPainter* painter, MIntPoint& position, int measureOnly) const
 {
     const Printer* p = g_printer.load();
+    // Without the notation layer linked in, every expression would print blank: a build fault.
+    Q_ASSERT_X(p, "MExpression::draw",
+        "no printer installed: the program or test does not link notation/mexpressionmarkup.cpp");
     return p ? p->draw(*this, painter, position, measureOnly) : MBoxSize();
 }
 

@@ -701,7 +701,8 @@ public:
     bool fractionLeavesToQuotients();
 
     // Printable: the layout in baseFont() with every flag off.  The layout and the markup writers lie
-    // above this layer and install themselves once; until then an expression prints nothing.
+    // above this layer and install themselves once; drawing before that asserts in a debug build
+    // and prints nothing in a release build.
     MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const override;
     struct Printer
     {

@@ -1,12 +1,11 @@
 #include "mscreenassignment.h"
 
-#include "document/dialogs/mchangedirectionsdlg.h"
-#include "document/dialogs/mheadingoptions.h"
-#include "document/presentation/mpresentationview.h"
-#include "mainwindow.h"
 #include "mscreenpage.h"
 
+#include "document/dialogs/mchangedirectionsdlg.h"
+#include "document/dialogs/mheadingoptions.h"
 #include "document/mdocument.h"
+#include "document/presentation/mpresentationview.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/clists.h"
 #include "foundation/painting/mclipboard.h"
@@ -424,10 +423,8 @@ void MScreenAssignment::handleLeftPress(QMouseEvent* event)
             m_dragging = true;
             m_dragSource = q;
         }
-        if (m_mainWindow) {
-            if (MGenerator* set = m_document->generatorOf(q))
-                m_mainWindow->selectGenerator(set);
-        }
+        if (MGenerator* set = m_document->generatorOf(q))
+            emit generatorChosen(set);
         return;
     }
     MGenerator* set = nullptr;
@@ -460,10 +457,8 @@ void MScreenAssignment::handleRightPress(QMouseEvent* event)
     }
     if (!m_selection.contains(q))
         selectQuestionExclusive(q);
-    if (m_mainWindow) {
-        if (MGenerator* set = m_document->generatorOf(q))
-            m_mainWindow->selectGenerator(set);
-    }
+    if (MGenerator* set = m_document->generatorOf(q))
+        emit generatorChosen(set);
     buildContextMenu()->exec(mapToGlobal(event->pos()));
 }
 
@@ -523,7 +518,8 @@ void MScreenAssignment::mouseDoubleClickEvent(QMouseEvent* event)
     const MPagePosition at = pagePositionAt(event->pos());
     MIntRect box;
     MGenerator* set = nullptr;
-    QWidget* parent = m_mainWindow ? static_cast<QWidget*>(m_mainWindow) : this;
+    // The dialogs open over the main window the view lives in (the view itself when alone).
+    QWidget* parent = window();
     if (at.page > 0 && m_document->headingRect(at.page, at.point, &box)) {
         docops::runHeadingCommand(*m_document, parent);
         return;

@@ -3,7 +3,7 @@
 // page) at a zoom, the ordered selection of questions the teacher works on (the last one anchors
 // range selection), mouse editing (select, drag within a set, hover outlines) and the question
 // actions of its context menu.  It lives in the shell rather than the document library because it
-// is the only widget of its kind and the main window drives it.
+// is the only widget of its kind and the main window drives it; what goes back up is a signal.
 #include "foundation/painting/mintrect.h"
 
 #include <QList>
@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QWidget>
 
-class MainWindow;
 class MDocument;
 class MGenerator;
 class MQuestion;
@@ -33,7 +32,6 @@ public:
     explicit MScreenAssignment(MDocument* document, QWidget* parent = nullptr);
     ~MScreenAssignment() override;
 
-    void setMainWindow(MainWindow* window) { m_mainWindow = window; }
     MDocument* document() const { return m_document; }
     int zoom() const { return m_zoom; }
     QList<MQuestion*> selectedQuestions() const { return m_selection; }
@@ -70,6 +68,8 @@ public:
 
 signals:
     void changed();
+    // The teacher clicked a question of this set: the set list follows.
+    void generatorChosen(MGenerator* set);
 
 public slots:
     void clearSelectedQuestions();
@@ -122,7 +122,6 @@ private:
     void applyFormat(int format);
     void questionBox(MQuestion* q, int& minX, int& minY, int& maxX, int& maxY) const;
 
-    MainWindow* m_mainWindow = nullptr;
     QVBoxLayout* m_column = nullptr;
     MDocument* m_document = nullptr;
     QList<MQuestion*> m_selection;

@@ -1,5 +1,6 @@
 #include "document/dialogs/mprintoptionsdlg.h"
 
+#include "document/manswerlayout.h"
 #include "document/operations/mdocumentoperations.h"
 
 #include <QCheckBox>
@@ -53,7 +54,7 @@ MPrintOptionsDlg::MPrintOptionsDlg(QWidget* parent)
     m_ansFormat = new QComboBox(this);
     m_ansFormat->setObjectName(QStringLiteral("ansFormat"));
     m_ansFormat->addItems({tr("Answer sheet"), tr("Answer sheet, odds only"), tr("Answers in context")});
-    m_ansFormat->setCurrentIndex(2);
+    m_ansFormat->setCurrentIndex(AnswersInContext);
     layout->addWidget(m_ansFormat);
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("frame"));
@@ -136,7 +137,7 @@ void MPrintOptionsDlg::loadOptions()
 {
     const auto settings = openSettings();
     m_toPrint->setCurrentIndex(settings->value(QStringLiteral("WhatToPrint"), 0).toInt());
-    m_ansFormat->setCurrentIndex(settings->value(QStringLiteral("ansFormat"), 2).toInt());
+    m_ansFormat->setCurrentIndex(settings->value(QStringLiteral("ansFormat"), AnswersInContext).toInt());
     m_scrambleChoices->setChecked(settings->value(QStringLiteral("scrambleChoices"), false).toBool());
     const bool scramble = settings->value(QStringLiteral("scrambleQuestions"), false).toBool();
     m_scrambleQuestions->setChecked(scramble);
@@ -179,9 +180,10 @@ int MPrintOptionsDlg::numberOfVersions() const
 int MPrintOptionsDlg::answerFormat() const
 {
     if (m_toPrint->currentIndex() == 1)
-        return 3;
+        return NoAnswers;
+    // The combo's rows are the layouts with answers, in their order.
     const int format = m_ansFormat->currentIndex();
-    return format >= 0 && format <= 2 ? format : 3;
+    return format >= AnswerSheet && format <= AnswersInContext ? format : NoAnswers;
 }
 
 bool MPrintOptionsDlg::includeAssignment() const

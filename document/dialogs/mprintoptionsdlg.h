@@ -19,7 +19,7 @@ public:
     explicit MPrintOptionsDlg(QWidget* parent = nullptr);
 
     int numberOfVersions() const;
-    // Answer layout codes: 0 answer sheet, 1 odds only, 2 in context, 3 none.
+    // An MAnswerLayout.
     int answerFormat() const;
     bool includeAssignment() const;
     bool saveEachVersion() const;

@@ -42,12 +42,12 @@ MQueryMergeBehaviorDlg::MQueryMergeBehaviorDlg(QWidget* parent)
 
 int MQueryMergeBehaviorDlg::appendChosen() const
 {
-    return m_append->isChecked() ? 1 : 0;
+    return m_append->isChecked() ? docops::MergeEndToEnd : docops::MergeGrouped;
 }
 
 int MQueryMergeBehaviorDlg::rememberedChoice() const
 {
-    return m_remember->isChecked() ? appendChosen() : 2;
+    return m_remember->isChecked() ? appendChosen() : docops::MergeAsk;
 }
 
 namespace docops {

@@ -15,9 +15,9 @@ class MQueryMergeBehaviorDlg : public MFixedSizeDialog
 public:
     explicit MQueryMergeBehaviorDlg(QWidget* parent = nullptr);
 
-    // 1 end to end, 0 grouped.
+    // docops::MergeEndToEnd or MergeGrouped.
     int appendChosen() const;
-    // The value to keep as the preference: the choice when it is to be remembered, else 2 (ask).
+    // The value to keep as the preference: the choice when it is to be remembered, else MergeAsk.
     int rememberedChoice() const;
 
     QRadioButton* organize() const { return m_organize; }

@@ -307,7 +307,7 @@ void spreadPages(MDocument& document, int count)
 
 bool isCustomQuestionSet(const MGenerator& set)
 {
-    return set.className().equals("MCustomQuestionGenerator");
+    return set.isCustomQuestionSet();
 }
 
 bool consolidateSets(MDocument& document, QList<MGenerator*>& sets)

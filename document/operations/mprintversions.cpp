@@ -75,20 +75,20 @@ int printOneVersion(MDocument& document, QPainter* painter, int answerFormat, bo
         window.from = fromPage;
         window.to = toPage;
     }
-    if (includeAssignment || answerFormat == 3) {
+    if (includeAssignment || answerFormat == NoAnswers) {
         document.setAnswersRevealed(false);
         printRange(document, painter, 1, questionPages, false, fresh, count, window);
     }
     switch (answerFormat) {
-    case 0:
-    case 1: {
+    case AnswerSheet:
+    case AnswerSheetOddsOnly: {
         document.setAnswersRevealed(false);
-        const bool odd = answerFormat == 1;
+        const bool odd = answerFormat == AnswerSheetOddsOnly;
         const int all = ceilToInt(document.measurePageCount(true, odd));
         printRange(document, painter, questionPages + 1, all, odd, fresh, count, window);
         break;
     }
-    case 2:
+    case AnswersInContext:
         document.setAnswersRevealed(true);
         printRange(document, painter, 1, questionPages, false, fresh, count, window);
         break;

@@ -2,6 +2,8 @@
 // Printing several versions of an assignment: each version's pages, then the variation and the
 // fit back to the first version's length before the next.  The document afterwards is the one
 // before printing (its content comes back from a snapshot, its modified flag as it was).
+#include "document/manswerlayout.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +15,8 @@ namespace docops {
 struct MPrintChoices
 {
     int versions = 1;
-    // 0 answer sheet, 1 odds only, 2 answers in context, 3 no answers.
-    int answerFormat = 3;
+    // An MAnswerLayout.
+    int answerFormat = NoAnswers;
     bool includeAssignment = true;
     int variationFlags = 0;
     // Saves versions 2 onwards beside the document; needs documentPath.

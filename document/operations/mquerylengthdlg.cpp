@@ -1,5 +1,7 @@
 #include "document/operations/mquerylengthdlg.h"
 
+#include "document/operations/mdocumentoperations.h"
+
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -37,13 +39,13 @@ void MQueryLengthDlg::onButtonClicked(QAbstractButton* button)
 {
     switch (m_buttonBox->standardButton(button)) {
     case QDialogButtonBox::Yes:
-        done(911);
+        done(docops::LengthRoundUp);
         break;
     case QDialogButtonBox::No:
-        done(910);
+        done(docops::LengthShortest);
         break;
     default:
-        done(0);
+        done(docops::LengthCancel);
         break;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "Assignment Length": asked when the teacher wants an assignment shorter than it can be made.
-// Yes takes the offered whole page count (911), No the shortest length (910), Cancel gives 0.
+// Yes takes the offered whole page count, No the shortest length (docops::LengthAnswer).
 #include "framework/dialogs/mfixedsizedialog.h"
 
 class QAbstractButton;

@@ -6,6 +6,7 @@
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
+#include "document/manswerlayout.h"
 #include "document/operations/mquerynumquestionsdlg.h"
 #include "document/presentation/mpresentationview.h"
 #include "foundation/program/mhelp.h"
@@ -356,7 +357,7 @@ TEST_F(ShellTest, PrintToPdfAsksForTheOptionsAndPrintsEveryVersion)
     addSet(*document, 3);
     ASSERT_TRUE(window->saveFile(dir.filePath("quiz.zt-qmr")));
     const QStringList before = shelltest::questionTexts(*document);
-    const int pages = document->pagesToPrint(3, true);
+    const int pages = document->pagesToPrint(NoAnswers, true);
 
     // Cancelling the options asks for no file.
     prompts->files = {dir.filePath("never.pdf")};

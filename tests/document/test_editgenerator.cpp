@@ -2,6 +2,7 @@
 // the edited one, cancelling, read-only sets, and the offer to change shared directions.
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
+#include "framework/dialogs/mqueryoptions.h"
 #include "framework/mreadonlygenerator.h"
 
 #include "fixedtopic.h"
@@ -18,6 +19,8 @@
 using documenttest::addFixedSet;
 
 namespace {
+
+constexpr int kContinue = MQueryOptions::AddAndContinueResult;
 
 // What the teacher does in each options dialog, in order.
 struct DialogStep
@@ -41,7 +44,7 @@ public:
             return 0;
         const DialogStep step = g_steps.front();
         g_steps.pop_front();
-        if (step.result == 1 || step.result == 909) {
+        if (step.result == 1 || step.result == kContinue) {
             if (CString(step.directions) == CString("-"))
                 setCustomDirections(CString(), false);
             else if (*step.directions)
@@ -111,7 +114,7 @@ TEST_F(EditGeneratorTest, ContinueChainInsertsNewSetsAfterTheEditedOne)
 {
     MScriptedTopic* first = addScripted(document, "A.", 3);
     MScriptedTopic* last = addScripted(document, "B.", 1);
-    g_steps = {{909}, {909}, {909}, {1}};
+    g_steps = {{kContinue}, {kContinue}, {kContinue}, {1}};
     EXPECT_TRUE(document.editGenerator(first));
     ASSERT_EQ(document.setCount(), 5);
     EXPECT_EQ(document.setAt(0), first);
@@ -129,7 +132,7 @@ TEST_F(EditGeneratorTest, ContinueChainInsertsNewSetsAfterTheEditedOne)
 TEST_F(EditGeneratorTest, CancellingANewSetKeepsTheOnesBefore)
 {
     MScriptedTopic* first = addScripted(document, "A.", 2);
-    g_steps = {{909}, {909}, {0}};
+    g_steps = {{kContinue}, {kContinue}, {0}};
     EXPECT_TRUE(document.editGenerator(first));
     EXPECT_EQ(document.setCount(), 2);
     EXPECT_EQ(document.setAt(1)->questionCount(), 2);

@@ -69,7 +69,7 @@ TEST_F(MDocumentTest, PaperSizesInMillimetres)
     }
 }
 
-TEST_F(MDocumentTest, PageMeasuresOfTheWorkedExample)
+TEST_F(MDocumentTest, PrintableAreaAndColumnWidthsFollowPaperMarginsAndOrientation)
 {
     document.setPageSize(2);
     ASSERT_TRUE(document.setMargins(MIntRect(972, 576, 720, 432)));

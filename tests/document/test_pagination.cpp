@@ -2,6 +2,7 @@
 // first question, shared directions printed once, tight blocks, the heading band, page numbers,
 // the answer key with odd answers only, the page counts of each answer format, PDF output checked
 // with the poppler tools, and golden images of a question page and an answer-key page.
+#include "document/manswerlayout.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mheading.h"
@@ -222,16 +223,17 @@ TEST_F(PaginationTest, AnswerKeyStartsOnANewPageWithOddAnswersOnlyOnRequest)
         bool withAssignment;
         int pages;
     };
-    const Case cases[] = {{0, true, 2}, {1, true, 2}, {2, true, 2}, {3, true, 1}, {9, true, 0}, {0, false, 1},
-        {2, false, 1}, {3, false, 0}};
+    const Case cases[] = {{AnswerSheet, true, 2}, {AnswerSheetOddsOnly, true, 2}, {AnswersInContext, true, 2},
+        {NoAnswers, true, 1}, {9, true, 0}, {AnswerSheet, false, 1}, {AnswersInContext, false, 1},
+        {NoAnswers, false, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(document.pagesToPrint(c.format, c.withAssignment), c.pages) << c.format << c.withAssignment;
 }
 
 TEST_F(PaginationTest, AnEmptyDocumentStillHasAKeyPage)
 {
-    EXPECT_EQ(document.pagesToPrint(0, true), 2);
-    EXPECT_EQ(document.pagesToPrint(3, true), 1);
+    EXPECT_EQ(document.pagesToPrint(AnswerSheet, true), 2);
+    EXPECT_EQ(document.pagesToPrint(NoAnswers, true), 1);
 }
 
 TEST_F(PaginationTest, KeyTitleTrimsTheTitleAndShowsTheVersion)
@@ -283,7 +285,7 @@ TEST_F(PaginationTest, PdfHoldsThePagesToPrintWithNumbersAndAKey)
     addFixedSet(document, "Simplify.", 14, 1200);
     document.measurePageCount(false, false);
     ASSERT_EQ(document.pageCount(), 2);
-    const int pages = document.pagesToPrint(0, true);
+    const int pages = document.pagesToPrint(AnswerSheet, true);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sheet.pdf"));

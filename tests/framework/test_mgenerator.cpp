@@ -22,6 +22,12 @@ MExpQuestion* keyed(int key, bool invalid = false)
     return q;
 }
 
+class MCustomTestTopic : public MTestTopic
+{
+public:
+    bool isCustomQuestionSet() const override { return true; }
+};
+
 struct PreferenceScope
 {
     PreferenceScope() { preferences().reset(); }
@@ -77,7 +83,7 @@ TEST(GeneratorAccept, AnswerFormatOfTheSet)
     EXPECT_EQ(set.answerFormat(), MQuestion::MixedFormats);
     set.setAnswerFormat(MQuestion::FreeResponse);
     EXPECT_EQ(set.answerFormat(), MQuestion::FreeResponse);
-    set.setAnswerFormat(10);
+    set.setAnswerFormat(MQuestion::FormatNotSet);
     EXPECT_EQ(set.answerFormat(), MQuestion::FreeResponse);
     set.questionAt(1)->setAnswerFormat(MQuestion::MultipleChoice);
     EXPECT_EQ(set.answerFormat(), MQuestion::MixedFormats);
@@ -90,13 +96,18 @@ TEST(GeneratorGenerate, NoneOfTheseByPreference)
     struct Case
     {
         int preference;
+        bool custom;
         int minWith;
         int maxWith;
     };
-    // Of 40 questions with five choices: never, sometimes, always.
-    for (const Case& c : {Case {0, 0, 0}, Case {1, 1, 39}, Case {2, 40, 40}}) {
+    // Of 40 questions with five choices: never, sometimes, always; never in a custom-question set.
+    for (const Case& c :
+        {Case {MPreferences::Never, false, 0, 0}, Case {MPreferences::Sometimes, false, 1, 39},
+            Case {MPreferences::Always, false, 40, 40}, Case {MPreferences::Always, true, 0, 0}}) {
         preferences().setNoneOfThese(c.preference);
-        MTestTopic set;
+        MTestTopic plain;
+        MCustomTestTopic custom;
+        MGenerator& set = c.custom ? static_cast<MGenerator&>(custom) : plain;
         int with = 0;
         for (int i = 0; i < 40; ++i) {
             std::unique_ptr<MQuestion> q(set.generateOne());
@@ -105,8 +116,8 @@ TEST(GeneratorGenerate, NoneOfTheseByPreference)
                 EXPECT_LT(q->choiceIsNoneOfThese(), q->choicesShown());
             }
         }
-        EXPECT_GE(with, c.minWith) << c.preference;
-        EXPECT_LE(with, c.maxWith) << c.preference;
+        EXPECT_GE(with, c.minWith) << c.preference << c.custom;
+        EXPECT_LE(with, c.maxWith) << c.preference << c.custom;
     }
 }
 

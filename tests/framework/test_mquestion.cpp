@@ -102,7 +102,7 @@ TEST(QuestionRecord, SettersRefuseOutOfRange)
     EXPECT_EQ(q.setNumber(0), 0);
     EXPECT_EQ(q.number(), 0);
     EXPECT_EQ(q.setAnswerFormat(7), 0);
-    EXPECT_EQ(q.setAnswerFormat(11), 0);
+    EXPECT_EQ(q.setAnswerFormat(MQuestion::MixedFormats), 0);
     EXPECT_EQ(q.answerFormat(), MQuestion::FormatNotSet);
     q.adjustSpace(-1000);
     EXPECT_EQ(q.space(), 0);

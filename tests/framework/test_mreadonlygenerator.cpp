@@ -10,7 +10,6 @@
 #include "framework/mreadonlygenerator.h"
 
 #include <QBuffer>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +109,15 @@ public:
     bool recordFails = false;
 };
 KELBOR_IMPLEMENT_SERIAL(MFailingTopic, CObject, 1)
+
+// Says it is a custom-question set, whose wrappers restore from any program.
+class MCustomTestTopic : public MTestTopic
+{
+    KELBOR_DECLARE_SERIAL(MCustomTestTopic)
+public:
+    bool isCustomQuestionSet() const override { return true; }
+};
+KELBOR_IMPLEMENT_SERIAL(MCustomTestTopic, CObject, 1)
 
 QByteArray optionsHolding(const CObject* object, qint32 version = 1)
 {
@@ -267,6 +275,24 @@ TEST(ReadOnlySet, RecordsThatStayReadOnly)
     EXPECT_NE(back, nullptr);
 }
 
+TEST(ReadOnlySet, CustomQuestionSetsRestoreFromAnyProgram)
+{
+    MCustomTestTopic custom;
+    MReadOnlyGenerator foreign;
+    testsupport::loadRecord(
+        foreign, wrapperRecord("Another Program", "MCustomTestTopic", optionsHolding(&custom), true));
+    std::unique_ptr<MGenerator> back(foreign.restoreSourceSet());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isCustomQuestionSet());
+
+    // A wrapper holding its source's settings is what its source is.
+    std::unique_ptr<MReadOnlyGenerator> ofCustom(custom.toReadOnly());
+    EXPECT_TRUE(ofCustom->isCustomQuestionSet());
+    MTestTopic plain;
+    std::unique_ptr<MReadOnlyGenerator> ofPlain(plain.toReadOnly());
+    EXPECT_FALSE(ofPlain->isCustomQuestionSet());
+}
+
 TEST(ReadOnlySet, EditionTablesAndNames)
 {
     struct Case
@@ -299,7 +325,7 @@ TEST(ReadOnlySet, AnswerFormatSetsTheProblemType)
     wrapper->setAnswerFormat(MQuestion::FreeResponse);
     EXPECT_EQ(wrapper->problemType(), 0);
     EXPECT_TRUE(wrapper->allQuestionsHaveFormat(MQuestion::FreeResponse));
-    wrapper->setAnswerFormat(10);
+    wrapper->setAnswerFormat(MQuestion::FormatNotSet);
     EXPECT_EQ(wrapper->problemType(), 0);
     std::unique_ptr<MQuestion> q(wrapper->generateQuestion());
     EXPECT_EQ(q->answerFormat(), MQuestion::FreeResponse);
@@ -313,25 +339,4 @@ TEST(ReadOnlySet, FutureSchemaIsRefused)
     bytes[base] = 2;
     MReadOnlyGenerator wrapper;
     EXPECT_THROW(testsupport::loadRecord(wrapper, bytes), MLoadingFutureVersionException);
-}
-
-// With KELBOR_WRITE_FUZZ_SEEDS=<folder>, writes the seeds of the question-set fuzz target there.
-TEST(ReadOnlySet, FuzzSeeds)
-{
-    const QByteArray folder = qgetenv("KELBOR_WRITE_FUZZ_SEEDS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "seeds are written on request only";
-    std::unique_ptr<MTestTopic> set = filledSet(3);
-    set->questionAt(0)->setChoiceIsNoneOfThese(1);
-    std::unique_ptr<MReadOnlyGenerator> wrapper(set->toReadOnly());
-    auto write = [&](const char* name, const QByteArray& bytes) {
-        QFile file(QString::fromLocal8Bit(folder) + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write("wrapper", testsupport::storeObject(wrapper.get()));
-    write("question", testsupport::storeObject(set->questionAt(0)));
-    MReadOnlyGenerator foreign;
-    testsupport::loadRecord(foreign, wrapperRecord("Another Program", "MTestTopic", QByteArray("x"), true));
-    write("foreign_wrapper", testsupport::storeObject(&foreign));
 }

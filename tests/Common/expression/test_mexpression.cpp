@@ -49,11 +49,11 @@ std::string shape(const MExpression& e)
 
 void expectDefaultOptions(const MExpression& e)
 {
-    EXPECT_EQ(e.quotientStyle(), 101);
-    EXPECT_EQ(e.displayOption2(), 201);
-    EXPECT_EQ(e.displayOption3(), 302);
-    EXPECT_EQ(e.displayOption4(), 402);
-    EXPECT_EQ(e.angleUnit(), 90);
+    EXPECT_EQ(e.quotientStyle(), MExpression::QuotientStacked);
+    EXPECT_EQ(e.displayOption2(), MExpression::ProductDot);
+    EXPECT_EQ(e.displayOption3(), MExpression::NegativeConstantsPlain);
+    EXPECT_EQ(e.displayOption4(), MExpression::ImaginaryPlain);
+    EXPECT_EQ(e.angleUnit(), MExpression::Degrees);
 }
 
 TEST(ExprNode, KindListHasThirtySevenKindsWithTheirArities)
@@ -80,32 +80,32 @@ TEST(ExprNode, Constructors)
     const MExpression d;
     EXPECT_EQ(d.kind(), 14);
     EXPECT_TRUE(d.equalsInteger(0));
-    EXPECT_EQ(d.normalFormState(), 851);
+    EXPECT_EQ(d.normalFormState(), MExpression::NormalA);
     EXPECT_FALSE(d.isSizeCached());
     EXPECT_EQ(d.childCount(), 0);
     EXPECT_EQ(d.child(-1), nullptr);
     EXPECT_EQ(d.child(0), nullptr);
     expectDefaultOptions(d);
 
-    EXPECT_EQ(MExpression(7).normalFormState(), 851);
+    EXPECT_EQ(MExpression(7).normalFormState(), MExpression::NormalA);
     EXPECT_TRUE(MExpression(7).equalsInteger(7));
-    EXPECT_EQ(MExpression(MTerm("3x")).normalFormState(), 850);
-    EXPECT_EQ(MExpression(MNumber(3, 4, false, false)).normalFormState(), 850);
+    EXPECT_EQ(MExpression(MTerm("3x")).normalFormState(), MExpression::NormalRaw);
+    EXPECT_EQ(MExpression(MNumber(3, 4, false, false)).normalFormState(), MExpression::NormalRaw);
 
     // A real that is integral becomes the integer; a non-finite value is the illegal node.
     EXPECT_TRUE(MExpression(4.0).equalsInteger(4));
-    EXPECT_EQ(MExpression(4.0).normalFormState(), 851);
+    EXPECT_EQ(MExpression(4.0).normalFormState(), MExpression::NormalA);
     EXPECT_EQ(MExpression(2.5).term().coefficientRef().kind(), MNumber::Real);
     for (double bad :
         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         const MExpression e(bad);
         EXPECT_FALSE(e.isLegal());
-        EXPECT_EQ(e.normalFormState(), 850);
+        EXPECT_EQ(e.normalFormState(), MExpression::NormalRaw);
     }
 
     const MExpression q(MExpression::Quotient, new MExpression(1), new MExpression(MTerm("x")));
     EXPECT_EQ(shape(q), "12[14,14]");
-    EXPECT_EQ(q.normalFormState(), 850);
+    EXPECT_EQ(q.normalFormState(), MExpression::NormalRaw);
 }
 
 TEST(ExprNode, Constants)
@@ -118,13 +118,13 @@ TEST(ExprNode, Constants)
         {expressionFour(), 4}, {expressionTen(), 10}, {expressionMinusOne(), -1}};
     for (const auto& r : ints) {
         EXPECT_TRUE(r.e.equalsInteger(r.value));
-        EXPECT_EQ(r.e.normalFormState(), 851);
+        EXPECT_EQ(r.e.normalFormState(), MExpression::NormalA);
         expectDefaultOptions(r.e);
     }
     EXPECT_TRUE(expressionI().term().coefficientRef().isImaginaryUnit());
-    EXPECT_EQ(expressionI().normalFormState(), 850);
+    EXPECT_EQ(expressionI().normalFormState(), MExpression::NormalRaw);
     EXPECT_EQ(expressionE().term().symbols(), QByteArray("e"));
-    EXPECT_EQ(expressionE().normalFormState(), 850);
+    EXPECT_EQ(expressionE().normalFormState(), MExpression::NormalRaw);
     EXPECT_TRUE(termMinusOne() == MTerm(-1));
     EXPECT_EQ(termZero().normalFormFlag(), 40);
 }
@@ -145,8 +145,8 @@ TEST(ExprNode, FromIntegerPolynomial)
     ASSERT_EQ(shape(down), "10[14,14]");
     EXPECT_TRUE(down.child(0)->term() == MTerm("3xx"));
     EXPECT_TRUE(down.child(1)->equalsInteger(-4));
-    EXPECT_EQ(down.child(0)->normalFormState(), 851);
-    EXPECT_EQ(down.normalFormState(), 851);
+    EXPECT_EQ(down.child(0)->normalFormState(), MExpression::NormalA);
+    EXPECT_EQ(down.normalFormState(), MExpression::NormalA);
     const MExpression up(p, 't', true);
     EXPECT_TRUE(up.child(0)->equalsInteger(-4));
     EXPECT_TRUE(up.child(1)->term() == MTerm("3tt"));
@@ -157,7 +157,7 @@ TEST(ExprNode, FromIntegerPolynomial)
 TEST(ExprNode, BuildersWrapCopiesWithoutAlgebra)
 {
     MExpression a = leaf("a");
-    a.setDisplayOption(102);
+    a.setDisplayOption(MExpression::QuotientInline);
     const MExpression b = leaf("b");
     const MExpression c = leaf("c");
     const struct
@@ -169,13 +169,14 @@ TEST(ExprNode, BuildersWrapCopiesWithoutAlgebra)
         {a - MExpression(3), "10[14,11[14,14]]"}};
     for (const auto& r : rows) {
         EXPECT_EQ(shape(r.built), r.shape);
-        EXPECT_EQ(r.built.normalFormState(), 850);
-        EXPECT_EQ(r.built.quotientStyle(), 101); // the default node's options, not the operands'
+        EXPECT_EQ(r.built.normalFormState(), MExpression::NormalRaw);
+        // The default node's options, not the operands'.
+        EXPECT_EQ(r.built.quotientStyle(), MExpression::QuotientStacked);
     }
     const MExpression neg = -a;
     EXPECT_TRUE(neg.child(0)->equalsInteger(-1));
-    EXPECT_EQ(neg.child(0)->normalFormState(), 851);
-    EXPECT_EQ(neg.child(1)->quotientStyle(), 102);
+    EXPECT_EQ(neg.child(0)->normalFormState(), MExpression::NormalA);
+    EXPECT_EQ(neg.child(1)->quotientStyle(), MExpression::QuotientInline);
     const MExpression diff = a - MExpression(3);
     EXPECT_TRUE(diff.child(1)->child(1)->equalsInteger(3));
 }
@@ -183,14 +184,14 @@ TEST(ExprNode, BuildersWrapCopiesWithoutAlgebra)
 TEST(ExprNode, InPlaceBuilders)
 {
     MExpression p(2);
-    p.setDisplayOption(103, true);
+    p.setDisplayOption(MExpression::QuotientStackedLeaves, true);
     p *= leaf("x");
     EXPECT_EQ(shape(p), "11[14,14]");
-    EXPECT_EQ(p.quotientStyle(), 103);
+    EXPECT_EQ(p.quotientStyle(), MExpression::QuotientStackedLeaves);
     EXPECT_TRUE(p.child(0)->equalsInteger(2));
     p *= leaf("y");
     EXPECT_EQ(shape(p), "11[14,14,14]");
-    EXPECT_EQ(p.normalFormState(), 850);
+    EXPECT_EQ(p.normalFormState(), MExpression::NormalRaw);
     p *= p; // the operand is the node itself
     EXPECT_EQ(shape(p), "11[14,14,14,11[14,14,14]]");
 
@@ -225,13 +226,13 @@ TEST(ExprNode, EmptiedChildSlotSurvivesCopies)
 TEST(ExprNode, CopyMoveAndTakeOver)
 {
     MExpression e = (leaf("x") + MExpression(1)) / leaf("y");
-    e.setDisplayOption(91);
-    e.setNormalFormState(852);
+    e.setDisplayOption(MExpression::Radians);
+    e.setNormalFormState(MExpression::NormalB);
     const MExpression copy(e);
     EXPECT_TRUE(copy.isIdenticalTo(e));
-    EXPECT_EQ(copy.angleUnit(), 91);
-    EXPECT_EQ(copy.child(0)->angleUnit(), 91);
-    EXPECT_EQ(copy.normalFormState(), 852);
+    EXPECT_EQ(copy.angleUnit(), MExpression::Radians);
+    EXPECT_EQ(copy.child(0)->angleUnit(), MExpression::Radians);
+    EXPECT_EQ(copy.normalFormState(), MExpression::NormalB);
     EXPECT_NE(copy.child(0), e.child(0));
 
     MExpression moved(std::move(e));
@@ -262,12 +263,12 @@ TEST(ExprNode, CopyMoveAndTakeOver)
 
     // clear keeps options and term.
     MExpression cleared = moved;
-    cleared.setDisplayOption(202);
+    cleared.setDisplayOption(MExpression::ProductCross);
     cleared.clear();
     EXPECT_FALSE(cleared.isLegal());
     EXPECT_EQ(cleared.childCount(), 0);
-    EXPECT_EQ(cleared.normalFormState(), 850);
-    EXPECT_EQ(cleared.displayOption2(), 202);
+    EXPECT_EQ(cleared.normalFormState(), MExpression::NormalRaw);
+    EXPECT_EQ(cleared.displayOption2(), MExpression::ProductCross);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -416,18 +417,18 @@ TEST(ExprQuery, AngleUnitAndQuotientStyle)
 {
     MExpression twoPi = pi(2);
     EXPECT_FALSE(twoPi.isConstantInAngleUnit());
-    twoPi.setDisplayOption(91);
+    twoPi.setDisplayOption(MExpression::Radians);
     EXPECT_TRUE(twoPi.isConstantInAngleUnit());
     EXPECT_FALSE(MExpression(leaf("2e")).isConstantInAngleUnit());
 
     MExpression q = MExpression(1) / MExpression(MNumber(7, 2, true, false));
     EXPECT_TRUE(q.isStackedQuotient());
-    q.setDisplayOption(103, true);
+    q.setDisplayOption(MExpression::QuotientStackedLeaves, true);
     EXPECT_FALSE(q.isStackedQuotient());
     MExpression plain = MExpression(1) / leaf("x");
-    plain.setDisplayOption(103, true);
+    plain.setDisplayOption(MExpression::QuotientStackedLeaves, true);
     EXPECT_TRUE(plain.isStackedQuotient());
-    plain.setDisplayOption(102, true);
+    plain.setDisplayOption(MExpression::QuotientInline, true);
     EXPECT_FALSE(plain.isStackedQuotient());
 }
 
@@ -435,18 +436,18 @@ TEST(ExprQuery, SetDisplayOption)
 {
     MExpression e = leaf("x") + MExpression(1) / leaf("y");
     EXPECT_FALSE(e.setDisplayOption(150));
-    EXPECT_EQ(e.quotientStyle(), 101);
-    EXPECT_FALSE(e.setDisplayOption(91)); // applied, but reported false
-    EXPECT_EQ(e.child(1)->child(1)->angleUnit(), 91);
-    EXPECT_TRUE(e.setDisplayOption(203, true));
-    EXPECT_EQ(e.displayOption2(), 203);
-    EXPECT_EQ(e.child(0)->displayOption2(), 201);
-    EXPECT_TRUE(e.setDisplayOption(401));
-    EXPECT_EQ(e.child(1)->child(0)->displayOption4(), 401);
+    EXPECT_EQ(e.quotientStyle(), MExpression::QuotientStacked);
+    EXPECT_FALSE(e.setDisplayOption(MExpression::Radians)); // applied, but reported false
+    EXPECT_EQ(e.child(1)->child(1)->angleUnit(), MExpression::Radians);
+    EXPECT_TRUE(e.setDisplayOption(MExpression::ProductParenthesized, true));
+    EXPECT_EQ(e.displayOption2(), MExpression::ProductParenthesized);
+    EXPECT_EQ(e.child(0)->displayOption2(), MExpression::ProductDot);
+    EXPECT_TRUE(e.setDisplayOption(MExpression::ImaginaryParenthesized));
+    EXPECT_EQ(e.child(1)->child(0)->displayOption4(), MExpression::ImaginaryParenthesized);
     MExpression m;
     m.setKind(MExpression::Matrix);
-    EXPECT_FALSE(m.setDisplayOption(102));
-    EXPECT_EQ(m.quotientStyle(), 102);
+    EXPECT_FALSE(m.setDisplayOption(MExpression::QuotientInline));
+    EXPECT_EQ(m.quotientStyle(), MExpression::QuotientInline);
 }
 
 TEST(ExprQuery, Limits)
@@ -475,10 +476,10 @@ TEST(ExprQuery, Flatten)
     e.flatten();
     EXPECT_EQ(shape(e), "10[14,14,11[14,14,14]]");
     MExpression one = node(10, {node(11, {leaf("x") + leaf("y")})});
-    one.setDisplayOption(102, true);
+    one.setDisplayOption(MExpression::QuotientInline, true);
     one.flatten();
     EXPECT_EQ(shape(one), "10[14,14]");
-    EXPECT_EQ(one.normalFormState(), 850);
+    EXPECT_EQ(one.normalFormState(), MExpression::NormalRaw);
     MExpression q = node(12, {node(10, {leaf("x")}), leaf("y")});
     q.flatten();
     EXPECT_EQ(shape(q), "12[14,14]");
@@ -513,3 +514,11 @@ TEST(ExprNames, FunctionNamesAndTrigTables)
 }
 
 } // namespace
+
+// This layer's tests link no notation layer, so no printer is installed: drawing is a build fault.
+TEST(ExprNode, DrawingWithoutAnInstalledPrinterAssertsInADebugBuild)
+{
+    const MExpression e(3);
+    MIntPoint at;
+    EXPECT_DEBUG_DEATH(e.draw(nullptr, at, 1), "no printer installed");
+}

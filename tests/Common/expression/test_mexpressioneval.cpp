@@ -38,7 +38,7 @@ MExpression binary(int kind, const MExpression& a, const MExpression& b)
 
 MExpression radians(MExpression e)
 {
-    e.setDisplayOption(91);
+    e.setDisplayOption(MExpression::Radians);
     return e;
 }
 
@@ -212,8 +212,8 @@ TEST(ExprHash, PrimesAndSpecialCases)
 
     MExpression illegal(MExpression::Illegal, nullptr, nullptr);
     EXPECT_EQ(illegal.hash(), 0xF0F0F0F0u);
-    illegal.setDisplayOption(103);
-    illegal.setDisplayOption(91);
+    illegal.setDisplayOption(MExpression::QuotientStackedLeaves);
+    illegal.setDisplayOption(MExpression::Radians);
     EXPECT_EQ(illegal.hash(), 0xF0F0F0F0u);
 
     // Positional rule of the other kinds: h = (1 * h0), rotated, then XOR 2 * h1.
@@ -230,8 +230,8 @@ TEST(ExprHash, PrimesAndSpecialCases)
 
     // Display options never change the hash.
     MExpression styled = q;
-    styled.setDisplayOption(102);
-    styled.setDisplayOption(91);
+    styled.setDisplayOption(MExpression::QuotientInline);
+    styled.setDisplayOption(MExpression::Radians);
     EXPECT_EQ(styled.hash(), q.hash());
 }
 
@@ -263,7 +263,7 @@ void exerciseDeepTree()
     EXPECT_TRUE(copy.hasVariables(false));
     EXPECT_FALSE(copy.hasNodeOfKind(MExpression::Power));
     EXPECT_GT(copy.complexity(), 0);
-    copy.setDisplayOption(91);
+    copy.setDisplayOption(MExpression::Radians);
     copy.invalidateLayout();
     double largest = 0;
     EXPECT_TRUE(copy.largestNumber(largest));

@@ -70,7 +70,7 @@ TEST(ExprRecord, CurrentFormBytes)
     // An illegal node: marker, version, options, kind, state and nothing more.
     MExpression illegal;
     illegal.clear();
-    illegal.setDisplayOption(102, true);
+    illegal.setDisplayOption(MExpression::QuotientInline, true);
     EXPECT_EQ(testsupport::toHex(store(illegal)),
         testsupport::toHex(ints({50, 3, 102, 201, 302, 402, 90, -99, 850})));
 
@@ -82,7 +82,7 @@ TEST(ExprRecord, CurrentFormBytes)
     EXPECT_EQ(testsupport::toHex(store(sum)), testsupport::toHex(expectedSum));
 
     MExpression q = MExpression(1) / leaf("x");
-    q.setDisplayOption(91);
+    q.setDisplayOption(MExpression::Radians);
     const QByteArray expectedQuotient = ints({50, 3, 101, 201, 302, 402, 91, 12, 850})
         + ints({50, 3, 101, 201, 302, 402, 91, 14, 851}) + termRecord(MTerm(1))
         + ints({50, 3, 101, 201, 302, 402, 91, 14, 850}) + termRecord(MTerm("x"));
@@ -96,27 +96,27 @@ TEST(ExprRecord, OlderPackedForm)
     const QByteArray older = ints({101, 201, 302402, 12, 850}) + ints({103, 202, 301401, 14, 851})
         + termRecord(MTerm(3)) + ints({101, 201, 302, 14, 850}) + termRecord(MTerm("x"));
     MExpression target;
-    target.setDisplayOption(91, true);
-    target.setDisplayOption(401, true);
+    target.setDisplayOption(MExpression::Radians, true);
+    target.setDisplayOption(MExpression::ImaginaryParenthesized, true);
     loadInto(older, target);
     ASSERT_EQ(shape(target), "12[14,14]");
-    EXPECT_EQ(target.quotientStyle(), 101);
-    EXPECT_EQ(target.displayOption3(), 302);
-    EXPECT_EQ(target.displayOption4(), 402);
-    EXPECT_EQ(target.angleUnit(), 91);
+    EXPECT_EQ(target.quotientStyle(), MExpression::QuotientStacked);
+    EXPECT_EQ(target.displayOption3(), MExpression::NegativeConstantsPlain);
+    EXPECT_EQ(target.displayOption4(), MExpression::ImaginaryPlain);
+    EXPECT_EQ(target.angleUnit(), MExpression::Radians);
     const MExpression* num = target.child(0);
     EXPECT_TRUE(num->equalsInteger(3));
-    EXPECT_EQ(num->quotientStyle(), 103);
-    EXPECT_EQ(num->displayOption2(), 202);
-    EXPECT_EQ(num->displayOption3(), 301);
-    EXPECT_EQ(num->displayOption4(), 401);
-    EXPECT_EQ(num->normalFormState(), 851);
+    EXPECT_EQ(num->quotientStyle(), MExpression::QuotientStackedLeaves);
+    EXPECT_EQ(num->displayOption2(), MExpression::ProductCross);
+    EXPECT_EQ(num->displayOption3(), MExpression::NegativeConstantsParenthesized);
+    EXPECT_EQ(num->displayOption4(), MExpression::ImaginaryParenthesized);
+    EXPECT_EQ(num->normalFormState(), MExpression::NormalA);
     // An unpacked option 3 leaves option 4 as the (default-built) child had it.
     const MExpression* den = target.child(1);
     EXPECT_TRUE(den->term() == MTerm("x"));
-    EXPECT_EQ(den->displayOption3(), 302);
-    EXPECT_EQ(den->displayOption4(), 402);
-    EXPECT_EQ(den->angleUnit(), 90);
+    EXPECT_EQ(den->displayOption3(), MExpression::NegativeConstantsPlain);
+    EXPECT_EQ(den->displayOption4(), MExpression::ImaginaryPlain);
+    EXPECT_EQ(den->angleUnit(), MExpression::Degrees);
 
     // A counted kind in the older form.
     const QByteArray olderSum = ints({101, 201, 302, 10, 850, 2}) + ints({101, 201, 302, 14, 850})
@@ -140,12 +140,12 @@ TEST(ExprRecord, RoundTrips)
     MExpression empty;
     empty.setKind(MExpression::Product);
     MExpression withOptions = (leaf("2x") ^ MExpression(3)) - leaf("pi");
-    withOptions.setDisplayOption(103);
-    withOptions.setDisplayOption(203);
-    withOptions.setDisplayOption(301);
-    withOptions.setDisplayOption(401);
-    withOptions.setDisplayOption(91);
-    withOptions.setNormalFormState(852);
+    withOptions.setDisplayOption(MExpression::QuotientStackedLeaves);
+    withOptions.setDisplayOption(MExpression::ProductParenthesized);
+    withOptions.setDisplayOption(MExpression::NegativeConstantsParenthesized);
+    withOptions.setDisplayOption(MExpression::ImaginaryParenthesized);
+    withOptions.setDisplayOption(MExpression::Radians);
+    withOptions.setNormalFormState(MExpression::NormalB);
     const MExpression trees[] = {MExpression(), leaf("-3.5xye"), withOptions, lim, d, empty,
         MExpression(MExpression::Log, new MExpression(2), new MExpression(MTerm("x_[n+1]")))};
     for (const MExpression& t : trees) {
@@ -223,7 +223,7 @@ TEST(ExprRecord, DamagedRecords)
     // An unknown kind reads as the illegal node with nothing after it.
     const MExpression unknown = load(ints({50, 3, 101, 201, 302, 402, 90, 7, 851}));
     EXPECT_FALSE(unknown.isLegal());
-    EXPECT_EQ(unknown.normalFormState(), 851);
+    EXPECT_EQ(unknown.normalFormState(), MExpression::NormalA);
 }
 
 // Nested absolute values, depth levels below a leaf.

@@ -226,9 +226,9 @@ TEST(LinearTextEntry, ReaderGivesDefaultDisplayOptions)
 {
     const MExpression e("x/2");
     EXPECT_EQ(e.quotientStyle(), MExpression::QuotientStacked);
-    EXPECT_EQ(e.displayOption2(), 201);
-    EXPECT_EQ(e.displayOption3(), 302);
-    EXPECT_EQ(e.displayOption4(), 402);
+    EXPECT_EQ(e.displayOption2(), MExpression::ProductDot);
+    EXPECT_EQ(e.displayOption3(), MExpression::NegativeConstantsPlain);
+    EXPECT_EQ(e.displayOption4(), MExpression::ImaginaryPlain);
     EXPECT_EQ(e.angleUnit(), MExpression::Degrees);
     EXPECT_FALSE(e.isSizeCached());
 }

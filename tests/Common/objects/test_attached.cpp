@@ -325,7 +325,7 @@ TEST_F(AttachedTest, HashIsTheObjectsCubedByTheKindsPrime)
     // Display options do not enter.
     MExpression m = matrixNode("[[1, 2]]");
     const quint32 before = m.hash();
-    m.setDisplayOption(102);
+    m.setDisplayOption(MExpression::QuotientInline);
     EXPECT_EQ(m.hash(), before);
 }
 
@@ -334,12 +334,12 @@ TEST_F(AttachedTest, DisplayOptionReachesMatrixCells)
 {
     MExpression m = matrixNode("[[1/2, x], [3, y/4]]");
     ASSERT_NE(m.attachedAs<MMatrix>(), nullptr);
-    EXPECT_FALSE(m.setDisplayOption(102));
-    EXPECT_EQ(m.quotientStyle(), 102);
-    EXPECT_EQ(m.attachedAs<MMatrix>()->cell(1, 1)->quotientStyle(), 102);
-    EXPECT_EQ(m.attachedAs<MMatrix>()->cell(2, 2)->quotientStyle(), 102);
-    EXPECT_FALSE(m.setDisplayOption(91, true));
-    EXPECT_EQ(m.attachedAs<MMatrix>()->cell(2, 2)->angleUnit(), 91);
+    EXPECT_FALSE(m.setDisplayOption(MExpression::QuotientInline));
+    EXPECT_EQ(m.quotientStyle(), MExpression::QuotientInline);
+    EXPECT_EQ(m.attachedAs<MMatrix>()->cell(1, 1)->quotientStyle(), MExpression::QuotientInline);
+    EXPECT_EQ(m.attachedAs<MMatrix>()->cell(2, 2)->quotientStyle(), MExpression::QuotientInline);
+    EXPECT_FALSE(m.setDisplayOption(MExpression::Radians, true));
+    EXPECT_EQ(m.attachedAs<MMatrix>()->cell(2, 2)->angleUnit(), MExpression::Radians);
     EXPECT_FALSE(m.setDisplayOption(150));
 }
 
@@ -387,7 +387,7 @@ TEST_F(AttachedTest, MatrixRecordInPlace)
     EXPECT_TRUE(back.attachedAs<MMatrix>()->isDeterminant());
     EXPECT_TRUE(back.attachedAs<MMatrix>()->printAsAugmentedMatrix());
     EXPECT_TRUE(back.isIdenticalTo(m));
-    EXPECT_EQ(back.normalFormState(), 850);
+    EXPECT_EQ(back.normalFormState(), MExpression::NormalRaw);
     // Inside a tree the rest of the stream stays in step.
     const MExpression tree = MExpression(MTerm("y")) * m + MExpression(4);
     const MExpression again = load(store(tree));

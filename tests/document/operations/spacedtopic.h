@@ -44,7 +44,7 @@ public:
 class MCustomLikeTopic : public MSpacedTopic
 {
 public:
-    CString className() const override { return CString("MCustomQuestionGenerator"); }
+    bool isCustomQuestionSet() const override { return true; }
 };
 
 namespace opstest {

@@ -81,7 +81,8 @@ TEST(QueryLengthDlgTest, TextsAndResults)
     {
         QDialogButtonBox::StandardButton button;
         int result;
-    } rows[] = {{QDialogButtonBox::Yes, 911}, {QDialogButtonBox::No, 910}, {QDialogButtonBox::Cancel, 0}};
+    } rows[] = {{QDialogButtonBox::Yes, docops::LengthRoundUp},
+        {QDialogButtonBox::No, docops::LengthShortest}, {QDialogButtonBox::Cancel, docops::LengthCancel}};
     for (const auto& row : rows) {
         MQueryLengthDlg dialog;
         dialog.setLengths(2.954, 4);
@@ -119,16 +120,16 @@ TEST_F(PrintOptionsTest, FirstUseAndAccessors)
 {
     MPrintOptionsDlg dialog;
     EXPECT_EQ(dialog.toPrint()->currentIndex(), 0);
-    EXPECT_EQ(dialog.ansFormat()->currentIndex(), 2);
+    EXPECT_EQ(dialog.ansFormat()->currentIndex(), AnswersInContext);
     EXPECT_FALSE(dialog.variationBox()->isEnabled());
     EXPECT_TRUE(dialog.regenQuestions()->isChecked());
     EXPECT_EQ(dialog.numberOfVersions(), 1);
-    EXPECT_EQ(dialog.answerFormat(), 2);
+    EXPECT_EQ(dialog.answerFormat(), AnswersInContext);
     EXPECT_TRUE(dialog.includeAssignment());
 
     dialog.toPrint()->setCurrentIndex(1);
     EXPECT_FALSE(dialog.ansFormat()->isEnabled());
-    EXPECT_EQ(dialog.answerFormat(), 3);
+    EXPECT_EQ(dialog.answerFormat(), NoAnswers);
     dialog.toPrint()->setCurrentIndex(2);
     EXPECT_TRUE(dialog.ansFormat()->isEnabled());
     EXPECT_FALSE(dialog.includeAssignment());
@@ -274,12 +275,12 @@ TEST(PrintVersionsTest, ThreeVersionsToPdfWithTheirFilesBesideTheDocument)
             counts.append(d.setAt(i)->questionCount());
         return counts;
     };
-    const int questionPages = document.pagesToPrint(3, true);
+    const int questionPages = document.pagesToPrint(NoAnswers, true);
     ASSERT_GE(questionPages, 2);
 
     docops::MPrintChoices choices;
     choices.versions = 3;
-    choices.answerFormat = 2;
+    choices.answerFormat = AnswersInContext;
     choices.variationFlags = docops::VaryRegenerate | docops::VaryScrambleAll;
     choices.saveEachVersion = true;
     choices.documentPath = path;
@@ -323,7 +324,7 @@ TEST(PrintVersionsTest, AnUnsavedDocumentSavesNoVersionsAndSaysSo)
     opstest::addSet(document, "A", "Solve.", 4);
     docops::MPrintChoices choices;
     choices.versions = 2;
-    choices.answerFormat = 0;
+    choices.answerFormat = AnswerSheet;
     choices.saveEachVersion = true;
     QPdfWriter writer(dir.filePath(QStringLiteral("out.pdf")));
     QPainter painter(&writer);

@@ -52,13 +52,13 @@ TEST(PrintRangeTest, PrintsOnlyTheChosenPagesOfTheRun)
     MDocument document;
     document.resetToNew();
     opstest::addSet(document, "A", "Solve.", 16, 3000);
-    const int questionPages = document.pagesToPrint(3, true);
-    const int total = document.pagesToPrint(0, true);
+    const int questionPages = document.pagesToPrint(NoAnswers, true);
+    const int total = document.pagesToPrint(AnswerSheet, true);
     ASSERT_GE(questionPages, 3);
     ASSERT_GT(total, questionPages);
 
     docops::MPrintReport report;
-    const QStringList whole = printToPdf(document, dir.filePath("all.pdf"), 0, 0, 0, &report);
+    const QStringList whole = printToPdf(document, dir.filePath("all.pdf"), AnswerSheet, 0, 0, &report);
     ASSERT_EQ(whole.size(), total);
     EXPECT_EQ(report.pagesPrinted, total);
 
@@ -71,7 +71,8 @@ TEST(PrintRangeTest, PrintsOnlyTheChosenPagesOfTheRun)
     const Case cases[] = {{2, 3}, {questionPages, questionPages + 1}, {questionPages + 1, total},
         {total, total + 5}, {1, 1}};
     for (const Case& c : cases) {
-        const QStringList pages = printToPdf(document, dir.filePath("part.pdf"), 0, c.from, c.to, &report);
+        const QStringList pages
+            = printToPdf(document, dir.filePath("part.pdf"), AnswerSheet, c.from, c.to, &report);
         const int expected = std::min(c.to, total) - c.from + 1;
         ASSERT_EQ(pages.size(), expected) << c.from << ".." << c.to;
         EXPECT_EQ(report.pagesPrinted, expected);
@@ -79,5 +80,5 @@ TEST(PrintRangeTest, PrintsOnlyTheChosenPagesOfTheRun)
             EXPECT_EQ(pages.at(i), whole.at(c.from - 1 + i)) << "page " << c.from + i;
     }
     // The answers flag and the document are as before.
-    EXPECT_EQ(document.pagesToPrint(0, true), total);
+    EXPECT_EQ(document.pagesToPrint(AnswerSheet, true), total);
 }

@@ -280,7 +280,7 @@ protected:
 
 } // namespace
 
-TEST_F(ArchiveTest, WorkedExampleListOfTwoPointsAndABackReference)
+TEST_F(ArchiveTest, ListThenItsFirstPointAgainStoresClassAndObjectBackReferences)
 {
     auto* list = new TObList;
     auto* p1 = new TPoint(10);

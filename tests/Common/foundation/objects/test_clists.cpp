@@ -205,8 +205,8 @@ TEST(CPtrList, ReferencesWriteThrough)
     expectElements(list, {p(7), p(2)});
 }
 
-// The worked example: a list of two points, then the first point again.
-TEST_F(XPointCount, WorkedExampleBytesAndReadBack)
+// A list of two points, then the first point again: the class record once, then back references.
+TEST_F(XPointCount, ObListThenItsFirstElementAgainReadsBackAsTheSameObject)
 {
     XPoint first(1, 2);
     XPoint second(3, 4);

@@ -1,8 +1,8 @@
 // Pagination and page painting: every page, page count and hit test lays the document out again
-// from its first set with a fresh cursor; only what falls on the requested page is painted.  The
-// same routine serves the screen, printers and PDF files.
-#include "document/mdocument.h"
+// from its first set with a fresh cursor; only what falls on the requested page is painted.
+#include "document/mdocumentpagination.h"
 
+#include "document/manswerlayout.h"
 #include "document/mdocumentcaches.h"
 #include "document/mdocumentdefaults.h"
 #include "foundation/numbers/mnumeric.h"
@@ -39,7 +39,7 @@ bool onPage(int page, const MPageLayoutCursor& cursor)
 
 } // namespace
 
-MDocument::DirectionsCache& MDocument::directionsFor(
+MDocumentCore::DirectionsCache& MDocumentPagination::directionsFor(
     const MGenerator& set, int width, QPainter* painter) const
 {
     auto& slot = m_directionsCache[std::make_pair(&set, width)];
@@ -60,7 +60,7 @@ MDocument::DirectionsCache& MDocument::directionsFor(
     return *slot;
 }
 
-MBoxSize MDocument::drawDirections(
+MBoxSize MDocumentPagination::drawDirections(
     const MGenerator& set, QPainter* painter, MIntPoint origin, bool measureOnly, int columnMode) const
 {
     int width = printableSize().x;
@@ -76,7 +76,7 @@ MBoxSize MDocument::drawDirections(
     return cache.list->draw(painter, origin, 0);
 }
 
-int MDocument::directionsRunQuestionCount(const MGenerator& set) const
+int MDocumentPagination::directionsRunQuestionCount(const MGenerator& set) const
 {
     int count = set.questionCount();
     ListPosition pos = m_sets.find(&set);
@@ -93,8 +93,8 @@ int MDocument::directionsRunQuestionCount(const MGenerator& set) const
     return count;
 }
 
-bool MDocument::tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& block, MBoxSize& directions,
-    MIntPoint& question) const
+bool MDocumentPagination::tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& block,
+    MBoxSize& directions, MIntPoint& question) const
 {
     if (!set.hasDirections() || set.questionCount() == 0 || directionsRunQuestionCount(set) != 1)
         return false;
@@ -104,7 +104,7 @@ bool MDocument::tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& 
     return true;
 }
 
-MIntPoint MDocument::layoutQuestions(MGenerator& set, QPainter* painter, MPageLayoutCursor& cursor,
+MIntPoint MDocumentPagination::layoutQuestions(MGenerator& set, QPainter* painter, MPageLayoutCursor& cursor,
     bool sameDirections, int page, MGenerator* nextSet)
 {
     MIntPoint result(0, 0);
@@ -189,7 +189,7 @@ MIntPoint MDocument::layoutQuestions(MGenerator& set, QPainter* painter, MPageLa
     return result;
 }
 
-void MDocument::layoutAnswers(
+void MDocumentPagination::layoutAnswers(
     MGenerator& set, QPainter* painter, MPageLayoutCursor& cursor, int page, bool oddAnswersOnly)
 {
     for (int i = 0; i < set.questionCount(); ++i) {
@@ -203,7 +203,7 @@ void MDocument::layoutAnswers(
     }
 }
 
-MBoxSize MDocument::headingBox(QPainter* painter) const
+MBoxSize MDocumentPagination::headingBox(QPainter* painter) const
 {
     if (!m_headingCache)
         m_headingCache = std::make_unique<HeadingCache>();
@@ -220,7 +220,7 @@ MBoxSize MDocument::headingBox(QPainter* painter) const
     return cache.box;
 }
 
-QString MDocument::answerKeyTitle() const
+QString MDocumentPagination::answerKeyTitle() const
 {
     CString title = m_heading.title;
     title.trim(" \t");
@@ -229,7 +229,7 @@ QString MDocument::answerKeyTitle() const
     return trDoc("Answers to %1").arg(title.toQString());
 }
 
-void MDocument::renderPage(QPainter* painter, int page, bool oddAnswersOnly, bool withAnswerKey,
+void MDocumentPagination::renderPage(QPainter* painter, int page, bool oddAnswersOnly, bool withAnswerKey,
     MPageLayoutCursor* givenCursor, bool noFooter)
 {
     MPageLayoutCursor own = makeLayoutCursor();
@@ -295,12 +295,12 @@ void MDocument::renderPage(QPainter* painter, int page, bool oddAnswersOnly, boo
     }
 }
 
-void MDocument::paintPage(QPainter* painter, int page)
+void MDocumentPagination::paintPage(QPainter* painter, int page)
 {
     renderPage(painter, page, false, true, nullptr, true);
 }
 
-void MDocument::printPages(
+void MDocumentPagination::printPages(
     QPainter* painter, int first, int last, bool oddAnswersOnly, bool startsOnFreshPage)
 {
     auto* device = dynamic_cast<QPagedPaintDevice*>(painter ? painter->device() : nullptr);
@@ -313,7 +313,7 @@ void MDocument::printPages(
     }
 }
 
-double MDocument::measurePageCount(bool withAnswerKey, bool oddAnswersOnly)
+double MDocumentPagination::measurePageCount(bool withAnswerKey, bool oddAnswersOnly)
 {
     MPageLayoutCursor cursor = makeLayoutCursor();
     QPixmap pixmap(5, 5);
@@ -326,7 +326,7 @@ double MDocument::measurePageCount(bool withAnswerKey, bool oddAnswersOnly)
     return used;
 }
 
-bool MDocument::headingRect(int page, const MIntPoint& point, MIntRect* out)
+bool MDocumentPagination::headingRect(int page, const MIntPoint& point, MIntRect* out)
 {
     if (page != 1)
         return false;
@@ -345,6 +345,58 @@ bool MDocument::headingRect(int page, const MIntPoint& point, MIntRect* out)
     return true;
 }
 
+void MDocumentPagination::questionsOnPage(int page, CPtrList& out) const
+{
+    out.removeAll();
+    for (ListPosition pos = m_sets.headPosition(); pos;) {
+        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        for (int i = 0; i < s->questionCount(); ++i) {
+            MQuestion* q = s->questionAt(i);
+            if (q && q->placement().page == page)
+                out.append(q);
+        }
+    }
+}
+
+bool MDocumentPagination::directionsHit(
+    int page, const MIntPoint& point, MIntRect& box, MGenerator** set) const
+{
+    CString previous;
+    for (ListPosition pos = m_sets.headPosition(); pos;) {
+        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        const CString d = s->effectiveDirections();
+        if (!d.isEmpty() && d != previous) {
+            const MPlacedBox& b = s->directionsBox();
+            if (b.contains(page, point)) {
+                box = b.rect();
+                if (set)
+                    *set = s;
+                return true;
+            }
+        }
+        if (s->questionCount() > 0)
+            previous = d;
+    }
+    return false;
+}
+
+bool MDocumentPagination::questionHit(
+    int page, const MIntPoint& point, MIntRect& box, MQuestion** question) const
+{
+    for (ListPosition pos = m_sets.headPosition(); pos;) {
+        auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        for (int i = 0; i < s->questionCount(); ++i) {
+            MQuestion* q = s->questionAt(i);
+            if (q && q->hitTest(page, point, box)) {
+                if (question)
+                    *question = q;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 QString footerNoticeText()
 {
     return QCoreApplication::translate("MDocument", "Copyright %1 Reva Vovivova. Made with %2.")
@@ -357,7 +409,7 @@ QString footerCreditText()
     return QCoreApplication::translate("MDocument", "Worksheet by Reva Vovivova");
 }
 
-void MDocument::paintFooter(QPainter* painter)
+void MDocumentPagination::paintFooter(QPainter* painter)
 {
     if (!painter)
         return;
@@ -397,21 +449,21 @@ void MDocument::paintFooter(QPainter* painter)
     painter->restore();
 }
 
-int MDocument::pagesToPrint(int answerFormat, bool withAssignment)
+int MDocumentPagination::pagesToPrint(int answerFormat, bool withAssignment)
 {
     const int q = ceilToInt(measurePageCount(false, false));
     int pages = 0;
     switch (answerFormat) {
-    case 0:
+    case AnswerSheet:
         pages = ceilToInt(measurePageCount(true, false));
         break;
-    case 1:
+    case AnswerSheetOddsOnly:
         pages = ceilToInt(measurePageCount(true, true));
         break;
-    case 2:
+    case AnswersInContext:
         pages = 2 * q;
         break;
-    case 3:
+    case NoAnswers:
         pages = q;
         break;
     default:

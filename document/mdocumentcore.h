@@ -1,0 +1,130 @@
+#pragma once
+// MDocumentCore: what an assignment holds: its question sets in print order (owned), the heading,
+// the paper, margins, columns, first question number and answers-shown state, and the page
+// geometry that follows from them.  Pagination, storage and the set operations build on it.
+//
+// Page coordinates are twips from the page's top-left corner with the y axis up.
+#include "document/mheading.h"
+#include "document/mpagelayoutcursor.h"
+#include "foundation/objects/clists.h"
+#include "foundation/painting/mintrect.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+class MGenerator;
+
+class MDocumentCore : public QObject
+{
+    Q_OBJECT
+public:
+    // Margins must leave at least this much printable width and height, so every layout loop ends.
+    static constexpr int minPrintableTwips = 1440;
+    // Files holding more sets than this are refused: every set is a live object with its own dialog.
+    static constexpr int maxSetsPerFile = 5000;
+    // Numbers beyond this come only from damaged files; numbering from them would overflow.
+    static constexpr int maxStartNumber = 1000000;
+
+    explicit MDocumentCore(QObject* parent = nullptr);
+    ~MDocumentCore() override;
+
+    void deleteAllSets();
+
+    // ---- Sets (the document owns them) ----
+    const CObList& sets() const { return m_sets; }
+    int setCount() const { return m_sets.count(); }
+    MGenerator* setAt(int index) const;
+    void appendSet(MGenerator* set);
+    // After existing (at the end when existing is not in the list).
+    void insertSetAfter(MGenerator* existing, MGenerator* set);
+    // The set is the caller's afterwards; false when it is not in the list.
+    bool takeSet(MGenerator* set);
+    int indexOfSet(const MGenerator* set) const;
+    bool hasReadOnlySets() const;
+
+    // ---- Paper and layout (store only changes; no signal: callers follow with setModified) ----
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int code);
+    int orientation() const { return m_orientation; }
+    void setOrientation(int orientation);
+    const MIntRect& margins() const { return m_margins; }
+    // False, nothing changed, for margins that are negative or leave less than minPrintableTwips.
+    bool setMargins(const MIntRect& margins);
+    double paperWidthMm() const { return m_paperWidthMm; }
+    double paperHeightMm() const { return m_paperHeightMm; }
+    void updatePaperSize();
+    bool tightLayout() const { return m_tightLayout != 0; }
+    void setTightLayout(int on);
+    int startNumber() const { return m_startNumber; }
+    void setStartNumber(int n);
+    void setHeadingVersion(int version);
+    const MHeading& heading() const { return m_heading; }
+    void setHeading(const MHeading& heading);
+    int numColumns() const { return m_numColumns; }
+    bool setNumColumns(int n);
+    bool answersRevealed() const { return m_answersRevealed != 0; }
+    void setAnswersRevealed(bool shown);
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified);
+    int pageCount() const { return m_pageCount; }
+
+    // ---- Page measures (twips) ----
+    MIntPoint pageSizeTwips() const;
+    MIntPoint printableSize() const;
+    MIntRect printableRect() const;
+    int twoColumnQuestionWidth() const;
+    int oneColumnQuestionWidth() const;
+    MPageLayoutCursor makeLayoutCursor() const;
+
+    // Forgets every measurement after a change of paper, margins, columns or content.
+    void invalidateLayout();
+    // Questions read the column count and printable area of this document while measuring.
+    void installPageContext();
+
+    // Message boxes of loading go through this (title, text); by default a warning box over the
+    // dialog parent (the main window).  Tests capture them.
+    using MessageSink = std::function<void(const QString& title, const QString& text)>;
+    static void setMessageSink(MessageSink sink);
+    static void showMessage(const QString& title, const QString& text);
+
+signals:
+    void changed();
+    void paperChanged();
+
+protected:
+    // What every layout pass would otherwise measure again (defined in mdocumentcaches.h); kept
+    // here because a change of paper or of the sets must drop them.
+    struct DirectionsCache;
+    struct HeadingCache;
+
+    CObList m_sets;
+    qint32 m_pageSize = 30;
+    qint32 m_orientation = 0;
+    double m_paperWidthMm = -1.0;
+    double m_paperHeightMm = -1.0;
+    MIntRect m_margins;
+    qint32 m_tightLayout = 0;
+    qint32 m_answersRevealed = 0;
+    qint32 m_startNumber = 0;
+    MHeading m_heading;
+    qint32 m_numColumns = 0;
+    bool m_modified = false;
+    qint32 m_lastPageSize = 0;
+    qint32 m_lastOrientation = 0;
+    qint32 m_pageCount = 0;
+    // Keyed by set and wrap width: tight layout measures a set's directions at two widths per pass.
+    mutable std::map<std::pair<const MGenerator*, int>, std::unique_ptr<DirectionsCache>> m_directionsCache;
+    mutable std::unique_ptr<HeadingCache> m_headingCache;
+
+private:
+    class PageContext;
+
+    void applyPageContext();
+
+    std::unique_ptr<PageContext> m_pageContext;
+};

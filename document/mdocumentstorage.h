@@ -1,0 +1,60 @@
+#pragma once
+// MDocumentStorage: writing and reading the assignment: the container, the inner payload, the undo
+// and upload forms, files of the older layout, and safe saving and opening of files.
+#include "document/mdocumentpagination.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+class CArchive;
+class MDocument;
+class MMFCDocument;
+class QDateTime;
+class QIODevice;
+
+class MDocumentStorage : public MDocumentPagination
+{
+public:
+    explicit MDocumentStorage(QObject* parent = nullptr)
+        : MDocumentPagination(parent)
+    {
+    }
+
+    // Storing writes the container; loading reads any known layout, appending to the sets.
+    bool Serialize(CArchive& ar);
+    QByteArray payloadBytes();
+    bool loadPayload(const QByteArray& bytes, bool showMessages);
+    QByteArray compressedPayload();
+    bool loadCompressedPayload(const QByteArray& bytes, bool showMessages);
+    void writeToDevice(QIODevice* device);
+    QByteArray uploadBytes();
+    bool loadLegacy(CArchive& ar);
+    void copyFromLegacy(MMFCDocument& legacy);
+    void restoreReadOnlySets();
+    // Saves through a temporary file that replaces the old one only once it is complete: on any
+    // failure the old file stays, the document stays modified, and the reason is given in error.
+    bool saveToFile(const QString& path, QString* error = nullptr);
+    // Reads into a fresh document and takes its content only when the whole file loaded.
+    bool openFile(const QString& path, QString* error = nullptr);
+    // Moves everything a loaded document holds into this one (the sets are replaced).
+    void takeContentFrom(MDocument& other);
+
+    // ---- Undo ----
+    // Loads the snapshot into a fresh document and swaps it in only when it loaded; the answers
+    // stay shown or hidden as they are, and no signal is emitted.
+    bool restoreSnapshot(const QByteArray& snapshot);
+
+protected:
+    bool m_uploadForm = false;
+
+private:
+    void copySettingsFrom(const MDocumentStorage& other);
+
+    bool m_storeFailed = false;
+};
+
+// Legacy physical sizes in twips to page codes: A4 within 72 twips, Legal 12240 x 20160, else Letter.
+int legacyPageSizeCode(const MIntPoint& physical);
+// The time written as "SaveTime" (tests fix it); null gives the clock.
+void setDocumentSaveClock(std::function<QDateTime()> clock);
