@@ -41,7 +41,7 @@ const EditionRow* findEdition(const CString& program)
 // Asked of a set made by the class: a wrapper knows its source by class name only.
 bool classIsCustomQuestionSet(const CRuntimeClass* sourceClass)
 {
-    if (!sourceClass || !sourceClass->factory())
+    if (!sourceClass || !sourceClass->canCreate())
         return false;
     std::unique_ptr<CObject> made(sourceClass->createObject());
     auto* set = dynamic_cast<MGenerator*>(made.get());
