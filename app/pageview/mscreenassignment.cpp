@@ -1,9 +1,9 @@
 #include "mscreenassignment.h"
 
+#include "app/mainwindow.h"
 #include "document/dialogs/mchangedirectionsdlg.h"
 #include "document/dialogs/mheadingoptions.h"
 #include "document/presentation/mpresentationview.h"
-#include "mainwindow.h"
 #include "mscreenpage.h"
 
 #include "document/mdocument.h"
