@@ -13,7 +13,7 @@ set(KELBOR_PCH_HEADERS
   <algorithm> <cstdint> <memory> <string> <vector>)
 
 # kelbor_library(NAME <target> FOLDER <folder> [DEPENDS <libraries>...] [SOURCES <files>...]
-#                [QT <modules>...] [LIBS <other libraries>...] [MOC])
+#                [QT <modules>...] [LIBS <other libraries>...] [MOC] [NO_PCH])
 #
 # One static library per folder.  FOLDER is the folder it owns, from the repository root; SOURCES
 # are its files (headers and forms too), relative to the calling CMakeLists.txt and sorted.  DEPENDS
@@ -21,13 +21,14 @@ set(KELBOR_PCH_HEADERS
 # include its own folder and those of its DEPENDS and theirs, and nothing else (the layering test).
 # DEPENDS must be defined before, so the graph is declared bottom up and has no cycles.  QT names
 # the Qt modules its own sources use, LIBS other libraries; both pass on to what builds on it.
-# MOC runs moc and uic, for a folder with Q_OBJECT classes or forms.
+# MOC runs moc and uic, for a folder with Q_OBJECT classes or forms.  NO_PCH leaves out the shared
+# precompiled header, for a library without the Qt modules it was made with (GCC would refuse it).
 #
 # Static libraries hold class records that nothing references by symbol, and the linker would drop
 # them; so every library is linked whole, through an interface target <target>_whole that anything
 # linked with kelbor_link (and every DEPENDS) takes in its place.
 function(kelbor_library)
-  cmake_parse_arguments(KL "MOC" "NAME;FOLDER" "DEPENDS;SOURCES;QT;LIBS" ${ARGN})
+  cmake_parse_arguments(KL "MOC;NO_PCH" "NAME;FOLDER" "DEPENDS;SOURCES;QT;LIBS" ${ARGN})
   if(NOT KL_NAME OR NOT KL_FOLDER)
     message(FATAL_ERROR "kelbor_library: NAME and FOLDER are required")
   endif()
@@ -64,9 +65,9 @@ function(kelbor_library)
     kelbor_use_moc(${KL_NAME})
   endif()
   get_property(pch GLOBAL PROPERTY KELBOR_PCH_TARGET)
-  if(pch)
+  if(NOT KL_NO_PCH AND pch)
     target_precompile_headers(${KL_NAME} REUSE_FROM ${pch})
-  else()
+  elseif(NOT KL_NO_PCH)
     target_precompile_headers(${KL_NAME} PRIVATE ${KELBOR_PCH_HEADERS})
     set_property(GLOBAL PROPERTY KELBOR_PCH_TARGET ${KL_NAME})
   endif()
