@@ -1,8 +1,8 @@
 // What a teacher waits on in the main window: start-up to the shown window, the refresh after one
 // change of a 20-set assignment, the topic filter per keystroke (goal: 5 ms) and a zoom change
 // over 10 pages.
-#include "mainwindow.h"
-#include "pageview/mscreenassignment.h"
+#include "app/mainwindow.h"
+#include "app/pageview/mscreenassignment.h"
 
 #include "document/mdocument.h"
 #include "framework/mexpquestion.h"

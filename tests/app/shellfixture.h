@@ -1,9 +1,9 @@
 #pragma once
 // A main window over its own document, with settings in a private folder and prompts answered
 // from a script.
-#include "mainwindow.h"
-#include "mapplicationstate.h"
-#include "muserprompts.h"
+#include "app/mainwindow.h"
+#include "app/mapplicationstate.h"
+#include "app/muserprompts.h"
 
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"

@@ -3,6 +3,7 @@
 #include "shellfixture.h"
 #include "shelltopic.h"
 
+#include "app/mtopiccatalogue.h"
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
@@ -11,7 +12,6 @@
 #include "document/presentation/mpresentationview.h"
 #include "foundation/program/mhelp.h"
 #include "framework/mquestion.h"
-#include "mtopiccatalogue.h"
 
 #include <QAction>
 #include <QApplication>

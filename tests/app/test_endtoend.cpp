@@ -3,8 +3,8 @@
 #include "shellfixture.h"
 #include "shelltopic.h"
 
-#include "mclipboardbytes.h"
-#include "pageview/mscreenassignment.h"
+#include "app/mclipboardbytes.h"
+#include "app/pageview/mscreenassignment.h"
 
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/mgenerator.h"

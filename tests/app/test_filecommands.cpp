@@ -2,9 +2,9 @@
 #include "shellfixture.h"
 #include "shelltopic.h"
 
-#include "mclipboardbytes.h"
-#include "minstallerlauncher.h"
-#include "pageview/mscreenassignment.h"
+#include "app/mclipboardbytes.h"
+#include "app/minstallerlauncher.h"
+#include "app/pageview/mscreenassignment.h"
 
 #include <QAction>
 #include <QCloseEvent>

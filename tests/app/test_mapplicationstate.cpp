@@ -1,5 +1,5 @@
 // The start-up of the program's services.
-#include "mapplicationstate.h"
+#include "app/mapplicationstate.h"
 
 #include "foundation/numbers/mrandom.h"
 #include "foundation/program/mversion.h"

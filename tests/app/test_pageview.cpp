@@ -3,8 +3,8 @@
 #include "shellfixture.h"
 #include "shelltopic.h"
 
-#include "pageview/mscreenassignment.h"
-#include "pageview/mscreenpage.h"
+#include "app/pageview/mscreenassignment.h"
+#include "app/pageview/mscreenpage.h"
 
 #include "document/dialogs/mheadingoptions.h"
 #include "document/presentation/mpresentationview.h"

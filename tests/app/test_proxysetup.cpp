@@ -1,5 +1,5 @@
 // The proxy choice, its log line, and the password kept out of the settings.
-#include "mproxysetup.h"
+#include "app/mproxysetup.h"
 
 #include "shellfixture.h"
 

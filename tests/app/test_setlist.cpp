@@ -3,7 +3,7 @@
 #include "shellfixture.h"
 #include "shelltopic.h"
 
-#include "pageview/mscreenassignment.h"
+#include "app/pageview/mscreenassignment.h"
 
 #include "framework/mquestion.h"
 

@@ -2,7 +2,7 @@
 #include "shellfixture.h"
 #include "shelltopic.h"
 
-#include "mtopiccatalogue.h"
+#include "app/mtopiccatalogue.h"
 
 #include <QComboBox>
 #include <QLabel>
