@@ -5,6 +5,7 @@
 
 #include "app/mclipboardbytes.h"
 #include "app/pageview/mscreenassignment.h"
+#include "app/pageview/mscreenpage.h"
 
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/mgenerator.h"
@@ -12,9 +13,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QTimer>
 
 using shelltest::ShellTest;
 
@@ -169,4 +172,47 @@ TEST_F(ShellTest, MainWindowWithAnAssignmentGrabs)
     const QString target = qEnvironmentVariable("KELBOR_SCREENSHOT");
     if (!target.isEmpty())
         ASSERT_TRUE(image.save(target, "PNG"));
+}
+
+namespace {
+
+// The window as the program starts it: the constructor queues the saved settings, the start-up
+// follows on the event loop.
+void startLikeTheProgram(MainWindow& window)
+{
+    QTimer::singleShot(0, &window, &MainWindow::applicationStartup);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(ShellTest, PagesArePaintedAfterARestartAtAnyZoom)
+{
+    for (int zoom : {25, 50, 80, 100, 150}) {
+        SCOPED_TRACE(zoom);
+        QSettings().clear();
+        makeWindow();
+        startLikeTheProgram(*window);
+        QComboBox* combo = window->zoomCombo();
+        combo->setCurrentIndex(combo->findData(zoom));
+        ASSERT_EQ(window->pageView()->zoom(), zoom);
+        ASSERT_TRUE(window->close());
+
+        makeWindow();
+        startLikeTheProgram(*window);
+        EXPECT_EQ(window->zoomCombo()->currentData().toInt(), zoom);
+        MScreenAssignment* view = window->pageView();
+        EXPECT_EQ(view->zoom(), zoom);
+        ASSERT_TRUE(view->isVisible());
+        MScreenPage* page = view->pageWidget(1);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(page->isVisible());
+        // The top margin of the first sheet is paper, not the window behind it.
+        const QImage image = window->grab().toImage();
+        const QPoint margin = page->mapTo(window.get(), page->pageToWidgetPoint(MIntPoint(360, -360)));
+        ASSERT_TRUE(image.rect().contains(margin));
+        EXPECT_EQ(image.pixelColor(margin), QColor(Qt::white));
+        ASSERT_TRUE(window->close());
+    }
 }
