@@ -2,8 +2,10 @@
 
 #include "mprograminfo.h"
 
+#include "document/mdocumentdefaults.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/program/mversion.h"
+#include "framework/mpreferences.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -27,7 +29,16 @@ MApplicationState& MApplicationState::instance()
 void MApplicationState::startServices()
 {
     seedRandom();
+    loadPreferences();
     startProgramLog();
+}
+
+void MApplicationState::loadPreferences()
+{
+    preferences().reset();
+    preferences().load();
+    MDocumentDefaults::instance().reset();
+    MDocumentDefaults::instance().load();
 }
 
 void MApplicationState::logBanner()

@@ -7,12 +7,15 @@
 #include "app/pageview/mscreenassignment.h"
 #include "app/pageview/mscreenpage.h"
 
+#include "document/mreadonlygeneratorwarningdlg.h"
 #include "foundation/objects/mobjectcopy.h"
+#include "framework/dialogs/mfixedsizedialog.h"
 #include "framework/mgenerator.h"
 #include "framework/mquestion.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -215,4 +218,72 @@ TEST_F(ShellTest, PagesArePaintedAfterARestartAtAnyZoom)
         EXPECT_EQ(image.pixelColor(margin), QColor(Qt::white));
         ASSERT_TRUE(window->close());
     }
+}
+
+namespace {
+
+// A new run of the program: the values in memory are gone, the start-up reads the settings back.
+void restartProgram(std::unique_ptr<MainWindow>& window)
+{
+    window.reset();
+    preferences().reset();
+    MDocumentDefaults::instance().reset();
+    applicationState().loadPreferences();
+}
+
+} // namespace
+
+TEST_F(ShellTest, PreferencesComeBackAfterARestartAndSurviveTheClose)
+{
+    {
+        // What an earlier run left.
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("Defaults"));
+        settings.setValue(QStringLiteral("ShowPunchHoles"), 1);
+        settings.setValue(QStringLiteral("NumChoices"), 3);
+        settings.setValue(QStringLiteral("Letters"), QStringLiteral("FGHJKLMNPQ"));
+        settings.setValue(QStringLiteral("Scramble"), 0);
+        settings.setValue(QStringLiteral("PageNum"), 0);
+        settings.setValue(QStringLiteral("TightLayout"), true);
+    }
+    auto expectTheEarlierRun = [] {
+        EXPECT_EQ(preferences().showPunchHoles(), 1);
+        EXPECT_EQ(preferences().numChoices(), 3);
+        EXPECT_EQ(preferences().letters(), QByteArray("FGHJKLMNPQ"));
+        EXPECT_EQ(preferences().scramble(), 0);
+        EXPECT_FALSE(MDocumentDefaults::instance().pageNumbers);
+        EXPECT_TRUE(MDocumentDefaults::instance().tightLayout);
+    };
+    restartProgram(window);
+    makeWindow();
+    startLikeTheProgram(*window);
+    expectTheEarlierRun();
+    EXPECT_EQ(preferences().warnOnHeadingClick(), 1);
+    EXPECT_TRUE(MDocumentDefaults::instance().showReadOnlyNotice);
+
+    // "Don't show this again" on both notices.
+    {
+        MJustAHeadingDlg notice(window.get());
+        notice.dontShowAgain()->setChecked(true);
+        notice.accept();
+        MReadOnlyGeneratorWarningDlg readOnly(window.get());
+        readOnly.dontShowAgain()->setChecked(true);
+        readOnly.accept();
+    }
+    ASSERT_TRUE(window->close());
+
+    restartProgram(window);
+    makeWindow();
+    startLikeTheProgram(*window);
+    expectTheEarlierRun();
+    EXPECT_EQ(preferences().warnOnHeadingClick(), 0);
+    EXPECT_FALSE(MDocumentDefaults::instance().showReadOnlyNotice);
+    ASSERT_TRUE(window->close());
+
+    // Closing wrote back what was read, not the defaults.
+    restartProgram(window);
+    expectTheEarlierRun();
+    EXPECT_EQ(preferences().warnOnHeadingClick(), 0);
+    EXPECT_FALSE(MDocumentDefaults::instance().showReadOnlyNotice);
+    preferences().reset();
 }
