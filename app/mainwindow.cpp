@@ -111,6 +111,8 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     setObjectName(QStringLiteral("MainWindow"));
     resize(1020, 650);
     setUndoDocument(m_document);
+    // Questions measure against this document's columns and paper, not the one-column stand-in.
+    m_document->installPageContext();
     MGenerator::setDialogParent(this);
     buildForm();
     updateStatusLabels();

@@ -436,8 +436,8 @@ TEST_F(ShellTest, RespaceSpreadsTheSpaceAtTheBottomOfEveryPageOverItsQuestions)
     EXPECT_FALSE(respaceButton->isEnabled());
 
     // Two sets under their own directions, in two columns, so a page holds rows and headings.
-    addSet(*document, 30, "Work out each one.");
-    addSet(*document, 9, "And these.");
+    addSet(*document, 60, "Work out each one.");
+    addSet(*document, 18, "And these.");
     document->setNumColumns(2);
     document->setSpacing(200);
     document->setModified(false);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 
 using shelltest::ShellTest;
@@ -286,4 +287,41 @@ TEST_F(ShellTest, PreferencesComeBackAfterARestartAndSurviveTheClose)
     EXPECT_EQ(preferences().warnOnHeadingClick(), 0);
     EXPECT_FALSE(MDocumentDefaults::instance().showReadOnlyNotice);
     preferences().reset();
+}
+
+TEST_F(ShellTest, TheColumnsSettingLaysTheQuestionsOutInColumns)
+{
+    window->resize(1200, 900);
+    startLikeTheProgram(*window);
+    QListWidgetItem* row = catalogueRow(*window, "Least common multiple");
+    ASSERT_TRUE(row);
+    shelltest::answerOptionsDialogs({{"40", "ok"}});
+    window->on_listWidget_itemActivated(row);
+    shelltest::waitForNoModal();
+    ASSERT_EQ(document->totalQuestionCount(), 40);
+    MGenerator* set = document->setAt(0);
+
+    struct Layout
+    {
+        QSet<int> lefts;
+        double pages = 0;
+    };
+    auto layoutIn = [&](int columns) {
+        QComboBox* combo = window->columnsCombo();
+        combo->setCurrentIndex(combo->findData(columns));
+        EXPECT_EQ(document->numColumns(), columns);
+        Layout out;
+        out.pages = document->measurePageCount(false, false);
+        for (int i = 0; i < set->questionCount(); ++i)
+            out.lefts.insert(set->questionAt(i)->placement().left);
+        return out;
+    };
+    const Layout two = layoutIn(2);
+    const Layout one = layoutIn(1);
+    EXPECT_EQ(one.lefts.size(), 1);
+    EXPECT_EQ(two.lefts.size(), 2);
+    EXPECT_LT(two.pages, one.pages);
+    // And back: the same two columns.
+    EXPECT_EQ(layoutIn(2).pages, two.pages);
+    window->pageView()->forgetSelection();
 }
