@@ -53,7 +53,8 @@ TEST(TopicOptionsDialogs, EnterAcceptsWithTheTeachersChoices)
         dialog->show();
         QApplication::processEvents();
         for (const QPushButton* b : dialog->findChildren<QPushButton*>())
-            EXPECT_EQ(b->isDefault(), b->objectName() == QLatin1String("ok")) << b->objectName().toStdString();
+            EXPECT_EQ(b->isDefault(), b->objectName() == QLatin1String("ok"))
+                << b->objectName().toStdString();
 
         // Away from the easy preset, so that applying it would show.
         if (auto* hard = dialog->findChild<QPushButton*>(QStringLiteral("hard")))
