@@ -37,8 +37,10 @@ void MApplicationState::loadPreferences()
 {
     preferences().reset();
     preferences().load();
-    MDocumentDefaults::instance().reset();
-    MDocumentDefaults::instance().load();
+    MDocumentDefaults& defaults = MDocumentDefaults::instance();
+    defaults.reset();
+    defaults.heading.subtitle = CString(programinfo::subjectName());
+    defaults.load();
 }
 
 void MApplicationState::logBanner()
