@@ -111,6 +111,8 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     setObjectName(QStringLiteral("MainWindow"));
     resize(1020, 650);
     setUndoDocument(m_document);
+    // Questions measure against this document's columns and paper, not the one-column stand-in.
+    m_document->installPageContext();
     MGenerator::setDialogParent(this);
     buildForm();
     updateStatusLabels();
@@ -909,23 +911,25 @@ void MainWindow::updateActionStates()
         hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::FreeResponse));
     enable("actionAllMultipleChoice",
         hasQuestions && !m_document->allQuestionsHaveFormat(MQuestion::MultipleChoice));
+    enable("actionToggleAnswers", hasQuestions);
     enable("actionScrambleChoices", hasQuestions);
-    enable("actionScrambleQuestionsBySet", hasQuestions);
+    // One question has no order to scramble.
     const bool severalQuestions = m_document->totalQuestionCount() > 1;
     const bool severalSets = m_document->nonEmptySetCount() > 1;
+    enable("actionScrambleQuestionsBySet", severalQuestions);
     enable("actionScrambleQuestionsAll", severalQuestions);
     enable("actionScrambleQuestionsByDirections", severalQuestions);
     enable("actionConsolidateQuestionSets", severalSets);
     enable("actionRegroupByDirections", severalSets);
     enable("actionScale", hasQuestions && !m_document->onlyCustomOrReadOnlySets());
     enable("actionPresentation_View", hasQuestions);
-    enable("actionScrambleQuestions", hasQuestions);
+    enable("actionScrambleQuestions", severalQuestions);
     enable("actionPrint", hasQuestions);
     enable("actionPrint_to_PDF", hasQuestions);
     enable("actionRespace", hasQuestions);
     // Only paper a common punch fits has holes to show.
     enable("actionPunchHoles", !MScreenPage::punchHoles(m_document->pageSize(), false, 1).centres.isEmpty());
-    m_scrambleButton->setEnabled(hasQuestions);
+    m_scrambleButton->setEnabled(severalQuestions);
     m_desiredLengthButton->setEnabled(hasQuestions);
     for (const char* name : {"onePageLonger", "respaceWithinEachPage"}) {
         if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
@@ -983,7 +987,7 @@ void MainWindow::on_actionStartingNumber_triggered()
 {
     bool ok = false;
     const int n = QInputDialog::getInt(this, tr("Starting Number"), tr("Number of the first question:"),
-        m_document->startNumber(), 1, 100000, 1, &ok);
+        m_document->startNumber(), 1, 999, 1, &ok);
     if (ok && n != m_document->startNumber()) {
         m_document->setStartNumber(n);
         m_document->renumberQuestions();
@@ -1119,6 +1123,8 @@ void MainWindow::on_actionResetLayout_triggered()
     addDockWidget(Qt::LeftDockWidgetArea, m_dock);
     m_dock->show();
     m_toolBar->show();
+    // Through the combo, so the view follows.
+    m_zoomCombo->setCurrentIndex(m_zoomCombo->findData(100));
 }
 
 void MainWindow::on_actionAbout_triggered()

@@ -2,8 +2,10 @@
 
 #include "mprograminfo.h"
 
+#include "document/mdocumentdefaults.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/program/mversion.h"
+#include "framework/mpreferences.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -27,7 +29,18 @@ MApplicationState& MApplicationState::instance()
 void MApplicationState::startServices()
 {
     seedRandom();
+    loadPreferences();
     startProgramLog();
+}
+
+void MApplicationState::loadPreferences()
+{
+    preferences().reset();
+    preferences().load();
+    MDocumentDefaults& defaults = MDocumentDefaults::instance();
+    defaults.reset();
+    defaults.heading.subtitle = CString(programinfo::subjectName());
+    defaults.load();
 }
 
 void MApplicationState::logBanner()

@@ -14,9 +14,12 @@ public:
     MLogFile& logFile() { return *programLog(); }
 
     // The start-up of the program's services, in order: the per-thread random sequence of the
-    // user-interface thread, then the log in the per-user data folder.  Needs the organisation and
-    // application names to be set first, since they decide the folder.
+    // user-interface thread, the preferences, then the log in the per-user data folder.  Needs the
+    // organisation and application names to be set first, since they decide the folder.
     void startServices();
+    // The teacher's preferences as the last run saved them, over the defaults.  Part of
+    // startServices(); the window saves them again when it closes.
+    void loadPreferences();
     // The first lines of every run's log: the program and its version, the system, and the Qt the
     // program was built with and runs on.
     void logBanner();

@@ -1,8 +1,22 @@
 #include "mprograminfo.h"
 
+#include "foundation/program/mversion.h"
+
 #include <QCoreApplication>
 
 namespace programinfo {
+
+namespace {
+
+// Files of the editions before the "zt-" extensions.
+const char* const kLegacyExtension = "qmr";
+
+} // namespace
+
+QString subjectName()
+{
+    return QCoreApplication::translate("ProgramInfo", "Vaz-Ozovaza");
+}
 
 QString saveFilter()
 {
@@ -11,13 +25,16 @@ QString saveFilter()
 
 QString openFilter()
 {
-    return QStringLiteral("%1 (*.%2 *.zt-*);;%3 (*)")
-        .arg(displayName(), documentExtension(), QCoreApplication::translate("MainWindow", "All files"));
+    const QString patterns
+        = QStringLiteral("*.%1 *.%2").arg(documentExtension(), QString::fromLatin1(kLegacyExtension));
+    return QStringLiteral("%1 (%2);;%3 (%2);;%4 (*.*)")
+        .arg(displayName(), patterns, QCoreApplication::translate("ProgramInfo", "All Reva Vovivova files"),
+            QCoreApplication::translate("MainWindow", "All files"));
 }
 
 QString versionText()
 {
-    return QStringLiteral("1.0");
+    return QString::fromLatin1(programVersion().print(2).constData());
 }
 
 QUrl makerWebAddress(const QString& path)

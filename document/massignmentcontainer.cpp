@@ -45,12 +45,22 @@ ReadResult read(CArchive& ar)
         result.outcome = Outcome::BadMagic;
         return result;
     }
+    // A file that ends inside its header is damaged: the zeros read past its end must not pass for
+    // a version, a header count or an empty block.
     result.version = ar.readInt32();
+    if (ar.hasReadPastEnd()) {
+        result.outcome = Outcome::WrongChecksum;
+        return result;
+    }
     if (result.version > currentVersion) {
         result.outcome = Outcome::NewerVersion;
         return result;
     }
     result.headerCount = quint32(ar.readInt32());
+    if (ar.hasReadPastEnd()) {
+        result.outcome = Outcome::WrongChecksum;
+        return result;
+    }
     if (result.headerCount < 2) {
         result.outcome = Outcome::BadHeaderCount;
         return result;
@@ -60,6 +70,10 @@ ReadResult read(CArchive& ar)
     const qint64 extra = qMin<qint64>(qint64(result.headerCount) - 2, ar.bytesLeft());
     ar.skipRaw(extra);
     const qint32 length = ar.readInt32();
+    if (ar.hasReadPastEnd()) {
+        result.outcome = Outcome::WrongChecksum;
+        return result;
+    }
     // The block is as long as the data really holds, never what the file announces.
     const qint64 available = qMax<qint64>(0, qMin<qint64>(length, ar.bytesLeft()));
     QByteArray block(int(available), Qt::Uninitialized);

@@ -32,10 +32,22 @@ void MDocumentDefaults::reset()
 void MDocumentDefaults::save()
 {
     ++saveCount;
-    QSettings settings(QStringLiteral("Reva Vovivova"), QStringLiteral("Duveri Raz-Iduzedo"));
+    // The program's own settings, beside the framework's preferences in the same group.
+    QSettings settings;
     settings.beginGroup(QStringLiteral("Defaults"));
-    settings.setValue(QStringLiteral("ShowReadOnlyNotice"), showReadOnlyNotice);
-    settings.setValue(QStringLiteral("PageNum"), pageNumbers);
+    settings.setValue(QStringLiteral("ShowReadOnlyNotice"), int(showReadOnlyNotice));
+    settings.setValue(QStringLiteral("PageNum"), int(pageNumbers));
     settings.setValue(QStringLiteral("TightLayout"), tightLayout);
+    settings.endGroup();
+}
+
+void MDocumentDefaults::load()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Defaults"));
+    // toBool reads both 0/1 and true/false, which earlier runs wrote.
+    showReadOnlyNotice = settings.value(QStringLiteral("ShowReadOnlyNotice"), showReadOnlyNotice).toBool();
+    pageNumbers = settings.value(QStringLiteral("PageNum"), pageNumbers).toBool();
+    tightLayout = settings.value(QStringLiteral("TightLayout"), tightLayout).toBool();
     settings.endGroup();
 }

@@ -23,6 +23,8 @@ struct MDocumentDefaults
     static MHeading defaultHeading();
     // Writes the values this record owns to the group "Defaults" of the program's settings.
     void save();
+    // Reads them back; absent keys keep their values.
+    void load();
     int saveCount = 0;
     // Back to the values above (tests).
     void reset();

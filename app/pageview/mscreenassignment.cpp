@@ -86,7 +86,9 @@ void MScreenAssignment::syncPageCount()
     const int pages = qMax(1, ceilToInt(m_document->measurePageCount(true, false)));
     if (pages == m_column->count())
         return;
-    const bool wasVisible = isVisible();
+    // Hidden while the sheets change so the layout runs once; shown again unless someone else hid
+    // it.  Asking isVisible() would keep it hidden for good when the window is not shown yet.
+    const bool wasHidden = isHidden();
     hide();
     while (m_column->count() < pages) {
         auto* page = new MScreenPage(m_column->count() + 1, m_document, this);
@@ -97,7 +99,7 @@ void MScreenAssignment::syncPageCount()
         delete item->widget();
         delete item;
     }
-    setVisible(wasVisible);
+    setVisible(!wasHidden);
 }
 
 void MScreenAssignment::pruneSelection()
@@ -359,10 +361,11 @@ void MScreenAssignment::setZoom(int zoom)
     if (zoom == m_zoom || zoom < 1 || zoom > 1000)
         return;
     m_zoom = zoom;
-    const bool wasVisible = isVisible();
+    // The saved zoom arrives before the window is shown: see syncPageCount().
+    const bool wasHidden = isHidden();
     hide();
     emit changed();
-    setVisible(wasVisible);
+    setVisible(!wasHidden);
 }
 
 void MScreenAssignment::docChanged()

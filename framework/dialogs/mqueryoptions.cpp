@@ -88,8 +88,15 @@ void MQueryOptions::initCommonControls()
         m_quantityEdit->setMinimumSize(size);
         m_quantityEdit->setMaximumSize(size);
     }
-    if (m_ok)
+    // Enter means OK; a preset button taking it would silently reset the teacher's choices.
+    for (const char* name : {"easy", "medium", "hard", "addContinue", "cancel"}) {
+        if (auto* button = child<QPushButton>(this, name))
+            button->setAutoDefault(false);
+    }
+    if (m_ok) {
+        m_ok->setDefault(true);
         connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    }
     if (m_cancel)
         connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (m_addContinue)

@@ -4,6 +4,7 @@
 #include "shelltopic.h"
 
 #include "app/mtopiccatalogue.h"
+#include "app/pageview/mscreenassignment.h"
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
@@ -18,7 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -30,6 +33,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -93,8 +97,9 @@ QList<MGenerator*> sets(MDocument& document)
 TEST_F(ShellTest, AssignmentWideCommandsAreEnabledOnceThereAreQuestions)
 {
     const char* names[] = {"actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections",
-        "actionConsolidateQuestionSets", "actionRegroupByDirections", "actionScale", "actionModifyHeading",
-        "actionPresentation_View"};
+        "actionScrambleQuestionsBySet", "actionScrambleQuestions", "actionConsolidateQuestionSets",
+        "actionRegroupByDirections", "actionScale", "actionModifyHeading", "actionPresentation_View",
+        "actionToggleAnswers", "actionScrambleChoices"};
     for (const char* name : names) {
         ASSERT_TRUE(window->findAction(name)) << name;
         EXPECT_FALSE(window->findAction(name)->property("notBuiltYet").toBool()) << name;
@@ -104,20 +109,20 @@ TEST_F(ShellTest, AssignmentWideCommandsAreEnabledOnceThereAreQuestions)
         QList<int> setSizes;
         QStringList enabled;
     };
+    // One question has nothing to scramble but its choices.
+    const QStringList anyQuestion = {"actionModifyHeading", "actionScale", "actionPresentation_View",
+        "actionToggleAnswers", "actionScrambleChoices"};
+    const QStringList scrambling = {"actionScrambleQuestionsAll", "actionScrambleQuestionsByDirections",
+        "actionScrambleQuestionsBySet", "actionScrambleQuestions"};
     const Case cases[] = {
         {{}, {"actionModifyHeading"}},
-        {{1}, {"actionModifyHeading", "actionScale", "actionPresentation_View"}},
-        {{2},
-            {"actionModifyHeading", "actionScale", "actionPresentation_View", "actionScrambleQuestionsAll",
-                "actionScrambleQuestionsByDirections"}},
+        {{1}, anyQuestion},
+        {{2}, anyQuestion + scrambling},
         // An empty set does not count towards consolidating or regrouping.
-        {{2, 0},
-            {"actionModifyHeading", "actionScale", "actionPresentation_View", "actionScrambleQuestionsAll",
-                "actionScrambleQuestionsByDirections"}},
+        {{2, 0}, anyQuestion + scrambling},
         {{1, 1},
-            {"actionModifyHeading", "actionScale", "actionPresentation_View", "actionScrambleQuestionsAll",
-                "actionScrambleQuestionsByDirections", "actionConsolidateQuestionSets",
-                "actionRegroupByDirections"}},
+            anyQuestion + scrambling
+                + QStringList {"actionConsolidateQuestionSets", "actionRegroupByDirections"}},
     };
     for (const Case& c : cases) {
         while (document->setCount() > 0) {
@@ -131,7 +136,53 @@ TEST_F(ShellTest, AssignmentWideCommandsAreEnabledOnceThereAreQuestions)
         for (const char* name : names)
             EXPECT_EQ(window->findAction(name)->isEnabled(), c.enabled.contains(name))
                 << name << " with " << c.setSizes.size() << " sets";
+        QToolButton* scrambleButton = nullptr;
+        for (QToolButton* b : window->findChildren<QToolButton*>())
+            if (b->text() == QLatin1String("Scramble questions"))
+                scrambleButton = b;
+        ASSERT_TRUE(scrambleButton);
+        EXPECT_EQ(scrambleButton->isEnabled(), c.enabled.contains("actionScrambleQuestionsBySet"))
+            << c.setSizes.size() << " sets";
     }
+}
+
+TEST_F(ShellTest, ResetLayoutBringsTheDockAndToolbarBackAtFullSize)
+{
+    window->show();
+    QApplication::processEvents();
+    auto* dock = window->findChild<QDockWidget*>();
+    auto* toolBar = window->findChild<QToolBar*>();
+    ASSERT_TRUE(dock && toolBar);
+    dock->setFloating(true);
+    toolBar->hide();
+    QComboBox* zoom = window->zoomCombo();
+    zoom->setCurrentIndex(zoom->findData(50));
+    ASSERT_EQ(window->pageView()->zoom(), 50);
+    window->on_actionResetLayout_triggered();
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_TRUE(toolBar->isVisible());
+    EXPECT_EQ(zoom->currentData().toInt(), 100);
+    EXPECT_EQ(window->pageView()->zoom(), 100);
+}
+
+TEST_F(ShellTest, StartingNumberTakesOneTo999)
+{
+    addSet(*document, 2);
+    int low = 0, high = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        low = dialog->intMinimum();
+        high = dialog->intMaximum();
+        dialog->setIntValue(5);
+        dialog->accept();
+    });
+    window->on_actionStartingNumber_triggered();
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 999);
+    EXPECT_EQ(document->startNumber(), 5);
+    EXPECT_TRUE(document->questionByNumber(5));
 }
 
 TEST_F(ShellTest, OnePageShorterBelowOnePageTakesAwayTheAddedSpace)
@@ -436,8 +487,8 @@ TEST_F(ShellTest, RespaceSpreadsTheSpaceAtTheBottomOfEveryPageOverItsQuestions)
     EXPECT_FALSE(respaceButton->isEnabled());
 
     // Two sets under their own directions, in two columns, so a page holds rows and headings.
-    addSet(*document, 30, "Work out each one.");
-    addSet(*document, 9, "And these.");
+    addSet(*document, 60, "Work out each one.");
+    addSet(*document, 18, "And these.");
     document->setNumColumns(2);
     document->setSpacing(200);
     document->setModified(false);

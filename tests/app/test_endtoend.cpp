@@ -5,16 +5,23 @@
 
 #include "app/mclipboardbytes.h"
 #include "app/pageview/mscreenassignment.h"
+#include "app/pageview/mscreenpage.h"
 
+#include "document/mreadonlygeneratorwarningdlg.h"
 #include "foundation/objects/mobjectcopy.h"
+#include "framework/dialogs/mfixedsizedialog.h"
 #include "framework/mgenerator.h"
 #include "framework/mquestion.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QSet>
+#include <QTimer>
 
 using shelltest::ShellTest;
 
@@ -169,4 +176,152 @@ TEST_F(ShellTest, MainWindowWithAnAssignmentGrabs)
     const QString target = qEnvironmentVariable("KELBOR_SCREENSHOT");
     if (!target.isEmpty())
         ASSERT_TRUE(image.save(target, "PNG"));
+}
+
+namespace {
+
+// The window as the program starts it: the constructor queues the saved settings, the start-up
+// follows on the event loop.
+void startLikeTheProgram(MainWindow& window)
+{
+    QTimer::singleShot(0, &window, &MainWindow::applicationStartup);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(ShellTest, PagesArePaintedAfterARestartAtAnyZoom)
+{
+    for (int zoom : {25, 50, 80, 100, 150}) {
+        SCOPED_TRACE(zoom);
+        QSettings().clear();
+        makeWindow();
+        startLikeTheProgram(*window);
+        QComboBox* combo = window->zoomCombo();
+        combo->setCurrentIndex(combo->findData(zoom));
+        ASSERT_EQ(window->pageView()->zoom(), zoom);
+        ASSERT_TRUE(window->close());
+
+        makeWindow();
+        startLikeTheProgram(*window);
+        EXPECT_EQ(window->zoomCombo()->currentData().toInt(), zoom);
+        MScreenAssignment* view = window->pageView();
+        EXPECT_EQ(view->zoom(), zoom);
+        ASSERT_TRUE(view->isVisible());
+        MScreenPage* page = view->pageWidget(1);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(page->isVisible());
+        // The top margin of the first sheet is paper, not the window behind it.
+        const QImage image = window->grab().toImage();
+        const QPoint margin = page->mapTo(window.get(), page->pageToWidgetPoint(MIntPoint(360, -360)));
+        ASSERT_TRUE(image.rect().contains(margin));
+        EXPECT_EQ(image.pixelColor(margin), QColor(Qt::white));
+        ASSERT_TRUE(window->close());
+    }
+}
+
+namespace {
+
+// A new run of the program: the values in memory are gone, the start-up reads the settings back.
+void restartProgram(std::unique_ptr<MainWindow>& window)
+{
+    window.reset();
+    preferences().reset();
+    MDocumentDefaults::instance().reset();
+    applicationState().loadPreferences();
+}
+
+} // namespace
+
+TEST_F(ShellTest, PreferencesComeBackAfterARestartAndSurviveTheClose)
+{
+    {
+        // What an earlier run left.
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("Defaults"));
+        settings.setValue(QStringLiteral("ShowPunchHoles"), 1);
+        settings.setValue(QStringLiteral("NumChoices"), 3);
+        settings.setValue(QStringLiteral("Letters"), QStringLiteral("FGHJKLMNPQ"));
+        settings.setValue(QStringLiteral("Scramble"), 0);
+        settings.setValue(QStringLiteral("PageNum"), 0);
+        settings.setValue(QStringLiteral("TightLayout"), true);
+    }
+    auto expectTheEarlierRun = [] {
+        EXPECT_EQ(preferences().showPunchHoles(), 1);
+        EXPECT_EQ(preferences().numChoices(), 3);
+        EXPECT_EQ(preferences().letters(), QByteArray("FGHJKLMNPQ"));
+        EXPECT_EQ(preferences().scramble(), 0);
+        EXPECT_FALSE(MDocumentDefaults::instance().pageNumbers);
+        EXPECT_TRUE(MDocumentDefaults::instance().tightLayout);
+    };
+    restartProgram(window);
+    makeWindow();
+    startLikeTheProgram(*window);
+    expectTheEarlierRun();
+    EXPECT_EQ(preferences().warnOnHeadingClick(), 1);
+    EXPECT_TRUE(MDocumentDefaults::instance().showReadOnlyNotice);
+
+    // "Don't show this again" on both notices.
+    {
+        MJustAHeadingDlg notice(window.get());
+        notice.dontShowAgain()->setChecked(true);
+        notice.accept();
+        MReadOnlyGeneratorWarningDlg readOnly(window.get());
+        readOnly.dontShowAgain()->setChecked(true);
+        readOnly.accept();
+    }
+    ASSERT_TRUE(window->close());
+
+    restartProgram(window);
+    makeWindow();
+    startLikeTheProgram(*window);
+    expectTheEarlierRun();
+    EXPECT_EQ(preferences().warnOnHeadingClick(), 0);
+    EXPECT_FALSE(MDocumentDefaults::instance().showReadOnlyNotice);
+    ASSERT_TRUE(window->close());
+
+    // Closing wrote back what was read, not the defaults.
+    restartProgram(window);
+    expectTheEarlierRun();
+    EXPECT_EQ(preferences().warnOnHeadingClick(), 0);
+    EXPECT_FALSE(MDocumentDefaults::instance().showReadOnlyNotice);
+    preferences().reset();
+}
+
+TEST_F(ShellTest, TheColumnsSettingLaysTheQuestionsOutInColumns)
+{
+    window->resize(1200, 900);
+    startLikeTheProgram(*window);
+    QListWidgetItem* row = catalogueRow(*window, "Least common multiple");
+    ASSERT_TRUE(row);
+    shelltest::answerOptionsDialogs({{"40", "ok"}});
+    window->on_listWidget_itemActivated(row);
+    shelltest::waitForNoModal();
+    ASSERT_EQ(document->totalQuestionCount(), 40);
+    MGenerator* set = document->setAt(0);
+
+    struct Layout
+    {
+        QSet<int> lefts;
+        double pages = 0;
+    };
+    auto layoutIn = [&](int columns) {
+        QComboBox* combo = window->columnsCombo();
+        combo->setCurrentIndex(combo->findData(columns));
+        EXPECT_EQ(document->numColumns(), columns);
+        Layout out;
+        out.pages = document->measurePageCount(false, false);
+        for (int i = 0; i < set->questionCount(); ++i)
+            out.lefts.insert(set->questionAt(i)->placement().left);
+        return out;
+    };
+    const Layout two = layoutIn(2);
+    const Layout one = layoutIn(1);
+    EXPECT_EQ(one.lefts.size(), 1);
+    EXPECT_EQ(two.lefts.size(), 2);
+    EXPECT_LT(two.pages, one.pages);
+    // And back: the same two columns.
+    EXPECT_EQ(layoutIn(2).pages, two.pages);
+    window->pageView()->forgetSelection();
 }

@@ -1,5 +1,8 @@
-// The start-up of the program's services.
+// The start-up of the program's services and what the program says of itself.
+#include "shellfixture.h"
+
 #include "app/mapplicationstate.h"
+#include "app/mprograminfo.h"
 
 #include "foundation/numbers/mrandom.h"
 #include "foundation/program/mversion.h"
@@ -16,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+
+using shelltest::ShellTest;
 
 namespace {
 
@@ -129,3 +134,29 @@ TEST(ApplicationStartup, TheEnglishPluralFormsComeFromTheEmbeddedTranslation)
 }
 
 } // namespace
+
+TEST(ProgramInfo, TheVersionShownIsTheOneTheLogGives)
+{
+    EXPECT_EQ(programinfo::versionText(), QString::fromLatin1(programVersion().print(2).constData()));
+    EXPECT_EQ(programinfo::versionText(), QStringLiteral("2.55"));
+}
+
+TEST(ProgramInfo, TheOpenFilterTakesTheOldExtensionAndHasAnEntryForAllOfTheMakersFiles)
+{
+    const QStringList entries = programinfo::openFilter().split(QStringLiteral(";;"));
+    const QStringList expected = {QStringLiteral("Duveri Raz-Iduzedo (*.zt-qmr *.qmr)"),
+        QStringLiteral("All Reva Vovivova files (*.zt-qmr *.qmr)"), QStringLiteral("All files (*.*)")};
+    EXPECT_EQ(entries, expected);
+    // Saving offers the current extension alone.
+    EXPECT_EQ(programinfo::saveFilter(), QStringLiteral("Duveri Raz-Iduzedo (*.zt-qmr)"));
+}
+
+TEST_F(ShellTest, ANewAssignmentsHeadingHasTheSubjectAsItsSubtitle)
+{
+    applicationState().loadPreferences();
+    EXPECT_EQ(programinfo::subjectName(), QStringLiteral("Vaz-Ozovaza"));
+    MDocument fresh;
+    fresh.resetToNew();
+    EXPECT_EQ(fresh.heading().subtitle.toQString(), programinfo::subjectName());
+    preferences().reset();
+}

@@ -111,6 +111,15 @@ TEST(MAssignmentContainerTest, HeaderCasesWithTheirMessages)
         {"truncated", handContainer(kBlock, 3, 2, {}).left(40), Outcome::WrongChecksum, "Corrupted File",
             "has been corrupted"},
         {"empty file", QByteArray(), Outcome::BadMagic, "Corrupted File", "does not appear"},
+        // A file that ends inside its header is damaged, whatever the zeros read past its end say.
+        {"cut inside the version", handContainer(kBlock, 3, 2, {}).left(18), Outcome::WrongChecksum,
+            "Corrupted File", "has been corrupted"},
+        {"cut after the version", handContainer(kBlock, 3, 2, {}).left(20), Outcome::WrongChecksum,
+            "Corrupted File", "has been corrupted"},
+        {"cut after the header count", handContainer(kBlock, 3, 2, {}).left(24), Outcome::WrongChecksum,
+            "Corrupted File", "has been corrupted"},
+        {"cut inside the block length", handContainer(kBlock, 3, 2, {}).left(28), Outcome::WrongChecksum,
+            "Corrupted File", "has been corrupted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -274,6 +274,9 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         {"heading of a newer version", newerHeading, false, "Unable to Open Assignment",
             "saved with a newer version of our software.  Please update your software and try again."},
         {"a few bytes", QByteArray("abc"), false, "Corrupted File", "does not appear to be a valid"},
+        {"cut to 20 bytes", good.left(20), false, "Corrupted File", "has been corrupted"},
+        {"cut to 24 bytes", good.left(24), false, "Corrupted File", "has been corrupted"},
+        {"cut to 30 bytes", good.left(30), false, "Corrupted File", "has been corrupted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

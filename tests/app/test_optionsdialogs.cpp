@@ -1,0 +1,71 @@
+// Every topic's options dialog as the teacher meets it: Enter means OK, never a preset.
+#include "foundation/objects/cobject.h"
+#include "framework/dialogs/mqueryoptions.h"
+#include "framework/mgenerator.h"
+#include "framework/mreadonlygenerator.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a preset would change: every checkable button, slider and text of the dialog.
+QStringList controlState(const QWidget& dialog)
+{
+    QStringList out;
+    for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        if (b->isCheckable())
+            out << b->objectName() + QLatin1Char('=') + QString::number(b->isChecked());
+    for (const QAbstractSlider* s : dialog.findChildren<QAbstractSlider*>())
+        out << s->objectName() + QLatin1Char('=') + QString::number(s->value());
+    for (const QLineEdit* e : dialog.findChildren<QLineEdit*>())
+        out << e->objectName() + QLatin1Char('=') + e->text();
+    return out;
+}
+
+} // namespace
+
+TEST(TopicOptionsDialogs, EnterAcceptsWithTheTeachersChoices)
+{
+    int dialogs = 0;
+    for (CRuntimeClass* record : registeredRuntimeClasses()) {
+        std::unique_ptr<CObject> object(record->createObject());
+        auto* set = dynamic_cast<MGenerator*>(object.get());
+        // Sets of another program are never edited.
+        if (dynamic_cast<MReadOnlyGenerator*>(set))
+            continue;
+        MQueryOptions* dialog = set ? set->optionsDialog() : nullptr;
+        if (!dialog)
+            continue;
+        SCOPED_TRACE(record->name());
+        ++dialogs;
+        set->settingsToDialog();
+        dialog->setQuantity(5);
+        dialog->setAddAndContinue(1, CString("Add && Continue"));
+        dialog->show();
+        QApplication::processEvents();
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            EXPECT_EQ(b->isDefault(), b->objectName() == QLatin1String("ok"))
+                << b->objectName().toStdString();
+
+        // Away from the easy preset, so that applying it would show.
+        if (auto* hard = dialog->findChild<QPushButton*>(QStringLiteral("hard")))
+            hard->click();
+        const QStringList before = controlState(*dialog);
+        ASSERT_TRUE(dialog->quantityEdit());
+        dialog->quantityEdit()->setFocus();
+        QTest::keyClick(dialog->quantityEdit(), Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(controlState(*dialog), before);
+    }
+    EXPECT_GE(dialogs, 10);
+}
