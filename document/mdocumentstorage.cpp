@@ -40,6 +40,42 @@ std::function<QDateTime()>& saveClock()
     return clock;
 }
 
+SaveDestinationFactory& saveDestinationFactory()
+{
+    static SaveDestinationFactory factory;
+    return factory;
+}
+
+class MSaveFileDestination : public MSaveDestination
+{
+public:
+    explicit MSaveFileDestination(const QString& path)
+        : m_file(path)
+    {
+    }
+    // Unbuffered: a write the disk refuses fails at once and marks the file, so commit refuses it
+    // too (a buffered one would fail only in commit's flush, and Qt renames the cut file anyway).
+    bool open() override { return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QIODevice* device() override { return &m_file; }
+    bool flush() override { return m_file.flush(); }
+    qint64 storedSize() override { return m_file.size(); }
+    bool commit() override { return m_file.commit(); }
+    void cancel() override { m_file.cancelWriting(); }
+    QString errorString() const override { return m_file.errorString(); }
+
+private:
+    QSaveFile m_file;
+};
+
+// The system's reason, or ours when it gave none (a short write sets no error).
+QString failureReason(const MSaveDestination& file)
+{
+    const QString why = file.errorString();
+    if (why.isEmpty() || why == QLatin1String("Unknown error"))
+        return trDoc("The disk did not take the whole file; it may be full");
+    return why;
+}
+
 std::function<void()>& readOnlyNoticeHook()
 {
     static std::function<void()> hook;
@@ -78,6 +114,11 @@ bool takeSetList(MSerializeHelper& helper, std::unique_ptr<CObList>& out, bool& 
 void setDocumentSaveClock(std::function<QDateTime()> clock)
 {
     saveClock() = std::move(clock);
+}
+
+void setSaveDestinationFactory(SaveDestinationFactory factory)
+{
+    saveDestinationFactory() = std::move(factory);
 }
 
 void setReadOnlyNoticeHook(std::function<void()> hook)
@@ -316,16 +357,31 @@ bool MDocumentStorage::saveToFile(const QString& path, QString* error)
     };
     if (m_storeFailed)
         return fail(trDoc("The assignment could not be written completely; the file was not changed."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
+    std::unique_ptr<MSaveDestination> file = saveDestinationFactory()
+        ? saveDestinationFactory()(path)
+        : std::make_unique<MSaveFileDestination>(path);
+    auto kept
+        = [&](const QString& why) { return fail(trDoc("%1.  The file on disk was not changed.").arg(why)); };
+    if (!file->open())
+        return kept(failureReason(*file));
+    auto cancel = [&] {
+        const QString why = failureReason(*file);
+        file->cancel();
+        return kept(why);
+    };
+    // A short count without an error is a disk that filled up part way: the next write says why.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 n = file->device()->write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return cancel();
+        written += n;
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    if (!file->flush())
+        return cancel();
+    if (file->storedSize() != bytes.size())
+        return cancel();
+    if (!file->commit())
+        return kept(failureReason(*file));
     // Saving takes no undo snapshot: the caller's slot is not to see this change.
     const bool blocked = blockSignals(true);
     setModified(false);
