@@ -46,6 +46,11 @@ public:
     bool takeSet(MGenerator* set);
     int indexOfSet(const MGenerator* set) const;
     bool hasReadOnlySets() const;
+    // How many sets may still be added before a file of them would be refused.
+    int roomForSets() const { return m_sets.count() < maxSetsPerFile ? maxSetsPerFile - m_sets.count() : 0; }
+    // The message for a change that would leave `total` sets: its title, then its text.
+    static QString tooManySetsTitle();
+    static QString tooManySetsText(int total);
 
     // ---- Paper and layout (store only changes; no signal: callers follow with setModified) ----
     int pageSize() const { return m_pageSize; }

@@ -342,6 +342,15 @@ QByteArray MDocumentStorage::uploadBytes()
 
 bool MDocumentStorage::saveToFile(const QString& path, QString* error)
 {
+    // The loader refuses such a file: better no file than one that cannot be opened again.
+    if (setCount() > maxSetsPerFile) {
+        if (error)
+            *error = trDoc("This assignment has %1 question sets, but a file can hold at most %2.  Remove "
+                           "some question sets and save again; the file on disk was not changed.")
+                         .arg(setCount())
+                         .arg(maxSetsPerFile);
+        return false;
+    }
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);

@@ -641,3 +641,36 @@ TEST_F(MDocumentStorageTest, LegacyMarginsNearTheIntRangeFallBackToTheDefaults)
     ASSERT_TRUE(openBytes(target, bytes));
     EXPECT_EQ(target.margins(), MDocumentDefaults::instance().margins);
 }
+
+TEST_F(MDocumentStorageTest, NoFileIsSavedThatTheLoaderWouldRefuse)
+{
+    addFixedSet(document, "Solve.", 1, 900);
+    ASSERT_TRUE(document.saveToFile(path("cap.zt-qmr")));
+    QFile before(path("cap.zt-qmr"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = before.readAll();
+    before.close();
+
+    while (document.setCount() <= MDocument::maxSetsPerFile)
+        document.appendSet(new MFixedTopic);
+    EXPECT_EQ(document.roomForSets(), 0);
+    document.setModified(true);
+    QString error;
+    EXPECT_FALSE(document.saveToFile(path("cap.zt-qmr"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("5001"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("5000"))) << error.toStdString();
+    EXPECT_TRUE(document.isModified());
+    QFile after(path("cap.zt-qmr"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), oldBytes);
+
+    // At the cap the file is written and opens again.
+    MGenerator* extra = document.setAt(document.setCount() - 1);
+    ASSERT_TRUE(document.takeSet(extra));
+    delete extra;
+    ASSERT_TRUE(document.saveToFile(path("cap.zt-qmr"), &error)) << error.toStdString();
+    MDocument opened;
+    ASSERT_TRUE(opened.openFile(path("cap.zt-qmr")));
+    EXPECT_EQ(opened.setCount(), MDocument::maxSetsPerFile);
+    EXPECT_TRUE(messages.empty());
+}
