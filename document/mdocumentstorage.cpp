@@ -14,6 +14,7 @@
 #include "foundation/program/mprogramversion.h"
 #include "foundation/program/mversion.h"
 #include "framework/mgenerator.h"
+#include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 
 #include <QBuffer>
@@ -107,6 +108,51 @@ bool takeSetList(MSerializeHelper& helper, std::unique_ptr<CObList>& out, bool& 
         }
     }
     return true;
+}
+
+// The text cut to maxTextBytes at a character boundary; true when it was cut.
+bool boundText(CString& text)
+{
+    if (text.length() <= MDocumentCore::maxTextBytes)
+        return false;
+    QByteArray bytes = text.toByteArray();
+    int end = MDocumentCore::maxTextBytes;
+    while (end > 0 && (uchar(bytes.at(end)) & 0xC0) == 0x80)
+        --end;
+    bytes.truncate(end);
+    text = CString(bytes);
+    return true;
+}
+
+// Laying out a text of megabytes takes seconds and gigabytes, and no page shows it.
+bool boundTexts(MHeading& heading, CObList& sets)
+{
+    bool cut = false;
+    for (CString* text : {&heading.subtitle, &heading.title, &heading.nameLabel, &heading.dateLabel,
+             &heading.periodLabel, &heading.additionalLabel})
+        cut = boundText(*text) || cut;
+    for (ListPosition pos = sets.headPosition(); pos;) {
+        auto* set = static_cast<MGenerator*>(sets.nextValue(pos));
+        CString directions = set->standardDirections();
+        if (boundText(directions)) {
+            set->setStandardDirections(directions);
+            cut = true;
+        }
+        CString custom = set->customDirections();
+        if (boundText(custom)) {
+            set->setCustomDirections(custom, set->usesCustomDirections());
+            cut = true;
+        }
+        for (int i = 0; i < set->questionCount(); ++i) {
+            MQuestion* question = set->questionAt(i);
+            CString instruction = question->instruction();
+            if (boundText(instruction)) {
+                question->setInstruction(instruction.constData());
+                cut = true;
+            }
+        }
+    }
+    return cut;
 }
 
 } // namespace
@@ -275,6 +321,9 @@ bool MDocumentStorage::loadPayload(const QByteArray& bytes, bool showMessages)
             m_sets.append(list->takeFirst());
     }
     restoreReadOnlySets();
+    if (boundTexts(m_heading, m_sets))
+        MLogFile::addFormatted(programLog(), MLogFile::Warning,
+            "Loading - texts longer than %i bytes were cut", MDocumentCore::maxTextBytes);
     invalidateLayout();
     if (hasReadOnlySets())
         showReadOnlyNotice();
@@ -517,6 +566,9 @@ void MDocumentStorage::copyFromLegacy(MMFCDocument& legacy)
     deleteAllSets();
     while (!legacy.sets.isEmpty())
         m_sets.append(legacy.sets.takeFirst());
+    if (boundTexts(m_heading, m_sets))
+        MLogFile::addFormatted(programLog(), MLogFile::Warning,
+            "Loading - texts longer than %i bytes were cut", MDocumentCore::maxTextBytes);
     const int code = legacyPageSizeCode(legacy.physicalSize);
     if (code != m_pageSize) {
         m_pageSize = code;

@@ -674,3 +674,32 @@ TEST_F(MDocumentStorageTest, NoFileIsSavedThatTheLoaderWouldRefuse)
     EXPECT_EQ(opened.setCount(), MDocument::maxSetsPerFile);
     EXPECT_TRUE(messages.empty());
 }
+
+TEST_F(MDocumentStorageTest, TextsLongerThanAPageShowsAreCutWhenOpened)
+{
+    // Two-byte characters after one byte: the cut must fall between characters.
+    const QByteArray huge = 'a' + QString(1 << 19, QChar(0xE9)).toUtf8();
+    MFixedTopic* set = addFixedSet(document, "Solve.", 2, 900);
+    set->setStandardDirections(CString(huge));
+    set->setCustomDirections(CString(huge), true);
+    set->questionAt(1)->setInstruction(huge.constData());
+    addFixedSet(document, "Simplify each expression.", 1, 900);
+    MHeading heading = document.heading();
+    heading.title = CString(huge);
+    heading.subtitle = CString("Unit 5");
+    document.setHeading(heading);
+    ASSERT_TRUE(document.saveToFile(path("long.zt-qmr")));
+
+    MDocument opened;
+    ASSERT_TRUE(opened.openFile(path("long.zt-qmr")));
+    const CString cut(huge.left(MDocument::maxTextBytes - 1));
+    EXPECT_EQ(opened.heading().title, cut);
+    EXPECT_TRUE(opened.heading().title.isValidUtf8());
+    EXPECT_EQ(opened.heading().subtitle, CString("Unit 5"));
+    EXPECT_EQ(opened.setAt(0)->standardDirections(), cut);
+    EXPECT_EQ(opened.setAt(0)->customDirections(), cut);
+    EXPECT_TRUE(opened.setAt(0)->usesCustomDirections());
+    EXPECT_EQ(opened.setAt(0)->questionAt(1)->instruction(), cut);
+    EXPECT_EQ(opened.setAt(1)->standardDirections(), CString("Simplify each expression."));
+    EXPECT_TRUE(messages.empty());
+}
