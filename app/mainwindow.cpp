@@ -663,6 +663,12 @@ void MainWindow::on_listWidget_itemActivated(QListWidgetItem* item)
     }
     int quantity = 0;
     while (set) {
+        if (m_document->roomForSets() == 0) {
+            m_prompts->inform(
+                this, MDocument::tooManySetsTitle(), MDocument::tooManySetsText(m_document->setCount() + 1));
+            delete set;
+            break;
+        }
         set->setAnswersRevealed(m_document->answersRevealed());
         const int result = set->edit(0, 1, quantity, CString("Add && Continue"));
         if (result != 1 && result != MQueryOptions::AddAndContinueResult) {
@@ -1499,6 +1505,14 @@ void MainWindow::on_actionMerge_triggered()
             if (!m_documentSpoke)
                 m_prompts->inform(this, tr("Unable to Open Assignment"),
                     tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
+            continue;
+        }
+        // A file joins whole or not at all: the merged assignment must open again.
+        if (other.setCount() > m_document->roomForSets()) {
+            m_prompts->inform(this, MDocument::tooManySetsTitle(),
+                tr("The file \"%1\" was not merged.\n%2")
+                    .arg(QFileInfo(path).fileName(),
+                        MDocument::tooManySetsText(m_document->setCount() + other.setCount())));
             continue;
         }
         while (other.setCount() > 0) {

@@ -1,5 +1,6 @@
 #include "document/massignmentcontainer.h"
 
+#include "foundation/bytes/mbytes.h"
 #include "foundation/objects/carchive.h"
 
 #include <QCoreApplication>
@@ -105,10 +106,11 @@ bool uncompress(const QByteArray& block, QByteArray& payload, qint64 cap)
     // A zlib stream gains at most about 1032 times over its size: a larger announcement cannot be true.
     if (qint64(announced) > qint64(block.size()) * 1100 + 64)
         return false;
-    payload = qUncompress(block);
-    if (payload.isEmpty() && announced != 0)
-        return false;
-    return true;
+    // Qt's form of an empty payload: the length alone.
+    if (block.size() == 4)
+        return announced == 0;
+    // The announcement may lie low: the stream is stopped where it would give more than it said.
+    return inflateZlib(block.constData() + 4, block.size() - 4, qint64(announced), payload);
 }
 
 QString logLine(const ReadResult& result)

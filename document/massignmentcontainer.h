@@ -44,8 +44,9 @@ ReadResult read(CArchive& ar);
 
 // qCompress at the level (-1 zlib's default, 9 the upload form).
 QByteArray compress(const QByteArray& payload, int level);
-// qUncompress after checking the announced size against the cap and the block's form; false for
-// a damaged or oversized block (an empty payload from an empty block is fine).
+// Inflates the block after checking its announced size against the cap and the block's form;
+// false for a damaged or oversized block, and as soon as it gives more than it announced (an
+// empty payload from an empty block is fine).
 bool uncompress(const QByteArray& block, QByteArray& payload, qint64 cap = maxPayloadBytes);
 
 // The log line (without level) and the message box title and text for a failed read, as the

@@ -8,6 +8,7 @@
 #include "framework/mpagecontext.h"
 #include "framework/mreadonlygenerator.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPointer>
@@ -117,6 +118,20 @@ bool MDocumentCore::hasReadOnlySets() const
             return true;
     }
     return false;
+}
+
+QString MDocumentCore::tooManySetsTitle()
+{
+    return QCoreApplication::translate("MDocument", "Too Many Question Sets");
+}
+
+QString MDocumentCore::tooManySetsText(int total)
+{
+    return QCoreApplication::translate("MDocument",
+        "An assignment can hold at most %1 question sets, and this would make %2.  Remove some "
+        "question sets first, or start a new assignment.")
+        .arg(maxSetsPerFile)
+        .arg(total);
 }
 
 void MDocumentCore::installPageContext()

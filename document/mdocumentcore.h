@@ -27,6 +27,9 @@ public:
     static constexpr int minPrintableTwips = 1440;
     // Files holding more sets than this are refused: every set is a live object with its own dialog.
     static constexpr int maxSetsPerFile = 5000;
+    // The longest heading text, directions or question text a file may carry, in bytes: more than
+    // a page shows in its smallest type, so only damaged or hostile files reach it.
+    static constexpr int maxTextBytes = 8192;
     // Numbers beyond this come only from damaged files; numbering from them would overflow.
     static constexpr int maxStartNumber = 1000000;
 
@@ -46,6 +49,11 @@ public:
     bool takeSet(MGenerator* set);
     int indexOfSet(const MGenerator* set) const;
     bool hasReadOnlySets() const;
+    // How many sets may still be added before a file of them would be refused.
+    int roomForSets() const { return m_sets.count() < maxSetsPerFile ? maxSetsPerFile - m_sets.count() : 0; }
+    // The message for a change that would leave `total` sets: its title, then its text.
+    static QString tooManySetsTitle();
+    static QString tooManySetsText(int total);
 
     // ---- Paper and layout (store only changes; no signal: callers follow with setModified) ----
     int pageSize() const { return m_pageSize; }

@@ -110,6 +110,7 @@ MIntPoint MDocumentPagination::layoutQuestions(MGenerator& set, QPainter* painte
     MIntPoint result(0, 0);
     if (set.questionCount() == 0)
         return result;
+    ++m_setLayoutCount;
 
     if (!sameDirections && set.hasDirections() && m_tightLayout
         && (!nextSet
@@ -324,6 +325,42 @@ double MDocumentPagination::measurePageCount(bool withAnswerKey, bool oddAnswers
     if (!withAnswerKey)
         m_pageCount = ceilToInt(used);
     return used;
+}
+
+int MDocumentPagination::layoutFrom(int first, int through, int atLeastTo, QVector<SetStart>& starts)
+{
+    QPixmap pixmap(5, 5);
+    QPainter painter(&pixmap);
+    setupPainter(&painter, 0, 1.0);
+    if (starts.size() != m_sets.count())
+        starts.resize(m_sets.count());
+    if (first <= 0 || first >= starts.size() || !starts.at(first).recorded) {
+        first = 0;
+        SetStart top {makeLayoutCursor(), CString(), m_sets.headPosition(), true};
+        const MBoxSize heading = headingBox(&painter);
+        MIntPoint size(heading.width(), heading.height()), position;
+        top.cursor.place(size, position, MPageLayoutCursor::FullWidth);
+        if (!starts.isEmpty())
+            starts[0] = top;
+        else
+            return 0;
+    }
+    MPageLayoutCursor cursor = starts.at(first).cursor;
+    CString previous = starts.at(first).previous;
+    int i = first;
+    for (ListPosition pos = starts.at(first).position; pos; ++i) {
+        // The start of the set where the pass stops is recorded too: the next pass may begin there.
+        starts[i] = {cursor, previous, pos, true};
+        if (cursor.currentPage() > through && i >= atLeastTo)
+            break;
+        auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
+        const CString directions = set->effectiveDirections();
+        layoutQuestions(*set, &painter, cursor, directions == previous, 9999, next);
+        if (set->questionCount() > 0)
+            previous = directions;
+    }
+    return i;
 }
 
 bool MDocumentPagination::headingRect(int page, const MIntPoint& point, MIntRect* out)

@@ -4,6 +4,8 @@
 // fresh cursor; the same routine serves the screen, printers and PDF files.
 #include "document/mdocumentcore.h"
 
+#include <QVector>
+
 class CPtrList;
 class MQuestion;
 class QPainter;
@@ -28,6 +30,23 @@ public:
     int pagesToPrint(int answerFormat, bool withAssignment);
     QString answerKeyTitle() const;
 
+    // ---- Laying out from a set on ----
+    // Where a pass stood before a set.
+    struct SetStart
+    {
+        MPageLayoutCursor cursor;
+        CString previous; // the directions printed last
+        ListPosition position = nullptr;
+        bool recorded = false;
+    };
+    // Lays the sets out from set `first` (from the top when it is 0 or has no recorded start) until
+    // the cursor has passed page `through` and at least the sets before `atLeastTo` are done,
+    // recording the start of every set it reaches.  The starts hold while nothing before a set
+    // changes.  Returns the index of the first set not laid out.
+    int layoutFrom(int first, int through, int atLeastTo, QVector<SetStart>& starts);
+    // Sets laid out by every pass so far (passes over empty sets not counted).
+    qint64 setLayoutCount() const { return m_setLayoutCount; }
+
     // ---- What a page shows where (from the last layout pass) ----
     void questionsOnPage(int page, CPtrList& out) const;
     bool directionsHit(int page, const MIntPoint& point, MIntRect& box, MGenerator** set) const;
@@ -46,6 +65,8 @@ public:
     int directionsRunQuestionCount(const MGenerator& set) const;
 
 private:
+    qint64 m_setLayoutCount = 0;
+
     DirectionsCache& directionsFor(const MGenerator& set, int width, QPainter* painter) const;
     bool tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& block, MBoxSize& directions,
         MIntPoint& question) const;

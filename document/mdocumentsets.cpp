@@ -227,6 +227,11 @@ bool MDocument::editGenerator(MGenerator* set)
         }
         if (r != MQueryOptions::AddAndContinueResult || !current)
             break;
+        // Asked before the next dialog, not after the teacher has filled it in.
+        if (roomForSets() == 0) {
+            showMessage(tooManySetsTitle(), tooManySetsText(setCount() + 1));
+            break;
+        }
         label = CString(QCoreApplication::translate("MDocument", "Add && Continue"));
         // The next dialog opens with this set's settings and its question count.
         MGenerator* copy = nullptr;

@@ -14,6 +14,7 @@
 #include "foundation/program/mprogramversion.h"
 #include "foundation/program/mversion.h"
 #include "framework/mgenerator.h"
+#include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 
 #include <QBuffer>
@@ -38,6 +39,42 @@ std::function<QDateTime()>& saveClock()
 {
     static std::function<QDateTime()> clock;
     return clock;
+}
+
+SaveDestinationFactory& saveDestinationFactory()
+{
+    static SaveDestinationFactory factory;
+    return factory;
+}
+
+class MSaveFileDestination : public MSaveDestination
+{
+public:
+    explicit MSaveFileDestination(const QString& path)
+        : m_file(path)
+    {
+    }
+    // Unbuffered: a write the disk refuses fails at once and marks the file, so commit refuses it
+    // too (a buffered one would fail only in commit's flush, and Qt renames the cut file anyway).
+    bool open() override { return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QIODevice* device() override { return &m_file; }
+    bool flush() override { return m_file.flush(); }
+    qint64 storedSize() override { return m_file.size(); }
+    bool commit() override { return m_file.commit(); }
+    void cancel() override { m_file.cancelWriting(); }
+    QString errorString() const override { return m_file.errorString(); }
+
+private:
+    QSaveFile m_file;
+};
+
+// The system's reason, or ours when it gave none (a short write sets no error).
+QString failureReason(const MSaveDestination& file)
+{
+    const QString why = file.errorString();
+    if (why.isEmpty() || why == QLatin1String("Unknown error"))
+        return trDoc("The disk did not take the whole file; it may be full");
+    return why;
 }
 
 std::function<void()>& readOnlyNoticeHook()
@@ -73,11 +110,61 @@ bool takeSetList(MSerializeHelper& helper, std::unique_ptr<CObList>& out, bool& 
     return true;
 }
 
+// The text cut to maxTextBytes at a character boundary; true when it was cut.
+bool boundText(CString& text)
+{
+    if (text.length() <= MDocumentCore::maxTextBytes)
+        return false;
+    QByteArray bytes = text.toByteArray();
+    int end = MDocumentCore::maxTextBytes;
+    while (end > 0 && (uchar(bytes.at(end)) & 0xC0) == 0x80)
+        --end;
+    bytes.truncate(end);
+    text = CString(bytes);
+    return true;
+}
+
+// Laying out a text of megabytes takes seconds and gigabytes, and no page shows it.
+bool boundTexts(MHeading& heading, CObList& sets)
+{
+    bool cut = false;
+    for (CString* text : {&heading.subtitle, &heading.title, &heading.nameLabel, &heading.dateLabel,
+             &heading.periodLabel, &heading.additionalLabel})
+        cut = boundText(*text) || cut;
+    for (ListPosition pos = sets.headPosition(); pos;) {
+        auto* set = static_cast<MGenerator*>(sets.nextValue(pos));
+        CString directions = set->standardDirections();
+        if (boundText(directions)) {
+            set->setStandardDirections(directions);
+            cut = true;
+        }
+        CString custom = set->customDirections();
+        if (boundText(custom)) {
+            set->setCustomDirections(custom, set->usesCustomDirections());
+            cut = true;
+        }
+        for (int i = 0; i < set->questionCount(); ++i) {
+            MQuestion* question = set->questionAt(i);
+            CString instruction = question->instruction();
+            if (boundText(instruction)) {
+                question->setInstruction(instruction.constData());
+                cut = true;
+            }
+        }
+    }
+    return cut;
+}
+
 } // namespace
 
 void setDocumentSaveClock(std::function<QDateTime()> clock)
 {
     saveClock() = std::move(clock);
+}
+
+void setSaveDestinationFactory(SaveDestinationFactory factory)
+{
+    saveDestinationFactory() = std::move(factory);
 }
 
 void setReadOnlyNoticeHook(std::function<void()> hook)
@@ -234,6 +321,9 @@ bool MDocumentStorage::loadPayload(const QByteArray& bytes, bool showMessages)
             m_sets.append(list->takeFirst());
     }
     restoreReadOnlySets();
+    if (boundTexts(m_heading, m_sets))
+        MLogFile::addFormatted(programLog(), MLogFile::Warning,
+            "Loading - texts longer than %i bytes were cut", MDocumentCore::maxTextBytes);
     invalidateLayout();
     if (hasReadOnlySets())
         showReadOnlyNotice();
@@ -301,6 +391,15 @@ QByteArray MDocumentStorage::uploadBytes()
 
 bool MDocumentStorage::saveToFile(const QString& path, QString* error)
 {
+    // The loader refuses such a file: better no file than one that cannot be opened again.
+    if (setCount() > maxSetsPerFile) {
+        if (error)
+            *error = trDoc("This assignment has %1 question sets, but a file can hold at most %2.  Remove "
+                           "some question sets and save again; the file on disk was not changed.")
+                         .arg(setCount())
+                         .arg(maxSetsPerFile);
+        return false;
+    }
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -316,16 +415,31 @@ bool MDocumentStorage::saveToFile(const QString& path, QString* error)
     };
     if (m_storeFailed)
         return fail(trDoc("The assignment could not be written completely; the file was not changed."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
+    std::unique_ptr<MSaveDestination> file = saveDestinationFactory()
+        ? saveDestinationFactory()(path)
+        : std::make_unique<MSaveFileDestination>(path);
+    auto kept
+        = [&](const QString& why) { return fail(trDoc("%1.  The file on disk was not changed.").arg(why)); };
+    if (!file->open())
+        return kept(failureReason(*file));
+    auto cancel = [&] {
+        const QString why = failureReason(*file);
+        file->cancel();
+        return kept(why);
+    };
+    // A short count without an error is a disk that filled up part way: the next write says why.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 n = file->device()->write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return cancel();
+        written += n;
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    if (!file->flush())
+        return cancel();
+    if (file->storedSize() != bytes.size())
+        return cancel();
+    if (!file->commit())
+        return kept(failureReason(*file));
     // Saving takes no undo snapshot: the caller's slot is not to see this change.
     const bool blocked = blockSignals(true);
     setModified(false);
@@ -452,6 +566,9 @@ void MDocumentStorage::copyFromLegacy(MMFCDocument& legacy)
     deleteAllSets();
     while (!legacy.sets.isEmpty())
         m_sets.append(legacy.sets.takeFirst());
+    if (boundTexts(m_heading, m_sets))
+        MLogFile::addFormatted(programLog(), MLogFile::Warning,
+            "Loading - texts longer than %i bytes were cut", MDocumentCore::maxTextBytes);
     const int code = legacyPageSizeCode(legacy.physicalSize);
     if (code != m_pageSize) {
         m_pageSize = code;

@@ -6,12 +6,34 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 
 class CArchive;
 class MDocument;
 class MMFCDocument;
 class QDateTime;
 class QIODevice;
+
+// The file a save fills: written whole, then put in the place of the old one by commit.  A
+// QSaveFile by default; tests give one that fails where a full disk does.  Every failure leaves
+// errorString() with the system's reason.
+class MSaveDestination
+{
+public:
+    virtual ~MSaveDestination() = default;
+    virtual bool open() = 0;
+    // Valid after open; the bytes may stay in its buffers until flush.
+    virtual QIODevice* device() = 0;
+    virtual bool flush() = 0;
+    // What the system holds of the new file so far.
+    virtual qint64 storedSize() = 0;
+    virtual bool commit() = 0;
+    virtual void cancel() = 0;
+    virtual QString errorString() const = 0;
+};
+using SaveDestinationFactory = std::function<std::unique_ptr<MSaveDestination>(const QString& path)>;
+// Null gives the QSaveFile.
+void setSaveDestinationFactory(SaveDestinationFactory factory);
 
 class MDocumentStorage : public MDocumentPagination
 {
@@ -32,8 +54,9 @@ public:
     bool loadLegacy(CArchive& ar);
     void copyFromLegacy(MMFCDocument& legacy);
     void restoreReadOnlySets();
-    // Saves through a temporary file that replaces the old one only once it is complete: on any
-    // failure the old file stays, the document stays modified, and the reason is given in error.
+    // Saves through a temporary file that replaces the old one only once the system holds all of
+    // it: on any failure the old file stays, the document stays modified, and the reason is given
+    // in error.
     bool saveToFile(const QString& path, QString* error = nullptr);
     // Reads into a fresh document and takes its content only when the whole file loaded.
     bool openFile(const QString& path, QString* error = nullptr);

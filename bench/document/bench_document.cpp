@@ -1,9 +1,11 @@
 // The document's costs that a teacher waits on: one layout pass (a page count), one full change
 // (the undo snapshot and the page count that follow every edit) for 10, 30 and 60 pages of 20 sets,
-// painting the last page (which lays out every page before it), and saving and opening a file of
-// 200 questions.  Goal: a change at 30 pages within 100 ms.
+// painting the last page (which lays out every page before it), respacing every page, and saving
+// and opening a file of 200 questions.  Goal: a change at 30 pages within 100 ms; respacing grows
+// with the pages, not with their square.
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
+#include "document/operations/mdocumentoperations.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
 #include "notation/mmathlist.h"
@@ -129,6 +131,22 @@ void BM_PaintLastPage(benchmark::State& state)
     state.counters["pages"] = document->pageCount();
 }
 BENCHMARK(BM_PaintLastPage)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// Respace: every page spread to its bottom margin, from the same spaces each time.
+void BM_RespaceAllPages(benchmark::State& state)
+{
+    std::unique_ptr<MDocument> document = documentOfPages(int(state.range(0)));
+    const docops::MSpaceSnapshot spaces = docops::spaceSnapshot(*document);
+    for (auto _ : state) {
+        document->respace(0);
+        state.PauseTiming();
+        docops::restoreSpaceSnapshot(*document, spaces);
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = document->pageCount();
+    state.counters["questions"] = document->totalQuestionCount();
+}
+BENCHMARK(BM_RespaceAllPages)->Arg(10)->Arg(30)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAndOpen200Questions(benchmark::State& state)
 {

@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -248,13 +249,14 @@ FitOutcome fitToPageCount(MDocument& document, double desired, bool ask)
     return out;
 }
 
-void spreadPage(MDocument& document, int page, double fraction)
+namespace {
+
+// The spreading of one page, with the pass that measures again and the page's questions given:
+// a whole pass for one page, a pass over that page alone when all pages are spread in turn.
+template <class Measure, class Collect>
+void spreadPageWith(MDocument& document, double fraction, Measure measureAgain, Collect collect)
 {
-    CPtrList found;
-    document.questionsOnPage(page, found);
-    QList<MQuestion*> qs;
-    for (ListPosition pos = found.headPosition(); pos;)
-        qs.append(static_cast<MQuestion*>(found.nextValue(pos)));
+    const QList<MQuestion*> qs = collect();
     if (qs.isEmpty())
         return;
     QList<int> spaces;
@@ -268,7 +270,7 @@ void spreadPage(MDocument& document, int page, double fraction)
         return;
     for (MQuestion* q : qs)
         q->adjustSpace(step);
-    measure(document);
+    measureAgain();
     // How often the step showed up in the page's height tells how many of the questions still
     // stack on it; the rest of the free band is shared among those.
     const int free2 = lowestBottom(qs) - r.bottom - keep;
@@ -276,22 +278,36 @@ void spreadPage(MDocument& document, int page, double fraction)
     if (k != 0) {
         for (MQuestion* q : qs)
             q->adjustSpace(free2 / k);
-        measure(document);
+        measureAgain();
     }
     // Directions and side-by-side columns can make a share too large for the page: a question
     // pushed onto the next page would move every page after it, so the page keeps its old spaces.
     // Questions that move up onto a page that shrank are what shrinking is for.
-    CPtrList after;
-    document.questionsOnPage(page, after);
-    bool kept = after.count() >= qs.size();
-    int i = 0;
-    for (ListPosition pos = after.headPosition(); kept && pos && i < qs.size(); ++i)
-        kept = after.nextValue(pos) == qs.at(i);
+    const QList<MQuestion*> after = collect();
+    bool kept = after.size() >= qs.size();
+    for (int i = 0; kept && i < qs.size(); ++i)
+        kept = after.at(i) == qs.at(i);
     if (!kept) {
         for (int j = 0; j < qs.size(); ++j)
             qs.at(j)->setSpace(spaces.at(j));
-        measure(document);
+        measureAgain();
     }
+}
+
+} // namespace
+
+void spreadPage(MDocument& document, int page, double fraction)
+{
+    spreadPageWith(
+        document, fraction, [&document] { measure(document); },
+        [&document, page] {
+            CPtrList found;
+            document.questionsOnPage(page, found);
+            QList<MQuestion*> qs;
+            for (ListPosition pos = found.headPosition(); pos;)
+                qs.append(static_cast<MQuestion*>(found.nextValue(pos)));
+            return qs;
+        });
 }
 
 void spreadPages(MDocument& document, int count)
@@ -299,8 +315,44 @@ void spreadPages(MDocument& document, int count)
     const double pages = measure(document);
     if (count <= 0)
         count = ceilToInt(pages);
-    for (int i = 1; i <= count; ++i)
-        spreadPage(document, i, 1.0);
+    // Spreading a page moves only its own questions (a page that would lose one keeps its spaces),
+    // so every pass starts at the set holding the page's first question and ends with the page:
+    // the whole is linear in the pages, where a full pass per page was quadratic.
+    QVector<MGenerator*> sets;
+    for (ListPosition pos = document.sets().headPosition(); pos;)
+        sets.append(static_cast<MGenerator*>(document.sets().nextValue(pos)));
+    QVector<MDocument::SetStart> starts;
+    document.layoutFrom(0, INT_MAX, 0, starts);
+    int first = 0;
+    for (int page = 1; page <= count; ++page) {
+        // The first set with a question on this page or later.
+        for (; first < sets.size(); ++first) {
+            const MGenerator* s = sets.at(first);
+            if (s->questionCount() > 0 && s->questionAt(s->questionCount() - 1)->placement().page >= page)
+                break;
+        }
+        const int from = first;
+        auto collect = [&] {
+            QList<MQuestion*> qs;
+            for (int i = from; i < sets.size(); ++i) {
+                const MGenerator* s = sets.at(i);
+                if (s->questionCount() > 0 && s->questionAt(0)->placement().page > page)
+                    break;
+                for (int q = 0; q < s->questionCount(); ++q) {
+                    if (s->questionAt(q)->placement().page == page)
+                        qs.append(s->questionAt(q));
+                }
+            }
+            return qs;
+        };
+        // Each pass goes at least as far as the one before: no set keeps a place from a pass that
+        // was taken back.
+        int atLeastTo = 0;
+        auto measureAgain
+            = [&] { atLeastTo = std::max(atLeastTo, document.layoutFrom(from, page, atLeastTo, starts)); };
+        spreadPageWith(document, 1.0, measureAgain, collect);
+    }
+    measure(document);
 }
 
 // ---- Regrouping, consolidating, scrambling ----

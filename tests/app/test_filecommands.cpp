@@ -188,6 +188,37 @@ TEST_F(ShellTest, MergeAppendsTheSetsOfOtherFiles)
     EXPECT_TRUE(document->isModified());
 }
 
+TEST_F(ShellTest, MergeTakesNoFileThatWouldPassTheSetCap)
+{
+    QTemporaryDir dir;
+    addSet(*document, 1);
+    addSet(*document, 1);
+    ASSERT_TRUE(window->saveFile(dir.filePath("two.zt-qmr")));
+    while (document->setCount() < MDocument::maxSetsPerFile - 1)
+        document->appendSet(new MShellTestTopic);
+    QSettings().setValue("Defaults/MergeMethod", 1);
+    document->setModified(false);
+    prompts->informed.clear();
+    prompts->files = {dir.filePath("two.zt-qmr")};
+    window->on_actionMerge_triggered();
+    EXPECT_EQ(document->setCount(), MDocument::maxSetsPerFile - 1);
+    EXPECT_FALSE(document->isModified());
+    ASSERT_EQ(prompts->informed.size(), 1);
+    EXPECT_TRUE(prompts->informed[0].startsWith(QStringLiteral("Too Many Question Sets: ")))
+        << prompts->informed[0].toStdString();
+    EXPECT_TRUE(prompts->informed[0].contains(QStringLiteral("5001"))) << prompts->informed[0].toStdString();
+
+    // With room for both sets the file joins.
+    MGenerator* last = document->setAt(document->setCount() - 1);
+    ASSERT_TRUE(document->takeSet(last));
+    delete last;
+    prompts->files = {dir.filePath("two.zt-qmr")};
+    window->on_actionMerge_triggered();
+    EXPECT_EQ(document->setCount(), MDocument::maxSetsPerFile);
+    EXPECT_EQ(prompts->informed.size(), 1);
+    ASSERT_TRUE(window->saveFile(dir.filePath("full.zt-qmr")));
+}
+
 TEST_F(ShellTest, WindowSettingsRoundTrip)
 {
     window->show();

@@ -174,3 +174,21 @@ TEST_F(EditGeneratorTest, GoingBackToTheStandardDirectionsAsksNothing)
     EXPECT_EQ(edited->effectiveDirections(), CString("Old."));
     EXPECT_EQ(next->effectiveDirections(), CString("Custom."));
 }
+
+TEST_F(EditGeneratorTest, ContinueStopsWithAMessageWhereTheFileWouldHoldTooManySets)
+{
+    std::vector<QString> messages;
+    MDocument::setMessageSink(
+        [&messages](const QString& title, const QString&) { messages.push_back(title); });
+    MScriptedTopic* first = addScripted(document, "A.", 1);
+    while (document.setCount() < MDocument::maxSetsPerFile - 2)
+        document.appendSet(new MFixedTopic);
+    g_steps = {{kContinue}, {kContinue}, {kContinue}, {kContinue}};
+    EXPECT_TRUE(document.editGenerator(first));
+    MDocument::setMessageSink(nullptr);
+    EXPECT_EQ(document.setCount(), MDocument::maxSetsPerFile);
+    // The edit and two new sets; no dialog for a set that could not be kept.
+    EXPECT_EQ(g_calls.size(), 3u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("Too Many Question Sets"));
+}

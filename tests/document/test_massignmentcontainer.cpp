@@ -181,6 +181,24 @@ TEST(MAssignmentContainerTest, UncompressChecksTheAnnouncedSize)
     EXPECT_FALSE(MAssignmentContainer::uncompress(MAssignmentContainer::compress(zeros, 9), payload, 1000));
 }
 
+TEST(MAssignmentContainerTest, ABlockThatGivesMoreThanItAnnouncesIsDamaged)
+{
+    // 64 MiB of zeros in about 64 KB announcing 47,815 bytes: every check of the claim passes.
+    const QByteArray zeros(64 << 20, '\0');
+    QByteArray block = MAssignmentContainer::compress(zeros, 9);
+    qToBigEndian<quint32>(47815u, reinterpret_cast<uchar*>(block.data()));
+    QByteArray payload;
+    EXPECT_FALSE(MAssignmentContainer::uncompress(block, payload));
+    EXPECT_TRUE(payload.isEmpty());
+
+    // Announcing more than there is stays harmless and is read as before.
+    const QByteArray small("payload bytes of the test");
+    QByteArray generous = MAssignmentContainer::compress(small, -1);
+    qToBigEndian<quint32>(quint32(small.size() + 10), reinterpret_cast<uchar*>(generous.data()));
+    EXPECT_TRUE(MAssignmentContainer::uncompress(generous, payload));
+    EXPECT_EQ(payload, small);
+}
+
 TEST(MAssignmentContainerTest, CompressionLevelShowsInTheZlibHeader)
 {
     const QByteArray payload(500, 'x');

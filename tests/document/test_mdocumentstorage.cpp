@@ -644,3 +644,65 @@ TEST_F(MDocumentStorageTest, LegacyMarginsNearTheIntRangeFallBackToTheDefaults)
     ASSERT_TRUE(openBytes(target, bytes));
     EXPECT_EQ(target.margins(), MDocumentDefaults::instance().margins);
 }
+
+TEST_F(MDocumentStorageTest, NoFileIsSavedThatTheLoaderWouldRefuse)
+{
+    addFixedSet(document, "Solve.", 1, 900);
+    ASSERT_TRUE(document.saveToFile(path("cap.zt-qmr")));
+    QFile before(path("cap.zt-qmr"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = before.readAll();
+    before.close();
+
+    while (document.setCount() <= MDocument::maxSetsPerFile)
+        document.appendSet(new MFixedTopic);
+    EXPECT_EQ(document.roomForSets(), 0);
+    document.setModified(true);
+    QString error;
+    EXPECT_FALSE(document.saveToFile(path("cap.zt-qmr"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("5001"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("5000"))) << error.toStdString();
+    EXPECT_TRUE(document.isModified());
+    QFile after(path("cap.zt-qmr"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), oldBytes);
+
+    // At the cap the file is written and opens again.
+    MGenerator* extra = document.setAt(document.setCount() - 1);
+    ASSERT_TRUE(document.takeSet(extra));
+    delete extra;
+    ASSERT_TRUE(document.saveToFile(path("cap.zt-qmr"), &error)) << error.toStdString();
+    MDocument opened;
+    ASSERT_TRUE(opened.openFile(path("cap.zt-qmr")));
+    EXPECT_EQ(opened.setCount(), MDocument::maxSetsPerFile);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MDocumentStorageTest, TextsLongerThanAPageShowsAreCutWhenOpened)
+{
+    // Two-byte characters after one byte: the cut must fall between characters.
+    const QByteArray huge = 'a' + QString(1 << 19, QChar(0xE9)).toUtf8();
+    MFixedTopic* set = addFixedSet(document, "Solve.", 2, 900);
+    set->setStandardDirections(CString(huge));
+    set->setCustomDirections(CString(huge), true);
+    set->questionAt(1)->setInstruction(huge.constData());
+    addFixedSet(document, "Simplify each expression.", 1, 900);
+    MHeading heading = document.heading();
+    heading.title = CString(huge);
+    heading.subtitle = CString("Unit 5");
+    document.setHeading(heading);
+    ASSERT_TRUE(document.saveToFile(path("long.zt-qmr")));
+
+    MDocument opened;
+    ASSERT_TRUE(opened.openFile(path("long.zt-qmr")));
+    const CString cut(huge.left(MDocument::maxTextBytes - 1));
+    EXPECT_EQ(opened.heading().title, cut);
+    EXPECT_TRUE(opened.heading().title.isValidUtf8());
+    EXPECT_EQ(opened.heading().subtitle, CString("Unit 5"));
+    EXPECT_EQ(opened.setAt(0)->standardDirections(), cut);
+    EXPECT_EQ(opened.setAt(0)->customDirections(), cut);
+    EXPECT_TRUE(opened.setAt(0)->usesCustomDirections());
+    EXPECT_EQ(opened.setAt(0)->questionAt(1)->instruction(), cut);
+    EXPECT_EQ(opened.setAt(1)->standardDirections(), CString("Simplify each expression."));
+    EXPECT_TRUE(messages.empty());
+}

@@ -164,3 +164,46 @@ QByteArray gzipBytes(const QByteArray& data, int level)
     appendLe32(out, quint32(data.size()));
     return out;
 }
+
+bool inflateZlib(const char* data, qint64 size, qint64 cap, QByteArray& out)
+{
+    out.clear();
+    if (size < 0 || cap < 0)
+        return false;
+    z_stream zs {};
+    if (inflateInit(&zs) != Z_OK)
+        qBadAlloc();
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    // The output, not the claim of any header, bounds the memory: it grows only as bytes come.
+    constexpr qint64 chunk = 64 * 1024;
+    qint64 inputLeft = size;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (zs.avail_in == 0 && inputLeft > 0) {
+            const qint64 take = std::min<qint64>(inputLeft, 1 << 30);
+            zs.avail_in = uInt(take);
+            inputLeft -= take;
+        }
+        const qint64 have = out.size();
+        const qint64 room = std::min(chunk, cap - have + 1);
+        out.resize(int(have + room));
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + have);
+        zs.avail_out = uInt(room);
+        result = inflate(&zs, Z_NO_FLUSH);
+        out.resize(int(have + room - qint64(zs.avail_out)));
+        if (out.size() > cap)
+            break;
+        // No progress with input gone: the stream was cut short.
+        if (result == Z_BUF_ERROR && zs.avail_in == 0 && inputLeft == 0)
+            break;
+        if (result == Z_BUF_ERROR)
+            result = Z_OK;
+    }
+    inflateEnd(&zs);
+    if (result != Z_STREAM_END || out.size() > cap) {
+        out.clear();
+        out.squeeze();
+        return false;
+    }
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Byte-level helpers: byte blocks in a data stream, the UTF-8 sequence rule, CRC-32, gzip.
+// Byte-level helpers: byte blocks in a data stream, the UTF-8 sequence rule, CRC-32, gzip and
+// inflating zlib streams.
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -26,3 +27,8 @@ quint32 crc32Of(const QByteArray& bytes);
 
 // One gzip member holding the bytes, at zlib level 0 to 9 (-1 the default).
 QByteArray gzipBytes(const QByteArray& data, int level);
+
+// Inflates the zlib stream (header and checksum included) at the start of data into out, holding
+// never more than cap bytes: false, out empty, as soon as the stream would give more, and for a
+// damaged or unfinished stream.  Bytes after the stream's end are ignored.
+bool inflateZlib(const char* data, qint64 size, qint64 cap, QByteArray& out);

@@ -4,6 +4,7 @@
 
 #include "document/mdocument.h"
 #include "document/operations/mdocumentoperations.h"
+#include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mgenerator.h"
 #include "framework/mquestion.h"
@@ -195,6 +196,57 @@ TEST_F(OperationsTest, SpreadingAFullPageMovesQuestionsCloser)
     spreadPage(document, 1, 0.5);
     const QList<int> after = questionSpaces(document);
     EXPECT_LT(after.first(), before.first());
+}
+
+// A document of many small sets over about `pages` pages: mixed heights and directions, some
+// sets running over a page break, one set long enough to span pages, tight layout on or off.
+void fillForRespace(MDocument& d, int pages, bool tight)
+{
+    d.resetToNew();
+    d.setTightLayout(tight ? 1 : 0);
+    const char* directions[] = {"Solve.", "Solve.", "Graph each line.", "", "Simplify."};
+    const char* names[] = {"A", "B", "C", "D", "E", "F", "G"};
+    for (int i = 0; d.measurePageCount(false, false) < pages; ++i) {
+        MSpacedTopic* set = opstest::addSet(
+            d, names[i % 7], directions[i % 5], i % 11 == 3 ? 14 : 1 + i % 4, 700 + (i * 337) % 1100);
+        set->setSpacing((i * 131) % 400);
+    }
+    d.renumberQuestions();
+}
+
+TEST_F(OperationsTest, RespacingAllPagesGivesWhatSpreadingEachPageInTurnGives)
+{
+    for (bool tight : {false, true}) {
+        SCOPED_TRACE(tight ? "tight layout" : "plain layout");
+        MDocument byPage;
+        fillForRespace(byPage, 12, tight);
+        fillForRespace(document, 12, tight);
+        const double pages = byPage.measurePageCount(false, false);
+        for (int page = 1; page <= ceilToInt(pages); ++page)
+            spreadPage(byPage, page, 1.0);
+        const double fullPages = byPage.measurePageCount(false, false);
+
+        document.respace(0);
+        EXPECT_EQ(questionSpaces(document), questionSpaces(byPage));
+        EXPECT_NE(questionSpaces(document), [&] {
+            MDocument untouched;
+            fillForRespace(untouched, 12, tight);
+            return questionSpaces(untouched);
+        }());
+        EXPECT_NEAR(document.measurePageCount(false, false), fullPages, 1e-9);
+    }
+}
+
+TEST_F(OperationsTest, RespacingLaysEverySetOutAFewTimesWhateverThePageCount)
+{
+    for (int pages : {5, 40}) {
+        SCOPED_TRACE(pages);
+        fillForRespace(document, pages, false);
+        const qint64 before = document.setLayoutCount();
+        document.respace(0);
+        // A pass per page over every set would give about three times the pages per set.
+        EXPECT_LE(document.setLayoutCount() - before, 12 * qint64(document.setCount()));
+    }
 }
 
 // ---- Consolidating, regrouping, scrambling ----

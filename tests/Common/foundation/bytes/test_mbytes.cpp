@@ -235,3 +235,54 @@ TEST(ByteBlocks, DeviceBytesKeepThePosition)
     EXPECT_EQ(bigStored.size(), 8 + 5000);
     EXPECT_EQ(bigStored.right(5000), big);
 }
+
+TEST(InflateZlib, TheOutputNeverPassesTheCap)
+{
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += QByteArray::number(i * 7919 % 10007) + ' ';
+    const QByteArray stream = qCompress(text, 9).mid(4);
+    QByteArray emptyStream(64, '\0');
+    uLongf emptySize = uLongf(emptyStream.size());
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(emptyStream.data()), &emptySize,
+                  reinterpret_cast<const Bytef*>(""), 0, 9),
+        Z_OK);
+    emptyStream.truncate(int(emptySize));
+    QByteArray damaged = stream;
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
+    struct Case
+    {
+        const char* what;
+        QByteArray stream;
+        qint64 cap;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"exactly at the cap", stream, text.size(), true},
+        {"one byte over the cap", stream, text.size() - 1, false},
+        {"bytes after the stream's end", stream + QByteArray("trailing"), text.size(), true},
+        {"cut short", stream.left(stream.size() / 2), text.size(), false},
+        {"damaged", damaged, text.size(), false},
+        {"no stream", QByteArray(), text.size(), false},
+        {"an empty payload", emptyStream, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray out("left over");
+        EXPECT_EQ(inflateZlib(c.stream.constData(), c.stream.size(), c.cap, out), c.ok);
+        EXPECT_EQ(out, c.ok ? text.left(int(c.cap)) : QByteArray());
+    }
+}
+
+TEST(InflateZlib, ABombStopsJustPastTheCap)
+{
+    // 64 MiB of zeros in about 64 KB of stream.
+    QByteArray zeros(64 << 20, '\0');
+    const QByteArray stream = qCompress(zeros, 9).mid(4);
+    zeros.clear();
+    zeros.squeeze();
+    QByteArray out;
+    EXPECT_FALSE(inflateZlib(stream.constData(), stream.size(), 47815, out));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_LE(out.capacity(), 1 << 20);
+}
