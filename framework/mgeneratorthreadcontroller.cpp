@@ -82,6 +82,7 @@ void MGeneratorThreadController::addJob(MGenerator* set, int count)
 {
     if (count <= 0 || !set)
         return;
+    count = qMin(count, maxCount);
     auto* job = new MGeneratorJob;
     job->set = set;
     job->wanted = count;

@@ -67,7 +67,11 @@ public:
     // Stops the workers and waits until every one has left (they hold pointers into the jobs).
     ~MGeneratorThreadController() override;
 
-    // count <= 0 adds nothing.  User-interface thread, before start().
+    // The most questions one job may want: what the options dialogs accept.
+    static constexpr int maxCount = 99;
+
+    // count <= 0 adds nothing; a count above maxCount wants maxCount.  User-interface thread,
+    // before start().
     void addJob(MGenerator* set, int count);
 
     // Milliseconds since start(); tests replace it to drive the stall rule without waiting.

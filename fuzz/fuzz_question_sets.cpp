@@ -2,11 +2,15 @@
 // read-only set wrapper.  What loads is stored again (which must read back to the same bytes), a
 // question is measured, and a wrapper is offered to turn back into its source set.
 //
+// Every topic and preset is linked, so a wrapper's source options reach their topic's loader.
+//
 // Started with --write-seeds=<folder> (either driver), it writes the seeds of corpus/question_sets
-// into the folder instead: a wrapper of a set of this program, one of its questions, and a wrapper
-// imported from another program.
+// into the folder instead: a wrapper of a set of this program, one of its questions, a wrapper
+// imported from another program, and a wrapper of a one-question set of every topic.  A replay of
+// the corpus folder fails unless its wrappers give back a set of every topic.
 #include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/cobject.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
 #include "foundation/program/mlogfile.h"
@@ -19,6 +23,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -116,6 +122,27 @@ QByteArray foreignWrapperRecord()
     return buffer.data();
 }
 
+// The registered classes that make a set of questions: every topic and preset (and the seeds' own).
+QStringList topicClasses()
+{
+    QStringList names;
+    for (CRuntimeClass* record : registeredRuntimeClasses()) {
+        if (!record->canCreate() || std::strcmp(record->name(), "MSeedTopic") == 0)
+            continue;
+        std::unique_ptr<CObject> object(record->createObject());
+        if (dynamic_cast<MGenerator*>(object.get()) && !dynamic_cast<MReadOnlyGenerator*>(object.get()))
+            names << QString::fromLatin1(record->name());
+    }
+    return names;
+}
+
+// The topics whose sets the wrappers gave back.
+QSet<QString>& reachedTopics()
+{
+    static QSet<QString> reached;
+    return reached;
+}
+
 bool writeSeeds(const QString& folder)
 {
     auto write = [&folder](const char* name, const QByteArray& bytes) {
@@ -142,8 +169,19 @@ bool writeSeeds(const QString& folder)
         CArchive ar(&buffer, CArchive::Loading);
         foreign.Serialize(ar);
     }
-    return write("wrapper", store(wrapper.get())) && write("question", store(set.questionAt(0)))
-        && write("foreign_wrapper", store(&foreign));
+    if (!write("wrapper", store(wrapper.get())) || !write("question", store(set.questionAt(0)))
+        || !write("foreign_wrapper", store(&foreign)))
+        return false;
+    for (const QString& name : topicClasses()) {
+        std::unique_ptr<MGenerator> topic(
+            static_cast<MGenerator*>(createObjectByName(name.toLatin1().constData())));
+        if (MQuestion* q = topic->generateOne())
+            topic->acceptQuestion(q);
+        std::unique_ptr<MReadOnlyGenerator> topicWrapper(topic->toReadOnly());
+        if (!topicWrapper || !write(qPrintable(QStringLiteral("wrapper-") + name), store(topicWrapper.get())))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -187,8 +225,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)wrapper->className();
         (void)wrapper->importedFrom();
         std::unique_ptr<MGenerator> restored(wrapper->restoreSourceSet());
-        if (restored)
+        if (restored) {
             (void)restored->questionCount();
+            reachedTopics().insert(QString::fromLatin1(restored->runtimeClass()->name()));
+        }
     }
     return 0;
+}
+
+// The replay driver's last word: every topic must have come back from some wrapper.
+extern "C" int kelborReplayFinished()
+{
+    const QStringList all = topicClasses();
+    QStringList missing;
+    for (const QString& name : all) {
+        if (!reachedTopics().contains(name))
+            missing << name;
+    }
+    std::printf("%d of %d topics reached\n", int(all.size() - missing.size()), int(all.size()));
+    if (!missing.isEmpty())
+        std::fprintf(
+            stderr, "no wrapper gives back a set of %s\n", qPrintable(missing.join(QStringLiteral(", "))));
+    return missing.isEmpty() ? 0 : 1;
 }

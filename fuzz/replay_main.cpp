@@ -12,6 +12,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// A target may judge a replay of whole folders (what its corpus reached); nonzero fails it.
+extern "C" int kelborReplayFinished() __attribute__((weak));
 
 extern "C" const char* __asan_default_options()
 {
@@ -29,9 +31,11 @@ extern "C" const char* __lsan_default_options()
 int main(int argc, char** argv)
 {
     QStringList inputs;
+    bool folders = false;
     for (int i = 1; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);
         if (QFileInfo(path).isDir()) {
+            folders = true;
             QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
                 inputs << it.next();
@@ -51,5 +55,7 @@ int main(int argc, char** argv)
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
     }
     std::printf("%d inputs replayed\n", int(inputs.size()));
-    return inputs.isEmpty() ? 1 : 0;
+    if (inputs.isEmpty())
+        return 1;
+    return folders && kelborReplayFinished ? kelborReplayFinished() : 0;
 }

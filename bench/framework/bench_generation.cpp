@@ -55,7 +55,7 @@ public:
 std::atomic<int> MBenchTopic::counter {0};
 KELBOR_IMPLEMENT_SERIAL(MBenchTopic, CObject, 1)
 
-void BM_Generate100(benchmark::State& state)
+void BM_Generate99(benchmark::State& state)
 {
     const int threads = int(state.range(0));
     const int old = QThreadPool::globalInstance()->maxThreadCount();
@@ -63,7 +63,7 @@ void BM_Generate100(benchmark::State& state)
     for (auto _ : state) {
         MBenchTopic set;
         MRegenerateThreadController controller(0);
-        controller.addJob(&set, 100);
+        controller.addJob(&set, 99);
         controller.start();
         controller.waitForFinished(600000);
         benchmark::DoNotOptimize(set.questionCount());
@@ -71,7 +71,7 @@ void BM_Generate100(benchmark::State& state)
     QThreadPool::globalInstance()->setMaxThreadCount(old);
     state.counters["threads"] = threads;
 }
-BENCHMARK(BM_Generate100)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Generate99)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The framework's own cost per question (title case, five choices fitted to the page), no topic work.
 void BM_GenerateOneNoWork(benchmark::State& state)

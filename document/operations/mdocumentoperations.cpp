@@ -533,6 +533,8 @@ void applyVariation(MDocument& document, int flags)
 
 // ---- Scaling to a number of questions ----
 
+static_assert(MScaleLimit().maximum == MGeneratorThreadController::maxCount);
+
 QList<MScaleLimit> scaleLimits(const MDocument& document)
 {
     QList<MScaleLimit> out;

@@ -97,7 +97,8 @@ struct MScaleLimit
 {
     int count = 0;
     int minimum = 1;
-    int maximum = 100;
+    // No more than one generation job makes (MGeneratorThreadController::maxCount).
+    int maximum = 99;
     // 0 for a set that scales; fixed sets start at 1.
     double weight = 0.0;
     bool readOnly = false;

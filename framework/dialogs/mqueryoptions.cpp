@@ -3,6 +3,7 @@
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/dialogs/mquestionwidget.h"
 #include "framework/mgenerator.h"
+#include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mquestion.h"
 
 #include <QApplication>
@@ -105,7 +106,8 @@ void MQueryOptions::initCommonControls()
         connect(m_directionsEdit, &QLineEdit::textChanged, this, &MQueryOptions::onDirectionsChanged);
     if (m_quantityEdit) {
         connect(m_quantityEdit, &QLineEdit::textChanged, this, &MQueryOptions::onQuantityChanged);
-        m_quantityEdit->setValidator(new QIntValidator(0, 99, m_quantityEdit));
+        m_quantityEdit->setValidator(
+            new QIntValidator(0, MGeneratorThreadController::maxCount, m_quantityEdit));
     }
     if (m_moreExamples)
         connect(m_moreExamples, &QLabel::linkActivated, this, &MQueryOptions::updateExamples);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -216,6 +217,39 @@ TEST(Generation, NoWorkFinishesAtOnce)
     ASSERT_EQ(recorder.finishedCount(), 1);
     EXPECT_EQ(recorder.events().back().done, 0);
     EXPECT_EQ(recorder.events().back().total, 0);
+}
+
+TEST(Generation, AJobWantsAtMostTheDialogsCount)
+{
+    const struct
+    {
+        int count;
+        int wanted;
+    } rows[] = {
+        {MGeneratorThreadController::maxCount, 99},
+        {100, 99},
+        {1000000000, 99},
+        {std::numeric_limits<int>::max(), 99},
+    };
+    for (const auto& row : rows) {
+        MTestTopic set;
+        MRegenerateThreadController controller(0);
+        controller.addJob(&set, row.count);
+        EXPECT_EQ(controller.wantedCount(), row.wanted) << row.count;
+    }
+    // Two capped jobs still add up, and the run ends with what was wanted.
+    PoolSize pool(4);
+    MTestTopic::resetControls();
+    MTestTopic first, second;
+    MRegenerateThreadController controller(0);
+    controller.addJob(&first, 1000000000);
+    controller.addJob(&second, std::numeric_limits<int>::max());
+    EXPECT_EQ(controller.wantedCount(), 198);
+    controller.start();
+    ASSERT_TRUE(controller.waitForFinished(20000));
+    EXPECT_EQ(controller.completedCount(), 198);
+    EXPECT_EQ(first.questionCount(), 99);
+    EXPECT_EQ(second.questionCount(), 99);
 }
 
 TEST(Generation, InvalidQuestionsStallInsteadOfHanging)

@@ -185,7 +185,14 @@ bool MLogFile::appendLocked(const QByteArray& line, const CString& filePath, CSt
 {
     const QString qPath = filePath.toQString();
     QFile file(qPath);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text;
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text;
+    // Appending seeks to the end, which a device (/dev/null) or pipe cannot do: they take plain
+    // writes.  A file this log has read back is known to be a file.
+    if (!m_remembered || m_rememberedPath != filePath) {
+        const QFileInfo info(qPath);
+        if (info.exists() && !info.isFile() && !info.isDir())
+            mode = QIODevice::WriteOnly | QIODevice::Text;
+    }
     // The folder is looked at only when the file cannot be opened, which saves a look per line.
     if (!file.open(mode)) {
         const QString folder = QFileInfo(qPath).path();
@@ -313,6 +320,11 @@ CString MLogFile::trimLocked(const CString& filePath, bool countJustChecked)
         report.format("%s: Error opening file to count number of lines (%s: %s)",
             "MLogFile::enforceMaxFileLength", filePath.constData(), CString(file.errorString()).constData());
         return report;
+    }
+    // A device or pipe (/dev/null) has no lines to count and cannot be cut: nothing to trim.
+    if (file.isSequential()) {
+        forget();
+        return CString();
     }
     if (!rememberFile(file))
         return trimByScanning(file, filePath);

@@ -405,7 +405,7 @@ TEST_F(OperationsTest, ScrambleByDirectionsMixesOnlyConsecutiveRuns)
 
 TEST(ProportionalCountsTest, SharesAndCorrections)
 {
-    const auto set = [](int count, int minimum = 1, int maximum = 100, double weight = 0.0) {
+    const auto set = [](int count, int minimum = 1, int maximum = 99, double weight = 0.0) {
         MScaleLimit l;
         l.count = count;
         l.minimum = minimum;
@@ -448,7 +448,7 @@ TEST_F(OperationsTest, ScaleRegeneratesEverySetToItsShare)
     scaleRange(document, total, minimum, maximum);
     EXPECT_EQ(total, 25);
     EXPECT_EQ(minimum, 3);
-    EXPECT_EQ(maximum, 300);
+    EXPECT_EQ(maximum, 297);
     EXPECT_TRUE(scaleToQuestionCount(document, 10));
     EXPECT_EQ(document.setAt(0)->questionCount(), 4);
     EXPECT_EQ(document.setAt(1)->questionCount(), 4);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -262,6 +263,25 @@ TEST_F(LogFileTest, AFailingProgramLogReportsToItselfWithoutLooping)
     programLog()->path = CString(path("program.log"));
     EXPECT_TRUE(programLog()->add(1, CString("back"), true));
     EXPECT_TRUE(programLogText().endsWith("(I) back\n"));
+}
+
+// A log sent to a device (the fuzz targets use /dev/null) writes without trying to count or cut
+// what it cannot read back: no seek, so Qt has nothing to warn about and no error goes to the log.
+TEST_F(LogFileTest, ADeviceTakesLinesWithoutTrimming)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler old = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    MLogFile log(CString("/dev/null"), 1, false);
+    const bool first = log.add(1, CString("one"), true);
+    const bool second = log.add(1, CString("two"), true);
+    log.enforceMaxFileLength(true);
+    qInstallMessageHandler(old);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(programLogText().isEmpty()) << programLogText().constData();
 }
 
 TEST_F(LogFileTest, RemoveFromPrefix)
