@@ -5,6 +5,8 @@
 
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 #include "topics/expressions/mdivisibilitygenerator.h"
 #include "topics/expressions/morderofopgenerator.h"
 #include "topics/expressions/mverbalexpressiongenerator.h"
@@ -151,9 +153,14 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
     for (const Variant& v : order) {
         expected += writeSets<MOrderOfOpGenerator>(oracle.cases(), v, count, seed += 1000,
             [](MOrderOfOpGenerator& g, const std::string& label, const MExpQuestion& q) {
+                // The expression as printed (its AsciiMath follows the painter's signs and
+                // parentheses), beside the bracket text of its tree.
+                const MMathObject* shown = q.problemRef().itemAt(0);
+                const std::string printed
+                    = shown ? expressiontest::text(shown->markup(MarkupFormat::AsciiMath)) : std::string();
                 return "ORDER\t" + label + "\t" + std::to_string(g.m_nNumberFormat) + "\t"
                     + std::to_string(g.m_bAvoidNegatives) + "\t" + expressiontest::text(q.problemText())
-                    + "\t" + expressiontest::choicesLine(q);
+                    + "\t" + expressiontest::choicesLine(q) + "\t" + printed;
             });
     }
     oracle.keepCasesWhereAsked();
