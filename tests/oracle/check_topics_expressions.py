@@ -21,7 +21,7 @@ from fractions import Fraction
 import sympy
 
 OPERAND = r"(a number|\d+|[a-z])"
-EXPONENT = r"(\d+(?:st|nd|rd|th)|a number|\d+|[a-z])"
+EXPONENT = r"(\d+(?:st|nd|rd|th)|[a-z]th|a number|\d+|[a-z])"
 RELATIONS = [
     ("is greater than or equal to", ">="),
     ("is less than or equal to", "<="),
@@ -52,6 +52,9 @@ def operand(text):
     if m:
         value = Fraction(int(m.group(1)))
         return lambda p: value
+    m = re.fullmatch(r"([a-z])th", text)
+    if m:
+        return lambda p: p[m.group(1)]
     return lambda p: p[text]
 
 
@@ -60,7 +63,7 @@ def ordinal_ok(text):
     if not m:
         return True
     n = int(m.group(1))
-    want = {2: "nd", 3: "rd"}.get(n, "th")
+    want = "th" if 11 <= n % 100 <= 13 else {1: "st", 2: "nd", 3: "rd"}.get(n % 10, "th")
     return m.group(2) == want
 
 
@@ -110,6 +113,10 @@ def read_words(text):
         if m:
             parts = m.groups()
             if not all(ordinal_ok(p) for p in parts):
+                return None
+            # "the n power of 3" is no English: the exponent of this phrase is an ordinal.
+            if pattern.pattern.startswith("the ") and " power of " in pattern.pattern \
+                    and not re.fullmatch(r"\d+(st|nd|rd|th)|[a-z]th", parts[0]):
                 return None
             operands = [operand(p) for p in parts]
             values = tuple(build(*[f(p) for f in operands]) for p in POINTS)
