@@ -149,6 +149,9 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
         orderVariant("order-decimals-algebraic", Preset::Hard, 1, -1, -1),
         orderVariant("order-positive-algebraic", Preset::Hard, 0, 1, 1),
         orderVariant("order-positive-fractions", Preset::Medium, 2, 0, 1),
+        // Numeric questions with the hard sizes and absolute values, where products after |...| occur.
+        orderVariant("order-improper-numeric", Preset::Hard, 4, 0, -1),
+        orderVariant("order-fractions-numeric", Preset::Hard, 2, 0, -1),
     };
     for (const Variant& v : order) {
         expected += writeSets<MOrderOfOpGenerator>(oracle.cases(), v, count, seed += 1000,
