@@ -1,11 +1,10 @@
 #pragma once
 // What every registered topic and preset promises, checked without a line of test per topic:
 // seeded sets at each preset of the dialog and in both answer formats give valid questions with
-// distinct printed problems, the key among the choices and the wrong choices distinct in value (numerals written as text
-// too), no decimal choice beside a fraction key; a
-// stored set loads back to the same bytes; values outside a field's range in a file come back in
-// range; the options dialog builds offscreen with four examples.  Include it from a test folder
-// that links every topic library and call the checks.
+// distinct printed problems, the key among the choices and the wrong choices distinct in value (numerals
+// written as text too), no decimal choice beside a fraction key; a stored set loads back to the same bytes;
+// values outside a field's range in a file come back in range; the options dialog builds offscreen with four
+// examples.  Include it from a test folder that links every topic library and call the checks.
 #include "archivesupport.h"
 
 #include "expression/mexpression.h"
@@ -99,7 +98,8 @@ inline bool valueOf(const MMathList& list, double& v)
         return false;
     QString digits = QString::fromUtf8(list.itemAt(0)->textValue().constData());
     digits.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
-    static const QRegularExpression numeral(QRegularExpression::anchoredPattern(QStringLiteral("-?\\d+(\\.\\d*)?")));
+    static const QRegularExpression numeral(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?\\d+(\\.\\d*)?")));
     if (!numeral.match(digits).hasMatch())
         return false;
     bool ok = false;

@@ -51,7 +51,8 @@ double valueOr(const MExpression& e, double fallback)
 MExpression productAsPrinted(const MExpression& l, const MExpression& r)
 {
     MExpression p = l * r;
-    if (r.kind() == MExpression::Product && r.isNegative() && !MExpressionMarkup::needsProductSign(l, r, 0, false))
+    if (r.kind() == MExpression::Product && r.isNegative()
+        && !MExpressionMarkup::needsProductSign(l, r, 0, false))
         p.flatten();
     return p;
 }

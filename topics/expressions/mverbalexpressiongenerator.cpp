@@ -129,7 +129,8 @@ void MVerbalExpressionGenerator::writePhrase(
         break;
     case 16:
         // A letter exponent reads as an ordinal too: "the nth power of 3".
-        text = "the " + (y.value == 0 ? (yt == "a number" ? CString("nth") : yt + "th") : yt) + " power of " + xt;
+        text = "the " + (y.value == 0 ? (yt == "a number" ? CString("nth") : yt + "th") : yt) + " power of "
+            + xt;
         expression = a ^ b;
         break;
     case 17:
