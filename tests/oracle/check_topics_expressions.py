@@ -6,7 +6,8 @@ reading of the first keys as a second opinion.
 Input lines (tab separated; texts as the questions show them, expressions in bracket text):
   VERBAL <set> <complexity> <problem> <correct> <available> <choice0> ... <choice4>
   DIVIS  <set> <complexity> <instruction> <problem> <correct> <available> <choice0> ... <choice4>
-  ORDER  <set> <format> <avoid negatives> <problem> <correct> <available> <choice0> ... <choice4>
+  ORDER  <set> <format> <avoid negatives> <problem> <correct> <available> <choice0> ... <choice4> <printed>
+         (<printed>: the AsciiMath of the expression, read with the signs and parentheses a student sees)
 For every question: the key (choice <correct>) is recomputed from the problem, no other shown choice
 equals it, the shown choices are distinct, and no problem repeats within one set.  Prints one
 "WRONG ..." line per wrong question and "checked N wrong M"; exit status 0 unless the file is
@@ -20,7 +21,7 @@ from fractions import Fraction
 import sympy
 
 OPERAND = r"(a number|\d+|[a-z])"
-EXPONENT = r"(\d+(?:st|nd|rd|th)|a number|\d+|[a-z])"
+EXPONENT = r"(\d+(?:st|nd|rd|th)|[a-z]th|a number|\d+|[a-z])"
 RELATIONS = [
     ("is greater than or equal to", ">="),
     ("is less than or equal to", "<="),
@@ -51,6 +52,9 @@ def operand(text):
     if m:
         value = Fraction(int(m.group(1)))
         return lambda p: value
+    m = re.fullmatch(r"([a-z])th", text)
+    if m:
+        return lambda p: p[m.group(1)]
     return lambda p: p[text]
 
 
@@ -59,7 +63,7 @@ def ordinal_ok(text):
     if not m:
         return True
     n = int(m.group(1))
-    want = {2: "nd", 3: "rd"}.get(n, "th")
+    want = "th" if 11 <= n % 100 <= 13 else {1: "st", 2: "nd", 3: "rd"}.get(n % 10, "th")
     return m.group(2) == want
 
 
@@ -109,6 +113,10 @@ def read_words(text):
         if m:
             parts = m.groups()
             if not all(ordinal_ok(p) for p in parts):
+                return None
+            # "the n power of 3" is no English: the exponent of this phrase is an ordinal.
+            if pattern.pattern.startswith("the ") and " power of " in pattern.pattern \
+                    and not re.fullmatch(r"\d+(st|nd|rd|th)|[a-z]th", parts[0]):
                 return None
             operands = [operand(p) for p in parts]
             values = tuple(build(*[f(p) for f in operands]) for p in POINTS)
@@ -362,7 +370,114 @@ def bracket_value(text, values=None):
     return reader.read(), reader
 
 
-def judge_order(number_format, avoid, problem, correct, shown):
+class PrintedReader:
+    """Exact value of an expression as a student reads it in print (its AsciiMath): side-by-side
+    factors multiply, a minus after an operand subtracts, "/" is a fraction line (tighter than any
+    operation), "-:" divides, |...| is an absolute value."""
+
+    # A mixed number "2 1/3" is one token.
+    TOKEN = re.compile(r"\s*(-:|xx|cdot|\d+ \d+/\d+|\d+(?:\.\d+)?|[a-z]|\S)")
+
+    def __init__(self, text, values):
+        self.tokens = [m.group(1) for m in self.TOKEN.finditer(text) if m.group(1)]
+        self.at = 0
+        self.values = values
+        self.bars = 0
+
+    def peek(self):
+        return self.tokens[self.at] if self.at < len(self.tokens) else None
+
+    def take(self, want=None):
+        token = self.peek()
+        if token is None or (want is not None and token != want):
+            raise ValueError("printed text: expected %r at %d" % (want, self.at))
+        self.at += 1
+        return token
+
+    def read(self):
+        value = self.sum()
+        if self.peek() is not None:
+            raise ValueError("printed text: trailing " + self.peek())
+        return value
+
+    def sum(self):
+        value = self.term()
+        while self.peek() in ("+", "-"):
+            op = self.take()
+            right = self.term()
+            value = value + right if op == "+" else value - right
+        return value
+
+    def starts_factor(self, token):
+        if token is None:
+            return False
+        if token == "|":
+            return self.bars == 0
+        return token == "(" or token[0].isdigit() or token[0].isalpha() and token not in ("xx", "cdot")
+
+    def term(self):
+        value = self.signed()
+        while True:
+            token = self.peek()
+            if token in ("*", "xx", "cdot"):
+                self.take()
+                value = value * self.signed()
+            elif token == "-:":
+                self.take()
+                value = value / self.signed()
+            elif self.starts_factor(token):
+                value = value * self.unit()
+            else:
+                return value
+
+    def signed(self):
+        if self.peek() == "-":
+            self.take()
+            return -self.signed()
+        return self.unit()
+
+    def unit(self):
+        value = self.power()
+        while self.peek() == "/":
+            self.take()
+            value = value / self.power()
+        return value
+
+    def power(self):
+        base = self.atom()
+        if self.peek() == "^":
+            self.take()
+            base = power(base, self.atom())
+        return base
+
+    def atom(self):
+        token = self.take()
+        if token == "-":
+            return -self.atom()
+        if token in ("(", "{"):
+            value = self.sum()
+            self.take(")" if token == "(" else "}")
+            return value
+        if token == "|":
+            outer = self.bars
+            self.bars = outer + 1
+            value = abs(self.sum())
+            self.take("|")
+            self.bars = outer
+            return value
+        if token[0].isdigit():
+            whole, _, part = token.partition(" ")
+            return Fraction(whole) + (Fraction(part) if part else 0)
+        if token in self.values:
+            return self.values[token]
+        raise ValueError("printed text: unexpected " + token)
+
+
+# A key or choice: one number as a student would write it (integer, decimal, fraction, mixed).
+PLAIN_NUMBER = re.compile(r"\[?\s*-?\(?\s*-?\d+(?:\.\d+)?(?:\s*\+?\s*\d+\s*/\s*\d+|\s*/\s*\d+)?\s*\)?\s*\]?")
+
+
+def judge_order(number_format, avoid, problem, correct, shown, printed=None):
     m = re.fullmatch(r"\[(.*?)\](?:; use (.*))?", problem)
     if not m:
         return "unreadable problem"
@@ -385,6 +500,21 @@ def judge_order(number_format, avoid, problem, correct, shown):
         answers.append(bracket_value(c)[0])
     if answers[correct] != value:
         return "key %s, want %s" % (answers[correct], value)
+    if printed:
+        shown_reader = PrintedReader(printed, values)
+        tokens = [None] + shown_reader.tokens + [None]
+        products = ("*", "xx", "cdot")
+        for i in range(1, len(tokens) - 1):
+            before, token, after = tokens[i - 1], tokens[i], tokens[i + 1]
+            if token == "1" and after not in ("/", "^") and before not in ("/", "^", "-") \
+                    and (before in products or after in products):
+                return "a factor 1 is printed: " + printed
+        read_value = shown_reader.read()
+        if read_value != value:
+            return "read as printed %s is %s, key %s" % (printed, read_value, value)
+    for i, c in enumerate(shown):
+        if not PLAIN_NUMBER.fullmatch(c.strip()):
+            return "choice %d is not worked out to one number: %s" % (i, c)
     if len(set(answers)) != len(answers):
         return "choices repeat a value"
     if number_format == 0:
@@ -413,7 +543,12 @@ def main():
             try:
                 if kind == "ORDER":
                     problem, correct, available = parts[4], int(parts[5]), int(parts[6])
-                    verdict = judge_order(complexity, parts[3] == "1", problem, correct, parts[7:7 + available])
+                    printed = parts[12] if len(parts) > 12 else None
+                    verdict = judge_order(complexity, parts[3] == "1", problem, correct, parts[7:7 + available],
+                                          printed)
+                    # A repeat is judged by what is printed: two trees can print alike.
+                    if printed:
+                        problem = printed + "; use" + problem.partition("; use")[2]
                 elif kind == "VERBAL":
                     problem, correct, available = parts[3], int(parts[4]), int(parts[5])
                     verdict = judge_verbal(complexity, problem, correct, parts[6:6 + available])

@@ -7,7 +7,8 @@ complexity 0: the problem is an integer and the choices are lists "1, 2, 3, 6"; 
 positive factor in ascending order. complexity 1 and 2: the problem is an integer or a monomial
 ("12xxy", "-12") and the choices are products of primes and letters as printed ("(2 * 2) * 3",
 "(2 ^ 3) (3 ^ 2) ((n) ^ 2)"); the key must multiply out to the problem, with prime numbers only, each
-factor written once (1) or each base once with its exponent (2). No wrong choice may read as the answer
+factor written once (1) or each base once with its exponent (2); a monomial problem is not already
+written so (a prime coefficient before letters). No wrong choice may read as the answer
 or multiply out to the problem; choices differ; a set asks nothing twice.
 Prints one "WRONG ..." line per wrong case and "checked N wrong M".
 """
@@ -66,6 +67,10 @@ def judge(complexity, problem, k, choices):
                 faults.append("wrong choice %d is the answer" % i)
         return faults
     target = problem_term(problem)
+    coefficient, letters = target
+    if letters and (abs(coefficient) == 1 or sympy.isprime(abs(coefficient))) \
+            and (complexity == 2 or all(e == 1 for e in letters.values())):
+        faults.append("the problem is already written as its factorization")
     parsed = [factors(c) for c in choices]
     key = parsed[k]
     if product(key) != target:

@@ -8,8 +8,9 @@ The problem and the choices are the printed linear texts: integers, decimals, fr
 mixed numbers "2 1/8", products written "(1 * -35)" or "1 (1 / 2)". The key must be the exact quotient (product),
 written as the format asks (improper fractions stay improper, the other fraction formats write an
 improper value as a mixed number, decimals as a decimal); no wrong choice may have the answer's
-value, choices must read differently, only-positive sets show no negative choice, and a set asks
-no division twice.
+value, choices must read differently and differ in value, every choice is written in a form of
+the question's format (no decimal among fractions), only-positive sets show no negative choice, and
+a set asks no division twice.
 Prints one "WRONG ..." line per wrong case and "checked N wrong M".
 """
 import re
@@ -115,6 +116,12 @@ def main(path):
                 faults.append("integer division rules broken")
             if len(set(c.strip() for c in choices)) != len(choices):
                 faults.append("choices read the same")
+            if len(set(values)) != len(values):
+                faults.append("choices equal in value")
+            allowed = {0: ("integer",), 1: ("integer", "decimal")}.get(int(fmt), ("integer", "fraction", "mixed"))
+            for c in choices:
+                if written_form(c) not in allowed:
+                    faults.append("choice %s written as %s" % (c, written_form(c)))
             if (set_id, problem) in seen:
                 faults.append("asked before in %s" % seen[(set_id, problem)])
             seen[(set_id, problem)] = label

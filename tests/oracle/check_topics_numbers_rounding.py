@@ -6,7 +6,7 @@ Input lines (tab separated):
 The problem is either the number with its marked digit as its own part ("1,2|3|4.5") or the number,
 ";  " and the place's name. complexity 0 asks the name of the marked place (a lower-case plural); 1
 the number rounded half up to it, written with exactly the decimals of that place. No wrong choice may
-be the answer (by name, or by value for rounding); choices differ; a set asks nothing twice.
+be the answer (by name, or by value for rounding); choices differ (in value for rounding); a set asks nothing twice.
 Prints one "WRONG ..." line per wrong case and "checked N wrong M".
 """
 import sys
@@ -109,6 +109,8 @@ def main(path):
                     for i, v in enumerate(values):
                         if i != k and v == answer:
                             faults.append("wrong choice %s has the answer's value" % choices[i])
+                    if len(set(values)) != len(values):
+                        faults.append("choices equal in value")
             if len(set(choices)) != len(choices):
                 faults.append("choices repeat")
             key = (set_id, problem)

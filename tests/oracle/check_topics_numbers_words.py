@@ -5,8 +5,9 @@ Input lines (tab separated):
   WORDS <label> <set> <direction> <commas> <problem> <correct index> <choice 0> ... <choice n-1>
 direction 0: the problem is a numeral and the choices are words; 1: the problem is words and the
 choices are numerals. The key must read as the problem's number (and, as a numeral, be grouped by
-threes with commas when asked); a wrong choice must not read as that number; choices must differ;
-a set asks no number twice.
+threes with commas when asked); a wrong choice must not read as that number; choices must differ
+in text and in value;
+a set asks no number twice; no text has a space before a comma, two spaces or spaces at an end.
 Prints one "WRONG ..." line per wrong case and "checked N wrong M".
 """
 import re
@@ -105,6 +106,7 @@ def main(path):
                 print("WRONG %s unreadable problem: %s" % (label, error))
                 continue
             k = int(correct)
+            read_values = []
             for i, choice in enumerate(choices):
                 try:
                     v = read_words(choice) if to_words else read_numeral(choice)
@@ -112,6 +114,9 @@ def main(path):
                     if i == k:
                         faults.append("key unreadable: %s" % error)
                     continue
+                if v in read_values:
+                    faults.append("choice %s equals another in value" % choice)
+                read_values.append(v)
                 if i == k and v != value:
                     faults.append("key %s reads %s, not %s" % (choice, v, value))
                 if i == k and not to_words and not grouped(choice, commas == "1"):
@@ -120,6 +125,9 @@ def main(path):
                     faults.append("wrong choice %s reads as the answer" % choice)
             if len(set(choices)) != len(choices):
                 faults.append("choices repeat")
+            for t in [problem] + choices:
+                if " ," in t or "  " in t or t != t.strip():
+                    faults.append("spacing of %r" % t)
             if (set_id, value) in seen:
                 faults.append("asked before in %s" % seen[(set_id, value)])
             seen[(set_id, value)] = label

@@ -1,10 +1,10 @@
 #pragma once
 // What every registered topic and preset promises, checked without a line of test per topic:
 // seeded sets at each preset of the dialog and in both answer formats give valid questions with
-// distinct printed problems, the key among the choices and the wrong choices distinct in value; a
-// stored set loads back to the same bytes; values outside a field's range in a file come back in
-// range; the options dialog builds offscreen with four examples.  Include it from a test folder
-// that links every topic library and call the checks.
+// distinct printed problems, the key among the choices and the wrong choices distinct in value (numerals
+// written as text too), no decimal choice beside a fraction key; a stored set loads back to the same bytes;
+// values outside a field's range in a file come back in range; the options dialog builds offscreen with four
+// examples.  Include it from a test folder that links every topic library and call the checks.
 #include "archivesupport.h"
 
 #include "expression/mexpression.h"
@@ -15,9 +15,11 @@
 #include "framework/mgenerator.h"
 #include "framework/topic/mtopicsettings.h"
 #include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -87,10 +89,39 @@ inline std::string text(const CString& s)
     return std::string(s.constData(), size_t(s.length()));
 }
 
+// The value of an expression, or of a numeral written as text ("1,234.50", "6.0").
 inline bool valueOf(const MMathList& list, double& v)
 {
-    const MExpression* e = list.singleExpression();
-    return e && e->evaluate(v) && std::isfinite(v);
+    if (const MExpression* e = list.singleExpression())
+        return e->evaluate(v) && std::isfinite(v);
+    if (list.count() != 1 || list.itemAt(0)->textValue().isEmpty())
+        return false;
+    QString digits = QString::fromUtf8(list.itemAt(0)->textValue().constData());
+    digits.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    static const QRegularExpression numeral(
+        QRegularExpression::anchoredPattern(QStringLiteral("-?\\d+(\\.\\d*)?")));
+    if (!numeral.match(digits).hasMatch())
+        return false;
+    bool ok = false;
+    v = digits.toDouble(&ok);
+    return ok;
+}
+
+// A decimal number anywhere in the choice's expression.
+inline bool hasDecimal(const MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return e.term().coefficientRef().kind() == MNumber::Real;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (e.child(i) && hasDecimal(*e.child(i)))
+            return true;
+    return false;
+}
+
+// A key written as a fraction or a mixed number.
+inline bool isFractionKey(const MExpression& e)
+{
+    return e.isSignedConstantFraction() || e.isMixedNumberLeaf();
 }
 
 // The questions of one seeded set.
@@ -116,10 +147,16 @@ inline void checkQuestions(const MGenerator& set, bool multipleChoice)
         ASSERT_GE(q->correctIndex(), 0);
         ASSERT_LT(q->correctIndex(), shown);
         EXPECT_FALSE(q->choiceRef(q->correctIndex()).isEmpty()) << "the key is not among the choices";
+        // Decimals among fractions give the key away.
+        const MExpression* key = q->choiceRef(q->correctIndex()).singleExpression();
+        const bool fractionKey = key && isFractionKey(*key);
         std::set<std::string> texts;
         std::vector<double> values;
         for (int c = 0; c < shown; ++c) {
             EXPECT_TRUE(texts.insert(text(q->choiceText(c))).second) << "choice " << c << " shown twice";
+            const MExpression* choice = q->choiceRef(c).singleExpression();
+            EXPECT_FALSE(fractionKey && choice && hasDecimal(*choice))
+                << "choice " << c << " " << text(q->choiceText(c)) << " is a decimal beside a fraction key";
             double v = 0;
             if (valueOf(q->choiceRef(c), v)) {
                 for (double w : values)

@@ -7,6 +7,7 @@
 #include "framework/helpers/mletters.h"
 #include "framework/helpers/mrandombuilders.h"
 #include "framework/helpers/mrandomchoice.h"
+#include "notation/mexpressionmarkup.h"
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
@@ -43,6 +44,25 @@ double valueOr(const MExpression& e, double fallback)
 {
     double v = 0;
     return valueOf(e, v) ? v : fallback;
+}
+
+// A product printed without a sign before an inner product ("|a| -2 · 2") reads as a subtraction
+// when that product starts negative; one flat product puts a sign between every factor.
+MExpression productAsPrinted(const MExpression& l, const MExpression& r)
+{
+    MExpression p = l * r;
+    if (r.kind() == MExpression::Product && r.isNegative()
+        && !MExpressionMarkup::needsProductSign(l, r, 0, false))
+        p.flatten();
+    return p;
+}
+
+// The key as a student writes it: one integer, decimal, fraction or mixed number.
+bool isPlainNumber(const MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return !e.hasVariables(false);
+    return e.isSignedConstantFraction();
 }
 
 MExpression squareOrCube(const MExpression& base)
@@ -147,7 +167,7 @@ MExpression MOrderOfOpGenerator::buildNumericExpression(int n, int t, bool noDiv
             MExpression r = buildNumericExpression(q, 0, noDivision, false);
             for (int i = 0; i < kRedraws && q == 0 && approxEqual(valueOr(r, 0), 1.0); ++i)
                 r = buildNumericExpression(q, 0, noDivision, false);
-            return l * r;
+            return productAsPrinted(l, r);
         }
         default: {
             // A divisor worth 0 would make the question undefined, whatever its tree looks like.
@@ -282,8 +302,9 @@ MExpression MOrderOfOpGenerator::buildAlgebraicExpression(
                 r = build(q, noDivision);
                 double lv = 0;
                 double rv = 0;
-                const bool unitLeft = value(l, lv) && truncated(lv) == 1;
-                const bool unitRight = value(r, rv) && truncated(rv) == 1;
+                // A printed factor 1 ("x · 1") is as idle as one worth 1.
+                const bool unitLeft = (value(l, lv) && truncated(lv) == 1) || l.equalsInteger(1);
+                const bool unitRight = (value(r, rv) && truncated(rv) == 1) || r.equalsInteger(1);
                 if (!unitLeft && !unitRight)
                     break;
             }
@@ -402,7 +423,7 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
             answer.transform(MTransformOp::ExpandedForm);
         }
         finishAnswer(answer, v);
-        found = answer.isLegal() && answer.maxDecimalPlaces() <= places;
+        found = isPlainNumber(answer) && answer.maxDecimalPlaces() <= places;
     }
     if (!found)
         return topickit::refuse(std::make_unique<MExpQuestion>());
@@ -424,13 +445,17 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
     }
 
     std::unique_ptr<MExpQuestion> q = newQuestion();
+    // Keyed by the shape a student sees: "(6 + 2) - 1" built as a sum in a sum prints as the flat
+    // "6 + 2 - 1".
+    MExpression shape = e;
+    shape.flatten();
     const MExpression* inner = nullptr;
     const MExpression* innerInner = nullptr;
-    const int childKind = firstInnerKind(&e, &inner);
+    const int childKind = firstInnerKind(&shape, &inner);
     const int grandchildKind = inner ? firstInnerKind(inner, &innerInner) : 0;
     const int last = algebraic ? int(toLinearText(variables[0].letter).constData()[0]) : truncated(v);
     q->setDuplicateKey(
-        kKindNumber, truncated(valueOr(answer, 0)), e.kind(), childKind, grandchildKind, last, 0);
+        kKindNumber, truncated(valueOr(answer, 0)), shape.kind(), childKind, grandchildKind, last, 0);
 
     static const char* const formats[] = {" with Integers", " with Decimals", " with Fractions",
         " with Mixed Numbers", " with Improper Fractions"};
@@ -456,7 +481,7 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
                 w = MExpression(randomInt(0, 12));
             }
             double wv = 0;
-            if (!valueOf(w, wv) || (m_bAvoidNegatives && wv < 0))
+            if (!isPlainNumber(w) || !valueOf(w, wv) || (m_bAvoidNegatives && wv < 0))
                 continue;
             if (q->setChoice(i, MMathObject(w), false))
                 break;

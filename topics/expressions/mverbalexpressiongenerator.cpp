@@ -9,6 +9,7 @@
 #include "objects/mbinaryrelation.h"
 #include "objects/minequality.h"
 
+#include <cstdlib>
 #include <memory>
 
 KELBOR_IMPLEMENT_SERIAL(MVerbalExpressionGenerator, CObject, 1)
@@ -46,12 +47,11 @@ MVerbalExpressionGenerator::MVerbalExpressionGenerator()
 
 CString MVerbalExpressionGenerator::ordinalText(int n)
 {
-    if (n == 2)
-        return "2nd";
-    if (n == 3)
-        return "3rd";
+    const int last = std::abs(n) % 10;
+    const bool teen = std::abs(n) % 100 >= 11 && std::abs(n) % 100 <= 13;
+    const char* suffix = teen ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
     CString text;
-    text.format("%ith", n);
+    text.format("%i%s", n, suffix);
     return text;
 }
 
@@ -128,7 +128,9 @@ void MVerbalExpressionGenerator::writePhrase(
         expression = a ^ MExpression(3);
         break;
     case 16:
-        text = "the " + yt + " power of " + xt;
+        // A letter exponent reads as an ordinal too: "the nth power of 3".
+        text = "the " + (y.value == 0 ? (yt == "a number" ? CString("nth") : yt + "th") : yt) + " power of "
+            + xt;
         expression = a ^ b;
         break;
     case 17:

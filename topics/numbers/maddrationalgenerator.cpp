@@ -131,6 +131,8 @@ MQuestion* MAddRationalGenerator::generateQuestion()
         wrong.transform(MTransformOp::ExpandedForm);
         if (m_bOnlyPositive && valueOf(wrong) < 0)
             continue;
+        if (m_nNumberFormat >= 2 && rationaloperands::hasDecimal(wrong))
+            continue;
         toMixedNumber(wrong, kind);
         if (wrong.isValid() && q->setChoice(index, MMathObject(wrong), false))
             ++index;

@@ -74,9 +74,10 @@ bool drawCofactors(const BuildRequest& request, int d, Numbers& out)
         out.value[i] = i < out.count ? keys[i] : 0;
         out.degree[i] = i < out.count ? degrees[i] : 0;
     }
-    // Largest value first, so the same numbers in another order make the same key.
+    // Largest value first (the larger degree first among equal values), so the same numbers in
+    // another order make the same key: "34m², 34" and "34, 34m²" are one problem.
     auto order = [&out](int a, int b) {
-        if (out.value[a] < out.value[b]) {
+        if (out.value[a] < out.value[b] || (out.value[a] == out.value[b] && out.degree[a] < out.degree[b])) {
             std::swap(out.value[a], out.value[b]);
             std::swap(out.degree[a], out.degree[b]);
         }

@@ -146,6 +146,11 @@ MQuestion* MDivideRationalGenerator::generateQuestion()
                 continue;
             if (m_bOnlyPositive && valueOf(wrong) < 0)
                 continue;
+            // A choice of another kind than the key's (a decimal among integers or fractions)
+            // gives the key away.
+            if ((integers && (rationaloperands::hasDecimal(wrong) || wrong.kind() == MExpression::Quotient))
+                || (m_nNumberFormat >= 2 && rationaloperands::hasDecimal(wrong)))
+                continue;
             placed = q->setChoice(index, MMathObject(wrong), false);
         }
         if (!placed)

@@ -80,7 +80,13 @@ bool MFactoringGenerator::randomTarget(MExpression& out, int& key, int& degree)
     for (int i = 0; i < topickit::kMaxDraws; ++i) {
         MExpression coefficient;
         randomMonomial(out, m_x, m_y, key, coefficient, lo, L, IntegerKind, false, false, randomInt(2, 3));
-        if (out.hasVariables(false) && (m_bIncludePrimes || !isPrime(key / 1000))) {
+        // A prime coefficient before letters with exponents is already its own prime-power
+        // factorization ("67m³"), and before single letters its factorization without exponents.
+        const int c = std::abs(key / 1000);
+        const bool alreadyFactored = (c == 1 || isPrime(c))
+            && (m_nComplexity == 2 || out.degree() <= int(out.variableLetters(true, true).size()));
+        if (out.hasVariables(false) && (m_bIncludePrimes || !isPrime(key / 1000))
+            && !(m_nComplexity != 0 && alreadyFactored)) {
             degree = out.degree();
             return true;
         }

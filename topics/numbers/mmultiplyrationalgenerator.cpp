@@ -124,7 +124,8 @@ MQuestion* MMultiplyRationalGenerator::generateQuestion()
 
     auto acceptable = [this](const MExpression& w) {
         const double v = valueOf(w);
-        return w.isValid() && std::isfinite(v) && !(m_bOnlyPositive && v < 0);
+        return w.isValid() && std::isfinite(v) && !(m_bOnlyPositive && v < 0)
+            && !(m_nNumberFormat >= 2 && rationaloperands::hasDecimal(w));
     };
     int index = 1;
     for (int attempt = 0; index < 5; ++attempt) {

@@ -25,6 +25,16 @@ double valueOf(const MExpression& e)
     return v;
 }
 
+bool hasDecimal(const MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return e.term().coefficientRef().kind() == MNumber::Real;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (e.child(i) && hasDecimal(*e.child(i)))
+            return true;
+    return false;
+}
+
 int keyOf(const MExpression& e, int scale)
 {
     const double v = valueOf(e) * scale;

@@ -39,6 +39,8 @@ template <class S> struct SettingsRules : MTopicSettings
 
 // NaN where the expression has no value.
 double valueOf(const MExpression& e);
+// A decimal number anywhere in the tree: a wrong choice of a fraction question must not be one.
+bool hasDecimal(const MExpression& e);
 // The value times scale, truncated; 0 where that is no int.
 int keyOf(const MExpression& e, int scale);
 

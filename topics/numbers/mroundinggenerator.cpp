@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 KELBOR_IMPLEMENT_SERIAL(MRoundingGenerator, CObject, 1)
 
@@ -248,7 +249,8 @@ MQuestion* MRoundingGenerator::generateQuestion()
 
     int e = m_nPlaceExponent;
     int d = m_nDigitIndex;
-    const CString comparableAnswer = comparableNumberText(m_strAnswer);
+    // "6" and "6.0" are one value: a wrong choice differs in value from the key and every other.
+    std::vector<CString> taken {comparableNumberText(m_strAnswer)};
     for (int index = 1, attempt = 0; index < 5; ++attempt) {
         if (attempt >= topickit::kMaxDraws) {
             return topickit::refuse(std::move(q));
@@ -288,11 +290,15 @@ MQuestion* MRoundingGenerator::generateQuestion()
             int unused = 0;
             candidate = grouped(roundDigitString(CString(s.constData()), d, true), m_bUseCommas != 0,
                 m_bUseSpaces != 0, unused);
-            if (comparableNumberText(candidate) == comparableAnswer)
+            const CString comparable = comparableNumberText(candidate);
+            if (std::find(taken.begin(), taken.end(), comparable) != taken.end())
                 continue;
         }
-        if (q->setChoice(index, MMathObject(candidate), false))
+        if (q->setChoice(index, MMathObject(candidate), false)) {
             ++index;
+            if (m_nComplexity != 0)
+                taken.push_back(comparableNumberText(candidate));
+        }
     }
     q->scrambleChoices(true);
     return q.release();

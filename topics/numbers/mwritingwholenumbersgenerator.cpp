@@ -6,7 +6,9 @@
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 KELBOR_IMPLEMENT_SERIAL(MWritingWholeNumbersGenerator, CObject, 1)
 
@@ -15,6 +17,18 @@ namespace {
 char randomDigit(int lo)
 {
     return char('0' + randomInt(lo, 9));
+}
+
+// The digits of one value: "899.20" and "899.2" are the same number.
+CString valueDigits(const CString& digits)
+{
+    QByteArray s(digits.constData());
+    if (s.contains('.'))
+        while (s.endsWith('0'))
+            s.chop(1);
+    if (s.endsWith('.'))
+        s.chop(1);
+    return CString(s.constData());
 }
 
 MMathObject wordsObject(const CString& words)
@@ -113,8 +127,9 @@ void MWritingWholeNumbersGenerator::buildNumber()
     m_strDigits = CString(s.constData());
 }
 
-CString MWritingWholeNumbersGenerator::makeWrongAnswer() const
+CString MWritingWholeNumbersGenerator::makeWrongAnswer(CString& digits) const
 {
+    digits = CString();
     QByteArray s(m_strDigits.constData());
     const bool hasDecimals = m_nDecimalDigits > 0;
     auto position = [&s]() { return randomInt(1, s.size() - 1); };
@@ -130,6 +145,8 @@ CString MWritingWholeNumbersGenerator::makeWrongAnswer() const
             for (const char* name : {" thousand", " million", " billion", " trillion"})
                 words.replace(name, "");
         }
+        // A period name taken out leaves no space before its comma.
+        words = words.simplified().replace(" ,", ",");
         return CString(words.constData());
     }
     if (percentChance(20) && m_nWholeDigits < 15) {
@@ -150,6 +167,7 @@ CString MWritingWholeNumbersGenerator::makeWrongAnswer() const
             s[p] = char('0' + randomInt(0, 9));
     }
     const CString changed(s.constData());
+    digits = changed;
     return m_nComplexity == 0 ? numberWords(changed) : numeral(changed);
 }
 
@@ -175,15 +193,23 @@ MQuestion* MWritingWholeNumbersGenerator::generateQuestion()
         q->setProblem(MMathList(wordsObject(words)));
         q->setChoice(0, MMathObject(shown), true);
     }
+    std::vector<CString> values {valueDigits(m_strDigits)};
     for (int index = 1, draws = 0; index < 5; ++draws) {
         if (draws >= topickit::kMaxDraws || m_strDigits.length() < 2) {
             // Too few digits to go wrong in four ways.
             return topickit::refuse(std::move(q));
         }
-        const CString wrong = makeWrongAnswer();
+        CString digits;
+        const CString wrong = makeWrongAnswer(digits);
+        const CString value = valueDigits(digits);
+        if (!digits.isEmpty() && std::find(values.begin(), values.end(), value) != values.end())
+            continue;
         const MMathObject item = m_nComplexity == 0 ? wordsObject(wrong) : MMathObject(wrong);
-        if (q->setChoice(index, item, false))
+        if (q->setChoice(index, item, false)) {
             ++index;
+            if (!digits.isEmpty())
+                values.push_back(value);
+        }
     }
     setSpacing(700);
     q->setSpace(700);

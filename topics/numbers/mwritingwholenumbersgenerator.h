@@ -26,7 +26,8 @@ public:
 
 private:
     void buildNumber();
-    CString makeWrongAnswer() const;
+    // digits: the wrong number's digits, or empty where only its words are changed.
+    CString makeWrongAnswer(CString& digits) const;
     CString numeral(const CString& digits) const;
 
     CString m_strDigits;

@@ -5,6 +5,8 @@
 
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 #include "topics/expressions/mdivisibilitygenerator.h"
 #include "topics/expressions/morderofopgenerator.h"
 #include "topics/expressions/mverbalexpressiongenerator.h"
@@ -147,13 +149,21 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
         orderVariant("order-decimals-algebraic", Preset::Hard, 1, -1, -1),
         orderVariant("order-positive-algebraic", Preset::Hard, 0, 1, 1),
         orderVariant("order-positive-fractions", Preset::Medium, 2, 0, 1),
+        // Numeric questions with the hard sizes and absolute values, where products after |...| occur.
+        orderVariant("order-improper-numeric", Preset::Hard, 4, 0, -1),
+        orderVariant("order-fractions-numeric", Preset::Hard, 2, 0, -1),
     };
     for (const Variant& v : order) {
         expected += writeSets<MOrderOfOpGenerator>(oracle.cases(), v, count, seed += 1000,
             [](MOrderOfOpGenerator& g, const std::string& label, const MExpQuestion& q) {
+                // The expression as printed (its AsciiMath follows the painter's signs and
+                // parentheses), beside the bracket text of its tree.
+                const MMathObject* shown = q.problemRef().itemAt(0);
+                const std::string printed
+                    = shown ? expressiontest::text(shown->markup(MarkupFormat::AsciiMath)) : std::string();
                 return "ORDER\t" + label + "\t" + std::to_string(g.m_nNumberFormat) + "\t"
                     + std::to_string(g.m_bAvoidNegatives) + "\t" + expressiontest::text(q.problemText())
-                    + "\t" + expressiontest::choicesLine(q);
+                    + "\t" + expressiontest::choicesLine(q) + "\t" + printed;
             });
     }
     oracle.keepCasesWhereAsked();

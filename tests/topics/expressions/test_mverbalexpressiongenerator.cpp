@@ -100,7 +100,9 @@ TEST(VerbalPhrases, TwiceHalfSquaredAndCubedIgnoreY)
 
 TEST(VerbalPhrases, Ordinals)
 {
-    const std::map<int, std::string> want {{2, "2nd"}, {3, "3rd"}, {4, "4th"}, {10, "10th"}, {15, "15th"}};
+    const std::map<int, std::string> want {{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {10, "10th"},
+        {11, "11th"}, {12, "12th"}, {13, "13th"}, {15, "15th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"},
+        {111, "111th"}, {112, "112th"}};
     for (const auto& [n, ordinal] : want)
         EXPECT_EQ(text(Gen::ordinalText(n)), ordinal);
 }
