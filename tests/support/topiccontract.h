@@ -31,7 +31,8 @@
 
 namespace topiccontract {
 
-// Every question set that can be made by name, presets included.
+// Every topic on the kit that can be made by name, presets included (test topics of a folder are
+// left out: they are not on the kit).
 inline std::vector<CRuntimeClass*> questionSetClasses()
 {
     std::vector<CRuntimeClass*> out;
@@ -40,7 +41,8 @@ inline std::vector<CRuntimeClass*> questionSetClasses()
             continue;
         // Records name their base loosely, so a question set is what the factory makes.
         std::unique_ptr<CObject> object(record->createObject());
-        if (dynamic_cast<MGenerator*>(object.get()))
+        const auto* set = dynamic_cast<MGenerator*>(object.get());
+        if (set && set->fieldTable())
             out.push_back(record);
     }
     return out;

@@ -1,6 +1,6 @@
 // The presets of the number and fraction topics: catalogue entries that open a topic with a few
 // settings fixed (decimals for adding, monomials for the GCF...).  A row is a class of its own in
-// documents; see framework/topic/mpresetclass.h.
+// documents; see framework/topic/mpresetclass.h.  Each chapter keeps the rows over its own topics.
 #include "framework/topic/mpresetclass.h"
 #include "topics/numbers/maddrationalgenerator.h"
 #include "topics/numbers/mdividerationalgenerator.h"
