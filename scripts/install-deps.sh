@@ -8,7 +8,7 @@ PACKAGES=(
   qtbase5-dev libqt5svg5-dev qttools5-dev-tools qtkeychain-qt5-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   fontconfig fonts-liberation2 fonts-urw-base35
-  poppler-utils texlive-latex-base texlive-latex-recommended python3-sympy
+  poppler-utils texlive-latex-base texlive-latex-recommended python3-sympy python3-numpy python3-scipy
   nodejs npm
 )
 

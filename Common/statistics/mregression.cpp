@@ -1,0 +1,268 @@
+#include "statistics/mregression.h"
+
+#include "foundation/numbers/mnumeric.h"
+#include "statistics/mdataset.h"
+#include "statistics/mnumericmatrix.h"
+#include "values/mnumber.h"
+#include "values/mterm.h"
+#include "values/mtransformop.h"
+
+#include <cmath>
+
+namespace {
+
+bool isZero(double v)
+{
+    return approxEqual(v, 0.0, 4.0);
+}
+
+// Significant-digit rounding that keeps 0 a number.
+double significant(double c, int digits)
+{
+    return c == 0.0 ? 0.0 : roundToSignificantDigits(c, digits);
+}
+
+MExpression power(const MExpression& base, const MExpression& exponent)
+{
+    return MExpression(MExpression::Power, new MExpression(base), new MExpression(exponent));
+}
+
+} // namespace
+
+MRegression::MRegression(const MDataSet* y, const MDataSet* x)
+    : m_x(x)
+    , m_y(y)
+{
+}
+
+MRegression::~MRegression() = default;
+
+double MRegression::xAt(int i) const
+{
+    return m_x ? m_x->at(i) : double(i + 1);
+}
+
+double MRegression::evaluate(double x, bool* ok) const
+{
+    double out = 0.0;
+    const bool good = m_fitted && model().evaluateAt(x, out, 'x');
+    if (ok)
+        *ok = good;
+    return good ? out : (m_fitted ? MDataSet::kUndefined : 0.0);
+}
+
+double MRegression::rSquared() const
+{
+    if (!m_fitted || !m_y)
+        return 0.0;
+    const double mean = m_y->mean();
+    double sst = 0.0;
+    double sse = 0.0;
+    for (int i = 0; i < m_y->size(); ++i) {
+        bool ok = false;
+        const double fitted = evaluate(xAt(i), &ok);
+        if (!ok)
+            continue;
+        const double y = m_y->at(i);
+        sst += (y - mean) * (y - mean);
+        sse += (y - fitted) * (y - fitted);
+    }
+    if (isZero(sse) && isZero(sst))
+        return 1.0;
+    if (isZero(sst))
+        return MDataSet::kUndefined;
+    return 1.0 - sse / sst;
+}
+
+MPolynomialRegression::MPolynomialRegression(int degree, const MDataSet* y, const MDataSet* x)
+    : MRegression(y, x)
+    , m_degree(degree)
+    , m_coefficients(degree + 1 > 0 ? degree + 1 : 1, 0.0)
+{
+    m_fitted = degree >= 1 && fit();
+    if (!m_fitted)
+        m_coefficients.fill(0.0);
+}
+
+bool MPolynomialRegression::fit()
+{
+    if (!m_y)
+        return false;
+    const int n = m_y->size();
+    if (m_degree >= n)
+        return false;
+    if (m_x && (m_degree >= m_x->size() || m_x->size() != n))
+        return false;
+    MNumericMatrix design(n, m_degree + 1);
+    MNumericMatrix observed(n, 1);
+    for (int i = 0; i < n; ++i) {
+        const double x = xAt(i);
+        double p = 1.0;
+        for (int k = 0; k <= m_degree; ++k) {
+            design.cell(i, k) = p;
+            p *= x;
+        }
+        observed.cell(i, 0) = m_y->at(i);
+    }
+    const MNumericMatrix t = design.transposed();
+    const MNumericMatrix b = ((t * design).inverse() * t) * observed;
+    if (b.isEmpty())
+        return false;
+    for (int k = 0; k <= m_degree; ++k) {
+        const double c = b.cell(k, 0);
+        if (!std::isfinite(c))
+            return false;
+        m_coefficients[k] = c;
+    }
+    return true;
+}
+
+double MPolynomialRegression::evaluate(double x, bool* ok) const
+{
+    if (ok)
+        *ok = m_fitted;
+    if (!m_fitted)
+        return 0.0;
+    double v = m_coefficients.at(m_degree);
+    for (int k = m_degree - 1; k >= 0; --k)
+        v = v * x + m_coefficients.at(k);
+    return v;
+}
+
+MExpression MPolynomialRegression::modelFrom(const QVector<double>& c) const
+{
+    if (!m_fitted)
+        return MExpression(0);
+    MExpression sum = MExpression(c.at(m_degree)) * MExpression(MTerm('x', m_degree));
+    for (int k = m_degree - 1; k >= 1; --k)
+        sum += MExpression(MTerm(MNumber(c.at(k), false))) * MExpression(MTerm('x', k));
+    sum += MExpression(MTerm(MNumber(c.at(0), false)));
+    sum.transform(MTransformOp::TidyLeaves);
+    return sum;
+}
+
+MExpression MPolynomialRegression::model() const
+{
+    return modelFrom(m_coefficients);
+}
+
+MExpression MPolynomialRegression::roundedModel(int scale) const
+{
+    QVector<double> c = m_coefficients;
+    for (double& v : c)
+        v = roundToScale(v, scale);
+    return modelFrom(c);
+}
+
+MExpression MPolynomialRegression::modelToSignificantDigits(int digits) const
+{
+    QVector<double> c = m_coefficients;
+    for (double& v : c)
+        v = significant(v, digits);
+    return modelFrom(c);
+}
+
+MExponentialRegression::MExponentialRegression(const MDataSet* y, const MDataSet* x)
+    : MRegression(y, x)
+{
+    m_fitted = fit();
+    if (!m_fitted)
+        m_a = m_b = m_fitRSquared = 0.0;
+}
+
+bool MExponentialRegression::fit()
+{
+    if (!m_y || m_y->size() <= 1 || (m_x && m_x->size() != m_y->size()))
+        return false;
+    MDataSet logs;
+    for (double v : *m_y) {
+        if (v <= 0.0)
+            return false;
+        logs.append(std::log(v));
+    }
+    const MLinearRegression line(&logs, m_x);
+    if (!line.fitted())
+        return false;
+    const QVector<double> c = line.copyCoefficients();
+    m_a = std::exp(c.at(0));
+    m_b = std::exp(c.at(1));
+    m_fitRSquared = line.rSquared();
+    return std::isfinite(m_a) && std::isfinite(m_b) && m_a != 0.0 && m_b != 0.0;
+}
+
+double MExponentialRegression::evaluate(double x, bool* ok) const
+{
+    const double v = m_fitted ? m_a * std::pow(m_b, x) : 0.0;
+    const bool good = m_fitted && std::isfinite(v);
+    if (ok)
+        *ok = good;
+    return good ? v : 0.0;
+}
+
+double MExponentialRegression::rSquared() const
+{
+    return m_fitted ? m_fitRSquared : 0.0;
+}
+
+MExpression MExponentialRegression::model() const
+{
+    if (!m_fitted)
+        return MExpression(0);
+    return MExpression(m_a) * power(MExpression(m_b), MExpression("x"));
+}
+
+MExpression MExponentialRegression::modelToSignificantDigits(int digits) const
+{
+    if (!m_fitted)
+        return MExpression(0);
+    return MExpression(significant(m_a, digits)) * power(MExpression(significant(m_b, digits)), MExpression("x"));
+}
+
+MLogarithmicRegression::MLogarithmicRegression(const MDataSet* y, const MDataSet* x)
+    : MRegression(y, x)
+{
+    m_fitted = fit();
+    if (!m_fitted)
+        m_a = m_b = m_fitRSquared = 0.0;
+}
+
+bool MLogarithmicRegression::fit()
+{
+    if (!m_y || m_y->size() <= 1 || (m_x && m_x->size() != m_y->size()))
+        return false;
+    MDataSet logs;
+    for (int i = 0; i < m_y->size(); ++i) {
+        const double x = xAt(i);
+        if (x <= 0.0)
+            return false;
+        logs.append(std::log(x));
+    }
+    const MLinearRegression line(m_y, &logs);
+    if (!line.fitted())
+        return false;
+    const QVector<double> c = line.copyCoefficients();
+    m_a = c.at(0);
+    m_b = c.at(1);
+    m_fitRSquared = line.rSquared();
+    return true;
+}
+
+double MLogarithmicRegression::evaluate(double x, bool* ok) const
+{
+    const bool good = m_fitted && x > 0.0;
+    if (ok)
+        *ok = good;
+    return good ? m_a + m_b * std::log(x) : 0.0;
+}
+
+double MLogarithmicRegression::rSquared() const
+{
+    return m_fitted ? m_fitRSquared : 0.0;
+}
+
+MExpression MLogarithmicRegression::model() const
+{
+    if (!m_fitted)
+        return MExpression(0);
+    return MExpression(m_a) + MExpression(m_b) * MExpression("ln(x)");
+}
