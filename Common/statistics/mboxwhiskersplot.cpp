@@ -1,0 +1,147 @@
+#include "statistics/mboxwhiskersplot.h"
+
+#include "figures/mpointelement.h"
+#include "figures/msimplelinesegment.h"
+#include "figures/msimplepolygon.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/text/mtextutil.h"
+#include "graphs/mlinegraph.h"
+
+#include <cmath>
+
+namespace {
+
+// A number line needs two different ends; values that are all one whole number get one unit more.
+void widen(int& lo, int& hi)
+{
+    if (hi <= lo)
+        hi = lo + 1;
+}
+
+} // namespace
+
+MBoxWhiskersPlot::MBoxWhiskersPlot(const MDataSet* valueList)
+    : MOneAxisChart(valueList, "Box and Whiskers Plot")
+{
+}
+
+bool MBoxWhiskersPlot::build()
+{
+    if (!values || values->size() < 4)
+        return false;
+    const MDataSet s = values->sorted();
+    const double q1 = quartileOfSorted(1, s);
+    const double median = quartileOfSorted(2, s);
+    const double q3 = quartileOfSorted(3, s);
+    MDataSet outliers = values->outliers(markOutliers != 0, q1, q3);
+    MDataSet rest(*values);
+    rest.removeAll(outliers);
+    const double whiskerLow = rest.minimum();
+    const double whiskerHigh = rest.maximum();
+
+    int lo = floorToInt(s.first());
+    int hi = ceilToInt(s.last());
+    widen(lo, hi);
+    const MLineGraph numberLine(lo, hi, widthInches);
+    std::unique_ptr<MShape> line = numberLine.toShape(0, 255, 10, 0);
+    if (!line)
+        return false;
+    const int numbers = labelCount(*line);
+    const MIntRect b = line->boundingRect(0, 0);
+    const double boxBottom = b.top + boxGap;
+    const double boxTop = boxBottom + boxHeight;
+    const double mid = (boxTop + boxBottom) / 2;
+    auto x = [&](double v) { return numberLine.positionOf(v); };
+
+    auto* box = new MSimplePolygon(false, "Box");
+    box->addPoint(x(q1), boxBottom);
+    box->addPoint(x(q1), boxTop);
+    box->addPoint(x(q3), boxTop);
+    box->addPoint(x(q3), boxBottom);
+    line->addChild(box);
+    line->addChild(new MSimpleLineSegment(x(median), boxTop, x(median), boxBottom, "Median"));
+    line->addChild(new MSimpleLineSegment(x(q1), mid, x(whiskerLow), mid, "Left Whisker"));
+    line->addChild(new MSimpleLineSegment(x(q3), mid, x(whiskerHigh), mid, "Right Whisker"));
+    line->addChild(new MPointElement(x(whiskerLow), mid, "Min Value"));
+    line->addChild(new MPointElement(x(whiskerHigh), mid, "Max Value"));
+    outliers.removeDuplicates();
+    for (int i = 0; i < outliers.size(); ++i)
+        line->addChild(new MPointElement(x(outliers.at(i)), mid, formatString("Outlier %i", i + 1)));
+    addChild(line.release());
+    addHorizontalAxisLabel(nullptr);
+    addTitleLabel(nullptr);
+    finish();
+
+    crowded = numbers < 2 || numberLine.unitsToLength(int(std::trunc(median - q1))) < 144
+        || numberLine.unitsToLength(int(std::trunc(q3 - median))) < 144
+        || numberLine.unitsToLength(int(std::trunc(q3 - q1))) < 360;
+    return true;
+}
+
+MDotPlot::MDotPlot(const MRealWorldData* data)
+    : MOneAxisChart(data, "Dot Plot")
+{
+}
+
+MDotPlot::MDotPlot(const MDataSet* valueList)
+    : MOneAxisChart(valueList, "Dot Plot")
+{
+}
+
+bool MDotPlot::build()
+{
+    if (!values || values->isEmpty())
+        return false;
+    int lo = floorToInt(values->minimum());
+    int hi = ceilToInt(values->maximum());
+    widen(lo, hi);
+    const MLineGraph numberLine(lo, hi, widthInches);
+    std::unique_ptr<MShape> line = numberLine.toShape(0, 255, 10, axisOverhang);
+    if (!line)
+        return false;
+    const MDataSet s = values->sorted();
+    double x = 0;
+    int h = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        if (i > 0 && approxEqual(s.at(i), s.at(i - 1), 4.0)) {
+            ++h;
+        } else {
+            x = numberLine.positionOf(s.at(i));
+            h = 1;
+        }
+        const double y = dotBase + (dotSize + dotGap) * (h - 1) + dotSize / 2;
+        auto* dot = new MPointElement(x, y);
+        dot->style.setWidth(dotSize);
+        line->addChild(dot);
+    }
+    addChild(line.release());
+    const MIntRect b1 = ownBounds();
+    replaceTickLabels(numberLine);
+    const MIntRect b2 = ownBounds();
+    addHorizontalAxisLabel(&b2);
+    addVerticalAxisLabel(&b1, false);
+    addTitleLabel(&b1);
+    crowded = willBeCrowded();
+    finish();
+    return true;
+}
+
+double MDotPlot::suggestedWidth() const
+{
+    if (!values || values->isEmpty())
+        return 2.0;
+    const int d = ceilToInt(values->maximum()) - floorToInt(values->minimum());
+    const double inches = (25.0 * d + (d + 1.0) * dotSize) / 1440.0;
+    return inches < 0 ? 2.0 : inches;
+}
+
+bool MDotPlot::willBeCrowded() const
+{
+    if (!values || values->isEmpty())
+        return true;
+    const int d = ceilToInt(values->maximum()) - floorToInt(values->minimum());
+    if (d == 0)
+        return true;
+    const int spacing = roundToInt(widthInches * 1440.0 / d);
+    return spacing < dotSize + 15;
+}

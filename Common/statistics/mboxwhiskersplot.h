@@ -1,0 +1,35 @@
+#pragma once
+// The five-number summary over a number line: a box from the first to the third quartile (halves
+// method) split at the median, whiskers to the most extreme values that are not outliers, and a dot
+// for each distinct outlier.  Needs four values.
+#include "statistics/mchart.h"
+
+class MBoxWhiskersPlot : public MOneAxisChart
+{
+public:
+    explicit MBoxWhiskersPlot(const MDataSet* values);
+
+    bool build();
+
+    qint32 markOutliers = 1;
+    qint32 boxGap = 72; // above the number line's figure, labels included
+    qint32 boxHeight = 360;
+};
+
+// One dot per value stacked over its position on a number line.
+class MDotPlot : public MOneAxisChart
+{
+public:
+    explicit MDotPlot(const MRealWorldData* data);
+    explicit MDotPlot(const MDataSet* values);
+
+    bool build();
+    // Inches of number line that give every column of dots its room.
+    double suggestedWidth() const;
+    bool willBeCrowded() const;
+
+    qint32 dotBase = 72;
+    qint32 dotSize = 180;
+    qint32 dotGap = 45;
+    qint32 axisOverhang = 185;
+};

@@ -1,0 +1,90 @@
+#pragma once
+// Charts on a coordinate graph: one bar per value, values joined as a line with a dot at each, and
+// paired values as a scatter of dots.  The bar and line charts put the data set's labels under the
+// horizontal axis; the value axis always includes 0.  Before building, callers ask for suggested
+// sizes and forecasts of the crowding and tick tests.
+#include "figures/melementstyle.h"
+#include "statistics/mchart.h"
+
+#include <QColor>
+
+#include <vector>
+
+class MBarGraph : public MTwoAxisChart
+{
+public:
+    MBarGraph(const MRealWorldData* data, const QColor& colour);
+
+    bool build();
+    double suggestedWidth() const;
+    double suggestedHeight() const;
+    bool willBeCrowded() const;
+    bool willValuesFitTicks() const;
+
+    bool showGrid = true;
+    bool equalScale = false;
+    bool wholeNumberTicks;
+    QColor barColour;
+
+private:
+    std::unique_ptr<MGeometryGraph> makeGraph(const CString& name) const;
+    bool crowdedWithBarWidth(double barWidth) const;
+};
+
+struct MLineGraphSeries
+{
+    const MDataSet* values = nullptr; // not owned
+    MElementStyle lineStyle;
+    MElementStyle dotStyle;
+};
+
+class MLineGraphChart : public MTwoAxisChart
+{
+public:
+    MLineGraphChart(const MRealWorldData* data, const QColor& colour);
+    ~MLineGraphChart() override;
+
+    bool build();
+    void drawSeries();
+    double minimumValue() const;
+    double maximumValue() const;
+    int longestSeries() const;
+    double resolution() const;
+    bool allIntegers() const;
+    double suggestedWidth() const;
+    double suggestedHeight() const;
+    bool willBeCrowded() const;
+    bool willValuesFitTicks() const;
+
+    bool showGrid = true;
+    bool showDots = true;
+    bool wholeNumberGrid = true;
+    bool equalScale = false;
+    bool wholeNumberTicks;
+    MLineGraphSeries firstSeries;
+    std::vector<MLineGraphSeries*> moreSeries; // owned
+
+private:
+    std::vector<const MLineGraphSeries*> series() const;
+    // One position per label (from 0) when there is a label for every point, else from 1.
+    bool labelled() const;
+    std::unique_ptr<MGeometryGraph> makeGraph(const CString& name) const;
+};
+
+class MScatterPlot : public MTwoAxisChart
+{
+public:
+    MScatterPlot(const MDataSet* x, const MDataSet* y, const QColor& colour);
+
+    bool build();
+
+    const MDataSet* yValues;
+    MElementStyle dotStyle;
+    MElementStyle lineStyle;
+    bool showGrid = true;
+    bool equalScale = false;
+    bool wholeNumberTicks = false;
+    bool connectDots = false;
+    bool fitXToData = false;
+    bool fitYToData = false;
+};
