@@ -374,11 +374,16 @@ bool MDataSet::appendWeightedValues(int count, MExpression density, double minim
         return false;
     const int k = int(points);
     const char letter = density.soleVariable(0);
+    // A density without a letter has one value everywhere: evaluated once, not once per point.
+    const bool constant = density.variableCount(true, true) == 0;
+    double constantValue = 0.0;
+    if (constant && !density.evaluate(constantValue))
+        constantValue = 0.0;
     std::vector<double> d(static_cast<size_t>(k), 0.0);
     double total = 0.0;
     for (int i = 0; i < k; ++i) {
-        double value = 0.0;
-        if (!density.evaluate(value, letter, (first + i) * step))
+        double value = constantValue;
+        if (!constant && !density.evaluate(value, letter, (first + i) * step))
             value = 0.0;
         if (std::isnan(value) || value < 0.0)
             return false;
