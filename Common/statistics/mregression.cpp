@@ -7,6 +7,7 @@
 #include "values/mterm.h"
 #include "values/mtransformop.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,14 +94,24 @@ bool MPolynomialRegression::fit()
         return false;
     if (m_x && (m_degree >= m_x->size() || m_x->size() != n))
         return false;
+    // The normal equations are solved in t = (x - centre) / spread, then the polynomial is
+    // written back in x: in x itself, data far from 0 (years near 2000) make X'X too
+    // ill-conditioned for doubles and the fitted curve misses the data by thousands.
+    double low = xAt(0), high = xAt(0);
+    for (int i = 1; i < n; ++i) {
+        low = std::min(low, xAt(i));
+        high = std::max(high, xAt(i));
+    }
+    const double centre = (low + high) / 2;
+    const double spread = high > low ? (high - low) / 2 : 1.0;
     MNumericMatrix design(n, m_degree + 1);
     MNumericMatrix observed(n, 1);
     for (int i = 0; i < n; ++i) {
-        const double x = xAt(i);
+        const double t = (xAt(i) - centre) / spread;
         double p = 1.0;
         for (int k = 0; k <= m_degree; ++k) {
             design.cell(i, k) = p;
-            p *= x;
+            p *= t;
         }
         observed.cell(i, 0) = m_y->at(i);
     }
@@ -108,11 +119,20 @@ bool MPolynomialRegression::fit()
     const MNumericMatrix b = ((t * design).inverse() * t) * observed;
     if (b.isEmpty())
         return false;
+    // b_k ((x - c) / s)^k = b_k / s^k * sum_j C(k, j) x^j (-c)^(k - j).
+    QVector<double> coefficients(m_degree + 1, 0.0);
     for (int k = 0; k <= m_degree; ++k) {
-        const double c = b.cell(k, 0);
-        if (!std::isfinite(c))
+        const double bk = b.cell(k, 0) / std::pow(spread, k);
+        double binomial = 1.0;
+        for (int j = 0; j <= k; ++j) {
+            coefficients[j] += bk * binomial * std::pow(-centre, k - j);
+            binomial = binomial * (k - j) / (j + 1);
+        }
+    }
+    for (int k = 0; k <= m_degree; ++k) {
+        if (!std::isfinite(coefficients.at(k)))
             return false;
-        m_coefficients[k] = c;
+        m_coefficients[k] = coefficients.at(k);
     }
     return true;
 }

@@ -5,6 +5,7 @@ Each line of the cases file is one case; fields are separated by '|':
   stats|v1 v2 ...|mean var sd median q1 q3 iqr mad range|modes ...|outliers ...
   fit|kind|x1 x2 ...|y1 y2 ...|fitted c0 c1 [c2]|r2        (kind linear, quadratic, exponential, logarithmic)
   sample|kind|parameters ...|v1 v2 ...                       (kind uniform, normal, right, left)
+  model|kind|x ...|y ...|digits|x1 v1 x2 v2 ...               (a fit with coefficients to digits)
 Prints WRONG lines and a summary "checked N wrong M".
 """
 import math
@@ -131,6 +132,31 @@ def check_sample(line, fields):
     report(values.min() >= lo - 1 and values.max() <= hi + 1, line, "values outside the interval")
 
 
+def significant(c, digits):
+    if c == 0:
+        return 0.0
+    p = math.floor(math.log10(abs(c))) - digits + 1
+    return round(c / 10 ** p) * 10 ** p
+
+
+def check_model(line, fields):
+    kind = fields[1]
+    x = np.array([float(v) for v in fields[2].split()])
+    y = np.array([float(v) for v in fields[3].split()])
+    digits = int(fields[4])
+    probes = [float(v) for v in fields[5].split()]
+    if kind == "exponential":
+        slope, intercept = np.polyfit(x, np.log(y), 1)
+        a, b = significant(math.exp(intercept), digits), significant(math.exp(slope), digits)
+        f = lambda t: a * b ** t
+    else:
+        c = [significant(float(v), digits) for v in np.polyfit(x, y, 1 if kind == "linear" else 2)]
+        f = lambda t: float(np.polyval(c, t))
+    for t, got in zip(probes[0::2], probes[1::2]):
+        want = f(t)
+        report(close(got, want, 1e-6, 1e-6 * max(1.0, abs(want))), line, "model at %r: %r != %r" % (t, got, want))
+
+
 def main():
     with open(sys.argv[1]) as f:
         for raw in f:
@@ -138,7 +164,7 @@ def main():
             if not line:
                 continue
             fields = line.split("|")
-            {"stats": check_stats, "fit": check_fit, "sample": check_sample}[fields[0]](line, fields)
+            {"stats": check_stats, "fit": check_fit, "sample": check_sample, "model": check_model}[fields[0]](line, fields)
     print("checked %d wrong %d" % (checked, wrong))
 
 

@@ -107,11 +107,16 @@ TEST(StatisticsOracle, EveryRegressionAgreesWithNumpyAndScipy)
         x.appendNormalValues(n, 20, 8, 0.5);
         for (double& v : x)
             v = std::fabs(v) + 0.5;
+        // Some lines and parabolas over calendar years: far from 0, where the normal equations in x
+        // itself lose every digit.
+        const double shift = (c / 4) % 3 == 2 && kind <= 1 ? 1990 : 0;
         MDataSet y;
         for (double v : x) {
             const double truth[] = {3 * v - 7, 0.5 * v * v - 4 * v + 2, 40 * std::pow(1.08, v), 5 + 9 * std::log(v)};
             y.append(truth[kind]);
         }
+        for (double& v : x)
+            v += shift;
         y.addNoise(kind == 2 ? 4 : 2, 0.01, kind == 2 ? 0.5 : -1e9, 100);
         std::unique_ptr<MRegression> model;
         std::string coefficients;
