@@ -140,7 +140,7 @@ MLineGraphChart::~MLineGraphChart()
 
 std::vector<const MLineGraphSeries*> MLineGraphChart::series() const
 {
-    std::vector<const MLineGraphSeries*> all{&firstSeries};
+    std::vector<const MLineGraphSeries*> all {&firstSeries};
     for (const MLineGraphSeries* s : moreSeries)
         all.push_back(s);
     return all;
@@ -227,8 +227,8 @@ std::unique_ptr<MGeometryGraph> MLineGraphChart::makeGraph(const CString& name) 
     const int ymin = std::min(floorToInt(minimumValue()), 0);
     const int ymax = std::max(ceilToInt(maximumValue()), 0);
     const int xmax = labelled() ? m - 1 : m;
-    return std::make_unique<MGeometryGraph>(0, xmax, ymin, ymax, heightInches * 1440, widthInches * 1440, false,
-        showGrid, equalScale, true, name, 1, 1, wholeNumberTicks);
+    return std::make_unique<MGeometryGraph>(0, xmax, ymin, ymax, heightInches * 1440, widthInches * 1440,
+        false, showGrid, equalScale, true, name, 1, 1, wholeNumberTicks);
 }
 
 bool MLineGraphChart::build()
@@ -329,12 +329,12 @@ bool MScatterPlot::build()
     const int xLow = std::min(floorToInt(xmin), 0), xHigh = std::max(ceilToInt(xmax), 0);
     const int yLow = std::min(floorToInt(ymin), 0), yHigh = std::max(ceilToInt(ymax), 0);
     if (!fitXToData && !fitYToData) {
-        setGraph(new MGeometryGraph(xLow, xHigh, yLow, yHigh, height, width, false, showGrid, equalScale, true,
-            "Scatter Plot", 1, 1, wholeNumberTicks));
+        setGraph(new MGeometryGraph(xLow, xHigh, yLow, yHigh, height, width, false, showGrid, equalScale,
+            true, "Scatter Plot", 1, 1, wholeNumberTicks));
     } else {
         setGraph(new MRecenterableGeometryGraph(fitXToData ? xmin : xLow, fitXToData ? xmax : xHigh,
-            fitYToData ? ymin : yLow, fitYToData ? ymax : yHigh, height, width, false, showGrid, equalScale, true,
-            "Scatter Plot", 1, 1, wholeNumberTicks));
+            fitYToData ? ymin : yLow, fitYToData ? ymax : yHigh, height, width, false, showGrid, equalScale,
+            true, "Scatter Plot", 1, 1, wholeNumberTicks));
     }
     graph->removeAxisArrowheads();
     std::unique_ptr<MSimplePolyLine> line;

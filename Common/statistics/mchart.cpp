@@ -56,7 +56,8 @@ void MChart::addTitleLabel(const MIntRect* bounds)
     if (title.isEmpty())
         return;
     const MIntRect b = bounds ? *bounds : ownBounds();
-    addChild(textLabel(title, MPoint(b.centerX(), b.top + titleGap), 0x24, "Chart Title Label", titleFontSize));
+    addChild(
+        textLabel(title, MPoint(b.centerX(), b.top + titleGap), 0x24, "Chart Title Label", titleFontSize));
 }
 
 void MChart::addHorizontalAxisLabel(const MIntRect* bounds)
@@ -175,8 +176,8 @@ void MTwoAxisChart::addCategoryLabels(int first, int count, const QStringList* l
     for (int i = 0; i < count; ++i) {
         MPoint anchor = graph->drawingPointOf(MPoint(first + i, 0));
         anchor = MPoint(anchor.x, anchor.y - tickLabelGap);
-        MLabel* label = textLabel(
-            CString(texts.at(i)), anchor, 0x0c, formatString("Category %i", i + 1).constData(), tickLabelFontSize);
+        MLabel* label = textLabel(CString(texts.at(i)), anchor, 0x0c,
+            formatString("Category %i", i + 1).constData(), tickLabelFontSize);
         shape->addChild(label);
         made.push_back(label);
         if (label->size().x > widest)
@@ -226,8 +227,10 @@ MShape* MTwoAxisChart::plotModel(const MRegression& model, int colour)
     auto* horizontal = childCount() >= 2 ? dynamic_cast<MLineSegment*>(childAt(0)) : nullptr;
     auto* vertical = childCount() >= 2 ? dynamic_cast<MLineSegment*>(childAt(1)) : nullptr;
     if (horizontal && vertical) {
-        const double cx = std::clamp(0.0, double(graph->xMin()), double(std::max(graph->xMin(), graph->xMax())));
-        const double cy = std::clamp(0.0, double(graph->yMin()), double(std::max(graph->yMin(), graph->yMax())));
+        const double cx
+            = std::clamp(0.0, double(graph->xMin()), double(std::max(graph->xMin(), graph->xMax())));
+        const double cy
+            = std::clamp(0.0, double(graph->yMin()), double(std::max(graph->yMin(), graph->yMax())));
         drawn->translate(vertical->startPoint().x - cx * graph->xScale(),
             horizontal->startPoint().y - cy * graph->yScale());
     }

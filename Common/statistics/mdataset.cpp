@@ -241,7 +241,7 @@ MDataSet MDataSet::outliers(bool enabled, double q1, double q3) const
 MDataSet MDataSet::modes() const
 {
     if (isEmpty())
-        return MDataSet{kUndefined};
+        return MDataSet {kUndefined};
     const MDataSet s = sorted();
     int longest = 1;
     int run = 1;
@@ -271,7 +271,7 @@ QList<MValueFrequency> MDataSet::frequencies() const
         if (i > 0 && same(s.at(i), s.at(i - 1)))
             ++runs.last().count;
         else
-            runs.append(MValueFrequency{s.at(i), 1});
+            runs.append(MValueFrequency {s.at(i), 1});
     }
     return runs;
 }
@@ -299,8 +299,8 @@ double MDataSet::resolution() const
     return result;
 }
 
-void MDataSet::summaryCodes(int& count, int& minimumCode, int& maximumCode, int& medianCode, int& meanCode,
-    int& deviationCode) const
+void MDataSet::summaryCodes(
+    int& count, int& minimumCode, int& maximumCode, int& medianCode, int& meanCode, int& deviationCode) const
 {
     count = size();
     minimumCode = roundToInt(100.0 * minimum());
@@ -357,7 +357,8 @@ int MDataSet::removeDuplicates()
     return before - size();
 }
 
-bool MDataSet::appendWeightedValues(int count, MExpression density, double minimum, double maximum, double step)
+bool MDataSet::appendWeightedValues(
+    int count, MExpression density, double minimum, double maximum, double step)
 {
     if (!(step > 0.0) || !std::isfinite(minimum) || !std::isfinite(maximum))
         return false;
@@ -423,7 +424,8 @@ bool MDataSet::appendNormalDensityValues(int count, double mean, double deviatio
     const double c = 1.0 / (std::sqrt(2.0 * kPi) * deviation);
     const double k = -1.0 / (2.0 * deviation * deviation);
     const MExpression shifted = letterX() - MExpression(mean);
-    const MExpression density = MExpression(c) * power(constantE(), MExpression(k) * power(shifted, MExpression(2)));
+    const MExpression density
+        = MExpression(c) * power(constantE(), MExpression(k) * power(shifted, MExpression(2)));
     return appendWeightedValues(count, density, mean - 10.0 * deviation, mean + 10.0 * deviation, step);
 }
 
@@ -433,7 +435,8 @@ bool MDataSet::appendRightSkewedValues(int count, double location, double scale,
         return false;
     const MExpression z = (letterX() - MExpression(location)) / MExpression(scale);
     const double w = kPi * scale / std::sqrt(6.0);
-    return appendWeightedValues(count, extremeValueDensity(z, scale), location - 3.0 * w, location + 3.0 * w, step);
+    return appendWeightedValues(
+        count, extremeValueDensity(z, scale), location - 3.0 * w, location + 3.0 * w, step);
 }
 
 bool MDataSet::appendRightSkewedValuesBySpread(int count, double location, double deviation, double step)
@@ -447,7 +450,8 @@ bool MDataSet::appendLeftSkewedValues(int count, double location, double scale, 
         return false;
     const MExpression z = ((-letterX()) - MExpression(-location)) / MExpression(scale);
     const double w = kPi * scale / std::sqrt(6.0);
-    return appendWeightedValues(count, extremeValueDensity(z, scale), location - 3.0 * w, location + 3.0 * w, step);
+    return appendWeightedValues(
+        count, extremeValueDensity(z, scale), location - 3.0 * w, location + 3.0 * w, step);
 }
 
 void MDataSet::appendNormalValues(int count, double mean, double spread, double step)

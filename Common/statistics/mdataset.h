@@ -23,7 +23,10 @@ public:
     static constexpr double kUndefined = -99.0;
 
     MDataSet() = default;
-    MDataSet(std::initializer_list<double> values) : QList<double>(values) {}
+    MDataSet(std::initializer_list<double> values)
+        : QList<double>(values)
+    {
+    }
 
     bool contains(double x) const;
     // Values equal to x; 0 for an empty set.

@@ -122,7 +122,8 @@ void MRealWorldScatterPlotData::buildData()
     xValues.clear();
     for (int i = 0; i <= n + 1; ++i) {
         const double c = low + i * w;
-        double v = randomInt(int(std::trunc((c + w / 10) * 10000)), int(std::trunc((c + w - w / 10) * 10000))) / 10000.0;
+        double v = randomInt(int(std::trunc((c + w / 10) * 10000)), int(std::trunc((c + w - w / 10) * 10000)))
+            / 10000.0;
         v = ::roundToMultiple(v, xStep);
         if (i == a)
             interpolationX = v;
@@ -148,9 +149,11 @@ void MRealWorldScatterPlotData::buildData()
         failed = true;
         return;
     }
-    const int r = randomInt(int(std::trunc(extrapolationXRange.low * 1000)), int(std::trunc(extrapolationXRange.high * 1000)));
+    const int r = randomInt(
+        int(std::trunc(extrapolationXRange.low * 1000)), int(std::trunc(extrapolationXRange.high * 1000)));
     extrapolationX = ::roundToMultiple(r / 1000.0, xStep);
-    if (!valueAt(fittedModel, interpolationX, interpolationY) || !valueAt(fittedModel, extrapolationX, extrapolationY)) {
+    if (!valueAt(fittedModel, interpolationX, interpolationY)
+        || !valueAt(fittedModel, extrapolationX, extrapolationY)) {
         failed = true;
         return;
     }
@@ -331,7 +334,8 @@ MDataList& MRealWorldScatterPlotData::buildDataList(MDataList& out, bool default
 {
     out.deleteAllChildren();
     out.values = &yValues;
-    const bool plainYears = setId == 104 || setId == 107 || setId == 204 || setId == 205 || setId == 303 || setId == 304;
+    const bool plainYears
+        = setId == 104 || setId == 107 || setId == 204 || setId == 205 || setId == 303 || setId == 304;
     out.setCategoryLabelsFromValues(xValues, !plainYears);
     out.horizontalAxisLabel = xShortTitle;
     out.verticalAxisLabel = yShortTitle;

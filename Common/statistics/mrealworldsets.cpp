@@ -347,8 +347,8 @@ void MRealWorldScatterPlotData::runBuilder()
         trueModel = parse("-1.0851*x + 1122.2647");
         break;
     case 107: {
-        static const char* const countries[] = {"China", "the United Kingdom", "Colombia", "Cameroon",
-            "the Philippines", "the United States"};
+        static const char* const countries[]
+            = {"China", "the United Kingdom", "Colombia", "Cameroon", "the Philippines", "the United States"};
         static const char* const lines[] = {"90.38*x - 175871", "84.161*x - 161710", "43.691*x - 84269",
             "22.084*x - 42701", "49.665*x - 96668", "84.46*x - 163160"};
         const int draw = randomInt(1, 6);
@@ -370,15 +370,16 @@ void MRealWorldScatterPlotData::runBuilder()
         break;
     case 205: {
         static const char* const countries[] = {"Canada", "France", "Brazil"};
-        static const char* const curves[] = {"(0.3733*x - 1447)*x + 1403680", "(-1.5579*x + 6290)*x - 6340734",
-            "(1.6794*x - 6616.8)*x + 6518979"};
+        static const char* const curves[] = {"(0.3733*x - 1447)*x + 1403680",
+            "(-1.5579*x + 6290)*x - 6340734", "(1.6794*x - 6616.8)*x + 6518979"};
         const int draw = randomInt(1, 3);
         place = countries[draw - 1];
         trueModel = parse(curves[draw - 1]);
         break;
     }
     case 206:
-        trueModel = parse("(((0.000013464*x - 0.002283185)*x + 0.14474112)*x - 3.781077653)*x + 60.196627152");
+        trueModel
+            = parse("(((0.000013464*x - 0.002283185)*x + 0.14474112)*x - 3.781077653)*x + 60.196627152");
         break;
     case 207:
         trueModel = parse("((0.0000952975*x - 0.0021762262)*x + 0.0187546963)*x - 0.020436434");
@@ -475,10 +476,11 @@ void MRealWorldScatterPlotData::runBuilder()
     if (recipe->inverseAsText)
         inverseQuestion = formatString(recipe->questions[2], formatDecimal(inverseY, false).constData());
     else if (setId == 207 && approxEqual(inverseY, 1.0, 4.0))
-        inverseQuestion = formatString("Based on this model, how many tournament appearances would you expect from "
-                                       "a school that won %g championship?  Round your answer to the nearest whole "
-                                       "number.",
-            inverseY);
+        inverseQuestion
+            = formatString("Based on this model, how many tournament appearances would you expect from "
+                           "a school that won %g championship?  Round your answer to the nearest whole "
+                           "number.",
+                inverseY);
     else
         inverseQuestion = formatString(recipe->questions[2], inverseY);
     if (recipe->slope)
@@ -488,16 +490,17 @@ void MRealWorldScatterPlotData::runBuilder()
         wrongMeanings[i] = recipe->wrong[i];
 
     CString name, subject, possessive;
-    auto sentence = [this](MMathList& out, const CString& before, const CString& middle, const CString& after) {
-        out.clear();
-        out.append(MMathObject(before));
-        out.append(MMathObject(MEquation(MExpression("y"), fittedModel)));
-        out.append(MMathObject(CString(" where ")));
-        out.append(MMathObject(MExpression("x")));
-        out.append(MMathObject(middle));
-        out.append(MMathObject(MExpression("y")));
-        out.append(MMathObject(after));
-    };
+    auto sentence
+        = [this](MMathList& out, const CString& before, const CString& middle, const CString& after) {
+              out.clear();
+              out.append(MMathObject(before));
+              out.append(MMathObject(MEquation(MExpression("y"), fittedModel)));
+              out.append(MMathObject(CString(" where ")));
+              out.append(MMathObject(MExpression("x")));
+              out.append(MMathObject(middle));
+              out.append(MMathObject(MExpression("y")));
+              out.append(MMathObject(after));
+          };
     if (setId == 301)
         drawPerson(name, subject, possessive);
     CString introBefore = recipe->intro.before;

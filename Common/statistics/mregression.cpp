@@ -235,7 +235,8 @@ MExpression MExponentialRegression::modelToSignificantDigits(int digits) const
 {
     if (!m_fitted)
         return MExpression(0);
-    return MExpression(significant(m_a, digits)) * power(MExpression(significant(m_b, digits)), MExpression("x"));
+    return MExpression(significant(m_a, digits))
+        * power(MExpression(significant(m_b, digits)), MExpression("x"));
 }
 
 MLogarithmicRegression::MLogarithmicRegression(const MDataSet* y, const MDataSet* x)

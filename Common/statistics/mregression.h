@@ -60,13 +60,19 @@ private:
 class MLinearRegression : public MPolynomialRegression
 {
 public:
-    MLinearRegression(const MDataSet* y, const MDataSet* x) : MPolynomialRegression(1, y, x) {}
+    MLinearRegression(const MDataSet* y, const MDataSet* x)
+        : MPolynomialRegression(1, y, x)
+    {
+    }
 };
 
 class MQuadraticRegression : public MPolynomialRegression
 {
 public:
-    MQuadraticRegression(const MDataSet* y, const MDataSet* x) : MPolynomialRegression(2, y, x) {}
+    MQuadraticRegression(const MDataSet* y, const MDataSet* x)
+        : MPolynomialRegression(2, y, x)
+    {
+    }
 };
 
 class MExponentialRegression : public MRegression

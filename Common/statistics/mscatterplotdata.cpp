@@ -363,7 +363,8 @@ int MScatterPlotData::countDuplicatePoints() const
     int pairs = 0;
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
-            if (approxEqual(xValues.at(i), xValues.at(j), 4.0) && approxEqual(yValues.at(i), yValues.at(j), 4.0))
+            if (approxEqual(xValues.at(i), xValues.at(j), 4.0)
+                && approxEqual(yValues.at(i), yValues.at(j), 4.0))
                 ++pairs;
         }
     }

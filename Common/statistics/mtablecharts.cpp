@@ -385,7 +385,8 @@ MShape* MDataList::buildPairedTable(int groups) const
         else
             table.setEntry(lane, line, content);
     };
-    auto entry = [&](int line, int lane) { return down ? table.entryAt(line, lane) : table.entryAt(lane, line); };
+    auto entry
+        = [&](int line, int lane) { return down ? table.entryAt(line, lane) : table.entryAt(lane, line); };
     if (down)
         table.resize(lines, 3 * groups - 1);
     else

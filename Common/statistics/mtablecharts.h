@@ -58,7 +58,7 @@ public:
     qint32 entryFontSize = 10;
     bool decimalText = true;
     qint32 orientation = 1;
-    MIntRect entryMargins{36, 36, 36, 36};
+    MIntRect entryMargins {36, 36, 36, 36};
 
 private:
     void takeLayout(MShape* layout);

@@ -36,8 +36,7 @@ void BM_Summary(benchmark::State& state)
 }
 BENCHMARK(BM_Summary)->Arg(10)->Arg(100)->Arg(10000);
 
-template <class Model>
-void BM_Fit(benchmark::State& state)
+template <class Model> void BM_Fit(benchmark::State& state)
 {
     const MDataSet x = values(int(state.range(0)));
     MDataSet y;

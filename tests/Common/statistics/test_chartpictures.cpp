@@ -28,7 +28,7 @@ struct Kind
 
 const MDataSet& scores()
 {
-    static const MDataSet values{23, 25, 31, 44, 47, 47, 52, 68, 70, 78, 55, 61, 49, 38, 120};
+    static const MDataSet values {23, 25, 31, 44, 47, 47, 52, 68, 70, 78, 55, 61, 49, 38, 120};
     return values;
 }
 
@@ -36,11 +36,11 @@ const MRealWorldData& months()
 {
     static const MRealWorldData data = [] {
         MRealWorldData d;
-        d.values = MDataSet{12, 18, 25, 31, 28, 16};
+        d.values = MDataSet {12, 18, 25, 31, 28, 16};
         d.title = "Rainy Days";
         d.categoryHeader = "Month";
         d.valueHeader = "Days";
-        d.labels = QStringList{"Jan", "Feb", "Mar", "Apr", "May", "Jun"};
+        d.labels = QStringList {"Jan", "Feb", "Mar", "Apr", "May", "Jun"};
         return d;
     }();
     return data;
@@ -48,13 +48,13 @@ const MRealWorldData& months()
 
 const MDataSet& scatterX()
 {
-    static const MDataSet x{3, 5, 6, 8, 10, 11, 13, 15, 17};
+    static const MDataSet x {3, 5, 6, 8, 10, 11, 13, 15, 17};
     return x;
 }
 
 const MDataSet& scatterY()
 {
-    static const MDataSet y{130, 170, 210, 240, 300, 310, 370, 420, 470};
+    static const MDataSet y {130, 170, 210, 240, 300, 310, 370, 420, 470};
     return y;
 }
 
@@ -73,7 +73,7 @@ std::vector<Kind> kinds()
             {"Test Scores", "Points"}},
         {"dot_plot",
             [] {
-                static const MDataSet v{3, 3, 4, 5, 5, 5, 6, 8};
+                static const MDataSet v {3, 3, 4, 5, 5, 5, 6, 8};
                 auto c = std::make_unique<MDotPlot>(&v);
                 c->widthInches = 3;
                 c->title = "Pets per Class";
@@ -121,7 +121,7 @@ std::vector<Kind> kinds()
             {"Stem", "Leaf", "Key", "Test Scores"}},
         {"frequency_table",
             [] {
-                static const MDataSet v{1, 1, 2, 4, 4, 4, 5};
+                static const MDataSet v {1, 1, 2, 4, 4, 4, 5};
                 auto c = std::make_unique<MFrequencyTable>(&v);
                 c->title = "Siblings";
                 c->horizontalAxisLabel = "Siblings";
@@ -140,7 +140,8 @@ TEST(ChartPictures, GoldenImageOfEveryKind)
         const std::unique_ptr<MChart> chart = kind.build();
         ASSERT_GT(chart->childCount(), 0) << kind.name;
         QString message;
-        EXPECT_TRUE(testsupport::matchesGolden(charttest::paint(*chart), charttest::goldenPath(kind.name), &message))
+        EXPECT_TRUE(
+            testsupport::matchesGolden(charttest::paint(*chart), charttest::goldenPath(kind.name), &message))
             << kind.name << ": " << message.toStdString();
     }
 }
@@ -154,7 +155,8 @@ TEST(ChartPictures, PdfTextsOfEveryKind)
         if (!available)
             GTEST_SKIP() << "poppler-utils are not installed";
         for (const char* want : kind.texts)
-            EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << kind.name << ": " << want << " missing from\n"
-                                                               << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want)))
+                << kind.name << ": " << want << " missing from\n"
+                << text.toStdString();
     }
 }

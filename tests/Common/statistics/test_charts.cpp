@@ -50,7 +50,7 @@ MRealWorldData data(std::initializer_list<double> values, QStringList labels = {
 TEST(BoxPlot, QuartilesWhiskersAndOutliers)
 {
     // q1 = 3.5, median 6.5, q3 = 9.5: the fence is 18.5.
-    const MDataSet values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 100};
+    const MDataSet values {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 100};
     MBoxWhiskersPlot plot(&values);
     plot.widthInches = 5;
     ASSERT_TRUE(plot.build());
@@ -76,29 +76,30 @@ TEST(BoxPlot, QuartilesWhiskersAndOutliers)
     EXPECT_FALSE(part<MPointElement>(unmarked, "Outlier 1"));
     auto* far = part<MPointElement>(unmarked, "Max Value");
     auto* near = part<MPointElement>(unmarked, "Min Value");
-    EXPECT_NEAR(far->position().x - near->position().x, numberLine.positionOf(100) - numberLine.positionOf(1), 1e-6);
+    EXPECT_NEAR(
+        far->position().x - near->position().x, numberLine.positionOf(100) - numberLine.positionOf(1), 1e-6);
 }
 
 TEST(BoxPlot, RefusalAndCrowding)
 {
-    const MDataSet three{1, 2, 3};
+    const MDataSet three {1, 2, 3};
     MBoxWhiskersPlot refused(&three);
     EXPECT_FALSE(refused.build());
     EXPECT_EQ(refused.childCount(), 0);
     MBoxWhiskersPlot none(nullptr);
     EXPECT_FALSE(none.build());
 
-    const MDataSet four{1, 2, 3, 4};
+    const MDataSet four {1, 2, 3, 4};
     MBoxWhiskersPlot roomy(&four);
     ASSERT_TRUE(roomy.build());
     EXPECT_FALSE(roomy.crowded);
     // Quartiles 2.2 and 2.8 around 2.5: each half gap truncates to 0 units.
-    const MDataSet tight{2.1, 2.3, 2.4, 2.6, 2.7, 2.9};
+    const MDataSet tight {2.1, 2.3, 2.4, 2.6, 2.7, 2.9};
     MBoxWhiskersPlot crowded(&tight);
     ASSERT_TRUE(crowded.build());
     EXPECT_TRUE(crowded.crowded);
     // Four equal whole values still get a number line to stand on.
-    const MDataSet same{3, 3, 3, 3};
+    const MDataSet same {3, 3, 3, 3};
     MBoxWhiskersPlot flat(&same);
     EXPECT_TRUE(flat.build());
     EXPECT_TRUE(flat.crowded);
@@ -106,7 +107,7 @@ TEST(BoxPlot, RefusalAndCrowding)
 
 TEST(DotPlot, StacksAndCrowding)
 {
-    const MDataSet values{3, 5, 3, 3};
+    const MDataSet values {3, 5, 3, 3};
     MDotPlot plot(&values);
     ASSERT_TRUE(plot.build());
     MShape* line = lineShape(plot);
@@ -124,13 +125,13 @@ TEST(DotPlot, StacksAndCrowding)
     EXPECT_NE(dots[3].x, dots[0].x);
     EXPECT_FALSE(plot.crowded);
 
-    const MDataSet fours{4, 4};
+    const MDataSet fours {4, 4};
     MDotPlot same(&fours);
     EXPECT_TRUE(same.willBeCrowded());
     ASSERT_TRUE(same.build());
     EXPECT_TRUE(same.crowded);
 
-    const MDataSet wide{1, 10};
+    const MDataSet wide {1, 10};
     MDotPlot sized(&wide);
     EXPECT_DOUBLE_EQ(sized.suggestedWidth(), 1.40625);
     sized.widthInches = 1.0; // 160 twips per unit
@@ -181,7 +182,7 @@ TEST(BarGraph, BarsLabelsAndCrowding)
         int count;
         bool crowded;
     };
-    for (const Case& c : {Case{10, false}, Case{20, false}, Case{21, false}, Case{22, true}}) {
+    for (const Case& c : {Case {10, false}, Case {20, false}, Case {21, false}, Case {22, true}}) {
         MRealWorldData many;
         for (int i = 0; i < c.count; ++i)
             many.values.append(i % 2 ? 10 : 30 + i);
@@ -279,7 +280,7 @@ TEST(ScatterPlot, WindowsDotsAndModelCurve)
     EXPECT_LE(c.left, firstDot.x + 1);
     EXPECT_GE(c.top, dynamic_cast<MPointElement*>(dots->childAt(14))->position().y - 1);
 
-    const MDataSet unfitted{1};
+    const MDataSet unfitted {1};
     const MLinearRegression refused(&unfitted, nullptr);
     EXPECT_EQ(plot.plotModel(refused, 0xFF0000), nullptr);
 
@@ -303,18 +304,18 @@ TEST(ChartBase, TitlesLabelsAndTickFit)
     EXPECT_EQ(d.valueListTitle(), CString("List"));
 
     MChart chart(static_cast<const MDataSet*>(nullptr), "C");
-    chart.setCategoryLabelsFromValues(MDataSet{1234.5, 0.1234567}, true);
+    chart.setCategoryLabelsFromValues(MDataSet {1234.5, 0.1234567}, true);
     EXPECT_EQ(chart.categoryLabels, QStringList({"1,234.5", "0.1234567"}));
-    chart.setCategoryLabelsFromValues(MDataSet{1234.5, 0.1234567}, false);
+    chart.setCategoryLabelsFromValues(MDataSet {1234.5, 0.1234567}, false);
     EXPECT_EQ(chart.categoryLabels, QStringList({"1234.5", "0.123457"}));
     chart.addTitleLabel(nullptr);
     EXPECT_EQ(chart.childCount(), 0) << "no title, no label";
 
     MGeometryGraph spacing2(0, 10, 0, 10, 2880, 2880, false, true, false, true, "G", 1, 1, true);
-    const MDataSet odd{3, 5, 7};
+    const MDataSet odd {3, 5, 7};
     if (spacing2.yTickSpacing() <= 2)
         EXPECT_TRUE(valuesFitTicks(&spacing2, &odd));
-    const MDataSet halves{2.5, 4};
+    const MDataSet halves {2.5, 4};
     MGeometryGraph unit(0, 5, 0, 5, 2880, 2880, false, true, false, true, "G", 1, 1, true);
     ASSERT_EQ(unit.yTickSpacing(), 1.0);
     EXPECT_FALSE(valuesFitTicks(&unit, &halves));

@@ -48,7 +48,7 @@ TEST(DataSet, EmptySetGivesUndefinedStatisticsButZeroCounts)
 
 TEST(DataSet, OneValue)
 {
-    const MDataSet one{7.5};
+    const MDataSet one {7.5};
     EXPECT_EQ(one.quartile(1), kU);
     EXPECT_EQ(one.quartile(2), 7.5);
     EXPECT_EQ(one.quartile(3), kU);
@@ -59,7 +59,7 @@ TEST(DataSet, OneValue)
 
 TEST(DataSet, MeanVarianceDeviation)
 {
-    const MDataSet s{2, 4, 4, 4, 5, 5, 7, 9};
+    const MDataSet s {2, 4, 4, 4, 5, 5, 7, 9};
     EXPECT_DOUBLE_EQ(s.mean(), 5.0);
     EXPECT_DOUBLE_EQ(s.variance(), 4.0); // divided by n, not n - 1
     EXPECT_DOUBLE_EQ(s.standardDeviation(), 2.0);
@@ -75,8 +75,8 @@ TEST(DataSet, QuartilesByHalves)
         double q1, q2, q3;
     };
     // The middle value of an odd count belongs to neither half.
-    const Case cases[] = {{7, 2, 4, 6}, {8, 2.5, 4.5, 6.5}, {5, 1.5, 3, 4.5}, {6, 2, 3.5, 5}, {2, 1, 1.5, 2},
-        {3, 1, 2, 3}};
+    const Case cases[]
+        = {{7, 2, 4, 6}, {8, 2.5, 4.5, 6.5}, {5, 1.5, 3, 4.5}, {6, 2, 3.5, 5}, {2, 1, 1.5, 2}, {3, 1, 2, 3}};
     for (const Case& c : cases) {
         MDataSet s;
         for (int v = c.n; v >= 1; --v) // unsorted on purpose
@@ -88,7 +88,7 @@ TEST(DataSet, QuartilesByHalves)
         EXPECT_DOUBLE_EQ(s.at(0), double(c.n)) << "the set itself stays unsorted";
     }
     EXPECT_EQ(MDataSet({1, 2, 3}).quartile(4), kU);
-    EXPECT_EQ(quartileOfSorted(0, MDataSet{1, 2, 3, 4}), kU);
+    EXPECT_EQ(quartileOfSorted(0, MDataSet {1, 2, 3, 4}), kU);
 }
 
 TEST(DataSet, OutliersBeyondTheFences)
@@ -143,26 +143,26 @@ TEST(DataSet, Resolution)
 
 TEST(DataSet, SummaryCodesKeysAndHash)
 {
-    const MDataSet s{1, 2, 3};
+    const MDataSet s {1, 2, 3};
     int c, mn, mx, md, me, sd;
     s.summaryCodes(c, mn, mx, md, me, sd);
-    EXPECT_EQ((std::vector<int>{c, mn, mx, md, me, sd}), (std::vector<int>{3, 100, 300, 200, 200, 82}));
+    EXPECT_EQ((std::vector<int> {c, mn, mx, md, me, sd}), (std::vector<int> {3, 100, 300, 200, 200, 82}));
     int a, b, cc, d, e;
     s.duplicateKey(a, b, cc, d, e);
-    EXPECT_EQ((std::vector<int>{a, b, cc, d, e}), (std::vector<int>{30100, 300, 200, 200, 82}));
+    EXPECT_EQ((std::vector<int> {a, b, cc, d, e}), (std::vector<int> {30100, 300, 200, 200, 82}));
     EXPECT_EQ(s.summaryHash(), 1622082);
     // Large codes wrap in 32 bits instead of overflowing a signed int.
-    MDataSet big{1e6, 2e6};
+    MDataSet big {1e6, 2e6};
     (void)big.summaryHash();
 }
 
 TEST(DataSet, Removal)
 {
-    MDataSet s{1, 2, 1, 2, 3};
+    MDataSet s {1, 2, 1, 2, 3};
     EXPECT_EQ(s.removeDuplicates(), 2);
     expectList(s, {1, 2, 3});
-    MDataSet t{2, 1, 2};
-    EXPECT_EQ(t.removeAll(MDataSet{2}), 2);
+    MDataSet t {2, 1, 2};
+    EXPECT_EQ(t.removeAll(MDataSet {2}), 2);
     expectList(t, {1});
 }
 
@@ -197,7 +197,7 @@ TEST(RandomData, RefusedDensitiesLeaveTheSetUnchanged)
         {"1", 0.2, 0.8, 1},
     };
     for (const Case& c : cases) {
-        MDataSet s{42};
+        MDataSet s {42};
         EXPECT_FALSE(s.appendWeightedValues(5, MExpression(c.density), c.lo, c.hi, c.step)) << c.density;
         expectList(s, {42});
     }
@@ -238,7 +238,7 @@ TEST(RandomData, Mapping)
 TEST(RandomData, NoiseJitterAndRounding)
 {
     seedRandom(8);
-    MDataSet s{10, 20, 30, 40};
+    MDataSet s {10, 20, 30, 40};
     s.addNoise(5, 1, 0, 0);
     expectList(s, {10, 20, 30, 40});
     s.addNoise(50, -1, 15, 100);
@@ -246,25 +246,25 @@ TEST(RandomData, NoiseJitterAndRounding)
         EXPECT_GE(v, 15);
         EXPECT_TRUE(std::fabs(v - std::round(v)) < 1e-9) << v;
     }
-    MDataSet h{10, 20};
+    MDataSet h {10, 20};
     h.addNoise(5, -1, -1000, 100);
     for (double v : h)
         EXPECT_NEAR(v * 100, std::round(v * 100), 1e-6) << v;
     for (int i = 0; i < 50; ++i) {
-        MDataSet j{200};
+        MDataSet j {200};
         j.jitter(0.05, 1);
         EXPECT_GE(j[0], 190);
         EXPECT_LE(j[0], 210);
         EXPECT_EQ(j[0], std::round(j[0]));
     }
-    MDataSet r{2.4};
+    MDataSet r {2.4};
     r.jitter(0, 1);
     expectList(r, {2});
-    MDataSet m{3, 4};
+    MDataSet m {3, 4};
     m.multiplyByNoise(0);
     m.addNormalNoise(0, 0);
     expectList(m, {3, 4});
-    MDataSet sig{1234.5, 0};
+    MDataSet sig {1234.5, 0};
     sig.roundToSignificantDigits(2);
     expectList(sig, {1200, 0});
 }

@@ -21,8 +21,8 @@
 
 namespace {
 
-const int kAllSets[] = {101, 102, 103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 301, 302,
-    303, 304};
+const int kAllSets[]
+    = {101, 102, 103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 301, 302, 303, 304};
 
 QString texts(const MMathList& list)
 {
@@ -112,9 +112,11 @@ TEST(RealWorldSets, SetSpecificRules)
         EXPECT_GE(a2, 0.001);
         ASSERT_TRUE(d.generateSet(6, 0, 108));
         const QString sentence = texts(d.dataIntroText);
-        EXPECT_TRUE(sentence.contains(" she collected") || sentence.contains(" he collected")) << sentence.toStdString();
+        EXPECT_TRUE(sentence.contains(" she collected") || sentence.contains(" he collected"))
+            << sentence.toStdString();
         const QString model = texts(d.modelText);
-        EXPECT_TRUE(model.endsWith(" her sample.|") || model.endsWith(" his sample.|")) << model.toStdString();
+        EXPECT_TRUE(model.endsWith(" her sample.|") || model.endsWith(" his sample.|"))
+            << model.toStdString();
         ASSERT_TRUE(d.generateSet(6, 0, 107));
         EXPECT_TRUE(texts(d.introText).contains(" in ")) << texts(d.introText).toStdString();
     }
@@ -124,7 +126,8 @@ TEST(RealWorldSets, SetSpecificRules)
             EXPECT_EQ(d.setId / 100, kind + 1);
         }
     }
-    EXPECT_FALSE(d.generateSet(6, 0, 110)) << "a number outside the catalogue is refused, not retried for ever";
+    EXPECT_FALSE(d.generateSet(6, 0, 110))
+        << "a number outside the catalogue is refused, not retried for ever";
     EXPECT_FALSE(d.generateSet(6, 0, 999));
 }
 
@@ -190,10 +193,11 @@ TEST(RealWorldSets, FittedModelsAgreeWithNumpy)
             ASSERT_TRUE(d.fittedModel.evaluateAt(x, v, 'x'));
             probes += number(x) + ' ' + number(v) + ' ';
         }
-        oracle.cases() << "model|" << kinds[id / 100 - 1] << '|' << xs << '|' << ys << '|' << d.coefficientDigits
-                       << '|' << probes << '\n';
+        oracle.cases() << "model|" << kinds[id / 100 - 1] << '|' << xs << '|' << ys << '|'
+                       << d.coefficientDigits << '|' << probes << '\n';
         lines += 3;
     }
-    const std::string script = (testsupport::sourceDir() + "/tests/Common/statistics/check_statistics.py").toStdString();
+    const std::string script
+        = (testsupport::sourceDir() + "/tests/Common/statistics/check_statistics.py").toStdString();
     EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(script), lines));
 }

@@ -79,13 +79,13 @@ TEST(NumericMatrix, ExactCellsAndInvalidPainting)
     EXPECT_EQ(toLinearText(*m.cell(1, 1)), CString("1.5"));
     EXPECT_EQ(toLinearText(*m.cell(1, 2)), CString("2"));
     EXPECT_TRUE(MNumericMatrix().toMatrix().isEmpty());
-    MIntPoint at{0, 0};
+    MIntPoint at {0, 0};
     EXPECT_GT(MNumericMatrix().draw(nullptr, at, 1).width(), 0);
 }
 
 TEST(Regression, LinearAndFlat)
 {
-    const MDataSet y{3, 5, 7, 9};
+    const MDataSet y {3, 5, 7, 9};
     const MLinearRegression line(&y, nullptr);
     ASSERT_TRUE(line.fitted());
     EXPECT_NEAR(line.copyCoefficients()[1], 2, 1e-9);
@@ -94,7 +94,7 @@ TEST(Regression, LinearAndFlat)
     EXPECT_NEAR(line.evaluate(10), 21, 1e-9);
     EXPECT_NEAR(valueOf(line.model(), 10), 21, 1e-9);
 
-    const MDataSet flat{2, 2, 2};
+    const MDataSet flat {2, 2, 2};
     const MLinearRegression level(&flat, nullptr);
     ASSERT_TRUE(level.fitted());
     EXPECT_NEAR(level.copyCoefficients()[1], 0, 1e-12);
@@ -103,17 +103,17 @@ TEST(Regression, LinearAndFlat)
 
 TEST(Regression, RefusedFitsAreNotModels)
 {
-    const MDataSet two{1, 2};
-    const MDataSet ones{1, 1, 1};
-    const MDataSet three{1, 2, 3};
-    const MDataSet four{1, 2, 3, 4};
-    const MDataSet withZero{2, 0, 8};
+    const MDataSet two {1, 2};
+    const MDataSet ones {1, 1, 1};
+    const MDataSet three {1, 2, 3};
+    const MDataSet four {1, 2, 3, 4};
+    const MDataSet withZero {2, 0, 8};
     const MQuadraticRegression tooFew(&two, nullptr);
     const MLinearRegression singular(&three, &ones);
     const MLinearRegression unpaired(&three, &four);
     const MExponentialRegression notPositive(&withZero, nullptr);
     const MExponentialRegression expUnpaired(&three, &four);
-    const MDataSet xNeg{-1, 1, 2};
+    const MDataSet xNeg {-1, 1, 2};
     const MLogarithmicRegression logNeg(&three, &xNeg);
     const MLinearRegression noY(nullptr, nullptr);
     const MRegression* refused[] = {&tooFew, &singular, &unpaired, &notPositive, &expUnpaired, &logNeg, &noY};
@@ -129,7 +129,7 @@ TEST(Regression, RefusedFitsAreNotModels)
 
 TEST(Regression, ExponentialAndLogarithmic)
 {
-    const MDataSet y{2, 4, 8, 16};
+    const MDataSet y {2, 4, 8, 16};
     const MExponentialRegression e(&y, nullptr);
     ASSERT_TRUE(e.fitted());
     EXPECT_NEAR(e.a(), 1, 1e-9);
@@ -137,8 +137,8 @@ TEST(Regression, ExponentialAndLogarithmic)
     EXPECT_NEAR(e.rSquared(), 1, 1e-12);
     EXPECT_NEAR(valueOf(e.model(), 5), 32, 1e-7);
 
-    const MDataSet ly{0, std::log(2.0), std::log(3.0)};
-    const MDataSet lx{1, 2, 3};
+    const MDataSet ly {0, std::log(2.0), std::log(3.0)};
+    const MDataSet lx {1, 2, 3};
     const MLogarithmicRegression l(&ly, &lx);
     ASSERT_TRUE(l.fitted());
     EXPECT_NEAR(l.a(), 0, 1e-9);
@@ -152,25 +152,25 @@ TEST(Regression, ExponentialAndLogarithmic)
 TEST(Regression, RoundedModels)
 {
     // y = 1.23456 x + 0.5 exactly on x = 1 ... 3.
-    const MDataSet y{1.73456, 2.96912, 4.20368};
+    const MDataSet y {1.73456, 2.96912, 4.20368};
     const MLinearRegression line(&y, nullptr);
     ASSERT_TRUE(line.fitted());
     EXPECT_NEAR(valueOf(line.roundedModel(100), 1), 1.73, 1e-9);
     EXPECT_NEAR(valueOf(line.modelToSignificantDigits(3), 2), 2 * 1.23 + 0.5, 1e-9);
 
     // A zero coefficient rounds to 0, not to a value that is not a number.
-    const MDataSet through{2, 4, 6};
+    const MDataSet through {2, 4, 6};
     const MLinearRegression origin(&through, nullptr);
     ASSERT_TRUE(origin.fitted());
     const MExpression rounded = origin.modelToSignificantDigits(3);
     EXPECT_TRUE(rounded.isValid());
     EXPECT_NEAR(valueOf(rounded, 7), 14, 1e-9);
-    const MDataSet sq{1, 4, 9, 16};
+    const MDataSet sq {1, 4, 9, 16};
     const MQuadraticRegression q(&sq, nullptr);
     ASSERT_TRUE(q.fitted());
     EXPECT_TRUE(q.modelToSignificantDigits(3).isValid());
     EXPECT_NEAR(valueOf(q.modelToSignificantDigits(3), 5), 25, 1e-9);
-    const MDataSet flat{5, 5, 5};
+    const MDataSet flat {5, 5, 5};
     const MExponentialRegression constant(&flat, nullptr);
     ASSERT_TRUE(constant.fitted());
     EXPECT_TRUE(constant.modelToSignificantDigits(3).isValid());

@@ -75,17 +75,17 @@ TEST(ScatterPlotData, ScalesAndPrecisions)
 TEST(ScatterPlotData, Sorting)
 {
     MScatterPlotData d;
-    d.xValues = MDataSet{3, 1, 3, 2};
-    d.yValues = MDataSet{9, 5, 4, 7};
+    d.xValues = MDataSet {3, 1, 3, 2};
+    d.yValues = MDataSet {9, 5, 4, 7};
     ASSERT_TRUE(d.sortByX());
     EXPECT_EQ(d.xValues, MDataSet({1, 2, 3, 3}));
     EXPECT_EQ(d.yValues, MDataSet({5, 7, 4, 9}));
     d.yValues.removeLast();
     EXPECT_FALSE(d.sortByX());
-    d.xValues = MDataSet{1};
-    d.yValues = MDataSet{2};
+    d.xValues = MDataSet {1};
+    d.yValues = MDataSet {2};
     EXPECT_TRUE(d.sortByX());
-    d.xValues = MDataSet{1, 1, 1};
-    d.yValues = MDataSet{2, 2, 2};
+    d.xValues = MDataSet {1, 1, 1};
+    d.yValues = MDataSet {2, 2, 2};
     EXPECT_EQ(d.countDuplicatePoints(), 3);
 }

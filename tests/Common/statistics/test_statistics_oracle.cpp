@@ -112,7 +112,8 @@ TEST(StatisticsOracle, EveryRegressionAgreesWithNumpyAndScipy)
         const double shift = (c / 4) % 3 == 2 && kind <= 1 ? 1990 : 0;
         MDataSet y;
         for (double v : x) {
-            const double truth[] = {3 * v - 7, 0.5 * v * v - 4 * v + 2, 40 * std::pow(1.08, v), 5 + 9 * std::log(v)};
+            const double truth[]
+                = {3 * v - 7, 0.5 * v * v - 4 * v + 2, 40 * std::pow(1.08, v), 5 + 9 * std::log(v)};
             y.append(truth[kind]);
         }
         for (double& v : x)
@@ -144,7 +145,8 @@ TEST(StatisticsOracle, EveryRegressionAgreesWithNumpyAndScipy)
         }
         }
         oracle.cases() << "fit|" << kinds[kind] << '|' << list(x) << '|' << list(y) << '|'
-                       << (model->fitted() ? 1 : 0) << coefficients << '|' << number(model->rSquared()) << '\n';
+                       << (model->fitted() ? 1 : 0) << coefficients << '|' << number(model->rSquared())
+                       << '\n';
         lines += kind == 0 ? 5 : (kind == 1 ? 5 : 4);
     }
     EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(script()), lines));

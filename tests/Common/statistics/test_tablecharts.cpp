@@ -17,7 +17,7 @@ namespace {
 
 const MDataSet& tens()
 {
-    static const MDataSet values{23, 25, 31, 44, 47, 47, 52, 68, 70, 78};
+    static const MDataSet values {23, 25, 31, 44, 47, 47, 52, 68, 70, 78};
     return values;
 }
 
@@ -47,7 +47,7 @@ TEST(StemAndLeaf, LeafUnitStemsLeavesAndKey)
 
 TEST(StemAndLeaf, FineUnitsShowTheirPlace)
 {
-    const MDataSet values{0.53, 0.61, 0.72, 0.75, 0.88, 0.98, 0.66};
+    const MDataSet values {0.53, 0.61, 0.72, 0.75, 0.88, 0.98, 0.66};
     MStemAndLeafPlot plot(&values);
     plot.leafUnit = 0.01;
     ASSERT_TRUE(plot.build());
@@ -59,7 +59,7 @@ TEST(StemAndLeaf, FineUnitsShowTheirPlace)
 TEST(StemAndLeaf, NegativeValuesKeepTheirSign)
 {
     // -3 must not read as 3 in stem 0: it gets a stem of its own.
-    const MDataSet values{-13, -3, 4, 12, 15, 27};
+    const MDataSet values {-13, -3, 4, 12, 15, 27};
     MStemAndLeafPlot plot(&values);
     plot.leafUnit = 1;
     ASSERT_TRUE(plot.build());
@@ -75,13 +75,13 @@ TEST(StemAndLeaf, NegativeValuesKeepTheirSign)
 TEST(StemAndLeaf, NoUsableUnitIsRefused)
 {
     // A range of 1e8: even the coarsest unit, 1e5, gives 101 stems.
-    const MDataSet values{0, 5, 1e8};
+    const MDataSet values {0, 5, 1e8};
     MStemAndLeafPlot plot(&values);
     EXPECT_EQ(plot.chooseLeafUnit(), 0.0);
     EXPECT_TRUE(plot.isUnsuitable());
     EXPECT_FALSE(plot.build());
     EXPECT_EQ(plot.childCount(), 0);
-    const MDataSet one{5};
+    const MDataSet one {5};
     MStemAndLeafPlot single(&one);
     EXPECT_FALSE(single.build());
 }
@@ -89,7 +89,8 @@ TEST(StemAndLeaf, NoUsableUnitIsRefused)
 TEST(StemAndLeaf, SuitableData)
 {
     MDataSet values;
-    for (int v : {21, 24, 26, 33, 35, 35, 37, 38, 41, 42, 43, 44, 46, 47, 48, 51, 52, 53, 55, 56, 63, 64, 65, 71})
+    for (int v :
+        {21, 24, 26, 33, 35, 35, 37, 38, 41, 42, 43, 44, 46, 47, 48, 51, 52, 53, 55, 56, 63, 64, 65, 71})
         values.append(v);
     MStemAndLeafPlot plot(&values);
     EXPECT_FALSE(plot.isUnsuitable());
@@ -99,12 +100,12 @@ TEST(StemAndLeaf, SuitableData)
 
 TEST(FrequencyTable, ValueAndCategoryLayouts)
 {
-    const MDataSet values{1, 1, 2, 4};
+    const MDataSet values {1, 1, 2, 4};
     MFrequencyTable table(&values);
     ASSERT_TRUE(table.build());
     EXPECT_EQ(joined(table), QString("Frequency/1/2/2/1/4/1"));
     MFrequencyTable categories(&values);
-    categories.categoryLabels = QStringList{"one", "two", "three", "four"};
+    categories.categoryLabels = QStringList {"one", "two", "three", "four"};
     categories.horizontalAxisLabel = "Pets";
     ASSERT_TRUE(categories.build());
     EXPECT_EQ(joined(categories), QString("Pets/Frequency/one/2/two/1/three/0/four/1"));
@@ -114,17 +115,17 @@ TEST(FrequencyTable, ValueAndCategoryLayouts)
 
 TEST(FrequencyTable, Suitability)
 {
-    const MDataSet even{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+    const MDataSet even {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
     EXPECT_TRUE(MFrequencyTable(&even).isUnsuitable());
-    const MDataSet ones{1, 2, 3, 4, 4, 4, 4, 4};
+    const MDataSet ones {1, 2, 3, 4, 4, 4, 4, 4};
     EXPECT_TRUE(MFrequencyTable(&ones).isUnsuitable());
-    const MDataSet varied{1, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4};
+    const MDataSet varied {1, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4};
     EXPECT_FALSE(MFrequencyTable(&varied).isUnsuitable());
 }
 
 TEST(DataList, PlainAndPairedTables)
 {
-    const MDataSet seven{1, 2, 3, 4, 5, 6, 7};
+    const MDataSet seven {1, 2, 3, 4, 5, 6, 7};
     MDataList plain(&seven);
     std::unique_ptr<MShape> three(plain.buildTable(3));
     ASSERT_TRUE(three);
@@ -133,7 +134,7 @@ TEST(DataList, PlainAndPairedTables)
 
     MRealWorldData d;
     d.values = seven;
-    d.labels = QStringList{"a", "b", "c", "d", "e", "f", "g"};
+    d.labels = QStringList {"a", "b", "c", "d", "e", "f", "g"};
     d.title = "Title";
     d.categoryHeader = "Name";
     d.valueHeader = "Count";
