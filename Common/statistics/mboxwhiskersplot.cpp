@@ -27,7 +27,7 @@ MBoxWhiskersPlot::MBoxWhiskersPlot(const MDataSet* valueList)
 
 bool MBoxWhiskersPlot::build()
 {
-    if (!values || values->size() < 4)
+    if (!values || values->size() < 4 || !isChartable(*values))
         return false;
     const MDataSet s = values->sorted();
     const double q1 = quartileOfSorted(1, s);
@@ -90,7 +90,7 @@ MDotPlot::MDotPlot(const MDataSet* valueList)
 
 bool MDotPlot::build()
 {
-    if (!values || values->isEmpty())
+    if (!values || values->isEmpty() || !isChartable(*values))
         return false;
     int lo = floorToInt(values->minimum());
     int hi = ceilToInt(values->maximum());
@@ -128,7 +128,7 @@ bool MDotPlot::build()
 
 double MDotPlot::suggestedWidth() const
 {
-    if (!values || values->isEmpty())
+    if (!values || values->isEmpty() || !isChartable(*values))
         return 2.0;
     const int d = ceilToInt(values->maximum()) - floorToInt(values->minimum());
     const double inches = (25.0 * d + (d + 1.0) * dotSize) / 1440.0;
@@ -137,7 +137,7 @@ double MDotPlot::suggestedWidth() const
 
 bool MDotPlot::willBeCrowded() const
 {
-    if (!values || values->isEmpty())
+    if (!values || values->isEmpty() || !isChartable(*values))
         return true;
     const int d = ceilToInt(values->maximum()) - floorToInt(values->minimum());
     if (d == 0)

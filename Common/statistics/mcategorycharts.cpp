@@ -61,7 +61,7 @@ bool MBarGraph::crowdedWithBarWidth(double barWidth) const
 
 bool MBarGraph::build()
 {
-    if (!values || values->size() < 2)
+    if (!values || values->size() < 2 || !isChartable(*values))
         return false;
     const int n = values->size();
     setGraph(makeGraph("Bar Graph").release());
@@ -115,7 +115,7 @@ bool MBarGraph::willBeCrowded() const
 
 bool MBarGraph::willValuesFitTicks() const
 {
-    if (!values || values->size() < 2)
+    if (!values || values->size() < 2 || !isChartable(*values))
         return false;
     const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
     return ::valuesFitTicks(scratch.get(), values);
@@ -236,7 +236,7 @@ bool MLineGraphChart::build()
     if (!firstSeries.values)
         return false;
     for (const MLineGraphSeries* s : series()) {
-        if (!s->values || s->values->size() < 2)
+        if (!s->values || s->values->size() < 2 || !isChartable(*s->values))
             return false;
     }
     const int m = longestSeries();
@@ -299,7 +299,7 @@ bool MLineGraphChart::willBeCrowded() const
 bool MLineGraphChart::willValuesFitTicks() const
 {
     for (const MLineGraphSeries* s : series()) {
-        if (!s->values || s->values->size() < 2)
+        if (!s->values || s->values->size() < 2 || !isChartable(*s->values))
             return false;
     }
     const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
@@ -320,7 +320,8 @@ MScatterPlot::MScatterPlot(const MDataSet* x, const MDataSet* y, const QColor& c
 
 bool MScatterPlot::build()
 {
-    if (!values || values->size() < 2 || !yValues || yValues->size() < 2 || values->size() != yValues->size())
+    if (!values || values->size() < 2 || !yValues || yValues->size() < 2 || values->size() != yValues->size()
+        || !isChartable(*values) || !isChartable(*yValues))
         return false;
     const double width = widthInches * 1440;
     const double height = heightInches * 1440;

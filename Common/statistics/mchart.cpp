@@ -12,6 +12,7 @@
 #include "values/mpoint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -236,6 +237,12 @@ MShape* MTwoAxisChart::plotModel(const MRegression& model, int colour)
     }
     takeChildren(*graph);
     return drawn;
+}
+
+bool isChartable(const MDataSet& values)
+{
+    return std::all_of(
+        values.begin(), values.end(), [](double v) { return std::isfinite(v) && std::fabs(v) <= 1e9; });
 }
 
 bool valuesFitTicks(const MGeometryGraph* graph, const MDataSet* values)

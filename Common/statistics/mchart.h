@@ -109,6 +109,10 @@ public:
     double yScale = 1.0;
 };
 
+// Values a chart can draw: finite and within a billion of 0, so that whole-number windows, number
+// lines and leaf counts stay inside the int range.  The charts refuse any other values.
+bool isChartable(const MDataSet& values);
+
 // Every value on a tick of the value axis, or whole values on a tick spacing of at most 2.
 bool valuesFitTicks(const MGeometryGraph* graph, const MDataSet* values);
 

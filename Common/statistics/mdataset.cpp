@@ -148,6 +148,11 @@ bool MDataSet::allIntegers() const
     return true;
 }
 
+bool MDataSet::allFinite() const
+{
+    return std::all_of(begin(), end(), [](double v) { return std::isfinite(v); });
+}
+
 double MDataSet::sum() const
 {
     if (isEmpty())
@@ -329,7 +334,7 @@ int MDataSet::summaryHash() const
 
 void MDataSet::sort()
 {
-    std::sort(begin(), end());
+    std::sort(begin(), end(), [](double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); });
 }
 
 MDataSet MDataSet::sorted() const

@@ -33,6 +33,8 @@ public:
     int countOf(double x) const;
     // Every value a whole number (isNearInteger, factor 400); true for an empty set.
     bool allIntegers() const;
+    // No infinity and no NaN: the charts draw nothing else.
+    bool allFinite() const;
 
     double sum() const;
     double mean() const;
@@ -65,6 +67,7 @@ public:
     void duplicateKey(int& a, int& b, int& c, int& d, int& e) const;
     int summaryHash() const;
 
+    // Ascending; a NaN sorts after every number, so a damaged value cannot break the ordering.
     void sort();
     MDataSet sorted() const;
     // Removes every value equal to one of other's; the number removed.

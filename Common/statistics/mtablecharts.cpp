@@ -94,7 +94,7 @@ MStemAndLeafPlot::MStemAndLeafPlot(const MRealWorldData* data)
 
 double MStemAndLeafPlot::chooseLeafUnit() const
 {
-    if (!values || values->isEmpty())
+    if (!values || values->isEmpty() || !isChartable(*values))
         return 0.0;
     const double lowest = values->minimum();
     const double highest = values->maximum();
@@ -118,7 +118,7 @@ double MStemAndLeafPlot::chooseLeafUnit() const
 
 bool MStemAndLeafPlot::countStems(double unit, int& stems, int& zeros) const
 {
-    if (!(unit > 0.0))
+    if (!(unit > 0.0) || !isChartable(*values))
         return false;
     const MDataSet s = values->sorted();
     const long long count = stemKey(leafUnits(s.last(), unit)) - stemKey(leafUnits(s.first(), unit)) + 1;
@@ -242,7 +242,7 @@ QString MFrequencyTable::tr(const char* text)
 
 bool MFrequencyTable::build()
 {
-    if (!values || values->isEmpty())
+    if (!values || values->isEmpty() || !isChartable(*values))
         return false;
     const int low = roundToInt(values->minimum());
     const int high = roundToInt(values->maximum());
@@ -476,7 +476,10 @@ bool MDataList::layoutToWidth(double maxWidthInches)
 {
     const int limit = roundToInt(maxWidthInches * 1440);
     MShape* best = nullptr;
-    for (int c = 2;; ++c) {
+    // More columns than values only add empty ones, which do not widen the table: stop there
+    // instead of laying out every column count up to the table's limit.
+    const int most = values ? int(values->size()) : 0;
+    for (int c = 2; c <= most; ++c) {
         MShape* layout = buildTable(c);
         if (!layout)
             break;
