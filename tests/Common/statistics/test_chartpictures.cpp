@@ -129,6 +129,13 @@ std::vector<Kind> kinds()
                 return std::unique_ptr<MChart>(std::move(c));
             },
             {"Frequency", "Siblings"}},
+        {"data_list",
+            [] {
+                auto c = std::make_unique<MDataList>(&months());
+                c->layoutToWidth(2.75);
+                return std::unique_ptr<MChart>(std::move(c));
+            },
+            {"Rainy Days", "Month", "Days", "Apr", "31"}},
     };
 }
 

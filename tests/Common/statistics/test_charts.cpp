@@ -294,6 +294,17 @@ TEST(ScatterPlot, WindowsDotsAndModelCurve)
     EXPECT_EQ(unpaired.childCount(), 0);
 }
 
+TEST(ChartBase, TooFewCategoryTextsKeepTheNumbers)
+{
+    MRealWorldData d = data({3, 5, 7}, {"a", "b"});
+    MBarGraph bars(&d, Qt::blue);
+    ASSERT_TRUE(bars.build());
+    EXPECT_FALSE(bars.findChildByName("Category Labels"));
+    EXPECT_FALSE(labelNamed(bars, "Category 1"));
+    const QStringList texts = charttest::labelTexts(bars);
+    EXPECT_TRUE(texts.contains("1") && texts.contains("3")) << texts.join(",").toStdString();
+}
+
 TEST(ChartBase, TitlesLabelsAndTickFit)
 {
     MRealWorldData d = data({1, 2});

@@ -45,6 +45,18 @@ TEST(StemAndLeaf, LeafUnitStemsLeavesAndKey)
     EXPECT_TRUE(plot.isUnsuitable());
 }
 
+TEST(StemAndLeaf, TitleFromTheDataSet)
+{
+    MRealWorldData d;
+    d.values = tens();
+    d.title = "Title";
+    d.summaryTitle = "Summary";
+    MStemAndLeafPlot plot(&d);
+    EXPECT_EQ(plot.title, CString("Summary"));
+    ASSERT_TRUE(plot.build());
+    EXPECT_EQ(labelText(*labelNamed(plot, "Chart Title Label")), QString("Summary"));
+}
+
 TEST(StemAndLeaf, FineUnitsShowTheirPlace)
 {
     const MDataSet values {0.53, 0.61, 0.72, 0.75, 0.88, 0.98, 0.66};
