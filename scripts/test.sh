@@ -10,4 +10,9 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELBOR_SANITIZE=ON \
 cmake --build "$BUILD"
 # Every check that judges by an outside tool must have run.
 export KELBOR_NO_SKIPS=1
+# The judges run on the system's python3, where the packages installed above land, whatever
+# interpreter a version manager puts first on PATH.
+if [[ -x /usr/bin/python3 ]]; then
+  export PATH=/usr/bin:$PATH
+fi
 ctest --test-dir "$BUILD" --output-on-failure --no-tests=error -j "$(nproc)" --timeout 600
