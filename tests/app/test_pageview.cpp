@@ -16,9 +16,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -361,11 +368,11 @@ TEST_F(PageViewTest, PunchHolesCommandFlipsThePreferenceAndRedrawsThePages)
     preferences().setShowPunchHoles(0);
 
     MScreenPage* page = view->pageWidget(1);
-    const MScreenPage::PunchHoles where =
-        MScreenPage::punchHoles(0, false, document->pageSizeTwips().y);
+    const MScreenPage::PunchHoles where = MScreenPage::punchHoles(0, false, document->pageSizeTwips().y);
     ASSERT_EQ(where.centres.size(), 4);
     auto pixelAtHole = [&](int i) {
-        const QPoint at = page->pageToWidgetPoint(MIntPoint(where.centres.at(i).x(), where.centres.at(i).y()));
+        const QPoint at
+            = page->pageToWidgetPoint(MIntPoint(where.centres.at(i).x(), where.centres.at(i).y()));
         return page->pageImage().toImage().pixelColor(at);
     };
     EXPECT_EQ(pixelAtHole(0), QColor(Qt::white));
@@ -392,4 +399,57 @@ TEST_F(PageViewTest, PunchHolesCommandFlipsThePreferenceAndRedrawsThePages)
     document->setModified(true);
     window->updateActionStates();
     EXPECT_FALSE(holes->isEnabled());
+}
+
+TEST_F(ShellTest, HomeAndEndInThePageAreaJumpToTheFirstAndLastPage)
+{
+    window->resize(1000, 700);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    addSet(*document, 60, 1000);
+    auto* area = window->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    ASSERT_TRUE(area);
+    QApplication::processEvents();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (QWidget* focus : {static_cast<QWidget*>(area), static_cast<QWidget*>(window->pageView())}) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_End);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        QTest::keyClick(focus, Qt::Key_Home);
+        EXPECT_EQ(bar->value(), bar->minimum());
+    }
+}
+
+TEST_F(ShellTest, PresentationButtonsAndShowMenuDrawTheirPictures)
+{
+    addSet(*document, 3, 1000);
+    window->findAction(QStringLiteral("actionPresentation_View"))->trigger();
+    auto* presentation = window->findChild<MPresentationView*>();
+    ASSERT_TRUE(presentation);
+    auto* toolBar = presentation->findChild<QToolBar*>();
+    ASSERT_TRUE(toolBar);
+    for (QAction* a : toolBar->actions()) {
+        if (a->isSeparator() || qobject_cast<QWidgetAction*>(a))
+            continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        const QImage picture = a->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull());
+        // Not one blank square: more than one colour.
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                colours.insert(picture.pixel(x, y));
+        EXPECT_GT(colours.size(), 1);
+    }
+    // The Show menu draws check marks for its switches.
+    QMenu* show = presentation->menuBar()->actions().first()->menu();
+    ASSERT_TRUE(show);
+    for (QAction* a : show->actions()) {
+        EXPECT_TRUE(a->isCheckable());
+        EXPECT_FALSE(a->isIconVisibleInMenu()) << a->objectName().toStdString();
+    }
+    presentation->close();
+    delete presentation;
 }
