@@ -361,6 +361,9 @@ void contextMenuOnRow(QListWidget* list, int row, std::function<void(QMenu*)> fn
             seen = menu != nullptr;
             if (menu)
                 fn(menu);
+            // A command that is not on the menu must fail the test, not leave the menu waiting.
+            if (menu && menu->isVisible())
+                menu->close();
         });
     };
     poll(0);
