@@ -5,6 +5,7 @@
 
 #include "app/pageview/mscreenassignment.h"
 #include "app/pageview/mscreenpage.h"
+#include "app/mstandardicons.h"
 
 #include "document/dialogs/mheadingoptions.h"
 #include "document/presentation/mpresentationview.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -450,6 +452,52 @@ TEST_F(ShellTest, PresentationButtonsAndShowMenuDrawTheirPictures)
         EXPECT_TRUE(a->isCheckable());
         EXPECT_FALSE(a->isIconVisibleInMenu()) << a->objectName().toStdString();
     }
+    // KELBOR_PRESENTATION_SCREENSHOT names a file for a picture of the view and its Show menu.
+    const QString target = qEnvironmentVariable("KELBOR_PRESENTATION_SCREENSHOT");
+    if (!target.isEmpty()) {
+        presentation->resize(1200, 500);
+        show->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        QImage image(1200, 500 + show->height(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, presentation->grab().toImage());
+        painter.drawImage(0, 500, show->grab().toImage());
+        painter.end();
+        show->close();
+        ASSERT_TRUE(image.save(target, "PNG"));
+    }
     presentation->close();
     delete presentation;
+}
+
+TEST(ToolbarIcons, SizesFollowTheSwitchAndTheDevicePixelRatio)
+{
+    const struct
+    {
+        bool large;
+        qreal ratio;
+        QSize size;
+    } cases[] = {
+        {false, 1.0, {16, 16}},
+        {true, 1.0, {30, 30}},
+        {false, 1.5, {16, 16}},
+        {true, 1.5, {30, 30}},
+        {false, 2.0, {15, 15}},
+        {true, 2.0, {40, 40}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(standardicons::toolbarIconSize(c.large, c.ratio), c.size) << c.large << " " << c.ratio;
+}
+
+TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
+{
+    auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
+    ASSERT_TRUE(toolBar);
+    const qreal ratio = window->devicePixelRatioF();
+    QAction* large = window->findAction(QStringLiteral("actionLargeToolbarIcons"));
+    large->trigger();
+    EXPECT_EQ(toolBar->iconSize(), standardicons::toolbarIconSize(true, ratio));
+    large->trigger();
+    EXPECT_EQ(toolBar->iconSize(), standardicons::toolbarIconSize(false, ratio));
 }
