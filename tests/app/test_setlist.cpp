@@ -408,3 +408,23 @@ TEST_F(ShellTest, TheSetKeysWorkFromTheWindow)
     QTest::keyClick(window.get(), Qt::Key_Delete, Qt::AltModifier);
     EXPECT_EQ(document->setCount(), 0);
 }
+
+TEST_F(ShellTest, ThePlusKeyWidensTheCurrentSetUnlessQuestionsAreSelected)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    MShellTestTopic* set = addSet(*document, 2, 1000);
+    window->selectGenerator(set);
+    window->currentGenerators()->setFocus();
+    const int first = set->questionAt(0)->space(), second = set->questionAt(1)->space();
+    QTest::keyClick(window.get(), Qt::Key_Plus);
+    EXPECT_EQ(set->questionAt(0)->space(), first + 144);
+    EXPECT_EQ(set->questionAt(1)->space(), second + 144);
+    // With a selection the key is the page view's: only the selected question.
+    window->pageView()->selectQuestionExclusive(set->questionAt(1));
+    QTest::keyClick(window.get(), Qt::Key_Plus);
+    EXPECT_EQ(set->questionAt(0)->space(), first + 144);
+    EXPECT_EQ(set->questionAt(1)->space(), second + 288);
+    window->pageView()->forgetSelection();
+}
