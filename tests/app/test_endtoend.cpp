@@ -353,20 +353,21 @@ void contextMenuOnRow(QListWidget* list, int row, std::function<void(QMenu*)> fn
 {
     const QPoint at = list->visualItemRect(list->item(row)).center();
     bool seen = false;
-    std::function<void(int)> poll = [&](int tries) {
-        QTimer::singleShot(5, [&, tries] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu && tries < 2000)
-                return poll(tries + 1);
-            seen = menu != nullptr;
-            if (menu)
-                fn(menu);
-            // A command that is not on the menu must fail the test, not leave the menu waiting.
-            if (menu && menu->isVisible())
-                menu->close();
-        });
-    };
-    poll(0);
+    // The timer goes with this call: without a menu the event returns at once and nothing polls on.
+    QTimer poller;
+    poller.setInterval(5);
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poller.stop();
+        seen = true;
+        fn(menu);
+        // A command that is not on the menu must fail the test, not leave the menu waiting.
+        if (menu->isVisible())
+            menu->close();
+    });
+    poller.start();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &event);
     EXPECT_TRUE(seen);

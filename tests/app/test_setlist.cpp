@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 using shelltest::ShellTest;
 
@@ -103,20 +104,39 @@ TEST_F(ShellTest, SetListFollowsTheDocumentAndItsCommands)
 
 namespace {
 
-// Runs fn on the next popup menu or modal dialog that opens, from the event loop.
-void onNextPopup(std::function<void(QWidget*)> fn, int tries = 0)
+// Runs fn on the next popup menu or modal dialog that opens, from the event loop, for as long as
+// the watch lives: a dialog that never comes must not reach into a later test.
+struct PopupWatch
 {
-    QTimer::singleShot(5, [fn, tries] {
-        QWidget* w = QApplication::activePopupWidget();
-        if (!w)
-            w = QApplication::activeModalWidget();
-        if (w && w->isVisible()) {
-            fn(w);
-            return;
-        }
-        if (tries < 2000)
-            onNextPopup(fn, tries + 1);
-    });
+    ~PopupWatch() { *alive = false; }
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+void onNextPopup(const PopupWatch& watch, std::function<void(QWidget*)> fn)
+{
+    std::shared_ptr<bool> alive = watch.alive;
+    std::shared_ptr<std::function<void(int)>> poll = std::make_shared<std::function<void(int)>>();
+    *poll = [alive, fn, poll](int tries) {
+        QTimer::singleShot(5, [alive, fn, poll, tries] {
+            if (!*alive) {
+                *poll = nullptr;
+                return;
+            }
+            QWidget* w = QApplication::activePopupWidget();
+            if (!w)
+                w = QApplication::activeModalWidget();
+            if (w && w->isVisible()) {
+                fn(w);
+                *poll = nullptr;
+                return;
+            }
+            if (tries < 2000)
+                (*poll)(tries + 1);
+            else
+                *poll = nullptr;
+        });
+    };
+    (*poll)(0);
 }
 
 // Opens the set list's context menu on row as the platform does, and hands the open menu to fn.
@@ -124,7 +144,8 @@ void contextMenuOnRow(QListWidget* list, int row, std::function<void(QMenu*)> fn
 {
     const QPoint at = list->visualItemRect(list->item(row)).center();
     bool seen = false;
-    onNextPopup([&seen, fn](QWidget* w) {
+    PopupWatch watch;
+    onNextPopup(watch, [&seen, fn](QWidget* w) {
         seen = true;
         auto* menu = qobject_cast<QMenu*>(w);
         ASSERT_TRUE(menu);
@@ -251,17 +272,20 @@ TEST_F(ShellTest, TheSetContextMenuEnablesWhatTheRowAllows)
     });
     EXPECT_TRUE(first->allQuestionsHaveFormat(MQuestion::FreeResponse));
     EXPECT_FALSE(document->setAt(1)->allQuestionsHaveFormat(MQuestion::FreeResponse));
-    // No row under the point: no menu.
+    // No row under the point: no menu.  The timer lives in this scope only, so it cannot touch
+    // a later test's windows.
     bool opened = false;
-    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(5, list->viewport()->height() - 2));
-    onNextPopup(
-        [&opened](QWidget* w) {
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget* w = QApplication::activePopupWidget()) {
             opened = true;
             w->close();
-        },
-        1990);
+        }
+    });
+    closer.start(50);
+    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(5, list->viewport()->height() - 2));
     QApplication::sendEvent(list->viewport(), &below);
-    QApplication::processEvents();
     EXPECT_FALSE(opened);
 }
 
@@ -314,9 +338,10 @@ TEST_F(ShellTest, RegeneratingASetRunsTheWorkersBehindTheProgressDialog)
     window->setGenerationClock([&clock] { return clock += 700; });
     window->selectGenerator(set);
     QString title, text;
-    onNextPopup([&title, &text](QWidget* w) {
+    PopupWatch watch;
+    onNextPopup(watch, [&title, &text, &watch](QWidget* w) {
         // The progress dialog first, then the shortfall notice over it.
-        onNextPopup([&title, &text](QWidget* notice) {
+        onNextPopup(watch, [&title, &text](QWidget* notice) {
             title = notice->windowTitle();
             if (auto* label = notice->findChild<QLabel*>(QStringLiteral("label")))
                 text = label->text();
@@ -338,7 +363,8 @@ TEST_F(ShellTest, ChangingTheDirectionsOfASetIsOneUndoStep)
     window->selectGenerator(set);
     window->resetUndo();
     QString seen;
-    onNextPopup([&seen](QWidget* w) {
+    PopupWatch watch;
+    onNextPopup(watch, [&seen](QWidget* w) {
         auto* dialog = qobject_cast<MChangeDirectionsDlg*>(w);
         ASSERT_TRUE(dialog);
         seen = dialog->plainTextEdit()->toPlainText();
