@@ -41,11 +41,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Only the English plural forms; every other text is shown as written.
     loadTranslator(QStringLiteral("common_en"));
-    QCoreApplication::setOrganizationName(programinfo::organizationName());
-    QCoreApplication::setApplicationName(programinfo::displayName());
-
-    // The names above decide the data folder, so the log moves there only now.
     MApplicationState& state = applicationState();
+    state.identity().setIdentity();
+
+    // The names set above decide the data folder, so the log moves there only now.
     state.startServices();
     state.logBanner();
 

@@ -2,11 +2,13 @@
 
 #include "minstallerlauncher.h"
 #include "mprograminfo.h"
+#include "mstandardicons.h"
 #include "mtopiccatalogue.h"
 #include "muserprompts.h"
 #include "pageview/mscreenassignment.h"
 #include "pageview/mscreenpage.h"
 
+#include "document/dialogs/mchangedirectionsdlg.h"
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
@@ -20,14 +22,17 @@
 #include "foundation/program/mhelp.h"
 #include "foundation/program/mlogfile.h"
 #include "framework/dialogs/mfixedsizedialog.h"
+#include "framework/dialogs/mgenerateprogress.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgenerator.h"
+#include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +42,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,7 +51,6 @@
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPainter>
-#include <QUrlQuery>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -60,6 +65,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -133,6 +139,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    qApp->removeEventFilter(this);
     // The list widget shows rows it does not own: take them back before deleting.
     while (m_listWidget->count() > 0)
         m_listWidget->takeItem(0);
@@ -272,6 +279,9 @@ void MainWindow::buildForm()
     buildMenus();
     buildToolbar();
     buildDock();
+    standardicons::fillMissingIcons(this);
+    m_scrambleButton->setIcon(findAction(QStringLiteral("actionScrambleQuestions"))->icon());
+    updateToolbarIconSize();
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -499,17 +509,69 @@ void MainWindow::buildDock()
     setTabOrder(m_listOrder, m_currentGenerators);
     setTabOrder(m_currentGenerators, m_scrollArea);
 
-    m_setContextMenu = new QMenu(this);
+    createSetActions();
+}
+
+void MainWindow::createSetActions()
+{
     struct Row
     {
+        SetCommand command;
+        const char* name;
         const char* text;
+        const char* keys;
         void (MainWindow::*slot)();
     };
-    const Row rows[] = {{"Change options...", &MainWindow::onSetModify},
-        {"Regenerate", &MainWindow::onSetRegenerate}, {"Delete", &MainWindow::onSetDelete},
-        {"Move up", &MainWindow::onSetMoveUp}, {"Move down", &MainWindow::onSetMoveDown}};
-    for (const Row& r : rows)
-        connect(m_setContextMenu->addAction(tr(r.text)), &QAction::triggered, this, r.slot);
+    // In menu order; a null text is a separator.  The tab puts Shift-Click in the key column.
+    static const Row rows[] = {
+        {SetModify, "setActionModify", QT_TR_NOOP("Change options for this set"), "",
+            &MainWindow::onSetModify},
+        {SetRegenerate, "setActionRegenerate", QT_TR_NOOP("Regenerate this set"), "Alt+8",
+            &MainWindow::onSetRegenerate},
+        {SetDelete, "setActionDelete", QT_TR_NOOP("Delete this set"), "Alt+Del", &MainWindow::onSetDelete},
+        {SetChangeDirections, "setActionChangeDirections", QT_TR_NOOP("Change the directions"), "",
+            &MainWindow::onSetChangeDirections},
+        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {SetToFreeResponse, "setActionFreeResponse", QT_TR_NOOP("Change to free response"), "Alt+F",
+            &MainWindow::onSetToFreeResponse},
+        {SetToMultipleChoice, "setActionMultipleChoice", QT_TR_NOOP("Change to multiple choice"), "Alt+M",
+            &MainWindow::onSetToMultipleChoice},
+        {SetScrambleQuestions, "setActionScrambleQuestions", QT_TR_NOOP("Scramble questions"), "Alt+Q",
+            &MainWindow::onSetScrambleQuestions},
+        {SetScrambleChoices, "setActionScrambleChoices", QT_TR_NOOP("Scramble choices"), "Alt+C",
+            &MainWindow::onSetScrambleChoices},
+        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {SetIncreaseSpace, "setActionIncreaseSpace", QT_TR_NOOP("Increase space"), "Alt++",
+            &MainWindow::onSetIncreaseSpace},
+        {SetDecreaseSpace, "setActionDecreaseSpace", QT_TR_NOOP("Decrease space"), "Alt+-",
+            &MainWindow::onSetDecreaseSpace},
+        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {SetMoveUp, "setActionMoveUp", QT_TR_NOOP("Move up"), "Alt+Up", &MainWindow::onSetMoveUp},
+        {SetMoveDown, "setActionMoveDown", QT_TR_NOOP("Move down"), "Alt+Down", &MainWindow::onSetMoveDown},
+        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {SetHighlight, "setActionHighlight", QT_TR_NOOP("Highlight these questions\tShift-Click"), "",
+            &MainWindow::onSetHighlight},
+    };
+    m_setContextMenu = new QMenu(this);
+    m_setContextMenu->setObjectName(QStringLiteral("setContextMenu"));
+    for (const Row& r : rows) {
+        if (!r.text) {
+            m_setContextMenu->addSeparator();
+            continue;
+        }
+        auto* a = new QAction(tr(r.text), this);
+        a->setObjectName(QString::fromLatin1(r.name));
+        if (r.command == SetIncreaseSpace)
+            a->setShortcuts({QKeySequence(tr("Alt++")), QKeySequence(tr("Alt+="))});
+        else if (*r.keys)
+            a->setShortcut(QKeySequence(tr(r.keys)));
+        // On the window as well, so the keys work wherever the focus is.
+        QWidget::addAction(a);
+        m_setContextMenu->addAction(a);
+        connect(a, &QAction::triggered, this, r.slot);
+        m_setActions[r.command] = a;
+    }
+    connect(m_currentGenerators, &QListWidget::itemActivated, this, &MainWindow::onSetModify);
 }
 
 // ---- Topic catalogue ----
@@ -651,6 +713,8 @@ void MainWindow::on_listWidget_itemActivated(QListWidgetItem* item)
     if (!record) {
         if (preferences().warnOnHeadingClick()) {
             MJustAHeadingDlg notice(this);
+            // One OK must not silence every later heading for good: the teacher ticks it.
+            notice.dontShowAgain()->setChecked(false);
             notice.exec();
         }
         return;
@@ -745,16 +809,24 @@ void MainWindow::on_currentGenerators_clicked(const QModelIndex&)
 
 void MainWindow::questionSetContextMenu(const QPoint& point)
 {
-    if (!m_currentGenerators->itemAt(point))
+    QListWidgetItem* item = m_currentGenerators->itemAt(point);
+    if (!item)
         return;
-    MGenerator* set = selectedSet();
-    const QList<QAction*> actions = m_setContextMenu->actions();
-    const int row = set ? m_document->indexOfSet(set) : -1;
-    actions[0]->setEnabled(set && !isReadOnly(set));
-    actions[1]->setEnabled(set && !isReadOnly(set));
-    actions[3]->setEnabled(row > 0);
-    actions[4]->setEnabled(row >= 0 && row < m_document->setCount() - 1);
-    m_setContextMenu->exec(m_currentGenerators->mapToGlobal(point));
+    MGenerator* set = item->data(kItemRole).value<MGenerator*>();
+    if (m_document->indexOfSet(set) < 0)
+        return;
+    // The commands act on the current row: the row clicked on.
+    m_currentGenerators->setCurrentItem(item);
+    const int row = m_currentGenerators->row(item);
+    m_setActions[SetModify]->setEnabled(!isReadOnly(set));
+    m_setActions[SetRegenerate]->setEnabled(!isReadOnly(set));
+    m_setActions[SetScrambleQuestions]->setEnabled(set->questionCount() > 1);
+    m_setActions[SetMoveUp]->setEnabled(row > 0);
+    m_setActions[SetMoveDown]->setEnabled(row < m_currentGenerators->count() - 1);
+    m_setContextMenu->exec(m_currentGenerators->viewport()->mapToGlobal(point));
+    // Their keys work outside the menu too, where each command checks for itself.
+    for (SetCommand c : {SetMoveUp, SetMoveDown, SetScrambleQuestions})
+        m_setActions[c]->setEnabled(true);
 }
 
 void MainWindow::onSetModify()
@@ -769,28 +841,61 @@ void MainWindow::onSetModify()
 void MainWindow::onSetRegenerate()
 {
     MGenerator* set = selectedSet();
-    if (!set || isReadOnly(set) || set->questionCount() == 0)
+    if (!set || isReadOnly(set))
         return;
-    // Question by question on this thread: an empty set has no work, and no progress dialog waits.
+    // An empty set gives the workers no job, and no progress dialog would ever close.
+    if (set->questionCount() == 0)
+        return;
+    const int row = m_currentGenerators->currentRow();
     m_pageView->forgetSelection();
-    QList<MQuestion*> old;
-    for (int i = 0; i < set->questionCount(); ++i)
-        old.append(set->questionAt(i));
-    for (MQuestion* q : old)
-        set->regenerateOne(q);
+    {
+        MRegenerateThreadController controller(1);
+        if (m_generationClock)
+            controller.setClock(m_generationClock);
+        controller.addJob(set, set->questionCount());
+        MGenerateProgress progress(&controller, this, true);
+        progress.exec();
+    }
     m_document->renumberQuestions();
     m_document->setModified(true);
+    m_currentGenerators->setCurrentRow(row);
 }
 
 void MainWindow::onSetDelete()
 {
     MGenerator* set = selectedSet();
-    if (!set || !m_document->takeSet(set))
+    const int row = set ? m_document->indexOfSet(set) : -1;
+    if (row < 0)
+        return;
+    // The row after it takes its place; the one before when it was last.
+    MGenerator* neighbour = nullptr;
+    if (row + 1 < m_document->setCount())
+        neighbour = m_document->setAt(row + 1);
+    else if (row > 0)
+        neighbour = m_document->setAt(row - 1);
+    if (!m_document->takeSet(set))
         return;
     m_pageView->forgetSelection();
     delete set;
     m_document->renumberQuestions();
     m_document->setModified(true);
+    if (neighbour)
+        selectGenerator(neighbour);
+    else
+        m_currentGenerators->setCurrentRow(-1);
+}
+
+void MainWindow::onSetChangeDirections()
+{
+    MGenerator* set = selectedSet();
+    if (!set)
+        return;
+    MChangeDirectionsDlg dialog(this, m_document);
+    const CString old = set->effectiveDirections();
+    dialog.setDirections(old);
+    if (dialog.exec() == QDialog::Accepted
+        && m_document->changeDirections(set, old, dialog.directions(), false))
+        m_document->setModified(true);
 }
 
 void MainWindow::onSetToFreeResponse()
@@ -812,7 +917,13 @@ void MainWindow::onSetToMultipleChoice()
 void MainWindow::onSetScrambleQuestions()
 {
     MGenerator* set = selectedSet();
-    if (set && set->scrambleQuestions()) {
+    if (!set || set->questionCount() < 2)
+        return;
+    // A shuffle may give the same order back; the teacher asked for a new one.
+    bool scrambled = false;
+    for (int tries = 0; tries < 1000 && !scrambled; ++tries)
+        scrambled = set->scrambleQuestions();
+    if (scrambled) {
         m_document->renumberQuestions();
         m_document->setModified(true);
     }
@@ -868,6 +979,14 @@ void MainWindow::onSetMoveDown()
     m_document->renumberQuestions();
     m_document->setModified(true);
     selectGenerator(set);
+}
+
+void MainWindow::onSetHighlight()
+{
+    if (MGenerator* set = selectedSet()) {
+        m_pageView->selectSetExclusive(set);
+        m_pageView->ensureVisible(set);
+    }
 }
 
 void MainWindow::onSetDragAndDrop(const QModelIndex&, int, int, const QModelIndex&, int)
@@ -1110,6 +1229,7 @@ void MainWindow::on_actionPresentation_View_triggered()
     if (first == 0)
         return;
     auto* view = new MPresentationView(m_document, this, first);
+    standardicons::fillMissingIcons(view);
     view->show();
 }
 
@@ -1150,8 +1270,9 @@ void MainWindow::closeAndRunInstaller(const QString& msiFileName)
 {
     QString why;
     if (!m_installer->verifySignature(msiFileName, &why)) {
-        MLogFile::addFormatted(programLog(), MLogFile::Warning, "Installer not started, its signature did not verify: %s (%s)",
-            msiFileName.toUtf8().constData(), why.toUtf8().constData());
+        MLogFile::addFormatted(programLog(), MLogFile::Warning,
+            "Installer not started, its signature did not verify: %s (%s)", msiFileName.toUtf8().constData(),
+            why.toUtf8().constData());
         m_prompts->inform(this, tr("Update"),
             tr("The downloaded update could not be verified as coming from %1, so it was not started.\n%2")
                 .arg(programinfo::organizationName(), why));
@@ -1161,9 +1282,11 @@ void MainWindow::closeAndRunInstaller(const QString& msiFileName)
         return;
     m_pageView->forgetSelection();
     m_document->resetToNew();
-    MLogFile::addFormatted(programLog(), MLogFile::Information, "%s", "Starting installer for new version and quitting");
+    MLogFile::addFormatted(
+        programLog(), MLogFile::Information, "%s", "Starting installer for new version and quitting");
     m_askToSaveOnClose = false;
-    if (!m_installer->startDetached(MInstallerLauncher::program(), MInstallerLauncher::arguments(msiFileName))) {
+    if (!m_installer->startDetached(
+            MInstallerLauncher::program(), MInstallerLauncher::arguments(msiFileName))) {
         MLogFile::addFormatted(programLog(), MLogFile::Warning, "The installer could not be started: %s",
             MInstallerLauncher::commandText(msiFileName).toUtf8().constData());
         m_prompts->inform(this, tr("Update"), tr("The installer could not be started."));
@@ -1214,9 +1337,22 @@ void MainWindow::on_actionPunchHoles_triggered()
 void MainWindow::on_actionLargeToolbarIcons_triggered(bool checked)
 {
     QSettings().setValue(QStringLiteral("Defaults/LargeToolbarIcons"), checked);
-    const QSize size = checked ? QSize(30, 30) : QSize(16, 16);
+    updateToolbarIconSize();
+}
+
+void MainWindow::updateToolbarIconSize()
+{
+    const bool large = findAction(QStringLiteral("actionLargeToolbarIcons"))->isChecked();
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = standardicons::toolbarIconSize(large, ratio);
     m_toolBar->setIconSize(size);
     m_scrambleButton->setIconSize(size);
+    if (qFuzzyCompare(ratio, 2.0)) {
+        for (const char* name : {"onePageLonger", "onePageShorter", "respaceWithinEachPage"}) {
+            if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
+                b->setIconSize(QSize(15, 15));
+        }
+    }
 }
 
 void MainWindow::onZoomComboChanged(int index)
@@ -1681,8 +1817,8 @@ void MainWindow::openCommandLineFile()
 {
     if (m_commandLine.size() < 2 || m_commandLine.at(1).isEmpty())
         return;
-    MLogFile::addFormatted(programLog(), MLogFile::Information, "%s",
-        "Opening assignment passed as command line parameter");
+    MLogFile::addFormatted(
+        programLog(), MLogFile::Information, "%s", "Opening assignment passed as command line parameter");
     loadFile(m_commandLine.at(1));
 }
 
@@ -1713,7 +1849,7 @@ void MainWindow::loadSettings()
     onZoomComboChanged(index);
     const bool large = settings.value(QStringLiteral("Defaults/LargeToolbarIcons"), false).toBool();
     findAction(QStringLiteral("actionLargeToolbarIcons"))->setChecked(large);
-    m_toolBar->setIconSize(large ? QSize(30, 30) : QSize(16, 16));
+    updateToolbarIconSize();
 }
 
 void MainWindow::saveSettings()
@@ -1745,13 +1881,82 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FileOpen) {
-        const QString file = static_cast<QFileOpenEvent*>(event)->file();
-        if (MLogFile* log = programLog())
-            log->add(MLogFile::Information, CString(QStringLiteral("File open event, file name = ") + file),
-                false);
-        if (!file.isEmpty() && maybeSave())
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && watched == m_searchFilter) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
+            const int step = key->key() == Qt::Key_Down ? 1 : -1;
+            const int last = m_listWidget->count() - 1;
+            if (last >= 0)
+                m_listWidget->setCurrentRow(qBound(0, m_listWidget->currentRow() + step, last));
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            QListWidgetItem* item = m_listWidget->currentItem();
+            if (!item)
+                return false;
+            on_listWidget_itemActivated(item);
+            return true;
+        }
+        // The field takes these keys for its own text; the teacher means the assignment's history.
+        for (const char* name : {"actionUndo", "actionRedo"}) {
+            const bool undo = name[6] == 'U';
+            if (key->matches(undo ? QKeySequence::Undo : QKeySequence::Redo)) {
+                QAction* a = findAction(QString::fromLatin1(name));
+                if (a->isEnabled())
+                    a->trigger();
+                return true;
+            }
+        }
+    }
+    if (type == QEvent::KeyPress && (watched == m_scrollArea || watched == m_pageView)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
+            QScrollBar* bar = m_scrollArea->verticalScrollBar();
+            bar->setValue(key->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            return true;
+        }
+    }
+    if (type == QEvent::FileOpen) {
+        auto* open = static_cast<QFileOpenEvent*>(event);
+        const QString file = open->file();
+        MLogFile* log = programLog();
+        if (file.isEmpty()) {
+            if (log) {
+                log->add(MLogFile::Information, CString("File open event, file name is empty"), false);
+                log->add(MLogFile::Information,
+                    CString(QStringLiteral("File open event, url = ") + open->url().toString()), false);
+            }
+        } else if (maybeSave()) {
+            if (log)
+                log->add(MLogFile::Information,
+                    CString(QStringLiteral("File open event, file name = ") + file), false);
             loadFile(file);
+        }
+        return true;
+    }
+    if (type == QEvent::Shortcut) {
+        auto* shortcut = static_cast<QShortcutEvent*>(event);
+        QAction* freeResponse = m_setActions[SetToFreeResponse];
+        // The File menu's mnemonic shares the key: the set command wins.
+        if (shortcut->key() == freeResponse->shortcut()
+            && (watched == freeResponse || watched == menuBar())) {
+            freeResponse->trigger();
+            return true;
+        }
+        QAction* increase = m_setActions[SetIncreaseSpace];
+        QAction* questionIncrease = m_pageView->action(MScreenAssignment::IncreaseSpace);
+        const bool setKey = watched == increase && shortcut->key() == increase->shortcuts().value(0);
+        const bool viewKey
+            = watched == questionIncrease && shortcut->key() == questionIncrease->shortcuts().value(0);
+        // Without selected questions the page view's key widens the current set instead.
+        if ((setKey || viewKey) && m_pageView->selectedQuestions().isEmpty()) {
+            increase->trigger();
+            return true;
+        }
+    }
+    if (type == QEvent::Close && watched == m_dock) {
+        event->ignore();
         return true;
     }
     return MUndoRedoWindow::eventFilter(watched, event);

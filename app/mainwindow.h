@@ -68,6 +68,28 @@ public:
     QComboBox* columnsCombo() const { return m_columnsCombo; }
     QAction* findAction(const QString& objectName) const;
 
+    // ---- Question-set commands ----
+    enum SetCommand {
+        SetModify,
+        SetRegenerate,
+        SetDelete,
+        SetChangeDirections,
+        SetToFreeResponse,
+        SetToMultipleChoice,
+        SetScrambleQuestions,
+        SetScrambleChoices,
+        SetIncreaseSpace,
+        SetDecreaseSpace,
+        SetMoveUp,
+        SetMoveDown,
+        SetHighlight,
+        SetCommandCount
+    };
+    QAction* setAction(SetCommand command) const { return m_setActions[command]; }
+    QMenu* setContextMenu() const { return m_setContextMenu; }
+    // The worker controllers' clock for set regeneration; tests drive the stall rule with it.
+    void setGenerationClock(std::function<qint64()> clock) { m_generationClock = std::move(clock); }
+
     // ---- Files ----
     bool maybeSave();
     bool loadFile(const QString& path);
@@ -151,6 +173,7 @@ public slots:
     void on_respaceWithinEachPage_clicked();
     void on_actionPunchHoles_triggered();
     void on_actionLargeToolbarIcons_triggered(bool checked);
+    void updateToolbarIconSize();
     void onZoomComboChanged(int index);
     void onNumColumnsComboChanged(int index);
     void onDesiredLengthChanged(QAction* action);
@@ -162,6 +185,7 @@ public slots:
     void onSetModify();
     void onSetRegenerate();
     void onSetDelete();
+    void onSetChangeDirections();
     void onSetToFreeResponse();
     void onSetToMultipleChoice();
     void onSetScrambleQuestions();
@@ -170,6 +194,7 @@ public slots:
     void onSetDecreaseSpace();
     void onSetMoveUp();
     void onSetMoveDown();
+    void onSetHighlight();
     void onSetDragAndDrop(
         const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
     void questionSetContextMenu(const QPoint& point);
@@ -190,6 +215,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildDock();
+    void createSetActions();
     QAction* addAction(const QString& objectName, const QString& text, const QString& tip = QString());
     void disableLater(const QStringList& objectNames);
     void buildTopicLists();
@@ -234,7 +260,9 @@ private:
     QPushButton* m_desiredLengthButton = nullptr;
     QToolButton* m_scrambleButton = nullptr;
     QMenu* m_scrambleMenu = nullptr;
+    QAction* m_setActions[SetCommandCount] = {};
     QMenu* m_setContextMenu = nullptr;
+    std::function<qint64()> m_generationClock;
     std::unique_ptr<MUserPrompts> m_prompts;
     std::unique_ptr<MInstallerLauncher> m_installer;
     bool m_refreshing = false;

@@ -2,6 +2,8 @@
 // MApplicationState: the one process-wide object that holds the program's long-lived services for the
 // whole run.  Made on first use; the services it holds arrive with their subsystems (the document,
 // the preferences, the network).
+#include "mprograminfo.h"
+
 #include "foundation/program/mlogfile.h"
 
 #include <QString>
@@ -12,6 +14,8 @@ public:
     static MApplicationState& instance();
 
     MLogFile& logFile() { return *programLog(); }
+    // What this program is; filled by ProgramInfo::setIdentity at the very start.
+    ProgramInfo& identity() { return m_identity; }
 
     // The start-up of the program's services, in order: the per-thread random sequence of the
     // user-interface thread, the preferences, then the log in the per-user data folder.  Needs the
@@ -35,6 +39,8 @@ public:
 private:
     MApplicationState() = default;
     ~MApplicationState() = default;
+
+    ProgramInfo m_identity;
 };
 
 // Installs the named translation of ":/Lang/" (the English plural forms, "common_en"); false, and

@@ -2,6 +2,8 @@
 
 #include "mscreenpage.h"
 
+#include "app/mstandardicons.h"
+
 #include "document/dialogs/mchangedirectionsdlg.h"
 #include "document/dialogs/mheadingoptions.h"
 #include "document/mdocument.h"
@@ -743,6 +745,7 @@ void MScreenAssignment::onActionQuestionPresentationMode()
     if (m_selection.isEmpty())
         return;
     auto* view = new MPresentationView(m_document, this, m_selection.first()->number());
+    standardicons::fillMissingIcons(view);
     view->show();
 }
 

@@ -22,6 +22,8 @@ public:
     MQueryOptions* makeOptionsDialog(QWidget* parent) override;
 
     qint32 base = 7000;
+    // Above 0: the topic can make only this many distinct questions.
+    qint32 distinct = 0;
 };
 
 class MShellTestTopicDlg : public MQueryOptions

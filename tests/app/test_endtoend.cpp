@@ -17,11 +17,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+
+#include <functional>
 
 using shelltest::ShellTest;
 
@@ -323,5 +329,142 @@ TEST_F(ShellTest, TheColumnsSettingLaysTheQuestionsOutInColumns)
     EXPECT_LT(two.pages, one.pages);
     // And back: the same two columns.
     EXPECT_EQ(layoutIn(2).pages, two.pages);
+    window->pageView()->forgetSelection();
+}
+
+namespace {
+
+// Counts the progress dialogs that open while it lives.
+struct ProgressWatch : QObject
+{
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("MGenerateProgress"))
+            ++shown;
+        return false;
+    }
+    int shown = 0;
+};
+
+// Opens the set list's context menu on row as the platform does; fn gets the open menu.
+void contextMenuOnRow(QListWidget* list, int row, std::function<void(QMenu*)> fn)
+{
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    bool seen = false;
+    // The timer goes with this call: without a menu the event returns at once and nothing polls on.
+    QTimer poller;
+    poller.setInterval(5);
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poller.stop();
+        seen = true;
+        fn(menu);
+        // A command that is not on the menu must fail the test, not leave the menu waiting.
+        if (menu->isVisible())
+            menu->close();
+    });
+    poller.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
+
+TEST_F(ShellTest, TheSetListsCommandsThroughTheWindow)
+{
+    window->resize(1600, 900);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const char* title : {"Least common multiple", "Order of operations"}) {
+        QListWidgetItem* row = catalogueRow(*window, title);
+        ASSERT_TRUE(row) << title;
+        shelltest::answerOptionsDialogs({{"4", "ok"}});
+        window->on_listWidget_itemActivated(row);
+        shelltest::waitForNoModal();
+    }
+    ASSERT_EQ(document->setCount(), 2);
+    QListWidget* list = window->currentGenerators();
+    ASSERT_EQ(list->count(), 2);
+    MGenerator* lcm = document->setAt(0);
+    MGenerator* order = document->setAt(1);
+
+    // The row's menu: thirteen commands in four groups; Regenerate from it runs behind the
+    // progress dialog and keeps the row.
+    QList<MQuestion*> old;
+    for (int i = 0; i < lcm->questionCount(); ++i)
+        old << lcm->questionAt(i);
+    QStringList texts;
+    {
+        ProgressWatch watch;
+        contextMenuOnRow(list, 0, [&texts](QMenu* menu) {
+            for (QAction* a : menu->actions())
+                texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
+            for (QAction* a : menu->actions())
+                if (a->text() == QLatin1String("Regenerate this set"))
+                    menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        shelltest::waitForNoModal();
+        EXPECT_EQ(watch.shown, 1);
+    }
+    EXPECT_EQ(texts.size(), 17);
+    EXPECT_EQ(texts.count(QStringLiteral("|")), 4);
+    EXPECT_EQ(texts.value(3), QStringLiteral("Change the directions"));
+    EXPECT_EQ(texts.value(16), QStringLiteral("Highlight these questions\tShift-Click"));
+    ASSERT_EQ(document->setAt(0), lcm);
+    EXPECT_EQ(lcm->questionCount(), 4);
+    for (MQuestion* q : old)
+        EXPECT_FALSE(lcm->containsQuestion(q));
+    EXPECT_EQ(lcm->questionAt(0)->number(), 1);
+    EXPECT_EQ(list->currentRow(), 0);
+
+    // A double click on a row opens that set's options.
+    QString seen;
+    shelltest::answerOptionsDialogs({{"6", "ok", &seen}});
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    // As the platform delivers it: press, release, then the second press as a double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    shelltest::waitForNoModal();
+    EXPECT_EQ(seen, QStringLiteral("4"));
+    ASSERT_EQ(document->setAt(1), order);
+    EXPECT_EQ(order->questionCount(), 6);
+    EXPECT_EQ(document->totalQuestionCount(), 10);
+    EXPECT_EQ(order->questionAt(0)->number(), 5);
+
+    // Alt+M and Alt+F from the window.
+    QApplication::setActiveWindow(window.get());
+    list->setCurrentRow(1);
+    list->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(order->allQuestionsHaveFormat(MQuestion::FreeResponse));
+    QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(order->allQuestionsHaveFormat(MQuestion::MultipleChoice));
+
+    // At 1,600 pixels every toolbar command is on the bar, none behind its overflow.
+    QApplication::processEvents();
+    auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
+    ASSERT_TRUE(toolBar);
+    for (QAction* a : toolBar->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget* w = toolBar->widgetForAction(a);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible()) << a->text().toStdString() << " " << a->objectName().toStdString();
+        EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), 1600);
+    }
+    for (QWidget* w :
+        {static_cast<QWidget*>(window->zoomCombo()), static_cast<QWidget*>(window->columnsCombo())})
+        EXPECT_TRUE(w->isVisible());
+    const QString target = qEnvironmentVariable("KELBOR_TOOLBAR_SCREENSHOT");
+    if (!target.isEmpty())
+        ASSERT_TRUE(window->grab().toImage().save(target, "PNG"));
     window->pageView()->forgetSelection();
 }

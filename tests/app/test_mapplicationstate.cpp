@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSslSocket>
 #include <QSysInfo>
@@ -159,4 +160,49 @@ TEST_F(ShellTest, ANewAssignmentsHeadingHasTheSubjectAsItsSubtitle)
     fresh.resetToNew();
     EXPECT_EQ(fresh.heading().subtitle.toQString(), programinfo::subjectName());
     preferences().reset();
+}
+
+TEST(ProgramInfo, TheRecordIsFilledOnceAtStartUp)
+{
+    const QString organisation = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    const QString domain = QCoreApplication::organizationDomain();
+    ProgramInfo info;
+    EXPECT_EQ(info.editionCode, 0);
+    EXPECT_EQ(info.version.print(4), CString("0.00.00.01"));
+    EXPECT_TRUE(info.productName.isEmpty());
+
+    info.setIdentity();
+    EXPECT_EQ(info.editionCode, 1);
+    EXPECT_EQ(info.productNameRaw, CString("Duveri Raz-Iduzedo"));
+    EXPECT_EQ(info.shortName, QStringLiteral("Vaz-Ozovaza"));
+    EXPECT_EQ(info.extension, QStringLiteral("zt-qmr"));
+    EXPECT_EQ(info.updateFilePath, QStringLiteral("/updates/ROZ-U.txt"));
+    EXPECT_TRUE(info.updatePage.startsWith(QStringLiteral("https://")));
+    EXPECT_EQ(info.saveFilter, programinfo::saveFilter());
+    EXPECT_EQ(info.openFilter, programinfo::openFilter());
+    EXPECT_EQ(info.productCode(), CString("VK"));
+    const QJsonObject json = info.productJson();
+    EXPECT_EQ(json.keys(), (QStringList {"OS", "Product", "ProductVer"}));
+    EXPECT_EQ(json.value("Product").toString(), QStringLiteral("VK"));
+    EXPECT_EQ(json.value("ProductVer").toInt(), 25500);
+    EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("Reva Vovivova"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Duveri Raz-Iduzedo"));
+    EXPECT_FALSE(QCoreApplication::organizationDomain().isEmpty());
+
+    // The integer leaves the build part out and carries the patch.
+    info.version.set(2, 55, 3, 9);
+    EXPECT_EQ(info.productJson().value("ProductVer").toInt(), 25503);
+
+    info.setEdition(9);
+    EXPECT_EQ(info.productName, QStringLiteral("Unknown product"));
+    EXPECT_EQ(info.shortName, QStringLiteral("Unknown product"));
+    EXPECT_EQ(info.extension, QStringLiteral("zt-err"));
+    EXPECT_TRUE(info.updateFilePath.isEmpty());
+    EXPECT_TRUE(info.productCode().isEmpty());
+    EXPECT_EQ(info.saveFilter, QStringLiteral("Unknown product (*.zt-err)"));
+
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(application);
+    QCoreApplication::setOrganizationDomain(domain);
 }

@@ -5,6 +5,7 @@
 
 #include "app/pageview/mscreenassignment.h"
 #include "app/pageview/mscreenpage.h"
+#include "app/mstandardicons.h"
 
 #include "document/dialogs/mheadingoptions.h"
 #include "document/presentation/mpresentationview.h"
@@ -16,9 +17,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -361,11 +370,11 @@ TEST_F(PageViewTest, PunchHolesCommandFlipsThePreferenceAndRedrawsThePages)
     preferences().setShowPunchHoles(0);
 
     MScreenPage* page = view->pageWidget(1);
-    const MScreenPage::PunchHoles where =
-        MScreenPage::punchHoles(0, false, document->pageSizeTwips().y);
+    const MScreenPage::PunchHoles where = MScreenPage::punchHoles(0, false, document->pageSizeTwips().y);
     ASSERT_EQ(where.centres.size(), 4);
     auto pixelAtHole = [&](int i) {
-        const QPoint at = page->pageToWidgetPoint(MIntPoint(where.centres.at(i).x(), where.centres.at(i).y()));
+        const QPoint at
+            = page->pageToWidgetPoint(MIntPoint(where.centres.at(i).x(), where.centres.at(i).y()));
         return page->pageImage().toImage().pixelColor(at);
     };
     EXPECT_EQ(pixelAtHole(0), QColor(Qt::white));
@@ -392,4 +401,103 @@ TEST_F(PageViewTest, PunchHolesCommandFlipsThePreferenceAndRedrawsThePages)
     document->setModified(true);
     window->updateActionStates();
     EXPECT_FALSE(holes->isEnabled());
+}
+
+TEST_F(ShellTest, HomeAndEndInThePageAreaJumpToTheFirstAndLastPage)
+{
+    window->resize(1000, 700);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    addSet(*document, 60, 1000);
+    auto* area = window->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    ASSERT_TRUE(area);
+    QApplication::processEvents();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (QWidget* focus : {static_cast<QWidget*>(area), static_cast<QWidget*>(window->pageView())}) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_End);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        QTest::keyClick(focus, Qt::Key_Home);
+        EXPECT_EQ(bar->value(), bar->minimum());
+    }
+}
+
+TEST_F(ShellTest, PresentationButtonsAndShowMenuDrawTheirPictures)
+{
+    addSet(*document, 3, 1000);
+    window->findAction(QStringLiteral("actionPresentation_View"))->trigger();
+    auto* presentation = window->findChild<MPresentationView*>();
+    ASSERT_TRUE(presentation);
+    auto* toolBar = presentation->findChild<QToolBar*>();
+    ASSERT_TRUE(toolBar);
+    for (QAction* a : toolBar->actions()) {
+        if (a->isSeparator() || qobject_cast<QWidgetAction*>(a))
+            continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        const QImage picture = a->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull());
+        // Not one blank square: more than one colour.
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                colours.insert(picture.pixel(x, y));
+        EXPECT_GT(colours.size(), 1);
+    }
+    // The Show menu draws check marks for its switches.
+    QMenu* show = presentation->menuBar()->actions().first()->menu();
+    ASSERT_TRUE(show);
+    for (QAction* a : show->actions()) {
+        EXPECT_TRUE(a->isCheckable());
+        EXPECT_FALSE(a->isIconVisibleInMenu()) << a->objectName().toStdString();
+    }
+    // KELBOR_PRESENTATION_SCREENSHOT names a file for a picture of the view and its Show menu.
+    const QString target = qEnvironmentVariable("KELBOR_PRESENTATION_SCREENSHOT");
+    if (!target.isEmpty()) {
+        presentation->resize(1200, 500);
+        show->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        QImage image(1200, 500 + show->height(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, presentation->grab().toImage());
+        painter.drawImage(0, 500, show->grab().toImage());
+        painter.end();
+        show->close();
+        ASSERT_TRUE(image.save(target, "PNG"));
+    }
+    presentation->close();
+    delete presentation;
+}
+
+TEST(ToolbarIcons, SizesFollowTheSwitchAndTheDevicePixelRatio)
+{
+    const struct
+    {
+        bool large;
+        qreal ratio;
+        QSize size;
+    } cases[] = {
+        {false, 1.0, {16, 16}},
+        {true, 1.0, {30, 30}},
+        {false, 1.5, {16, 16}},
+        {true, 1.5, {30, 30}},
+        {false, 2.0, {15, 15}},
+        {true, 2.0, {40, 40}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(standardicons::toolbarIconSize(c.large, c.ratio), c.size) << c.large << " " << c.ratio;
+}
+
+TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
+{
+    auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
+    ASSERT_TRUE(toolBar);
+    const qreal ratio = window->devicePixelRatioF();
+    QAction* large = window->findAction(QStringLiteral("actionLargeToolbarIcons"));
+    large->trigger();
+    EXPECT_EQ(toolBar->iconSize(), standardicons::toolbarIconSize(true, ratio));
+    large->trigger();
+    EXPECT_EQ(toolBar->iconSize(), standardicons::toolbarIconSize(false, ratio));
 }

@@ -5,9 +5,25 @@
 
 #include "app/pageview/mscreenassignment.h"
 
+#include "document/dialogs/mchangedirectionsdlg.h"
 #include "framework/mquestion.h"
+#include "framework/mreadonlygenerator.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 using shelltest::ShellTest;
 
@@ -84,4 +100,357 @@ TEST_F(ShellTest, SetListFollowsTheDocumentAndItsCommands)
     window->on_actionUndo_triggered();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_EQ(list->count(), 2);
+}
+
+namespace {
+
+// Runs fn on the next popup menu or modal dialog that opens, from the event loop, for as long as
+// the watch lives: a dialog that never comes must not reach into a later test.
+struct PopupWatch
+{
+    ~PopupWatch() { *alive = false; }
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+void onNextPopup(const PopupWatch& watch, std::function<void(QWidget*)> fn)
+{
+    std::shared_ptr<bool> alive = watch.alive;
+    std::shared_ptr<std::function<void(int)>> poll = std::make_shared<std::function<void(int)>>();
+    *poll = [alive, fn, poll](int tries) {
+        QTimer::singleShot(5, [alive, fn, poll, tries] {
+            if (!*alive) {
+                *poll = nullptr;
+                return;
+            }
+            QWidget* w = QApplication::activePopupWidget();
+            if (!w)
+                w = QApplication::activeModalWidget();
+            if (w && w->isVisible()) {
+                fn(w);
+                *poll = nullptr;
+                return;
+            }
+            if (tries < 2000)
+                (*poll)(tries + 1);
+            else
+                *poll = nullptr;
+        });
+    };
+    (*poll)(0);
+}
+
+// Opens the set list's context menu on row as the platform does, and hands the open menu to fn.
+void contextMenuOnRow(QListWidget* list, int row, std::function<void(QMenu*)> fn)
+{
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    bool seen = false;
+    PopupWatch watch;
+    onNextPopup(watch, [&seen, fn](QWidget* w) {
+        seen = true;
+        auto* menu = qobject_cast<QMenu*>(w);
+        ASSERT_TRUE(menu);
+        fn(menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    EXPECT_TRUE(seen);
+}
+
+QStringList enabledTexts(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled())
+            out << a->text();
+    return out;
+}
+
+// Counts the progress dialogs that open while it lives.
+struct ProgressWatch : QObject
+{
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("MGenerateProgress"))
+            ++shown;
+        return false;
+    }
+    int shown = 0;
+};
+
+} // namespace
+
+TEST_F(ShellTest, TheThirteenSetCommandsHaveTheirTextsKeysAndMenuPlaces)
+{
+    const struct
+    {
+        MainWindow::SetCommand command;
+        const char* text;
+        QList<QKeySequence> keys;
+    } rows[] = {
+        {MainWindow::SetModify, "Change options for this set", {}},
+        {MainWindow::SetRegenerate, "Regenerate this set", {QKeySequence("Alt+8")}},
+        {MainWindow::SetDelete, "Delete this set", {QKeySequence("Alt+Del")}},
+        {MainWindow::SetChangeDirections, "Change the directions", {}},
+        {MainWindow::SetToFreeResponse, "Change to free response", {QKeySequence("Alt+F")}},
+        {MainWindow::SetToMultipleChoice, "Change to multiple choice", {QKeySequence("Alt+M")}},
+        {MainWindow::SetScrambleQuestions, "Scramble questions", {QKeySequence("Alt+Q")}},
+        {MainWindow::SetScrambleChoices, "Scramble choices", {QKeySequence("Alt+C")}},
+        {MainWindow::SetIncreaseSpace, "Increase space", {QKeySequence("Alt++"), QKeySequence("Alt+=")}},
+        {MainWindow::SetDecreaseSpace, "Decrease space", {QKeySequence("Alt+-")}},
+        {MainWindow::SetMoveUp, "Move up", {QKeySequence("Alt+Up")}},
+        {MainWindow::SetMoveDown, "Move down", {QKeySequence("Alt+Down")}},
+        {MainWindow::SetHighlight, "Highlight these questions\tShift-Click", {}},
+    };
+    QStringList menuOrder;
+    for (QAction* a : window->setContextMenu()->actions())
+        menuOrder << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    QStringList expected;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        QAction* a = window->setAction(r.command);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(), QString::fromUtf8(r.text));
+        EXPECT_EQ(a->shortcuts(), r.keys);
+        // On the window itself, so the keys work wherever the focus is.
+        EXPECT_TRUE(window->actions().contains(a));
+        expected << a->text();
+        if (r.command == MainWindow::SetChangeDirections || r.command == MainWindow::SetScrambleChoices
+            || r.command == MainWindow::SetDecreaseSpace || r.command == MainWindow::SetMoveDown)
+            expected << QStringLiteral("|");
+    }
+    EXPECT_EQ(menuOrder, expected);
+}
+
+TEST_F(ShellTest, TheSetContextMenuEnablesWhatTheRowAllows)
+{
+    window->show();
+    MShellTestTopic* first = addSet(*document, 1, 1000);
+    addSet(*document, 3, 2000);
+    auto* readOnly = new MReadOnlyGenerator;
+    document->appendSet(readOnly);
+    document->setModified(true);
+    QListWidget* list = window->currentGenerators();
+    ASSERT_EQ(list->count(), 3);
+
+    const QString up = QStringLiteral("Move up"), down = QStringLiteral("Move down");
+    const QString options = QStringLiteral("Change options for this set");
+    const QString regenerate = QStringLiteral("Regenerate this set");
+    const QString scramble = QStringLiteral("Scramble questions");
+    struct Case
+    {
+        int row;
+        QStringList disabled;
+    } cases[] = {
+        {0, {up, scramble}},
+        {1, {}},
+        {2, {options, regenerate, down, scramble}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        QStringList enabled;
+        contextMenuOnRow(list, c.row, [&enabled](QMenu* menu) { enabled = enabledTexts(menu); });
+        EXPECT_EQ(list->currentRow(), c.row);
+        for (QAction* a : window->setContextMenu()->actions()) {
+            if (!a->isSeparator())
+                EXPECT_EQ(enabled.contains(a->text()), !c.disabled.contains(a->text()))
+                    << a->text().toStdString();
+        }
+        // Closed, the keys of moving and scrambling work again.
+        for (auto command :
+            {MainWindow::SetMoveUp, MainWindow::SetMoveDown, MainWindow::SetScrambleQuestions})
+            EXPECT_TRUE(window->setAction(command)->isEnabled());
+    }
+
+    // A command chosen in the menu acts on the row the menu opened on.
+    contextMenuOnRow(list, 0, [this](QMenu* menu) {
+        menu->setActiveAction(window->setAction(MainWindow::SetToFreeResponse));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    EXPECT_TRUE(first->allQuestionsHaveFormat(MQuestion::FreeResponse));
+    EXPECT_FALSE(document->setAt(1)->allQuestionsHaveFormat(MQuestion::FreeResponse));
+    // No row under the point: no menu.  The timer lives in this scope only, so it cannot touch
+    // a later test's windows.
+    bool opened = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget* w = QApplication::activePopupWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    closer.start(50);
+    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(5, list->viewport()->height() - 2));
+    QApplication::sendEvent(list->viewport(), &below);
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(ShellTest, DeletingASetMakesItsNeighbourCurrent)
+{
+    addSet(*document, 2, 1000);
+    MShellTestTopic* b = addSet(*document, 2, 2000);
+    addSet(*document, 2, 3000);
+    QListWidget* list = window->currentGenerators();
+    list->setCurrentRow(2);
+    window->onSetDelete();
+    EXPECT_EQ(document->setCount(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(list->currentItem()->data(Qt::UserRole).value<MGenerator*>(), b);
+    list->setCurrentRow(0);
+    window->onSetDelete();
+    EXPECT_EQ(list->currentItem()->data(Qt::UserRole).value<MGenerator*>(), b);
+    window->onSetDelete();
+    EXPECT_EQ(document->setCount(), 0);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(list->currentRow(), -1);
+}
+
+TEST_F(ShellTest, RegeneratingASetRunsTheWorkersBehindTheProgressDialog)
+{
+    MShellTestTopic* set = addSet(*document, 5, 1000);
+    addSet(*document, 0, 2000);
+    window->selectGenerator(set);
+    {
+        ProgressWatch watch;
+        const QStringList before = shelltest::questionTexts(*document);
+        MQuestion* old = set->questionAt(0);
+        window->setAction(MainWindow::SetRegenerate)->trigger();
+        EXPECT_EQ(watch.shown, 1);
+        EXPECT_EQ(set->questionCount(), 5);
+        EXPECT_FALSE(set->containsQuestion(old));
+        EXPECT_EQ(shelltest::questionTexts(*document), before);
+        EXPECT_EQ(window->currentGenerators()->currentRow(), 0);
+        EXPECT_TRUE(window->canUndo());
+
+        // An empty set has no work: no dialog waits for workers that never start.
+        window->currentGenerators()->setCurrentRow(1);
+        window->onSetRegenerate();
+        EXPECT_EQ(watch.shown, 1);
+    }
+
+    // A topic that runs out of distinct questions says so, and keeps what it found.
+    set->distinct = 3;
+    std::atomic<qint64> clock {0};
+    window->setGenerationClock([&clock] { return clock += 700; });
+    window->selectGenerator(set);
+    QString title, text;
+    PopupWatch watch;
+    onNextPopup(watch, [&title, &text, &watch](QWidget* w) {
+        // The progress dialog first, then the shortfall notice over it.
+        onNextPopup(watch, [&title, &text](QWidget* notice) {
+            title = notice->windowTitle();
+            if (auto* label = notice->findChild<QLabel*>(QStringLiteral("label")))
+                text = label->text();
+            if (auto* box = notice->findChild<QDialogButtonBox*>())
+                box->button(QDialogButtonBox::Ok)->click();
+        });
+        (void)w;
+    });
+    window->onSetRegenerate();
+    window->setGenerationClock(nullptr);
+    EXPECT_EQ(title, QStringLiteral("Possibilities Exhausted"));
+    EXPECT_TRUE(text.contains(QLatin1String("3 unique questions"))) << text.toStdString();
+    EXPECT_EQ(set->questionCount(), 3);
+}
+
+TEST_F(ShellTest, ChangingTheDirectionsOfASetIsOneUndoStep)
+{
+    MShellTestTopic* set = addSet(*document, 2, 1000);
+    window->selectGenerator(set);
+    window->resetUndo();
+    QString seen;
+    PopupWatch watch;
+    onNextPopup(watch, [&seen](QWidget* w) {
+        auto* dialog = qobject_cast<MChangeDirectionsDlg*>(w);
+        ASSERT_TRUE(dialog);
+        seen = dialog->plainTextEdit()->toPlainText();
+        dialog->plainTextEdit()->setPlainText(QStringLiteral("Work out each value."));
+        dialog->accept();
+    });
+    window->setAction(MainWindow::SetChangeDirections)->trigger();
+    EXPECT_EQ(seen, QStringLiteral("Find the value."));
+    EXPECT_EQ(set->effectiveDirections(), CString("Work out each value."));
+    EXPECT_TRUE(window->canUndo());
+    window->on_actionUndo_triggered();
+    EXPECT_EQ(document->setAt(0)->effectiveDirections(), CString("Find the value."));
+}
+
+TEST_F(ShellTest, HighlightSelectsExactlyTheSetsQuestions)
+{
+    MShellTestTopic* a = addSet(*document, 2, 1000);
+    MShellTestTopic* b = addSet(*document, 3, 2000);
+    window->pageView()->selectSetExclusive(a);
+    window->selectGenerator(b);
+    window->resetUndo();
+    window->setAction(MainWindow::SetHighlight)->trigger();
+    const QList<MQuestion*> selected = window->pageView()->selectedQuestions();
+    ASSERT_EQ(selected.size(), 3);
+    for (MQuestion* q : selected)
+        EXPECT_TRUE(b->containsQuestion(q));
+    // The assignment itself is unchanged.
+    EXPECT_FALSE(window->canUndo());
+}
+
+TEST_F(ShellTest, ScramblingTwoQuestionsAlwaysGivesTheOtherOrder)
+{
+    MShellTestTopic* set = addSet(*document, 2, 1000);
+    window->selectGenerator(set);
+    for (int i = 0; i < 20; ++i) {
+        MQuestion* top = set->questionAt(0);
+        window->onSetScrambleQuestions();
+        ASSERT_NE(set->questionAt(0), top) << i;
+        EXPECT_EQ(set->questionAt(0)->number(), 1);
+    }
+}
+
+TEST_F(ShellTest, TheSetKeysWorkFromTheWindow)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    MShellTestTopic* set = addSet(*document, 2, 1000);
+    window->selectGenerator(set);
+    window->currentGenerators()->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(set->allQuestionsHaveFormat(MQuestion::FreeResponse));
+    // The key is the set's, not the File menu's.
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(set->allQuestionsHaveFormat(MQuestion::MultipleChoice));
+    const int space = set->questionAt(0)->space();
+    QTest::keyClick(window.get(), Qt::Key_Equal, Qt::AltModifier);
+    EXPECT_EQ(set->questionAt(0)->space(), space + 144);
+    QTest::keyClick(window.get(), Qt::Key_Minus, Qt::AltModifier);
+    EXPECT_EQ(set->questionAt(0)->space(), space);
+    MQuestion* old = set->questionAt(0);
+    QTest::keyClick(window.get(), Qt::Key_8, Qt::AltModifier);
+    EXPECT_FALSE(set->containsQuestion(old));
+    // The progress dialog has closed: the window has the keys again.
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window.get(), Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(document->setCount(), 0);
+}
+
+TEST_F(ShellTest, ThePlusKeyWidensTheCurrentSetUnlessQuestionsAreSelected)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    MShellTestTopic* set = addSet(*document, 2, 1000);
+    window->selectGenerator(set);
+    window->currentGenerators()->setFocus();
+    const int first = set->questionAt(0)->space(), second = set->questionAt(1)->space();
+    QTest::keyClick(window.get(), Qt::Key_Plus);
+    EXPECT_EQ(set->questionAt(0)->space(), first + 144);
+    EXPECT_EQ(set->questionAt(1)->space(), second + 144);
+    // With a selection the key is the page view's: only the selected question.
+    window->pageView()->selectQuestionExclusive(set->questionAt(1));
+    QTest::keyClick(window.get(), Qt::Key_Plus);
+    EXPECT_EQ(set->questionAt(0)->space(), first + 144);
+    EXPECT_EQ(set->questionAt(1)->space(), second + 288);
+    window->pageView()->forgetSelection();
 }

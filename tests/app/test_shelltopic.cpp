@@ -36,15 +36,18 @@ MShellTestTopic::MShellTestTopic()
 void MShellTestTopic::Serialize(CArchive& ar)
 {
     MGenerator::Serialize(ar);
-    if (ar.isStoring())
+    if (ar.isStoring()) {
         ar << base;
-    else
+        ar << distinct;
+    } else {
         ar >> base;
+        ar >> distinct;
+    }
 }
 
 MQuestion* MShellTestTopic::generateQuestion()
 {
-    const int key = g_next++;
+    const int key = distinct > 0 ? g_next++ % distinct : g_next++;
     auto* q = new MExpQuestion;
     q->setProblem(MMathList(MMathObject(MExpression(base + key))));
     for (int i = 0; i < 5; ++i)

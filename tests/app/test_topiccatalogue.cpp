@@ -4,11 +4,19 @@
 
 #include "app/mtopiccatalogue.h"
 
+#include "framework/dialogs/mfixedsizedialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
+#include <QTimer>
 
 using shelltest::ShellTest;
 
@@ -250,4 +258,100 @@ TEST_F(ShellTest, ActivatingATopicRunsItsDialogAndAddsTheSet)
     EXPECT_EQ(document->questionByNumber(10), document->setAt(2)->questionAt(4));
     EXPECT_EQ(window->questionsLabel()->text(), "10 questions");
     EXPECT_EQ(window->setsLabel()->text(), "Current question sets (3):");
+}
+
+namespace {
+
+void activate(MainWindow& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+} // namespace
+
+TEST_F(ShellTest, UpDownAndEnterInTheFilterWorkTheTopicList)
+{
+    activate(*window);
+    QLineEdit* filter = window->searchFilter();
+    QListWidget* list = window->topicList();
+    filter->setFocus();
+    QTest::keyClicks(filter, "multiple");
+    ASSERT_GT(list->count(), 5);
+    ASSERT_EQ(list->currentRow(), -1);
+    // Enter with no current row leaves everything as it was.
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(document->setCount(), 0);
+
+    QTest::keyClick(filter, Qt::Key_Up);
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(filter, Qt::Key_Down);
+    QTest::keyClick(filter, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 2);
+    for (int i = 0; i < list->count() + 3; ++i)
+        QTest::keyClick(filter, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), list->count() - 1);
+    for (int i = 0; i < list->count() + 3; ++i)
+        QTest::keyClick(filter, Qt::Key_Up);
+    EXPECT_EQ(list->currentRow(), 0);
+    // The keys moved the row, not the cursor in the text.
+    EXPECT_EQ(filter->text(), "multiple");
+    EXPECT_TRUE(filter->hasFocus());
+
+    // Enter activates the current row as a double click would.
+    int row = -1;
+    for (int i = 0; i < list->count() && row < 0; ++i)
+        if (list->item(i)->text().trimmed() == QLatin1String("Least common multiple"))
+            row = i;
+    ASSERT_GE(row, 0);
+    list->setCurrentRow(row);
+    shelltest::answerOptionsDialogs({{"2", "ok"}});
+    QTest::keyClick(filter, Qt::Key_Enter);
+    shelltest::waitForNoModal();
+    ASSERT_EQ(document->setCount(), 1);
+    EXPECT_EQ(document->setAt(0)->questionCount(), 2);
+}
+
+TEST_F(ShellTest, UndoAndRedoWorkWhileTheFilterHasTheFocus)
+{
+    activate(*window);
+    auto* set = new MShellTestTopic;
+    set->acceptQuestion(set->generateQuestion());
+    document->appendSet(set);
+    document->renumberQuestions();
+    document->setModified(true);
+    ASSERT_EQ(document->setCount(), 1);
+    QLineEdit* filter = window->searchFilter();
+    filter->setFocus();
+    ASSERT_TRUE(filter->hasFocus());
+    QTest::keyClick(filter, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document->setCount(), 0);
+    QTest::keyClick(filter, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(document->setCount(), 1);
+}
+
+TEST_F(ShellTest, AnUnbuiltRowsNoticeLeavesDontShowAgainForTheTeacherToTick)
+{
+    preferences().setWarnOnHeadingClick(1);
+    std::unique_ptr<QListWidgetItem> unbuilt(
+        MainWindow::makeTopicItem("Not built", CString("MNoSuchGenerator")));
+    for (bool tick : {false, true}) {
+        SCOPED_TRACE(tick);
+        bool ticked = true, shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* notice = qobject_cast<MJustAHeadingDlg*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(notice);
+            shown = true;
+            ticked = notice->dontShowAgain()->isChecked();
+            notice->dontShowAgain()->setChecked(tick);
+            notice->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
+        window->on_listWidget_itemActivated(unbuilt.get());
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(ticked);
+        // A plain OK keeps the notice; ticking the box silences it.
+        EXPECT_EQ(preferences().warnOnHeadingClick(), tick ? 0 : 1);
+    }
+    EXPECT_EQ(document->setCount(), 0);
 }

@@ -1,0 +1,130 @@
+#include "mstandardicons.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QWidget>
+
+namespace standardicons {
+
+namespace {
+
+// Panes of the presentation layouts, on a 2 × 2 grid: which of top-left, top-right, bottom-left,
+// bottom-right show a question, and whether a pane fills its whole column.
+struct PaneLayout
+{
+    bool panes[4];
+    bool fullHeight;
+};
+
+QIcon paneIcon(const PaneLayout& layout)
+{
+    QIcon icon;
+    for (int side : {16, 32, 48}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        const qreal unit = side / 16.0;
+        const QRectF sheet(unit, 2 * unit, 14 * unit, 12 * unit);
+        painter.fillRect(sheet, QColor(250, 250, 250));
+        painter.setPen(QPen(QColor(60, 60, 60), unit));
+        painter.drawRect(sheet);
+        const qreal w = sheet.width() / 2, h = sheet.height() / 2;
+        const bool twoColumns = layout.panes[1] || layout.panes[3];
+        for (int i = 0; i < 4; ++i) {
+            if (!layout.panes[i])
+                continue;
+            const qreal x = sheet.left() + (i % 2) * w;
+            const qreal y = sheet.top() + (i / 2) * h;
+            QRectF pane(x, y, twoColumns ? w : sheet.width(), layout.fullHeight ? sheet.height() : h);
+            pane.adjust(1.5 * unit, 1.5 * unit, -1.5 * unit, -1.5 * unit);
+            painter.fillRect(pane, QColor(70, 110, 190));
+        }
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+QIcon iconForAction(const QString& objectName, QStyle* style)
+{
+    static const QHash<QString, QStyle::StandardPixmap> standard = {
+        {QStringLiteral("actionNew"), QStyle::SP_FileIcon},
+        {QStringLiteral("actionOpen"), QStyle::SP_DialogOpenButton},
+        {QStringLiteral("actionSave"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("actionMerge"), QStyle::SP_FileLinkIcon},
+        {QStringLiteral("actionPrint"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("actionUndo"), QStyle::SP_ArrowBack},
+        {QStringLiteral("actionRedo"), QStyle::SP_ArrowForward},
+        {QStringLiteral("actionScale"), QStyle::SP_TitleBarMaxButton},
+        {QStringLiteral("actionModifyHeading"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("actionStartingNumber"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("actionToggleAnswers"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("actionScrambleQuestions"), QStyle::SP_MediaSkipForward},
+        {QStringLiteral("actionScrambleChoices"), QStyle::SP_MediaSeekForward},
+        {QStringLiteral("actionRegenerateAll"), QStyle::SP_BrowserReload},
+        {QStringLiteral("actionAllMultipleChoice"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("actionAllFreeResponse"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("actionPresentation_View"), QStyle::SP_DesktopIcon},
+        {QStringLiteral("actionPunchHoles"), QStyle::SP_DriveCDIcon},
+        {QStringLiteral("actionHelp"), QStyle::SP_DialogHelpButton},
+        // The presentation view's commands.
+        {QStringLiteral("actionShowNumbers"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("actionShowDirections"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("actionShowLines"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("actionShowAnswers"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("actionAutoHide"), QStyle::SP_DialogResetButton},
+        {QStringLiteral("actionRegenerate"), QStyle::SP_BrowserReload},
+        {QStringLiteral("actionDiscard"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("actionReplace"), QStyle::SP_DialogOkButton},
+        {QStringLiteral("actionAdd"), QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("actionPrevious"), QStyle::SP_ArrowLeft},
+        {QStringLiteral("actionNext"), QStyle::SP_ArrowRight},
+        {QStringLiteral("actionJump"), QStyle::SP_ArrowUp},
+    };
+    static const QHash<QString, PaneLayout> panes = {
+        {QStringLiteral("actionShowOneQuestion"), {{true, false, false, false}, true}},
+        {QStringLiteral("actionShowTwoQuestionsLeftRight"), {{true, true, false, false}, true}},
+        {QStringLiteral("actionShowTwoQuestionsTopBottom"), {{true, false, true, false}, false}},
+        {QStringLiteral("actionShowThreeQuestions"), {{true, true, true, false}, false}},
+        {QStringLiteral("actionShowFourQuestions"), {{true, true, true, true}, false}},
+    };
+    const auto s = standard.constFind(objectName);
+    if (s != standard.constEnd())
+        return style->standardIcon(*s);
+    const auto p = panes.constFind(objectName);
+    if (p != panes.constEnd())
+        return paneIcon(*p);
+    return QIcon();
+}
+
+void fillMissingIcons(QWidget* window)
+{
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->icon().pixmap(16, 16).isNull()) {
+            const QIcon icon = iconForAction(a->objectName(), window->style());
+            if (!icon.isNull())
+                a->setIcon(icon);
+        }
+    }
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        for (QAction* a : menu->actions()) {
+            if (a->isCheckable())
+                a->setIconVisibleInMenu(false);
+        }
+    }
+}
+
+QSize toolbarIconSize(bool large, qreal devicePixelRatio)
+{
+    if (qFuzzyCompare(devicePixelRatio, 2.0))
+        return large ? QSize(40, 40) : QSize(15, 15);
+    return large ? QSize(30, 30) : QSize(16, 16);
+}
+
+} // namespace standardicons

@@ -1,0 +1,21 @@
+#pragma once
+// Pictures for the toolbar and menu actions whose own pictures this build does not carry: the
+// style's standard icons, and drawn pane layouts where the style has nothing alike.
+#include <QIcon>
+#include <QSize>
+
+class QStyle;
+class QWidget;
+
+namespace standardicons {
+
+// The icon for an action of the main window or the presentation view, by its object name; a null
+// icon for names without a picture.
+QIcon iconForAction(const QString& objectName, QStyle* style);
+// Gives every action under window whose picture does not draw the icon above.  Checkable actions
+// in menus show their check mark instead of the picture, so their state reads at a glance.
+void fillMissingIcons(QWidget* window);
+// The toolbar's icon size: large or normal, for the screen's device pixel ratio.
+QSize toolbarIconSize(bool large, qreal devicePixelRatio);
+
+} // namespace standardicons
