@@ -115,9 +115,12 @@ std::vector<PolyTerm> MDistributivePropGenerator::buildProblem(const MExpression
             withLetter = true;
         }
         k[2] = m.key();
-        const MExpression factor = withLetter ? letterTerm(x, m, format).expr : numberExpression(m, format);
+        MExpression factor = withLetter ? letterTerm(x, m, format).expr : numberExpression(m, format);
         const MExpression inner = b.expression();
         const bool right = !m_bLeftOnly && percentChance(35);
+        // A negative factor after the binomial stands in parentheses: "(x + 3)(-4)".
+        if (right && m.isNegative())
+            factor.setDisplayOption(MExpression::NegativeConstantsParenthesized);
         PolyTerm t;
         t.expr = right ? inner * factor : factor * inner;
         if (withLetter)

@@ -46,6 +46,12 @@ void addConstant(Side& side, const Rational& n, int format)
     side.append(numberTerm(n, format));
 }
 
+// A number a student can read as a whole side: fractions with denominators up to 100.
+bool readable(const Rational& v)
+{
+    return v.den() <= 100;
+}
+
 Side numberSide(const Rational& v, int format)
 {
     Side s;
@@ -187,15 +193,25 @@ Rational drawNumber(int lo, int hi, int format, bool nonZero, std::vector<Ration
             for (int k = 0; k < p; ++k)
                 scale *= 10;
             v = Rational(wideRandom(qint64(lo) * scale, qint64(hi) * scale), scale);
+        } else if (format == Fractions && percentChance(50)) {
+            // A quotient of integers near 0, its numerator within twice its denominator.
+            const qint64 c = wideRandom(2, std::clamp(hi, 2, 10));
+            const qint64 g = lo < 0 ? wideRandom(-2 * c, 2 * c) : wideRandom(1, 2 * c);
+            v = Rational(g, c);
+            if (v < Rational(lo) || Rational(hi) < v)
+                continue;
         } else if (format == Fractions && !percentChance(5)) {
-            const int c = int(wideRandom(2, std::clamp(hi, 2, 12)));
+            // A whole part and a proper fraction in lowest terms.
+            const int c = int(wideRandom(2, std::clamp(hi, 2, 10)));
             qint64 g = 1;
             for (int k = 0; k < kDraws; ++k) {
                 g = wideRandom(1, c - 1);
                 if (std::gcd(g, qint64(c)) == 1)
                     break;
             }
-            const qint64 w = wideRandom(std::max(lo, -3), std::max(std::min(hi - 1, 20), std::max(lo, -3)));
+            const qint64 low = std::max(lo, -3);
+            const qint64 w = hi > 5 ? wideRandom(low, std::max(low, qint64(std::min(hi / 2, 100))))
+                                    : wideRandom(low, std::max(low, qint64(2)));
             if (w == 0)
                 v = Rational(lo < 0 && percentChance(50) ? -g : g, c);
             else
@@ -391,7 +407,7 @@ bool buildSidesNoDistributing(
                 const Rational s = numberOf(format, a, false);
                 out.key[4] = s.key();
                 const Rational v = F.valueAt(s);
-                if (v.truncatedAbs() <= 3 * a) {
+                if (v.truncatedAbs() <= 3 * a && readable(v)) {
                     S = numberSide(v, format);
                     built = true;
                 }
@@ -457,7 +473,7 @@ bool buildSidesDistributeOnce(
             while (!built && counter < 20) {
                 const Rational v = F.valueAt(numberOf(format, a, false));
                 ++counter;
-                if (v.truncatedAbs() > 10 * a) {
+                if (v.truncatedAbs() > 10 * a && readable(v)) {
                     S = numberSide(v, format);
                     built = true;
                 }
@@ -520,7 +536,7 @@ bool buildSidesDistributeTwice(
             bool built = false;
             for (int tries = 0; tries < 49 && !built; ++tries) {
                 const Rational v = F.valueAt(numberOf(format, a, false));
-                if (v.truncatedAbs() <= 10 * a) {
+                if (v.truncatedAbs() <= 10 * a && readable(v)) {
                     S = numberSide(v, format);
                     built = true;
                 }
