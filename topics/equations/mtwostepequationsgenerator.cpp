@@ -41,8 +41,9 @@ bool MTwoStepEquationsGenerator::buildEquation(
     // The divisor of the running value r (integers), or a decimal in [2, a]; its sign at 30 %.
     auto divisor = [&](qint64 r, Rational& d) {
         if (format == Integers) {
+            // A running value of 0 has only the divisor 1, and "x/1" is no step: drawn again.
             const int n = int(std::llabs(r));
-            if (isPrime(n))
+            if (n == 0 || isPrime(n))
                 return false;
             d = Rational(randomDivisor(n, false));
         } else {

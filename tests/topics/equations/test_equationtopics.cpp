@@ -336,6 +336,9 @@ TEST(TwoStepEquations, FractionsMultiplyThenAddAndIntegerSidesStayWhole)
         else
             EXPECT_TRUE(R.q().isInteger());
         EXPECT_EQ(S.valueAt(s), R.q());
+        // A running value of 0 would divide by 1, which is no step.
+        const std::string side = equationtest::text(toLinearText(S.expression()));
+        EXPECT_FALSE(std::regex_search(side, std::regex(R"(/ 1(?![0-9.]))"))) << side;
     }
 }
 
