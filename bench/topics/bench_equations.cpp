@@ -3,11 +3,11 @@
 // change, and the slow path of the side builders (one side, one distribution, the smallest size).
 #include "foundation/numbers/mrandom.h"
 #include "framework/dialogs/mqueryoptions.h"
+#include "framework/helpers/mequationsides.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "topics/equations/mdistributivepropgenerator.h"
-#include "topics/equations/mequationsides.h"
 #include "topics/equations/mmultistepequationsgenerator.h"
 #include "topics/equations/monestepequationsgenerator.h"
 #include "topics/equations/mtwostepequationsgenerator.h"

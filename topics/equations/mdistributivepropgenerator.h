@@ -1,9 +1,9 @@
 #pragma once
 // The distributive property: simplify like terms, a product to distribute, a product and a term, or
 // two products; the answer is the simplified polynomial.
+#include "framework/helpers/mequationsides.h"
 #include "framework/topic/mtopicgenerator.h"
 #include "topics/equations/mdistributivepropoptions.h"
-#include "topics/equations/mequationsides.h"
 
 #include <array>
 #include <vector>

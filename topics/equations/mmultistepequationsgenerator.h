@@ -1,8 +1,8 @@
 #pragma once
 // Multi-step equations: like terms to combine, products to distribute once or twice, the letter on
 // one side or both, and (when allowed) identities and equations without solution.
+#include "framework/helpers/mequationsides.h"
 #include "framework/topic/mtopicgenerator.h"
-#include "topics/equations/mequationsides.h"
 #include "topics/equations/mmultistepequationsoptions.h"
 
 class MMultiStepEquationsGenerator

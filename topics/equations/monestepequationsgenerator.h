@@ -1,8 +1,8 @@
 #pragma once
 // One-step equations: the letter plus or minus a number, a number minus the letter, a number times
 // the letter or the letter divided by a number, equal to a number; solved by one inverse operation.
+#include "framework/helpers/mequationsides.h"
 #include "framework/topic/mtopicgenerator.h"
-#include "topics/equations/mequationsides.h"
 #include "topics/equations/monestepequationsoptions.h"
 
 class MOneStepEquationsGenerator : public MTopicGenerator<MOneStepEquationsSettings, MOneStepEquationsOptions>

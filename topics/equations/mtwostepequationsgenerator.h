@@ -1,8 +1,8 @@
 #pragma once
 // Two-step equations: a number times the letter plus a number, the letter divided by a number plus
 // a number, or (when allowed) the letter plus a number, all divided by a number.
+#include "framework/helpers/mequationsides.h"
 #include "framework/topic/mtopicgenerator.h"
-#include "topics/equations/mequationsides.h"
 #include "topics/equations/mtwostepequationsoptions.h"
 
 class MTwoStepEquationsGenerator : public MTopicGenerator<MTwoStepEquationsSettings, MTwoStepEquationsOptions>

@@ -4,12 +4,12 @@
 
 #include "archivesupport.h"
 #include "foundation/numbers/mrandom.h"
+#include "framework/helpers/mequationsides.h"
 #include "framework/mpreferences.h"
 #include "notation/mlineartext.h"
 #include "notation/mmathobject.h"
 #include "objects/mbinaryrelation.h"
 #include "topics/equations/mdistributivepropgenerator.h"
-#include "topics/equations/mequationsides.h"
 #include "topics/equations/mmultistepequationsgenerator.h"
 #include "topics/equations/monestepequationsgenerator.h"
 #include "topics/equations/mtwostepequationsgenerator.h"

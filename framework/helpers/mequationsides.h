@@ -1,7 +1,8 @@
 #pragma once
-// What the equation topics share: exact rational numbers, number draws over the whole of a range,
-// sides of linear equations built term by term with their exact value (a·x + b), the side builders
-// of the multi-step topics, and the key of a printed equation checked against the solver.
+// What the equation and inequality topics share (each chapter of them includes this): exact rational numbers,
+// number draws over the whole of a range, sides of linear equations built term by term with their exact value
+// (a·x + b), the side builders of the multi-step topics, and the key of a printed equation checked against
+// the solver.
 //
 // Every side keeps, beside the expression a student reads, the exact coefficients of each printed
 // term, so the answer the solver gives can be checked exactly and two equations can be compared by

@@ -1,4 +1,4 @@
-#include "mequationsides.h"
+#include "framework/helpers/mequationsides.h"
 
 #include "foundation/numbers/mrandom.h"
 #include "framework/helpers/mrandomchoice.h"
