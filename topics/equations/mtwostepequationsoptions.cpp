@@ -1,0 +1,83 @@
+#include "mtwostepequationsoptions.h"
+
+#include "framework/topic/mtopicform.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+const topickit::FieldTable& MTwoStepEquationsSettings::fields()
+{
+    using namespace topickit;
+    using S = MTwoStepEquationsSettings;
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 3), choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2),
+            flag(KELBOR_FIELD(S, m_bDivNeg)), flag(KELBOR_FIELD(S, m_bBigDivision), 1, 1)});
+    return table;
+}
+
+int MTwoStepEquationsSettings::boundFor(int size)
+{
+    static const int sizes[] = {3, 5, 8, 10, 12, 14, 20, 40, 100};
+    return size >= 0 && size <= 8 ? sizes[size] : 13;
+}
+
+namespace {
+
+using S = MTwoStepEquationsSettings;
+using topickit::set;
+
+// The question type and the number format stay; the letter's side is always the left.
+const topickit::DialogPresets kPresets {
+    {set(&S::m_nSize, 1), set(&S::m_nVariableSide, 0), set(&S::m_bDivNeg, 0), set(&S::m_bBigDivision, 0)},
+    {set(&S::m_nSize, 4), set(&S::m_nVariableSide, 0), set(&S::m_bDivNeg, 0), set(&S::m_bBigDivision, 1)},
+    {set(&S::m_nSize, 6), set(&S::m_nVariableSide, 0), set(&S::m_bDivNeg, 1), set(&S::m_bBigDivision, 1)},
+};
+
+} // namespace
+
+MTwoStepEquationsOptions::MTwoStepEquationsOptions(QWidget* parent)
+    : MTopicOptions(parent, &kPresets)
+{
+    const topicform::Form form = topicform::buildForm(this, "Solving Two-Step Equations", 352);
+    const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_1", "(\u00B15)", 8);
+    m_numRange = size.slider;
+    m_rangeLabel = size.rangeLabel;
+    auto* row = new QHBoxLayout;
+    row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
+        &m_format, "buttonGroup1"));
+    row->addWidget(topicform::radioGroupBox(this, "Variable on the", "groupBox_Variable_on_the",
+        {{"IDC_LEFT", "Left side"}, {"IDC_RIGHT", "Right side"}, {"IDC_EITHER", "Either side"}}, &m_side,
+        "buttonGroup2"));
+    form.column->addLayout(row);
+    m_divNeg = new QCheckBox(tr("Allow negative numbers in the denominator"), this);
+    m_divNeg->setObjectName(QStringLiteral("IDC_DIVNEG"));
+    m_bigDivision
+        = new QCheckBox(tr("Include problems that require multiplying first, like (x+2) / 3 = 10"), this);
+    m_bigDivision->setObjectName(QStringLiteral("IDC_BIGDIVISION"));
+    form.column->addWidget(m_divNeg);
+    form.column->addWidget(m_bigDivision);
+    initCommonControls();
+}
+
+void MTwoStepEquationsOptions::exchangeData(const bool& fromControls)
+{
+    MTopicOptions::exchangeData(fromControls);
+    exchangeSliderInt(fromControls, m_numRange, m_nSize);
+    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
+    exchangeRadioGroupIndex(fromControls, m_side, m_nVariableSide);
+    exchangeCheckBoxInt(fromControls, m_divNeg, m_bDivNeg);
+    exchangeCheckBoxInt(fromControls, m_bigDivision, m_bBigDivision);
+}
+
+void MTwoStepEquationsOptions::optionsChanged()
+{
+    syncData(true);
+    m_rangeLabel->setText(QStringLiteral("\u00B1%1").arg(numberBound()));
+    updateExamples();
+}
