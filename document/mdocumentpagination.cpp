@@ -253,16 +253,8 @@ void MDocumentPagination::renderPage(QPainter* painter, int page, bool oddAnswer
         cursor.place(size, position, MPageLayoutCursor::FullWidth);
     }
 
-    if (MDocumentDefaults::instance().pageNumbers && m_pageCount > 1) {
-        const QFont font = scaledFont(baseFont(), 5, 6);
-        const QString text = QStringLiteral("-%1-").arg(page);
-        MIntPoint at;
-        const MBoxSize box = drawTextBox(painter, font, text, at, true);
-        at.set((r.left + r.right - box.width()) / 2, r.bottom + box.depth());
-        painter->save();
-        drawTextBox(painter, font, text, at, false);
-        painter->restore();
-    }
+    if (MDocumentDefaults::instance().pageNumbers && m_pageCount > 1)
+        paintPageNumber(painter, page, !noFooter);
 
     CString previous;
     for (ListPosition pos = m_sets.headPosition(); pos && cursor.currentPage() <= page;) {
@@ -446,16 +438,17 @@ QString footerCreditText()
     return QCoreApplication::translate("MDocument", "Worksheet by Reva Vovivova");
 }
 
-void MDocumentPagination::paintFooter(QPainter* painter)
+namespace {
+QFont footerFont()
 {
-    if (!painter)
-        return;
     QFont font(baseFont());
     font.setPixelSize(120);
-    const QColor nearWhite(254, 254, 254);
-    const QColor white(255, 255, 255);
-    const QColor text = isElectronicOutput(painter) ? QColor(0, 0, 0) : nearWhite;
+    return font;
+}
+} // namespace
 
+MIntRect MDocumentPagination::footerFrame(QPainter* painter) const
+{
     MIntRect m = m_margins;
     if (auto* printer = dynamic_cast<QPrinter*>(painter->device())) {
         const QMarginsF pm = printer->pageLayout().marginsPixels(printer->resolution());
@@ -465,7 +458,54 @@ void MDocumentPagination::paintFooter(QPainter* painter)
         m = device;
     }
     const MIntPoint page = pageSizeTwips();
-    const MIntRect f(m.left, -qAbs(m.top), page.x - m.right, qAbs(m.bottom) - page.y);
+    return MIntRect(m.left, -qAbs(m.top), page.x - m.right, qAbs(m.bottom) - page.y);
+}
+
+void MDocumentPagination::footerNoticeBand(QPainter* painter, int& lowest, int& highest) const
+{
+    MIntPoint at;
+    const MBoxSize b = drawTextBox(painter, footerFont(), footerNoticeText(), at, true);
+    lowest = footerFrame(painter).bottom;
+    highest = lowest + b.height();
+}
+
+void MDocumentPagination::paintPageNumber(QPainter* painter, int page, bool withFooter) const
+{
+    const QFont font = scaledFont(baseFont(), 5, 6);
+    const QString text = QStringLiteral("-%1-").arg(page);
+    const MIntRect r = printableRect();
+    MIntPoint at;
+    const MBoxSize box = drawTextBox(painter, font, text, at, true);
+    // In the bottom margin, just below the questions, so neither they nor the footer's notice (which
+    // runs across the middle of the page at the foot of the printable area) print over it.
+    const int gap = box.height() / 4;
+    int baseline = r.bottom - gap - box.ascent();
+    const bool onPaper = baseline - box.depth() >= -qAbs(pageSizeTwips().y);
+    if (withFooter) {
+        int lowest = 0;
+        int highest = 0;
+        footerNoticeBand(painter, lowest, highest);
+        const bool overNotice = baseline - box.depth() < highest && baseline + box.ascent() > lowest;
+        if (overNotice || !onPaper)
+            baseline = std::max(r.bottom, highest) + gap + box.depth();
+    } else if (!onPaper) {
+        baseline = r.bottom + box.depth();
+    }
+    at.set((r.left + r.right - box.width()) / 2, baseline);
+    painter->save();
+    drawTextBox(painter, font, text, at, false);
+    painter->restore();
+}
+
+void MDocumentPagination::paintFooter(QPainter* painter)
+{
+    if (!painter)
+        return;
+    const QFont font = footerFont();
+    const QColor nearWhite(254, 254, 254);
+    const QColor white(255, 255, 255);
+    const QColor text = isElectronicOutput(painter) ? QColor(0, 0, 0) : nearWhite;
+    const MIntRect f = footerFrame(painter);
 
     const QString notice = footerNoticeText();
     MIntPoint at;

@@ -71,6 +71,11 @@ private:
     bool tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& block, MBoxSize& directions,
         MIntPoint& question) const;
     MBoxSize headingBox(QPainter* painter) const;
+    // The footer's frame (the margins, or a printer's own) and the band its first line fills,
+    // from its lowest to its highest point.
+    MIntRect footerFrame(QPainter* painter) const;
+    void footerNoticeBand(QPainter* painter, int& lowest, int& highest) const;
+    void paintPageNumber(QPainter* painter, int page, bool withFooter) const;
 };
 
 // The footer's two lines.

@@ -462,6 +462,10 @@ MBoxSize drawProduct(const MExpression& e, QPainter* painter, MIntPoint& origin,
         bool paren = MExpressionMarkup::factorNeedsParentheses(*c, i == 0, dropSign, style);
         if (style == K::ProductParenthesized && n == 2 && i == 1 && leadUnit)
             paren = MExpressionMarkup::factorNeedsParentheses(*c, false, dropSign, K::ProductDot);
+        if (style != K::ProductParenthesized
+            && MExpressionMarkup::quotientBeforeJuxtaposed(
+                *c, i + 1 < n ? e.child(i + 1) : nullptr, i, unitFirst))
+            paren = true;
         if (!(style == K::ProductParenthesized && unitFirst))
             box.extendBeside(MExpressionLayout::drawExpression(
                 *c, painter, origin, font, paren, passDrop, unitFirst, measureOnly, false));
@@ -522,9 +526,12 @@ MBoxSize drawQuotient(const MExpression& e, QPainter* painter, MIntPoint& origin
             return false;
         if (part.kind() == K::Integral)
             return false;
+        if (!isNumerator && part.kind() == K::TermLeaf && part.term().factorCount() > 1)
+            return true;
         if (part.kind() == K::TermLeaf || part.kind() == K::Power
             || (part.isSignedConstantFraction() && e.quotientStyle() == K::QuotientStackedLeaves))
-            return negativesParenthesized && part.isSignedConstantFraction() && part.isNegative()
+            return negativesParenthesized && part.isNegative()
+                && (part.isSignedConstantFraction() || part.kind() == K::TermLeaf)
                 && !(isNumerator && numDrop);
         return true;
     };

@@ -253,7 +253,18 @@ bool factorNeedsParentheses(const MExpression& e, bool isFirst, bool omitSign, i
         if (!signTaken)
             return true;
     }
+    // A later factor that prints a leading minus reads as a subtraction: "10 x -16/3", and in a sum
+    // "a - -9/3" (the term -1 (-9/3), its -1 written as the sum's minus).
+    if (!isFirst && e.displayOption3() == K::NegativeConstantsParenthesized && e.isNegative()
+        && (e.kind() == K::Quotient || e.kind() == K::TermLeaf || e.kind() == K::Product))
+        return true;
     return !isFirst && e.kind() == K::Product && e.containsKind(K::Matrix);
+}
+
+bool quotientBeforeJuxtaposed(const MExpression& factor, const MExpression* next, int index, bool isUnit)
+{
+    return next && factor.kind() == K::Quotient && !factor.isStackedQuotient()
+        && !needsProductSign(factor, *next, index, isUnit);
 }
 
 bool needsProductSign(const MExpression& left, const MExpression& right, int leftIndex, bool leftIsUnit)
@@ -531,6 +542,9 @@ CString& productMarkup(const MExpression& e, CString& out, MarkupFormat format, 
         bool paren = factorNeedsParentheses(*f, isFirst, omitSign, style);
         if (style == K::ProductParenthesized && i == 1 && n == 2 && firstUnit)
             paren = factorNeedsParentheses(*f, isFirst, omitSign, K::ProductDot);
+        if (style != K::ProductParenthesized
+            && quotientBeforeJuxtaposed(*f, i + 1 < n ? e.child(i + 1) : nullptr, i, unit))
+            paren = true;
         if (!(style == K::ProductParenthesized && unit)) {
             CString piece;
             if (!paren && i + 1 < n && e.child(i + 1) && isFunctionApplication(*f))
@@ -587,9 +601,13 @@ CString& quotientMarkup(
             return false;
         if (part.kind() == K::Integral)
             return false;
+        // "y -: 2x" would read as (y -: 2) x.
+        if (!isNumerator && part.kind() == K::TermLeaf && part.term().factorCount() > 1)
+            return true;
         if (part.kind() == K::TermLeaf || part.kind() == K::Power
             || (part.isSignedConstantFraction() && e.quotientStyle() == K::QuotientStackedLeaves))
-            return negativesParenthesized && part.isSignedConstantFraction() && part.isNegative()
+            return negativesParenthesized && part.isNegative()
+                && (part.isSignedConstantFraction() || part.kind() == K::TermLeaf)
                 && !(isNumerator && hideSign);
         return true;
     };

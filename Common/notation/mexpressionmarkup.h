@@ -46,6 +46,9 @@ CString illegalMarkup(MarkupFormat format);
 bool isTrigPower(const MExpression& e);
 bool factorNeedsParentheses(const MExpression& e, bool isFirst, bool omitSign, int productStyle);
 bool needsProductSign(const MExpression& left, const MExpression& right, int leftIndex, bool leftIsUnit);
+// A quotient written with the division sign, with the next factor written beside it without a
+// sign: "1 -: b (b - a)" would read as 1 -: (b (b - a)), so it goes in parentheses.
+bool quotientBeforeJuxtaposed(const MExpression& factor, const MExpression* next, int index, bool isUnit);
 
 // Tree queries the writer and the painter use.
 bool isFlat(const MExpression& e);

@@ -2,6 +2,7 @@
 
 #include "document/manswerlayout.h"
 #include "document/operations/mdocumentoperations.h"
+#include "framework/widgets/mnumberfield.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -120,8 +121,9 @@ MPrintOptionsDlg::MPrintOptionsDlg(QWidget* parent)
     connect(this, &QDialog::accepted, this, &MPrintOptionsDlg::storeOptions);
 
     loadOptions();
-    m_numVersions->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9][0-9]")), m_numVersions));
+    m_versionsField = new MNumberField(m_numVersions, 1, 99);
+    connect(m_versionsField, &MNumberField::acceptableChanged, m_buttonBox->button(QDialogButtonBox::Ok),
+        &QWidget::setEnabled);
     const QFontMetrics metrics(m_numVersions->font());
     m_numVersions->setFixedSize(
         metrics.horizontalAdvance(QStringLiteral("xxxxxxx")), m_numVersions->sizeHint().height());
@@ -165,16 +167,14 @@ void MPrintOptionsDlg::on_toPrint_currentIndexChanged(int index)
 
 void MPrintOptionsDlg::on_numVersions_textChanged(const QString& text)
 {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    m_variationBox->setEnabled(ok && n != 1);
+    // Judged here too: this slot may run before the field has seen the text.
+    int n = 0;
+    m_variationBox->setEnabled(MNumberField::refusalFor(text, 1, 99, &n).isEmpty() && n != 1);
 }
 
 int MPrintOptionsDlg::numberOfVersions() const
 {
-    bool ok = false;
-    const int n = m_numVersions->text().toInt(&ok);
-    return ok && n >= 1 ? n : 1;
+    return m_versionsField->acceptable() ? m_versionsField->value() : 1;
 }
 
 int MPrintOptionsDlg::answerFormat() const

@@ -11,6 +11,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class MNumberField;
 
 class MPrintOptionsDlg : public MFixedSizeDialog
 {
@@ -28,6 +29,7 @@ public:
     QComboBox* toPrint() const { return m_toPrint; }
     QComboBox* ansFormat() const { return m_ansFormat; }
     QLineEdit* numVersions() const { return m_numVersions; }
+    MNumberField* versionsField() const { return m_versionsField; }
     QGroupBox* variationBox() const { return m_variationBox; }
     QCheckBox* scrambleChoices() const { return m_scrambleChoices; }
     QCheckBox* scrambleQuestions() const { return m_scrambleQuestions; }
@@ -51,6 +53,7 @@ private:
     QFrame* m_frame = nullptr;
     QLabel* m_label = nullptr;
     QLineEdit* m_numVersions = nullptr;
+    MNumberField* m_versionsField = nullptr;
     QGroupBox* m_variationBox = nullptr;
     QCheckBox* m_scrambleChoices = nullptr;
     QCheckBox* m_scrambleQuestions = nullptr;

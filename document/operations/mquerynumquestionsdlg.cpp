@@ -2,10 +2,10 @@
 
 #include "document/mdocument.h"
 #include "document/operations/mdocumentoperations.h"
+#include "framework/widgets/mnumberfield.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,15 +42,14 @@ MQueryNumQuestionsDlg::MQueryNumQuestionsDlg(QWidget* parent)
     layout->addWidget(m_buttonBox);
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    m_validator = new QIntValidator(1, 100, this);
-    m_numQuestions->setValidator(m_validator);
+    m_field = new MNumberField(m_numQuestions, 1, 100, m_errorMsg);
     connect(
         m_numQuestions, &QLineEdit::textChanged, this, &MQueryNumQuestionsDlg::on_numQuestions_textChanged);
 }
 
 void MQueryNumQuestionsDlg::setRange(int minimum, int current, int maximum)
 {
-    m_validator->setRange(minimum, maximum);
+    m_field->setRange(minimum, maximum);
     m_numQuestions->setText(QString::number(current));
     m_numQuestions->selectAll();
     on_numQuestions_textChanged(m_numQuestions->text());
@@ -58,21 +57,22 @@ void MQueryNumQuestionsDlg::setRange(int minimum, int current, int maximum)
 
 int MQueryNumQuestionsDlg::value() const
 {
-    return m_numQuestions->text().toInt();
+    return m_field->acceptable() ? m_field->value() : m_field->minimum();
 }
 
 void MQueryNumQuestionsDlg::on_numQuestions_textChanged(const QString& text)
 {
-    QString copy = text;
-    int pos = 0;
-    const bool acceptable = m_validator->validate(copy, pos) == QValidator::Acceptable;
+    const bool acceptable = m_field->acceptable();
     m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(acceptable);
     bool isNumber = false;
     const int n = text.toInt(&isNumber);
-    if (!acceptable && isNumber && n < m_validator->bottom())
+    const bool belowMinimum = !acceptable && isNumber && n >= 0 && n < m_field->minimum();
+    if (belowMinimum)
         m_showMinimum = true;
-    if (m_showMinimum)
-        m_errorMsg->setText(tr("Minimum is %1").arg(m_validator->bottom()));
+    if (belowMinimum || (acceptable && m_showMinimum))
+        m_errorMsg->setText(tr("Minimum is %1").arg(m_field->minimum()));
+    else if (acceptable)
+        m_errorMsg->clear();
 }
 
 namespace docops {

@@ -1,10 +1,11 @@
 #pragma once
 // "Change Assignment Length": the new total number of questions, within the range the sets allow.
-// Once a number below the minimum was typed the minimum stays shown while the dialog lives.
+// Once a number below the minimum was typed the minimum stays shown while the dialog lives; any other
+// value that cannot be used is refused in words.
 #include "framework/dialogs/mfixedsizedialog.h"
 
 class QDialogButtonBox;
-class QIntValidator;
+class MNumberField;
 class QLabel;
 class QLineEdit;
 
@@ -28,7 +29,7 @@ private:
     QLineEdit* m_numQuestions = nullptr;
     QLabel* m_errorMsg = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;
-    QIntValidator* m_validator = nullptr;
+    MNumberField* m_field = nullptr;
     bool m_showMinimum = false;
 };
 

@@ -5,12 +5,12 @@
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mquestion.h"
+#include "framework/widgets/mnumberfield.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -105,9 +105,8 @@ void MQueryOptions::initCommonControls()
     if (m_directionsEdit)
         connect(m_directionsEdit, &QLineEdit::textChanged, this, &MQueryOptions::onDirectionsChanged);
     if (m_quantityEdit) {
+        m_quantityField = new MNumberField(m_quantityEdit, 1, MGeneratorThreadController::maxCount);
         connect(m_quantityEdit, &QLineEdit::textChanged, this, &MQueryOptions::onQuantityChanged);
-        m_quantityEdit->setValidator(
-            new QIntValidator(0, MGeneratorThreadController::maxCount, m_quantityEdit));
     }
     if (m_moreExamples)
         connect(m_moreExamples, &QLabel::linkActivated, this, &MQueryOptions::updateExamples);
@@ -285,16 +284,19 @@ void MQueryOptions::onHardClicked()
 
 void MQueryOptions::onQuantityChanged()
 {
-    bool enable = true;
-    if (m_quantityEdit) {
-        bool ok = false;
-        const int n = m_quantityEdit->text().toInt(&ok, 10);
-        enable = ok && n > 0;
-    }
+    const bool enable = !m_quantityField || m_quantityField->acceptable();
     if (m_ok)
         m_ok->setEnabled(enable);
     if (m_addContinue)
         m_addContinue->setEnabled(enable);
+}
+
+const CString& MQueryOptions::standardDirections() const
+{
+    static const CString none;
+    if (m_examplesDirections)
+        return *m_examplesDirections;
+    return m_generator ? m_generator->standardDirections() : none;
 }
 
 void MQueryOptions::onDirectionsChanged(QString str)
@@ -302,7 +304,7 @@ void MQueryOptions::onDirectionsChanged(QString str)
     if (!m_generator || !m_directionsEdit)
         return;
     const CString text(str.toUtf8());
-    if (text.differs(m_generator->standardDirections())) {
+    if (text.differs(standardDirections())) {
         m_customDirectionsUsed = 1;
         m_customDirections = text;
         m_directionsEdit->setStyleSheet(
@@ -355,10 +357,14 @@ void MQueryOptions::updateExamples()
         if (copy) {
             copy->borrowOptionsDialog(this);
             copy->dialogToSettings();
+            m_examplesDirections.reset();
             for (int i = 0; i < m_exampleCount; ++i) {
                 m_examples[i].reset(copy->generateOne());
                 if (!m_examples[i])
                     continue;
+                // A topic words its directions as it makes a question; a new set still holds the
+                // words it was constructed with.
+                m_examplesDirections = std::make_unique<CString>(copy->standardDirections());
                 m_examples[i]->setNumber(i + 1);
                 m_examples[i]->setAnswersRevealed(true);
                 if (m_preview)
@@ -376,7 +382,7 @@ void MQueryOptions::updateExamples()
         m_fitted = true;
     }
     if (m_directionsEdit && (m_customDirectionsUsed || m_generator)) {
-        const CString& text = m_customDirectionsUsed ? m_customDirections : m_generator->standardDirections();
+        const CString& text = m_customDirectionsUsed ? m_customDirections : standardDirections();
         m_directionsEdit->setText(QString::fromUtf8(text.constData(), text.length()));
         m_directionsEdit->setSelection(0, 0);
     }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class MGenerator;
+class MNumberField;
 class MPreviewWidget;
 class MQuestion;
 class QLabel;
@@ -36,9 +37,13 @@ public:
     const CString& customDirections() const { return m_customDirections; }
     int customDirectionsUsed() const { return m_customDirectionsUsed; }
     void setCustomDirections(const CString& text, int used);
+    // The directions the set's questions get with the dialog's settings: those of the examples once
+    // made, else the set's own.
+    const CString& standardDirections() const;
     MQuestion* example(int index) const;
     MPreviewWidget* preview() const { return m_preview; }
     QLineEdit* quantityEdit() const { return m_quantityEdit; }
+    MNumberField* quantityField() const { return m_quantityField; }
     QLineEdit* directionsEdit() const { return m_directionsEdit; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* addContinueButton() const { return m_addContinue; }
@@ -83,8 +88,10 @@ private:
     CString m_addAndContinueText;
     MGenerator* m_generator = nullptr;
     CString m_customDirections;
+    std::unique_ptr<CString> m_examplesDirections;
     int m_customDirectionsUsed = 0;
     QLineEdit* m_quantityEdit = nullptr;
+    MNumberField* m_quantityField = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_addContinue = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -2,8 +2,11 @@
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"
+#include "values/mterm.h"
+#include "values/mvariablelist.h"
 
 #include <cstring>
+#include <utility>
 
 const char* const kDefaultLetterPool = "xxxxnnnabmkvrp";
 const char* const kDefaultPairPool = "xyxyxyxymnabuv";
@@ -122,4 +125,29 @@ bool hasRepeatedCharacter(const CString& text)
         seen[ch] = true;
     }
     return false;
+}
+
+namespace {
+void sortLetters(MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        MTerm& term = e.termRef();
+        MVariableList& list = term.variablesRef();
+        for (int i = 1; i < list.count(); ++i)
+            for (int j = i; j > 0 && list.entryAt(j - 1).symbol() > list.entryAt(j).symbol(); --j)
+                std::swap(list.entryAt(j - 1), list.entryAt(j));
+        list.setNormalized(false);
+        term.markRaw();
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        if (MExpression* child = e.child(i))
+            sortLetters(*child);
+}
+} // namespace
+
+MExpression withLettersInOrder(MExpression e)
+{
+    sortLetters(e);
+    e.invalidateLayout();
+    return e;
 }

@@ -21,6 +21,10 @@ void randomVariablePair(MExpression& first, MExpression& second, const char* pai
 // group decides without a draw.
 void randomVariableTriple(MExpression& a, MExpression& b, MExpression& c, const char* triples = nullptr);
 
+// A copy whose every term names its letters in alphabetical order, as a monomial is written
+// ("54a²b²", not "54b²a²"); products of terms keep their order.
+MExpression withLettersInOrder(MExpression e);
+
 // count consecutive capital letters without "O" and without any letter of avoid (case ignored), reversed
 // with a chance of 30 %. The longest such runs are A to N and P to Z, so a count above 14 or below 1,
 // or an avoided text that leaves no run free, gives "" without a draw.

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -381,6 +382,63 @@ TEST_F(PaginationTest, PageNumbersFollowThePreference)
         for (const char* number : {"-1-", "-2-", "-3-"})
             EXPECT_EQ(text.contains(QLatin1String(number)), numbers) << number;
     }
+}
+
+// On every printed page the number stands clear of the footer's notice and of every other word, as
+// pdftotext reads their boxes back; page numbering of a two-page PDF made as the program makes one.
+TEST_F(PaginationTest, PdfPageNumbersStandClearOfTheFooter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    MDocumentDefaults::instance().pageNumbers = true;
+    addFixedSet(document, "Solve each problem.", 40, 1000);
+    document.measurePageCount(false, false);
+    ASSERT_EQ(document.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        setupPainter(&painter, 0, 1.0);
+        document.printPages(&painter, 1, 3, false, true);
+    }
+    const QString boxes
+        = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts);
+    int numbered = 0;
+    for (int p = 1; p < pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        QVector<QPair<QRectF, QString>> words;
+        for (auto it = word.globalMatch(pages[p]); it.hasNext();) {
+            const auto m = it.next();
+            words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                m.captured(5)});
+        }
+        const QString number = QStringLiteral("-%1-").arg(p);
+        QRectF at;
+        for (const auto& w : words)
+            if (w.second == number)
+                at = w.first;
+        ASSERT_FALSE(at.isNull()) << number.toStdString();
+        ++numbered;
+        bool footerSeen = false;
+        for (const auto& w : words) {
+            if (w.second == number)
+                continue;
+            EXPECT_FALSE(w.first.intersects(at))
+                << w.second.toStdString() << " over " << number.toStdString();
+            // The notice: the lowest line, at the foot of the page.
+            footerSeen = footerSeen || w.first.top() > 700;
+        }
+        EXPECT_TRUE(footerSeen);
+    }
+    EXPECT_EQ(numbered, 3);
 }
 
 TEST_F(PaginationTest, TheFooterIsNearWhiteOnPaper)

@@ -7,7 +7,11 @@ Input lines (tab separated; texts as the questions show them, expressions in bra
   VERBAL <set> <complexity> <problem> <correct> <available> <choice0> ... <choice4>
   DIVIS  <set> <complexity> <instruction> <problem> <correct> <available> <choice0> ... <choice4>
   ORDER  <set> <format> <avoid negatives> <problem> <correct> <available> <choice0> ... <choice4> <printed>
-         (<printed>: the AsciiMath of the expression, read with the signs and parentheses a student sees)
+         [<parentheses> <division style>]
+         (<printed>: the AsciiMath of the expression, read with the signs and parentheses a student sees;
+         <parentheses> 1: negative numbers asked in parentheses, so no operation sign stands right
+         before a minus ("y - -2y/x", "xy xx -10/y"); <division style> 1: the division sign asked, so a
+         fraction line stands only in a number, "3/4" or "(-3)/4")
 For every question: the key (choice <correct>) is recomputed from the problem, no other shown choice
 equals it, the shown choices are distinct, and no problem repeats within one set.  Prints one
 "WRONG ..." line per wrong question and "checked N wrong M"; exit status 0 unless the file is
@@ -477,7 +481,25 @@ class PrintedReader:
 PLAIN_NUMBER = re.compile(r"\[?\s*-?\(?\s*-?\d+(?:\.\d+)?(?:\s*\+?\s*\d+\s*/\s*\d+|\s*/\s*\d+)?\s*\)?\s*\]?")
 
 
-def judge_order(number_format, avoid, problem, correct, shown, printed=None):
+SIGNS = ("+", "-", "xx", "cdot", "*", "-:")
+
+
+def fraction_lines_are_numbers(tokens):
+    """Every "/" of the printed tokens stands between the integers of one fraction number."""
+    for i, token in enumerate(tokens):
+        if token != "/":
+            continue
+        before, after = tokens[i - 1] if i > 0 else None, tokens[i + 1] if i + 1 < len(tokens) else None
+        number_before = before is not None and before.isdigit()
+        negative_before = i >= 4 and tokens[i - 4] == "(" and tokens[i - 3] == "-" and tokens[i - 2].isdigit() \
+            and before == ")"
+        if not (number_before or negative_before) or after is None or not after.isdigit():
+            return False
+    return True
+
+
+def judge_order(number_format, avoid, problem, correct, shown, printed=None, parentheses=False,
+                division_sign=False):
     m = re.fullmatch(r"\[(.*?)\](?:; use (.*))?", problem)
     if not m:
         return "unreadable problem"
@@ -509,6 +531,12 @@ def judge_order(number_format, avoid, problem, correct, shown, printed=None):
             if token == "1" and after not in ("/", "^") and before not in ("/", "^", "-") \
                     and (before in products or after in products):
                 return "a factor 1 is printed: " + printed
+        if parentheses:
+            for before, token in zip(tokens, tokens[1:]):
+                if before in SIGNS and token == "-":
+                    return "a negative after %s without parentheses: %s" % (before, printed)
+        if division_sign and not fraction_lines_are_numbers(shown_reader.tokens):
+            return "a fraction line where the division sign was asked: " + printed
         read_value = shown_reader.read()
         if read_value != value:
             return "read as printed %s is %s, key %s" % (printed, read_value, value)
@@ -544,8 +572,10 @@ def main():
                 if kind == "ORDER":
                     problem, correct, available = parts[4], int(parts[5]), int(parts[6])
                     printed = parts[12] if len(parts) > 12 else None
+                    parentheses = len(parts) > 13 and parts[13] == "1"
+                    division_sign = len(parts) > 14 and parts[14] == "1"
                     verdict = judge_order(complexity, parts[3] == "1", problem, correct, parts[7:7 + available],
-                                          printed)
+                                          printed, parentheses, division_sign)
                     # A repeat is judged by what is printed: two trees can print alike.
                     if printed:
                         problem = printed + "; use" + problem.partition("; use")[2]

@@ -8,7 +8,7 @@ positive factor in ascending order. complexity 1 and 2: the problem is an intege
 ("12xxy", "-12") and the choices are products of primes and letters as printed ("(2 * 2) * 3",
 "(2 ^ 3) (3 ^ 2) ((n) ^ 2)"); the key must multiply out to the problem, with prime numbers only, each
 factor written once (1) or each base once with its exponent (2); a monomial problem is not already
-written so (a prime coefficient before letters). No wrong choice may read as the answer
+written so (a prime coefficient before letters); letters stand in alphabetical order. No wrong choice may read as the answer
 or multiply out to the problem; choices differ; a set asks nothing twice.
 Prints one "WRONG ..." line per wrong case and "checked N wrong M".
 """
@@ -50,6 +50,12 @@ def product(pairs):
     return coefficient, letters
 
 
+def letters_in_order(text):
+    """A monomial or a product names its letters alphabetically ("12xxy", not "12yxx")."""
+    letters = re.findall(r"[a-zA-Z]", text)
+    return letters == sorted(letters)
+
+
 def divisor_list(n):
     n = abs(n)
     return ", ".join(str(d) for d in range(1, n + 1) if n % d == 0)
@@ -68,6 +74,9 @@ def judge(complexity, problem, k, choices):
         return faults
     target = problem_term(problem)
     coefficient, letters = target
+    for text in [problem] + choices:
+        if not letters_in_order(text):
+            faults.append("letters out of order in %s" % text)
     if letters and (abs(coefficient) == 1 or sympy.isprime(abs(coefficient))) \
             and (complexity == 2 or all(e == 1 for e in letters.values())):
         faults.append("the problem is already written as its factorization")

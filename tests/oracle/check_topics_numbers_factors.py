@@ -5,7 +5,8 @@ Input lines (tab separated):
   GCF|LCM <label> <set> <problem text> <correct index> <choice 0> ... <choice n-1>
 The problem is the numbers or monomials with ", " between them, each written as a coefficient and
 letters ("42uuv", "12x^2y"). Checks that the marked choice is the GCF (LCM), that no other choice
-equals it, that the choices differ, and that no two questions of a set ask about the same numbers.
+equals it, that the choices differ, that every monomial names its letters alphabetically, and that no
+two questions of a set ask about the same numbers.
 Prints one "WRONG ..." line per wrong case and "checked N wrong M"; exit status 0 unless the file is
 unreadable.
 """
@@ -29,6 +30,12 @@ def monomial(text):
     for letter, exponent in re.findall(r"([a-zA-Z])(?:\^(\d+))?", m.group(2)):
         powers[letter] += int(exponent) if exponent else 1
     return coefficient, powers
+
+
+def letters_in_order(text):
+    """A monomial names its letters alphabetically ("54a^2b^2", not "54b^2a^2")."""
+    letters = re.findall(r"[a-zA-Z]", text)
+    return letters == sorted(letters)
 
 
 def gcf(terms):
@@ -74,6 +81,9 @@ def main(path):
                 print("WRONG %s unreadable: %s" % (label, error))
                 continue
             k = int(correct)
+            for text in problem.split(",") + choices:
+                if not letters_in_order(text):
+                    problems.append("letters out of order in %s" % text.strip())
             if shown[k] != canonical(answer):
                 problems.append("key %s, expected %s" % (choices[k], answer))
             for i, s in enumerate(shown):

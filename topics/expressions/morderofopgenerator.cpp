@@ -65,6 +65,43 @@ bool isPlainNumber(const MExpression& e)
     return e.isSignedConstantFraction();
 }
 
+// A quotient the builders make is a division; one drawn as an operand is a fraction.  The mark
+// lets the division sign, when asked, stand for every division while fractions stay stacked.
+MExpression division(const MExpression& dividend, const MExpression& divisor)
+{
+    MExpression q = dividend / divisor;
+    q.setDisplayOption(MExpression::QuotientInline, true);
+    return q;
+}
+
+void styleQuotients(MExpression& e, int fractions)
+{
+    if (e.kind() == MExpression::Quotient) {
+        const bool marked = e.quotientStyle() == MExpression::QuotientInline;
+        e.setDisplayOption(marked ? int(MExpression::QuotientInline) : fractions, true);
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        if (MExpression* child = e.child(i))
+            styleQuotients(*child, fractions);
+}
+
+// "y x 1 -: y": a later factor written with the division sign and a numerator 1, which reads as
+// a factor 1.
+bool showsUnitQuotientFactor(const MExpression& e)
+{
+    for (int i = 0; i < e.childCount(); ++i) {
+        const MExpression* c = e.child(i);
+        if (!c)
+            continue;
+        if (e.kind() == MExpression::Product && i > 0 && c->kind() == MExpression::Quotient
+            && !c->isStackedQuotient() && c->child(0) && c->child(0)->equalsInteger(1))
+            return true;
+        if (showsUnitQuotientFactor(*c))
+            return true;
+    }
+    return false;
+}
+
 MExpression squareOrCube(const MExpression& base)
 {
     return base ^ MExpression(percentChance(70) ? 2 : 3);
@@ -188,14 +225,14 @@ MExpression MOrderOfOpGenerator::buildNumericExpression(int n, int t, bool noDiv
                     r = MExpression(2);
                 const MExpression quotient = randomNumber(0);
                 const int target = truncated(valueOr(quotient, 1)) * truncated(valueOr(r, 2));
-                return buildNumericExpression(p, target, true, false) / r;
+                return division(buildNumericExpression(p, target, true, false), r);
             }
             MExpression r = buildNumericExpression(q, 0, true, false);
             for (int i = 0; i < kRedraws && unusable(r); ++i)
                 r = buildNumericExpression(q, 0, true, false);
             if (unusable(r))
                 r = MExpression(2);
-            return buildNumericExpression(p, 0, true, false) / r;
+            return division(buildNumericExpression(p, 0, true, false), r);
         }
         }
     }
@@ -303,8 +340,16 @@ MExpression MOrderOfOpGenerator::buildAlgebraicExpression(
                 double lv = 0;
                 double rv = 0;
                 // A printed factor 1 ("x · 1") is as idle as one worth 1.
-                const bool unitLeft = (value(l, lv) && truncated(lv) == 1) || l.equalsInteger(1);
-                const bool unitRight = (value(r, rv) && truncated(rv) == 1) || r.equalsInteger(1);
+                // With the division sign "y x 1 -: y" shows a factor 1 as plainly, on either side
+                // once the products are tidied.
+                auto unitQuotient = [this](const MExpression& f) {
+                    return m_nDivisionStyle != 0 && f.kind() == MExpression::Quotient && f.child(0)
+                        && f.child(0)->equalsInteger(1);
+                };
+                const bool unitLeft
+                    = (value(l, lv) && truncated(lv) == 1) || l.equalsInteger(1) || unitQuotient(l);
+                const bool unitRight
+                    = (value(r, rv) && truncated(rv) == 1) || r.equalsInteger(1) || unitQuotient(r);
                 if (!unitLeft && !unitRight)
                     break;
             }
@@ -323,11 +368,11 @@ MExpression MOrderOfOpGenerator::buildAlgebraicExpression(
                 const int c = truncated(lv);
                 for (int d : {6, 3, 4, 2, 5})
                     if (c % d == 0)
-                        return l / MExpression(d);
+                        return division(l, MExpression(d));
                 continue;
             }
             const MExpression l = build(p, true);
-            return l / build(q, true);
+            return division(l, build(q, true));
         }
         }
     }
@@ -339,10 +384,10 @@ void MOrderOfOpGenerator::applyDisplayOptions(MExpression& e) const
 {
     if (m_nDivisionStyle == 0)
         e.setDisplayOption(MExpression::QuotientStacked);
+    else if (m_nNumberFormat == Integers || m_nNumberFormat == Decimals)
+        e.setDisplayOption(MExpression::QuotientInline);
     else
-        e.setDisplayOption(m_nNumberFormat == Integers || m_nNumberFormat == Decimals
-                ? MExpression::QuotientInline
-                : MExpression::QuotientStackedLeaves);
+        styleQuotients(e, MExpression::QuotientStackedLeaves);
     static const int products[]
         = {MExpression::ProductCross, MExpression::ProductParenthesized, MExpression::ProductDot};
     e.setDisplayOption(products[qBound(0, int(m_nMultiplicationStyle), 2)]);
@@ -386,6 +431,9 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
     auto finishAnswer = [&](MExpression& a, double v) {
         toMixedNumber(a, kind);
         a.setDisplayOption(MExpression::NegativeConstantsPlain);
+        // The key is a number: a division mark left on its root would print it as one.
+        if (m_nDivisionStyle != 0 && m_nNumberFormat != Integers && m_nNumberFormat != Decimals)
+            a.setDisplayOption(MExpression::QuotientStackedLeaves);
         if (m_nNumberFormat == Decimals && a.kind() == MExpression::Quotient)
             a = MExpression(v);
     };
@@ -415,6 +463,8 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
                 continue;
             e.transform(MTransformOp::TidyProducts);
             applyDisplayOptions(e);
+            if (showsUnitQuotientFactor(e))
+                continue;
             answer = e;
             for (const Variable& var : variables) {
                 const CString letter = toLinearText(var.letter);

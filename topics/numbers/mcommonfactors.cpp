@@ -139,7 +139,7 @@ MMathList problemList(const Numbers& n)
     for (int i = 0; i < n.count; ++i) {
         if (i > 0)
             list.append(MMathObject(CString(", ")));
-        list.append(MMathObject(n.number[i]));
+        list.append(MMathObject(withLettersInOrder(n.number[i])));
     }
     return list;
 }

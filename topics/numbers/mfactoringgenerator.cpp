@@ -145,7 +145,8 @@ bool MFactoringGenerator::wrongFactorization(MExpression& work, int& n, MExpress
             times(work);
     }
     work.transform(MTransformOp::ExpandedForm);
-    return work.primeFactorization(out, m_nComplexity == 2);
+    // Written with its letters in order: one multiplied in last would stand after the others ("5vu").
+    return withLettersInOrder(work).primeFactorization(out, m_nComplexity == 2);
 }
 
 MQuestion* MFactoringGenerator::generateQuestion()
@@ -163,7 +164,7 @@ MQuestion* MFactoringGenerator::generateQuestion()
             listAnswer = divisorListText(key / 1000);
             built = listAnswer.length() <= kLongestList;
         } else {
-            built = problem.primeFactorization(answer, m_nComplexity == 2);
+            built = withLettersInOrder(problem).primeFactorization(answer, m_nComplexity == 2);
         }
     }
     int n = key / 1000;
@@ -192,7 +193,7 @@ MQuestion* MFactoringGenerator::generateQuestion()
     if (!built) {
         return topickit::refuse(std::move(q));
     }
-    q->setProblem(MMathList(MMathObject(problem)));
+    q->setProblem(MMathList(MMathObject(withLettersInOrder(problem))));
     if (m_nComplexity == 0)
         q->setChoice(0, MMathObject(listAnswer), true);
     else

@@ -41,15 +41,15 @@ MQuestion* MGCFGenerator::generateQuestion()
 
     q->setDuplicateKey(kKind, shape, n.value[0], n.degree[0], n.value[1], n.degree[1], n.value[2]);
     q->setProblem(problemList(n));
-    q->setChoice(0, MMathObject(gcf), true);
+    q->setChoice(0, MMathObject(withLettersInOrder(gcf)), true);
     // Mixing up the two terms.
-    int index = q->setChoice(1, MMathObject(lcm), false) ? 2 : 1;
+    int index = q->setChoice(1, MMathObject(withLettersInOrder(lcm)), false) ? 2 : 1;
     for (int draws = 0; index < 5; ++draws) {
         if (draws >= topickit::kMaxDraws) {
             return topickit::refuse(std::move(q));
         }
         const MExpression wrong = makeWrongAnswer(gcf, m, request.monomials, n.x, n.y);
-        if (q->setChoice(index, MMathObject(wrong), false))
+        if (q->setChoice(index, MMathObject(withLettersInOrder(wrong)), false))
             ++index;
     }
     q->scrambleChoices(true);

@@ -61,18 +61,18 @@ MQuestion* MLCMGenerator::generateQuestion()
 
     q->setDuplicateKey(kKind, shape, n.value[0], n.degree[0], n.value[1], n.degree[1], n.value[2]);
     q->setProblem(problemList(n));
-    q->setChoice(0, MMathObject(lcm), true);
+    q->setChoice(0, MMathObject(withLettersInOrder(lcm)), true);
     // Mixing up the two terms.
-    int index = q->setChoice(1, MMathObject(gcf), false) ? 2 : 1;
+    int index = q->setChoice(1, MMathObject(withLettersInOrder(gcf)), false) ? 2 : 1;
     // Multiplying the numbers; the same as the LCM when no two share a factor, then refused.
-    if (q->setChoice(index, MMathObject(product), false))
+    if (q->setChoice(index, MMathObject(withLettersInOrder(product)), false))
         ++index;
     for (int draws = 0; index < 5; ++draws) {
         if (draws >= topickit::kMaxDraws) {
             return topickit::refuse(std::move(q));
         }
         const MExpression wrong = makeWrongAnswer(lcm, m, request.monomials, n.x, n.y);
-        if (q->setChoice(index, MMathObject(wrong), false))
+        if (q->setChoice(index, MMathObject(withLettersInOrder(wrong)), false))
             ++index;
     }
     q->scrambleChoices(true);

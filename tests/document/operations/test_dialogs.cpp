@@ -16,6 +16,7 @@
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
+#include "framework/widgets/mnumberfield.h"
 #include "notation/mmathlist.h"
 
 #include <QCheckBox>
@@ -114,6 +115,18 @@ TEST(QueryNumQuestionsDlgTest, OkFollowsTheRangeAndTheMinimumNoteStays)
     EXPECT_EQ(dialog.value(), 12);
     dialog.numQuestions()->setText(QStringLiteral("41"));
     EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(dialog.errorMsg()->text(), QStringLiteral("41 is more than 40, the largest allowed."));
+    // Long input and a minus sign stay as typed, and are refused in words.
+    dialog.numQuestions()->clear();
+    typeInto(dialog.numQuestions(), QStringLiteral("1000000000000"));
+    EXPECT_EQ(dialog.numQuestions()->text(), QStringLiteral("1000000000000"));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(dialog.errorMsg()->text().contains(QStringLiteral("more than 40")));
+    dialog.numQuestions()->clear();
+    typeInto(dialog.numQuestions(), QStringLiteral("-12"));
+    EXPECT_EQ(dialog.numQuestions()->text(), QStringLiteral("-12"));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(dialog.errorMsg()->text().contains(QStringLiteral("Negative")));
 }
 
 TEST_F(PrintOptionsTest, FirstUseAndAccessors)
@@ -152,18 +165,29 @@ TEST_F(PrintOptionsTest, FirstUseAndAccessors)
     EXPECT_EQ(dialog.variationFlags(), 2);
 }
 
-TEST_F(PrintOptionsTest, TheVersionFieldTakesOneOrTwoDigits)
+TEST_F(PrintOptionsTest, TheVersionFieldKeepsWhatIsTypedAndSaysWhyItIsRefused)
 {
     MPrintOptionsDlg dialog;
+    QPushButton* ok = dialog.buttonBox()->button(QDialogButtonBox::Ok);
     const struct
     {
         const char* typed;
-        const char* shown;
-    } rows[] = {{"0", ""}, {"05", "5"}, {"100", "10"}, {"7", "7"}, {"42", "42"}};
+        int versions; // 0: refused
+        const char* says;
+    } rows[] = {{"0", 0, "0 is less than 1"}, {"05", 5, ""}, {"100", 0, "100 is more than 99"},
+        {"1000000000000", 0, "1000000000000 is more than 99"}, {"-2", 0, "Negative"}, {"7", 7, ""},
+        {"42", 42, ""}};
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
         dialog.numVersions()->clear();
         typeInto(dialog.numVersions(), QString::fromLatin1(row.typed));
-        EXPECT_EQ(dialog.numVersions()->text(), QString::fromLatin1(row.shown)) << row.typed;
+        EXPECT_EQ(dialog.numVersions()->text(), QString::fromLatin1(row.typed));
+        EXPECT_EQ(ok->isEnabled(), row.versions > 0);
+        const QString said = dialog.versionsField()->messageLabel()->text();
+        EXPECT_TRUE(said.contains(QString::fromLatin1(row.says))) << said.toStdString();
+        EXPECT_EQ(said.isEmpty(), row.versions > 0);
+        EXPECT_EQ(dialog.numberOfVersions(), row.versions > 0 ? row.versions : 1);
+        EXPECT_EQ(dialog.variationBox()->isEnabled(), row.versions > 1);
     }
 }
 

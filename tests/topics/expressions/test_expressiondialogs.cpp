@@ -4,17 +4,22 @@
 
 #include "topics/expressions/mdivisibilitygenerator.h"
 #include "topics/expressions/mdivisibilityoptions.h"
+#include "topics/expressions/morderofopgenerator.h"
 #include "topics/expressions/mverbalexpressiongenerator.h"
 #include "topics/expressions/mverbalexpressionoptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -146,4 +151,35 @@ TEST(DivisibilityDialog, RangeLabelPresetsAndExamples)
     EXPECT_EQ(g.m_nNumberSize, 6);
     EXPECT_EQ(g.m_nComplexity, 0);
     d->close();
+}
+
+// A new set still holds the words it was built with; its dialog shows the directions its questions
+// will print, and leaves them uncustomised.
+TEST(ExpressionDialogs, ANewSetShowsTheDirectionsItPrints)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<MGenerator*()> make;
+    };
+    const Case cases[] = {
+        {"order", [] { return new MOrderOfOpGenerator; }},
+        {"verbal", [] { return new MVerbalExpressionGenerator; }},
+        {"divisibility", [] { return new MDivisibilityGenerator; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<MGenerator> set(c.make());
+        auto* d = openDialog<MQueryOptions>(*set);
+        ASSERT_NE(d->example(0), nullptr);
+        const QString shown = d->directionsEdit()->text();
+        EXPECT_FALSE(shown.contains(QStringLiteral("NOT SET")) || shown.contains(QStringLiteral("NOT INIT")))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_EQ(d->customDirectionsUsed(), 0);
+        // What the page prints: the set's words after its first question.
+        delete set->generateOne();
+        EXPECT_EQ(shown.toStdString(), expressiontest::text(set->standardDirections()));
+        d->close();
+    }
 }

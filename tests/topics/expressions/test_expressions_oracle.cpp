@@ -124,7 +124,10 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
                     + "\t" + expressiontest::choicesLine(q);
             });
     }
-    auto orderVariant = [](const char* label, Preset preset, int format, int complexity, int avoid) {
+    // avoid >= 0 sets "avoid negatives" and clears the parentheses; parens >= 0 then sets them, and
+    // division >= 0 the division style (1: the sign).
+    auto orderVariant = [](const char* label, Preset preset, int format, int complexity, int avoid,
+                            int parens = -1, int division = -1) {
         return Variant {label, preset, [=](MGenerator& g) {
                             auto& o = static_cast<MOrderOfOpGenerator&>(g);
                             if (format >= 0)
@@ -135,6 +138,10 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
                                 o.m_bAvoidNegatives = avoid;
                                 o.m_bParenthesizeNegatives = 0;
                             }
+                            if (parens >= 0)
+                                o.m_bParenthesizeNegatives = parens;
+                            if (division >= 0)
+                                o.m_nDivisionStyle = division;
                         }};
     };
     const Variant order[] = {
@@ -152,6 +159,14 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
         // Numeric questions with the hard sizes and absolute values, where products after |...| occur.
         orderVariant("order-improper-numeric", Preset::Hard, 4, 0, -1),
         orderVariant("order-fractions-numeric", Preset::Hard, 2, 0, -1),
+        // Negative numbers asked in parentheses, with every operation sign before them.
+        orderVariant("order-hard-parenthesized", Preset::Hard, -1, -1, -1, 1),
+        orderVariant("order-improper-numeric-parenthesized", Preset::Hard, 4, 0, -1, 1),
+        orderVariant("order-fractions-algebraic-parenthesized", Preset::Hard, 2, 1, -1, 1),
+        // The division sign asked: a fraction line may stand only in a number.
+        orderVariant("order-fractions-division-sign", Preset::Medium, 2, 0, -1, -1, 1),
+        orderVariant("order-mixed-division-sign", Preset::Hard, 3, 0, -1, -1, 1),
+        orderVariant("order-improper-algebraic-division-sign", Preset::Hard, 4, 1, -1, 1, 1),
     };
     for (const Variant& v : order) {
         expected += writeSets<MOrderOfOpGenerator>(oracle.cases(), v, count, seed += 1000,
@@ -163,7 +178,8 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
                     = shown ? expressiontest::text(shown->markup(MarkupFormat::AsciiMath)) : std::string();
                 return "ORDER\t" + label + "\t" + std::to_string(g.m_nNumberFormat) + "\t"
                     + std::to_string(g.m_bAvoidNegatives) + "\t" + expressiontest::text(q.problemText())
-                    + "\t" + expressiontest::choicesLine(q) + "\t" + printed;
+                    + "\t" + expressiontest::choicesLine(q) + "\t" + printed + "\t"
+                    + std::to_string(g.m_bParenthesizeNegatives) + "\t" + std::to_string(g.m_nDivisionStyle);
             });
     }
     oracle.keepCasesWhereAsked();

@@ -40,10 +40,12 @@ std::string text(const MMathList& list)
     return out;
 }
 
-// Questions per preset: a few hundred per topic in CI, KELBOR_NUMBERS_ORACLE_CASES (1000) by hand.
+// Questions per preset: a few hundred per topic in CI, KELBOR_NUMBERS_ORACLE_CASES (1000) by hand;
+// KELBOR_TOPICS_ORACLE_COUNT, which every topic chapter reads, serves as well.
 int casesPerPreset()
 {
-    return testsupport::oracleCaseCount("KELBOR_NUMBERS_ORACLE_CASES", 100);
+    return testsupport::oracleCaseCount(
+        "KELBOR_TOPICS_ORACLE_COUNT", testsupport::oracleCaseCount("KELBOR_NUMBERS_ORACLE_CASES", 100));
 }
 
 template <class Set, class Options>
