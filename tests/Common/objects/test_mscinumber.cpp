@@ -288,6 +288,11 @@ TEST(SciNumberText, ExpressionIsAProductWithATimesSign)
     ASSERT_NE(whole.child(0), nullptr);
     EXPECT_TRUE(whole.child(0)->isPlainInteger());
 
+    // A mantissa of 1 is written: 1 x 10^3 is scientific notation, a bare 10^3 is not.
+    const MExpression one = MSciNumber(1, 3).toExpression();
+    EXPECT_EQ(one.markup(MarkupFormat::AsciiMath), "1xx10^3");
+    EXPECT_EQ(one.markup(MarkupFormat::Latex).find("1"), 0);
+
     const CString latex = e.markup(MarkupFormat::Latex);
     EXPECT_NE(latex.find("\\times"), -1) << latex.constData();
     QString error;
