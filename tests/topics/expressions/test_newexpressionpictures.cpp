@@ -9,6 +9,8 @@
 #include "goldenimage.h"
 #include "testsupport.h"
 #include "topics/expressions/mexponentgenerator.h"
+#include "topics/expressions/mscientificnotationgenerator.h"
+#include "topics/expressions/mscinotoperationsgenerator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -61,6 +63,18 @@ TEST(NewExpressionPictures, OneQuestionOfEachTopic)
                 g->m_bUseNegative = 1;
                 g->m_bNoNegative = 0;
                 g->m_nNumVariables = 1;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"scinotation_almost", 72,
+            [] {
+                auto g = std::make_unique<MScientificNotationGenerator>();
+                g->m_bUnsimplified = 1;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"scinotation_quotient", 73,
+            [] {
+                auto g = std::make_unique<MSciNotOperationsGenerator>();
+                g->m_nOperation = MSciNotOperationsSettings::Division;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
     };
