@@ -3,6 +3,8 @@
 #include "expression/mexpression.h"
 #include "notation/mmathlist.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -13,6 +15,14 @@ namespace {
 constexpr int kKindNumber = 147;
 // Near misses drawn for the wrong choices of one question before it is refused.
 constexpr int kChoiceDraws = 2000;
+
+// A wrong answer a student might write: the mantissa within two places of normal form, the
+// exponent within a few of the key's.
+bool plausible(const MSciNumber& w, const MSciNumber& key)
+{
+    const double m = std::fabs(w.mantissa());
+    return w.isFinite() && m >= 0.01 && m < 1000 && std::abs(qint64(w.exponent()) - key.exponent()) <= 12;
+}
 
 } // namespace
 
@@ -68,7 +78,12 @@ MQuestion* MScientificNotationGenerator::generateQuestion()
         if (++draws > kChoiceDraws)
             return topickit::refuse(std::move(q));
         w.makeNearMiss();
-        if (w.mantissa() == 0 || !w.isFinite() || values.count(w.hash()))
+        if (!plausible(w, number)) {
+            // Slips pile up past anything a student writes (0.00017 x 10^8): start again from the key.
+            w = number;
+            continue;
+        }
+        if (values.count(w.hash()))
             continue;
         const MMathObject candidate = scientific ? MMathObject(w.toExpression()) : w.toDecimalObject();
         if (q->setChoice(i, candidate, false)) {

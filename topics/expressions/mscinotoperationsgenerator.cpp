@@ -3,6 +3,8 @@
 #include "foundation/numbers/mrandom.h"
 #include "notation/mmathlist.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -12,6 +14,14 @@ namespace {
 
 constexpr int kKindNumber = 148;
 constexpr int kChoiceDraws = 2000;
+
+// A wrong answer a student might write: the mantissa within two places of normal form, the
+// exponent within a few of the key's.
+bool plausible(const MSciNumber& w, const MSciNumber& key)
+{
+    const double m = std::fabs(w.mantissa());
+    return w.isFinite() && m >= 0.01 && m < 1000 && std::abs(qint64(w.exponent()) - key.exponent()) <= 12;
+}
 
 } // namespace
 
@@ -91,7 +101,12 @@ MQuestion* MSciNotOperationsGenerator::generateQuestion()
             normal.normalize();
             w = MSciNumber(normal.mantissa(), result.exponent());
         }
-        if (w.mantissa() == 0 || !w.isFinite() || values.count(w.hash()))
+        if (!plausible(w, result)) {
+            // Slips pile up past anything a student writes (0.00017 x 10^8): start again from the key.
+            w = result;
+            continue;
+        }
+        if (values.count(w.hash()))
             continue;
         if (q->setChoice(i, MMathObject(w.toExpression()), false)) {
             values.insert(w.hash());

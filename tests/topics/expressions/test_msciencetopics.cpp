@@ -47,6 +47,18 @@ std::string choicesOf(const MExpQuestion& q)
     return line;
 }
 
+// Every choice one number as a student writes it: a decimal, or m x 10^n with a plain mantissa
+// (long chains of slips once printed 1.382 x 10^-5 x 10^20).
+void expectPlainChoices(const MExpQuestion& q)
+{
+    for (int c = 0; c < q.choicesShown(); ++c) {
+        const std::string shown = printed(q.choiceRef(c));
+        const size_t cross = shown.find("xx");
+        EXPECT_TRUE(cross == std::string::npos || shown.find("xx", cross + 2) == std::string::npos) << shown;
+        EXPECT_EQ(shown.find('e'), std::string::npos) << shown;
+    }
+}
+
 QByteArray ints(std::initializer_list<qint32> values)
 {
     return testsupport::storeBytes([&](CArchive& ar) {
@@ -131,10 +143,11 @@ TEST(ScientificNotation, WritingEdges)
         g.m_bUnsimplified = row.unsimplified;
         g.m_nQuestionType = 1;
         seedRandom(12);
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 300; ++i) {
             std::unique_ptr<MExpQuestion> q = expressiontest::generated(g);
             ASSERT_EQ(q->choicesShown(), 5);
             row.check(*q);
+            expectPlainChoices(*q);
         }
     }
     // The worked example: 0.0345 x 10^-3 is 0.0000345, and 3.45 x 10^-5 in scientific notation.
@@ -164,6 +177,7 @@ TEST(ScientificNotation, OperationEdges)
     for (int i = 0; i < 300; ++i) {
         std::unique_ptr<MExpQuestion> q = expressiontest::generated(g);
         ASSERT_EQ(q->choicesShown(), 5);
+        expectPlainChoices(*q);
         const int kind = q->duplicateKey()[1];
         ASSERT_TRUE(kind >= 1 && kind <= 3);
         ++kinds[kind];
@@ -177,6 +191,24 @@ TEST(ScientificNotation, OperationEdges)
     // Products that reach exactly ten and the rounding of the worked example.
     EXPECT_EQ(MSciNumber(2, 3).multiply(MSciNumber(5, 4)), MSciNumber(1, 8));
     EXPECT_EQ(MSciNumber(1.23, 3).multiply(MSciNumber(4.56, 2)), MSciNumber(5.609, 5));
+}
+
+TEST(ScientificNotation, PiledUpSlipsStayPlainNumbers)
+{
+    const FiveChoices choices;
+    MScientificNotationGenerator w;
+    w.m_nQuestionType = 1;
+    w.m_bUnsimplified = 1;
+    MSciNotOperationsGenerator o;
+    o.m_nQuestionType = 1;
+    o.m_nOperation = MSciNotOperationsSettings::AnyOperation;
+    seedRandom(77);
+    for (int i = 0; i < 500; ++i) {
+        expectPlainChoices(*expressiontest::generated(w));
+        expectPlainChoices(*expressiontest::generated(o));
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 TEST(ScientificNotation, DialogsRangeLabelsAndPresets)
