@@ -452,6 +452,11 @@ MBoxSize drawProduct(const MExpression& e, QPainter* painter, MIntPoint& origin,
         bool passDrop = false;
         if (i == 0) {
             unitFirst = isLeaf(c) && (c->equalsInteger(1) || c->equalsInteger(-1));
+            // The mantissa 1 of scientific notation is written: 1 x 10^3, not a bare 10^3.
+            if (style == K::ProductCross && n == 2 && c->equalsInteger(1) && e.child(1)
+                && e.child(1)->kind() == K::Power && e.child(1)->child(0)
+                && e.child(1)->child(0)->equalsInteger(10))
+                unitFirst = false;
             passDrop = dropSign && (isLeaf(c) || c->kind() == K::Quotient || c->kind() == K::Product);
             if (style == K::ProductParenthesized && c->equalsInteger(-1) && !dropSign)
                 unitFirst = false;

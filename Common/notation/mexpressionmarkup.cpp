@@ -532,6 +532,11 @@ CString& productMarkup(const MExpression& e, CString& out, MarkupFormat format, 
             omitFirst = omitSign
                 && (f->kind() == K::Product || f->kind() == K::Quotient || f->kind() == K::TermLeaf);
             unit = isLeaf(f) && (f->equalsInteger(1) || f->equalsInteger(-1));
+            // The mantissa 1 of scientific notation is written: 1 x 10^3, not a bare 10^3.
+            if (style == K::ProductCross && n == 2 && f->equalsInteger(1) && e.child(1)
+                && e.child(1)->kind() == K::Power && e.child(1)->child(0)
+                && e.child(1)->child(0)->equalsInteger(10))
+                unit = false;
             if (style == K::ProductParenthesized && f->equalsInteger(-1) && !omitSign)
                 unit = false;
             if (f->displayOption3() == K::NegativeConstantsParenthesized && unit && !omitFirst

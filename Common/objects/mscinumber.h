@@ -1,7 +1,8 @@
 #pragma once
 // A number written as mantissa x 10^exponent, the value of the scientific-notation questions.
-// Normal form keeps the mantissa in [1, 10]: exactly 10 stays 10 (10 x 10^n), so a product that
-// rounds up to 10.000 prints as the pupil would write it before tidying.
+// Normal form keeps the mantissa in [1, 10): 10 x 10^n is 1 x 10^(n+1), as a pupil must write it.
+// The arithmetic and the decimal text work on the shortest decimal of each mantissa, exactly, so
+// halves round up as written (1.15 x 1.15 = 1.3225 gives 1.323) and 8.2 x 10^22 shows its own digits.
 //
 // The arithmetic assumes positive mantissas.  Outside that domain every operation still ends:
 // zero and non-finite mantissas are left as they are by normalize, a negative one is normalised by
@@ -33,14 +34,15 @@ public:
     bool operator==(const MSciNumber& other) const;
     bool operator!=(const MSciNumber& other) const { return !(*this == other); }
 
-    // Mantissa into [1, 10] with the exponent following; see the class comment for other values.
+    // Mantissa into [1, 10) with the exponent following; see the class comment for other values.
     void normalize();
     bool isNormalized() const;
     bool isFinite() const;
     // mantissa x 10^exponent as a double (0 or infinity where a double cannot hold it).
     double value() const;
 
-    // New numbers, normalised and rounded to three decimals of the mantissa; operands unchanged.
+    // New numbers, normalised and rounded half up to three decimals of the mantissa; operands
+    // unchanged.
     MSciNumber power(int n) const;
     MSciNumber multiply(const MSciNumber& other) const;
     MSciNumber divide(const MSciNumber& other) const;
@@ -53,7 +55,8 @@ public:
 
     // mantissa x 10^exponent as a product written with a times sign.
     MExpression toExpression() const;
-    // The decimal notation as plain text: 2.5 x 10^-5 gives "0.000025".
+    // The decimal notation as plain text, three decimals of the normal mantissa kept (half up):
+    // 2.5 x 10^-5 gives "0.000025".
     MMathObject toDecimalObject() const;
     CString toDecimalText() const;
 

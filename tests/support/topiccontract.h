@@ -161,9 +161,14 @@ inline void checkQuestions(const MGenerator& set, bool multipleChoice)
                 << "choice " << c << " " << text(q->choiceText(c)) << " is a decimal beside a fraction key";
             double v = 0;
             if (valueOf(q->choiceRef(c), v)) {
-                for (double w : values)
-                    EXPECT_GT(std::fabs(v - w), 1e-9 * std::max(1.0, std::fabs(v)))
+                for (double w : values) {
+                    // Relative between two small nonzero values (2 x 10^-11 and 3 x 10^-11 differ);
+                    // against zero, rounding noise still counts as equal.
+                    const double scale = std::max(std::fabs(v), std::fabs(w));
+                    const bool bothSmall = scale < 1 && v != 0 && w != 0;
+                    EXPECT_GT(std::fabs(v - w), 1e-9 * (bothSmall ? scale : std::max(1.0, scale)))
                         << "choice " << c << " " << text(q->choiceText(c)) << " equals another in value";
+                }
                 values.push_back(v);
             }
         }

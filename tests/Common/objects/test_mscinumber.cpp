@@ -15,6 +15,7 @@
 
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -42,14 +43,17 @@ struct NormalizeRow
 
 } // namespace
 
-TEST(SciNumberNormalize, BringsTheMantissaIntoOneToTenInclusive)
+TEST(SciNumberNormalize, BringsTheMantissaIntoOneToTen)
 {
     const NormalizeRow rows[] = {
         {35, 2, 3.5, 3},
         {0.042, 0, 4.2, -2},
-        {10, 5, 10, 5}, // ten stays ten
+        {10, 5, 1, 6}, // ten is not a mantissa
         {1, 0, 1, 0},
-        {100, 0, 10, 1},
+        {100, 0, 1, 2},
+        {1000, 0, 1, 3}, // powers of ten move the point all the way
+        {0.001, 4, 1, 1},
+        {9.999999999999998, 0, 1, 1}, // binary noise of ten
         {123456.0, -3, 1.23456, 2},
         {0.5, kIntMin, 0.5, kIntMin}, // the exponent cannot go lower: saturates, mantissa stops
         {-35, 2, -3.5, 3}, // by size, sign kept
@@ -90,7 +94,7 @@ TEST(SciNumberNormalize, EndsOnValuesOutsideTheDomain)
     EXPECT_FALSE(MSciNumber(std::nan(""), 0).power(3).isFinite());
 }
 
-TEST(SciNumberArithmetic, RoundsToThreeDecimalsAndKeepsTen)
+TEST(SciNumberArithmetic, RoundsHalfUpInDecimalsToThreePlaces)
 {
     struct Row
     {
@@ -99,13 +103,20 @@ TEST(SciNumberArithmetic, RoundsToThreeDecimalsAndKeepsTen)
         int exponent;
     };
     const Row rows[] = {
-        // 9.99999 rounds up to 10.000, which is not reduced to 1 x 10^4.
-        {MSciNumber(3.3, 2).multiply(MSciNumber(3.0303, 1)), 10, 3}, {MSciNumber(2, 3).power(2), 4, 6},
+        // 9.99999 rounds up to 10.000, which is 1 x 10^4.
+        {MSciNumber(3.3, 2).multiply(MSciNumber(3.0303, 1)), 1, 4}, {MSciNumber(2, 3).power(2), 4, 6},
         {MSciNumber(6, 4).divide(MSciNumber(1.5, -2)), 4, 6}, {MSciNumber(2, 3).power(0), 1, 0},
         {MSciNumber(4, 2).power(-1), 2.5, -3},
         {MSciNumber(1.2345, 0).multiply(MSciNumber(1, 0)), 1.235, 0}, // half up
         {MSciNumber(1.2344, 0).multiply(MSciNumber(1, 0)), 1.234, 0},
-        {MSciNumber(9.9995, 0).multiply(MSciNumber(1, 0)), 10, 0},
+        {MSciNumber(9.9995, 0).multiply(MSciNumber(1, 0)), 1, 1},
+        // Ties that are ties only in decimals: the doubles of 1.15 and 5.46 lie below them.
+        {MSciNumber(5.46, 2).divide(MSciNumber(1.6, 3)), 3.413, -1},
+        {MSciNumber(1.15, 0).multiply(MSciNumber(1.15, 0)), 1.323, 0},
+        {MSciNumber(1.15, 0).power(2), 1.323, 0},
+        {MSciNumber(4, 3).multiply(MSciNumber(2.5, -3)), 1, 1}, // exactly ten
+        {MSciNumber(2, 0).multiply(MSciNumber(5, 0)), 1, 1},
+        {MSciNumber(1.23, 3).multiply(MSciNumber(4.56, 2)), 5.609, 5}, {MSciNumber(2, 1).power(-2), 2.5, -3},
         {MSciNumber(5, 3).multiply(MSciNumber(4, -1)), 2, 3}, // 20 x 10^2
         {MSciNumber(1, 0).divide(MSciNumber(3, 0)), 3.333, -1},
         // 0.6 / 6 is 0.09999999999999999 in binary: still 1 x 10^22, not 10 x 10^21.
@@ -114,8 +125,9 @@ TEST(SciNumberArithmetic, RoundsToThreeDecimalsAndKeepsTen)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.mantissa << " e" << row.exponent);
-        EXPECT_NEAR(row.result.mantissa(), row.mantissa, 1e-12);
+        EXPECT_EQ(row.result.mantissa(), row.mantissa);
         EXPECT_EQ(row.result.exponent(), row.exponent);
+        EXPECT_TRUE(row.result.isNormalized());
     }
 }
 
@@ -139,7 +151,15 @@ TEST(SciNumberArithmetic, LeavesOperandsAndBoundsHugeExponents)
     EXPECT_FALSE(MSciNumber(0, 1).divide(MSciNumber(0, 0)).isFinite());
 }
 
-TEST(SciNumberArithmetic, AgreesWithExactRationals)
+// The shortest text that reads back as d, so the judge sees 3.413 and not 3.4129999999999998.
+std::string shortestText(double d)
+{
+    char buf[64];
+    const std::to_chars_result res = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, res.ptr);
+}
+
+TEST(SciNumberArithmetic, AgreesWithExactDecimals)
 {
     std::mt19937 rng(5105);
     std::uniform_int_distribution<int> digits(100, 9999);
@@ -147,6 +167,8 @@ TEST(SciNumberArithmetic, AgreesWithExactRationals)
     std::uniform_int_distribution<int> exps(-30, 30);
     std::uniform_int_distribution<int> ops(0, 2);
     std::uniform_int_distribution<int> powers(-3, 5);
+    std::uniform_int_distribution<int> hundredths(101, 999);
+    std::uniform_int_distribution<int> tenths(11, 99);
     auto decimal = [&](int exponent) {
         // A mantissa with up to three decimals, often outside normal form; never 0 (no normal form).
         char text[32];
@@ -154,41 +176,66 @@ TEST(SciNumberArithmetic, AgreesWithExactRationals)
             text, sizeof text, "%.*f", places(rng), digits(rng) / 1000.0 * std::pow(10.0, exponent));
         return std::stod(text) == 0 ? std::string("2.5") : std::string(text);
     };
+    // The questions' own mantissas: one or two decimals, where products and quotients land on
+    // halves of the third decimal often.
+    auto questionMantissa = [&]() {
+        return rng() % 2 ? std::to_string(hundredths(rng) / 100) + "."
+                + std::to_string(hundredths(rng) % 100 / 10) + std::to_string(hundredths(rng) % 10)
+                         : std::to_string(tenths(rng) / 10) + "." + std::to_string(tenths(rng) % 10);
+    };
+    const int count = testsupport::oracleCaseCount("KELBOR_SCINUMBER_ORACLE_COUNT", 400);
     testsupport::OracleRun oracle("sci.txt");
     ASSERT_TRUE(oracle.isValid());
+    int lines = 0;
     {
         std::ofstream& out = oracle.cases();
-        for (int i = 0; i < 400; ++i) {
+        auto write = [&](const char* op, const std::string& m1, int e1, const std::string& arg, int e2,
+                         const MSciNumber& r) {
+            ASSERT_TRUE(r.isNormalized()) << m1 << " " << op << " " << arg;
+            out << op << '\t' << m1 << '\t' << e1 << '\t' << arg << '\t' << e2 << '\t'
+                << shortestText(r.mantissa()) << '\t' << r.exponent() << '\n';
+            ++lines;
+        };
+        for (int i = 0; i < count; ++i) {
             const std::string m1 = decimal(i % 3 - 1);
             const int e1 = exps(rng);
             const MSciNumber a(std::stod(m1), e1);
             const int op = ops(rng);
-            std::string arg;
-            int e2 = 0;
-            MSciNumber r;
             if (op == 2) {
                 const int n = powers(rng);
-                arg = std::to_string(n);
-                r = a.power(n);
+                write("pow", m1, e1, std::to_string(n), 0, a.power(n));
             } else {
-                arg = decimal(0);
-                e2 = exps(rng);
+                const std::string arg = decimal(0);
+                const int e2 = exps(rng);
                 const MSciNumber b(std::stod(arg), e2);
-                r = op == 0 ? a.multiply(b) : a.divide(b);
+                write(op == 0 ? "mul" : "div", m1, e1, arg, e2, op == 0 ? a.multiply(b) : a.divide(b));
             }
-            ASSERT_TRUE(r.isNormalized());
-            char result[64];
-            std::snprintf(result, sizeof result, "%.17g\t%d", r.mantissa(), r.exponent());
-            out << (op == 0   ? "mul"
-                    : op == 1 ? "div"
-                              : "pow")
-                << '\t' << m1 << '\t' << e1 << '\t' << arg << '\t' << e2 << '\t' << result << '\n';
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::string m1 = questionMantissa();
+            const std::string m2 = i % 5 == 0 ? std::string("1.6") : questionMantissa();
+            const int e1 = exps(rng) / 3;
+            const int e2 = exps(rng) / 3;
+            const MSciNumber a(std::stod(m1), e1);
+            const MSciNumber b(std::stod(m2), e2);
+            if (i % 3 == 2)
+                write("pow", m1, e1, std::to_string(2 + i % 2), 0, a.power(2 + i % 2));
+            else
+                write(i % 3 ? "div" : "mul", m1, e1, m2, e2, i % 3 ? a.divide(b) : a.multiply(b));
+        }
+        // Decimal notation, up to values far beyond what a double holds digit for digit.
+        for (int i = 0; i < count; ++i) {
+            const std::string m1 = i % 2 ? questionMantissa() : decimal(i % 3 - 1);
+            const int e1 = i % 4 == 0 ? exps(rng) : exps(rng) / 3;
+            out << "txt\t" << m1 << '\t' << e1 << '\t'
+                << MSciNumber(std::stod(m1), e1).toDecimalText().constData() << '\n';
+            ++lines;
         }
     }
     const testsupport::OracleVerdict verdict = oracle.judge("check_scinumber.py");
-    EXPECT_TRUE(testsupport::judgedRight(verdict));
-    // Results at a rounding boundary are counted apart, not judged.
-    EXPECT_EQ(verdict.checked() + verdict.count("border"), 400) << verdict.last;
+    EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
+    // The second family exists for its ties; make sure it still has them.
+    EXPECT_GT(verdict.count("ties"), count / 20) << verdict.last;
 }
 
 TEST(SciNumberText, DecimalNotationKeepsThreeDecimalsOfTheMantissa)
@@ -210,6 +257,12 @@ TEST(SciNumberText, DecimalNotationKeepsThreeDecimalsOfTheMantissa)
         {0, -5, "0"},
         // The exponent of a damaged file must not ask for millions of zeros.
         {3, kIntMin, "0"},
+        // Exact digits, not those of the nearest double.
+        {8.2, 22, "82000000000000000000000"},
+        {1.2345, 0, "1.235"}, // half up in decimals
+        {0.0345, -3, "0.0000345"}, // the places follow the normal form
+        {35, 2, "3500"},
+        {-2.5, 3, "-2500"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -235,6 +288,11 @@ TEST(SciNumberText, ExpressionIsAProductWithATimesSign)
     ASSERT_NE(whole.child(0), nullptr);
     EXPECT_TRUE(whole.child(0)->isPlainInteger());
 
+    // A mantissa of 1 is written: 1 x 10^3 is scientific notation, a bare 10^3 is not.
+    const MExpression one = MSciNumber(1, 3).toExpression();
+    EXPECT_EQ(one.markup(MarkupFormat::AsciiMath), "1xx10^3");
+    EXPECT_EQ(one.markup(MarkupFormat::Latex).find("1"), 0);
+
     const CString latex = e.markup(MarkupFormat::Latex);
     EXPECT_NE(latex.find("\\times"), -1) << latex.constData();
     QString error;
@@ -255,6 +313,10 @@ TEST(SciNumberHash, IsTheNormalFormsDigitsAndExponent)
     EXPECT_EQ(MSciNumber(35, 3).hash(), MSciNumber(3.5, 4).hash());
     EXPECT_NE(MSciNumber(3.5, 4).hash(), MSciNumber(3.5, 5).hash());
     EXPECT_NE(MSciNumber(3.5, 4).hash(), MSciNumber(3.6, 4).hash());
+    // Of the decimal digits: 1.7 x 10^3 and 17 x 10^2 are 17000, not 16999.
+    EXPECT_EQ(MSciNumber(1.7, 3).hash(), 3 + 10000 * 17000 + 1000);
+    EXPECT_EQ(MSciNumber(0.17, 4).hash(), MSciNumber(1.7, 3).hash());
+    EXPECT_EQ(MSciNumber(10, 2).hash(), MSciNumber(1, 3).hash());
     // Defined for values outside the domain too (no overflow under the sanitizers).
     MSciNumber(kInf, kIntMax).hash();
     MSciNumber(-3.5, kIntMin).hash();
@@ -279,6 +341,13 @@ TEST(SciNumberNearMiss, ChangesExponentOrScalesMantissaByTen)
         }
     }
     EXPECT_EQ(branches.size(), 6u);
+
+    // Moving the point is exact in decimals: 1.7 becomes 17 or 0.17, never 0.16999999999999998.
+    for (int i = 0; i < 200; ++i) {
+        MSciNumber n(1.7, 3);
+        n.makeNearMiss();
+        ASSERT_TRUE(n.mantissa() == 1.7 || n.mantissa() == 17 || n.mantissa() == 0.17) << n.mantissa();
+    }
 
     // The extreme exponents neither overflow nor hang.
     for (int i = 0; i < 50; ++i) {
@@ -318,6 +387,9 @@ TEST(SciNumberRandom, DrawsTheThreeMantissaFamiliesAndReportsOutOfRange)
         MSciNumber copy(n);
         copy.normalize();
         EXPECT_TRUE(copy.isNormalized());
+        // The out-of-range mantissa is the decimal meant (0.017, not 0.016999999999999998).
+        const double hundredths = copy.mantissa() * 100;
+        EXPECT_EQ(copy.mantissa(), std::round(hundredths) / 100) << n.mantissa();
     }
 }
 
