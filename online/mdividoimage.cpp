@@ -121,10 +121,12 @@ MIntRect findDrawingBounds(MPrintable* printable, int left, int top, int right, 
         if (blankTop >= image.height())
             return boxUnits;
         static constexpr int kRoom = 18;
-        const bool roomy = blankTop >= kRoom && blankBottom >= kRoom && blankLeft >= kRoom && blankRight >= kRoom;
+        const bool roomy
+            = blankTop >= kRoom && blankBottom >= kRoom && blankLeft >= kRoom && blankRight >= kRoom;
         // Ink that keeps reaching an edge (a full background, say) would otherwise widen the
         // image for ever; the last image still shows where the ink is, up to its edges.
-        const bool lastTry = attempt >= kMaximumCropRetries || qMax(qMax(left, right), qMax(top, bottom)) >= kMaximumCropMargin;
+        const bool lastTry = attempt >= kMaximumCropRetries
+            || qMax(qMax(left, right), qMax(top, bottom)) >= kMaximumCropMargin;
         if (roomy || lastTry) {
             return MIntRect(-toUnits(left - blankLeft, dpi),
                 -(box.ascent() / 15 + toUnits(top - blankTop, dpi)),

@@ -23,7 +23,8 @@ class MDividoImage : public QObject
 public:
     using Digest = std::function<QByteArray(const QByteArray&)>;
 
-    explicit MDividoImage(MPrintable* printable, const Digest& digest = pictureDigest, QObject* parent = nullptr);
+    explicit MDividoImage(
+        MPrintable* printable, const Digest& digest = pictureDigest, QObject* parent = nullptr);
 
     const QByteArray& digest() const { return m_digest; }
     const QByteArray& compressed() const { return m_compressed; }

@@ -261,7 +261,8 @@ void MSvgSimplifier::mergeAdjacentPaths(QDomElement start)
         }
         const QString currentData = current.attribute(QStringLiteral("d"));
         const QString nextData = next.attribute(QStringLiteral("d"));
-        const auto closes = [](const QString& d) { return d.contains(QLatin1Char('z')) || d.contains(QLatin1Char('Z')); };
+        const auto closes
+            = [](const QString& d) { return d.contains(QLatin1Char('z')) || d.contains(QLatin1Char('Z')); };
         if (isPathWithData(current) && sameAttributesExcept(current, next, QStringLiteral("d"))
             && !closes(currentData) && !closes(nextData)
             && (nextData.startsWith(QLatin1Char('M')) || nextData.startsWith(QLatin1Char('m')))
@@ -304,7 +305,8 @@ void MSvgSimplifier::hoistCommonAttributes(QDomElement group)
         const QDomNode child = children.at(i);
         const QDomElement element = child.toElement();
         for (auto it = candidates.begin(); it != candidates.end();) {
-            if (!child.isElement() || !element.hasAttribute(it.key()) || element.attribute(it.key()) != it.value())
+            if (!child.isElement() || !element.hasAttribute(it.key())
+                || element.attribute(it.key()) != it.value())
                 it = candidates.erase(it);
             else
                 ++it;
@@ -312,7 +314,8 @@ void MSvgSimplifier::hoistCommonAttributes(QDomElement group)
     }
     for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
         group.setAttribute(it.key(), it.value());
-        for (QDomElement child = group.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        for (QDomElement child = group.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
             child.removeAttribute(it.key());
     }
 }
@@ -339,7 +342,8 @@ void MSvgSimplifier::ungroup(QDomElement element)
         return;
     const QDomNamedNodeMap attributes = element.attributes();
     const QString transformName = QStringLiteral("transform");
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         const bool ownTransform = hasTransform(child);
         for (int i = 0; i < attributes.count(); ++i) {
             const QDomAttr attribute = attributes.item(i).toAttr();

@@ -43,7 +43,8 @@ struct RunNotes
 QList<QDomElement> runOf(const QDomElement& first, int length)
 {
     QList<QDomElement> run;
-    for (QDomElement e = first; !e.isNull() && (length <= 0 || run.size() < length); e = e.nextSiblingElement())
+    for (QDomElement e = first; !e.isNull() && (length <= 0 || run.size() < length);
+         e = e.nextSiblingElement())
         run << e;
     return run;
 }
@@ -117,8 +118,9 @@ void MSvgSimplifier::removeTopLevelDefaults()
 {
     static const QStringList fonts = {QStringLiteral("font-family"), QStringLiteral("font-size"),
         QStringLiteral("font-style"), QStringLiteral("font-variant"), QStringLiteral("font-weight")};
-    static const QStringList strokes = {QStringLiteral("stroke-dasharray"), QStringLiteral("stroke-dashoffset"),
-        QStringLiteral("stroke-linecap"), QStringLiteral("stroke-linejoin"), QStringLiteral("stroke-miterlimit"),
+    static const QStringList strokes = {QStringLiteral("stroke-dasharray"),
+        QStringLiteral("stroke-dashoffset"), QStringLiteral("stroke-linecap"),
+        QStringLiteral("stroke-linejoin"), QStringLiteral("stroke-miterlimit"),
         QStringLiteral("stroke-opacity"), QStringLiteral("stroke-width")};
     static const QStringList fills = {QStringLiteral("fill-rule"), QStringLiteral("fill-opacity")};
     for (QDomElement e = root().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
@@ -138,7 +140,8 @@ void MSvgSimplifier::removeTopLevelDefaults()
     }
 }
 
-MSvgSimplifier::AttributeHistogram MSvgSimplifier::attributeHistogram(const QDomElement& first, int length) const
+MSvgSimplifier::AttributeHistogram MSvgSimplifier::attributeHistogram(
+    const QDomElement& first, int length) const
 {
     AttributeHistogram histogram;
     const SvgAttributeInfo* table = svgAttributeTable();
@@ -148,7 +151,8 @@ MSvgSimplifier::AttributeHistogram MSvgSimplifier::attributeHistogram(const QDom
             histogram[table[i].name];
     for (const QDomElement& e : runOf(first, length)) {
         const RunNotes notes(e);
-        ++histogram[kTransform][e.hasAttribute(kTransform) ? e.attribute(kTransform) : QStringLiteral("none")];
+        ++histogram[kTransform]
+                   [e.hasAttribute(kTransform) ? e.attribute(kTransform) : QStringLiteral("none")];
         for (int i = 0; i < kSvgAttributeCount; ++i) {
             const SvgAttributeInfo& record = table[i];
             if (!record.inherited || notes.leavesOut(record.name))

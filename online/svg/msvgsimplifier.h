@@ -97,7 +97,8 @@ private:
     QDomElement root() const { return m_document.documentElement(); }
     QList<QDomElement> elementsNamed(const QString& tag) const;
     // Appends the node; false, at once, for a node the writer does not know.
-    bool writeNode(const QDomNode& node, const QByteArray& prefix, const QByteArray& step, QByteArray& out) const;
+    bool writeNode(
+        const QDomNode& node, const QByteArray& prefix, const QByteArray& step, QByteArray& out) const;
 
     QDomDocument m_document;
     QString m_error;

@@ -133,8 +133,8 @@ QString shortLineTo(const QString& command, double& currentX, double& currentY)
         if (yText.startsWith(QLatin1Char('-')))
             absolute.replace(QLatin1String(",-"), QLatin1String("-"));
         const QString dyText = sixDigits(dy);
-        relative = QLatin1Char('l') + sixDigits(dx) + (dyText.startsWith(QLatin1Char('-')) ? "" : ",")
-            + dyText;
+        relative
+            = QLatin1Char('l') + sixDigits(dx) + (dyText.startsWith(QLatin1Char('-')) ? "" : ",") + dyText;
     }
     return relative.size() < absolute.size() ? relative : absolute;
 }
@@ -149,7 +149,8 @@ QString shortCurveTo(const QString& command, double& currentX, double& currentY)
         numbers[2 * i + 1] = readNumber(xy.value(1));
     }
     QString absolute = command;
-    absolute.replace(QLatin1String(" -"), QLatin1String("-")).replace(QLatin1String(",-"), QLatin1String("-"));
+    absolute.replace(QLatin1String(" -"), QLatin1String("-"))
+        .replace(QLatin1String(",-"), QLatin1String("-"));
     QString relative = QStringLiteral("c");
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
@@ -157,7 +158,8 @@ QString shortCurveTo(const QString& command, double& currentX, double& currentY)
         relative += sixDigits(numbers[2 * i] - currentX) + QLatin1Char(',')
             + sixDigits(numbers[2 * i + 1] - currentY);
     }
-    relative.replace(QLatin1String(",-"), QLatin1String("-")).replace(QLatin1String(" -"), QLatin1String("-"));
+    relative.replace(QLatin1String(",-"), QLatin1String("-"))
+        .replace(QLatin1String(" -"), QLatin1String("-"));
     currentX = numbers[4];
     currentY = numbers[5];
     return relative.size() < absolute.size() ? relative : absolute;

@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -127,7 +127,8 @@ public:
         const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
         QString toolError;
         if (rsvg.isEmpty())
-            toolError = QStringLiteral("rsvg-convert not found: install librsvg2-bin (scripts/install-deps.sh)");
+            toolError
+                = QStringLiteral("rsvg-convert not found: install librsvg2-bin (scripts/install-deps.sh)");
         else if (xmllint.isEmpty())
             toolError = QStringLiteral("xmllint not found: install libxml2-utils (scripts/install-deps.sh)");
         QByteArray script;
@@ -183,8 +184,8 @@ private:
         int height;
     };
 
-    static QString judge(const Item& item, const QString& base, const QString& rsvgFailures,
-        const QString& xmlComplaints)
+    static QString judge(
+        const Item& item, const QString& base, const QString& rsvgFailures, const QString& xmlComplaints)
     {
         const QImage qtBefore = renderWithQt(item.before, item.width, item.height);
         const QImage qtAfter = renderWithQt(item.after, item.width, item.height);
@@ -197,8 +198,10 @@ private:
             return QStringLiteral("the painter library draws %1 pixels differently").arg(qtCount);
         if (rsvgFailures.contains(base))
             return QStringLiteral("rsvg-convert failed: ") + rsvgFailures;
-        const QImage rsvgBefore = QImage(base + QStringLiteral("b.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage rsvgAfter = QImage(base + QStringLiteral("a.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage rsvgBefore
+            = QImage(base + QStringLiteral("b.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage rsvgAfter
+            = QImage(base + QStringLiteral("a.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (rsvgBefore.isNull() || rsvgAfter.isNull())
             return QStringLiteral("rsvg-convert wrote no picture");
         const int rsvgCount = differingPixels(rsvgBefore, rsvgAfter);
@@ -263,8 +266,9 @@ inline QMap<QString, int> optimisedSizes(const QString& folder, QString* error)
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     const QString toolDir = QDir(testsupport::sourceDir()).filePath(QStringLiteral("tools/svgo-check"));
     if (node.isEmpty() || !QFileInfo::exists(toolDir + QStringLiteral("/node_modules/svgo/package.json"))) {
-        *error = QStringLiteral("the optimiser is not installed: run `npm ci` in %1 (scripts/install-deps.sh)")
-                     .arg(toolDir);
+        *error
+            = QStringLiteral("the optimiser is not installed: run `npm ci` in %1 (scripts/install-deps.sh)")
+                  .arg(toolDir);
         return {};
     }
     QProcess process;

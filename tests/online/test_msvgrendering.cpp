@@ -18,7 +18,8 @@ namespace {
 
 QByteArray fixture(const char* body)
 {
-    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" viewBox=\"0 0 40 40\">")
+    return QByteArray(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" viewBox=\"0 0 40 40\">")
         + body + "</svg>";
 }
 
@@ -56,8 +57,9 @@ TEST(SvgRendering, EveryPassKeepsTheFixtureLooking)
                          "<g fill=\"red\" stroke=\"none\"><path d=\"M20,2 L30,2 L30,10 L20,10 L20,2\"/></g>"
                          "<g fill=\"blue\" stroke=\"none\"><g/><path d=\"M2,20 L10,20 L10,30 L2,30 L2,20\"/>"
                          "<path d=\"M20,20 L30,20 L30,30 L20,30 L20,20\"/></g>";
-    const char* nested = "<g transform=\"matrix(2,0,0,2,0,0)\" fill=\"green\"><path transform=\"translate(3,3)\" "
-                         "d=\"M0,0 L8,0 L8,8 L0,8 L0,0\"/></g>";
+    const char* nested
+        = "<g transform=\"matrix(2,0,0,2,0,0)\" fill=\"green\"><path transform=\"translate(3,3)\" "
+          "d=\"M0,0 L8,0 L8,8 L0,8 L0,0\"/></g>";
     const PassCase cases[] = {
         {"protectTextSpaces", text, [](MSvgSimplifier& s) { s.protectTextSpaces(); }},
         {"normalizeMiterLimit", kStrokes, [](MSvgSimplifier& s) { s.normalizeMiterLimit(); }},
@@ -75,7 +77,8 @@ TEST(SvgRendering, EveryPassKeepsTheFixtureLooking)
             }},
         {"removeInheritedAttributes", kStrokes, [](MSvgSimplifier& s) { s.removeInheritedAttributes(); }},
         {"removeUnusedFontAttributes", kStrokes, [](MSvgSimplifier& s) { s.removeUnusedFontAttributes(); }},
-        {"mergeEqualSiblingGroups", groups, [](MSvgSimplifier& s) { s.mergeEqualSiblingGroups(firstGroup(s)); }},
+        {"mergeEqualSiblingGroups", groups,
+            [](MSvgSimplifier& s) { s.mergeEqualSiblingGroups(firstGroup(s)); }},
         {"mergeAdjacentPaths", kStrokes,
             [](MSvgSimplifier& s) {
                 s.convertPolylines();
@@ -112,7 +115,8 @@ TEST(SvgRendering, EveryPassKeepsTheFixtureLooking)
     }
     const QMap<QString, QString> verdicts = batch.run();
     for (auto it = verdicts.cbegin(); it != verdicts.cend(); ++it)
-        EXPECT_EQ(it.value().toStdString(), "") << it.key().toStdString() << "\n" << written.value(it.key()).toStdString();
+        EXPECT_EQ(it.value().toStdString(), "") << it.key().toStdString() << "\n"
+                                                << written.value(it.key()).toStdString();
 }
 
 TEST(SvgRendering, TheJudgesSeeARealChange)
@@ -142,12 +146,13 @@ QByteArray framedOriginal(const MQuestionSvgDrawing& drawing)
 {
     const MIntRect& f = drawing.frame;
     QByteArray bytes = drawing.generated;
-    bytes.replace("<svg ", QStringLiteral("<svg width=\"%1\" height=\"%2\" viewBox=\"%3 %4 %1 %2\" ")
-                               .arg(f.right - f.left + 1)
-                               .arg(f.bottom - f.top + 1)
-                               .arg(f.left)
-                               .arg(f.top)
-                               .toUtf8());
+    bytes.replace("<svg ",
+        QStringLiteral("<svg width=\"%1\" height=\"%2\" viewBox=\"%3 %4 %1 %2\" ")
+            .arg(f.right - f.left + 1)
+            .arg(f.bottom - f.top + 1)
+            .arg(f.left)
+            .arg(f.top)
+            .toUtf8());
     return bytes;
 }
 
@@ -173,8 +178,8 @@ TEST(SvgRendering, CleanedPicturesOfEveryKindLookTheSameAndTheSavingsAreReported
         const int width = drawing.frame.right - drawing.frame.left + 1;
         const int height = drawing.frame.bottom - drawing.frame.top + 1;
         // Twice the picture's size, so that a moved edge shows.
-        batch.add(picture.name + QStringLiteral(" (") + picture.kind + QLatin1Char(')'), before, after, 2 * width,
-            2 * height);
+        batch.add(picture.name + QStringLiteral(" (") + picture.kind + QLatin1Char(')'), before, after,
+            2 * width, 2 * height);
         const QString file = picture.name + QStringLiteral(".svg");
         QFile out(originals.filePath(file));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -197,10 +202,11 @@ TEST(SvgRendering, CleanedPicturesOfEveryKindLookTheSameAndTheSavingsAreReported
         ASSERT_TRUE(optimised.contains(it.key())) << it.key().toStdString();
         sizes[it.value()].optimiser += optimised.value(it.key());
     }
-    std::printf("\nSVG clean-up savings (%s corpus): bytes before, after our clean-up and after the optimiser\n",
+    std::printf(
+        "\nSVG clean-up savings (%s corpus): bytes before, after our clean-up and after the optimiser\n",
         svgcheck::fullCorpus() ? "full" : "small");
-    std::printf("%-11s %8s %10s %10s %7s %10s %7s\n", "kind", "pictures", "before", "ours", "ratio", "optimiser",
-        "ratio");
+    std::printf("%-11s %8s %10s %10s %7s %10s %7s\n", "kind", "pictures", "before", "ours", "ratio",
+        "optimiser", "ratio");
     Sizes total;
     for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
         const Sizes& s = it.value();

@@ -34,18 +34,19 @@ const SvgAttributeInfo& record(const char* name)
 
 TEST(SvgReader, RefusesHostileOrDamagedInput)
 {
-    const QByteArray deep = QByteArray(kOpen) + QByteArray("<g>").repeated(200) + QByteArray("</g>").repeated(200)
-        + "</svg>";
+    const QByteArray deep
+        = QByteArray(kOpen) + QByteArray("<g>").repeated(200) + QByteArray("</g>").repeated(200) + "</svg>";
     QByteArray many = kOpen;
     for (int i = 0; i <= MSvgSimplifier::kMaximumElements; ++i)
         many += "<path/>";
     many += "</svg>";
-    const QByteArray huge = QByteArray(kOpen) + "<path d=\"" + QByteArray(MSvgSimplifier::kMaximumAttributeLength + 1, '1')
-        + "\"/></svg>";
+    const QByteArray huge = QByteArray(kOpen) + "<path d=\""
+        + QByteArray(MSvgSimplifier::kMaximumAttributeLength + 1, '1') + "\"/></svg>";
     const QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">"
                               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
                               "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>&b;</text></svg>";
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         const char* reason;
     } cases[] = {{"not xml at all", "well-formed"}, {"", "well-formed"}, {wrapped("<g>"), "well-formed"},
@@ -54,7 +55,8 @@ TEST(SvgReader, RefusesHostileOrDamagedInput)
     for (const auto& c : cases) {
         MSvgSimplifier svg(c.bytes);
         EXPECT_FALSE(svg.isValid()) << c.reason;
-        EXPECT_TRUE(svg.errorString().contains(QString::fromLatin1(c.reason))) << svg.errorString().toStdString();
+        EXPECT_TRUE(svg.errorString().contains(QString::fromLatin1(c.reason)))
+            << svg.errorString().toStdString();
         svg.prepare();
         svg.simplify();
         svg.setSize(MIntPoint(10, 10));
@@ -85,11 +87,13 @@ TEST(SvgReader, InheritanceAndTreeHelpers)
 
 TEST(SvgReader, SameAttributesExceptIsAsymmetric)
 {
-    MSvgSimplifier svg(wrapped("<path fill=\"red\" d=\"M0,0 L1,1\"/><path fill=\"red\" d=\"M5,5 L6,6\"/>"
-                               "<path fill=\"red\" stroke=\"none\"/><path fill=\"red\" stroke-width=\"2\"/>"));
+    MSvgSimplifier svg(
+        wrapped("<path fill=\"red\" d=\"M0,0 L1,1\"/><path fill=\"red\" d=\"M5,5 L6,6\"/>"
+                "<path fill=\"red\" stroke=\"none\"/><path fill=\"red\" stroke-width=\"2\"/>"));
     const QDomNodeList p = svg.document().elementsByTagName(QStringLiteral("path"));
     const auto same = [&p](int a, int b, const char* name) {
-        return MSvgSimplifier::sameAttributesExcept(p.at(a).toElement(), p.at(b).toElement(), QString::fromLatin1(name));
+        return MSvgSimplifier::sameAttributesExcept(
+            p.at(a).toElement(), p.at(b).toElement(), QString::fromLatin1(name));
     };
     EXPECT_TRUE(same(0, 1, "d"));
     EXPECT_FALSE(same(0, 1, ""));
@@ -114,26 +118,31 @@ TEST(SvgWriter, CompactAndIndentedForms)
 {
     MSvgSimplifier svg(wrapped("<g stroke=\"#000\" stroke-width=\"2\" fill=\"none\"><path d=\"M0,0h5\"/></g>"
                                "<text x=\"1\">a &lt; b &amp; c</text>"));
-    EXPECT_EQ(inner(svg), "<g fill=\"none\" stroke=\"#000\" stroke-width=\"2\"><path d=\"M0,0h5\"/></g>"
-                          "<text x=\"1\">a &lt; b &amp; c</text>");
+    EXPECT_EQ(inner(svg),
+        "<g fill=\"none\" stroke=\"#000\" stroke-width=\"2\"><path d=\"M0,0h5\"/></g>"
+        "<text x=\"1\">a &lt; b &amp; c</text>");
     EXPECT_EQ(svg.toByteArray(0).toStdString(),
-        std::string(kHeader) + "\n" + kOpen + "\n<g fill=\"none\" stroke=\"#000\" stroke-width=\"2\">\n"
-            "<path d=\"M0,0h5\"/>\n</g>\n<text x=\"1\">a &lt; b &amp; c</text>\n</svg>");
+        std::string(kHeader) + "\n" + kOpen
+            + "\n<g fill=\"none\" stroke=\"#000\" stroke-width=\"2\">\n"
+              "<path d=\"M0,0h5\"/>\n</g>\n<text x=\"1\">a &lt; b &amp; c</text>\n</svg>");
     EXPECT_EQ(svg.toByteArray(2).toStdString(),
-        std::string(kHeader) + "\n" + kOpen + "\n  <g fill=\"none\" stroke=\"#000\" stroke-width=\"2\">\n"
-            "    <path d=\"M0,0h5\"/>\n  </g>\n  <text x=\"1\">a &lt; b &amp; c</text>\n</svg>");
+        std::string(kHeader) + "\n" + kOpen
+            + "\n  <g fill=\"none\" stroke=\"#000\" stroke-width=\"2\">\n"
+              "    <path d=\"M0,0h5\"/>\n  </g>\n  <text x=\"1\">a &lt; b &amp; c</text>\n</svg>");
 }
 
 TEST(SvgWriter, EscapingOrderAndDroppedNodes)
 {
-    const struct {
+    const struct
+    {
         const char* body;
         const char* expected;
     } cases[] = {{"<path fill-rule=\"a\" font-family=\"b\" fill=\"c\" Z=\"d\"/>",
                      "<path Z=\"d\" fill=\"c\" fill-rule=\"a\" font-family=\"b\"/>"},
         {"<path d=\"x&quot;y&amp;z&gt;\"/>", "<path d=\"x&quot;y&amp;z>\"/>"},
         {"<text>&amp;amp;</text>", "<text>&amp;amp;</text>"}, {"<g><!-- note --></g>", "<g></g>"},
-        {"<text>a ]]&gt; b</text>", "<text>a ]]&gt; b</text>"}, {"<text><![CDATA[1 < 2]]></text>", "<text>1 &lt; 2</text>"}};
+        {"<text>a ]]&gt; b</text>", "<text>a ]]&gt; b</text>"},
+        {"<text><![CDATA[1 < 2]]></text>", "<text>1 &lt; 2</text>"}};
     for (const auto& c : cases) {
         MSvgSimplifier svg(wrapped(c.body));
         EXPECT_EQ(inner(svg), c.expected) << c.body;
@@ -154,8 +163,9 @@ TEST(SvgPasses, TextSpacesAndMiterLimit)
     MSvgSimplifier svg(wrapped("<g stroke-miterlimit=\"2\"><text> a  b</text><text>   </text><text/>"
                                "<path stroke-miterlimit=\"10\"/></g><path stroke-miterlimit=\"10\"/>"));
     svg.prepare();
-    EXPECT_EQ(inner(svg), "<g stroke-miterlimit=\"5\"><text>\u00A0a \u00A0b</text><path/></g>"
-                          "<path stroke-miterlimit=\"10\"/>");
+    EXPECT_EQ(inner(svg),
+        "<g stroke-miterlimit=\"5\"><text>\u00A0a \u00A0b</text><path/></g>"
+        "<path stroke-miterlimit=\"10\"/>");
     MSvgSimplifier three(wrapped("<text>x   y</text><g/>"));
     three.prepare();
     EXPECT_EQ(inner(three), "<text>x \u00A0 y</text><g stroke-miterlimit=\"5\"/>");
@@ -170,28 +180,32 @@ TEST(SvgPasses, RemoveEmptyGroupsWalksOnce)
 
 TEST(SvgPasses, MetadataColoursPathsPolylinesTransforms)
 {
-    MSvgSimplifier svg(QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"x\"><title>t</title>"
-                                  "<desc>d</desc><defs/><title>kept</title>"
-                                  "<g fill=\"#ffffff\" stroke=\"black\" transform=\"matrix(2,0,0,2,0,0)\">"
-                                  "<polyline points=\"10,10 20,10 20,20 \" fill=\"none\"/><path/>"
-                                  "<path d=\"M0,0 L10,0 L0,0\"/></g></svg>"));
+    MSvgSimplifier svg(
+        QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"x\"><title>t</title>"
+                   "<desc>d</desc><defs/><title>kept</title>"
+                   "<g fill=\"#ffffff\" stroke=\"black\" transform=\"matrix(2,0,0,2,0,0)\">"
+                   "<polyline points=\"10,10 20,10 20,20 \" fill=\"none\"/><path/>"
+                   "<path d=\"M0,0 L10,0 L0,0\"/></g></svg>"));
     svg.removeMetadata();
     svg.normalizeColors();
     svg.simplifyPaths();
     svg.convertPolylines();
     svg.simplifyTransforms();
-    EXPECT_EQ(inner(svg), "<title>kept</title><g fill=\"#FFF\" stroke=\"#000\" transform=\"scale(2)\">"
-                          "<path d=\"M10,10H20V20\" fill=\"none\"/><path d=\"\"/><path d=\"M0,0H10z\"/></g>");
+    EXPECT_EQ(inner(svg),
+        "<title>kept</title><g fill=\"#FFF\" stroke=\"#000\" transform=\"scale(2)\">"
+        "<path d=\"M10,10H20V20\" fill=\"none\"/><path d=\"\"/><path d=\"M0,0H10z\"/></g>");
 }
 
 TEST(SvgPasses, SpacePreserveOnlyWhereNeeded)
 {
-    MSvgSimplifier svg(wrapped("<text xml:space=\"preserve\">x  y</text><text xml:space=\"preserve\">x y</text>"
-                               "<text xml:space=\"preserve\"> x</text>"));
+    MSvgSimplifier svg(
+        wrapped("<text xml:space=\"preserve\">x  y</text><text xml:space=\"preserve\">x y</text>"
+                "<text xml:space=\"preserve\"> x</text>"));
     svg.prepare();
     svg.removeNeedlessSpacePreserve();
-    EXPECT_EQ(inner(svg), "<text xml:space=\"preserve\">x \u00A0y</text><text>x y</text>"
-                          "<text xml:space=\"preserve\">\u00A0x</text>");
+    EXPECT_EQ(inner(svg),
+        "<text xml:space=\"preserve\">x \u00A0y</text><text>x y</text>"
+        "<text xml:space=\"preserve\">\u00A0x</text>");
     EXPECT_TRUE(MSvgSimplifier::needsSpacePreserve(QStringLiteral("a\t\tb")));
     EXPECT_FALSE(MSvgSimplifier::needsSpacePreserve(QStringLiteral("a\r\rb")));
     EXPECT_FALSE(MSvgSimplifier::needsSpacePreserve(QString()));
@@ -199,12 +213,14 @@ TEST(SvgPasses, SpacePreserveOnlyWhereNeeded)
 
 TEST(SvgPasses, RemoveInheritedAttributesComparesWithCleanedAncestors)
 {
-    MSvgSimplifier svg(wrapped("<path fill=\"#000\"/><g fill=\"#000\" stroke-width=\"2\" transform=\"scale(1)\">"
-                               "<path fill=\"#000\" stroke-width=\"1\"/><g stroke-width=\"2\" vector-effect=\"none\">"
-                               "<path stroke-width=\"2\" data=\"kept\"/></g></g>"));
+    MSvgSimplifier svg(
+        wrapped("<path fill=\"#000\"/><g fill=\"#000\" stroke-width=\"2\" transform=\"scale(1)\">"
+                "<path fill=\"#000\" stroke-width=\"1\"/><g stroke-width=\"2\" vector-effect=\"none\">"
+                "<path stroke-width=\"2\" data=\"kept\"/></g></g>"));
     svg.removeInheritedAttributes();
-    EXPECT_EQ(inner(svg), "<path fill=\"#000\"/><g stroke-width=\"2\" transform=\"scale(1)\">"
-                          "<path stroke-width=\"1\"/><g><path data=\"kept\"/></g></g>");
+    EXPECT_EQ(inner(svg),
+        "<path fill=\"#000\"/><g stroke-width=\"2\" transform=\"scale(1)\">"
+        "<path stroke-width=\"1\"/><g><path data=\"kept\"/></g></g>");
 }
 
 TEST(SvgPasses, FontAttributesOnlyWhereTextIs)
@@ -220,19 +236,21 @@ TEST(SvgPasses, MergeEqualSiblingGroups)
     MSvgSimplifier svg(wrapped("<g a=\"1\"><path d=\"1\"/><path d=\"2\"/><path d=\"3\"/></g>"
                                "<g a=\"1\"><path d=\"4\"/><path d=\"5\"/><path d=\"6\"/></g><g a=\"2\"/>"));
     svg.mergeEqualSiblingGroups(svg.document().documentElement().firstChildElement());
-    EXPECT_EQ(inner(svg), "<g a=\"1\"><path d=\"1\"/><path d=\"2\"/><path d=\"3\"/><path d=\"4\"/>"
-                          "<path d=\"5\"/><path d=\"6\"/></g><g a=\"2\"/>");
+    EXPECT_EQ(inner(svg),
+        "<g a=\"1\"><path d=\"1\"/><path d=\"2\"/><path d=\"3\"/><path d=\"4\"/>"
+        "<path d=\"5\"/><path d=\"6\"/></g><g a=\"2\"/>");
 }
 
 TEST(SvgPasses, MergeAdjacentPaths)
 {
-    const struct {
+    const struct
+    {
         const char* body;
         const char* expected;
-    } cases[] = {
-        {"<path fill=\"none\" stroke=\"red\" d=\"M0,0L1,1\"/><path fill=\"none\" stroke=\"red\" d=\"M5,5L6,6\"/>"
-         "<path fill=\"none\" stroke=\"red\" d=\"m1,1l2,2\"/>",
-            "<path d=\"M0,0L1,1M5,5L6,6m1,1l2,2\" fill=\"none\" stroke=\"red\"/>"},
+    } cases[] = {{"<path fill=\"none\" stroke=\"red\" d=\"M0,0L1,1\"/><path fill=\"none\" stroke=\"red\" "
+                  "d=\"M5,5L6,6\"/>"
+                  "<path fill=\"none\" stroke=\"red\" d=\"m1,1l2,2\"/>",
+                     "<path d=\"M0,0L1,1M5,5L6,6m1,1l2,2\" fill=\"none\" stroke=\"red\"/>"},
         // Never across another element, a close or data not starting with a move.
         {"<path fill=\"none\" d=\"M0,0L1,1\"/><rect/><path fill=\"none\" d=\"M5,5L6,6\"/>",
             "<path d=\"M0,0L1,1\" fill=\"none\"/><rect/><path d=\"M5,5L6,6\" fill=\"none\"/>"},
@@ -242,8 +260,10 @@ TEST(SvgPasses, MergeAdjacentPaths)
             "<path d=\"M0,0L1,1\" fill=\"none\"/><path d=\"L5,5\" fill=\"none\"/>"},
         // Filled or translucent pieces would overlap differently as one shape.
         {"<path d=\"M0,0L9,9\"/><path d=\"M0,9L9,0\"/>", "<path d=\"M0,0L9,9\"/><path d=\"M0,9L9,0\"/>"},
-        {"<g stroke-opacity=\"0.5\"><path fill=\"none\" d=\"M0,0L9,9\"/><path fill=\"none\" d=\"M0,9L9,0\"/></g>",
-            "<g stroke-opacity=\"0.5\"><path d=\"M0,0L9,9\" fill=\"none\"/><path d=\"M0,9L9,0\" fill=\"none\"/></g>"},
+        {"<g stroke-opacity=\"0.5\"><path fill=\"none\" d=\"M0,0L9,9\"/><path fill=\"none\" "
+         "d=\"M0,9L9,0\"/></g>",
+            "<g stroke-opacity=\"0.5\"><path d=\"M0,0L9,9\" fill=\"none\"/><path d=\"M0,9L9,0\" "
+            "fill=\"none\"/></g>"},
         {"<rect/><g><path fill=\"none\" d=\"M0,0\"/><path fill=\"none\" d=\"M1,1\"/></g>",
             "<rect/><g><path d=\"M0,0M1,1\" fill=\"none\"/></g>"}};
     for (const auto& c : cases) {
@@ -255,18 +275,22 @@ TEST(SvgPasses, MergeAdjacentPaths)
 
 TEST(SvgPasses, HoistCommonAttributes)
 {
-    const struct {
+    const struct
+    {
         const char* body;
         const char* expected;
-    } cases[] = {{"<g><path fill=\"red\" stroke=\"none\" d=\"1\"/><path fill=\"red\" stroke=\"none\" d=\"2\"/>"
-                  "<path fill=\"red\" stroke=\"none\" d=\"3\"/></g>",
-                     "<g fill=\"red\" stroke=\"none\"><path d=\"1\"/><path d=\"2\"/><path d=\"3\"/></g>"},
-        {"<g><path fill=\"red\" stroke=\"none\"/><path fill=\"blue\" stroke=\"none\"/><path fill=\"red\" stroke=\"none\"/></g>",
-            "<g stroke=\"none\"><path fill=\"red\"/><path fill=\"blue\"/><path fill=\"red\"/></g>"},
-        // Character data among the children empties the candidates; innermost groups go first.
-        {"<g><path fill=\"red\"/>x<path fill=\"red\"/></g>", "<g><path fill=\"red\"/>x<path fill=\"red\"/></g>"},
-        {"<g><g><path fill=\"red\"/><path fill=\"red\"/></g><path fill=\"red\"/></g>",
-            "<g fill=\"red\"><g><path/><path/></g><path/></g>"}};
+    } cases[]
+        = {{"<g><path fill=\"red\" stroke=\"none\" d=\"1\"/><path fill=\"red\" stroke=\"none\" d=\"2\"/>"
+            "<path fill=\"red\" stroke=\"none\" d=\"3\"/></g>",
+               "<g fill=\"red\" stroke=\"none\"><path d=\"1\"/><path d=\"2\"/><path d=\"3\"/></g>"},
+            {"<g><path fill=\"red\" stroke=\"none\"/><path fill=\"blue\" stroke=\"none\"/><path fill=\"red\" "
+             "stroke=\"none\"/></g>",
+                "<g stroke=\"none\"><path fill=\"red\"/><path fill=\"blue\"/><path fill=\"red\"/></g>"},
+            // Character data among the children empties the candidates; innermost groups go first.
+            {"<g><path fill=\"red\"/>x<path fill=\"red\"/></g>",
+                "<g><path fill=\"red\"/>x<path fill=\"red\"/></g>"},
+            {"<g><g><path fill=\"red\"/><path fill=\"red\"/></g><path fill=\"red\"/></g>",
+                "<g fill=\"red\"><g><path/><path/></g><path/></g>"}};
     for (const auto& c : cases) {
         MSvgSimplifier svg(wrapped(c.body));
         svg.hoistCommonAttributes(svg.document().documentElement().firstChildElement(QStringLiteral("g")));
@@ -276,10 +300,12 @@ TEST(SvgPasses, HoistCommonAttributes)
 
 TEST(SvgPasses, UngroupComposesTransforms)
 {
-    const struct {
+    const struct
+    {
         const char* body;
         const char* expected;
-    } cases[] = {{"<g fill=\"red\" stroke=\"blue\"><path fill=\"green\"/></g>", "<path fill=\"green\" stroke=\"blue\"/>"},
+    } cases[] = {{"<g fill=\"red\" stroke=\"blue\"><path fill=\"green\"/></g>",
+                     "<path fill=\"green\" stroke=\"blue\"/>"},
         // The group's transform used to be lost under a child with its own.
         {"<g transform=\"scale(2)\"><path transform=\"translate(1,0)\"/></g>",
             "<path transform=\"scale(2) translate(1,0)\"/>"},
@@ -296,11 +322,13 @@ TEST(SvgPasses, UngroupComposesTransforms)
 
 TEST(SvgRegrouping, PipelineChoice)
 {
-    const struct {
+    const struct
+    {
         const char* body;
         bool regroups;
     } cases[] = {{"<g fill=\"red\" transform=\"scale(2)\"><path/></g>", true},
-        {"<g id=\"x\"><path/></g>", false}, {"<g transform=\"scale(2)\"><path transform=\"scale(3)\"/></g>", false},
+        {"<g id=\"x\"><path/></g>", false},
+        {"<g transform=\"scale(2)\"><path transform=\"scale(3)\"/></g>", false},
         {"<g transform=\"none\"><path transform=\"scale(3)\"/></g>", true}, {"<g>text<path/></g>", false}};
     for (const auto& c : cases) {
         MSvgSimplifier svg(wrapped(c.body));
@@ -313,15 +341,17 @@ TEST(SvgRegrouping, PipelineChoice)
 
 TEST(SvgRegrouping, SavingsOfWorkedRuns)
 {
-    const struct {
+    const struct
+    {
         const char* body;
         int saving;
         const char* grouped;
-    } cases[] = {
-        {"<path fill=\"none\" stroke=\"#000\" stroke-width=\"2\" d=\"1\"/>"
-         "<path fill=\"none\" stroke=\"#000\" stroke-width=\"2\" d=\"2\"/>"
-         "<path fill=\"none\" stroke=\"#000\" stroke-width=\"2\" d=\"3\"/>",
-            79, "<g fill=\"none\" stroke=\"#000\" stroke-width=\"2\"><path d=\"1\"/><path d=\"2\"/><path d=\"3\"/></g>"},
+    } cases[] = {{"<path fill=\"none\" stroke=\"#000\" stroke-width=\"2\" d=\"1\"/>"
+                  "<path fill=\"none\" stroke=\"#000\" stroke-width=\"2\" d=\"2\"/>"
+                  "<path fill=\"none\" stroke=\"#000\" stroke-width=\"2\" d=\"3\"/>",
+                     79,
+                     "<g fill=\"none\" stroke=\"#000\" stroke-width=\"2\"><path d=\"1\"/><path "
+                     "d=\"2\"/><path d=\"3\"/></g>"},
         // (4 + 3 + 4) x 1 - (4 + 4 + 4) x 1 = -1: fill is not chosen, and nothing else saves.
         {"<path fill=\"red\" d=\"1\"/><path fill=\"red\" d=\"2\"/><path d=\"3\"/>", 0,
             "<path d=\"1\" fill=\"red\"/><path d=\"2\" fill=\"red\"/><path d=\"3\"/>"},
@@ -342,8 +372,9 @@ TEST(SvgRegrouping, SavingsOfWorkedRuns)
 
 TEST(SvgRegrouping, HistogramCountsInheritedAndLeavesOut)
 {
-    MSvgSimplifier svg(wrapped("<g stroke=\"#000\" font-size=\"3\"><path stroke=\"none\" stroke-width=\"2\" font-size=\"4\"/>"
-                               "<path stroke=\"#000\"/><text font-size=\"5\" fill=\"none\" fill-rule=\"x\"/></g>"));
+    MSvgSimplifier svg(wrapped(
+        "<g stroke=\"#000\" font-size=\"3\"><path stroke=\"none\" stroke-width=\"2\" font-size=\"4\"/>"
+        "<path stroke=\"#000\"/><text font-size=\"5\" fill=\"none\" fill-rule=\"x\"/></g>"));
     const QDomElement first = firstNamed(svg, "path");
     const MSvgSimplifier::AttributeHistogram h = svg.attributeHistogram(first, 0);
     EXPECT_EQ(h.size(), 17);
@@ -355,38 +386,45 @@ TEST(SvgRegrouping, HistogramCountsInheritedAndLeavesOut)
     // The text paints no fill, so its fill rule is not counted.
     EXPECT_EQ(h.value(QStringLiteral("fill-rule")).value(QStringLiteral("x")), 0);
     EXPECT_EQ(h.value(QStringLiteral("transform")).value(QStringLiteral("none")), 3);
-    EXPECT_EQ(svg.attributeHistogram(first, 1).value(QStringLiteral("transform")).value(QStringLiteral("none")), 1);
+    EXPECT_EQ(
+        svg.attributeHistogram(first, 1).value(QStringLiteral("transform")).value(QStringLiteral("none")), 1);
 }
 
 TEST(SvgRegrouping, LackingMembersKeepTheirInheritedValue)
 {
     // Four red paths outweigh one that inherits black, which must keep black inside the new group.
-    MSvgSimplifier svg(wrapped("<path fill=\"red\" d=\"1\"/><path fill=\"red\" d=\"2\"/><path fill=\"red\" d=\"3\"/>"
-                               "<path fill=\"red\" d=\"4\"/><path d=\"5\"/>"));
+    MSvgSimplifier svg(
+        wrapped("<path fill=\"red\" d=\"1\"/><path fill=\"red\" d=\"2\"/><path fill=\"red\" d=\"3\"/>"
+                "<path fill=\"red\" d=\"4\"/><path d=\"5\"/>"));
     const QDomElement first = svg.document().documentElement().firstChildElement();
     EXPECT_EQ(svg.groupRun(first, 0, false), (4 + 3 + 4) * 3 - (4 + 4 + 4) - 7);
-    EXPECT_EQ(inner(svg), "<g fill=\"red\"><path d=\"1\"/><path d=\"2\"/><path d=\"3\"/><path d=\"4\"/>"
-                          "<path d=\"5\" fill=\"#000\"/></g>");
+    EXPECT_EQ(inner(svg),
+        "<g fill=\"red\"><path d=\"1\"/><path d=\"2\"/><path d=\"3\"/><path d=\"4\"/>"
+        "<path d=\"5\" fill=\"#000\"/></g>");
 }
 
 TEST(SvgRegrouping, WholePipelineOnAGeneratorLikeTree)
 {
-    MSvgSimplifier svg(QByteArray(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.2\">\n"
-        "<title>t</title><desc>d</desc><defs>\n</defs>\n"
-        "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" fill-rule=\"evenodd\">\n"
-        "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"20\" transform=\"matrix(0.5,0,0,0.5,0,0)\" font-size=\"16\">\n"
-        "<polyline fill=\"none\" points=\"100,100 1000,800 \" />\n"
-        "<polyline fill=\"none\" points=\"100,200 1000,900 \" />\n"
-        "</g>\n</g>\n</svg>"));
+    MSvgSimplifier svg(
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                   "version=\"1.2\">\n"
+                   "<title>t</title><desc>d</desc><defs>\n</defs>\n"
+                   "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" fill-rule=\"evenodd\">\n"
+                   "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"20\" "
+                   "transform=\"matrix(0.5,0,0,0.5,0,0)\" font-size=\"16\">\n"
+                   "<polyline fill=\"none\" points=\"100,100 1000,800 \" />\n"
+                   "<polyline fill=\"none\" points=\"100,200 1000,900 \" />\n"
+                   "</g>\n</g>\n</svg>"));
     svg.prepare();
     svg.simplify();
     const std::string written = svg.toByteArray(-1).toStdString();
-    EXPECT_EQ(written, std::string(kHeader) + "<svg version=\"1.2\" xmlns=\"http://www.w3.org/2000/svg\">"
-                                              "<path d=\"M100,100l900,700M100,200l900,700\" fill=\"none\" "
-                                              "stroke=\"#000\" stroke-miterlimit=\"5\" "
-                                              "stroke-width=\"20\" transform=\"scale(.5)\"/></svg>");
+    EXPECT_EQ(written,
+        std::string(kHeader)
+            + "<svg version=\"1.2\" xmlns=\"http://www.w3.org/2000/svg\">"
+              "<path d=\"M100,100l900,700M100,200l900,700\" fill=\"none\" "
+              "stroke=\"#000\" stroke-miterlimit=\"5\" "
+              "stroke-width=\"20\" transform=\"scale(.5)\"/></svg>");
 }
 
 } // namespace

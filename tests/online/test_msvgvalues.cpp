@@ -28,8 +28,9 @@ TEST(SvgValues, ShortTransform)
         {"matrix(0.0666667,0,0,-0.0666667,0,0)", "scale(.0666667,-.0666667)"},
         // Moving, rotating and malformed matrices, and other transforms, stay as they are.
         {"matrix(1,0,0,1,10,20)", "matrix(1,0,0,1,10,20)"}, {"matrix(0,1,-1,0,0,0)", "matrix(0,1,-1,0,0,0)"},
-        {"translate(5,5)", "translate(5,5)"}, {"scale(1)", "scale(1)"}, {"matrix(1,0,0,1,0)", "matrix(1,0,0,1,0)"},
-        {"matrix(1,0,0,1,0,x)", "matrix(1,0,0,1,0,x)"}, {"matrix(1,0,0,1,0,0) scale(2)", "matrix(1,0,0,1,0,0) scale(2)"},
+        {"translate(5,5)", "translate(5,5)"}, {"scale(1)", "scale(1)"},
+        {"matrix(1,0,0,1,0)", "matrix(1,0,0,1,0)"}, {"matrix(1,0,0,1,0,x)", "matrix(1,0,0,1,0,x)"},
+        {"matrix(1,0,0,1,0,0) scale(2)", "matrix(1,0,0,1,0,0) scale(2)"},
         {"matrix(1,0,,1,0,0)", "matrix(1,0,,1,0,0)"}};
     for (const Case& c : cases)
         EXPECT_EQ(shortTransform(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -37,8 +38,9 @@ TEST(SvgValues, ShortTransform)
 
 TEST(SvgValues, ShortPathDataWithClosing)
 {
-    const Case cases[] = {{"M10,20 L30,20 L30,-5", "M10,20H30V-5"}, {"M0,0 L10,10 L20,5 L0,0", "M0,0L10,10L20,5z"},
-        {"M10,-20 L15,-20", "M10-20h5"}, {"M10,10 L-5,20", "M10,10-5,20"}, {"M10.5,20 L10.7,25", "M10.5,20l0.2,5"},
+    const Case cases[] = {{"M10,20 L30,20 L30,-5", "M10,20H30V-5"},
+        {"M0,0 L10,10 L20,5 L0,0", "M0,0L10,10L20,5z"}, {"M10,-20 L15,-20", "M10-20h5"},
+        {"M10,10 L-5,20", "M10,10-5,20"}, {"M10.5,20 L10.7,25", "M10.5,20l0.2,5"},
         {"M0,0 L10,0 L0,0", "M0,0H10z"}, {"M0,0 C10,0 20,10 20,20", "M0,0C10,0 20,10 20,20"},
         {"M100,100 C110,100 120,110 120,120", "M100,100c10,0 20,10 20,20"},
         {"M0,0 C100,-200 300,-300 400,-100 ", "M0,0C100-200 300-300 400-100"},
