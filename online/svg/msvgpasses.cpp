@@ -249,32 +249,48 @@ void MSvgSimplifier::mergeAdjacentPaths(QDomElement start)
 {
     if (start.isNull())
         return;
+    const QString dName = QStringLiteral("d");
+    const auto closes
+        = [](const QString& d) { return d.contains(QLatin1Char('z')) || d.contains(QLatin1Char('Z')); };
+    // The joined data grows in one buffer and is written once the path can take no more: appending
+    // to the attribute itself would copy it for every piece.
+    QString joined;
+    bool pending = false;
+    const auto flush = [&](QDomElement& path) {
+        if (pending)
+            path.setAttribute(dName, joined);
+        pending = false;
+    };
     QDomElement current = start;
     QDomElement next = current.nextSiblingElement();
     while (!next.isNull()) {
         if (!isPathWithData(next)) {
+            flush(current);
             current = next.nextSiblingElement(QStringLiteral("path"));
             if (current.isNull())
                 break;
             next = current.nextSiblingElement();
             continue;
         }
-        const QString currentData = current.attribute(QStringLiteral("d"));
-        const QString nextData = next.attribute(QStringLiteral("d"));
-        const auto closes
-            = [](const QString& d) { return d.contains(QLatin1Char('z')) || d.contains(QLatin1Char('Z')); };
-        if (isPathWithData(current) && sameAttributesExcept(current, next, QStringLiteral("d"))
-            && !closes(currentData) && !closes(nextData)
+        const QString nextData = next.attribute(dName);
+        if (isPathWithData(current) && sameAttributesExcept(current, next, dName)
+            && !closes(pending ? QString() : current.attribute(dName)) && !closes(nextData)
             && (nextData.startsWith(QLatin1Char('M')) || nextData.startsWith(QLatin1Char('m')))
             && joinsSafely(current)) {
-            current.setAttribute(QStringLiteral("d"), currentData + nextData);
+            if (!pending)
+                joined = current.attribute(dName);
+            joined += nextData;
+            pending = true;
             current.parentNode().removeChild(next);
             next = current.nextSiblingElement();
         } else {
+            flush(current);
             current = next;
             next = current.nextSiblingElement();
         }
     }
+    if (!current.isNull())
+        flush(current);
     const QDomNode parent = start.parentNode();
     for (QDomElement group = parent.firstChildElement(kGroup); !group.isNull();
          group = group.nextSiblingElement(kGroup))

@@ -27,7 +27,7 @@ bool MSvgSimplifier::read(const QByteArray& svg)
         case QXmlStreamReader::EntityReference:
             m_error = QStringLiteral("the SVG refers to an entity, which is not accepted");
             return false;
-        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::StartElement: {
             if (++depth > kMaximumDepth) {
                 m_error = QStringLiteral("the SVG nests elements deeper than %1").arg(kMaximumDepth);
                 return false;
@@ -36,7 +36,8 @@ bool MSvgSimplifier::read(const QByteArray& svg)
                 m_error = QStringLiteral("the SVG has more than %1 elements").arg(kMaximumElements);
                 return false;
             }
-            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute& attribute : attributes) {
                 if (attribute.value().size() > kMaximumAttributeLength) {
                     m_error = QStringLiteral("the SVG has an attribute value longer than %1 characters")
                                   .arg(kMaximumAttributeLength);
@@ -44,6 +45,7 @@ bool MSvgSimplifier::read(const QByteArray& svg)
                 }
             }
             break;
+        }
         case QXmlStreamReader::EndElement:
             --depth;
             break;

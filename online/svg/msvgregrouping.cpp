@@ -170,7 +170,8 @@ int MSvgSimplifier::groupRun(QDomElement first, int length, bool estimateOnly)
 {
     if (first.isNull())
         first = root().firstChildElement();
-    if (first.isNull() || elementSiblingCount(first) == 0)
+    // Whether any element sibling exists (elementSiblingCount above 0), without counting them all.
+    if (first.isNull() || (first.nextSiblingElement().isNull() && first.previousSiblingElement().isNull()))
         return 0;
     const AttributeHistogram histogram = attributeHistogram(first, length);
     QMap<QString, QString> chosen;
@@ -240,10 +241,14 @@ int MSvgSimplifier::optimizeGrouping(QDomElement parent)
         return 0;
     int total = 0;
     int passSaving = 0;
+    // The children are walked by their siblings, not by index: an indexed child list is rebuilt
+    // after every change, which made long runs quadratic.
     do {
         passSaving = 0;
-        for (int i = 0; i < b - 1; ++i) {
-            const QDomElement run = parent.childNodes().at(i).toElement();
+        int i = 0;
+        for (QDomNode node = parent.firstChild(); !node.isNull() && i < b - 1;
+             node = node.nextSibling(), ++i) {
+            const QDomElement run = node.toElement();
             if (run.isNull())
                 continue;
             int bestSaving = 0;
@@ -261,9 +266,10 @@ int MSvgSimplifier::optimizeGrouping(QDomElement parent)
             passSaving += bestSaving;
             total += bestSaving;
             groupRun(run, bestLength, false);
+            node = run.parentNode();
             b = b + 1 - bestLength;
             if (bestLength > 2)
-                total += optimizeGrouping(parent.childNodes().at(i).toElement());
+                total += optimizeGrouping(node.toElement());
         }
     } while (passSaving > 0 && m_regroupingBudget > 0);
     return total;

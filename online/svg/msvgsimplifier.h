@@ -104,5 +104,5 @@ private:
     QString m_error;
     // Elements the regrouping may still look at in its estimates: a bound on its work for
     // hostile trees, far above what a real picture needs.
-    qint64 m_regroupingBudget = 4000000;
+    qint64 m_regroupingBudget = 1000000;
 };
