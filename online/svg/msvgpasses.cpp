@@ -60,6 +60,16 @@ QString textOf(const QDomNode& node)
     return text;
 }
 
+bool preservesSpaces(const QDomElement& element)
+{
+    for (QDomNode up = element; up.isElement(); up = up.parentNode()) {
+        const QDomElement e = up.toElement();
+        if (e.hasAttribute(QStringLiteral("xml:space")))
+            return e.attribute(QStringLiteral("xml:space")) == QLatin1String("preserve");
+    }
+    return false;
+}
+
 bool hasTransform(const QDomElement& element)
 {
     return element.hasAttribute(QStringLiteral("transform"))
@@ -82,7 +92,9 @@ void MSvgSimplifier::protectTextSpaces()
             continue;
         }
         QDomNode first = text.firstChild();
-        if (!first.isText())
+        // Where spaces are preserved already, a no-break space only changes the advance (the
+        // renderers give it another width), so such text keeps its own spaces.
+        if (!first.isText() || preservesSpaces(text))
             continue;
         QString value = first.nodeValue();
         if (value.startsWith(QLatin1Char(' ')))

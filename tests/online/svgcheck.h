@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -174,6 +175,22 @@ public:
         return verdicts;
     }
 
+    void dump(const QString& name, const QString& folder) const
+    {
+        for (const Item& item : m_items) {
+            if (item.name != name)
+                continue;
+            const QString base = QDir(folder).filePath(
+                QString(name).remove(QRegularExpression(QStringLiteral("[^a-z0-9]"))));
+            QFile before(base + QStringLiteral("-before.svg"));
+            if (before.open(QIODevice::WriteOnly))
+                before.write(item.before);
+            QFile after(base + QStringLiteral("-after.svg"));
+            if (after.open(QIODevice::WriteOnly))
+                after.write(item.after);
+        }
+    }
+
 private:
     struct Item
     {
@@ -246,11 +263,15 @@ inline std::vector<CorpusPicture> corpus()
 {
     std::vector<CorpusPicture> pictures;
     QMap<QString, int> perKind;
+    // KELBOR_SVG_PAGE=n looks at every row of that one page.
+    const int onlyPage = qEnvironmentVariableIntValue("KELBOR_SVG_PAGE");
     for (int page = 4; page <= 24; ++page) {
+        if (onlyPage && page != onlyPage)
+            continue;
         docops::MPrintTestRows rows = docops::printTestRows(page);
         for (size_t i = 0; i < rows.size(); ++i) {
             const QString kind = kindOf(rows[i].get());
-            if (!fullCorpus() && perKind.value(kind) >= 2)
+            if (!fullCorpus() && !onlyPage && perKind.value(kind) >= 2)
                 continue;
             ++perKind[kind];
             pictures.push_back({kind, QStringLiteral("p%1r%2").arg(page).arg(i), std::move(rows[i])});

@@ -193,8 +193,13 @@ TEST(SvgRendering, CleanedPicturesOfEveryKindLookTheSameAndTheSavingsAreReported
         ours.insert(file, after.size());
     }
     const QMap<QString, QString> verdicts = batch.run();
-    for (auto it = verdicts.cbegin(); it != verdicts.cend(); ++it)
+    // KELBOR_SVG_DUMP names a folder that receives both sides of every picture that differs.
+    const QString dump = qEnvironmentVariable("KELBOR_SVG_DUMP");
+    for (auto it = verdicts.cbegin(); it != verdicts.cend(); ++it) {
         EXPECT_EQ(it.value().toStdString(), "") << it.key().toStdString();
+        if (!it.value().isEmpty() && !dump.isEmpty())
+            batch.dump(it.key(), dump);
+    }
     QString error;
     const QMap<QString, int> optimised = svgcheck::optimisedSizes(originals.path(), &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
@@ -222,7 +227,8 @@ TEST(SvgRendering, CleanedPicturesOfEveryKindLookTheSameAndTheSavingsAreReported
         qint64(total.ours), double(total.ours) / total.before, qint64(total.optimiser),
         double(total.optimiser) / total.before);
     std::fflush(stdout);
-    EXPECT_EQ(sizes.size(), 4);
+    if (!qEnvironmentVariableIsSet("KELBOR_SVG_PAGE"))
+        EXPECT_EQ(sizes.size(), 4);
 }
 
 } // namespace

@@ -203,9 +203,10 @@ TEST(SvgPasses, SpacePreserveOnlyWhereNeeded)
                 "<text xml:space=\"preserve\"> x</text>"));
     svg.prepare();
     svg.removeNeedlessSpacePreserve();
+    // Preserved text keeps its own spaces (a no-break space would draw narrower or wider).
     EXPECT_EQ(inner(svg),
-        "<text xml:space=\"preserve\">x \u00A0y</text><text>x y</text>"
-        "<text xml:space=\"preserve\">\u00A0x</text>");
+        "<text xml:space=\"preserve\">x  y</text><text>x y</text>"
+        "<text xml:space=\"preserve\"> x</text>");
     EXPECT_TRUE(MSvgSimplifier::needsSpacePreserve(QStringLiteral("a\t\tb")));
     EXPECT_FALSE(MSvgSimplifier::needsSpacePreserve(QStringLiteral("a\r\rb")));
     EXPECT_FALSE(MSvgSimplifier::needsSpacePreserve(QString()));
