@@ -232,7 +232,8 @@ MLinearSystem::Outcome MLinearSystem::solve(std::vector<MExpression>& values) co
 
     // Every number of the answer must be an exact 32-bit fraction.
     const auto fits = [](const Fraction& f) {
-        return f.numerator >= std::numeric_limits<int>::min() && f.numerator <= std::numeric_limits<int>::max()
+        return f.numerator >= std::numeric_limits<int>::min()
+            && f.numerator <= std::numeric_limits<int>::max()
             && f.denominator <= std::numeric_limits<int>::max();
     };
     std::vector<bool> isPivot(size_t(n), false);

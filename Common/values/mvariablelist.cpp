@@ -149,7 +149,8 @@ std::unique_ptr<MSubscript> MVariableEntry::takeSubscript()
 
 bool MVariableEntry::removeDoubleNegation()
 {
-    if (!m_subscript || m_subscript->kind() != MSubscriptExpression || !gSubscriptAlgebra.removeDoubleNegation)
+    if (!m_subscript || m_subscript->kind() != MSubscriptExpression
+        || !gSubscriptAlgebra.removeDoubleNegation)
         return false;
     return gSubscriptAlgebra.removeDoubleNegation(*m_subscript);
 }

@@ -137,8 +137,8 @@ TEST(LinearSystem, SeededSystemsAgreeWithSympy)
         }
         // Every fourth system repeats a multiple of its first equation: dependent or contradictory.
         if (i % 4 == 1)
-            equations.back() = "2*(" + equations.front().substr(0, equations.front().find(" = ")) + ") = "
-                + coefficient(false);
+            equations.back() = "2*(" + equations.front().substr(0, equations.front().find(" = "))
+                + ") = " + coefficient(false);
         MLinearSystem system(QByteArray(names, n));
         for (const std::string& e : equations) {
             const size_t eq = e.find(" = ");

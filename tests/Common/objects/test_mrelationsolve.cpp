@@ -649,7 +649,8 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
         // outside its range, powers of one base on both sides), and decimal coefficients, whose
         // answers are judged as the exact fractions the decimals name.
         std::mt19937 rng(5104);
-        const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+        const auto pick
+            = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
         const auto nonZero = [&](int low, int high) {
             int v = 0;
             while (v == 0)
@@ -738,7 +739,8 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
                 for (int k = 0; k < s.count(); ++k)
                     values += (k ? ";" : "") + sympyText(*s.solution(k));
                 out << "EX\t" << family << '\t' << lhs.str() << '\t' << rhs.str() << '\t'
-                    << (solved && s.state() == MSolutionSet::List ? "LIST" : "FAILED") << '\t' << values << '\n';
+                    << (solved && s.state() == MSolutionSet::List ? "LIST" : "FAILED") << '\t' << values
+                    << '\n';
             } else {
                 out << "E\t" << family << '\t' << lhs.str() << '\t' << rhs.str() << '\t'
                     << (solved && s.state() == MSolutionSet::List ? "LIST" : "FAILED") << '\t' << decimals(s)
