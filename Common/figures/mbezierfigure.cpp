@@ -40,6 +40,18 @@ MBezierFigure::MBezierFigure(const CString& name)
     addChild(std::make_unique<MSimpleBezierFigure>(name));
 }
 
+MBezierFigure::MBezierFigure(const MShape& other)
+    : MBezierFigure()
+{
+    assignShape(other);
+}
+
+void MBezierFigure::assignShape(const MShape& other)
+{
+    // The curve is found as child 0, so the copy's own is the one drawn.
+    MShape::operator=(other);
+}
+
 void MBezierFigure::Serialize(CArchive& ar)
 {
     // The shape's loading replaces every child, the empty curve the factory made among them.

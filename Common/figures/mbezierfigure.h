@@ -20,6 +20,11 @@ public:
     // An empty curve.
     explicit MBezierFigure(const CString& name = CString());
     MBezierFigure(const MBezierFigure& other) = default;
+    // assignShape on an unnamed figure.
+    explicit MBezierFigure(const MShape& other);
+    // Becomes a deep copy of the shape, its name too; child 0 is then the curve (none when child 0
+    // is no curve).
+    void assignShape(const MShape& other);
 
     // A stored child 0 that is not a curve is refused (MArchiveUnexpectedClass).
     void Serialize(CArchive& ar) override;

@@ -22,6 +22,11 @@ MCircle::MCircle(double cx, double cy, double radius, const CString& name)
     addChild(std::make_unique<MSimpleCircle>(cx, cy, radius, name));
 }
 
+MCircle::MCircle(const MShape& other)
+    : MShape(other)
+{
+}
+
 void MCircle::Serialize(CArchive& ar)
 {
     // The shape's loading replaces every child, the circle the factory made among them.

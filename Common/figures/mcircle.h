@@ -21,6 +21,9 @@ public:
     explicit MCircle(const CString& name = CString());
     MCircle(double cx, double cy, double radius, const CString& name);
     MCircle(const MCircle& other) = default;
+    // A deep copy of the shape, named as it is; its child 0 is the circle, and a shape whose child 0
+    // is no circle gives a figure without one.
+    explicit MCircle(const MShape& other);
 
     // A stored child 0 that is not a circle is refused (MArchiveUnexpectedClass).
     void Serialize(CArchive& ar) override;

@@ -5,6 +5,7 @@
 // classes keep their own names for the questions.
 #include "foundation/painting/mboxsize.h"
 #include "foundation/text/cstring.h"
+#include "values/mtransformop.h"
 
 #include <memory>
 
@@ -17,6 +18,7 @@ class MOrderedNTuple;
 class MOrderedPair;
 class MSolutionSet;
 class MPrintable;
+class MTransformOptions;
 class QFont;
 class QPainter;
 
@@ -41,6 +43,13 @@ public:
     virtual bool containsKind(int nodeKind) const = 0;
     virtual bool largestNumber(double& out) const = 0;
     virtual void invalidateLayout() = 0;
+    // MExpression::transform on every expression the object holds; false for a kind that holds none.
+    virtual bool transform(MTransformOp operation, MTransformOptions* options)
+    {
+        (void)operation;
+        (void)options;
+        return false;
+    }
     // Written as maths markup (a solution set only when it holds a solution).
     virtual bool isMathKind() const { return true; }
     // Whether the container may give the held markup (a solution set only as an explicit list).

@@ -16,6 +16,7 @@
 #include "notation/mbrackettext.h"
 #include "notation/mexpressionlayout.h"
 #include "notation/mfancytext.h"
+#include "notation/mmathlist.h"
 #include "notation/mverticallist.h"
 #include "values/mmarkup.h"
 
@@ -270,6 +271,8 @@ MMathObject::MMathObject(const MMathObject& other)
     , m_kind(other.m_kind)
     , m_expression(other.m_expression)
     , m_simplified(copyOf(other.m_simplified))
+    , m_subscriptFormHash(other.m_subscriptFormHash)
+    , m_subscriptFormValid(other.m_subscriptFormValid)
     , m_text(other.m_text)
     , m_size(other.m_size)
     , m_colour(other.m_colour)
@@ -289,6 +292,8 @@ MMathObject& MMathObject::operator=(const MMathObject& other)
         m_kind = other.m_kind;
         m_expression = other.m_expression;
         m_simplified = std::move(simplified);
+        m_subscriptFormHash = other.m_subscriptFormHash;
+        m_subscriptFormValid = other.m_subscriptFormValid;
         m_text = other.m_text;
         m_size = other.m_size;
         m_colour = other.m_colour;
@@ -310,6 +315,7 @@ void MMathObject::clear()
     m_kind = EmptyKind;
     m_expression = MExpression();
     m_simplified.reset();
+    m_subscriptFormValid = false;
     m_text.empty();
     m_size = 0;
     m_colour = 0;
@@ -429,10 +435,22 @@ void MMathObject::invalidateLayout()
 
 bool MMathObject::transform(MTransformOp operation, MTransformOptions* options)
 {
-    if (m_kind != Expression)
-        return false;
-    m_simplified.reset();
-    return m_expression.transform(operation, options);
+    if (m_kind == Expression) {
+        m_simplified.reset();
+        return m_expression.transform(operation, options);
+    }
+    if (m_maths)
+        return m_maths->transform(operation, options);
+    if (MVerticalList* list = verticalList()) {
+        bool any = false;
+        for (int i = 0; MMathList* line = list->lineAt(i); ++i) {
+            line->transform(operation, options);
+            any = true;
+        }
+        list->invalidateLayout();
+        return any;
+    }
+    return false;
 }
 
 bool MMathObject::isIllegal() const
@@ -916,6 +934,17 @@ bool MMathObject::sameSubscript(const MSubscript& other) const
     return *this == *ofSubscript(const_cast<MSubscript*>(&other));
 }
 
+bool MMathObject::simplifyAsSubscript(MTransformOp operation)
+{
+    if (m_kind != Expression || (m_subscriptFormValid && m_subscriptFormHash == m_expression.hash()))
+        return false;
+    m_simplified.reset();
+    m_expression.transform(operation);
+    m_subscriptFormHash = m_expression.hash();
+    m_subscriptFormValid = true;
+    return true;
+}
+
 MPrintable* MMathObject::expressionPrintable()
 {
     return m_kind == Expression ? &m_expression : nullptr;
@@ -943,6 +972,22 @@ const bool kSubscriptReadersInstalled = [] {
         return std::make_unique<MMathObject>(e);
     };
     MSubscript::installReaders(readers);
+    MSubscriptAlgebra algebra;
+    algebra.transform = [](MSubscript& s, MTransformOp operation) {
+        return MMathObject::ofSubscript(&s)->simplifyAsSubscript(operation);
+    };
+    algebra.substitute = [](MSubscript& s, char variable, const MExpression& value, bool dropUnitFactor) {
+        MMathObject* m = MMathObject::ofSubscript(&s);
+        if (m->kind() != MMathObject::Expression || !m->expression().hasVariable(variable))
+            return false;
+        m->expressionRef().substitute(variable, value, dropUnitFactor);
+        return true;
+    };
+    algebra.removeDoubleNegation = [](MSubscript& s) {
+        MMathObject* m = MMathObject::ofSubscript(&s);
+        return m->kind() == MMathObject::Expression && m->expressionRef().removeDoubleNegation();
+    };
+    installSubscriptAlgebra(algebra);
     return true;
 }();
 

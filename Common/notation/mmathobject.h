@@ -94,6 +94,9 @@ public:
     MBoxSize drawSubscript(QPainter* painter, MIntPoint& origin, int pixelSize, bool measureOnly) override;
     // Every subscript is a container.
     static MMathObject* ofSubscript(MSubscript* subscript) { return static_cast<MMathObject*>(subscript); }
+    // The expression kind simplified as a subscript is, once until the expression changes (copies
+    // keep the mark, so the copies transforms make are not simplified again).  True when it ran.
+    bool simplifyAsSubscript(MTransformOp operation);
 
     // ---- Items of the lines of maths: held printables, style, drawing, markup, bracket text ----
     static constexpr qint32 EmptyKind = 8;
@@ -128,7 +131,9 @@ public:
     void setUnderline(bool underline);
     void markAsAnswer();
     void invalidateLayout();
-    // Expressions only: MExpression::transform, whose result it passes on; false for every other kind.
+    // MExpression::transform on the expression, on the sides of a relation, the components of a pair
+    // or tuple and the items of a vertical list's lines; false for the kinds that hold no expression
+    // (texts, styled runs, figures, solution sets).
     bool transform(MTransformOp operation, MTransformOptions* options);
     void setText(const CString& text);
 
@@ -229,6 +234,9 @@ private:
     MExpression m_expression;
     // The expanded form of m_expression, made when it is first compared; null until then.
     mutable std::unique_ptr<MExpression> m_simplified;
+    // The hash of the expression as simplifyAsSubscript left it; valid with the flag.
+    quint32 m_subscriptFormHash = 0;
+    bool m_subscriptFormValid = false;
     CString m_text;
     qint32 m_size = 0;
     qint32 m_colour = 0;

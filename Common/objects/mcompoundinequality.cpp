@@ -217,6 +217,12 @@ bool MCompoundInequality::operator==(const MCompoundInequality& other) const
         || (m_first == other.m_second && m_second == other.m_first);
 }
 
+void MCompoundInequality::transformSides(MTransformOp operation, MTransformOptions* options)
+{
+    m_first.transformSides(operation, options);
+    m_second.transformSides(operation, options);
+}
+
 void MCompoundInequality::invalidateLayout()
 {
     m_first.invalidateLayout();

@@ -50,6 +50,8 @@ public:
     bool operator!=(const MCompoundInequality& other) const { return !(*this == other); }
 
     void invalidateLayout();
+    // Both inequalities' sides through MExpression::transform.
+    void transformSides(MTransformOp operation, MTransformOptions* options = nullptr);
     bool isIllegal() const;
     bool isFlat() const;
     bool containsKind(int kind) const;

@@ -138,8 +138,25 @@ bool solveExponential(const MExpression& e, MSolutionSet& out)
     if (!hasVariableBesidesConstants(*power.child(1)))
         return false;
     MExpression v(0);
-    if (e.isolate(power, v) == 0 || hasVariableBesidesConstants(v))
+    if (e.isolate(power, v) == 0)
         return false;
+    if (hasVariableBesidesConstants(v)) {
+        // b^f = b^g with one constant base: f = g, as the power is one-to-one.
+        MExpression other(v);
+        other.transform(MTransformOp::ExpandedForm);
+        const MExpression& base = *power.child(0);
+        double b = 0.0;
+        if (other.kind() != MExpression::Power || other.childCount() != 2 || hasVariableBesidesConstants(base)
+            || !base.evaluate(b) || !(b > 0.0) || b == 1.0)
+            return false;
+        MExpression otherBase(*other.child(0));
+        MExpression ownBase(base);
+        otherBase.transform(MTransformOp::ExpandedForm);
+        ownBase.transform(MTransformOp::ExpandedForm);
+        if (!(otherBase == ownBase))
+            return false;
+        return MEquation(*power.child(1), *other.child(1)).solve(out, nullptr, true);
+    }
     MExpression log;
     makeLog(log, *power.child(0), v);
     return MEquation(*power.child(1), log).solve(out, nullptr, true);
@@ -208,8 +225,14 @@ bool solveTrigonometric(const MExpression& e, MSolutionSet& out, bool degrees)
     const char letter = f.firstAbsentLetter(kParameterLetters);
     const int code = trigNameIndex(kind);
     MSolutionSet general;
-    if (!solveBasicTrigEquation(code, v, &general, degrees, 0, letter, nullptr))
-        return false;
+    bool noValue = false;
+    if (!solveBasicTrigEquation(code, v, &general, degrees, 0, letter, &noValue)) {
+        // A value outside the function's range (2 sin x = 4): no angle has it.
+        if (noValue)
+            return false;
+        out.clear();
+        return true;
+    }
     if (n == 2) {
         MSolutionSet negative;
         MExpression minus = -v;

@@ -40,6 +40,7 @@ public:
     bool containsKind(int nodeKind) const override { return m_value.containsKind(nodeKind); }
     bool largestNumber(double& out) const override { return m_value.largestNumber(out); }
     void invalidateLayout() override { m_value.invalidateLayout(); }
+    bool transform(MTransformOp operation, MTransformOptions* options) override;
     bool isMathKind() const override;
     bool mayGiveMarkup() const override;
     MBoxSize draw(QPainter* painter, MIntPoint& position, const QFont& font, bool measureOnly) const override
@@ -78,6 +79,13 @@ template <> bool MHeldMathsOf<MOrderedPair>::canWriteBracketText() const
 template <> qint32 MHeldMathsOf<MOrderedPair>::hash() const
 {
     return m_value.hashCode();
+}
+template <> bool MHeldMathsOf<MOrderedPair>::transform(MTransformOp operation, MTransformOptions* options)
+{
+    m_value.xRef().transform(operation, options);
+    m_value.yRef().transform(operation, options);
+    m_value.invalidateLayout();
+    return true;
 }
 template <> bool MHeldMathsOf<MOrderedPair>::isIllegal() const
 {
@@ -122,6 +130,13 @@ template <> qint32 MHeldMathsOf<MOrderedNTuple>::hash() const
 {
     return m_value.hashCode();
 }
+template <> bool MHeldMathsOf<MOrderedNTuple>::transform(MTransformOp operation, MTransformOptions* options)
+{
+    for (int i = 0; i < m_value.count(); ++i)
+        m_value.component(i)->transform(operation, options);
+    m_value.invalidateLayout();
+    return m_value.count() > 0;
+}
 template <> bool MHeldMathsOf<MOrderedNTuple>::isIllegal() const
 {
     return m_value.isIllegal();
@@ -162,6 +177,13 @@ template <> void MHeldMathsOf<MOrderedNTuple>::read(CArchive& ar)
     template <> qint32 MHeldMathsOf<Class>::hash() const                                                     \
     {                                                                                                        \
         return m_value.hash();                                                                               \
+    }                                                                                                        \
+    template <>                                                                                              \
+    bool MHeldMathsOf<Class>::transform(MTransformOp operation, MTransformOptions* options)                  \
+    {                                                                                                        \
+        m_value.transformSides(operation, options);                                                          \
+        m_value.invalidateLayout();                                                                          \
+        return true;                                                                                         \
     }                                                                                                        \
     template <> bool MHeldMathsOf<Class>::isIllegal() const                                                  \
     {                                                                                                        \
@@ -260,6 +282,13 @@ template <> bool MHeldMathsOf<MSolutionSet>::canWriteBracketText() const
 template <> qint32 MHeldMathsOf<MSolutionSet>::hash() const
 {
     return m_value.hash();
+}
+// A solution set holds its solutions in the form its solver gave them.
+template <> bool MHeldMathsOf<MSolutionSet>::transform(MTransformOp operation, MTransformOptions* options)
+{
+    (void)operation;
+    (void)options;
+    return false;
 }
 template <> bool MHeldMathsOf<MSolutionSet>::isIllegal() const
 {

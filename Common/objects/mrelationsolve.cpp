@@ -3,6 +3,7 @@
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 #include "objects/mbinaryrelation.h"
+#include "objects/mexactdecimals.h"
 #include "objects/mexpressionsolvers.h"
 #include "objects/minequality.h"
 #include "objects/mrealinterval.h"
@@ -270,6 +271,8 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
     if (d.variableCount(true, true) != 1)
         return false;
     out.clear();
+    // Typed decimals name fractions: 0.3x = 1 has the root 10/3, not a rounded one.
+    makeDecimalsExact(d);
     d.transform(MTransformOp::FactoredForm);
     if (!budget.ok())
         return false;
@@ -279,81 +282,97 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
         d = std::move(numerator);
     }
 
-    std::vector<MExpression> factors;
-    d.factors(factors);
-    const bool degrees = m_left.angleUnit() == MExpression::Degrees && m_right.angleUnit() != 0;
-    for (const RepeatedFactor& repeated : repeatedFactors(factors)) {
-        const MExpression& f = repeated.base;
-        work.clear();
-        // Pi and e count as numbers: pi x = 1 is linear in x.
-        const int k = f.degree(true, true);
-        if (k == 0)
-            continue;
-        if (k == 1) {
-            // A factor the linear solver cannot take must not pass for one without roots.
-            if (solveLinear(f, work) == 0)
+    // Walks the factors; false when one of them has no method.
+    const auto walkFactors = [&]() -> bool {
+        std::vector<MExpression> factors;
+        d.factors(factors);
+        const bool degrees = m_left.angleUnit() == MExpression::Degrees && m_right.angleUnit() != 0;
+        for (const RepeatedFactor& repeated : repeatedFactors(factors)) {
+            const MExpression& f = repeated.base;
+            work.clear();
+            // Pi and e count as numbers: pi x = 1 is linear in x.
+            const int k = f.degree(true, true);
+            if (k == 0)
+                continue;
+            if (k == 1) {
+                // A factor the linear solver cannot take must not pass for one without roots.
+                if (solveLinear(f, work) == 0)
+                    return false;
+                if (!addRepeated(out, work, repeated.times))
+                    return false;
+                continue;
+            }
+            if (k == 2) {
+                if (!solveQuadratic(f, work))
+                    return false;
+                if (!addRepeated(out, work, repeated.times))
+                    return false;
+                continue;
+            }
+            if (k > 2 && f.kind() == MExpression::TermLeaf) {
+                const int m = multiplicityProduct(k, repeated.times);
+                if (m == 0 && out.keepMultiplicities())
+                    return false;
+                out.addSolution(MExpression(0), m);
+                continue;
+            }
+            if (k > 2 && f.countTerms() == 2) {
+                if (!solveBinomial(f, work))
+                    return false;
+                if (!addRepeated(out, work, repeated.times))
+                    return false;
+                continue;
+            }
+            MExpression node;
+            bool solved = false;
+            if (f.findKind(MExpression::Log, node, true) && node.variableCount(true, true) > 0)
+                solved = solveLogarithmic(f, work);
+            else if (f.findKind(MExpression::Power, node, true))
+                solved = solveExponential(f, work);
+            else if (f.findKind(MExpression::Root, node, true))
+                solved = solveRadical(f, work);
+            else if (f.findKind(MExpression::Absolute, node, true))
+                solved = solveWithAbsoluteValue(f, work);
+            else if (isTrigonometric(f)) {
+                if (!solveTrigonometric(f, work, degrees))
+                    return false;
+                if (domain)
+                    work.restrictToInterval(
+                        domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0);
+                // A general solution such as 30 + 360n cannot be put in; only plain values are checked.
+                MSolutionSet plain;
+                MExpression value;
+                for (int i = 0; work.solutionAt(i, value); ++i)
+                    if (value.variableCount(true, true) == 0)
+                        plain.append(value, 1);
+                checkSolutions(plain, rejected);
+                work.removeAll(rejected);
+                if (!addRepeated(out, work, repeated.times))
+                    return false;
+                continue;
+            } else
                 return false;
-            if (!addRepeated(out, work, repeated.times))
+            if (!solved)
                 return false;
-            continue;
-        }
-        if (k == 2) {
-            if (!solveQuadratic(f, work))
-                return false;
-            if (!addRepeated(out, work, repeated.times))
-                return false;
-            continue;
-        }
-        if (k > 2 && f.kind() == MExpression::TermLeaf) {
-            const int m = multiplicityProduct(k, repeated.times);
-            if (m == 0 && out.keepMultiplicities())
-                return false;
-            out.addSolution(MExpression(0), m);
-            continue;
-        }
-        if (k > 2 && f.countTerms() == 2) {
-            if (!solveBinomial(f, work))
-                return false;
-            if (!addRepeated(out, work, repeated.times))
-                return false;
-            continue;
-        }
-        MExpression node;
-        bool solved = false;
-        if (f.findKind(MExpression::Log, node, true) && node.variableCount(true, true) > 0)
-            solved = solveLogarithmic(f, work);
-        else if (f.findKind(MExpression::Power, node, true))
-            solved = solveExponential(f, work);
-        else if (f.findKind(MExpression::Root, node, true))
-            solved = solveRadical(f, work);
-        else if (f.findKind(MExpression::Absolute, node, true))
-            solved = solveWithAbsoluteValue(f, work);
-        else if (isTrigonometric(f)) {
-            if (!solveTrigonometric(f, work, degrees))
-                return false;
-            if (domain)
-                work.restrictToInterval(
-                    domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0);
-            // A general solution such as 30 + 360n cannot be put in; only plain values are checked.
-            MSolutionSet plain;
-            MExpression value;
-            for (int i = 0; work.solutionAt(i, value); ++i)
-                if (value.variableCount(true, true) == 0)
-                    plain.append(value, 1);
-            checkSolutions(plain, rejected);
+            // Squaring, exponentiating and dropping bars can bring in roots of another equation.
+            checkSolutions(work, rejected);
             work.removeAll(rejected);
             if (!addRepeated(out, work, repeated.times))
                 return false;
-            continue;
-        } else
+        }
+        return true;
+    };
+    if (!walkFactors()) {
+        // a x^n + c whose factors over the rationals leave one of degree 3 or more without a method
+        // (x^5 - 243 = (x - 3)(x^4 + 3x^3 + ...)): its real roots are the n-th roots.
+        MExpression binomial(m_left - m_right);
+        makeDecimalsExact(binomial);
+        binomial.transform(MTransformOp::ExpandedForm);
+        MSolutionSet roots;
+        if (!budget.ok() || !solveBinomial(binomial, roots))
             return false;
-        if (!solved)
-            return false;
-        // Squaring, exponentiating and dropping bars can bring in roots of another equation.
-        checkSolutions(work, rejected);
-        work.removeAll(rejected);
-        if (!addRepeated(out, work, repeated.times))
-            return false;
+        out.clear();
+        out.addAll(roots);
     }
     if (d == MExpression(0))
         out.setState(MSolutionSet::AllReals);
@@ -367,6 +386,8 @@ int MEquation::solveFor(char letter, MEquation& out, MTransformOp operation) con
 {
     MExpression l(m_left);
     MExpression r(m_right);
+    makeDecimalsExact(l);
+    makeDecimalsExact(r);
     l.transform(MTransformOp::ExpandedForm);
     r.transform(MTransformOp::ExpandedForm);
     // Cross-multiplied: nL / dL = nR / dR becomes nL dR = dL nR.
@@ -443,6 +464,7 @@ bool MInequality::solve(MInequality& out) const
     if (d.variableCount(true, true) != 1)
         return false;
     const QByteArray letters = variableLetters(true, true);
+    makeDecimalsExact(d);
     d.transform(MTransformOp::ExpandedForm);
     bool flip = false;
     if (d.kind() == MExpression::Quotient && d.childCount() == 2) {

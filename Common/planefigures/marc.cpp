@@ -23,6 +23,11 @@ MArc::MArc(const MPoint& centre, double radius, double startDegrees, double endD
         atMostHalfTurn ? MSimpleArc::Span::AtMostHalfTurn : MSimpleArc::Span::AsGiven, name));
 }
 
+MArc::MArc(const MShape& other)
+    : MShape(other)
+{
+}
+
 void MArc::Serialize(CArchive& ar)
 {
     // The shape's loading replaces every child, the arc the factory made among them.

@@ -22,6 +22,9 @@ public:
     MArc(const MPoint& centre, double radius, double startDegrees, double endDegrees, bool atMostHalfTurn,
         const CString& name);
     MArc(const MArc& other) = default;
+    // A deep copy of the shape, named as it is; its child 0 is the arc, and a shape whose child 0 is
+    // no arc gives a figure without one.
+    explicit MArc(const MShape& other);
 
     // A stored child 0 that is not an arc is refused (MArchiveUnexpectedClass).
     void Serialize(CArchive& ar) override;

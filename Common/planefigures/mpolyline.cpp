@@ -19,6 +19,11 @@ MPolyLine::MPolyLine(const CString& name)
     addChild(std::make_unique<MSimplePolyLine>(name));
 }
 
+MPolyLine::MPolyLine(const MShape& other)
+    : MShape(other)
+{
+}
+
 void MPolyLine::Serialize(CArchive& ar)
 {
     // The shape's loading replaces every child, the line the factory made among them.

@@ -18,6 +18,9 @@ public:
     // An empty line.
     explicit MPolyLine(const CString& name = CString());
     MPolyLine(const MPolyLine& other) = default;
+    // A deep copy of the shape, named as it is; its child 0 is the line, and a shape whose child 0 is
+    // no polyline gives a figure without one.
+    explicit MPolyLine(const MShape& other);
 
     // A stored child 0 that is not a polyline is refused (MArchiveUnexpectedClass).
     void Serialize(CArchive& ar) override;

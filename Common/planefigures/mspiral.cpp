@@ -40,6 +40,12 @@ MSpiral::MSpiral(
     buildSpiral(startDegrees, endDegrees, startRadius, endRadius);
 }
 
+MSpiral::MSpiral(const MShape& other)
+    : MBezierFigure()
+{
+    assignShape(other);
+}
+
 void MSpiral::Serialize(CArchive& ar)
 {
     MBezierFigure::Serialize(ar);

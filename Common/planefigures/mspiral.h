@@ -19,6 +19,8 @@ public:
     MSpiral(
         double startDegrees, double endDegrees, double startRadius, double endRadius, const CString& name);
     MSpiral(const MSpiral& other) = default;
+    // The curve figure's assignShape: a deep copy whose child 0 is the spiral's curve.
+    explicit MSpiral(const MShape& other);
 
     // The curve figure's record, then its own version.
     void Serialize(CArchive& ar) override;

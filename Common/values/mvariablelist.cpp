@@ -58,7 +58,27 @@ bool excluded(const MVariableEntry& e, bool excludeE, bool excludePi)
     return (excludeE && isPlainE(e)) || (excludePi && isPlainPi(e));
 }
 
+MSubscriptAlgebra gSubscriptAlgebra = {nullptr, nullptr, nullptr};
+
+// Set while a subscript is being simplified.  Its transform normalises the lists inside it, and
+// comparing their subscripts transforms copies again: simplifying those too would multiply the work
+// with each level of nesting, so only the outermost subscripts are simplified.
+thread_local bool tSimplifyingSubscript = false;
+
+struct SubscriptSimplification
+{
+    SubscriptSimplification() { tSimplifyingSubscript = true; }
+    ~SubscriptSimplification() { tSimplifyingSubscript = false; }
+    SubscriptSimplification(const SubscriptSimplification&) = delete;
+    SubscriptSimplification& operator=(const SubscriptSimplification&) = delete;
+};
+
 } // namespace
+
+void installSubscriptAlgebra(const MSubscriptAlgebra& algebra)
+{
+    gSubscriptAlgebra = algebra;
+}
 
 bool isNamedSymbol(char symbol)
 {
@@ -129,8 +149,10 @@ std::unique_ptr<MSubscript> MVariableEntry::takeSubscript()
 
 bool MVariableEntry::removeDoubleNegation()
 {
-    // Double negations go with the simplifier; a subscript keeps its form until then.
-    return false;
+    if (!m_subscript || m_subscript->kind() != MSubscriptExpression
+        || !gSubscriptAlgebra.removeDoubleNegation)
+        return false;
+    return gSubscriptAlgebra.removeDoubleNegation(*m_subscript);
 }
 
 bool MVariableEntry::subscriptContainsKind(int kind) const
@@ -339,9 +361,13 @@ void MVariableList::normalize(MTransformOp transformCode)
 {
     if (m_normalized)
         return;
-    // Expression subscripts are simplified with the transform code once the simplifiers exist; until
-    // then they keep the form they were given.
-    (void)transformCode;
+    // Simplified first: x_[n+n] and x_[2n] are then one variable.
+    if (gSubscriptAlgebra.transform && !tSimplifyingSubscript) {
+        const SubscriptSimplification simplifying;
+        for (MVariableEntry& e : m_entries)
+            if (e.subscriptKind() == MSubscriptExpression)
+                gSubscriptAlgebra.transform(*e.subscript(), transformCode);
+    }
     const size_t n = m_entries.size();
     for (size_t j = 0; j < n; ++j) {
         if (m_entries[j].exponent() == 0)
@@ -600,11 +626,11 @@ void MVariableList::lcmWith(const MVariableList& other)
 
 void MVariableList::substituteInSubscripts(char variable, const MExpression& value, bool flag)
 {
-    // Substitution inside expressions comes with the tree rewriting steps; subscripts keep their
-    // letters until then.
-    (void)variable;
-    (void)value;
-    (void)flag;
+    if (gSubscriptAlgebra.substitute) {
+        for (MVariableEntry& e : m_entries)
+            if (e.subscriptKind() == MSubscriptExpression)
+                gSubscriptAlgebra.substitute(*e.subscript(), variable, value, flag);
+    }
     m_normalized = false;
 }
 

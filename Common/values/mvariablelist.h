@@ -28,6 +28,17 @@ enum MSubscriptKind {
     MSubscriptText = 508,
 };
 
+// The algebra an expression subscript needs from the layers above this one (the simplifier, the
+// substitution and the double-negation step); the layer that implements the subscripts installs it.
+// Each returns whether the subscript changed; while none is installed subscripts keep their form.
+struct MSubscriptAlgebra
+{
+    bool (*transform)(MSubscript& subscript, MTransformOp operation);
+    bool (*substitute)(MSubscript& subscript, char variable, const MExpression& value, bool dropUnitFactor);
+    bool (*removeDoubleNegation)(MSubscript& subscript);
+};
+void installSubscriptAlgebra(const MSubscriptAlgebra& algebra);
+
 bool isNamedSymbol(char symbol);
 // "PI", "THETA", ... for named symbols, "?" for any other code.
 const char* symbolName(char symbol);

@@ -39,3 +39,21 @@ TEST(ClassRegistry, EveryRecordResolvesAndMakesItsOwnClass)
         EXPECT_EQ(testsupport::toHex(bytes), testsupport::toHex(expected));
     }
 }
+
+// The independent topic classes record "CObject" as their base whatever class they derive from, so a
+// document names them as the older files do; the preset classes record their parent (tested with
+// the presets).  Every topic class the program links must be here with its record.
+TEST(ClassRegistry, IndependentTopicClassesRecordCObject)
+{
+    const char* const topics[] = {"MRoundingGenerator", "MWritingWholeNumbersGenerator",
+        "MAddRationalGenerator", "MMultiplyRationalGenerator", "MDivideRationalGenerator",
+        "MFactoringGenerator", "MGCFGenerator", "MLCMGenerator", "MSimplifyingNumericFractionsGenerator",
+        "MVerbalExpressionGenerator", "MOrderOfOpGenerator", "MDivisibilityGenerator"};
+    for (const char* name : topics) {
+        SCOPED_TRACE(name);
+        const CRuntimeClass* record = findRuntimeClass(name);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->baseClassName(), CString("CObject"));
+        EXPECT_EQ(record->schema(), 1);
+    }
+}

@@ -5,6 +5,8 @@ Input lines (tab separated):
   E <family> <lhs> <rhs> <state> <values>   state LIST, ALLEXCEPT, ALL or FAILED; values are the
                                             real solutions (or exceptions) as decimals, comma separated
   I <family> <lhs> <op> <rhs> <op'> <value> our answer x op' value; op' FAILED when not solved
+  EX and IX, the same with the decimals of the sides read as the fractions they are written as, and
+  our values as exact SymPy text (";" between values): the answers must be those very rationals
 Prints "checked N wrong M" and one line per wrong case.
 """
 import sys
@@ -31,6 +33,30 @@ def finite_values(s):
     if not isinstance(s, FiniteSet):
         return None
     return sorted(float(v) for v in s)
+
+
+def exact(text):
+    return sympify(text, locals={'x': x}, rational=True)
+
+
+def check_exact_equation(parts):
+    _, family, lhs, rhs, state, vals = parts
+    theirs = solveset(Eq(exact(lhs), exact(rhs)), x, S.Reals)
+    ours = [exact(v) for v in vals.split(';') if v]
+    if state != 'LIST' or not (theirs == S.EmptySet or isinstance(theirs, FiniteSet)):
+        return False
+    return len(ours) == len(set(ours)) and set(ours) == set(theirs)
+
+
+def check_exact_inequality(parts):
+    _, family, lhs, op, rhs, our_op, our_value = parts
+    a, b = exact(lhs), exact(rhs)
+    relation = {'<': a < b, '<=': a <= b, '>': a > b, '>=': a >= b}[op]
+    theirs = solve_univariate_inequality(relation, x, relational=False)
+    if our_op == 'FAILED':
+        return False
+    ours = expected_set(our_op, exact(our_value))
+    return ours is not None and ours == theirs
 
 
 def check_equation(parts):
@@ -84,7 +110,8 @@ for line in open(sys.argv[1]):
     parts = line.rstrip('\n').split('\t')
     checked += 1
     try:
-        ok = check_equation(parts) if parts[0] == 'E' else check_inequality(parts)
+        ok = {'E': check_equation, 'I': check_inequality, 'EX': check_exact_equation,
+              'IX': check_exact_inequality}[parts[0]](parts)
     except Exception as error:  # a case SymPy cannot read is a fault of the test
         ok = False
         parts.append('error: %s' % error)

@@ -141,3 +141,48 @@ TEST(CurveFigureParts, LabelDirectionsAtOnCurvePoints)
     EXPECT_FALSE(curve.anchorLabelDirection(4, at, d));
     EXPECT_FALSE(curve.anchorLabelDirection(-1, at, d));
 }
+
+// A plain shape made from a figure (as a copy of a composite gives one) becomes the figure again:
+// a deep copy whose child 0 is the primitive, parts and name kept; a shape whose first child is of
+// another class gives a figure without its primitive.
+TEST(FiguresFromShapes, CircleAndCurveTakeChildZero)
+{
+    MCircle circle(0, 0, 100, "c");
+    circle.addRadius(0, "r");
+    const MShape plainCircle(static_cast<const MShape&>(circle));
+    MCircle back(plainCircle);
+    EXPECT_EQ(back.name(), CString("c Group"));
+    ASSERT_EQ(back.childCount(), 2);
+    ASSERT_TRUE(back.hasCircle());
+    EXPECT_EQ(back.circle(), back.childAt(0));
+    EXPECT_NE(back.circle(), plainCircle.childAt(0));
+    expectNear(back.pointAt(90), 0, 100, "point at 90");
+    EXPECT_EQ(back.addCenter()->name(), CString("c Group Center"));
+    EXPECT_EQ(plainCircle.childCount(), 2);
+
+    MBezierFigure curve("k");
+    curve.addCurve(MPoint(0, 0), MPoint(0, 100), MPoint(100, 200), MPoint(200, 200));
+    curve.addEndArrow(1);
+    const MShape plainCurve(static_cast<const MShape&>(curve));
+    MBezierFigure again(plainCurve);
+    EXPECT_EQ(again.name(), CString("k Group"));
+    ASSERT_EQ(again.curve(), again.childAt(0));
+    EXPECT_EQ(again.pieceCount(), 1);
+    EXPECT_EQ(again.childCount(), 2);
+    again.clear();
+    EXPECT_EQ(curve.pieceCount(), 1);
+
+    // assignShape replaces what the figure held, children and name.
+    MBezierFigure other("o");
+    other.addCurve(MPoint(0, 0), MPoint(1, 1), MPoint(2, 2), MPoint(3, 3));
+    other.continueCurve(MPoint(4, 4), MPoint(5, 5), MPoint(6, 6));
+    other.assignShape(plainCurve);
+    EXPECT_EQ(other.name(), CString("k Group"));
+    EXPECT_EQ(other.pieceCount(), 1);
+    EXPECT_EQ(other.childCount(), 2);
+
+    const MShape wrong(new MSimpleLineSegment(MPoint(0, 0), MPoint(1, 0)), "w");
+    EXPECT_FALSE(MCircle(wrong).hasCircle());
+    EXPECT_EQ(MBezierFigure(wrong).curve(), nullptr);
+    EXPECT_EQ(MBezierFigure(wrong).pieceCount(), 0);
+}

@@ -95,6 +95,50 @@ TEST(VariableList, NormalizeMergesInFirstOrder)
     }
 }
 
+// Expression subscripts take part in the algebra: normalising simplifies them with the code it is
+// given (so x_[n+n] and x_[2n] merge), substitution reaches into them, and a double negation in one
+// is removed.
+TEST(VariableList, SubscriptsAreSimplifiedSubstitutedAndTidied)
+{
+    struct NormalizeCase
+    {
+        MVariableList input;
+        MTransformOp code;
+        const char* expected;
+    } normalizeCases[] = {
+        {list({{'x', 1, "n+n"}}), MTransformOp::ExpandedForm, "x_2n"},
+        {list({{'x', 1, "n+n"}, {'x', 2, "2n"}}), MTransformOp::ExpandedForm, "x_2n^3"},
+        {list({{'a', 1, "2(k+1)"}}), MTransformOp::ExpandedForm, "a_2k + 2"},
+        {list({{'a', 1, "2k+2"}}), MTransformOp::FactoredForm, "a_2 (k + 1)"},
+        {list({{'y', 1, "3+4"}, {'y', 1, "7"}}), MTransformOp::ShortestForm, "y_7^2"},
+        {list({{'x', 1, nullptr, "n+n"}}), MTransformOp::ExpandedForm, "x_n+n"}, // text stays
+    };
+    for (NormalizeCase& c : normalizeCases) {
+        SCOPED_TRACE(c.expected);
+        c.input.normalize(c.code);
+        EXPECT_EQ(describe(c.input), c.expected);
+    }
+
+    MVariableList l = list({{'x', 1, "n+1"}, {'y', 2}});
+    l.normalize();
+    l.substituteInSubscripts('n', MExpression(2), true);
+    EXPECT_FALSE(l.isNormalized());
+    l.normalize();
+    EXPECT_EQ(describe(l), "x_3 y^2");
+    // A letter the subscripts do not hold changes nothing.
+    l.substituteInSubscripts('k', MExpression(5), true);
+    l.normalize();
+    EXPECT_EQ(describe(l), "x_3 y^2");
+
+    MVariableList negated = list({{'x', 1, "-(-n)"}});
+    EXPECT_TRUE(negated.removeDoubleNegation());
+    EXPECT_FALSE(negated.isNormalized());
+    EXPECT_EQ(describe(negated), "x_n");
+    EXPECT_FALSE(negated.removeDoubleNegation());
+    MVariableEntry plain('x', 1);
+    EXPECT_FALSE(plain.removeDoubleNegation());
+}
+
 TEST(VariableList, Multiply)
 {
     struct Case

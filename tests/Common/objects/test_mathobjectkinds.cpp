@@ -395,3 +395,42 @@ TEST(MathObjectLines, TextsAreCutAtLineFeeds)
     ASSERT_EQ(pair.count(), 1);
     EXPECT_EQ(pair.itemAt(0)->kind(), 908);
 }
+
+// A transform reaches every expression a maths object holds: the sides of relations, the parts of a
+// compound, the components of pairs and tuples; kinds without expressions report false unchanged.
+TEST(MathObjectKinds, TransformReachesEveryHeldExpression)
+{
+    struct Row
+    {
+        MMathObject item;
+        bool transformed;
+        const char* after; // the object's text
+    };
+    MSolutionSet set;
+    set.addSolution(ex("2"));
+    Row rows[] = {
+        {MMathObject(ex("2x + 3x")), true, "5x"},
+        {MMathObject(MEquation(ex("2x + 3x"), ex("10"))), true, "5x = 10"},
+        {MMathObject(MInequality(ex("x + x"), MInequality::Less, ex("4"))), true, "2x < 4"},
+        {MMathObject(MApproximation(ex("x + x"), ex("3 + 1"))), true, "2x ~= 4"},
+        {MMathObject(MCompoundInequality(
+             ex("1 + 1"), MInequality::Less, ex("x + x"), MInequality::LessOrEqual, ex("5 + 1"))),
+            true, "2 < 2x <= 6"},
+        {MMathObject(MOrderedPair(ex("1 + 2"), ex("x + x"))), true, "(3, 2x)"},
+        {MMathObject(MOrderedNTuple(ex("1 + 2"), ex("x + x + x"), ex("4 - 7"))), true, "(3, 3x, -3)"},
+        {MMathObject(set), false, nullptr},
+        {MMathObject(CString("x + x")), false, "x + x"},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(str(row.item.text()));
+        const CString before = row.item.text();
+        EXPECT_EQ(row.item.transform(MTransformOp::ExpandedForm, nullptr), row.transformed);
+        EXPECT_EQ(str(row.item.text()), row.after ? row.after : str(before));
+    }
+
+    MMathList line;
+    line.setBracketText("[2x + 3x = 10] and [x + x < 4]", 8640, nullptr);
+    ASSERT_EQ(line.count(), 3);
+    line.transform(MTransformOp::ExpandedForm, nullptr);
+    EXPECT_EQ(str(line.toBracketText()), "[5x = 10] and [2x < 4]");
+}

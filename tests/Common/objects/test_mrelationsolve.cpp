@@ -9,6 +9,7 @@
 
 #include "expression/mexpression.h"
 #include "oraclesupport.h"
+#include "sympytext.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -340,6 +341,69 @@ TEST(RelationsSolve, HighPowersKeepTheirDegree)
     });
 }
 
+// A typed decimal names an exact fraction: the answers are the fractions, not values rounded to
+// twelve digits, and the relation still turns round for a negative coefficient.
+TEST(RelationsSolve, DecimalCoefficientsSolveExactly)
+{
+    struct Row
+    {
+        const char* relation;
+        const char* answer; // the solution's text
+    };
+    const Row inequalities[] = {
+        {"0.3x < 1", "x < 10 / 3"},
+        {"-0.3x <= 1", "x >= -10 / 3"},
+        {"1.5x + 0.25 > 2", "x > 7 / 6"},
+        {"0.125x >= 0.1", "x >= 4 / 5"},
+        {"x/0.7 < 2", "x < 7 / 5"},
+    };
+    for (const Row& row : inequalities) {
+        SCOPED_TRACE(row.relation);
+        MInequality out;
+        ASSERT_TRUE(MInequality(row.relation).solve(out));
+        EXPECT_EQ(text(out.toText()), row.answer);
+    }
+    const Row equations[] = {
+        {"0.3x = 1", "{10 / 3}"},
+        {"1.2x - 0.7 = 0.1x", "{7 / 11}"},
+        {"0.5x^2 = 0.02", "{1 / 5, -1 / 5}"},
+    };
+    for (const Row& row : equations) {
+        SCOPED_TRACE(row.relation);
+        MSolutionSet s;
+        ASSERT_TRUE(MEquation(row.relation).solve(s));
+        EXPECT_EQ(text(s.toText()), row.answer);
+    }
+    // Solving for a letter, as the substitution of a system does.
+    MEquation y;
+    ASSERT_EQ(MEquation("0.3x + y = 1").solveFor('y', y, MTransformOp::ExpandedForm), 1);
+    MEquation x;
+    MEquation substituted("x - y = 0");
+    MExpression left = substituted.leftRef();
+    left.substitute('y', y.rightRef(), true);
+    ASSERT_EQ(MEquation(left, MExpression(0)).solveFor('x', x, MTransformOp::ExpandedForm), 1);
+    EXPECT_EQ(text(x.toText()), "x = 10 / 13");
+    // The equations keep the numbers they were given.
+    EXPECT_EQ(text(MEquation("0.3x = 1").toText()), "0.3x = 1");
+}
+
+// Shapes a topic asks that once found no method: a binomial of odd or even degree, a function with
+// a value outside its range, equal powers of e, and an even power that no real number reaches.
+TEST(RelationsSolve, EquationsOnceRefused)
+{
+    expectAnswers({
+        {"2x^5 = 486", "{3}"},
+        {"-2x^5 = 486", "{-3}"},
+        {"2x^6 + 5 = 3", "NO SOLUTIONS"},
+        {"x^6 + 1 = 0", "NO SOLUTIONS"},
+        {"2sin(x) = 4", "NO SOLUTIONS"},
+        {"3cos(x) + 7 = 2", "NO SOLUTIONS"},
+        {"e^(2x) = e^(x+1)", "{1}"},
+        {"e^(3x - 2) = e^(x + 4)", "{3}"},
+        {"2^(2x) = 2^(x + 3)", "{3}"},
+    });
+}
+
 // Each sign of the bars holds only where the argument has that sign.
 TEST(RelationsSolve, AbsoluteValueCasesKeepTheirSign)
 {
@@ -579,6 +643,109 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
             }
             out << "I\tlinear\t" << lhs.str() << '\t' << op << '\t' << rhs.str() << '\t' << ourOp << '\t'
                 << value << '\n';
+            ++lines;
+        }
+        // The shapes that once found no method (binomials of degree 3 to 8, a function with a value
+        // outside its range, powers of one base on both sides), and decimal coefficients, whose
+        // answers are judged as the exact fractions the decimals name.
+        std::mt19937 rng(5104);
+        const auto pick
+            = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+        const auto nonZero = [&](int low, int high) {
+            int v = 0;
+            while (v == 0)
+                v = pick(low, high);
+            return v;
+        };
+        const auto decimal = [&]() {
+            std::ostringstream d;
+            const int n = pick(-99, 99);
+            d << (n < 0 ? "-" : "") << std::abs(n) / 10 << '.' << std::abs(n) % 10;
+            return d.str();
+        };
+        for (int i = 0; i < 200; ++i) {
+            std::ostringstream ours, lhs, rhs;
+            const char* family = "refused";
+            switch (i % 5) {
+            case 0: { // a x^n + c = d, often a perfect power
+                const int n = pick(3, 8), a = nonZero(-3, 3), c = pick(-9, 9), r = pick(-3, 3);
+                long long d = c;
+                if (pick(0, 1)) {
+                    long long p = a;
+                    for (int k = 0; k < n; ++k)
+                        p *= r;
+                    d += p;
+                } else {
+                    d = pick(-20, 20);
+                }
+                ours << a << "x^" << n << " + " << c << " = " << d;
+                lhs << a << "*x**" << n << " + " << c;
+                rhs << d;
+                break;
+            }
+            case 1: { // k f(x) + c = d with (d - c) / k outside [-1, 1]
+                const char* f = pick(0, 1) ? "sin" : "cos";
+                const int k = nonZero(-4, 4), c = pick(-5, 5);
+                const int d = c + (pick(0, 1) ? 1 : -1) * (std::abs(k) + pick(1, 6));
+                ours << k << f << "(x) + " << c << " = " << d;
+                lhs << k << "*" << f << "(x) + " << c;
+                rhs << d;
+                break;
+            }
+            case 2: { // b^(a x + p) = b^(c x + q)
+                int a = nonZero(-4, 4), c = nonZero(-4, 4);
+                if (a == c)
+                    c = a + 1;
+                const int p = pick(-6, 6), q = pick(-6, 6);
+                const bool euler = pick(0, 1);
+                const char* base = euler ? "e" : "2";
+                ours << base << "^(" << a << "x + " << p << ") = " << base << "^(" << c << "x + " << q << ")";
+                const char* sb = euler ? "E" : "2";
+                lhs << sb << "**(" << a << "*x + " << p << ")";
+                rhs << sb << "**(" << c << "*x + " << q << ")";
+                break;
+            }
+            default: { // decimals: a x + b = c x + d, or the inequality
+                family = "decimal";
+                std::string a = decimal(), b = decimal(), c = decimal(), d = decimal();
+                if (a == c)
+                    c = a == "1.5" ? "2.5" : "1.5";
+                ours << a << "x + " << b << (i % 5 == 3 ? " = " : " < ") << c << "x + " << d;
+                lhs << a << "*x + " << b;
+                rhs << c << "*x + " << d;
+                if (i % 5 == 4) {
+                    const MInequality q(ours.str().c_str());
+                    MInequality answer;
+                    std::string op = "FAILED", value = "0";
+                    if (q.solve(answer) && answer.leftRef() == MExpression("x")) {
+                        op = MInequality::bracketSign(answer.relationCode());
+                        value = sympyText(answer.rightRef());
+                    }
+                    out << "IX\t" << family << '\t' << lhs.str() << "\t<\t" << rhs.str() << '\t' << op << '\t'
+                        << value << '\n';
+                    ++lines;
+                    continue;
+                }
+                break;
+            }
+            }
+            const MEquation e(ours.str().c_str());
+            EXPECT_FALSE(e.isIllegal()) << ours.str();
+            MSolutionSet s;
+            const bool solved = e.solve(s);
+            s.removeImaginary();
+            if (std::string(family) == "decimal") {
+                std::string values;
+                for (int k = 0; k < s.count(); ++k)
+                    values += (k ? ";" : "") + sympyText(*s.solution(k));
+                out << "EX\t" << family << '\t' << lhs.str() << '\t' << rhs.str() << '\t'
+                    << (solved && s.state() == MSolutionSet::List ? "LIST" : "FAILED") << '\t' << values
+                    << '\n';
+            } else {
+                out << "E\t" << family << '\t' << lhs.str() << '\t' << rhs.str() << '\t'
+                    << (solved && s.state() == MSolutionSet::List ? "LIST" : "FAILED") << '\t' << decimals(s)
+                    << '\n';
+            }
             ++lines;
         }
     }

@@ -463,7 +463,12 @@ TEST(SolverIsolation, TrigonometricGeneralSolutions)
     EXPECT_TRUE(none.isEmpty());
     MSolutionSet out;
     EXPECT_FALSE(solveTrigonometric(ex("sin(x^2)-1"), out, true));
-    EXPECT_FALSE(solveTrigonometric(ex("sin(x)-2"), out, true)) << "no angle has sine 2";
+    // No angle has sine 2 or cosine -3/2: solved, with no solution.
+    for (const char* outside : {"sin(x)-2", "2cos(3x+1)+3", "sin(x)^2-4"}) {
+        out.addSolution(ex("99"));
+        EXPECT_TRUE(solveTrigonometric(ex(outside), out, true)) << outside;
+        EXPECT_TRUE(out.isEmpty()) << outside;
+    }
     EXPECT_FALSE(solveTrigonometric(ex("x+1"), out, true));
     // The parameter letter avoids the letters of the factor.
     ASSERT_TRUE(solveTrigonometric(ex("sin(n)-1"), out, true));

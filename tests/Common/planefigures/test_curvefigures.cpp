@@ -167,3 +167,49 @@ TEST(PolyLineFigure, PointsArrowsAndRecord)
     none.addChild(std::make_unique<MSimpleLineSegment>(0, 0, 1, 1));
     EXPECT_THROW(load(store(&none)), MArchiveUnexpectedClass);
 }
+
+// The plane figures made from a plain shape: deep copies whose child 0 is the primitive; a first
+// child of another class leaves the figure without one.
+TEST(FiguresFromShapes, ArcSpiralAndPolyLineTakeChildZero)
+{
+    MArc arc(MPoint(0, 0), 100, 0, 90, false, "a");
+    arc.addStartSide();
+    const MShape plainArc(static_cast<const MShape&>(arc));
+    MArc arcBack(plainArc);
+    EXPECT_EQ(arcBack.name(), CString("a Group"));
+    ASSERT_EQ(arcBack.arc(), arcBack.childAt(0));
+    EXPECT_NE(arcBack.arc(), plainArc.childAt(0));
+    EXPECT_EQ(arcBack.childCount(), 2);
+    const MLineSegment* end = arcBack.addEndSide();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->segment()->name(), CString("a Group End Side"));
+
+    const MSpiral spiral(0, 360, 0, 100, "s");
+    const MShape plainSpiral(static_cast<const MShape&>(spiral));
+    MSpiral spiralBack(plainSpiral);
+    EXPECT_EQ(spiralBack.name(), CString("s Group"));
+    ASSERT_EQ(spiralBack.curve(), spiralBack.childAt(0));
+    EXPECT_EQ(spiralBack.pieceCount(), 4);
+    spiralBack.buildSpiral(90, 0, 50, 50);
+    EXPECT_EQ(spiralBack.pieceCount(), 1);
+    EXPECT_EQ(spiral.pieceCount(), 4);
+
+    MPolyLine line("p");
+    line.addPoint(MPoint(0, 0));
+    line.addPoint(MPoint(100, 0));
+    const MShape plainLine(static_cast<const MShape&>(line));
+    MPolyLine lineBack(plainLine);
+    EXPECT_EQ(lineBack.name(), CString("p Group"));
+    ASSERT_EQ(lineBack.line(), lineBack.childAt(0));
+    lineBack.addPoint(MPoint(100, 100));
+    EXPECT_EQ(lineBack.pointCount(), 3);
+    EXPECT_EQ(line.pointCount(), 2);
+    EXPECT_NE(lineBack.addEndArrow(1), nullptr);
+
+    const MShape wrong(new MSimpleLineSegment(MPoint(0, 0), MPoint(1, 0)), "w");
+    EXPECT_EQ(MArc(wrong).arc(), nullptr);
+    EXPECT_EQ(MArc(wrong).addStartSide(), nullptr);
+    EXPECT_EQ(MSpiral(wrong).curve(), nullptr);
+    EXPECT_EQ(MPolyLine(wrong).line(), nullptr);
+    EXPECT_EQ(MPolyLine(wrong).pointCount(), 0);
+}
