@@ -114,6 +114,9 @@ public:
     bool checkSolutions(const MSolutionSet& candidates, MSolutionSet& rejected) const;
     // The values at which the left or the right side is undefined.
     MSolutionSet excludedValues() const;
+
+private:
+    bool solveWith(MSolutionSet& out, const MRealInterval* domain, bool excludeUndefined, bool exactDecimals) const;
 };
 
 class MApproximation : public MEquation

@@ -257,6 +257,20 @@ bool solveWithAbsoluteValue(const MExpression& e, MSolutionSet& out)
 
 bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool excludeUndefined) const
 {
+    // Exact fractions suit polynomial equations; a method that has no exact way (a fitted
+    // exponential model such as 2155.3 = 98.2 * 1.0471^x) still solves in the typed decimals.
+    MSolutionSet exact;
+    exact.setKeepMultiplicities(out.keepMultiplicities());
+    if (solveWith(exact, domain, excludeUndefined, true)) {
+        out = exact;
+        return true;
+    }
+    return solveWith(out, domain, excludeUndefined, false);
+}
+
+bool MEquation::solveWith(
+    MSolutionSet& out, const MRealInterval* domain, bool excludeUndefined, bool exactDecimals) const
+{
     // The inner solves (undefined points, cases, isolated powers) share the outermost one's budget.
     const MWorkBudget budget;
     if (!budget.ok() || isIllegal())
@@ -272,7 +286,8 @@ bool MEquation::solve(MSolutionSet& out, const MRealInterval* domain, bool exclu
         return false;
     out.clear();
     // Typed decimals name fractions: 0.3x = 1 has the root 10/3, not a rounded one.
-    makeDecimalsExact(d);
+    if (exactDecimals)
+        makeDecimalsExact(d);
     d.transform(MTransformOp::FactoredForm);
     if (!budget.ok())
         return false;
