@@ -355,6 +355,60 @@ TEST(ExpressionEquality, NormalFormsAndSymmetry)
     }
 }
 
+// A negative radicand under a negative or fractional power with an even denominator is real for
+// x < 0: no transform may bring an i out of it.
+TEST(TransformForms, NegativeRadicandsKeepTheirSignUnderEvenRoots)
+{
+    const MExpression x = v('x'), y = v('y');
+    auto xTerm = [](int c, int k) { return MExpression(MTerm(MNumber(c), MVariableEntry('x', k))); };
+    const MExpression minus5x = xTerm(-5, 1), minusX = xTerm(-1, 1);
+    struct FormRow
+    {
+        const char* name;
+        MTransformOp op;
+        std::function<MExpression()> build;
+        const char* expected;
+    };
+    const FormRow rows[] = {
+        {"(-5x)^(-1/2)", MTransformOp::ExpandedForm, [&] { return minus5x ^ frac(-1, 2); },
+            "(root((-5*x), (2)))/(((5)*Abs((1*x))))"},
+        {"(-5x)^(-1/2) factored", MTransformOp::FactoredForm, [&] { return minus5x ^ frac(-1, 2); },
+            "(root((-5*x), (2)))/(((5)*Abs((1*x))))"},
+        {"(-5x)^(-1/2) divided", MTransformOp::ExpandedFormWithDivision, [&] { return minus5x ^ frac(-1, 2); },
+            "(root((-5*x), (2)))/(((5)*Abs((1*x))))"},
+        {"(-5x)^(-1/2) exponent rules", MTransformOp::ExpandedFormWithExponentRules,
+            [&] { return minus5x ^ frac(-1, 2); }, "((1))/((((5))**(((1))/((2)))*((-1*x))**(((1))/((2)))))"},
+        {"(-4x^3)^(1/2) exponent rules", MTransformOp::ExpandedFormWithExponentRules,
+            [&] { return xTerm(-4, 3) ^ frac(1, 2); },
+            "(((4))**(((1))/((2)))*((-1*x))**(((3))/((2))))"},
+        {"(-5x)^(-1/2) without rationalising", MTransformOp::FactoredFormNoRationalizing,
+            [&] { return minus5x ^ frac(-1, 2); }, "((1))/(root((-5*x), (2)))"},
+        {"(-5x)^(-1/2) positive exponents", MTransformOp::PositiveExponents,
+            [&] { return minus5x ^ frac(-1, 2); }, "((1))/(((-5*x))**(((1))/((2))))"},
+        {"(-x)^(-3/2)", MTransformOp::ExpandedForm, [&] { return minusX ^ frac(-3, 2); },
+            "(root((-1*x), (2)))/((1*x**(2)))"},
+        {"sqrt(-1/x)", MTransformOp::ExpandedForm, [&] { return root(n(2), n(-1) / x); },
+            "(root((-1*x), (2)))/(Abs((1*x)))"},
+        {"sqrt(-5/x) factored", MTransformOp::FactoredForm, [&] { return root(n(2), n(-5) / x); },
+            "(root((-5*x), (2)))/(Abs((1*x)))"},
+        {"root(4, -1/x)", MTransformOp::ExpandedForm, [&] { return root(n(4), n(-1) / x); },
+            "(root((-1*x**(3)), (4)))/(Abs((1*x)))"},
+        {"(-3x)^(-5/6)", MTransformOp::ExpandedForm, [&] { return xTerm(-3, 1) ^ frac(-5, 6); },
+            "((1))/(root((-243*x**(5)), (6)))"},
+        // Neither sign known: the denominator comes out under bars.
+        {"sqrt(x/y)", MTransformOp::ExpandedForm, [&] { return root(n(2), x / y); },
+            "(root((1*x*y), (2)))/(Abs((1*y)))"},
+        // Negative for every x: the i is right.
+        {"sqrt(-3/x^2)", MTransformOp::ExpandedForm, [&] { return root(n(2), n(-3) / v('x', 2)); },
+            "((((1)*I)*root((3), (2))))/(Abs((1*x)))"},
+    };
+    for (const FormRow& row : rows) {
+        MExpression e = row.build();
+        EXPECT_TRUE(e.transform(row.op)) << row.name;
+        EXPECT_EQ(e.isValid() ? sympyText(e) : "ILLEGAL", row.expected) << row.name;
+    }
+}
+
 TEST(TransformExpanded, RootsAndExactTrigValues)
 {
     const MExpression x = v('x');
