@@ -303,3 +303,34 @@ TEST(TransformOracle, NegativeRadicandsUnderEvenDenominatorsStayReal)
     const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, lines)) << verdict.wrongLines;
 }
+
+// Monomials over binomials in the divided form: a polynomial part plus a proper remainder, and
+// SymPy's value.
+TEST(TransformOracle, MonomialsOverBinomialsAreDivided)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 40);
+    std::mt19937 rng(603);
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto nonZero = [&pick](int lo, int hi) {
+        const int v = pick(lo, hi - 1);
+        return v >= 0 ? v + 1 : v;
+    };
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    for (int i = 0; i < cases; ++i) {
+        const MExpression top(MTerm(MNumber(nonZero(-9, 9)), MVariableEntry('x', pick(1, 4))));
+        const MExpression bottom = MExpression(MTerm(MNumber(nonZero(-5, 5)), MVariableEntry('x', 1)))
+            + MExpression(nonZero(-9, 9));
+        const MExpression input = top / bottom;
+        MExpression output(input);
+        ASSERT_TRUE(output.transform(MTransformOp::ExpandedFormWithDivision));
+        EXPECT_EQ(output.kind(), MExpression::Sum) << sympyText(input) << " gave " << sympyText(output);
+        oracle.cases() << "E\t" << sympyText(input) << '\t' << (output.isValid() ? sympyText(output) : "ILLEGAL")
+                       << '\n';
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases)) << verdict.wrongLines;
+}
