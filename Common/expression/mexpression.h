@@ -628,6 +628,9 @@ public:
     bool isPlainInteger() const;
     bool hasNegativeExponent() const;
     bool isNonNegative() const;
+    // Zero or below for every value of its letters: a negative number times factors that cannot be
+    // negative, or a product or quotient with an odd count of such factors.
+    bool isNonPositive() const;
     bool isIntegerValued() const;
     bool isPolynomialForm() const;
     // letterCount must be 1: the copy with that letter replaced by value evaluates to about 0.

@@ -151,6 +151,18 @@ MExpression raiseTerm(const MTerm& term, const MExpression& exponent)
     MExpression result(1);
     MNumber c(t.coefficientRef());
     c.clearImaginary();
+    // Under a fractional exponent a negative number is not split from letters of unknown sign:
+    // (-5x)^(1/2) is 5^(1/2) (-x)^(1/2), real for x < 0.  The sign joins the first odd power.
+    int signedLetter = -1;
+    if (c.isReal() && !c.isUndefined() && c.isNegative() && !exponent.isIntegerValued()) {
+        for (int i = 0; i < t.variables().count() && signedLetter < 0; ++i) {
+            const MVariableEntry& v = t.variables().entryAt(i);
+            if (!v.isPlain(SymbolPi) && !v.isPlain('e') && v.exponent() % 2 != 0)
+                signedLetter = i;
+        }
+        if (signedLetter >= 0)
+            c *= MNumber(-1);
+    }
     if (!c.isInteger(1)) {
         result = node(MExpression::Power, new MExpression(c), new MExpression(exponent));
     }
@@ -161,8 +173,10 @@ MExpression raiseTerm(const MTerm& term, const MExpression& exponent)
     for (int i = 0; i < t.variables().count(); ++i) {
         const MVariableEntry& v = t.variables().entryAt(i);
         MExpression e = node(MExpression::Product, new MExpression(v.exponent()), new MExpression(exponent));
-        multiplyInPlace(
-            result, node(MExpression::Power, new MExpression(unitTermOf(v, 1)), new MExpression(e)));
+        MTerm base = unitTermOf(v, 1);
+        if (i == signedLetter)
+            base.setCoefficient(MNumber(-1));
+        multiplyInPlace(result, node(MExpression::Power, new MExpression(base), new MExpression(e)));
     }
     return result;
 }

@@ -336,6 +336,31 @@ bool MExpression::isNonNegative() const
     }
 }
 
+bool MExpression::isNonPositive() const
+{
+    switch (m_kind) {
+    case TermLeaf: {
+        MTerm t(m_term);
+        t.normalize();
+        return !t.coefficientRef().isImaginary() && !t.coefficientRef().isUndefined()
+            && MNumber(0) >= t.coefficientRef() && t.variables().allExponentsEven();
+    }
+    case Product:
+    case Quotient: {
+        int negatives = 0;
+        for (int i = 0; i < childCount(); ++i) {
+            if (child(i)->isNonPositive())
+                ++negatives;
+            else if (!child(i)->isNonNegative())
+                return false;
+        }
+        return negatives % 2 != 0;
+    }
+    default:
+        return false;
+    }
+}
+
 bool MExpression::isIntegerValued() const
 {
     switch (m_kind) {

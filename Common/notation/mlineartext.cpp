@@ -10,13 +10,16 @@
 #include "notation/mexpressionargs.h"
 #include "notation/msyntaxcheck.h"
 #include "values/mterm.h"
+#include "values/mvariablelist.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -175,21 +178,74 @@ std::string barsAsCalls(const std::string& s)
 // Pre-pass steps. Each one rebuilds the text in one pass; a quoted stretch is a subscript's own text
 // and passes through untouched.
 
+// "4 1/3" at s[space]: the whole number ends just before the space and a plain fraction follows
+// (no power, decimal point or further digits around it).  whole is where its digits start in out,
+// end where the fraction ends in s.
+bool mixedNumberAt(const std::string& s, size_t space, const std::string& out, size_t& whole, size_t& end)
+{
+    size_t w = out.size();
+    while (w > 0 && isAsciiDigit(out[w - 1]))
+        --w;
+    if (w == out.size() || (w > 0 && (isAsciiLetter(out[w - 1]) || out[w - 1] == '.' || out[w - 1] == '/'
+                                || out[w - 1] == '^' || out[w - 1] == '_')))
+        return false;
+    size_t i = space;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    const size_t top = i;
+    while (i < s.size() && isAsciiDigit(s[i]))
+        ++i;
+    if (i == top || i >= s.size() || s[i] != '/')
+        return false;
+    const size_t bottom = ++i;
+    while (i < s.size() && isAsciiDigit(s[i]))
+        ++i;
+    if (i == bottom || (i < s.size() && (s[i] == '^' || s[i] == '.' || s[i] == '/')))
+        return false;
+    whole = w;
+    end = i;
+    return true;
+}
+
+// "pi" as its own word just before a space: "pi x" is pi times x, not the letters p, i and x.
+bool endsWithPiWord(const std::string& out)
+{
+    const size_t n = out.size();
+    return n >= 2 && (out[n - 2] == 'p' || out[n - 2] == 'P') && (out[n - 1] == 'i' || out[n - 1] == 'I')
+        && (n == 2 || !isAsciiLetter(out[n - 3]));
+}
+
 std::string removeSpaces(const std::string& s)
 {
     std::string out;
     out.reserve(s.size());
     bool quoted = false;
     int square = 0;
-    for (const char c : s) {
+    for (size_t k = 0; k < s.size(); ++k) {
+        const char c = s[k];
         if (c == '"')
             quoted = !quoted;
         else if (!quoted && c == '[')
             ++square;
         else if (!quoted && c == ']')
             --square;
-        if (c == ' ' && !quoted && square == 0)
+        if (c == ' ' && !quoted && square == 0) {
+            // A mixed number, as a teacher types it, is its whole part plus its fraction.
+            size_t whole = 0, end = 0;
+            if (mixedNumberAt(s, k, out, whole, end)) {
+                std::string fraction = s.substr(k, end - k);
+                fraction.erase(std::remove(fraction.begin(), fraction.end(), ' '), fraction.end());
+                out = out.substr(0, whole) + "(" + out.substr(whole) + "+" + fraction + ")";
+                k = end - 1;
+                continue;
+            }
+            size_t next = k;
+            while (next < s.size() && s[next] == ' ')
+                ++next;
+            if (endsWithPiWord(out) && next < s.size() && (isAsciiLetter(s[next]) || isAsciiDigit(s[next])))
+                out += '*';
             continue;
+        }
         out += c;
     }
     return out;
@@ -705,6 +761,52 @@ const char* illegalText(Form form)
 
 void writeNode(const MExpression& e, Form form, std::string& out, int depth);
 
+// A term leaf as linear text that reads back: letters to a power as "x^2" (the stored text repeats
+// them, "xx"), and a real value written by "%g" with an exponent, "2.5e+12", as (2.5*10^12), since
+// the reader takes that e for the constant.
+void writeLinearTerm(const MTerm& t, std::string& out)
+{
+    const MNumber& c = t.coefficientRef();
+    const MVariableList& vars = t.variables();
+    const bool letters = !vars.isEmpty();
+    std::string number;
+    if (c.kind() == MNumber::Real) {
+        number = c.text().constData();
+        const size_t e = number.find('e');
+        if (e != std::string::npos) {
+            const int exponent = std::atoi(number.c_str() + e + 1);
+            number = "(" + number.substr(0, e) + "*10^" + (exponent < 0 ? "(" : "") + std::to_string(exponent)
+                + (exponent < 0 ? ")" : "") + ")";
+        }
+    } else if (!letters || (c != MNumber(1) && c != MNumber(-1))) {
+        number = c.text().constData();
+    } else if (c == MNumber(-1)) {
+        number = "-";
+    }
+    out += number;
+    bool first = true;
+    bool keepApart = false;
+    for (int i = 0; i < vars.count(); ++i) {
+        const MVariableEntry& v = vars.entryAt(i);
+        if (v.exponent() == 0)
+            continue;
+        const bool named = isNamedSymbol(v.symbol());
+        if (!first && (named || keepApart))
+            out += '*';
+        out += named ? symbolName(v.symbol()) : std::string(1, v.symbol());
+        const CString subscript = v.subscriptText();
+        out += subscript.constData();
+        std::string power;
+        if (v.exponent() < 0)
+            power = "^(" + std::to_string(v.exponent()) + ")";
+        else if (v.exponent() > 1)
+            power = "^" + std::to_string(v.exponent());
+        out += power;
+        keepApart = named || !subscript.isEmpty() || !power.empty();
+        first = false;
+    }
+}
+
 void writeChild(const MExpression& e, int i, Form form, std::string& out, int depth)
 {
     if (const MExpression* c = e.child(i))
@@ -797,6 +899,15 @@ bool isPlainConstantBase(const MExpression& e)
     return t.isConstant(false, false) && !t.isImaginary() && !t.coefficientRef().isNegative();
 }
 
+bool hasLetterPower(const MTerm& t)
+{
+    for (int i = 0; i < t.variables().count(); ++i) {
+        if (t.variables().entryAt(i).exponent() != 1)
+            return true;
+    }
+    return false;
+}
+
 // Operands of "^" written without parentheses of their own: a sum brings its own, and bracket text
 // leaves some calls bare too (more of them as a base than as an exponent).
 bool isBarePowerOperand(const MExpression& operand, bool isBase, Form form)
@@ -805,6 +916,9 @@ bool isBarePowerOperand(const MExpression& operand, bool isBase, Form form)
     case MExpression::Sum:
         return true;
     case MExpression::TermLeaf:
+        // The linear writer's x^2 as an exponent would read as a power of the power.
+        if (!isBase && form == Form::Linear && hasLetterPower(operand.term()))
+            return false;
         return !isBase || isPlainConstantBase(operand);
     case MExpression::Factorial:
     case MExpression::Permutations:
@@ -898,7 +1012,10 @@ void writeNode(const MExpression& e, Form form, std::string& out, int depth)
         writePower(e, form, out, depth);
         return;
     case MExpression::TermLeaf:
-        out += e.term().text().constData();
+        if (form == Form::Linear)
+            writeLinearTerm(e.term(), out);
+        else
+            out += e.term().text().constData();
         return;
     case MExpression::Absolute:
         if (!childrenFit(e, form, 1, 1))

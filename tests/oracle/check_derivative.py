@@ -4,6 +4,7 @@
 Input lines (tab separated):
   D <function> <derivative>    the derivative by x after the expanded form ("ILLEGAL" when the program
                                found none)
+  R <function> <derivative>    as D, sampled at negative x as well (negative radicands are real there)
 A case is right when the derivative agrees with SymPy's diff at real points where the function is
 defined; where no such point is found, when simplify(d1 - d2) == 0; otherwise it is undecided.
 Prints "checked N wrong M undecided U" and one line per wrong case; exit status 0 unless the file is
@@ -81,6 +82,8 @@ def check(numbered):
             if good >= 4:
                 break
             px = rng.randint(150, 1850) / 1000
+            if parts[0] == 'R' and rng.random() < 0.5:
+                px = -px
             fv, rv = real_value(ef, px), real_value(er, px)
             if fv is None or rv is None:
                 continue

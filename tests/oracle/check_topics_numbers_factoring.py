@@ -5,7 +5,7 @@ Input lines (tab separated):
   FACTOR <label> <set> <complexity> <problem> <correct index> <choice 0> ... <choice n-1>
 complexity 0: the problem is an integer and the choices are lists "1, 2, 3, 6"; the key must list every
 positive factor in ascending order. complexity 1 and 2: the problem is an integer or a monomial
-("12xxy", "-12") and the choices are products of primes and letters as printed ("(2 * 2) * 3",
+("12x^2*y", "-12") and the choices are products of primes and letters as printed ("(2 * 2) * 3",
 "(2 ^ 3) (3 ^ 2) ((n) ^ 2)"); the key must multiply out to the problem, with prime numbers only, each
 factor written once (1) or each base once with its exponent (2); a monomial problem is not already
 written so (a prime coefficient before letters); letters stand in alphabetical order. No wrong choice may read as the answer
@@ -18,7 +18,8 @@ from collections import Counter
 
 import sympy
 
-TERM = re.compile(r"^(-?\d*)([a-zA-Z]*)$")
+TERM = re.compile(r"^(-?\d*)((?:[a-zA-Z](?:\^\d+)?\*?)*)$")
+LETTER = re.compile(r"([a-zA-Z])(?:\^(\d+))?")
 FACTOR = re.compile(r"(-?\d+|[a-zA-Z])(?:\s*\^\s*(\d+))?")
 
 
@@ -28,7 +29,11 @@ def problem_term(text):
         raise ValueError("not a monomial: %r" % text)
     digits = m.group(1)
     coefficient = int(digits) if digits not in ("", "-") else (-1 if digits == "-" else 1)
-    return coefficient, Counter(m.group(2))
+    # Letters as the linear text writes them: "12x^2*y", or repeated, "12xxy".
+    letters = Counter()
+    for letter, exponent in LETTER.findall(m.group(2)):
+        letters[letter] += int(exponent) if exponent else 1
+    return coefficient, letters
 
 
 def factors(text):

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -367,6 +368,36 @@ void differentiateNode(MExpression& e, char letter, int errorMode)
     }
 }
 
+namespace {
+
+// Quotients inside quotients down the deepest path: a continued fraction of depth n has n + 1.
+int quotientNesting(const MExpression& e)
+{
+    int deepest = 0;
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (const MExpression* c = e.child(i))
+            deepest = std::max(deepest, quotientNesting(*c));
+    }
+    return deepest + (e.kind() == MExpression::Quotient ? 1 : 0);
+}
+
+// The quotient rule copies each inner fraction into every level above it, so the derivative of a
+// deep continued fraction is too large to simplify, although the function itself folds into one
+// quotient at once.  Such a function is differentiated in its expanded form.
+constexpr int kFoldedQuotientNesting = 5;
+
+void foldDeepQuotients(MExpression& e)
+{
+    if (quotientNesting(e) < kFoldedQuotientNesting)
+        return;
+    MExpression folded(e);
+    if (folded.transform(MTransformOp::ExpandedForm) && folded.isValid()
+        && quotientNesting(folded) < kFoldedQuotientNesting)
+        e = std::move(folded);
+}
+
+} // namespace
+
 bool MExpression::differentiate(char variable, int errorMode)
 {
     if (variable == kE || variable == kI)
@@ -380,6 +411,7 @@ bool MExpression::differentiate(char variable, int errorMode)
         variable = letters.at(0);
     }
     const int unit = m_angleUnit;
+    foldDeepQuotients(*this);
     if (errorMode == 0) {
         differentiateNode(*this, variable, 0);
     } else {

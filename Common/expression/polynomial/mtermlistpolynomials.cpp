@@ -326,7 +326,11 @@ MExpression& leastCommonMultiple(MExpression& out, const MExpression& a, const M
 
 bool MExpression::divideQuotient(MTransformOptions* options)
 {
-    if (m_kind != Quotient || childCount() != 2 || child(0)->kind() != Sum)
+    if (m_kind != Quotient || childCount() != 2)
+        return false;
+    // A monomial over a polynomial divides too: x^2/(x - 3) is x + 3 + 9/(x - 3).
+    const bool monomialOverSum = child(0)->kind() == TermLeaf && child(1)->kind() == Sum;
+    if (child(0)->kind() != Sum && !monomialOverSum)
         return false;
     const int unit = m_angleUnit;
     if (child(1)->kind() == TermLeaf && child(0)->childCount() >= 2) {
@@ -346,7 +350,7 @@ bool MExpression::divideQuotient(MTransformOptions* options)
         return true;
     }
     MExpression q, r;
-    if (!polynomialDivide(*child(0), *child(1), q, r))
+    if (!polynomialDivide(*child(0), *child(1), q, r) || (monomialOverSum && q.equalsInteger(0)))
         return false;
     auto* rest = new MExpression(Quotient, new MExpression(r), new MExpression(*child(1)));
     rest->simplifyExpanded(options);

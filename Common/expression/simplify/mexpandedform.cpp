@@ -480,6 +480,22 @@ bool absoluteVanishesAt(const MExpression& e, char letter, double value)
     return false;
 }
 
+// Two roots of one even index whose radicands differ by a positive number factor (ratio, b over a),
+// the radicands holding a letter.
+bool evenRootsOfOneRadicand(const MExpression& a, const MExpression& b, MExpression& ratio, MTransformOptions* options)
+{
+    int n = 0;
+    if (!a.child(0)->toInteger(n) || n % 2 != 0 || !a.child(1)->hasVariables(false))
+        return false;
+    ratio = *b.child(1) / *a.child(1);
+    ratio.markRaw();
+    ratio.simplifyExpanded(options);
+    if (ratio.kind() != MExpression::TermLeaf || ratio.term().hasVariables(true))
+        return false;
+    const MNumber& c = ratio.term().coefficientRef();
+    return c.isReal() && !c.isUndefined() && !c.isNegative() && !c.isZero();
+}
+
 // A factor whose sign does not depend on its letters: a number, a term whose letters are pi, e or
 // even powers, an absolute value, an even power.
 bool hasKnownSign(const MExpression& f)
@@ -1005,7 +1021,17 @@ void MExpression::combineRootFactors(int mode, MTransformOptions* options)
             MExpression* b = child(j);
             if (b->kind() != Root || b->childCount() != 2)
                 continue;
-            if (*a->child(0) == *b->child(0)) {
+            MExpression ratio;
+            if (*a->child(0) == *b->child(0) && evenRootsOfOneRadicand(*a, *b, ratio, options)) {
+                // Both radicands are c a with c > 0, so a >= 0 wherever the product is defined:
+                // root(2x) root(2x) is 2x, not the 2|x| that the merged root of 4x^2 would give.
+                MExpression square(Power, new MExpression(*a), new MExpression(2));
+                square.markRaw();
+                MExpression product(Product, new MExpression(std::move(square)),
+                    new MExpression(Root, new MExpression(*a->child(0)), new MExpression(std::move(ratio))));
+                product.markRaw();
+                replaceChild(i, new MExpression(std::move(product)));
+            } else if (*a->child(0) == *b->child(0)) {
                 MExpression radicand = *a->child(1) * *b->child(1);
                 a->replaceChild(1, new MExpression(std::move(radicand)));
                 a->markRaw();

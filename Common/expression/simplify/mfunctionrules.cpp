@@ -423,9 +423,31 @@ bool MExpression::splitRootOfQuotient(int mode, MTransformOptions* options)
     radicand.fractionLeavesToQuotients();
     if (radicand.m_kind != Quotient || radicand.childCount() != 2)
         return false;
+    int index = 0;
+    const bool even = child(0)->toInteger(index) && index % 2 == 0;
+    MExpression* numerator = radicand.child(0);
+    MExpression* denominator = radicand.child(1);
+    // Under an even root the parts split only where the denominator is positive: -1/(5x) is
+    // 1/(-5x), real for x < 0, not i/root(5x).  When neither part's sign is known the radicand is
+    // a b^(n-1) / b^n, whose root is root(a b^(n-1)) / |b|.
     MExpression top, bottom;
-    makeRoot(top, *child(0), *radicand.child(0));
-    makeRoot(bottom, *child(0), *radicand.child(1));
+    if (even && !denominator->isNonNegative() && !numerator->isNonNegative()) {
+        if (numerator->isNonPositive() || denominator->isNonPositive()) {
+            *numerator *= MExpression(-1);
+            *denominator *= MExpression(-1);
+            makeRoot(top, *child(0), *numerator);
+            makeRoot(bottom, *child(0), *denominator);
+        } else {
+            MExpression raised(Power, new MExpression(*denominator), new MExpression(index - 1));
+            raised.markRaw();
+            MExpression merged = *numerator * raised;
+            makeRoot(top, *child(0), merged);
+            makeAbs(bottom, *denominator);
+        }
+    } else {
+        makeRoot(top, *child(0), *numerator);
+        makeRoot(bottom, *child(0), *denominator);
+    }
     MExpression split(Quotient, new MExpression(std::move(top)), new MExpression(std::move(bottom)));
     split.markRaw();
     takeOver(split);

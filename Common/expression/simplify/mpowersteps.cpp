@@ -20,6 +20,32 @@
 
 namespace {
 
+// Before a fractional power is taken factor by factor: a negative number factor gives its sign to
+// the first factor of unknown sign, so (-5 x)^(1/2) becomes 5^(1/2) (-x)^(1/2), not i 5^(1/2) x^(1/2).
+void keepSignWithUnknownFactor(MExpression& product)
+{
+    int number = -1;
+    int unknown = -1;
+    for (int i = 0; i < product.childCount(); ++i) {
+        const MExpression& f = *product.child(i);
+        const bool constantLeaf = f.kind() == MExpression::TermLeaf && !f.term().hasVariables(true);
+        if (number < 0 && constantLeaf && f.term().coefficientRef().isReal()
+            && !f.term().coefficientRef().isUndefined() && f.term().coefficientRef().isNegative())
+            number = i;
+        else if (unknown < 0 && !f.isNonNegative() && !f.isNonPositive())
+            unknown = i;
+    }
+    if (number < 0 || unknown < 0)
+        return;
+    MTerm positive(product.child(number)->term());
+    positive.setCoefficient(-positive.coefficientRef());
+    product.replaceChild(number, new MExpression(positive));
+    auto* negated = new MExpression(MExpression::Product, new MExpression(-1), new MExpression(*product.child(unknown)));
+    negated->markRaw();
+    product.replaceChild(unknown, negated);
+    product.markRaw();
+}
+
 // Expanding a power into a product stops here: a power above it stays as written, so x^100000 from
 // a teacher's text costs nothing.
 constexpr int kMaxExpandedExponent = 64;
@@ -548,6 +574,8 @@ void MExpression::distributePowerOverProduct(int mode, MTransformOptions* option
     if (!isPowerNode(*this) || child(0)->kind() != Product)
         return;
     auto parts = takeChildren(*this);
+    if (!parts[1]->isIntegerValued())
+        keepSignWithUnknownFactor(*parts[0]);
     setKind(Product);
     for (int i = 0; i < parts[0]->childCount(); ++i)
         appendChild(powerNode(*parts[0]->child(i), *parts[1]));
@@ -563,6 +591,9 @@ void MExpression::distributePowerOverTerm(int mode, MTransformOptions* options)
     MTerm t(child(0)->term());
     t.normalize();
     if (t.isConstant(true, true) || (t.degree(false) == 1 && t.coefficientRef().isInteger(1)))
+        return;
+    // -x keeps its sign under a fractional exponent: there is nothing to distribute.
+    if (t.degree(false) == 1 && t.coefficientRef().isInteger(-1) && !child(1)->isIntegerValued())
         return;
     MExpression raised = raiseTerm(t, *child(1));
     // (x^2)^(1/2) is |x|: an even power of a variable forgets its sign, and the exponent e * E

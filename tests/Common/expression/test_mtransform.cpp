@@ -355,6 +355,102 @@ TEST(ExpressionEquality, NormalFormsAndSymmetry)
     }
 }
 
+// A negative radicand under a negative or fractional power with an even denominator is real for
+// x < 0: no transform may bring an i out of it.
+TEST(TransformForms, NegativeRadicandsKeepTheirSignUnderEvenRoots)
+{
+    const MExpression x = v('x'), y = v('y');
+    auto xTerm = [](int c, int k) { return MExpression(MTerm(MNumber(c), MVariableEntry('x', k))); };
+    const MExpression minus5x = xTerm(-5, 1), minusX = xTerm(-1, 1);
+    struct FormRow
+    {
+        const char* name;
+        MTransformOp op;
+        std::function<MExpression()> build;
+        const char* expected;
+    };
+    const FormRow rows[] = {
+        {"(-5x)^(-1/2)", MTransformOp::ExpandedForm, [&] { return minus5x ^ frac(-1, 2); },
+            "(((-1)*root((-5*x), (2))))/((5*x))"},
+        {"(-5x)^(-1/2) factored", MTransformOp::FactoredForm, [&] { return minus5x ^ frac(-1, 2); },
+            "(((-1)*root((-5*x), (2))))/((5*x))"},
+        {"(-5x)^(-1/2) divided", MTransformOp::ExpandedFormWithDivision, [&] { return minus5x ^ frac(-1, 2); },
+            "(((-1)*root((-5*x), (2))))/((5*x))"},
+        {"(-5x)^(-1/2) exponent rules", MTransformOp::ExpandedFormWithExponentRules,
+            [&] { return minus5x ^ frac(-1, 2); }, "((1))/((((5))**(((1))/((2)))*((-1*x))**(((1))/((2)))))"},
+        {"(-4x^3)^(1/2) exponent rules", MTransformOp::ExpandedFormWithExponentRules,
+            [&] { return xTerm(-4, 3) ^ frac(1, 2); },
+            "(((4))**(((1))/((2)))*((-1*x))**(((3))/((2))))"},
+        {"(-5x)^(-1/2) without rationalising", MTransformOp::FactoredFormNoRationalizing,
+            [&] { return minus5x ^ frac(-1, 2); }, "((1))/(root((-5*x), (2)))"},
+        {"(-5x)^(-1/2) positive exponents", MTransformOp::PositiveExponents,
+            [&] { return minus5x ^ frac(-1, 2); }, "((1))/(((-5*x))**(((1))/((2))))"},
+        {"(-x)^(-3/2)", MTransformOp::ExpandedForm, [&] { return minusX ^ frac(-3, 2); },
+            "(root((-1*x), (2)))/(((-1*x)*Abs((1*x))))"},
+        {"sqrt(-1/x)", MTransformOp::ExpandedForm, [&] { return root(n(2), n(-1) / x); },
+            "(((-1)*root((-1*x), (2))))/((1*x))"},
+        {"sqrt(-5/x) factored", MTransformOp::FactoredForm, [&] { return root(n(2), n(-5) / x); },
+            "(((-1)*root((-5*x), (2))))/((1*x))"},
+        {"root(4, -1/x)", MTransformOp::ExpandedForm, [&] { return root(n(4), n(-1) / x); },
+            "(root((-1*x**(3)), (4)))/(Abs((1*x)))"},
+        {"(-3x)^(-5/6)", MTransformOp::ExpandedForm, [&] { return xTerm(-3, 1) ^ frac(-5, 6); },
+            "((1))/(root((-243*x**(5)), (6)))"},
+        // Neither sign known: the denominator comes out under bars.
+        {"sqrt(x/y)", MTransformOp::ExpandedForm, [&] { return root(n(2), x / y); },
+            "(root((1*x*y), (2)))/(Abs((1*y)))"},
+        // Negative for every x: the i is right.
+        {"sqrt(-3/x^2)", MTransformOp::ExpandedForm, [&] { return root(n(2), n(-3) / v('x', 2)); },
+            "((((1)*I)*root((3), (2))))/(Abs((1*x)))"},
+    };
+    for (const FormRow& row : rows) {
+        MExpression e = row.build();
+        EXPECT_TRUE(e.transform(row.op)) << row.name;
+        EXPECT_EQ(e.isValid() ? sympyText(e) : "ILLEGAL", row.expected) << row.name;
+    }
+}
+
+// Equal even roots multiply to their radicand, which cannot be negative where they are defined: no
+// bars come out (sqrt(2x) sqrt(2x) is 2x, defined for x >= 0 only, not 2|x|).
+TEST(TransformExpanded, ProductsOfEqualEvenRootsNeedNoBars)
+{
+    const MExpression x = v('x');
+    const Row rows[] = {
+        {"sqrt 2x sqrt 2x", [&] { return root(n(2), n(2) * x) * root(n(2), n(2) * x); }, "(2*x)"},
+        {"sqrt 2x sqrt 8x", [&] { return root(n(2), n(2) * x) * root(n(2), n(8) * x); }, "(4*x)"},
+        {"sqrt(x+1)^2 as a product", [&] { return root(n(2), x + n(1)) * root(n(2), x + n(1)); },
+            "((1*x) + (1))"},
+        {"sqrt -x sqrt -x", [&] { return root(n(2), n(-1) * x) * root(n(2), n(-1) * x); }, "(-1*x)"},
+        // Different radicands: the bars of the merged root stay (x y may be positive for x, y < 0).
+        {"sqrt x sqrt y", [&] { return root(n(2), x) * root(n(2), v('y')); }, "root((1*x*y), (2))"},
+        {"sqrt 3 sqrt 3", [] { return root(n(2), n(3)) * root(n(2), n(3)); }, "(3)"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(expanded(row.build()), row.expected) << row.name;
+    MExpression factored = root(n(2), n(2) * x) * root(n(2), n(2) * x);
+    ASSERT_TRUE(factored.transform(MTransformOp::FactoredForm));
+    EXPECT_EQ(sympyText(factored), "(2*x)");
+}
+
+// The divided form divides a monomial over a polynomial as it divides a sum; a monomial of lower
+// degree than the denominator stays a quotient.
+TEST(TransformDivided, MonomialOverBinomial)
+{
+    const MExpression x = v('x');
+    const Row rows[] = {
+        {"x^2/(x-3)", [&] { return v('x', 2) / (x - n(3)); }, "((1*x) + (3) + ((9))/(((1*x) + (-3))))"},
+        {"-2x^2/(x-3)", [&] { return (n(-2) * v('x', 2)) / (x - n(3)); }, "((-2*x) + (-6) + ((-18))/(((1*x) + (-3))))"},
+        {"x^3/(x^2+1)", [&] { return v('x', 3) / (v('x', 2) + n(1)); }, "((1*x) + ((-1*x))/(((1*x**(2)) + (1))))"},
+        {"3x/(x+2)", [&] { return (n(3) * x) / (x + n(2)); }, "((3) + ((-6))/(((1*x) + (2))))"},
+        {"3/(x-3)", [&] { return n(3) / (x - n(3)); }, "((3))/(((1*x) + (-3)))"},
+        {"x/(x^2+1)", [&] { return x / (v('x', 2) + n(1)); }, "((1*x))/(((1*x**(2)) + (1)))"},
+    };
+    for (const Row& row : rows) {
+        MExpression e = row.build();
+        ASSERT_TRUE(e.transform(MTransformOp::ExpandedFormWithDivision)) << row.name;
+        EXPECT_EQ(sympyText(e), row.expected) << row.name;
+    }
+}
+
 TEST(TransformExpanded, RootsAndExactTrigValues)
 {
     const MExpression x = v('x');

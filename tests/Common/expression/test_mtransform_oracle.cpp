@@ -257,3 +257,80 @@ TEST(TransformOracle, RootsOfNegativeMultiplesAreJudgedOverTheReals)
     EXPECT_EQ(verdict.checked(), negatedLines);
     EXPECT_EQ(verdict.wrong(), negatedLines) << verdict.wrongLines;
 }
+
+// Negative multiples of odd powers of x under negative and fractional powers with even denominators,
+// and under even roots of quotients: every form must keep the real value at x < 0, where the
+// radicand is positive.
+TEST(TransformOracle, NegativeRadicandsUnderEvenDenominatorsStayReal)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 20);
+    const MTransformOp ops[] = {MTransformOp::ExpandedForm, MTransformOp::FactoredForm,
+        MTransformOp::ExpandedFormWithDivision, MTransformOp::ShortestForm,
+        MTransformOp::ExpandedFormWithExponentRules};
+    std::mt19937 rng(3906);
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    int lines = 0;
+    for (int i = 0; i < cases; ++i) {
+        const MExpression radicand = xTerm(-pick(1, 9), pick(1, 3), 2 * pick(0, 2) + 1);
+        // An odd numerator keeps the denominator even once the fraction is reduced.
+        const int q = 2 * pick(1, 3);
+        const int p = 2 * pick(-3, 2) + 1;
+        MExpression input;
+        switch (pick(0, 2)) {
+        case 0:
+            input = radicand ^ MExpression(MTerm(MNumber(p, q, false, false)));
+            break;
+        case 1:
+            input = MExpression(MExpression::Root, new MExpression(q), new MExpression(MExpression(pick(1, 5)) / radicand));
+            break;
+        default:
+            input = MExpression(MExpression::Root, new MExpression(q), new MExpression(radicand / MExpression(MTerm('x', 2 * pick(0, 1)))));
+            break;
+        }
+        for (MTransformOp op : ops) {
+            MExpression output(input);
+            ASSERT_TRUE(output.transform(op));
+            oracle.cases() << "E\t" << sympyText(input) << '\t' << (output.isValid() ? sympyText(output) : "ILLEGAL")
+                           << '\n';
+            ++lines;
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, lines)) << verdict.wrongLines;
+}
+
+// Monomials over binomials in the divided form: a polynomial part plus a proper remainder, and
+// SymPy's value.
+TEST(TransformOracle, MonomialsOverBinomialsAreDivided)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 40);
+    std::mt19937 rng(603);
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto nonZero = [&pick](int lo, int hi) {
+        const int v = pick(lo, hi - 1);
+        return v >= 0 ? v + 1 : v;
+    };
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    for (int i = 0; i < cases; ++i) {
+        const MExpression top(MTerm(MNumber(nonZero(-9, 9)), MVariableEntry('x', pick(1, 4))));
+        const MExpression bottom = MExpression(MTerm(MNumber(nonZero(-5, 5)), MVariableEntry('x', 1)))
+            + MExpression(nonZero(-9, 9));
+        const MExpression input = top / bottom;
+        MExpression output(input);
+        ASSERT_TRUE(output.transform(MTransformOp::ExpandedFormWithDivision));
+        EXPECT_EQ(output.kind(), MExpression::Sum) << sympyText(input) << " gave " << sympyText(output);
+        oracle.cases() << "E\t" << sympyText(input) << '\t' << (output.isValid() ? sympyText(output) : "ILLEGAL")
+                       << '\n';
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases)) << verdict.wrongLines;
+}

@@ -124,6 +124,9 @@ TEST(Differentiate, ValuesMatchDifferenceQuotients)
         {"root(3, x^2) + root(3, x) * sqrt(x^2+x+1)", {-2.0, 0.8}},
         // The square root of x^2 is |x|: the exponent must not split off.
         {"sqrt(x^2) + root(4, x^2) * x", {-2.0, -0.5, 1.5}},
+        // Negative radicands are real for x < 0: no i may come out of them.
+        {"sqrt(-2x^3) + sqrt(-x) + root(4, -x)", {-2.0, -0.7}},
+        {"(-5x)^(-1/2) + (-x)^(-3/2) + root(6, -3x^5)", {-1.6, -0.4}},
     };
     for (const Row& row : rows) {
         MExpression f(row.input);
@@ -617,4 +620,78 @@ TEST(DifferentiateOracle, DerivativesAgreeWithSympy)
     // the maker has drifted into functions that test nothing.
     ASSERT_GE(undecided, 0) << verdict.last;
     EXPECT_LE(undecided, cases / 10);
+}
+
+namespace {
+
+// c x^k under an even root or an even-denominator power, c < 0: real for x < 0 whenever k is odd.
+std::string negativeRadicand(std::mt19937& rng)
+{
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int c = -pick(1, 9);
+    const int k = 2 * pick(0, 2) + 1;
+    const int q = 2 * pick(1, 3);
+    const std::string radicand = std::to_string(c) + "x^" + std::to_string(k);
+    if (pick(0, 1) == 0)
+        return "root(" + std::to_string(q) + ", " + radicand + ")";
+    int p = pick(-5, 4);
+    if (p >= 0)
+        ++p;
+    return "(" + radicand + ")^(" + std::to_string(p) + "/" + std::to_string(q) + ")";
+}
+
+} // namespace
+
+// The derivatives of negative radicands, judged at negative x as well, where they are real.
+TEST(DifferentiateOracle, NegativeRadicandsAgreeOverTheReals)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with sympy is not installed";
+    const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 40);
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    {
+        std::ofstream& out = oracle.cases();
+        std::mt19937 rng(39);
+        for (int i = 0; i < cases; ++i) {
+            const std::string text = negativeRadicand(rng);
+            MExpression f(text.c_str());
+            ASSERT_TRUE(f.isValid()) << text;
+            MExpression d(f);
+            d.differentiate('x', 0);
+            ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
+            out << "R\t" << sympyText(f) << '\t' << (d.isValid() ? sympyText(d) : "ILLEGAL") << '\t' << text
+                << '\n';
+        }
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_derivative.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, cases)) << verdict.wrongLines;
+    EXPECT_EQ(verdict.count("undecided"), 0) << verdict.last;
+}
+
+// Deep continued fractions fold into one quotient before the rules run: their derivatives are
+// small, and the work budget must not refuse them.
+TEST(Differentiate, DeepContinuedFractionsAreNotRefused)
+{
+    for (const char* innermost : {"1+x", "x"}) {
+        std::string text = innermost;
+        for (int level = 0; level < 10; ++level)
+            text = "1+1/(" + text + ")";
+        text = "1/(" + text + ")";
+        MExpression f(text.c_str());
+        ASSERT_TRUE(f.isValid()) << text;
+        MExpression d(f);
+        ASSERT_TRUE(d.differentiate('x', 0)) << text;
+        ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
+        ASSERT_TRUE(d.isValid()) << text;
+        for (double x0 : {0.5, 2.0}) {
+            double up = 0, down = 0, value = 0;
+            const double h = 1e-6;
+            ASSERT_TRUE(f.evaluate(up, 'x', x0 + h));
+            ASSERT_TRUE(f.evaluate(down, 'x', x0 - h));
+            ASSERT_TRUE(d.evaluate(value, 'x', x0));
+            EXPECT_NEAR(value, (up - down) / (2 * h), 1e-6) << text << " at " << x0;
+        }
+    }
 }

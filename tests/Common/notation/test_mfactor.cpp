@@ -68,21 +68,21 @@ TEST(Factor, FactoredFormOfSums)
     const Row rows[] = {
         {"6*x^2+12*x", nullptr, "6x (x + 2)"},
         {"x^4-5*x^2+4", nullptr, "(x - 2) (x + 2) (x - 1) (x + 1)"},
-        {"x^4+4", nullptr, "(xx + 2x + 2) (xx - 2x + 2)"},
-        {"x^4+4", &noMiddle, "xxxx + 4"},
-        {"8*x^3+27*y^3", nullptr, "(2x + 3y) (4xx - 6xy + 9yy)"},
+        {"x^4+4", nullptr, "(x^2 + 2x + 2) (x^2 - 2x + 2)"},
+        {"x^4+4", &noMiddle, "x^4 + 4"},
+        {"8*x^3+27*y^3", nullptr, "(2x + 3y) (4x^2 - 6xy + 9y^2)"},
         {"x^2-4*y^2", nullptr, "(x - 2y) (x + 2y)"},
         {"x^2+5*x*y+6*y^2", nullptr, "(x + 3y) (x + 2y)"},
         {"x*y+2*x+3*y+6", nullptr, "(y + 2) (x + 3)"},
         {"2*x^2*y+4*x*y^2", nullptr, "2xy (x + 2y)"},
-        {"20000*x^2+10000", nullptr, "10000 (2xx + 1)"},
+        {"20000*x^2+10000", nullptr, "10000 (2x^2 + 1)"},
         {"10000*x^2-10000", nullptr, "10000 (x - 1) (x + 1)"},
         // Above the bound once the content is out: no search, the sum stays.
-        {"10007*x^2+10009", nullptr, "10007xx + 10009"},
+        {"10007*x^2+10009", nullptr, "10007x^2 + 10009"},
         {"x^2-1", nullptr, "(x - 1) (x + 1)"},
         {"x^2+2*x+1", nullptr, "(x + 1) ^ 2"},
-        {"x^2+1", nullptr, "xx + 1"},
-        {"x^2+x+1", nullptr, "xx + x + 1"},
+        {"x^2+1", nullptr, "x^2 + 1"},
+        {"x^2+x+1", nullptr, "x^2 + x + 1"},
         {"-x^2-2*x-1", nullptr, "(x + 1) (-x - 1)"},
         {"x+0", nullptr, "x"},
         {"(-1)*(-1)*x", nullptr, "x"},
@@ -117,7 +117,7 @@ TEST(Factor, ZeroChildren)
 {
     MExpression sum(MExpression(MTerm('x', 2)) + MExpression(0));
     sum.factor(nullptr);
-    EXPECT_EQ(text(sum), "xx");
+    EXPECT_EQ(text(sum), "x^2");
 
     MExpression byZero(MExpression::Quotient, new MExpression(MTerm('x', 1)), new MExpression(0));
     byZero.factor(nullptr);

@@ -157,7 +157,7 @@ TEST(FactoredForm, RationalizingFactors)
     const Row rows[] = {
         {"sqrt(2)", true, "root(2, 2)"},
         {"root(3,2)", true, "root(3, 4)"},
-        {"root(3,x)", true, "root(3, xx)"},
+        {"root(3,x)", true, "root(3, x^2)"},
         {"1+sqrt(2)", true, "1 + (-1 * root(2, 2))"},
         {"x+1", false, ""},
         {"1+sqrt(2)+sqrt(3)", false, ""},

@@ -3,6 +3,7 @@
 // with a small stack.
 #include "expression/mexpression.h"
 #include "notation/mlineartext.h"
+#include "values/mtransformop.h"
 
 #include <QThread>
 
@@ -96,6 +97,15 @@ const ReaderCase kReaderCases[] = {
     {"x^-2", "^(x,-2)", 0.25, true},
     {"-x^2", "*(-1,^(x,2))", -4, true},
     {"1-2-3", "+(1,-2,-3)", -4, true},
+    // Mixed numbers as typed: the whole part plus the fraction, not the digits run together.
+    {"4 1/3", nullptr, 13.0 / 3, true},
+    {"-4 1/3", nullptr, -13.0 / 3, true},
+    {"4 1/3x", nullptr, 26.0 / 3, true},
+    {"2x + 1 1/2", nullptr, 5.5, true},
+    {"12 /4", nullptr, 3, true},
+    // pi as a word before a space is the constant, not the letters p and i.
+    {"pi x", nullptr, 2 * M_PI, true},
+    {"3 pi x", nullptr, 6 * M_PI, true},
     // Implied products.
     {"2x(x+1)", "*(2x,+(x,1))", 12, true},
     {"(x+1)2", "*(+(x,1),2)", 6, true},
@@ -390,6 +400,49 @@ TEST(LinearTextWriter, Forms)
         EXPECT_STREQ(raw.constData(), c.raw) << c.in;
         EXPECT_STREQ(toLinearText(e).constData(), c.tidy) << c.in;
     }
+}
+
+// Term leaves as linear text: letters to powers with "^" (the stored text repeats them) and numbers
+// in forms the reader reads back to the same value.
+TEST(LinearTextWriter, TermLeavesReadBack)
+{
+    struct Row
+    {
+        MExpression tree;
+        const char* text; // null: only the value must come back
+    };
+    const MVariableEntry x2('x', 2);
+    const Row rows[] = {
+        {MExpression(MTerm('x', 2)), "x^2"},
+        {MExpression(MTerm(MNumber(-2), x2)), "-2x^2"},
+        {MExpression(MTerm(MNumber(5), MVariableEntry('x', 3))), "5x^3"},
+        {MExpression(MTerm('x', 2)) / (MExpression(MTerm('x', 1)) + MExpression(-3)), "x^2 / (x - 3)"},
+        {MExpression(MTerm(MNumber(13, 3, true, false), MVariableEntry('x', 1))), nullptr},
+        {MExpression(MTerm(MNumber(-7, 2, true, false))), nullptr},
+        {MExpression(MTerm(MNumber(2.16015312314e12), MVariableEntry('x', 3))), nullptr},
+        {MExpression(MTerm(MNumber(-3.5e-9), x2)), nullptr},
+        {MExpression(2) ^ MExpression(MTerm('x', 2)), "2 ^ (x^2)"},
+    };
+    for (const Row& row : rows) {
+        const CString text = toLinearText(row.tree);
+        if (row.text)
+            EXPECT_STREQ(text.constData(), row.text);
+        const MExpression back(text.constData());
+        ASSERT_TRUE(back.isValid()) << text.constData();
+        double want = 0.0, got = 0.0;
+        ASSERT_TRUE(row.tree.evaluate(want, 'x', 1.5)) << text.constData();
+        ASSERT_TRUE(back.evaluate(got, 'x', 1.5)) << text.constData();
+        EXPECT_NEAR(got, want, 1e-9 * std::max(1.0, std::fabs(want))) << text.constData();
+    }
+    // A long expansion with approximate coefficients reads back to its value.
+    MExpression expansion("(x+1)^62");
+    ASSERT_TRUE(expansion.transform(MTransformOp::ExpandedForm));
+    const CString text = toLinearText(expansion);
+    EXPECT_EQ(std::string(text.constData()).find("e+"), std::string::npos) << text.constData();
+    const MExpression back(text.constData());
+    double got = 0.0;
+    ASSERT_TRUE(back.evaluate(got, 'x', 1.0)) << text.constData();
+    EXPECT_NEAR(got, std::ldexp(1.0, 62), 1e-9 * std::ldexp(1.0, 62));
 }
 
 TEST(LinearTextWriter, WrongChildCountWritesTheIllegalText)

@@ -82,7 +82,7 @@ TEST(BracketItems, TextBecomesItems)
         {"one\r\ntwo", "T:one\ntwo"},
         // Reading tidies the leaves (the two n join), so this maths is no longer written back as
         // the congruence notation and may stay maths.
-        {"[congruent\t]", "E:conngruet"},
+        {"[congruent\t]", "E:con^2*gruet"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parsed(c.in), c.items) << c.in;

@@ -39,9 +39,9 @@ TEST(MatrixVectorSteps, TransformsWorkTheObjects)
     const MTransformOp N = MTransformOp::Normalize;
     const Case cases[] = {
         // Components are worked in the form asked for.
-        {"vector(1 + 1, x*x)", A, "<2, xx>"},
+        {"vector(1 + 1, x*x)", A, "<2, x^2>"},
         {"vector(x^2 - 1, 2, 3)", B, "<(x - 1) (x + 1), 2, 3>"},
-        {"vector((x + 1)^2, 0)", A, "<xx + 2x + 1, 0>"},
+        {"vector((x + 1)^2, 0)", A, "<x^2 + 2x + 1, 0>"},
         // Vectors of one dimension are added; 2-D and 3-D ones stay apart.
         {"vector(1, 2) + vector(3, x)", A, "<4, 2 + x>"},
         {"vector(1, 2) + vector(3, x)", B, "<4, 2 + x>"},
@@ -50,14 +50,14 @@ TEST(MatrixVectorSteps, TransformsWorkTheObjects)
         {"vector(x, 1) + vector(-x, -1)", A, "<0, 0>"},
         // A term factor scales the vector.
         {"2*vector(1, x)", A, "<2, 2x>"},
-        {"vector(1, x)*3x", A, "<3x, 3xx>"},
+        {"vector(1, x)*3x", A, "<3x, 3x^2>"},
         {"2*vector(1, x)", B, "<2, 2x>"},
         {"2*vector(1, 2) + vector(3, 4)", A, "<5, 8>"},
         {"x*vector(x + 1, 2) - vector(x^2, 0)", A, "<x, 2x>"},
         // The factor reaches the vector only once it is a leaf: the root is worked first.
         {"sqrt(4)*vector(1, 2)", A, "<2, 4>"},
         {"sqrt(4)*vector(1, 2)", B, "<2, 4>"},
-        {"sqrt(4)*vector(x^2, -x)", B, "<2xx, -2x>"},
+        {"sqrt(4)*vector(x^2, -x)", B, "<2x^2, -2x>"},
         {"2*sqrt(3)*vector(1, 2)", B, "root(2, 3) * <2, 4>"},
         // 0 times a vector or a matrix is the zero object, not the number 0.
         {"0*vector(1, x)", A, "<0, 0>"},
@@ -69,7 +69,7 @@ TEST(MatrixVectorSteps, TransformsWorkTheObjects)
         // Objects that a child's rules make are added by the factored sum rule.
         {"sqrt(4)*vector(1, 2) + vector(3, 4)", B, "<5, 8>"},
         {"sqrt(4)*vector(x, 2) + vector(x, 4)*x", B, "<x (2 + x), 4 (1 + x)>"},
-        {"sqrt(4)*vector(x, 2) + vector(x, 4)*x", A, "<2x + xx, 4 + 4x>"},
+        {"sqrt(4)*vector(x, 2) + vector(x, 4)*x", A, "<2x + x^2, 4 + 4x>"},
         {"2*[[1, 2]] + [[3, 4]]", B, "[[5, 8]]"},
         // The canonical form scales only a product of one leaf and one vector.
         {"2*x*vector(1, 2)", N, "<2x, 4x>"},
