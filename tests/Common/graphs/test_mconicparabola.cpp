@@ -86,7 +86,7 @@ TEST(ConicParabola, FromVertexAndPoint)
     EXPECT_EQ(text(p.coefY()), "-1");
     MEquation eq;
     p.explicitEquation(eq);
-    EXPECT_EQ(text(eq), "y = 3xx - 6x + 5");
+    EXPECT_EQ(text(eq), "y = 3x^2 - 6x + 5");
     p.standardEquation(eq);
     EXPECT_EQ(text(eq), "y = (3 ((x - 1) ^ 2)) + 2");
     MOrderedPair v;
@@ -127,14 +127,14 @@ TEST(ConicParabola, WrittenForms)
     };
     const Case cases[] = {
         // A vertex on the y axis writes no squared difference.
-        {{"2", "0", "0", "-1", "1"}, "y = 2xx + 1", "y = 2xx + 1", "(0, 1)", "(0, 9 / 8)", "y = 7 / 8"},
+        {{"2", "0", "0", "-1", "1"}, "y = 2x^2 + 1", "y = 2x^2 + 1", "(0, 1)", "(0, 9 / 8)", "y = 7 / 8"},
         // a = 1 writes no factor.
-        {{"1", "-2", "0", "-1", "1"}, "y = (x - 1) ^ 2", "y = xx - 2x + 1", "(1, 0)", "(1, 1 / 4)",
+        {{"1", "-2", "0", "-1", "1"}, "y = (x - 1) ^ 2", "y = x^2 - 2x + 1", "(1, 0)", "(1, 1 / 4)",
             "y = -1 / 4"},
-        {{"0", "-1", "1", "0", "0"}, "x = yy", "x = yy", "(0, 0)", "(1 / 4, 0)", "x = -1 / 4"},
+        {{"0", "-1", "1", "0", "0"}, "x = y^2", "x = y^2", "(0, 0)", "(1 / 4, 0)", "x = -1 / 4"},
         {{"0", "2", "3", "-6", "1"}, "x = ((-3 / 2) ((y - 1) ^ 2)) + 1",
-            "x = ((-3 / 2) * yy) + 3y + (-1 / 2)", "(1, 1)", "(5 / 6, 1)", "x = 7 / 6"},
-        {{"-1", "0", "0", "-1", "0"}, "y = -xx", "y = -xx", "(0, 0)", "(0, -1 / 4)", "y = 1 / 4"},
+            "x = ((-3 / 2) * y^2) + 3y + (-1 / 2)", "(1, 1)", "(5 / 6, 1)", "x = 7 / 6"},
+        {{"-1", "0", "0", "-1", "0"}, "y = -x^2", "y = -x^2", "(0, 0)", "(0, -1 / 4)", "y = 1 / 4"},
     };
     for (const Case& k : cases) {
         auto p = parabola(k.c[0], k.c[1], k.c[2], k.c[3], k.c[4]);
