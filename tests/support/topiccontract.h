@@ -155,7 +155,11 @@ inline void checkQuestions(const MGenerator& set, bool multipleChoice)
         std::set<std::string> texts;
         std::vector<double> values;
         for (int c = 0; c < shown; ++c) {
-            EXPECT_TRUE(texts.insert(text(q->choiceText(c))).second) << "choice " << c << " shown twice";
+            // A choice with a figure (a number line) has no text: its record tells it apart.
+            const std::string shownAs = q->choiceRef(c).canWriteBracketText(true)
+                ? text(q->choiceText(c))
+                : testsupport::storeRecord(q->choiceRef(c)).toHex().toStdString();
+            EXPECT_TRUE(texts.insert(shownAs).second) << "choice " << c << " shown twice";
             const MExpression* choice = q->choiceRef(c).singleExpression();
             EXPECT_FALSE(fractionKey && choice && hasDecimal(*choice))
                 << "choice " << c << " " << text(q->choiceText(c)) << " is a decimal beside a fraction key";

@@ -1,0 +1,82 @@
+#pragma once
+// Helpers of the inequality-topic tests: filling a set as the workers do, and a question's choices
+// and number lines as data the answer checker reads back.
+#include "framework/dialogs/mqueryoptions.h"
+#include "framework/mexpquestion.h"
+#include "framework/mgenerator.h"
+#include "graphs/mheldgraphs.h"
+#include "graphs/mlinegraph.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace inequalitytest {
+
+// Up to count accepted questions, stopping after tries generated ones; returns the number accepted.
+inline int fillSet(MGenerator& set, int count, int tries = 2000)
+{
+    for (int i = 0; i < tries && set.questionCount() < count; ++i) {
+        MQuestion* q = set.generateOne();
+        if (!set.acceptQuestion(q))
+            delete q;
+    }
+    return set.questionCount();
+}
+
+inline std::unique_ptr<MExpQuestion> generated(MGenerator& set)
+{
+    return std::unique_ptr<MExpQuestion>(static_cast<MExpQuestion*>(set.generateQuestion()));
+}
+
+inline std::string text(const CString& s)
+{
+    return std::string(s.constData(), size_t(s.length()));
+}
+
+// The preset of the set's dialog, taken into the set as OK would.
+enum class Preset { Default, Easy, Medium, Hard };
+inline void applyPreset(MGenerator& set, Preset preset)
+{
+    MQueryOptions* dialog = set.optionsDialog();
+    set.settingsToDialog();
+    if (preset == Preset::Easy)
+        dialog->setEasyOptions();
+    else if (preset == Preset::Medium)
+        dialog->setMediumOptions();
+    else if (preset == Preset::Hard)
+        dialog->setHardOptions();
+    set.dialogToSettings();
+}
+
+inline std::string ascii(const MMathObject* item)
+{
+    return item ? text(item->markup(MarkupFormat::AsciiMath)) : std::string();
+}
+
+// The first number line a choice holds, or null.
+inline const MLineGraph* lineOf(const MMathList& list)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (const MLineGraph* l = heldLineGraph(*list.itemAt(i)))
+            return l;
+    return nullptr;
+}
+
+// "min,max,n[,lowClosed,low,high,highClosed]..." of a drawn line, "-" for none.
+inline std::string lineData(const MLineGraph* line)
+{
+    if (!line)
+        return "-";
+    std::ostringstream out;
+    out.precision(17);
+    out << line->min() << "," << line->max() << "," << line->intervals().size();
+    for (const auto& iv : line->intervals())
+        out << "," << int(iv->lowClosed()) << "," << iv->low() << "," << iv->high() << ","
+            << int(iv->highClosed());
+    return out.str();
+}
+
+} // namespace inequalitytest

@@ -1,0 +1,73 @@
+// Golden pictures of one seeded question of each inequality topic, free response (the student's
+// blank line with the answer laid over it) and multiple choice (every choice graphed), answers shown.
+#include "inequalitytopicstest.h"
+
+#include "foundation/numbers/mrandom.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintercoords.h"
+#include "framework/mpreferences.h"
+#include "goldenimage.h"
+#include "testsupport.h"
+#include "topics/inequalities/monestepinequalitiesgenerator.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QImage render(MQuestion& q)
+{
+    const MIntRect r = q.pixelBounds(100, false);
+    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 1.0);
+    MIntPoint origin(-r.left, -r.top);
+    deviceToLogicalPoint(&painter, origin);
+    q.paintQuestion(&painter, origin, false, true, false);
+    return image;
+}
+
+struct Picture
+{
+    const char* name;
+    unsigned seed;
+    std::function<std::unique_ptr<MGenerator>()> make;
+};
+
+} // namespace
+
+TEST(InequalityPictures, OneQuestionOfEachTopic)
+{
+    MPreferences::instance().setNumChoices(5);
+    const Picture pictures[] = {
+        {"onestep_negative_multiplier", 86,
+            [] {
+                auto g = std::make_unique<MOneStepInequalitiesGenerator>();
+                g->m_nComplexity = 1;
+                g->m_nVariableSide = 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+    };
+    for (const Picture& p : pictures) {
+        for (int format : {MQuestion::FreeResponse, MQuestion::MultipleChoice}) {
+            std::unique_ptr<MGenerator> g = p.make();
+            seedRandom(p.seed);
+            std::unique_ptr<MQuestion> q(g->generateQuestion());
+            q->setAnswerFormat(format);
+            q->setAnswersRevealed(true);
+            q->setNumber(3);
+            const std::string name
+                = std::string(p.name) + (format == MQuestion::FreeResponse ? "_free" : "_choice");
+            QString message;
+            EXPECT_TRUE(testsupport::matchesGolden(render(*q),
+                testsupport::sourceDir() + "/tests/topics/inequalities/golden/" + name.c_str() + ".png",
+                &message))
+                << name << ": " << message.toStdString();
+        }
+    }
+}

@@ -1,0 +1,302 @@
+#include "monestepinequalitiesgenerator.h"
+
+#include "foundation/numbers/mrandom.h"
+#include "framework/helpers/mletters.h"
+#include "graphs/mheldgraphs.h"
+#include "graphs/mlinegraph.h"
+#include "notation/mheldmaths.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
+
+#include <set>
+#include <tuple>
+
+KELBOR_IMPLEMENT_SERIAL(MOneStepInequalitiesGenerator, CObject, 1)
+
+using equationkit::Rational;
+using equationkit::Side;
+
+namespace {
+
+constexpr int kKindNumber = 126;
+// Inequalities drawn for one question before it is refused (a solve the check refuses is one).
+constexpr int kInequalityAttempts = 200;
+constexpr double kAnswerLineInches = 1.3;
+constexpr double kWorkLineInches = 2.0;
+
+int typeFor(int complexity)
+{
+    switch (complexity) {
+    case 0:
+        return randomInt(0, 1);
+    case 1:
+        return randomInt(2, 3);
+    case 2:
+        return randomInt(0, 3);
+    default:
+        return 0;
+    }
+}
+
+int randomRelation()
+{
+    static const int relations[]
+        = {MInequality::Less, MInequality::LessOrEqual, MInequality::Greater, MInequality::GreaterOrEqual};
+    return relations[randomInt(0, 3)];
+}
+
+// A wrong boundary worth showing: of the answer's kind and short.
+bool plausible(const Rational& v, int format, int maxPlaces)
+{
+    if (format == equationkit::Integers && !v.isInteger())
+        return false;
+    if (format == equationkit::Decimals && (v.decimalPlaces() < 0 || v.decimalPlaces() > maxPlaces))
+        return false;
+    return equationkit::numberExpression(v, format).maxDigitCount() < 4;
+}
+
+// How a choice reads (relation and boundary) and how its graph reads (the same pair: the graph of
+// x < 3 is the ray below 3 with an open end, so equal pairs are equal pictures).
+using Reading = std::tuple<int, qint64, qint64>;
+Reading reading(int relation, const Rational& v)
+{
+    return {relation, v.num(), v.den()};
+}
+
+} // namespace
+
+MOneStepInequalitiesGenerator::MOneStepInequalitiesGenerator()
+{
+    setStandardDirections("Solve each inequality and graph its solution.");
+    setDescription("Solving One-Step Inequalities");
+    setSpacing(800);
+}
+
+void MOneStepInequalitiesGenerator::buildInequality(const MExpression& x, Built& out) const
+{
+    using namespace equationkit;
+    const int N = numberBound();
+    const int format = m_nNumberFormat;
+    out = Built {};
+    out.type = typeFor(m_nComplexity);
+    const bool scaling = out.type == Multiplying || out.type == Dividing;
+    Rational a
+        = drawNumber(-N, N, format, true, scaling ? std::vector<Rational> {1, -1} : std::vector<Rational> {});
+    Rational b = drawNumber(-N, N, format, false);
+    MExpression L;
+    Side side;
+    Rational c;
+    switch (out.type) {
+    case Adding:
+        if (percentChance(50) && (!a.isNegative() || m_bNegPlusVar)) {
+            L = numberExpression(a, format) + x;
+            side.append(numberTerm(a, format));
+            side.append(letterTerm(x, 1, format));
+        } else {
+            if (a.isNegative() && !m_bAddNeg)
+                a = -a;
+            // A negative number stays a number with its own sign: "x + (-4)", not "x - 4".
+            L = a.isNegative() ? x + MExpression(1) * numberExpression(a, format)
+                               : x + numberExpression(a, format);
+            if (m_bNegInParen)
+                L.setDisplayOption(MExpression::NegativeConstantsParenthesized);
+            side.append(letterTerm(x, 1, format));
+            side.append(numberTerm(a, format));
+        }
+        c = b + a;
+        break;
+    case Subtracting:
+        if ((m_bSubNeg && percentChance(15)) || (m_bSubVar && percentChance(40))) {
+            L = numberExpression(a, format) - x;
+            side.append(numberTerm(a, format));
+            side.append(letterTerm(x, -1, format));
+            c = a - b;
+        } else {
+            if (a.isNegative() && !m_bSubNeg)
+                a = -a;
+            L = x - numberExpression(a, format);
+            if (m_bNegInParen)
+                L.setDisplayOption(MExpression::NegativeConstantsParenthesized);
+            side.append(letterTerm(x, 1, format));
+            side.append(numberTerm(-a, format));
+            c = b - a;
+        }
+        break;
+    case Multiplying:
+        if (format == Decimals) {
+            for (int i = 0; i < topickit::kMaxDraws && a.decimalPlaces() + b.decimalPlaces() > 3; ++i) {
+                a = drawNumber(-N, N, format, true, {1, -1});
+                b = drawNumber(-N, N, format, false);
+            }
+        }
+        side.append(letterTerm(x, a, format));
+        L = side.terms.front().expr;
+        c = a * b;
+        break;
+    default: {
+        const bool fraction = format == Fractions && !a.isInteger();
+        if (a.isNegative() && !fraction)
+            a = -a;
+        if (format == Decimals) {
+            Rational q;
+            for (int i = 0; i < topickit::kMaxDraws; ++i) {
+                q = drawNumber(-N, N, format, true, {1}, 1);
+                a = drawNumber(0, N, format, true, {1}, 1);
+                if (!(q.isInteger() && a.isInteger()) && q != Rational(-1))
+                    break;
+            }
+            b = a * q;
+        }
+        if (fraction) {
+            side.append(letterTerm(x, Rational(1) / a, format));
+            L = side.terms.front().expr;
+        } else {
+            L = x / numberExpression(a, format);
+            side.append(equationkit::Term {L, Rational(1) / a, Rational()});
+        }
+        // Whole quotients for most integer problems: b = r s a.
+        if (percentChance(80) && format == Integers) {
+            const int r = randomInt(2, N);
+            int s = 0;
+            while (s == 0)
+                s = randomInt(-1, 1);
+            b = Rational(r) * Rational(s) * a;
+        }
+        c = b / a;
+        break;
+    }
+    }
+    out.a = a;
+    out.b = b;
+    out.c = c;
+    out.letterExpression = L;
+    out.letterSide = side;
+    out.relation = randomRelation();
+    out.letterFirst = m_nVariableSide == 0 || (m_nVariableSide == 2 && percentChance(50));
+}
+
+MQuestion* MOneStepInequalitiesGenerator::generateQuestion()
+{
+    using namespace equationkit;
+    using namespace inequalitykit;
+    const int format = m_nNumberFormat;
+    const int N = numberBound();
+    const bool graphing = m_nDirections == SolveAndGraph;
+    const MExpression x = randomVariableExpression();
+    Built built;
+    MInequality problem;
+    MInequality key;
+    Exact exact;
+    bool found = false;
+    for (int attempt = 0; attempt < kInequalityAttempts && !found; ++attempt) {
+        buildInequality(x, built);
+        Side right;
+        right.append(numberTerm(built.c, format));
+        const MExpression R = right.terms.front().expr;
+        problem = built.letterFirst ? MInequality(built.letterExpression, built.relation, R)
+                                    : MInequality(R, built.relation, built.letterExpression);
+        // The engine's solve is checked against the exact terms: a refused or differing solve never
+        // becomes the key (its default 0 <= 0 least of all); the inequality is drawn again.
+        found = inequalitykit::exactSolution(
+                    built.letterSide, built.c, built.relation, built.letterFirst, exact)
+            && exact.value == built.b && readsBack(built.letterSide, x)
+            && solvedKey(problem, x, exact, format, key);
+    }
+    if (!found)
+        return topickit::refuse(std::make_unique<MExpQuestion>());
+
+    std::unique_ptr<MExpQuestion> q = newQuestion();
+    q->setDuplicateKey(kKindNumber, built.type, built.a.key(), built.b.key(), built.relation, 0, 0);
+    static const char* const complexities[]
+        = {" by Adding/Subtracting", " by Multiplying/Dividing", " Containing"};
+    static const char* const formats[] = {" Integers", " Fractions", " Decimals"};
+    setDescription(CString("Solving One-Step Inequalities") + complexities[m_nComplexity] + formats[format]);
+    if (graphing) {
+        q->setInstruction("Solve and graph: ");
+        setStandardDirections("Solve each inequality and graph its solution.");
+    } else {
+        q->setInstruction("Solve: ");
+        setStandardDirections("Solve each inequality.");
+    }
+    q->setProblem(MMathList(MMathObject(problem)));
+
+    // A choice: the solved inequality, and in the graph mode its number line beside it.
+    auto choice = [&](const MInequality& written, const Exact& graphed, int lowMargin) {
+        MMathList line {MMathObject(written)};
+        if (graphing) {
+            line.append(MMathObject(CString(" :  ")));
+            line.append(MMathObject(holdMaths(numberLine(graphed, lowMargin, kAnswerLineInches))));
+        }
+        return line;
+    };
+    const int margin = randomInt(2, 8);
+    q->setChoice(0, choice(key, exact, margin), true);
+    if (graphing && m_bGiveGraph) {
+        // The student's blank line; the key lays the answer's intervals over it in red.
+        MLineGraph blank = numberLine(exact, margin, kWorkLineInches);
+        blank.deleteIntervals();
+        q->setNumberLine(new MLineGraph(blank));
+    }
+
+    // Distinct as written and, in the graph mode, as pictures.
+    std::set<Reading> written {reading(exact.relation, exact.value)};
+    std::set<Reading> pictured {reading(exact.relation, exact.value)};
+    const int placesLimit = !percentChance(95) ? 3 : 2;
+    const Rational& a = built.a;
+    const Rational& c = built.c;
+    Exact wrong = exact;
+    int reference = built.relation;
+    int index = 1;
+    for (int attempt = 1; index <= 4; ++attempt) {
+        if (attempt > topickit::kMaxDraws)
+            return topickit::refuse(std::move(q));
+        if (percentChance(50)) {
+            // The direction turned, the strictness kept.
+            wrong.relation = relationWith(percentChance(50), isInclusive(reference));
+        } else {
+            Rational e;
+            if (attempt < 50) {
+                switch (randomInt(0, 3)) {
+                case 0:
+                    e = c + a;
+                    break;
+                case 1:
+                    e = c - a;
+                    break;
+                case 2:
+                    e = c * a;
+                    break;
+                default:
+                    e = c / a;
+                    break;
+                }
+            } else {
+                do
+                    e = drawNumber(-N, N, format, true);
+                while ((e - c).abs() < Rational(1));
+            }
+            if (percentChance(25))
+                e = -e;
+            wrong.value = e;
+        }
+        if (!plausible(wrong.value, format, placesLimit))
+            continue;
+        Exact graphed = wrong;
+        if (graphing && percentChance(30))
+            graphed.relation = randomRelation();
+        const Reading w = reading(wrong.relation, wrong.value);
+        const Reading g = reading(graphed.relation, graphed.value);
+        if (written.count(w) || (graphing && pictured.count(g)))
+            continue;
+        const MInequality shown(x, wrong.relation, numberExpression(wrong.value, format));
+        if (!q->setChoice(index, choice(shown, graphed, randomInt(2, 8)), false))
+            continue;
+        written.insert(w);
+        pictured.insert(g);
+        reference = wrong.relation;
+        ++index;
+    }
+    q->setSpace(spacing());
+    q->scrambleChoices(true);
+    return q.release();
+}
