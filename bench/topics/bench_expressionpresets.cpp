@@ -27,6 +27,7 @@ const char* const kClasses[] = {
     "MOrderOfOpImproperFractionsGenerator",
     "MEvaluatingExpressionsGenerator",
     "MAddPolynomialGenerator",
+    "MMultiplyPolyGenerator",
 };
 
 // 0 the set as made, 1 to 3 Easy, Medium and Hard.

@@ -9,6 +9,7 @@
 #include "goldenimage.h"
 #include "testsupport.h"
 #include "topics/expressions/maddpolynomialgenerator.h"
+#include "topics/expressions/mmultiplypolygenerator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -66,6 +67,14 @@ TEST(PolynomialPictures, OneQuestionOfEachTopic)
                 auto g = std::make_unique<MAddPolynomialGenerator>();
                 g->m_nNumberFormat = 1;
                 g->m_nSize = 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"multiplypoly_binomials", 83,
+            [] {
+                auto g = std::make_unique<MMultiplyPolyGenerator>();
+                g->m_nFactor1 = MMultiplyPolySettings::FirstBinomial;
+                g->m_nFactor2 = MMultiplyPolySettings::Trinomial;
+                g->m_bLeadCoefPositive = 0;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
     };

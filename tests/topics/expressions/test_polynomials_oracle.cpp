@@ -8,6 +8,7 @@
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "topics/expressions/maddpolynomialgenerator.h"
+#include "topics/expressions/mmultiplypolygenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,36 @@ TEST(PolynomialsOracle, AddingAndSubtractingJudgedRight)
     ASSERT_TRUE(oracle.isValid());
     const int count = perPreset();
     const int written = writeCases<G>(oracle, variants, count, 5100);
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_polynomials.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, written));
+    EXPECT_EQ(written, count * int(variants.size()));
+}
+
+TEST(PolynomialsOracle, MultiplyingJudgedRight)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with SymPy is not available";
+    const FiveChoices choices;
+    using G = MMultiplyPolyGenerator;
+    const std::vector<Variant<G>> variants = {
+        {"default", Preset::Default, nullptr},
+        {"easy", Preset::Easy, nullptr},
+        {"medium", Preset::Medium, nullptr},
+        {"hard", Preset::Hard, nullptr},
+        {"binomial-trinomial-two-letters", Preset::Hard,
+            [](G& g) {
+                g.m_nFactor2 = G::Trinomial;
+                g.m_bTwoVariables = 1;
+            }},
+        {"squares-small", Preset::Hard, [](G& g) { g.m_nSize = 0; }},
+        {"fractions", Preset::Hard, [](G& g) { g.m_nNumberFormat = 1; }},
+        {"decimals-monomial", Preset::Medium, [](G& g) { g.m_nNumberFormat = 2; }},
+    };
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const int count = perPreset();
+    const int written = writeCases<G>(oracle, variants, count, 6100);
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_polynomials.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
