@@ -26,6 +26,8 @@ const char* const kClasses[] = {
     "MOrderOfOpMixedNumbersGenerator",
     "MOrderOfOpImproperFractionsGenerator",
     "MEvaluatingExpressionsGenerator",
+    "MAddPolynomialGenerator",
+    "MMultiplyPolyGenerator",
 };
 
 // 0 the set as made, 1 to 3 Easy, Medium and Hard.
