@@ -143,9 +143,9 @@ TEST(MultiplyPoly, SquaresAndSlips)
     const MExpression f = MExpression(2) * x + MExpression(1);
     const std::vector<MExpression> slips = MMultiplyPolyGenerator::slips(f, f);
     ASSERT_EQ(slips.size(), 3u);
-    EXPECT_EQ(text(toLinearText(slips[0])), "4xx + 1");
-    EXPECT_EQ(text(toLinearText(slips[1])), "4xx - 1");
-    EXPECT_EQ(text(toLinearText(slips[2])), "4xx - 1");
+    EXPECT_EQ(text(toLinearText(slips[0])), "4x^2 + 1");
+    EXPECT_EQ(text(toLinearText(slips[1])), "4x^2 - 1");
+    EXPECT_EQ(text(toLinearText(slips[2])), "4x^2 - 1");
     // 3(2x - 5): only the first term multiplied.
     const std::vector<MExpression> monomial
         = MMultiplyPolyGenerator::slips(MExpression(3), MExpression(2) * x + MExpression(-5));
