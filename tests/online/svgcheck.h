@@ -12,6 +12,10 @@
 #include "solids/mcone.h"
 #include "solids/mprism.h"
 #include "solids/mtriangularprismex.h"
+#include "statistics/mboxwhiskersplot.h"
+#include "statistics/mcategorycharts.h"
+#include "statistics/mregression.h"
+#include "statistics/mtablecharts.h"
 #include "values/mprintable.h"
 
 #include <QDir>
@@ -26,6 +30,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -241,6 +246,9 @@ struct CorpusPicture
 
 inline QString kindOf(MPrintable* printable)
 {
+    // Before the figures: a chart is a shape too.
+    if (dynamic_cast<MChart*>(printable))
+        return QStringLiteral("chart");
     if (dynamic_cast<MGraph*>(printable) || dynamic_cast<MLineGraph*>(printable)
         || dynamic_cast<MGeometryGraph*>(printable))
         return QStringLiteral("graph");
@@ -257,6 +265,99 @@ inline QString kindOf(MPrintable* printable)
 inline bool fullCorpus()
 {
     return qEnvironmentVariable("KELBOR_SVG_CORPUS") == QLatin1String("full");
+}
+
+struct ChartMaker
+{
+    const char* name;
+    std::function<std::unique_ptr<MChart>()> build;
+};
+
+// Every kind of chart with data of its own (a chart keeps a pointer to its data, so the data lives
+// as long as the test).  The first two are the small corpus: an axis chart and a table.
+inline std::vector<ChartMaker> chartMakers()
+{
+    static const MDataSet scores {23, 25, 31, 44, 47, 47, 52, 68, 70, 78, 55, 61, 49, 38, 120};
+    static const MDataSet pets {3, 3, 4, 5, 5, 5, 6, 8};
+    static const MDataSet siblings {1, 1, 2, 4, 4, 4, 5};
+    static const MDataSet hours {3, 5, 6, 8, 10, 11, 13, 15, 17};
+    static const MDataSet marks {130, 170, 210, 240, 300, 310, 370, 420, 470};
+    static const MRealWorldData months = [] {
+        MRealWorldData d;
+        d.values = MDataSet {12, 18, 25, 31, 28, 16};
+        d.title = "Rainy Days";
+        d.categoryHeader = "Month";
+        d.valueHeader = "Days";
+        d.labels = QStringList {"Jan", "Feb", "Mar", "Apr", "May", "Jun"};
+        return d;
+    }();
+    return {
+        {"bar",
+            [] {
+                auto c = std::make_unique<MBarGraph>(&months, Qt::blue);
+                c->widthInches = c->suggestedWidth() * 2;
+                c->heightInches = 2;
+                c->build();
+                return std::unique_ptr<MChart>(std::move(c));
+            }},
+        {"stemleaf",
+            [] {
+                auto c = std::make_unique<MStemAndLeafPlot>(&scores);
+                c->title = "Test Scores";
+                c->build();
+                return std::unique_ptr<MChart>(std::move(c));
+            }},
+        {"box",
+            [] {
+                auto c = std::make_unique<MBoxWhiskersPlot>(&scores);
+                c->widthInches = 4;
+                c->title = "Test Scores";
+                c->horizontalAxisLabel = "Points";
+                c->build();
+                return std::unique_ptr<MChart>(std::move(c));
+            }},
+        {"dot",
+            [] {
+                auto c = std::make_unique<MDotPlot>(&pets);
+                c->widthInches = 3;
+                c->title = "Pets per Class";
+                c->horizontalAxisLabel = "Pets";
+                c->build();
+                return std::unique_ptr<MChart>(std::move(c));
+            }},
+        {"line",
+            [] {
+                auto c = std::make_unique<MLineGraphChart>(&months, Qt::blue);
+                c->widthInches = 2.5;
+                c->build();
+                return std::unique_ptr<MChart>(std::move(c));
+            }},
+        {"scatter",
+            [] {
+                auto c = std::make_unique<MScatterPlot>(&hours, &marks, Qt::black);
+                c->title = "Study and Scores";
+                c->horizontalAxisLabel = "Hours";
+                c->verticalAxisLabel = "Score";
+                c->build();
+                const MLinearRegression fit(&marks, &hours);
+                c->plotModel(fit, 0xFF0000);
+                return std::unique_ptr<MChart>(std::move(c));
+            }},
+        {"frequency",
+            [] {
+                auto c = std::make_unique<MFrequencyTable>(&siblings);
+                c->title = "Siblings";
+                c->horizontalAxisLabel = "Siblings";
+                c->build();
+                return std::unique_ptr<MChart>(std::move(c));
+            }},
+        {"datalist",
+            [] {
+                auto c = std::make_unique<MDataList>(&months);
+                c->layoutToWidth(2.75);
+                return std::unique_ptr<MChart>(std::move(c));
+            }},
+    };
 }
 
 inline std::vector<CorpusPicture> corpus()
@@ -277,6 +378,14 @@ inline std::vector<CorpusPicture> corpus()
             pictures.push_back({kind, QStringLiteral("p%1r%2").arg(page).arg(i), std::move(rows[i])});
         }
     }
+    if (onlyPage)
+        return pictures;
+    // The charts are on no object page.
+    const std::vector<ChartMaker> charts = chartMakers();
+    const size_t chartCount = fullCorpus() ? charts.size() : 2;
+    for (size_t i = 0; i < chartCount; ++i)
+        pictures.push_back({QStringLiteral("chart"),
+            QStringLiteral("chart-%1").arg(QLatin1String(charts[i].name)), charts[i].build()});
     return pictures;
 }
 

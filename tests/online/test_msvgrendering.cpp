@@ -228,7 +228,7 @@ TEST(SvgRendering, CleanedPicturesOfEveryKindLookTheSameAndTheSavingsAreReported
         double(total.optimiser) / total.before);
     std::fflush(stdout);
     if (!qEnvironmentVariableIsSet("KELBOR_SVG_PAGE"))
-        EXPECT_EQ(sizes.size(), 4);
+        EXPECT_EQ(sizes.size(), 5); // expressions, figures, graphs, solids, charts
 }
 
 } // namespace
