@@ -285,6 +285,18 @@ bool MEquation::solveWith(
     if (d.variableCount(true, true) != 1)
         return false;
     out.clear();
+    // From here a refusal leaves a cleared or partial set: marked, so that it never reads as the
+    // solutions (an empty one as "NO SOLUTIONS").
+    struct RefusedUnlessSolved
+    {
+        MSolutionSet& set;
+        bool solved = false;
+        ~RefusedUnlessSolved()
+        {
+            if (!solved)
+                set.markRefused();
+        }
+    } refusal {out};
     // Typed decimals name fractions: 0.3x = 1 has the root 10/3, not a rounded one.
     if (exactDecimals)
         makeDecimalsExact(d);
@@ -394,7 +406,8 @@ bool MEquation::solveWith(
     if (excludeUndefined)
         out.removeAll(excludedValues());
     // Spent anywhere below, the set may lack roots or excluded values: refuse it.
-    return budget.ok();
+    refusal.solved = budget.ok();
+    return refusal.solved;
 }
 
 int MEquation::solveFor(char letter, MEquation& out, MTransformOp operation) const

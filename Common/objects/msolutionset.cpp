@@ -22,6 +22,10 @@ namespace {
 const char* const kAllRealsText = "{ All real numbers. }";
 const char* const kDefaultDisplayText = "No solution.";
 const char* const kAllRealsExceptText = "All reals except ";
+const char* const kRefusedText = "NOT SOLVED";
+const char* const kRefusedDisplayText = "Not solved.";
+// The record's state of a refused set; valid sets keep their states and bytes.
+constexpr qint32 kRefusedRecordState = -4;
 
 // " mult. 2" after a solution in text and on the page; without the leading space in AsciiMath.
 CString multiplicityText(bool leadingSpace, int multiplicity)
@@ -61,6 +65,7 @@ MSolutionSet::MSolutionSet(const MSolutionSet& other)
     , m_boxFont(other.m_boxFont)
     , m_state(other.m_state)
     , m_keepMultiplicities(other.m_keepMultiplicities)
+    , m_refused(other.m_refused)
     , m_displayText(other.m_displayText)
 {
 }
@@ -72,6 +77,7 @@ MSolutionSet& MSolutionSet::operator=(const MSolutionSet& other)
     m_nodes = other.m_nodes;
     m_state = other.m_state;
     m_keepMultiplicities = other.m_keepMultiplicities;
+    m_refused = other.m_refused;
     m_displayText = other.m_displayText;
     m_cursor = -1;
     if (!other.m_nodes.empty()) {
@@ -98,6 +104,7 @@ void MSolutionSet::takeContents(MSolutionSet&& other)
     m_nodes = std::move(other.m_nodes);
     m_state = other.m_state;
     m_keepMultiplicities = other.m_keepMultiplicities;
+    m_refused = other.m_refused;
     m_displayText = other.m_displayText;
     m_cursor = -1;
     clearBox();
@@ -186,6 +193,7 @@ bool MSolutionSet::setState(int state)
     if (state != List && state != AllRealsExcept && state != AllReals)
         return false;
     m_state = state;
+    m_refused = 0;
     if (state == AllReals) {
         m_nodes.clear();
         m_cursor = -1;
@@ -212,6 +220,13 @@ void MSolutionSet::clear()
 {
     deleteSolutions();
     m_state = List;
+    m_refused = 0;
+}
+
+void MSolutionSet::markRefused()
+{
+    m_refused = 1;
+    clearBox();
 }
 
 void MSolutionSet::deleteSolutions()
@@ -276,7 +291,7 @@ bool MSolutionSet::multiplicityOf(const MExpression& value, int& multiplicity) c
 
 bool MSolutionSet::operator==(const MSolutionSet& other) const
 {
-    if (m_state != other.m_state || count() != other.count())
+    if (m_state != other.m_state || m_refused != other.m_refused || count() != other.count())
         return false;
     std::vector<const SolutionNode*> unmatched;
     unmatched.reserve(other.m_nodes.size());
@@ -329,6 +344,8 @@ qint32 MSolutionSet::hash() const
 
 CString MSolutionSet::toText() const
 {
+    if (m_refused != 0)
+        return kRefusedText;
     if (m_state == AllReals)
         return kAllRealsText;
     if (m_state != List && m_state != AllRealsExcept)
@@ -351,6 +368,8 @@ CString MSolutionSet::toText() const
 
 CString MSolutionSet::toBracketText() const
 {
+    if (m_refused != 0)
+        return kRefusedDisplayText;
     if (m_state == AllReals)
         return kAllRealsText;
     if (m_state != List && m_state != AllRealsExcept)
@@ -647,6 +666,8 @@ bool MSolutionSet::restrictToInterval(double low, bool lowClosed, double high, b
 
 bool MSolutionSet::hasMarkup(MarkupFormat format) const
 {
+    if (m_refused != 0)
+        return false;
     switch (m_state) {
     case AllReals:
         return true;
@@ -668,6 +689,8 @@ CString MSolutionSet::markup(MarkupFormat format) const
 
 CString MSolutionSet::delimitedMarkup(DelimitedForm form) const
 {
+    if (m_refused != 0)
+        return escapeHtml(kRefusedDisplayText);
     switch (m_state) {
     case AllReals:
         return escapeHtml(kAllRealsText);
@@ -790,6 +813,10 @@ MBoxSize MSolutionSet::layout(QPainter* painter, MIntPoint& cursor, const QFont&
     };
 
     MBoxSize box;
+    if (m_refused != 0) {
+        box = drawTextBox(painter, font, QString::fromLatin1(kRefusedDisplayText), cursor, measureOnly);
+        return box;
+    }
     switch (m_state) {
     case AllReals:
         box = drawTextBox(painter, font, QString::fromLatin1(kAllRealsText), cursor, measureOnly);
@@ -841,7 +868,7 @@ MBoxSize MSolutionSet::drawSolutions(
 CArchive& writeSolutionSet(CArchive& ar, const MSolutionSet& set)
 {
     ar.writeInt32(MSolutionSet::kVersion);
-    ar.writeInt32(set.state());
+    ar.writeInt32(set.isRefused() ? kRefusedRecordState : set.state());
     ar.writeInt32(set.keepMultiplicities() ? 1 : 0);
     ar.writeString(set.displayText());
     ar.writeInt32(set.count());
@@ -867,7 +894,10 @@ CArchive& readSolutionSet(CArchive& ar, MSolutionSet& set)
         fail();
     // Read into a fresh set so that a damaged record leaves the caller's set as it was.
     MSolutionSet loaded;
-    const qint32 state = ar.readInt32();
+    qint32 state = ar.readInt32();
+    const bool refused = state == kRefusedRecordState;
+    if (refused)
+        state = MSolutionSet::List;
     if (!loaded.setState(state))
         fail();
     if (version >= 2) {
@@ -888,6 +918,8 @@ CArchive& readSolutionSet(CArchive& ar, MSolutionSet& set)
         if (state != MSolutionSet::AllReals)
             loaded.append(value, multiplicity);
     }
+    if (refused)
+        loaded.markRefused();
     set = loaded;
     set.clearBox();
     return ar;

@@ -65,8 +65,14 @@ public:
     // Shown for an empty List on the page and in bracket text.
     const CString& displayText() const { return m_displayText; }
     void setDisplayText(const CString& text);
-    // All nodes go and the state becomes List; the flag and the display text stay.
+    // All nodes go and the state becomes List; the flag and the display text stay.  Clears the mark
+    // of a refused solve.
     void clear();
+    // A solver that gave up leaves the set marked: whatever it holds is not the solutions, and the set
+    // reads "NOT SOLVED" (on the page "Not solved.") rather than as an empty or partial set.  Kept by
+    // copies and storage; clear and setState remove it.
+    void markRefused();
+    bool isRefused() const { return m_refused != 0; }
     // All nodes go; the state stays.
     void deleteSolutions();
     // Unlinks the node under the cursor (the one last found); the cursor moves to the next.
@@ -74,8 +80,8 @@ public:
 
     // ---- Queries ----
     int count() const { return static_cast<int>(m_nodes.size()); }
-    // A List without solutions.
-    bool isEmpty() const { return m_state == List && m_nodes.empty(); }
+    // A List without solutions; never a refused set.
+    bool isEmpty() const { return m_state == List && m_nodes.empty() && m_refused == 0; }
     // Leaves the cursor on the first equal node.
     bool contains(const MExpression& value) const;
     bool solutionAt(int index, MExpression& out) const;
@@ -147,6 +153,7 @@ private:
     mutable QString m_boxFont;
     qint32 m_state = List;
     qint32 m_keepMultiplicities = 0;
+    qint32 m_refused = 0;
     CString m_displayText;
 
     friend CArchive& readSolutionSet(CArchive& ar, MSolutionSet& set);

@@ -2,6 +2,7 @@
 // level end in a refusal after a bounded number of steps, ordinary ones stay far below it, and a
 // spent budget ends with the call that spent it.
 #include "expression/simplify/mworkbudget.h"
+#include "archivesupport.h"
 
 #include "expression/mexpression.h"
 #include "objects/mbinaryrelation.h"
@@ -65,6 +66,33 @@ TEST(WorkBudget, EquationsWhoseWorkDoublesPerLevelAreRefused)
         EXPECT_FALSE(e.solve(s));
         EXPECT_GT(MWorkBudget::steps(), kTestSteps) << "refused by the budget";
         EXPECT_LE(MWorkBudget::steps(), mostSteps(kTestSteps));
+    }
+}
+
+// A refusal after the solver has started must not read as "no solutions" in text, on the page, in
+// comparisons or in a stored record; a set solved afterwards reads as usual.
+TEST(WorkBudget, ARefusedSolveNeverReadsAsAnEmptySet)
+{
+    const MWorkBudget::Limit limit(kTestSteps);
+    for (const int levels : {14, 16}) {
+        SCOPED_TRACE(levels);
+        const MEquation e((continuedFraction(levels) + " = 2").c_str());
+        MSolutionSet s;
+        ASSERT_FALSE(e.solve(s));
+        EXPECT_TRUE(s.isRefused());
+        EXPECT_FALSE(s.isEmpty());
+        EXPECT_EQ(text(s.toText()), "NOT SOLVED");
+        EXPECT_EQ(text(s.toBracketText()), "Not solved.");
+        EXPECT_EQ(text(s.delimitedMarkup(DelimitedForm::Latex)), "Not solved.");
+        EXPECT_FALSE(s.hasMarkup(MarkupFormat::Latex));
+        EXPECT_NE(s, MSolutionSet());
+        const MSolutionSet back = testsupport::roundTrip(s, writeSolutionSet, readSolutionSet);
+        EXPECT_TRUE(back.isRefused());
+        EXPECT_EQ(text(back.toText()), "NOT SOLVED");
+
+        ASSERT_TRUE(MEquation("2x + 3 = 7").solve(s));
+        EXPECT_FALSE(s.isRefused());
+        EXPECT_EQ(text(s.toText()), "{2}");
     }
 }
 
