@@ -1,4 +1,4 @@
-#include "statistics/mboxwhiskersplot.h"
+#include "Common/statistics/mboxwhiskersplot.h"
 
 #include "figures/mpointelement.h"
 #include "figures/msimplelinesegment.h"

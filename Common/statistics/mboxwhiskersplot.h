@@ -2,7 +2,7 @@
 // The five-number summary over a number line: a box from the first to the third quartile (halves
 // method) split at the median, whiskers to the most extreme values that are not outliers, and a dot
 // for each distinct outlier.  Needs four values.
-#include "statistics/mchart.h"
+#include "Common/statistics/mchart.h"
 
 class MBoxWhiskersPlot : public MOneAxisChart
 {

@@ -1,4 +1,4 @@
-#include "statistics/mcategorycharts.h"
+#include "Common/statistics/mcategorycharts.h"
 
 #include "figures/mlinesegment.h"
 #include "figures/mpointelement.h"

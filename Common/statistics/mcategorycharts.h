@@ -3,8 +3,8 @@
 // paired values as a scatter of dots.  The bar and line charts put the data set's labels under the
 // horizontal axis; the value axis always includes 0.  Before building, callers ask for suggested
 // sizes and forecasts of the crowding and tick tests.
+#include "Common/statistics/mchart.h"
 #include "figures/melementstyle.h"
-#include "statistics/mchart.h"
 
 #include <QColor>
 

@@ -1,5 +1,6 @@
-#include "statistics/mchart.h"
+#include "Common/statistics/mchart.h"
 
+#include "Common/statistics/mregression.h"
 #include "figures/mlinesegment.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/text/mnumberdisplay.h"
@@ -8,7 +9,6 @@
 #include "graphs/mlinegraph.h"
 #include "notation/mlabel.h"
 #include "planefigures/mshapelabels.h"
-#include "statistics/mregression.h"
 #include "values/mpoint.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 // in inches, font sizes in points.
 //
 // A chart keeps a pointer to its values, which the caller keeps alive for the chart's life.
+#include "Common/statistics/mdataset.h"
 #include "figures/mshape.h"
 #include "foundation/text/cstring.h"
-#include "statistics/mdataset.h"
 
 #include <QStringList>
 

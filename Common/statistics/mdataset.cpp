@@ -1,4 +1,4 @@
-#include "statistics/mdataset.h"
+#include "Common/statistics/mdataset.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"

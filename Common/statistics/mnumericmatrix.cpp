@@ -1,4 +1,4 @@
-#include "statistics/mnumericmatrix.h"
+#include "Common/statistics/mnumericmatrix.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"

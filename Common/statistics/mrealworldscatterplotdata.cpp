@@ -1,14 +1,14 @@
-#include "statistics/mrealworldscatterplotdata.h"
+#include "Common/statistics/mrealworldscatterplotdata.h"
 
+#include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mregression.h"
+#include "Common/statistics/mtablecharts.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/text/mnumberdisplay.h"
 #include "notation/mmathobject.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/msolutionset.h"
-#include "statistics/mcategorycharts.h"
-#include "statistics/mregression.h"
-#include "statistics/mtablecharts.h"
 
 #include <cmath>
 #include <memory>

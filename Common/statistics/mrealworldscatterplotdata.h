@@ -7,11 +7,11 @@
 // Twenty sets make the catalogue: 101 ... 109 fit a line, 201 ... 207 a parabola, 301 ... 304 an
 // exponential.  generateSet repeats whole attempts until one passes every check; it gives up, and
 // reports false, after kMaxAttempts, and refuses a number outside the catalogue at once.
+#include "Common/statistics/mscatterplotdata.h"
 #include "expression/mexpression.h"
 #include "foundation/text/cstring.h"
 #include "notation/mmathlist.h"
 #include "objects/mrealinterval.h"
-#include "statistics/mscatterplotdata.h"
 
 class MDataList;
 class MScatterPlot;

@@ -1,6 +1,6 @@
 // The catalogue of real-world model sets: each a recipe of a true model, ranges, rounding steps,
 // noise and texts, from which fresh data are generated for every question.
-#include "statistics/mrealworldscatterplotdata.h"
+#include "Common/statistics/mrealworldscatterplotdata.h"
 
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"

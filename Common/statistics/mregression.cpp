@@ -1,8 +1,8 @@
-#include "statistics/mregression.h"
+#include "Common/statistics/mregression.h"
 
+#include "Common/statistics/mdataset.h"
+#include "Common/statistics/mnumericmatrix.h"
 #include "foundation/numbers/mnumeric.h"
-#include "statistics/mdataset.h"
-#include "statistics/mnumericmatrix.h"
 #include "values/mnumber.h"
 #include "values/mterm.h"
 #include "values/mtransformop.h"

@@ -1,12 +1,12 @@
-#include "statistics/mscatterplotdata.h"
+#include "Common/statistics/mscatterplotdata.h"
 
+#include "Common/statistics/mregression.h"
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/numbers/mrandomdraws.h"
 #include "graphs/mparabola.h"
 #include "objects/mbinaryrelation.h"
-#include "statistics/mregression.h"
 #include "values/mpoint.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // models: the requested one must win by fixed r-squared margins, or the attempt is thrown away.
 //
 // One object per question-set copy, used by one thread at a time.
-#include "statistics/mdataset.h"
+#include "Common/statistics/mdataset.h"
 
 class MExpression;
 

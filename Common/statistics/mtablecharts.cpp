@@ -1,4 +1,4 @@
-#include "statistics/mtablecharts.h"
+#include "Common/statistics/mtablecharts.h"
 
 #include "expression/mexpression.h"
 #include "figures/melementstyle.h"

@@ -5,8 +5,8 @@
 // Stems are sign-aware: a negative value above -10 leaf units sits in the stem "-0", apart from
 // the positive values of stem 0, and a data set no leaf unit suits is refused rather than drawn
 // with a unit of 0.
+#include "Common/statistics/mchart.h"
 #include "foundation/painting/mintrect.h"
-#include "statistics/mchart.h"
 
 class MStemAndLeafPlot : public MChart
 {

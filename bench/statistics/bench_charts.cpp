@@ -1,10 +1,10 @@
 // Building and painting each kind of chart on data of worksheet size (a dozen to a few dozen
 // values).  One iteration builds the chart from its values, or paints a built chart into an
 // offscreen image.
-#include "statistics/mboxwhiskersplot.h"
-#include "statistics/mcategorycharts.h"
-#include "statistics/mregression.h"
-#include "statistics/mtablecharts.h"
+#include "Common/statistics/mboxwhiskersplot.h"
+#include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mregression.h"
+#include "Common/statistics/mtablecharts.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,9 +1,9 @@
 // Generating the data of the scatter-plot and real-world model questions: one accepted set of
 // scatter data for each trend and point count, and one accepted real-world set for each number of
 // the catalogue.  Rejected attempts are part of the cost; one iteration is one accepted set.
+#include "Common/statistics/mrealworldscatterplotdata.h"
+#include "Common/statistics/mscatterplotdata.h"
 #include "foundation/numbers/mrandom.h"
-#include "statistics/mrealworldscatterplotdata.h"
-#include "statistics/mscatterplotdata.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Statistics and regressions on 10, 100 and 10,000 values, and the weighted draw on a wide grid (a
 // normal density over 40,001 points, as the widest samples worksheets ask for).  One iteration is
 // one whole computation from the values.
+#include "Common/statistics/mdataset.h"
+#include "Common/statistics/mregression.h"
 #include "foundation/numbers/mrandom.h"
-#include "statistics/mdataset.h"
-#include "statistics/mregression.h"
 
 #include <cmath>
 

@@ -4,6 +4,10 @@
 // every kind that the corpus draws, and the optimiser the savings are measured against.
 #include "testsupport.h"
 
+#include "Common/statistics/mboxwhiskersplot.h"
+#include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mregression.h"
+#include "Common/statistics/mtablecharts.h"
 #include "document/developer/mprinttestpages.h"
 #include "figures/mgeometryelement.h"
 #include "graphs/mgeometrygraph.h"
@@ -12,10 +16,6 @@
 #include "solids/mcone.h"
 #include "solids/mprism.h"
 #include "solids/mtriangularprismex.h"
-#include "statistics/mboxwhiskersplot.h"
-#include "statistics/mcategorycharts.h"
-#include "statistics/mregression.h"
-#include "statistics/mtablecharts.h"
 #include "values/mprintable.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 //
 // The pictures live in tests/Common/statistics/golden/; scripts/regenerate-goldens.sh rewrites them
 // after an intended change of the drawing (KELBOR_REGENERATE_GOLDEN=1).
-#include "statistics/mboxwhiskersplot.h"
-#include "statistics/mcategorycharts.h"
-#include "statistics/mregression.h"
-#include "statistics/mtablecharts.h"
+#include "Common/statistics/mboxwhiskersplot.h"
+#include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mregression.h"
+#include "Common/statistics/mtablecharts.h"
 
 #include "goldenimage.h"
 

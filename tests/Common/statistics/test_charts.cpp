@@ -1,8 +1,8 @@
 // The box-and-whisker plot, dot plot, bar graph, line graph and scatter plot: the named parts they
 // build, where the data land, the crowding tests and size suggestions, and the model curve.
-#include "statistics/mboxwhiskersplot.h"
-#include "statistics/mcategorycharts.h"
-#include "statistics/mregression.h"
+#include "Common/statistics/mboxwhiskersplot.h"
+#include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mregression.h"
 
 #include "figures/mpointelement.h"
 #include "figures/msimplelinesegment.h"

@@ -1,10 +1,10 @@
 // Values no worksheet asks for but a damaged data set could hold: infinities, not-a-number, values
 // beyond the int range and tiny ones.  Every statistic, fit and chart either answers or refuses;
 // nothing crashes or overflows (the sanitizers watch).
-#include "statistics/mboxwhiskersplot.h"
-#include "statistics/mcategorycharts.h"
-#include "statistics/mregression.h"
-#include "statistics/mtablecharts.h"
+#include "Common/statistics/mboxwhiskersplot.h"
+#include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mregression.h"
+#include "Common/statistics/mtablecharts.h"
 
 #include <gtest/gtest.h>
 

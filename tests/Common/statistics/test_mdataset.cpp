@@ -1,6 +1,6 @@
 // The descriptive statistics on small sets whose answers are known by hand, the empty set, and the
 // random draws' grids, refusals and shapes.
-#include "statistics/mdataset.h"
+#include "Common/statistics/mdataset.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"

@@ -1,9 +1,9 @@
 // The real-world model sets: every catalogued set generates data that pass every check, with its
 // texts, question values, units, data table and scatter plot; the fitted models agree with NumPy.
-#include "statistics/mrealworldscatterplotdata.h"
+#include "Common/statistics/mrealworldscatterplotdata.h"
 
-#include "statistics/mcategorycharts.h"
-#include "statistics/mtablecharts.h"
+#include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mtablecharts.h"
 
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"

@@ -1,9 +1,9 @@
 // The matrix behind the normal equations and the five models on data with known fits, their
 // refusals, and the rounded model expressions.
-#include "statistics/mregression.h"
+#include "Common/statistics/mregression.h"
 
-#include "statistics/mdataset.h"
-#include "statistics/mnumericmatrix.h"
+#include "Common/statistics/mdataset.h"
+#include "Common/statistics/mnumericmatrix.h"
 
 #include "notation/mlineartext.h"
 #include "objects/mmatrix.h"

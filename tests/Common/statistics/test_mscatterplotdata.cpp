@@ -1,8 +1,8 @@
 // Random scatter data: every accepted set keeps the invariants (positive values, a spread-out y
 // range, few coinciding points) and shows the trend asked for in the direction asked for; sorting.
-#include "statistics/mscatterplotdata.h"
+#include "Common/statistics/mscatterplotdata.h"
 
-#include "statistics/mregression.h"
+#include "Common/statistics/mregression.h"
 
 #include "foundation/numbers/mrandom.h"
 

@@ -1,7 +1,7 @@
 // Python's statistics module, NumPy and SciPy recompute every statistic and every regression from
 // seeded samples, and judge the shapes of the random draws.
-#include "statistics/mdataset.h"
-#include "statistics/mregression.h"
+#include "Common/statistics/mdataset.h"
+#include "Common/statistics/mregression.h"
 
 #include "foundation/numbers/mrandom.h"
 

@@ -1,6 +1,6 @@
 // The stem-and-leaf plot (leaf units, stems, leaves, the key, negative values), the frequency table
 // in both layouts, and the data list's plain and paired tables.
-#include "statistics/mtablecharts.h"
+#include "Common/statistics/mtablecharts.h"
 
 #include "figures/mshape.h"
 #include "notation/mlabel.h"
