@@ -1,0 +1,281 @@
+// The custom-question editor driven as the teacher drives it, offscreen: typing with the live
+// example, the template menus, the graph buttons, the samples, edit mode, the refusal of text that
+// does not read, and a question added through the real dialog.
+#include "custom/mcustomquestiongenerator.h"
+#include "custom/mcustomquestionoptions.h"
+#include "custom/mmathtextwidgets.h"
+#include "framework/mexpquestion.h"
+#include "notation/mmathlist.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs answer on the editor once it is shown and has made its first example.
+void whenShown(MCustomQuestionOptions* dialog, std::function<void()> answer, int tries = 0)
+{
+    QTimer::singleShot(tries == 0 ? 0 : 5, [=] {
+        if ((!dialog->isVisible() || dialog->exampleRefreshes() == 0) && tries < 2000) {
+            whenShown(dialog, answer, tries + 1);
+            return;
+        }
+        answer();
+    });
+}
+
+// An editor shown without a modal loop, as the tests of its controls need it.
+struct ShownEditor
+{
+    ShownEditor()
+    {
+        dialog = static_cast<MCustomQuestionOptions*>(set.optionsDialog());
+        set.settingsToDialog();
+        dialog->setAttribute(Qt::WA_DontShowOnScreen);
+        dialog->show();
+        for (int i = 0; i < 50 && dialog->exampleRefreshes() == 0; ++i)
+            QCoreApplication::processEvents();
+    }
+    ~ShownEditor() { dialog->hide(); }
+    QAction* menuAction(QMenu* menu, const QString& name)
+    {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                if (QAction* inner = menuAction(a->menu(), name))
+                    return inner;
+            if (a->text() == name)
+                return a;
+        }
+        return nullptr;
+    }
+    MCustomQuestionGenerator set;
+    MCustomQuestionOptions* dialog = nullptr;
+};
+
+// The focus leaving a field, as the teacher clicking a menu button gives it.
+void leave(QWidget* field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(field, &out);
+}
+
+QString problemOf(const MQuestion* q)
+{
+    return static_cast<const MExpQuestion*>(q)->problemRef().toBracketText().toQString();
+}
+
+} // namespace
+
+TEST(CustomEditor, TypingRefreshesTheExampleOnlyAfterTheFirstShow)
+{
+    MCustomQuestionGenerator set;
+    auto* dialog = static_cast<MCustomQuestionOptions*>(set.optionsDialog());
+    QTest::keyClicks(dialog->editor(0), "before");
+    EXPECT_EQ(dialog->exampleRefreshes(), 0) << "nothing is generated before the first show";
+
+    ShownEditor shown;
+    const int before = shown.dialog->exampleRefreshes();
+    shown.dialog->editor(0)->setFocus();
+    QTest::keyClicks(shown.dialog->editor(0), "Solve [x+1 = 3]");
+    EXPECT_EQ(shown.dialog->exampleRefreshes(), before + 15) << "one refresh per keystroke";
+    const MQuestion* example = shown.dialog->example(0);
+    ASSERT_NE(example, nullptr);
+    EXPECT_EQ(problemOf(example), QString("Solve [x + 1 = 3]"));
+    EXPECT_EQ(shown.dialog->example(1), nullptr) << "the editor shows a single example";
+}
+
+TEST(CustomEditor, ConfigureButtonsFollowTheirGraphSwitches)
+{
+    ShownEditor e;
+    for (int field = 0; field <= 5; ++field) {
+        QToolButton* has = e.dialog->hasGraphButton(field);
+        QToolButton* config = e.dialog->configButton(field);
+        EXPECT_FALSE(config->isEnabled()) << field;
+        const int before = e.dialog->exampleRefreshes();
+        has->click();
+        EXPECT_TRUE(config->isEnabled()) << field;
+        EXPECT_GT(e.dialog->exampleRefreshes(), before) << "switching a graph on refreshes the example";
+        has->click();
+        EXPECT_FALSE(config->isEnabled()) << field;
+    }
+    e.dialog->hasGraphButton(0)->click();
+    EXPECT_EQ(e.dialog->questionHasGraph, 1);
+}
+
+TEST(CustomEditor, MenusInsertAtTheFieldLastTyped)
+{
+    ShownEditor e;
+    QAction* squareRoot = e.menuAction(e.dialog->mathMenu(), QStringLiteral("Square root"));
+    QAction* pi = e.menuAction(e.dialog->mathMenu(), QStringLiteral("Pi"));
+    QAction* degrees = e.menuAction(e.dialog->symbolMenu(), QStringLiteral("Degrees"));
+    ASSERT_TRUE(squareRoot && pi && degrees);
+
+    // No field has lost the focus yet: there is nowhere to insert.
+    degrees->trigger();
+    EXPECT_TRUE(e.dialog->editor(0)->toPlainText().isEmpty());
+
+    QPlainTextEdit* question = e.dialog->editor(0);
+    QTest::keyClicks(question, "Simplify ");
+    leave(question);
+    squareRoot->trigger();
+    EXPECT_EQ(question->toPlainText(), QString("Simplify [sqrt( x )]"));
+    EXPECT_EQ(question->textCursor().position(), question->toPlainText().size());
+    EXPECT_FALSE(question->textCursor().hasSelection());
+    EXPECT_EQ(e.dialog->insertionTarget(), question);
+
+    QPlainTextEdit* answer = e.dialog->editor(1);
+    answer->setPlainText(QStringLiteral("two word"));
+    QTextCursor cursor = answer->textCursor();
+    cursor.setPosition(4);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    answer->setTextCursor(cursor);
+    leave(answer);
+    pi->trigger();
+    EXPECT_EQ(answer->toPlainText(), QString("two [PI]"));
+    degrees->trigger();
+    EXPECT_EQ(answer->toPlainText(), QString("two [PI]\u00B0")) << "a symbol goes in bare";
+    EXPECT_EQ(QString::fromUtf8(e.dialog->answerText.constData()), QString("two [PI]\u00B0"));
+}
+
+TEST(CustomEditor, EveryTemplateAndSampleReads)
+{
+    for (auto it = MCustomQuestionOptions::templateTable().begin(); it != MCustomQuestionOptions::templateTable().end();
+         ++it)
+        EXPECT_FALSE(findUnreadBracketPart(CString(it.value().second), nullptr, nullptr, nullptr)) << it.key();
+    ShownEditor e;
+    for (int r = 1; r <= 10; ++r) {
+        e.dialog->showExample(r);
+        EXPECT_EQ(e.dialog->firstUnreadText(nullptr), -1) << r;
+        EXPECT_NE(e.dialog->example(0), nullptr) << r;
+    }
+    EXPECT_TRUE(e.dialog->questionHasGraph) << "sample 10 draws on a graph";
+    EXPECT_EQ(e.dialog->questionGraph.partOfQuestion, 0);
+    EXPECT_FALSE(e.dialog->questionGraph.settings.labelAxes());
+}
+
+TEST(CustomEditor, ExampleButtonNeverRepeatsTheTwoBefore)
+{
+    ShownEditor e;
+    e.dialog->multipleChoice = 1;
+    e.dialog->wrapWholePage = 1;
+    e.dialog->syncData(false);
+    e.dialog->directionsEdit()->setText(QStringLiteral("Old directions"));
+    e.dialog->hasGraphButton(3)->click();
+    QString last, before;
+    for (int n = 0; n < 30; ++n) {
+        e.dialog->findChild<QPushButton*>(QStringLiteral("example"))->click();
+        const QString now = e.dialog->editor(0)->toPlainText();
+        EXPECT_NE(now, last) << n;
+        EXPECT_NE(now, before) << n;
+        before = last;
+        last = now;
+    }
+    EXPECT_TRUE(e.dialog->directionsEdit()->text().isEmpty());
+    EXPECT_FALSE(e.dialog->hasGraphButton(3)->isChecked());
+    EXPECT_EQ(e.dialog->multipleChoice, 1) << "the type stays";
+    EXPECT_EQ(e.dialog->wrapWholePage, 1) << "the wrapping stays";
+}
+
+TEST(CustomEditor, TextThatDoesNotReadIsRefusedWhereItFails)
+{
+    struct Case
+    {
+        const char* text;
+        int line;
+        int column;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"Solve [2x +] now", 1, 7, "[2x +]"},
+        {"Fine [x = 1]\nthen [3 $ 4]", 2, 6, "[3 $ 4]"},
+        {"Open [x + 1", 1, 6, "[x + 1"},
+        {"Plain text only", 0, 0, ""},
+        {"Escaped \\[ bracket", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        int line = 0, column = 0;
+        QString part;
+        const bool bad = findUnreadBracketPart(CString(c.text), &line, &column, &part);
+        EXPECT_EQ(bad, c.line > 0) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_EQ(column, c.column) << c.text;
+        EXPECT_EQ(part, QString(c.part)) << c.text;
+    }
+
+    MCustomQuestionGenerator set;
+    auto* dialog = static_cast<MCustomQuestionOptions*>(set.optionsDialog());
+    bool stillOpen = false;
+    QString message;
+    int cursorAt = -1;
+    whenShown(dialog, [&] {
+        dialog->editor(2)->setPlainText(QStringLiteral("right"));
+        dialog->editor(3)->setPlainText(QStringLiteral("x\n[sqrt(]"));
+        dialog->okButton()->click();
+        stillOpen = dialog->isVisible();
+        message = dialog->problemText();
+        cursorAt = dialog->editor(3)->textCursor().position();
+        dialog->reject();
+    });
+    EXPECT_EQ(set.edit(0, 1, 0, CString("Add && Continue")), 0);
+    EXPECT_TRUE(stillOpen) << "OK does not close on text that does not read";
+    EXPECT_TRUE(message.contains(QStringLiteral("Choice B"))) << qPrintable(message);
+    EXPECT_TRUE(message.contains(QStringLiteral("line 2, character 1"))) << qPrintable(message);
+    EXPECT_EQ(cursorAt, 2) << "the cursor waits at the failing part";
+    EXPECT_EQ(set.questionCount(), 0) << "nothing was stored";
+}
+
+TEST(CustomEditor, AddsOneQuestionTypedInTheDialog)
+{
+    MCustomQuestionGenerator set;
+    auto* dialog = static_cast<MCustomQuestionOptions*>(set.optionsDialog());
+    whenShown(dialog, [&] {
+        QTest::keyClicks(dialog->editor(0), "What is [2 + 2]?");
+        QTest::keyClicks(dialog->editor(1), "4");
+        QTest::keyClicks(dialog->editor(2), "5");
+        dialog->findChild<QRadioButton*>(QStringLiteral("multipleChoice"))->click();
+        dialog->addContinueButton()->click();
+    });
+    EXPECT_EQ(set.edit(0, 1, 0, CString("Add && Continue")), MQueryOptions::AddAndContinueResult);
+    ASSERT_EQ(set.questionCount(), 1) << "a custom set adds exactly one question";
+    const auto* q = static_cast<const MExpQuestion*>(set.questionAt(0));
+    EXPECT_EQ(problemOf(q), QString("What is [ 2 + 2 ]?"));
+    EXPECT_EQ(q->answerFormat(), MQuestion::MultipleChoice);
+    EXPECT_EQ(q->choicesShown(), 2);
+    EXPECT_EQ(MMathList(q->choiceRef(q->correctIndex())).toBracketText().toQString(), QString("4"));
+    EXPECT_EQ(set.multipleChoice, 1);
+}
+
+TEST(CustomEditor, EditModeShowsOnlyTheTextControls)
+{
+    ShownEditor plain;
+    EXPECT_TRUE(plain.dialog->findChild<QPushButton*>(QStringLiteral("example"))->isVisible());
+    EXPECT_TRUE(plain.dialog->hasGraphButton(0)->isVisible());
+
+    MCustomQuestionGenerator set;
+    auto* dialog = static_cast<MCustomQuestionOptions*>(set.optionsDialog());
+    dialog->setEditMode(true);
+    dialog->setAttribute(Qt::WA_DontShowOnScreen);
+    dialog->show();
+    QCoreApplication::processEvents();
+    for (const char* name : {"example", "directions", "wrapping", "addGraph", "configGraph", "answerHasGraph",
+             "choiceDConfigGraph"})
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
+    for (const char* name : {"typeGroup", "insertSymbol", "insertMath", "questionText", "choiceDText", "ok", "cancel",
+             "help", "preview"})
+        EXPECT_TRUE(dialog->findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
+    EXPECT_EQ(dialog->wrapWholePage, 1) << "a question edited in place wraps to the whole page";
+    dialog->hide();
+}
