@@ -8,6 +8,7 @@
 #include "pageview/mscreenassignment.h"
 #include "pageview/mscreenpage.h"
 
+#include "custom/mgraphdialog.h"
 #include "document/dialogs/mchangedirectionsdlg.h"
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
@@ -272,8 +273,8 @@ void MainWindow::buildForm()
     addAction("actionFeedback", tr("Send feedback..."));
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
-    // Greyed until their features are written, as is the catalogue's custom-question entry.
-    disableLater({"actionPreferences", "actionGraphAndGraphPaper", "actionDividoSignIn",
+    // Greyed until their features are written.
+    disableLater({"actionPreferences", "actionDividoSignIn",
         "actionDividoPostAssignment", "actionDividoSignOut", "actionCheckForUpdates", "actionFeedback"});
 
     buildMenus();
@@ -1297,6 +1298,14 @@ void MainWindow::closeAndRunInstaller(const QString& msiFileName)
 void MainWindow::on_actionHelp_triggered()
 {
     openHelpPage(HelpHome);
+}
+
+void MainWindow::on_actionGraphAndGraphPaper_triggered()
+{
+    // Several may be open beside the main window; each goes when it is closed.
+    auto* window = new MGraphDialog(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }
 
 void MainWindow::on_actionCustomerAccountManager_triggered()

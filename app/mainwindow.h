@@ -3,8 +3,8 @@
 // catalogue and the list of the assignment's question sets in the dock, the menus and toolbar
 // with every command on the one assignment, and the window's remembered layout.
 //
-// Commands of subsystems that are not built yet (preferences, custom questions, graph paper,
-// updates, feedback, the online service) are present and disabled.
+// Commands of subsystems that are not built yet (preferences, updates, feedback, the online
+// service) are present and disabled.
 #include "document/mundoredowindow.h"
 #include "document/operations/mprintversions.h"
 #include "foundation/text/cstring.h"
@@ -168,6 +168,7 @@ public slots:
     // once the teacher has saved or dropped the changes.
     void closeAndRunInstaller(const QString& msiFileName);
     void on_actionCustomerAccountManager_triggered();
+    void on_actionGraphAndGraphPaper_triggered();
     void on_actionAboutWexaWorks_triggered();
     void on_actionRespace_triggered();
     void on_respaceWithinEachPage_clicked();

@@ -3,6 +3,7 @@
 #include "mscreenpage.h"
 
 #include "app/mstandardicons.h"
+#include "custom/mcustomquestiongenerator.h"
 
 #include "document/dialogs/mchangedirectionsdlg.h"
 #include "document/dialogs/mheadingoptions.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMenu>
@@ -613,8 +615,14 @@ QMenu* MScreenAssignment::buildContextMenu()
         m_contextMenu->addAction(a[ExportImage]);
     }
     a[ChangeOptions]->setEnabled(sets.size() == 1 && !someReadOnly);
-    // Editing a question in place needs the custom-question editor, which is not built yet.
-    a[Edit]->setEnabled(false);
+    bool editable = false;
+    if (single) {
+        MGenerator* set = m_document->generatorOf(m_selection.first());
+        editable = set
+            && (dynamic_cast<MCustomQuestionGenerator*>(set)
+                || MCustomQuestionGenerator::canEditQuestion(m_selection.first()));
+    }
+    a[Edit]->setEnabled(editable);
     a[Regenerate]->setEnabled(someWritable);
     a[ToFreeResponse]->setEnabled(anyChoice);
     a[ToMultipleChoice]->setEnabled(anyFree);
@@ -642,7 +650,22 @@ void MScreenAssignment::onActionQuestionChangeOptions()
 
 void MScreenAssignment::onActionQuestionEdit()
 {
-    // Only custom questions are edited in place; their editor arrives with them.
+    if (m_selection.size() != 1)
+        return;
+    MQuestion* q = m_selection.first();
+    MGenerator* set = m_document->generatorOf(q);
+    if (!set)
+        return;
+    // A custom set's own question is edited with its set, which keeps its place on the page.
+    if (dynamic_cast<MCustomQuestionGenerator*>(set)) {
+        onActionQuestionChangeOptions();
+        return;
+    }
+    clearAllOutlineRects();
+    if (MCustomQuestionGenerator::editQuestion(q)) {
+        q->setLastModified(QDateTime::currentDateTime());
+        reportChange();
+    }
 }
 
 void MScreenAssignment::onActionQuestionRegen()

@@ -262,7 +262,7 @@ TEST_F(ShellTest, StartFolderFallsBackToTheParentThenTheDocuments)
 TEST_F(ShellTest, CommandsOfLaterSubsystemsArePresentAndDisabled)
 {
     for (const char* name :
-        {"actionPreferences", "actionGraphAndGraphPaper", "actionCheckForUpdates", "actionFeedback",
+        {"actionPreferences", "actionCheckForUpdates", "actionFeedback",
             "actionDividoSignIn", "actionDividoPostAssignment"}) {
         QAction* a = window->findAction(name);
         ASSERT_TRUE(a) << name;

@@ -60,9 +60,11 @@ TEST(TopicOptionsDialogs, EnterAcceptsWithTheTeachersChoices)
         if (auto* hard = dialog->findChild<QPushButton*>(QStringLiteral("hard")))
             hard->click();
         const QStringList before = controlState(*dialog);
-        ASSERT_TRUE(dialog->quantityEdit());
-        dialog->quantityEdit()->setFocus();
-        QTest::keyClick(dialog->quantityEdit(), Qt::Key_Return);
+        // A dialog that always adds one question has no quantity; its directions line takes Enter.
+        QLineEdit* field = dialog->quantityEdit() ? dialog->quantityEdit() : dialog->directionsEdit();
+        ASSERT_TRUE(field);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(controlState(*dialog), before);

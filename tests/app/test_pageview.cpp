@@ -190,7 +190,8 @@ TEST_F(PageViewTest, ContextMenuStatesFollowTheSelection)
         view->selectQuestionsExclusive(selection);
         QMenu* menu = view->buildContextMenu();
         EXPECT_EQ(view->action(MScreenAssignment::ChangeOptions)->isEnabled(), c.changeOptions);
-        EXPECT_FALSE(view->action(MScreenAssignment::Edit)->isEnabled());
+        // The test topic's questions are plain text and maths, which the custom editor takes.
+        EXPECT_EQ(view->action(MScreenAssignment::Edit)->isEnabled(), c.single);
         EXPECT_TRUE(view->action(MScreenAssignment::Regenerate)->isEnabled());
         EXPECT_EQ(menu->actions().contains(view->action(MScreenAssignment::ExportImage)), c.single);
     }
