@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <vector>
+
 namespace {
 
 bool hasUnreadItem(const MMathList& list)
@@ -56,29 +58,52 @@ int MCustomQuestionSettings::firstUnreadText(QString* message) const
     return -1;
 }
 
+namespace {
+
+// Where each maths part of the text starts, in bytes of the text with "\r\n" read as "\n", by
+// the splitter's own rule: an unescaped "[" at depth 0 opens a part and its "]" closes it.
+std::vector<int> mathPartStarts(const QByteArray& text)
+{
+    std::vector<int> starts;
+    int depth = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '[' && (i == 0 || text.at(i - 1) != '\\')) {
+            if (depth++ == 0)
+                starts.push_back(i);
+        } else if (c == ']' && depth > 0) {
+            --depth;
+        }
+    }
+    return starts;
+}
+
+} // namespace
+
 bool findUnreadBracketPart(const CString& text, int* line, int* column, QString* part)
 {
-    const QString whole = text.toQString();
-    int cursor = 0;
+    QByteArray bytes(text.constData(), text.length());
+    bytes.replace("\r\n", "\n");
+    const std::vector<int> starts = mathPartStarts(bytes);
+    size_t index = 0;
     for (const MBracketPiece& piece : splitBracketText(text)) {
-        const QString typed = piece.text.toQString();
-        const int at = whole.indexOf(typed, cursor);
-        if (at >= 0)
-            cursor = at + typed.size();
         if (!piece.isMath)
             continue;
+        const int start = index < starts.size() ? starts[index] : 0;
+        ++index;
         MMathList read;
         read.appendBracketPart(piece.text);
         if (!hasUnreadItem(read))
             continue;
-        const int start = qMax(at, 0);
-        const int lineStart = whole.lastIndexOf(QLatin1Char('\n'), start - 1) + 1;
+        // A search from -1 would start at the end.
+        const int lineStart = start > 0 ? bytes.lastIndexOf('\n', start - 1) + 1 : 0;
         if (line)
-            *line = whole.left(start).count(QLatin1Char('\n')) + 1;
+            *line = int(bytes.left(start).count('\n')) + 1;
+        // Characters, not bytes, as the editor counts them.
         if (column)
-            *column = start - lineStart + 1;
+            *column = QString::fromUtf8(bytes.mid(lineStart, start - lineStart)).size() + 1;
         if (part)
-            *part = typed;
+            *part = piece.text.toQString();
         return true;
     }
     return false;

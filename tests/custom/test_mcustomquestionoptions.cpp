@@ -202,6 +202,10 @@ TEST(CustomEditor, TextThatDoesNotReadIsRefusedWhereItFails)
         {"Solve [2x +] now", 1, 7, "[2x +]"},
         {"Fine [x = 1]\nthen [3 $ 4]", 2, 6, "[3 $ 4]"},
         {"Open [x + 1", 1, 6, "[x + 1"},
+        // An escaped copy of the part before it, and a part at the very start of a longer text.
+        {"\\[x +] then [x +]", 1, 13, "[x +]"},
+        {"[x +]\nmore", 1, 1, "[x +]"},
+        {"\xC3\xA9t\xC3\xA9 [3 $ 4]", 1, 5, "[3 $ 4]"},
         {"Plain text only", 0, 0, ""},
         {"Escaped \\[ bracket", 0, 0, ""},
     };
