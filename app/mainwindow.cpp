@@ -274,8 +274,8 @@ void MainWindow::buildForm()
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
     // Greyed until their features are written.
-    disableLater({"actionPreferences", "actionDividoSignIn",
-        "actionDividoPostAssignment", "actionDividoSignOut", "actionCheckForUpdates", "actionFeedback"});
+    disableLater({"actionPreferences", "actionDividoSignIn", "actionDividoPostAssignment",
+        "actionDividoSignOut", "actionCheckForUpdates", "actionFeedback"});
 
     buildMenus();
     buildToolbar();

@@ -98,7 +98,8 @@ Options build(QWidget* parent, bool utility)
     c.physicalUnits->addItems({QObject::tr("inches"), QObject::tr("cm")});
     c.bigger = tool(box, "bigger", QStringLiteral("+"), QObject::tr("Enlarge by 10%"));
     c.smaller = tool(box, "smaller", QString::fromUtf8("\u2212"), QObject::tr("Shrink by 10%"));
-    c.resetPhysicalSize = tool(box, "resetPhysicalSize", QObject::tr("Reset"), QObject::tr("Reset to the standard size"));
+    c.resetPhysicalSize
+        = tool(box, "resetPhysicalSize", QObject::tr("Reset"), QObject::tr("Reset to the standard size"));
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(label(box, "sizeLabel", QObject::tr("W")));
     sizeRow->addWidget(c.physicalWidth);
@@ -221,7 +222,8 @@ MMathList previewList(MGeometryGraph* graph, const QString& text, bool graphBelo
 
 QDialogButtonBox* buttonBox(QDialog* dialog)
 {
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
+    auto* box = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
     box->setObjectName(QStringLiteral("buttonBox"));
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -311,7 +313,8 @@ MAddGraphToQuestionDlg::MAddGraphToQuestionDlg(QWidget* parent)
     m_questionElements->setAllColors(MUserGraphElement::kDefaultColor);
     m_answerElements->setNewElementColor(MUserQuestionGraph::kAnswerColor);
     m_answerElements->setAllColors(MUserQuestionGraph::kAnswerColor);
-    connect(&m_graph.settings, &MGraphSettings::changedByUser, this, &MAddGraphToQuestionDlg::redrawBothPreviews);
+    connect(
+        &m_graph.settings, &MGraphSettings::changedByUser, this, &MAddGraphToQuestionDlg::redrawBothPreviews);
     connect(m_questionElements, &MUserGraphElementListWidget::changedByUser, this,
         &MAddGraphToQuestionDlg::redrawBothPreviews);
     connect(m_answerElements, &MUserGraphElementListWidget::changedByUser, this,
@@ -478,7 +481,8 @@ MAddGraphToChoiceDlg::MAddGraphToChoiceDlg(QWidget* parent)
     m_elements->setNewElementColor(MUserGraphElement::kDefaultColor);
     m_elements->setAllColors(MUserGraphElement::kDefaultColor);
     connect(&m_graph.settings, &MGraphSettings::changedByUser, this, &MAddGraphToChoiceDlg::redrawPreview);
-    connect(m_elements, &MUserGraphElementListWidget::changedByUser, this, &MAddGraphToChoiceDlg::redrawPreview);
+    connect(
+        m_elements, &MUserGraphElementListWidget::changedByUser, this, &MAddGraphToChoiceDlg::redrawPreview);
     QMetaObject::connectSlotsByName(this);
     updateControls();
     m_elements->setFocus(Qt::OtherFocusReason);

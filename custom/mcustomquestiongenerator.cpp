@@ -228,7 +228,8 @@ bool MCustomQuestionGenerator::editQuestion(MQuestion* question)
     int slot = 1;
     for (int i = 0; i < kSlots; ++i)
         if (i != correct)
-            temporary.choiceText[slot++ - 1] = i < target->choicesAvailable() ? target->choiceText(i) : CString();
+            temporary.choiceText[slot++ - 1]
+                = i < target->choicesAvailable() ? target->choiceText(i) : CString();
     temporary.wrapWholePage = 1;
     temporary.lastModified = target->lastModified();
     MCustomQuestionOptions* options = static_cast<MCustomQuestionOptions*>(temporary.optionsDialog());

@@ -117,7 +117,8 @@ QToolButton* graphButton(QWidget* parent, const char* name, const QString& tip, 
 const QHash<int, QPair<QString, QString>>& MCustomQuestionOptions::templateTable()
 {
     static const QHash<int, QPair<QString, QString>> table = [] {
-        auto name = [](const char* text) { return QCoreApplication::translate("MCustomQuestionOptions", text); };
+        auto name
+            = [](const char* text) { return QCoreApplication::translate("MCustomQuestionOptions", text); };
         QHash<int, QPair<QString, QString>> t;
         t.insert(0, {name("Division"), QString::fromUtf8("\u00F7")});
         t.insert(1, {name("Multiplication"), QString::fromUtf8("\u00D7")});
@@ -164,7 +165,8 @@ QIcon MCustomQuestionOptions::templateIcon(const QString& text, int ratio)
             const int inkW = qAbs(ink.right - ink.left);
             const int inkH = qAbs(ink.top - ink.bottom);
             const int inkTop = qMax(ink.top, ink.bottom);
-            MIntPoint origin((canvasW - inkW) / 2 - qMin(ink.left, ink.right), -(canvasH - inkH) / 2 - inkTop);
+            MIntPoint origin(
+                (canvasW - inkW) / 2 - qMin(ink.left, ink.right), -(canvasH - inkH) / 2 - inkTop);
             list.draw(&painter, origin, 0);
         });
     } else {

@@ -51,7 +51,8 @@ int MCustomQuestionSettings::firstUnreadText(QString* message) const
         if (findUnreadBracketPart(text, &line, &column, &part)) {
             if (message)
                 *message = unreadBracketMessage(
-                    QCoreApplication::translate("MCustomQuestionOptions", kFields[field]), line, column, part);
+                    QCoreApplication::translate("MCustomQuestionOptions", kFields[field]), line, column,
+                    part);
             return field;
         }
     }

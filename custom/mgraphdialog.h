@@ -30,7 +30,8 @@ public:
         QList<QPoint> origins;
     };
     // One graph centred, or as many as fit; the box is the graph's measured width, height and ascent.
-    static Placement placeCopies(int pageWidth, int pageHeight, int width, int height, int ascent, bool asManyAsPossible);
+    static Placement placeCopies(
+        int pageWidth, int pageHeight, int width, int height, int ascent, bool asManyAsPossible);
     // The portrait or landscape choice made before the print dialog.
     static bool wantsLandscape(int width, int height);
 

@@ -104,7 +104,8 @@ void MPixmapItemDelegate::setMargins(int horizontal, int vertical)
     m_vertical = vertical;
 }
 
-void MPixmapItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void MPixmapItemDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QItemDelegate::paint(painter, option, index);
     const QPixmap pixmap = userPixmap(index.data(Qt::UserRole));

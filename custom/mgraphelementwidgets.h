@@ -41,7 +41,8 @@ class MPixmapItemDelegate : public QItemDelegate
 public:
     explicit MPixmapItemDelegate(QObject* parent = nullptr);
     void setMargins(int horizontal, int vertical);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

@@ -253,7 +253,8 @@ void MGraphSettings::setControls(const Controls& controls)
     if (c.drawGrid)
         connect(c.drawGrid, &QCheckBox::clicked, this, &MGraphSettings::drawGrid_clicked);
     if (c.fractionalGridlines)
-        connect(c.fractionalGridlines, &QCheckBox::clicked, this, &MGraphSettings::fractionalGridlines_clicked);
+        connect(
+            c.fractionalGridlines, &QCheckBox::clicked, this, &MGraphSettings::fractionalGridlines_clicked);
     if (c.squareAspectRatio)
         connect(c.squareAspectRatio, &QCheckBox::clicked, this, &MGraphSettings::squareAspectRatio_clicked);
     if (c.presets) {
@@ -360,7 +361,8 @@ void MGraphSettings::smaller_clicked()
 
 void MGraphSettings::resetPhysicalSize_clicked()
 {
-    const double factor = m_controls.physicalUnits && m_controls.physicalUnits->currentIndex() == 1 ? 2.54 : 1.0;
+    const double factor
+        = m_controls.physicalUnits && m_controls.physicalUnits->currentIndex() == 1 ? 2.54 : 1.0;
     setDouble(m_controls.physicalWidth, m_standardWidth * factor);
     setDouble(m_controls.physicalHeight, m_standardHeight * factor);
     sizeFromBoxes();

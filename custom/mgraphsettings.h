@@ -70,8 +70,8 @@ public:
 
     void setSize(double width, double height);
     void setWindow(int xMin, int xMax, int yMin, int yMax);
-    void setOptions(bool labelAxes, bool drawGrid, bool squareAspectRatio, bool labelScale,
-        bool noFractionalGridlines);
+    void setOptions(
+        bool labelAxes, bool drawGrid, bool squareAspectRatio, bool labelScale, bool noFractionalGridlines);
     // 1 decimal, 2 degrees, 3 radians each.
     void setAxisUnits(int x, int y);
     // Inches; what Reset restores.

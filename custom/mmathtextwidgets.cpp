@@ -97,7 +97,8 @@ MBiggerIconProxyStyle::MBiggerIconProxyStyle(int iconSize)
 {
 }
 
-int MBiggerIconProxyStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+int MBiggerIconProxyStyle::pixelMetric(
+    PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
     if (metric == QStyle::PM_SmallIconSize)
         return m_iconSize;

@@ -60,8 +60,8 @@ class MBiggerIconProxyStyle : public QProxyStyle
 public:
     explicit MBiggerIconProxyStyle(int iconSize);
 
-    int pixelMetric(
-        PixelMetric metric, const QStyleOption* option = nullptr, const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+        const QWidget* widget = nullptr) const override;
 
     // The one instance of size 32 the editor's menus share; made on first use on the user-interface
     // thread and kept for the run.

@@ -115,7 +115,8 @@ bool writeSeeds(const QString& folder)
     for (int slot = 0; slot < MCustomQuestionSettings::kSlots; ++slot) {
         graphs.slotHasGraph(slot) = 1;
         graphs.slotGraph(slot).reset();
-        graphs.slotGraph(slot).elements.at(0)->setText(CString(QByteArray("x + ") + QByteArray::number(slot)));
+        graphs.slotGraph(slot).elements.at(0)->setText(
+            CString(QByteArray("x + ") + QByteArray::number(slot)));
     }
     const QByteArray plainRecord = QByteArray("R") + store(plain);
     const QByteArray graphRecord = QByteArray("R") + store(graphs);

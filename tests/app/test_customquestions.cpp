@@ -61,8 +61,8 @@ MShellTestTopic* addTopicSet(MDocument& document, int count)
 
 TEST_F(ShellTest, EnterYourOwnQuestionAddsACustomSetThroughTheEditor)
 {
-    std::unique_ptr<QListWidgetItem> row(
-        MainWindow::makeTopicItem(QStringLiteral("Enter your own question"), CString("MCustomQuestionGenerator")));
+    std::unique_ptr<QListWidgetItem> row(MainWindow::makeTopicItem(
+        QStringLiteral("Enter your own question"), CString("MCustomQuestionGenerator")));
     ASSERT_FALSE(row->font().italic()) << "the row has its class now";
     answerEditor([](MCustomQuestionOptions* dialog) {
         QTest::keyClicks(dialog->editor(0), "How many sides has a [triangle]?");

@@ -184,7 +184,8 @@ TEST(CustomGeneration, GraphsJoinTheChoicesAndTheQuestion)
         const bool answer = i == q->correctIndex();
         // The answer's graph stands above its text; the wrong choice's below.
         EXPECT_NE(stack->lineAt(answer ? 0 : 1)->singleShape(), nullptr) << i;
-        EXPECT_EQ(stack->lineAt(answer ? 1 : 0)->toBracketText().toQString(), QString(answer ? "this" : "that"));
+        EXPECT_EQ(
+            stack->lineAt(answer ? 1 : 0)->toBracketText().toQString(), QString(answer ? "this" : "that"));
     }
 }
 

@@ -83,7 +83,8 @@ TEST(GraphElementRow, ThicknessPictureFollowsTheWidthWithoutRewritingIt)
         double width;
         int index;
     };
-    for (const Case& c : {Case {0.65, 0}, Case {1.0, 1}, Case {1.5, 2}, Case {0.8, 1}, Case {1.5000000000000002, 2}}) {
+    for (const Case& c :
+        {Case {0.65, 0}, Case {1.0, 1}, Case {1.5, 2}, Case {0.8, 1}, Case {1.5000000000000002, 2}}) {
         MUserGraphElementWidget row;
         MUserGraphElement e;
         e.setWidth(c.width);
@@ -220,7 +221,8 @@ TEST(QuestionGraphDialog, PreviewsPlaceTheTextByTheMode)
         EXPECT_EQ(stack->lineAt(c.textFirst ? 2 : 0)->singleShape() != nullptr, true) << c.part << c.below;
         auto* answer = dynamic_cast<MMathList*>(dialog.answerPreview()->object());
         ASSERT_NE(answer, nullptr);
-        EXPECT_EQ(answer->singleShape() != nullptr, c.part == 0) << "the answer preview shows a graph in that mode only";
+        EXPECT_EQ(answer->singleShape() != nullptr, c.part == 0)
+            << "the answer preview shows a graph in that mode only";
     }
 }
 
@@ -303,7 +305,8 @@ TEST(TeacherGraphPictures, ChoiceGraphAndCustomQuestion)
     MMathList text;
     text.setBracketText(CString("[y = x/2 - 1]"), 8640, nullptr);
     QString message;
-    EXPECT_TRUE(testsupport::matchesGolden(renderList(choice.placeWithText(text)), goldenPath("choice_graph"), &message))
+    EXPECT_TRUE(testsupport::matchesGolden(
+        renderList(choice.placeWithText(text)), goldenPath("choice_graph"), &message))
         << message.toStdString();
 
     MCustomQuestionGenerator set;

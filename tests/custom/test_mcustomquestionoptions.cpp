@@ -152,9 +152,10 @@ TEST(CustomEditor, MenusInsertAtTheFieldLastTyped)
 
 TEST(CustomEditor, EveryTemplateAndSampleReads)
 {
-    for (auto it = MCustomQuestionOptions::templateTable().begin(); it != MCustomQuestionOptions::templateTable().end();
-         ++it)
-        EXPECT_FALSE(findUnreadBracketPart(CString(it.value().second), nullptr, nullptr, nullptr)) << it.key();
+    for (auto it = MCustomQuestionOptions::templateTable().begin();
+         it != MCustomQuestionOptions::templateTable().end(); ++it)
+        EXPECT_FALSE(findUnreadBracketPart(CString(it.value().second), nullptr, nullptr, nullptr))
+            << it.key();
     ShownEditor e;
     for (int r = 1; r <= 10; ++r) {
         e.dialog->showExample(r);
@@ -277,8 +278,8 @@ TEST(CustomEditor, EditModeShowsOnlyTheTextControls)
     for (const char* name : {"example", "directions", "wrapping", "addGraph", "configGraph", "answerHasGraph",
              "choiceDConfigGraph"})
         EXPECT_FALSE(dialog->findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
-    for (const char* name : {"typeGroup", "insertSymbol", "insertMath", "questionText", "choiceDText", "ok", "cancel",
-             "help", "preview"})
+    for (const char* name : {"typeGroup", "insertSymbol", "insertMath", "questionText", "choiceDText", "ok",
+             "cancel", "help", "preview"})
         EXPECT_TRUE(dialog->findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
     EXPECT_EQ(dialog->wrapWholePage, 1) << "a question edited in place wraps to the whole page";
     dialog->hide();

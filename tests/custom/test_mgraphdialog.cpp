@@ -104,8 +104,9 @@ TEST(GraphUtility, ExamplesNeverRepeatTheTwoBeforeAndTheFirstAdvancedIsNotSix)
         const auto before = MGraphDialog::recentAdvancedExamples();
         advanced->trigger();
         const int now = MGraphDialog::recentAdvancedExamples().first;
-        if (n == 0 && firstRun)
+        if (n == 0 && firstRun) {
             EXPECT_NE(now, 6);
+        }
         EXPECT_NE(now, before.first);
         EXPECT_NE(now, before.second);
         seen.insert(now);
@@ -156,7 +157,8 @@ TEST(GraphUtility, EveryExampleDrawsWithoutAnError)
                 window.showAdvancedExample(n);
             for (MUserGraphElementWidget* row : window.graphElements()->rowWidgets())
                 EXPECT_TRUE(row->element().errorText().isEmpty())
-                    << (kind ? "advanced " : "simple ") << n << ": " << row->element().errorText().constData();
+                    << (kind ? "advanced " : "simple ") << n << ": "
+                    << row->element().errorText().constData();
         }
     }
 }
@@ -226,11 +228,13 @@ TEST(GraphUtility, PrintsOneCentredGraphOrAPageOfCopiesToPdf)
     for (const Case& c : {Case {false, 1, 1}, Case {true, 3, 4}}) {
         const QString pdf = printToPdf(window, c.many, dir.filePath(c.many ? "many.pdf" : "one.pdf"));
         ASSERT_FALSE(pdf.isEmpty());
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString text
+            = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_EQ(text.count(QStringLiteral("y")), int(c.columns * c.rows)) << "one axis name per copy";
         const QString png = dir.filePath(c.many ? "many" : "one");
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
-                                            QStringLiteral("-singlefile"), pdf, png});
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, png});
         const QImage page(png + QStringLiteral(".png"));
         ASSERT_FALSE(page.isNull());
         EXPECT_EQ(page.width(), 340) << "8.5 inches at 40 dpi";

@@ -86,6 +86,7 @@ TEST(BiggerIconStyle, ReportsItsSizeOnlyForSmallIcons)
 {
     MBiggerIconProxyStyle* style = MBiggerIconProxyStyle::shared();
     EXPECT_EQ(style->pixelMetric(QStyle::PM_SmallIconSize), 32);
-    EXPECT_EQ(style->pixelMetric(QStyle::PM_ButtonMargin), style->baseStyle()->pixelMetric(QStyle::PM_ButtonMargin));
+    EXPECT_EQ(style->pixelMetric(QStyle::PM_ButtonMargin),
+        style->baseStyle()->pixelMetric(QStyle::PM_ButtonMargin));
     EXPECT_EQ(MBiggerIconProxyStyle::shared(), style);
 }

@@ -176,7 +176,10 @@ TEST(CustomRecord, WritesTheAnswerFirstWithCorrectIndexZero)
     const QByteArray bytes = storeRecord(set);
     // After the base part: version 3, the format, then the stored correct index.
     const QByteArray items = bytes.mid(int(baseLength), 12);
-    EXPECT_EQ(items, QByteArray::fromHex("03000000" "00000000" "00000000"));
+    EXPECT_EQ(items,
+        QByteArray::fromHex("03000000"
+                            "00000000"
+                            "00000000"));
     const QByteArray answer = QByteArray("yes");
     EXPECT_LT(bytes.indexOf(answer), bytes.indexOf(QByteArray("no")));
 }
