@@ -9,17 +9,24 @@
 #include "custom/mcustomquestionoptions.h"
 #include "custom/mgraphdialog.h"
 #include "custom/mmathtextwidgets.h"
+#include "document/dialogs/mprintoptionsdlg.h"
 #include "framework/mexpquestion.h"
 #include "notation/mmathlist.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -34,6 +41,20 @@ void answerEditor(std::function<void(MCustomQuestionOptions*)> answer, int tries
         auto* dialog = qobject_cast<MCustomQuestionOptions*>(QApplication::activeModalWidget());
         if ((!dialog || !dialog->isVisible() || dialog->exampleRefreshes() == 0) && tries < 4000) {
             answerEditor(answer, tries + 1);
+            return;
+        }
+        if (dialog)
+            answer(dialog);
+    });
+}
+
+// Runs answer on the next modal print-options dialog once it is shown.
+void answerPrintOptions(std::function<void(MPrintOptionsDlg*)> answer, int tries = 0)
+{
+    QTimer::singleShot(tries == 0 ? 0 : 5, [answer, tries] {
+        auto* dialog = qobject_cast<MPrintOptionsDlg*>(QApplication::activeModalWidget());
+        if ((!dialog || !dialog->isVisible()) && tries < 4000) {
+            answerPrintOptions(answer, tries + 1);
             return;
         }
         if (dialog)
@@ -78,6 +99,49 @@ TEST_F(ShellTest, EnterYourOwnQuestionAddsACustomSetThroughTheEditor)
     EXPECT_TRUE(document->isModified());
     EXPECT_EQ(set->questionAt(0)->number(), 1);
     EXPECT_EQ(set->answerText.toQString(), QString("3"));
+}
+
+TEST_F(ShellTest, CustomQuestionIsSavedReopenedAndPrinted)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is needed";
+    QTemporaryDir dir;
+    std::unique_ptr<QListWidgetItem> row(MainWindow::makeTopicItem(
+        QStringLiteral("Enter your own question"), CString("MCustomQuestionGenerator")));
+    answerEditor([](MCustomQuestionOptions* dialog) {
+        QTest::keyClicks(dialog->editor(0), "Name the shape with [3] sides.");
+        QTest::keyClicks(dialog->editor(1), "Triangle");
+        QTest::keyClicks(dialog->editor(2), "Square");
+        dialog->findChild<QAbstractButton*>(QStringLiteral("multipleChoice"))->click();
+        dialog->hasGraphButton(1)->click();
+        dialog->okButton()->click();
+    });
+    window->on_listWidget_itemActivated(row.get());
+    ASSERT_EQ(document->setCount(), 1);
+    ASSERT_TRUE(window->saveFile(dir.filePath("own.zt-qmr")));
+    ASSERT_TRUE(window->loadFile(dir.filePath("own.zt-qmr")));
+    ASSERT_EQ(document->setCount(), 1);
+    auto* set = dynamic_cast<MCustomQuestionGenerator*>(document->setAt(0));
+    ASSERT_NE(set, nullptr) << "the set comes back as a custom set";
+    EXPECT_EQ(set->questionText.toQString(), QString("Name the shape with [3] sides."));
+    EXPECT_EQ(set->answerHasGraph, 1);
+    EXPECT_EQ(set->multipleChoice, 1);
+    ASSERT_EQ(set->questionCount(), 1);
+
+    prompts->files = {dir.filePath("own.pdf")};
+    answerPrintOptions([](MPrintOptionsDlg* dialog) {
+        dialog->toPrint()->setCurrentIndex(1);
+        dialog->accept();
+    });
+    window->findAction("actionPrint_to_PDF")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("own.pdf")));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {dir.filePath("own.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Name the shape with 3 sides."))) << qPrintable(printed);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Triangle"))) << qPrintable(printed);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Square"))) << qPrintable(printed);
 }
 
 TEST_F(ShellTest, EditRewritesAPageQuestionInPlace)
