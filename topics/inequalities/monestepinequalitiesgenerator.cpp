@@ -24,13 +24,6 @@ constexpr int kInequalityAttempts = 200;
 constexpr double kAnswerLineInches = 1.3;
 constexpr double kWorkLineInches = 2.0;
 
-int randomRelation()
-{
-    static const int relations[]
-        = {MInequality::Less, MInequality::LessOrEqual, MInequality::Greater, MInequality::GreaterOrEqual};
-    return relations[randomInt(0, 3)];
-}
-
 // A wrong boundary worth showing: of the answer's kind and short.
 bool plausible(const Rational& v, int format, int maxPlaces)
 {
@@ -69,7 +62,7 @@ void MOneStepInequalitiesGenerator::buildInequality(const MExpression& x, Built&
     forms.negInParen = m_bNegInParen;
     // A decimal product may bound the solution at 0 here.
     equationkit::buildOneStep(x, numberBound(), m_nNumberFormat, m_nComplexity, forms, false, out);
-    out.relation = randomRelation();
+    out.relation = inequalitykit::randomRelation();
     out.letterFirst = m_nVariableSide == 0 || (m_nVariableSide == 2 && percentChance(50));
 }
 
@@ -181,7 +174,7 @@ MQuestion* MOneStepInequalitiesGenerator::generateQuestion()
             continue;
         Exact graphed = wrong;
         if (graphing && percentChance(30))
-            graphed.relation = randomRelation();
+            graphed.relation = inequalitykit::randomRelation();
         const Reading w = reading(wrong.relation, wrong.value);
         const Reading g = reading(graphed.relation, graphed.value);
         if (written.count(w) || (graphing && pictured.count(g)))
