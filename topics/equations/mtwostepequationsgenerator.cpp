@@ -7,7 +7,6 @@
 #include "notation/mmathobject.h"
 #include "objects/mbinaryrelation.h"
 
-
 KELBOR_IMPLEMENT_SERIAL(MTwoStepEquationsGenerator, CObject, 1)
 
 using equationkit::Rational;
@@ -30,7 +29,8 @@ MTwoStepEquationsGenerator::MTwoStepEquationsGenerator()
 bool MTwoStepEquationsGenerator::buildEquation(
     const MExpression& x, Side& S, Side& R, Rational& s, int& type) const
 {
-    return equationkit::buildTwoStep(x, numberBound(), m_nNumberFormat, m_bBigDivision, m_bDivNeg, S, R, s, type);
+    return equationkit::buildTwoStep(
+        x, numberBound(), m_nNumberFormat, m_bBigDivision, m_bDivNeg, S, R, s, type);
 }
 
 MQuestion* MTwoStepEquationsGenerator::generateQuestion()

@@ -30,9 +30,11 @@ MLineGraph lineFor(const Exact& solution, int b, double width)
     line.setRangeAndWidth(-b - 1, b + 1, width);
     const double v = solution.value.value();
     if (inequalitykit::isLess(solution.relation))
-        line.addInterval(MInterval(false, -MInterval::kInfinity, v, inequalitykit::isInclusive(solution.relation)));
+        line.addInterval(
+            MInterval(false, -MInterval::kInfinity, v, inequalitykit::isInclusive(solution.relation)));
     else
-        line.addInterval(MInterval(inequalitykit::isInclusive(solution.relation), v, MInterval::kInfinity, false));
+        line.addInterval(
+            MInterval(inequalitykit::isInclusive(solution.relation), v, MInterval::kInfinity, false));
     return line;
 }
 
@@ -108,8 +110,8 @@ MQuestion* MGraphInequalitiesGenerator::generateQuestion()
         if (shown.count({e.relation, e.value}))
             return false;
         const bool stored = writing
-            ? q->setChoice(index,
-                MMathObject(MInequality(x, e.relation, numberExpression(e.value, format))), index == 0)
+            ? q->setChoice(
+                index, MMathObject(MInequality(x, e.relation, numberExpression(e.value, format))), index == 0)
             : q->setChoice(index, MMathObject(holdMaths(lineFor(e, b, kChoiceLineInches))), index == 0);
         if (stored)
             shown.insert({e.relation, e.value});

@@ -13,10 +13,10 @@ const topickit::FieldTable& MGraphInequalitiesSettings::fields()
 {
     using namespace topickit;
     using S = MGraphInequalitiesSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nNumberFormat), 3), choice(KELBOR_FIELD(S, m_nVariableSide), 3),
-        choice(KELBOR_FIELD(S, m_nNegation), 3), choice(KELBOR_FIELD(S, m_nComplexity), 2),
-        flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
+            choice(KELBOR_FIELD(S, m_nVariableSide), 3), choice(KELBOR_FIELD(S, m_nNegation), 3),
+            choice(KELBOR_FIELD(S, m_nComplexity), 2), flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1)});
     return table;
 }
 
@@ -68,13 +68,14 @@ MGraphInequalitiesOptions::MGraphInequalitiesOptions(QWidget* parent)
     m_giveGraph = new QCheckBox(tr("Provide a graph"), this);
     m_giveGraph->setObjectName(QStringLiteral("IDC_GIVEGRAPH"));
     lower->addWidget(m_giveGraph);
-    lower->addWidget(topicform::radioGroupBox(this, "Use negation, like -x > 3",
-        "groupBox_Use_negation__like__x___3",
-        {{"IDC_NEVER", "Never"}, {"IDC_SOMETIMES", "Sometimes"}, {"IDC_ALWAYS", "Always"}}, &m_negation,
-        "buttonGroup23"));
+    lower->addWidget(
+        topicform::radioGroupBox(this, "Use negation, like -x > 3", "groupBox_Use_negation__like__x___3",
+            {{"IDC_NEVER", "Never"}, {"IDC_SOMETIMES", "Sometimes"}, {"IDC_ALWAYS", "Always"}}, &m_negation,
+            "buttonGroup23"));
     form.column->addLayout(lower);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
-        {{"IDC_GRAPH", "Graph a given inequality"}, {"IDC_WRITEINEQUALITY", "Write an inequality for a given graph"}},
+        {{"IDC_GRAPH", "Graph a given inequality"},
+            {"IDC_WRITEINEQUALITY", "Write an inequality for a given graph"}},
         &m_complexity, "buttonGroup24"));
     initCommonControls();
 }

@@ -69,13 +69,15 @@ std::unique_ptr<MGeometryGraph> inequalityPlane(
     plane->setSize(side, side);
     plane->setWindow(-6, 6, -6, 6);
     if (!inequality) {
-        plane->buildAxes(true, true, true, true, MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
+        plane->buildAxes(
+            true, true, true, true, MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
         return plane;
     }
     // Always drawn solved for y (or x): the shading follows the relation as solved.
     MInequality solved;
     inequality->toSlopeInterceptForm(solved);
-    plane->buildAxes(true, true, true, true, MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
+    plane->buildAxes(
+        true, true, true, true, MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
     if (!plotInequality(*plane, solved, curveColour, curveColour, shadeColour, 50, true, true, true, 0.01))
         return nullptr;
     return plane;

@@ -133,8 +133,8 @@ MQuestion* MMultiStepInequalitiesGenerator::generateQuestion()
 
     const bool special = reach != Reach::Ray;
     std::unique_ptr<MExpQuestion> q = newQuestion();
-    q->setDuplicateKey(kKindNumber, sides.key[0], sides.key[1], sides.key[2], sides.key[3], sides.key[4],
-        sides.key[5]);
+    q->setDuplicateKey(
+        kKindNumber, sides.key[0], sides.key[1], sides.key[2], sides.key[3], sides.key[4], sides.key[5]);
     if (graphing) {
         q->setInstruction("Solve and graph: ");
         setStandardDirections("Solve each inequality and graph its solution.");
@@ -172,8 +172,8 @@ MQuestion* MMultiStepInequalitiesGenerator::generateQuestion()
             if (!percentChance(20) || (special && always == (reach == Reach::Always)))
                 continue;
             const MLineGraph line = constantLine(always);
-            if (q->setChoice(index, choiceLine(MMathObject(constantSet(always)), graphing ? &line : nullptr),
-                    false))
+            if (q->setChoice(
+                    index, choiceLine(MMathObject(constantSet(always)), graphing ? &line : nullptr), false))
                 ++index;
         }
     }

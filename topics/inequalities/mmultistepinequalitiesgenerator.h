@@ -19,7 +19,8 @@ public:
     MQuestion* generateQuestion() override;
 
     // The sides of one inequality and the relation between them; false when the builder found none.
-    bool buildInequality(const MExpression& x, equationkit::SidePair& sides, int& relation, int maxPlaces) const;
+    bool buildInequality(
+        const MExpression& x, equationkit::SidePair& sides, int& relation, int maxPlaces) const;
 };
 
 namespace inequalitykit {

@@ -1,11 +1,11 @@
 #pragma once
 // Helpers of the inequality-topic tests: filling a set as the workers do, and a question's choices
 // and number lines as data the answer checker reads back.
+#include "figures/mpointlistelement.h"
+#include "figures/mshape.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
-#include "figures/mpointlistelement.h"
-#include "figures/mshape.h"
 #include "graphs/mgeometrygraph.h"
 #include "graphs/mheldgraphs.h"
 #include "graphs/mlinegraph.h"

@@ -60,7 +60,9 @@ std::string line(
     for (int i = 0; i < 5; ++i)
         out += "\t" + written(q.choiceRef(i).itemAt(0));
     for (int i = 0; i < 5; ++i)
-        out += "\t" + (planeOf(q.choiceRef(i)) ? planeData(planeOf(q.choiceRef(i))) : lineData(lineOf(q.choiceRef(i))));
+        out += "\t"
+            + (planeOf(q.choiceRef(i)) ? planeData(planeOf(q.choiceRef(i)))
+                                       : lineData(lineOf(q.choiceRef(i))));
     for (int i = 0; i < 5; ++i)
         out += "\t" + text(q.choiceText(i));
     return out;

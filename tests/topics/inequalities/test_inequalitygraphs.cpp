@@ -48,7 +48,8 @@ TEST(GraphingInequalities, TheNegatedLetterOrTheLetterOnTheRightTurnsTheGraph)
         Side side;
         side.append(letterTerm(x, r.negated ? -1 : 1, Fractions));
         Exact e;
-        ASSERT_TRUE(inequalitykit::exactSolution(side, r.boundary, r.relation, r.letterFirst, e)) << r.printed;
+        ASSERT_TRUE(inequalitykit::exactSolution(side, r.boundary, r.relation, r.letterFirst, e))
+            << r.printed;
         EXPECT_EQ(e.relation, r.want) << r.printed;
         EXPECT_EQ(e.value, r.value) << r.printed;
         // The engine's solve of the printed form agrees, or the key would be drawn again.
@@ -141,7 +142,8 @@ TEST(LinearInequalities, HalfPlaneKeysMeetExactlyForTheSameHalfPlane)
             {MLinearEquation(4, -6, 12, false), MInequality::Less}, true},
         {"every sign changed turns the relation", {MLinearEquation(2, -3, 6, false), MInequality::Less},
             {MLinearEquation(-2, 3, -6, false), MInequality::Greater}, true},
-        {"a horizontal boundary with a negative y", {MLinearEquation(0, -1, -3, false), MInequality::LessOrEqual},
+        {"a horizontal boundary with a negative y",
+            {MLinearEquation(0, -1, -3, false), MInequality::LessOrEqual},
             {MLinearEquation(0, 1, 3, false), MInequality::GreaterOrEqual}, true},
         {"the other side", {MLinearEquation(2, -3, 6, false), MInequality::Less},
             {MLinearEquation(2, -3, 6, false), MInequality::Greater}, false},

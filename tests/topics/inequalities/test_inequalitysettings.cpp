@@ -129,7 +129,8 @@ TEST(InequalityDialogs, PresetsSetTheirFieldsAndKeepTheModes)
             Preset preset;
             int size, divNeg, bigDivision;
         };
-        for (const Row& r : {Row {Preset::Easy, 1, 0, 0}, Row {Preset::Medium, 4, 0, 1}, Row {Preset::Hard, 6, 1, 1}}) {
+        for (const Row& r :
+            {Row {Preset::Easy, 1, 0, 0}, Row {Preset::Medium, 4, 0, 1}, Row {Preset::Hard, 6, 1, 1}}) {
             MTwoStepInequalitiesGenerator g;
             g.m_nQuestionType = 1;
             g.m_nNumberFormat = 2;
@@ -153,8 +154,8 @@ TEST(InequalityDialogs, PresetsSetTheirFieldsAndKeepTheModes)
             Preset preset;
             int size, complexity, bothSides, identity;
         };
-        for (const Row& r :
-            {Row {Preset::Easy, 3, 0, 0, 0}, Row {Preset::Medium, 5, 1, 1, 1}, Row {Preset::Hard, 8, 2, 1, 1}}) {
+        for (const Row& r : {Row {Preset::Easy, 3, 0, 0, 0}, Row {Preset::Medium, 5, 1, 1, 1},
+                 Row {Preset::Hard, 8, 2, 1, 1}}) {
             MMultiStepInequalitiesGenerator g;
             g.m_nNumberFormat = 1;
             g.m_nDirections = 1;

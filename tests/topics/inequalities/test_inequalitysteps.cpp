@@ -58,7 +58,8 @@ TEST(InequalityKey, TwoSidesGiveARayOrHoldForEveryNumberOrNone)
         {"the letter on both sides", 3, 1, 1, 7, MInequality::Less, Reach::Ray, MInequality::Less, 3},
         {"more letters on the right turns it", 1, 1, 3, 7, MInequality::LessOrEqual, Reach::Ray,
             MInequality::GreaterOrEqual, -3},
-        {"a fraction boundary", 2, 0, -1, 1, MInequality::Greater, Reach::Ray, MInequality::Greater, Rational(1, 3)},
+        {"a fraction boundary", 2, 0, -1, 1, MInequality::Greater, Reach::Ray, MInequality::Greater,
+            Rational(1, 3)},
         // The letter cancels: the numbers left decide, equality included only by <= and >=.
         {"0 < 0 holds for none", 2, 5, 2, 5, MInequality::Less, Reach::Never, 0, 0},
         {"0 <= 0 holds for all", 2, 5, 2, 5, MInequality::LessOrEqual, Reach::Always, 0, 0},
