@@ -1,5 +1,6 @@
 #include "framework/helpers/mequationsides.h"
 
+#include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/helpers/mrandomchoice.h"
 #include "notation/mlineartext.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 
@@ -20,6 +22,8 @@ namespace {
 // distribution, decimals at the smallest size) need a few thousand.
 constexpr int kBuildAttempts = 20000;
 constexpr int kDraws = 1000;
+// Draws of one step builder before it settles or gives up (as many as a topic allows).
+constexpr int kStepDraws = 10000;
 
 qint64 absolute(qint64 v)
 {
@@ -365,6 +369,198 @@ Side distributiveSide(const MExpression& x, int form, int a, int format, int key
 }
 
 // ---- Builders ----
+
+void buildOneStep(const MExpression& x, int N, int format, int complexity, const OneStepForms& forms,
+    bool nonZeroProduct, OneStep& out)
+{
+    out = OneStep {};
+    switch (complexity) {
+    case 0:
+        out.type = randomInt(0, 1);
+        break;
+    case 1:
+        out.type = randomInt(2, 3);
+        break;
+    case 2:
+        out.type = randomInt(0, 3);
+        break;
+    default:
+        out.type = 0;
+        break;
+    }
+    const bool scaling = out.type >= 2;
+    Rational a
+        = drawNumber(-N, N, format, true, scaling ? std::vector<Rational> {1, -1} : std::vector<Rational> {});
+    Rational b = drawNumber(-N, N, format, false);
+    MExpression L;
+    Side side;
+    Rational c;
+    switch (out.type) {
+    case 0:
+        if (percentChance(50) && (!a.isNegative() || forms.negPlusVar)) {
+            L = numberExpression(a, format) + x;
+            side.append(numberTerm(a, format));
+            side.append(letterTerm(x, 1, format));
+        } else {
+            if (a.isNegative() && !forms.addNeg)
+                a = -a;
+            // A negative number stays a number with its own sign: "x + (-4)", not "x - 4".
+            L = a.isNegative() ? x + MExpression(1) * numberExpression(a, format)
+                               : x + numberExpression(a, format);
+            if (forms.negInParen)
+                L.setDisplayOption(MExpression::NegativeConstantsParenthesized);
+            side.append(letterTerm(x, 1, format));
+            side.append(numberTerm(a, format));
+        }
+        c = b + a;
+        break;
+    case 1:
+        if ((forms.subNeg && percentChance(15)) || (forms.subVar && percentChance(40))) {
+            L = numberExpression(a, format) - x;
+            side.append(numberTerm(a, format));
+            side.append(letterTerm(x, -1, format));
+            c = a - b;
+        } else {
+            if (a.isNegative() && !forms.subNeg)
+                a = -a;
+            L = x - numberExpression(a, format);
+            if (forms.negInParen)
+                L.setDisplayOption(MExpression::NegativeConstantsParenthesized);
+            side.append(letterTerm(x, 1, format));
+            side.append(numberTerm(-a, format));
+            c = b - a;
+        }
+        break;
+    case 2:
+        if (format == Decimals) {
+            for (int i = 0; i < kStepDraws && a.decimalPlaces() + b.decimalPlaces() > 3; ++i) {
+                a = drawNumber(-N, N, format, true, {1, -1});
+                b = drawNumber(-N, N, format, nonZeroProduct);
+            }
+        }
+        side.append(letterTerm(x, a, format));
+        L = side.terms.front().expr;
+        c = a * b;
+        break;
+    default: {
+        const bool fraction = format == Fractions && !a.isInteger();
+        if (a.isNegative() && !fraction)
+            a = -a;
+        if (format == Decimals) {
+            Rational q;
+            for (int i = 0; i < kStepDraws; ++i) {
+                q = drawNumber(-N, N, format, true, {1}, 1);
+                a = drawNumber(0, N, format, true, {1}, 1);
+                if (!(q.isInteger() && a.isInteger()) && q != Rational(-1))
+                    break;
+            }
+            b = a * q;
+        }
+        if (fraction) {
+            side.append(letterTerm(x, Rational(1) / a, format));
+            L = side.terms.front().expr;
+        } else {
+            L = x / numberExpression(a, format);
+            side.append(Term {L, Rational(1) / a, Rational()});
+        }
+        // Whole quotients for most integer problems: b = r s a.
+        if (percentChance(80) && format == Integers) {
+            const int r = randomInt(2, N);
+            int s = 0;
+            while (s == 0)
+                s = randomInt(-1, 1);
+            b = Rational(r) * Rational(s) * a;
+        }
+        c = b / a;
+        break;
+    }
+    }
+    out.a = a;
+    out.b = b;
+    out.c = c;
+    out.letterExpression = L;
+    out.letterSide = side;
+}
+
+bool buildTwoStep(const MExpression& x, int a, int format, bool bigDivision, bool divNeg, Side& S, Side& R,
+    Rational& s, int& type)
+{
+    type = format == Fractions ? 1 : randomInt(1, bigDivision ? 3 : 2);
+    const int limit = percentChanceFails(95) ? 2 : 3;
+
+    // The divisor of the running value r (integers), or a decimal in [2, a]; its sign at 30 %.
+    auto divisor = [&](qint64 r, Rational& d) {
+        if (format == Integers) {
+            // A running value of 0 has only the divisor 1, and "x/1" is no step: drawn again.
+            const int n = int(std::llabs(r));
+            if (n == 0 || isPrime(n))
+                return false;
+            d = Rational(randomDivisor(n, false));
+        } else {
+            d = drawNumber(2, std::max(a, 2), format, true, {1});
+        }
+        if (divNeg && percentChance(30))
+            d = -d;
+        return true;
+    };
+    auto addTerm = [&](Side& side, const Rational& c) {
+        if (percentChance(50))
+            side.prepend(numberTerm(c, format));
+        else
+            side.append(numberTerm(c, format));
+    };
+    for (int attempt = 0; attempt < kStepDraws; ++attempt) {
+        s = drawNumber(-2 * a, 2 * a, format, false);
+        qint64 r = s.num() / s.den();
+        S = Side {};
+        Rational d;
+        if (type == 1) {
+            const Rational c = drawNumber(-a, a, format, true, {1});
+            S.append(letterTerm(x, c, format));
+            addTerm(S, drawNumber(-a, a, format, true));
+        } else if (type == 2) {
+            if (!divisor(r, d))
+                continue;
+            const MExpression q = x / numberExpression(d, format);
+            S.append(Term {q, Rational(1) / d, Rational()});
+            addTerm(S, drawNumber(-a, a, format, true));
+        } else {
+            Side inner;
+            inner.append(letterTerm(x, 1, format));
+            const Rational c = drawNumber(-a, a, format, true);
+            if (percentChance(50))
+                inner.prepend(numberTerm(c, format));
+            else
+                inner.append(numberTerm(c, format));
+            r += c.num() / c.den();
+            if (!divisor(r, d))
+                continue;
+            const MExpression q = inner.expression() / numberExpression(d, format);
+            S.append(Term {q, Rational(1) / d, c / d});
+        }
+        const Rational v = S.valueAt(s);
+        if (format == Decimals && (v.decimalPlaces() < 0 || v.decimalPlaces() > limit))
+            continue;
+        if (format == Integers && !v.isInteger())
+            continue;
+        R = Side {};
+        R.append(numberTerm(v, format, true));
+        return true;
+    }
+    return false;
+}
+
+int twoStepSizeValue(int size)
+{
+    static const int sizes[] = {3, 5, 8, 10, 12, 14, 20, 40, 100};
+    return size >= 0 && size <= 8 ? sizes[size] : 13;
+}
+
+int multiStepSizeValue(int size)
+{
+    static const int sizes[] = {3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 20, 40, 75, 100};
+    return size >= 0 && size <= 13 ? sizes[size] : 13;
+}
 
 bool buildSidesNoDistributing(
     const MExpression& x, int a, int format, bool bothSides, bool allowSpecial, SidePair& out)

@@ -108,6 +108,45 @@ Side binomialSide(const MExpression& x, const Rational& c1, const Rational& c2, 
 // m times the binomial, one term.
 Term productTerm(const MExpression& x, const Rational& m, const Side& binomial, int format);
 
+// ---- The step builders of the one- and two-step topics ----
+// The letter's side of a one-step problem, undone by one inverse operation (type: 0 adding,
+// 1 subtracting, 2 multiplying, 3 dividing): L = the side as printed, c = L at the boundary b, a
+// the number the step undoes.
+struct OneStep
+{
+    int type = 0;
+    MExpression letterExpression;
+    Side letterSide;
+    Rational a;
+    Rational b;
+    Rational c;
+};
+// The harder forms a teacher allows ("-6 + x", "x + (-4)", "10 - x", "x - (-2)").
+struct OneStepForms
+{
+    bool negPlusVar = true;
+    bool addNeg = false;
+    bool subVar = false;
+    bool subNeg = false;
+    bool negInParen = true;
+};
+// The type by complexity (0 adding or subtracting, 1 multiplying or dividing, 2 any), then the
+// numbers in [-N, N] of the format. nonZeroProduct: the redrawn boundary of a decimal product is
+// never 0.
+void buildOneStep(const MExpression& x, int N, int format, int complexity, const OneStepForms& forms,
+    bool nonZeroProduct, OneStep& out);
+
+// The letter's side S and the number R of a two-step problem with the solution s (type 1 c·x + n,
+// 2 x/d + n, 3 (x + n)/d, only with bigDivision), the size value a; divisors negative at 30 % with
+// divNeg. False when no problem was found within the draws.
+bool buildTwoStep(const MExpression& x, int a, int format, bool bigDivision, bool divNeg, Side& S, Side& R,
+    Rational& s, int& type);
+
+// The size values of the two-step and the multi-step topics for a slider position (13 for any
+// other position).
+int twoStepSizeValue(int size);
+int multiStepSizeValue(int size);
+
 // ---- Side forms of the multi-step builders (keys: the drawn numbers' keys, as the slots say) ----
 // c1·x + c2 or c1 + c2·x: letter first at 60 %, a unit first coefficient at percentUnit %, a
 // positive first coefficient at even odds; both nonzero.

@@ -1,5 +1,6 @@
 #include "mmultistepequationsoptions.h"
 
+#include "framework/helpers/mequationsides.h"
 #include "framework/topic/mtopicform.h"
 
 #include <QBoxLayout>
@@ -24,8 +25,7 @@ const topickit::FieldTable& MMultiStepEquationsSettings::fields()
 
 int MMultiStepEquationsSettings::boundFor(int size)
 {
-    static const int sizes[] = {3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 20, 40, 75, 100};
-    return size >= 0 && size <= 13 ? sizes[size] : 13;
+    return equationkit::multiStepSizeValue(size);
 }
 
 namespace {

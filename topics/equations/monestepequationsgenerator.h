@@ -13,14 +13,8 @@ public:
 
     // One drawn equation: the letter's side as printed and as exact terms, the other side c, the
     // number a the step undoes and the solution b.
-    struct Built
+    struct Built : equationkit::OneStep
     {
-        int type = Adding;
-        MExpression letterExpression;
-        equationkit::Side letterSide;
-        equationkit::Rational a;
-        equationkit::Rational b;
-        equationkit::Rational c;
         bool mixedRight = false;
         bool letterFirst = true;
     };

@@ -1,14 +1,11 @@
 #include "mtwostepequationsgenerator.h"
 
-#include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/helpers/mletters.h"
 #include "framework/helpers/mrandomchoice.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "objects/mbinaryrelation.h"
-
-#include <cstdlib>
 
 KELBOR_IMPLEMENT_SERIAL(MTwoStepEquationsGenerator, CObject, 1)
 
@@ -32,72 +29,8 @@ MTwoStepEquationsGenerator::MTwoStepEquationsGenerator()
 bool MTwoStepEquationsGenerator::buildEquation(
     const MExpression& x, Side& S, Side& R, Rational& s, int& type) const
 {
-    using namespace equationkit;
-    const int a = numberBound();
-    const int format = m_nNumberFormat;
-    type = format == Fractions ? 1 : randomInt(1, m_bBigDivision ? 3 : 2);
-    const int limit = percentChanceFails(95) ? 2 : 3;
-
-    // The divisor of the running value r (integers), or a decimal in [2, a]; its sign at 30 %.
-    auto divisor = [&](qint64 r, Rational& d) {
-        if (format == Integers) {
-            // A running value of 0 has only the divisor 1, and "x/1" is no step: drawn again.
-            const int n = int(std::llabs(r));
-            if (n == 0 || isPrime(n))
-                return false;
-            d = Rational(randomDivisor(n, false));
-        } else {
-            d = drawNumber(2, std::max(a, 2), format, true, {1});
-        }
-        if (m_bDivNeg && percentChance(30))
-            d = -d;
-        return true;
-    };
-    auto addTerm = [&](Side& side, const Rational& c) {
-        if (percentChance(50))
-            side.prepend(numberTerm(c, format));
-        else
-            side.append(numberTerm(c, format));
-    };
-    for (int attempt = 0; attempt < topickit::kMaxDraws; ++attempt) {
-        s = drawNumber(-2 * a, 2 * a, format, false);
-        qint64 r = s.num() / s.den();
-        S = Side {};
-        Rational d;
-        if (type == 1) {
-            const Rational c = drawNumber(-a, a, format, true, {1});
-            S.append(letterTerm(x, c, format));
-            addTerm(S, drawNumber(-a, a, format, true));
-        } else if (type == 2) {
-            if (!divisor(r, d))
-                continue;
-            const MExpression q = x / numberExpression(d, format);
-            S.append(Term {q, Rational(1) / d, Rational()});
-            addTerm(S, drawNumber(-a, a, format, true));
-        } else {
-            Side inner;
-            inner.append(letterTerm(x, 1, format));
-            const Rational c = drawNumber(-a, a, format, true);
-            if (percentChance(50))
-                inner.prepend(numberTerm(c, format));
-            else
-                inner.append(numberTerm(c, format));
-            r += c.num() / c.den();
-            if (!divisor(r, d))
-                continue;
-            const MExpression q = inner.expression() / numberExpression(d, format);
-            S.append(Term {q, Rational(1) / d, c / d});
-        }
-        const Rational v = S.valueAt(s);
-        if (format == Decimals && (v.decimalPlaces() < 0 || v.decimalPlaces() > limit))
-            continue;
-        if (format == Integers && !v.isInteger())
-            continue;
-        R = Side {};
-        R.append(numberTerm(v, format, true));
-        return true;
-    }
-    return false;
+    return equationkit::buildTwoStep(
+        x, numberBound(), m_nNumberFormat, m_bBigDivision, m_bDivNeg, S, R, s, type);
 }
 
 MQuestion* MTwoStepEquationsGenerator::generateQuestion()

@@ -1,5 +1,6 @@
 #include "mtwostepequationsoptions.h"
 
+#include "framework/helpers/mequationsides.h"
 #include "framework/topic/mtopicform.h"
 
 #include <QBoxLayout>
@@ -22,8 +23,7 @@ const topickit::FieldTable& MTwoStepEquationsSettings::fields()
 
 int MTwoStepEquationsSettings::boundFor(int size)
 {
-    static const int sizes[] = {3, 5, 8, 10, 12, 14, 20, 40, 100};
-    return size >= 0 && size <= 8 ? sizes[size] : 13;
+    return equationkit::twoStepSizeValue(size);
 }
 
 namespace {

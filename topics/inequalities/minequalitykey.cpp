@@ -1,12 +1,28 @@
 #include "minequalitykey.h"
 
+#include "foundation/numbers/mrandom.h"
+#include "framework/mexpquestion.h"
+#include "framework/topic/mtopicgenerator.h"
+#include "graphs/mheldgraphs.h"
 #include "graphs/mlinegraph.h"
+#include "notation/mheldmaths.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 
 #include <cmath>
+#include <set>
+#include <tuple>
 
 using equationkit::Rational;
 
 namespace inequalitykit {
+
+int randomRelation()
+{
+    static const int relations[]
+        = {MInequality::Less, MInequality::LessOrEqual, MInequality::Greater, MInequality::GreaterOrEqual};
+    return relations[randomInt(0, 3)];
+}
 
 int relationWith(bool less, bool inclusive)
 {
@@ -43,8 +59,37 @@ bool exactSolution(
     return true;
 }
 
-bool solvedKey(
-    const MInequality& printed, const MExpression& x, const Exact& exact, int format, MInequality& key)
+Reach exactSolution(const equationkit::Side& left, const equationkit::Side& right, int relation, Exact& out)
+{
+    // (p x + q) relation 0.
+    const Rational p = left.p() - right.p();
+    const Rational q = left.q() - right.q();
+    if (p.isZero()) {
+        bool holds = false;
+        switch (relation) {
+        case MInequality::Less:
+            holds = q < Rational(0);
+            break;
+        case MInequality::Greater:
+            holds = Rational(0) < q;
+            break;
+        case MInequality::LessOrEqual:
+            holds = !(Rational(0) < q);
+            break;
+        default:
+            holds = !(q < Rational(0));
+            break;
+        }
+        return holds ? Reach::Always : Reach::Never;
+    }
+    const bool less = isLess(relation) != p.isNegative();
+    out.relation = relationWith(less, isInclusive(relation));
+    out.value = -q / p;
+    return Reach::Ray;
+}
+
+bool solvedKey(const MInequality& printed, const MExpression& x, const Exact& exact, int format,
+    MInequality& key, bool mixed)
 {
     MInequality solved;
     if (!printed.solve(solved))
@@ -66,7 +111,7 @@ bool solvedKey(
     }
     // The key prints the exact value in the question's format (a decimal as a decimal, an improper
     // fraction as the fraction), so nothing the solver rounded reaches it.
-    key = MInequality(x, exact.relation, equationkit::numberExpression(exact.value, format));
+    key = MInequality(x, exact.relation, equationkit::numberExpression(exact.value, format, mixed));
     return true;
 }
 
@@ -81,6 +126,58 @@ MLineGraph numberLine(const Exact& solution, int lowMargin, double widthInches)
     else
         line.addInterval(MInterval(isInclusive(solution.relation), b, MInterval::kInfinity, false));
     return line;
+}
+
+MMathList choiceLine(const MInequality& written, const MLineGraph* line)
+{
+    return choiceLine(MMathObject(written), line);
+}
+
+MMathList choiceLine(const MMathObject& written, const MLineGraph* line)
+{
+    MMathList out {written};
+    if (line) {
+        out.append(MMathObject(CString(" :  ")));
+        out.append(MMathObject(holdMaths(*line)));
+    }
+    return out;
+}
+
+bool addWrongRays(MExpQuestion& q, int index, const MExpression& x, const Exact& answer, int lo, int hi,
+    int format, bool mixed, bool graphing, int maxPlaces)
+{
+    // How a choice reads and how its graph reads: the ray of x < 3 is the open ray below 3, so equal
+    // pairs are equal pictures.
+    using Reading = std::tuple<int, qint64, qint64>;
+    auto reading = [](const Exact& e) { return Reading {e.relation, e.value.num(), e.value.den()}; };
+    std::set<Reading> written {reading(answer)};
+    std::set<Reading> pictured {reading(answer)};
+    Exact wrong = answer;
+    int reference = answer.relation;
+    for (int attempt = 0; index <= 4; ++attempt) {
+        if (attempt > topickit::kMaxDraws)
+            return false;
+        if (percentChance(50))
+            wrong.relation = relationWith(percentChance(50), isInclusive(reference));
+        else
+            wrong.value = equationkit::drawNumber(lo, hi, format, false);
+        if (format == equationkit::Decimals && wrong.value.decimalPlaces() > maxPlaces)
+            continue;
+        Exact graphed = wrong;
+        if (graphing && percentChance(30))
+            graphed.relation = randomRelation();
+        if (written.count(reading(wrong)) || (graphing && pictured.count(reading(graphed))))
+            continue;
+        const MInequality shown(x, wrong.relation, equationkit::numberExpression(wrong.value, format, mixed));
+        const MLineGraph line = numberLine(graphed, randomInt(2, 8), 1.3);
+        if (!q.setChoice(index, choiceLine(shown, graphing ? &line : nullptr), false))
+            continue;
+        written.insert(reading(wrong));
+        pictured.insert(reading(graphed));
+        reference = wrong.relation;
+        ++index;
+    }
+    return true;
 }
 
 } // namespace inequalitykit

@@ -4,7 +4,10 @@
 #include "framework/helpers/mequationsides.h"
 #include "objects/minequality.h"
 
+class MExpQuestion;
 class MLineGraph;
+class MMathList;
+class MMathObject;
 
 namespace inequalitykit {
 
@@ -22,15 +25,35 @@ bool exactSolution(const equationkit::Side& letterSide, const equationkit::Ratio
 
 // x relation value as the key prints it, checked against MInequality::solve of the printed inequality:
 // false (draw again) when the solver refuses, or its relation or value differ from the exact ones.
-bool solvedKey(
-    const MInequality& printed, const MExpression& x, const Exact& exact, int format, MInequality& key);
+// mixed writes an improper fraction as a mixed number.
+bool solvedKey(const MInequality& printed, const MExpression& x, const Exact& exact, int format,
+    MInequality& key, bool mixed = false);
 
 // A number line of 10 units holding the solution, its value at least lowMargin units inside the low end.
 MLineGraph numberLine(const Exact& solution, int lowMargin, double widthInches);
+
+// <, <=, > or >=, one chance in four each.
+int randomRelation();
 
 // The strict and the inclusive relation of one direction.
 int relationWith(bool less, bool inclusive);
 bool isLess(int relation);
 bool isInclusive(int relation);
+
+// A choice: the written inequality (or set), and when graphing " :  " and the number line.
+MMathList choiceLine(const MMathObject& written, const MLineGraph* line);
+MMathList choiceLine(const MInequality& written, const MLineGraph* line);
+
+// How the letter of left relation right from their exact terms: one ray, every number or none.
+enum class Reach { Ray, Always, Never };
+Reach exactSolution(const equationkit::Side& left, const equationkit::Side& right, int relation, Exact& out);
+
+// Wrong choices at index .. 4 for an answer x relation value: the relation turned with its
+// strictness kept (reference: the last relation written), or a new boundary drawn in lo .. hi of the
+// format; when graphing, three graphs in ten show another relation than they write. Distinct as
+// written and, when graphing, as pictures (two lines showing one set are one choice). False when
+// the draws ran out.
+bool addWrongRays(MExpQuestion& q, int index, const MExpression& x, const Exact& answer, int lo, int hi,
+    int format, bool mixed, bool graphing, int maxPlaces = 3);
 
 } // namespace inequalitykit

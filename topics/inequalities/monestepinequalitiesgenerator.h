@@ -16,14 +16,8 @@ public:
 
     // One drawn inequality: the letter's side as printed and as exact terms, the other side c, the
     // number a the step undoes and the boundary b of the solution.
-    struct Built
+    struct Built : equationkit::OneStep
     {
-        int type = Adding;
-        MExpression letterExpression;
-        equationkit::Side letterSide;
-        equationkit::Rational a;
-        equationkit::Rational b;
-        equationkit::Rational c;
         int relation = MInequality::Less;
         bool letterFirst = true;
     };

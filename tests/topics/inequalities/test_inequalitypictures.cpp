@@ -8,7 +8,11 @@
 #include "framework/mpreferences.h"
 #include "goldenimage.h"
 #include "testsupport.h"
+#include "topics/inequalities/mgraphinequalitiesgenerator.h"
+#include "topics/inequalities/mgraphlinearinequalitygenerator.h"
+#include "topics/inequalities/mmultistepinequalitiesgenerator.h"
 #include "topics/inequalities/monestepinequalitiesgenerator.h"
+#include "topics/inequalities/mtwostepinequalitiesgenerator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -50,6 +54,37 @@ TEST(InequalityPictures, OneQuestionOfEachTopic)
                 auto g = std::make_unique<MOneStepInequalitiesGenerator>();
                 g->m_nComplexity = 1;
                 g->m_nVariableSide = 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"twostep_fractions_right", 12,
+            [] {
+                auto g = std::make_unique<MTwoStepInequalitiesGenerator>();
+                g->m_nNumberFormat = 1;
+                g->m_nVariableSide = 1;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"multistep_both_sides", 7,
+            [] {
+                auto g = std::make_unique<MMultiStepInequalitiesGenerator>();
+                g->m_bBothSides = 1;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"graphing_negated", 4,
+            [] {
+                auto g = std::make_unique<MGraphInequalitiesGenerator>();
+                g->m_nNegation = MGraphInequalitiesSettings::Always;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"writing_for_a_graph", 2,
+            [] {
+                auto g = std::make_unique<MGraphInequalitiesGenerator>();
+                g->m_nComplexity = MGraphInequalitiesSettings::WriteForGraph;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"linear_standard_form", 9,
+            [] {
+                auto g = std::make_unique<MGraphLinearInequalityGenerator>();
+                g->m_nComplexity = MGraphLinearInequalitySettings::StandardForm;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
     };

@@ -1,0 +1,50 @@
+#pragma once
+// The settings and options dialog of the multi-step inequalities topic.
+#include "framework/topic/mtopicoptions.h"
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QSlider;
+
+struct MMultiStepInequalitiesSettings : MTopicSettings
+{
+    static constexpr qint32 kVersion = 1;
+    static const topickit::FieldTable& fields();
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nSize = 5;
+    qint32 m_nNumberFormat = 0;
+    qint32 m_nVariableSide = 2;
+    qint32 m_nComplexity = 1;
+    qint32 m_bBothSides = 0;
+    qint32 m_nDirections = 0;
+    qint32 m_bGiveGraph = 1;
+    qint32 m_bIdentityNoSolution = 1;
+
+    enum Directions : qint32 { SolveAndGraph = 0, SolveOnly = 1 };
+
+    // The size value of every draw for a size position 0 to 13 (13 for any other position).
+    static int boundFor(int size);
+    int numberBound() const { return boundFor(m_nSize); }
+};
+
+class MMultiStepInequalitiesOptions : public MTopicOptions<MMultiStepInequalitiesSettings>
+{
+public:
+    explicit MMultiStepInequalitiesOptions(QWidget* parent = nullptr);
+
+    void exchangeData(const bool& fromControls) override;
+    void optionsChanged() override;
+
+private:
+    QSlider* m_numRange = nullptr;
+    QLabel* m_rangeLabel = nullptr;
+    QRadioButton* m_format = nullptr;
+    QRadioButton* m_side = nullptr;
+    QRadioButton* m_complexity = nullptr;
+    QRadioButton* m_bothSides = nullptr;
+    QRadioButton* m_directions = nullptr;
+    QCheckBox* m_identity = nullptr;
+    QCheckBox* m_giveGraph = nullptr;
+};
