@@ -3,7 +3,7 @@
 #include "mainwindow.h"
 #include "mapplicationstate.h"
 #include "mprograminfo.h"
-#include "mproxysetup.h"
+#include "preferences/mproxysetup.h"
 
 #include "document/mdocument.h"
 #include "foundation/program/mlogfile.h"
@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     // One manager for all network traffic, deleted with the application object.
     auto* network = new QNetworkAccessManager(&app);
     std::unique_ptr<MCredentialStore> credentials = makeDesktopCredentialStore();
-    proxysetup::applyProxy(network, *credentials);
+    proxysetup::install(network, credentials.get());
+    proxysetup::applyInstalledProxy();
     state.logSslSupport();
     state.encodeBlankPng();
 

@@ -30,6 +30,8 @@
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
+#include "preferences/maboutbox.h"
+#include "preferences/mpreferencesdlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,17 +91,6 @@ bool isReadOnly(const MGenerator* set)
     return dynamic_cast<const MReadOnlyGenerator*>(set) != nullptr;
 }
 
-// The preference "Sort By" has no home in the framework's preferences yet: it lives beside them.
-int storedSortBy()
-{
-    return QSettings().value(QStringLiteral("Defaults/Sort By"), 0).toInt();
-}
-
-void storeSortBy(int value)
-{
-    QSettings().setValue(QStringLiteral("Defaults/Sort By"), value);
-    preferences().save();
-}
 
 } // namespace
 
@@ -274,8 +265,8 @@ void MainWindow::buildForm()
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
     // Greyed until their features are written.
-    disableLater({"actionPreferences", "actionDividoSignIn", "actionDividoPostAssignment",
-        "actionDividoSignOut", "actionCheckForUpdates", "actionFeedback"});
+    disableLater({"actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut",
+        "actionCheckForUpdates", "actionFeedback"});
 
     buildMenus();
     buildToolbar();
@@ -637,8 +628,10 @@ void MainWindow::updateTopicList()
     const int order = m_listOrder->currentIndex();
     const QList<QListWidgetItem*>& rows = order == 1 ? m_chapterItems : m_indexItems;
     const int sortBy = order == 1 ? 1 : 0;
-    if (storedSortBy() != sortBy)
-        storeSortBy(sortBy);
+    if (preferences().SortBy != sortBy) {
+        preferences().SortBy = sortBy;
+        preferences().save();
+    }
 
     // Rows move between the lists and the widget; they are never made again.
     m_listWidget->setUpdatesEnabled(false);
@@ -1254,12 +1247,26 @@ void MainWindow::on_actionResetLayout_triggered()
     m_zoomCombo->setCurrentIndex(m_zoomCombo->findData(100));
 }
 
+std::function<int(QDialog&)>& MainWindow::dialogRunner()
+{
+    static std::function<int(QDialog&)> runner = [](QDialog& dialog) { return dialog.exec(); };
+    return runner;
+}
+
 void MainWindow::on_actionAbout_triggered()
 {
-    m_prompts->inform(this, tr("About %1").arg(programinfo::displayName()),
-        tr("%1, edition %2, version %3.\nBuilt with Qt %4.")
-            .arg(programinfo::displayName(), programinfo::editionName(), programinfo::versionText(),
-                QString::fromLatin1(QT_VERSION_STR)));
+    MAboutBox box(this);
+    dialogRunner()(box);
+}
+
+void MainWindow::on_actionPreferences_triggered()
+{
+    MPreferencesDlg dialog(m_document, this);
+    if (dialogRunner()(dialog) != QDialog::Accepted)
+        return;
+    setWindowModified(m_document->isModified());
+    updateStatusLabels();
+    m_pageView->redrawAllPages();
 }
 
 void MainWindow::setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher)
@@ -1345,15 +1352,14 @@ void MainWindow::on_actionPunchHoles_triggered()
 
 void MainWindow::on_actionLargeToolbarIcons_triggered(bool checked)
 {
-    QSettings().setValue(QStringLiteral("Defaults/LargeToolbarIcons"), checked);
+    preferences().LargeToolbarIcons = checked ? 1 : 0;
     updateToolbarIconSize();
 }
 
 void MainWindow::updateToolbarIconSize()
 {
-    const bool large = findAction(QStringLiteral("actionLargeToolbarIcons"))->isChecked();
     const qreal ratio = devicePixelRatioF();
-    const QSize size = standardicons::toolbarIconSize(large, ratio);
+    const QSize size = preferences().toolbarIconSize(ratio);
     m_toolBar->setIconSize(size);
     m_scrambleButton->setIconSize(size);
     if (qFuzzyCompare(ratio, 2.0)) {
@@ -1631,13 +1637,8 @@ void MainWindow::on_actionMerge_triggered()
         = m_prompts->openFileNames(this, tr("Merge Assignments"), startFolder(), programinfo::openFilter());
     if (files.isEmpty())
         return;
-    // Kept beside the framework's preferences, as "Sort By" is.
-    QSettings settings;
-    int preference = settings.value(QStringLiteral("Defaults/MergeMethod"), docops::MergeAsk).toInt();
-    const int stored = preference;
-    const int method = docops::chooseMergeMethod(preference, this);
-    if (preference != stored)
-        settings.setValue(QStringLiteral("Defaults/MergeMethod"), preference);
+    // A changed answer is saved with the other preferences, at the latest when the window closes.
+    const int method = docops::chooseMergeMethod(preferences().MergeMethod, this);
     if (method == docops::MergeCancelled)
         return;
     const bool answers = m_document->answersRevealed();
@@ -1856,8 +1857,7 @@ void MainWindow::loadSettings()
         m_zoomCombo->setCurrentIndex(index);
     }
     onZoomComboChanged(index);
-    const bool large = settings.value(QStringLiteral("Defaults/LargeToolbarIcons"), false).toBool();
-    findAction(QStringLiteral("actionLargeToolbarIcons"))->setChecked(large);
+    findAction(QStringLiteral("actionLargeToolbarIcons"))->setChecked(preferences().LargeToolbarIcons != 0);
     updateToolbarIconSize();
 }
 

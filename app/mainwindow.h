@@ -117,6 +117,8 @@ public:
     static int pagesAfterLonger(double pages);
     // Runs the page-setup dialog on the printer; true when accepted.  Tests put their own answer.
     static std::function<bool(QPrinter&, QWidget*)>& pageSetupRunner();
+    // Runs a modal dialog of the window (preferences, About); exec() unless a test answers.
+    static std::function<int(QDialog&)>& dialogRunner();
 
     void updateStatusLabels();
     void updateCurrentGenerators();
@@ -163,6 +165,7 @@ public slots:
     void on_actionUndo_triggered();
     void on_actionRedo_triggered();
     void on_actionAbout_triggered();
+    void on_actionPreferences_triggered();
     void on_actionHelp_triggered();
     // Ends the program and starts the downloaded installer: only a verified installer, and only
     // once the teacher has saved or dropped the changes.

@@ -35,12 +35,11 @@ void MApplicationState::startServices()
 
 void MApplicationState::loadPreferences()
 {
-    preferences().reset();
-    preferences().load();
-    MDocumentDefaults& defaults = MDocumentDefaults::instance();
-    defaults.reset();
-    defaults.heading.subtitle = CString(programinfo::subjectName());
-    defaults.load();
+    MPreferences::setDefaultSubtitle(programinfo::subjectName());
+    MPreferences& prefs = preferences();
+    prefs.setDefaults();
+    prefs.load();
+    prefs.applyToPainting();
 }
 
 void MApplicationState::logBanner()

@@ -120,11 +120,4 @@ void fillMissingIcons(QWidget* window)
     }
 }
 
-QSize toolbarIconSize(bool large, qreal devicePixelRatio)
-{
-    if (qFuzzyCompare(devicePixelRatio, 2.0))
-        return large ? QSize(40, 40) : QSize(15, 15);
-    return large ? QSize(30, 30) : QSize(16, 16);
-}
-
 } // namespace standardicons

@@ -15,7 +15,5 @@ QIcon iconForAction(const QString& objectName, QStyle* style);
 // Gives every action under window whose picture does not draw the icon above.  Checkable actions
 // in menus show their check mark instead of the picture, so their state reads at a glance.
 void fillMissingIcons(QWidget* window);
-// The toolbar's icon size: large or normal, for the screen's device pixel ratio.
-QSize toolbarIconSize(bool large, qreal devicePixelRatio);
 
 } // namespace standardicons

@@ -139,63 +139,6 @@ void MPixmapComboBox::paintEvent(QPaintEvent*)
         painter.drawPixmap(centredCorner(r, pixmap), pixmap);
 }
 
-// ---- Scaling picture ----
-
-MScalingPixmapWidget::MScalingPixmapWidget(QWidget* parent)
-    : QWidget(parent)
-{
-}
-
-void MScalingPixmapWidget::setPixmap(const QPixmap& pixmap)
-{
-    m_pixmap = pixmap;
-    updateGeometry();
-}
-
-void MScalingPixmapWidget::setAspectRatioMode(Qt::AspectRatioMode mode)
-{
-    if (mode == m_mode)
-        return;
-    m_mode = mode;
-    updateGeometry();
-}
-
-namespace {
-QSize divided(const QSize& size, qreal ratio)
-{
-    return QSize(roundHalfAway(size.width() / ratio), roundHalfAway(size.height() / ratio));
-}
-} // namespace
-
-QSize MScalingPixmapWidget::sizeHint() const
-{
-    return divided(m_pixmap.size(), m_pixmap.devicePixelRatio());
-}
-
-bool MScalingPixmapWidget::hasHeightForWidth() const
-{
-    return !m_pixmap.isNull() && m_mode != Qt::IgnoreAspectRatio;
-}
-
-int MScalingPixmapWidget::heightForWidth(int width) const
-{
-    return divided(m_pixmap.size(), m_pixmap.devicePixelRatio())
-        .scaled(QSize(width, 1), Qt::KeepAspectRatioByExpanding)
-        .height();
-}
-
-void MScalingPixmapWidget::paintEvent(QPaintEvent*)
-{
-    if (m_pixmap.isNull())
-        return;
-    const qreal ratio = m_pixmap.devicePixelRatio();
-    const QSize target(roundHalfAway(width() * ratio), roundHalfAway(height() * ratio));
-    const QSize s = m_pixmap.size().scaled(target, m_mode);
-    const QPixmap scaled = m_pixmap.scaled(s, m_mode, Qt::SmoothTransformation);
-    QPainter painter(this);
-    painter.drawPixmap(QRect(QPoint(0, 0), divided(s, ratio)), scaled, scaled.rect());
-}
-
 // ---- One command row ----
 
 constexpr double MUserGraphElementWidget::kWidths[3];

@@ -2,6 +2,7 @@
 // The editors of a teacher graph's command lines: one row per line (warning dot, command text,
 // colour swatch, thickness picker) and the column of rows with "Add another"; and the small
 // widgets the rows are made of.  Colours are 0x00BBGGRR.
+#include "framework/widgets/mscalingpixmapwidget.h"
 #include "graphs/musergraphelements.h"
 
 #include <QColor>
@@ -58,27 +59,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-};
-
-class MScalingPixmapWidget : public QWidget
-{
-    Q_OBJECT
-    Q_PROPERTY(QPixmap m_Pixmap READ pixmap WRITE setPixmap)
-public:
-    explicit MScalingPixmapWidget(QWidget* parent = nullptr);
-    QPixmap pixmap() const { return m_pixmap; }
-    void setPixmap(const QPixmap& pixmap);
-    void setAspectRatioMode(Qt::AspectRatioMode mode);
-    QSize sizeHint() const override;
-    int heightForWidth(int width) const override;
-    bool hasHeightForWidth() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap m_pixmap;
-    Qt::AspectRatioMode m_mode = Qt::KeepAspectRatio;
 };
 
 class MUserGraphElementWidget : public QWidget

@@ -11,19 +11,19 @@ MDocument::MDocument(QObject* parent)
 void MDocument::resetToNew()
 {
     deleteAllSets();
-    const MDocumentDefaults& defaults = MDocumentDefaults::instance();
-    if (defaults.pageSize != m_pageSize) {
-        m_pageSize = defaults.pageSize;
+    const MPreferences& defaults = preferences();
+    if (defaults.DefaultPageSize != m_pageSize) {
+        m_pageSize = defaults.DefaultPageSize;
         updatePaperSize();
     }
-    m_orientation = defaults.orientation;
-    m_margins = defaults.margins;
-    m_tightLayout = defaults.tightLayout ? 1 : 0;
+    m_orientation = defaults.DefaultPageOrientation;
+    m_margins = defaults.Margins;
+    m_tightLayout = (defaults.TightLayout != 0 ? 1 : 0);
     m_answersRevealed = 1;
     m_startNumber = 1;
     m_modified = false;
     m_pageCount = 1;
-    m_heading = defaults.heading;
+    m_heading = defaultHeading(defaults);
     m_numColumns = 2;
     m_uploadForm = false;
     invalidateLayout();

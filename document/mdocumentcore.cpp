@@ -50,9 +50,9 @@ MDocumentCore::MDocumentCore(QObject* parent)
     : QObject(parent)
     , m_pageContext(std::make_unique<PageContext>())
 {
-    const MDocumentDefaults& defaults = MDocumentDefaults::instance();
-    m_lastPageSize = defaults.pageSize;
-    m_lastOrientation = defaults.orientation;
+    const MPreferences& defaults = preferences();
+    m_lastPageSize = defaults.DefaultPageSize;
+    m_lastOrientation = defaults.DefaultPageOrientation;
 }
 
 MDocumentCore::~MDocumentCore()

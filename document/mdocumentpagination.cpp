@@ -253,7 +253,7 @@ void MDocumentPagination::renderPage(QPainter* painter, int page, bool oddAnswer
         cursor.place(size, position, MPageLayoutCursor::FullWidth);
     }
 
-    if (MDocumentDefaults::instance().pageNumbers && m_pageCount > 1)
+    if ((preferences().PageNum != 0) && m_pageCount > 1)
         paintPageNumber(painter, page, !noFooter);
 
     CString previous;

@@ -174,7 +174,7 @@ void setReadOnlyNoticeHook(std::function<void()> hook)
 
 void showReadOnlyNotice()
 {
-    if (!MDocumentDefaults::instance().showReadOnlyNotice)
+    if (!(preferences().ShowReadOnlyNotice != 0))
         return;
     if (readOnlyNoticeHook()) {
         readOnlyNoticeHook()();
@@ -555,8 +555,8 @@ void MDocumentStorage::copyFromLegacy(MMFCDocument& legacy)
 {
     m_orientation = legacy.orientationCode == 2 ? 1 : 0;
     if (!setMargins(legacy.desiredMargins))
-        m_margins = MDocumentDefaults::instance().margins;
-    m_tightLayout = MDocumentDefaults::instance().tightLayout ? 1 : 0;
+        m_margins = preferences().Margins;
+    m_tightLayout = (preferences().TightLayout != 0 ? 1 : 0);
     m_answersRevealed = legacy.answersRevealed;
     if (legacy.startNumber >= 1 && legacy.startNumber <= MDocumentCore::maxStartNumber)
         m_startNumber = legacy.startNumber;

@@ -52,17 +52,17 @@ void MMFCDocument::Serialize(CArchive&) { }
 void MMFCDocument::reset()
 {
     deleteSets();
-    const MDocumentDefaults& defaults = MDocumentDefaults::instance();
+    const MPreferences& defaults = preferences();
     answersRevealed = 0;
     startNumber = 1;
     physicalSize.set(12240, 15840);
-    desiredMargins = defaults.margins;
+    desiredMargins = defaults.Margins;
     printableSize.set(physicalSize.x - desiredMargins.right - desiredMargins.left,
         physicalSize.y - desiredMargins.bottom - desiredMargins.top);
     paperSizeCode = 1;
     orientationCode = 1;
     minMargins.set(360, 360, 360, 360);
-    const MHeading& heading = defaults.heading;
+    const MHeading heading = defaultHeading(defaults);
     subtitle = heading.subtitle;
     title = heading.title;
     nameLabel = heading.nameLabel;

@@ -56,10 +56,10 @@ void MReadOnlyGeneratorWarningDlg::retranslateUi()
 
 void MReadOnlyGeneratorWarningDlg::on_MReadOnlyGeneratorWarningDlg_accepted()
 {
-    MDocumentDefaults& defaults = MDocumentDefaults::instance();
+    MPreferences& defaults = preferences();
     const bool show = !m_dontShowAgain->isChecked();
-    if (defaults.showReadOnlyNotice == show)
+    if ((defaults.ShowReadOnlyNotice != 0) == show)
         return;
-    defaults.showReadOnlyNotice = show;
+    defaults.ShowReadOnlyNotice = show ? 1 : 0;
     defaults.save();
 }

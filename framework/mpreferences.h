@@ -1,66 +1,113 @@
 #pragma once
-// The preference values the question framework reads.  Workers read them while the user-interface
-// thread may change them, so every value is an atomic and the letters sit behind a lock.
-// Stored in the settings group "Defaults".
+// Every preference of the teacher, one plain copyable record.  The process keeps one (instance());
+// the preferences dialog edits a copy and copies it back.  Worker threads only read it, and it is
+// written only while no generation runs (from modal dialogs and commands), so it needs no lock.
+// Stored in the settings group "Defaults", which this record owns.
+#include "foundation/painting/mintrect.h"
 #include "foundation/text/cstring.h"
 
 #include <QByteArray>
-
-#include <atomic>
+#include <QDate>
+#include <QSize>
 
 class MPreferences
 {
 public:
+    // Texts empty, dates invalid, margins empty: setDefaults() gives the values.
+    MPreferences();
+
     static MPreferences& instance();
 
     // How often a preference applies; the numbers are the stored ones.
     enum Frequency : int { Never = 0, Sometimes = 1, Always = 2 };
 
-    // How often a new multiple-choice question offers "none of these" (a Frequency).
-    int noneOfThese() const { return m_noneOfThese.load(); }
-    void setNoneOfThese(int value) { m_noneOfThese.store(value); }
-    // Shown choices of new multiple-choice questions (2 to 5).
-    int numChoices() const { return m_numChoices.load(); }
-    void setNumChoices(int value) { m_numChoices.store(value); }
-    // "Scrambling choices always changes the answer".
-    int scramble() const { return m_scramble.load(); }
-    void setScramble(int value) { m_scramble.store(value); }
-    int warnOnHeadingClick() const { return m_warnOnHeadingClick.load(); }
-    void setWarnOnHeadingClick(int value) { m_warnOnHeadingClick.store(value); }
-    // Whether the screen pages show where a hole punch makes its holes.
-    int showPunchHoles() const { return m_showPunchHoles.load(); }
-    void setShowPunchHoles(int value) { m_showPunchHoles.store(value); }
-    // Ten choice letters: the first five for odd question numbers, the last five for even ones.  A
-    // text shorter than ten is padded from "ABCDE".
-    QByteArray letters() const;
-    void setLetters(const QByteArray& letters);
+    // Field names are the settings keys they are stored under (see save()).
+    int GreatIntStyle = 0;
+    int CombinatoricsStyle = 0;
+    int VectorStyle = 0;
+    double LineThickness = 0.0;
+    CString Letters;
+    int TightLayout = 0;
+    int Scramble = 0;
+    int ShowReadOnlyNotice = 0;
+    int MergeMethod = 0;
+    int AutoCheckForUpdates = 0;
+    int ShowNotifications = 0;
+    int ShowTips = 0;
+    int MultiThreaded = 0;
+    int WarnOnHeadingClick = 0;
+    int SortBy = 0;
+    int UseHttps = 0;
+    int LargeToolbarIcons = 0;
+    // A QPageSize::PageSizeId: 2 Letter, 0 A4, 3 Legal.
+    int DefaultPageSize = 0;
+    int DefaultPageOrientation = 0;
+    // Left, top, right, bottom in twips.
+    MIntRect Margins;
+    CString Subtitle;
+    CString Title;
+    CString NameLineLabel;
+    CString DateLineLabel;
+    CString PeriodLineLabel;
+    CString AdditionalLineLabel;
+    int NameLine = 0;
+    int DateLine = 0;
+    int PeriodLine = 0;
+    int Version = 0;
+    int AdditionalLine = 0;
+    int NumChoices = 0;
+    int NoneOfThese = 0;
+    int ShowPunchHoles = 0;
+    int PageNum = 0;
+    int DividoRememberEmail = 0;
+    int DividoAutoSignOut = 0;
+    CString LastRunVersion;
+    QDate LastUpdateCheck;
+    QDate NextNotificationCheck;
 
-    // Number of save() calls so far: lets a test see whether a dialog saved.
-    int saveCount() const { return m_saveCount.load(); }
-    // Writes every value to the group "Defaults" of the program's settings.
-    void save();
-    // Reads the group back; absent keys keep their values.
+    void setDefaults();
+    // Reads the group "Defaults" over the defaults, with the conversions of older values.
     void load();
+    // Writes every key to the group "Defaults", with the running program's version.
+    void save();
+    // Hands the notation styles and the line thickness to the painters.
+    void applyToPainting() const;
+
+    // The square toolbar icon size at a device pixel ratio.
+    QSize toolbarIconSize(qreal devicePixelRatio) const;
+
+    // The first line of the default heading on a fresh record; the shell sets the edition's subject.
+    static void setDefaultSubtitle(const QString& subtitle);
+
+    // Short accessors the question framework reads.
+    int noneOfThese() const { return NoneOfThese; }
+    void setNoneOfThese(int value) { NoneOfThese = value; }
+    int numChoices() const { return NumChoices; }
+    void setNumChoices(int value) { NumChoices = value; }
+    int scramble() const { return Scramble; }
+    void setScramble(int value) { Scramble = value; }
+    int warnOnHeadingClick() const { return WarnOnHeadingClick; }
+    void setWarnOnHeadingClick(int value) { WarnOnHeadingClick = value; }
+    int showPunchHoles() const { return ShowPunchHoles; }
+    void setShowPunchHoles(int value) { ShowPunchHoles = value; }
+    // Ten choice letters: the first five of Letters for odd question numbers, its last five for even
+    // ones; a shorter text is padded from "ABCDE".
+    QByteArray letters() const;
+    void setLetters(const QByteArray& letters) { Letters = CString(letters); }
+
+    // Number of save() calls of the process record so far: lets a test see whether a dialog saved.
+    int saveCount() const;
     // Back to the defaults (tests).
-    void reset();
-
-    MPreferences(const MPreferences&) = delete;
-    MPreferences& operator=(const MPreferences&) = delete;
-
-private:
-    MPreferences() = default;
-
-    std::atomic<int> m_noneOfThese {Never};
-    std::atomic<int> m_numChoices {4};
-    std::atomic<int> m_scramble {1};
-    std::atomic<int> m_warnOnHeadingClick {1};
-    std::atomic<int> m_showPunchHoles {0};
-    std::atomic<int> m_saveCount {0};
-    mutable std::atomic_flag m_lettersLock = ATOMIC_FLAG_INIT;
-    QByteArray m_letters = "ABCDEABCDE";
+    void reset() { setDefaults(); }
 };
 
 inline MPreferences& preferences()
 {
     return MPreferences::instance();
 }
+
+// The names of the style values written for the assessment service; "Unknown" for other values.
+const char* greatIntStyleName(int style);
+const char* combinatoricsStyleName(int style);
+const char* vectorStyleName(int style);
+const char* noneOfTheseName(int value);

@@ -134,6 +134,15 @@ void MPrintableWidget::setZoom()
     setZoom(100);
 }
 
+void MPrintableWidget::setMargin(int margin)
+{
+    if (margin < 0 || margin == m_margin)
+        return;
+    m_margin = margin;
+    updateObjectSize();
+    update();
+}
+
 void MPrintableWidget::setDrawBoundingBox(bool bDraw)
 {
     if (bDraw == m_drawBoundingBox)

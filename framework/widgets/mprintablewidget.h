@@ -44,6 +44,9 @@ public:
     bool isDragging() const { return m_dragging; }
     // Horizontal logical DPI of the device of the last paint (96 before the first).
     int logicalDpi() const { return m_logicalDpi; }
+    // Room around the object in device pixels (50 unless set).
+    void setMargin(int margin);
+    int margin() const { return m_margin; }
 
 public slots:
     void setNumber(const MNumber& num);

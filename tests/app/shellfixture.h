@@ -87,7 +87,7 @@ protected:
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         QSettings().clear();
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
         preferences().setWarnOnHeadingClick(0);
         document = std::make_unique<MDocument>();
         document->resetToNew();
@@ -98,7 +98,7 @@ protected:
     {
         window.reset();
         document.reset();
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
     }
     void makeWindow()
     {

@@ -377,7 +377,7 @@ TEST_F(ShellTest, MergeAsksForTheMethodGroupsByDirectionsAndCanRememberIt)
     window->findAction("actionMerge")->trigger();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_FALSE(document->isModified());
-    EXPECT_FALSE(QSettings().contains("Defaults/MergeMethod"));
+    EXPECT_EQ(preferences().MergeMethod, 2);
 
     // Grouped and remembered: the merged set follows the set of the same directions.
     prompts->files = {dir.filePath("b.zt-qmr")};
@@ -393,7 +393,7 @@ TEST_F(ShellTest, MergeAsksForTheMethodGroupsByDirectionsAndCanRememberIt)
     EXPECT_EQ(document->setAt(1)->effectiveDirections(), CString("Simplify."));
     EXPECT_EQ(document->questionByNumber(2), document->setAt(1)->questionAt(0));
     EXPECT_TRUE(document->isModified());
-    EXPECT_EQ(QSettings().value("Defaults/MergeMethod").toInt(), 0);
+    EXPECT_EQ(preferences().MergeMethod, 0);
 
     // Remembered: no dialog this time (one would block the test).
     prompts->files = {dir.filePath("b.zt-qmr")};

@@ -234,7 +234,7 @@ void restartProgram(std::unique_ptr<MainWindow>& window)
 {
     window.reset();
     preferences().reset();
-    MDocumentDefaults::instance().reset();
+    preferences().setDefaults();
     applicationState().loadPreferences();
 }
 
@@ -258,15 +258,15 @@ TEST_F(ShellTest, PreferencesComeBackAfterARestartAndSurviveTheClose)
         EXPECT_EQ(preferences().numChoices(), 3);
         EXPECT_EQ(preferences().letters(), QByteArray("FGHJKLMNPQ"));
         EXPECT_EQ(preferences().scramble(), 0);
-        EXPECT_FALSE(MDocumentDefaults::instance().pageNumbers);
-        EXPECT_TRUE(MDocumentDefaults::instance().tightLayout);
+        EXPECT_FALSE((preferences().PageNum != 0));
+        EXPECT_TRUE((preferences().TightLayout != 0));
     };
     restartProgram(window);
     makeWindow();
     startLikeTheProgram(*window);
     expectTheEarlierRun();
     EXPECT_EQ(preferences().warnOnHeadingClick(), 1);
-    EXPECT_TRUE(MDocumentDefaults::instance().showReadOnlyNotice);
+    EXPECT_TRUE((preferences().ShowReadOnlyNotice != 0));
 
     // "Don't show this again" on both notices.
     {
@@ -284,14 +284,14 @@ TEST_F(ShellTest, PreferencesComeBackAfterARestartAndSurviveTheClose)
     startLikeTheProgram(*window);
     expectTheEarlierRun();
     EXPECT_EQ(preferences().warnOnHeadingClick(), 0);
-    EXPECT_FALSE(MDocumentDefaults::instance().showReadOnlyNotice);
+    EXPECT_FALSE((preferences().ShowReadOnlyNotice != 0));
     ASSERT_TRUE(window->close());
 
     // Closing wrote back what was read, not the defaults.
     restartProgram(window);
     expectTheEarlierRun();
     EXPECT_EQ(preferences().warnOnHeadingClick(), 0);
-    EXPECT_FALSE(MDocumentDefaults::instance().showReadOnlyNotice);
+    EXPECT_FALSE((preferences().ShowReadOnlyNotice != 0));
     preferences().reset();
 }
 

@@ -180,7 +180,7 @@ TEST_F(ShellTest, MergeAppendsTheSetsOfOtherFiles)
     addSet(*document, 2);
     ASSERT_TRUE(window->saveFile(dir.filePath("a.zt-qmr")));
     prompts->files = {dir.filePath("a.zt-qmr"), dir.filePath("missing.zt-qmr")};
-    QSettings().setValue("Defaults/MergeMethod", 1);
+    preferences().MergeMethod = 1;
     window->on_actionMerge_triggered();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_EQ(document->totalQuestionCount(), 4);
@@ -196,7 +196,7 @@ TEST_F(ShellTest, MergeTakesNoFileThatWouldPassTheSetCap)
     ASSERT_TRUE(window->saveFile(dir.filePath("two.zt-qmr")));
     while (document->setCount() < MDocument::maxSetsPerFile - 1)
         document->appendSet(new MShellTestTopic);
-    QSettings().setValue("Defaults/MergeMethod", 1);
+    preferences().MergeMethod = 1;
     document->setModified(false);
     prompts->informed.clear();
     prompts->files = {dir.filePath("two.zt-qmr")};
@@ -262,14 +262,13 @@ TEST_F(ShellTest, StartFolderFallsBackToTheParentThenTheDocuments)
 TEST_F(ShellTest, CommandsOfLaterSubsystemsArePresentAndDisabled)
 {
     for (const char* name :
-        {"actionPreferences", "actionCheckForUpdates", "actionFeedback",
-            "actionDividoSignIn", "actionDividoPostAssignment"}) {
+        {"actionCheckForUpdates", "actionFeedback", "actionDividoSignIn", "actionDividoPostAssignment"}) {
         QAction* a = window->findAction(name);
         ASSERT_TRUE(a) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
     }
     addSet(*document, 1);
-    EXPECT_FALSE(window->findAction("actionPreferences")->isEnabled());
+    EXPECT_TRUE(window->findAction("actionPreferences")->isEnabled());
     EXPECT_TRUE(window->findAction("actionRegenerateAll")->isEnabled());
 }
 

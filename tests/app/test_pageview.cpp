@@ -487,8 +487,12 @@ TEST(ToolbarIcons, SizesFollowTheSwitchAndTheDevicePixelRatio)
         {false, 2.0, {15, 15}},
         {true, 2.0, {40, 40}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(standardicons::toolbarIconSize(c.large, c.ratio), c.size) << c.large << " " << c.ratio;
+    for (const auto& c : cases) {
+        MPreferences prefs;
+        prefs.setDefaults();
+        prefs.LargeToolbarIcons = c.large ? 1 : 0;
+        EXPECT_EQ(prefs.toolbarIconSize(c.ratio), c.size) << c.large << " " << c.ratio;
+    }
 }
 
 TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
@@ -498,7 +502,7 @@ TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
     const qreal ratio = window->devicePixelRatioF();
     QAction* large = window->findAction(QStringLiteral("actionLargeToolbarIcons"));
     large->trigger();
-    EXPECT_EQ(toolBar->iconSize(), standardicons::toolbarIconSize(true, ratio));
+    EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(40, 40) : QSize(30, 30));
     large->trigger();
-    EXPECT_EQ(toolBar->iconSize(), standardicons::toolbarIconSize(false, ratio));
+    EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(15, 15) : QSize(16, 16));
 }

@@ -1,12 +1,12 @@
 // The proxy choice, its log line, and the password kept out of the settings.
-#include "app/mproxysetup.h"
+#include "preferences/mproxysetup.h"
 
-#include "shellfixture.h"
+#include "prefsfixture.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
 
-using shelltest::ShellTest;
+
 
 TEST(ProxySetup, SystemProxyPrefersSocksThenHttp)
 {
@@ -42,7 +42,7 @@ TEST(ProxySetup, LogLineHidesThePassword)
     EXPECT_EQ(proxysetup::proxyTypeName(QNetworkProxy::FtpCachingProxy), "Ftp-caching");
 }
 
-TEST_F(ShellTest, CustomProxyTakesItsPasswordFromTheStoreAndMovesTheOldOneThere)
+TEST_F(PrefsTest, CustomProxyTakesItsPasswordFromTheStoreAndMovesTheOldOneThere)
 {
     QSettings settings;
     settings.setValue("Proxy/ProxyChoice", 2);

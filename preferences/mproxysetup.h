@@ -54,4 +54,11 @@ QByteArray scrambleLegacyPassword(const QString& password);
 void applyProxy(QNetworkAccessManager* manager, MCredentialStore& store,
     const std::function<QList<QNetworkProxy>()>& system = nullptr);
 
+// The program's one network manager and credential store, installed at start; neither is owned.
+void install(QNetworkAccessManager* manager, MCredentialStore* store);
+// The installed store, else one kept in memory for the run.
+MCredentialStore& credentialStore();
+// applyProxy on the installed manager; nothing when none is installed.
+void applyInstalledProxy(const std::function<QList<QNetworkProxy>()>& system = nullptr);
+
 } // namespace proxysetup

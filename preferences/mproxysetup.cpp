@@ -1,4 +1,4 @@
-#include "mproxysetup.h"
+#include "preferences/mproxysetup.h"
 
 #include "foundation/program/mlogfile.h"
 #include "foundation/text/cstring.h"
@@ -172,6 +172,11 @@ QNetworkProxy customProxy(MCredentialStore& store)
             = unscrambleLegacyPassword(settings.value(QStringLiteral("Design")).toByteArray());
         if (!legacy.isEmpty())
             store.store(legacy);
+        // Overwritten before removal, so the old value does not linger in the file's free space.
+        for (const char* filler : {"XXXXXXXXXXXXXXXXXXXXXXXX", "000000000000000000000000"}) {
+            settings.setValue(QStringLiteral("Design"), QByteArray(filler));
+            settings.sync();
+        }
         settings.remove(QStringLiteral("Design"));
     }
     const QString password = store.read();
@@ -238,6 +243,29 @@ void applyProxy(QNetworkAccessManager* manager, MCredentialStore& store,
     default:
         break;
     }
+}
+
+namespace {
+QNetworkAccessManager* g_manager = nullptr;
+MCredentialStore* g_store = nullptr;
+} // namespace
+
+void install(QNetworkAccessManager* manager, MCredentialStore* store)
+{
+    g_manager = manager;
+    g_store = store;
+}
+
+MCredentialStore& credentialStore()
+{
+    static MMemoryCredentialStore memory;
+    return g_store ? *g_store : memory;
+}
+
+void applyInstalledProxy(const std::function<QList<QNetworkProxy>()>& system)
+{
+    if (g_manager)
+        applyProxy(g_manager, credentialStore(), system);
 }
 
 } // namespace proxysetup
