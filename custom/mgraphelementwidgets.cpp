@@ -40,11 +40,6 @@ QPoint centredCorner(const QRect& r, const QPixmap& pixmap)
         (r.top() + r.bottom()) / 2 - (pixmap.height() - 1) / 2);
 }
 
-int roundHalfAway(double v)
-{
-    return int(std::lround(v));
-}
-
 } // namespace
 
 // ---- Colour swatch ----
