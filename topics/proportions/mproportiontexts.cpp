@@ -77,3 +77,30 @@ int keyOf(double x, double scale)
 }
 
 } // namespace proportionkit
+
+#include "foundation/numbers/mrandom.h"
+
+namespace proportionkit {
+
+CString quantityText(qint64 hundredths, int& unit)
+{
+    if (unit < 0 || unit > 8) {
+        unit = randomInt(0, 8);
+        if (hundredths % 100 != 0)
+            unit = randomInt(1, 8);
+    }
+    if (unit == 0) {
+        CString money;
+        if (hundredths % 100 == 0)
+            money.format("$%lld", static_cast<long long>(hundredths / 100));
+        else
+            money.format("$%lld.%02lld", static_cast<long long>(hundredths / 100),
+                static_cast<long long>(hundredths % 100));
+        return money;
+    }
+    static const char* const kUnits[9][2] = {{"", ""}, {" minute", " minutes"}, {" ft", " ft"}, {" m", " m"},
+        {" gram", " grams"}, {" ton", " tons"}, {" inch", " inches"}, {" mile", " miles"}, {" hour", " hours"}};
+    return numberText(double(hundredths) / 100.0, 2) + kUnits[unit][hundredths == 100 ? 0 : 1];
+}
+
+} // namespace proportionkit

@@ -27,3 +27,12 @@ CString percentText(double x, int places = 6);
 int keyOf(double x, double scale);
 
 } // namespace proportionkit
+
+namespace proportionkit {
+
+// A quantity of the percent topics in hundredths (1250 is 12.5) with one of nine units: 0 money,
+// 1 minutes, 2 feet, 3 metres, 4 grams, 5 tons, 6 inches, 7 miles, 8 hours.  A unit outside 0 to 8
+// is drawn first (never money for an amount that is not whole) and kept in unit.
+CString quantityText(qint64 hundredths, int& unit);
+
+} // namespace proportionkit
