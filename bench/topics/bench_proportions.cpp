@@ -53,7 +53,8 @@ void thousandAccepted(benchmark::State& state, const char* className)
             std::unique_ptr<MGenerator> topic = make(className);
             preset(*topic, int(state.range(0)));
             seedRandom(seed++);
-            for (int i = 0; i < 5000 && topic->questionCount() < 99 && done + topic->questionCount() < 1000; ++i) {
+            for (int i = 0; i < 5000 && topic->questionCount() < 99 && done + topic->questionCount() < 1000;
+                 ++i) {
                 MQuestion* q = topic->generateOne();
                 ++attempts;
                 if (!topic->acceptQuestion(q))
@@ -96,17 +97,20 @@ void liveExamples(benchmark::State& state, const char* className)
         dialog->optionsChanged();
 }
 
-const char* const kClasses[] = {"MCheckProportionGenerator", "MProportionsGenerator", "MSimilarFiguresGenerator",
-    "MFractionsDecimalsPercentsGenerator", "MFractionToDecimalGenerator", "MPercentToFractionGenerator",
-    "MPercentToDecimalGenerator", "MDecimalToPercentGenerator", "MDecimalToFractionGenerator", "MPercentGenerator",
-    "MPercentChangeGenerator", "MMarkupDiscountTaxGenerator", "MInterestGenerator", "MCompoundInterestGenerator"};
+const char* const kClasses[] = {"MCheckProportionGenerator", "MProportionsGenerator",
+    "MSimilarFiguresGenerator", "MFractionsDecimalsPercentsGenerator", "MFractionToDecimalGenerator",
+    "MPercentToFractionGenerator", "MPercentToDecimalGenerator", "MDecimalToPercentGenerator",
+    "MDecimalToFractionGenerator", "MPercentGenerator", "MPercentChangeGenerator",
+    "MMarkupDiscountTaxGenerator", "MInterestGenerator", "MCompoundInterestGenerator"};
 
 const bool kRegistered = [] {
     for (const char* name : kClasses) {
-        benchmark::RegisterBenchmark((std::string("ThousandAccepted/") + name).c_str(), thousandAccepted, name)
+        benchmark::RegisterBenchmark(
+            (std::string("ThousandAccepted/") + name).c_str(), thousandAccepted, name)
             ->DenseRange(0, 3)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("NinetyNineOnThePool/") + name).c_str(), ninetyNineOnThePool, name)
+        benchmark::RegisterBenchmark(
+            (std::string("NinetyNineOnThePool/") + name).c_str(), ninetyNineOnThePool, name)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("LiveExamples/") + name).c_str(), liveExamples, name)

@@ -147,7 +147,8 @@ CString MFractionsDecimalsPercentsGenerator::roundedText(const Value& value, int
     if (places == 0)
         text.format("%lld", static_cast<long long>(q));
     else
-        text.format("%lld.%0*lld", static_cast<long long>(q / scale), places, static_cast<long long>(q % scale));
+        text.format(
+            "%lld.%0*lld", static_cast<long long>(q / scale), places, static_cast<long long>(q % scale));
     if (places > 0) {
         text.trimTrailing('0');
         text.trimTrailing('.');
@@ -234,14 +235,14 @@ Value MFractionsDecimalsPercentsGenerator::randomFractionValue(int s, bool toFra
     qint64 n = 1;
     if (rounding) {
         if (s == 1) {
-            d = percentChance(20) ? randomInt(2, 10) * 100
+            d = percentChance(20)   ? randomInt(2, 10) * 100
                 : percentChance(50) ? randomInt(11, 30) * 10
                 : percentChance(50) ? randomInt(6, 20) * 20
                                     : randomInt(101, 250);
             n = randomInt(1, int(d / 100));
             return reduced(n, d);
         }
-        d = percentChance(20) ? randomInt(1, 9) * 10
+        d = percentChance(20)   ? randomInt(1, 9) * 10
             : percentChance(50) ? randomInt(1, 19) * 5
             : percentChance(50) ? randomInt(1, 3) * 25
                                 : randomInt(1, 99);
@@ -379,8 +380,8 @@ void MFractionsDecimalsPercentsGenerator::updateTexts()
 {
     static const char* const kFrom[3] = {"Changing Percents ", "Changing Decimals ", "Changing Fractions "};
     static const char* const kInto[3] = {"to Percents", "to Decimals", "to Fractions"};
-    static const char* const kDirections[3] = {"Write each as a percent.", "Write each as a decimal.",
-        "Write each as a fraction."};
+    static const char* const kDirections[3]
+        = {"Write each as a percent.", "Write each as a decimal.", "Write each as a fraction."};
     if (m_nChangeFrom < 0 || m_nChangeFrom > 2 || m_nChangeInto < 0 || m_nChangeInto > 2)
         return;
     setDescription(CString(kFrom[m_nChangeFrom]) + kInto[m_nChangeInto]);
@@ -392,16 +393,20 @@ void MFractionsDecimalsPercentsGenerator::updateTexts()
         else if (m_nAccuracy == S::FractionalParts && percents)
             directions = directions + "  Write remainders as a fraction.";
         else if (m_nAccuracy == S::RoundTenths)
-            directions = directions + (percents ? "  Round to the nearest tenth of a percent." : "  Round to the thousandths place.");
+            directions = directions
+                + (percents ? "  Round to the nearest tenth of a percent."
+                            : "  Round to the thousandths place.");
         else if (m_nAccuracy == S::RoundWhole)
-            directions = directions + (percents ? "  Round to the nearest percent." : "  Round to the hundredths place.");
+            directions = directions
+                + (percents ? "  Round to the nearest percent." : "  Round to the hundredths place.");
     }
     setStandardDirections(directions);
 }
 
 MQuestion* MFractionsDecimalsPercentsGenerator::generateQuestion()
 {
-    static const char* const kInstructions[3] = {"Write as a percent: ", "Write as a decimal: ", "Write as a fraction: "};
+    static const char* const kInstructions[3]
+        = {"Write as a percent: ", "Write as a decimal: ", "Write as a fraction: "};
     std::unique_ptr<MExpQuestion> q = newQuestion();
     updateTexts();
     q->setInstruction(kInstructions[m_nChangeInto >= 0 && m_nChangeInto <= 2 ? m_nChangeInto : 0]);
@@ -430,7 +435,8 @@ MQuestion* MFractionsDecimalsPercentsGenerator::generateQuestion()
     int i = 1;
     MMathList wrong;
     // The percent number taken for the value, and the decimal digits taken for the percent.
-    if (m_nChangeFrom == S::Percents && writeTarget(times(value, 100, 1), wrong) && q->setChoice(i, wrong, false))
+    if (m_nChangeFrom == S::Percents && writeTarget(times(value, 100, 1), wrong)
+        && q->setChoice(i, wrong, false))
         ++i;
     if (m_nChangeInto == S::Percents) {
         Value w = times(value, 1, 100);

@@ -12,10 +12,10 @@ const topickit::FieldTable& MFractionsDecimalsPercentsSettings::fields()
 {
     using namespace topickit;
     using S = MFractionsDecimalsPercentsSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nAccuracy), 4),
-        choice(KELBOR_FIELD(S, m_nChangeFrom), 3, 2), choice(KELBOR_FIELD(S, m_nChangeInto), 3, 0),
-        flag(KELBOR_FIELD(S, m_bBigPercents)), flag(KELBOR_FIELD(S, m_bSmallPercents), 1, 1),
-        flag(KELBOR_FIELD(S, m_bSpecial), 1, 1)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nAccuracy), 4), choice(KELBOR_FIELD(S, m_nChangeFrom), 3, 2),
+        choice(KELBOR_FIELD(S, m_nChangeInto), 3, 0), flag(KELBOR_FIELD(S, m_bBigPercents)),
+        flag(KELBOR_FIELD(S, m_bSmallPercents), 1, 1), flag(KELBOR_FIELD(S, m_bSpecial), 1, 1)});
     return table;
 }
 
@@ -35,12 +35,12 @@ using S = MFractionsDecimalsPercentsSettings;
 using topickit::set;
 
 const topickit::DialogPresets kPresets {
-    {set(&S::m_nChangeFrom, 1), set(&S::m_nChangeInto, 0), set(&S::m_nAccuracy, 2), set(&S::m_bBigPercents, 0),
-        set(&S::m_bSmallPercents, 0), set(&S::m_bSpecial, 0)},
-    {set(&S::m_nChangeFrom, 2), set(&S::m_nChangeInto, 0), set(&S::m_nAccuracy, 1), set(&S::m_bBigPercents, 1),
-        set(&S::m_bSmallPercents, 0), set(&S::m_bSpecial, 1)},
-    {set(&S::m_nChangeFrom, 0), set(&S::m_nChangeInto, 2), set(&S::m_nAccuracy, 0), set(&S::m_bBigPercents, 1),
-        set(&S::m_bSmallPercents, 1), set(&S::m_bSpecial, 1)},
+    {set(&S::m_nChangeFrom, 1), set(&S::m_nChangeInto, 0), set(&S::m_nAccuracy, 2),
+        set(&S::m_bBigPercents, 0), set(&S::m_bSmallPercents, 0), set(&S::m_bSpecial, 0)},
+    {set(&S::m_nChangeFrom, 2), set(&S::m_nChangeInto, 0), set(&S::m_nAccuracy, 1),
+        set(&S::m_bBigPercents, 1), set(&S::m_bSmallPercents, 0), set(&S::m_bSpecial, 1)},
+    {set(&S::m_nChangeFrom, 0), set(&S::m_nChangeInto, 2), set(&S::m_nAccuracy, 0),
+        set(&S::m_bBigPercents, 1), set(&S::m_bSmallPercents, 1), set(&S::m_bSpecial, 1)},
 };
 
 QCheckBox* box(QWidget* parent, const char* name, const char* text)
@@ -53,7 +53,8 @@ QCheckBox* box(QWidget* parent, const char* name, const char* text)
 // The buttons of a run in order, from its first.
 void runButtons(QRadioButton* first, QRadioButton** out, int count)
 {
-    const QList<QAbstractButton*> buttons = first->group() ? first->group()->buttons() : QList<QAbstractButton*>();
+    const QList<QAbstractButton*> buttons
+        = first->group() ? first->group()->buttons() : QList<QAbstractButton*>();
     for (int i = 0; i < count && i < buttons.size(); ++i)
         out[i] = static_cast<QRadioButton*>(buttons.at(i));
 }
@@ -84,12 +85,13 @@ MFractionsDecimalsPercentsOptions::MFractionsDecimalsPercentsOptions(QWidget* pa
     form.column->addWidget(options);
     auto* forms = new QHBoxLayout;
     forms->addWidget(topicform::radioGroupBox(this, "Change...", "groupBox_Change___",
-        {{"IDC_FROMPERCENTS", "Percents"}, {"IDC_FROMDECIMALS", "Decimals"}, {"IDC_FROMFRACTIONS", "Fractions"}},
+        {{"IDC_FROMPERCENTS", "Percents"}, {"IDC_FROMDECIMALS", "Decimals"},
+            {"IDC_FROMFRACTIONS", "Fractions"}},
         &first, "buttonGroup21"));
     runButtons(first, m_from, 3);
     forms->addWidget(topicform::radioGroupBox(this, "Into...", "groupBox_Into___",
-        {{"IDC_TOPERCENTS", "Percents"}, {"IDC_TODECIMALS", "Decimals"}, {"IDC_TOFRACTIONS", "Fractions"}}, &first,
-        "buttonGroup22"));
+        {{"IDC_TOPERCENTS", "Percents"}, {"IDC_TODECIMALS", "Decimals"}, {"IDC_TOFRACTIONS", "Fractions"}},
+        &first, "buttonGroup22"));
     runButtons(first, m_into, 3);
     form.column->addLayout(forms);
     initCommonControls();
@@ -118,7 +120,8 @@ void MFractionsDecimalsPercentsOptions::updateControls()
     m_special->setEnabled(m_nChangeFrom == Fractions || m_nChangeInto == Fractions);
     for (QRadioButton* b : m_accuracy)
         b->setEnabled(true);
-    const bool decimalTexts = !(m_nChangeInto == Percents || (m_nChangeInto == Fractions && m_nChangeFrom == Percents));
+    const bool decimalTexts
+        = !(m_nChangeInto == Percents || (m_nChangeInto == Fractions && m_nChangeFrom == Percents));
     m_accuracy[2]->setText(decimalTexts ? tr("Round to thousandths") : tr("Round to tenth of a %"));
     m_accuracy[3]->setText(decimalTexts ? tr("Round to hundredths") : tr("Round to whole %"));
     const bool numbers = m_nChangeFrom != Percents && m_nChangeInto != Percents;

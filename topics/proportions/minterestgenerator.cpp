@@ -61,7 +61,8 @@ qint64 MInterestGenerator::growthCents(qint64 principal, qint64 a, qint64 b, qin
         u128 an = 0;
         u128 bn = 0;
         u128 top = 0;
-        if (powFits(u128(a), num, an) && powFits(u128(b), num, bn) && mulFits(u128(principal) * 100, an, top)) {
+        if (powFits(u128(a), num, an) && powFits(u128(b), num, bn)
+            && mulFits(u128(principal) * 100, an, top)) {
             const u128 q = (2 * top + bn) / (2 * bn);
             return q > u128(kLargestCents) ? kLargestCents : qint64(q);
         }
@@ -80,7 +81,8 @@ qint64 MInterestGenerator::finalCents(const Investment& inv)
     if (!inv.compound) {
         // 100 P + P (r / 1000) (k / d) 100 cents.
         return inv.principal * 100
-            + proportionkit::divideRounded(inv.principal * inv.rateThousandths * inv.timeNum, 10 * qint64(inv.timeDen));
+            + proportionkit::divideRounded(
+                inv.principal * inv.rateThousandths * inv.timeNum, 10 * qint64(inv.timeDen));
     }
     const qint64 n = inv.periodsPerYear;
     // n t periods: t = k / d years, a whole number of periods by construction.
@@ -195,9 +197,8 @@ MQuestion* MInterestGenerator::generateQuestion()
         if (kPeriodsPerYear[i] == inv.periodsPerYear)
             index = i;
     const qint64 answer = finalCents(inv);
-    const MExpression time = inv.timeDen == 1
-        ? MExpression(inv.timeNum)
-        : MExpression(MNumber(inv.timeNum, inv.timeDen, true, false));
+    const MExpression time = inv.timeDen == 1 ? MExpression(inv.timeNum)
+                                              : MExpression(MNumber(inv.timeNum, inv.timeDen, true, false));
     const char* unit = inv.timeNum == inv.timeDen ? " year" : " years";
     const CString principal = proportionkit::dollarsText(inv.principal);
     const CString rate = proportionkit::percentText(inv.rateThousandths / 10.0, 1);

@@ -49,12 +49,15 @@ using S = MInterestSettings;
 using topickit::set;
 
 const topickit::DialogPresets kPresets {
-    {set(&S::m_nComplexity, 0), set(&S::m_bWholeYears, 1), set(&S::m_bWholePercents, 1), set(&S::m_bAnnually, 1),
-        set(&S::m_bSemiannually, 1), set(&S::m_bQuarterly, 0), set(&S::m_bMonthly, 0), set(&S::m_bDaily, 0)},
-    {set(&S::m_nComplexity, 1), set(&S::m_bWholeYears, 1), set(&S::m_bWholePercents, 1), set(&S::m_bAnnually, 1),
-        set(&S::m_bSemiannually, 1), set(&S::m_bQuarterly, 0), set(&S::m_bMonthly, 0), set(&S::m_bDaily, 0)},
-    {set(&S::m_nComplexity, 1), set(&S::m_bWholeYears, 0), set(&S::m_bWholePercents, 0), set(&S::m_bAnnually, 0),
-        set(&S::m_bSemiannually, 1), set(&S::m_bQuarterly, 1), set(&S::m_bMonthly, 1), set(&S::m_bDaily, 0)},
+    {set(&S::m_nComplexity, 0), set(&S::m_bWholeYears, 1), set(&S::m_bWholePercents, 1),
+        set(&S::m_bAnnually, 1), set(&S::m_bSemiannually, 1), set(&S::m_bQuarterly, 0),
+        set(&S::m_bMonthly, 0), set(&S::m_bDaily, 0)},
+    {set(&S::m_nComplexity, 1), set(&S::m_bWholeYears, 1), set(&S::m_bWholePercents, 1),
+        set(&S::m_bAnnually, 1), set(&S::m_bSemiannually, 1), set(&S::m_bQuarterly, 0),
+        set(&S::m_bMonthly, 0), set(&S::m_bDaily, 0)},
+    {set(&S::m_nComplexity, 1), set(&S::m_bWholeYears, 0), set(&S::m_bWholePercents, 0),
+        set(&S::m_bAnnually, 0), set(&S::m_bSemiannually, 1), set(&S::m_bQuarterly, 1),
+        set(&S::m_bMonthly, 1), set(&S::m_bDaily, 0)},
 };
 
 QCheckBox* box(QWidget* parent, const char* name, const char* text)
@@ -92,7 +95,8 @@ MInterestOptions::MInterestOptions(QWidget* parent)
     row->addWidget(rates);
     form.column->addWidget(options);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
-        {{"IDC_SIMPLE", "Simple interest"}, {"IDC_COMPOUND", "Compound interest"}}, &m_simple, "buttonGroup28"));
+        {{"IDC_SIMPLE", "Simple interest"}, {"IDC_COMPOUND", "Compound interest"}}, &m_simple,
+        "buttonGroup28"));
     initCommonControls();
 }
 

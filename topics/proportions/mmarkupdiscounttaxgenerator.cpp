@@ -101,9 +101,13 @@ MQuestion* MMarkupDiscountTaxGenerator::generateQuestion()
     const qint64 price = drawPriceCents(item.lowestPrice, item.highestPrice);
     int rates[3] = {0, 0, 0}; // markup, discount, tax in percent
     if (m_bMarkup)
-        rates[0] = percentChance(45) ? randomInt(1, 9) * 10 : percentChance(60) ? randomInt(1, 19) * 5 : randomInt(5, 95);
+        rates[0] = percentChance(45) ? randomInt(1, 9) * 10
+            : percentChance(60)      ? randomInt(1, 19) * 5
+                                     : randomInt(5, 95);
     if (m_bDiscount)
-        rates[1] = percentChance(45) ? randomInt(1, 5) * 10 : percentChance(60) ? randomInt(1, 12) * 5 : randomInt(5, 60);
+        rates[1] = percentChance(45) ? randomInt(1, 5) * 10
+            : percentChance(60)      ? randomInt(1, 12) * 5
+                                     : randomInt(5, 60);
     if (m_bTax)
         rates[2] = randomInt(1, 6);
     const qint64 answer = sellingCents(price, rates[0], rates[1], rates[2]);

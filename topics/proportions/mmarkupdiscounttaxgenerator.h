@@ -6,7 +6,8 @@
 
 #include <QtGlobal>
 
-class MMarkupDiscountTaxGenerator : public MTopicGenerator<MMarkupDiscountTaxSettings, MMarkupDiscountTaxOptions>
+class MMarkupDiscountTaxGenerator
+    : public MTopicGenerator<MMarkupDiscountTaxSettings, MMarkupDiscountTaxOptions>
 {
     KELBOR_DECLARE_SERIAL(MMarkupDiscountTaxGenerator)
 public:

@@ -10,9 +10,9 @@ const topickit::FieldTable& MMarkupDiscountTaxSettings::fields()
 {
     using namespace topickit;
     using S = MMarkupDiscountTaxSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), flag(KELBOR_FIELD(S, m_bMarkup)),
-        flag(KELBOR_FIELD(S, m_bDiscount), 1, 1), flag(KELBOR_FIELD(S, m_bTax)),
-        flag(KELBOR_FIELD(S, m_bUseNames), 1, 1)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        flag(KELBOR_FIELD(S, m_bMarkup)), flag(KELBOR_FIELD(S, m_bDiscount), 1, 1),
+        flag(KELBOR_FIELD(S, m_bTax)), flag(KELBOR_FIELD(S, m_bUseNames), 1, 1)});
     return table;
 }
 

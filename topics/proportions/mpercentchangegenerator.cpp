@@ -37,10 +37,11 @@ CString MPercentChangeGenerator::fractionChangeText(double fraction, bool increa
 
 void MPercentChangeGenerator::updateTexts()
 {
-    setStandardDirections(m_nRoundTo == 0
-            ? "Find each percent change.  Round to the nearest percent.  State if it is an increase or decrease."
-            : "Find each percent change.  Round to the nearest tenth of a percent.  State if it is an increase or "
-              "decrease.");
+    setStandardDirections(m_nRoundTo == 0 ? "Find each percent change.  Round to the nearest percent.  State "
+                                            "if it is an increase or decrease."
+                                          : "Find each percent change.  Round to the nearest tenth of a "
+                                            "percent.  State if it is an increase or "
+                                            "decrease.");
 }
 
 MQuestion* MPercentChangeGenerator::generateQuestion()
@@ -66,7 +67,8 @@ MQuestion* MPercentChangeGenerator::generateQuestion()
         if (diff == 0 || (!m_bAbove100 && diff > from) || (!m_bBelow1 && 50 * diff < from) || diff > 4 * from)
             continue;
         // A change that rounds to 0% has no direction to state.
-        const qint64 rounded = m_nRoundTo == 0 ? divideRounded(100 * diff, from) : divideRounded(1000 * diff, from);
+        const qint64 rounded
+            = m_nRoundTo == 0 ? divideRounded(100 * diff, from) : divideRounded(1000 * diff, from);
         drawn = rounded > 0;
     }
     if (!drawn)

@@ -14,9 +14,10 @@ const topickit::FieldTable& MPercentChangeSettings::fields()
     using namespace topickit;
     using S = MPercentChangeSettings;
     // The rounding choice is stored last.
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nNumRange), 0, 8), flag(KELBOR_FIELD(S, m_bAbove100)), flag(KELBOR_FIELD(S, m_bBelow1)),
-        flag(KELBOR_FIELD(S, m_bUseUnits)), choice(KELBOR_FIELD(S, m_nRoundTo), 2, 1)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 8),
+            flag(KELBOR_FIELD(S, m_bAbove100)), flag(KELBOR_FIELD(S, m_bBelow1)),
+            flag(KELBOR_FIELD(S, m_bUseUnits)), choice(KELBOR_FIELD(S, m_nRoundTo), 2, 1)});
     return table;
 }
 

@@ -129,7 +129,8 @@ bool MPercentGenerator::makeProblem(Problem& p) const
         p.part = randomQuantity(a, p.unit);
         p.whole = wholeOf(p.percent, p.part, m_bUseUnits ? p.unit : roundingUnit);
         const CString percent = percentWords(p.percent);
-        p.sentence = percentChance(50) ? percent + " of what is " + a + "?" : a + " is " + percent + " of what?";
+        p.sentence
+            = percentChance(50) ? percent + " of what is " + a + "?" : a + " is " + percent + " of what?";
         p.answer = amountText(p.whole, p.unit);
         return true;
     }
@@ -138,8 +139,9 @@ bool MPercentGenerator::makeProblem(Problem& p) const
 
 void MPercentGenerator::updateTexts()
 {
-    static const char* const kNames[4] = {"Percent Problems, Finding The Percent", "Percent Problems, Finding The Part",
-        "Percent Problems, Finding The Whole", "Percent Problems, Any Kind"};
+    static const char* const kNames[4]
+        = {"Percent Problems, Finding The Percent", "Percent Problems, Finding The Part",
+            "Percent Problems, Finding The Whole", "Percent Problems, Any Kind"};
     if (m_nComplexity >= 0 && m_nComplexity <= 3)
         setDescription(kNames[m_nComplexity]);
 }
@@ -179,8 +181,9 @@ MQuestion* MPercentGenerator::generateQuestion()
             const double v = r <= 3 ? 100 * whole / part : r == 4 ? part / whole : whole / part;
             wrong = proportionkit::percentText(roundedValue(v, true), 2);
         } else {
-            const double v = current.kind == 1 ? (randomInt(0, 3) <= 2 ? 100 * whole / percent : percent * whole)
-                                               : (randomInt(0, 3) <= 2 ? percent * part / 100 : percent * part);
+            const double v = current.kind == 1
+                ? (randomInt(0, 3) <= 2 ? 100 * whole / percent : percent * whole)
+                : (randomInt(0, 3) <= 2 ? percent * part / 100 : percent * part);
             const double r = roundedValue(v, tenths);
             wrong = amountText(qint64(std::floor(r * 100 + 0.5)), unit);
         }

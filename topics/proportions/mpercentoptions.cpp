@@ -13,9 +13,10 @@ const topickit::FieldTable& MPercentSettings::fields()
 {
     using namespace topickit;
     using S = MPercentSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 8),
-        choice(KELBOR_FIELD(S, m_nComplexity), 4, 3), flag(KELBOR_FIELD(S, m_bAbove100), 1, 1),
-        flag(KELBOR_FIELD(S, m_bBelow1), 1, 1), flag(KELBOR_FIELD(S, m_bUseUnits))});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 8),
+            choice(KELBOR_FIELD(S, m_nComplexity), 4, 3), flag(KELBOR_FIELD(S, m_bAbove100), 1, 1),
+            flag(KELBOR_FIELD(S, m_bBelow1), 1, 1), flag(KELBOR_FIELD(S, m_bUseUnits))});
     return table;
 }
 

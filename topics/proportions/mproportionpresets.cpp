@@ -12,7 +12,8 @@ using topickit::set;
 // One conversion each, with every box stated: the topic names the set and writes its directions
 // from the conversion and the accuracy.
 using Fdp = MFractionsDecimalsPercentsGenerator::Settings;
-topickit::AssignList conversion(qint32 from, qint32 into, qint32 accuracy, qint32 big, qint32 small, qint32 special)
+topickit::AssignList conversion(
+    qint32 from, qint32 into, qint32 accuracy, qint32 big, qint32 small, qint32 special)
 {
     return {set(&Fdp::m_nChangeFrom, from), set(&Fdp::m_nChangeInto, into), set(&Fdp::m_nAccuracy, accuracy),
         set(&Fdp::m_bBigPercents, big), set(&Fdp::m_bSmallPercents, small), set(&Fdp::m_bSpecial, special)};
@@ -34,8 +35,9 @@ const MPresetRecord<MFractionsDecimalsPercentsGenerator> kConversions[] = {
 using Interest = MInterestGenerator::Settings;
 const MPresetRecord<MInterestGenerator> kInterest[] = {
     {"MCompoundInterestGenerator", "MInterestGenerator", nullptr,
-        {set(&Interest::m_nComplexity, 1), set(&Interest::m_bWholeYears, 1), set(&Interest::m_bWholePercents, 1),
-            set(&Interest::m_bAnnually, 1), set(&Interest::m_bSemiannually, 1), set(&Interest::m_bQuarterly, 0),
+        {set(&Interest::m_nComplexity, 1), set(&Interest::m_bWholeYears, 1),
+            set(&Interest::m_bWholePercents, 1), set(&Interest::m_bAnnually, 1),
+            set(&Interest::m_bSemiannually, 1), set(&Interest::m_bQuarterly, 0),
             set(&Interest::m_bMonthly, 0), set(&Interest::m_bDaily, 0)}},
 };
 

@@ -117,7 +117,8 @@ void MProportionsGenerator::makeTerms(const MExpression& x, Terms& t, int k[6]) 
 
 void MProportionsGenerator::updateTexts()
 {
-    setDescription(m_nNumberFormat == 1 ? "Solving Proportions Of Decimals" : "Solving Proportions Of Integers");
+    setDescription(
+        m_nNumberFormat == 1 ? "Solving Proportions Of Decimals" : "Solving Proportions Of Integers");
     // A rounded key needs the rounding in the directions.
     setStandardDirections(m_nNumberFormat == 1 || m_nAnswerNumberFormat == 1
             ? "Solve each proportion.  Round to the nearest hundredth."

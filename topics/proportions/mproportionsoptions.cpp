@@ -13,10 +13,10 @@ const topickit::FieldTable& MProportionsSettings::fields()
 {
     using namespace topickit;
     using S = MProportionsSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 8),
-        choice(KELBOR_FIELD(S, m_nNumberFormat), 2), choice(KELBOR_FIELD(S, m_nAnswerNumberFormat), 2, 1),
-        flag(KELBOR_FIELD(S, m_bIncludeNegatives)), choice(KELBOR_FIELD(S, m_nBinomialTerms), 4),
-        flag(KELBOR_FIELD(S, m_bPrimeCoefficients))});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 8), choice(KELBOR_FIELD(S, m_nNumberFormat), 2),
+        choice(KELBOR_FIELD(S, m_nAnswerNumberFormat), 2, 1), flag(KELBOR_FIELD(S, m_bIncludeNegatives)),
+        choice(KELBOR_FIELD(S, m_nBinomialTerms), 4), flag(KELBOR_FIELD(S, m_bPrimeCoefficients))});
     return table;
 }
 

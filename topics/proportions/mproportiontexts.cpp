@@ -30,7 +30,8 @@ CString centsText(qint64 cents)
     const bool negative = cents < 0;
     const quint64 c = negative ? quint64(-cents) : quint64(cents);
     CString digits;
-    digits.format("%llu.%02llu", static_cast<unsigned long long>(c / 100), static_cast<unsigned long long>(c % 100));
+    digits.format(
+        "%llu.%02llu", static_cast<unsigned long long>(c / 100), static_cast<unsigned long long>(c % 100));
     return CString(negative ? "-$" : "$") + grouped(digits);
 }
 
@@ -98,8 +99,9 @@ CString quantityText(qint64 hundredths, int& unit)
                 static_cast<long long>(hundredths % 100));
         return money;
     }
-    static const char* const kUnits[9][2] = {{"", ""}, {" minute", " minutes"}, {" ft", " ft"}, {" m", " m"},
-        {" gram", " grams"}, {" ton", " tons"}, {" inch", " inches"}, {" mile", " miles"}, {" hour", " hours"}};
+    static const char* const kUnits[9][2]
+        = {{"", ""}, {" minute", " minutes"}, {" ft", " ft"}, {" m", " m"}, {" gram", " grams"},
+            {" ton", " tons"}, {" inch", " inches"}, {" mile", " miles"}, {" hour", " hours"}};
     return numberText(double(hundredths) / 100.0, 2) + kUnits[unit][hundredths == 100 ? 0 : 1];
 }
 

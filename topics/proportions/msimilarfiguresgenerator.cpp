@@ -1,7 +1,7 @@
 #include "msimilarfiguresgenerator.h"
 
-#include "foundation/numbers/mrandom.h"
 #include "figures/mlinesegment.h"
+#include "foundation/numbers/mrandom.h"
 #include "framework/helpers/mrandomfigures.h"
 #include "notation/mlabelbuilders.h"
 #include "notation/mmathlist.h"
@@ -129,8 +129,10 @@ MQuestion* MSimilarFiguresGenerator::generateQuestion()
         if (!a.labelled[i])
             continue;
         const bool x = i == a.missing;
-        small->labelSide(i + 1, sideLabel(x && a.onSmall ? CString("x") : tenthsText(a.small[i])), 0.0, 40, false);
-        big->labelSide(i + 1, sideLabel(x && !a.onSmall ? CString("x") : tenthsText(a.big[i])), 0.0, 40, false);
+        small->labelSide(
+            i + 1, sideLabel(x && a.onSmall ? CString("x") : tenthsText(a.small[i])), 0.0, 40, false);
+        big->labelSide(
+            i + 1, sideLabel(x && !a.onSmall ? CString("x") : tenthsText(a.big[i])), 0.0, 40, false);
     }
 
     MMathList problem;

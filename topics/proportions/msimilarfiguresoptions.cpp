@@ -13,10 +13,11 @@ const topickit::FieldTable& MSimilarFiguresSettings::fields()
 {
     using namespace topickit;
     using S = MSimilarFiguresSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 9),
-        choice(KELBOR_FIELD(S, m_nNumberFormat), 2), flag(KELBOR_FIELD(S, m_bTriangles), 1, 1),
-        flag(KELBOR_FIELD(S, m_bRectangles), 1, 1), flag(KELBOR_FIELD(S, m_bQuad), 1, 1),
-        flag(KELBOR_FIELD(S, m_bExtraInfo)), flag(KELBOR_FIELD(S, m_bSameOrientation), 1, 1)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 9),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 2), flag(KELBOR_FIELD(S, m_bTriangles), 1, 1),
+            flag(KELBOR_FIELD(S, m_bRectangles), 1, 1), flag(KELBOR_FIELD(S, m_bQuad), 1, 1),
+            flag(KELBOR_FIELD(S, m_bExtraInfo)), flag(KELBOR_FIELD(S, m_bSameOrientation), 1, 1)});
     return table;
 }
 
@@ -38,12 +39,15 @@ using S = MSimilarFiguresSettings;
 using topickit::set;
 
 const topickit::DialogPresets kPresets {
-    {set(&S::m_nNumRange, 2), set(&S::m_nNumberFormat, 0), set(&S::m_bTriangles, 0), set(&S::m_bRectangles, 1),
-        set(&S::m_bQuad, 0), set(&S::m_bExtraInfo, 1), set(&S::m_bSameOrientation, 1)},
-    {set(&S::m_nNumRange, 4), set(&S::m_nNumberFormat, 0), set(&S::m_bTriangles, 1), set(&S::m_bRectangles, 0),
-        set(&S::m_bQuad, 1), set(&S::m_bExtraInfo, 0), set(&S::m_bSameOrientation, 1)},
-    {set(&S::m_nNumRange, 5), set(&S::m_nNumberFormat, 1), set(&S::m_bTriangles, 1), set(&S::m_bRectangles, 0),
-        set(&S::m_bQuad, 1), set(&S::m_bExtraInfo, 1), set(&S::m_bSameOrientation, 0)},
+    {set(&S::m_nNumRange, 2), set(&S::m_nNumberFormat, 0), set(&S::m_bTriangles, 0),
+        set(&S::m_bRectangles, 1), set(&S::m_bQuad, 0), set(&S::m_bExtraInfo, 1),
+        set(&S::m_bSameOrientation, 1)},
+    {set(&S::m_nNumRange, 4), set(&S::m_nNumberFormat, 0), set(&S::m_bTriangles, 1),
+        set(&S::m_bRectangles, 0), set(&S::m_bQuad, 1), set(&S::m_bExtraInfo, 0),
+        set(&S::m_bSameOrientation, 1)},
+    {set(&S::m_nNumRange, 5), set(&S::m_nNumberFormat, 1), set(&S::m_bTriangles, 1),
+        set(&S::m_bRectangles, 0), set(&S::m_bQuad, 1), set(&S::m_bExtraInfo, 1),
+        set(&S::m_bSameOrientation, 0)},
 };
 
 QCheckBox* box(QWidget* parent, const char* name, const char* text)

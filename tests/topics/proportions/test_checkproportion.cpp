@@ -22,7 +22,8 @@ std::vector<long long> printedTerms(const std::string& problem)
 {
     std::vector<long long> out;
     const std::regex number("[0-9]+(\\.[0-9])?");
-    for (auto it = std::sregex_iterator(problem.begin(), problem.end(), number); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(problem.begin(), problem.end(), number); it != std::sregex_iterator();
+         ++it) {
         const std::string n = it->str();
         const size_t dot = n.find('.');
         out.push_back(dot == std::string::npos ? std::stoll(n) * 10
@@ -37,7 +38,8 @@ TEST(CheckProportion, TermBoundsFollowTheRoundedRootOfTheTable)
 {
     const int want[] = {4, 4, 4, 4, 4, 6, 9, 10, 14, 22};
     for (int position = 0; position <= 9; ++position)
-        EXPECT_EQ(MCheckProportionGenerator::termBound(MCheckProportionSettings::maxValueFor(position)), want[position])
+        EXPECT_EQ(MCheckProportionGenerator::termBound(MCheckProportionSettings::maxValueFor(position)),
+            want[position])
             << position;
     EXPECT_EQ(MCheckProportionSettings::maxValueFor(10), 13) << "outside the slider";
 }
@@ -49,8 +51,8 @@ TEST(CheckProportion, TheKeyIsTheExactCrossProductOfThePrintedRatios)
         int size, format;
         const char* description;
     };
-    const Mix mixes[] = {{0, 0, "Testing for a Proportion Using Integers"}, {9, 0, "Testing for a Proportion Using Integers"},
-        {7, 1, "Testing for a Proportion Using Decimals"}};
+    const Mix mixes[] = {{0, 0, "Testing for a Proportion Using Integers"},
+        {9, 0, "Testing for a Proportion Using Integers"}, {7, 1, "Testing for a Proportion Using Decimals"}};
     for (const Mix& m : mixes) {
         SCOPED_TRACE(m.description);
         MCheckProportionGenerator set;

@@ -110,7 +110,8 @@ bool readNumber(const std::string& items, Exact& out, bool& percent, bool& lowes
         long long scale = 1;
         for (size_t i = 0; i < fixed.size(); ++i)
             scale *= 10;
-        Exact v = make(std::atoll(whole.c_str()) * scale + (fixed.empty() ? 0 : std::atoll(fixed.c_str())), scale);
+        Exact v = make(
+            std::atoll(whole.c_str()) * scale + (fixed.empty() ? 0 : std::atoll(fixed.c_str())), scale);
         if (!block.empty()) {
             long long nines = 0;
             for (size_t i = 0; i < block.size(); ++i)
@@ -144,8 +145,15 @@ TEST(FractionsDecimalsPercents, DecimalsAreWrittenWithTheirRepeatingBlockOverlin
         const char* want;
     };
     const Row rows[] = {
-        {1, 3, "0 . (3)"}, {1, 6, "0 . 1 (6)"}, {1, 12, "0 . 08 (3)"}, {5, 999, "0 . (005)"}, {5, 4, "1 . 25"},
-        {1, 20, "0 . 05"}, {1, 7, "0 . (142857)"}, {100, 3, "33 . (3)"}, {7, 1, "7"},
+        {1, 3, "0 . (3)"},
+        {1, 6, "0 . 1 (6)"},
+        {1, 12, "0 . 08 (3)"},
+        {5, 999, "0 . (005)"},
+        {5, 4, "1 . 25"},
+        {1, 20, "0 . 05"},
+        {1, 7, "0 . (142857)"},
+        {100, 3, "33 . (3)"},
+        {7, 1, "7"},
     };
     for (const Row& r : rows) {
         MMathList out;

@@ -56,8 +56,12 @@ TEST(ProportionTexts, MoneyAndNumbersAreWrittenInFullWithoutExponents)
 {
     using namespace proportionkit;
     const std::pair<long long, const char*> cents[] = {
-        {3154, "$31.54"}, {5, "$0.05"}, {125000, "$1,250.00"}, {5500000, "$55,000.00"},
-        {123456789, "$1,234,567.89"}, {-50, "-$0.50"},
+        {3154, "$31.54"},
+        {5, "$0.05"},
+        {125000, "$1,250.00"},
+        {5500000, "$55,000.00"},
+        {123456789, "$1,234,567.89"},
+        {-50, "-$0.50"},
     };
     for (const auto& [c, want] : cents)
         EXPECT_EQ(text(centsText(c)), want) << c;
@@ -102,7 +106,8 @@ TEST(MarkupDiscountTax, SellingPriceIsExactCentsRoundedHalfUp)
         {5500000, 10, 0, 6, 6413000, "large prices stay exact"},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(MMarkupDiscountTaxGenerator::sellingCents(r.price, r.markup, r.discount, r.tax), r.want) << r.why;
+        EXPECT_EQ(MMarkupDiscountTaxGenerator::sellingCents(r.price, r.markup, r.discount, r.tax), r.want)
+            << r.why;
 }
 
 TEST(MarkupDiscountTax, PricesFollowTheItemRangeAndTheirEndings)
@@ -134,8 +139,12 @@ TEST(MarkupDiscountTax, EveryModifierMixGivesFourWrongChoicesApartFromTheKey)
         const char* description;
     };
     const Mix mixes[] = {
-        {1, 1, 1, "Markup, Discount, and Tax"}, {1, 1, 0, "Markup and Discount"}, {1, 0, 1, "Markup and Tax"},
-        {1, 0, 0, "Markup Problems"}, {0, 1, 1, "Discounts and Tax"}, {0, 1, 0, "Discount Problems"},
+        {1, 1, 1, "Markup, Discount, and Tax"},
+        {1, 1, 0, "Markup and Discount"},
+        {1, 0, 1, "Markup and Tax"},
+        {1, 0, 0, "Markup Problems"},
+        {0, 1, 1, "Discounts and Tax"},
+        {0, 1, 0, "Discount Problems"},
         // Tax alone: the correct path is drawn one time in four and used to land a cent off.
         {0, 0, 1, "Sales Tax Problems"},
     };
@@ -162,7 +171,8 @@ TEST(MarkupDiscountTax, PriceLineNamesTheItemAndTheCostOnlyAsAsked)
         int markup, useNames;
         const char* start;
     };
-    const Row rows[] = {{0, 1, "Original price of "}, {0, 0, "Original price: $"}, {1, 1, "Cost of "}, {1, 0, "Cost: $"}};
+    const Row rows[]
+        = {{0, 1, "Original price of "}, {0, 0, "Original price: $"}, {1, 1, "Cost of "}, {1, 0, "Cost: $"}};
     for (const Row& r : rows) {
         MMarkupDiscountTaxGenerator set;
         set.m_bMarkup = r.markup;
@@ -222,8 +232,8 @@ TEST(Interest, ChoicesAreDistinctMoneyAndNeverACentFromTheKey)
         set.m_nComplexity = m.complexity;
         set.m_bWholeYears = m.wholeYears;
         set.m_bWholePercents = m.wholePercents;
-        qint32* flags[5] = {&set.m_bAnnually, &set.m_bSemiannually, &set.m_bQuarterly, &set.m_bMonthly,
-            &set.m_bDaily};
+        qint32* flags[5]
+            = {&set.m_bAnnually, &set.m_bSemiannually, &set.m_bQuarterly, &set.m_bMonthly, &set.m_bDaily};
         for (int i = 0; i < 5; ++i)
             *flags[i] = m.periods[i];
         for (int seed = 1; seed <= 200; ++seed) {
@@ -324,7 +334,8 @@ TEST(ProportionPresets, CompoundInterestIsTheInterestTopicUnderItsOwnName)
     std::unique_ptr<MQuestion> q(set->generateOne());
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(text(set->description()), "Compound Interest");
-    EXPECT_EQ(text(set->standardDirections()), "Find the total value of the investment after the time given.");
+    EXPECT_EQ(
+        text(set->standardDirections()), "Find the total value of the investment after the time given.");
     const QByteArray bytes = testsupport::storeObject(set);
     std::unique_ptr<CObject> reopened = testsupport::loadObject(bytes);
     ASSERT_NE(reopened, nullptr);

@@ -82,8 +82,14 @@ TEST(PercentProblems, QuantitiesCarryTheirUnitInFull)
         const char* want;
     };
     const Row rows[] = {
-        {4800, 0, "$48"}, {1250, 0, "$12.50"}, {100, 1, "1 minute"}, {150, 1, "1.5 minutes"}, {100, 2, "1 ft"},
-        {100, 8, "1 hour"}, {300, 6, "3 inches"}, {1956751430, 4, "19567514.3 grams"},
+        {4800, 0, "$48"},
+        {1250, 0, "$12.50"},
+        {100, 1, "1 minute"},
+        {150, 1, "1.5 minutes"},
+        {100, 2, "1 ft"},
+        {100, 8, "1 hour"},
+        {300, 6, "3 inches"},
+        {1956751430, 4, "19567514.3 grams"},
     };
     for (const Row& r : rows) {
         int unit = r.unit;
@@ -146,8 +152,8 @@ TEST(PercentChange, ChangeTextsRoundHalfUpAndNameTheDirection)
         const char* want;
     };
     const Row rows[] = {
-        {400, 500, 0, "25% increase"}, {500, 400, 0, "20% decrease"},
-        {400, 500, 1, "25% increase"}, {800, 900, 0, "13% increase"}, // 12.5 rounds up
+        {400, 500, 0, "25% increase"}, {500, 400, 0, "20% decrease"}, {400, 500, 1, "25% increase"},
+        {800, 900, 0, "13% increase"}, // 12.5 rounds up
         {300, 200, 1, "33.3% decrease"}, {600, 401, 1, "33.2% decrease"},
         {80, 81, 1, "1.3% increase"}, // 1.25 to tenths rounds up
     };
@@ -219,7 +225,8 @@ TEST(PercentDialogs, RangeLabelsFollowThePresets)
         const char* change;
     };
     const Row rows[] = {{proportiontest::Preset::Easy, "0 to 80", "0 to 20"},
-        {proportiontest::Preset::Medium, "0 to 200", "0 to 100"}, {proportiontest::Preset::Hard, "0 to 500", "0 to 400"}};
+        {proportiontest::Preset::Medium, "0 to 200", "0 to 100"},
+        {proportiontest::Preset::Hard, "0 to 500", "0 to 400"}};
     for (const Row& r : rows) {
         MPercentGenerator percent;
         MPercentChangeGenerator change;

@@ -56,7 +56,8 @@ long long tenthsOf(const std::string& s)
 }
 
 // Some scale r with the x figure's values r times all but one of the other's, the key r times that one.
-bool similarWithKey(const std::vector<std::string>& withX, const std::vector<std::string>& other, long long key)
+bool similarWithKey(
+    const std::vector<std::string>& withX, const std::vector<std::string>& other, long long key)
 {
     std::vector<long long> v;
     for (const std::string& s : withX)
@@ -124,7 +125,8 @@ TEST(SimilarFigures, TheLabelsOfBothFiguresShareOneScaleAndGiveTheKey)
             ASSERT_NE(problem.itemAt(2)->shape(), nullptr);
             labelTexts(*problem.itemAt(0)->shape(), first);
             labelTexts(*problem.itemAt(2)->shape(), second);
-            const int xs = int(std::count(first.begin(), first.end(), "x") + std::count(second.begin(), second.end(), "x"));
+            const int xs = int(
+                std::count(first.begin(), first.end(), "x") + std::count(second.begin(), second.end(), "x"));
             ASSERT_EQ(xs, 1);
             ASSERT_EQ(first.size(), second.size());
             if (!m.extra)
