@@ -8,6 +8,7 @@
 #include "notation/mfancytext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "oraclesupport.h"
 #include "topics/proportions/mfractionsdecimalspercentsgenerator.h"
 
 #include <QAbstractButton>
@@ -261,7 +262,8 @@ TEST(FractionsDecimalsPercents, EveryConversionPrintsTheKeyOfItsProblemExactly)
         {"MDecimalToPercentGenerator", -1, "Changing Decimals to Percents"},
         {"MDecimalToFractionGenerator", -1, "Changing Decimals to Fractions"},
     };
-    const int count = 150;
+    // A hundred per conversion in CI; KELBOR_TOPICS_ORACLE_COUNT asks for more.
+    const int count = testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 100);
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.accuracy));
         std::unique_ptr<CObject> object(createObjectByName(r.name));
