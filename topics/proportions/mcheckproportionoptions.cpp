@@ -1,0 +1,69 @@
+#include "mcheckproportionoptions.h"
+
+#include "framework/topic/mtopicform.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+const topickit::FieldTable& MCheckProportionSettings::fields()
+{
+    using namespace topickit;
+    using S = MCheckProportionSettings;
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 9), choice(KELBOR_FIELD(S, m_nNumberFormat), 2)});
+    return table;
+}
+
+int MCheckProportionSettings::maxValueFor(int size)
+{
+    static const int values[] = {8, 10, 12, 14, 20, 40, 80, 100, 200, 500};
+    return size >= 0 && size <= 9 ? values[size] : 13;
+}
+
+namespace {
+
+using S = MCheckProportionSettings;
+using topickit::set;
+
+const topickit::DialogPresets kPresets {
+    {set(&S::m_nNumRange, 1), set(&S::m_nNumberFormat, 0)},
+    {set(&S::m_nNumRange, 5), set(&S::m_nNumberFormat, 0)},
+    {set(&S::m_nNumRange, 7), set(&S::m_nNumberFormat, 1)},
+};
+
+} // namespace
+
+MCheckProportionOptions::MCheckProportionOptions(QWidget* parent)
+    : MTopicOptions(parent, &kPresets)
+{
+    const topicform::Form form = topicform::buildForm(this, "Testing For A Proportion");
+    const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_6", "1 to 200", 9);
+    m_numRange = size.slider;
+    m_rangeLabel = size.rangeLabel;
+    form.column->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, &m_format, "buttonGroup14"));
+    initCommonControls();
+}
+
+void MCheckProportionOptions::exchangeData(const bool& fromControls)
+{
+    MTopicOptions::exchangeData(fromControls);
+    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
+    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
+}
+
+void MCheckProportionOptions::updateRangeLabel()
+{
+    syncData(true);
+    m_rangeLabel->setText(QStringLiteral("1 to %1").arg(maxValue()));
+}
+
+void MCheckProportionOptions::optionsChanged()
+{
+    updateRangeLabel();
+    syncData(true);
+    updateExamples();
+}

@@ -1,0 +1,83 @@
+#include "mpercentoptions.h"
+
+#include "framework/topic/mtopicform.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+const topickit::FieldTable& MPercentSettings::fields()
+{
+    using namespace topickit;
+    using S = MPercentSettings;
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 8),
+            choice(KELBOR_FIELD(S, m_nComplexity), 4, 3), flag(KELBOR_FIELD(S, m_bAbove100), 1, 1),
+            flag(KELBOR_FIELD(S, m_bBelow1), 1, 1), flag(KELBOR_FIELD(S, m_bUseUnits))});
+    return table;
+}
+
+int MPercentSettings::maxValueFor(int size)
+{
+    static const int values[] = {20, 50, 80, 160, 200, 500, 800, 1000, 10000};
+    return size >= 0 && size <= 8 ? values[size] : 13;
+}
+
+namespace {
+
+using S = MPercentSettings;
+using topickit::set;
+
+const topickit::DialogPresets kPresets {
+    {set(&S::m_nNumRange, 2), set(&S::m_nComplexity, 3), set(&S::m_bAbove100, 0), set(&S::m_bBelow1, 0)},
+    {set(&S::m_nNumRange, 4), set(&S::m_nComplexity, 3), set(&S::m_bAbove100, 1), set(&S::m_bBelow1, 1)},
+    {set(&S::m_nNumRange, 5), set(&S::m_nComplexity, 3), set(&S::m_bAbove100, 1), set(&S::m_bBelow1, 1)},
+};
+
+QCheckBox* box(QWidget* parent, const char* name, const char* text)
+{
+    auto* b = new QCheckBox(QObject::tr(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+MPercentOptions::MPercentOptions(QWidget* parent)
+    : MTopicOptions(parent, &kPresets)
+{
+    const topicform::Form form = topicform::buildForm(this, "Percent Problems");
+    const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_11", "0 to 10000", 8);
+    m_numRange = size.slider;
+    m_rangeLabel = size.rangeLabel;
+    m_above100 = box(this, "IDC_ABOVE100", "Include percents above 100%");
+    m_below1 = box(this, "IDC_BELOW1", "Include percents less than 1%");
+    m_useUnits = box(this, "IDC_USEUNITS", "Use units");
+    for (QCheckBox* b : {m_above100, m_below1, m_useUnits})
+        form.column->addWidget(b);
+    form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
+        {{"IDC_PERCENT", "Find the percent"}, {"IDC_PART", "Find the part"}, {"IDC_WHOLE", "Find the whole"},
+            {"IDC_ANY", "Any"}},
+        &m_complexity, "buttonGroup26"));
+    initCommonControls();
+}
+
+void MPercentOptions::exchangeData(const bool& fromControls)
+{
+    MTopicOptions::exchangeData(fromControls);
+    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
+    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
+    exchangeCheckBoxInt(fromControls, m_above100, m_bAbove100);
+    exchangeCheckBoxInt(fromControls, m_below1, m_bBelow1);
+    exchangeCheckBoxInt(fromControls, m_useUnits, m_bUseUnits);
+}
+
+void MPercentOptions::optionsChanged()
+{
+    syncData(true);
+    m_rangeLabel->setText(QStringLiteral("0 to %1").arg(maxValue()));
+    updateExamples();
+}
