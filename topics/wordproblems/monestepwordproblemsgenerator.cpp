@@ -88,6 +88,22 @@ MOneStepWordProblemsGenerator::MOneStepWordProblemsGenerator()
     setDescription("One-Step Equations Word Problems");
 }
 
+void MOneStepWordProblemsGenerator::dialogToSettings()
+{
+    MTopicGenerator::dialogToSettings();
+    updateTexts();
+}
+
+void MOneStepWordProblemsGenerator::updateTexts()
+{
+    if (m_nComplexity == 0)
+        setDescription("One-Step Equation Word Problems By Adding/Subtracting");
+    else if (m_nComplexity == 1)
+        setDescription("One-Step Equation Word Problems By Multiplying/Dividing");
+    else if (m_nComplexity == 2)
+        setDescription("One-Step Equation Word Problems");
+}
+
 int MOneStepWordProblemsGenerator::kindFromDecimals() const
 {
     return m_bIntegers && (!m_bDecimals || percentChance(50)) ? 3 : 1;
@@ -234,12 +250,7 @@ MQuestion* MOneStepWordProblemsGenerator::generateQuestion()
     std::unique_ptr<MExpQuestion> q = newQuestion();
     q->setDuplicateKey(kKind, keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]);
     q->setInstruction("");
-    if (m_nComplexity == 0)
-        setDescription("One-Step Equation Word Problems By Adding/Subtracting");
-    else if (m_nComplexity == 1)
-        setDescription("One-Step Equation Word Problems By Multiplying/Dividing");
-    else if (m_nComplexity == 2)
-        setDescription("One-Step Equation Word Problems");
+    updateTexts();
     if (story == 0)
         return topickit::refuse(std::move(q));
     q->setProblem(problem);

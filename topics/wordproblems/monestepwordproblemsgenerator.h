@@ -16,6 +16,7 @@ public:
 
     MOneStepWordProblemsGenerator();
     MQuestion* generateQuestion() override;
+    void dialogToSettings() override;
 
     // Whether the settings admit story s.
     bool admits(int story) const;
@@ -27,6 +28,8 @@ public:
     const MWordProblemAnswer& answerState() const { return m_answer; }
 
 private:
+    // The description the complexity gives.
+    void updateTexts();
     int kindFromDecimals() const;
     int kindFromFractions() const;
     bool buildStory(int s, MMathList& problem, MMathList& answer, int* k);

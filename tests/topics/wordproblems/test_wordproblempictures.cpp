@@ -7,6 +7,7 @@
 #include "goldenimage.h"
 #include "testsupport.h"
 #include "topics/wordproblems/monestepwordproblemsgenerator.h"
+#include "topics/wordproblems/mproportionwordproblemsgenerator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -59,6 +60,14 @@ TEST(WordProblemPictures, OneQuestionOfEachTopic)
                 g->m_nComplexity = 0;
                 g->m_bIntegers = 0;
                 g->m_bDecimals = 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"proportion_decimals", 33,
+            [] {
+                auto g = std::make_unique<MProportionWordProblemsGenerator>();
+                g->m_nNumberFormat = 1;
+                g->m_nNumRange = 6;
+                g->m_bUnitRatios = 0;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
     };

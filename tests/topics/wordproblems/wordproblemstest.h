@@ -43,6 +43,14 @@ struct Q
     }
 };
 
+// x rounded to the nearest 1 / scale, halves up (x >= 0).
+inline Q rounded(Q x, long long scale)
+{
+    const long long twice = 2 * x.n * scale + x.d;
+    const long long den = 2 * x.d;
+    return Q(twice / den, scale);
+}
+
 inline std::string text(const CString& s)
 {
     return std::string(s.constData(), size_t(s.length()));
