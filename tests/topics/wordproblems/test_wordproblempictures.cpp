@@ -8,6 +8,7 @@
 #include "testsupport.h"
 #include "topics/wordproblems/monestepwordproblemsgenerator.h"
 #include "topics/wordproblems/mproportionwordproblemsgenerator.h"
+#include "topics/wordproblems/msimilarfigurewordproblemsgenerator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -68,6 +69,13 @@ TEST(WordProblemPictures, OneQuestionOfEachTopic)
                 g->m_nNumberFormat = 1;
                 g->m_nNumRange = 6;
                 g->m_bUnitRatios = 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"similar_shadow", 34,
+            [] {
+                auto g = std::make_unique<MSimilarFigureWordProblemsGenerator>();
+                g->m_bType1 = 0;
+                g->m_bType3 = 0;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
     };
