@@ -6,6 +6,7 @@
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
+#include "topics/wordproblems/meqsystemwordproblemsgenerator.h"
 #include "topics/wordproblems/monestepwordproblemsgenerator.h"
 #include "topics/wordproblems/mproportionwordproblemsgenerator.h"
 #include "topics/wordproblems/msimilarfigurewordproblemsgenerator.h"
@@ -65,6 +66,9 @@ BENCHMARK_TEMPLATE(BM_ThousandAccepted, MProportionWordProblemsGenerator)
 BENCHMARK_TEMPLATE(BM_ThousandAccepted, MSimilarFigureWordProblemsGenerator)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MEqSystemWordProblemsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 
 template <class Topic> void BM_NinetyNineOnThePool(benchmark::State& state)
 {
@@ -91,6 +95,9 @@ BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MProportionWordProblemsGenerator)
 BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MSimilarFigureWordProblemsGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MEqSystemWordProblemsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 template <class Topic> void BM_LiveExamples(benchmark::State& state)
 {
@@ -105,5 +112,6 @@ template <class Topic> void BM_LiveExamples(benchmark::State& state)
 BENCHMARK_TEMPLATE(BM_LiveExamples, MOneStepWordProblemsGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MProportionWordProblemsGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MSimilarFigureWordProblemsGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MEqSystemWordProblemsGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "framework/mpreferences.h"
 #include "goldenimage.h"
 #include "testsupport.h"
+#include "topics/wordproblems/meqsystemwordproblemsgenerator.h"
 #include "topics/wordproblems/monestepwordproblemsgenerator.h"
 #include "topics/wordproblems/mproportionwordproblemsgenerator.h"
 #include "topics/wordproblems/msimilarfigurewordproblemsgenerator.h"
@@ -76,6 +77,13 @@ TEST(WordProblemPictures, OneQuestionOfEachTopic)
                 auto g = std::make_unique<MSimilarFigureWordProblemsGenerator>();
                 g->m_bType1 = 0;
                 g->m_bType3 = 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"eqsystem_trip", 35,
+            [] {
+                auto g = std::make_unique<MEqSystemWordProblemsGenerator>();
+                g->m_bType1 = 0;
+                g->m_bType2 = 0;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
     };
