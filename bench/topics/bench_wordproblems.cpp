@@ -10,6 +10,7 @@
 #include "topics/wordproblems/monestepwordproblemsgenerator.h"
 #include "topics/wordproblems/mproportionwordproblemsgenerator.h"
 #include "topics/wordproblems/msimilarfigurewordproblemsgenerator.h"
+#include "topics/wordproblems/mtwostepwordproblemsgenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,9 @@ BENCHMARK_TEMPLATE(BM_ThousandAccepted, MSimilarFigureWordProblemsGenerator)
 BENCHMARK_TEMPLATE(BM_ThousandAccepted, MEqSystemWordProblemsGenerator)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MTwoStepWordProblemsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 
 template <class Topic> void BM_NinetyNineOnThePool(benchmark::State& state)
 {
@@ -98,6 +102,9 @@ BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MSimilarFigureWordProblemsGenerator)
 BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MEqSystemWordProblemsGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MTwoStepWordProblemsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 template <class Topic> void BM_LiveExamples(benchmark::State& state)
 {
@@ -113,5 +120,6 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MOneStepWordProblemsGenerator)->Unit(benchma
 BENCHMARK_TEMPLATE(BM_LiveExamples, MProportionWordProblemsGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MSimilarFigureWordProblemsGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MEqSystemWordProblemsGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MTwoStepWordProblemsGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace

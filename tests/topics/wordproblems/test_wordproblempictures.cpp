@@ -10,6 +10,7 @@
 #include "topics/wordproblems/monestepwordproblemsgenerator.h"
 #include "topics/wordproblems/mproportionwordproblemsgenerator.h"
 #include "topics/wordproblems/msimilarfigurewordproblemsgenerator.h"
+#include "topics/wordproblems/mtwostepwordproblemsgenerator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -84,6 +85,12 @@ TEST(WordProblemPictures, OneQuestionOfEachTopic)
                 auto g = std::make_unique<MEqSystemWordProblemsGenerator>();
                 g->m_bType1 = 0;
                 g->m_bType2 = 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"twostep_decimals", 36,
+            [] {
+                auto g = std::make_unique<MTwoStepWordProblemsGenerator>();
+                g->m_nNumberFormat = 1;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
     };
