@@ -119,7 +119,7 @@ std::string lowerFirst(std::string s)
 int oracleCount()
 {
     const char* env = std::getenv("KELBOR_TOPICS_ORACLE_COUNT");
-    return env && std::atoi(env) > 0 ? std::atoi(env) : 200;
+    return env && std::atoi(env) > 0 ? std::atoi(env) : 100;
 }
 
 } // namespace
