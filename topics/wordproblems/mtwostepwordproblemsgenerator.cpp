@@ -297,7 +297,8 @@ void MTwoStepWordProblemsGenerator::makeStory3(MMathList& problem, MMathList& an
     answer.append(MMathObject(digits(hours)));
     a.answerValue = valueOf(hours);
     a.roundingScale = 1;
-    a.wrongAnswerTexts[0] = digits(total / rate);
+    // The fee left in: to tenths, so that it reads as a number of hours.
+    a.wrongAnswerTexts[0] = doubleText(roundToScale(valueOf(simplified(total / rate)), 10));
 }
 
 void MTwoStepWordProblemsGenerator::makeStory4(MMathList& problem, MMathList& answer, int* k)
