@@ -1,0 +1,125 @@
+// The word-problem topics per preset: milliseconds for 1,000 accepted questions and the attempts each
+// accepted one costs, 99 questions on the thread pool, and the four live examples of a dialog after a
+// change.  Every story wraps its text, so the measuring of words dominates.
+#include "foundation/numbers/mrandom.h"
+#include "framework/dialogs/mqueryoptions.h"
+#include "framework/mgeneratorthreadcontroller.h"
+#include "framework/mpreferences.h"
+#include "framework/mquestion.h"
+#include "topics/wordproblems/meqsystemwordproblemsgenerator.h"
+#include "topics/wordproblems/monestepwordproblemsgenerator.h"
+#include "topics/wordproblems/mproportionwordproblemsgenerator.h"
+#include "topics/wordproblems/msimilarfigurewordproblemsgenerator.h"
+#include "topics/wordproblems/mtwostepwordproblemsgenerator.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// 0 as made, 1 Easy, 2 Medium, 3 Hard.
+template <class Topic> void preset(Topic& topic, int which)
+{
+    MQueryOptions* dialog = topic.optionsDialog();
+    topic.settingsToDialog();
+    if (which == 1)
+        dialog->setEasyOptions();
+    else if (which == 2)
+        dialog->setMediumOptions();
+    else if (which == 3)
+        dialog->setHardOptions();
+    topic.dialogToSettings();
+}
+
+// Sets of 99 until 1,000 questions are accepted; the time is per 1,000.
+template <class Topic> void BM_ThousandAccepted(benchmark::State& state)
+{
+    MPreferences::instance().setNumChoices(5);
+    double attempts = 0;
+    double accepted = 0;
+    unsigned seed = 1;
+    for (auto _ : state) {
+        int done = 0;
+        while (done < 1000) {
+            Topic topic;
+            preset(topic, int(state.range(0)));
+            seedRandom(seed++);
+            for (int i = 0; i < 5000 && topic.questionCount() < 99 && done + topic.questionCount() < 1000;
+                 ++i) {
+                MQuestion* q = topic.generateOne();
+                ++attempts;
+                if (!topic.acceptQuestion(q))
+                    delete q;
+            }
+            if (topic.questionCount() == 0)
+                break;
+            done += topic.questionCount();
+        }
+        accepted += done;
+    }
+    state.counters["attempts_per_question"] = accepted > 0 ? attempts / accepted : 0;
+}
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MOneStepWordProblemsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MProportionWordProblemsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MSimilarFigureWordProblemsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MEqSystemWordProblemsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MTwoStepWordProblemsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
+
+template <class Topic> void BM_NinetyNineOnThePool(benchmark::State& state)
+{
+    MPreferences::instance().setNumChoices(5);
+    Topic topic;
+    preset(topic, 3);
+    for (auto _ : state) {
+        MRegenerateThreadController controller(0);
+        controller.addJob(&topic, 99);
+        controller.start();
+        if (!controller.waitForFinished(60000))
+            state.SkipWithError("generation did not finish");
+        controller.finishSets();
+        benchmark::DoNotOptimize(topic.questionCount());
+    }
+    state.counters["questions"] = topic.questionCount();
+}
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MOneStepWordProblemsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MProportionWordProblemsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MSimilarFigureWordProblemsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MEqSystemWordProblemsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MTwoStepWordProblemsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+template <class Topic> void BM_LiveExamples(benchmark::State& state)
+{
+    Topic topic;
+    MQueryOptions* dialog = topic.optionsDialog();
+    topic.settingsToDialog();
+    dialog->setHardOptions();
+    dialog->syncData(false);
+    for (auto _ : state)
+        dialog->optionsChanged();
+}
+BENCHMARK_TEMPLATE(BM_LiveExamples, MOneStepWordProblemsGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MProportionWordProblemsGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MSimilarFigureWordProblemsGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MEqSystemWordProblemsGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MTwoStepWordProblemsGenerator)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The settings and options dialog of the one-step word problems.
+#include "framework/topic/mtopicoptions.h"
+
+class QCheckBox;
+class QRadioButton;
+
+struct MOneStepWordProblemsSettings : MTopicSettings
+{
+    static constexpr qint32 kVersion = 1;
+    static const topickit::FieldTable& fields();
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nComplexity = 2; // 0 add or subtract, 1 multiply or divide, 2 any
+    qint32 m_bIntegers = 1;
+    qint32 m_bDecimals = 1;
+    qint32 m_bFractions = 1;
+
+    // A record with no kind of number would admit no story: whole numbers come back.
+    void normaliseRules();
+};
+
+class MOneStepWordProblemsOptions : public MTopicOptions<MOneStepWordProblemsSettings>
+{
+public:
+    explicit MOneStepWordProblemsOptions(QWidget* parent = nullptr);
+
+    void exchangeData(const bool& fromControls) override;
+    void optionsChanged() override;
+
+private:
+    QCheckBox* m_integers = nullptr;
+    QCheckBox* m_decimals = nullptr;
+    QCheckBox* m_fractions = nullptr;
+    QRadioButton* m_complexity = nullptr;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The settings and options dialog of the proportion word problems.
+#include "framework/topic/mtopicoptions.h"
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QSlider;
+
+struct MProportionWordProblemsSettings : MTopicSettings
+{
+    static constexpr qint32 kVersion = 1;
+    static const topickit::FieldTable& fields();
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nNumberFormat = 0; // 0 integers, 1 decimals
+    qint32 m_nNumRange = 3;
+    qint32 m_bType1 = 1; // exchange rates
+    qint32 m_bType2 = 1; // cost
+    qint32 m_bType3 = 1; // enlargement and reduction
+    qint32 m_bUnitRatios = 1;
+
+    // No family would admit no story: exchange rates come back.
+    void normaliseRules();
+};
+
+class MProportionWordProblemsOptions : public MTopicOptions<MProportionWordProblemsSettings>
+{
+public:
+    explicit MProportionWordProblemsOptions(QWidget* parent = nullptr);
+
+    void exchangeData(const bool& fromControls) override;
+    void optionsChanged() override;
+
+private:
+    void updateRangeLabel();
+
+    QSlider* m_numRange = nullptr;
+    QLabel* m_rangeLabel = nullptr;
+    QRadioButton* m_format = nullptr;
+    QCheckBox* m_unitRatios = nullptr;
+    QCheckBox* m_type1 = nullptr;
+    QCheckBox* m_type2 = nullptr;
+    QCheckBox* m_type3 = nullptr;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The settings and options dialog of the similar-figure word problems.
+#include "framework/topic/mtopicoptions.h"
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QSlider;
+
+struct MSimilarFigureWordProblemsSettings : MTopicSettings
+{
+    // Version 2 stores the size of numbers, which the first version dropped.
+    static constexpr qint32 kVersion = 2;
+    static const topickit::FieldTable& fields();
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nNumberFormat = 0; // 0 integers, 1 decimals in tenths
+    qint32 m_bType1 = 1; // scale models
+    qint32 m_bType2 = 1; // shadows
+    qint32 m_bType3 = 1; // maps
+    qint32 m_bUnitRatios = 1;
+    qint32 m_nNumRange = 3;
+
+    // No family would admit no story: scale models come back.
+    void normaliseRules();
+};
+
+class MSimilarFigureWordProblemsOptions : public MTopicOptions<MSimilarFigureWordProblemsSettings>
+{
+public:
+    explicit MSimilarFigureWordProblemsOptions(QWidget* parent = nullptr);
+
+    void exchangeData(const bool& fromControls) override;
+    void optionsChanged() override;
+
+private:
+    void updateRangeLabel();
+
+    QSlider* m_numRange = nullptr;
+    QLabel* m_rangeLabel = nullptr;
+    QRadioButton* m_format = nullptr;
+    QCheckBox* m_unitRatios = nullptr;
+    QCheckBox* m_type1 = nullptr;
+    QCheckBox* m_type2 = nullptr;
+    QCheckBox* m_type3 = nullptr;
+};
