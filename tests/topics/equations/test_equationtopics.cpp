@@ -436,3 +436,24 @@ TEST(EquationDialogs, PresetsKeepTheFormatAndBothSidesDisablesTheSides)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("\u00B11000"));
 }
+
+TEST(EquationPresets, CombiningLikeTermsIsAClassOfItsOwnThatKeepsItsName)
+{
+    std::unique_ptr<CObject> made(createObjectByName("MSimplifyVariableExpressionsGenerator"));
+    auto* set = dynamic_cast<MDistributivePropGenerator*>(made.get());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->m_nComplexity, 0);
+    EXPECT_STREQ(set->runtimeClass()->name(), "MSimplifyVariableExpressionsGenerator");
+    EXPECT_EQ(set->description().toQString(), "Simplifying Variable Expressions");
+    set->m_nComplexity = 2;
+    std::unique_ptr<CObject> back = testsupport::loadObject(testsupport::storeObject(set));
+    auto* loaded = dynamic_cast<MDistributivePropGenerator*>(back.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(loaded->runtimeClass()->name(), "MSimplifyVariableExpressionsGenerator");
+    EXPECT_EQ(loaded->m_nComplexity, 2) << "the stored settings win over the preset's";
+    seedRandom(3);
+    std::unique_ptr<MQuestion> q(loaded->generateQuestion());
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(loaded->description().toQString(), "Simplifying Variable Expressions")
+        << "the topic never rewrites the preset's name";
+}
