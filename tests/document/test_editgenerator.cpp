@@ -85,7 +85,7 @@ class EditGeneratorTest : public testing::Test
 protected:
     void SetUp() override
     {
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
         document.resetToNew();
         g_steps.clear();
         g_calls.clear();

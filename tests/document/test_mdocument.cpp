@@ -18,10 +18,10 @@ class MDocumentTest : public testing::Test
 protected:
     void SetUp() override
     {
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
         document.resetToNew();
     }
-    void TearDown() override { MDocumentDefaults::instance().reset(); }
+    void TearDown() override { preferences().setDefaults(); }
     MDocument document;
 };
 
@@ -38,8 +38,8 @@ TEST_F(MDocumentTest, ConstructionAndReset)
     EXPECT_EQ(cursor.pageSize(), MIntPoint(11520, 15120));
     EXPECT_EQ(cursor.margins(), MIntRect(720, 720, 720, 720));
 
-    MDocumentDefaults::instance().pageSize = 0;
-    MDocumentDefaults::instance().margins = MIntRect(500, 600, 700, 800);
+    preferences().DefaultPageSize = 0;
+    preferences().Margins = MIntRect(500, 600, 700, 800);
     fresh.resetToNew();
     EXPECT_EQ(fresh.pageSize(), 0);
     EXPECT_EQ(fresh.paperWidthMm(), 210.0);
@@ -48,7 +48,7 @@ TEST_F(MDocumentTest, ConstructionAndReset)
     EXPECT_EQ(fresh.startNumber(), 1);
     EXPECT_TRUE(fresh.answersRevealed());
     EXPECT_EQ(fresh.pageCount(), 1);
-    EXPECT_TRUE(fresh.heading() == MDocumentDefaults::instance().heading);
+    EXPECT_TRUE(fresh.heading() == defaultHeading());
 }
 
 TEST_F(MDocumentTest, PaperSizesInMillimetres)

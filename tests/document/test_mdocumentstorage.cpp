@@ -53,7 +53,7 @@ class MDocumentStorageTest : public testing::Test
 protected:
     void SetUp() override
     {
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
         MDocument::setMessageSink([this](const QString& title, const QString& text) {
             messages.push_back({title, text});
         });
@@ -67,7 +67,7 @@ protected:
         MDocument::setMessageSink(nullptr);
         setReadOnlyNoticeHook(nullptr);
         setDocumentSaveClock(nullptr);
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
     }
 
     // A document of three sets with a heading and settings that differ from the defaults.
@@ -416,7 +416,7 @@ TEST_F(MDocumentStorageTest, ReadOnlySetsStayAndShowTheNotice)
     EXPECT_TRUE(target.hasReadOnlySets());
     EXPECT_EQ(dynamic_cast<MFixedTopic*>(target.setAt(1)) != nullptr, true);
     EXPECT_EQ(notices, 1);
-    MDocumentDefaults::instance().showReadOnlyNotice = false;
+    preferences().ShowReadOnlyNotice = 0;
     MDocument quiet;
     quiet.resetToNew();
     ASSERT_TRUE(quiet.loadPayload(payload, false));
@@ -432,8 +432,8 @@ TEST_F(MDocumentStorageTest, NoticeDialogTurnsItselfOffOnlyWhenAccepted)
         bool noticeAfter;
     };
     for (const Case& c : {Case {true, true, false}, Case {false, true, true}, Case {true, false, true}}) {
-        MDocumentDefaults::instance().showReadOnlyNotice = true;
-        const int saves = MDocumentDefaults::instance().saveCount;
+        preferences().ShowReadOnlyNotice = 1;
+        const int saves = preferences().saveCount();
         MReadOnlyGeneratorWarningDlg dialog;
         EXPECT_TRUE(dialog.dontShowAgain()->isChecked());
         dialog.dontShowAgain()->setChecked(c.checked);
@@ -441,8 +441,8 @@ TEST_F(MDocumentStorageTest, NoticeDialogTurnsItselfOffOnlyWhenAccepted)
             dialog.accept();
         else
             dialog.reject();
-        EXPECT_EQ(MDocumentDefaults::instance().showReadOnlyNotice, c.noticeAfter);
-        EXPECT_EQ(MDocumentDefaults::instance().saveCount, saves + (c.noticeAfter ? 0 : 1));
+        EXPECT_EQ((preferences().ShowReadOnlyNotice != 0), c.noticeAfter);
+        EXPECT_EQ(preferences().saveCount(), saves + (c.noticeAfter ? 0 : 1));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Read-Only Questions"));
     }
 }
@@ -500,8 +500,8 @@ TEST_F(MDocumentStorageTest, LegacyLayoutOneWithItsPageSizes)
     EXPECT_TRUE(target.heading().includeName);
     EXPECT_FALSE(target.heading().includeDate);
     // Labels and the additional field are not in layout 1: they come from the preferences.
-    EXPECT_EQ(target.heading().nameLabel, MDocumentDefaults::instance().heading.nameLabel);
-    EXPECT_EQ(target.heading().includeAdditional, MDocumentDefaults::instance().heading.includeAdditional);
+    EXPECT_EQ(target.heading().nameLabel, defaultHeading().nameLabel);
+    EXPECT_EQ(target.heading().includeAdditional, defaultHeading().includeAdditional);
 
     MDocument a4;
     a4.resetToNew();
@@ -595,7 +595,7 @@ TEST_F(MDocumentStorageTest, ValuesThatMakeNoPageAreIgnoredWhenLoading)
         EXPECT_EQ(target.pageSize(), 2);
         EXPECT_DOUBLE_EQ(target.paperWidthMm(), 215.9);
         EXPECT_EQ(target.numColumns(), 2);
-        EXPECT_EQ(target.margins(), MDocumentDefaults::instance().margins);
+        EXPECT_EQ(target.margins(), preferences().Margins);
         EXPECT_EQ(target.startNumber(), 1);
         EXPECT_GT(target.measurePageCount(true, false), 0.0);
     }
@@ -642,7 +642,7 @@ TEST_F(MDocumentStorageTest, LegacyMarginsNearTheIntRangeFallBackToTheDefaults)
     MDocument target;
     target.resetToNew();
     ASSERT_TRUE(openBytes(target, bytes));
-    EXPECT_EQ(target.margins(), MDocumentDefaults::instance().margins);
+    EXPECT_EQ(target.margins(), preferences().Margins);
 }
 
 TEST_F(MDocumentStorageTest, NoFileIsSavedThatTheLoaderWouldRefuse)

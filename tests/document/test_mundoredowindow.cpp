@@ -19,13 +19,13 @@ class UndoTest : public testing::Test
 protected:
     void SetUp() override
     {
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
         document.resetToNew();
         window.setUndoDocument(&document);
         QObject::connect(&document, &MDocument::changed, &window, &MUndoRedoWindow::saveUndoState);
         window.resetUndo();
     }
-    void TearDown() override { MDocumentDefaults::instance().reset(); }
+    void TearDown() override { preferences().setDefaults(); }
 
     // One edit as the shell makes it: change, renumber, mark modified (which takes the snapshot).
     void edit(int questions)
@@ -138,7 +138,7 @@ TEST_F(UndoTest, RestoringReadOnlySetsShowsTheNoticeAgain)
     window.onUndo();
     EXPECT_TRUE(document.hasReadOnlySets());
     EXPECT_EQ(notices, 1);
-    MDocumentDefaults::instance().showReadOnlyNotice = false;
+    preferences().ShowReadOnlyNotice = 0;
     window.onRedo();
     EXPECT_EQ(notices, 1);
     setReadOnlyNoticeHook(nullptr);

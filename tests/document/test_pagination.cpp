@@ -33,12 +33,13 @@ class PaginationTest : public testing::Test
 protected:
     void SetUp() override
     {
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
+        preferences().Margins = MIntRect(720, 720, 720, 720);
         document.resetToNew();
         // Letter with 720 margins: PW 10800, PH 14400; an empty heading is the 180 gap alone.
         document.setHeading(MHeading());
     }
-    void TearDown() override { MDocumentDefaults::instance().reset(); }
+    void TearDown() override { preferences().setDefaults(); }
 
     MBoxSize directionsBox(MGenerator* set)
     {
@@ -368,7 +369,7 @@ TEST_F(PaginationTest, PageNumbersFollowThePreference)
     QTemporaryDir dir;
     for (bool numbers : {true, false}) {
         SCOPED_TRACE(numbers);
-        MDocumentDefaults::instance().pageNumbers = numbers;
+        preferences().PageNum = numbers ? 1 : 0;
         const QString path = dir.filePath(numbers ? QStringLiteral("on.pdf") : QStringLiteral("off.pdf"));
         {
             QPdfWriter writer(path);
@@ -390,7 +391,7 @@ TEST_F(PaginationTest, PdfPageNumbersStandClearOfTheFooter)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
-    MDocumentDefaults::instance().pageNumbers = true;
+    preferences().PageNum = true ? 1 : 0;
     addFixedSet(document, "Solve each problem.", 40, 1000);
     document.measurePageCount(false, false);
     ASSERT_EQ(document.pageCount(), 2);

@@ -47,7 +47,7 @@ class SaveFailureTest : public testing::Test
 protected:
     void SetUp() override
     {
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
         MDocument::setMessageSink([](const QString&, const QString&) {});
         setDocumentSaveClock([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); });
         document.resetToNew();
@@ -57,7 +57,7 @@ protected:
         setSaveDestinationFactory(nullptr);
         MDocument::setMessageSink(nullptr);
         setDocumentSaveClock(nullptr);
-        MDocumentDefaults::instance().reset();
+        preferences().setDefaults();
     }
 
     MDocument document;
