@@ -1,0 +1,190 @@
+// The answer checker of the coordinate-plane topics: seeded sets of every preset and of the settings
+// that reach the rarer paths, read back from their print and their drawn planes, judged by SymPy.
+#include "coordinatetopicstest.h"
+#include "oraclesupport.h"
+
+#include "foundation/numbers/mrandom.h"
+#include "framework/mpreferences.h"
+#include "notation/mverticallist.h"
+#include "topics/coordinates/meqsystemsubstitutiongenerator.h"
+#include "topics/coordinates/mmidpointgenerator.h"
+#include "topics/coordinates/mslopegenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using coordinatetest::Preset;
+
+constexpr int kBlue = 0xFF0000;
+
+// Questions per variant: enough in CI for every path of each preset, more on request.
+int perVariant()
+{
+    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 60);
+}
+
+struct Variant
+{
+    const char* label;
+    Preset preset;
+    std::function<void(MGenerator&)> adjust;
+};
+
+template <class Topic> std::function<void(MGenerator&)> adjust(std::function<void(Topic&)> f)
+{
+    return [f](MGenerator& g) { f(static_cast<Topic&>(g)); };
+}
+
+std::string midpointLine(const std::string& label, const MMidpointGenerator& g, const MExpQuestion& q)
+{
+    using namespace coordinatetest;
+    std::string out = "MID\t" + label + "\t" + std::to_string(g.m_nNumberFormat) + "\t"
+        + std::to_string(g.m_bDecimalAnswer) + "\t" + std::to_string(g.m_nComplexity) + "\t"
+        + ascii(q.problemRef()) + "\t" + planeData(planeOf(q.problemRef()), kBlue) + "\t"
+        + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + ascii(q.choiceRef(i));
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + text(q.choiceText(i));
+    return out;
+}
+
+std::string slopeLine(const std::string& label, const MSlopeGenerator& g, const MExpQuestion& q)
+{
+    using namespace coordinatetest;
+    std::string out = "SLOPE\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t"
+        + std::to_string(g.m_nEquationForm) + "\t" + std::to_string(g.m_bDrawPoints) + "\t"
+        + ascii(q.problemRef()) + "\t" + planeData(planeOf(q.problemRef()), kBlue) + "\t"
+        + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + ascii(q.choiceRef(i));
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + text(q.choiceText(i));
+    return out;
+}
+
+// The equations of a system, one line each.
+std::string systemLines(const MExpQuestion& q)
+{
+    const MMathObject* item = q.problemRef().itemAt(0);
+    const MVerticalList* lines = item ? item->verticalList() : nullptr;
+    std::string out;
+    for (int i = 0; i < 2; ++i) {
+        const MMathList* line = lines ? lines->lineAt(i) : nullptr;
+        out += (i ? "\t" : "") + (line ? coordinatetest::ascii(*line) : std::string("-"));
+    }
+    return out;
+}
+
+std::string substitutionLine(const std::string& label, const MEqSystemSubstitutionGenerator& g, const MExpQuestion& q)
+{
+    using namespace coordinatetest;
+    std::string out = "SUB\t" + label + "\t" + std::to_string(g.p_bXOnly) + "\t" + std::to_string(g.m_nComplexity)
+        + "\t" + std::to_string(g.numberSize()) + "\t" + systemLines(q) + "\t" + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + ascii(q.choiceRef(i));
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + text(q.choiceText(i));
+    return out;
+}
+
+// Sets of 20 until count questions are written.
+template <class Topic, class Line>
+int writeSets(std::ofstream& out, const Variant& v, int count, unsigned seed, Line line)
+{
+    int written = 0;
+    for (int set = 0; written < count && set < 1000; ++set) {
+        Topic t;
+        coordinatetest::applyPreset(t, v.preset);
+        if (v.adjust) {
+            v.adjust(t);
+            t.normaliseSettings();
+            t.settingsToDialog();
+        }
+        seedRandom(seed + unsigned(set));
+        const int n = coordinatetest::fillSet(t, std::min(20, count - written));
+        if (n == 0)
+            break;
+        for (int i = 0; i < n; ++i)
+            out << line(std::string(v.label) + "#" + std::to_string(set), t,
+                       *static_cast<const MExpQuestion*>(t.questionAt(i)))
+                << "\n";
+        written += n;
+    }
+    return written;
+}
+
+} // namespace
+
+TEST(CoordinateTopicsOracle, EveryPresetJudgedRight)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with SymPy is not available";
+    MPreferences::instance().setNumChoices(5);
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const int count = perVariant();
+    int expected = 0;
+    int variants = 0;
+    unsigned seed = 14100;
+
+    using Mid = MMidpointGenerator;
+    const Variant mid[] = {
+        {"mid-default", Preset::Default, nullptr},
+        {"mid-easy", Preset::Easy, nullptr},
+        {"mid-medium", Preset::Medium, nullptr},
+        {"mid-hard", Preset::Hard, nullptr},
+        {"mid-graph-exact", Preset::Easy, adjust<Mid>([](Mid& g) { g.m_bDecimalAnswer = 0; })},
+        {"mid-fractions-decimal", Preset::Hard, adjust<Mid>([](Mid& g) { g.m_bDecimalAnswer = 1; })},
+        {"mid-decimals-largest", Preset::Medium, adjust<Mid>([](Mid& g) { g.m_nSize = 10; })},
+        {"mid-smallest", Preset::Default, adjust<Mid>([](Mid& g) { g.m_nSize = 0; })},
+    };
+    for (const Variant& v : mid) {
+        expected += writeSets<Mid>(oracle.cases(), v, count, seed += 1000, midpointLine);
+        ++variants;
+    }
+    using Slope = MSlopeGenerator;
+    const Variant slope[] = {
+        {"slope-default", Preset::Default, nullptr},
+        {"slope-easy", Preset::Easy, nullptr},
+        {"slope-medium", Preset::Medium, nullptr},
+        {"slope-hard", Preset::Hard, nullptr},
+        {"slope-graph-bare", Preset::Easy, adjust<Slope>([](Slope& g) { g.m_bDrawPoints = 0; })},
+        {"slope-standard", Preset::Hard, adjust<Slope>([](Slope& g) { g.m_nEquationForm = 0; })},
+        {"slope-intercept", Preset::Hard, adjust<Slope>([](Slope& g) { g.m_nEquationForm = 1; })},
+        {"slope-parallel", Preset::Hard, adjust<Slope>([](Slope& g) { g.m_nComplexity = 3; })},
+        {"slope-perpendicular", Preset::Hard, adjust<Slope>([](Slope& g) {
+             g.m_nComplexity = 4;
+             g.m_nEquationForm = 0;
+         })},
+    };
+    for (const Variant& v : slope) {
+        expected += writeSets<Slope>(oracle.cases(), v, count, seed += 1000, slopeLine);
+        ++variants;
+    }
+    using Sub = MEqSystemSubstitutionGenerator;
+    const Variant sub[] = {
+        {"sub-default", Preset::Default, nullptr},
+        {"sub-easy", Preset::Easy, nullptr},
+        {"sub-medium", Preset::Medium, nullptr},
+        {"sub-hard", Preset::Hard, nullptr},
+        {"sub-x-only", Preset::Medium, adjust<Sub>([](Sub& g) { g.p_bXOnly = 1; })},
+        {"sub-largest", Preset::Medium, adjust<Sub>([](Sub& g) { g.m_nNumberSize = 8; })},
+        {"sub-no-horizontal", Preset::Medium, adjust<Sub>([](Sub& g) {
+             g.m_bIncludeHorizontal = 0;
+             g.m_nNumberSize = 0;
+         })},
+    };
+    for (const Variant& v : sub) {
+        expected += writeSets<Sub>(oracle.cases(), v, count, seed += 1000, substitutionLine);
+        ++variants;
+    }
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_coordinates.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
+    EXPECT_LE(expected, count * variants);
+    EXPECT_GT(expected, count * variants / 2);
+}
