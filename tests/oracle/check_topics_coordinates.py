@@ -12,6 +12,8 @@ Input lines (tab separated):
   MID   <set> <format> <decimal> <complexity> <problem> <plane> <correct> <ascii 0..4> <text 0..4>
   SLOPE <set> <complexity> <form> <points> <problem> <plane> <correct> <ascii 0..4> <text 0..4>
   SUB   <set> <x only> <complexity> <N> <equation 1> <equation 2> <correct> <ascii 0..4> <text 0..4>
+  LIN   <set> <given> <form> <problem items, " ;; " between> <plane> <correct> <ascii 0..4>
+  GL    <set> <complexity> <problem items> <answer plane> <correct> <plane 0..4>
 Systems are solved by SymPy's linsolve; one printed equation (both with complexity 0) must be y
 alone on the left, solved for y.
 Plain words ("Undefined") have no AsciiMath and are read from the text.
@@ -321,6 +323,152 @@ def judge_substitution(fields, seen):
     return faults
 
 
+def line_of_equation(text):
+    """(a, b, c) with a x + b y = c, and the two sides as written."""
+    parts = text.split("=")
+    if len(parts) != 2:
+        raise ValueError("not one equation: " + text)
+    left, _ = XYReader(parts[0]).read()
+    right, _ = XYReader(parts[1]).read()
+    d = sympy.expand(left - right)
+    a, b = d.coeff(XS), d.coeff(YS)
+    c = -(d - a * XS - b * YS)
+    if c.free_symbols or (a == 0 and b == 0):
+        raise ValueError("not a line: " + text)
+    return (sympy.Rational(a), sympy.Rational(b), sympy.Rational(c)), parts[0].strip(), parts[1].strip()
+
+
+def line_through(p, q):
+    (x1, y1), (x2, y2) = p, q
+    a, b = sympy.Rational(y2 - y1), sympy.Rational(x1 - x2)
+    return a, b, a * x1 + b * y1
+
+
+def same_line(u, v):
+    return sympy.Matrix([list(u), list(v)]).rank() == 1
+
+
+def form_faults(text, form):
+    (a, b, c), left, right = line_of_equation(text)
+    faults = []
+    if form == 1:
+        if b != 0 and left != "y":
+            faults.append("not solved for y: " + text)
+        if b == 0 and left != "x":
+            faults.append("a vertical line not written x = c: " + text)
+        if re.search(r"[xy]", right) and (b == 0 or "y" in right):
+            faults.append("a letter left on the right: " + text)
+    else:
+        if re.search(r"[xy]", right):
+            faults.append("a letter on the right of a standard form: " + text)
+        if any(v != int(v) for v in (a, b, c)):
+            faults.append("a fraction in a standard form: " + text)
+        elif sympy.gcd(sympy.gcd(int(a), int(b)), int(c)) != 1:
+            faults.append("a standard form not in lowest terms: " + text)
+        if a < 0 or (a == 0 and b < 0):
+            faults.append("a standard form with a negative lead: " + text)
+    return faults
+
+
+def judge_linear(fields, seen):
+    label, given, form, problem, plane, correct = fields[:6]
+    asciis = fields[6:11]
+    given, form, correct = int(given), int(form), int(correct)
+    parts = [p.strip() for p in problem.split(" ;; ")]
+    maths = [p for p in parts if p]
+    faults = []
+    if given == 0:
+        _, ends = plane_of(plane)
+        if not ends or len(ends) < 2:
+            return ["no line read from the plane"]
+        p, q = [(Fraction(x).limit_denominator(20), Fraction(y).limit_denominator(20)) for x, y in ends[:2]]
+        line = line_through(p, q)
+    elif given == 1:
+        m, b = value_of(maths[0]), value_of(maths[1])
+        if b != int(b) or abs(b) > 5:
+            faults.append("a y-intercept off the integers of -5..5")
+        line = (-m, sympy.Integer(1), b)
+    elif given == 5:
+        pts = [(value_of(a), value_of(b)) for a, b in pairs_of("".join(maths))]
+        if len(pts) != 2 or pts[0] == pts[1]:
+            return ["not two different points: " + problem]
+        line = line_through(pts[0], pts[1])
+    else:
+        line, _, _ = line_of_equation(maths[0])
+        if given == 4 and maths[0].replace(" ", "") == asciis[correct].replace(" ", ""):
+            faults.append("the problem shows the answer")
+    lead = next(w for w in line if w != 0)
+    key = (given, tuple(v / lead for v in line))
+    if key in seen:
+        faults.append("the same line twice in a set")
+    seen.add(key)
+    lines = []
+    for i, text in enumerate(asciis):
+        try:
+            coefficients, _, _ = line_of_equation(text)
+        except ValueError as e:
+            faults.append("choice %d unreadable: %s" % (i, e))
+            continue
+        faults += form_faults(text, form)
+        if i == correct and not same_line(coefficients, line):
+            faults.append("the key %s is not the line %s" % (text, line))
+        if i != correct and same_line(coefficients, line):
+            faults.append("a wrong choice is the answer's line: " + text)
+        if any(same_line(coefficients, other) for other in lines):
+            faults.append("two choices of the same line")
+        lines.append(coefficients)
+    return faults
+
+
+def drawn_line(plane):
+    """The first plotted run of a plane as a x + b y = c, from its two ends."""
+    _, ends = plane_of(plane)
+    if not ends or len(ends) < 2:
+        return None
+    return line_through(*[(Fraction(x).limit_denominator(20), Fraction(y).limit_denominator(20))
+                          for x, y in ends[:2]])
+
+
+def judge_graphline(fields, seen):
+    label, complexity, problem, answer_plane, correct = fields[:5]
+    planes = fields[5:10]
+    complexity, correct = int(complexity), int(correct)
+    maths = [p.strip() for p in problem.split(" ;; ") if p.strip()]
+    faults = []
+    if complexity == 0:
+        if len(maths) != 4 or maths[0] != "x" or maths[2] != "y":
+            return ["not two intercepts: " + problem]
+        p, q = value_of(maths[1]), value_of(maths[3])
+        if p == 0 or q == 0:
+            faults.append("an intercept of 0")
+        line = line_through((p, 0), (0, q))
+    else:
+        line, _, _ = line_of_equation(maths[0])
+    lead = next(w for w in line if w != 0)
+    key = (complexity == 0, tuple(v / lead for v in line))
+    if key in seen:
+        faults.append("the same line twice in a set")
+    seen.add(key)
+    if answer_plane != "-":
+        red = drawn_line(answer_plane)
+        if red is None or not same_line(red, line):
+            faults.append("the key's red line is not the line")
+    drawn = []
+    for i, plane in enumerate(planes):
+        d = drawn_line(plane)
+        if d is None:
+            faults.append("choice %d shows no line" % i)
+            continue
+        if i == correct and not same_line(d, line):
+            faults.append("the correct plane shows %s, not %s" % (d, line))
+        if i != correct and same_line(d, line):
+            faults.append("a wrong plane shows the line")
+        if any(same_line(d, other) for other in drawn):
+            faults.append("two planes show the same line")
+        drawn.append(d)
+    return faults
+
+
 def main():
     checked = wrong = 0
     seen = {}
@@ -334,6 +482,10 @@ def main():
             try:
                 if kind == "MID":
                     faults = judge_midpoint(rest, bucket)
+                elif kind == "GL":
+                    faults = judge_graphline(rest, bucket)
+                elif kind == "LIN":
+                    faults = judge_linear(rest, bucket)
                 elif kind == "SUB":
                     faults = judge_substitution(rest, bucket)
                 elif kind == "SLOPE":

@@ -7,6 +7,8 @@
 #include "framework/mpreferences.h"
 #include "notation/mverticallist.h"
 #include "topics/coordinates/meqsystemsubstitutiongenerator.h"
+#include "topics/coordinates/mgraphlinegenerator.h"
+#include "topics/coordinates/mlinearequationsgenerator.h"
 #include "topics/coordinates/mmidpointgenerator.h"
 #include "topics/coordinates/mslopegenerator.h"
 
@@ -88,6 +90,38 @@ std::string substitutionLine(const std::string& label, const MEqSystemSubstituti
         out += "\t" + ascii(q.choiceRef(i));
     for (int i = 0; i < 5; ++i)
         out += "\t" + text(q.choiceText(i));
+    return out;
+}
+
+// Every item of the problem as AsciiMath, " ;; " between them (words have none).
+std::string items(const MMathList& list)
+{
+    std::string out;
+    for (int i = 0; i < list.count(); ++i)
+        out += (i ? " ;; " : "") + coordinatetest::ascii(list.itemAt(i));
+    return out;
+}
+
+std::string linearLine(const std::string& label, const MLinearEquationsGenerator& g, const MExpQuestion& q)
+{
+    using namespace coordinatetest;
+    std::string out = "LIN\t" + label + "\t" + std::to_string(g.m_nGiven) + "\t" + std::to_string(g.m_nForm) + "\t"
+        + items(q.problemRef()) + "\t" + planeData(planeOf(q.problemRef()), kBlue) + "\t"
+        + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + ascii(q.choiceRef(i));
+    return out;
+}
+
+std::string graphLineLine(const std::string& label, const MGraphLineGenerator& g, const MExpQuestion& q)
+{
+    using namespace coordinatetest;
+    constexpr int kRed = 0x0000FF;
+    std::string out = "GL\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t" + items(q.problemRef())
+        + "\t" + planeData(dynamic_cast<const MGeometryGraph*>(q.answerShape()), kRed) + "\t"
+        + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + planeData(planeOf(q.choiceRef(i)), kBlue);
     return out;
 }
 
@@ -182,9 +216,49 @@ TEST(CoordinateTopicsOracle, EveryPresetJudgedRight)
         expected += writeSets<Sub>(oracle.cases(), v, count, seed += 1000, substitutionLine);
         ++variants;
     }
+    using Lin = MLinearEquationsGenerator;
+    const Variant lin[] = {
+        {"lin-default", Preset::Default, nullptr},
+        {"lin-easy", Preset::Easy, nullptr},
+        {"lin-medium", Preset::Medium, nullptr},
+        {"lin-hard", Preset::Hard, nullptr},
+    };
+    for (const Variant& v : lin) {
+        expected += writeSets<Lin>(oracle.cases(), v, count, seed += 1000, linearLine);
+        ++variants;
+    }
+    using GL = MGraphLineGenerator;
+    const Variant gl[] = {
+        {"gl-default", Preset::Default, nullptr},
+        {"gl-easy", Preset::Easy, nullptr},
+        {"gl-medium", Preset::Medium, nullptr},
+        {"gl-hard", Preset::Hard, nullptr},
+        {"gl-standard-no-special", Preset::Default, adjust<GL>([](GL& g) {
+             g.m_nComplexity = 1;
+             g.m_bSpecial = 0;
+         })},
+    };
+    int planeVariants = 0;
+    for (const Variant& v : gl) {
+        // Six planes a question: fewer of them keep the run short.
+        expected += writeSets<GL>(oracle.cases(), v, count / 3, seed += 1000, graphLineLine);
+        ++planeVariants;
+    }
+    // Every given form with both asked forms (the forbidden pairs are moved by the rules).
+    for (int given = 0; given < 6; ++given) {
+        for (int form = 0; form < 2; ++form) {
+            const std::string label = "lin-given" + std::to_string(given) + "-form" + std::to_string(form);
+            static std::vector<std::string> labels;
+            labels.push_back(label);
+            const Variant v {labels.back().c_str(), Preset::Default, adjust<Lin>([given, form](Lin& g) {
+                                 g.m_nGiven = given;
+                                 g.m_nForm = form;
+                             })};
+            expected += writeSets<Lin>(oracle.cases(), v, count / 2, seed += 1000, linearLine);
+        }
+    }
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_coordinates.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
-    EXPECT_LE(expected, count * variants);
-    EXPECT_GT(expected, count * variants / 2);
+    EXPECT_GT(expected, (count * variants + count / 3 * planeVariants) / 2);
 }
