@@ -14,6 +14,7 @@ Input lines (tab separated):
   SUB   <set> <x only> <complexity> <N> <equation 1> <equation 2> <correct> <ascii 0..4> <text 0..4>
   LIN   <set> <given> <form> <problem items, " ;; " between> <plane> <correct> <ascii 0..4>
   GL    <set> <complexity> <problem items> <answer plane> <correct> <plane 0..4>
+  GSYS  <set> <x only> <form> <r> <equation 1> <equation 2> <answer plane> <correct> <ascii 0..4> <text 0..4>
 Systems are solved by SymPy's linsolve; one printed equation (both with complexity 0) must be y
 alone on the left, solved for y.
 Plain words ("Undefined") have no AsciiMath and are read from the text.
@@ -270,6 +271,33 @@ def equation_of(text):
     return parts[0].strip(), sympy.expand(left - right)
 
 
+def judge_graphing(fields, seen):
+    label, x_only, form, r, eq1, eq2, plane, correct = fields[:8]
+    rest = fields[8:]
+    faults = []
+    r = int(r)
+    if plane != "-":
+        dots, _ = plane_of(plane)
+        (_, d1), (_, d2) = equation_of(eq1), equation_of(eq2)
+        result = sympy.linsolve([d1, d2], [XS, YS])
+        point = None
+        if result != sympy.EmptySet:
+            (sx, sy), = list(result)
+            if not (sx.free_symbols or sy.free_symbols):
+                point = (sx, sy)
+        if point is None and dots:
+            faults.append("a point drawn for a system without one")
+        if point is not None:
+            if len(dots) != 1 or (sympy.Rational(dots[0][0]), sympy.Rational(dots[0][1])) != point:
+                faults.append("the key's point %s is not the solution %s" % (dots, point))
+            if abs(point[0]) > r or abs(point[1]) > r:
+                faults.append("the solution lies outside the plane")
+    texts = rest[5:10]
+    if int(form) != 2 and texts[int(correct)].strip() == INFINITELY_MANY:
+        faults.append("the same line twice in a fixed form")
+    return faults + judge_substitution([label, x_only, "-1", str(r), eq1, eq2, correct] + rest, seen)
+
+
 def judge_substitution(fields, seen):
     label, x_only, complexity, n, eq1, eq2, correct = fields[:7]
     asciis, texts = fields[7:12], fields[12:17]
@@ -280,7 +308,7 @@ def judge_substitution(fields, seen):
               not (d - d.coeff(YS) * YS).has(YS) for l, d in ((l1, d1), (l2, d2))]
     if complexity == 0 and not all(solved):
         faults.append("both equations should be solved for y")
-    if not any(solved):
+    if complexity >= 0 and not any(solved):
         faults.append("no equation solved for y")
     for d in (d1, d2):
         if sympy.Poly(d, XS, YS).total_degree() != 1:
@@ -486,6 +514,8 @@ def main():
                     faults = judge_graphline(rest, bucket)
                 elif kind == "LIN":
                     faults = judge_linear(rest, bucket)
+                elif kind == "GSYS":
+                    faults = judge_graphing(rest, bucket)
                 elif kind == "SUB":
                     faults = judge_substitution(rest, bucket)
                 elif kind == "SLOPE":

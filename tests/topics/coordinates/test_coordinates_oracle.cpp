@@ -6,6 +6,7 @@
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
 #include "notation/mverticallist.h"
+#include "topics/coordinates/meqsystemgraphinggenerator.h"
 #include "topics/coordinates/meqsystemsubstitutiongenerator.h"
 #include "topics/coordinates/mgraphlinegenerator.h"
 #include "topics/coordinates/mlinearequationsgenerator.h"
@@ -125,6 +126,21 @@ std::string graphLineLine(const std::string& label, const MGraphLineGenerator& g
     return out;
 }
 
+std::string graphingLine(const std::string& label, const MEqSystemGraphingGenerator& g, const MExpQuestion& q)
+{
+    using namespace coordinatetest;
+    constexpr int kRed = 0x0000FF;
+    std::string out = "GSYS\t" + label + "\t" + std::to_string(g.p_bXOnly) + "\t" + std::to_string(g.m_nEquationForm)
+        + "\t" + std::to_string(g.range()) + "\t" + systemLines(q) + "\t"
+        + planeData(dynamic_cast<const MGeometryGraph*>(q.answerShape()), kRed) + "\t"
+        + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + ascii(q.choiceRef(i));
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + text(q.choiceText(i));
+    return out;
+}
+
 // Sets of 20 until count questions are written.
 template <class Topic, class Line>
 int writeSets(std::ofstream& out, const Variant& v, int count, unsigned seed, Line line)
@@ -227,6 +243,37 @@ TEST(CoordinateTopicsOracle, EveryPresetJudgedRight)
         expected += writeSets<Lin>(oracle.cases(), v, count, seed += 1000, linearLine);
         ++variants;
     }
+    using GS = MEqSystemGraphingGenerator;
+    const Variant gs[] = {
+        {"gsys-default", Preset::Default, nullptr},
+        {"gsys-easy", Preset::Easy, nullptr},
+        {"gsys-medium", Preset::Medium, nullptr},
+        {"gsys-hard", Preset::Hard, nullptr},
+        {"gsys-choice-hard", Preset::Hard, adjust<GS>([](GS& g) {
+             g.m_nQuestionType = 1;
+             g.p_bXOnly = 1;
+         })},
+        {"gsys-standard-20", Preset::Medium, adjust<GS>([](GS& g) {
+             g.m_nEquationForm = 0;
+             g.m_nAnswerRange = 2;
+         })},
+    };
+    for (const Variant& v : gs) {
+        expected += writeSets<GS>(oracle.cases(), v, count, seed += 1000, graphingLine);
+        ++variants;
+    }
+    const Variant gsPlanes[] = {
+        {"gsys-graph-any", Preset::Hard, adjust<GS>([](GS& g) { g.m_bProvideGraph = 1; })},
+        {"gsys-graph-20", Preset::Default, adjust<GS>([](GS& g) {
+             g.m_bProvideGraph = 1;
+             g.m_nAnswerRange = 2;
+         })},
+    };
+    int planeVariants = 0;
+    for (const Variant& v : gsPlanes) {
+        expected += writeSets<GS>(oracle.cases(), v, count / 3, seed += 1000, graphingLine);
+        ++planeVariants;
+    }
     using GL = MGraphLineGenerator;
     const Variant gl[] = {
         {"gl-default", Preset::Default, nullptr},
@@ -238,7 +285,6 @@ TEST(CoordinateTopicsOracle, EveryPresetJudgedRight)
              g.m_bSpecial = 0;
          })},
     };
-    int planeVariants = 0;
     for (const Variant& v : gl) {
         // Six planes a question: fewer of them keep the run short.
         expected += writeSets<GL>(oracle.cases(), v, count / 3, seed += 1000, graphLineLine);
