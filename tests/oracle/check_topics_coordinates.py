@@ -15,6 +15,9 @@ Input lines (tab separated):
   LIN   <set> <given> <form> <problem items, " ;; " between> <plane> <correct> <ascii 0..4>
   GL    <set> <complexity> <problem items> <answer plane> <correct> <plane 0..4>
   GSYS  <set> <x only> <form> <r> <equation 1> <equation 2> <answer plane> <correct> <ascii 0..4> <text 0..4>
+  PTS   <set> <complexity> <n> <R> <first quadrant> <problem> <problem plane> <answer plane> <correct>
+        <reading 0..4> <plane 0..4>
+Stacked lines read "[line / line]"; a lettered point reads "A(3,4)".
 Systems are solved by SymPy's linsolve; one printed equation (both with complexity 0) must be y
 alone on the left, solved for y.
 Plain words ("Undefined") have no AsciiMath and are read from the text.
@@ -497,6 +500,110 @@ def judge_graphline(fields, seen):
     return faults
 
 
+POINT = re.compile(r"([A-Z]?)\((-?\d+),(-?\d+)\)")
+NAMED = re.compile(r"([A-Z]): (origin|x-axis|y-axis|IV|III|II|I)")
+
+
+def quadrant(x, y):
+    if x == 0 and y == 0:
+        return "origin"
+    if x == 0:
+        return "y-axis"
+    if y == 0:
+        return "x-axis"
+    if x > 0:
+        return "I" if y > 0 else "IV"
+    return "II" if y > 0 else "III"
+
+
+def lettered_points(text):
+    return [(m.group(1), int(m.group(2)), int(m.group(3))) for m in POINT.finditer(text.replace(" ", ""))]
+
+
+def dot_set(plane):
+    dots, _ = plane_of(plane)
+    return None if dots is None else sorted((int(x), int(y)) for x, y in dots)
+
+
+def judge_points(fields, seen):
+    label, complexity, n, units, first, problem, problem_plane, answer_plane, correct = fields[:9]
+    readings, planes = fields[9:14], fields[14:19]
+    complexity, n, units, first, correct = int(complexity), int(n), int(units), int(first), int(correct)
+    faults = []
+    if complexity == 2:
+        pts = dot_set(problem_plane)
+        named = lettered_points(readings[correct])
+        letters = "".join(l for l, _, _ in named)
+        if pts is None or sorted((x, y) for _, x, y in named) != pts:
+            faults.append("the key's coordinates are not the plotted points")
+    else:
+        named = lettered_points(problem)
+        pts = sorted((x, y) for _, x, y in named)
+        letters = "".join(l for l, _, _ in named)
+    if pts is None or len(pts) != n or len(set(pts)) != n:
+        return faults + ["not %d distinct points" % n]
+    lo = 0 if first else -units
+    if any(not (lo <= v <= units) for p in pts for v in p):
+        faults.append("a point outside the range")
+    if complexity == 0 and (0, 0) in pts:
+        faults.append("the origin in a quadrant question")
+    if n > 1 or complexity == 2:
+        if len(letters) != n or any(c in "OXY" for c in letters):
+            faults.append("letters %r" % letters)
+        elif not any("".join(sorted(letters)) in run for run in ("ABCDEFGHIJKLMN", "PQRSTUVW", "Z")):
+            faults.append("letters not consecutive: " + letters)
+    key = tuple(pts) if complexity == 2 else problem
+    if key in seen:
+        faults.append("the same problem twice in a set")
+    seen.add(key)
+    if complexity == 0:
+        if n == 1:
+            want = quadrant(*pts[0])
+            got = [r.strip() for r in readings]
+            if got[correct] != want:
+                faults.append("the key %s is not %s" % (got[correct], want))
+            if "origin" in got:
+                faults.append("origin offered")
+            if len(set(got)) != 5:
+                faults.append("two choices alike")
+        else:
+            by_letter = {l: quadrant(x, y) for l, x, y in named}
+            answers = []
+            for i, r in enumerate(readings):
+                names = dict(NAMED.findall(r))
+                if i == correct and names != by_letter:
+                    faults.append("the key %s is not %s" % (names, by_letter))
+                if i != correct and names == by_letter:
+                    faults.append("a wrong choice names every point right")
+                answers.append(tuple(sorted(names.items())))
+            if len(set(answers)) != 5:
+                faults.append("two choices alike")
+    elif complexity == 1:
+        if answer_plane != "-" and dot_set(answer_plane) != pts:
+            faults.append("the key's red dots are not the points")
+        if readings[correct].startswith("Point "):
+            if len(set(readings)) != 5:
+                faults.append("two choices alike")
+        else:
+            shown = [dot_set(p) for p in planes]
+            if shown[correct] != pts:
+                faults.append("the key's plane shows %s, not %s" % (shown[correct], pts))
+            if any(i != correct and s == pts for i, s in enumerate(shown)):
+                faults.append("a wrong plane shows the points")
+            if len(set(tuple(s or []) for s in shown)) != 5:
+                faults.append("two planes alike")
+    else:
+        answers = []
+        for i, r in enumerate(readings):
+            got = sorted(lettered_points(r))
+            if i != correct and sorted((x, y) for _, x, y in got) == pts and got == sorted(named):
+                faults.append("a wrong choice gives every point right")
+            answers.append(tuple(got))
+        if len(set(answers)) != 5:
+            faults.append("two choices alike")
+    return faults
+
+
 def main():
     checked = wrong = 0
     seen = {}
@@ -514,6 +621,8 @@ def main():
                     faults = judge_graphline(rest, bucket)
                 elif kind == "LIN":
                     faults = judge_linear(rest, bucket)
+                elif kind == "PTS":
+                    faults = judge_points(rest, bucket)
                 elif kind == "GSYS":
                     faults = judge_graphing(rest, bucket)
                 elif kind == "SUB":

@@ -9,6 +9,7 @@
 #include "notation/mmathlist.h"
 #include "graphs/mgeometrygraph.h"
 #include "notation/mmathobject.h"
+#include "notation/mverticallist.h"
 
 #include <cmath>
 #include <memory>
@@ -55,6 +56,30 @@ inline void applyPreset(MGenerator& set, Preset preset)
 inline std::string ascii(const MMathObject* item)
 {
     return item ? text(item->markup(MarkupFormat::AsciiMath)) : std::string();
+}
+
+// A list as a student reads it: maths as AsciiMath, words as themselves, stacked lines inside
+// "[...]" with " / " between the lines.
+inline std::string reading(const MMathList& list);
+inline std::string reading(const MMathObject* item)
+{
+    if (!item)
+        return std::string();
+    if (const MVerticalList* lines = item->verticalList()) {
+        std::string out = "[";
+        for (int i = 0; i < lines->lineCount(); ++i)
+            out += (i ? " / " : "") + reading(*lines->lineAt(i));
+        return out + "]";
+    }
+    const std::string maths = ascii(item);
+    return maths.empty() ? text(item->textValue()) : maths;
+}
+inline std::string reading(const MMathList& list)
+{
+    std::string out;
+    for (int i = 0; i < list.count(); ++i)
+        out += reading(list.itemAt(i));
+    return out;
 }
 
 // Every item of a list as AsciiMath, joined without separators.

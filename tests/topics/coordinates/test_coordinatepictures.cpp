@@ -13,6 +13,7 @@
 #include "topics/coordinates/mgraphlinegenerator.h"
 #include "topics/coordinates/mlinearequationsgenerator.h"
 #include "topics/coordinates/mmidpointgenerator.h"
+#include "topics/coordinates/mplottingpointsgenerator.h"
 #include "topics/coordinates/mslopegenerator.h"
 
 #include <QImage>
@@ -66,6 +67,11 @@ TEST(CoordinatePictures, OneQuestionOfEachTopic)
         {"graph_line_intercepts", 4, maker<MGraphLineGenerator>([](MGraphLineGenerator& g) { g.m_nComplexity = 0; })},
         {"system_graphing_plane", 6, maker<MEqSystemGraphingGenerator>([](MEqSystemGraphingGenerator& g) {
              g.m_bProvideGraph = 1;
+         })},
+        {"plotting_points_five", 9, maker<MPlottingPointsGenerator>([](MPlottingPointsGenerator&) {})},
+        {"coordinates_of_points", 10, maker<MPlottingPointsGenerator>([](MPlottingPointsGenerator& g) {
+             g.m_nComplexity = 2;
+             g.m_bFirstQuadrantOnly = 0;
          })},
         {"system_substitution", 8, maker<MEqSystemSubstitutionGenerator>([](MEqSystemSubstitutionGenerator&) {})},
     };

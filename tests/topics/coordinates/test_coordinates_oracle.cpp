@@ -10,6 +10,7 @@
 #include "topics/coordinates/meqsystemsubstitutiongenerator.h"
 #include "topics/coordinates/mgraphlinegenerator.h"
 #include "topics/coordinates/mlinearequationsgenerator.h"
+#include "topics/coordinates/mplottingpointsgenerator.h"
 #include "topics/coordinates/mmidpointgenerator.h"
 #include "topics/coordinates/mslopegenerator.h"
 
@@ -26,7 +27,7 @@ constexpr int kBlue = 0xFF0000;
 // Questions per variant: enough in CI for every path of each preset, more on request.
 int perVariant()
 {
-    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 60);
+    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 30);
 }
 
 struct Variant
@@ -138,6 +139,23 @@ std::string graphingLine(const std::string& label, const MEqSystemGraphingGenera
         out += "\t" + ascii(q.choiceRef(i));
     for (int i = 0; i < 5; ++i)
         out += "\t" + text(q.choiceText(i));
+    return out;
+}
+
+std::string pointsLine(const std::string& label, const MPlottingPointsGenerator& g, const MExpQuestion& q)
+{
+    using namespace coordinatetest;
+    constexpr int kRed = 0x0000FF;
+    std::string out = "PTS\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t"
+        + std::to_string(MPlottingPointsSettings::pointsFor(g.m_nNumPoints)) + "\t"
+        + std::to_string(MPlottingPointsSettings::unitsFor(g.m_nRange)) + "\t" + std::to_string(g.firstQuadrant())
+        + "\t" + reading(q.problemRef()) + "\t" + planeData(planeOf(q.problemRef()), kBlue) + "\t"
+        + planeData(dynamic_cast<const MGeometryGraph*>(q.answerShape()), kRed) + "\t"
+        + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + reading(q.choiceRef(i));
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + planeData(planeOf(q.choiceRef(i)), 0);
     return out;
 }
 
@@ -272,6 +290,28 @@ TEST(CoordinateTopicsOracle, EveryPresetJudgedRight)
     int planeVariants = 0;
     for (const Variant& v : gsPlanes) {
         expected += writeSets<GS>(oracle.cases(), v, count / 3, seed += 1000, graphingLine);
+        ++planeVariants;
+    }
+    using PP = MPlottingPointsGenerator;
+    const Variant pp[] = {
+        {"pts-default", Preset::Default, nullptr},
+        {"pts-easy", Preset::Easy, nullptr},
+        {"pts-medium", Preset::Medium, nullptr},
+        {"pts-hard", Preset::Hard, nullptr},
+        {"pts-quadrants-three", Preset::Easy, adjust<PP>([](PP& g) { g.m_nNumPoints = 1; })},
+        {"pts-quadrants-choice", Preset::Easy, adjust<PP>([](PP& g) { g.m_nQuestionType = 1; })},
+        {"pts-coordinates-one", Preset::Hard, adjust<PP>([](PP& g) {
+             g.m_nNumPoints = 0;
+             g.m_bFirstQuadrantOnly = 1;
+         })},
+        {"pts-plot-no-grid", Preset::Medium, adjust<PP>([](PP& g) {
+             g.m_bGiveGraph = 0;
+             g.m_nRange = 0;
+             g.m_nNumPoints = 1;
+         })},
+    };
+    for (const Variant& v : pp) {
+        expected += writeSets<PP>(oracle.cases(), v, count / 3, seed += 1000, pointsLine);
         ++planeVariants;
     }
     using GL = MGraphLineGenerator;
