@@ -91,7 +91,8 @@ MQuestion* MEqSystemGraphingGenerator::generateQuestion()
         const double twips = planeTwips(r);
         auto graph = std::make_unique<MGeometryGraph>(-r, r, -r, r, twips, twips, true, true, true, true, CString(),
             MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
-        q->setWorkShape(new MGeometryGraph(*graph));
+        // The question keeps plain figures (its record stores shapes, not planes).
+        q->setWorkShape(*graph);
         q->setAlwaysShowWorkShape(1);
         q->setStillShowAnswerWithWorkShape(1);
         int left = 0, right = 0, bottom = 0, topEdge = 0;
@@ -104,7 +105,7 @@ MQuestion* MEqSystemGraphingGenerator::generateQuestion()
                 dot->style.setColor(kRed, 255);
         graph->addChild(new MLabel(answer, MPoint(left, qMin(bottom, topEdge) - kLabelDrop), kLabelAlignment));
         graph->setColor(kRed, nullptr, true);
-        q->setAnswerShape(graph.release());
+        q->setAnswerShape(*graph);
     }
 
     auto* lines = new MVerticalList;

@@ -92,11 +92,12 @@ MQuestion* MGraphLineGenerator::generateQuestion()
     setDescription(descriptions[qBound(0, int(m_nComplexity), 3)]);
     if (m_bProvideGraph) {
         std::unique_ptr<MGeometryGraph> work = plane(kWorkTwips);
-        q->setWorkShape(new MGeometryGraph(*work));
+        // The question keeps plain figures (its record stores shapes, not planes).
+        q->setWorkShape(*work);
         // The key's plane: the same window and size, the red line alone, laid over the student's.
         work->deleteAllChildren();
         plotLinearEquation(*work, line, kRed, kStep, nullptr);
-        q->setAnswerShape(work.release());
+        q->setAnswerShape(*work);
     }
     q->setProblem(problem);
     q->setChoice(0, MMathObject(static_cast<MShape*>(choicePlane(line).release())), true);

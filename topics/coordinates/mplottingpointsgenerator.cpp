@@ -345,9 +345,10 @@ MQuestion* MPlottingPointsGenerator::generateQuestion()
     setStandardDirections(directions[type]);
     setDescription(descriptions[type]);
     q->setInstruction(instructions[type]);
+    // The question keeps plain figures (its record stores shapes, not planes).
     if (work && answerPlane) {
-        q->setWorkShape(work.release());
-        q->setAnswerShape(answerPlane.release());
+        q->setWorkShape(*work);
+        q->setAnswerShape(*answerPlane);
     }
     q->setProblem(problem);
     q->setChoice(0, answer, true);
@@ -379,7 +380,7 @@ MQuestion* MPlottingPointsGenerator::generateQuestion()
                 return topickit::refuse(std::move(q));
             std::unique_ptr<MGeometryGraph> candidates = makeGraph(side);
             plotPoints(*candidates, m_wrongPoints, kBlue, 5);
-            q->setMultipleChoiceShape(candidates.release());
+            q->setMultipleChoiceShape(new MShape(*candidates));
             q->setChoice(0, MMathList(MMathObject(CString("Point ") + CString(m_letters.substring(r, 1)))), true);
             for (int i = 0; i < 5; ++i) {
                 if (i == r)

@@ -23,6 +23,8 @@ public:
 
     // The working state of the question being built.
     int units() const { return m_units; }
+    // The side of the question's grid in twips.
+    double planeSide() const { return m_units * m_unitSize; }
     int pointCount() const { return m_count; }
     const MOrderedPair& point(int i) const { return m_points[i]; }
     const CString& letters() const { return m_letters; }

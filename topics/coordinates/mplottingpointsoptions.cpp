@@ -31,8 +31,6 @@ int MPlottingPointsSettings::pointsFor(int numPoints)
 
 void MPlottingPointsSettings::normaliseRules()
 {
-    if (m_nQuestionType == 1)
-        m_nNumPoints = 0;
     if (m_nComplexity == StateQuadrant)
         m_bFirstQuadrantOnly = 0;
     if (m_nComplexity == StateCoordinates)
@@ -103,6 +101,8 @@ void MPlottingPointsOptions::exchangeData(const bool& fromControls)
 void MPlottingPointsOptions::enforceRules()
 {
     syncData(true);
+    if (m_nQuestionType == 1)
+        m_nNumPoints = 0;
     normaliseRules();
     syncData(false);
     const bool several = m_nQuestionType != 1;

@@ -25,8 +25,9 @@ struct MPlottingPointsSettings : MTopicSettings
     // n: 1, 3, 5 or 10 (1 for any other value).
     static int pointsFor(int numPoints);
 
-    // Multiple choice asks about one point; quadrant questions use all four quadrants (inside the
-    // first one every wrong name would be "I" too); coordinate questions need the graph.
+    // Quadrant questions use all four quadrants (inside the first one every wrong name would be "I"
+    // too); coordinate questions need the graph.  (The dialog also asks about one point in multiple
+    // choice; a stored set with more points still makes distinct choices.)
     void normaliseRules();
 };
 

@@ -127,13 +127,22 @@ inline const MGeometryGraph* planeOf(const MMathList& list)
     return nullptr;
 }
 
+// A question's own figure (a plain shape drawn as the plane frame is) read in the frame's units.
+inline PlaneReading readIn(const MGeometryGraph& frame, const MShape* shape, int lineColour)
+{
+    PlaneReading r;
+    if (shape)
+        readElements(frame, *shape, lineColour, r);
+    return r;
+}
+
 // "x,y;x,y|x,y;x,y" (dots | line ends) rounded to thousandths; "-" without a plane.
-inline std::string planeData(const MGeometryGraph* graph, int lineColour)
+inline std::string planeData(const MGeometryGraph* graph, int lineColour, const MShape* shape = nullptr)
 {
     if (!graph)
         return "-";
     PlaneReading r;
-    readElements(*graph, *graph, lineColour, r);
+    readElements(*graph, shape ? *shape : *graph, lineColour, r);
     std::ostringstream out;
     auto put = [&](const std::vector<MPoint>& points) {
         for (size_t i = 0; i < points.size(); ++i)

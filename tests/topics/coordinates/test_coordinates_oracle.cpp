@@ -70,6 +70,15 @@ std::string slopeLine(const std::string& label, const MSlopeGenerator& g, const 
     return out;
 }
 
+// The key's figure of a question, read in a plane of the window and size it was drawn on.
+std::string answerPlane(const MExpQuestion& q, int lo, int hi, double twips, int colour)
+{
+    if (!q.answerShape())
+        return "-";
+    const MGeometryGraph frame(lo, hi, lo, hi, twips, twips, true, true, true, true, CString());
+    return coordinatetest::planeData(&frame, colour, q.answerShape());
+}
+
 // The equations of a system, one line each.
 std::string systemLines(const MExpQuestion& q)
 {
@@ -120,8 +129,7 @@ std::string graphLineLine(const std::string& label, const MGraphLineGenerator& g
     using namespace coordinatetest;
     constexpr int kRed = 0x0000FF;
     std::string out = "GL\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t" + items(q.problemRef())
-        + "\t" + planeData(dynamic_cast<const MGeometryGraph*>(q.answerShape()), kRed) + "\t"
-        + std::to_string(q.correctIndex());
+        + "\t" + answerPlane(q, -6, 6, 2880.0, kRed) + "\t" + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + planeData(planeOf(q.choiceRef(i)), kBlue);
     return out;
@@ -133,7 +141,7 @@ std::string graphingLine(const std::string& label, const MEqSystemGraphingGenera
     constexpr int kRed = 0x0000FF;
     std::string out = "GSYS\t" + label + "\t" + std::to_string(g.p_bXOnly) + "\t" + std::to_string(g.m_nEquationForm)
         + "\t" + std::to_string(g.range()) + "\t" + systemLines(q) + "\t"
-        + planeData(dynamic_cast<const MGeometryGraph*>(q.answerShape()), kRed) + "\t"
+        + answerPlane(q, -g.range(), g.range(), MEqSystemGraphingGenerator::planeTwips(g.range()), kRed) + "\t"
         + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + ascii(q.choiceRef(i));
@@ -150,8 +158,8 @@ std::string pointsLine(const std::string& label, const MPlottingPointsGenerator&
         + std::to_string(MPlottingPointsSettings::pointsFor(g.m_nNumPoints)) + "\t"
         + std::to_string(MPlottingPointsSettings::unitsFor(g.m_nRange)) + "\t" + std::to_string(g.firstQuadrant())
         + "\t" + reading(q.problemRef()) + "\t" + planeData(planeOf(q.problemRef()), kBlue) + "\t"
-        + planeData(dynamic_cast<const MGeometryGraph*>(q.answerShape()), kRed) + "\t"
-        + std::to_string(q.correctIndex());
+        + (q.answerShape() ? planeData(g.makeGraph(g.planeSide()).get(), kRed, q.answerShape()) : std::string("-"))
+        + "\t" + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + reading(q.choiceRef(i));
     for (int i = 0; i < 5; ++i)

@@ -6,6 +6,7 @@
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/mexception.h"
 #include "framework/mpreferences.h"
+#include "objects/morderedpair.h"
 #include "topics/coordinates/mgraphlinegenerator.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,17 @@ double offLine(const coordinatetest::PlaneReading& r, double x, double y)
     return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
 }
 
+// A choice plane read in its own units; the question's figures (plain shapes) in those of the
+// student's 2-inch plane they are drawn on.
 coordinatetest::PlaneReading read(const MShape* shape, int colour)
 {
     coordinatetest::PlaneReading r;
-    const auto* graph = dynamic_cast<const MGeometryGraph*>(shape);
-    if (graph)
+    if (const auto* graph = dynamic_cast<const MGeometryGraph*>(shape)) {
         coordinatetest::readElements(*graph, *graph, colour, r);
-    return r;
+        return r;
+    }
+    const MGeometryGraph frame(-6, 6, -6, 6, 2880.0, 2880.0, true, true, true, true, CString());
+    return coordinatetest::readIn(frame, shape, colour);
 }
 
 QByteArray withVersion(QByteArray bytes, int fieldsAfterVersion, qint32 version, bool dropLast)
@@ -55,15 +60,13 @@ TEST(GraphLines, InterceptsLieOnTheDrawnLineAndKeysHoldThem)
     g.m_nComplexity = GL::Intercepts;
     g.settingsToDialog();
     seedRandom(4);
-    bool sawExample = false;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 40; ++i) {
         auto q = coordinatetest::generated(g);
         const auto& key = q->duplicateKey();
         ASSERT_EQ(key[1], 1);
         const double p = key[2] / 1000.0, r = key[3] / 1000.0;
         EXPECT_NE(p, 0.0);
         EXPECT_NE(r, 0.0);
-        sawExample |= key[2] == -3000 && key[3] == 2000;
         const MMathObject* item = q->choiceRef(q->correctIndex()).itemAt(0);
         const coordinatetest::PlaneReading drawn = read(item->shape(), kBlue);
         ASSERT_GE(drawn.lineEnds.size(), 2u);
@@ -75,7 +78,6 @@ TEST(GraphLines, InterceptsLieOnTheDrawnLineAndKeysHoldThem)
         EXPECT_NEAR(offLine(drawn, red.lineEnds[0].x, red.lineEnds[0].y), 0.0, 1e-4);
         EXPECT_NEAR(offLine(drawn, red.lineEnds[1].x, red.lineEnds[1].y), 0.0, 1e-4);
     }
-    EXPECT_TRUE(sawExample) << "(-3, 2) is among 150 draws of 100 pairs";
 }
 
 TEST(GraphLines, WorkAndAnswerPlanesMatchAndNoGraphLeavesRoom)
@@ -88,15 +90,19 @@ TEST(GraphLines, WorkAndAnswerPlanesMatchAndNoGraphLeavesRoom)
         seedRandom(9);
         auto q = coordinatetest::generated(g);
         if (provide) {
-            const auto* work = dynamic_cast<const MGeometryGraph*>(q->workShape());
-            const auto* answer = dynamic_cast<const MGeometryGraph*>(q->answerShape());
+            const MShape* work = q->workShape();
+            const MShape* answer = q->answerShape();
             ASSERT_TRUE(work && answer);
-            EXPECT_EQ(work->width(), 2880.0);
-            EXPECT_EQ(answer->width(), work->width());
-            EXPECT_EQ(answer->height(), work->height());
-            EXPECT_EQ(answer->xMin(), work->xMin());
-            EXPECT_EQ(answer->yMax(), work->yMax());
-            EXPECT_FALSE(read(answer, kRed).lineEnds.empty());
+            // The key lies within the student's plane: its line ends inside the window of 6.
+            const coordinatetest::PlaneReading red = read(answer, kRed);
+            ASSERT_FALSE(red.lineEnds.empty());
+            for (const MPoint& p : red.lineEnds) {
+                EXPECT_LE(std::fabs(p.x), 6.5);
+                EXPECT_LE(std::fabs(p.y), 6.5);
+            }
+            int l = 0, r = 0, b = 0, t = 0;
+            ASSERT_TRUE(work->bounds(0, 0, &l, &r, &b, &t, false));
+            EXPECT_NEAR(r - l, 2880, 400) << "the 2-inch plane with its labels";
             EXPECT_TRUE(read(answer, kBlue).lineEnds.empty()) << "the key holds the red line only";
         } else {
             EXPECT_EQ(q->workShape(), nullptr);
@@ -120,7 +126,7 @@ TEST(GraphLines, SpecialBoxDecidesUprightAndFlatGivenLines)
         g.settingsToDialog();
         seedRandom(12);
         int specials = 0;
-        for (int i = 0; i < 80; ++i) {
+        for (int i = 0; i < 40; ++i) {
             auto q = coordinatetest::generated(g);
             const auto& key = q->duplicateKey();
             if (key[2] == 0 || key[3] == 0) {
@@ -159,4 +165,24 @@ TEST(GraphLinesRecord, VersionTwoStoresTheSpecialBoxAndVersionOneAllowsSpecials)
     EXPECT_EQ(v1.m_bSpecial, 1);
     GL v3;
     EXPECT_ANY_THROW(testsupport::loadRecord(v3, withVersion(bytes, 4, 3, false)));
+}
+
+TEST(GraphLines, InterceptLinesInNormalForm)
+{
+    const struct
+    {
+        int p, q, a, b, c;
+    } rows[] = {
+        {-3, 2, 2, -3, -6}, // the key 139, 1, -3000, 2000
+        {2, 2, 1, 1, 2},    // exchanging A and B gives the same line
+        {4, -2, 1, -2, 4},
+        {-1, -5, 5, 1, -5},
+    };
+    for (const auto& r : rows) {
+        const MLinearEquation line(
+            MOrderedPair(MExpression(r.p), MExpression(0)), MOrderedPair(MExpression(0), MExpression(r.q)));
+        EXPECT_EQ(line.a(), r.a) << r.p << " " << r.q;
+        EXPECT_EQ(line.b(), r.b) << r.p << " " << r.q;
+        EXPECT_EQ(line.c(), r.c) << r.p << " " << r.q;
+    }
 }

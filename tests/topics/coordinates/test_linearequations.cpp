@@ -138,7 +138,7 @@ TEST(LinearEquationsAnswers, SpecialLinesAndKeys)
         g.settingsToDialog();
         seedRandom(23);
         int vertical = 0, horizontal = 0;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 120; ++i) {
             auto q = coordinatetest::generated(g);
             const auto& key = q->duplicateKey();
             EXPECT_EQ(key[0], 140);

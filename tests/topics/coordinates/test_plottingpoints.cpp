@@ -49,6 +49,7 @@ TEST(PlottingPointsRules, LoadedAndDialogSettingsKeepEveryQuestionPossible)
     } rows[] = {
         // Inside the first quadrant every wrong name of three points would be "I" as well.
         {"quadrants in all four quadrants", 0, 1, 0, 1, 0, 1, 0, 0},
+        // The dialog's rule; a stored multiple-choice set of several points keeps them.
         {"multiple choice asks about one point", 1, 3, 1, 1, 1, 0, 1, 1},
         {"coordinates are read from a graph", 0, 2, 0, 1, 2, 2, 1, 1},
         {"plotting keeps its boxes", 0, 2, 0, 1, 1, 2, 0, 1},
@@ -58,7 +59,7 @@ TEST(PlottingPointsRules, LoadedAndDialogSettingsKeepEveryQuestionPossible)
         configured(source, r.type, 1, r.points, r.graph, r.first, r.complexity);
         PP loaded;
         EXPECT_EQ(testsupport::loadRecord(loaded, testsupport::storeRecord(source)), 0) << r.why;
-        EXPECT_EQ(loaded.m_nNumPoints, r.wantPoints) << r.why;
+        EXPECT_EQ(loaded.m_nNumPoints, r.type == 1 ? r.points : r.wantPoints) << r.why;
         EXPECT_EQ(loaded.m_bGiveGraph, r.wantGraph) << r.why;
         EXPECT_EQ(loaded.m_bFirstQuadrantOnly, r.wantFirst) << r.why;
 
@@ -155,10 +156,8 @@ TEST(PlottingPoints, PlottingOnePointOffersFiveLetteredCandidates)
     for (int i = 0; i < 20; ++i) {
         auto q = coordinatetest::generated(g);
         ASSERT_NE(q->multipleChoiceShape(), nullptr);
-        const auto* plane = dynamic_cast<const MGeometryGraph*>(q->multipleChoiceShape());
-        ASSERT_NE(plane, nullptr);
-        coordinatetest::PlaneReading r;
-        coordinatetest::readElements(*plane, *plane, 0xFF0000, r);
+        const coordinatetest::PlaneReading r
+            = coordinatetest::readIn(*g.makeGraph(g.planeSide()), q->multipleChoiceShape(), 0xFF0000);
         EXPECT_EQ(r.dots.size(), 5u);
         std::set<std::string> texts;
         for (int k = 0; k < 5; ++k) {

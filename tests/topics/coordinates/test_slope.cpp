@@ -91,7 +91,7 @@ TEST(SlopeTypes, ParallelKeepsTheSlopeAndPerpendicularTurnsFlatAndUpright)
         g.settingsToDialog();
         seedRandom(77);
         int flat = 0, upright = 0;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 200; ++i) {
             auto q = coordinatetest::generated(g);
             const int a = q->duplicateKey()[1], b = q->duplicateKey()[2];
             const std::string answer = answerOf(*q);

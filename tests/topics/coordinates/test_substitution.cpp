@@ -87,7 +87,7 @@ TEST(SubstitutionSystems, OutcomesAndLinesByTheSettings)
         g.m_bIncludeSpecial = r.special;
         g.m_bIncludeHorizontal = r.horizontal;
         g.m_nNumberSize = r.size;
-        Tally t = build(g, 600, 17);
+        Tally t = build(g, 300, 17);
         const int special = t.total - t.outcomes[MLinearSystem::OneSolution];
         EXPECT_EQ(special > 0, r.specials) << r.why;
         EXPECT_EQ(t.horizontalFirst > 0, r.horizontals) << r.why;

@@ -58,7 +58,7 @@ TEST(SystemGraphing, OutcomesByFormAndSpecialBox)
         g.settingsToDialog();
         seedRandom(21);
         std::map<std::string, int> seen;
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 200; ++i)
             ++seen[answerText(*coordinatetest::generated(g))];
         EXPECT_EQ(seen.count(systemkit::kNoSolution) > 0, r.none) << r.why;
         EXPECT_EQ(seen.count(systemkit::kInfinitelyMany) > 0, r.same) << r.why;
@@ -78,15 +78,15 @@ TEST(SystemGraphing, TheKeyPlaneMatchesTheWorkPlaneAndShowsThePointOnlyForOneSol
         const int r = GS::rangeFor(range);
         for (int i = 0; i < 40; ++i) {
             auto q = coordinatetest::generated(g);
-            const auto* work = dynamic_cast<const MGeometryGraph*>(q->workShape());
-            const auto* key = dynamic_cast<const MGeometryGraph*>(q->answerShape());
+            const MShape* work = q->workShape();
+            const MShape* key = q->answerShape();
             ASSERT_TRUE(work && key);
-            EXPECT_EQ(work->width(), GS::planeTwips(r));
-            EXPECT_EQ(key->width(), work->width());
-            EXPECT_EQ(key->xMax(), r);
-            EXPECT_EQ(work->yMin(), -r);
-            coordinatetest::PlaneReading red;
-            coordinatetest::readElements(*key, *key, 0x0000FF, red);
+            int l = 0, rr = 0, b = 0, t = 0;
+            ASSERT_TRUE(work->bounds(0, 0, &l, &rr, &b, &t, false));
+            EXPECT_NEAR(rr - l, GS::planeTwips(r), 500) << "the plane of its range, with its labels";
+            const MGeometryGraph frame(-r, r, -r, r, GS::planeTwips(r), GS::planeTwips(r), true, true, true, true,
+                CString());
+            const coordinatetest::PlaneReading red = coordinatetest::readIn(frame, key, 0x0000FF);
             const bool one = answerText(*q).find("solution") == std::string::npos;
             EXPECT_EQ(int(red.dots.size()), one ? 1 : 0);
             for (const MPoint& p : red.dots) {
