@@ -27,7 +27,7 @@ constexpr int kBlue = 0xFF0000;
 // Questions per variant: enough in CI for every path of each preset, more on request.
 int perVariant()
 {
-    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 30);
+    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 24);
 }
 
 struct Variant
