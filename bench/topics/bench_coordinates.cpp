@@ -53,7 +53,8 @@ void thousandAccepted(benchmark::State& state, int which, const std::function<vo
                 topic.settingsToDialog();
             }
             seedRandom(seed++);
-            for (int i = 0; i < 5000 && topic.questionCount() < 99 && done + topic.questionCount() < 1000; ++i) {
+            for (int i = 0; i < 5000 && topic.questionCount() < 99 && done + topic.questionCount() < 1000;
+                 ++i) {
                 MQuestion* q = topic.generateOne();
                 ++attempts;
                 if (!topic.acceptQuestion(q))
@@ -75,13 +76,19 @@ template <class Topic> void BM_ThousandAccepted(benchmark::State& state)
 }
 BENCHMARK_TEMPLATE(BM_ThousandAccepted, MMidpointGenerator)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ThousandAccepted, MSlopeGenerator)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ThousandAccepted, MLinearEquationsGenerator)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MLinearEquationsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ThousandAccepted, MGraphLineGenerator)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ThousandAccepted, MEqSystemGraphingGenerator)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MEqSystemGraphingGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ThousandAccepted, MEqSystemSubstitutionGenerator)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ThousandAccepted, MPlottingPointsGenerator)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MPlottingPointsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 
 // The largest figures: ten points plotted over all four quadrants at 20 units, with the grid given.
 void BM_TenPointsAtTwentyUnits(benchmark::State& state)
@@ -136,7 +143,9 @@ template <class Topic> void BM_NinetyNineOnThePool(benchmark::State& state)
     state.counters["questions"] = topic.questionCount();
 }
 BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MGraphLineGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MPlottingPointsGenerator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MPlottingPointsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 template <class Topic> void BM_LiveExamples(benchmark::State& state)
 {

@@ -82,15 +82,16 @@ MQuestion* MEqSystemGraphingGenerator::generateQuestion()
         q->setInstruction("Solve by graphing: ");
     }
     static const char* const forms[] = {"Solving Systems of Equations, Graphing/Standard Form",
-        "Solving Systems of Equations, Graphing/Slope-Intercept Form", "Solving Systems of Equations, Graphing/Any Form"};
+        "Solving Systems of Equations, Graphing/Slope-Intercept Form",
+        "Solving Systems of Equations, Graphing/Any Form"};
     setDescription(forms[qBound(0, int(m_nEquationForm), 2)]);
     q->setDuplicateKey(kKindNumber, first.a(), first.b(), first.c(), second.a(), second.b(), second.c());
 
     const MMathList answer = systemkit::answerOf(outcome, solution, xOnly);
     if (m_bProvideGraph) {
         const double twips = planeTwips(r);
-        auto graph = std::make_unique<MGeometryGraph>(-r, r, -r, r, twips, twips, true, true, true, true, CString(),
-            MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
+        auto graph = std::make_unique<MGeometryGraph>(-r, r, -r, r, twips, twips, true, true, true, true,
+            CString(), MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
         // The question keeps plain figures (its record stores shapes, not planes).
         q->setWorkShape(*graph);
         q->setAlwaysShowWorkShape(1);
@@ -103,7 +104,8 @@ MQuestion* MEqSystemGraphingGenerator::generateQuestion()
         if (outcome == MLinearSystem::OneSolution)
             if (MGeometryElement* dot = graph->plotPoint(solution))
                 dot->style.setColor(kRed, 255);
-        graph->addChild(new MLabel(answer, MPoint(left, qMin(bottom, topEdge) - kLabelDrop), kLabelAlignment));
+        graph->addChild(
+            new MLabel(answer, MPoint(left, qMin(bottom, topEdge) - kLabelDrop), kLabelAlignment));
         graph->setColor(kRed, nullptr, true);
         q->setAnswerShape(*graph);
     }

@@ -11,10 +11,10 @@ const topickit::FieldTable& MEqSystemGraphingSettings::fields()
 {
     using namespace topickit;
     using S = MEqSystemGraphingSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nAnswerRange), 3), flag(KELBOR_FIELD(S, m_bProvideGraph)),
-        flag(KELBOR_FIELD(S, m_bIncludeSpecial), 1, 1), flag(KELBOR_FIELD(S, p_bXOnly)),
-        choice(KELBOR_FIELD(S, m_nEquationForm), 3, 1)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nAnswerRange), 3),
+            flag(KELBOR_FIELD(S, m_bProvideGraph)), flag(KELBOR_FIELD(S, m_bIncludeSpecial), 1, 1),
+            flag(KELBOR_FIELD(S, p_bXOnly)), choice(KELBOR_FIELD(S, m_nEquationForm), 3, 1)});
     return table;
 }
 
@@ -57,10 +57,11 @@ MEqSystemGraphingOptions::MEqSystemGraphingOptions(QWidget* parent)
     m_special = checkBox(options, boxes, "IDC_INCLUDESPECIAL", "Include special cases");
     row->addLayout(boxes);
     form.column->addWidget(options);
-    form.column->addWidget(topicform::radioGroupBox(this, "Give the equations in", "groupBox_Give_the_equations_in_",
-        {{"IDC_STANDARDFORM", "Standard form"}, {"IDC_SLOPEINTERCEPT", "Slope-intercept form"},
-            {"IDC_ANY", "Any equation, not necessarily any form"}},
-        &m_form, "buttonGroup75"));
+    form.column->addWidget(
+        topicform::radioGroupBox(this, "Give the equations in", "groupBox_Give_the_equations_in_",
+            {{"IDC_STANDARDFORM", "Standard form"}, {"IDC_SLOPEINTERCEPT", "Slope-intercept form"},
+                {"IDC_ANY", "Any equation, not necessarily any form"}},
+            &m_form, "buttonGroup75"));
     initCommonControls();
 }
 

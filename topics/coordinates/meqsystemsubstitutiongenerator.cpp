@@ -91,7 +91,8 @@ bool MEqSystemSubstitutionGenerator::buildSystem(System& out, MMathList& problem
         int g2 = c * x0 + d * y0;
         int outcome = MLinearSystem::OneSolution;
         const bool firstHorizontal = a == 0 && b == 1;
-        if (m_bIncludeSpecial && m_nComplexity != BothSolved && !firstHorizontal && percentChance(kSpecialPercent)) {
+        if (m_bIncludeSpecial && m_nComplexity != BothSolved && !firstHorizontal
+            && percentChance(kSpecialPercent)) {
             const int h = multiplier();
             c = h * a;
             d = h * b;

@@ -54,7 +54,8 @@ QCheckBox* checkBox(QWidget* parent, QBoxLayout* layout, const char* name, const
 MEqSystemSubstitutionOptions::MEqSystemSubstitutionOptions(QWidget* parent)
     : MTopicOptions(parent, &kPresets)
 {
-    const topicform::Form form = topicform::buildForm(this, "Solving Systems of Equations by Substitution", 427);
+    const topicform::Form form
+        = topicform::buildForm(this, "Solving Systems of Equations by Substitution", 427);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_1", "(\u00B15)", 8);
     m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;

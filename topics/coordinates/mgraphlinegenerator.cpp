@@ -23,8 +23,8 @@ constexpr double kStep = 0.01;
 
 std::unique_ptr<MGeometryGraph> plane(double twips)
 {
-    return std::make_unique<MGeometryGraph>(-kWindow, kWindow, -kWindow, kWindow, twips, twips, true, true, true,
-        true, CString(), MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
+    return std::make_unique<MGeometryGraph>(-kWindow, kWindow, -kWindow, kWindow, twips, twips, true, true,
+        true, true, CString(), MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, false);
 }
 
 } // namespace
@@ -86,9 +86,9 @@ MQuestion* MGraphLineGenerator::generateQuestion()
     std::unique_ptr<MExpQuestion> q = newQuestion();
     q->setDuplicateKey(kKindNumber, key[0], key[1], key[2], key[3], key[4], key[5]);
     q->setInstruction("Graph: ");
-    static const char* const descriptions[] = {"Graphing Lines Given The Intercepts",
-        "Graphing Lines From Standard Form", "Graphing Lines Using Slope-Intercept Form",
-        "Graphing Lines Given Any Equation"};
+    static const char* const descriptions[]
+        = {"Graphing Lines Given The Intercepts", "Graphing Lines From Standard Form",
+            "Graphing Lines Using Slope-Intercept Form", "Graphing Lines Given Any Equation"};
     setDescription(descriptions[qBound(0, int(m_nComplexity), 3)]);
     if (m_bProvideGraph) {
         std::unique_ptr<MGeometryGraph> work = plane(kWorkTwips);

@@ -13,9 +13,9 @@ const topickit::FieldTable& MGraphLineSettings::fields()
     using S = MGraphLineSettings;
     // The graph box is stored before the complexity; a version-1 record has no special box and
     // allows special lines.
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        flag(KELBOR_FIELD(S, m_bProvideGraph), 1, 1), choice(KELBOR_FIELD(S, m_nComplexity), 4, 2),
-        flag(KELBOR_FIELD(S, m_bSpecial), 2, 1)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), flag(KELBOR_FIELD(S, m_bProvideGraph), 1, 1),
+            choice(KELBOR_FIELD(S, m_nComplexity), 4, 2), flag(KELBOR_FIELD(S, m_bSpecial), 2, 1)});
     return table;
 }
 

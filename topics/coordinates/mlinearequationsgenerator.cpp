@@ -43,7 +43,8 @@ void MLinearEquationsGenerator::written(const MLinearEquation& line, MEquation& 
         line.toSlopeInterceptForm(out);
 }
 
-bool MLinearEquationsGenerator::buildProblem(MExpQuestion& question, MMathList& problem, MLinearEquation& line)
+bool MLinearEquationsGenerator::buildProblem(
+    MExpQuestion& question, MMathList& problem, MLinearEquation& line)
 {
     const CString form = m_nForm == StandardForm ? "standard form" : "slope-intercept form";
     problem = MMathList();
@@ -84,8 +85,10 @@ bool MLinearEquationsGenerator::buildProblem(MExpQuestion& question, MMathList& 
         problem.append(MMathObject(p));
         problem.append(MMathObject(CString(" and ")));
         problem.append(MMathObject(q));
-        question.setInstruction((CString("Write the ") + form + " of the equation of the line through: ").constData());
-        setStandardDirections(CString("Write the ") + form + " of the equation of the line through the given points.");
+        question.setInstruction(
+            (CString("Write the ") + form + " of the equation of the line through: ").constData());
+        setStandardDirections(
+            CString("Write the ") + form + " of the equation of the line through the given points.");
         return true;
     }
     default:
@@ -124,9 +127,10 @@ MQuestion* MLinearEquationsGenerator::generateQuestion()
     MLinearEquation line;
     if (!buildProblem(*q, problem, line))
         return topickit::refuse(std::move(q));
-    static const char* const givens[]
-        = {"a Graph", "Slope And Y-Intercept", "Standard Form", "Slope-Intercept Form", "Any Equation", "Two Points"};
-    setDescription(CString(m_nForm == StandardForm ? "Writing Standard Form Given " : "Writing Slope-Intercept Form Given ")
+    static const char* const givens[] = {"a Graph", "Slope And Y-Intercept", "Standard Form",
+        "Slope-Intercept Form", "Any Equation", "Two Points"};
+    setDescription(CString(m_nForm == StandardForm ? "Writing Standard Form Given "
+                                                   : "Writing Slope-Intercept Form Given ")
         + givens[qBound(0, int(m_nGiven), 5)]);
     q->setDuplicateKey(kKindNumber, m_nGiven, line.a(), line.b(), line.c(), 0, 0);
     q->setProblem(problem);

@@ -11,8 +11,8 @@ const topickit::FieldTable& MLinearEquationsSettings::fields()
 {
     using namespace topickit;
     using S = MLinearEquationsSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nGiven), 6),
-        choice(KELBOR_FIELD(S, m_nForm), 2, SlopeInterceptForm)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nGiven), 6), choice(KELBOR_FIELD(S, m_nForm), 2, SlopeInterceptForm)});
     return table;
 }
 
@@ -43,12 +43,14 @@ MLinearEquationsOptions::MLinearEquationsOptions(QWidget* parent)
     const topicform::Form form = topicform::buildForm(this, "Writing Linear Equations", 450);
     form.column->addWidget(topicform::radioGroupBox(this, "Given", "groupBox_Given_",
         {{"IDC_GRAPH", "A graph"}, {"IDC_SLOPEANDINTERCEPT", "The slope and y-intercept"},
-            {"IDC_STANDARD", "The equation in standard form"}, {"IDC_SIFORM", "The equation in slope-intercept form"},
-            {"IDC_ANY", "Any equation"}, {"IDC_TWOPOINTS", "Two points"}},
+            {"IDC_STANDARD", "The equation in standard form"},
+            {"IDC_SIFORM", "The equation in slope-intercept form"}, {"IDC_ANY", "Any equation"},
+            {"IDC_TWOPOINTS", "Two points"}},
         &m_given, "buttonGroup3"));
-    form.column->addWidget(topicform::radioGroupBox(this, "Write the equation in", "groupBox_Write_the_equation_in_",
-        {{"IDC_STANDARDFORM", "Standard form"}, {"IDC_SLOPEINTERCEPT", "Slope-intercept form"}}, &m_form,
-        "buttonGroup4"));
+    form.column->addWidget(
+        topicform::radioGroupBox(this, "Write the equation in", "groupBox_Write_the_equation_in_",
+            {{"IDC_STANDARDFORM", "Standard form"}, {"IDC_SLOPEINTERCEPT", "Slope-intercept form"}}, &m_form,
+            "buttonGroup4"));
     initCommonControls();
 }
 

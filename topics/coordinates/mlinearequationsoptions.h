@@ -13,8 +13,14 @@ struct MLinearEquationsSettings : MTopicSettings
     qint32 m_nGiven = 0;
     qint32 m_nForm = 1;
 
-    enum Given : qint32 { GivenGraph = 0, GivenSlopeAndIntercept = 1, GivenStandard = 2, GivenSlopeIntercept = 3,
-        GivenAny = 4, GivenTwoPoints = 5 };
+    enum Given : qint32 {
+        GivenGraph = 0,
+        GivenSlopeAndIntercept = 1,
+        GivenStandard = 2,
+        GivenSlopeIntercept = 3,
+        GivenAny = 4,
+        GivenTwoPoints = 5
+    };
     // A stored point-slope form (2) has no distinct wrong answers and is read as slope-intercept.
     enum Form : qint32 { StandardForm = 0, SlopeInterceptForm = 1 };
 

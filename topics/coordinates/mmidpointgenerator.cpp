@@ -56,8 +56,8 @@ void MMidpointGenerator::buildProblem(
         } while ((x1 == x2 && y1 == y2) || (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) == 1);
         a = MOrderedPair(MExpression(x1), MExpression(y1));
         b = MOrderedPair(MExpression(x2), MExpression(y2));
-        auto* graph = new MGeometryGraph(-kGraphWindow, kGraphWindow, -kGraphWindow, kGraphWindow, kGraphTwips,
-            kGraphTwips, true, true, true, true, CString(), MGeometryGraph::PlainNumbers,
+        auto* graph = new MGeometryGraph(-kGraphWindow, kGraphWindow, -kGraphWindow, kGraphWindow,
+            kGraphTwips, kGraphTwips, true, true, true, true, CString(), MGeometryGraph::PlainNumbers,
             MGeometryGraph::PlainNumbers, false);
         const MPoint pa = graph->drawingPointOf(MPoint(x1, y1));
         const MPoint pb = graph->drawingPointOf(MPoint(x2, y2));
@@ -87,7 +87,8 @@ void MMidpointGenerator::buildProblem(
     midpoint = finished(half(a.x() + b.x()), half(a.y() + b.y()));
 }
 
-bool MMidpointGenerator::addWrongChoices(MExpQuestion& question, const MOrderedPair& a, const MOrderedPair& b) const
+bool MMidpointGenerator::addWrongChoices(
+    MExpQuestion& question, const MOrderedPair& a, const MOrderedPair& b) const
 {
     int next = 1;
     auto offer = [&](const MExpression& x, const MExpression& y) {

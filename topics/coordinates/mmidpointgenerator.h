@@ -17,7 +17,8 @@ public:
     MQuestion* generateQuestion() override;
 
     // The endpoints a and b, the printed problem, the finished midpoint and the key numbers.
-    void buildProblem(MMathList& problem, MOrderedPair& midpoint, MOrderedPair& a, MOrderedPair& b, int key[6]) const;
+    void buildProblem(
+        MMathList& problem, MOrderedPair& midpoint, MOrderedPair& a, MOrderedPair& b, int key[6]) const;
     // Choices 1 to 4; false when no distinct random pair could be found.
     bool addWrongChoices(MExpQuestion& question, const MOrderedPair& a, const MOrderedPair& b) const;
     // The pair simplified as the answer is: decimals rounded to thousandths, or mixed numbers.

@@ -13,9 +13,9 @@ const topickit::FieldTable& MMidpointSettings::fields()
 {
     using namespace topickit;
     using S = MMidpointSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 10),
-        choice(KELBOR_FIELD(S, m_nNumberFormat), 3), flag(KELBOR_FIELD(S, m_bDecimalAnswer)),
-        choice(KELBOR_FIELD(S, m_nComplexity), 2)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nSize), 0, 10), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
+        flag(KELBOR_FIELD(S, m_bDecimalAnswer)), choice(KELBOR_FIELD(S, m_nComplexity), 2)});
     return table;
 }
 

@@ -11,6 +11,7 @@
 #include "notation/mverticallist.h"
 #include "values/mpoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -71,7 +72,8 @@ bool hasOverlappingLabels(const MShape& shape)
     collectLabels(shape, labels);
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size(); ++j)
-            if ((isPointLetter(labels[i]) || isPointLetter(labels[j])) && boundsOverlap(*labels[i], *labels[j], 0, false))
+            if ((isPointLetter(labels[i]) || isPointLetter(labels[j]))
+                && boundsOverlap(*labels[i], *labels[j], 0, false))
                 return true;
     return false;
 }
@@ -112,7 +114,8 @@ MOrderedPair MPlottingPointsGenerator::wrongPoint(const MOrderedPair& p) const
     const int lo = firstQuadrant() ? 0 : -m_units;
     auto inside = [&](const MOrderedPair& q) {
         int x = 0, y = 0;
-        return q.x().integerValue(x) && q.y().integerValue(y) && x >= lo && x <= m_units && y >= lo && y <= m_units;
+        return q.x().integerValue(x) && q.y().integerValue(y) && x >= lo && x <= m_units && y >= lo
+            && y <= m_units;
     };
     for (int draw = 0; draw < topickit::kMaxDraws; ++draw) {
         MOrderedPair q;
@@ -146,8 +149,8 @@ bool MPlottingPointsGenerator::drawWrongPoints()
 std::unique_ptr<MGeometryGraph> MPlottingPointsGenerator::makeGraph(double size) const
 {
     const int lo = firstQuadrant() ? 0 : -m_units;
-    return std::make_unique<MGeometryGraph>(lo, m_units, lo, m_units, size, size, true, true, true, true, CString(),
-        MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, true);
+    return std::make_unique<MGeometryGraph>(lo, m_units, lo, m_units, size, size, true, true, true, true,
+        CString(), MGeometryGraph::PlainNumbers, MGeometryGraph::PlainNumbers, true);
 }
 
 void MPlottingPointsGenerator::plotPoints(
@@ -270,6 +273,15 @@ bool MPlottingPointsGenerator::mixedWrongAnswer(MMathList& out) const
         }
         if (!anyWrong || containsDuplicatePair(mix, m_count))
             continue;
+        // Dots at the right places with two letters exchanged look right at a glance: a plotted
+        // wrong answer has a dot somewhere else.
+        if (m_nComplexity == Plot) {
+            bool samePlaces = true;
+            for (int i = 0; i < m_count && samePlaces; ++i)
+                samePlaces = std::find(m_points, m_points + m_count, mix[i]) != m_points + m_count;
+            if (samePlaces)
+                continue;
+        }
         out = buildAnswer(mix);
         return true;
     }
@@ -330,17 +342,17 @@ MQuestion* MPlottingPointsGenerator::generateQuestion()
     // Unsigned arithmetic: the sums wrap without overflowing.
     qint32 key[6] = {qint32(m_nComplexity * 100 + m_count), 0, 0, 0, 0, 0};
     for (int k = 1; k <= 5; ++k)
-        key[k] = qint32(uint32_t(10) * uint32_t(m_points[2 * k - 2].hashCode()) + uint32_t(m_points[2 * k - 1].hashCode()));
+        key[k] = qint32(uint32_t(10) * uint32_t(m_points[2 * k - 2].hashCode())
+            + uint32_t(m_points[2 * k - 1].hashCode()));
 
     std::unique_ptr<MExpQuestion> q = newQuestion();
     q->setDuplicateKey(kKindNumber, key[0], key[1], key[2], key[3], key[4], key[5]);
-    static const char* const directions[] = {"State the quadrant or axis that each point lies in.", "Plot each point.",
-        "State the coordinates of each point."};
+    static const char* const directions[] = {"State the quadrant or axis that each point lies in.",
+        "Plot each point.", "State the coordinates of each point."};
     static const char* const descriptions[]
         = {"Quadrants of Points", "Plotting Points", "Writing the Coordinates of Points"};
-    static const char* const instructions[]
-        = {"State the quadrant or axis that each point lies in: ", "Plot each point: ",
-            "State the coordinates of each point: "};
+    static const char* const instructions[] = {"State the quadrant or axis that each point lies in: ",
+        "Plot each point: ", "State the coordinates of each point: "};
     const int type = qBound(0, int(m_nComplexity), 2);
     setStandardDirections(directions[type]);
     setDescription(descriptions[type]);
@@ -357,8 +369,8 @@ MQuestion* MPlottingPointsGenerator::generateQuestion()
     if (m_count == 1) {
         if (m_nComplexity == StateQuadrant) {
             // The six names in a random order; the answer's own is refused, four others stay.
-            const MOrderedPair names[] = {pairOf(1, 0), pairOf(0, 1), pairOf(1, 1), pairOf(-1, 1), pairOf(-1, -1),
-                pairOf(1, -1)};
+            const MOrderedPair names[]
+                = {pairOf(1, 0), pairOf(0, 1), pairOf(1, 1), pairOf(-1, 1), pairOf(-1, -1), pairOf(1, -1)};
             int order[] = {0, 1, 2, 3, 4, 5};
             shuffleInts(order, 6);
             for (int i : order)
@@ -381,12 +393,13 @@ MQuestion* MPlottingPointsGenerator::generateQuestion()
             std::unique_ptr<MGeometryGraph> candidates = makeGraph(side);
             plotPoints(*candidates, m_wrongPoints, kBlue, 5);
             q->setMultipleChoiceShape(new MShape(*candidates));
-            q->setChoice(0, MMathList(MMathObject(CString("Point ") + CString(m_letters.substring(r, 1)))), true);
+            q->setChoice(
+                0, MMathList(MMathObject(CString("Point ") + CString(m_letters.substring(r, 1)))), true);
             for (int i = 0; i < 5; ++i) {
                 if (i == r)
                     continue;
-                q->setChoice(next, MMathList(MMathObject(CString("Point ") + CString(m_letters.substring(i, 1)))),
-                    false);
+                q->setChoice(next,
+                    MMathList(MMathObject(CString("Point ") + CString(m_letters.substring(i, 1)))), false);
                 ++next;
             }
         } else {

@@ -12,9 +12,10 @@ const topickit::FieldTable& MPlottingPointsSettings::fields()
 {
     using namespace topickit;
     using S = MPlottingPointsSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nRange), 3),
-        choice(KELBOR_FIELD(S, m_nNumPoints), 4), flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1),
-        flag(KELBOR_FIELD(S, m_bFirstQuadrantOnly), 1, 1), choice(KELBOR_FIELD(S, m_nComplexity), 3, 1)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nRange), 3),
+            choice(KELBOR_FIELD(S, m_nNumPoints), 4), flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1),
+            flag(KELBOR_FIELD(S, m_bFirstQuadrantOnly), 1, 1), choice(KELBOR_FIELD(S, m_nComplexity), 3, 1)});
     return table;
 }
 
@@ -43,12 +44,12 @@ using S = MPlottingPointsSettings;
 using topickit::set;
 
 const topickit::DialogPresets kPresets {
-    {set(&S::m_nRange, 0), set(&S::m_nNumPoints, 0), set(&S::m_bGiveGraph, 0), set(&S::m_bFirstQuadrantOnly, 0),
-        set(&S::m_nComplexity, S::StateQuadrant)},
-    {set(&S::m_nRange, 1), set(&S::m_nNumPoints, 2), set(&S::m_bGiveGraph, 1), set(&S::m_bFirstQuadrantOnly, 1),
-        set(&S::m_nComplexity, S::Plot)},
-    {set(&S::m_nRange, 2), set(&S::m_nNumPoints, 3), set(&S::m_bGiveGraph, 1), set(&S::m_bFirstQuadrantOnly, 0),
-        set(&S::m_nComplexity, S::StateCoordinates)},
+    {set(&S::m_nRange, 0), set(&S::m_nNumPoints, 0), set(&S::m_bGiveGraph, 0),
+        set(&S::m_bFirstQuadrantOnly, 0), set(&S::m_nComplexity, S::StateQuadrant)},
+    {set(&S::m_nRange, 1), set(&S::m_nNumPoints, 2), set(&S::m_bGiveGraph, 1),
+        set(&S::m_bFirstQuadrantOnly, 1), set(&S::m_nComplexity, S::Plot)},
+    {set(&S::m_nRange, 2), set(&S::m_nNumPoints, 3), set(&S::m_bGiveGraph, 1),
+        set(&S::m_bFirstQuadrantOnly, 0), set(&S::m_nComplexity, S::StateCoordinates)},
 };
 
 QCheckBox* checkBox(QWidget* parent, QBoxLayout* layout, const char* name, const char* text)

@@ -13,9 +13,9 @@ const topickit::FieldTable& MSlopeSettings::fields()
     using namespace topickit;
     using S = MSlopeSettings;
     // The points box is stored before the problem type.
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nEquationForm), 3, 1), flag(KELBOR_FIELD(S, m_bDrawPoints), 1, 1),
-        choice(KELBOR_FIELD(S, m_nComplexity), 5)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nEquationForm), 3, 1),
+            flag(KELBOR_FIELD(S, m_bDrawPoints), 1, 1), choice(KELBOR_FIELD(S, m_nComplexity), 5)});
     return table;
 }
 

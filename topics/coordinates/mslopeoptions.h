@@ -17,8 +17,13 @@ struct MSlopeSettings : MTopicSettings
 
     enum Form : qint32 { StandardForm = 0, SlopeInterceptForm = 1, AnyForm = 2 };
     // The last two are only reached from stored documents: the dialog offers the first three.
-    enum Complexity : qint32 { GivenGraph = 0, GivenPoints = 1, GivenEquation = 2, GivenParallel = 3,
-        GivenPerpendicular = 4 };
+    enum Complexity : qint32 {
+        GivenGraph = 0,
+        GivenPoints = 1,
+        GivenEquation = 2,
+        GivenParallel = 3,
+        GivenPerpendicular = 4
+    };
 };
 
 class MSlopeOptions : public MTopicOptions<MSlopeSettings>

@@ -6,8 +6,8 @@
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
-#include "notation/mmathlist.h"
 #include "graphs/mgeometrygraph.h"
+#include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
 

@@ -63,17 +63,19 @@ TEST(CoordinatePictures, OneQuestionOfEachTopic)
     const Picture pictures[] = {
         {"midpoint_graph", 5, maker<MMidpointGenerator>([](MMidpointGenerator& g) { g.m_nComplexity = 1; })},
         {"slope_graph_points", 7, maker<MSlopeGenerator>([](MSlopeGenerator&) {})},
-        {"linear_equation_from_graph", 3, maker<MLinearEquationsGenerator>([](MLinearEquationsGenerator&) {})},
-        {"graph_line_intercepts", 4, maker<MGraphLineGenerator>([](MGraphLineGenerator& g) { g.m_nComplexity = 0; })},
-        {"system_graphing_plane", 6, maker<MEqSystemGraphingGenerator>([](MEqSystemGraphingGenerator& g) {
-             g.m_bProvideGraph = 1;
-         })},
+        {"linear_equation_from_graph", 3,
+            maker<MLinearEquationsGenerator>([](MLinearEquationsGenerator&) {})},
+        {"graph_line_intercepts", 4,
+            maker<MGraphLineGenerator>([](MGraphLineGenerator& g) { g.m_nComplexity = 0; })},
+        {"system_graphing_plane", 6,
+            maker<MEqSystemGraphingGenerator>([](MEqSystemGraphingGenerator& g) { g.m_bProvideGraph = 1; })},
         {"plotting_points_five", 9, maker<MPlottingPointsGenerator>([](MPlottingPointsGenerator&) {})},
         {"coordinates_of_points", 10, maker<MPlottingPointsGenerator>([](MPlottingPointsGenerator& g) {
              g.m_nComplexity = 2;
              g.m_bFirstQuadrantOnly = 0;
          })},
-        {"system_substitution", 8, maker<MEqSystemSubstitutionGenerator>([](MEqSystemSubstitutionGenerator&) {})},
+        {"system_substitution", 8,
+            maker<MEqSystemSubstitutionGenerator>([](MEqSystemSubstitutionGenerator&) {})},
     };
     for (const Picture& p : pictures) {
         for (int format : {MQuestion::FreeResponse, MQuestion::MultipleChoice}) {
@@ -83,10 +85,12 @@ TEST(CoordinatePictures, OneQuestionOfEachTopic)
             q->setAnswerFormat(format);
             q->setAnswersRevealed(true);
             q->setNumber(3);
-            const std::string name = std::string(p.name) + (format == MQuestion::FreeResponse ? "_free" : "_choice");
+            const std::string name
+                = std::string(p.name) + (format == MQuestion::FreeResponse ? "_free" : "_choice");
             QString message;
             EXPECT_TRUE(testsupport::matchesGolden(render(*q),
-                testsupport::sourceDir() + "/tests/topics/coordinates/golden/" + name.c_str() + ".png", &message))
+                testsupport::sourceDir() + "/tests/topics/coordinates/golden/" + name.c_str() + ".png",
+                &message))
                 << name << ": " << message.toStdString();
         }
     }

@@ -10,8 +10,8 @@
 #include "topics/coordinates/meqsystemsubstitutiongenerator.h"
 #include "topics/coordinates/mgraphlinegenerator.h"
 #include "topics/coordinates/mlinearequationsgenerator.h"
-#include "topics/coordinates/mplottingpointsgenerator.h"
 #include "topics/coordinates/mmidpointgenerator.h"
+#include "topics/coordinates/mplottingpointsgenerator.h"
 #include "topics/coordinates/mslopegenerator.h"
 
 #include <gtest/gtest.h>
@@ -92,11 +92,13 @@ std::string systemLines(const MExpQuestion& q)
     return out;
 }
 
-std::string substitutionLine(const std::string& label, const MEqSystemSubstitutionGenerator& g, const MExpQuestion& q)
+std::string substitutionLine(
+    const std::string& label, const MEqSystemSubstitutionGenerator& g, const MExpQuestion& q)
 {
     using namespace coordinatetest;
-    std::string out = "SUB\t" + label + "\t" + std::to_string(g.p_bXOnly) + "\t" + std::to_string(g.m_nComplexity)
-        + "\t" + std::to_string(g.numberSize()) + "\t" + systemLines(q) + "\t" + std::to_string(q.correctIndex());
+    std::string out = "SUB\t" + label + "\t" + std::to_string(g.p_bXOnly) + "\t"
+        + std::to_string(g.m_nComplexity) + "\t" + std::to_string(g.numberSize()) + "\t" + systemLines(q)
+        + "\t" + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + ascii(q.choiceRef(i));
     for (int i = 0; i < 5; ++i)
@@ -116,8 +118,8 @@ std::string items(const MMathList& list)
 std::string linearLine(const std::string& label, const MLinearEquationsGenerator& g, const MExpQuestion& q)
 {
     using namespace coordinatetest;
-    std::string out = "LIN\t" + label + "\t" + std::to_string(g.m_nGiven) + "\t" + std::to_string(g.m_nForm) + "\t"
-        + items(q.problemRef()) + "\t" + planeData(planeOf(q.problemRef()), kBlue) + "\t"
+    std::string out = "LIN\t" + label + "\t" + std::to_string(g.m_nGiven) + "\t" + std::to_string(g.m_nForm)
+        + "\t" + items(q.problemRef()) + "\t" + planeData(planeOf(q.problemRef()), kBlue) + "\t"
         + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + ascii(q.choiceRef(i));
@@ -139,10 +141,10 @@ std::string graphingLine(const std::string& label, const MEqSystemGraphingGenera
 {
     using namespace coordinatetest;
     constexpr int kRed = 0x0000FF;
-    std::string out = "GSYS\t" + label + "\t" + std::to_string(g.p_bXOnly) + "\t" + std::to_string(g.m_nEquationForm)
-        + "\t" + std::to_string(g.range()) + "\t" + systemLines(q) + "\t"
-        + answerPlane(q, -g.range(), g.range(), MEqSystemGraphingGenerator::planeTwips(g.range()), kRed) + "\t"
-        + std::to_string(q.correctIndex());
+    std::string out = "GSYS\t" + label + "\t" + std::to_string(g.p_bXOnly) + "\t"
+        + std::to_string(g.m_nEquationForm) + "\t" + std::to_string(g.range()) + "\t" + systemLines(q) + "\t"
+        + answerPlane(q, -g.range(), g.range(), MEqSystemGraphingGenerator::planeTwips(g.range()), kRed)
+        + "\t" + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + ascii(q.choiceRef(i));
     for (int i = 0; i < 5; ++i)
@@ -156,9 +158,11 @@ std::string pointsLine(const std::string& label, const MPlottingPointsGenerator&
     constexpr int kRed = 0x0000FF;
     std::string out = "PTS\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t"
         + std::to_string(MPlottingPointsSettings::pointsFor(g.m_nNumPoints)) + "\t"
-        + std::to_string(MPlottingPointsSettings::unitsFor(g.m_nRange)) + "\t" + std::to_string(g.firstQuadrant())
-        + "\t" + reading(q.problemRef()) + "\t" + planeData(planeOf(q.problemRef()), kBlue) + "\t"
-        + (q.answerShape() ? planeData(g.makeGraph(g.planeSide()).get(), kRed, q.answerShape()) : std::string("-"))
+        + std::to_string(MPlottingPointsSettings::unitsFor(g.m_nRange)) + "\t"
+        + std::to_string(g.firstQuadrant()) + "\t" + reading(q.problemRef()) + "\t"
+        + planeData(planeOf(q.problemRef()), kBlue) + "\t"
+        + (q.answerShape() ? planeData(g.makeGraph(g.planeSide()).get(), kRed, q.answerShape())
+                           : std::string("-"))
         + "\t" + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + reading(q.choiceRef(i));
@@ -186,7 +190,7 @@ int writeSets(std::ofstream& out, const Variant& v, int count, unsigned seed, Li
             break;
         for (int i = 0; i < n; ++i)
             out << line(std::string(v.label) + "#" + std::to_string(set), t,
-                       *static_cast<const MExpQuestion*>(t.questionAt(i)))
+                *static_cast<const MExpQuestion*>(t.questionAt(i)))
                 << "\n";
         written += n;
     }

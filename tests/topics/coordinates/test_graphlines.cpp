@@ -174,7 +174,7 @@ TEST(GraphLines, InterceptLinesInNormalForm)
         int p, q, a, b, c;
     } rows[] = {
         {-3, 2, 2, -3, -6}, // the key 139, 1, -3000, 2000
-        {2, 2, 1, 1, 2},    // exchanging A and B gives the same line
+        {2, 2, 1, 1, 2}, // exchanging A and B gives the same line
         {4, -2, 1, -2, 4},
         {-1, -5, 5, 1, -5},
     };

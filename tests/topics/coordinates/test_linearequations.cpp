@@ -89,7 +89,8 @@ TEST(LinearEquationsDialog, TheAskedFormGreysTheSameGivenForm)
     auto* dialog = static_cast<MLinearEquationsOptions*>(g.optionsDialog());
     g.settingsToDialog();
     dialog->syncData(false);
-    auto button = [&](const char* name) { return dialog->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+    auto button
+        = [&](const char* name) { return dialog->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
     for (const auto& r : rows) {
         ASSERT_NE(button(r.click), nullptr);
         ASSERT_TRUE(button(r.click)->isEnabled()) << r.click;

@@ -56,8 +56,9 @@ TEST(MidpointChoices, ModelledMistakesComeFirstAndRepeatsAreSkipped)
         seedRandom(5);
         MExpQuestion q;
         q.setChoiceCount(5);
-        q.setChoice(0, MMathList(MMathObject(g.finished(
-                           (r.a.x() + r.b.x()) / MExpression(2), (r.a.y() + r.b.y()) / MExpression(2)))),
+        q.setChoice(0,
+            MMathList(MMathObject(
+                g.finished((r.a.x() + r.b.x()) / MExpression(2), (r.a.y() + r.b.y()) / MExpression(2)))),
             true);
         ASSERT_TRUE(g.addWrongChoices(q, r.a, r.b)) << r.why;
         std::set<std::string> seen;

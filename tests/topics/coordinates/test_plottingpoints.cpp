@@ -112,7 +112,8 @@ TEST(PlottingPoints, QuadrantQuestionsNeverHangNorUseTheOrigin)
         EXPECT_EQ(names.size(), 5u);
         EXPECT_EQ(names.count("origin"), 0u);
         for (const std::string& n : names)
-            EXPECT_TRUE(n == "x-axis" || n == "y-axis" || n == "I" || n == "II" || n == "III" || n == "IV") << n;
+            EXPECT_TRUE(n == "x-axis" || n == "y-axis" || n == "I" || n == "II" || n == "III" || n == "IV")
+                << n;
     }
 }
 
@@ -143,6 +144,22 @@ TEST(PlottingPoints, TenPointsTakeConsecutiveLettersAndStayInTheirQuadrant)
             }
             ASSERT_NE(q->answerShape(), nullptr);
             EXPECT_FALSE(hasOverlappingLabels(*q->answerShape())) << "letters placed apart";
+            // Every wrong plane has a dot off the points, not only two letters exchanged.
+            auto places = [](const MMathList& choice) {
+                std::set<std::pair<long, long>> out;
+                if (const MGeometryGraph* plane = coordinatetest::planeOf(choice)) {
+                    coordinatetest::PlaneReading r;
+                    coordinatetest::readElements(*plane, *plane, 0, r);
+                    for (const MPoint& p : r.dots)
+                        out.insert({std::lround(p.x), std::lround(p.y)});
+                }
+                return out;
+            };
+            const auto right = places(q->choiceRef(q->correctIndex()));
+            EXPECT_EQ(int(right.size()), 10);
+            for (int k = 0; k < 5; ++k)
+                if (k != q->correctIndex())
+                    EXPECT_NE(places(q->choiceRef(k)), right) << "choice " << k;
         }
     }
 }

@@ -70,7 +70,8 @@ TEST(SlopeChoices, TheAnswerThenItsNegativeAndReciprocals)
             EXPECT_TRUE(seen.insert(s).second) << r.why << ": " << s;
             EXPECT_EQ(s.find('.'), std::string::npos) << r.why << ": " << s;
             if (i < int(r.first.size()))
-                EXPECT_NE(s.find(r.first[size_t(i)]), std::string::npos) << r.why << " choice " << i << ": " << s;
+                EXPECT_NE(s.find(r.first[size_t(i)]), std::string::npos)
+                    << r.why << " choice " << i << ": " << s;
         }
         EXPECT_EQ(q.correctIndex(), 0);
     }

@@ -6,8 +6,8 @@
 #include "archivesupport.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
-#include "notation/mverticallist.h"
 #include "notation/mheldmaths.h"
+#include "notation/mverticallist.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mlinearsystem.h"
 #include "objects/morderedpair.h"
@@ -131,9 +131,10 @@ TEST(SubstitutionSystems, PrintedEquationsSolveToTheKey)
                 EXPECT_EQ(key, systemkit::kInfinitelyMany);
             else {
                 ASSERT_EQ(outcome, MLinearSystem::OneSolution);
-                const MMathList want = systemkit::answerOf(
-                    outcome, MOrderedPair(values[0], values[1]), xOnly != 0);
-                EXPECT_EQ(coordinatetest::ascii(q->choiceRef(q->correctIndex())), coordinatetest::ascii(want));
+                const MMathList want
+                    = systemkit::answerOf(outcome, MOrderedPair(values[0], values[1]), xOnly != 0);
+                EXPECT_EQ(
+                    coordinatetest::ascii(q->choiceRef(q->correctIndex())), coordinatetest::ascii(want));
             }
         }
     }

@@ -84,8 +84,8 @@ TEST(SystemGraphing, TheKeyPlaneMatchesTheWorkPlaneAndShowsThePointOnlyForOneSol
             int l = 0, rr = 0, b = 0, t = 0;
             ASSERT_TRUE(work->bounds(0, 0, &l, &rr, &b, &t, false));
             EXPECT_NEAR(rr - l, GS::planeTwips(r), 500) << "the plane of its range, with its labels";
-            const MGeometryGraph frame(-r, r, -r, r, GS::planeTwips(r), GS::planeTwips(r), true, true, true, true,
-                CString());
+            const MGeometryGraph frame(
+                -r, r, -r, r, GS::planeTwips(r), GS::planeTwips(r), true, true, true, true, CString());
             const coordinatetest::PlaneReading red = coordinatetest::readIn(frame, key, 0x0000FF);
             const bool one = answerText(*q).find("solution") == std::string::npos;
             EXPECT_EQ(int(red.dots.size()), one ? 1 : 0);
