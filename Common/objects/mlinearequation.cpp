@@ -195,7 +195,9 @@ void MLinearEquation::normalize()
         m_b /= d;
         m_c /= d;
     }
-    if (m_a < 0 && m_a != std::numeric_limits<qint32>::min() && m_b != std::numeric_limits<qint32>::min()
+    // One sign per line: A > 0, or A = 0 and B > 0, so that -y = -3 and y = 3 compare equal.
+    const bool negative = m_a < 0 || (m_a == 0 && m_b < 0);
+    if (negative && m_a != std::numeric_limits<qint32>::min() && m_b != std::numeric_limits<qint32>::min()
         && m_c != std::numeric_limits<qint32>::min()) {
         m_a = -m_a;
         m_b = -m_b;

@@ -4,7 +4,7 @@
 // variants the line questions draw are declared at the end.
 //
 // Normal form (normalize): the common divisor of the coefficients removed (a lone x or y term becomes
-// a unit one) and A >= 0; with A = 0 the sign of B is kept.  A line that
+// a unit one) and A > 0, or A = 0 and B > 0 (or B = 0 alone).  A line that
 // cannot be an exact integer line is refused, never stored half-made: setFromExpressions returns
 // false and leaves the line as it was.
 #include "foundation/objects/cobject.h"

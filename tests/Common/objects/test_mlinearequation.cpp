@@ -64,14 +64,19 @@ TEST(LinearEquation, NormalFormTable)
     } rows[] = {
         {{4, -6, 8}, {2, -3, 4}},
         {{-1, 2, 3}, {1, -2, -3}},
-        {{0, -4, 6}, {0, -2, 3}},
+        {{0, -4, 6}, {0, 2, -3}},
         {{5, 0, 0}, {1, 0, 0}},
         {{0, 0, 0}, {0, 0, 0}},
         {{0, 0, 5}, {0, 0, 5}},
         {{0, 6, 0}, {0, 1, 0}},
-        // A lone coefficient of either sign becomes a unit one; with A = 0 the sign of B stays.
+        // A lone coefficient of either sign becomes a unit one; with A = 0 the sign of B is made
+        // positive too, or a horizontal line would have two written forms (-y = -3 and y = 3).
         {{-6, 0, 0}, {1, 0, 0}},
-        {{0, -6, 0}, {0, -1, 0}},
+        {{0, -6, 0}, {0, 1, 0}},
+        {{0, -1, -3}, {0, 1, 3}},
+        {{0, -2, 4}, {0, 1, -2}},
+        {{-2, -4, 6}, {1, 2, -3}},
+        {{0, 0, -5}, {0, 0, -5}},
     };
     for (const auto& r : rows) {
         const Abc got = abcOf(MLinearEquation(r.in.a, r.in.b, r.in.c, true));
@@ -312,6 +317,10 @@ TEST(RandomLines, VariantsAndInequalities)
         const MLinearEquation v = line.randomVariant(i % 2 == 0);
         EXPECT_FALSE(v.a() == 0 && v.b() == 0);
         EXPECT_GE(v.a(), 0);
+        // A horizontal variant reads y = c, never -y = -c.
+        const MLinearEquation flat = MLinearEquation(0, 1, 3, false).randomVariant(i % 2 == 0);
+        if (flat.a() == 0)
+            EXPECT_GT(flat.b(), 0) << flat.b() << " " << flat.c();
         const MLinearInequality in = randomLinearInequality(20, false, 6);
         EXPECT_TRUE(in.relation() == 40 || in.relation() == 50 || in.relation() == 60 || in.relation() == 70);
         EXPECT_FALSE(in.a() == 0 && in.b() == 0);

@@ -1,0 +1,47 @@
+#pragma once
+// The settings and options dialog of the midpoint topic.
+#include "framework/topic/mtopicoptions.h"
+
+class QLabel;
+class QRadioButton;
+class QSlider;
+
+struct MMidpointSettings : MTopicSettings
+{
+    static constexpr qint32 kVersion = 1;
+    static const topickit::FieldTable& fields();
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nSize = 3;
+    qint32 m_nNumberFormat = 0;
+    qint32 m_bDecimalAnswer = 0;
+    qint32 m_nComplexity = 0;
+
+    enum Format : qint32 { Integers = 0, Fractions = 1, Decimals = 2 };
+    enum Complexity : qint32 { OrderedPairs = 0, Graph = 1 };
+
+    // The bound of the coordinates for a size position (13 for any other position).
+    static int boundFor(int size);
+    int numberBound() const { return boundFor(m_nSize); }
+
+    // A segment drawn on the grid has lattice ends; decimal ends have a decimal midpoint.
+    void normaliseRules();
+};
+
+class MMidpointOptions : public MTopicOptions<MMidpointSettings>
+{
+public:
+    explicit MMidpointOptions(QWidget* parent = nullptr);
+
+    void exchangeData(const bool& fromControls) override;
+    void optionsChanged() override;
+
+private:
+    void enforceRules();
+
+    QSlider* m_numRange = nullptr;
+    QLabel* m_rangeLabel = nullptr;
+    QRadioButton* m_format = nullptr;
+    QRadioButton* m_answer = nullptr;
+    QRadioButton* m_complexity = nullptr;
+};
