@@ -2,9 +2,11 @@
 // print, the choices, the rules of the dialog and the stored settings.  The checker reads the printed
 // measures and the drawn polygon back and judges the key with whole-number arithmetic of its own.
 #include "archivesupport.h"
+#include "oraclesupport.h"
 
 #include "figures/mlinesegment.h"
 #include "foundation/numbers/mrandom.h"
+#include "foundation/objects/cobject.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
 #include "notation/mlabel.h"
@@ -185,6 +187,12 @@ void judge(const MExpQuestion& q, int shape, Judged& out, const std::string& whe
     }
 }
 
+// Questions per row of the checker: a few seconds in CI, more by the flag.
+int caseCount()
+{
+    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 40);
+}
+
 std::unique_ptr<MExpQuestion> generated(MSimpleAreasGenerator& set)
 {
     return std::unique_ptr<MExpQuestion>(static_cast<MExpQuestion*>(set.generateQuestion()));
@@ -324,7 +332,7 @@ TEST(AreasQuestions, TheCheckerAgreesWithEveryKeyAndChoice)
         {"the smallest measures", {1, 1, 1, 1, 1}, 0, S::Sometimes, 1},
         {"the largest measures", {1, 1, 1, 1, 1}, 9, S::Always, 0},
     };
-    const int count = 60;
+    const int count = caseCount();
     for (const Row& r : rows) {
         MSimpleAreasGenerator set;
         set.setAnswerFormat(MQuestion::MultipleChoice);
@@ -349,6 +357,25 @@ TEST(AreasQuestions, TheCheckerAgreesWithEveryKeyAndChoice)
         }
         if (r.mix == S::Sometimes)
             EXPECT_GT(mixedSeen, 0) << r.why;
+    }
+}
+
+TEST(AreasQuestions, TheCheckerAgreesWithEveryPresetClass)
+{
+    for (const char* name : {"MAreaTrianglesGenerator", "MAreaSquaresGenerator", "MAreaRectanglesGenerator",
+             "MAreaParallelogramsGenerator", "MAreaTrapezoidsGenerator", "MQuadrilateralAreaGenerator"}) {
+        std::unique_ptr<CObject> object(createObjectByName(name));
+        auto* set = dynamic_cast<MSimpleAreasGenerator*>(object.get());
+        ASSERT_NE(set, nullptr) << name;
+        set->setAnswerFormat(MQuestion::MultipleChoice);
+        seedRandom(31);
+        for (int i = 0; i < caseCount() / 2; ++i) {
+            std::unique_ptr<MExpQuestion> q = generated(*set);
+            const int shape = q->duplicateKey()[1];
+            ASSERT_TRUE(set->m_bShapes[shape]) << name;
+            Judged j;
+            judge(*q, shape, j, std::string(name) + " #" + std::to_string(i));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // reads the printed (or drawn) given value, recomputes the asked one in long double with its own
 // formulas and judges the key and the choices.
 #include "archivesupport.h"
+#include "oraclesupport.h"
 
 #include "figures/mcircle.h"
 #include "foundation/numbers/mrandom.h"
@@ -233,6 +234,8 @@ TEST(CirclesValues, RoundedValuesStandForTheRadiusTheyImply)
 
 TEST(CirclesQuestions, TheCheckerAgreesWithEveryKey)
 {
+    // Per pair of settings: a few seconds in CI, more by the flag.
+    const int count = testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 12);
     int rows = 0;
     for (int given = 0; given < S::GivenCount; ++given)
         for (int find = 0; find < S::FindCount; ++find)
@@ -248,7 +251,7 @@ TEST(CirclesQuestions, TheCheckerAgreesWithEveryKey)
                     continue;
                 ++rows;
                 seedRandom(unsigned(100 * given + 10 * find + rounding));
-                for (int i = 0; i < 12; ++i) {
+                for (int i = 0; i < count; ++i) {
                     std::unique_ptr<MExpQuestion> q = generated(set);
                     const std::string where = std::to_string(given) + "/" + std::to_string(find) + "/"
                         + std::to_string(rounding) + " #" + std::to_string(i);
