@@ -8,6 +8,7 @@
 #include "testsupport.h"
 #include "topics/geometry/mcirclesgenerator.h"
 #include "topics/geometry/msimpleareasgenerator.h"
+#include "topics/geometry/mtransformationsgenerator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -62,6 +63,15 @@ TEST(Geometry2Pictures, OneQuestionOfEachTopic)
                 g->m_nFind = MCirclesSettings::FindArea;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
+        // A triangle on the graph, the image's vertices asked for after a reflection.
+        {"transformations_reflection_coordinates", 6,
+            [] {
+                auto g = std::make_unique<MTransformationsGenerator>();
+                g->m_nComplexity = MTransformationSettings::FindCoordinates;
+                g->m_bTranslations = g->m_bRotations = 0;
+                g->m_bQuadrilaterals = 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
     };
     for (const Picture& p : pictures) {
         for (int format : {MQuestion::FreeResponse, MQuestion::MultipleChoice}) {
@@ -101,4 +111,19 @@ TEST(Geometry2Pictures, SamplesForLookingAt)
             q->setAnswersRevealed(true);
             render(*q).save(QString::fromLatin1(dir) + QStringLiteral("/areas_%1_%2.png").arg(shape).arg(seed));
         }
+    for (int complexity = 0; complexity < 3; ++complexity)
+        for (int given = 0; given < 2; ++given)
+            for (unsigned seed = 1; seed <= 2; ++seed) {
+                MTransformationsGenerator g;
+                g.m_nComplexity = complexity;
+                g.m_nGiven = given;
+                g.m_nNotation = int(seed);
+                g.m_bPoint = 1;
+                g.setAnswerFormat(complexity == 1 ? MQuestion::FreeResponse : MQuestion::MultipleChoice);
+                seedRandom(seed + 10);
+                std::unique_ptr<MQuestion> q(g.generateQuestion());
+                q->setAnswersRevealed(true);
+                render(*q).save(QString::fromLatin1(dir)
+                    + QStringLiteral("/moves_%1_%2_%3.png").arg(complexity).arg(given).arg(seed));
+            }
 }

@@ -6,6 +6,7 @@
 #include "foundation/objects/cobject.h"
 #include "framework/mexpquestion.h"
 #include "topics/geometry/msimpleareasgenerator.h"
+#include "topics/geometry/mtransformationsgenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -48,5 +49,33 @@ TEST(Geometry2Presets, AreaPresetsFixTheirShapesAndKeepTheirClassThroughStoring)
         EXPECT_STREQ(loaded->runtimeClass()->name(), r.name);
         EXPECT_EQ(static_cast<MSimpleAreasGenerator*>(loaded.get())->m_bShapes[MSimpleAreasSettings::Triangle], 1)
             << r.name;
+    }
+}
+
+TEST(Geometry2Presets, TransformationPresetsGraphOneKindCounterclockwise)
+{
+    struct Row
+    {
+        const char* name;
+        int kind;
+    };
+    const Row rows[] = {{"MTransformationTranslationGenerator", MTransformationsGenerator::Translation},
+        {"MTransformationRotationGenerator", MTransformationsGenerator::Rotation},
+        {"MTransformationReflectionGenerator", MTransformationsGenerator::Reflection}};
+    for (const Row& r : rows) {
+        std::unique_ptr<CObject> object(createObjectByName(r.name));
+        auto* set = dynamic_cast<MTransformationsGenerator*>(object.get());
+        ASSERT_NE(set, nullptr) << r.name;
+        EXPECT_EQ(set->m_nComplexity, MTransformationSettings::GraphImage) << r.name;
+        EXPECT_EQ(set->m_nRotate, MTransformationSettings::Counterclockwise) << r.name;
+        EXPECT_EQ(set->m_bPoint, 0) << r.name;
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            seedRandom(seed);
+            std::unique_ptr<MQuestion> q(set->generateQuestion());
+            EXPECT_EQ(q->duplicateKey()[1], r.kind) << r.name;
+            if (r.kind == MTransformationsGenerator::Rotation)
+                EXPECT_NE(q->duplicateKey()[5], -90) << r.name << ": never clockwise";
+        }
+        EXPECT_EQ(std::string(set->description().constData()), "Graphing the Image of a Transformation");
     }
 }
