@@ -9,6 +9,7 @@
 #include "framework/mquestion.h"
 #include "topics/geometry/mcirclesgenerator.h"
 #include "topics/geometry/msimpleareasgenerator.h"
+#include "topics/geometry/mtransformationsgenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,8 @@ void thousandAccepted(benchmark::State& state, const std::function<std::unique_p
         while (done < 1000) {
             std::unique_ptr<MGenerator> topic = make();
             seedRandom(seed++);
-            for (int i = 0; i < 5000 && topic->questionCount() < 99 && done + topic->questionCount() < 1000; ++i) {
+            for (int i = 0; i < 5000 && topic->questionCount() < 99 && done + topic->questionCount() < 1000;
+                 ++i) {
                 MQuestion* q = topic->generateOne();
                 ++attempts;
                 if (!topic->acceptQuestion(q))
@@ -66,21 +68,27 @@ template <class Topic> void BM_ThousandAccepted(benchmark::State& state)
         return std::unique_ptr<MGenerator>(std::move(topic));
     });
 }
-BENCHMARK_TEMPLATE(BM_ThousandAccepted, MSimpleAreasGenerator)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MSimpleAreasGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ThousandAccepted, MCirclesGenerator)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MTransformationsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 
-const char* const kPresetClasses[] = {"MAreaTrianglesGenerator", "MAreaSquaresGenerator", "MAreaRectanglesGenerator",
-    "MAreaParallelogramsGenerator", "MAreaTrapezoidsGenerator", "MQuadrilateralAreaGenerator"};
+const char* const kPresetClasses[] = {"MAreaTrianglesGenerator", "MAreaSquaresGenerator",
+    "MAreaRectanglesGenerator", "MAreaParallelogramsGenerator", "MAreaTrapezoidsGenerator",
+    "MQuadrilateralAreaGenerator", "MTransformationTranslationGenerator", "MTransformationRotationGenerator",
+    "MTransformationReflectionGenerator"};
 
 void BM_PresetClassThousandAccepted(benchmark::State& state)
 {
     const char* name = kPresetClasses[state.range(0)];
     state.SetLabel(name);
-    thousandAccepted(state, [name] {
-        return std::unique_ptr<MGenerator>(dynamic_cast<MGenerator*>(createObjectByName(name)));
-    });
+    thousandAccepted(state,
+        [name] { return std::unique_ptr<MGenerator>(dynamic_cast<MGenerator*>(createObjectByName(name))); });
 }
-BENCHMARK(BM_PresetClassThousandAccepted)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresetClassThousandAccepted)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 template <class Topic> void BM_LiveExamples(benchmark::State& state)
 {
@@ -94,5 +102,6 @@ template <class Topic> void BM_LiveExamples(benchmark::State& state)
 }
 BENCHMARK_TEMPLATE(BM_LiveExamples, MSimpleAreasGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MCirclesGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MTransformationsGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace

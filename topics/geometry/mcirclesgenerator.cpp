@@ -43,14 +43,15 @@ struct Texts
 // By Find, then measured or not.
 const Texts kTexts[MCirclesSettings::FindCount][2] = {
     {{"Find the area: ", "Find the area of each.", "Circles: Finding Area"},
-        {"Find the area by measuring with centimeters: ", "Find the area of each by measuring.  Use centimeters.",
-            "Circles: Finding Area by Measurement"}},
+        {"Find the area by measuring with centimeters: ",
+            "Find the area of each by measuring.  Use centimeters.", "Circles: Finding Area by Measurement"}},
     {{"Find the circumference: ", "Find the circumference of each circle.", "Circles: Finding Circumference"},
         {"Find the circumference by measuring with centimeters: ",
             "Find the circumference of each by measuring.  Use centimeters.",
             "Circles: Finding Circumference by Measurement"}},
     {{"Find the radius: ", "Find the radius of each circle.", "Circles: Finding the Radius"},
-        {"Find the radius by measuring with centimeters: ", "Find the radius of each by measuring.  Use centimeters.",
+        {"Find the radius by measuring with centimeters: ",
+            "Find the radius of each by measuring.  Use centimeters.",
             "Circles: Finding the Radius by Measurement"}},
     {{"Find the diameter: ", "Find the diameter of each circle.", "Circles: Finding the Diameter"},
         {"Find the diameter by measuring with centimeters: ",
@@ -58,9 +59,9 @@ const Texts kTexts[MCirclesSettings::FindCount][2] = {
             "Circles: Finding the Diameter by Measurement"}},
 };
 
-const char* const kGivenDescriptions[MCirclesSettings::GivenCount] = {"", " Given a Diagram with the Radius",
-    " Given a Diagram with the Diameter", " Given the Radius", " Given the Diameter", " Given the Circumference",
-    " Given the Area"};
+const char* const kGivenDescriptions[MCirclesSettings::GivenCount]
+    = {"", " Given a Diagram with the Radius", " Given a Diagram with the Diameter", " Given the Radius",
+        " Given the Diameter", " Given the Circumference", " Given the Area"};
 
 } // namespace
 
@@ -140,8 +141,8 @@ void MCirclesGenerator::fillProblemAndAnswer(
             // A diameter's middle is the centre dot: its label stands halfway out along one radius.
             const double at = m_nGiven == RadiusDiagram ? 0.5 : 0.75;
             if (segment)
-                addLineLabel(*segment, MLabel(value + " " + unit, MPoint(0, 0), 0x44, CString()), true, at, 0.0,
-                    LabelRadial, CString(), false);
+                addLineLabel(*segment, MLabel(value + " " + unit, MPoint(0, 0), 0x44, CString()), true, at,
+                    0.0, LabelRadial, CString(), false);
         }
         problem.append(MMathObject(static_cast<MShape*>(circle)));
         break;

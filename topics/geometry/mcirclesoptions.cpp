@@ -60,8 +60,8 @@ using topickit::set;
 
 // The question type stays as it is.
 const topickit::DialogPresets kPresets {
-    {set(&S::m_nGiven, S::RadiusDiagram), set(&S::m_nFind, S::FindCircumference), set(&S::m_nRounding, S::Tenths),
-        set(&S::m_nSize, 3)},
+    {set(&S::m_nGiven, S::RadiusDiagram), set(&S::m_nFind, S::FindCircumference),
+        set(&S::m_nRounding, S::Tenths), set(&S::m_nSize, 3)},
     {set(&S::m_nGiven, S::DiameterDiagram), set(&S::m_nFind, S::FindArea), set(&S::m_nRounding, S::Tenths),
         set(&S::m_nSize, 5)},
     {set(&S::m_nGiven, S::GivenArea), set(&S::m_nFind, S::FindCircumference), set(&S::m_nRounding, S::Exact),

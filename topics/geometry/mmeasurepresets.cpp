@@ -14,7 +14,8 @@ using topickit::setRun;
 using Areas = MSimpleAreasGenerator::Settings;
 const MPresetRecord<MSimpleAreasGenerator> kAreas[] = {
     {"MAreaTrianglesGenerator", "MSimpleAreasGenerator", nullptr,
-        {setRun(&Areas::m_bShapes, 0, Areas::ShapeCount, 0), setRun(&Areas::m_bShapes, Areas::Triangle, 1, 1)}},
+        {setRun(&Areas::m_bShapes, 0, Areas::ShapeCount, 0),
+            setRun(&Areas::m_bShapes, Areas::Triangle, 1, 1)}},
     {"MAreaSquaresGenerator", "MSimpleAreasGenerator", nullptr,
         {setRun(&Areas::m_bShapes, 0, Areas::ShapeCount, 0), setRun(&Areas::m_bShapes, Areas::Square, 1, 1)}},
     {"MAreaRectanglesGenerator", "MSimpleAreasGenerator", nullptr,

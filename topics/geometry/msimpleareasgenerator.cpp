@@ -29,8 +29,8 @@ constexpr int kFigureDraws = 60;
 constexpr int kTriangleDraws = 200;
 constexpr int kLabelMargin = 20;
 
-const char* const kShapeNames[MSimpleAreasSettings::ShapeCount] = {
-    "Triangles", "Squares", "Rectangles", "Parallelograms", "Trapezoids"};
+const char* const kShapeNames[MSimpleAreasSettings::ShapeCount]
+    = {"Triangles", "Squares", "Rectangles", "Parallelograms", "Trapezoids"};
 
 MLabel measureLabel(const CString& text)
 {
@@ -59,9 +59,8 @@ double normalizeFigure(MPolygon& figure, int shape)
 {
     const MLineSegment* first = figure.side(1);
     const double before = first ? first->length() : 0.0;
-    const double limit = shape == MSimpleAreasSettings::Square || shape == MSimpleAreasSettings::Rectangle
-        ? 1728.0
-        : 2448.0;
+    const double limit
+        = shape == MSimpleAreasSettings::Square || shape == MSimpleAreasSettings::Rectangle ? 1728.0 : 2448.0;
     figure.scaleToWidth(2880);
     figure.shrinkToFit(0, limit, limit);
     figure.scale(0.7);
@@ -177,10 +176,10 @@ void MSimpleAreasGenerator::buildRectangle(Figure& f) const
     static_cast<MRectangle&>(*f.polygon).addRightAngleBrackets(1.0, 0);
     const int baseSide = percentChance(50) ? 2 : 4;
     const int heightSide = percentChance(50) ? 1 : 3;
-    f.polygon->labelSide(baseSide, measureLabel(measureText(f.base.shownTenths, f.base.unit)), 0.0,
-        LabelRadial, false);
-    f.polygon->labelSide(heightSide, measureLabel(measureText(f.height.shownTenths, f.height.unit)), 0.0,
-        LabelRadial, false);
+    f.polygon->labelSide(
+        baseSide, measureLabel(measureText(f.base.shownTenths, f.base.unit)), 0.0, LabelRadial, false);
+    f.polygon->labelSide(
+        heightSide, measureLabel(measureText(f.height.shownTenths, f.height.unit)), 0.0, LabelRadial, false);
     f.heightSegment = f.polygon->side(heightSide);
     if (!m_bExtraInfo)
         return;
@@ -230,7 +229,8 @@ void MSimpleAreasGenerator::buildTriangle(Figure& f) const
     f.heightSegment = altitude;
     const double a1 = normalizeDegrees(triangle->angle1());
     const double a3 = triangle->angle3();
-    triangle->labelSide(3, measureLabel(measureText(f.base.shownTenths, f.base.unit)), 0.0, LabelRadial, false);
+    triangle->labelSide(
+        3, measureLabel(measureText(f.base.shownTenths, f.base.unit)), 0.0, LabelRadial, false);
     // The label goes on the side of the height away from the longer part of the base.
     const double foot = std::cos(degreesToRadians(a1)) * triangle->side1()->length() / f.drawingScale;
     const bool leftSide = (a1 < 90 && foot < f.base.tenths / 20.0) || a3 >= 90;
@@ -319,8 +319,8 @@ void MSimpleAreasGenerator::buildTrapezoid(Figure& f) const
     const int lo = qMin(90, roundToInt(radiansToDegrees(std::atan(h / run)) + 1));
     const int t = randomInt(lo, 90);
     const double slant = h / std::sin(degreesToRadians(t));
-    std::unique_ptr<MTrapezoid> figure
-        = MTrapezoid::fromAngle(double(f.base.tenths), double(t), slant, double(f.secondBase.tenths), CString());
+    std::unique_ptr<MTrapezoid> figure = MTrapezoid::fromAngle(
+        double(f.base.tenths), double(t), slant, double(f.secondBase.tenths), CString());
     MTrapezoid* z = figure.get();
     f.polygon = std::move(figure);
     f.drawingScale = normalizeFigure(*z, Trapezoid) * 10;
@@ -335,14 +335,15 @@ void MSimpleAreasGenerator::buildTrapezoid(Figure& f) const
         z->addRightAngleBracket(4, 1.0, kHeightColour);
         heightSide = 3;
     }
-    height = heightSide ? z->side(heightSide) : z->addAltitude(z->interiorAngle(1) > 80 ? 0.5 : 0.0, true, 1.0);
+    height
+        = heightSide ? z->side(heightSide) : z->addAltitude(z->interiorAngle(1) > 80 ? 0.5 : 0.0, true, 1.0);
     if (!height)
         return;
     f.heightSegment = height;
     z->labelSide(4, measureLabel(measureText(f.base.shownTenths, f.base.unit)), 0.0, LabelRadial, false);
     MLabel* label = addLineLabel(*const_cast<MLineSegment*>(height),
-        measureLabel(measureText(f.height.shownTenths, f.height.unit)), true, 0.5, 0.0, LabelRadial, CString(),
-        false);
+        measureLabel(measureText(f.height.shownTenths, f.height.unit)), true, 0.5, 0.0, LabelRadial,
+        CString(), false);
     if (!heightSide)
         label->setTextColor(kHeightColour);
     z->labelSide(

@@ -48,8 +48,8 @@ public:
         qint64 areaThousandths() const;
     };
     // A figure of the shape in the units; false when no legible one came within the draws.
-    bool buildFigure(int shape, const CString& mainUnit, const CString& otherUnit, int unitFactor,
-        Figure& out) const;
+    bool buildFigure(
+        int shape, const CString& mainUnit, const CString& otherUnit, int unitFactor, Figure& out) const;
 
     // A value in units of 10^-decimals without trailing zeros ("12.5", "7", "0.125").
     static CString scaledText(qint64 value, int decimals);

@@ -63,9 +63,9 @@ MSimpleAreasOptions::MSimpleAreasOptions(QWidget* parent)
     auto* use = new QGroupBox(tr("Use"), this);
     use->setObjectName(QStringLiteral("groupBox_Use"));
     auto* useColumn = new QVBoxLayout(use);
-    static const std::pair<const char*, const char*> shapes[ShapeCount] = {{"IDC_TRIANGLES", "Triangles"},
-        {"IDC_SQUARES", "Squares"}, {"IDC_RECTANGLES", "Rectangles"},
-        {"IDC_PARALLELOGRAMS", "Parallelograms"}, {"IDC_TRAPEZOIDS", "Trapezoids"}};
+    static const std::pair<const char*, const char*> shapes[ShapeCount]
+        = {{"IDC_TRIANGLES", "Triangles"}, {"IDC_SQUARES", "Squares"}, {"IDC_RECTANGLES", "Rectangles"},
+            {"IDC_PARALLELOGRAMS", "Parallelograms"}, {"IDC_TRAPEZOIDS", "Trapezoids"}};
     for (int i = 0; i < ShapeCount; ++i) {
         m_shapes[i] = new QCheckBox(tr(shapes[i].second), use);
         m_shapes[i]->setObjectName(QString::fromLatin1(shapes[i].first));

@@ -15,12 +15,13 @@ const topickit::FieldTable& MTransformationSettings::fields()
 {
     using namespace topickit;
     using S = MTransformationSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nGiven), 2),
-        choice(KELBOR_FIELD(S, m_nNotation), 3), choice(KELBOR_FIELD(S, m_nReflectAbout), 2, AnyLine),
-        choice(KELBOR_FIELD(S, m_nRotate), 3, Either), choice(KELBOR_FIELD(S, m_nComplexity), 3, GraphImage),
-        flag(KELBOR_FIELD(S, m_bPoint)), flag(KELBOR_FIELD(S, m_bTriangles)),
-        flag(KELBOR_FIELD(S, m_bQuadrilaterals)), flag(KELBOR_FIELD(S, m_bTranslations)),
-        flag(KELBOR_FIELD(S, m_bReflections)), flag(KELBOR_FIELD(S, m_bRotations))});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nGiven), 2), choice(KELBOR_FIELD(S, m_nNotation), 3),
+        choice(KELBOR_FIELD(S, m_nReflectAbout), 2, AnyLine), choice(KELBOR_FIELD(S, m_nRotate), 3, Either),
+        choice(KELBOR_FIELD(S, m_nComplexity), 3, GraphImage), flag(KELBOR_FIELD(S, m_bPoint)),
+        flag(KELBOR_FIELD(S, m_bTriangles)), flag(KELBOR_FIELD(S, m_bQuadrilaterals)),
+        flag(KELBOR_FIELD(S, m_bTranslations)), flag(KELBOR_FIELD(S, m_bReflections)),
+        flag(KELBOR_FIELD(S, m_bRotations))});
     return table;
 }
 
@@ -82,9 +83,8 @@ MTransformationsOptions::MTransformationsOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Transformations in the Coordinate Plane", 400);
     auto* top = new QHBoxLayout;
-    top->addWidget(topicform::radioGroupBox(
-        this, "Given", "groupBox_Given", {{"IDC_GRAPH", "Graph"}, {"IDC_POINTS", "Set of points"}}, &m_given,
-        "buttonGroup1"));
+    top->addWidget(topicform::radioGroupBox(this, "Given", "groupBox_Given",
+        {{"IDC_GRAPH", "Graph"}, {"IDC_POINTS", "Set of points"}}, &m_given, "buttonGroup1"));
     auto* shapes = new QGroupBox(tr("Shapes"), this);
     shapes->setObjectName(QStringLiteral("groupBox_Shapes"));
     auto* shapeColumn = new QVBoxLayout(shapes);
@@ -111,16 +111,18 @@ MTransformationsOptions::MTransformationsOptions(QWidget* parent)
     };
     m_translations = checkBox(use, "IDC_TRANSLATION", "Translations");
     addRow(m_translations, "label_1", "Rule written with:",
-        {{"IDC_WORDS", "Words"}, {"IDC_ARROWNOT", "Arrow notation"}, {"IDC_DISPLACEMENT", "Displacement"}}, &m_notation,
-        "buttonGroup2");
+        {{"IDC_WORDS", "Words"}, {"IDC_ARROWNOT", "Arrow notation"}, {"IDC_DISPLACEMENT", "Displacement"}},
+        &m_notation, "buttonGroup2");
     rows->addWidget(line(use, "line_2"));
     m_reflections = checkBox(use, "IDC_REFLECTION", "Reflections");
-    addRow(m_reflections, "label_2", "Reflect about:",
-        {{"IDC_AXES", "Axes only"}, {"IDC_HORZVERT", "Any horz. or vert. line"}}, &m_reflectAbout, "buttonGroup3");
+    addRow(m_reflections, "label_2",
+        "Reflect about:", {{"IDC_AXES", "Axes only"}, {"IDC_HORZVERT", "Any horz. or vert. line"}},
+        &m_reflectAbout, "buttonGroup3");
     rows->addWidget(line(use, "line"));
     m_rotations = checkBox(use, "IDC_ROTATION", "Rotations");
     addRow(m_rotations, "label_3", "Rotate:",
-        {{"IDC_COUNTERCLOCKWISE", "Counterclockwise"}, {"IDC_CLOCKWISE", "Clockwise"}, {"IDC_EITHER", "Either"}},
+        {{"IDC_COUNTERCLOCKWISE", "Counterclockwise"}, {"IDC_CLOCKWISE", "Clockwise"},
+            {"IDC_EITHER", "Either"}},
         &m_rotate, "buttonGroup4");
     form.column->addWidget(use);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",

@@ -39,7 +39,8 @@ MGeometryGraph* newGraph(const char* name)
 }
 
 // A copy of figure placed on the graph, lettered and dotted.
-MPolygon* putOnGraph(MGeometryGraph& graph, const MPolygon& figure, const CString& letters, const char* suffix)
+MPolygon* putOnGraph(
+    MGeometryGraph& graph, const MPolygon& figure, const CString& letters, const char* suffix)
 {
     auto* copy = new MPolygon(figure);
     graph.addInGraphUnits(copy);
@@ -207,7 +208,8 @@ std::unique_ptr<MPolygon> MTransformationsGenerator::imageOf(const MPolygon& fig
     return image;
 }
 
-CString MTransformationsGenerator::imageLetters(const CString& letters, int vertexCount, const Transformation& t)
+CString MTransformationsGenerator::imageLetters(
+    const CString& letters, int vertexCount, const Transformation& t)
 {
     const CString own = letters.substring(0, vertexCount);
     if (t.kind != Reflection || vertexCount < 2)
@@ -252,8 +254,8 @@ MMathList MTransformationsGenerator::ruleText(const Transformation& t) const
         x2.transform(MTransformOp::ExpandedForm);
         y2.transform(MTransformOp::ExpandedForm);
         list.append(MMathObject(MOrderedPair(x, y)));
-        list.append(MMathObject(MFancyText(CString(" \xE2\x86\x92 "), MFancyText::Bold | MFancyText::Italic, 12,
-            CString("Times New Roman"), 0)));
+        list.append(MMathObject(MFancyText(CString(" \xE2\x86\x92 "), MFancyText::Bold | MFancyText::Italic,
+            12, CString("Times New Roman"), 0)));
         list.append(MMathObject(MOrderedPair(x2, y2)));
         return list;
     }
@@ -305,13 +307,14 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
     if (m_nComplexity == GraphImage) {
         std::unique_ptr<MGeometryGraph> work(newGraph("Work Shape"));
         auto answerShape = std::make_unique<MShape>(CString("Answer Shape"));
-        auto addToAnswer = [&](const MPolygon& figure, const CString& letters, const char* suffix, int colour) {
-            auto* copy = new MPolygon(figure);
-            answerShape->addChild(copy);
-            copy->scale(work->xScale());
-            copy->labelVertices(letters.constData(), CString(suffix), 9, 30);
-            copy->setColor(colour);
-        };
+        auto addToAnswer
+            = [&](const MPolygon& figure, const CString& letters, const char* suffix, int colour) {
+                  auto* copy = new MPolygon(figure);
+                  answerShape->addChild(copy);
+                  copy->scale(work->xScale());
+                  copy->labelVertices(letters.constData(), CString(suffix), 9, 30);
+                  copy->setColor(colour);
+              };
         addToAnswer(*b.image, b.imageLetters, "'", kAnswerImageColour);
         const MMathList rule = ruleText(b.t);
         if (m_nGiven == Points) {
@@ -357,12 +360,13 @@ MQuestion* MTransformationsGenerator::generateQuestion()
     b.image = imageOf(*b.original, b.t);
 
     static const char* const texts[3][3] = {
-        {"Write a rule to describe each transformation.", "Write a rule for the transformation: ",
-            "Writing a Rule for a Transformation"},
-        {"Graph the image of the figure using the transformation given.", "Graph the image: ",
-            "Graphing the Image of a Transformation"},
+        {"Write a rule to describe each transformation.",
+            "Write a rule for the transformation: ", "Writing a Rule for a Transformation"},
+        {"Graph the image of the figure using the transformation given.",
+            "Graph the image: ", "Graphing the Image of a Transformation"},
         {"Find the coordinates of the vertices of each figure after the given transformation.",
-            "Find the vertices of the image: ", "Finding the Coordinates of the Image After a Transformation"},
+            "Find the vertices of the image: ",
+            "Finding the Coordinates of the Image After a Transformation"},
     };
     setStandardDirections(texts[m_nComplexity][0]);
     q->setInstruction(texts[m_nComplexity][1]);

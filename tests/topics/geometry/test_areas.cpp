@@ -127,7 +127,8 @@ bool someMeasuresGive(int shape, const std::vector<Ratio>& m, long long thousand
             if (shape != S::Trapezoid) {
                 // area = b h (/ 2): 1000 b.num h.num == A b.den h.den (2)
                 const __int128 lhs = 1000 * m[i].num * m[j].num;
-                const __int128 rhs = __int128(thousandths) * m[i].den * m[j].den * (shape == S::Triangle ? 2 : 1);
+                const __int128 rhs
+                    = __int128(thousandths) * m[i].den * m[j].den * (shape == S::Triangle ? 2 : 1);
                 if (lhs == rhs)
                     return true;
                 continue;
@@ -243,10 +244,8 @@ TEST(AreasNumbers, FormulasPerShapeInThousandths)
     const Row rows[] = {
         {S::Triangle, 453, 671, 0, 1519815}, // 45.3 by 67.1, halved
         {S::Triangle, 3, 3, 0, 45}, // 0.3 by 0.3 is 0.045 after halving
-        {S::Square, 50, 50, 0, 25000},
-        {S::Rectangle, 10000, 10000, 0, 1000000000}, // 1000 by 1000
-        {S::Parallelogram, 75, 40, 0, 30000},
-        {S::Trapezoid, 101, 30, 39, 21000}, // (10.1 + 3.9) / 2 * 3 = 21
+        {S::Square, 50, 50, 0, 25000}, {S::Rectangle, 10000, 10000, 0, 1000000000}, // 1000 by 1000
+        {S::Parallelogram, 75, 40, 0, 30000}, {S::Trapezoid, 101, 30, 39, 21000}, // (10.1 + 3.9) / 2 * 3 = 21
     };
     for (const Row& r : rows) {
         MSimpleAreasGenerator::Figure f;
@@ -268,9 +267,10 @@ TEST(AreasFigures, EveryShapeDrawsWhatItPrintsAtEverySize)
                 set.m_bExtraInfo = size % 2;
                 seedRandom(unsigned(1000 * shape + 10 * size + mixed));
                 MSimpleAreasGenerator::Figure f;
-                const std::string where = std::to_string(shape) + "/" + std::to_string(size) + "/"
-                    + std::to_string(mixed);
-                ASSERT_TRUE(mixed ? set.buildFigure(shape, "ft", "in", 12, f) : set.buildFigure(shape, "cm", "cm", 1, f))
+                const std::string where
+                    = std::to_string(shape) + "/" + std::to_string(size) + "/" + std::to_string(mixed);
+                ASSERT_TRUE(mixed ? set.buildFigure(shape, "ft", "in", 12, f)
+                                  : set.buildFigure(shape, "cm", "cm", 1, f))
                     << where;
                 const double n = 10.0 * S::numberBoundFor(size);
                 EXPECT_GE(f.base.tenths, 1) << where;
@@ -288,7 +288,8 @@ TEST(AreasFigures, EveryShapeDrawsWhatItPrintsAtEverySize)
                 EXPECT_NEAR(drawn, exact, slack) << where;
                 // The height shown is the length of the segment that shows it.
                 const double heightDrawn = f.heightSegment->length() / f.drawingScale;
-                EXPECT_NEAR(heightDrawn, f.height.tenths / 10.0, shape == S::Triangle ? 0.051 : 1e-6) << where;
+                EXPECT_NEAR(heightDrawn, f.height.tenths / 10.0, shape == S::Triangle ? 0.051 : 1e-6)
+                    << where;
                 if (shape == S::Trapezoid)
                     EXPECT_EQ((f.base.tenths + f.secondBase.tenths) % 2, 0) << where;
                 EXPECT_FALSE(hasOverlappingLabels(*f.polygon, 0, false)) << where;

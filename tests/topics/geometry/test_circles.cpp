@@ -64,7 +64,8 @@ std::string listText(const MMathList& list)
     std::string out;
     for (int i = 0; i < list.count(); ++i) {
         const MMathObject* item = list.itemAt(i);
-        out += item->kind() == MMathObject::Expression ? text(toLinearText(item->expression())) : text(item->text());
+        out += item->kind() == MMathObject::Expression ? text(toLinearText(item->expression()))
+                                                       : text(item->text());
     }
     return out;
 }
@@ -194,7 +195,8 @@ TEST(CirclesRules, FindNeverAsksForWhatIsGivenAndMeasuringIsNeverExact)
     };
     const Row rows[] = {
         {"radius given, radius asked", S::GivenRadius, S::FindRadius, S::Tenths, S::FindArea, S::Tenths},
-        {"diameter drawn, diameter asked", S::DiameterDiagram, S::FindDiameter, S::Whole, S::FindArea, S::Whole},
+        {"diameter drawn, diameter asked", S::DiameterDiagram, S::FindDiameter, S::Whole, S::FindArea,
+            S::Whole},
         {"area given, area asked", S::GivenArea, S::FindArea, S::Exact, S::FindCircumference, S::Exact},
         {"a ruler gives tenths", S::DiagramToMeasure, S::FindArea, S::Exact, S::FindArea, S::Tenths},
         {"a sound pair stays", S::GivenCircumference, S::FindRadius, S::Exact, S::FindRadius, S::Exact},
@@ -216,7 +218,8 @@ TEST(CirclesValues, RoundedValuesStandForTheRadiusTheyImply)
     MCirclesGenerator set;
     set.m_nRounding = S::Exact;
     double r = 5;
-    EXPECT_EQ(text(toLinearText(set.valueOf(S::FindCircumference, r, false))), text(toLinearText(MExpression("10pi"))));
+    EXPECT_EQ(text(toLinearText(set.valueOf(S::FindCircumference, r, false))),
+        text(toLinearText(MExpression("10pi"))));
     EXPECT_EQ(r, 5);
     r = 2.5;
     EXPECT_EQ(text(toLinearText(set.valueOf(S::FindArea, r, true))), text(toLinearText(MExpression("6pi"))))
@@ -273,7 +276,8 @@ TEST(CirclesQuestions, TextsFollowGivenFindAndRounding)
     std::unique_ptr<MExpQuestion> q = generated(set);
     EXPECT_EQ(text(set.description()), "Circles: Finding Area by Measurement");
     EXPECT_EQ(text(set.standardDirections()),
-        "Find the area of each by measuring.  Use centimeters.  Round your measurement to the nearest tenth.  "
+        "Find the area of each by measuring.  Use centimeters.  Round your measurement to the nearest tenth. "
+        " "
         "Round your answer to the nearest tenth.");
     EXPECT_EQ(q->duplicateKey()[0], 174);
 

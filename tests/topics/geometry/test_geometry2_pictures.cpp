@@ -85,7 +85,8 @@ TEST(Geometry2Pictures, OneQuestionOfEachTopic)
                 = std::string(p.name) + (format == MQuestion::FreeResponse ? "_free" : "_choice");
             QString message;
             EXPECT_TRUE(testsupport::matchesGolden(render(*q),
-                testsupport::sourceDir() + "/tests/topics/geometry/golden/" + name.c_str() + ".png", &message))
+                testsupport::sourceDir() + "/tests/topics/geometry/golden/" + name.c_str() + ".png",
+                &message))
                 << name << ": " << message.toStdString();
         }
     }
@@ -109,7 +110,8 @@ TEST(Geometry2Pictures, SamplesForLookingAt)
             seedRandom(seed);
             std::unique_ptr<MQuestion> q(g.generateQuestion());
             q->setAnswersRevealed(true);
-            render(*q).save(QString::fromLatin1(dir) + QStringLiteral("/areas_%1_%2.png").arg(shape).arg(seed));
+            render(*q).save(
+                QString::fromLatin1(dir) + QStringLiteral("/areas_%1_%2.png").arg(shape).arg(seed));
         }
     for (int complexity = 0; complexity < 3; ++complexity)
         for (int given = 0; given < 2; ++given)

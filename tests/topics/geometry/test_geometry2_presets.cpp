@@ -47,7 +47,8 @@ TEST(Geometry2Presets, AreaPresetsFixTheirShapesAndKeepTheirClassThroughStoring)
         std::unique_ptr<CObject> loaded = testsupport::loadObject(testsupport::storeObject(set));
         ASSERT_NE(loaded, nullptr) << r.name;
         EXPECT_STREQ(loaded->runtimeClass()->name(), r.name);
-        EXPECT_EQ(static_cast<MSimpleAreasGenerator*>(loaded.get())->m_bShapes[MSimpleAreasSettings::Triangle], 1)
+        EXPECT_EQ(
+            static_cast<MSimpleAreasGenerator*>(loaded.get())->m_bShapes[MSimpleAreasSettings::Triangle], 1)
             << r.name;
     }
 }

@@ -23,9 +23,9 @@
 #include <array>
 #include <cstdio>
 #include <map>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -81,7 +81,8 @@ bool mapped(const std::array<qint32, 7>& key, int x, int y, int& outX, int& outY
     }
     if (kind == G::Rotation) {
         // The matrices of a quarter turn each way and a half turn.
-        const std::map<int, std::array<int, 4>> turns {{90, {0, -1, 1, 0}}, {-90, {0, 1, -1, 0}}, {180, {-1, 0, 0, -1}}};
+        const std::map<int, std::array<int, 4>> turns {
+            {90, {0, -1, 1, 0}}, {-90, {0, 1, -1, 0}}, {180, {-1, 0, 0, -1}}};
         const auto it = turns.find(p1);
         if (it == turns.end())
             return false;
@@ -139,8 +140,11 @@ TEST(TransformationRules, ImageLettersFollowTheReversedSidesOfAReflection)
         const char* want;
     };
     const Row rows[] = {
-        {G::Rotation, 3, "ABC"}, {G::Translation, 4, "ABCD"}, {G::Reflection, 3, "BCA"},
-        {G::Reflection, 4, "BCDA"}, {G::Reflection, 1, "A"},
+        {G::Rotation, 3, "ABC"},
+        {G::Translation, 4, "ABCD"},
+        {G::Reflection, 3, "BCA"},
+        {G::Reflection, 4, "BCDA"},
+        {G::Reflection, 1, "A"},
     };
     for (const Row& r : rows) {
         G::Transformation t;
@@ -236,7 +240,8 @@ TEST(TransformationQuestions, TheCheckerMapsEveryPrintedVertex)
                             continue;
                         bool differs = false;
                         for (const Vertex& v : verticesOf(q->choiceRef(c)))
-                            differs = differs || !want.count(v.letter) || want[v.letter] != std::make_pair(v.x, v.y);
+                            differs = differs || !want.count(v.letter)
+                                || want[v.letter] != std::make_pair(v.x, v.y);
                         EXPECT_TRUE(differs) << where << ": a second right choice";
                     }
                     ++checked;
@@ -259,8 +264,8 @@ TEST(TransformationQuestions, EveryComplexityAndGivenBuildsWithinTheWindow)
                 seedRandom(unsigned(7 * complexity + 3 * given + notation));
                 for (int i = 0; i < 4; ++i) {
                     std::unique_ptr<MExpQuestion> q = generated(set);
-                    const std::string where
-                        = std::to_string(complexity) + "/" + std::to_string(given) + "/" + std::to_string(notation);
+                    const std::string where = std::to_string(complexity) + "/" + std::to_string(given) + "/"
+                        + std::to_string(notation);
                     ASSERT_FALSE(q->hasInvalidContent()) << where;
                     // Graphs as choices are cut to what fits on a page.
                     if (complexity == S::GraphImage)
