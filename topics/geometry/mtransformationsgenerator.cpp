@@ -274,6 +274,20 @@ MMathList MTransformationsGenerator::ruleText(const Transformation& t) const
     return list;
 }
 
+void MTransformationsGenerator::fillAnswer(const Built& b, MMathList& answer) const
+{
+    answer = MMathList();
+    if (m_nComplexity == WriteRule) {
+        answer = ruleText(b.t);
+    } else if (m_nComplexity == GraphImage) {
+        MGeometryGraph* shown = newGraph("Work Shape");
+        putOnGraph(*shown, *b.image, b.imageLetters, "'");
+        answer.append(MMathObject(static_cast<MShape*>(shown)));
+    } else {
+        answer = b.image->coordinateList(b.imageLetters.constData(), CString("'"), true);
+    }
+}
+
 void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& problem, MMathList& answer) const
 {
     problem = MMathList();
@@ -301,7 +315,7 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
             putOnGraph(*graph, *b.image, b.imageLetters, "'")->setColor(kProblemImageColour);
             problem.append(MMathObject(static_cast<MShape*>(graph)));
         }
-        answer = ruleText(b.t);
+        fillAnswer(b, answer);
         return;
     }
     if (m_nComplexity == GraphImage) {
@@ -327,9 +341,7 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
             problem = rule;
             putOnGraph(*work, *b.original, b.letters, "");
         }
-        MGeometryGraph* shown = newGraph("Work Shape");
-        putOnGraph(*shown, *b.image, b.imageLetters, "'");
-        answer.append(MMathObject(static_cast<MShape*>(shown)));
+        fillAnswer(b, answer);
         b.workShape = std::move(work);
         b.answerShape = std::move(answerShape);
         return;
@@ -344,7 +356,7 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
         lines.addLine(MMathObject(static_cast<MShape*>(graph)));
     }
     problem.append(MMathObject(lines));
-    answer = imageList;
+    fillAnswer(b, answer);
 }
 
 MQuestion* MTransformationsGenerator::generateQuestion()
@@ -403,7 +415,6 @@ MQuestion* MTransformationsGenerator::generateQuestion()
         q->setAnswerShape(b.answerShape.release());
 
     const std::unique_ptr<MPolygon> correct = std::move(b.image);
-    MMathList scratch;
     MMathList wrong;
     for (int j = 1, calls = 0; j <= 4; ++calls) {
         if (calls == topickit::kMaxDraws)
@@ -421,7 +432,7 @@ MQuestion* MTransformationsGenerator::generateQuestion()
             // A rule whose image is the key's would be a second right answer.
             if (m_nComplexity == WriteRule && w.image->isSameFigure(*correct))
                 continue;
-            fillProblemAndAnswer(w, scratch, wrong);
+            fillAnswer(w, wrong);
             found = true;
         }
         if (found && q->setChoice(j, wrong, false))

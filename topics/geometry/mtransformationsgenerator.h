@@ -57,5 +57,7 @@ public:
 
 private:
     struct Built;
+    // The answer of a wrong choice alone: its problem and work figures would be thrown away.
+    void fillAnswer(const Built& b, MMathList& answer) const;
     void fillProblemAndAnswer(Built& b, MMathList& problem, MMathList& answer) const;
 };
