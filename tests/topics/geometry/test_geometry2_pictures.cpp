@@ -113,6 +113,19 @@ TEST(Geometry2Pictures, SamplesForLookingAt)
             render(*q).save(
                 QString::fromLatin1(dir) + QStringLiteral("/areas_%1_%2.png").arg(shape).arg(seed));
         }
+    for (int given = 0; given < MCirclesSettings::GivenCount; ++given) {
+        MCirclesGenerator g;
+        g.m_nGiven = given;
+        g.m_nFind = given == MCirclesSettings::GivenArea ? MCirclesSettings::FindCircumference
+                                                         : MCirclesSettings::FindArea;
+        g.m_nRounding = given % 3;
+        g.normaliseSettings();
+        g.setAnswerFormat(MQuestion::MultipleChoice);
+        seedRandom(unsigned(given + 20));
+        std::unique_ptr<MQuestion> q(g.generateQuestion());
+        q->setAnswersRevealed(true);
+        render(*q).save(QString::fromLatin1(dir) + QStringLiteral("/circles_%1.png").arg(given));
+    }
     for (int complexity = 0; complexity < 3; ++complexity)
         for (int given = 0; given < 2; ++given)
             for (unsigned seed = 1; seed <= 2; ++seed) {
