@@ -430,7 +430,7 @@ TEST(Solids, KeysAgreeWithThePrintedDimensions)
     EXPECT_GT(judged, 0);
 }
 
-TEST(Solids, StoredSettingsComeBackAndAFutureVersionIsRefused)
+TEST(Solids, StoredSettingsComeBack)
 {
     auto set = makeSet(S::Volume, S::Description, 7, {S::Cone, S::Sphere});
     std::unique_ptr<CObject> copy = testsupport::loadObject(testsupport::storeObject(set.get()));
