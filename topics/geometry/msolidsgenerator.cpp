@@ -330,7 +330,9 @@ void MSolidsGenerator::drawFigure(Solid& s) const
                 drawn.labelSide(3, labelOf(lengthText(s.side, u)), 0, LabelRadial, true);
                 labelSegment(*pyramid, pyramid->apex(), drawn.centroid(), "Height", lengthText(s.height, u));
             } else {
-                drawn.labelSide(3, labelOf(lengthText(s.side, u)), 0, LabelRadial, true);
+                // Every side labelled: the base is equilateral only by its labels.
+                for (int side = 1; side <= 3; ++side)
+                    drawn.labelSide(side, labelOf(lengthText(s.side, u)), 0, LabelRadial, true);
                 const MPoint foot = drawn.side(2)->midpoint();
                 labelSegment(*pyramid, drawn.vertex(1), foot, "Base Altitude", lengthText(s.altitude, u));
                 labelSegment(*pyramid, pyramid->apex(), foot, "Slant Height", lengthText(s.slant, u));
