@@ -3,6 +3,7 @@
 // class of its own in documents; see framework/topic/mpresetclass.h.
 #include "framework/topic/mpresetclass.h"
 #include "topics/geometry/msimpleareasgenerator.h"
+#include "topics/geometry/msolidsgenerator.h"
 #include "topics/geometry/mtransformationsgenerator.h"
 
 namespace {
@@ -46,6 +47,48 @@ const MPresetRecord<MTransformationsGenerator> kMoves[] = {
     {"MTransformationTranslationGenerator", "MTransformationsGenerator", nullptr, oneTransformation(1, 0, 0)},
     {"MTransformationRotationGenerator", "MTransformationsGenerator", nullptr, oneTransformation(0, 0, 1)},
     {"MTransformationReflectionGenerator", "MTransformationsGenerator", nullptr, oneTransformation(0, 1, 0)},
+};
+
+// One kind of question on a few kinds of solid, drawn: every flag is written, the listed kinds on.
+using Solids = MSolidsGenerator::Settings;
+topickit::AssignList solidsOf(int complexity, std::initializer_list<int> kinds)
+{
+    topickit::AssignList list {set(&Solids::m_nSize, 4), set(&Solids::m_nGiven, Solids::Diagram),
+        set(&Solids::m_nComplexity, complexity), setRun(&Solids::m_bFigures, 0, Solids::KindCount, 0)};
+    for (int kind : kinds)
+        list.push_back(setRun(&Solids::m_bFigures, kind - 1, 1, 1));
+    return list;
+}
+const MPresetRecord<MSolidsGenerator> kSolids[] = {
+    {"MVolumeSphereGenerator", "MSolidsGenerator", nullptr, solidsOf(Solids::Volume, {Solids::Sphere})},
+    {"MVolumeSolidsGenerator", "MSolidsGenerator", nullptr,
+        solidsOf(Solids::Volume,
+            {Solids::TriangularPrism, Solids::SquarePrism, Solids::RectangularPrism,
+                Solids::TriangularPyramid, Solids::SquarePyramid, Solids::RectangularPyramid,
+                Solids::Cylinder, Solids::Cone, Solids::Sphere})},
+    {"MVolumePyramidsGenerator", "MSolidsGenerator", nullptr,
+        solidsOf(
+            Solids::Volume, {Solids::TriangularPyramid, Solids::SquarePyramid, Solids::RectangularPyramid})},
+    {"MVolumePrismsGenerator", "MSolidsGenerator", nullptr,
+        solidsOf(Solids::Volume, {Solids::TriangularPrism, Solids::SquarePrism, Solids::RectangularPrism})},
+    {"MVolumeCylindersGenerator", "MSolidsGenerator", nullptr, solidsOf(Solids::Volume, {Solids::Cylinder})},
+    {"MVolumeConesGenerator", "MSolidsGenerator", nullptr, solidsOf(Solids::Volume, {Solids::Cone})},
+    {"MSurfaceAreaSphereGenerator", "MSolidsGenerator", nullptr,
+        solidsOf(Solids::SurfaceArea, {Solids::Sphere})},
+    {"MSurfaceAreaSolidsGenerator", "MSolidsGenerator", nullptr,
+        solidsOf(Solids::SurfaceArea,
+            {Solids::TriangularPrism, Solids::SquarePrism, Solids::RectangularPrism,
+                Solids::TriangularPyramid, Solids::SquarePyramid, Solids::Cylinder, Solids::Cone,
+                Solids::Sphere})},
+    {"MSurfaceAreaPyramidsGenerator", "MSolidsGenerator", nullptr,
+        solidsOf(Solids::SurfaceArea, {Solids::TriangularPyramid, Solids::SquarePyramid})},
+    {"MSurfaceAreaPrismsGenerator", "MSolidsGenerator", nullptr,
+        solidsOf(
+            Solids::SurfaceArea, {Solids::TriangularPrism, Solids::SquarePrism, Solids::RectangularPrism})},
+    {"MSurfaceAreaCylindersGenerator", "MSolidsGenerator", nullptr,
+        solidsOf(Solids::SurfaceArea, {Solids::Cylinder})},
+    {"MSurfaceAreaConesGenerator", "MSolidsGenerator", nullptr,
+        solidsOf(Solids::SurfaceArea, {Solids::Cone})},
 };
 
 } // namespace
