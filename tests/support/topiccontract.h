@@ -8,6 +8,7 @@
 #include "archivesupport.h"
 
 #include "expression/mexpression.h"
+#include "figures/mshape.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/cobject.h"
 #include "framework/dialogs/mqueryoptions.h"
@@ -137,9 +138,12 @@ inline void checkQuestions(const MGenerator& set, bool multipleChoice)
         SCOPED_TRACE("question " + std::to_string(i + 1) + ": " + problem);
         EXPECT_FALSE(q->hasInvalidContent());
         // A problem that has no text form (an underlined digit) is judged by its stored items.
-        const std::string printed = q->canEditAsText()
+        std::string printed = q->canEditAsText()
             ? problem
             : testsupport::storeRecord(q->problemRef()).toHex().toStdString();
+        // A figure printed with the problem in both forms (an angle to measure) is part of it.
+        if (q->alwaysShowWorkShape() && q->workShape())
+            printed += " " + testsupport::storeRecord(*q->workShape()).toHex().toStdString();
         EXPECT_TRUE(problems.insert(printed).second) << "printed twice";
         EXPECT_EQ(q->answerFormat(), multipleChoice ? MQuestion::MultipleChoice : MQuestion::FreeResponse);
         if (!multipleChoice)
