@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Judges questions of the square-root and angle topics as a student reads them.
+
+Roots: the printed root (its AsciiMath, "sqrt(9/4)", "-sqrt(13)") is read into SymPy; with exact
+answers the key must be SymPy's root, written as a whole number, a decimal or a fraction in lowest
+terms (a mixed number when improper); rounded keys must be the root rounded half away from zero to
+the place the directions ask.  No wrong choice has the key's value, no two choices are equal, wrong
+choices carry the key's sign and are whole where the key must be whole.
+
+Angles: the rays are read back from the drawn figures (their end points in twips).  Measuring: the
+key is the printed angle's measure, to the degree.  Drawing: the red ray of the key, and the figure of
+the correct choice, show the printed measure.  Every wrong choice is more than 10 degrees off.
+No two problems of a set print the same (for angles: the same drawn measure and mode).
+
+Input lines (tab separated):
+  ROOT <set> <format> <accuracy> <printed> <correct> <ascii 0..4>
+  ANGLE <set> <complexity> <printed> <work ray> <key ray> <correct> <choice 0..4>
+A ray is "x1,y1,x2,y2" or "-"; a choice is "m:<text>" (a measure) or "f:<ray>" (the second ray of a
+figure).  Prints one "WRONG ..." line per wrong question and "checked N wrong M".
+"""
+import math
+import re
+import sys
+from fractions import Fraction
+
+import sympy
+
+MIXED = re.compile(r"^(-?)(\d+) (\d+)/(\d+)$")
+
+
+def read_number(text):
+    """(SymPy value, kind) of a printed answer: 'whole', 'decimal', 'fraction', 'mixed'."""
+    t = text.strip()
+    m = MIXED.match(t)
+    if m:
+        sign = -1 if m.group(1) else 1
+        whole, num, den = int(m.group(2)), int(m.group(3)), int(m.group(4))
+        if num >= den or math.gcd(num, den) != 1:
+            raise ValueError("a mixed number not in lowest terms: " + t)
+        return sign * (sympy.Integer(whole) + sympy.Rational(num, den)), "mixed"
+    m = re.fullmatch(r"(-?)(\d+)/(\d+)", t)
+    if m:
+        num, den = int(m.group(2)), int(m.group(3))
+        if math.gcd(num, den) != 1 or den == 1:
+            raise ValueError("a fraction not in lowest terms: " + t)
+        if num > den:
+            raise ValueError("an improper fraction where a mixed number belongs: " + t)
+        return (-1 if m.group(1) else 1) * sympy.Rational(num, den), "fraction"
+    if re.fullmatch(r"-?\d+", t):
+        return sympy.Integer(int(t)), "whole"
+    if re.fullmatch(r"-?\d*\.\d+", t):
+        return sympy.Rational(Fraction(t)), "decimal"
+    raise ValueError("not a number: " + t)
+
+
+def read_root(text):
+    m = re.fullmatch(r"\s*(-?)\s*sqrt\((.*)\)\s*", text)
+    if not m:
+        raise ValueError("not one square root: " + text)
+    inner = m.group(2).strip()
+    f = re.fullmatch(r"(\d+)/(\d+)", inner)
+    if f:
+        radicand = sympy.Rational(int(f.group(1)), int(f.group(2)))
+    elif re.fullmatch(r"\d*\.?\d+", inner):
+        radicand = sympy.Rational(Fraction(inner))
+    else:
+        raise ValueError("an unread radicand: " + inner)
+    root = sympy.sqrt(radicand)
+    return (-root if m.group(1) else root), radicand
+
+
+def round_half_away(value, scale):
+    v = sympy.Rational(value) * scale if value.is_Rational else value * scale
+    sign = -1 if v < 0 else 1
+    return sign * sympy.floor(abs(v) + sympy.Rational(1, 2)) / scale
+
+
+def judge_root(fmt, accuracy, printed, correct, asciis, seen):
+    faults = []
+    root, radicand = read_root(printed)
+    key, kind = read_number(asciis[correct])
+    if accuracy == 0:
+        if sympy.simplify(root - key) != 0:
+            faults.append("key %s is not %s" % (asciis[correct], root))
+        if fmt == 0 and kind != "whole":
+            faults.append("a whole root written as " + kind)
+        if fmt == 1 and kind == "decimal":
+            faults.append("a fraction root written as a decimal")
+    else:
+        scale = 1 if accuracy == 1 else 10
+        want = round_half_away(sympy.N(root, 30), scale)
+        if abs(key - want) > sympy.Rational(1, 10**9):
+            faults.append("key %s is not %s rounded" % (asciis[correct], want))
+        if accuracy == 1 and kind != "whole":
+            faults.append("a rounded whole number written as " + kind)
+        if accuracy == 1 and abs(sympy.N(root) - key) >= 0.25:
+            faults.append("a rounding close to a tie")
+    values = []
+    for i, a in enumerate(asciis):
+        if not a:
+            continue
+        v, k = read_number(a)
+        values.append(v)
+        if i == correct:
+            continue
+        if key != 0 and (v < 0) != (key < 0):
+            faults.append("wrong choice %s of the other sign" % a)
+        if (accuracy == 1 or (accuracy == 0 and fmt == 0)) and k != "whole":
+            faults.append("wrong choice %s not whole" % a)
+    if len(set(values)) != len(values):
+        faults.append("two choices of one value")
+    if printed in seen:
+        faults.append("printed twice in the set")
+    seen[printed] = True
+    return faults
+
+
+def ray(text):
+    if text == "-":
+        return None
+    x1, y1, x2, y2 = (float(v) for v in text.split(","))
+    return x1, y1, x2, y2
+
+
+def degrees(r):
+    d = math.degrees(math.atan2(r[3] - r[1], r[2] - r[0]))
+    return d + 360.0 if d <= 0 else d
+
+
+def choice_angle(text):
+    if text.startswith("m:"):
+        m = re.fullmatch(r"(\d+)\u00b0", text[2:].strip())
+        if not m:
+            raise ValueError("a measure not in degrees: " + text)
+        return float(m.group(1))
+    if text.startswith("f:"):
+        return degrees(ray(text[2:]))
+    raise ValueError("an unknown choice: " + text)
+
+
+def judge_angle(complexity, printed, work, key_ray, correct, choices, seen):
+    faults = []
+    shown = [c for c in choices if c]
+    key = choice_angle(choices[correct])
+    if complexity == 1:
+        w = ray(work)
+        if w is None:
+            return ["no angle printed to measure"]
+        measured = degrees(w)
+        if abs(measured - key) > 0.5:
+            faults.append("the printed angle measures %.2f, the key says %g" % (measured, key))
+        what = "measure %d" % round(measured)
+    else:
+        m = re.search(r"(\d+)\u00b0", printed)
+        if not m:
+            return ["no measure printed: " + printed]
+        asked = float(m.group(1))
+        if abs(key - asked) > 0.5:
+            faults.append("the key figure shows %.2f for %g" % (key, asked))
+        k = ray(key_ray)
+        if k is not None and abs(degrees(k) - asked) > 0.5:
+            faults.append("the red ray shows %.2f for %g" % (degrees(k), asked))
+        what = "draw %g" % asked
+    angles = [choice_angle(c) for c in shown]
+    for i, a in enumerate(angles):
+        if i != correct and abs(a - key) <= 10:
+            faults.append("wrong choice %g within 10 degrees" % a)
+    if len({round(a) for a in angles}) != len(angles):
+        faults.append("two choices of one angle")
+    if what in seen:
+        faults.append("printed twice in the set")
+    seen[what] = True
+    return faults
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: check_topics_geometry1.py CASES")
+        return 2
+    checked = 0
+    wrong = 0
+    seen = {}
+    with open(sys.argv[1], encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            fields = line.split("\t")
+            topic, label = fields[0], fields[1]
+            try:
+                if topic == "ROOT":
+                    fmt, accuracy, printed, correct = fields[2:6]
+                    faults = judge_root(int(fmt), int(accuracy), printed, int(correct), fields[6:11],
+                                        seen.setdefault(label, {}))
+                elif topic == "ANGLE":
+                    complexity, printed, work, key_ray, correct = fields[2:7]
+                    faults = judge_angle(int(complexity), printed, work, key_ray, int(correct), fields[7:12],
+                                         seen.setdefault(label, {}))
+                else:
+                    faults = ["an unknown topic " + topic]
+            except Exception as e:  # an unreadable question is a wrong one
+                faults = ["unreadable: %s" % e]
+                printed = fields[2:6]
+            checked += 1
+            if faults:
+                wrong += 1
+                print("WRONG %s %s: %s" % (label, printed, "; ".join(faults)))
+    print("checked %d wrong %d" % (checked, wrong))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,179 @@
+// The answer checker of the square-root and angle topics: seeded sets of every preset and of the
+// settings that reach the rarer paths, read back from their print and their drawn rays, judged by
+// SymPy and by the rays' own angles.
+#include "geometry1topicstest.h"
+#include "oraclesupport.h"
+
+#include "figures/mshape.h"
+#include "figures/msimplelinesegment.h"
+#include "foundation/numbers/mrandom.h"
+#include "framework/mpreferences.h"
+#include "topics/geometry/manglemeasuregenerator.h"
+#include "topics/geometry/msquarerootgenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using geometry1test::Preset;
+
+// Questions per preset: over a hundred in CI, more on request; the variants that reach the rarer
+// paths take a quarter of that.
+int perPreset()
+{
+    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 120);
+}
+
+struct Variant
+{
+    const char* label;
+    Preset preset;
+    std::function<void(MGenerator&)> adjust;
+    // The four presets; the rest reach rarer paths.
+    bool isPreset() const { return !adjust; }
+};
+
+template <class Topic> std::function<void(MGenerator&)> adjust(std::function<void(Topic&)> f)
+{
+    return [f](MGenerator& g) { f(static_cast<Topic&>(g)); };
+}
+
+std::string rayData(const MSimpleLineSegment* ray)
+{
+    if (!ray)
+        return "-";
+    std::ostringstream out;
+    out.precision(17);
+    out << ray->startPoint().x << "," << ray->startPoint().y << "," << ray->endPoint().x << ","
+        << ray->endPoint().y;
+    return out.str();
+}
+
+const MSimpleLineSegment* namedRay(const MShape* shape, const char* name)
+{
+    return shape ? dynamic_cast<const MSimpleLineSegment*>(shape->findChildByName(name, true)) : nullptr;
+}
+
+// The second ray of a figure choice, under whatever name its figure puts first.
+const MSimpleLineSegment* secondRay(const MShape* shape)
+{
+    if (shape && shape->childCount() == 1)
+        if (const auto* inner = shape->childAtAs<MShape>(0))
+            shape = inner;
+    return shape ? shape->childAtAs<MSimpleLineSegment>(1) : nullptr;
+}
+
+std::string rootLine(const std::string& label, const MSquareRootGenerator& g, const MExpQuestion& q)
+{
+    using namespace geometry1test;
+    std::string out = "ROOT\t" + label + "\t" + std::to_string(g.m_nNumberFormat) + "\t"
+        + std::to_string(g.m_nAccuracy) + "\t" + ascii(q.problemRef()) + "\t"
+        + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + ascii(q.choiceRef(i));
+    return out;
+}
+
+std::string angleLine(const std::string& label, const MAngleMeasureGenerator& g, const MExpQuestion& q)
+{
+    using namespace geometry1test;
+    std::string out = "ANGLE\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t"
+        + text(q.problemText()) + "\t" + rayData(namedRay(q.workShape(), "Angle End Ray")) + "\t"
+        + rayData(namedRay(q.answerShape(), "Angle End Ray")) + "\t" + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i) {
+        const MMathObject* item = q.choiceRef(i).itemAt(0);
+        if (!item)
+            out += "\t";
+        else if (item->shape())
+            out += "\tf:" + rayData(secondRay(item->shape()));
+        else
+            out += "\tm:" + text(item->text());
+    }
+    return out;
+}
+
+// Sets of 20 until count questions are written.
+template <class Topic, class Line>
+int writeSets(std::ofstream& out, const Variant& v, int count, unsigned seed, Line line)
+{
+    int written = 0;
+    for (int set = 0; written < count && set < 1000; ++set) {
+        Topic t;
+        geometry1test::applyPreset(t, v.preset);
+        if (v.adjust)
+            v.adjust(t);
+        seedRandom(seed + unsigned(set));
+        const int n = geometry1test::fillSet(t, std::min(20, count - written), 300);
+        if (n == 0)
+            break;
+        for (int i = 0; i < n; ++i)
+            out << line(std::string(v.label) + "#" + std::to_string(set), t,
+                *static_cast<const MExpQuestion*>(t.questionAt(i)))
+                << "\n";
+        written += n;
+    }
+    return written;
+}
+
+} // namespace
+
+TEST(Geometry1Oracle, EveryPresetJudgedRight)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 with SymPy is not available";
+    MPreferences::instance().setNumChoices(5);
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    const int count = perPreset();
+    int expected = 0;
+    unsigned seed = 4600;
+
+    using Root = MSquareRootGenerator;
+    const Variant roots[] = {
+        {"root-default", Preset::Default, nullptr},
+        {"root-easy", Preset::Easy, nullptr},
+        {"root-medium", Preset::Medium, nullptr},
+        {"root-hard", Preset::Hard, nullptr},
+        {"root-tenths", Preset::Medium, adjust<Root>([](Root& g) { g.m_nAccuracy = 2; })},
+        {"root-decimal-squares", Preset::Medium, adjust<Root>([](Root& g) {
+             g.m_nNumberFormat = 2;
+             g.m_nAccuracy = 0;
+             g.m_nNumRange = 9;
+         })},
+        {"root-decimals-rounded", Preset::Medium, adjust<Root>([](Root& g) {
+             g.m_nNumberFormat = 2;
+             g.m_nNumRange = 9;
+         })},
+        {"root-multiple-choice", Preset::Hard, adjust<Root>([](Root& g) { g.m_nQuestionType = 1; })},
+    };
+    for (const Variant& v : roots)
+        expected
+            += writeSets<Root>(oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, rootLine);
+
+    using Angle = MAngleMeasureGenerator;
+    const Variant angles[] = {
+        {"angle-default", Preset::Default, nullptr},
+        {"angle-easy", Preset::Easy, nullptr},
+        {"angle-medium", Preset::Medium, nullptr},
+        {"angle-hard", Preset::Hard, nullptr},
+        {"angle-measure-any", Preset::Hard, adjust<Angle>([](Angle& g) { g.m_nComplexity = 1; })},
+        {"angle-draw-no-ray", Preset::Medium, adjust<Angle>([](Angle& g) { g.m_nRay = 4; })},
+        {"angle-measure-obtuse-choices", Preset::Easy, adjust<Angle>([](Angle& g) {
+             g.m_nAngleTypes = 1;
+             g.m_nQuestionType = 1;
+             g.m_nAnglesAre = 2;
+         })},
+        {"angle-draw-choices", Preset::Hard, adjust<Angle>([](Angle& g) { g.m_nQuestionType = 1; })},
+    };
+    for (const Variant& v : angles)
+        expected
+            += writeSets<Angle>(oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, angleLine);
+
+    oracle.keepCasesWhereAsked();
+    const testsupport::OracleVerdict verdict = oracle.judge("check_topics_geometry1.py");
+    EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
+    EXPECT_EQ(expected, 8 * count + 8 * (count / 4)) << "a variant ran out of questions";
+}
