@@ -12,8 +12,15 @@ key is the printed angle's measure, to the degree.  Drawing: the red ray of the 
 the correct choice, show the printed measure.  Every wrong choice is more than 10 degrees off.
 No two problems of a set print the same (for angles: the same drawn measure and mode).
 
+Distances: the two points are read from the printed pairs, or, for a graph, from the drawn segment's
+end points taken back to graph units (they must be lattice points of the window -5..5, never
+neighbours).  Exact keys must equal SymPy's distance in simplest radical form (a square-free
+radicand, no root of a fraction); rounded keys the distance rounded half away from zero to tenths.
+No wrong choice is 0 or of the key's value, no two choices are equal.
+
 Input lines (tab separated):
   ROOT <set> <format> <accuracy> <printed> <correct> <ascii 0..4>
+  DIST <set> <give> <printed> <segment> <correct> <ascii 0..4>
   ANGLE <set> <complexity> <printed> <work ray> <key ray> <correct> <choice 0..4>
 A ray is "x1,y1,x2,y2" or "-"; a choice is "m:<text>" (a measure) or "f:<ray>" (the second ray of a
 figure).  Prints one "WRONG ..." line per wrong question and "checked N wrong M".
@@ -115,6 +122,97 @@ def judge_root(fmt, accuracy, printed, correct, asciis, seen):
     return faults
 
 
+def read_signed(text):
+    """A printed coordinate: integer, decimal, fraction or mixed number, any sign."""
+    t = text.strip()
+    m = re.fullmatch(r"(-?)(\d+) (\d+)/(\d+)", t)
+    if m:
+        v = sympy.Integer(int(m.group(2))) + sympy.Rational(int(m.group(3)), int(m.group(4)))
+        return -v if m.group(1) else v
+    m = re.fullmatch(r"(-?)(\d+)/(\d+)", t)
+    if m:
+        v = sympy.Rational(int(m.group(2)), int(m.group(3)))
+        return -v if m.group(1) else v
+    return sympy.Rational(Fraction(t))
+
+
+def read_pairs(text):
+    pairs = re.findall(r"\(([^()]*)\)", text)
+    if len(pairs) != 2:
+        raise ValueError("not two ordered pairs: " + text)
+    out = []
+    for p in pairs:
+        parts = p.split(",")
+        if len(parts) != 2:
+            raise ValueError("not an ordered pair: " + p)
+        out.append((read_signed(parts[0]), read_signed(parts[1])))
+    return out
+
+
+def read_radical(text):
+    """(value, faults) of an exact distance such as 2sqrt(13), (3sqrt(5))/4, sqrt(7)/2, 1 1/2 or 5."""
+    faults = []
+    t = text.strip()
+    for inner in re.findall(r"sqrt\(([^()]*)\)", t):
+        if not re.fullmatch(r"\d+", inner.strip()):
+            faults.append("a root of a non-integer " + inner)
+            continue
+        n = int(inner)
+        if n < 2 or any(n % (k * k) == 0 for k in range(2, int(math.isqrt(n)) + 1)):
+            faults.append("the radicand %d is not square-free" % n)
+    if "sqrt" not in t:
+        value, _ = read_number(t)
+        return value, faults
+    expr = re.sub(r"(\d)\s*sqrt", r"\1*sqrt", t)
+    return sympy.sympify(expr, rational=True), faults
+
+
+def judge_distance(give, printed, segment, correct, asciis, seen):
+    faults = []
+    if segment != "-":
+        x1, y1, x2, y2 = (float(v) for v in segment.split(","))
+        pts = []
+        for v in (x1, y1, x2, y2):
+            if abs(v - round(v)) > 1e-6 or abs(v) > 5 + 1e-9:
+                faults.append("a drawn end point off the lattice of the window: %g" % v)
+            pts.append(sympy.Integer(round(v)))
+        (a, b), (c, d) = (pts[0], pts[1]), (pts[2], pts[3])
+        if (c - a) ** 2 + (d - b) ** 2 <= 1:
+            faults.append("the drawn points are neighbours or one point")
+        what = "graph %s" % segment
+    else:
+        (a, b), (c, d) = read_pairs(printed)
+        what = printed
+    distance = sympy.sqrt((c - a) ** 2 + (d - b) ** 2)
+    if give == 0:
+        key, more = read_radical(asciis[correct])
+        faults += more
+        if sympy.simplify(key - distance) != 0:
+            faults.append("key %s is not %s" % (asciis[correct], distance))
+    else:
+        key, _ = read_number(asciis[correct])
+        want = round_half_away(sympy.N(distance, 30), 10)
+        if abs(key - want) > sympy.Rational(1, 10**9):
+            faults.append("key %s is not %s rounded" % (asciis[correct], want))
+    values = []
+    for i, t in enumerate(asciis):
+        if not t:
+            continue
+        v = read_radical(t)[0] if give == 0 else read_number(t)[0]
+        v = sympy.N(v, 20)
+        if i != correct and abs(v) < 1e-12:
+            faults.append("a wrong choice of 0")
+        values.append(v)
+    for i in range(len(values)):
+        for j in range(i):
+            if abs(values[i] - values[j]) < 1e-9:
+                faults.append("two choices of one value")
+    if what in seen:
+        faults.append("printed twice in the set")
+    seen[what] = True
+    return faults
+
+
 def ray(text):
     if text == "-":
         return None
@@ -192,6 +290,10 @@ def main():
                     fmt, accuracy, printed, correct = fields[2:6]
                     faults = judge_root(int(fmt), int(accuracy), printed, int(correct), fields[6:11],
                                         seen.setdefault(label, {}))
+                elif topic == "DIST":
+                    give, printed, segment, correct = fields[2:6]
+                    faults = judge_distance(int(give), printed, segment, int(correct), fields[6:11],
+                                            seen.setdefault(label, {}))
                 elif topic == "ANGLE":
                     complexity, printed, work, key_ray, correct = fields[2:7]
                     faults = judge_angle(int(complexity), printed, work, key_ray, int(correct), fields[7:12],

@@ -8,7 +8,9 @@
 #include "figures/msimplelinesegment.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
+#include "graphs/mgeometrygraph.h"
 #include "topics/geometry/manglemeasuregenerator.h"
+#include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/msquarerootgenerator.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,37 @@ std::string angleLine(const std::string& label, const MAngleMeasureGenerator& g,
     return out;
 }
 
+// The drawn segment of a graph question in graph units, "-" for ordered pairs.
+std::string segmentData(const MExpQuestion& q)
+{
+    const MMathObject* item = q.problemRef().itemAt(0);
+    const auto* graph = item ? dynamic_cast<const MGeometryGraph*>(item->shape()) : nullptr;
+    if (!graph)
+        return "-";
+    for (int c = graph->childCount() - 1; c >= 0; --c)
+        if (const auto* segment = graph->childAtAs<MSimpleLineSegment>(c)) {
+            MPoint a = segment->startPoint();
+            MPoint b = segment->endPoint();
+            graph->pointToGraph(a);
+            graph->pointToGraph(b);
+            std::ostringstream out;
+            out.precision(17);
+            out << a.x << "," << a.y << "," << b.x << "," << b.y;
+            return out.str();
+        }
+    return "no segment";
+}
+
+std::string distanceLine(const std::string& label, const MDistanceGenerator& g, const MExpQuestion& q)
+{
+    using namespace geometry1test;
+    std::string out = "DIST\t" + label + "\t" + std::to_string(g.m_nGiveAnswerAs) + "\t"
+        + ascii(q.problemRef()) + "\t" + segmentData(q) + "\t" + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + ascii(q.choiceRef(i));
+    return out;
+}
+
 // Sets of 20 until count questions are written.
 template <class Topic, class Line>
 int writeSets(std::ofstream& out, const Variant& v, int count, unsigned seed, Line line)
@@ -172,8 +205,30 @@ TEST(Geometry1Oracle, EveryPresetJudgedRight)
         expected
             += writeSets<Angle>(oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, angleLine);
 
+    using Distance = MDistanceGenerator;
+    const Variant distances[] = {
+        {"distance-default", Preset::Default, nullptr},
+        {"distance-easy", Preset::Easy, nullptr},
+        {"distance-medium", Preset::Medium, nullptr},
+        {"distance-hard", Preset::Hard, nullptr},
+        {"distance-graph-exact", Preset::Easy, adjust<Distance>([](Distance& g) { g.m_nGiveAnswerAs = 0; })},
+        {"distance-largest-decimals", Preset::Medium,
+            adjust<Distance>([](Distance& g) { g.m_nNumRange = 10; })},
+        {"distance-largest-fractions-choices", Preset::Hard, adjust<Distance>([](Distance& g) {
+             g.m_nNumRange = 10;
+             g.m_nQuestionType = 1;
+         })},
+        {"distance-integers-rounded", Preset::Default, adjust<Distance>([](Distance& g) {
+             g.m_nGiveAnswerAs = 1;
+             g.m_nNumRange = 9;
+         })},
+    };
+    for (const Variant& v : distances)
+        expected += writeSets<Distance>(
+            oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, distanceLine);
+
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_geometry1.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
-    EXPECT_EQ(expected, 8 * count + 8 * (count / 4)) << "a variant ran out of questions";
+    EXPECT_EQ(expected, 12 * count + 12 * (count / 4)) << "a variant ran out of questions";
 }

@@ -9,6 +9,7 @@
 #include "goldenimage.h"
 #include "testsupport.h"
 #include "topics/geometry/manglemeasuregenerator.h"
+#include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/msquarerootgenerator.h"
 
 #include <QImage>
@@ -57,6 +58,18 @@ TEST(Geometry1Pictures, OneQuestionOfEachTopic)
             [] {
                 auto g = std::make_unique<MAngleMeasureGenerator>();
                 g->m_nRay = 3;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"distance_graph", 44,
+            [] {
+                auto g = std::make_unique<MDistanceGenerator>();
+                g->m_nComplexity = MDistanceSettings::Graph;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"distance_fractions", 45,
+            [] {
+                auto g = std::make_unique<MDistanceGenerator>();
+                g->m_nNumberFormat = MDistanceSettings::Fractions;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
         {"roots_fractions", 43,
