@@ -18,9 +18,17 @@ neighbours).  Exact keys must equal SymPy's distance in simplest radical form (a
 radicand, no root of a fraction); rounded keys the distance rounded half away from zero to tenths.
 No wrong choice is 0 or of the key's value, no two choices are equal.
 
+Pythagorean theorem: the lengths are read from the printed measurements or from the triangle's side
+labels; the drawn triangle must have its right angle between sides 1 and 2, both acute angles of at
+least 15 degrees and every side in proportion to its printed length (the missing one to its exact
+value).  A missing side's key is the root rounded half away from zero to tenths, written without an
+exponent and without a point when whole, and the red label shows it; a check's key is "Yes" exactly
+when a^2 + b^2 = c^2 for the printed lengths.  Wrong choices are positive and distinct.
+
 Input lines (tab separated):
   ROOT <set> <format> <accuracy> <printed> <correct> <ascii 0..4>
   DIST <set> <give> <printed> <segment> <correct> <ascii 0..4>
+  PYTH <set> <complexity> <printed> <labels l1|l2|l3 or -> <drawn d1,d2,d3 or -> <red label> <correct> <text 0..4>
   ANGLE <set> <complexity> <printed> <work ray> <key ray> <correct> <choice 0..4>
 A ray is "x1,y1,x2,y2" or "-"; a choice is "m:<text>" (a measure) or "f:<ray>" (the second ray of a
 figure).  Prints one "WRONG ..." line per wrong question and "checked N wrong M".
@@ -213,6 +221,84 @@ def judge_distance(give, printed, segment, correct, asciis, seen):
     return faults
 
 
+LENGTH = re.compile(r"\d+(\.\d)?")
+
+
+def read_length(t):
+    t = t.strip()
+    if not LENGTH.fullmatch(t):
+        raise ValueError("a length not as a student writes it: " + repr(t))
+    if t.endswith(".0"):
+        raise ValueError("a whole length with a point: " + t)
+    return sympy.Rational(Fraction(t))
+
+
+def judge_pythagorean(complexity, printed, labels, drawn, red, correct, texts, seen):
+    faults = []
+    if labels == "-":
+        m = re.fullmatch(r"a = (\S+),  b = (\S+),  c = (\S+)", printed.strip())
+        if not m:
+            return ["unread measurements: " + printed]
+        given = [m.group(1), m.group(2), m.group(3)]
+    else:
+        given = labels.split("|")
+    values = [None if g in ("?", "") else read_length(g) for g in given]
+    missing = [i for i, v in enumerate(values) if v is None]
+    key = texts[correct]
+    if complexity == 3:
+        if missing:
+            return ["a check with a missing side"]
+        a, b, c = values
+        want = "Yes" if a * a + b * b == c * c else "No"
+        if key != want:
+            faults.append("key %s for %s, %s, %s" % (key, a, b, c))
+        if sorted(t for t in texts if t) != ["No", "Yes"]:
+            faults.append("the choices are not Yes and No")
+    else:
+        if len(missing) != 1:
+            return ["not one missing side"]
+        i = missing[0]
+        if i == 2:
+            exact = sympy.sqrt(values[0] ** 2 + values[1] ** 2)
+        else:
+            exact = sympy.sqrt(values[2] ** 2 - values[1 - i] ** 2)
+        want = round_half_away(sympy.N(exact, 30), 10)
+        if read_length(key) != want:
+            faults.append("key %s is not %s" % (key, want))
+        if labels != "-" and red != key:
+            faults.append("the red label %s is not the key" % red)
+        values[i] = exact
+        seen_values = set()
+        for j, t in enumerate(texts):
+            if not t:
+                continue
+            v = read_length(t)
+            if v <= 0:
+                faults.append("a length of 0")
+            if v in seen_values:
+                faults.append("two choices of one value")
+            seen_values.add(v)
+    if drawn != "-":
+        d = [float(x) for x in drawn.split(",")]
+        if abs(d[0] ** 2 + d[1] ** 2 - d[2] ** 2) > 1e-6 * d[2] ** 2:
+            faults.append("the drawn triangle has no right angle between sides 1 and 2")
+        for leg in (d[0], d[1]):
+            if math.degrees(math.asin(leg / d[2])) < 15 - 1e-9:
+                faults.append("an acute angle below 15 degrees")
+        if complexity != 3:
+            unit = d[2] / float(values[2])
+            for j in range(2):
+                if abs(d[j] / unit - float(values[j])) > 1e-6 * float(values[j]):
+                    faults.append("side %d not drawn to scale" % (j + 1))
+        what = "drawn " + labels
+    else:
+        what = printed
+    if what in seen:
+        faults.append("printed twice in the set")
+    seen[what] = True
+    return faults
+
+
 def ray(text):
     if text == "-":
         return None
@@ -294,6 +380,10 @@ def main():
                     give, printed, segment, correct = fields[2:6]
                     faults = judge_distance(int(give), printed, segment, int(correct), fields[6:11],
                                             seen.setdefault(label, {}))
+                elif topic == "PYTH":
+                    complexity, printed, labels, drawn, red, correct = fields[2:8]
+                    faults = judge_pythagorean(int(complexity), printed, labels, drawn, red, int(correct),
+                                               fields[8:13], seen.setdefault(label, {}))
                 elif topic == "ANGLE":
                     complexity, printed, work, key_ray, correct = fields[2:7]
                     faults = judge_angle(int(complexity), printed, work, key_ray, int(correct), fields[7:12],

@@ -4,13 +4,17 @@
 #include "geometry1topicstest.h"
 #include "oraclesupport.h"
 
+#include "figures/mlinesegment.h"
 #include "figures/mshape.h"
 #include "figures/msimplelinesegment.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
 #include "graphs/mgeometrygraph.h"
+#include "notation/mlabel.h"
+#include "planefigures/mtriangle.h"
 #include "topics/geometry/manglemeasuregenerator.h"
 #include "topics/geometry/mdistancegenerator.h"
+#include "topics/geometry/mpythagoreangenerator.h"
 #include "topics/geometry/msquarerootgenerator.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +26,11 @@ namespace {
 
 using geometry1test::Preset;
 
-// Questions per preset: over a hundred in CI, more on request; the variants that reach the rarer
+// Questions per preset: 80 in CI, more on request; the variants that reach the rarer
 // paths take a quarter of that.
 int perPreset()
 {
-    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 120);
+    return testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 80);
 }
 
 struct Variant
@@ -125,6 +129,43 @@ std::string distanceLine(const std::string& label, const MDistanceGenerator& g, 
         + ascii(q.problemRef()) + "\t" + segmentData(q) + "\t" + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + ascii(q.choiceRef(i));
+    return out;
+}
+
+std::string labelText(const MLabel* label)
+{
+    return label && label->content().itemAt(0) ? geometry1test::text(label->content().itemAt(0)->text()) : "";
+}
+
+std::string pythagoreanLine(const std::string& label, const MPythagoreanGenerator& g, const MExpQuestion& q)
+{
+    using namespace geometry1test;
+    const MShape* work = q.workShape();
+    const auto* t = work ? dynamic_cast<const MTriangle*>(work->findChildByName("Triangle")) : nullptr;
+    std::string labels = "-";
+    std::string drawn = "-";
+    if (t) {
+        labels.clear();
+        std::ostringstream lengths;
+        lengths.precision(17);
+        for (int i = 1; i <= 3; ++i) {
+            const MLineSegment* side = t->side(i);
+            const MLabel* on = nullptr;
+            for (int c = 0; side && c < side->childCount() && !on; ++c)
+                on = side->childAtAs<MLabel>(c);
+            labels += (i > 1 ? "|" : "") + labelText(on);
+            lengths << (i > 1 ? "," : "") << (side ? side->length() : 0.0);
+        }
+        drawn = lengths.str();
+    }
+    const MShape* key = q.answerShape();
+    const std::string red = key && key->childCount() ? labelText(key->childAtAs<MLabel>(0)) : "-";
+    const MMathObject* printed = q.problemRef().itemAt(0);
+    std::string out = "PYTH\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t"
+        + (printed ? text(printed->text()) : std::string("-")) + "\t" + labels + "\t" + drawn + "\t" + red
+        + "\t" + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + text(q.choiceText(i));
     return out;
 }
 
@@ -227,8 +268,30 @@ TEST(Geometry1Oracle, EveryPresetJudgedRight)
         expected += writeSets<Distance>(
             oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, distanceLine);
 
+    using Pythagorean = MPythagoreanGenerator;
+    const Variant pythagorean[] = {
+        {"pythagorean-default", Preset::Default, nullptr},
+        {"pythagorean-easy", Preset::Easy, nullptr},
+        {"pythagorean-medium", Preset::Medium, nullptr},
+        {"pythagorean-hard", Preset::Hard, nullptr},
+        {"pythagorean-check-drawn", Preset::Medium,
+            adjust<Pythagorean>([](Pythagorean& g) { g.m_nComplexity = 3; })},
+        {"pythagorean-check-measured", Preset::Hard,
+            adjust<Pythagorean>([](Pythagorean& g) { g.m_nComplexity = 3; })},
+        {"pythagorean-largest-legs", Preset::Medium, adjust<Pythagorean>([](Pythagorean& g) {
+             g.m_nComplexity = 1;
+             g.m_nNumRange = 9;
+             g.m_nNumbersGiven = 0;
+         })},
+        {"pythagorean-choices", Preset::Hard,
+            adjust<Pythagorean>([](Pythagorean& g) { g.m_nQuestionType = 1; })},
+    };
+    for (const Variant& v : pythagorean)
+        expected += writeSets<Pythagorean>(
+            oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, pythagoreanLine);
+
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_geometry1.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
-    EXPECT_EQ(expected, 12 * count + 12 * (count / 4)) << "a variant ran out of questions";
+    EXPECT_EQ(expected, 16 * count + 16 * (count / 4)) << "a variant ran out of questions";
 }

@@ -10,6 +10,7 @@
 #include "testsupport.h"
 #include "topics/geometry/manglemeasuregenerator.h"
 #include "topics/geometry/mdistancegenerator.h"
+#include "topics/geometry/mpythagoreangenerator.h"
 #include "topics/geometry/msquarerootgenerator.h"
 
 #include <QImage>
@@ -70,6 +71,19 @@ TEST(Geometry1Pictures, OneQuestionOfEachTopic)
             [] {
                 auto g = std::make_unique<MDistanceGenerator>();
                 g->m_nNumberFormat = MDistanceSettings::Fractions;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"pythagorean_triangle", 46,
+            [] {
+                auto g = std::make_unique<MPythagoreanGenerator>();
+                g->m_nComplexity = MPythagoreanSettings::Leg;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"pythagorean_check", 47,
+            [] {
+                auto g = std::make_unique<MPythagoreanGenerator>();
+                g->m_nComplexity = MPythagoreanSettings::Verify;
+                g->m_nGiven = MPythagoreanSettings::Measurements;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
         {"roots_fractions", 43,
