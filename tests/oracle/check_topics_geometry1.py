@@ -25,9 +25,16 @@ value).  A missing side's key is the root rounded half away from zero to tenths,
 exponent and without a point when whole, and the red label shows it; a check's key is "Yes" exactly
 when a^2 + b^2 = c^2 for the printed lengths.  Wrong choices are positive and distinct.
 
+Triangles: the angles are measured on the drawn triangle.  A classification key must name what the
+drawing shows (sides equal within half a degree of their opposite angles, a right angle within half
+a degree); printed measures must be the drawn ones; a missing angle b is 180 less the printed ones;
+for x, SymPy solves "sum of the printed angles = 180", which must have exactly the key as solution.
+
 Input lines (tab separated):
   ROOT <set> <format> <accuracy> <printed> <correct> <ascii 0..4>
   DIST <set> <give> <printed> <segment> <correct> <ascii 0..4>
+  TRI <set> <complexity> <drawn a1,a2,a3> <corner 1> <corner 2> <corner 3> <correct> <text 0..4>
+    (a corner is "-" for nothing, "R" for a right-angle bracket, else the label's AsciiMath)
   PYTH <set> <complexity> <printed> <labels l1|l2|l3 or -> <drawn d1,d2,d3 or -> <red label> <correct> <text 0..4>
   ANGLE <set> <complexity> <printed> <work ray> <key ray> <correct> <choice 0..4>
 A ray is "x1,y1,x2,y2" or "-"; a choice is "m:<text>" (a measure) or "f:<ray>" (the second ray of a
@@ -299,6 +306,78 @@ def judge_pythagorean(complexity, printed, labels, drawn, red, correct, texts, s
     return faults
 
 
+def judge_triangle(complexity, drawn, corners, correct, texts, seen):
+    faults = []
+    d = [float(v) for v in drawn.split(",")]
+    key = texts[correct]
+    shown = [t for t in texts if t]
+    if len(set(shown)) != len(shown):
+        faults.append("two equal choices")
+    if complexity <= 2:
+        equal = sum(1 for i in range(3) for j in range(i + 1, 3) if abs(d[i] - d[j]) < 0.5)
+        sides = "equilateral" if equal == 3 else "isosceles" if equal == 1 else "scalene"
+        big = max(d)
+        angles = "right" if abs(big - 90) < 0.5 else "obtuse" if big > 90 else "acute"
+        want = [sides, angles, "equilateral" if equal == 3 else angles + " " + sides][complexity]
+        if key != want:
+            faults.append("key %s for a drawn %s" % (key, want))
+        for i, c in enumerate(corners):
+            if c == "R" and abs(d[i] - 90) > 1e-6:
+                faults.append("a bracket on a corner of %.1f" % d[i])
+            elif c not in ("-", "R"):
+                m = re.fullmatch(r"(\d+)\u00b0", c)
+                if not m or abs(int(m.group(1)) - d[i]) > 0.5:
+                    faults.append("corner %d printed %s, drawn %.2f" % (i + 1, c, d[i]))
+    else:
+        x = sympy.Symbol("x")
+        total = 0
+        unknown = None
+        for i, c in enumerate(corners):
+            if c == "-":
+                return ["corner %d has no label" % (i + 1)]
+            if c == "R":
+                total += 90
+                continue
+            text = c.replace("\u00b0", "").strip()
+            if text == "b":
+                unknown = i
+                continue
+            e = sympy.sympify(re.sub(r"(\d)\s*x", r"\1*x", text), locals={"x": x}, rational=True)
+            if e.free_symbols:
+                unknown = i
+            elif abs(float(e) - d[i]) > 0.5:
+                faults.append("corner %d printed %s, drawn %.2f" % (i + 1, c, d[i]))
+            total += e
+        if unknown is None:
+            return faults + ["no unknown corner"]
+        if complexity == 3:
+            want = 180 - total
+            m = re.fullmatch(r"(\d+)\u00b0", key)
+            if not m or int(m.group(1)) != want:
+                faults.append("key %s, the angle sum gives %s" % (key, want))
+            if abs(want - d[unknown]) > 1.01:
+                faults.append("b is drawn %.2f for %s" % (d[unknown], want))
+            for t in shown:
+                if not re.fullmatch(r"\d+\u00b0", t) or int(t[:-1]) <= 0:
+                    faults.append("a choice that is not an angle: " + t)
+        else:
+            solutions = sympy.solve(sympy.Eq(total, 180), x)
+            if len(solutions) != 1 or str(solutions[0]) != key:
+                faults.append("key %s, SymPy solves to %s" % (key, solutions))
+            else:
+                at = float(sympy.sympify(re.sub(r"(\d)\s*x", r"\1*x",
+                                                corners[unknown].replace("\u00b0", "")),
+                                         locals={"x": x}).subs(x, solutions[0]))
+                if abs(at - d[unknown]) > 1.01:
+                    faults.append("the unknown corner is drawn %.2f for %g" % (d[unknown], at))
+    what = "|".join(corners) + " " + drawn if complexity > 2 else None
+    if what is not None:
+        if what in seen:
+            faults.append("printed twice in the set")
+        seen[what] = True
+    return faults
+
+
 def ray(text):
     if text == "-":
         return None
@@ -379,6 +458,11 @@ def main():
                 elif topic == "DIST":
                     give, printed, segment, correct = fields[2:6]
                     faults = judge_distance(int(give), printed, segment, int(correct), fields[6:11],
+                                            seen.setdefault(label, {}))
+                elif topic == "TRI":
+                    complexity, drawn = fields[2:4]
+                    printed = "|".join(fields[4:7])
+                    faults = judge_triangle(int(complexity), drawn, fields[4:7], int(fields[7]), fields[8:13],
                                             seen.setdefault(label, {}))
                 elif topic == "PYTH":
                     complexity, printed, labels, drawn, red, correct = fields[2:8]

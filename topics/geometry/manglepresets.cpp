@@ -3,6 +3,7 @@
 // framework/topic/mpresetclass.h.
 #include "framework/topic/mpresetclass.h"
 #include "topics/geometry/manglemeasuregenerator.h"
+#include "topics/geometry/mtriangleclassificationsgenerator.h"
 
 namespace {
 
@@ -13,6 +14,13 @@ using Angles = MAngleMeasureGenerator::Settings;
 const MPresetRecord<MAngleMeasureGenerator> kAngles[] = {
     {"MMeasuringAnglesGenerator", "MAngleMeasureGenerator", nullptr,
         {set(&Angles::m_nComplexity, Angles::Measure), set(&Angles::m_nRay, 1)}},
+};
+
+// Finding the missing angle of a triangle; the size and the way of classifying stay the topic's.
+using Triangles = MTriangleClassificationsGenerator::Settings;
+const MPresetRecord<MTriangleClassificationsGenerator> kTriangles[] = {
+    {"MTriangleAngleSumGenerator", "MTriangleClassificationsGenerator", nullptr,
+        {set(&Triangles::m_nComplexity, Triangles::MissingAngle)}},
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/mpythagoreangenerator.h"
 #include "topics/geometry/msquarerootgenerator.h"
+#include "topics/geometry/mtriangleclassificationsgenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,52 @@ std::string pythagoreanLine(const std::string& label, const MPythagoreanGenerato
     return out;
 }
 
+// What corner v of a triangle shows: "-", "R" for a right-angle bracket, or its label as AsciiMath.
+std::string cornerData(const MTriangle& t, int v)
+{
+    const std::string label = " Angle " + std::to_string(v) + " Label";
+    const std::string bracket = " Angle " + std::to_string(v) + " Right Angle Bracket";
+    const auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    for (int c = 0; c < t.childCount(); ++c) {
+        const std::string name = geometry1test::text(t.childAt(c)->name());
+        if (endsWith(name, bracket))
+            return "R";
+        if (endsWith(name, label))
+            if (const auto* l = t.childAtAs<MLabel>(c)) {
+                std::string out;
+                for (int i = 0; i < l->content().count(); ++i) {
+                    const MMathObject* item = l->content().itemAt(i);
+                    const std::string a = geometry1test::ascii(item);
+                    out += a.empty() ? geometry1test::text(item->text()) : a;
+                }
+                return out;
+            }
+    }
+    return "-";
+}
+
+std::string triangleLine(
+    const std::string& label, const MTriangleClassificationsGenerator& g, const MExpQuestion& q)
+{
+    using namespace geometry1test;
+    const MMathObject* item = q.problemRef().itemAt(0);
+    const auto* t = item ? dynamic_cast<const MTriangle*>(item->shape()) : nullptr;
+    if (!t)
+        return "TRI\t" + label + "\tno triangle";
+    std::ostringstream drawn;
+    drawn.precision(17);
+    drawn << t->interiorAngle(1) << "," << t->interiorAngle(2) << "," << t->interiorAngle(3);
+    std::string out = "TRI\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t" + drawn.str();
+    for (int v = 1; v <= 3; ++v)
+        out += "\t" + cornerData(*t, v);
+    out += "\t" + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + text(q.choiceText(i));
+    return out;
+}
+
 // Sets of 20 until count questions are written.
 template <class Topic, class Line>
 int writeSets(std::ofstream& out, const Variant& v, int count, unsigned seed, Line line)
@@ -290,8 +337,30 @@ TEST(Geometry1Oracle, EveryPresetJudgedRight)
         expected += writeSets<Pythagorean>(
             oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, pythagoreanLine);
 
+    using Triangles = MTriangleClassificationsGenerator;
+    const Variant triangles[] = {
+        {"triangles-default", Preset::Default, nullptr},
+        {"triangles-easy", Preset::Easy, nullptr},
+        {"triangles-medium", Preset::Medium, nullptr},
+        {"triangles-hard", Preset::Hard, nullptr},
+        {"triangles-sides-markings", Preset::Default, adjust<Triangles>([](Triangles& g) {
+             g.m_nComplexity = 0;
+             g.m_nClassifyUsing = 1;
+         })},
+        {"triangles-angles-measures", Preset::Default, adjust<Triangles>([](Triangles& g) {
+             g.m_nComplexity = 1;
+             g.m_nClassifyUsing = 2;
+         })},
+        {"triangles-x-largest", Preset::Hard,
+            adjust<Triangles>([](Triangles& g) { g.m_nSizeOfNumbers = 9; })},
+        {"triangles-choices", Preset::Medium, adjust<Triangles>([](Triangles& g) { g.m_nQuestionType = 1; })},
+    };
+    for (const Variant& v : triangles)
+        expected += writeSets<Triangles>(
+            oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, triangleLine);
+
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_geometry1.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
-    EXPECT_EQ(expected, 16 * count + 16 * (count / 4)) << "a variant ran out of questions";
+    EXPECT_EQ(expected, 20 * count + 20 * (count / 4)) << "a variant ran out of questions";
 }

@@ -12,6 +12,7 @@
 #include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/mpythagoreangenerator.h"
 #include "topics/geometry/msquarerootgenerator.h"
+#include "topics/geometry/mtriangleclassificationsgenerator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -84,6 +85,19 @@ TEST(Geometry1Pictures, OneQuestionOfEachTopic)
                 auto g = std::make_unique<MPythagoreanGenerator>();
                 g->m_nComplexity = MPythagoreanSettings::Verify;
                 g->m_nGiven = MPythagoreanSettings::Measurements;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"triangles_markings", 48,
+            [] {
+                auto g = std::make_unique<MTriangleClassificationsGenerator>();
+                g->m_nClassifyUsing = MTriangleClassificationsSettings::Markings;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"triangles_solve_for_x", 49,
+            [] {
+                auto g = std::make_unique<MTriangleClassificationsGenerator>();
+                g->m_nComplexity = MTriangleClassificationsSettings::SolveForX;
+                g->m_nSizeOfNumbers = 3;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
         {"roots_fractions", 43,
