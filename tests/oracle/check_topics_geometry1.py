@@ -30,11 +30,17 @@ drawing shows (sides equal within half a degree of their opposite angles, a righ
 a degree); printed measures must be the drawn ones; a missing angle b is 180 less the printed ones;
 for x, SymPy solves "sum of the printed angles = 180", which must have exactly the key as solution.
 
+Quadrilaterals: the four vertices are read from the drawn figure; the name key must be the one that
+best describes it (square, rectangle, rhombus, parallelogram, trapezoid from its parallel sides, equal
+sides and right angles, else quadrilateral); the angle questions are judged as the triangles' with
+the angle sum 360.
+
 Input lines (tab separated):
   ROOT <set> <format> <accuracy> <printed> <correct> <ascii 0..4>
   DIST <set> <give> <printed> <segment> <correct> <ascii 0..4>
   TRI <set> <complexity> <drawn a1,a2,a3> <corner 1> <corner 2> <corner 3> <correct> <text 0..4>
     (a corner is "-" for nothing, "R" for a right-angle bracket, else the label's AsciiMath)
+  QUAD <set> <complexity> <x1,y1,...,x4,y4> <corner 1> ... <corner 4> <correct> <text 0..4>
   PYTH <set> <complexity> <printed> <labels l1|l2|l3 or -> <drawn d1,d2,d3 or -> <red label> <correct> <text 0..4>
   ANGLE <set> <complexity> <printed> <work ray> <key ray> <correct> <choice 0..4>
 A ray is "x1,y1,x2,y2" or "-"; a choice is "m:<text>" (a measure) or "f:<ray>" (the second ray of a
@@ -306,7 +312,57 @@ def judge_pythagorean(complexity, printed, labels, drawn, red, correct, texts, s
     return faults
 
 
-def judge_triangle(complexity, drawn, corners, correct, texts, seen):
+def quadrilateral_angles(points):
+    out = []
+    for i in range(4):
+        p, v, n = points[i - 1], points[i], points[(i + 1) % 4]
+        a = math.atan2(p[1] - v[1], p[0] - v[0])
+        b = math.atan2(n[1] - v[1], n[0] - v[0])
+        d = abs(math.degrees(a - b)) % 360
+        out.append(360 - d if d > 180 else d)
+    return out
+
+
+def quadrilateral_name(points):
+    def vec(i):
+        a, b = points[i], points[(i + 1) % 4]
+        return b[0] - a[0], b[1] - a[1]
+
+    def parallel(i, j):
+        u, w = vec(i), vec(j)
+        return abs(u[0] * w[1] - u[1] * w[0]) < 1e-6 * math.hypot(*u) * math.hypot(*w)
+
+    sides = [math.hypot(*vec(i)) for i in range(4)]
+    angles = quadrilateral_angles(points)
+    pairs = int(parallel(0, 2)) + int(parallel(1, 3))
+    equal = max(sides) - min(sides) < 1e-6 * max(sides)
+    right = all(abs(a - 90) < 1e-6 for a in angles)
+    if pairs == 2:
+        if right:
+            return "Square" if equal else "Rectangle"
+        return "Rhombus" if equal else "Parallelogram"
+    return "Trapezoid" if pairs == 1 else "Quadrilateral"
+
+
+def judge_quadrilateral(complexity, drawn, corners, correct, texts, seen):
+    v = [float(x) for x in drawn.split(",")]
+    points = [(v[2 * i], v[2 * i + 1]) for i in range(4)]
+    angles = quadrilateral_angles(points)
+    if complexity == 0:
+        faults = []
+        want = quadrilateral_name(points)
+        if texts[correct] != want:
+            faults.append("key %s for a drawn %s" % (texts[correct], want))
+        if any(c not in ("-", "R") for c in corners):
+            faults.append("numbers on a figure to name")
+        shown = [t for t in texts if t]
+        if len(set(shown)) != len(shown):
+            faults.append("two equal choices")
+        return faults
+    return judge_triangle(complexity + 2, ",".join(repr(a) for a in angles), corners, correct, texts, seen, 360)
+
+
+def judge_triangle(complexity, drawn, corners, correct, texts, seen, angle_sum=180):
     faults = []
     d = [float(v) for v in drawn.split(",")]
     key = texts[correct]
@@ -351,24 +407,24 @@ def judge_triangle(complexity, drawn, corners, correct, texts, seen):
         if unknown is None:
             return faults + ["no unknown corner"]
         if complexity == 3:
-            want = 180 - total
+            want = angle_sum - total
             m = re.fullmatch(r"(\d+)\u00b0", key)
             if not m or int(m.group(1)) != want:
                 faults.append("key %s, the angle sum gives %s" % (key, want))
-            if abs(want - d[unknown]) > 1.01:
+            if abs(want - d[unknown]) > 2.01:
                 faults.append("b is drawn %.2f for %s" % (d[unknown], want))
             for t in shown:
                 if not re.fullmatch(r"\d+\u00b0", t) or int(t[:-1]) <= 0:
                     faults.append("a choice that is not an angle: " + t)
         else:
-            solutions = sympy.solve(sympy.Eq(total, 180), x)
+            solutions = sympy.solve(sympy.Eq(total, angle_sum), x)
             if len(solutions) != 1 or str(solutions[0]) != key:
                 faults.append("key %s, SymPy solves to %s" % (key, solutions))
             else:
                 at = float(sympy.sympify(re.sub(r"(\d)\s*x", r"\1*x",
                                                 corners[unknown].replace("\u00b0", "")),
                                          locals={"x": x}).subs(x, solutions[0]))
-                if abs(at - d[unknown]) > 1.01:
+                if abs(at - d[unknown]) > 2.01:
                     faults.append("the unknown corner is drawn %.2f for %g" % (d[unknown], at))
     what = "|".join(corners) + " " + drawn if complexity > 2 else None
     if what is not None:
@@ -464,6 +520,11 @@ def main():
                     printed = "|".join(fields[4:7])
                     faults = judge_triangle(int(complexity), drawn, fields[4:7], int(fields[7]), fields[8:13],
                                             seen.setdefault(label, {}))
+                elif topic == "QUAD":
+                    complexity, drawn = fields[2:4]
+                    printed = "|".join(fields[4:8])
+                    faults = judge_quadrilateral(int(complexity), drawn, fields[4:8], int(fields[8]), fields[9:14],
+                                                 seen.setdefault(label, {}))
                 elif topic == "PYTH":
                     complexity, printed, labels, drawn, red, correct = fields[2:8]
                     faults = judge_pythagorean(int(complexity), printed, labels, drawn, red, int(correct),

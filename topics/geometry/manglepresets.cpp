@@ -3,11 +3,13 @@
 // framework/topic/mpresetclass.h.
 #include "framework/topic/mpresetclass.h"
 #include "topics/geometry/manglemeasuregenerator.h"
+#include "topics/geometry/mquadrilateralgenerator.h"
 #include "topics/geometry/mtriangleclassificationsgenerator.h"
 
 namespace {
 
 using topickit::set;
+using topickit::setRun;
 
 // Measuring a 2-inch angle; the step and the angle types stay the topic's.
 using Angles = MAngleMeasureGenerator::Settings;
@@ -21,6 +23,14 @@ using Triangles = MTriangleClassificationsGenerator::Settings;
 const MPresetRecord<MTriangleClassificationsGenerator> kTriangles[] = {
     {"MTriangleAngleSumGenerator", "MTriangleClassificationsGenerator", nullptr,
         {set(&Triangles::m_nComplexity, Triangles::MissingAngle)}},
+};
+
+// Finding the missing angle of trapezoids and general quadrilaterals; the size stays the topic's.
+using Quadrilaterals = MQuadrilateralsGenerator::Settings;
+const MPresetRecord<MQuadrilateralsGenerator> kQuadrilaterals[] = {
+    {"MQuadrilateralAngleSumGenerator", "MQuadrilateralsGenerator", nullptr,
+        {set(&Quadrilaterals::m_nComplexity, Quadrilaterals::MissingAngle),
+            setRun(&Quadrilaterals::m_bUse, 0, 4, 0), setRun(&Quadrilaterals::m_bUse, 4, 2, 1)}},
 };
 
 } // namespace

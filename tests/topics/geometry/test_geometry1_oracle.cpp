@@ -15,6 +15,7 @@
 #include "topics/geometry/manglemeasuregenerator.h"
 #include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/mpythagoreangenerator.h"
+#include "topics/geometry/mquadrilateralgenerator.h"
 #include "topics/geometry/msquarerootgenerator.h"
 #include "topics/geometry/mtriangleclassificationsgenerator.h"
 
@@ -170,8 +171,8 @@ std::string pythagoreanLine(const std::string& label, const MPythagoreanGenerato
     return out;
 }
 
-// What corner v of a triangle shows: "-", "R" for a right-angle bracket, or its label as AsciiMath.
-std::string cornerData(const MTriangle& t, int v)
+// What corner v of a polygon shows: "-", "R" for a right-angle bracket, or its label as AsciiMath.
+std::string cornerData(const MPolygon& t, int v)
 {
     const std::string label = " Angle " + std::to_string(v) + " Label";
     const std::string bracket = " Angle " + std::to_string(v) + " Right Angle Bracket";
@@ -210,6 +211,27 @@ std::string triangleLine(
     std::string out = "TRI\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t" + drawn.str();
     for (int v = 1; v <= 3; ++v)
         out += "\t" + cornerData(*t, v);
+    out += "\t" + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + text(q.choiceText(i));
+    return out;
+}
+
+std::string quadrilateralLine(
+    const std::string& label, const MQuadrilateralsGenerator& g, const MExpQuestion& q)
+{
+    using namespace geometry1test;
+    const MMathObject* item = q.problemRef().itemAt(0);
+    const auto* p = item ? dynamic_cast<const MPolygon*>(item->shape()) : nullptr;
+    if (!p || p->vertexCount() != 4)
+        return "QUAD\t" + label + "\tno quadrilateral";
+    std::ostringstream drawn;
+    drawn.precision(17);
+    for (int v = 1; v <= 4; ++v)
+        drawn << (v > 1 ? "," : "") << p->vertex(v).x << "," << p->vertex(v).y;
+    std::string out = "QUAD\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t" + drawn.str();
+    for (int v = 1; v <= 4; ++v)
+        out += "\t" + cornerData(*p, v);
     out += "\t" + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + text(q.choiceText(i));
@@ -359,8 +381,27 @@ TEST(Geometry1Oracle, EveryPresetJudgedRight)
         expected += writeSets<Triangles>(
             oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, triangleLine);
 
+    using Quadrilaterals = MQuadrilateralsGenerator;
+    const Variant quadrilaterals[] = {
+        {"quadrilaterals-default", Preset::Default, nullptr},
+        {"quadrilaterals-easy", Preset::Easy, nullptr},
+        {"quadrilaterals-medium", Preset::Medium, nullptr},
+        {"quadrilaterals-hard", Preset::Hard, nullptr},
+        {"quadrilaterals-angles-of-all", Preset::Easy,
+            adjust<Quadrilaterals>([](Quadrilaterals& g) { g.m_nComplexity = 1; })},
+        {"quadrilaterals-x-of-all", Preset::Easy,
+            adjust<Quadrilaterals>([](Quadrilaterals& g) { g.m_nComplexity = 2; })},
+        {"quadrilaterals-x-largest", Preset::Hard,
+            adjust<Quadrilaterals>([](Quadrilaterals& g) { g.m_nSizeOfNumbers = 9; })},
+        {"quadrilaterals-choices", Preset::Medium,
+            adjust<Quadrilaterals>([](Quadrilaterals& g) { g.m_nQuestionType = 1; })},
+    };
+    for (const Variant& v : quadrilaterals)
+        expected += writeSets<Quadrilaterals>(
+            oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, quadrilateralLine);
+
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_geometry1.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
-    EXPECT_EQ(expected, 20 * count + 20 * (count / 4)) << "a variant ran out of questions";
+    EXPECT_EQ(expected, 24 * count + 24 * (count / 4)) << "a variant ran out of questions";
 }

@@ -11,6 +11,7 @@
 #include "topics/geometry/manglemeasuregenerator.h"
 #include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/mpythagoreangenerator.h"
+#include "topics/geometry/mquadrilateralgenerator.h"
 #include "topics/geometry/msquarerootgenerator.h"
 #include "topics/geometry/mtriangleclassificationsgenerator.h"
 
@@ -98,6 +99,15 @@ TEST(Geometry1Pictures, OneQuestionOfEachTopic)
                 auto g = std::make_unique<MTriangleClassificationsGenerator>();
                 g->m_nComplexity = MTriangleClassificationsSettings::SolveForX;
                 g->m_nSizeOfNumbers = 3;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"quadrilaterals_identify", 50,
+            [] { return std::unique_ptr<MGenerator>(new MQuadrilateralsGenerator); }},
+        {"quadrilaterals_solve_for_x", 51,
+            [] {
+                auto g = std::make_unique<MQuadrilateralsGenerator>();
+                g->m_nComplexity = MQuadrilateralSettings::SolveForX;
+                g->m_nSizeOfNumbers = 2;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
         {"roots_fractions", 43,
