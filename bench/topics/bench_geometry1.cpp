@@ -1,7 +1,7 @@
-// The angle, root, Pythagorean and distance topics per preset: milliseconds for 1,000 accepted
-// questions and the attempts each accepted one costs, 99 questions on the thread pool, and the four
-// live examples of a dialog after a change.  A preset with fewer distinct problems than a set of 99
-// (the roots of the perfect squares up to 100) is measured on the one set it can fill.
+// The angle, root, Pythagorean, distance, triangle and quadrilateral topics per preset: milliseconds
+// for 1,000 accepted questions and the attempts each accepted one costs, 99 questions on the thread
+// pool, and the four live examples of a dialog after a change.  A preset with fewer distinct problems
+// than a set of 99 (the roots of the perfect squares up to 100) is measured on the one set it can fill.
 #include "foundation/numbers/mrandom.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgeneratorthreadcontroller.h"
@@ -10,7 +10,9 @@
 #include "topics/geometry/manglemeasuregenerator.h"
 #include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/mpythagoreangenerator.h"
+#include "topics/geometry/mquadrilateralgenerator.h"
 #include "topics/geometry/msquarerootgenerator.h"
+#include "topics/geometry/mtriangleclassificationsgenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +71,12 @@ BENCHMARK_TEMPLATE(BM_ThousandAccepted, MDistanceGenerator)->DenseRange(0, 3)->U
 BENCHMARK_TEMPLATE(BM_ThousandAccepted, MPythagoreanGenerator)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MTriangleClassificationsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MQuadrilateralsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 
 template <class Topic> void BM_NinetyNineOnThePool(benchmark::State& state)
 {
@@ -96,6 +104,12 @@ BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MDistanceGenerator)->Unit(benchmark::
 BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MPythagoreanGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MTriangleClassificationsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MQuadrilateralsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 template <class Topic> void BM_LiveExamples(benchmark::State& state)
 {
@@ -111,5 +125,7 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MSquareRootGenerator)->Unit(benchmark::kMill
 BENCHMARK_TEMPLATE(BM_LiveExamples, MAngleMeasureGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MDistanceGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MPythagoreanGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MTriangleClassificationsGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MQuadrilateralsGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace
