@@ -98,6 +98,12 @@ double valueOf(const MExpression& e)
     return v;
 }
 
+// Written with a decimal point: what the simplifier leaves of a root it gives up on.
+bool isDecimal(const MExpression& e)
+{
+    return MMathObject(e).markup(MarkupFormat::AsciiMath).toQString().contains(QLatin1Char('.'));
+}
+
 MOrderedPair pairOf(const MExpression& x, const MExpression& y)
 {
     return MOrderedPair(x, y);
@@ -177,9 +183,17 @@ MQuestion* MDistanceGenerator::generateQuestion()
     Points p;
     if (!(graph ? drawLatticePoints(p, allowAxisParallel) : drawPairs(s, p, allowAxisParallel)))
         return topickit::refuse(std::move(q));
+    MExpression answer = makeAnswer(distanceExpression(pairOf(p.x1, p.y1), pairOf(p.x2, p.y2)));
+    // Roots of very large numbers the simplifier leaves as decimals: other points, as an exact answer
+    // must be exact.
+    for (int draws = 0; m_nGiveAnswerAs == Exact && isDecimal(answer); ++draws) {
+        if (draws >= topickit::kMaxDraws
+            || !(graph ? drawLatticePoints(p, allowAxisParallel) : drawPairs(s, p, allowAxisParallel)))
+            return topickit::refuse(std::move(q));
+        answer = makeAnswer(distanceExpression(pairOf(p.x1, p.y1), pairOf(p.x2, p.y2)));
+    }
     const MOrderedPair first = pairOf(p.x1, p.y1);
     const MOrderedPair second = pairOf(p.x2, p.y2);
-    const MExpression answer = makeAnswer(distanceExpression(first, second));
     const double answerValue = valueOf(answer);
     if (!answer.isValid() || !std::isfinite(answerValue))
         return topickit::refuse(std::move(q));
@@ -201,7 +215,8 @@ MQuestion* MDistanceGenerator::generateQuestion()
     const auto offer = [&](const MExpression& distance) {
         const MExpression wrong = makeAnswer(distance);
         const double v = valueOf(wrong);
-        if (!wrong.isValid() || !std::isfinite(v) || std::fabs(v) < 1e-12)
+        if (!wrong.isValid() || !std::isfinite(v) || std::fabs(v) < 1e-12
+            || (m_nGiveAnswerAs == Exact && isDecimal(wrong)))
             return;
         // Another form of a value already offered would be a second right answer or a twin.
         for (double seen : values)

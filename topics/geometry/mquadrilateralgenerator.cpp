@@ -310,7 +310,9 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
     }
     int sorted[4] = {angles[1], angles[2], angles[3], angles[4]};
     std::sort(sorted, sorted + 4);
-    q->setDuplicateKey(kKind, kind, sorted[0], sorted[1], sorted[2], sorted[3], 0);
+    // An angle question with the angles of another reads as the same question, whatever the kind.
+    q->setDuplicateKey(
+        kKind, complexity == Identify ? kind : 0, sorted[0], sorted[1], sorted[2], sorted[3], 0);
 
     MMathList problem;
     problem.append(MMathObject(static_cast<MShape*>(p.release())));

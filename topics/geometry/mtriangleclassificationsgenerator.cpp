@@ -142,10 +142,17 @@ std::unique_ptr<MTriangle> MTriangleClassificationsGenerator::buildTriangle(int&
             t = MTriangle::fromSideAndAngles(1000, 90, 90 - b, "Right scalene");
             break;
         }
-        case AcuteIsosceles:
-            t = MTriangle::fromSidesAndAngle(
-                1000, evenApex(20, measures ? 88 : 80), 1000, "Acute isosceles");
+        case AcuteIsosceles: {
+            // Never equilateral, and unless the measures are printed, clearly not.
+            int apex = 60;
+            for (int draws = 0; apex == 60 || (!measures && std::abs(apex - 60) < 10); ++draws) {
+                if (draws >= topickit::kMaxDraws)
+                    return nullptr;
+                apex = evenApex(20, measures ? 88 : 80);
+            }
+            t = MTriangle::fromSidesAndAngle(1000, apex, 1000, "Acute isosceles");
             break;
+        }
         case AcuteScalene: {
             // Never two equal angles, and unless the measures are printed, clearly not equilateral.
             int a = 0;

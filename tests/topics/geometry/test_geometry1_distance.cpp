@@ -160,6 +160,9 @@ TEST(DistanceKeys, EverySettingGivesTheDistanceOfWhatIsShown)
             }
             const double key = valueOf(q->choiceRef(q->correctIndex()));
             if (r.give == 0)
+                EXPECT_EQ(ascii(q->choiceRef(q->correctIndex())).find('.'), std::string::npos)
+                    << r.why << " an exact distance written as a decimal";
+            if (r.give == 0)
                 EXPECT_NEAR(key, want, 1e-9 * std::max(1.0, want)) << r.why;
             else
                 EXPECT_NEAR(key, std::round(want * 10.0) / 10.0, 1e-9) << r.why;

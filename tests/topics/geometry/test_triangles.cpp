@@ -224,6 +224,23 @@ TEST(TrianglesDraws, AcuteScaleneTrianglesAreNeverNearlyEquilateralFromTheirLook
     }
 }
 
+TEST(TrianglesDraws, AcuteIsoscelesTrianglesAreNeverEquilateral)
+{
+    for (int classify = 0; classify < 3; ++classify) {
+        G g;
+        g.m_nComplexity = S::ByBoth;
+        g.m_nClassifyUsing = classify;
+        seedRandom(19);
+        for (int i = 0; i < 1000; ++i) {
+            int type = G::AcuteIsosceles;
+            const auto t = g.buildTriangle(type);
+            ASSERT_TRUE(t);
+            const double apex = t->interiorAngle(1);
+            EXPECT_GT(std::fabs(apex - 60.0), classify == S::AngleMeasures ? 0.5 : 9.5) << classify;
+        }
+    }
+}
+
 TEST(TrianglesRecords, StoredInOrderAndThePresetFindsTheMissingAngle)
 {
     G g;
