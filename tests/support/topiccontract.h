@@ -8,6 +8,7 @@
 #include "archivesupport.h"
 
 #include "expression/mexpression.h"
+#include "figures/mshape.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/cobject.h"
 #include "framework/dialogs/mqueryoptions.h"

@@ -1,0 +1,550 @@
+#!/usr/bin/env python3
+"""Judges questions of the square-root and angle topics as a student reads them.
+
+Roots: the printed root (its AsciiMath, "sqrt(9/4)", "-sqrt(13)") is read into SymPy; with exact
+answers the key must be SymPy's root, written as a whole number, a decimal or a fraction in lowest
+terms (a mixed number when improper); rounded keys must be the root rounded half away from zero to
+the place the directions ask.  No wrong choice has the key's value, no two choices are equal, wrong
+choices carry the key's sign and are whole where the key must be whole.
+
+Angles: the rays are read back from the drawn figures (their end points in twips).  Measuring: the
+key is the printed angle's measure, to the degree.  Drawing: the red ray of the key, and the figure of
+the correct choice, show the printed measure.  Every wrong choice is more than 10 degrees off.
+No two problems of a set print the same (for angles: the same drawn measure and mode).
+
+Distances: the two points are read from the printed pairs, or, for a graph, from the drawn segment's
+end points taken back to graph units (they must be lattice points of the window -5..5, never
+neighbours).  Exact keys must equal SymPy's distance in simplest radical form (a square-free
+radicand, no root of a fraction); rounded keys the distance rounded half away from zero to tenths.
+No wrong choice is 0 or of the key's value, no two choices are equal.
+
+Pythagorean theorem: the lengths are read from the printed measurements or from the triangle's side
+labels; the drawn triangle must have its right angle between sides 1 and 2, both acute angles of at
+least 15 degrees and every side in proportion to its printed length (the missing one to its exact
+value).  A missing side's key is the root rounded half away from zero to tenths, written without an
+exponent and without a point when whole, and the red label shows it; a check's key is "Yes" exactly
+when a^2 + b^2 = c^2 for the printed lengths.  Wrong choices are positive and distinct.
+
+Triangles: the angles are measured on the drawn triangle.  A classification key must name what the
+drawing shows (sides equal within half a degree of their opposite angles, a right angle within half
+a degree); printed measures must be the drawn ones; a missing angle b is 180 less the printed ones;
+for x, SymPy solves "sum of the printed angles = 180", which must have exactly the key as solution.
+
+Quadrilaterals: the four vertices are read from the drawn figure; the name key must be the one that
+best describes it (square, rectangle, rhombus, parallelogram, trapezoid from its parallel sides, equal
+sides and right angles, else quadrilateral); the angle questions are judged as the triangles' with
+the angle sum 360.
+
+Input lines (tab separated):
+  ROOT <set> <format> <accuracy> <printed> <correct> <ascii 0..4>
+  DIST <set> <give> <printed> <segment> <correct> <ascii 0..4>
+  TRI <set> <complexity> <drawn a1,a2,a3> <corner 1> <corner 2> <corner 3> <correct> <text 0..4>
+    (a corner is "-" for nothing, "R" for a right-angle bracket, else the label's AsciiMath)
+  QUAD <set> <complexity> <x1,y1,...,x4,y4> <corner 1> ... <corner 4> <correct> <text 0..4>
+  PYTH <set> <complexity> <printed> <labels l1|l2|l3 or -> <drawn d1,d2,d3 or -> <red label> <correct> <text 0..4>
+  ANGLE <set> <complexity> <printed> <work ray> <key ray> <correct> <choice 0..4>
+A ray is "x1,y1,x2,y2" or "-"; a choice is "m:<text>" (a measure) or "f:<ray>" (the second ray of a
+figure).  Prints one "WRONG ..." line per wrong question and "checked N wrong M".
+"""
+import math
+import re
+import sys
+from fractions import Fraction
+
+import sympy
+
+MIXED = re.compile(r"^(-?)(\d+) (\d+)/(\d+)$")
+
+
+def read_number(text):
+    """(SymPy value, kind) of a printed answer: 'whole', 'decimal', 'fraction', 'mixed'."""
+    t = text.strip()
+    m = MIXED.match(t)
+    if m:
+        sign = -1 if m.group(1) else 1
+        whole, num, den = int(m.group(2)), int(m.group(3)), int(m.group(4))
+        if num >= den or math.gcd(num, den) != 1:
+            raise ValueError("a mixed number not in lowest terms: " + t)
+        return sign * (sympy.Integer(whole) + sympy.Rational(num, den)), "mixed"
+    m = re.fullmatch(r"(-?)(\d+)/(\d+)", t)
+    if m:
+        num, den = int(m.group(2)), int(m.group(3))
+        if math.gcd(num, den) != 1 or den == 1:
+            raise ValueError("a fraction not in lowest terms: " + t)
+        if num > den:
+            raise ValueError("an improper fraction where a mixed number belongs: " + t)
+        return (-1 if m.group(1) else 1) * sympy.Rational(num, den), "fraction"
+    if re.fullmatch(r"-?\d+", t):
+        return sympy.Integer(int(t)), "whole"
+    if re.fullmatch(r"-?\d*\.\d+", t):
+        return sympy.Rational(Fraction(t)), "decimal"
+    raise ValueError("not a number: " + t)
+
+
+def read_root(text):
+    m = re.fullmatch(r"\s*(-?)\s*sqrt\((.*)\)\s*", text)
+    if not m:
+        raise ValueError("not one square root: " + text)
+    inner = m.group(2).strip()
+    f = re.fullmatch(r"(\d+)/(\d+)", inner)
+    if f:
+        radicand = sympy.Rational(int(f.group(1)), int(f.group(2)))
+    elif re.fullmatch(r"\d*\.?\d+", inner):
+        radicand = sympy.Rational(Fraction(inner))
+    else:
+        raise ValueError("an unread radicand: " + inner)
+    root = sympy.sqrt(radicand)
+    return (-root if m.group(1) else root), radicand
+
+
+def round_half_away(value, scale):
+    v = sympy.Rational(value) * scale if value.is_Rational else value * scale
+    sign = -1 if v < 0 else 1
+    return sign * sympy.floor(abs(v) + sympy.Rational(1, 2)) / scale
+
+
+def judge_root(fmt, accuracy, printed, correct, asciis, seen):
+    faults = []
+    root, radicand = read_root(printed)
+    key, kind = read_number(asciis[correct])
+    if accuracy == 0:
+        if sympy.simplify(root - key) != 0:
+            faults.append("key %s is not %s" % (asciis[correct], root))
+        if fmt == 0 and kind != "whole":
+            faults.append("a whole root written as " + kind)
+        if fmt == 1 and kind == "decimal":
+            faults.append("a fraction root written as a decimal")
+    else:
+        scale = 1 if accuracy == 1 else 10
+        want = round_half_away(sympy.N(root, 30), scale)
+        if abs(key - want) > sympy.Rational(1, 10**9):
+            faults.append("key %s is not %s rounded" % (asciis[correct], want))
+        if accuracy == 1 and kind != "whole":
+            faults.append("a rounded whole number written as " + kind)
+        if accuracy == 1 and abs(sympy.N(root) - key) >= 0.25:
+            faults.append("a rounding close to a tie")
+    values = []
+    for i, a in enumerate(asciis):
+        if not a:
+            continue
+        v, k = read_number(a)
+        values.append(v)
+        if i == correct:
+            continue
+        if key != 0 and (v < 0) != (key < 0):
+            faults.append("wrong choice %s of the other sign" % a)
+        if (accuracy == 1 or (accuracy == 0 and fmt == 0)) and k != "whole":
+            faults.append("wrong choice %s not whole" % a)
+    if len(set(values)) != len(values):
+        faults.append("two choices of one value")
+    if printed in seen:
+        faults.append("printed twice in the set")
+    seen[printed] = True
+    return faults
+
+
+def read_signed(text):
+    """A printed coordinate: integer, decimal, fraction or mixed number, any sign."""
+    t = text.strip()
+    m = re.fullmatch(r"(-?)(\d+) (\d+)/(\d+)", t)
+    if m:
+        v = sympy.Integer(int(m.group(2))) + sympy.Rational(int(m.group(3)), int(m.group(4)))
+        return -v if m.group(1) else v
+    m = re.fullmatch(r"(-?)(\d+)/(\d+)", t)
+    if m:
+        v = sympy.Rational(int(m.group(2)), int(m.group(3)))
+        return -v if m.group(1) else v
+    return sympy.Rational(Fraction(t))
+
+
+def read_pairs(text):
+    pairs = re.findall(r"\(([^()]*)\)", text)
+    if len(pairs) != 2:
+        raise ValueError("not two ordered pairs: " + text)
+    out = []
+    for p in pairs:
+        parts = p.split(",")
+        if len(parts) != 2:
+            raise ValueError("not an ordered pair: " + p)
+        out.append((read_signed(parts[0]), read_signed(parts[1])))
+    return out
+
+
+def read_radical(text):
+    """(value, faults) of an exact distance such as 2sqrt(13), (3sqrt(5))/4, sqrt(7)/2, 1 1/2 or 5."""
+    faults = []
+    t = text.strip()
+    for inner in re.findall(r"sqrt\(([^()]*)\)", t):
+        if not re.fullmatch(r"\d+", inner.strip()):
+            faults.append("a root of a non-integer " + inner)
+            continue
+        n = int(inner)
+        if n < 2 or any(n % (k * k) == 0 for k in range(2, int(math.isqrt(n)) + 1)):
+            faults.append("the radicand %d is not square-free" % n)
+    if "sqrt" not in t:
+        value, _ = read_number(t)
+        return value, faults
+    expr = re.sub(r"(\d)\s*sqrt", r"\1*sqrt", t)
+    return sympy.sympify(expr, rational=True), faults
+
+
+def judge_distance(give, printed, segment, correct, asciis, seen):
+    faults = []
+    if segment != "-":
+        x1, y1, x2, y2 = (float(v) for v in segment.split(","))
+        pts = []
+        for v in (x1, y1, x2, y2):
+            if abs(v - round(v)) > 1e-6 or abs(v) > 5 + 1e-9:
+                faults.append("a drawn end point off the lattice of the window: %g" % v)
+            pts.append(sympy.Integer(round(v)))
+        (a, b), (c, d) = (pts[0], pts[1]), (pts[2], pts[3])
+        if (c - a) ** 2 + (d - b) ** 2 <= 1:
+            faults.append("the drawn points are neighbours or one point")
+        what = "graph %s" % segment
+    else:
+        (a, b), (c, d) = read_pairs(printed)
+        what = printed
+    distance = sympy.sqrt((c - a) ** 2 + (d - b) ** 2)
+    if give == 0:
+        key, more = read_radical(asciis[correct])
+        faults += more
+        if sympy.simplify(key - distance) != 0:
+            faults.append("key %s is not %s" % (asciis[correct], distance))
+    else:
+        key, _ = read_number(asciis[correct])
+        want = round_half_away(sympy.N(distance, 30), 10)
+        if abs(key - want) > sympy.Rational(1, 10**9):
+            faults.append("key %s is not %s rounded" % (asciis[correct], want))
+    values = []
+    for i, t in enumerate(asciis):
+        if not t:
+            continue
+        v = read_radical(t)[0] if give == 0 else read_number(t)[0]
+        v = sympy.N(v, 20)
+        if i != correct and abs(v) < 1e-12:
+            faults.append("a wrong choice of 0")
+        values.append(v)
+    for i in range(len(values)):
+        for j in range(i):
+            if abs(values[i] - values[j]) < 1e-9:
+                faults.append("two choices of one value")
+    if what in seen:
+        faults.append("printed twice in the set")
+    seen[what] = True
+    return faults
+
+
+LENGTH = re.compile(r"\d+(\.\d)?")
+
+
+def read_length(t):
+    t = t.strip()
+    if not LENGTH.fullmatch(t):
+        raise ValueError("a length not as a student writes it: " + repr(t))
+    if t.endswith(".0"):
+        raise ValueError("a whole length with a point: " + t)
+    return sympy.Rational(Fraction(t))
+
+
+def judge_pythagorean(complexity, printed, labels, drawn, red, correct, texts, seen):
+    faults = []
+    if labels == "-":
+        m = re.fullmatch(r"a = (\S+),  b = (\S+),  c = (\S+)", printed.strip())
+        if not m:
+            return ["unread measurements: " + printed]
+        given = [m.group(1), m.group(2), m.group(3)]
+    else:
+        given = labels.split("|")
+    values = [None if g in ("?", "") else read_length(g) for g in given]
+    missing = [i for i, v in enumerate(values) if v is None]
+    key = texts[correct]
+    if complexity == 3:
+        if missing:
+            return ["a check with a missing side"]
+        a, b, c = values
+        want = "Yes" if a * a + b * b == c * c else "No"
+        if key != want:
+            faults.append("key %s for %s, %s, %s" % (key, a, b, c))
+        if sorted(t for t in texts if t) != ["No", "Yes"]:
+            faults.append("the choices are not Yes and No")
+    else:
+        if len(missing) != 1:
+            return ["not one missing side"]
+        i = missing[0]
+        if i == 2:
+            exact = sympy.sqrt(values[0] ** 2 + values[1] ** 2)
+        else:
+            exact = sympy.sqrt(values[2] ** 2 - values[1 - i] ** 2)
+        want = round_half_away(sympy.N(exact, 30), 10)
+        if read_length(key) != want:
+            faults.append("key %s is not %s" % (key, want))
+        if labels != "-" and red != key:
+            faults.append("the red label %s is not the key" % red)
+        values[i] = exact
+        seen_values = set()
+        for j, t in enumerate(texts):
+            if not t:
+                continue
+            v = read_length(t)
+            if v <= 0:
+                faults.append("a length of 0")
+            if v in seen_values:
+                faults.append("two choices of one value")
+            seen_values.add(v)
+    if drawn != "-":
+        d = [float(x) for x in drawn.split(",")]
+        if abs(d[0] ** 2 + d[1] ** 2 - d[2] ** 2) > 1e-6 * d[2] ** 2:
+            faults.append("the drawn triangle has no right angle between sides 1 and 2")
+        for leg in (d[0], d[1]):
+            if math.degrees(math.asin(leg / d[2])) < 15 - 1e-9:
+                faults.append("an acute angle below 15 degrees")
+        if complexity != 3:
+            unit = d[2] / float(values[2])
+            for j in range(2):
+                if abs(d[j] / unit - float(values[j])) > 1e-6 * float(values[j]):
+                    faults.append("side %d not drawn to scale" % (j + 1))
+        what = "drawn " + labels
+    else:
+        what = printed
+    if what in seen:
+        faults.append("printed twice in the set")
+    seen[what] = True
+    return faults
+
+
+def quadrilateral_angles(points):
+    out = []
+    for i in range(4):
+        p, v, n = points[i - 1], points[i], points[(i + 1) % 4]
+        a = math.atan2(p[1] - v[1], p[0] - v[0])
+        b = math.atan2(n[1] - v[1], n[0] - v[0])
+        d = abs(math.degrees(a - b)) % 360
+        out.append(360 - d if d > 180 else d)
+    return out
+
+
+def quadrilateral_name(points):
+    def vec(i):
+        a, b = points[i], points[(i + 1) % 4]
+        return b[0] - a[0], b[1] - a[1]
+
+    def parallel(i, j):
+        u, w = vec(i), vec(j)
+        return abs(u[0] * w[1] - u[1] * w[0]) < 1e-6 * math.hypot(*u) * math.hypot(*w)
+
+    sides = [math.hypot(*vec(i)) for i in range(4)]
+    angles = quadrilateral_angles(points)
+    pairs = int(parallel(0, 2)) + int(parallel(1, 3))
+    equal = max(sides) - min(sides) < 1e-6 * max(sides)
+    right = all(abs(a - 90) < 1e-6 for a in angles)
+    if pairs == 2:
+        if right:
+            return "Square" if equal else "Rectangle"
+        return "Rhombus" if equal else "Parallelogram"
+    return "Trapezoid" if pairs == 1 else "Quadrilateral"
+
+
+def judge_quadrilateral(complexity, drawn, corners, correct, texts, seen):
+    v = [float(x) for x in drawn.split(",")]
+    points = [(v[2 * i], v[2 * i + 1]) for i in range(4)]
+    angles = quadrilateral_angles(points)
+    if complexity == 0:
+        faults = []
+        want = quadrilateral_name(points)
+        if texts[correct] != want:
+            faults.append("key %s for a drawn %s" % (texts[correct], want))
+        if any(c not in ("-", "R") for c in corners):
+            faults.append("numbers on a figure to name")
+        shown = [t for t in texts if t]
+        if len(set(shown)) != len(shown):
+            faults.append("two equal choices")
+        return faults
+    return judge_triangle(complexity + 2, ",".join(repr(a) for a in angles), corners, correct, texts, seen, 360)
+
+
+def judge_triangle(complexity, drawn, corners, correct, texts, seen, angle_sum=180):
+    faults = []
+    d = [float(v) for v in drawn.split(",")]
+    key = texts[correct]
+    shown = [t for t in texts if t]
+    if len(set(shown)) != len(shown):
+        faults.append("two equal choices")
+    if complexity <= 2:
+        equal = sum(1 for i in range(3) for j in range(i + 1, 3) if abs(d[i] - d[j]) < 0.5)
+        sides = "equilateral" if equal == 3 else "isosceles" if equal == 1 else "scalene"
+        big = max(d)
+        angles = "right" if abs(big - 90) < 0.5 else "obtuse" if big > 90 else "acute"
+        want = [sides, angles, "equilateral" if equal == 3 else angles + " " + sides][complexity]
+        if key != want:
+            faults.append("key %s for a drawn %s" % (key, want))
+        for i, c in enumerate(corners):
+            if c == "R" and abs(d[i] - 90) > 1e-6:
+                faults.append("a bracket on a corner of %.1f" % d[i])
+            elif c not in ("-", "R"):
+                m = re.fullmatch(r"(\d+)\u00b0", c)
+                if not m or abs(int(m.group(1)) - d[i]) > 0.5:
+                    faults.append("corner %d printed %s, drawn %.2f" % (i + 1, c, d[i]))
+    else:
+        x = sympy.Symbol("x")
+        total = 0
+        unknown = None
+        for i, c in enumerate(corners):
+            if c == "-":
+                return ["corner %d has no label" % (i + 1)]
+            if c == "R":
+                total += 90
+                continue
+            text = c.replace("\u00b0", "").strip()
+            if text == "b":
+                unknown = i
+                continue
+            e = sympy.sympify(re.sub(r"(\d)\s*x", r"\1*x", text), locals={"x": x}, rational=True)
+            if e.free_symbols:
+                unknown = i
+            elif abs(float(e) - d[i]) > 0.5:
+                faults.append("corner %d printed %s, drawn %.2f" % (i + 1, c, d[i]))
+            total += e
+        if unknown is None:
+            return faults + ["no unknown corner"]
+        if complexity == 3:
+            want = angle_sum - total
+            m = re.fullmatch(r"(\d+)\u00b0", key)
+            if not m or int(m.group(1)) != want:
+                faults.append("key %s, the angle sum gives %s" % (key, want))
+            if abs(want - d[unknown]) > 2.01:
+                faults.append("b is drawn %.2f for %s" % (d[unknown], want))
+            for t in shown:
+                if not re.fullmatch(r"\d+\u00b0", t) or int(t[:-1]) <= 0:
+                    faults.append("a choice that is not an angle: " + t)
+        else:
+            solutions = sympy.solve(sympy.Eq(total, angle_sum), x)
+            if len(solutions) != 1 or str(solutions[0]) != key:
+                faults.append("key %s, SymPy solves to %s" % (key, solutions))
+            else:
+                at = float(sympy.sympify(re.sub(r"(\d)\s*x", r"\1*x",
+                                                corners[unknown].replace("\u00b0", "")),
+                                         locals={"x": x}).subs(x, solutions[0]))
+                if abs(at - d[unknown]) > 2.01:
+                    faults.append("the unknown corner is drawn %.2f for %g" % (d[unknown], at))
+    what = "|".join(corners) + " " + drawn if complexity > 2 else None
+    if what is not None:
+        if what in seen:
+            faults.append("printed twice in the set")
+        seen[what] = True
+    return faults
+
+
+def ray(text):
+    if text == "-":
+        return None
+    x1, y1, x2, y2 = (float(v) for v in text.split(","))
+    return x1, y1, x2, y2
+
+
+def degrees(r):
+    d = math.degrees(math.atan2(r[3] - r[1], r[2] - r[0]))
+    return d + 360.0 if d <= 0 else d
+
+
+def choice_angle(text):
+    if text.startswith("m:"):
+        m = re.fullmatch(r"(\d+)\u00b0", text[2:].strip())
+        if not m:
+            raise ValueError("a measure not in degrees: " + text)
+        return float(m.group(1))
+    if text.startswith("f:"):
+        return degrees(ray(text[2:]))
+    raise ValueError("an unknown choice: " + text)
+
+
+def judge_angle(complexity, printed, work, key_ray, correct, choices, seen):
+    faults = []
+    shown = [c for c in choices if c]
+    key = choice_angle(choices[correct])
+    if complexity == 1:
+        w = ray(work)
+        if w is None:
+            return ["no angle printed to measure"]
+        measured = degrees(w)
+        if abs(measured - key) > 0.5:
+            faults.append("the printed angle measures %.2f, the key says %g" % (measured, key))
+        what = "measure %d" % round(measured)
+    else:
+        m = re.search(r"(\d+)\u00b0", printed)
+        if not m:
+            return ["no measure printed: " + printed]
+        asked = float(m.group(1))
+        if abs(key - asked) > 0.5:
+            faults.append("the key figure shows %.2f for %g" % (key, asked))
+        k = ray(key_ray)
+        if k is not None and abs(degrees(k) - asked) > 0.5:
+            faults.append("the red ray shows %.2f for %g" % (degrees(k), asked))
+        what = "draw %g" % asked
+    angles = [choice_angle(c) for c in shown]
+    for i, a in enumerate(angles):
+        if i != correct and abs(a - key) <= 10:
+            faults.append("wrong choice %g within 10 degrees" % a)
+    if len({round(a) for a in angles}) != len(angles):
+        faults.append("two choices of one angle")
+    if what in seen:
+        faults.append("printed twice in the set")
+    seen[what] = True
+    return faults
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: check_topics_geometry1.py CASES")
+        return 2
+    checked = 0
+    wrong = 0
+    seen = {}
+    with open(sys.argv[1], encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            fields = line.split("\t")
+            topic, label = fields[0], fields[1]
+            try:
+                if topic == "ROOT":
+                    fmt, accuracy, printed, correct = fields[2:6]
+                    faults = judge_root(int(fmt), int(accuracy), printed, int(correct), fields[6:11],
+                                        seen.setdefault(label, {}))
+                elif topic == "DIST":
+                    give, printed, segment, correct = fields[2:6]
+                    faults = judge_distance(int(give), printed, segment, int(correct), fields[6:11],
+                                            seen.setdefault(label, {}))
+                elif topic == "TRI":
+                    complexity, drawn = fields[2:4]
+                    printed = "|".join(fields[4:7])
+                    faults = judge_triangle(int(complexity), drawn, fields[4:7], int(fields[7]), fields[8:13],
+                                            seen.setdefault(label, {}))
+                elif topic == "QUAD":
+                    complexity, drawn = fields[2:4]
+                    printed = "|".join(fields[4:8])
+                    faults = judge_quadrilateral(int(complexity), drawn, fields[4:8], int(fields[8]), fields[9:14],
+                                                 seen.setdefault(label, {}))
+                elif topic == "PYTH":
+                    complexity, printed, labels, drawn, red, correct = fields[2:8]
+                    faults = judge_pythagorean(int(complexity), printed, labels, drawn, red, int(correct),
+                                               fields[8:13], seen.setdefault(label, {}))
+                elif topic == "ANGLE":
+                    complexity, printed, work, key_ray, correct = fields[2:7]
+                    faults = judge_angle(int(complexity), printed, work, key_ray, int(correct), fields[7:12],
+                                         seen.setdefault(label, {}))
+                else:
+                    faults = ["an unknown topic " + topic]
+            except Exception as e:  # an unreadable question is a wrong one
+                faults = ["unreadable: %s" % e]
+                printed = fields[2:6]
+            checked += 1
+            if faults:
+                wrong += 1
+                print("WRONG %s %s: %s" % (label, printed, "; ".join(faults)))
+    print("checked %d wrong %d" % (checked, wrong))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,78 @@
+#include "mpythagoreanoptions.h"
+
+#include "framework/topic/mtopicform.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+const topickit::FieldTable& MPythagoreanSettings::fields()
+{
+    using namespace topickit;
+    using S = MPythagoreanSettings;
+    // The slider position is stored last.
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nNumbersGiven), 2, 1), choice(KELBOR_FIELD(S, m_nGiven), 2),
+        choice(KELBOR_FIELD(S, m_nComplexity), 4, 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 9)});
+    return table;
+}
+
+int MPythagoreanSettings::maxValueFor(int position)
+{
+    static const int largest[] = {6, 8, 10, 12, 14, 20, 50, 100, 200, 1000};
+    return position >= 0 && position <= 9 ? largest[position] : 13;
+}
+
+namespace {
+
+using S = MPythagoreanSettings;
+using topickit::set;
+
+const topickit::DialogPresets kPresets {
+    {set(&S::m_nNumRange, 2), set(&S::m_nNumbersGiven, 0), set(&S::m_nGiven, 0), set(&S::m_nComplexity, 0)},
+    {set(&S::m_nNumRange, 4), set(&S::m_nNumbersGiven, 1), set(&S::m_nGiven, 0), set(&S::m_nComplexity, 2)},
+    {set(&S::m_nNumRange, 6), set(&S::m_nNumbersGiven, 1), set(&S::m_nGiven, 1), set(&S::m_nComplexity, 2)},
+};
+
+} // namespace
+
+MPythagoreanOptions::MPythagoreanOptions(QWidget* parent)
+    : MTopicOptions(parent, &kPresets)
+{
+    const topicform::Form form = topicform::buildForm(this, "The Pythagorean Theorem", 450);
+    const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_7", "1 to 200", 9);
+    m_numRange = size.slider;
+    m_rangeLabel = size.rangeLabel;
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(topicform::radioGroupBox(this, "Numbers Given", "groupBox_Numbers_Given_",
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, &m_numbers, "buttonGroup10"));
+    row->addWidget(topicform::radioGroupBox(this, "Given", "groupBox_Given",
+        {{"IDC_TRIANGLE", "A triangle"}, {"IDC_MEASUREMENTS", "Measurements only"}}, &m_given,
+        "buttonGroup11"));
+    form.column->addLayout(row);
+    form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
+        {{"IDC_HYPOTENUSE", "The hypotenuse is missing"}, {"IDC_LEG", "A leg is missing"},
+            {"IDC_ANY", "Any side can be missing"},
+            {"IDC_VERIFY", "Check if the lengths form a right triangle"}},
+        &m_complexity, "buttonGroup12"));
+    initCommonControls();
+}
+
+void MPythagoreanOptions::exchangeData(const bool& fromControls)
+{
+    MTopicOptions::exchangeData(fromControls);
+    exchangeRadioGroupIndex(fromControls, m_numbers, m_nNumbersGiven);
+    exchangeRadioGroupIndex(fromControls, m_given, m_nGiven);
+    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
+    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
+}
+
+void MPythagoreanOptions::optionsChanged()
+{
+    syncData(true);
+    m_rangeLabel->setText(QString::number(maxValue()));
+    updateExamples();
+}
