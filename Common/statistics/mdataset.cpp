@@ -461,7 +461,7 @@ QString tableKey(const char* kind, double a, double b, double step)
         .arg(step, 0, 'g', 17);
 }
 
-bool appendFromTable(MDataSet& values, int count, const GridTable* table)
+bool appendFromTable(MDataSet& values, int count, const GridTable* table, int shift = 0)
 {
     if (!table)
         return false;
@@ -471,9 +471,29 @@ bool appendFromTable(MDataSet& values, int count, const GridTable* table)
         const quint32 r = statisticsDrawBelow(running);
         const auto at = std::upper_bound(table->cumulative.begin(), table->cumulative.end(), r);
         const int index = int(at - table->cumulative.begin());
-        values.append((table->first + std::min(index, k - 1)) * table->step);
+        values.append((double(table->first) + shift + std::min(index, k - 1)) * table->step);
     }
     return true;
+}
+
+// A density that only moves with its centre, drawn on a grid of step over centre + [low, high].  A
+// centre on the grid shares one table, kept for centre 0 and moved by whole steps: the home prices
+// alone have 481 centres.
+bool appendCentredDensity(MDataSet& values, int count, const char* kind, double centre, double spread,
+    double step, double low, double high, const std::function<MExpression(double)>& density)
+{
+    if (!(step > 0.0) || !std::isfinite(centre))
+        return false;
+    const double steps = centre / step;
+    if (std::fabs(steps) < 1e8 && steps == std::round(steps)) {
+        const auto table = cachedGridTable(
+            tableKey(kind, 0.0, spread, step), [&] { return density(0.0); }, low, high, step);
+        return appendFromTable(values, count, table.get(), int(steps));
+    }
+    const auto table = cachedGridTable(
+        tableKey(kind, centre, spread, step), [&] { return density(centre); }, centre + low, centre + high,
+        step);
+    return appendFromTable(values, count, table.get());
 }
 
 } // namespace
@@ -495,28 +515,23 @@ bool MDataSet::appendNormalDensityValues(int count, double mean, double deviatio
         return false;
     const double c = 1.0 / (std::sqrt(2.0 * kPi) * deviation);
     const double k = -1.0 / (2.0 * deviation * deviation);
-    const auto density = [=] {
-        const MExpression shifted = letterX() - MExpression(mean);
+    const auto density = [=](double centre) {
+        const MExpression shifted = letterX() - MExpression(centre);
         return MExpression(c) * power(constantE(), MExpression(k) * power(shifted, MExpression(2)));
     };
-    return appendFromTable(*this, count,
-        cachedGridTable(tableKey("normal", mean, deviation, step), density, mean - 10.0 * deviation,
-            mean + 10.0 * deviation, step)
-            .get());
+    return appendCentredDensity(
+        *this, count, "normal", mean, deviation, step, -10.0 * deviation, 10.0 * deviation, density);
 }
 
 bool MDataSet::appendRightSkewedValues(int count, double location, double scale, double step)
 {
     if (!(scale > 0.0))
         return false;
-    const auto density = [=] {
-        return extremeValueDensity((letterX() - MExpression(location)) / MExpression(scale), scale);
+    const auto density = [=](double centre) {
+        return extremeValueDensity((letterX() - MExpression(centre)) / MExpression(scale), scale);
     };
     const double w = kPi * scale / std::sqrt(6.0);
-    return appendFromTable(*this, count,
-        cachedGridTable(
-            tableKey("right", location, scale, step), density, location - 3.0 * w, location + 3.0 * w, step)
-            .get());
+    return appendCentredDensity(*this, count, "right", location, scale, step, -3.0 * w, 3.0 * w, density);
 }
 
 bool MDataSet::appendRightSkewedValuesBySpread(int count, double location, double deviation, double step)
@@ -528,14 +543,11 @@ bool MDataSet::appendLeftSkewedValues(int count, double location, double scale, 
 {
     if (!(scale > 0.0))
         return false;
-    const auto density = [=] {
-        return extremeValueDensity(((-letterX()) - MExpression(-location)) / MExpression(scale), scale);
+    const auto density = [=](double centre) {
+        return extremeValueDensity(((-letterX()) - MExpression(-centre)) / MExpression(scale), scale);
     };
     const double w = kPi * scale / std::sqrt(6.0);
-    return appendFromTable(*this, count,
-        cachedGridTable(
-            tableKey("left", location, scale, step), density, location - 3.0 * w, location + 3.0 * w, step)
-            .get());
+    return appendCentredDensity(*this, count, "left", location, scale, step, -3.0 * w, 3.0 * w, density);
 }
 
 void MDataSet::appendNormalValues(int count, double mean, double spread, double step)

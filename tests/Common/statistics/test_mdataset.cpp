@@ -277,7 +277,8 @@ TEST(RandomData, KeptTablesDrawLikeNewOnesAndTellTheirParametersApart)
     {
         double mean, deviation, step;
     };
-    const Case cases[] = {{8, 1, 0.25}, {30, 1, 0.25}, {30, 2, 0.25}, {30, 2, 1}};
+    // The last centre is off the grid, so it has a table of its own.
+    const Case cases[] = {{8, 1, 0.25}, {30, 1, 0.25}, {30, 2, 0.25}, {30, 2, 1}, {30.1, 2, 1}};
     for (const Case& c : cases) {
         MDataSet first;
         for (int round = 0; round < 2; ++round) {
