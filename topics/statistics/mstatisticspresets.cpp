@@ -1,8 +1,9 @@
 // The presets of the statistics topics: one measure to find, or one way the data are given, over
-// the centre-and-spread topic.  A row is a class of its own in documents; see
-// framework/topic/mpresetclass.h.
+// the centre-and-spread topic; the chart to draw over the visualizing-data topic.  A row is a class
+// of its own in documents; see framework/topic/mpresetclass.h.
 #include "framework/topic/mpresetclass.h"
 #include "topics/statistics/mcenterandspreadgenerator.h"
+#include "topics/statistics/mrepresentingdatagenerator.h"
 
 #include <initializer_list>
 
@@ -47,6 +48,14 @@ const MPresetRecord<MCenterAndSpreadGeneratorQMR> kCenterAndSpread[] = {
     {"MReadingBarGraphGeneratorQMR", kBase, nullptr, givenOnly(S::BarGraph)},
     {"MReadingLineGraphGeneratorQMR", kBase, nullptr, givenOnly(S::LineGraph)},
     {"MReadingFrequencyTableGeneratorQMR", kBase, nullptr, givenOnly(S::FrequencyTable)},
+};
+
+using R = MRepresentingDataSettings;
+const MPresetRecord<MRepresentingDataGeneratorQMR> kVisualizing[] = {
+    {"MStemLeafPlotGeneratorQMR", "MRepresentingDataGeneratorQMR", nullptr,
+        {topickit::set(&R::m_nChartKind, R::StemAndLeafPlot)}},
+    {"MBoxWhiskersPlotGeneratorQMR", "MRepresentingDataGeneratorQMR", nullptr,
+        {topickit::set(&R::m_nChartKind, R::BoxAndWhiskerPlot)}},
 };
 
 } // namespace

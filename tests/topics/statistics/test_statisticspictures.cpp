@@ -7,6 +7,7 @@
 #include "goldenimage.h"
 #include "testsupport.h"
 #include "topics/statistics/mcenterandspreadgenerator.h"
+#include "topics/statistics/mrepresentingdatagenerator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -51,6 +52,13 @@ TEST(StatisticsPictures, OneQuestionOfEachTopic)
                     g->m_bGiven[i] = i == MCenterAndSpreadSettings::DotPlot ? 1 : 0;
                 g->m_bFind[MCenterAndSpreadSettings::LowerQuartile] = 1;
                 g->m_bFind[MCenterAndSpreadSettings::UpperQuartile] = 1;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"visualizing_boxplot", 12,
+            [] {
+                auto g = std::make_unique<MRepresentingDataGeneratorQMR>();
+                g->m_nChartKind = MRepresentingDataSettings::BoxAndWhiskerPlot;
+                g->m_nDataSize = MRepresentingDataSettings::Small;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
     };
