@@ -16,12 +16,14 @@
 
 namespace {
 
-// The topic as made, its Easy, Medium and Hard, then the presets by class name.
+// The centre-and-spread topic as made, its Easy, Medium and Hard, its presets by class name, then the
+// visualizing-data topic and its presets.
 const char* const kSets[] = {"MCenterAndSpreadGeneratorQMR", "Easy", "Medium", "Hard", "MModeGeneratorQMR",
     "MMedianGeneratorQMR", "MMeanGeneratorQMR", "MRangeGeneratorQMR", "MQuartilesGeneratorQMR",
     "MInterquartileRangeGeneratorQMR", "MMeanAbsoluteDeviationGeneratorQMR", "MReadingDotPlotGeneratorQMR",
     "MReadingStemAndLeafPlotGeneratorQMR", "MReadingBarGraphGeneratorQMR", "MReadingLineGraphGeneratorQMR",
-    "MReadingFrequencyTableGeneratorQMR"};
+    "MReadingFrequencyTableGeneratorQMR", "MRepresentingDataGeneratorQMR", "MStemLeafPlotGeneratorQMR",
+    "MBoxWhiskersPlotGeneratorQMR"};
 
 std::unique_ptr<MGenerator> makeSet(int which)
 {
@@ -54,7 +56,8 @@ void BM_ThousandAccepted(benchmark::State& state)
         while (done < 1000) {
             std::unique_ptr<MGenerator> set = makeSet(int(state.range(0)));
             seedRandom(seed++);
-            for (int i = 0; i < 5000 && set->questionCount() < 99 && done + set->questionCount() < 1000; ++i) {
+            for (int i = 0; i < 5000 && set->questionCount() < 99 && done + set->questionCount() < 1000;
+                 ++i) {
                 MQuestion* q = set->generateOne();
                 ++attempts;
                 if (!set->acceptQuestion(q))
@@ -68,7 +71,7 @@ void BM_ThousandAccepted(benchmark::State& state)
     }
     state.counters["attempts_per_question"] = accepted > 0 ? attempts / accepted : 0;
 }
-BENCHMARK(BM_ThousandAccepted)->DenseRange(0, 15)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ThousandAccepted)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_NinetyNineOnThePool(benchmark::State& state)
 {
@@ -98,6 +101,6 @@ void BM_LiveExamples(benchmark::State& state)
     for (auto _ : state)
         dialog->optionsChanged();
 }
-BENCHMARK(BM_LiveExamples)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveExamples)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
