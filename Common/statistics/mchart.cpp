@@ -26,18 +26,6 @@ MLabel* textLabel(const CString& text, const MPoint& anchor, int alignment, cons
 
 } // namespace
 
-CString MRealWorldData::summaryChartTitle() const
-{
-    return summaryTitle.isEmpty() ? title : summaryTitle;
-}
-
-CString MRealWorldData::valueListTitle() const
-{
-    if (!listTitle.isEmpty())
-        return listTitle;
-    return summaryTitle.isEmpty() ? title : summaryTitle;
-}
-
 MChart::MChart(const MDataSet* valueList, const CString& name)
     : MShape(name)
     , values(valueList)

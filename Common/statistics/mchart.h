@@ -7,6 +7,7 @@
 //
 // A chart keeps a pointer to its values, which the caller keeps alive for the chart's life.
 #include "Common/statistics/mdataset.h"
+#include "Common/statistics/mrealworlddata.h"
 #include "figures/mshape.h"
 #include "foundation/text/cstring.h"
 
@@ -18,23 +19,6 @@ class MGeometryGraph;
 class MLabel;
 class MLineGraph;
 class MRegression;
-
-// A built-in data set as the charts read it: the values with one label each and their titles.
-struct MRealWorldData
-{
-    MDataSet values;
-    CString title;
-    CString categoryHeader; // header of the label column: what is counted
-    CString valueHeader; // header of the value column: the unit
-    QStringList labels;
-    CString summaryTitle; // optional
-    CString listTitle; // optional
-
-    // summaryTitle, else title: dot plots and frequency tables.
-    CString summaryChartTitle() const;
-    // listTitle, else summaryTitle, else title: stem-and-leaf plots and data lists.
-    CString valueListTitle() const;
-};
 
 class MChart : public MShape
 {

@@ -5,8 +5,14 @@
 #include "foundation/numbers/mrandom.h"
 #include "foundation/numbers/mrandomdraws.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -362,11 +368,21 @@ int MDataSet::removeDuplicates()
     return before - size();
 }
 
-bool MDataSet::appendWeightedValues(
-    int count, MExpression density, double minimum, double maximum, double step)
+namespace {
+
+// The cumulative whole-number weights of a density on its grid, drawn from once per value.
+struct GridTable
+{
+    int first = 0; // grid point i is (first + i) x step
+    double step = 1.0;
+    std::vector<quint32> cumulative;
+};
+
+std::shared_ptr<const GridTable> makeGridTable(
+    const MExpression& density, double minimum, double maximum, double step)
 {
     if (!(step > 0.0) || !std::isfinite(minimum) || !std::isfinite(maximum))
-        return false;
+        return nullptr;
     double lo = ::roundToMultiple(minimum, step);
     if (lo < minimum)
         lo += step;
@@ -377,7 +393,7 @@ bool MDataSet::appendWeightedValues(
     const long long points = (long long)roundToInt(hi / step) - first + 1;
     // A grid beyond this is a caller's mistake, not a distribution anyone draws from.
     if (points <= 0 || points > 10000000)
-        return false;
+        return nullptr;
     const int k = int(points);
     const char letter = density.soleVariable(0);
     // A density without a letter has one value everywhere: evaluated once, not once per point.
@@ -392,29 +408,100 @@ bool MDataSet::appendWeightedValues(
         if (!constant && !density.evaluate(value, letter, (first + i) * step))
             value = 0.0;
         if (std::isnan(value) || value < 0.0)
-            return false;
+            return nullptr;
         d[size_t(i)] = value;
         total += value;
     }
     if (!(total > 0.0) || !std::isfinite(total))
-        return false;
-    // Cumulative weights drawn from once per value: the same index as a walk over the weights.
-    std::vector<quint32> cumulative(static_cast<size_t>(k));
+        return nullptr;
+    auto table = std::make_shared<GridTable>();
+    table->first = first;
+    table->step = step;
+    table->cumulative.resize(static_cast<size_t>(k));
     quint32 running = 0;
     const double factor = (2147483632.0 - k) / total;
     for (int i = 0; i < k; ++i) {
         running += quint32(roundToInt(d[size_t(i)] * factor));
-        cumulative[size_t(i)] = running;
+        table->cumulative[size_t(i)] = running;
     }
     if (running == 0)
+        return nullptr;
+    return table;
+}
+
+// The named densities depend only on their parameters, and a sample is drawn again for every wrong
+// answer: their tables are kept (the big grids cost thousands of evaluations each), refusals too.
+// The draws from a kept table are the same as from a new one.
+std::shared_ptr<const GridTable> cachedGridTable(const QString& key,
+    const std::function<MExpression()>& density, double minimum, double maximum, double step)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const GridTable>> tables;
+    constexpr int kMaxTables = 1024;
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = tables.constFind(key);
+        if (found != tables.constEnd())
+            return found.value();
+    }
+    std::shared_ptr<const GridTable> table = makeGridTable(density(), minimum, maximum, step);
+    QMutexLocker lock(&mutex);
+    if (tables.size() >= kMaxTables)
+        tables.clear();
+    tables.insert(key, table);
+    return table;
+}
+
+QString tableKey(const char* kind, double a, double b, double step)
+{
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(QLatin1String(kind))
+        .arg(a, 0, 'g', 17)
+        .arg(b, 0, 'g', 17)
+        .arg(step, 0, 'g', 17);
+}
+
+bool appendFromTable(MDataSet& values, int count, const GridTable* table, int shift = 0)
+{
+    if (!table)
         return false;
+    const int k = int(table->cumulative.size());
+    const quint32 running = table->cumulative.back();
     for (int c = 0; c < count; ++c) {
         const quint32 r = statisticsDrawBelow(running);
-        const auto at = std::upper_bound(cumulative.begin(), cumulative.end(), r);
-        const int index = int(at - cumulative.begin());
-        append((first + std::min(index, k - 1)) * step);
+        const auto at = std::upper_bound(table->cumulative.begin(), table->cumulative.end(), r);
+        const int index = int(at - table->cumulative.begin());
+        values.append((double(table->first) + shift + std::min(index, k - 1)) * table->step);
     }
     return true;
+}
+
+// A density that only moves with its centre, drawn on a grid of step over centre + [low, high].  A
+// centre on the grid shares one table, kept for centre 0 and moved by whole steps: the home prices
+// alone have 481 centres.
+bool appendCentredDensity(MDataSet& values, int count, const char* kind, double centre, double spread,
+    double step, double low, double high, const std::function<MExpression(double)>& density)
+{
+    if (!(step > 0.0) || !std::isfinite(centre))
+        return false;
+    const double steps = centre / step;
+    if (std::fabs(steps) < 1e8 && steps == std::round(steps)) {
+        const auto table = cachedGridTable(
+            tableKey(kind, 0.0, spread, step), [&] { return density(0.0); }, low, high, step);
+        return appendFromTable(values, count, table.get(), int(steps));
+    }
+    const auto table = cachedGridTable(
+        tableKey(kind, centre, spread, step), [&] { return density(centre); }, centre + low, centre + high,
+        step);
+    return appendFromTable(values, count, table.get());
+}
+
+} // namespace
+
+bool MDataSet::appendWeightedValues(
+    int count, MExpression density, double minimum, double maximum, double step)
+{
+    return appendFromTable(*this, count, makeGridTable(density, minimum, maximum, step).get());
 }
 
 bool MDataSet::appendUniformValues(int count, double minimum, double maximum, double step)
@@ -428,20 +515,23 @@ bool MDataSet::appendNormalDensityValues(int count, double mean, double deviatio
         return false;
     const double c = 1.0 / (std::sqrt(2.0 * kPi) * deviation);
     const double k = -1.0 / (2.0 * deviation * deviation);
-    const MExpression shifted = letterX() - MExpression(mean);
-    const MExpression density
-        = MExpression(c) * power(constantE(), MExpression(k) * power(shifted, MExpression(2)));
-    return appendWeightedValues(count, density, mean - 10.0 * deviation, mean + 10.0 * deviation, step);
+    const auto density = [=](double centre) {
+        const MExpression shifted = letterX() - MExpression(centre);
+        return MExpression(c) * power(constantE(), MExpression(k) * power(shifted, MExpression(2)));
+    };
+    return appendCentredDensity(
+        *this, count, "normal", mean, deviation, step, -10.0 * deviation, 10.0 * deviation, density);
 }
 
 bool MDataSet::appendRightSkewedValues(int count, double location, double scale, double step)
 {
     if (!(scale > 0.0))
         return false;
-    const MExpression z = (letterX() - MExpression(location)) / MExpression(scale);
+    const auto density = [=](double centre) {
+        return extremeValueDensity((letterX() - MExpression(centre)) / MExpression(scale), scale);
+    };
     const double w = kPi * scale / std::sqrt(6.0);
-    return appendWeightedValues(
-        count, extremeValueDensity(z, scale), location - 3.0 * w, location + 3.0 * w, step);
+    return appendCentredDensity(*this, count, "right", location, scale, step, -3.0 * w, 3.0 * w, density);
 }
 
 bool MDataSet::appendRightSkewedValuesBySpread(int count, double location, double deviation, double step)
@@ -453,10 +543,11 @@ bool MDataSet::appendLeftSkewedValues(int count, double location, double scale, 
 {
     if (!(scale > 0.0))
         return false;
-    const MExpression z = ((-letterX()) - MExpression(-location)) / MExpression(scale);
+    const auto density = [=](double centre) {
+        return extremeValueDensity(((-letterX()) - MExpression(-centre)) / MExpression(scale), scale);
+    };
     const double w = kPi * scale / std::sqrt(6.0);
-    return appendWeightedValues(
-        count, extremeValueDensity(z, scale), location - 3.0 * w, location + 3.0 * w, step);
+    return appendCentredDensity(*this, count, "left", location, scale, step, -3.0 * w, 3.0 * w, density);
 }
 
 void MDataSet::appendNormalValues(int count, double mean, double spread, double step)

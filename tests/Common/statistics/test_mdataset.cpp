@@ -268,3 +268,34 @@ TEST(RandomData, NoiseJitterAndRounding)
     sig.roundToSignificantDigits(2);
     expectList(sig, {1200, 0});
 }
+
+TEST(RandomData, KeptTablesDrawLikeNewOnesAndTellTheirParametersApart)
+{
+    // The first draw builds the table, the second reads the kept one: the same engine state gives the
+    // same values.  A kept table never serves another mean, deviation or step.
+    struct Case
+    {
+        double mean, deviation, step;
+    };
+    // The last centre is off the grid, so it has a table of its own.
+    const Case cases[] = {{8, 1, 0.25}, {30, 1, 0.25}, {30, 2, 0.25}, {30, 2, 1}, {30.1, 2, 1}};
+    for (const Case& c : cases) {
+        MDataSet first;
+        for (int round = 0; round < 2; ++round) {
+            seedStatisticsEngine(7);
+            MDataSet named;
+            ASSERT_TRUE(named.appendNormalDensityValues(2000, c.mean, c.deviation, c.step));
+            if (round == 0)
+                first = named;
+            EXPECT_EQ(named, first) << c.mean << " " << c.deviation << " " << c.step;
+            EXPECT_NEAR(named.mean(), c.mean, 0.2);
+            EXPECT_NEAR(named.standardDeviation(), c.deviation, 0.15 * c.deviation + c.step / 2);
+            for (double v : named)
+                ASSERT_DOUBLE_EQ(v / c.step, std::round(v / c.step));
+        }
+    }
+    MDataSet refused;
+    EXPECT_FALSE(refused.appendLeftSkewedValues(3, 10, 0, 1));
+    EXPECT_FALSE(refused.appendLeftSkewedValues(3, 10, 0, 1));
+    EXPECT_TRUE(refused.isEmpty());
+}

@@ -1,0 +1,84 @@
+// Golden pictures of one seeded question of each statistics topic, free response and multiple
+// choice, answers shown.
+#include "foundation/numbers/mrandom.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintercoords.h"
+#include "framework/mpreferences.h"
+#include "goldenimage.h"
+#include "testsupport.h"
+#include "topics/statistics/mcenterandspreadgenerator.h"
+#include "topics/statistics/mrepresentingdatagenerator.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QImage render(MQuestion& q)
+{
+    const MIntRect r = q.pixelBounds(100, false);
+    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 1.0);
+    MIntPoint origin(-r.left, -r.top);
+    deviceToLogicalPoint(&painter, origin);
+    q.paintQuestion(&painter, origin, false, true, false);
+    return image;
+}
+
+struct Picture
+{
+    const char* name;
+    unsigned seed;
+    std::function<std::unique_ptr<MGenerator>()> make;
+};
+
+} // namespace
+
+TEST(StatisticsPictures, OneQuestionOfEachTopic)
+{
+    MPreferences::instance().setNumChoices(5);
+    const Picture pictures[] = {
+        {"centerandspread_dotplot_quartiles", 41,
+            [] {
+                auto g = std::make_unique<MCenterAndSpreadGeneratorQMR>();
+                for (int i = 0; i < MCenterAndSpreadSettings::kGivenCount; ++i)
+                    g->m_bGiven[i] = i == MCenterAndSpreadSettings::DotPlot ? 1 : 0;
+                g->m_bFind[MCenterAndSpreadSettings::LowerQuartile] = 1;
+                g->m_bFind[MCenterAndSpreadSettings::UpperQuartile] = 1;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"visualizing_boxplot", 12,
+            [] {
+                auto g = std::make_unique<MRepresentingDataGeneratorQMR>();
+                g->m_nChartKind = MRepresentingDataSettings::BoxAndWhiskerPlot;
+                g->m_nDataSize = MRepresentingDataSettings::Small;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+    };
+    for (const Picture& p : pictures) {
+        for (int format : {MQuestion::FreeResponse, MQuestion::MultipleChoice}) {
+            std::unique_ptr<MGenerator> g = p.make();
+            seedRandom(p.seed);
+            seedStatisticsEngine(p.seed);
+            std::unique_ptr<MQuestion> q(g->generateQuestion());
+            ASSERT_NE(q, nullptr);
+            q->setAnswerFormat(format);
+            q->setAnswersRevealed(true);
+            q->setNumber(3);
+            const std::string name
+                = std::string(p.name) + (format == MQuestion::FreeResponse ? "_free" : "_choice");
+            QString message;
+            EXPECT_TRUE(testsupport::matchesGolden(render(*q),
+                testsupport::sourceDir() + "/tests/topics/statistics/golden/" + name.c_str() + ".png",
+                &message))
+                << name << ": " << message.toStdString();
+        }
+    }
+}

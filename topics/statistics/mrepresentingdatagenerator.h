@@ -1,0 +1,33 @@
+#pragma once
+// Visualizing data: a data set from the built-in collection given as a list or table of values, and
+// its dot plot, stem-and-leaf plot or box-and-whisker plot to draw.  The wrong choices are the chart
+// of the data moved by noise, never below the smallest value.
+#include "Common/statistics/mrealworlddata.h"
+#include "framework/topic/mtopicgenerator.h"
+#include "topics/statistics/mrepresentingdataoptions.h"
+
+#include <QList>
+
+class MShape;
+
+class MRepresentingDataGeneratorQMR
+    : public MTopicGenerator<MRepresentingDataSettings, MRepresentingDataOptions>
+{
+    KELBOR_DECLARE_SERIAL(MRepresentingDataGeneratorQMR)
+public:
+    MRepresentingDataGeneratorQMR();
+
+    MQuestion* generateQuestion() override;
+
+    CString descriptionText() const;
+    // Fills data for the chart kind; false when no fit data set was found within the draws.
+    bool chooseData(MRealWorldData& data);
+    // The chart of values, no wider than maxInches for a dot plot; null when it cannot be drawn.
+    MShape* chartOf(const MDataSet& values, double maxInches) const;
+    // The values of the next wrong choice: working moved by noise, from values half of the time and
+    // else further from where it was, never below the smallest of values; whole for a dot plot.
+    void moveForWrongChoice(const MDataSet& values, MDataSet& working) const;
+
+private:
+    QList<int> m_recentSets; // newest first, at most 5
+};

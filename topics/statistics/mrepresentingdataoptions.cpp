@@ -1,0 +1,74 @@
+#include "mrepresentingdataoptions.h"
+
+#include "framework/topic/mtopicform.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+const topickit::FieldTable& MRepresentingDataSettings::fields()
+{
+    using namespace topickit;
+    using S = MRepresentingDataSettings;
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium), flag(KELBOR_FIELD(S, m_bSortData)),
+        choice(KELBOR_FIELD(S, m_nChartKind), 3), choice(KELBOR_FIELD(S, m_nDataPresentation), 3, Either)});
+    return table;
+}
+
+namespace {
+
+using S = MRepresentingDataSettings;
+using topickit::set;
+
+const topickit::DialogPresets kPresets {
+    {set(&S::m_nDataSize, S::Small), set(&S::m_bSortData, 1), set(&S::m_nChartKind, S::DotPlot),
+        set(&S::m_nDataPresentation, S::ListOfNumbers)},
+    {set(&S::m_nDataSize, S::Medium), set(&S::m_bSortData, 0), set(&S::m_nChartKind, S::StemAndLeafPlot),
+        set(&S::m_nDataPresentation, S::Either)},
+    {set(&S::m_nDataSize, S::Large), set(&S::m_bSortData, 0), set(&S::m_nChartKind, S::BoxAndWhiskerPlot),
+        set(&S::m_nDataPresentation, S::Either)},
+};
+
+} // namespace
+
+MRepresentingDataOptions::MRepresentingDataOptions(QWidget* parent)
+    : MTopicOptions(parent, &kPresets)
+{
+    const topicform::Form form = topicform::buildForm(this, "Visualizing Data", 380);
+    auto* options = new QGroupBox(QObject::tr("Options"), this);
+    options->setObjectName(QStringLiteral("groupBox_Options"));
+    auto* row = new QHBoxLayout(options);
+    row->addWidget(topicform::radioGroupBox(this, "Size of data set", "groupBox_Size",
+        {{"smallSize", "Small"}, {"mediumSize", "Medium"}, {"largeSize", "Large"}}, &m_size, "buttonGroup1"));
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(topicform::radioGroupBox(this, "Presentation", "groupBox_Presentation",
+        {{"justNumbers", "List of numbers"}, {"tabular", "Tabular"}, {"either", "Either"}}, &m_presentation,
+        "buttonGroup2"));
+    m_sort = new QCheckBox(QObject::tr("Sort the data"), this);
+    m_sort->setObjectName(QStringLiteral("sortValues"));
+    middle->addWidget(m_sort);
+    row->addLayout(middle);
+    row->addWidget(topicform::radioGroupBox(this, "Draw", "groupBox_Complexity",
+        {{"dotPlot", "Dot plot"}, {"stemAndLeafPlot", "Stem-and-leaf plot"},
+            {"boxAndWhiskerPlot", "Box-and-whisker plot"}},
+        &m_chart, "buttonGroup3"));
+    form.column->addWidget(options);
+    initCommonControls();
+}
+
+void MRepresentingDataOptions::exchangeData(const bool& fromControls)
+{
+    MTopicOptions::exchangeData(fromControls);
+    exchangeRadioGroupIndex(fromControls, m_size, m_nDataSize);
+    exchangeRadioGroupIndex(fromControls, m_chart, m_nChartKind);
+    exchangeCheckBoxInt(fromControls, m_sort, m_bSortData);
+    exchangeRadioGroupIndex(fromControls, m_presentation, m_nDataPresentation);
+}
+
+void MRepresentingDataOptions::optionsChanged()
+{
+    syncData(true);
+    updateExamples();
+}

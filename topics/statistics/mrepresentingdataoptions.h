@@ -1,0 +1,38 @@
+#pragma once
+// The settings and options dialog of the visualizing-data topic: the size of the data set, whether
+// the list is sorted, the chart to draw and how the data are given.
+#include "framework/topic/mtopicoptions.h"
+
+class QCheckBox;
+class QRadioButton;
+
+struct MRepresentingDataSettings : MTopicSettings
+{
+    static constexpr qint32 kVersion = 1;
+    static const topickit::FieldTable& fields();
+
+    enum Size : qint32 { Small = 0, Medium = 1, Large = 2 };
+    enum Chart : qint32 { DotPlot = 0, StemAndLeafPlot = 1, BoxAndWhiskerPlot = 2 };
+    enum Presentation : qint32 { ListOfNumbers = 0, Tabular = 1, Either = 2 };
+
+    qint32 m_nQuestionType = 0;
+    qint32 m_nDataSize = Medium;
+    qint32 m_bSortData = 0;
+    qint32 m_nChartKind = DotPlot;
+    qint32 m_nDataPresentation = Either;
+};
+
+class MRepresentingDataOptions : public MTopicOptions<MRepresentingDataSettings>
+{
+public:
+    explicit MRepresentingDataOptions(QWidget* parent = nullptr);
+
+    void exchangeData(const bool& fromControls) override;
+    void optionsChanged() override;
+
+private:
+    QRadioButton* m_size = nullptr;
+    QRadioButton* m_presentation = nullptr;
+    QRadioButton* m_chart = nullptr;
+    QCheckBox* m_sort = nullptr;
+};
