@@ -78,7 +78,8 @@ protected:
         connect(socket, &QSslSocket::readyRead, socket, [this, socket, request] {
             *request += socket->readAll();
             lastRequest = *request;
-            if (!request->contains("\r\n\r\n"))
+            const int headerEnd = request->indexOf("\r\n\r\n");
+            if (headerEnd < 0 || request->size() < headerEnd + 4 + contentLength(*request))
                 return;
             const QByteArray reply = answers.value(request->split(' ').value(1), answer);
             if (reply.isEmpty())
@@ -90,6 +91,12 @@ protected:
     }
 
 private:
+    static int contentLength(const QByteArray& request)
+    {
+        const int at = request.indexOf("Content-Length: ");
+        return at < 0 ? 0 : request.mid(at + 16, request.indexOf('\r', at) - at - 16).toInt();
+    }
+
     QTemporaryDir m_dir;
     QSslKey m_key;
     QSslCertificate m_certificate;
