@@ -1,0 +1,83 @@
+#include "online/net/mfeedbackpost.h"
+
+#include "localhttpsserver.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FeedbackPostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!server.setUp())
+            GTEST_SKIP() << "no openssl command to make a test certificate";
+    }
+
+    // Sends and waits (bounded) for the end; returns whether it counted as sent.
+    bool send(MFeedbackPost& post, const QUrl& url, const QString& text)
+    {
+        post.setSslConfiguration(server.trusting());
+        QSignalSpy finished(&post, &MFeedbackPost::finished);
+        post.send(url, "Feedback test", QStringLiteral("Setup 1"), text);
+        if (finished.isEmpty())
+            finished.wait(15000);
+        EXPECT_EQ(finished.size(), 1);
+        return !finished.isEmpty() && finished.first().first().toBool();
+    }
+
+    LocalHttpsServer server;
+    QNetworkAccessManager network;
+};
+
+TEST_F(FeedbackPostTest, TheFormHoldsExactlyTheTwoFieldsInOrder)
+{
+    server.answer = httpAnswer("200 OK", "thanks");
+    MFeedbackPost post(&network);
+    EXPECT_TRUE(send(post, server.url(QStringLiteral("/auto-scripts/auth/feedback.cgi")),
+        QStringLiteral("Reply to ann@school.test: 1+1 & 2=2")));
+    const QByteArray request = server.lastRequest;
+    EXPECT_TRUE(request.startsWith("POST /auto-scripts/auth/feedback.cgi HTTP/1.1\r\n"));
+    EXPECT_TRUE(request.contains("Content-Type: application/x-www-form-urlencoded\r\n"));
+    EXPECT_TRUE(request.contains("User-Agent: Feedback test\r\n"));
+    EXPECT_TRUE(
+        request.endsWith("\r\n\r\na=Setup%201&b=Reply%20to%20ann%40school.test%3A%201%2B1%20%26%202%3D2"))
+        << request.constData();
+}
+
+TEST_F(FeedbackPostTest, AnythingButA200IsAFailureWithItsReason)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray answer;
+        int timeoutMs;
+    };
+    const Case cases[] = {
+        {"server error", httpAnswer("500 Internal Server Error", "oops"), 30000},
+        {"redirect", httpAnswer("302 Found", "", "Location: /elsewhere\r\n"), 30000},
+        {"stalled", QByteArray(), 300},
+    };
+    for (const Case& c : cases) {
+        server.answer = c.answer;
+        MFeedbackPost post(&network);
+        post.setTimeoutMs(c.timeoutMs);
+        EXPECT_FALSE(send(post, server.url(QStringLiteral("/feedback.cgi")), QStringLiteral("Hello")))
+            << c.name;
+        EXPECT_FALSE(post.failure().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(FeedbackPostTest, NothingIsSentOverPlainHttp)
+{
+    MFeedbackPost post(&network);
+    EXPECT_FALSE(send(post, QUrl(QStringLiteral("http://127.0.0.1:%1/feedback.cgi").arg(server.serverPort())),
+        QStringLiteral("Hello")));
+    EXPECT_TRUE(server.lastRequest.isEmpty());
+}
+
+} // namespace
