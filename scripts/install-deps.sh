@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   fontconfig fonts-liberation2 fonts-urw-base35
   poppler-utils texlive-latex-base texlive-latex-recommended python3-sympy python3-numpy python3-scipy
-  librsvg2-bin libxml2-utils gzip
+  librsvg2-bin libxml2-utils gzip libssl-dev openssl
   nodejs npm
 )
 
