@@ -97,7 +97,12 @@ public:
             settings() = static_cast<const S&>(*d);
             normaliseSettings();
         }
+        updateTexts();
     }
+
+    // Directions and description that follow the settings; run when the dialog's choices are taken,
+    // so sets copied to the workers carry them before their first question.
+    virtual void updateTexts() { }
 
     MQueryOptions* makeOptionsDialog(QWidget* parent) override { return new Options(parent); }
     const topickit::FieldTable* fieldTable() const override { return &S::fields(); }

@@ -75,12 +75,6 @@ void MAngleMeasureGenerator::updateTexts()
     }
 }
 
-void MAngleMeasureGenerator::dialogToSettings()
-{
-    MTopicGenerator::dialogToSettings();
-    updateTexts();
-}
-
 int MAngleMeasureGenerator::pickAngle() const
 {
     const int step = stepFor(m_nAnglesAre);

@@ -16,10 +16,9 @@ public:
 
     MAngleMeasureGenerator();
     MQuestion* generateQuestion() override;
-    void dialogToSettings() override;
 
     // The directions and description of the current settings.
-    void updateTexts();
+    void updateTexts() override;
     // An angle of the settings' step and types, degrees.
     int pickAngle() const;
 };

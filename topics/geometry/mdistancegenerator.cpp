@@ -149,12 +149,6 @@ void MDistanceGenerator::updateTexts()
                               "nearest tenth, if necessary.");
 }
 
-void MDistanceGenerator::dialogToSettings()
-{
-    MTopicGenerator::dialogToSettings();
-    updateTexts();
-}
-
 MExpression MDistanceGenerator::makeAnswer(const MExpression& distance) const
 {
     if (m_nGiveAnswerAs == Tenths) {

@@ -14,10 +14,9 @@ public:
 
     MDistanceGenerator();
     MQuestion* generateQuestion() override;
-    void dialogToSettings() override;
 
     // The directions and description of the current settings.
-    void updateTexts();
+    void updateTexts() override;
     // The answer for a distance expression: simplified, or rounded to tenths.
     MExpression makeAnswer(const MExpression& distance) const;
 };

@@ -145,12 +145,6 @@ void MPythagoreanGenerator::updateTexts()
                                       : "Find each missing length to the nearest tenth.");
 }
 
-void MPythagoreanGenerator::dialogToSettings()
-{
-    MTopicGenerator::dialogToSettings();
-    updateTexts();
-}
-
 bool MPythagoreanGenerator::makeSides(Sides& out) const
 {
     const int m = maxValue();

@@ -31,10 +31,9 @@ public:
 
     MPythagoreanGenerator();
     MQuestion* generateQuestion() override;
-    void dialogToSettings() override;
 
     // The directions and description of the current settings.
-    void updateTexts();
+    void updateTexts() override;
     // The lengths of a question of the settings; false when no draw passes the angle rule.
     bool makeSides(Sides& out) const;
 

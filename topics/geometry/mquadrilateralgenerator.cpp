@@ -135,12 +135,6 @@ void MQuadrilateralsGenerator::updateTexts()
     setDescription(descriptions[c]);
 }
 
-void MQuadrilateralsGenerator::dialogToSettings()
-{
-    MTopicGenerator::dialogToSettings();
-    updateTexts();
-}
-
 CString MQuadrilateralsGenerator::quadrilateralName(int kind)
 {
     static const char* const names[]

@@ -17,10 +17,9 @@ public:
 
     MQuadrilateralsGenerator();
     MQuestion* generateQuestion() override;
-    void dialogToSettings() override;
 
     // The directions and description of the current settings.
-    void updateTexts();
+    void updateTexts() override;
     static CString quadrilateralName(int kind);
     // A fitted figure of the kind, marked for the identify questions; null when no draw passes.
     std::unique_ptr<MPolygon> buildQuadrilateral(int kind) const;

@@ -202,12 +202,6 @@ void MSquareRootGenerator::updateTexts()
         setStandardDirections("Find each square root.  Round to the nearest tenth.");
 }
 
-void MSquareRootGenerator::dialogToSettings()
-{
-    MTopicGenerator::dialogToSettings();
-    updateTexts();
-}
-
 MQuestion* MSquareRootGenerator::generateQuestion()
 {
     const S& s = settings();

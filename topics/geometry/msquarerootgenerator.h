@@ -12,8 +12,7 @@ public:
 
     MSquareRootGenerator();
     MQuestion* generateQuestion() override;
-    void dialogToSettings() override;
 
     // The directions and description of the current settings.
-    void updateTexts();
+    void updateTexts() override;
 };

@@ -84,12 +84,6 @@ void MTriangleClassificationsGenerator::updateTexts()
     setDescription(descriptions[c]);
 }
 
-void MTriangleClassificationsGenerator::dialogToSettings()
-{
-    MTopicGenerator::dialogToSettings();
-    updateTexts();
-}
-
 CString MTriangleClassificationsGenerator::classificationName(int type) const
 {
     static const char* const bySides[]

@@ -28,10 +28,9 @@ public:
 
     MTriangleClassificationsGenerator();
     MQuestion* generateQuestion() override;
-    void dialogToSettings() override;
 
     // The directions and description of the current settings.
-    void updateTexts();
+    void updateTexts() override;
     // The answer text of a type for the current complexity.
     CString classificationName(int type) const;
     // A triangle of the type, fitted, with the markings the settings ask for; type becomes Random

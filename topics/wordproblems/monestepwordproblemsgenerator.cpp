@@ -88,12 +88,6 @@ MOneStepWordProblemsGenerator::MOneStepWordProblemsGenerator()
     setDescription("One-Step Equations Word Problems");
 }
 
-void MOneStepWordProblemsGenerator::dialogToSettings()
-{
-    MTopicGenerator::dialogToSettings();
-    updateTexts();
-}
-
 void MOneStepWordProblemsGenerator::updateTexts()
 {
     if (m_nComplexity == 0)

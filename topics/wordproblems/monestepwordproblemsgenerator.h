@@ -16,7 +16,6 @@ public:
 
     MOneStepWordProblemsGenerator();
     MQuestion* generateQuestion() override;
-    void dialogToSettings() override;
 
     // Whether the settings admit story s.
     bool admits(int story) const;
@@ -29,7 +28,7 @@ public:
 
 private:
     // The description the complexity gives.
-    void updateTexts();
+    void updateTexts() override;
     int kindFromDecimals() const;
     int kindFromFractions() const;
     bool buildStory(int s, MMathList& problem, MMathList& answer, int* k);

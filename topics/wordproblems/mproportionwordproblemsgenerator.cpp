@@ -40,12 +40,6 @@ MProportionWordProblemsGenerator::MProportionWordProblemsGenerator()
     setDescription("Proportion Word Problems");
 }
 
-void MProportionWordProblemsGenerator::dialogToSettings()
-{
-    MTopicGenerator::dialogToSettings();
-    updateTexts();
-}
-
 void MProportionWordProblemsGenerator::updateTexts()
 {
     if (m_nNumberFormat == 1)

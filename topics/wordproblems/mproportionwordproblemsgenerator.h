@@ -17,7 +17,6 @@ public:
 
     MProportionWordProblemsGenerator();
     MQuestion* generateQuestion() override;
-    void dialogToSettings() override;
 
     // The story code drawn (0 when the story could not be built); keys[0] is the code, keys[1] ...
     // keys[5] its numbers.
@@ -28,7 +27,7 @@ public:
 
 private:
     // The directions and description the settings give.
-    void updateTexts();
+    void updateTexts() override;
     bool buildStory(int code, MMathList& problem, MMathList& answer, int* k);
     bool makeExchangeRateProblem(MMathList& problem, MMathList& answer, int* k);
     bool makeCostProblem(MMathList& problem, MMathList& answer, int* k);

@@ -130,12 +130,6 @@ MSimilarFigureWordProblemsGenerator::MSimilarFigureWordProblemsGenerator()
     setDescription("Similar Figure Word Problems");
 }
 
-void MSimilarFigureWordProblemsGenerator::dialogToSettings()
-{
-    MTopicGenerator::dialogToSettings();
-    updateTexts();
-}
-
 void MSimilarFigureWordProblemsGenerator::updateTexts()
 {
     setStandardDirections(m_nNumberFormat == 1

@@ -17,7 +17,6 @@ public:
 
     MSimilarFigureWordProblemsGenerator();
     MQuestion* generateQuestion() override;
-    void dialogToSettings() override;
 
     // The story code drawn (0 when the story could not be built); keys[0] is the code.
     int makeProblem(MMathList& problem, MMathList& answer, int keys[6]);
@@ -26,7 +25,7 @@ public:
     const MWordProblemAnswer& answerState() const { return m_answer; }
 
 private:
-    void updateTexts();
+    void updateTexts() override;
     bool buildStory(int code, MMathList& problem, MMathList& answer, int* k);
     bool makeScaleModelProblem(MMathList& problem, MMathList& answer, int* k);
     bool makeShadowProblem(MMathList& problem, MMathList& answer, int* k);
