@@ -1,13 +1,17 @@
 #include "msolidsgenerator.h"
 
 #include "figures/mlinesegment.h"
+#include "figures/msimpleellipse.h"
 #include "figures/msimplelinesegment.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/numbers/mrandomdraws.h"
+#include "foundation/numbers/mnumericutil.h"
+#include "framework/helpers/mrandomfigures.h"
 #include "framework/helpers/mvocabulary.h"
 #include "notation/mlabel.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "notation/mverticallist.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mlinelabels.h"
 #include "planefigures/mshapelabels.h"
@@ -15,6 +19,7 @@
 #include "solids/mcone.h"
 #include "solids/mcylinder.h"
 #include "solids/mrectangularsolids.h"
+#include "solids/msolidparts.h"
 #include "solids/msphere.h"
 #include "topics/geometry/msimpleareasgenerator.h"
 
@@ -28,8 +33,12 @@ namespace {
 
 constexpr int kKindNumber = 178;
 constexpr long double kPi = 3.141592653589793238462643383279L;
-constexpr int kMaxFigureAttempts = 40;
-constexpr int kMaxDimensionDraws = 100;
+// Views per set of dimensions, then dimensions per question: some dimensions have no legible view.
+constexpr int kMaxFigureAttempts = 12;
+constexpr int kMaxDimensionDraws = 300;
+constexpr int kRed = 0x0000FF;
+// The sentence of a described solid wraps at this width.
+constexpr int kDescriptionWidth = 4464;
 
 using S = MSolidsSettings;
 
@@ -75,7 +84,71 @@ void mirror(MShape& shape)
     shape.reflect(MSimpleLineSegment(0, 100, 0, -100));
 }
 
+// The unit's first three letters as one number.
+int unitCode(const CString& unit)
+{
+    int code = 0;
+    for (int i = 0; i < unit.length() && i < 3; ++i)
+        code = code * 256 + static_cast<unsigned char>(unit.constData()[i]);
+    return code;
+}
+
+double drawnArea(const MPolygon* base)
+{
+    return base ? std::fabs(base->area()) : 0.0;
+}
+
+// Dashed red: what a label measures inside the solid.
+MLineSegment* addMeasure(MShape& owner, const MPoint& from, const MPoint& to, const CString& name)
+{
+    auto segment = std::make_unique<MLineSegment>(from, to, name);
+    solidparts::applyRedDashedStyle(*segment);
+    return owner.addChild(std::move(segment));
+}
+
+void addMark(MShape& owner, const MPoint& first, const MPoint& vertex, const MPoint& second)
+{
+    owner.addRightAngleBracket(first, vertex, second, 0.7, kRed, CString());
+}
+
+// An arrow from the label at its tail to what it measures: the tail pushed further out, the head
+// pulled back to leave the measured line clear.
+void addCallout(MShape& owner, const MPoint& tail, const MPoint& head, double pushBack, double pullBack,
+    const CString& text, const CString& labelName, const char* arrowName = "Arrow")
+{
+    auto arrow = std::make_unique<MLineSegment>(tail, head, arrowName);
+    if (pushBack != 0)
+        arrow->extendStart(pushBack);
+    arrow->extendEnd(-pullBack);
+    arrow->addEndArrow(0.7, false);
+    addLineStartLabel(*arrow, labelOf(text), 10, LabelRadial, labelName);
+    owner.addChild(std::move(arrow));
+}
+
+// A radius or diameter is labelled under its segment when the ellipse it lies in is high enough to
+// hold the label, else on a callout from below right.
+void labelRound(MShape& solid, MLineSegment* segment, double ellipseHeight, bool diameter, const CString& text,
+    bool sphere)
+{
+    if (!segment)
+        return;
+    const CString name = segment->name() + " Label";
+    if (ellipseHeight >= (diameter ? 400 : 500)) {
+        addLineLabel(*segment, labelOf(text), false, diameter ? 0.5 : 0.35, 0, LabelRadial, name, false);
+        return;
+    }
+    const MPoint mid = segment->midpoint();
+    const double d = std::max(0.8 * ellipseHeight, 170.0);
+    const MPoint tail = sphere ? segment->endPoint() + MVector(100, -300) : mid + MVector(d, -d);
+    addCallout(solid, tail, mid, 0, 30, text, name);
+}
+
 } // namespace
+
+CString MSolidsGenerator::roundText(const Solid& s)
+{
+    return lengthText(s.diameter ? 2 * s.radius : s.radius, s.unit);
+}
 
 MSolidsGenerator::MSolidsGenerator()
 {
@@ -105,6 +178,10 @@ void MSolidsGenerator::drawDimensions(int kind, Solid& s) const
 {
     const int n = maxNumberForSize();
     const bool measured = m_nComplexity != Identify;
+    // Nothing of an earlier draw carries over.
+    s.length = s.width = s.side = s.height = s.radius = s.slant = s.altitude = 0;
+    s.volume = s.surfaceArea = 0;
+    s.diameter = s.general = false;
     s.kind = kind;
     switch (kind) {
     case SquarePrism:
@@ -122,6 +199,32 @@ void MSolidsGenerator::drawDimensions(int kind, Solid& s) const
         break;
     }
     case TriangularPrism: {
+        s.general = !percentChance(60);
+        if (s.general) {
+            // Whole sides, no angle under 15 degrees.  The area comes from the altitude as labelled on
+            // the longest side, so the key is what the labels give.
+            std::unique_ptr<MTriangle> t = randomTriangle(100, 100 * n, 100, "Triangle X", 15);
+            if (t) {
+                const qint64 a = std::lround(t->side(1)->length() / 100);
+                const qint64 b = std::lround(t->side(2)->length() / 100);
+                const qint64 c = std::lround(t->side(3)->length() / 100);
+                const qint64 longest = std::max({a, b, c});
+                const long double p = (a + b + c) / 2.0L;
+                const long double area = std::sqrt(std::max(0.0L, p * (p - a) * (p - b) * (p - c)));
+                const int lo = std::max(1, int(a / 2));
+                const int h = randomInt(lo, std::max(lo, n));
+                s.length = 10 * a;
+                s.width = 10 * b;
+                s.side = 10 * c;
+                s.height = 10 * h;
+                s.altitude = roundedTenths(2 * area / longest);
+                // Half the longest side times the altitude, in tenths of the cubed or squared unit.
+                s.volume = roundedRatio(longest * s.altitude * h, 2);
+                s.surfaceArea = longest * s.altitude + 10 * (a + b + c) * h;
+                break;
+            }
+            s.general = false;
+        }
         // A right triangle on whole sides: the legs give the base area without rounding.
         const int k = randomInt(1, std::max(1, n / 5));
         int a = 3, b = 4, c = 5;
@@ -195,20 +298,23 @@ void MSolidsGenerator::drawDimensions(int kind, Solid& s) const
     case Cylinder:
     case Cone: {
         const int r = randomInt(1, n);
-        const int h = randomInt(1, n);
         s.radius = 10 * r;
-        s.height = 10 * h;
-        s.diameter = percentChance(50);
         if (kind == Cylinder) {
+            const int lo = std::max(1, int(std::lround(r / 2.0)));
+            const int h = randomInt(lo, std::max(lo, n));
+            s.height = 10 * h;
             s.volume = roundedTenths(kPi * r * r * h);
             s.surfaceArea = roundedTenths(2 * kPi * r * r + 2 * kPi * r * h);
         } else {
-            // The slant printed for a surface area is longer than the radius.
-            const int slant = randomInt(r + 1, std::max(r + 1, n + r / 2));
-            s.slant = 10 * slant;
+            // At least twice the radius tall, even past the size's largest number.
+            const int h = randomInt(2 * r, std::max(2 * r, n));
+            s.height = 10 * h;
+            s.slant = roundedTenths(std::sqrt((long double)h * h + (long double)r * r));
             s.volume = roundedTenths(kPi * r * r * h / 3.0L);
-            s.surfaceArea = roundedTenths(kPi * r * r + kPi * r * slant);
+            // With the slant height as printed.
+            s.surfaceArea = roundedTenths(kPi * r * r + kPi * r * units(s.slant));
         }
+        s.diameter = percentChance(50);
         break;
     }
     case Sphere: {
@@ -230,7 +336,7 @@ void MSolidsGenerator::drawDimensions(int kind, Solid& s) const
     }
 }
 
-void MSolidsGenerator::drawFigure(Solid& s) const
+bool MSolidsGenerator::drawFigure(Solid& s) const
 {
     const bool labels = m_nComplexity != Identify;
     const CString& u = s.unit;
@@ -242,31 +348,67 @@ void MSolidsGenerator::drawFigure(Solid& s) const
             100.0 * units(s.height), randomInt(0, 360), 0, 0, "Rectangular Prism", false);
         fit(*prism, 0.7);
         if (!labels) {
-            prism->addBaseRightAngleBrackets(0.75, 255);
-            prism->addBaseTicks(1, s.kind == SquarePrism ? 1 : 2, 1.0, 255);
+            prism->addBaseRightAngleBrackets(0.75, kRed);
+            prism->addBaseTicks(1, s.kind == SquarePrism ? 1 : 2, 1.0, kRed);
         } else {
-            prism->labelBaseSide(1, labelOf(lengthText(s.length, u)), 0, MPrism::OnVisibleBaseSide);
-            prism->labelBaseSide(2, labelOf(lengthText(s.width, u)), 0, MPrism::OnVisibleBaseSide);
+            for (int side = 1; side <= 4; ++side)
+                prism->labelBaseSide(side, labelOf(lengthText(side % 2 ? s.length : s.width, u)), 0,
+                    MPrism::OnVisibleBaseSide);
             prism->labelLateralEdge(labelOf(lengthText(s.height, u)), 0.5, 0, true);
         }
+        const bool legible = !prism->hasSideAlongEdges(8) && drawnArea(prism->drawnBase()) >= 196000;
         s.figure = std::move(prism);
-        break;
+        return legible;
     }
     case TriangularPrism: {
-        std::unique_ptr<MTriangle> base = MTriangle::fromSides(
-            100.0 * units(s.side), 100.0 * units(s.length), 100.0 * units(s.width), "Triangle");
+        std::unique_ptr<MTriangle> base = MTriangle::fromSides(100.0 * units(s.side), 100.0 * units(s.length),
+            100.0 * units(s.width), s.general ? "Triangle X" : "Triangle");
         base->centerAtOrigin();
-        base->rotate(MPoint(0, 0), randomInt(0, 360));
-        auto prism = std::make_unique<MPrism>(*base, 100.0 * units(s.height), 0, 0, "Right Triangular Prism");
-        fit(*prism, labels ? 0.8 : 0.56);
-        if (labels) {
+        const int corner = base->largestAngleVertex();
+        CString altitudeName;
+        if (!s.general)
+            base->rotate(MPoint(0, 0), randomInt(0, 360));
+        else if (labels && base->addAltitude(corner, false))
+            altitudeName.format("Triangle X Point %i Altitude Group", corner);
+        auto prism = s.general
+            ? std::make_unique<MPrism>(*base, 100.0 * units(s.height), randomInt(20, 40), 0, "Triangular Prism")
+            : std::make_unique<MPrism>(*base, 100.0 * units(s.height), 0, 0, "Right Triangular Prism");
+        fit(*prism, s.general ? 1.0 : labels ? 0.8 : 0.56);
+        MPolygon* drawn = prism->drawnBase();
+        if (labels && drawn) {
+            if (!s.general) {
+                drawn->addRightAngleBracket(corner, 0.75, kRed);
+            } else if (!altitudeName.isEmpty()) {
+                // Measured on the base only: the top keeps its outline.
+                if (MPolygon* top = prism->drawnTop())
+                    top->takeChildByName(altitudeName);
+                auto* altitude = dynamic_cast<MLineSegment*>(drawn->findChildByName(altitudeName));
+                MLineSegment* opposite = drawn->side(corner % 3 + 1);
+                if (altitude && opposite) {
+                    // A hidden side passed its grey to the altitude it carries.
+                    solidparts::applyRedDashedStyle(*altitude);
+                    const MPoint foot = altitude->endPoint();
+                    const MPoint a = opposite->startPoint(), b = opposite->endPoint();
+                    altitude->addRightAngleBracket(altitude->startPoint(), foot,
+                        distanceBetween(foot, a) > distanceBetween(foot, b) ? a : b, 0.75, kRed, CString());
+                    const double at = altitude->length() > 450              ? 0.5
+                        : signedDegrees(altitude->direction().angle()) <= 0 ? 0.2
+                                                                            : 0.8;
+                    addLineLabel(*altitude, labelOf(lengthText(s.altitude, u)),
+                        altitude->hasOnLeft(prism->boundsCenter()), at, 0, LabelRadial,
+                        "Triangular Prism Base Altitude Label", false);
+                }
+            }
             prism->labelBaseSide(1, labelOf(lengthText(s.length, u)), 0, MPrism::OnVisibleBaseSide);
             prism->labelBaseSide(2, labelOf(lengthText(s.width, u)), 0, MPrism::OnVisibleBaseSide);
             prism->labelBaseSide(3, labelOf(lengthText(s.side, u)), 0, MPrism::OnVisibleBaseSide);
             prism->labelLateralEdge(labelOf(lengthText(s.height, u)), 0.5, 0, true);
         }
+        const double area = drawnArea(drawn);
+        const bool legible
+            = !prism->hasSideAlongEdges(8) && area >= 200000 && (!labels || !s.general || area >= 320000);
         s.figure = std::move(prism);
-        break;
+        return legible;
     }
     case TrapezoidalPrism: {
         const double b = 100.0 * units(s.height) + 300;
@@ -284,7 +426,7 @@ void MSolidsGenerator::drawFigure(Solid& s) const
             = std::make_unique<MPrism>(base, b * randomInt(5, 15) / 10.0, 0, randomInt(-40, -20), CString());
         fit(*prism, 0.6);
         s.figure = std::move(prism);
-        break;
+        return true;
     }
     case PentagonalPrism:
     case HexagonalPrism:
@@ -298,13 +440,15 @@ void MSolidsGenerator::drawFigure(Solid& s) const
         if (pyramid) {
             auto solid = std::make_unique<MPyramid>(base, randomInt(70, 400), 0, CString());
             fit(*solid, 0.8);
+            const bool legible = !solid->hasNarrowEdgeAngle(12) && !solid->isApexOverBase();
             s.figure = std::move(solid);
-        } else {
-            auto solid = std::make_unique<MPrism>(base, randomInt(50, 400), 0, 0, CString());
-            fit(*solid, 0.6);
-            s.figure = std::move(solid);
+            return legible;
         }
-        break;
+        auto solid = std::make_unique<MPrism>(base, randomInt(50, 400), 0, 0, CString());
+        fit(*solid, 0.6);
+        const bool legible = !solid->hasSideAlongEdges(8);
+        s.figure = std::move(solid);
+        return legible;
     }
     case TriangularPyramid: {
         std::unique_ptr<MTriangle> base;
@@ -322,117 +466,156 @@ void MSolidsGenerator::drawFigure(Solid& s) const
         auto pyramid = std::make_unique<MPyramid>(*base, 100.0 * units(s.height), 60,
             m_nComplexity == Volume ? "Right Triangular Pyramid" : "Triangular Pyramid");
         fit(*pyramid, m_nComplexity == Volume ? 0.9 : m_nComplexity == SurfaceArea ? 1.0 : 0.7);
-        if (labels) {
-            MPolygon& drawn = *pyramid->drawnBase();
-            if (m_nComplexity == Volume) {
-                drawn.labelSide(1, labelOf(lengthText(s.length, u)), 0, LabelRadial, true);
-                drawn.labelSide(2, labelOf(lengthText(s.width, u)), 0, LabelRadial, true);
-                drawn.labelSide(3, labelOf(lengthText(s.side, u)), 0, LabelRadial, true);
-                labelSegment(*pyramid, pyramid->apex(), drawn.centroid(), "Height", lengthText(s.height, u));
-            } else {
-                // Every side labelled: the base is equilateral only by its labels.
-                for (int side = 1; side <= 3; ++side)
-                    drawn.labelSide(side, labelOf(lengthText(s.side, u)), 0, LabelRadial, true);
-                const MPoint foot = drawn.side(2)->midpoint();
-                labelSegment(*pyramid, drawn.vertex(1), foot, "Base Altitude", lengthText(s.altitude, u));
-                labelSegment(*pyramid, pyramid->apex(), foot, "Slant Height", lengthText(s.slant, u));
-            }
+        MPolygon* drawn = pyramid->drawnBase();
+        MLineSegment* edge3 = pyramid->lateralEdge(3);
+        if (!drawn || !edge3 || drawn->vertexCount() != 3)
+            return false;
+        const MPoint apex = pyramid->apex();
+        if (m_nComplexity == Volume) {
+            drawn->addRightAngleBracket(2, 0.7, kRed);
+            const MPoint foot = drawn->centroid();
+            MLineSegment* height = addMeasure(*drawn, apex, foot, CString());
+            addMark(*pyramid, apex, foot, foot + MVector(100, 0));
+            drawn->labelSide(3, labelOf(lengthText(s.side, u)), 0, LabelRadial, true);
+            const MPoint leg = drawn->side(1)->pointAt(0.6);
+            addCallout(*pyramid, leg + MVector(-600, 200), leg, 0, 40, lengthText(s.length, u),
+                "Right Triangular Pyramid Shorter Leg Label");
+            addCallout(*pyramid, edge3->pointAt(0.2), drawn->side(2)->pointAt(0.6), 200, 40,
+                lengthText(s.width, u), "Right Triangular Pyramid Longer Leg Label");
+            addCallout(*pyramid, edge3->pointAt(0.8), height->pointAt(0.4), 200, 40, lengthText(s.height, u),
+                "Right Triangular Pyramid Height Label");
+        } else if (m_nComplexity == SurfaceArea) {
+            const MPoint foot = drawn->side(2)->midpoint();
+            MLineSegment* altitude = addMeasure(*drawn, drawn->vertex(1), foot, "Base Altitude");
+            addMark(*drawn, drawn->vertex(1), foot, drawn->vertex(2));
+            MLineSegment* slant = addMeasure(*drawn, apex, foot, "Slant Height");
+            addMark(*drawn, apex, foot, drawn->vertex(2));
+            // Every side labelled: the base is equilateral only by its labels.
+            drawn->labelSide(2, labelOf(lengthText(s.side, u)), 0, LabelRadial, true);
+            drawn->labelSide(3, labelOf(lengthText(s.side, u)), 0, LabelRadial, true);
+            const MPoint side = drawn->side(1)->pointAt(0.45);
+            addCallout(*pyramid, side + MVector(-600, 600), side, 0, 30, lengthText(s.side, u),
+                "Triangular Pyramid Base Side Label");
+            const MPoint t = altitude->pointAt(0.4);
+            addCallout(*pyramid, t + MVector(-600, -350), t, 0, 30, lengthText(s.altitude, u),
+                "Base Altitude Label", "Arrow 2");
+            const MPoint sh = slant->pointAt(0.5);
+            addCallout(*pyramid, sh + MVector(700, 400), sh, 0, 40, lengthText(s.slant, u),
+                "Slant Height Label", "Arrow 2");
         }
+        const bool legible = !pyramid->hasNarrowEdgeAngle(12) && !pyramid->isApexOverBase()
+            && (!labels || drawnArea(drawn) >= 200000);
+        // The apex test reads the base's orientation, so it comes before the mirror.
+        if (legible && labels && percentChance(50))
+            mirror(*pyramid);
         s.figure = std::move(pyramid);
-        break;
+        return legible;
     }
     case SquarePyramid:
     case RectangularPyramid: {
         auto pyramid = std::make_unique<MRectangularPyramid>(100.0 * units(s.length), 100.0 * units(s.width),
             100.0 * units(s.height), -30, randomInt(55, 75), "Rectangular Pyramid");
         fit(*pyramid, 0.8);
-        MPolygon& drawn = *pyramid->drawnBase();
+        MPolygon* drawn = pyramid->drawnBase();
+        if (!drawn || drawn->vertexCount() != 4)
+            return false;
+        const MPoint apex = pyramid->apex();
         if (!labels) {
-            pyramid->addBaseRightAngleBrackets(0.75, 0x0000FF);
-            pyramid->addBaseTicks(1, s.kind == SquarePyramid ? 1 : 2, 1.0, 0x0000FF);
+            pyramid->addBaseRightAngleBrackets(0.75, kRed);
+            pyramid->addBaseTicks(1, s.kind == SquarePyramid ? 1 : 2, 1.0, kRed);
         } else {
-            drawn.labelSide(3, labelOf(lengthText(s.length, u)), 0, LabelRadial, true);
-            drawn.labelSide(4, labelOf(lengthText(s.width, u)), 0, LabelRadial, true);
-            if (m_nComplexity == Volume)
-                labelSegment(*pyramid, pyramid->apex(), drawn.centroid(), "Height", lengthText(s.height, u));
-            else
-                labelSegment(*pyramid, pyramid->apex(), drawn.side(3)->midpoint(), "Slant Height",
-                    lengthText(s.slant, u));
+            drawn->labelSide(3, labelOf(lengthText(s.length, u)), 0, LabelRadial, true);
+            drawn->labelSide(4, labelOf(lengthText(s.width, u)), 0, LabelRadial, true);
+            if (m_nComplexity == Volume) {
+                const MPoint foot = drawn->centroid();
+                MLineSegment* height = addMeasure(*pyramid, apex, foot, "Height");
+                addMark(*height, apex, foot, drawn->side(3)->midpoint());
+                const MPoint at = height->pointAt(0.45);
+                addCallout(*pyramid, at + MVector(-500, 350), at, 0, 30, lengthText(s.height, u), "Height Label");
+            } else {
+                const MPoint foot = drawn->side(3)->midpoint();
+                MLineSegment* slant = addMeasure(*pyramid, apex, foot, "Slant Height");
+                addMark(*slant, apex, foot, drawn->vertex(3));
+                const MPoint at = slant->pointAt(0.4);
+                addCallout(
+                    *pyramid, at + MVector(400, 200), at, 0, 30, lengthText(s.slant, u), "Slant Height Label");
+            }
         }
+        const bool legible = !pyramid->hasNarrowEdgeAngle(12) && drawnArea(drawn) >= 196000
+            && !pyramid->isApexOverBase();
+        if (legible && percentChance(50))
+            mirror(*pyramid);
         s.figure = std::move(pyramid);
-        break;
+        return legible;
     }
     case Cylinder: {
         auto cylinder
             = std::make_unique<MCylinder>(100.0 * units(s.height), 100.0 * units(s.radius), 0, "Cylinder");
-        fit(*cylinder, 0.8);
+        fit(*cylinder, 0.7);
+        if (!cylinder->base())
+            return false;
         if (labels) {
-            MLineSegment* r = s.diameter ? cylinder->addDiameter() : cylinder->addRadius();
-            if (r)
-                addLineLabel(*r, labelOf(lengthText(s.diameter ? 2 * s.radius : s.radius, u)), true, 0.5, 0.0,
-                    LabelRadial, CString(), false);
-            cylinder->addHeightLabel(labelOf(lengthText(s.height, u)), true, 0, LabelRadial);
+            cylinder->addHeightLabel(labelOf(lengthText(s.height, u)), percentChance(50), 0, LabelRadial);
+            labelRound(*cylinder, s.diameter ? cylinder->addDiameter() : cylinder->addRadius(),
+                cylinder->base()->verticalAxisLength(), s.diameter, roundText(s), false);
         }
+        const bool legible
+            = !cylinder->ellipsesTooClose() && (!labels || cylinder->base()->horizontalAxisLength() >= 325);
+        // On its side, now and then.
+        if (legible && percentChance(40))
+            cylinder->rotate(MPoint(0, 0), 90);
         s.figure = std::move(cylinder);
-        break;
+        return legible;
     }
     case Cone: {
         auto cone = std::make_unique<MCone>(100.0 * units(s.height), 100.0 * units(s.radius), 0, "Cone");
-        fit(*cone, 0.8);
+        fit(*cone, 0.7);
+        if (!cone->base() || !cone->rightSide())
+            return false;
         if (labels) {
-            if (s.diameter) {
-                if (MLineSegment* d = cone->addDiameter())
-                    addLineLabel(*d, labelOf(lengthText(2 * s.radius, u)), false, 0.25, 0.0, LabelRadial,
-                        CString(), false);
-            } else {
-                // Named for what it measures, wherever the cone hangs it.
-                if (MLabel* label = cone->addRadiusLabel(labelOf(lengthText(s.radius, u))))
-                    label->setName("Cone Radius Label");
-            }
             if (m_nComplexity == Volume) {
-                if (MLineSegment* h = cone->addAltitude("Height", true, 0.7))
-                    addLineLabel(
-                        *h, labelOf(lengthText(s.height, u)), true, 0.6, 0.0, LabelRadial, CString(), false);
-            } else if (MLineSegment* side = cone->leftSide()) {
-                addLineLabel(
-                    *side, labelOf(lengthText(s.slant, u)), true, 0.5, 0.0, LabelRadial, CString(), false);
+                if (MLineSegment* altitude = cone->addAltitude(CString(), true, 0.7)) {
+                    const MPoint at = altitude->pointAt(0.65);
+                    addCallout(*cone, at + MVector(400, 200), at, 0, 30, lengthText(s.height, u),
+                        "Cone Height Label");
+                }
+            } else {
+                addLineLabel(*cone->rightSide(), labelOf(lengthText(s.slant, u)), true, 0.5, 0, LabelRadial,
+                    "Cone Slant Height Label", false);
             }
+            labelRound(*cone, s.diameter ? cone->addDiameter() : cone->addRadius(),
+                cone->base()->verticalAxisLength(), s.diameter, roundText(s), false);
         }
+        const bool legible = !MPyramid::isApexInBaseBounds(*cone);
+        // On its side or on its apex, now and then.
+        if (legible && percentChance(50))
+            cone->rotate(MPoint(0, 0), 90 * randomInt(1, 2));
         s.figure = std::move(cone);
-        break;
+        return legible;
     }
     case Sphere: {
         auto sphere = std::make_unique<MSphere>(10, 70, "Sphere");
         fit(*sphere, randomInt(5, 6) / 10.0);
-        if (labels) {
-            MLineSegment* r = s.diameter ? sphere->addDiameter() : sphere->addRadius();
-            if (r)
-                addLineLabel(*r, labelOf(lengthText(s.diameter ? 2 * s.radius : s.radius, u)), true,
-                    s.diameter ? 0.5 : 0.35, 0.0, LabelRadial, CString(), false);
-        }
+        if (!sphere->ring())
+            return false;
+        if (labels)
+            labelRound(*sphere, s.diameter ? sphere->addDiameter() : sphere->addRadius(),
+                sphere->ring()->verticalAxisLength(), s.diameter, roundText(s), true);
         s.figure = std::move(sphere);
-        break;
+        return true;
     }
     default:
-        break;
+        return false;
     }
 }
 
 bool MSolidsGenerator::buildFigure(Solid& s) const
 {
     for (int attempt = 0; attempt < kMaxFigureAttempts; ++attempt) {
-        drawFigure(s);
+        const bool legible = drawFigure(s);
         if (!s.figure)
             return false;
-        bool acceptable = true;
-        if (auto* pyramid = dynamic_cast<MPyramid*>(s.figure.get())) {
-            // Judged on the view as drawn: a mirrored base runs the other way round, and the apex test
-            // reads a base's orientation.
-            acceptable = !pyramid->hasNarrowEdgeAngle(12) && !pyramid->isApexOverBase();
-            if (acceptable && s.kind != PentagonalPyramid && s.kind != HexagonalPyramid && percentChance(50))
-                mirror(*pyramid);
-        }
-        if (acceptable && !hasOverlappingLabels(*s.figure, 0, false))
+        if (legible && !hasOverlappingLabels(*s.figure, 0, false))
             return true;
     }
     s.figure.reset();
@@ -508,7 +691,7 @@ MQuestion* MSolidsGenerator::generateQuestion()
         }
         problem.append(MMathObject(static_cast<MShape*>(s.figure.release())));
     } else {
-        problem.append(MMathObject(figureDescription(s)));
+        problem.append(MMathObject(MVerticalList(figureDescription(s).constData(), kDescriptionWidth)));
     }
 
     static const char* const instructions[] = {"Name: ", "Find the volume: ", "Find the surface area: "};
@@ -531,10 +714,12 @@ MQuestion* MSolidsGenerator::generateQuestion()
     q->setProblem(problem);
     q->setChoice(0, answer, true);
     const int lastKey = m_nComplexity == Identify ? -s.kind : int(std::min<qint64>(key, 2000000000));
+    // What is printed tells questions apart: a radius to the tenth, whether it is given as a diameter
+    // (a sphere of radius 3 cm and one of diameter 6 cm are two questions) and the unit of the labels.
+    const int printedForm = m_nComplexity == Identify ? 0 : unitCode(s.unit) * 2 + (s.diameter ? 1 : 0);
     q->setDuplicateKey(kKindNumber, s.kind * 10000 + m_nComplexity * 100 + given,
         int(std::lround(units(s.length))) * 100 + int(std::lround(units(s.width))),
-        int(std::lround(units(s.side))),
-        int(std::lround(units(s.radius))) * 100 + int(std::lround(units(s.height))), 0, lastKey);
+        int(std::lround(units(s.side))), int(s.radius * 10000 + s.height), printedForm, lastKey);
 
     qint64 v = key;
     for (int j = 1, draw = 0; j <= 4; ++draw) {

@@ -33,12 +33,15 @@ public:
         qint64 height = 0;
         qint64 radius = 0;
         qint64 slant = 0;
-        // The triangular surface-area pyramid's base altitude, as printed.
+        // The base altitude as printed: of the triangular surface-area pyramid, or of a triangular
+        // prism whose base has no right angle, where it stands on the longest side.
         qint64 altitude = 0;
         qint64 volume = 0;
         qint64 surfaceArea = 0;
         // Descriptions and labels give the diameter.
         bool diameter = false;
+        // A triangular prism over any triangle rather than a right one.
+        bool general = false;
         CString unit;
         std::unique_ptr<MShape> figure;
     };
@@ -54,6 +57,10 @@ public:
     // "125 cm³" or "12.3 cm²" of a measure in tenths.
     static CString measureText(qint64 tenths, const CString& unit, int complexity);
 
+    // "3 cm" of the radius, or of the diameter when that is what the solid gives.
+    static CString roundText(const Solid& s);
+
 private:
-    void drawFigure(Solid& s) const;
+    // One view with its labels; false when the view is not legible (the figure is kept either way).
+    bool drawFigure(Solid& s) const;
 };

@@ -12,10 +12,17 @@
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "notation/mverticallist.h"
 #include "planefigures/mshapelabels.h"
+#include "figures/mlinesegment.h"
+#include "figures/msimplelinesegment.h"
+#include "foundation/objects/cobject.h"
+#include "framework/mpreferences.h"
+#include "planefigures/mpolygon.h"
 #include "topics/geometry/msolidsgenerator.h"
 
 #include <QAbstractButton>
+#include <QPen>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -23,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -45,8 +53,14 @@ std::string listText(const MMathList& list)
     std::string out;
     for (int i = 0; i < list.count(); ++i) {
         const MMathObject* item = list.itemAt(i);
-        out += item->kind() == MMathObject::Expression ? text(toLinearText(item->expression()))
-                                                       : text(item->text());
+        if (MVerticalList* lines = item->verticalList()) {
+            // A wrapped sentence: its lines joined again by the space the wrap took.
+            for (int l = 0; l < lines->lineCount(); ++l)
+                out += (l ? " " : "") + listText(*lines->lineAt(l));
+        } else {
+            out += item->kind() == MMathObject::Expression ? text(toLinearText(item->expression()))
+                                                           : text(item->text());
+        }
     }
     return out;
 }
@@ -81,6 +95,7 @@ long double tenths(long double x)
 struct Read
 {
     std::vector<long double> base; // base sides as labelled
+    std::vector<int> baseSide;     // the number of the side each sits on, 0 when none
     long double height = 0, slant = 0, altitude = 0, radius = 0;
 };
 
@@ -103,8 +118,11 @@ Read readLabels(const MShape& figure)
             r.altitude = v[0];
         else if (contains(name, "Height") || contains(name, "Edge"))
             r.height = v[0];
-        else
+        else {
             r.base.push_back(v[0]);
+            const size_t at = name.find(" Side ");
+            r.baseSide.push_back(at == std::string::npos ? 0 : std::atoi(name.c_str() + at + 6));
+        }
     }
     return r;
 }
@@ -170,15 +188,54 @@ long double recompute(int kind, int ask, const MMathList& problem, const std::st
     switch (kind) {
     case S::SquarePrism:
     case S::RectangularPrism: {
-        if (r.base.size() != 2 || r.height <= 0)
+        if (r.height <= 0)
             return nan;
-        const long double l = r.base[0], w = r.base[1], h = r.height;
+        long double l = 0, w = 0;
+        if (r.baseSide.size() == 4) {
+            // A drawn box: opposite sides of the base carry the same number.
+            long double bySide[5] = {};
+            for (size_t i = 0; i < 4; ++i) {
+                if (r.baseSide[i] < 1 || r.baseSide[i] > 4 || bySide[r.baseSide[i]] != 0)
+                    return nan;
+                bySide[r.baseSide[i]] = r.base[i];
+            }
+            if (bySide[1] != bySide[3] || bySide[2] != bySide[4])
+                return nan;
+            l = bySide[1];
+            w = bySide[2];
+        } else if (r.base.size() == 2 && r.baseSide.empty()) {
+            // A sentence.
+            l = r.base[0];
+            w = r.base[1];
+        } else {
+            return nan;
+        }
+        if (kind == S::SquarePrism ? l != w : l == w)
+            return nan;
+        const long double h = r.height;
         return volume ? l * w * h : 2 * (l * w + l * h + w * h);
     }
-    case S::TriangularPrism:
-        if (!rightTriangle(r.base, a, b) || r.height <= 0)
+    case S::TriangularPrism: {
+        if (r.base.size() != 3 || r.height <= 0)
             return nan;
-        return volume ? a * b / 2 * r.height : a * b + (r.base[0] + r.base[1] + r.base[2]) * r.height;
+        const long double perimeter = r.base[0] + r.base[1] + r.base[2];
+        long double area;
+        if (r.altitude > 0) {
+            // Any triangle: its altitude, labelled to the tenth, stands on the longest side; it must be
+            // the one the three labelled sides make.
+            const long double c = *std::max_element(r.base.begin(), r.base.end());
+            const long double p = perimeter / 2;
+            const long double heron = std::sqrt(p * (p - r.base[0]) * (p - r.base[1]) * (p - r.base[2]));
+            if (!(std::fabs(2 * heron / c - r.altitude) <= 0.05L + 1e-9L))
+                return nan;
+            area = c * r.altitude / 2;
+        } else if (rightTriangle(r.base, a, b)) {
+            area = a * b / 2;
+        } else {
+            return nan;
+        }
+        return volume ? area * r.height : 2 * area + perimeter * r.height;
+    }
     case S::TriangularPyramid:
         if (volume)
             return rightTriangle(r.base, a, b) && r.height > 0 ? a * b / 6 * r.height : nan;
@@ -386,6 +443,7 @@ TEST(Solids, KeysAgreeWithThePrintedDimensions)
     const int count = testsupport::oracleCaseCount("KELBOR_TOPICS_ORACLE_COUNT", 6);
     const int sizes[] = {0, 4, 9};
     int judged = 0;
+    int generalPrisms = 0;
     seedRandom(1747);
     for (int ask : {S::Volume, S::SurfaceArea})
         for (int given : {S::Diagram, S::Description})
@@ -408,6 +466,8 @@ TEST(Solids, KeysAgreeWithThePrintedDimensions)
                                 labels += text(label->name()) + "=" + listText(label->content()) + "; ";
                         ASSERT_FALSE(std::isnan(want))
                             << "unreadable: kind " << kind << " ask " << ask << " " << sentence << labels;
+                        if (kind == S::TriangularPrism && contains(labels, "Altitude"))
+                            ++generalPrisms;
                         MMathList key;
                         ASSERT_TRUE(e->choice(e->correctIndex(), key));
                         const std::string shown = listText(key);
@@ -428,6 +488,8 @@ TEST(Solids, KeysAgreeWithThePrintedDimensions)
                 }
             }
     EXPECT_GT(judged, 0);
+    // Prisms over any triangle were judged by their altitude, not only right ones.
+    EXPECT_GT(generalPrisms, 0);
 }
 
 TEST(Solids, StoredSettingsComeBack)
@@ -441,4 +503,226 @@ TEST(Solids, StoredSettingsComeBack)
     EXPECT_EQ(back->m_nSize, 7);
     for (int k = 1; k <= S::KindCount; ++k)
         EXPECT_EQ(back->m_bFigures[k - 1], k == S::Cone || k == S::Sphere ? 1 : 0) << k;
+}
+
+namespace {
+
+MShape* figureOf(MSolidsGenerator& set, std::unique_ptr<MQuestion>& q)
+{
+    q.reset(set.generateQuestion());
+    auto* e = dynamic_cast<MExpQuestion*>(q.get());
+    return e ? e->problemRef().singleShape() : nullptr;
+}
+
+bool redDashed(const MGeometryElement* e)
+{
+    const auto* line = dynamic_cast<const MLineSegment*>(e);
+    const MGeometryElement* drawn = e;
+    if (line && line->segment())
+        drawn = line->segment();
+    return drawn && drawn->style.colorValue() == 0xff && drawn->style.pen().style() != Qt::SolidLine;
+}
+
+// Every element of the tree named exactly so.
+void collectNamed(const MShape& shape, const char* name, std::vector<const MGeometryElement*>& out)
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* child = shape.childAt(i);
+        if (text(child->name()) == name)
+            out.push_back(child);
+        if (const auto* sub = dynamic_cast<const MShape*>(child))
+            collectNamed(*sub, name, out);
+    }
+}
+
+bool endsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// Right-angle marks: shapes of two lines named "... Part 1" and "... Part 2".
+int countBrackets(const MShape& shape)
+{
+    int n = 0;
+    for (int i = 0; i < shape.childCount(); ++i)
+        if (const auto* sub = dynamic_cast<const MShape*>(shape.childAt(i)))
+            n += sub->childCount() == 2 && endsWith(text(sub->childAt(0)->name()), "Part 1")
+                    && endsWith(text(sub->childAt(1)->name()), "Part 2")
+                ? 1
+                : countBrackets(*sub);
+    return n;
+}
+
+} // namespace
+
+// The marks of a labelled solid: what a label measures inside the solid is dashed red, a height stands
+// on a right-angle mark, a label away from its line hangs on an arrow that ends by the line.
+TEST(Solids, LabelledFiguresCarryTheirMeasuresAndMarks)
+{
+    struct Row
+    {
+        int kind;
+        int ask;
+        std::vector<const char*> dashed; // measuring segments by name
+        int arrows;                      // callouts named "Arrow" or "Arrow 2", at least
+        int brackets;                    // right-angle marks, at least
+        const char* label;               // a label that must be there
+    };
+    const Row rows[] = {
+        {S::Cone, S::Volume, {"Cone Altitude Group"}, 1, 1, "Cone Height Label"},
+        {S::Cone, S::SurfaceArea, {}, 0, 0, "Cone Slant Height Label"},
+        {S::TriangularPyramid, S::Volume, {}, 3, 2, "Right Triangular Pyramid Height Label"},
+        {S::TriangularPyramid, S::SurfaceArea, {"Base Altitude Group", "Slant Height Group"}, 3, 2,
+            "Base Altitude Label"},
+        {S::SquarePyramid, S::Volume, {"Height Group"}, 1, 1, "Height Label"},
+        {S::SquarePyramid, S::SurfaceArea, {"Slant Height Group"}, 1, 1, "Slant Height Label"},
+        {S::RectangularPyramid, S::Volume, {"Height Group"}, 1, 1, "Height Label"},
+    };
+    seedRandom(2024);
+    for (const Row& r : rows) {
+        auto set = makeSet(r.ask, S::Diagram, 4, {r.kind});
+        for (int i = 0; i < 8; ++i) {
+            std::unique_ptr<MQuestion> q;
+            MShape* figure = figureOf(*set, q);
+            ASSERT_NE(figure, nullptr) << r.kind << "/" << r.ask;
+            for (const char* name : r.dashed) {
+                std::vector<const MGeometryElement*> found;
+                collectNamed(*figure, name, found);
+                ASSERT_EQ(found.size(), 1u) << name;
+                EXPECT_TRUE(redDashed(found[0])) << name;
+            }
+            std::vector<const MGeometryElement*> arrows;
+            collectNamed(*figure, "Arrow Group", arrows);
+            collectNamed(*figure, "Arrow 2 Group", arrows);
+            EXPECT_GE(int(arrows.size()), r.arrows) << r.kind << "/" << r.ask;
+            for (const MGeometryElement* a : arrows) {
+                // An arrowhead and its label at the tail.
+                const auto* arrow = dynamic_cast<const MLineSegment*>(a);
+                ASSERT_NE(arrow, nullptr);
+                EXPECT_EQ(collectLabels(*arrow).size(), 1u);
+                EXPECT_GE(arrow->childCount(), 3);
+                EXPECT_GT(arrow->length(), 100);
+            }
+            EXPECT_GE(countBrackets(*figure), r.brackets) << r.kind << "/" << r.ask;
+            bool labelled = false;
+            for (const MLabel* label : collectLabels(*figure))
+                labelled = labelled || text(label->name()) == r.label;
+            EXPECT_TRUE(labelled) << r.label;
+        }
+    }
+}
+
+// Both triangular prisms: the right one's base carries a bracket in its right angle, the other one its
+// altitude on the longest side, dashed red with a right-angle mark at the foot.
+TEST(Solids, TriangularPrismsShowWhatTheirBaseAreaNeeds)
+{
+    seedRandom(31);
+    auto set = makeSet(S::Volume, S::Diagram, 5, {S::TriangularPrism});
+    int right = 0, general = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::unique_ptr<MQuestion> q;
+        MShape* figure = figureOf(*set, q);
+        ASSERT_NE(figure, nullptr);
+        const MPolygon* base = figure->childAtAs<MPolygon>(0);
+        const MPolygon* top = figure->childAtAs<MPolygon>(1);
+        ASSERT_TRUE(base && top);
+        if (text(figure->name()) == "Triangular Prism") {
+            ++general;
+            // From one corner (the largest angle of the model; the view changes angles).
+            const MLineSegment* altitude = nullptr;
+            CString name;
+            for (int k = 1; k <= 3; ++k) {
+                CString candidate;
+                candidate.format("Triangle X Point %i Altitude Group", k);
+                if (const auto* found = dynamic_cast<const MLineSegment*>(base->findChildByName(candidate))) {
+                    EXPECT_EQ(altitude, nullptr);
+                    altitude = found;
+                    name = candidate;
+                }
+            }
+            ASSERT_NE(altitude, nullptr);
+            EXPECT_TRUE(redDashed(altitude));
+            EXPECT_EQ(countBrackets(*altitude), 1);
+            // On the base only.
+            EXPECT_EQ(top->findChildByName(name), nullptr);
+            EXPECT_EQ(collectLabels(*altitude).size(), 1u);
+        } else {
+            ++right;
+            EXPECT_EQ(text(figure->name()), "Right Triangular Prism");
+            EXPECT_EQ(countBrackets(*base), 1);
+        }
+    }
+    // Six in ten are right prisms.
+    EXPECT_GT(right, 12);
+    EXPECT_GT(general, 6);
+}
+
+// Dimensions: a cone at least twice its radius tall (past the size's largest number when it must) with
+// its slant height to the tenth; a cylinder at least half its radius tall.
+TEST(Solids, RoundSolidsKeepTheirProportions)
+{
+    seedRandom(5);
+    for (int size : {0, 9}) {
+        auto set = makeSet(S::SurfaceArea, S::Diagram, size, {S::Cone, S::Cylinder});
+        const int n = S::numberBoundFor(size);
+        bool tallerThanTheSize = false;
+        for (int i = 0; i < 300; ++i) {
+            MSolidsGenerator::Solid cone, cylinder;
+            set->drawDimensions(S::Cone, cone);
+            set->drawDimensions(S::Cylinder, cylinder);
+            const qint64 r = cone.radius / 10, h = cone.height / 10;
+            EXPECT_EQ(cone.radius % 10 + cone.height % 10, 0);
+            EXPECT_GE(h, 2 * r);
+            EXPECT_LE(h, std::max<qint64>(2 * r, n));
+            tallerThanTheSize = tallerThanTheSize || h > n;
+            EXPECT_EQ(cone.slant, qint64(std::floor(std::sqrt(double(h * h + r * r)) * 10 + 0.5))) << r << " " << h;
+            const qint64 cr = cylinder.radius / 10, ch = cylinder.height / 10;
+            EXPECT_GE(ch, std::max<qint64>(1, (cr + 1) / 2)) << cr;
+            EXPECT_LE(ch, n);
+        }
+        if (size == 0)
+            EXPECT_TRUE(tallerThanTheSize);
+    }
+}
+
+// A described solid is a sentence wrapped to the width of a column, every word kept.
+TEST(Solids, DescriptionsAreWrappedSentences)
+{
+    seedRandom(12);
+    auto set = makeSet(S::Volume, S::Description, 9, {S::RectangularPrism, S::SquarePyramid, S::Cylinder});
+    for (int i = 0; i < 12; ++i) {
+        std::unique_ptr<MQuestion> q(set->generateQuestion());
+        auto* e = dynamic_cast<MExpQuestion*>(q.get());
+        ASSERT_NE(e, nullptr);
+        const MMathList& problem = e->problemRef();
+        ASSERT_EQ(problem.count(), 1);
+        MVerticalList* lines = problem.itemAt(0)->verticalList();
+        ASSERT_NE(lines, nullptr);
+        // Each of these sentences is longer than one line of the column.
+        EXPECT_GE(lines->lineCount(), 2);
+        const std::string sentence = listText(problem);
+        EXPECT_EQ(sentence.substr(0, 2), "A ");
+        EXPECT_EQ(sentence.back(), '.');
+        EXPECT_FALSE(contains(sentence, "  "));
+    }
+}
+
+// The duplicate key reads what is printed: a sphere given by its radius and one given by its
+// diameter are two questions, so a set of spheres seldom draws one twice.
+TEST(Solids, SpheresRarelyRepeatAPrintedQuestion)
+{
+    MPreferences::instance().setNumChoices(5);
+    std::unique_ptr<CObject> object(createObjectByName("MVolumeSphereGenerator"));
+    auto* set = dynamic_cast<MSolidsGenerator*>(object.get());
+    ASSERT_NE(set, nullptr);
+    seedRandom(99);
+    int attempts = 0;
+    while (set->questionCount() < 20 && attempts < 400) {
+        MQuestion* q = set->generateOne();
+        ++attempts;
+        if (!set->acceptQuestion(q))
+            delete q;
+    }
+    EXPECT_EQ(set->questionCount(), 20);
+    EXPECT_LE(attempts, 26);
 }

@@ -3,7 +3,9 @@
 #include "foundation/numbers/mrandom.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
+#include "framework/mexpquestion.h"
 #include "framework/mpreferences.h"
+#include "notation/mmathlist.h"
 #include "goldenimage.h"
 #include "testsupport.h"
 #include "topics/geometry/msolidsgenerator.h"
@@ -30,26 +32,61 @@ QImage render(MQuestion& q)
     return image;
 }
 
-} // namespace
-
-TEST(SolidsPictures, ALabelledPyramidForItsSurfaceArea)
+// One seeded question of one kind, multiple choice with the answer shown.
+std::unique_ptr<MQuestion> seededQuestion(int kind, int ask, unsigned seed)
 {
     MPreferences::instance().setNumChoices(5);
     MSolidsGenerator g;
     std::fill(std::begin(g.m_bFigures), std::end(g.m_bFigures), 0);
-    g.m_bFigures[MSolidsSettings::SquarePyramid - 1] = 1;
-    g.m_nComplexity = MSolidsSettings::SurfaceArea;
+    g.m_bFigures[kind - 1] = 1;
+    g.m_nComplexity = ask;
     g.settingsToDialog();
-    seedRandom(8);
+    seedRandom(seed);
     std::unique_ptr<MQuestion> q(g.generateQuestion());
     q->setAnswerFormat(MQuestion::MultipleChoice);
     q->setAnswersRevealed(true);
     q->setNumber(3);
-    QString message;
-    EXPECT_TRUE(testsupport::matchesGolden(render(*q),
-        testsupport::sourceDir() + "/tests/topics/geometry/golden/solids_square_pyramid_area_choice.png",
-        &message))
-        << message.toStdString();
+    return q;
+}
+
+} // namespace
+
+// The labelled figures: callouts, dashed measures and right-angle marks where each solid has them.
+TEST(SolidsPictures, LabelledSolids)
+{
+    using S = MSolidsSettings;
+    const struct
+    {
+        int kind;
+        int ask;
+        unsigned seed;
+        // The first seed from there whose figure has this name.
+        const char* figure;
+        const char* file;
+    } rows[] = {
+        {S::SquarePyramid, S::SurfaceArea, 8, nullptr, "solids_square_pyramid_area_choice"},
+        {S::TriangularPrism, S::Volume, 1, "Triangular Prism", "solids_triangular_prism_volume"},
+        {S::TriangularPrism, S::SurfaceArea, 1, "Right Triangular Prism", "solids_right_triangular_prism_area"},
+        {S::TriangularPyramid, S::Volume, 4, nullptr, "solids_triangular_pyramid_volume"},
+        {S::TriangularPyramid, S::SurfaceArea, 4, nullptr, "solids_triangular_pyramid_area"},
+        {S::Cone, S::Volume, 6, nullptr, "solids_cone_volume"},
+        {S::Cylinder, S::SurfaceArea, 6, nullptr, "solids_cylinder_area"},
+        {S::Sphere, S::Volume, 2, nullptr, "solids_sphere_volume"},
+    };
+    for (const auto& r : rows) {
+        std::unique_ptr<MQuestion> q;
+        for (unsigned seed = r.seed; seed < r.seed + 40; ++seed) {
+            q = seededQuestion(r.kind, r.ask, seed);
+            const auto* e = dynamic_cast<const MExpQuestion*>(q.get());
+            const MShape* figure = e ? e->problemRef().singleShape() : nullptr;
+            if (!r.figure || (figure && figure->name() == CString(r.figure)))
+                break;
+        }
+        QString message;
+        EXPECT_TRUE(testsupport::matchesGolden(render(*q),
+            testsupport::sourceDir() + "/tests/topics/geometry/golden/" + r.file + ".png", &message))
+            << r.file << ": " << message.toStdString();
+    }
 }
 
 // Not a golden: writes a question of every kind for each question under KELBOR_GEOMETRY_SAMPLES.
