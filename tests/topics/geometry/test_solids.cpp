@@ -708,7 +708,8 @@ TEST(Solids, DescriptionsAreWrappedSentences)
 }
 
 // The duplicate key reads what is printed: a sphere given by its radius and one given by its
-// diameter are two questions, so a set of spheres seldom draws one twice.
+// diameter, or the same one in another unit, are two questions, so a set of spheres seldom draws one
+// twice (by the rounded radius alone a set of 20 took about 30 draws, one of 99 over 500).
 TEST(Solids, SpheresRarelyRepeatAPrintedQuestion)
 {
     MPreferences::instance().setNumChoices(5);
@@ -724,5 +725,5 @@ TEST(Solids, SpheresRarelyRepeatAPrintedQuestion)
             delete q;
     }
     EXPECT_EQ(set->questionCount(), 20);
-    EXPECT_LE(attempts, 26);
+    EXPECT_LE(attempts, 24) << attempts;
 }
