@@ -58,7 +58,8 @@ struct MNotificationsDlg::Form
         horizontalLayout->addItem(new QSpacerItem(8, 5, QSizePolicy::Fixed, QSizePolicy::Minimum));
         verticalLayout->addLayout(horizontalLayout);
         verticalLayout->addItem(new QSpacerItem(20, 8, QSizePolicy::Minimum, QSizePolicy::Fixed));
-        dialog->setWindowTitle(QCoreApplication::translate("MNotificationsDlg", "Reva Vovivova Notification"));
+        dialog->setWindowTitle(
+            QCoreApplication::translate("MNotificationsDlg", "Reva Vovivova Notification"));
         imageLabel->setText(QString());
         QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
         QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

@@ -2,9 +2,13 @@
 
 #include "foundation/program/mlogfile.h"
 #include "framework/mpreferences.h"
+#include "online/net/mnetworkreplyinfo.h"
+#include "online/net/mnetworkrequesthelper.h"
+#include "online/net/mwebhosts.h"
 #include "online/notify/mnotificationsdlg.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -13,18 +17,13 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
 
 const char kFeedPath[] = "/notifications/notifications.xml";
-
-bool isSuccess(const QNetworkReply* reply)
-{
-    return reply->error() == QNetworkReply::NoError
-        && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-}
 
 qint32 lastNotificationReceived()
 {
@@ -55,9 +54,20 @@ QImage decodePicture(const QByteArray& bytes, int largestSide)
 
 } // namespace
 
-QString defaultNotificationsHost()
+QString notificationsHost()
 {
-    return QStringLiteral("notifications.revavovivova.com");
+    const QString host
+        = QSettings().value(QStringLiteral("WebServices/NotificationsHost")).toString().trimmed();
+    return host.isEmpty() ? QStringLiteral("notifications.revavovivova.com") : host;
+}
+
+MNotificationsSetup::MNotificationsSetup()
+    : host(notificationsHost())
+    , version(programVersion())
+    , applicationName(QCoreApplication::applicationName())
+    , installation(QStringLiteral("Kelbor"))
+    , installationDetail(QSysInfo::kernelType())
+{
 }
 
 QUrl notificationsFeedUrl(const QString& host)
@@ -71,10 +81,8 @@ QUrl notificationsFeedUrl(const QString& host)
     return url;
 }
 
-MNotificationsTask::MNotificationsTask(
-    QNetworkAccessManager* network, const MNotificationsSetup& setup, QWidget* window)
+MNotificationsTask::MNotificationsTask(QWidget* window, const MNotificationsSetup& setup)
     : QObject(window)
-    , m_network(network)
     , m_setup(setup)
     , m_window(window)
 {
@@ -131,7 +139,9 @@ void MNotificationsTask::parameterReplyFinished()
     const char* failure = nullptr;
     if (m_feedTooLarge)
         failure = "The file is too large";
-    else if (m_feedTimedOut || reply->error() == QNetworkReply::TimeoutError)
+    // Nothing but the wait aborts the reply (a destroyed task hears nothing more).
+    else if (m_feedTimedOut || reply->error() == QNetworkReply::TimeoutError
+        || reply->error() == QNetworkReply::OperationCanceledError)
         failure = "Timeout";
     else if (reply->error() == QNetworkReply::ContentNotFoundError)
         failure = "Content not found";
@@ -171,7 +181,8 @@ void MNotificationsTask::parameterReplyFinished()
         return;
     }
     m_shownIndex = int(chosen - m_entries.data());
-    const qreal ratio = m_devicePixelRatio > 0 ? m_devicePixelRatio
+    const qreal ratio = m_devicePixelRatio > 0
+        ? m_devicePixelRatio
         : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0);
     const QUrl picture = chosen->imageUrlForScreen(ratio);
     m_highResolution = !chosen->Image2xResURL.isEmpty() && picture == chosen->Image2xResURL;
@@ -235,25 +246,25 @@ void MNotificationsTask::imageReplyFinished()
 
 QNetworkReply* MNotificationsTask::sendGet(QUrl url, const QByteArray& userAgent)
 {
+    MNetworkRequestHelper helper(m_setup.network ? m_setup.network : webhosts::networkManager());
+    helper.url = url;
+    helper.userAgent = QString::fromUtf8(userAgent);
+    helper.timeoutMs = m_timeoutMs;
     // Feed and pictures travel over https only: an http address is asked for over https.
-    if (url.scheme() == QLatin1String("http"))
-        url.setScheme(QStringLiteral("https"));
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || !m_network)
+    if (!helper.useHttpsIfAllowed())
         return nullptr;
-    QNetworkRequest request(url);
-    if (!userAgent.isEmpty())
-        request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    return m_network->get(request);
+    return helper.get();
 }
 
-void MNotificationsTask::bound(QNetworkReply* reply, qint64 limit, QByteArray* body, bool* tooLarge, bool* timedOut)
+void MNotificationsTask::bound(
+    QNetworkReply* reply, qint64 limit, QByteArray* body, bool* tooLarge, bool* timedOut)
 {
     connect(reply, &QNetworkReply::readyRead, this, [reply, limit, body, tooLarge] {
         if (*tooLarge)
             return;
         *body += reply->read(limit + 1 - body->size());
-        if (body->size() > limit || reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limit) {
+        if (body->size() > limit
+            || reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limit) {
             *tooLarge = true;
             body->clear();
             reply->abort();

@@ -20,18 +20,23 @@ class QPixmap;
 class QTimer;
 class QWidget;
 
-// The maker's notifications host, built in: the feed decides which pictures and pages are shown.
-QString defaultNotificationsHost();
+// The maker's notifications host: the setting "WebServices/NotificationsHost", else the built-in one.
+QString notificationsHost();
 
-// What the shell tells the task about the program and where the feed lives.
+// What the shell tells the task about the program and where the feed lives; the defaults are this
+// program's.
 struct MNotificationsSetup
 {
+    MNotificationsSetup();
+
+    // Null: the program's network manager.
+    QNetworkAccessManager* network = nullptr;
     // Host (and, for a test server, port) of the feed.
-    QString host = defaultNotificationsHost();
+    QString host;
     qint32 productNumber = 1;
-    MVersion version = programVersion();
+    MVersion version;
     // The picture request's user agent: "Notification getting image - %1 (%2 v%3 %4)" with the
-    // application's name, the first installation text, the version and the second one.
+    // application's name, the edition, the version and the system.
     QString applicationName;
     QString installation;
     QString installationDetail;
@@ -53,7 +58,7 @@ public:
     static constexpr int largestPictureSide = 4096;
 
     // The window is the task's parent and the dialog's.
-    MNotificationsTask(QNetworkAccessManager* network, const MNotificationsSetup& setup, QWidget* window);
+    explicit MNotificationsTask(QWidget* window, const MNotificationsSetup& setup = MNotificationsSetup());
     ~MNotificationsTask() override;
 
     // Sends the feed request and returns at once; runs once.
@@ -88,7 +93,6 @@ private:
     void setNextCheck(int days);
     void finish();
 
-    QNetworkAccessManager* m_network;
     MNotificationsSetup m_setup;
     QPointer<QWidget> m_window;
     QDate m_today;

@@ -54,7 +54,8 @@ bool passes(const QMap<QString, QString>& changes, const MNotificationContext& c
     QMap<QString, QString> children = validEntry();
     for (auto it = changes.begin(); it != changes.end(); ++it)
         children[it.key()] = it.value();
-    const MNotificationFeed feed = readNotificationFeed("<Notifications>" + entryXml(children) + "</Notifications>", c);
+    const MNotificationFeed feed
+        = readNotificationFeed("<Notifications>" + entryXml(children) + "</Notifications>", c);
     EXPECT_TRUE(feed.error.isEmpty()) << feed.error.toStdString();
     return feed.entries.size() == 1;
 }
@@ -73,18 +74,19 @@ TEST(NotificationFilters, EachTestOfAnEntryKeepsOutWhatIsNotForThisProgramToday)
         {"ID 0 is never above the last received", {{"ID", "0"}}, false},
         {"ID that is no number", {{"ID", "four"}}, false},
         {"no ID", {{"ID", none}}, false},
-        {"picture address on lines of its own", {{"ImageURL", QStringLiteral("\n  %1\n").arg(kPicture)}}, true},
+        {"picture address on lines of its own", {{"ImageURL", QStringLiteral("\n  %1\n").arg(kPicture)}},
+            true},
         {"no picture", {{"ImageURL", none}}, false},
-        {"picture not on the web", {{"ImageURL", "ftp://pics.invalid/a.png"}, {"hURL", code("ftp://pics.invalid/a.png")}},
-            false},
+        {"picture not on the web",
+            {{"ImageURL", "ftp://pics.invalid/a.png"}, {"hURL", code("ftp://pics.invalid/a.png")}}, false},
         {"no hURL", {{"hURL", none}}, false},
         {"wrong hURL", {{"hURL", code("https://pics.invalid/n/b.png")}}, false},
         {"hURL with a blank", {{"hURL", code(kPicture) + " "}}, false},
         {"click without its code", {{"ClickURL", kClick}}, false},
         {"click with its code", {{"ClickURL", kClick}, {"hClickURL", code(kClick)}}, true},
         {"high resolution without its code", {{"Image2xResURL", kPicture2x}}, false},
-        {"high resolution with its code", {{"Image2xResURL", kPicture2x}, {"hImage2xResURL", code(kPicture2x)}},
-            true},
+        {"high resolution with its code",
+            {{"Image2xResURL", kPicture2x}, {"hImage2xResURL", code(kPicture2x)}}, true},
         {"starts today, M-d-yyyy", {{"StartDate", "12-16-2026"}}, true},
         {"starts tomorrow", {{"StartDate", "12-17-2026"}}, false},
         {"starts tomorrow, text form", {{"StartDate", "Thu Dec 17 2026"}}, false},
@@ -120,12 +122,13 @@ TEST(NotificationFilters, OnlyIdsAboveTheLastReceivedAndOnlyProductsWithTheirBit
         const char* forProducts;
         bool shown;
     };
-    const Row rows[] = {{1, "2047", true}, {2, "2", false}, {2, "4", true}, {10, "1024", true}, {0, "2047", false},
-        {11, "2047", false}, {-1, "2047", false}};
+    const Row rows[] = {{1, "2047", true}, {2, "2", false}, {2, "4", true}, {10, "1024", true},
+        {0, "2047", false}, {11, "2047", false}, {-1, "2047", false}};
     for (const Row& row : rows) {
         MNotificationContext c = context();
         c.productNumber = row.product;
-        EXPECT_EQ(passes({{"ForProducts", row.forProducts}}, c), row.shown) << row.product << " " << row.forProducts;
+        EXPECT_EQ(passes({{"ForProducts", row.forProducts}}, c), row.shown)
+            << row.product << " " << row.forProducts;
     }
 }
 
@@ -133,7 +136,9 @@ TEST(NotificationFilters, TheDigestIsOfTheReadableAddressWithoutItsPassword)
 {
     // Written by hand: the code is of the decoded text, not of the percent-encoded one.
     EXPECT_TRUE(passes({{"ImageURL", "https://pics.invalid/b%C3%A9b%C3%A9.png"},
-        {"hURL", code("https://pics.invalid/b\xc3\xa9" "b\xc3\xa9.png")}}));
+        {"hURL",
+            code("https://pics.invalid/b\xc3\xa9"
+                 "b\xc3\xa9.png")}}));
     EXPECT_FALSE(passes({{"ImageURL", "https://pics.invalid/b%C3%A9b%C3%A9.png"},
         {"hURL", code("https://pics.invalid/b%C3%A9b%C3%A9.png")}}));
     EXPECT_TRUE(passes({{"ImageURL", "https://ann:secret@pics.invalid/a.png"},
@@ -144,10 +149,15 @@ TEST(NotificationFilters, TheDigestIsOfTheReadableAddressWithoutItsPassword)
 TEST(NotificationFeed, EntriesAreFoundAtAnyDepthAndTheirChildrenInAnyOrderAndCase)
 {
     const QByteArray xml = "<?xml version='1.0'?><Feed><Group><notification>"
-                           "<HURL>" + escaped(code(kClick)) + "</HURL><Extra><ID>99</ID></Extra>"
-                           "<imageurl>" + escaped(kClick) + "</imageurl><id>2</id><Id>6<b/>7</Id>"
-                           "<Unknown>x</Unknown><Platform><!-- x -->win</Platform>"
-                           "</notification></Group>" + entryXml(validEntry()) + "</Feed>";
+                           "<HURL>"
+        + escaped(code(kClick))
+        + "</HURL><Extra><ID>99</ID></Extra>"
+          "<imageurl>"
+        + escaped(kClick)
+        + "</imageurl><id>2</id><Id>6<b/>7</Id>"
+          "<Unknown>x</Unknown><Platform><!-- x -->win</Platform>"
+          "</notification></Group>"
+        + entryXml(validEntry()) + "</Feed>";
     MNotificationContext c = context();
     const MNotificationFeed all = readNotificationFeed(xml, c);
     ASSERT_TRUE(all.error.isEmpty()) << all.error.toStdString();
@@ -177,11 +187,13 @@ TEST(NotificationFeed, ADamagedFeedSaysSoAndKeepsNoCutOffEntry)
     // Cut off before the end date that would have kept it from showing.
     const QByteArray cut = "<Notification><ID>9</ID><ImageURL>" + QByteArray(kPicture) + "</ImageURL><hURL>"
         + escaped(code(kPicture)) + "</hURL><EndDate>12-1";
-    const QByteArray bomb = "<?xml version='1.0'?><!DOCTYPE f [<!ENTITY a 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'>"
-                            "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
-                            "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>"
-                            "<!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>]>"
-                            "<f>" + good + "<x>&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;</x></f>";
+    const QByteArray bomb
+        = "<?xml version='1.0'?><!DOCTYPE f [<!ENTITY a 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'>"
+          "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+          "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>"
+          "<!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>]>"
+          "<f>"
+        + good + "<x>&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;</x></f>";
     struct Row
     {
         const char* name;
@@ -196,7 +208,10 @@ TEST(NotificationFeed, ADamagedFeedSaysSoAndKeepsNoCutOffEntry)
         {"cut after an entry", "<Notifications>" + good, 1},
         {"two roots", good + entryXml(three), 1},
         {"entity bomb", bomb, 1},
-        {"too large", "<Notifications>" + good + "<!--" + QByteArray(largestNotificationFeed, 'x') + "--></Notifications>", 0},
+        {"too large",
+            "<Notifications>" + good + "<!--" + QByteArray(largestNotificationFeed, 'x')
+                + "--></Notifications>",
+            0},
     };
     for (const Row& row : rows) {
         const MNotificationFeed feed = readNotificationFeed(row.xml, context());

@@ -56,7 +56,7 @@ TEST_F(NotificationsDlgTest, TheFormHasThePictureAndACloseButton)
     EXPECT_EQ(layout->itemAt(0)->widget(), label(dialog));
     EXPECT_EQ(label(dialog)->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     EXPECT_EQ(label(dialog)->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
-    EXPECT_EQ(label(dialog)->pixmap()->size(), QSize(120, 60));
+    EXPECT_EQ(label(dialog)->pixmap(Qt::ReturnByValue).size(), QSize(120, 60));
     EXPECT_NE(dialog.findChild<QHBoxLayout*>(QStringLiteral("horizontalLayout")), nullptr);
     auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     ASSERT_NE(buttons, nullptr);
@@ -103,7 +103,8 @@ TEST_F(NotificationsDlgTest, OnlyAWebPageIsEverOpened)
         opened.clear();
         const QUrl url(QString::fromLatin1(row.url));
         MNotificationsDlg dialog(picture(20, 20), url);
-        EXPECT_EQ(label(dialog)->cursor().shape(), row.opens ? Qt::PointingHandCursor : Qt::ArrowCursor) << row.url;
+        EXPECT_EQ(label(dialog)->cursor().shape(), row.opens ? Qt::PointingHandCursor : Qt::ArrowCursor)
+            << row.url;
         QTest::mouseClick(label(dialog), Qt::LeftButton);
         EXPECT_EQ(opened.size(), row.opens ? 1u : 0u) << row.url;
     }
@@ -113,7 +114,7 @@ TEST_F(NotificationsDlgTest, APictureOfRatioTwoIsShownAtHalfItsPixelSize)
 {
     MNotificationsDlg sharp(picture(200, 100, 2.0), QUrl());
     MNotificationsDlg plain(picture(100, 50), QUrl());
-    EXPECT_EQ(label(sharp)->pixmap()->devicePixelRatio(), 2.0);
+    EXPECT_EQ(label(sharp)->pixmap(Qt::ReturnByValue).devicePixelRatio(), 2.0);
     EXPECT_EQ(label(sharp)->sizeHint(), QSize(100, 50));
     EXPECT_EQ(sharp.sizeHint(), plain.sizeHint());
 }

@@ -1,6 +1,7 @@
 #include "online/notify/mnotificationstask.h"
 
 #include "localhttpsserver.h"
+#include "trustedserver.h"
 
 #include "foundation/bytes/mdigest.h"
 #include "foundation/program/mlogfile.h"
@@ -48,8 +49,9 @@ QByteArray escaped(const QString& text)
 QByteArray coded(const char* name, const QString& url)
 {
     const QByteArray code = escaped(digestCode(CString(url)).toQString());
-    return QByteArray("<") + name + ">" + escaped(url) + "</" + name + "><h" + (qstrcmp(name, "ImageURL") == 0 ? "URL" : name)
-        + ">" + code + "</h" + (qstrcmp(name, "ImageURL") == 0 ? "URL" : name) + ">";
+    return QByteArray("<") + name + ">" + escaped(url) + "</" + name + "><h"
+        + (qstrcmp(name, "ImageURL") == 0 ? "URL" : name) + ">" + code + "</h"
+        + (qstrcmp(name, "ImageURL") == 0 ? "URL" : name) + ">";
 }
 
 // Points the program's log at a file of its own while it lives.
@@ -81,10 +83,11 @@ protected:
         if (!server.setUp())
             GTEST_SKIP() << "no openssl command to make a test certificate";
         m_savedSsl = QSslConfiguration::defaultConfiguration();
-        QSslConfiguration::setDefaultConfiguration(server.trusting());
+        trusted = std::make_unique<TrustedServer>(server);
         m_savedNext = preferences().NextNotificationCheck;
         preferences().NextNotificationCheck = QDate();
         setLastReceived(0);
+        setup.network = &network;
         setup.host = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
         setup.applicationName = QStringLiteral("Kelbor test");
         setup.installation = QStringLiteral("Setup");
@@ -93,20 +96,26 @@ protected:
 
     void TearDown() override
     {
-        if (m_savedSsl.isNull())
+        if (!trusted)
             return;
-        QSslConfiguration::setDefaultConfiguration(m_savedSsl);
         preferences().NextNotificationCheck = m_savedNext;
         QSettings().remove(QStringLiteral("Notifications"));
+        trusted.reset();
     }
 
     static void setLastReceived(int id)
     {
         QSettings().setValue(QStringLiteral("Notifications/LastNotificationReceived"), id);
     }
-    static int lastReceived() { return QSettings().value(QStringLiteral("Notifications/LastNotificationReceived")).toInt(); }
+    static int lastReceived()
+    {
+        return QSettings().value(QStringLiteral("Notifications/LastNotificationReceived")).toInt();
+    }
 
-    QString picture(const QString& name) const { return server.url(QStringLiteral("/pics/") + name).toString(); }
+    QString picture(const QString& name) const
+    {
+        return server.url(QStringLiteral("/pics/") + name).toString();
+    }
 
     QByteArray entry(int id, const QByteArray& extra = QByteArray()) const
     {
@@ -130,7 +139,7 @@ protected:
     // Runs a check on today to its end (bounded); what it showed is in shown.
     void run(qreal ratio = 1.0, int timeoutMs = 10000)
     {
-        MNotificationsTask task(&network, setup, &window);
+        MNotificationsTask task(&window, setup);
         task.setToday(today);
         task.setDevicePixelRatio(ratio);
         task.setTimeoutMs(timeoutMs);
@@ -147,6 +156,7 @@ protected:
     }
 
     LocalHttpsServer server;
+    std::unique_ptr<TrustedServer> trusted;
     QNetworkAccessManager network;
     QWidget window;
     MNotificationsSetup setup;
@@ -177,9 +187,11 @@ TEST_F(NotificationsTaskTest, EntriesAreShownOneACheckInIncreasingIdOrder)
         EXPECT_EQ(shown[0].ratio, 1.0);
         EXPECT_EQ(lastReceived(), step.shownId);
         EXPECT_EQ(preferences().NextNotificationCheck, today.addDays(step.daysToNextCheck));
-        EXPECT_TRUE(server.lastRequest.startsWith("GET /pics/" + QByteArray::number(step.shownId) + ".png HTTP/1.1"))
+        EXPECT_TRUE(
+            server.lastRequest.startsWith("GET /pics/" + QByteArray::number(step.shownId) + ".png HTTP/1.1"))
             << server.lastRequest.constData();
-        EXPECT_TRUE(server.lastRequest.contains("User-Agent: Notification getting image - Kelbor test (Setup v2.55 linux)\r\n"))
+        EXPECT_TRUE(server.lastRequest.contains(
+            "User-Agent: Notification getting image - Kelbor test (Setup v2.55 linux)\r\n"))
             << server.lastRequest.constData();
     }
     shown.clear();
@@ -201,12 +213,13 @@ TEST_F(NotificationsTaskTest, AFeedThatCannotBeHadOrReadShowsNothingAndWaitsTwoD
         int timeoutMs;
     };
     const Case cases[] = {
-        {"not found", httpAnswer("404 Not Found", feed), "Error getting notification file - Content not found", 10000},
+        {"not found", httpAnswer("404 Not Found", feed),
+            "Error getting notification file - Content not found", 10000},
         {"stalled", QByteArray(), "Error getting notification file - Timeout", 300},
         {"redirect", httpAnswer("302 Found", feed, "Location: /elsewhere\r\n"),
             "Error getting notification file - error 0", 10000},
-        {"server error", httpAnswer("500 Internal Server Error", feed), "Error getting notification file - error 401",
-            10000},
+        {"server error", httpAnswer("500 Internal Server Error", feed),
+            "Error getting notification file - error 401", 10000},
         {"empty", httpAnswer("200 OK", ""), "Error getting notification file - The file is damaged", 10000},
         {"cut off", httpAnswer("200 OK", feed.left(feed.size() - 40)),
             "Error getting notification file - The file is damaged", 10000},
@@ -271,7 +284,8 @@ TEST_F(NotificationsTaskTest, APictureThatCannotBeHadLeavesTheEntryForTheNextChe
 TEST_F(NotificationsTaskTest, OnARatioTwoScreenTheHighResolutionPictureIsShownAtHalfSize)
 {
     const QString big = picture(QStringLiteral("3@2x.png"));
-    serveFeed(entry(3, coded("Image2xResURL", big) + coded("ClickURL", QStringLiteral("https://www.invalid/a?b=1&c=2"))));
+    serveFeed(entry(
+        3, coded("Image2xResURL", big) + coded("ClickURL", QStringLiteral("https://www.invalid/a?b=1&c=2"))));
     server.answers["/pics/3.png"] = pngAnswer(png(40, 20));
     server.answers["/pics/3@2x.png"] = pngAnswer(png(80, 40));
     run(2.0);
@@ -303,7 +317,7 @@ TEST_F(NotificationsTaskTest, TheDialogShowsThePictureModallyOverTheWindow)
 {
     serveFeed(entry(3));
     server.answers["/pics/3.png"] = pngAnswer(png(50, 30));
-    MNotificationsTask task(&network, setup, &window);
+    MNotificationsTask task(&window, setup);
     task.setToday(today);
     task.setDevicePixelRatio(1.0);
     QSignalSpy finished(&task, &MNotificationsTask::finished);
@@ -337,9 +351,10 @@ TEST(NotificationsFeedUrl, TheHostCannotTurnTheFeedAddressIntoAnother)
     EXPECT_EQ(notificationsFeedUrl(QStringLiteral("notes.invalid")),
         QUrl(QStringLiteral("https://notes.invalid/notifications/notifications.xml")));
     EXPECT_EQ(notificationsFeedUrl(QStringLiteral("127.0.0.1:8443")).port(), 8443);
-    for (const char* host : {"", "evil.invalid/x?", "ann@evil.invalid", "evil.invalid#", "evil.invalid/other"})
+    for (const char* host :
+        {"", "evil.invalid/x?", "ann@evil.invalid", "evil.invalid#", "evil.invalid/other"})
         EXPECT_TRUE(notificationsFeedUrl(QString::fromLatin1(host)).isEmpty()) << host;
-    EXPECT_EQ(notificationsFeedUrl(defaultNotificationsHost()).scheme(), QStringLiteral("https"));
+    EXPECT_EQ(notificationsFeedUrl(notificationsHost()).scheme(), QStringLiteral("https"));
 }
 
 } // namespace
