@@ -17,7 +17,6 @@
 
 class QNetworkAccessManager;
 class QPixmap;
-class QTimer;
 class QWidget;
 
 // The maker's notifications host: the setting "WebServices/NotificationsHost", else the built-in one.
