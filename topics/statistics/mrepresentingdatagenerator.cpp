@@ -111,8 +111,10 @@ MShape* MRepresentingDataGeneratorQMR::chartOf(const MDataSet& values, double ma
         return plot.build() ? new MShape(plot) : nullptr;
     }
     default: {
+        // A number line that prints fewer than two numbers (very large values) gives no scale
+        // to read the five numbers on: other data are drawn.
         MBoxWhiskersPlot plot(&values);
-        return plot.build() ? new MShape(plot) : nullptr;
+        return plot.build() && labelCount(plot) >= 2 ? new MShape(plot) : nullptr;
     }
     }
 }
