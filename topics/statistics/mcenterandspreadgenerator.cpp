@@ -11,6 +11,7 @@
 #include "framework/helpers/mvaluetexts.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "notation/mverticallist.h"
 
 #include <QColor>
 
@@ -33,6 +34,7 @@ constexpr int kWrongAttempts = 50;
 constexpr int kRecentSets = 5;
 constexpr double kDotPlotMaxInches = 6.5;
 constexpr double kAxisChartMaxInches = 7.0;
+constexpr int kLeastAnswerWidth = 3240;
 
 CString numberText(double value)
 {
@@ -166,12 +168,17 @@ CString MCenterAndSpreadGeneratorQMR::descriptionText() const
     return CString("Finding ") + list;
 }
 
-bool MCenterAndSpreadGeneratorQMR::answerFor(const MDataSet& values, MMathList& answer) const
+int MCenterAndSpreadGeneratorQMR::answerWidthFor(int problemWidth)
+{
+    return std::max(problemWidth, kLeastAnswerWidth);
+}
+
+bool MCenterAndSpreadGeneratorQMR::answerFor(const MDataSet& values, MMathList& answer, int width) const
 {
     answer.clear();
     const int n = measureCount();
     const bool labelled = n >= 2;
-    QList<MMathList> lines;
+    MVerticalList lines;
     for (int i = 0; i < kMeasureCount; ++i) {
         if (!m_bFind[i])
             continue;
@@ -226,16 +233,13 @@ bool MCenterAndSpreadGeneratorQMR::answerFor(const MDataSet& values, MMathList& 
             break;
         }
         line.append(MMathObject(value.constData()));
-        lines.append(line);
+        lines.addLine(line);
     }
-    for (int k = 0; k < lines.size(); ++k) {
-        answer.appendCopies(lines.at(k));
-        if (k + 2 < lines.size())
-            answer.append(MMathObject(", "));
-        else if (k + 2 == lines.size())
-            answer.append(MMathObject(" and "));
-    }
-    return !lines.isEmpty();
+    if (lines.lineCount() == 0)
+        return false;
+    // Eight measures make a line far wider than a column: the measures flow into rows, each whole.
+    answer = joinWithAnd(lines, width);
+    return true;
 }
 
 bool MCenterAndSpreadGeneratorQMR::chooseData(int presentation, MRealWorldData& data)
@@ -330,8 +334,9 @@ MQuestion* MCenterAndSpreadGeneratorQMR::generateQuestion()
         std::unique_ptr<MShape> figure(buildProblem(presentation, data));
         if (!figure)
             continue;
+        const int answerWidth = answerWidthFor(figure->size().x);
         MMathList key;
-        if (!answerFor(data.values, key))
+        if (!answerFor(data.values, key, answerWidth))
             continue;
 
         std::unique_ptr<MExpQuestion> q = newQuestion();
@@ -354,7 +359,7 @@ MQuestion* MCenterAndSpreadGeneratorQMR::generateQuestion()
                 if (other.values.size() != data.values.size() || !roundLikeShown(presentation, other.values))
                     continue;
                 MMathList wrong;
-                if (answerFor(other.values, wrong))
+                if (answerFor(other.values, wrong, answerWidth))
                     filled = q->setChoice(index, wrong, false);
             }
         }

@@ -19,9 +19,13 @@ public:
 
     MQuestion* generateQuestion() override;
 
-    // The answer of the selected measures for values (labels only for two or more measures); false
-    // when the modes are too many to ask for (three at 60 %, four or more always).
-    bool answerFor(const MDataSet& values, MMathList& answer) const;
+    // The answer of the selected measures for values (labels only for two or more measures), flowed
+    // into rows no wider than width twips, a measure never split; false when the modes are too many
+    // to ask for (three at 60 %, four or more always).
+    bool answerFor(const MDataSet& values, MMathList& answer, int width = kOneRow) const;
+    // The answer's row width for a problem of that width: the problem's, and never below 3240.
+    static int answerWidthFor(int problemWidth);
+    static constexpr int kOneRow = 1 << 30;
     // "median and mean", "mode, median, and mean": the selected measures in order.
     CString measureListText() const;
     CString descriptionText() const;

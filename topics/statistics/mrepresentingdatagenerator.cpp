@@ -92,15 +92,29 @@ MShape* MRepresentingDataGeneratorQMR::chartOf(const MDataSet& values, double ma
             return nullptr;
         MDotPlot plot(&values);
         plot.widthInches = std::min(plot.suggestedWidth(), maxInches);
-        return plot.build() ? new MShape(plot) : nullptr;
+        if (!plot.build())
+            return nullptr;
+        // The line's overhang, arrows and end labels come on top of its length: a plot wider than
+        // its room is drawn again on a line shorter by the excess.  Values the shorter line would
+        // crowd, where the longer did not, are no answer here: other data are drawn.
+        const double excess = plot.size().x / 1440.0 - maxInches;
+        if (excess <= 0)
+            return new MShape(plot);
+        MDotPlot shorter(&values);
+        shorter.widthInches = plot.widthInches - excess;
+        if (shorter.widthInches < 1.0 || !shorter.build() || (shorter.crowded && !plot.crowded))
+            return nullptr;
+        return new MShape(shorter);
     }
     case S::StemAndLeafPlot: {
         MStemAndLeafPlot plot(&values);
         return plot.build() ? new MShape(plot) : nullptr;
     }
     default: {
+        // A number line that prints fewer than two numbers (very large values) gives no scale
+        // to read the five numbers on: other data are drawn.
         MBoxWhiskersPlot plot(&values);
-        return plot.build() ? new MShape(plot) : nullptr;
+        return plot.build() && labelCount(plot) >= 2 ? new MShape(plot) : nullptr;
     }
     }
 }

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -41,6 +42,7 @@ struct SetCase
     Order order;
     QList<int> outOfPlace; // 1-based positions the order skips
     int distinctLabels;
+    int rises = -1; // rows larger than the row before them; -1: not counted
 };
 
 std::string utf8(const CString& s)
@@ -59,9 +61,16 @@ MRealWorldData built(int id)
 const SetCase kSets[] = {
     {6, 45, {"2012 Summer Olympics", "Country", "Medals", "Olympic Medals Won", ""},
      {"United States", 104}, {"Tunisia", 3}, {"Tunisia", 3}, {"United States", 104}, 45, Order::Fixed, {}, 45},
+    // States by total area, then the District and the territories: close to descending by land area.
+    {8, 56, {"Land Area of US States/Territories", "Place", "Area (km²)", "", "Land Area of US States (km²)"},
+     {"Alaska", 1477953}, {"Guam", 543}, {"District of Columbia", 158}, {"Alaska", 1477953}, 56, Order::Fixed, {}, 56,
+     17},
     {13, 44, {"Age At Inauguration", "President", "Age", "Age of Presidents at Inauguration", ""},
      {"George Washington", 57}, {"Barack Obama", 47}, {"Theodore Roosevelt", 42}, {"Ronald Reagan", 69}, 44,
      Order::Fixed, {}, 43},
+    {15, 86, {"Academy Awards", "Movie", "# Awards", "Academy Awards Won by Movie", "# Academy Awards Won by Movie"},
+     {"Ben-Hur", 11}, {"Mutiny on the Bounty", 1}, {"The Broadway Melody", 1}, {"Ben-Hur", 11}, 86,
+     Order::Descending, {}, 86},
     {18, 51, {"Sales Tax", "State", "Percent", "Sales Tax by State", "Sales Tax by State (%)"},
      {"Alabama", 4}, {"Wyoming", 4}, {"Alaska", 0}, {"California", 7.5}, 29, Order::Alphabetical, {}, 51},
     {20, 33, {"Boiling Point", "Substance", "°C", "Boiling Point (°C)", ""},
@@ -77,6 +86,8 @@ const SetCase kSets[] = {
     {202, 25, {"Strongest Earthquake", "Year", "Magnitude", "Strongest Earthquake Each Year",
                "Strength of Strongest Earthquake"},
      {"1990", 7.7}, {"2014", 8.2}, {"1991", 7.6}, {"2004", 9.1}, 3, Order::Years, {}, 25},
+    {204, 65, {"Unemployment Rate", "Year", "Percent", "Unemployment Rate By Year", "Unemployment Rate By Year (%)"},
+     {"1950", 5.3}, {"2014", 6.2}, {"1953", 2.9}, {"1982", 9.7}, 4, Order::Years, {}, 65},
     {207, 40, {"Federal Income Tax", "Income", "Tax Rate (%)", "", "Federal Income Tax Rate (%)"},
      {"$5,000", 10}, {"$200,000", 25}, {"$5,000", 10}, {"$190,000", 25}, 40, Order::Fixed, {}, 40},
     {208, 35, {"Cost of Flour, per Pound", "Year", "Cost (¢)", "", "Cost of Flour per Pound by Year (¢)"},
@@ -85,6 +96,8 @@ const SetCase kSets[] = {
      {"1980", 5}, {"2014", 13}, {"1980", 5}, {"2009", 13}, 35, Order::Years, {}, 35},
     {210, 12, {"Tech Company Revenue", "Month", "Revenue (Billions)", "", "Tech Company Monthly Revenue (Billions)"},
      {"January", 10}, {"December", 15}, {"February", 7}, {"April", 22}, 12, Order::Fixed, {}, 12},
+    {211, 105, {"Nobel Laureates", "Year", "Number", "Nobel Laureates per Year", "# Nobel Laureates per Year"},
+     {"1910", 5}, {"2014", 13}, {"1940", 0}, {"2001", 15}, 105, Order::Years, {}, 105},
     {212, 35, {"Average Math SAT Score", "Year", "Score", "Average Math SAT Score by Year", ""},
      {"1980", 492}, {"2014", 513}, {"1980", 492}, {"2005", 520}, 35, Order::Years, {}, 35},
     {213, 35, {"Average Reading SAT Score", "Year", "Score", "Average Reading SAT Score by Year", ""},
@@ -130,6 +143,12 @@ TEST_P(PublishedSet, MeetsEveryInvariant)
         whole += v == std::round(v) ? 1 : 0;
     EXPECT_EQ(whole, c.wholeValues);
     EXPECT_EQ(QSet<QString>(d.labels.begin(), d.labels.end()).size(), c.distinctLabels);
+    if (c.rises >= 0) {
+        int rises = 0;
+        for (int i = 1; i < c.rows; ++i)
+            rises += d.values.at(i) > d.values.at(i - 1) ? 1 : 0;
+        EXPECT_EQ(rises, c.rises);
+    }
 
     for (int i = 1; i < c.rows; ++i) {
         if (c.outOfPlace.contains(i + 1) || c.outOfPlace.contains(i))
@@ -178,7 +197,7 @@ TEST(RealWorldData, TextsBeyondAsciiKeepTheirBytes)
     const Case cases[] = {{20,
                               "\xC2\xB0"
                               "C"},
-        {201, "Cost (\xC2\xA2)"}};
+        {201, "Cost (\xC2\xA2)"}, {8, "Area (km\xC2\xB2)"}};
     for (const Case& c : cases) {
         const MRealWorldData d = built(c.id);
         EXPECT_EQ(d.valueHeader.toByteArray(), c.valueHeader) << c.id;
@@ -186,6 +205,53 @@ TEST(RealWorldData, TextsBeyondAsciiKeepTheirBytes)
     // Every label of the champions is a school, spelled the same, so a chart never shows two spellings.
     const MRealWorldData champions = built(23);
     EXPECT_TRUE(champions.labels.contains("Loyola-Chicago"));
+}
+
+TEST(RealWorldData, LandAreaNamedRows)
+{
+    const MRealWorldData d = built(8);
+    EXPECT_EQ(d.labels.at(10), "Michigan");
+    EXPECT_EQ(d.values.at(10), 146435);
+    EXPECT_EQ(d.labels.at(9), "Wyoming");
+    EXPECT_EQ(d.labels.at(11), "Minnesota");
+    EXPECT_EQ(d.labels.mid(50), (QStringList {"District of Columbia", "Puerto Rico", "Northern Mariana Islands",
+                                   "US Virgin Islands", "American Samoa", "Guam"}));
+    EXPECT_EQ(d.values.mid(48, 2), (MDataSet {5047, 2678}));
+}
+
+// Films with as many awards stand by title, a leading article not counted, so "The English Patient"
+// comes before "Gigi" and "12 Years a Slave" heads the films with three.
+TEST(RealWorldData, AwardTiesStandByTitleWithoutTheirArticle)
+{
+    const MRealWorldData d = built(15);
+    const auto sortKey = [](QString title) {
+        for (const char* article : {"The ", "A ", "An "}) {
+            if (title.startsWith(QLatin1String(article)))
+                return title.mid(int(strlen(article))).toLower();
+        }
+        return title.toLower();
+    };
+    for (int i = 1; i < d.values.size(); ++i) {
+        if (d.values.at(i) == d.values.at(i - 1))
+            EXPECT_LT(sortKey(d.labels.at(i - 1)), sortKey(d.labels.at(i))) << d.labels.at(i).toStdString();
+    }
+    EXPECT_LT(d.labels.indexOf("The English Patient"), d.labels.indexOf("Gigi"));
+    EXPECT_EQ(d.values.at(d.labels.indexOf("12 Years a Slave") - 1), 4);
+    // Films per number of awards, 11 down to 1.
+    const int perValue[] = {3, 1, 3, 7, 10, 8, 17, 16, 13, 5, 3};
+    for (int awards = 11; awards >= 1; --awards)
+        EXPECT_EQ(d.values.count(double(awards)), perValue[11 - awards]) << awards;
+}
+
+TEST(RealWorldData, ZeroValuesAreOrdinaryRows)
+{
+    const MRealWorldData d = built(211);
+    QStringList zeros;
+    for (int i = 0; i < d.values.size(); ++i) {
+        if (d.values.at(i) == 0)
+            zeros << d.labels.at(i);
+    }
+    EXPECT_EQ(zeros, (QStringList {"1940", "1941", "1942"}));
 }
 
 TEST(RealWorldData, StampCostStepsAndLevels)

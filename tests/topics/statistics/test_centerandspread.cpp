@@ -9,6 +9,7 @@
 #include "framework/mexpquestion.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "notation/mverticallist.h"
 #include "topics/statistics/mcenterandspreadgenerator.h"
 
 #include <QCheckBox>
@@ -31,13 +32,28 @@ std::string text(const CString& s)
     return std::string(s.constData(), size_t(s.length()));
 }
 
-// The list as printed: each item's text (the subscripted Q reads Q1).
+// The list as printed: each item's text (the subscripted Q reads Q1), rows of a flowed answer in
+// order.
 std::string printed(const MMathList& list)
 {
     std::string out;
-    for (int i = 0; i < list.count(); ++i)
-        out += text(list.itemAt(i)->text());
+    for (int i = 0; i < list.count(); ++i) {
+        const MMathObject* item = list.itemAt(i);
+        if (const MVerticalList* rows = item->verticalList()) {
+            for (int r = 0; r < rows->lineCount(); ++r)
+                out += printed(*rows->lineAt(r));
+        } else {
+            out += text(item->text());
+        }
+    }
     return out;
+}
+
+int rowsOf(const MMathList& list)
+{
+    const MMathObject* item = list.count() == 1 ? list.itemAt(0) : nullptr;
+    const MVerticalList* rows = item ? item->verticalList() : nullptr;
+    return rows ? rows->lineCount() : 1;
 }
 
 void findOnly(MCenterAndSpreadGeneratorQMR& set, std::initializer_list<int> measures)
@@ -227,6 +243,49 @@ TEST(CenterAndSpread, EveryWayOfGivingTheDataMakesQuestions)
             EXPECT_EQ(choices.size(), 5u);
             EXPECT_EQ(correct, 1);
         }
+    }
+}
+
+// Eight measures in one row are far wider than a column: they flow into rows no wider than the
+// problem (3240 twips at least), each measure whole, and read as the one-row answer does.
+TEST(CenterAndSpread, LongAnswersFlowIntoRowsOfTheProblemsWidth)
+{
+    MCenterAndSpreadGeneratorQMR set;
+    findOnly(set, {S::Mode, S::Median, S::Mean, S::Range, S::LowerQuartile, S::UpperQuartile,
+                      S::InterquartileRange, S::MeanAbsoluteDeviation});
+    const MDataSet values {12, 15, 15, 18, 21, 24, 24, 24, 30, 31, 45};
+    MMathList oneRow;
+    ASSERT_TRUE(set.answerFor(values, oneRow));
+    EXPECT_EQ(rowsOf(oneRow), 1);
+    const int width = MCenterAndSpreadGeneratorQMR::answerWidthFor(0);
+    EXPECT_EQ(width, 3240);
+    EXPECT_EQ(MCenterAndSpreadGeneratorQMR::answerWidthFor(5000), 5000);
+    ASSERT_GT(oneRow.measure().width(), width);
+    MMathList flowed;
+    ASSERT_TRUE(set.answerFor(values, flowed, width));
+    EXPECT_GT(rowsOf(flowed), 1);
+    EXPECT_LE(flowed.measure().width(), width);
+    EXPECT_EQ(printed(flowed), printed(oneRow));
+    const MVerticalList* rows = flowed.itemAt(0)->verticalList();
+    for (int r = 1; r < rows->lineCount(); ++r) {
+        const std::string row = printed(*rows->lineAt(r));
+        EXPECT_NE(row.front(), ' ') << row;
+        EXPECT_NE(row.front(), '=') << row;
+    }
+
+    // In generated questions every choice keeps to the width of its problem.
+    givenOnly(set, S::List);
+    set.m_nDataSize = S::Large;
+    for (int round = 0; round < 4; ++round) {
+        seedRandom(unsigned(40 + round));
+        seedStatisticsEngine(quint32(40 + round));
+        std::unique_ptr<MQuestion> q(set.generateQuestion());
+        auto* e = dynamic_cast<MExpQuestion*>(q.get());
+        ASSERT_NE(e, nullptr);
+        ASSERT_FALSE(e->hasInvalidContent());
+        const int limit = MCenterAndSpreadGeneratorQMR::answerWidthFor(e->problemRef().measure().width());
+        for (int c = 0; c < 5; ++c)
+            EXPECT_LE(e->choiceRef(c).measure().width(), limit) << printed(e->choiceRef(c));
     }
 }
 

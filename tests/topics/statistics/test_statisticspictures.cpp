@@ -54,6 +54,17 @@ TEST(StatisticsPictures, OneQuestionOfEachTopic)
                 g->m_bFind[MCenterAndSpreadSettings::UpperQuartile] = 1;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
+        // Every measure: the answer flows into rows as wide as the data list, each measure whole.
+        {"centerandspread_list_allmeasures", 7,
+            [] {
+                auto g = std::make_unique<MCenterAndSpreadGeneratorQMR>();
+                for (int i = 0; i < MCenterAndSpreadSettings::kGivenCount; ++i)
+                    g->m_bGiven[i] = i == MCenterAndSpreadSettings::List ? 1 : 0;
+                for (int i = 0; i < MCenterAndSpreadSettings::kMeasureCount; ++i)
+                    g->m_bFind[i] = 1;
+                g->m_nDataSize = MCenterAndSpreadSettings::Small;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
         {"visualizing_boxplot", 12,
             [] {
                 auto g = std::make_unique<MRepresentingDataGeneratorQMR>();

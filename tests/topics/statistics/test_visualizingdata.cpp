@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -175,5 +176,31 @@ TEST(StatisticsPresets, ChartPresetsDrawTheirChart)
         ASSERT_NE(reopened, nullptr);
         EXPECT_EQ(reopened->runtimeClass(), record);
         EXPECT_EQ(testsupport::storeObject(reopened.get()), stored);
+    }
+}
+
+// No drawn answer runs past its column: every chart is at most as wide as the data list, or 2.25
+// inches beside a narrow list, with a little room for the number line's last label.
+TEST(VisualizingData, AnswerChartsKeepToTheWidthOfTheProblem)
+{
+    using R = MRepresentingDataSettings;
+    for (int kind : {R::DotPlot, R::StemAndLeafPlot, R::BoxAndWhiskerPlot}) {
+        for (int size : {R::Small, R::Large}) {
+            MRepresentingDataGeneratorQMR set;
+            set.m_nChartKind = kind;
+            set.m_nDataSize = size;
+            for (int round = 0; round < 6; ++round) {
+                seedRandom(unsigned(300 + 10 * kind + round));
+                seedStatisticsEngine(quint32(300 + 10 * kind + round));
+                std::unique_ptr<MQuestion> q(set.generateQuestion());
+                auto* e = dynamic_cast<MExpQuestion*>(q.get());
+                ASSERT_NE(e, nullptr);
+                ASSERT_FALSE(e->hasInvalidContent());
+                const int limit = std::max(e->problemRef().measure().width(), 3240) + 360;
+                for (int c = 0; c < 5; ++c)
+                    EXPECT_LE(e->choiceRef(c).measure().width(), limit)
+                        << "kind " << kind << " size " << size << " round " << round << " choice " << c;
+            }
+        }
     }
 }
