@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "mapplicationstate.h"
 #include "mprograminfo.h"
+#include "online/net/mwebhosts.h"
 #include "preferences/mproxysetup.h"
 
 #include "document/mdocument.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     auto* network = new QNetworkAccessManager(&app);
     std::unique_ptr<MCredentialStore> credentials = makeDesktopCredentialStore();
     proxysetup::install(network, credentials.get());
+    webhosts::setNetworkManager(network);
     proxysetup::applyInstalledProxy();
     state.logSslSupport();
     state.encodeBlankPng();

@@ -30,6 +30,11 @@
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
+#include "online/net/mfeedbackdlg.h"
+#include "online/update/mstartupchecks.h"
+#include "online/update/mwinupdateavailabledlg.h"
+#include "online/update/mwinupdatechecktask.h"
+#include "online/update/mwinupdatewizard.h"
 #include "preferences/maboutbox.h"
 #include "preferences/mpreferencesdlg.h"
 
@@ -265,8 +270,7 @@ void MainWindow::buildForm()
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
     // Greyed until their features are written.
-    disableLater({"actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut",
-        "actionCheckForUpdates", "actionFeedback"});
+    disableLater({"actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut"});
 
     buildMenus();
     buildToolbar();
@@ -1307,6 +1311,50 @@ void MainWindow::on_actionHelp_triggered()
     openHelpPage(HelpHome);
 }
 
+void MainWindow::on_actionFeedback_triggered()
+{
+    MFeedbackDlg dialog(this);
+    dialogRunner()(dialog);
+}
+
+void MainWindow::on_actionCheckForUpdates_triggered()
+{
+    runUpdateWizard(nullptr);
+}
+
+MWinUpdateCheckTask* MainWindow::updateCheckTask() const
+{
+    return m_updateCheckTask;
+}
+
+void MainWindow::updateAvailable()
+{
+    if (!m_updateCheckTask)
+        return;
+    bool accepted = false;
+    {
+        // Gone before the wizard: its choice of automatic checks is stored when it goes, and the
+        // wizard may end the program.
+        MWinUpdateAvailableDlg notice(this);
+        notice.setNewVersion(QString::fromLatin1(m_updateCheckTask->newestVersion().print(2).constData()));
+        accepted = dialogRunner()(notice) == QDialog::Accepted;
+    }
+    if (accepted)
+        runUpdateWizard(m_updateCheckTask);
+}
+
+void MainWindow::runUpdateWizard(MWinUpdateCheckTask* task)
+{
+    QString installer;
+    {
+        MWinUpdateWizard wizard(this, task);
+        if (dialogRunner()(wizard) == QDialog::Accepted)
+            installer = wizard.installerPath();
+    }
+    if (!installer.isEmpty())
+        closeAndRunInstaller(installer);
+}
+
 void MainWindow::on_actionGraphAndGraphPaper_triggered()
 {
     // Several may be open beside the main window; each goes when it is closed.
@@ -1821,6 +1869,52 @@ void MainWindow::applicationStartup()
     else
         show();
     openCommandLineFile();
+    startUpdateCheck();
+    startNotificationsCheck();
+}
+
+namespace {
+
+MStartupChecks startupDecision()
+{
+    const MPreferences& prefs = preferences();
+    return decideStartupChecks(prefs.AutoCheckForUpdates != 0, prefs.LastUpdateCheck,
+        prefs.ShowNotifications != 0, prefs.NextNotificationCheck, QDate::currentDate());
+}
+
+} // namespace
+
+void MainWindow::startUpdateCheck()
+{
+    const MStartupChecks checks = startupDecision();
+    MLogFile::addFormatted(programLog(), MLogFile::Information, "%s", checks.updateLog.toUtf8().constData());
+    if (!checks.checkForUpdates || m_updateCheckStarted)
+        return;
+    m_updateCheckStarted = true;
+    m_updateCheckTask = new MWinUpdateCheckTask(this);
+    // Queued: the notice and the wizard run from the event loop, not inside the reply's end.
+    connect(m_updateCheckTask, &MUpdateCheck::updateAvailable, this, &MainWindow::updateAvailable,
+        Qt::QueuedConnection);
+    m_updateCheckTask->start();
+}
+
+void MainWindow::startNotificationsCheck()
+{
+    if (m_updateCheckStarted) {
+        MLogFile::addFormatted(programLog(), MLogFile::Information, "%s",
+            "Not checking for notifications because we're checking for updates.");
+        return;
+    }
+    const MStartupChecks checks = startupDecision();
+    MLogFile::addFormatted(
+        programLog(), MLogFile::Information, "%s", checks.notificationsLog.toUtf8().constData());
+    if (checks.checkNotifications)
+        startNotificationsTask();
+}
+
+void MainWindow::startNotificationsTask()
+{
+    // The notifications feed is not built yet: its task starts here when it is.
 }
 
 void MainWindow::openCommandLineFile()

@@ -3,8 +3,8 @@
 // catalogue and the list of the assignment's question sets in the dock, the menus and toolbar
 // with every command on the one assignment, and the window's remembered layout.
 //
-// Commands of subsystems that are not built yet (preferences, updates, feedback, the online
-// service) are present and disabled.
+// Commands of subsystems that are not built yet (the online assessment service) are present and
+// disabled.
 #include "document/mundoredowindow.h"
 #include "document/operations/mprintversions.h"
 #include "foundation/text/cstring.h"
@@ -25,6 +25,7 @@ class MGenerator;
 class MScreenAssignment;
 class MTopicEntry;
 class MInstallerLauncher;
+class MWinUpdateCheckTask;
 class MUserPrompts;
 class QAction;
 class QComboBox;
@@ -133,9 +134,13 @@ public slots:
     void on_listWidget_itemActivated(QListWidgetItem* item);
     void on_currentGenerators_clicked(const QModelIndex& index);
     void loadSettings();
-    // Runs once from the event loop after loadSettings(): shows the window and opens the
-    // assignment named on the command line.
+    // Runs once from the event loop after loadSettings(): shows the window, opens the assignment
+    // named on the command line, then checks for updates or for notifications when one is due.
     void applicationStartup();
+    void startUpdateCheck();
+    void startNotificationsCheck();
+    // The automatic check found a newer version: the notice, then the wizard when asked.
+    void updateAvailable();
 
     void on_actionNew_triggered();
     void on_actionOpen_triggered();
@@ -167,6 +172,8 @@ public slots:
     void on_actionAbout_triggered();
     void on_actionPreferences_triggered();
     void on_actionHelp_triggered();
+    void on_actionFeedback_triggered();
+    void on_actionCheckForUpdates_triggered();
     // Ends the program and starts the downloaded installer: only a verified installer, and only
     // once the teacher has saved or dropped the changes.
     void closeAndRunInstaller(const QString& msiFileName);
@@ -204,6 +211,9 @@ public slots:
     void questionSetContextMenu(const QPoint& point);
 
     bool noSavedGeometry() const { return m_noSavedGeometry; }
+    // The start-up's update check; null when none was started.
+    MWinUpdateCheckTask* updateCheckTask() const;
+    bool updateCheckStarted() const { return m_updateCheckStarted; }
     // The program's arguments as the start-up reads them (the program's own options taken out);
     // QCoreApplication::arguments() until set.
     void setCommandLine(const QStringList& arguments) { m_commandLine = arguments; }
@@ -231,6 +241,12 @@ private:
     bool askPrintChoices(docops::MPrintChoices& choices);
     void showPrintReport(const QString& title, const docops::MPrintReport& report);
     void fitToPages(int pages);
+    // The wizard (from the menu, or after the notice with the start-up's task); a verified
+    // installer it hands back ends the program and starts.
+    void runUpdateWizard(MWinUpdateCheckTask* task);
+    // The notifications task of the start-up, once it is built: made with this window as parent,
+    // kept in a member and started.
+    void startNotificationsTask();
 
     MDocument* m_document;
     bool m_askToSaveOnClose = true;
@@ -269,6 +285,8 @@ private:
     std::function<qint64()> m_generationClock;
     std::unique_ptr<MUserPrompts> m_prompts;
     std::unique_ptr<MInstallerLauncher> m_installer;
+    bool m_updateCheckStarted = false;
+    QPointer<MWinUpdateCheckTask> m_updateCheckTask;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
 };

@@ -1,6 +1,7 @@
 #include "minstallerlauncher.h"
 
-#include <QCoreApplication>
+#include "online/update/msignaturecheck.h"
+
 #include <QProcess>
 
 MInstallerLauncher::~MInstallerLauncher() = default;
@@ -23,12 +24,9 @@ namespace {
 class PlatformInstallerLauncher : public MInstallerLauncher
 {
 public:
-    bool verifySignature(const QString&, QString* why) override
+    bool verifySignature(const QString& path, QString* why) override
     {
-        if (why)
-            *why = QCoreApplication::translate(
-                "MainWindow", "This system has no way to check the installer's signature.");
-        return false;
+        return MSignatureCheck(MSignatureCheck::builtInPublicKey()).verifyFile(path, why);
     }
     bool startDetached(const QString& program, const QStringList& arguments) override
     {

@@ -1,7 +1,7 @@
 #pragma once
 // Hands a downloaded update installer to the system.  Installers are started only when their
-// digital signature verifies as the maker's; this platform has no such check, so its launcher
-// refuses every installer and nothing downloaded is ever executed here.
+// detached signature (the file beside them with ".sig" added) verifies against the release key,
+// so nothing downloaded is ever started unchecked.
 #include <QString>
 #include <QStringList>
 

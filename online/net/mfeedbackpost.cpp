@@ -1,14 +1,15 @@
 #include "online/net/mfeedbackpost.h"
 
-#include "online/net/mformencoding.h"
+#include "online/net/mnetworkreplyinfo.h"
+#include "online/net/mnetworkrequesthelper.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 
 MFeedbackPost::MFeedbackPost(QNetworkAccessManager* network, QObject* parent)
     : QObject(parent)
     , m_network(network)
+    , m_timeoutMs(MNetworkRequestHelper::defaultTimeoutMs())
 {
 }
 
@@ -21,32 +22,42 @@ MFeedbackPost::~MFeedbackPost()
     }
 }
 
+QNetworkReply* MFeedbackPost::reply() const
+{
+    return m_reply;
+}
+
 void MFeedbackPost::send(
     const QUrl& url, const QByteArray& userAgent, const QString& installation, const QString& text)
 {
     if (m_reply)
         return;
+    MNetworkRequestHelper helper(m_network);
+    helper.url = url;
+    helper.sslConfiguration = m_ssl;
+    helper.timeoutMs = m_timeoutMs;
+    helper.userAgent = QString::fromUtf8(userAgent);
+    helper.addQueryItem(QStringLiteral("a"), installation);
+    helper.addQueryItem(QStringLiteral("b"), text);
     // The message often holds the teacher's address: it is never sent in the clear.
-    if (url.scheme() != QLatin1String("https") || !url.isValid()) {
-        finish(false, QStringLiteral("Feedback is sent over a secure connection only."));
+    if (!helper.useHttpsIfAllowed()) {
+        finish(false, QStringLiteral("This system cannot make secure connections, so nothing was sent."));
         return;
     }
-    QNetworkRequest request(url);
-    request.setSslConfiguration(m_ssl);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
-    request.setHeader(
-        QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_timeoutMs);
-    m_reply = m_network->post(
-        request, formEncode({{QStringLiteral("a"), installation}, {QStringLiteral("b"), text}}));
+    m_reply = helper.post();
+    if (!m_reply) {
+        finish(false, QStringLiteral("The feedback address is not valid."));
+        return;
+    }
     connect(m_reply, &QNetworkReply::finished, this, &MFeedbackPost::replyFinished);
 }
 
 void MFeedbackPost::cancel()
 {
-    if (m_reply && !m_reply->isFinished())
+    if (m_reply && !m_reply->isFinished()) {
+        m_cancelled = true;
         m_reply->abort();
+    }
 }
 
 void MFeedbackPost::replyFinished()
@@ -55,16 +66,20 @@ void MFeedbackPost::replyFinished()
     reply->deleteLater();
     m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError)
-        finish(false, reply->errorString());
-    else if (status != 200)
-        finish(false, QStringLiteral("The server answered with status %1.").arg(status));
-    else
+    if (isSuccess(reply))
         finish(true, QString());
+    else if (status != 0 && status != 200)
+        finish(false, QStringLiteral("The server answered with status %1.").arg(status));
+    // Qt ends a transfer that stopped moving as cancelled; only the teacher cancels here.
+    else if (reply->error() == QNetworkReply::OperationCanceledError && !m_cancelled)
+        finish(false, errorName(QNetworkReply::TimeoutError));
+    else
+        finish(false, errorName(reply->error()));
 }
 
 void MFeedbackPost::finish(bool sent, const QString& failure)
 {
     m_failure = failure;
+    m_finished = true;
     emit finished(sent);
 }

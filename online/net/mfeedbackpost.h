@@ -1,6 +1,7 @@
 #pragma once
-// Sends the teacher's feedback to the maker's web host as a form post over https.  Success is a
-// 200 answer only; on any other end the caller keeps the message and shows why.
+// Sends the teacher's feedback to the maker's web host as a form post over https (a plain address
+// is moved onto https, never the reverse).  Success is a 200 answer only; on any other end the
+// caller keeps the message and shows why.
 #include <QObject>
 #include <QPointer>
 #include <QSslConfiguration>
@@ -23,6 +24,9 @@ public:
     // The form holds "a", the installation text, then "b", the text to send.
     void send(const QUrl& url, const QByteArray& userAgent, const QString& installation, const QString& text);
     QString failure() const { return m_failure; }
+    bool isFinished() const { return m_finished; }
+    // The running post, for a progress display; null once it has ended.
+    QNetworkReply* reply() const;
 
 public slots:
     void cancel();
@@ -36,7 +40,9 @@ private:
 
     QNetworkAccessManager* m_network;
     QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
-    int m_timeoutMs = 30000;
+    int m_timeoutMs;
     QPointer<QNetworkReply> m_reply;
     QString m_failure;
+    bool m_finished = false;
+    bool m_cancelled = false;
 };

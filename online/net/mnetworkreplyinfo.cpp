@@ -9,6 +9,7 @@ MNetworkReplyInfo::MNetworkReplyInfo(QNetworkReply* reply, QObject* parent)
     : QObject(parent)
     , m_reply(reply)
 {
+    qRegisterMetaType<MNetworkReplyInfo::State>("MNetworkReplyInfo::State");
     m_timer.start();
     if (!reply)
         return;

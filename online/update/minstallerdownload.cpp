@@ -1,5 +1,7 @@
 #include "online/update/minstallerdownload.h"
 
+#include "online/net/mnetworkreplyinfo.h"
+#include "online/net/mnetworkrequesthelper.h"
 #include "online/update/mupdatefile.h"
 
 #include <QDir>
@@ -15,7 +17,13 @@ MInstallerDownload::MInstallerDownload(
     : QObject(parent)
     , m_network(network)
     , m_check(check)
+    , m_timeoutMs(MNetworkRequestHelper::defaultTimeoutMs())
 {
+}
+
+QNetworkReply* MInstallerDownload::reply() const
+{
+    return m_reply;
 }
 
 MInstallerDownload::~MInstallerDownload()
@@ -29,12 +37,12 @@ MInstallerDownload::~MInstallerDownload()
 
 QNetworkReply* MInstallerDownload::send(const QUrl& url)
 {
-    QNetworkRequest request(url);
-    request.setSslConfiguration(m_ssl);
-    request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_timeoutMs);
-    return m_network->get(request);
+    MNetworkRequestHelper helper(m_network);
+    helper.url = url;
+    helper.sslConfiguration = m_ssl;
+    helper.timeoutMs = m_timeoutMs;
+    helper.userAgent = QString::fromUtf8(m_userAgent);
+    return helper.get();
 }
 
 void MInstallerDownload::start(const QUrl& installerUrl, const QByteArray& userAgent)
@@ -61,6 +69,10 @@ void MInstallerDownload::start(const QUrl& installerUrl, const QByteArray& userA
         return;
     }
     m_reply = send(installerUrl);
+    if (!m_reply) {
+        fail(QStringLiteral("The installer could not be requested."));
+        return;
+    }
     connect(m_reply, &QNetworkReply::readyRead, this, &MInstallerDownload::installerChunk);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &MInstallerDownload::progress);
     connect(m_reply, &QNetworkReply::finished, this, &MInstallerDownload::installerFinished);
@@ -89,7 +101,7 @@ void MInstallerDownload::installerFinished()
     reply->deleteLater();
     m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
+    if (!isSuccess(reply)) {
         fail(m_cancelled ? QStringLiteral("The download was cancelled.")
                 : reply->error() != QNetworkReply::NoError
                 ? reply->errorString()
@@ -105,6 +117,10 @@ void MInstallerDownload::installerFinished()
     QUrl signatureUrl = m_url;
     signatureUrl.setPath(m_url.path() + QStringLiteral(".sig"));
     m_reply = send(signatureUrl);
+    if (!m_reply) {
+        fail(QStringLiteral("The installer's signature could not be requested."));
+        return;
+    }
     m_reply->setReadBufferSize(largestSignature + 1);
     connect(m_reply, &QNetworkReply::finished, this, &MInstallerDownload::signatureFinished);
 }
@@ -114,8 +130,7 @@ void MInstallerDownload::signatureFinished()
     QNetworkReply* reply = m_reply;
     reply->deleteLater();
     m_reply = nullptr;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
+    if (!isSuccess(reply)) {
         fail(m_cancelled ? QStringLiteral("The download was cancelled.")
                          : QStringLiteral("The installer's signature could not be fetched."));
         return;
@@ -133,6 +148,7 @@ void MInstallerDownload::signatureFinished()
         return;
     }
     m_done = true;
+    m_dir->setAutoRemove(false);
     m_installerPath = m_filePath;
     emit finished(true);
 }

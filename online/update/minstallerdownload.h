@@ -1,6 +1,7 @@
 #pragma once
 // Fetches an installer and its detached signature over https into a private temporary folder,
-// and keeps the file only when the signature verifies; a refused or partial file is removed.
+// and keeps the file only when the signature verifies; a refused or partial file is removed.  A
+// verified installer stays after this object has gone, for the installer to read.
 #include "online/update/msignaturecheck.h"
 
 #include <QObject>
@@ -35,6 +36,8 @@ public:
     QString installerPath() const { return m_installerPath; }
     QString failure() const { return m_failure; }
     bool wasCancelled() const { return m_cancelled; }
+    // The running request (the installer's, then its signature's), for a progress display.
+    QNetworkReply* reply() const;
 
 public slots:
     void cancel();
@@ -53,7 +56,7 @@ private:
     QNetworkAccessManager* m_network;
     MSignatureCheck m_check;
     QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
-    int m_timeoutMs = 60000;
+    int m_timeoutMs;
     QByteArray m_userAgent;
     QUrl m_url;
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -1,6 +1,7 @@
 #include "online/update/msignaturecheck.h"
 
 #include <QFile>
+#include <QSettings>
 
 #include <openssl/evp.h>
 
@@ -34,7 +35,11 @@ QByteArray rawSignature(const QByteArray& stored)
 
 QByteArray MSignatureCheck::builtInPublicKey()
 {
-    return QByteArray::fromBase64("MjtRpz+Ec4byqRKd32GUIku73DpYt2gZ8s5iy0xfmPs=");
+    static const char* const placeholder = "MjtRpz+Ec4byqRKd32GUIku73DpYt2gZ8s5iy0xfmPs=";
+    const QString stored
+        = QSettings().value(publicKeySetting(), QString::fromLatin1(placeholder)).toString().trimmed();
+    // A stored value that is not a key verifies nothing (the check refuses a key of the wrong size).
+    return QByteArray::fromBase64(stored.toLatin1());
 }
 
 QString MSignatureCheck::signaturePath(const QString& installerPath)

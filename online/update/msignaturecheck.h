@@ -7,8 +7,12 @@
 class MSignatureCheck
 {
 public:
-    // The raw 32-byte public key releases are signed with.
+    // The raw 32-byte public key releases are signed with: the setting
+    // "WebServices/ReleasePublicKey" (base64), else the key built in.  The built-in value is a
+    // placeholder whose private half does not exist, so until the maker's release key is set there
+    // nothing verifies and no downloaded installer is ever started.
     static QByteArray builtInPublicKey();
+    static QString publicKeySetting() { return QStringLiteral("WebServices/ReleasePublicKey"); }
     // Where the signature of an installer is looked for: the installer's path plus ".sig".
     static QString signaturePath(const QString& installerPath);
 

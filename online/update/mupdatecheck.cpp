@@ -1,5 +1,8 @@
 #include "online/update/mupdatecheck.h"
 
+#include "online/net/mnetworkreplyinfo.h"
+#include "online/net/mnetworkrequesthelper.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -8,7 +11,9 @@ MUpdateCheck::MUpdateCheck(QNetworkAccessManager* network, const MVersion& runni
     : QObject(parent)
     , m_network(network)
     , m_running(running)
+    , m_timeoutMs(MNetworkRequestHelper::defaultTimeoutMs())
 {
+    qRegisterMetaType<MUpdateCheck::Outcome>("MUpdateCheck::Outcome");
 }
 
 MUpdateCheck::~MUpdateCheck()
@@ -28,12 +33,12 @@ void MUpdateCheck::start(const QUrl& updateFileUrl, const QByteArray& userAgent)
         finish(CheckFailed, QStringLiteral("Updates are fetched over https only."));
         return;
     }
-    QNetworkRequest request(updateFileUrl);
-    request.setSslConfiguration(m_ssl);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_timeoutMs);
-    m_reply = m_network->get(request);
+    MNetworkRequestHelper helper(m_network);
+    helper.url = updateFileUrl;
+    helper.sslConfiguration = m_ssl;
+    helper.timeoutMs = m_timeoutMs;
+    helper.userAgent = QString::fromUtf8(userAgent);
+    m_reply = helper.get();
     if (!m_reply) {
         finish(CheckFailed, QStringLiteral("The request could not be sent."));
         return;
@@ -58,7 +63,7 @@ void MUpdateCheck::replyFinished()
     reply->deleteLater();
     m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
+    if (!isSuccess(reply)) {
         const QString why = reply->error() != QNetworkReply::NoError
             ? reply->errorString()
             : QStringLiteral("The server answered with status %1.").arg(status);
@@ -88,7 +93,10 @@ void MUpdateCheck::finish(Outcome outcome, const QString& failure)
 {
     m_outcome = outcome;
     m_failure = failure;
+    concluded(outcome);
     if (outcome == NewVersion)
         emit updateAvailable();
     emit finished(outcome);
 }
+
+void MUpdateCheck::concluded(Outcome) { }

@@ -45,6 +45,10 @@ signals:
     void updateAvailable();
     void finished(MUpdateCheck::Outcome outcome);
 
+protected:
+    // Runs once the outcome is known, before the signals: what a caller must see done by then.
+    virtual void concluded(Outcome outcome);
+
 private:
     void replyFinished();
     void finish(Outcome outcome, const QString& failure = QString());
@@ -52,7 +56,7 @@ private:
     QNetworkAccessManager* m_network;
     MVersion m_running;
     QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
-    int m_timeoutMs = timeoutMs;
+    int m_timeoutMs;
     QPointer<QNetworkReply> m_reply;
     bool m_cancelled = false;
     Outcome m_outcome = NotFinished;

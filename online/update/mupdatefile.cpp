@@ -59,11 +59,13 @@ QUrl MUpdateFile::installerUrl(const QString& webHost, const QString& downloadHo
     const QString& path = fromDownloadHost ? m_downloadPath : m_mainPath;
     if (!isPlainPath(path))
         return {};
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(fromDownloadHost ? downloadHost : webHost);
+    // The host setting may carry a port, never a user, path or query of its own.
+    QUrl url(QStringLiteral("https://") + (fromDownloadHost ? downloadHost : webHost), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty()
+        || url.hasQuery() || url.hasFragment())
+        return {};
     url.setPath(path, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
+    if (!url.isValid())
         return {};
     return url;
 }

@@ -28,7 +28,7 @@ public:
     const QString& downloadPath() const { return m_downloadPath; }
 
     // https on the download host when line 3 is long enough, else on the web host; empty when the
-    // chosen path is not a plain absolute path.
+    // chosen path is not a plain absolute path.  A host may be given with a port ("host:8443").
     QUrl installerUrl(const QString& webHost, const QString& downloadHost) const;
     // The name the installer is saved under, taken from the address actually fetched; empty when
     // it holds anything but letters, digits, '.', '_' and '-'.

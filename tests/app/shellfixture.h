@@ -89,6 +89,12 @@ protected:
         QSettings().clear();
         preferences().setDefaults();
         preferences().setWarnOnHeadingClick(0);
+        // No test reaches the maker's hosts: the start-up checks are off unless a test turns them
+        // on, and the hosts name a closed port of this machine.
+        preferences().AutoCheckForUpdates = 0;
+        preferences().ShowNotifications = 0;
+        QSettings().setValue(QStringLiteral("WebServices/WebHost"), QStringLiteral("127.0.0.1:9"));
+        QSettings().setValue(QStringLiteral("WebServices/DownloadHost"), QStringLiteral("127.0.0.1:9"));
         document = std::make_unique<MDocument>();
         document->resetToNew();
         document->setModified(false);

@@ -261,8 +261,7 @@ TEST_F(ShellTest, StartFolderFallsBackToTheParentThenTheDocuments)
 
 TEST_F(ShellTest, CommandsOfLaterSubsystemsArePresentAndDisabled)
 {
-    for (const char* name :
-        {"actionCheckForUpdates", "actionFeedback", "actionDividoSignIn", "actionDividoPostAssignment"}) {
+    for (const char* name : {"actionDividoSignIn", "actionDividoPostAssignment"}) {
         QAction* a = window->findAction(name);
         ASSERT_TRUE(a) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
@@ -403,7 +402,7 @@ TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDrop
 {
     EXPECT_EQ(MInstallerLauncher::commandText(QStringLiteral("C:/Users/t/Downloads/setup 2.msi")),
         QStringLiteral("msiexec /i \"C:\\Users\\t\\Downloads\\setup 2.msi\""));
-    // The program's own launcher never runs a downloaded installer here.
+    // The program's own launcher refuses an installer that has no signature beside it.
     QString why;
     EXPECT_FALSE(makePlatformInstallerLauncher()->verifySignature(QStringLiteral("/tmp/x.msi"), &why));
     EXPECT_FALSE(why.isEmpty());

@@ -72,12 +72,33 @@ TEST_F(FeedbackPostTest, AnythingButA200IsAFailureWithItsReason)
     }
 }
 
-TEST_F(FeedbackPostTest, NothingIsSentOverPlainHttp)
+TEST_F(FeedbackPostTest, APlainAddressIsMovedOntoHttps)
 {
+    server.answer = httpAnswer("200 OK", "thanks");
     MFeedbackPost post(&network);
-    EXPECT_FALSE(send(post, QUrl(QStringLiteral("http://127.0.0.1:%1/feedback.cgi").arg(server.serverPort())),
+    EXPECT_TRUE(send(post, QUrl(QStringLiteral("http://127.0.0.1:%1/feedback.cgi").arg(server.serverPort())),
         QStringLiteral("Hello")));
-    EXPECT_TRUE(server.lastRequest.isEmpty());
+    EXPECT_TRUE(server.lastRequest.startsWith("POST /feedback.cgi HTTP/1.1\r\n"));
+}
+
+TEST_F(FeedbackPostTest, AStalledPostEndsAsATimeoutAndACancelAsCancelled)
+{
+    server.answer.clear();
+    MFeedbackPost stalled(&network);
+    stalled.setTimeoutMs(300);
+    EXPECT_FALSE(send(stalled, server.url(QStringLiteral("/feedback.cgi")), QStringLiteral("Hello")));
+    EXPECT_EQ(stalled.failure(), QStringLiteral("Timeout"));
+
+    MFeedbackPost cancelled(&network);
+    cancelled.setSslConfiguration(server.trusting());
+    QSignalSpy finished(&cancelled, &MFeedbackPost::finished);
+    cancelled.send(server.url(QStringLiteral("/feedback.cgi")), "Feedback test", QStringLiteral("Setup 1"),
+        QStringLiteral("Hello"));
+    cancelled.cancel();
+    if (finished.isEmpty())
+        finished.wait(15000);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(cancelled.failure(), QStringLiteral("Operation canceled"));
 }
 
 } // namespace

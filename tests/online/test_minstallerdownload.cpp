@@ -77,6 +77,8 @@ TEST_F(InstallerDownloadTest, OnlyAnInstallerWhoseSignatureVerifiesIsKept)
             EXPECT_EQ(saved.readAll(), installer);
             EXPECT_EQ(QFileInfo(download.installerPath()).fileName(), QStringLiteral("setup-2.60.msi"));
             EXPECT_FALSE(QFileInfo(download.installerPath()).absolutePath() == QDir::tempPath());
+            // A verified installer outlives the download, for the installer to read; the test tidies.
+            EXPECT_TRUE(QDir(QFileInfo(download.installerPath()).absolutePath()).removeRecursively());
         } else {
             EXPECT_TRUE(download.installerPath().isEmpty()) << c.name;
         }

@@ -134,7 +134,10 @@ TEST_F(RequestHelperTest, NothingIsSentToABadOrPlainAddress)
 
 TEST_F(RequestHelperTest, AnUntrustedServerOrAStalledOneFails)
 {
+    // A manager of its own: connections to one server are shared whatever their trust store.
+    QNetworkAccessManager other;
     auto untrusted = helper(QStringLiteral("/feed.cgi"));
+    untrusted->manager = &other;
     untrusted->sslConfiguration = QSslConfiguration::defaultConfiguration();
     untrusted->useHttpsIfAllowed();
     std::unique_ptr<QNetworkReply> reply(untrusted->get());

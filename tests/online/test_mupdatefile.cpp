@@ -73,6 +73,12 @@ TEST(MUpdateFile, TheInstallerAddressIsHttpsOnAFixedHost)
             QStringLiteral("www.example.test"), QStringLiteral("dl.example.test"));
         EXPECT_EQ(url.toString(), QString::fromLatin1(c.url)) << c.body;
     }
+    // A host setting may carry a port, never a user, path or query of its own.
+    const MUpdateFile file = MUpdateFile::read("2.60\n/main/setup.msi\n");
+    EXPECT_EQ(file.installerUrl(QStringLiteral("127.0.0.1:8443"), QString()).toString(),
+        QStringLiteral("https://127.0.0.1:8443/main/setup.msi"));
+    for (const char* host : {"me@www.example.test", "www.example.test/x", "www.example.test?q", ""})
+        EXPECT_TRUE(file.installerUrl(QString::fromLatin1(host), QString()).isEmpty()) << host;
 }
 
 TEST(MUpdateFile, TheSavedNameIsASinglePlainFileName)

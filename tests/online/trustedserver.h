@@ -4,11 +4,15 @@
 #include "localhttpsserver.h"
 
 #include "online/net/mnetworkrequesthelper.h"
+#include "online/net/mwebhosts.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+
+#include <memory>
 
 class TrustedServer
 {
@@ -23,6 +27,8 @@ public:
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
         QSslConfiguration::setDefaultConfiguration(server.trusting());
+        // A manager of the test's own: no connection of an earlier test's server is reused.
+        webhosts::setNetworkManager(m_network.get());
         MNetworkRequestHelper::setDefaultTimeoutMs(timeoutMs);
         const QString host = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
         QSettings settings;
@@ -32,6 +38,7 @@ public:
     ~TrustedServer()
     {
         QSslConfiguration::setDefaultConfiguration(m_saved);
+        webhosts::setNetworkManager(nullptr);
         MNetworkRequestHelper::setDefaultTimeoutMs(m_savedTimeout);
         QSettings settings;
         settings.remove(QStringLiteral("WebServices"));
@@ -41,6 +48,7 @@ public:
 
 private:
     QTemporaryDir m_settingsDir;
+    std::unique_ptr<QNetworkAccessManager> m_network = std::make_unique<QNetworkAccessManager>();
     QSslConfiguration m_saved;
     int m_savedTimeout;
 };
