@@ -31,6 +31,7 @@
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 #include "online/net/mfeedbackdlg.h"
+#include "online/notify/mnotificationstask.h"
 #include "online/update/mstartupchecks.h"
 #include "online/update/mwinupdateavailabledlg.h"
 #include "online/update/mwinupdatechecktask.h"
@@ -1914,7 +1915,10 @@ void MainWindow::startNotificationsCheck()
 
 void MainWindow::startNotificationsTask()
 {
-    // The notifications feed is not built yet: its task starts here when it is.
+    // The task shows what it finds and sets the day of the next check itself; the window only
+    // keeps it alive.
+    m_notificationsTask = new MNotificationsTask(this);
+    m_notificationsTask->start();
 }
 
 void MainWindow::openCommandLineFile()

@@ -26,6 +26,7 @@ class MScreenAssignment;
 class MTopicEntry;
 class MInstallerLauncher;
 class MWinUpdateCheckTask;
+class MNotificationsTask;
 class MUserPrompts;
 class QAction;
 class QComboBox;
@@ -287,6 +288,7 @@ private:
     std::unique_ptr<MInstallerLauncher> m_installer;
     bool m_updateCheckStarted = false;
     QPointer<MWinUpdateCheckTask> m_updateCheckTask;
+    QPointer<MNotificationsTask> m_notificationsTask;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
 };

@@ -95,6 +95,7 @@ protected:
         preferences().ShowNotifications = 0;
         QSettings().setValue(QStringLiteral("WebServices/WebHost"), QStringLiteral("127.0.0.1:9"));
         QSettings().setValue(QStringLiteral("WebServices/DownloadHost"), QStringLiteral("127.0.0.1:9"));
+        QSettings().setValue(QStringLiteral("WebServices/NotificationsHost"), QStringLiteral("127.0.0.1:9"));
         document = std::make_unique<MDocument>();
         document->resetToNew();
         document->setModified(false);
