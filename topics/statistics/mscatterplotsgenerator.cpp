@@ -80,7 +80,8 @@ CString MScatterPlotsQMRGenerator::directionsText() const
     if (m_bDescribeCorrelation) {
         if (!directions.isEmpty())
             directions += "  ";
-        directions += "State if there appears to be a positive correlation, negative correlation, or no correlation.";
+        directions += "State if there appears to be a positive correlation, negative correlation, or no "
+                      "correlation.";
     }
     CString fit;
     if (m_bFitLine)
@@ -251,7 +252,8 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
 {
     updateTexts();
     const bool correlationOnly = !m_bConstruct && m_bDescribeCorrelation && !m_bStateModelType && !m_bFitLine;
-    const bool relationshipOnly = !m_bConstruct && !m_bDescribeCorrelation && m_bStateModelType && !m_bFitLine;
+    const bool relationshipOnly
+        = !m_bConstruct && !m_bDescribeCorrelation && m_bStateModelType && !m_bFitLine;
 
     for (int attempt = 0; attempt < kQuestionAttempts; ++attempt) {
         MScatterPlotData data;

@@ -12,10 +12,11 @@ const topickit::FieldTable& MScatterPlotsSettings::fields()
 {
     using namespace topickit;
     using S = MScatterPlotsSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), flag(KELBOR_FIELD(S, m_bConstruct)),
-        flag(KELBOR_FIELD(S, m_bDescribeCorrelation)), flag(KELBOR_FIELD(S, m_bStateModelType)),
-        flag(KELBOR_FIELD(S, m_bFitLine)), choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium),
-        flag(KELBOR_FIELD(S, m_bProvideGraph)), flag(KELBOR_FIELD(S, m_bSortData))});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), flag(KELBOR_FIELD(S, m_bConstruct)),
+            flag(KELBOR_FIELD(S, m_bDescribeCorrelation)), flag(KELBOR_FIELD(S, m_bStateModelType)),
+            flag(KELBOR_FIELD(S, m_bFitLine)), choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium),
+            flag(KELBOR_FIELD(S, m_bProvideGraph)), flag(KELBOR_FIELD(S, m_bSortData))});
     return table;
 }
 
@@ -37,12 +38,13 @@ namespace {
 using S = MScatterPlotsSettings;
 using topickit::set;
 
-topickit::AssignList presetRow(bool construct, bool correlation, bool relationship, bool fit, qint32 size,
-    bool graph, bool sorted)
+topickit::AssignList presetRow(
+    bool construct, bool correlation, bool relationship, bool fit, qint32 size, bool graph, bool sorted)
 {
     return {set(&S::m_bConstruct, construct ? 1 : 0), set(&S::m_bDescribeCorrelation, correlation ? 1 : 0),
         set(&S::m_bStateModelType, relationship ? 1 : 0), set(&S::m_bFitLine, fit ? 1 : 0),
-        set(&S::m_nDataSize, size), set(&S::m_bProvideGraph, graph ? 1 : 0), set(&S::m_bSortData, sorted ? 1 : 0)};
+        set(&S::m_nDataSize, size), set(&S::m_bProvideGraph, graph ? 1 : 0),
+        set(&S::m_bSortData, sorted ? 1 : 0)};
 }
 
 const topickit::DialogPresets kPresets {
@@ -88,7 +90,8 @@ MScatterPlotsQMROptions::MScatterPlotsQMROptions(QWidget* parent)
     m_construct = checkBox(this, kinds, "construct", "Construct a scatter plot");
     m_describeCorrelation
         = checkBox(this, kinds, "describeCorrelation", "Describe correlation as positive, negative, or none");
-    m_stateModelType = checkBox(this, kinds, "stateModelType", "Describe relationship as linear or nonlinear");
+    m_stateModelType
+        = checkBox(this, kinds, "stateModelType", "Describe relationship as linear or nonlinear");
     m_fitLine = checkBox(this, kinds, "fitLine", "Fit a line to the data");
     form.column->addWidget(complexity);
     initCommonControls();

@@ -112,7 +112,8 @@ int MApplyingStatModelsQMRGenerator::questionWidth()
 
 CString MApplyingStatModelsQMRGenerator::descriptionText() const
 {
-    static const char* const kNames[] = {"Slope", "Y-Intercept", "Interpolate", "Extrapolate", "Find x Given y"};
+    static const char* const kNames[]
+        = {"Slope", "Y-Intercept", "Interpolate", "Extrapolate", "Find x Given y"};
     CString list;
     for (int k = 0; k < kKindCount; ++k) {
         if (!asks(k))
@@ -131,7 +132,8 @@ void MApplyingStatModelsQMRGenerator::updateTexts()
     setDescription(descriptionText());
 }
 
-MMathList MApplyingStatModelsQMRGenerator::xValuesText(const MRealWorldScatterPlotData& data, const MDataSet& xs)
+MMathList MApplyingStatModelsQMRGenerator::xValuesText(
+    const MRealWorldScatterPlotData& data, const MDataSet& xs)
 {
     if (xs.isEmpty())
         return textList("none");
@@ -155,7 +157,8 @@ void MApplyingStatModelsQMRGenerator::answerList(
     if (m_bExplainSlope)
         out.appendLine(wrapped(textList(single ? a.slope : CString("Slope: ") + a.slope), width));
     if (m_bExplainYIntercept)
-        out.appendLine(wrapped(textList(single ? a.intercept : CString("Y-intercept: ") + a.intercept), width));
+        out.appendLine(
+            wrapped(textList(single ? a.intercept : CString("Y-intercept: ") + a.intercept), width));
     MMathList values;
     auto separate = [&values] {
         if (!values.isEmpty())
@@ -174,8 +177,8 @@ void MApplyingStatModelsQMRGenerator::answerList(
     out.appendLine(values);
 }
 
-bool MApplyingStatModelsQMRGenerator::buildQuestionFigure(const MRealWorldScatterPlotData& data, const Answer& key,
-    MMathList& problem, std::unique_ptr<MShape>& figure) const
+bool MApplyingStatModelsQMRGenerator::buildQuestionFigure(const MRealWorldScatterPlotData& data,
+    const Answer& key, MMathList& problem, std::unique_ptr<MShape>& figure) const
 {
     const int width = questionWidth();
     problem.clear();
@@ -423,7 +426,8 @@ MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
         if (!filled)
             continue;
         q->setDuplicateKey(kKindNumber, problem.hashCode(), correct.hashCode(), data.setId,
-            qint32(std::lround(data.interpolationX * 100)), qint32(std::lround(data.extrapolationX * 100)), 0);
+            qint32(std::lround(data.interpolationX * 100)), qint32(std::lround(data.extrapolationX * 100)),
+            0);
         q->setSpace(360);
         q->scrambleChoices(true);
         return q.release();

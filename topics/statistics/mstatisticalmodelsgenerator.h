@@ -41,8 +41,8 @@ public:
     static MMathList xValuesText(const MRealWorldScatterPlotData& data, const MDataSet& xs);
     // The problem and the figure of questions beneath it (answers named "Answer" inside); false when
     // a part cannot be drawn.
-    bool buildQuestionFigure(
-        const MRealWorldScatterPlotData& data, const Answer& key, MMathList& problem, std::unique_ptr<MShape>& table) const;
+    bool buildQuestionFigure(const MRealWorldScatterPlotData& data, const Answer& key, MMathList& problem,
+        std::unique_ptr<MShape>& table) const;
 
     // The pools the wrong choices are drawn from, each starting with the correct part; false when a
     // pool cannot be filled.

@@ -11,11 +11,11 @@ const topickit::FieldTable& MStatisticalModelsSettings::fields()
 {
     using namespace topickit;
     using S = MStatisticalModelsSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        flag(KELBOR_FIELD(S, m_bProvideData)), flag(KELBOR_FIELD(S, m_bProvideScatterPlot)),
-        flag(KELBOR_FIELD(S, m_bExplainSlope)), flag(KELBOR_FIELD(S, m_bExplainYIntercept)),
-        flag(KELBOR_FIELD(S, m_bInterpolate)), flag(KELBOR_FIELD(S, m_bExtrapolate)),
-        flag(KELBOR_FIELD(S, m_bApproximateXGivenY))});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), flag(KELBOR_FIELD(S, m_bProvideData)),
+            flag(KELBOR_FIELD(S, m_bProvideScatterPlot)), flag(KELBOR_FIELD(S, m_bExplainSlope)),
+            flag(KELBOR_FIELD(S, m_bExplainYIntercept)), flag(KELBOR_FIELD(S, m_bInterpolate)),
+            flag(KELBOR_FIELD(S, m_bExtrapolate)), flag(KELBOR_FIELD(S, m_bApproximateXGivenY))});
     return table;
 }
 
@@ -54,7 +54,8 @@ namespace {
 using S = MStatisticalModelsSettings;
 using topickit::set;
 
-topickit::AssignList presetRow(bool data, bool plot, bool slope, bool intercept, bool inter, bool extra, bool x)
+topickit::AssignList presetRow(
+    bool data, bool plot, bool slope, bool intercept, bool inter, bool extra, bool x)
 {
     return {set(&S::m_bProvideData, data ? 1 : 0), set(&S::m_bProvideScatterPlot, plot ? 1 : 0),
         set(&S::m_bExplainSlope, slope ? 1 : 0), set(&S::m_bExplainYIntercept, intercept ? 1 : 0),
@@ -91,15 +92,17 @@ MApplyingStatModelsQMROptions::MApplyingStatModelsQMROptions(QWidget* parent)
     options->setObjectName(QStringLiteral("groupBox_Options"));
     auto* presentation = new QVBoxLayout(options);
     m_provideData = checkBox(this, presentation, "provideData", "Provide a table of data");
-    m_provideScatterPlot = checkBox(this, presentation, "provideScatterPlot", "Provide a scatter plot with model");
+    m_provideScatterPlot
+        = checkBox(this, presentation, "provideScatterPlot", "Provide a scatter plot with model");
     form.column->addWidget(options);
 
     auto* complexity = new QGroupBox(trModels("Complexity"), this);
     complexity->setObjectName(QStringLiteral("groupBox_Complexity"));
     auto* kinds = new QVBoxLayout(complexity);
     static const std::pair<const char*, const char*> kKinds[] = {{"explainSlope", "Explain meaning of slope"},
-        {"explainYIntercept", "Explain the meaning of the y-intercept"}, {"interpolate", "Interpolate a value"},
-        {"extrapolate", "Extrapolate a value"}, {"approximateXGivenY", "Approximate X for given Y"}};
+        {"explainYIntercept", "Explain the meaning of the y-intercept"},
+        {"interpolate", "Interpolate a value"}, {"extrapolate", "Extrapolate a value"},
+        {"approximateXGivenY", "Approximate X for given Y"}};
     for (int k = 0; k < kKindCount; ++k)
         m_kinds[k] = checkBox(this, kinds, kKinds[k].first, kKinds[k].second);
     form.column->addWidget(complexity);
@@ -111,8 +114,8 @@ void MApplyingStatModelsQMROptions::exchangeData(const bool& fromControls)
     MTopicOptions::exchangeData(fromControls);
     exchangeCheckBoxInt(fromControls, m_provideData, m_bProvideData);
     exchangeCheckBoxInt(fromControls, m_provideScatterPlot, m_bProvideScatterPlot);
-    qint32* members[] = {&m_bExplainSlope, &m_bExplainYIntercept, &m_bInterpolate, &m_bExtrapolate,
-        &m_bApproximateXGivenY};
+    qint32* members[]
+        = {&m_bExplainSlope, &m_bExplainYIntercept, &m_bInterpolate, &m_bExtrapolate, &m_bApproximateXGivenY};
     for (int k = 0; k < kKindCount; ++k)
         exchangeCheckBoxInt(fromControls, m_kinds[k], *members[k]);
 }

@@ -74,11 +74,12 @@ void walk(const MShape& shape, std::string& out, bool dots)
     for (int i = 0; i < shape.childCount(); ++i) {
         const MGeometryElement* e = shape.childAt(i);
         if (const auto* label = dynamic_cast<const MLabel*>(e)) {
-            out += (out.empty() ? "" : ";") + number(label->anchor().x) + "@" + number(label->anchor().y) + "@"
-                + printed(label->content());
+            out += (out.empty() ? "" : ";") + number(label->anchor().x) + "@" + number(label->anchor().y)
+                + "@" + printed(label->content());
         } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
             if (dots)
-                out += (out.empty() ? "" : ";") + number(dot->position().x) + "@" + number(dot->position().y) + "@.";
+                out += (out.empty() ? "" : ";") + number(dot->position().x) + "@" + number(dot->position().y)
+                    + "@.";
         } else if (const auto* child = dynamic_cast<const MShape*>(e)) {
             walk(*child, out, dots);
         }
@@ -107,8 +108,10 @@ std::string choices(const MExpQuestion& q)
 {
     std::string out;
     for (int c = 0; c < q.choicesShown(); ++c)
-        out += "|" + (q.choiceRef(c).canWriteBracketText(true) ? printed(q.choiceRef(c))
-                                                                 : "#" + std::to_string(qHash(testsupport::storeRecord(q.choiceRef(c)))));
+        out += "|"
+            + (q.choiceRef(c).canWriteBracketText(true)
+                    ? printed(q.choiceRef(c))
+                    : "#" + std::to_string(qHash(testsupport::storeRecord(q.choiceRef(c)))));
     return out;
 }
 
@@ -214,8 +217,8 @@ TEST(ScatterOracle, ModelPredictionsAgreeWithThePrintedModel)
         std::string kinds;
         for (int k = 0; k < MStatisticalModelsSettings::kKindCount; ++k)
             kinds += set.asks(k) ? "1" : "0";
-        oracle.cases() << "sm|" << kinds << "|" << problem << "|" << table << "|" << work << "|" << answers << "|"
-                       << printed(q->choiceRef(q->correctIndex())) << choices(*q) << '\n';
+        oracle.cases() << "sm|" << kinds << "|" << problem << "|" << table << "|" << work << "|" << answers
+                       << "|" << printed(q->choiceRef(q->correctIndex())) << choices(*q) << '\n';
     }
     oracle.keepCasesWhereAsked();
     EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(

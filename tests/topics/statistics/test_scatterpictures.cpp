@@ -54,7 +54,8 @@ TEST(ScatterPictures, OneQuestionOfEachTopic)
                 g->m_bFitLine = 1;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
-        {"models_default", 23, [] { return std::unique_ptr<MGenerator>(new MApplyingStatModelsQMRGenerator); }},
+        {"models_default", 23,
+            [] { return std::unique_ptr<MGenerator>(new MApplyingStatModelsQMRGenerator); }},
     };
     for (const Picture& p : pictures) {
         for (int format : {MQuestion::FreeResponse, MQuestion::MultipleChoice}) {
@@ -70,7 +71,8 @@ TEST(ScatterPictures, OneQuestionOfEachTopic)
                 = std::string(p.name) + (format == MQuestion::FreeResponse ? "_free" : "_choice");
             QString message;
             EXPECT_TRUE(testsupport::matchesGolden(render(*q),
-                testsupport::sourceDir() + "/tests/topics/statistics/golden/" + name.c_str() + ".png", &message))
+                testsupport::sourceDir() + "/tests/topics/statistics/golden/" + name.c_str() + ".png",
+                &message))
                 << name << ": " << message.toStdString();
         }
     }

@@ -131,19 +131,25 @@ TEST(ScatterPlots, DirectionsAndDescriptionsOfEachCombination)
     };
     const Row rows[] = {
         {true, true, true, false,
-            "Construct a scatter plot.  State if there appears to be a positive correlation, negative correlation, "
-            "or no correlation.  When there is a correlation, identify the relationship as linear or nonlinear.",
+            "Construct a scatter plot.  State if there appears to be a positive correlation, negative "
+            "correlation, "
+            "or no correlation.  When there is a correlation, identify the relationship as linear or "
+            "nonlinear.",
             "Scatter Plots: Draw, Correlation, Relationship"},
         {false, true, false, true,
-            "State if there appears to be a positive correlation, negative correlation, or no correlation.  When "
-            "there is a correlation, find the slope-intercept form of the equation of the line that best fits the "
+            "State if there appears to be a positive correlation, negative correlation, or no correlation.  "
+            "When "
+            "there is a correlation, find the slope-intercept form of the equation of the line that best "
+            "fits the "
             "data.",
             "Scatter Plots: Correlation, Fit Line"},
         {false, false, true, true,
-            "Identify the relationship as linear or nonlinear.  Also find the slope-intercept form of the equation "
+            "Identify the relationship as linear or nonlinear.  Also find the slope-intercept form of the "
+            "equation "
             "of the line that best fits the data.",
             "Scatter Plots: Relationship, Fit Line"},
-        {false, false, false, true, "Find the slope-intercept form of the equation of the line that best fits the data.",
+        {false, false, false, true,
+            "Find the slope-intercept form of the equation of the line that best fits the data.",
             "Scatter Plots: Fit Line"},
         {true, false, false, false, "Construct a scatter plot.", "Scatter Plots: Draw"},
         {false, true, false, false,
@@ -198,7 +204,8 @@ TEST(ScatterPlots, TheProblemHoldsThePartsTheSettingsAskFor)
     };
     const Row rows[] = {
         {"construct without a graph: the table alone", true, true, false, false, false, false, 1},
-        {"construct on a blank graph: the table, the graph beneath", true, false, false, false, true, true, 1},
+        {"construct on a blank graph: the table, the graph beneath", true, false, false, false, true, true,
+            1},
         {"fit without a graph: the table alone", false, false, false, true, false, false, 1},
         {"fit with a graph: the table, a blank line, the plot", false, false, false, true, true, false, 2},
         {"correlation alone: the plot", false, true, false, false, false, false, 1},
@@ -280,7 +287,8 @@ TEST(ScatterPlots, DialogKeepsOneKindAndTheGraphBoxFollowsIt)
     d->syncData(false);
     d->optionsChanged();
     auto box = [d](const char* name) { return d->findChild<QCheckBox*>(QString::fromLatin1(name)); };
-    for (const char* name : {"construct", "describeCorrelation", "stateModelType", "fitLine", "provideGraph", "sortData"})
+    for (const char* name :
+        {"construct", "describeCorrelation", "stateModelType", "fitLine", "provideGraph", "sortData"})
         ASSERT_NE(box(name), nullptr) << name;
 
     // Only the correlation: nothing to draw on, the box greyed and cleared.

@@ -37,8 +37,8 @@ void asks(MApplyingStatModelsQMRGenerator& set, std::initializer_list<int> which
     set.m_bExplainSlope = set.m_bExplainYIntercept = set.m_bInterpolate = set.m_bExtrapolate
         = set.m_bApproximateXGivenY = 0;
     for (int k : which) {
-        qint32* m[] = {&set.m_bExplainSlope, &set.m_bExplainYIntercept, &set.m_bInterpolate, &set.m_bExtrapolate,
-            &set.m_bApproximateXGivenY};
+        qint32* m[] = {&set.m_bExplainSlope, &set.m_bExplainYIntercept, &set.m_bInterpolate,
+            &set.m_bExtrapolate, &set.m_bApproximateXGivenY};
         *m[k] = 1;
     }
 }
@@ -293,8 +293,8 @@ TEST(StatisticalModels, DialogKeepsOneQuestionAndItsPresets)
     d->syncData(false);
     d->optionsChanged();
     auto box = [d](const char* name) { return d->findChild<QCheckBox*>(QString::fromLatin1(name)); };
-    for (const char* name : {"provideData", "provideScatterPlot", "explainSlope", "explainYIntercept", "interpolate",
-             "extrapolate", "approximateXGivenY"})
+    for (const char* name : {"provideData", "provideScatterPlot", "explainSlope", "explainYIntercept",
+             "interpolate", "extrapolate", "approximateXGivenY"})
         ASSERT_NE(box(name), nullptr) << name;
     QTest::mouseClick(box("explainYIntercept"), Qt::LeftButton);
     QTest::mouseClick(box("interpolate"), Qt::LeftButton);
@@ -319,7 +319,9 @@ TEST(StatisticalModels, DialogKeepsOneQuestionAndItsPresets)
         MApplyingStatModelsQMRGenerator s;
         MQueryOptions* dialog = s.optionsDialog();
         s.settingsToDialog();
-        r.preset == 1 ? dialog->setEasyOptions() : r.preset == 2 ? dialog->setMediumOptions() : dialog->setHardOptions();
+        r.preset == 1       ? dialog->setEasyOptions()
+            : r.preset == 2 ? dialog->setMediumOptions()
+                            : dialog->setHardOptions();
         s.dialogToSettings();
         const std::array<int, 7> got = {s.m_bProvideData, s.m_bProvideScatterPlot, s.m_bExplainSlope,
             s.m_bExplainYIntercept, s.m_bInterpolate, s.m_bExtrapolate, s.m_bApproximateXGivenY};
