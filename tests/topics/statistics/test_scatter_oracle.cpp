@@ -2,10 +2,12 @@
 // (the table's numbers with their places, or the plot's dots and axis numbers; the model, the
 // questions) goes to Python, which rebuilds the correlation, the relationship, the line of best fit
 // and the model's predictions with numpy and judges the key and the choices.
+#include "archivesupport.h"
 #include "oraclesupport.h"
 #include "testsupport.h"
 
 #include "figures/mpointelement.h"
+#include "figures/mshape.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mexpquestion.h"
 #include "framework/mpreferences.h"

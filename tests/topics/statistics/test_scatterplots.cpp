@@ -6,6 +6,7 @@
 #include "archivesupport.h"
 
 #include "figures/mpointelement.h"
+#include "figures/mshape.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
@@ -227,8 +228,9 @@ TEST(ScatterPlots, TheProblemHoldsThePartsTheSettingsAskFor)
             figures += l->itemAt(0)->shape() ? 1 : 0;
         }
         EXPECT_EQ(figures, r.figures) << r.why;
-        if (r.figures == 2)
+        if (r.figures == 2) {
             EXPECT_EQ(lines, 3) << r.why;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // routine that moves named parts of a figure.
 #include "archivesupport.h"
 
+#include "figures/mshape.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
