@@ -14,7 +14,9 @@
 #include <QColor>
 #include <QList>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 KELBOR_IMPLEMENT_SERIAL(MScatterPlotsQMRGenerator, CObject, 1)
 
@@ -63,6 +65,47 @@ std::unique_ptr<MScatterPlot> plotOf(const MScatterPlotData& data, double inches
     if (!plot->build())
         return nullptr;
     return plot;
+}
+
+// The line y = slope x + intercept written as the fitted lines are (five significant digits); false
+// when it cannot be written.
+bool lineChoice(double slope, double intercept, MMathList& out)
+{
+    if (!std::isfinite(slope) || !std::isfinite(intercept))
+        return false;
+    // The line through two of its points is fitted exactly and written like every fitted line.
+    const MDataSet x {0.0, 1.0};
+    const MDataSet y {intercept, slope + intercept};
+    const MLinearRegression line(&y, &x);
+    if (!line.fitted())
+        return false;
+    const MExpression model = line.modelToSignificantDigits(5);
+    if (!model.isValid())
+        return false;
+    out = MMathList(MMathObject(MEquation(MExpression("y"), model)));
+    return true;
+}
+
+// Lines a student finds by mistake: x fitted on y and solved for y, and the line through the points
+// of the least and the greatest x.
+QList<std::pair<double, double>> mistakenLines(const MScatterPlotData& data)
+{
+    QList<std::pair<double, double>> lines;
+    const MLinearRegression inverse(&data.xValues, &data.yValues);
+    const QVector<double> c = inverse.fitted() ? inverse.copyCoefficients() : QVector<double>();
+    if (c.size() == 2 && c[1] != 0.0)
+        lines.append({1.0 / c[1], -c[0] / c[1]});
+    int low = 0, high = 0;
+    for (int i = 1; i < data.xValues.size(); ++i) {
+        low = data.xValues.at(i) < data.xValues.at(low) ? i : low;
+        high = data.xValues.at(i) > data.xValues.at(high) ? i : high;
+    }
+    const double run = data.xValues.value(high) - data.xValues.value(low);
+    if (run > 0) {
+        const double slope = (data.yValues.at(high) - data.yValues.at(low)) / run;
+        lines.append({slope, data.yValues.at(low) - slope * data.xValues.at(low)});
+    }
+    return lines;
 }
 
 } // namespace
@@ -297,6 +340,13 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
             }
             available = count;
         } else {
+            if (m_bFitLine && !m_bConstruct && !m_bDescribeCorrelation && !m_bStateModelType) {
+                for (const auto& line : mistakenLines(data)) {
+                    MMathList choice;
+                    if (lineChoice(line.first, line.second, choice) && q->setChoice(index, choice, false))
+                        ++index;
+                }
+            }
             for (int tries = 0; tries < kWrongAttempts && index < 5; ++tries) {
                 MScatterPlotData other = data;
                 other.direction = drawCorrelation();
