@@ -47,7 +47,7 @@ std::string flat(const MMathList& list, bool top)
         while (top && last > 0 && v->lineAt(last - 1)->isEmpty())
             --last;
         for (int line = 0; line < last; ++line)
-            out += (line && top ? "/" : "") + flat(*v->lineAt(line), false);
+            out += (line ? (top ? "/" : " ") : "") + flat(*v->lineAt(line), false);
         return out;
     }
     std::string out;
@@ -219,8 +219,9 @@ TEST(ScatterOracle, ModelPredictionsAgreeWithThePrintedModel)
         std::string kinds;
         for (int k = 0; k < MStatisticalModelsSettings::kKindCount; ++k)
             kinds += set.asks(k) ? "1" : "0";
-        oracle.cases() << "sm|" << kinds << "|" << problem << "|" << table << "|" << work << "|" << answers
-                       << "|" << printed(q->choiceRef(q->correctIndex())) << choices(*q) << '\n';
+        oracle.cases() << "sm|" << kinds << "|" << set.m_bProvideData << set.m_bProvideScatterPlot << "|"
+                       << problem << "|" << table << "|" << work << "|" << answers << "|"
+                       << printed(q->choiceRef(q->correctIndex())) << choices(*q) << '\n';
     }
     oracle.keepCasesWhereAsked();
     EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(

@@ -92,8 +92,8 @@ TEST(ScatterPlots, AnswerTextsOfPointsKnownByHand)
         {"negative and curved", true, true, false, -1, 2, "Negative correlation|Nonlinear"},
         {"a quadratic trend is nonlinear too", false, true, false, 2, 1, "Nonlinear"},
         {"no correlation ends the answer", true, true, true, 0, 0, "No correlation"},
-        {"the line to five significant digits", false, false, true, 1, 0, "y = 1.7283x + 0.22362"},
-        {"either direction says nothing of it", false, true, true, 2, 0, "Linear|y = 1.7283x + 0.22362"},
+        {"the line to five significant digits", false, false, true, 1, 0, "y = (1.7283 * x) + 0.22362"},
+        {"either direction says nothing of it", false, true, true, 2, 0, "Linear|y = (1.7283 * x) + 0.22362"},
     };
     MScatterPlotsQMRGenerator set;
     for (const Row& r : rows) {

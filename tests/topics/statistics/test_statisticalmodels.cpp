@@ -12,6 +12,7 @@
 #include "notation/mlabel.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "notation/mverticallist.h"
 #include "topics/statistics/mstatisticalmodelsgenerator.h"
 
 #include <QCheckBox>
@@ -57,18 +58,29 @@ std::unique_ptr<MExpQuestion> generated(MApplyingStatModelsQMRGenerator& set, un
     return std::unique_ptr<MExpQuestion>(e);
 }
 
+// A list as printed, the pieces of wrapped lines joined.
+std::string flat(const MMathList& list)
+{
+    std::string out;
+    for (int i = 0; i < list.count(); ++i) {
+        if (const MVerticalList* v = list.itemAt(i)->verticalList()) {
+            for (int line = 0; line < v->lineCount(); ++line)
+                out += flat(*v->lineAt(line));
+        } else {
+            out += text(list.itemAt(i)->text());
+        }
+    }
+    return out;
+}
+
 // Every text the labels of a figure print, in drawing order.
 void labelTexts(const MShape& shape, std::vector<std::string>& out)
 {
     for (int i = 0; i < shape.childCount(); ++i) {
-        if (const auto* label = dynamic_cast<const MLabel*>(shape.childAt(i))) {
-            std::string t;
-            for (int k = 0; k < label->content().count(); ++k)
-                t += text(label->content().itemAt(k)->text());
-            out.push_back(t);
-        } else if (const auto* child = dynamic_cast<const MShape*>(shape.childAt(i))) {
+        if (const auto* label = dynamic_cast<const MLabel*>(shape.childAt(i)))
+            out.push_back(flat(label->content()));
+        else if (const auto* child = dynamic_cast<const MShape*>(shape.childAt(i)))
             labelTexts(*child, out);
-        }
     }
 }
 
@@ -84,15 +96,11 @@ std::string joined(const std::vector<std::string>& parts)
 std::vector<std::string> choiceLines(const MMathList& choice)
 {
     std::vector<std::string> lines;
-    MMathList copy(choice);
-    for (int line = 0; copy.lineAt(line) && line < 6; ++line) {
-        std::string t;
-        const MMathList* l = copy.lineAt(line);
-        for (int k = 0; k < l->count(); ++k)
-            t += text(l->itemAt(k)->text());
-        lines.push_back(t);
-        if (l->isEmpty())
-            break;
+    if (const MVerticalList* v = choice.singleVerticalList()) {
+        for (int line = 0; line < v->lineCount(); ++line)
+            lines.push_back(flat(*v->lineAt(line)));
+    } else {
+        lines.push_back(flat(choice));
     }
     return lines;
 }
@@ -155,7 +163,11 @@ TEST(StatisticalModels, DefaultsShowTableAndPlotWithLetteredQuestionsAndRedAnswe
         ASSERT_NE(q->workShape(), nullptr);
         ASSERT_NE(q->answerShape(), nullptr);
         std::vector<std::string> questions, answers;
-        labelTexts(*q->workShape(), questions);
+        std::vector<std::string> work;
+        labelTexts(*q->workShape(), work);
+        for (const std::string& t : work)
+            if (t.find('?') != std::string::npos)
+                questions.push_back(t);
         labelTexts(*q->answerShape(), answers);
         ASSERT_EQ(questions.size(), 2u) << joined(questions);
         EXPECT_EQ(questions[0], "a) What does the y-intercept of this function represent?");
@@ -200,8 +212,9 @@ TEST(StatisticalModels, EachLayoutOfThePresentation)
         for (const std::string& t : work)
             sentences += t.size() > 30 ? 1 : 0;
         EXPECT_EQ(sentences, r.workLabels) << r.why << "\n" << joined(work);
-        const std::string problem = text(q->problemText());
-        EXPECT_NE(problem.find(r.data ? "" : "equation"), std::string::npos) << r.why << ": " << problem;
+        const std::string problem = flat(q->problemRef());
+        // The model is written in the statement, and under a lone table.
+        EXPECT_EQ(problem.find("y = ") != std::string::npos, !r.data) << r.why << ": " << problem;
     }
 }
 
