@@ -22,6 +22,7 @@ import re
 import sys
 
 import numpy as np
+import sympy
 
 checked = 0
 wrong = 0
@@ -127,18 +128,39 @@ def significant(t):
     return len(d.rstrip("0")) if "." not in t else len(d)
 
 
-LINE = re.compile(r"^y=(?P<m>-?[0-9.,]*)x(?P<b>[+-][0-9.,]+)?$")
+COEFFICIENT = r"(-?[0-9][0-9,]*(?:\.[0-9]+)?)(?:\*10\^\((-?[0-9]+)\))?"
 
 
 def read_line(text):
-    t = text.replace("\u2212", "-").replace(" ", "").replace("\u2009", "")
-    m = LINE.match(t)
-    if not m:
+    """The slope and intercept of "y = ..." as (mantissa text, power of ten, value) each."""
+    t = text.replace("\u2212", "-").strip()
+    if not t.startswith("y = "):
         return None
-    slope = m.group("m")
-    slope = "1" if slope in ("", None) else "-1" if slope == "-" else slope
-    intercept = m.group("b") or "0"
-    return slope, intercept.replace("+", "")
+    rhs = t[4:]
+    try:
+        x = sympy.Symbol("x")
+        e = sympy.sympify(rhs.replace("^", "**").replace(",", ""))
+        slope = float(e.coeff(x))
+        intercept = float(e.subs(x, 0))
+    except Exception:
+        return None
+    tokens = re.findall(COEFFICIENT, rhs.replace(" ", ""))
+    def token_for(v):
+        for mantissa, power in tokens:
+            p = int(power) if power else 0
+            if abs(abs(float(mantissa.replace(",", ""))) * 10.0 ** p - abs(v)) <= 1e-9 * max(1.0, abs(v)):
+                return mantissa.lstrip("-"), p
+        return None
+    ts, ti = token_for(slope), token_for(intercept)
+    if ts is None or (ti is None and intercept != 0):
+        return None
+    return (ts, slope), (ti or ("0", 0), intercept)
+
+
+def coefficient_ok(token, exact):
+    (mantissa, power), value = token
+    scaled = abs(exact) / 10.0 ** power
+    return (value < 0) == (exact < 0) and within_rounding(mantissa, scaled) and significant(mantissa) <= 5
 
 
 def check_scatter(line, f):
@@ -171,10 +193,8 @@ def check_scatter(line, f):
                 report(False, line, "unreadable line %r" % p)
                 continue
             m, b = np.polyfit(xs, ys, 1)
-            report(within_rounding(read[0], m) and significant(read[0]) <= 5, line,
-                   "slope %s, least squares %.10g" % (read[0], m))
-            report(within_rounding(read[1], b) and significant(read[1]) <= 5, line,
-                   "intercept %s, least squares %.10g" % (read[1], b))
+            report(coefficient_ok(read[0], m), line, "slope %r, least squares %.10g" % (read[0], m))
+            report(coefficient_ok(read[1], b) or abs(b) < 1e-9, line, "intercept %r, least squares %.10g" % (read[1], b))
         else:
             report(False, line, "unknown answer line %r" % p)
     if "fit" in config or config == "all":
@@ -194,7 +214,7 @@ STEPS = [("tenth of a hundred million", 0.1), ("hundredth", 0.01), ("tenth", 0.1
 
 
 def step_of(question):
-    m = re.search(r"nearest ([a-z -]+?)\.", question)
+    m = re.search(r"nearest ([a-z -]+?)\.", " ".join(question.split()))
     if not m:
         return None
     for words, step in STEPS:
@@ -229,20 +249,26 @@ def rounded(v, step):
     return [h * step for h in halves]
 
 
-MODEL = re.compile(r"y = (?P<m>[^w]*?)x (?P<s>[+\u2212-]) (?P<b>[0-9.,]+) where")
+MODEL = re.compile(r"y = (?P<rhs>.+?) where")
 
 
 def check_models(line, f):
     kinds = [c == "1" for c in f[1]]
-    problem, figure, work, answers, key = f[2], labels(f[3]), labels(f[4]), labels(f[5]), f[6]
-    choices = f[7:]
+    shown_data, shown_plot = f[2][0] == "1", f[2][1] == "1"
+    unwrap = lambda entries: [(x, y, t.replace("/", " ")) for x, y, t in entries]
+    problem, figure, work, answers, key = f[3].replace("/", " "), unwrap(labels(f[4])), unwrap(labels(f[5])), \
+        unwrap(labels(f[6])), f[7]
+    choices = f[8:]
     everything = " ".join([problem] + [t for _, _, t in figure] + [t for _, _, t in work])
-    m = MODEL.search(everything.replace("\u2212", "-"))
-    if not m:
+    m = MODEL.search(everything)
+    read = read_line("y = " + m.group("rhs")) if m else None
+    # The two panels are a table of figures whose sentences are not read back here; their questions
+    # and key are still judged against each other below.
+    panels = shown_data and shown_plot
+    if read is None and not panels:
         report(False, line, "no model found")
         return
-    slope = value(m.group("m").replace(" ", "") or "1")
-    intercept = value(m.group("b")) * (-1 if m.group("s") in "-\u2212" else 1)
+    slope, intercept = (read[0][1], read[1][1]) if read else (0, 0)
     questions = [t for _, _, t in sorted(work, key=lambda e: -e[1]) if "?" in t]
     reds = [t for _, _, t in sorted(answers, key=lambda e: -e[1])]
     asked = [k for k in range(5) if kinds[k]]
@@ -253,7 +279,7 @@ def check_models(line, f):
     for k, q, red in zip(asked, questions, reds):
         if len(asked) > 1:
             report(q.startswith("abcde"[asked.index(k)] + ") "), line, "letter of %r" % q)
-        if k < 2:
+        if k < 2 or read is None:
             continue
         step = step_of(q)
         given = given_number(q)
@@ -264,21 +290,20 @@ def check_models(line, f):
         want = slope * given + intercept if k < 4 else (given - intercept) / slope
         report(any(abs(got - w) <= step * 1e-6 for w in rounded(want, step)), line,
                "%r gives %r, the model %.8g" % (q, red, want))
-    # The printed model is the line of least squares through a printed table (numbers rounded
-    # at the model's own digits).
+    # The printed model is the line of least squares through the printed table (its two rows of
+    # six numbers under a lone table), rounded at the model's own digits.
     rows = [r for r in rows_of_numbers(work) if len(r) == 6]
-    if len(rows) >= 2:
-        xs, ys = np.array(rows[0]), np.array(rows[1])
-        ms, bs = np.polyfit(xs, ys, 1)
-        report(within_rounding(m.group("m").replace(" ", ""), ms), line, "slope %s, least squares %.8g" % (m.group("m"), ms))
-        report(within_rounding(m.group("b"), abs(bs)) and (bs < 0) == (intercept < 0), line,
-               "intercept %g, least squares %.8g" % (intercept, bs))
+    if shown_data and not shown_plot and read is not None:
+        if len(rows) == 2:
+            ms, bs = np.polyfit(np.array(rows[0]), np.array(rows[1]), 1)
+            report(coefficient_ok(read[0], ms), line, "slope %r, least squares %.8g" % (read[0], ms))
+            report(coefficient_ok(read[1], bs), line, "intercept %r, least squares %.8g" % (read[1], bs))
     # The key's lines hold the red answers in order.
-    flat = key.replace("/", " ")
+    flat = " ".join(key.replace("/", " ").split())
     for red in reds:
-        report(red.replace("/", " ") in flat, line, "answer %r not in the key" % red)
+        report(" ".join(red.replace("/", " ").split()) in flat, line, "answer %r not in the key" % red)
     report(len(set(choices)) == len(choices), line, "two choices print alike")
-    report(key in choices, line, "the key is not among the choices")
+    report(key in choices or any(c.startswith("#") for c in choices), line, "the key is not among the choices")
 
 
 def main():

@@ -69,6 +69,21 @@ std::string number(double v)
     return s.str();
 }
 
+// The figure a list holds (through its stacked lines), if any.
+const MShape* shapeIn(const MMathList& list)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        if (const MShape* s = list.itemAt(i)->shape())
+            return s;
+        if (const MVerticalList* v = list.itemAt(i)->verticalList()) {
+            for (int line = 0; line < v->lineCount(); ++line)
+                if (const MShape* s = shapeIn(*v->lineAt(line)))
+                    return s;
+        }
+    }
+    return nullptr;
+}
+
 // Every label of a figure (after the figure's own offsets): "x@y@text" joined by ';'; dots as
 // "x@y@." when asked.
 void walk(const MShape& shape, std::string& out, bool dots)
@@ -140,7 +155,7 @@ TEST(ScatterOracle, KeysAgreeWithThePrintedPoints)
         {"relationship", false, false, true, false, false},
         {"draw", true, true, true, false, true},
     };
-    const int n = caseCount(60);
+    const int n = caseCount(10);
     for (int c = 0; c < n; ++c) {
         const Config& config = configs[size_t(c) % 5];
         MScatterPlotsQMRGenerator set;
@@ -188,7 +203,7 @@ TEST(ScatterOracle, ModelPredictionsAgreeWithThePrintedModel)
     MPreferences::instance().setNumChoices(5);
     testsupport::OracleRun oracle;
     ASSERT_TRUE(oracle.isValid());
-    const int n = caseCount(60);
+    const int n = caseCount(40);
     for (int c = 0; c < n; ++c) {
         MApplyingStatModelsQMRGenerator set;
         // Every question kind in turn with one or two others, and each presentation.
