@@ -8,7 +8,6 @@
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
-#include "topics/statistics/mcenterandspreadgenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,38 +15,64 @@
 
 namespace {
 
-// The centre-and-spread topic as made, its Easy, Medium and Hard, its presets by class name, then the
-// visualizing-data topic and its presets.
-const char* const kSets[] = {"MCenterAndSpreadGeneratorQMR", "Easy", "Medium", "Hard", "MModeGeneratorQMR",
-    "MMedianGeneratorQMR", "MMeanGeneratorQMR", "MRangeGeneratorQMR", "MQuartilesGeneratorQMR",
-    "MInterquartileRangeGeneratorQMR", "MMeanAbsoluteDeviationGeneratorQMR", "MReadingDotPlotGeneratorQMR",
-    "MReadingStemAndLeafPlotGeneratorQMR", "MReadingBarGraphGeneratorQMR", "MReadingLineGraphGeneratorQMR",
-    "MReadingFrequencyTableGeneratorQMR", "MRepresentingDataGeneratorQMR", "MStemLeafPlotGeneratorQMR",
-    "MBoxWhiskersPlotGeneratorQMR"};
+// Each topic as made and at its Easy, Medium and Hard (centre and spread, scatter plots, statistical
+// models), and the presets by class name.
+struct SetRow
+{
+    const char* className;
+    int preset; // 0 as made, 1 Easy, 2 Medium, 3 Hard
+    const char* label;
+};
+
+const SetRow kSets[] = {{"MCenterAndSpreadGeneratorQMR", 0, "MCenterAndSpreadGeneratorQMR"},
+    {"MCenterAndSpreadGeneratorQMR", 1, "Easy"}, {"MCenterAndSpreadGeneratorQMR", 2, "Medium"},
+    {"MCenterAndSpreadGeneratorQMR", 3, "Hard"}, {"MModeGeneratorQMR", 0, "MModeGeneratorQMR"},
+    {"MMedianGeneratorQMR", 0, "MMedianGeneratorQMR"}, {"MMeanGeneratorQMR", 0, "MMeanGeneratorQMR"},
+    {"MRangeGeneratorQMR", 0, "MRangeGeneratorQMR"}, {"MQuartilesGeneratorQMR", 0, "MQuartilesGeneratorQMR"},
+    {"MInterquartileRangeGeneratorQMR", 0, "MInterquartileRangeGeneratorQMR"},
+    {"MMeanAbsoluteDeviationGeneratorQMR", 0, "MMeanAbsoluteDeviationGeneratorQMR"},
+    {"MReadingDotPlotGeneratorQMR", 0, "MReadingDotPlotGeneratorQMR"},
+    {"MReadingStemAndLeafPlotGeneratorQMR", 0, "MReadingStemAndLeafPlotGeneratorQMR"},
+    {"MReadingBarGraphGeneratorQMR", 0, "MReadingBarGraphGeneratorQMR"},
+    {"MReadingLineGraphGeneratorQMR", 0, "MReadingLineGraphGeneratorQMR"},
+    {"MReadingFrequencyTableGeneratorQMR", 0, "MReadingFrequencyTableGeneratorQMR"},
+    {"MRepresentingDataGeneratorQMR", 0, "MRepresentingDataGeneratorQMR"},
+    {"MStemLeafPlotGeneratorQMR", 0, "MStemLeafPlotGeneratorQMR"},
+    {"MBoxWhiskersPlotGeneratorQMR", 0, "MBoxWhiskersPlotGeneratorQMR"},
+    {"MScatterPlotsQMRGenerator", 0, "MScatterPlotsQMRGenerator"},
+    {"MScatterPlotsQMRGenerator", 1, "Scatter Easy"}, {"MScatterPlotsQMRGenerator", 2, "Scatter Medium"},
+    {"MScatterPlotsQMRGenerator", 3, "Scatter Hard"},
+    {"MCorrelationQMRGenerator", 0, "MCorrelationQMRGenerator"},
+    {"MFindLinearRegressionQMRGenerator", 0, "MFindLinearRegressionQMRGenerator"},
+    {"MApplyingStatModelsQMRGenerator", 0, "MApplyingStatModelsQMRGenerator"},
+    {"MApplyingStatModelsQMRGenerator", 1, "Models Easy"},
+    {"MApplyingStatModelsQMRGenerator", 2, "Models Medium"},
+    {"MApplyingStatModelsQMRGenerator", 3, "Models Hard"}};
+constexpr int kLastSet = int(sizeof(kSets) / sizeof(kSets[0])) - 1;
 
 std::unique_ptr<MGenerator> makeSet(int which)
 {
-    if (which >= 1 && which <= 3) {
-        auto set = std::make_unique<MCenterAndSpreadGeneratorQMR>();
+    const SetRow& row = kSets[which];
+    std::unique_ptr<MGenerator> set(static_cast<MGenerator*>(createObjectByName(row.className)));
+    if (row.preset > 0) {
         MQueryOptions* dialog = set->optionsDialog();
         set->settingsToDialog();
-        if (which == 1)
+        if (row.preset == 1)
             dialog->setEasyOptions();
-        else if (which == 2)
+        else if (row.preset == 2)
             dialog->setMediumOptions();
         else
             dialog->setHardOptions();
         set->dialogToSettings();
-        return set;
     }
-    return std::unique_ptr<MGenerator>(static_cast<MGenerator*>(createObjectByName(kSets[which])));
+    return set;
 }
 
 // Sets of 99 until 1,000 questions are accepted; the time is per 1,000.  Arg: the index in kSets.
 void BM_ThousandAccepted(benchmark::State& state)
 {
     MPreferences::instance().setNumChoices(5);
-    state.SetLabel(kSets[state.range(0)]);
+    state.SetLabel(kSets[state.range(0)].label);
     double attempts = 0;
     double accepted = 0;
     unsigned seed = 1;
@@ -71,7 +96,7 @@ void BM_ThousandAccepted(benchmark::State& state)
     }
     state.counters["attempts_per_question"] = accepted > 0 ? attempts / accepted : 0;
 }
-BENCHMARK(BM_ThousandAccepted)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ThousandAccepted)->DenseRange(0, kLastSet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_NinetyNineOnThePool(benchmark::State& state)
 {
@@ -93,7 +118,7 @@ BENCHMARK(BM_NinetyNineOnThePool)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Arg: the index in kSets.
 void BM_LiveExamples(benchmark::State& state)
 {
-    state.SetLabel(kSets[state.range(0)]);
+    state.SetLabel(kSets[state.range(0)].label);
     std::unique_ptr<MGenerator> set = makeSet(int(state.range(0)));
     MQueryOptions* dialog = set->optionsDialog();
     set->settingsToDialog();
@@ -101,6 +126,17 @@ void BM_LiveExamples(benchmark::State& state)
     for (auto _ : state)
         dialog->optionsChanged();
 }
-BENCHMARK(BM_LiveExamples)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveExamples)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(16)
+    ->Arg(19)
+    ->Arg(21)
+    ->Arg(22)
+    ->Arg(25)
+    ->Arg(28)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,9 +1,11 @@
 // The presets of the statistics topics: one measure to find, or one way the data are given, over
-// the centre-and-spread topic; the chart to draw over the visualizing-data topic.  A row is a class
+// the centre-and-spread topic; the chart to draw over the visualizing-data topic; the correlation
+// alone or the line of best fit alone over the scatter-plot topic.  A row is a class
 // of its own in documents; see framework/topic/mpresetclass.h.
 #include "framework/topic/mpresetclass.h"
 #include "topics/statistics/mcenterandspreadgenerator.h"
 #include "topics/statistics/mrepresentingdatagenerator.h"
+#include "topics/statistics/mscatterplotsgenerator.h"
 
 #include <initializer_list>
 
@@ -56,6 +58,19 @@ const MPresetRecord<MRepresentingDataGeneratorQMR> kVisualizing[] = {
         {topickit::set(&R::m_nChartKind, R::StemAndLeafPlot)}},
     {"MBoxWhiskersPlotGeneratorQMR", "MRepresentingDataGeneratorQMR", nullptr,
         {topickit::set(&R::m_nChartKind, R::BoxAndWhiskerPlot)}},
+};
+
+using P = MScatterPlotsSettings;
+// The graph box is cleared where nothing is drawn, as the dialog would clear it.
+const MPresetRecord<MScatterPlotsQMRGenerator> kScatter[] = {
+    {"MCorrelationQMRGenerator", "MScatterPlotsQMRGenerator", "Scatter Plots: Correlation",
+        {topickit::set(&P::m_bConstruct, 0), topickit::set(&P::m_bDescribeCorrelation, 1),
+            topickit::set(&P::m_bStateModelType, 0), topickit::set(&P::m_bFitLine, 0),
+            topickit::set(&P::m_nDataSize, P::Large), topickit::set(&P::m_bProvideGraph, 0)}},
+    {"MFindLinearRegressionQMRGenerator", "MScatterPlotsQMRGenerator", "Scatter Plots: Fit Line",
+        {topickit::set(&P::m_bConstruct, 0), topickit::set(&P::m_bDescribeCorrelation, 0),
+            topickit::set(&P::m_bStateModelType, 0), topickit::set(&P::m_bFitLine, 1),
+            topickit::set(&P::m_nDataSize, P::Medium)}},
 };
 
 } // namespace

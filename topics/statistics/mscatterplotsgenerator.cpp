@@ -1,0 +1,376 @@
+#include "mscatterplotsgenerator.h"
+
+#include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mregression.h"
+#include "Common/statistics/mtablecharts.h"
+#include "expression/mexpression.h"
+#include "foundation/numbers/mrandom.h"
+#include "framework/helpers/mrandomchoice.h"
+#include "notation/mlabel.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
+#include "objects/mbinaryrelation.h"
+
+#include <QColor>
+#include <QList>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+KELBOR_IMPLEMENT_SERIAL(MScatterPlotsQMRGenerator, CObject, 1)
+
+namespace {
+
+using S = MScatterPlotsSettings;
+
+constexpr int kKindNumber = 188;
+// Whole questions drawn before the question is refused, and candidates tried for the wrong choices.
+constexpr int kQuestionAttempts = 20;
+constexpr int kWrongAttempts = 200;
+constexpr int kRed = 0x0000FF; // 0x00BBGGRR
+
+MMathList textLine(const char* text)
+{
+    return MMathList(MMathObject(text));
+}
+
+// Lines stacked; a single line stays a plain line.
+void joinLines(const QList<MMathList>& lines, MMathList& out)
+{
+    out.clear();
+    if (lines.size() == 1) {
+        out.appendCopies(lines.first());
+        return;
+    }
+    for (const MMathList& line : lines)
+        out.appendLine(line);
+}
+
+qint32 summaryCode(const MDataSet& values)
+{
+    int a = 0, b = 0, c = 0, d = 0, e = 0;
+    values.duplicateKey(a, b, c, d, e);
+    quint32 h = 17;
+    for (int v : {a, b, c, d, e})
+        h = h * 31u + quint32(v);
+    return qint32(h & 0x7fffffff);
+}
+
+std::unique_ptr<MScatterPlot> plotOf(const MScatterPlotData& data, double inches)
+{
+    auto plot = std::make_unique<MScatterPlot>(&data.xValues, &data.yValues, QColor(Qt::blue));
+    plot->widthInches = inches;
+    plot->heightInches = inches;
+    if (!plot->build())
+        return nullptr;
+    return plot;
+}
+
+// The line y = slope x + intercept written as the fitted lines are (five significant digits); false
+// when it cannot be written.
+bool lineChoice(double slope, double intercept, MMathList& out)
+{
+    if (!std::isfinite(slope) || !std::isfinite(intercept))
+        return false;
+    // The line through two of its points is fitted exactly and written like every fitted line.
+    const MDataSet x {0.0, 1.0};
+    const MDataSet y {intercept, slope + intercept};
+    const MLinearRegression line(&y, &x);
+    if (!line.fitted())
+        return false;
+    const MExpression model = line.modelToSignificantDigits(5);
+    if (!model.isValid())
+        return false;
+    out = MMathList(MMathObject(MEquation(MExpression("y"), model)));
+    return true;
+}
+
+// Lines a student finds by mistake: x fitted on y and solved for y, and the line through the points
+// of the least and the greatest x.
+QList<std::pair<double, double>> mistakenLines(const MScatterPlotData& data)
+{
+    QList<std::pair<double, double>> lines;
+    const MLinearRegression inverse(&data.xValues, &data.yValues);
+    const QVector<double> c = inverse.fitted() ? inverse.copyCoefficients() : QVector<double>();
+    if (c.size() == 2 && c[1] != 0.0)
+        lines.append({1.0 / c[1], -c[0] / c[1]});
+    int low = 0, high = 0;
+    for (int i = 1; i < data.xValues.size(); ++i) {
+        low = data.xValues.at(i) < data.xValues.at(low) ? i : low;
+        high = data.xValues.at(i) > data.xValues.at(high) ? i : high;
+    }
+    const double run = data.xValues.value(high) - data.xValues.value(low);
+    if (run > 0) {
+        const double slope = (data.yValues.at(high) - data.yValues.at(low)) / run;
+        lines.append({slope, data.yValues.at(low) - slope * data.xValues.at(low)});
+    }
+    return lines;
+}
+
+} // namespace
+
+MScatterPlotsQMRGenerator::MScatterPlotsQMRGenerator()
+{
+    updateTexts();
+}
+
+CString MScatterPlotsQMRGenerator::directionsText() const
+{
+    CString directions;
+    if (m_bConstruct)
+        directions = "Construct a scatter plot.";
+    if (m_bDescribeCorrelation) {
+        if (!directions.isEmpty())
+            directions += "  ";
+        directions += "State if there appears to be a positive correlation, negative correlation, or no "
+                      "correlation.";
+    }
+    CString fit;
+    if (m_bFitLine)
+        fit = "Find the slope-intercept form of the equation of the line that best fits the data.";
+    auto lowered = [](CString text) {
+        text.toLowerCase();
+        return text;
+    };
+    if (m_bStateModelType || m_bFitLine) {
+        if (!directions.isEmpty())
+            directions += "  ";
+        if (m_bDescribeCorrelation)
+            directions += "When there is a correlation, ";
+        if (m_bStateModelType) {
+            directions += m_bDescribeCorrelation ? "identify" : "Identify";
+            directions += " the relationship as linear or nonlinear.";
+            if (!fit.isEmpty())
+                directions += CString("  Also ") + lowered(fit);
+        } else {
+            directions += m_bDescribeCorrelation ? lowered(fit) : fit;
+        }
+    }
+    return directions;
+}
+
+CString MScatterPlotsQMRGenerator::descriptionText() const
+{
+    CString list;
+    auto add = [&list](bool on, const char* name) {
+        if (!on)
+            return;
+        if (!list.isEmpty())
+            list += ", ";
+        list += name;
+    };
+    add(m_bConstruct, "Draw");
+    add(m_bDescribeCorrelation, "Correlation");
+    add(m_bStateModelType, "Relationship");
+    add(m_bFitLine, "Fit Line");
+    return CString("Scatter Plots: ") + list;
+}
+
+void MScatterPlotsQMRGenerator::updateTexts()
+{
+    setStandardDirections(directionsText());
+    setDescription(descriptionText());
+}
+
+int MScatterPlotsQMRGenerator::drawCorrelation() const
+{
+    if (m_bDescribeCorrelation)
+        return threeWayPercentChoice(38, 38) - 1;
+    return fourWayPercentChoice(32, 0, 32) - 1;
+}
+
+int MScatterPlotsQMRGenerator::drawTrend()
+{
+    return threeWayPercentChoice(34, 33);
+}
+
+bool MScatterPlotsQMRGenerator::answerText(const MScatterPlotData& data, MMathList& out) const
+{
+    QList<MMathList> lines;
+    if (m_bDescribeCorrelation) {
+        if (data.direction == 0) {
+            // No relationship or line is asked of points without a correlation.
+            joinLines({textLine("No correlation")}, out);
+            return true;
+        }
+        if (data.direction == 1)
+            lines.append(textLine("Positive correlation"));
+        else if (data.direction == -1)
+            lines.append(textLine("Negative correlation"));
+    }
+    if (m_bStateModelType)
+        lines.append(textLine(data.modelKind != 0 ? "Nonlinear" : "Linear"));
+    if (m_bFitLine) {
+        // A line that cannot be fitted is no answer: the question is drawn again.
+        const MLinearRegression fit(&data.yValues, &data.xValues);
+        if (!fit.fitted())
+            return false;
+        const MExpression model = fit.modelToSignificantDigits(5);
+        if (!model.isValid())
+            return false;
+        lines.append(MMathList(MMathObject(MEquation(MExpression("y"), model))));
+    }
+    joinLines(lines, out);
+    return true;
+}
+
+bool MScatterPlotsQMRGenerator::buildAnswer(const MScatterPlotData& data, MMathList& out) const
+{
+    MMathList text;
+    if (!answerText(data, text))
+        return false;
+    if (!m_bConstruct) {
+        out = text;
+        return true;
+    }
+    std::unique_ptr<MScatterPlot> plot = plotOf(data, 1.3);
+    if (!plot)
+        return false;
+    text.setFontSize(180);
+    auto label = std::make_unique<MLabel>(text, MPoint(0, 0), 9, CString("Info"));
+    placeRightOf(*plot, *label, 60);
+    plot->addChild(label.release());
+    auto figure = std::make_unique<MShape>(*plot);
+    figure->alignBelowTextLine(240);
+    out.clear();
+    out.appendShape(figure.release());
+    return true;
+}
+
+bool MScatterPlotsQMRGenerator::buildProblem(const MScatterPlotData& data, MMathList& problem,
+    std::unique_ptr<MShape>& work, std::unique_ptr<MShape>& answerFigure) const
+{
+    problem.clear();
+    work.reset();
+    answerFigure.reset();
+    QList<MMathList> lines;
+    if (m_bConstruct || m_bFitLine) {
+        MDataList table(&data.yValues);
+        table.setCategoryLabelsFromValues(data.xValues, true);
+        table.horizontalAxisLabel = "X";
+        table.verticalAxisLabel = "Y";
+        table.labelAlignment = 3;
+        if (!table.layoutToWidth(2.0))
+            return false;
+        MMathList line;
+        line.appendShape(new MShape(table));
+        lines.append(line);
+    }
+    if (!m_bConstruct && (!m_bFitLine || m_bProvideGraph)) {
+        std::unique_ptr<MScatterPlot> plot = plotOf(data, 1.3);
+        if (!plot)
+            return false;
+        if (!lines.isEmpty())
+            lines.append(textLine(" "));
+        MMathList line;
+        line.appendShape(new MShape(*plot));
+        lines.append(line);
+    }
+    joinLines(lines, problem);
+    if (m_bConstruct && m_bProvideGraph) {
+        std::unique_ptr<MScatterPlot> plot = plotOf(data, 2.0);
+        if (!plot)
+            return false;
+        plot->alignCorner(MGeometryElement::BottomLeft);
+        std::unique_ptr<MGeometryElement> taken = plot->takeChildByName("Dots");
+        auto* dots = dynamic_cast<MShape*>(taken.get());
+        if (!dots)
+            return false;
+        taken.release();
+        answerFigure.reset(dots);
+        answerFigure->setColor(kRed, nullptr, true);
+        MMathList text;
+        if (!answerText(data, text))
+            return false;
+        text.setFontSize(200);
+        text.setColor(kRed);
+        answerFigure->addChild(new MLabel(text, MPoint(0, -140), 9, CString("Info")));
+        work = std::make_unique<MShape>(*plot);
+    }
+    return true;
+}
+
+MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
+{
+    updateTexts();
+    const bool correlationOnly = !m_bConstruct && m_bDescribeCorrelation && !m_bStateModelType && !m_bFitLine;
+    const bool relationshipOnly
+        = !m_bConstruct && !m_bDescribeCorrelation && m_bStateModelType && !m_bFitLine;
+
+    for (int attempt = 0; attempt < kQuestionAttempts; ++attempt) {
+        MScatterPlotData data;
+        data.direction = drawCorrelation();
+        data.modelKind = drawTrend();
+        data.pointCount = pointCount();
+        if (!data.generate())
+            continue;
+        if (m_bSortData)
+            data.sortByX();
+        MMathList problem;
+        std::unique_ptr<MShape> work, answerFigure;
+        MMathList key;
+        if (!buildAnswer(data, key) || !buildProblem(data, problem, work, answerFigure))
+            continue;
+
+        std::unique_ptr<MExpQuestion> q = newQuestion();
+        q->setDuplicateKey(kKindNumber, summaryCode(data.xValues), summaryCode(data.yValues), data.modelKind,
+            data.direction, 0, 0);
+        q->setProblem(problem);
+        if (work) {
+            q->setWorkShape(work.release());
+            q->setAnswerShape(answerFigure.release());
+        }
+        q->setChoice(0, key, true);
+
+        int index = 1;
+        int available = 5;
+        if (correlationOnly || relationshipOnly) {
+            // The few answers there are, each once.
+            MScatterPlotData other = data;
+            const int count = correlationOnly ? 3 : 2;
+            for (int k = 0; k < count; ++k) {
+                if (correlationOnly)
+                    other.direction = k == 0 ? 1 : k == 1 ? -1 : 0;
+                else
+                    other.modelKind = k;
+                MMathList choice;
+                if (buildAnswer(other, choice) && q->setChoice(index, choice, false))
+                    ++index;
+            }
+            available = count;
+        } else {
+            if (m_bFitLine && !m_bConstruct && !m_bDescribeCorrelation && !m_bStateModelType) {
+                for (const auto& line : mistakenLines(data)) {
+                    MMathList choice;
+                    if (lineChoice(line.first, line.second, choice) && q->setChoice(index, choice, false))
+                        ++index;
+                }
+            }
+            for (int tries = 0; tries < kWrongAttempts && index < 5; ++tries) {
+                MScatterPlotData other = data;
+                other.direction = drawCorrelation();
+                other.modelKind = drawTrend();
+                if ((m_bConstruct || m_bFitLine) && percentChance(50)) {
+                    if (!other.generate())
+                        continue;
+                    if (m_bSortData)
+                        other.sortByX();
+                }
+                MMathList choice;
+                if (buildAnswer(other, choice) && q->setChoice(index, choice, false))
+                    ++index;
+            }
+        }
+        if (index < available)
+            continue;
+        if (available < 5) {
+            q->setAvailableChoices(available);
+            q->setChoiceCount(MPreferences::instance().numChoices());
+        }
+        q->setSpace(m_nQuestionType == 1 ? 360 : work ? 240 : m_bConstruct ? 2880 : m_bFitLine ? 720 : 480);
+        q->scrambleChoices(true);
+        return q.release();
+    }
+    return topickit::refuse(std::make_unique<MExpQuestion>());
+}

@@ -1,0 +1,436 @@
+#include "mstatisticalmodelsgenerator.h"
+
+#include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mtablecharts.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/numbers/mrandom.h"
+#include "framework/helpers/mnearbyvalues.h"
+#include "framework/mpagecontext.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
+#include "notation/mtable.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+KELBOR_IMPLEMENT_SERIAL(MApplyingStatModelsQMRGenerator, CObject, 1)
+
+namespace {
+
+using S = MStatisticalModelsSettings;
+
+constexpr int kKindNumber = 189;
+// Whole questions drawn before the question is refused, candidates tried for one wrong choice and
+// draws spent filling one pool.
+constexpr int kQuestionAttempts = 20;
+constexpr int kWrongAttempts = 200;
+constexpr int kPoolDraws = 400;
+constexpr int kRed = 0x0000FF; // 0x00BBGGRR
+constexpr double kNoLimit = 9999999999.0;
+
+MMathList wrapped(const MMathList& text, int width)
+{
+    MMathList out(text);
+    out.wrapToWidth(width, nullptr);
+    return out;
+}
+
+MMathList textList(const CString& text)
+{
+    return MMathList(MMathObject(text));
+}
+
+bool sameValue(double a, double b)
+{
+    return approxEqual(a, b, 4.0);
+}
+
+bool sameList(const MDataSet& a, const MDataSet& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!sameValue(a.at(i), b.at(i)))
+            return false;
+    return true;
+}
+
+// A multiple of step near v, at least five steps from it; NaN when none can be found.
+double nearMiss(double v, double step)
+{
+    return randomJitteredNearbyValue(v, 5 * step, step, 0.25, 0, kNoLimit, 0, 4);
+}
+
+bool fillNumberPool(QList<double>& pool, double correct, double step, int size)
+{
+    pool = {correct};
+    for (int draws = 0; draws < kPoolDraws && pool.size() < size; ++draws) {
+        const double v = nearMiss(correct, step);
+        if (!std::isfinite(v))
+            return false;
+        if (std::none_of(pool.begin(), pool.end(), [v](double w) { return sameValue(v, w); }))
+            pool.append(v);
+    }
+    return pool.size() == size;
+}
+
+} // namespace
+
+void moveNamedShapes(MShape& tree, const CString& name, bool caseSensitive, MShape* target)
+{
+    const QString wanted = name.toQString();
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int i = 0; i < tree.childCount();) {
+        auto* child = dynamic_cast<MShape*>(tree.childAt(i));
+        if (!child) {
+            ++i;
+            continue;
+        }
+        if (child->name().toQString().contains(wanted, cs)) {
+            std::unique_ptr<MGeometryElement> taken = tree.takeChildAt(i);
+            if (target)
+                target->addChild(taken.release());
+            continue;
+        }
+        moveNamedShapes(*child, name, caseSensitive, target);
+        ++i;
+    }
+}
+
+MApplyingStatModelsQMRGenerator::MApplyingStatModelsQMRGenerator()
+{
+    updateTexts();
+}
+
+int MApplyingStatModelsQMRGenerator::questionWidth()
+{
+    return std::max(currentPageContext().printableSize().x, 4320) - 1152;
+}
+
+CString MApplyingStatModelsQMRGenerator::descriptionText() const
+{
+    static const char* const kNames[]
+        = {"Slope", "Y-Intercept", "Interpolate", "Extrapolate", "Find x Given y"};
+    CString list;
+    for (int k = 0; k < kKindCount; ++k) {
+        if (!asks(k))
+            continue;
+        if (!list.isEmpty())
+            list += ", ";
+        list += kNames[k];
+    }
+    return CString("Stats Models: ") + list;
+}
+
+void MApplyingStatModelsQMRGenerator::updateTexts()
+{
+    // Every question carries its own questions.
+    setStandardDirections(CString());
+    setDescription(descriptionText());
+}
+
+MMathList MApplyingStatModelsQMRGenerator::xValuesText(
+    const MRealWorldScatterPlotData& data, const MDataSet& xs)
+{
+    if (xs.isEmpty())
+        return textList("none");
+    if (xs.size() == 1)
+        return data.xValueWithUnit(xs.at(0));
+    if (xs.size() == 2) {
+        MMathList out = data.xValueWithUnit(xs.at(0));
+        out.append(MMathObject(" and "));
+        out.appendCopies(data.xValueWithUnit(xs.at(1)));
+        return out;
+    }
+    return MMathList();
+}
+
+void MApplyingStatModelsQMRGenerator::answerList(
+    const MRealWorldScatterPlotData& data, const Answer& a, MMathList& out) const
+{
+    out.clear();
+    const int width = questionWidth();
+    const bool single = kindCount() == 1;
+    if (m_bExplainSlope)
+        out.appendLine(wrapped(textList(single ? a.slope : CString("Slope: ") + a.slope), width));
+    if (m_bExplainYIntercept)
+        out.appendLine(
+            wrapped(textList(single ? a.intercept : CString("Y-intercept: ") + a.intercept), width));
+    MMathList values;
+    auto separate = [&values] {
+        if (!values.isEmpty())
+            values.append(MMathObject(", "));
+    };
+    if (m_bInterpolate)
+        values.appendCopies(data.yValueWithUnit(a.interpolated));
+    if (m_bExtrapolate) {
+        separate();
+        values.appendCopies(data.yValueWithUnit(a.extrapolated));
+    }
+    if (m_bApproximateXGivenY) {
+        separate();
+        values.appendCopies(xValuesText(data, a.xValues));
+    }
+    out.appendLine(values);
+}
+
+bool MApplyingStatModelsQMRGenerator::buildQuestionFigure(const MRealWorldScatterPlotData& data,
+    const Answer& key, MMathList& problem, std::unique_ptr<MShape>& figure) const
+{
+    const int width = questionWidth();
+    problem.clear();
+    MTable table;
+    int row = 0;
+
+    auto modelPlot = [&data]() -> std::unique_ptr<MShape> {
+        MScatterPlot plot(&data.xValues, &data.yValues, QColor(Qt::black));
+        data.buildScatterPlot(plot, false);
+        if (plot.childCount() == 0)
+            return nullptr;
+        return std::make_unique<MShape>(plot);
+    };
+    auto dataTable = [&data](bool vertical) -> std::unique_ptr<MShape> {
+        MDataList list(&data.yValues);
+        data.buildDataList(list, vertical, 1);
+        if (list.childCount() == 0)
+            return nullptr;
+        return std::make_unique<MShape>(list);
+    };
+
+    if (m_bProvideData && m_bProvideScatterPlot) {
+        const int half = width / 2 - 480;
+        std::unique_ptr<MShape> left = dataTable(true);
+        std::unique_ptr<MShape> right = modelPlot();
+        if (!left || !right)
+            return false;
+        MTable leftPanel, rightPanel;
+        leftPanel.setEntry(0, 0, wrapped(data.dataIntroText, half));
+        MMathList leftFigure;
+        leftFigure.appendShape(left.release());
+        leftPanel.setEntry(1, 0, leftFigure)->setHorizontalAlignment(MTableEntry::AlignCentre);
+        leftPanel.entryAt(1, 0)->setTopMargin(144);
+        rightPanel.setEntry(0, 0, wrapped(data.modelText, half));
+        MMathList rightFigure;
+        rightFigure.appendShape(right.release());
+        rightPanel.setEntry(1, 0, rightFigure)->setHorizontalAlignment(MTableEntry::AlignCentre);
+        rightPanel.entryAt(1, 0)->setTopMargin(144);
+        MTable panels;
+        MMathList cell;
+        leftPanel.toMathList(cell);
+        panels.setEntry(0, 0, cell);
+        panels.setEntry(0, 1, MMathList())->setLeftMargin(480);
+        cell.clear();
+        rightPanel.toMathList(cell);
+        panels.setEntry(0, 2, cell);
+        MMathList shown;
+        panels.toMathList(shown);
+        problem.appendLine(shown);
+        problem.appendLine(textList(" "));
+    } else if (m_bProvideData) {
+        problem = wrapped(data.dataIntroText, width);
+        std::unique_ptr<MShape> list = dataTable(false);
+        if (!list)
+            return false;
+        MMathList figureLine;
+        figureLine.appendShape(list.release());
+        MTableEntry* e = table.setEntry(row++, 0, figureLine);
+        e->setHorizontalAlignment(MTableEntry::AlignCentre);
+        e->setBottomMargin(144);
+        table.setEntry(row++, 0, wrapped(data.modelText, width));
+    } else {
+        problem = wrapped(data.introText, width);
+        if (m_bProvideScatterPlot) {
+            std::unique_ptr<MShape> plot = modelPlot();
+            if (!plot)
+                return false;
+            MMathList figureLine;
+            figureLine.appendShape(plot.release());
+            MTableEntry* e = table.setEntry(row++, 0, figureLine);
+            e->setHorizontalAlignment(MTableEntry::AlignCentre);
+            e->setTopMargin(144);
+        }
+    }
+    if (row > 0) {
+        table.entryAt(row - 1, 0)->setBottomMargin(360);
+    } else if (!(m_bProvideData && m_bProvideScatterPlot)) {
+        MMathList statement(problem);
+        problem.clear();
+        problem.appendLine(statement);
+        problem.appendLine(textList(" "));
+    }
+
+    const int n = kindCount();
+    char letter = 'a';
+    for (int k = 0; k < kKindCount; ++k) {
+        if (!asks(k))
+            continue;
+        CString question;
+        MMathList answer;
+        switch (k) {
+        case S::Slope:
+            question = "What does the slope of the line represent?";
+            answer = textList(key.slope);
+            break;
+        case S::YIntercept:
+            question = "What does the y-intercept of this function represent?";
+            answer = textList(key.intercept);
+            break;
+        case S::Interpolate:
+            question = data.interpolationQuestion;
+            answer = data.yValueWithUnit(key.interpolated);
+            break;
+        case S::Extrapolate:
+            question = data.extrapolationQuestion;
+            answer = data.yValueWithUnit(key.extrapolated);
+            break;
+        default:
+            question = data.inverseQuestion;
+            answer = xValuesText(data, key.xValues);
+            break;
+        }
+        if (n >= 2)
+            question = CString(QString(QLatin1Char(letter++)) + QStringLiteral(") ")) + question;
+        table.setEntry(row++, 0, wrapped(textList(question), width));
+        MMathList red = wrapped(answer, width - 720);
+        red.setColor(kRed);
+        MTableEntry* e = table.setEntry(row++, 0, red);
+        e->setName("Answer");
+        e->setLeftMargin(720);
+    }
+    figure = table.toShape();
+    return figure != nullptr;
+}
+
+int MApplyingStatModelsQMRGenerator::poolSize() const
+{
+    const int k = ((m_bExplainSlope || m_bExplainYIntercept) ? 1 : 0) + (m_bInterpolate ? 1 : 0)
+        + (m_bExtrapolate ? 1 : 0) + (m_bApproximateXGivenY ? 1 : 0);
+    return k <= 1 ? 5 : k == 2 ? 3 : 2;
+}
+
+bool MApplyingStatModelsQMRGenerator::buildWrongAnswerPools(
+    const MRealWorldScatterPlotData& data, const Answer& key, Pools& pools) const
+{
+    const int m = poolSize();
+    if (!fillNumberPool(pools.interpolated, key.interpolated, data.answerStep, m)
+        || !fillNumberPool(pools.extrapolated, key.extrapolated, data.answerStep, m))
+        return false;
+
+    pools.xLists = {key.xValues};
+    for (int draws = 0; draws < kPoolDraws && pools.xLists.size() < m; ++draws) {
+        MDataSet candidate = key.xValues;
+        const int count = candidate.size();
+        if (count >= 1 && (count == 1 || percentChance(50)))
+            candidate[0] = nearMiss(candidate.at(0), data.solutionStep);
+        if (count >= 2 && percentChance(50))
+            candidate[1] = nearMiss(candidate.at(1), data.solutionStep);
+        if (count == 2 && percentChance(50))
+            candidate.removeAt(randomInt(0, 1));
+        if (std::any_of(candidate.begin(), candidate.end(), [](double v) { return !std::isfinite(v); }))
+            return false;
+        if (std::none_of(pools.xLists.begin(), pools.xLists.end(),
+                [&candidate](const MDataSet& l) { return sameList(l, candidate); }))
+            pools.xLists.append(candidate);
+    }
+    if (pools.xLists.size() < m)
+        return false;
+
+    QStringList texts;
+    for (const CString& t : {key.slope, key.intercept, data.wrongMeanings[0], data.wrongMeanings[1],
+             data.wrongMeanings[2], data.wrongMeanings[3]})
+        if (!t.isEmpty() && !texts.contains(t.toQString()))
+            texts << t.toQString();
+    if (texts.size() < m)
+        return false;
+    pools.slopeMeanings.clear();
+    pools.interceptMeanings.clear();
+    if (m_bExplainSlope && m_bExplainYIntercept) {
+        // Pairs keyed by their slope text: the correct slope meaning is never shown with a wrong
+        // intercept meaning.
+        pools.slopeMeanings << key.slope.toQString();
+        pools.interceptMeanings << key.intercept.toQString();
+        for (int draws = 0; draws < kPoolDraws && pools.slopeMeanings.size() < m; ++draws) {
+            const int i = randomInt(0, int(texts.size()) - 1);
+            const int j = randomInt(0, int(texts.size()) - 1);
+            if (i == j || pools.slopeMeanings.contains(texts.at(i)))
+                continue;
+            pools.slopeMeanings << texts.at(i);
+            pools.interceptMeanings << texts.at(j);
+        }
+    } else {
+        QStringList chosen {(m_bExplainSlope ? key.slope : key.intercept).toQString()};
+        for (int draws = 0; draws < kPoolDraws && chosen.size() < m; ++draws) {
+            const QString& t = texts.at(randomInt(0, int(texts.size()) - 1));
+            if (!chosen.contains(t))
+                chosen << t;
+        }
+        pools.slopeMeanings = chosen;
+        pools.interceptMeanings = chosen;
+    }
+    return pools.slopeMeanings.size() == m;
+}
+
+MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
+{
+    updateTexts();
+    for (int attempt = 0; attempt < kQuestionAttempts; ++attempt) {
+        MRealWorldScatterPlotData data;
+        if (!data.generateSet(6, 0, 0))
+            continue;
+        Answer key;
+        key.slope = data.slopeMeaning;
+        key.intercept = data.interceptMeaning;
+        key.interpolated = data.interpolationY;
+        key.extrapolated = data.extrapolationY;
+        key.xValues = data.inverseAnswers;
+
+        MMathList problem;
+        std::unique_ptr<MShape> figure;
+        if (!buildQuestionFigure(data, key, problem, figure))
+            continue;
+        Pools pools;
+        if (!buildWrongAnswerPools(data, key, pools))
+            continue;
+        MMathList correct;
+        answerList(data, key, correct);
+
+        std::unique_ptr<MExpQuestion> q = newQuestion();
+        auto answers = std::make_unique<MShape>();
+        moveNamedShapes(*figure, "Answer", true, answers.get());
+        q->setProblem(problem);
+        q->setWorkShape(figure.release());
+        q->setAnswerShape(answers.release());
+        q->setAlwaysShowWorkShape(1);
+        q->setInstruction("");
+        q->setChoice(0, correct, true);
+
+        bool filled = true;
+        for (int index = 1; index <= 4 && filled; ++index) {
+            filled = false;
+            for (int tries = 0; tries < kWrongAttempts && !filled; ++tries) {
+                const int i = randomInt(0, int(pools.slopeMeanings.size()) - 1);
+                Answer wrong;
+                wrong.slope = pools.slopeMeanings.at(i);
+                wrong.intercept = pools.interceptMeanings.at(i);
+                wrong.interpolated = pools.interpolated.at(randomInt(0, int(pools.interpolated.size()) - 1));
+                wrong.extrapolated = pools.extrapolated.at(randomInt(0, int(pools.extrapolated.size()) - 1));
+                wrong.xValues = pools.xLists.at(randomInt(0, int(pools.xLists.size()) - 1));
+                MMathList candidate;
+                answerList(data, wrong, candidate);
+                filled = q->setChoice(index, candidate, false);
+            }
+        }
+        if (!filled)
+            continue;
+        q->setDuplicateKey(kKindNumber, problem.hashCode(), correct.hashCode(), data.setId,
+            qint32(std::lround(data.interpolationX * 100)), qint32(std::lround(data.extrapolationX * 100)),
+            0);
+        q->setSpace(360);
+        q->scrambleChoices(true);
+        return q.release();
+    }
+    return topickit::refuse(std::make_unique<MExpQuestion>());
+}
