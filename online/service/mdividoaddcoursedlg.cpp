@@ -25,7 +25,8 @@ QHBoxLayout* labelledRow(const char* name, QLabel* label, QWidget* field)
 
 } // namespace
 
-MDividoAddCourseDlg::MDividoAddCourseDlg(const MDividoCourseList& courses, QWidget* parent, const QDate& today)
+MDividoAddCourseDlg::MDividoAddCourseDlg(
+    const MDividoCourseList& courses, QWidget* parent, const QDate& today)
     : MFixedSizeDialog(parent)
 {
     if (objectName().isEmpty())
@@ -110,7 +111,8 @@ void MDividoAddCourseDlg::updateDurationText()
     const int semesters = m_duration->currentIndex() + 1;
     // Whole calendar days: counting elapsed hours would end a day early across a clock change.
     const QDate end = m_startDateEdit->date().addDays(182 * semesters - 1);
-    const QString seats = semesters == 1 ? QStringLiteral("1 seat/student") : QStringLiteral("2 seats/student");
+    const QString seats
+        = semesters == 1 ? QStringLiteral("1 seat/student") : QStringLiteral("2 seats/student");
     m_summaryLabel->setText(
         tr("Course good through %1.  Requires %2.").arg(end.toString(QStringLiteral("M/d/yy")), seats));
 }

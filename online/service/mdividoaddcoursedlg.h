@@ -18,7 +18,8 @@ class MDividoAddCourseDlg : public MFixedSizeDialog
     Q_OBJECT
 public:
     // today: the first day that may be chosen (tests give their own).
-    MDividoAddCourseDlg(const MDividoCourseList& courses, QWidget* parent = nullptr, const QDate& today = QDate());
+    MDividoAddCourseDlg(
+        const MDividoCourseList& courses, QWidget* parent = nullptr, const QDate& today = QDate());
     ~MDividoAddCourseDlg() override;
 
     // Read after an accepted exec.

@@ -198,12 +198,14 @@ MDividoCourseListWidget::MDividoCourseListWidget(MDividoInterface* client, QWidg
     updateSelectionStyle();
     updateTopControls();
 
-    connect(client, &MDividoInterface::doneUpdateCourseList, this, &MDividoCourseListWidget::courseListGotUpdated);
+    connect(client, &MDividoInterface::doneUpdateCourseList, this,
+        &MDividoCourseListWidget::courseListGotUpdated);
     connect(client, &MDividoInterface::doneAddCourse, this, &MDividoCourseListWidget::courseListGotUpdated);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &MDividoCourseListWidget::selectionChanged);
     connect(m_filter, &QLineEdit::textChanged, this, &MDividoCourseListWidget::selectionChanged);
-    connect(m_addFirstClassLabel, &QLabel::linkActivated, this, &MDividoCourseListWidget::on_newCourseButton_clicked);
+    connect(m_addFirstClassLabel, &QLabel::linkActivated, this,
+        &MDividoCourseListWidget::on_newCourseButton_clicked);
 
     if (client->courses().minutesSinceUpdate() > refreshAfterMinutes)
         on_refreshButton_clicked();
@@ -213,8 +215,9 @@ MDividoCourseListWidget::~MDividoCourseListWidget() = default;
 
 void MDividoCourseListWidget::updateSelectionStyle()
 {
-    m_selectionStyle = isEnabled() ? QStringLiteral("QTableView::item:selected{background-color:#39f;color:white}")
-                                   : QStringLiteral("QTableView::item:selected{background-color:#f0f0f0;color:black}");
+    m_selectionStyle = isEnabled()
+        ? QStringLiteral("QTableView::item:selected{background-color:#39f;color:white}")
+        : QStringLiteral("QTableView::item:selected{background-color:#f0f0f0;color:black}");
     on_filter_textChanged(m_filter->text());
 }
 
@@ -237,8 +240,8 @@ void MDividoCourseListWidget::on_filter_textChanged(const QString& text)
         colour = QStringLiteral("#fff5f5");
     else
         colour = QStringLiteral("#f5f5ff");
-    m_table->setStyleSheet(m_selectionStyle + QStringLiteral("QTableView{background-color:") + colour
-        + QStringLiteral("}"));
+    m_table->setStyleSheet(
+        m_selectionStyle + QStringLiteral("QTableView{background-color:") + colour + QStringLiteral("}"));
     m_filter->setStyleSheet(QStringLiteral("QLineEdit{background:") + colour + QStringLiteral("}"));
 }
 

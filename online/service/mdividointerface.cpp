@@ -1,6 +1,7 @@
 #include "online/service/mdividointerface.h"
 
 #include "online/mdividoimage.h"
+#include "online/net/mnetworkreplyinfo.h"
 #include "online/service/mdividoencoding.h"
 
 #include "foundation/text/mscrambler.h"
@@ -16,7 +17,8 @@
 namespace {
 
 const char* const kPaths[] = {"/assignment_/queryimages", "/assignment_/uploadimages", "/assignment_/post",
-    "/authentication_/signin", "/account_/refreshtoken", "/faculty_/wexagetcourses", "/faculty_/wexaaddcourse"};
+    "/authentication_/signin", "/account_/refreshtoken", "/faculty_/wexagetcourses",
+    "/faculty_/wexaaddcourse"};
 
 const char* const kDefaultHost = "api.durorevoz.com";
 const char* const kDefaultSignUpHost = "teachers.durorevoz.com";
@@ -24,67 +26,6 @@ const char* const kDefaultWebHost = "www.durorevoz.com";
 const char kTimedOut[] = "kelborTimedOut";
 
 MDividoInterface* g_installed = nullptr;
-
-QString networkErrorName(QNetworkReply::NetworkError code)
-{
-    switch (code) {
-    case QNetworkReply::NoError:
-        return QStringLiteral("No error");
-    case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("Connection refused");
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("Remote host closed");
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("Host not found");
-    case QNetworkReply::TimeoutError:
-        return QStringLiteral("Timeout");
-    case QNetworkReply::OperationCanceledError:
-        return QStringLiteral("Operation canceled");
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("SSL handshake failed");
-    case QNetworkReply::TemporaryNetworkFailureError:
-        return QStringLiteral("Temporary network failure");
-    case QNetworkReply::NetworkSessionFailedError:
-        return QStringLiteral("Network session failed");
-    case QNetworkReply::BackgroundRequestNotAllowedError:
-        return QStringLiteral("Background request not allowed");
-    case QNetworkReply::UnknownNetworkError:
-        return QStringLiteral("Unknown network error");
-    case QNetworkReply::ProxyConnectionRefusedError:
-        return QStringLiteral("Proxy connection refused");
-    case QNetworkReply::ProxyConnectionClosedError:
-        return QStringLiteral("Proxy connection closed");
-    case QNetworkReply::ProxyNotFoundError:
-        return QStringLiteral("Proxy not found");
-    case QNetworkReply::ProxyTimeoutError:
-        return QStringLiteral("Proxy timeout");
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-        return QStringLiteral("Proxy authentication required");
-    case QNetworkReply::UnknownProxyError:
-        return QStringLiteral("Unknown proxy error");
-    case QNetworkReply::ContentAccessDenied:
-        return QStringLiteral("Content access denied");
-    case QNetworkReply::ContentOperationNotPermittedError:
-        return QStringLiteral("Content operation not permitted");
-    case QNetworkReply::ContentNotFoundError:
-        return QStringLiteral("Content not found");
-    case QNetworkReply::AuthenticationRequiredError:
-        return QStringLiteral("Authentication required");
-    case QNetworkReply::ContentReSendError:
-        return QStringLiteral("Content resend error");
-    case QNetworkReply::UnknownContentError:
-        return QStringLiteral("Unknown content error");
-    case QNetworkReply::ProtocolUnknownError:
-        return QStringLiteral("Protocol unknown");
-    case QNetworkReply::ProtocolInvalidOperationError:
-        return QStringLiteral("Protocol invalid operation");
-    case QNetworkReply::ProtocolFailure:
-        return QStringLiteral("Protocol failure");
-    default:
-        break;
-    }
-    return QStringLiteral("Unknown error code (%1)").arg(int(code));
-}
 
 QString settingOr(const char* key, const char* fallback)
 {
@@ -127,7 +68,8 @@ void MDividoUserProfile::fill(const QJsonObject& reply)
     {
         const char* key;
         QString* field;
-    } members[] = {{"FirstName", &firstName}, {"LastName", &lastName}, {"Location", &location}, {"Phone", &phone}};
+    } members[]
+        = {{"FirstName", &firstName}, {"LastName", &lastName}, {"Location", &location}, {"Phone", &phone}};
     for (const auto& m : members) {
         if (!reply.contains(QLatin1String(m.key)))
             continue;
@@ -174,6 +116,11 @@ QUrl MDividoInterface::homePage()
     return httpsAddress(settingOr("Divido/WebHost", kDefaultWebHost), QString());
 }
 
+void MDividoInterface::setNetworkAccessManager(QNetworkAccessManager* network)
+{
+    m_network = network;
+}
+
 void MDividoInterface::setServiceHost(const QString& host, int port)
 {
     m_host = host;
@@ -200,7 +147,8 @@ QNetworkRequest MDividoInterface::makeRequest(int endpoint) const
     request.setSslConfiguration(m_ssl);
     // Redirects would carry the bearer token elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("Wexa-Client", QStringLiteral("%1 Desktop/%2.%3").arg(m_info.platform).arg(1).arg(0).toLatin1());
+    request.setRawHeader(
+        "Wexa-Client", QStringLiteral("%1 Desktop/%2.%3").arg(m_info.platform).arg(1).arg(0).toLatin1());
     if (endpoint != SignIn)
         request.setRawHeader("Authorization", "Bearer " + m_token.toLatin1());
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
@@ -220,23 +168,25 @@ QJsonObject MDividoInterface::newRequestBody() const
 
 QString MDividoInterface::userAgent() const
 {
-    const QString os = QStringLiteral("%1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
+    const QString os
+        = QStringLiteral("%1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
     return QStringLiteral("%1 v%2 on %3")
         .arg(m_info.productCode, QString::fromUtf8(m_info.version.print(2).toByteArray()), os);
 }
 
-MDividoActionResult MDividoInterface::readReply(QNetworkReply* reply, QJsonDocument& document, bool jsonAnswer) const
+MDividoActionResult MDividoInterface::readReply(
+    QNetworkReply* reply, QJsonDocument& document, bool jsonAnswer) const
 {
     MDividoActionResult result;
     document = QJsonDocument();
     if (reply->property(kTimedOut).toBool()) {
         result.failed = true;
-        result.message = networkErrorName(QNetworkReply::TimeoutError);
+        result.message = errorName(QNetworkReply::TimeoutError);
         return result;
     }
     if (reply->error() != QNetworkReply::NoError) {
         result.failed = true;
-        result.message = networkErrorName(reply->error());
+        result.message = errorName(reply->error());
         return result;
     }
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -262,8 +212,9 @@ MDividoActionResult MDividoInterface::readReply(QNetworkReply* reply, QJsonDocum
         }
     } else if (jsonAnswer) {
         result.failed = true;
-        result.message = QStringLiteral("The service answered with \"%1\" instead of JSON")
-                              .arg(result.contentType.isEmpty() ? QStringLiteral("no content type") : result.contentType);
+        result.message
+            = QStringLiteral("The service answered with \"%1\" instead of JSON")
+                  .arg(result.contentType.isEmpty() ? QStringLiteral("no content type") : result.contentType);
     }
     return result;
 }
@@ -393,7 +344,8 @@ void MDividoInterface::postAssignment(const QJsonObject& assignment, const QByte
         auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         form->append(formPart("application/json", "form-data; name=\"json_assignment\"", bytes));
         form->append(formPart("application/octet-stream",
-            "form-data; name=\"original_assignment\"; filename=\"" + keyedDigest(document).toHex() + '"', document));
+            "form-data; name=\"original_assignment\"; filename=\"" + keyedDigest(document).toHex() + '"',
+            document));
         reply = m_network->post(request, form);
         form->setParent(reply);
     }
@@ -427,14 +379,16 @@ void MDividoInterface::replyFinishedUpdateCourseList(QNetworkReply* reply)
     emit doneUpdateCourseList(success);
 }
 
-void MDividoInterface::addCourse(const QString& title, const QDate& start, const QString& cloneFrom, int numSemesters)
+void MDividoInterface::addCourse(
+    const QString& title, const QDate& start, const QString& cloneFrom, int numSemesters)
 {
     if (failWithoutNetwork(AddCourse))
         return;
     QNetworkRequest request = makeRequest(AddCourse);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     QJsonObject body = newRequestBody();
-    body.insert(QStringLiteral("start"), double(QDateTime(start, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch()));
+    body.insert(
+        QStringLiteral("start"), double(QDateTime(start, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch()));
     body.insert(QStringLiteral("title"), title);
     if (!cloneFrom.isEmpty())
         body.insert(QStringLiteral("cloneFrom"), cloneFrom);

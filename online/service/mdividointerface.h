@@ -70,7 +70,15 @@ class MDividoInterface : public QObject
 {
     Q_OBJECT
 public:
-    enum Endpoint { QueryImages = 0, UploadImages, PostAssignment, SignIn, RefreshToken, GetCourses, AddCourse };
+    enum Endpoint {
+        QueryImages = 0,
+        UploadImages,
+        PostAssignment,
+        SignIn,
+        RefreshToken,
+        GetCourses,
+        AddCourse
+    };
 
     static constexpr int defaultTimeoutMs = 60000;
     static constexpr int refreshLeadSeconds = 1200;
@@ -84,7 +92,7 @@ public:
     explicit MDividoInterface(MCredentialStore* tokenStore, QObject* parent = nullptr);
     ~MDividoInterface() override;
 
-    void setNetworkAccessManager(QNetworkAccessManager* network) { m_network = network; }
+    void setNetworkAccessManager(QNetworkAccessManager* network);
     void setClientInfo(const MDividoClientInfo& info) { m_info = info; }
     // The service host, from the setting "Divido/Host" unless given; a port only for tests.
     void setServiceHost(const QString& host, int port = -1);
@@ -109,7 +117,8 @@ public:
     QString userAgent() const;
     // jsonAnswer: the endpoint's answer must be a JSON document, so any other successful reply
     // is a failure too (a portal page is no answer).
-    MDividoActionResult readReply(QNetworkReply* reply, QJsonDocument& document, bool jsonAnswer = false) const;
+    MDividoActionResult readReply(
+        QNetworkReply* reply, QJsonDocument& document, bool jsonAnswer = false) const;
 
     void queryImages(const QList<QByteArray>& hashes);
     void uploadImages(const QHash<QByteArray, MDividoImage*>& images);

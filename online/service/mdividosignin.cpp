@@ -19,9 +19,9 @@
 #include <limits>
 
 const char* const MDividoInterface::settingsGroup = "Divido";
-const char* const MDividoInterface::erasingFiller
-    = "tyopcxpmzaiqvydghzqrreqcbm-31-0-9-5-0-2-0-9-0-5-3-rwwgl-oamv-kcgeu-qmmjy-xcdffae-ghnx-uzd-lzu-fxpmh-fc-"
-      "oxptf-AM-Njwsntpy-Ytcgdis-Tgecoatjvlpmz";
+const char* const MDividoInterface::erasingFiller = "tyopcxpmzaiqvydghzqrreqcbm-31-0-9-5-0-2-0-9-0-5-3-rwwgl-"
+                                                    "oamv-kcgeu-qmmjy-xcdffae-ghnx-uzd-lzu-fxpmh-fc-"
+                                                    "oxptf-AM-Njwsntpy-Ytcgdis-Tgecoatjvlpmz";
 
 namespace {
 
@@ -126,13 +126,15 @@ bool MDividoInterface::parseWebToken()
     }
     const QJsonObject claims = document.object();
     if (!claims.contains(QLatin1String("exp"))) {
-        logTokenProblem(QStringLiteral("Failed to find exp in part[1] of token (%1 bytes)").arg(payload.size()));
+        logTokenProblem(
+            QStringLiteral("Failed to find exp in part[1] of token (%1 bytes)").arg(payload.size()));
         return false;
     }
     const QJsonValue exp = claims.value(QLatin1String("exp"));
     const double seconds = exp.isDouble() ? exp.toDouble() : -1.0;
     if (!exp.isDouble() || seconds < 0 || seconds > 2147483647.0 || std::floor(seconds) != seconds) {
-        logTokenProblem(QStringLiteral("Didn't understand exp value '%1'").arg(exp.isString() ? exp.toString() : QString()));
+        logTokenProblem(QStringLiteral("Didn't understand exp value '%1'")
+                            .arg(exp.isString() ? exp.toString() : QString()));
         return false;
     }
     m_expiry = QDateTime::fromMSecsSinceEpoch(qint64(seconds) * 1000 - 1000, Qt::UTC);

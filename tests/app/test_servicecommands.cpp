@@ -8,9 +8,9 @@
 #include "preferences/mproxysetup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QApplication>
 #include <QTimer>
 
 using shelltest::ShellTest;
@@ -63,7 +63,8 @@ TEST_F(ServiceCommandsTest, SignInIsOfferedOnlyWhileSignedOutAndSignOutOnlyWhile
     // Posting is another command's business.
     EXPECT_FALSE(enabled("actionDividoPostAssignment"));
 
-    client->courses().replaceFromJson(QJsonArray({QJsonObject {{"courseId", "c"}, {"courseStatus", "ACTIVE"}}}));
+    client->courses().replaceFromJson(
+        QJsonArray({QJsonObject {{"courseId", "c"}, {"courseStatus", "ACTIVE"}}}));
     window->findAction(QStringLiteral("actionDividoSignOut"))->trigger();
     EXPECT_TRUE(enabled("actionDividoSignIn"));
     EXPECT_FALSE(enabled("actionDividoSignOut"));

@@ -49,8 +49,10 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         QSettings().clear();
         QSettings program(QStringLiteral("Reva Vovivova"), QStringLiteral("Duveri Raz-Iduzedo"));
-        program.setValue(QStringLiteral("Security/SigningKeyPart1"), scrambleText(CString(kTestPiece1)).toQString());
-        program.setValue(QStringLiteral("Security/SigningKeyPart2"), scrambleText(CString(kTestPiece2)).toQString());
+        program.setValue(
+            QStringLiteral("Security/SigningKeyPart1"), scrambleText(CString(kTestPiece1)).toQString());
+        program.setValue(
+            QStringLiteral("Security/SigningKeyPart2"), scrambleText(CString(kTestPiece2)).toQString());
         program.sync();
         preferences().setDefaults();
         if (!server.setUp())

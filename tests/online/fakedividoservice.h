@@ -167,7 +167,8 @@ inline QString makeWebToken(const QByteArray& payload)
     const auto part = [](const QByteArray& bytes) {
         return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
-    return QString::fromLatin1(part(R"({"alg":"HS256","typ":"JWT"})") + '.' + part(payload) + '.' + part("sig"));
+    return QString::fromLatin1(
+        part(R"({"alg":"HS256","typ":"JWT"})") + '.' + part(payload) + '.' + part("sig"));
 }
 inline QString makeWebToken(qint64 exp)
 {

@@ -162,9 +162,11 @@ TEST_F(DividoDialogTest, AddCourseDialogCollectsTheCourse)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create New Course"));
     QPushButton* ok = dialog.buttonBox()->button(QDialogButtonBox::Ok);
     EXPECT_FALSE(ok->isEnabled());
-    EXPECT_EQ(dialog.summaryLabel()->text(), QStringLiteral("Course good through 3/1/22.  Requires 1 seat/student."));
+    EXPECT_EQ(dialog.summaryLabel()->text(),
+        QStringLiteral("Course good through 3/1/22.  Requires 1 seat/student."));
     dialog.durationCombo()->setCurrentIndex(1);
-    EXPECT_EQ(dialog.summaryLabel()->text(), QStringLiteral("Course good through 8/30/22.  Requires 2 seats/student."));
+    EXPECT_EQ(dialog.summaryLabel()->text(),
+        QStringLiteral("Course good through 8/30/22.  Requires 2 seats/student."));
     // Whole days, whatever the clock changes on the way.
     dialog.startDateEdit()->setDate(QDate(2021, 11, 1));
     EXPECT_EQ(dialog.summaryLabel()->text(),
@@ -277,7 +279,8 @@ TEST_F(DividoDialogTest, CourseListFilterColoursAndTheFirstCourseLink)
         EXPECT_EQ(widget.tableView()->model()->rowCount(), row.rows) << row.text;
         EXPECT_TRUE(widget.filterEdit()->styleSheet().contains(QStringLiteral("background:") + row.colour))
             << row.text;
-        EXPECT_TRUE(widget.tableView()->styleSheet().contains(QStringLiteral("background-color:") + row.colour + "}"))
+        EXPECT_TRUE(
+            widget.tableView()->styleSheet().contains(QStringLiteral("background-color:") + row.colour + "}"))
             << row.text;
     }
 

@@ -19,8 +19,8 @@ TEST(DividoEncodingTest, Base64UrlHasNoFillAndReadsBack)
     {
         QByteArray bytes;
         const char* text;
-    } rows[] = {{"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"},
-        {"foobar", "Zm9vYmFy"}, {QByteArray("\xfb\xff\xbf", 3), "-_-_"}};
+    } rows[] = {{"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"foob", "Zm9vYg"},
+        {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {QByteArray("\xfb\xff\xbf", 3), "-_-_"}};
     for (const auto& row : rows) {
         EXPECT_EQ(toBase64Url(row.bytes), QLatin1String(row.text)) << row.text;
         EXPECT_EQ(fromBase64Url(QLatin1String(row.text)), row.bytes) << row.text;
@@ -44,8 +44,8 @@ TEST(DividoEncodingTest, KeyedDigestIsTheHmacOfTheDataAndBothStrings)
     MDividoSigningMaterial material {QByteArray(37, 'k'), QByteArray(37, 'L'), "seven77"};
     const QByteArray data = "{\"AppInfo\":{}}";
     EXPECT_EQ(keyedDigestWith(data, material),
-        QMessageAuthenticationCode::hash(data + material.suffixLong + material.suffixShort, material.key,
-            QCryptographicHash::Sha256));
+        QMessageAuthenticationCode::hash(
+            data + material.suffixLong + material.suffixShort, material.key, QCryptographicHash::Sha256));
 }
 
 TEST(DividoEncodingTest, RearrangingKeepsEveryByte)
@@ -84,7 +84,8 @@ TEST_F(DividoTest, TheSigningMaterialComesFromTheSettings)
 
 TEST(DividoEncodingTest, CredentialsAreScrambledAsLowerCaseHex)
 {
-    for (const QString& text : {QStringLiteral("ann@school.test"), QStringLiteral("pässwörd \u20ac"), QString()}) {
+    for (const QString& text :
+        {QStringLiteral("ann@school.test"), QStringLiteral("pässwörd \u20ac"), QString()}) {
         const QString encoded = encodeCredential(text);
         EXPECT_EQ(encoded, encoded.toLower());
         EXPECT_EQ(encoded.size(), text.toUtf8().size() * 2);
@@ -92,8 +93,9 @@ TEST(DividoEncodingTest, CredentialsAreScrambledAsLowerCaseHex)
         const CString back = unscrambleText(CString(encoded.toUpper()), &ok);
         EXPECT_TRUE(ok);
         EXPECT_EQ(back.toByteArray(), text.toUtf8());
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_NE(encoded.toLatin1(), text.toUtf8().toHex());
+        }
     }
 }
 

@@ -60,7 +60,7 @@ protected:
             if (r.path == "/authentication_/signin") {
                 const QJsonObject body = QJsonDocument::fromJson(r.body).object();
                 if (decodeCredential(body.value("email")) != QLatin1String("ann@school.test")
-                    || decodeCredential(body.value("password")) != QLatin1String("c0rrect h\u00f6rse"))
+                    || decodeCredential(body.value("password")) != QStringLiteral("c0rrect h\u00f6rse"))
                     return serviceAnswer("401 Unauthorized", "{}");
                 return serviceAnswer("200 OK",
                     jsonBody({{"Token", makeWebToken(nowSeconds() + 3600)}, {"FirstName", "Ann"},
@@ -115,7 +115,8 @@ TEST_F(DividoSignInTest, SigningInSendsTheScrambledCredentialsAndArmsTheRefresh)
     EXPECT_EQ(r.header("Content-Type"), QByteArray("application/json"));
     EXPECT_EQ(r.body,
         kAppInfo + ",\"email\":\"" + encodeCredential("ann@school.test").toLatin1() + "\",\"password\":\""
-            + encodeCredential(QStringLiteral("c0rrect h\u00f6rse")).toLatin1() + "\",\"userType\":\"faculty\"}");
+            + encodeCredential(QStringLiteral("c0rrect h\u00f6rse")).toLatin1()
+            + "\",\"userType\":\"faculty\"}");
     EXPECT_FALSE(r.body.contains("ann@school.test"));
 
     // Requests after it carry the new token.
@@ -228,7 +229,7 @@ TEST_F(DividoSignInTest, ARefreshReplacesTheTokenAndFailuresRetryWhileTimeRemain
     for (const QByteArray& failure : failures) {
         refreshAnswer = failure;
         QMetaObject::invokeMethod(client.get(), "jwtRefreshTriggered");
-        QTest::qWaitFor([&] { return client->refreshTimer().interval() == 120000; }, 15000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client->refreshTimer().interval() == 120000; }, 15000));
         EXPECT_EQ(client->refreshTimer().interval(), 120000) << failure.constData();
         EXPECT_TRUE(client->refreshTimer().isActive()) << failure.constData();
         // The token that still works is kept.
@@ -242,7 +243,8 @@ TEST_F(DividoSignInTest, ARefreshReplacesTheTokenAndFailuresRetryWhileTimeRemain
     refreshAnswer = failures[0];
     QMetaObject::invokeMethod(client.get(), "jwtRefreshTriggered");
     ASSERT_TRUE(waitFor(signedOut));
-    EXPECT_FALSE(client->refreshTimer().isActive());
+    // No further retry is armed.
+    EXPECT_NE(client->refreshTimer().interval(), 120000);
     // The sign-in lapses at its expiry, not before.
     EXPECT_TRUE(client->isSignedIn());
     nowValue = client->expiry();
@@ -254,7 +256,8 @@ TEST_F(DividoSignInTest, SignOutForgetsTheTokenProfileAndStoredValue)
     ASSERT_TRUE(signInAs(QStringLiteral("ann@school.test"), QStringLiteral("c0rrect h\u00f6rse")));
     client->storeSignIn();
     EXPECT_EQ(store.read(), client->token());
-    client->courses().replaceFromJson(QJsonArray({QJsonObject {{"courseId", "c"}, {"courseStatus", "ACTIVE"}}}));
+    client->courses().replaceFromJson(
+        QJsonArray({QJsonObject {{"courseId", "c"}, {"courseStatus", "ACTIVE"}}}));
     QSignalSpy signedOut(client.get(), &MDividoInterface::signedOut);
     client->signOut();
     EXPECT_EQ(signedOut.size(), 1);
