@@ -1347,6 +1347,11 @@ void MainWindow::setServiceClient(MDividoInterface* client)
     updateDividoSignedInStatus();
 }
 
+MDividoInterface* MainWindow::serviceClient() const
+{
+    return m_service;
+}
+
 void MainWindow::on_actionDividoSignIn_triggered()
 {
     if (m_service)

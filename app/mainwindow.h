@@ -57,7 +57,7 @@ public:
     void setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher);
     // The assessment service's client, not owned; without one its commands stay disabled.
     void setServiceClient(MDividoInterface* client);
-    MDividoInterface* serviceClient() const { return m_service; }
+    MDividoInterface* serviceClient() const;
 
     // ---- Topic catalogue ----
     static QListWidgetItem* makeTopicItem(const QString& title, const CString& className);
