@@ -32,6 +32,7 @@
 #include "framework/mreadonlygenerator.h"
 #include "online/net/mfeedbackdlg.h"
 #include "online/notify/mnotificationstask.h"
+#include "online/service/mdividointerface.h"
 #include "online/update/mstartupchecks.h"
 #include "online/update/mwinupdateavailabledlg.h"
 #include "online/update/mwinupdatechecktask.h"
@@ -271,7 +272,7 @@ void MainWindow::buildForm()
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
     // Greyed until their features are written.
-    disableLater({"actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut"});
+    disableLater({"actionDividoPostAssignment"});
 
     buildMenus();
     buildToolbar();
@@ -280,6 +281,7 @@ void MainWindow::buildForm()
     m_scrambleButton->setIcon(findAction(QStringLiteral("actionScrambleQuestions"))->icon());
     updateToolbarIconSize();
     QMetaObject::connectSlotsByName(this);
+    updateDividoSignedInStatus();
 }
 
 void MainWindow::disableLater(const QStringList& objectNames)
@@ -1378,6 +1380,51 @@ void MainWindow::on_actionAboutWexaWorks_triggered()
     openWebAddress(programinfo::assessmentServiceAddress());
 }
 
+void MainWindow::setServiceClient(MDividoInterface* client)
+{
+    if (m_service)
+        disconnect(m_service, nullptr, this, nullptr);
+    m_service = client;
+    if (client) {
+        connect(client, &MDividoInterface::signedIn, this, &MainWindow::updateDividoSignedInStatus);
+        connect(client, &MDividoInterface::signedOut, this, &MainWindow::updateDividoSignedInStatus);
+    }
+    QPointer<MDividoInterface> hooked(client);
+    MPreferencesDlg::setSignInPreferencesHook([hooked](const MPreferences&) {
+        if (hooked)
+            hooked->applySignInPreferences();
+    });
+    updateDividoSignedInStatus();
+}
+
+MDividoInterface* MainWindow::serviceClient() const
+{
+    return m_service;
+}
+
+void MainWindow::on_actionDividoSignIn_triggered()
+{
+    if (m_service)
+        m_service->askToSignIn(this);
+    updateDividoSignedInStatus();
+}
+
+void MainWindow::on_actionDividoSignOut_triggered()
+{
+    if (m_service)
+        m_service->signOutAndClearCourses();
+    updateDividoSignedInStatus();
+}
+
+void MainWindow::updateDividoSignedInStatus()
+{
+    const bool signedIn = m_service && m_service->isSignedIn();
+    if (QAction* in = findAction(QStringLiteral("actionDividoSignIn")))
+        in->setEnabled(m_service && !signedIn);
+    if (QAction* out = findAction(QStringLiteral("actionDividoSignOut")))
+        out->setEnabled(signedIn);
+}
+
 void MainWindow::on_actionRespace_triggered()
 {
     if (m_document->totalQuestionCount() == 0)
@@ -1979,6 +2026,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     saveSettings();
+    if (m_service)
+        m_service->storeSignIn();
     preferences().save();
     m_pageView->forgetSelection();
     m_document->resetToNew();

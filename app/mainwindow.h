@@ -20,6 +20,7 @@
 #include <memory>
 
 class CRuntimeClass;
+class MDividoInterface;
 class MDocument;
 class MGenerator;
 class MScreenAssignment;
@@ -56,6 +57,9 @@ public:
     void setPrompts(std::unique_ptr<MUserPrompts> prompts);
     // What starts a downloaded installer (the platform's by default; tests hand in a fake).
     void setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher);
+    // The assessment service's client, not owned; without one its commands stay disabled.
+    void setServiceClient(MDividoInterface* client);
+    MDividoInterface* serviceClient() const;
 
     // ---- Topic catalogue ----
     static QListWidgetItem* makeTopicItem(const QString& title, const CString& className);
@@ -181,6 +185,10 @@ public slots:
     void on_actionCustomerAccountManager_triggered();
     void on_actionGraphAndGraphPaper_triggered();
     void on_actionAboutWexaWorks_triggered();
+    void on_actionDividoSignIn_triggered();
+    void on_actionDividoSignOut_triggered();
+    // Sign in only while signed out, sign out only while signed in.
+    void updateDividoSignedInStatus();
     void on_actionRespace_triggered();
     void on_respaceWithinEachPage_clicked();
     void on_actionPunchHoles_triggered();
@@ -289,6 +297,7 @@ private:
     bool m_updateCheckStarted = false;
     QPointer<MWinUpdateCheckTask> m_updateCheckTask;
     QPointer<MNotificationsTask> m_notificationsTask;
+    QPointer<MDividoInterface> m_service;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
 };
