@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "mapplicationstate.h"
 #include "mprograminfo.h"
+#include "online/service/mdividointerface.h"
 #include "preferences/mproxysetup.h"
 
 #include "document/mdocument.h"
@@ -56,12 +57,26 @@ int main(int argc, char** argv)
     state.logSslSupport();
     state.encodeBlankPng();
 
+    // The assessment service's sign-in comes back from the desktop credential store; after the
+    // log has moved, so a token that cannot be read is reported in the run's own log.
+    std::unique_ptr<MCredentialStore> tokenStore = makeDesktopCredentialStore(
+        QStringLiteral("service-token"), QStringLiteral("the assessment service sign-in"));
+    MDividoInterface service(tokenStore.get());
+    MDividoClientInfo info;
+    info.productCode = QString::fromLatin1(state.identity().productCode().constData());
+    info.version = state.identity().version;
+    service.setClientInfo(info);
+    service.setNetworkAccessManager(network);
+    MDividoInterface::install(&service);
+    service.start();
+
     int result = 0;
     {
         MDocument document;
         document.resetToNew();
         document.setModified(false);
         MainWindow window(&document);
+        window.setServiceClient(&service);
         QStringList arguments = QCoreApplication::arguments();
         // --screenshot=<png>: show, grab the window into the file and end (the README's picture).
         QString screenshot;

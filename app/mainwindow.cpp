@@ -30,6 +30,7 @@
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
+#include "online/service/mdividointerface.h"
 #include "preferences/maboutbox.h"
 #include "preferences/mpreferencesdlg.h"
 
@@ -265,8 +266,7 @@ void MainWindow::buildForm()
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
     // Greyed until their features are written.
-    disableLater({"actionDividoSignIn", "actionDividoPostAssignment", "actionDividoSignOut",
-        "actionCheckForUpdates", "actionFeedback"});
+    disableLater({"actionDividoPostAssignment", "actionCheckForUpdates", "actionFeedback"});
 
     buildMenus();
     buildToolbar();
@@ -275,6 +275,7 @@ void MainWindow::buildForm()
     m_scrambleButton->setIcon(findAction(QStringLiteral("actionScrambleQuestions"))->icon());
     updateToolbarIconSize();
     QMetaObject::connectSlotsByName(this);
+    updateDividoSignedInStatus();
 }
 
 void MainWindow::disableLater(const QStringList& objectNames)
@@ -1329,6 +1330,46 @@ void MainWindow::on_actionAboutWexaWorks_triggered()
     openWebAddress(programinfo::assessmentServiceAddress());
 }
 
+void MainWindow::setServiceClient(MDividoInterface* client)
+{
+    if (m_service)
+        disconnect(m_service, nullptr, this, nullptr);
+    m_service = client;
+    if (client) {
+        connect(client, &MDividoInterface::signedIn, this, &MainWindow::updateDividoSignedInStatus);
+        connect(client, &MDividoInterface::signedOut, this, &MainWindow::updateDividoSignedInStatus);
+    }
+    QPointer<MDividoInterface> hooked(client);
+    MPreferencesDlg::setSignInPreferencesHook([hooked](const MPreferences&) {
+        if (hooked)
+            hooked->applySignInPreferences();
+    });
+    updateDividoSignedInStatus();
+}
+
+void MainWindow::on_actionDividoSignIn_triggered()
+{
+    if (m_service)
+        m_service->askToSignIn(this);
+    updateDividoSignedInStatus();
+}
+
+void MainWindow::on_actionDividoSignOut_triggered()
+{
+    if (m_service)
+        m_service->signOutAndClearCourses();
+    updateDividoSignedInStatus();
+}
+
+void MainWindow::updateDividoSignedInStatus()
+{
+    const bool signedIn = m_service && m_service->isSignedIn();
+    if (QAction* in = findAction(QStringLiteral("actionDividoSignIn")))
+        in->setEnabled(m_service && !signedIn);
+    if (QAction* out = findAction(QStringLiteral("actionDividoSignOut")))
+        out->setEnabled(signedIn);
+}
+
 void MainWindow::on_actionRespace_triggered()
 {
     if (m_document->totalQuestionCount() == 0)
@@ -1881,6 +1922,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     saveSettings();
+    if (m_service)
+        m_service->storeSignIn();
     preferences().save();
     m_pageView->forgetSelection();
     m_document->resetToNew();

@@ -20,6 +20,7 @@
 #include <memory>
 
 class CRuntimeClass;
+class MDividoInterface;
 class MDocument;
 class MGenerator;
 class MScreenAssignment;
@@ -54,6 +55,9 @@ public:
     void setPrompts(std::unique_ptr<MUserPrompts> prompts);
     // What starts a downloaded installer (the platform's by default; tests hand in a fake).
     void setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher);
+    // The assessment service's client, not owned; without one its commands stay disabled.
+    void setServiceClient(MDividoInterface* client);
+    MDividoInterface* serviceClient() const { return m_service; }
 
     // ---- Topic catalogue ----
     static QListWidgetItem* makeTopicItem(const QString& title, const CString& className);
@@ -173,6 +177,10 @@ public slots:
     void on_actionCustomerAccountManager_triggered();
     void on_actionGraphAndGraphPaper_triggered();
     void on_actionAboutWexaWorks_triggered();
+    void on_actionDividoSignIn_triggered();
+    void on_actionDividoSignOut_triggered();
+    // Sign in only while signed out, sign out only while signed in.
+    void updateDividoSignedInStatus();
     void on_actionRespace_triggered();
     void on_respaceWithinEachPage_clicked();
     void on_actionPunchHoles_triggered();
@@ -269,6 +277,7 @@ private:
     std::function<qint64()> m_generationClock;
     std::unique_ptr<MUserPrompts> m_prompts;
     std::unique_ptr<MInstallerLauncher> m_installer;
+    QPointer<MDividoInterface> m_service;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
 };

@@ -30,13 +30,19 @@ void logLine(const QString& text)
 class MKeychainStore : public MCredentialStore
 {
 public:
+    MKeychainStore(const QString& entry, const QString& what)
+        : m_entry(entry)
+        , m_what(what)
+    {
+    }
+
     QString read() override
     {
         if (m_failed)
             return m_memory.read();
         QKeychain::ReadPasswordJob job(QString::fromLatin1(kService));
         job.setAutoDelete(false);
-        job.setKey(QString::fromLatin1(kProxyKey));
+        job.setKey(m_entry);
         if (!run(job)) {
             // No entry is an empty password, not a broken store.
             if (job.error() == QKeychain::EntryNotFound)
@@ -51,7 +57,7 @@ public:
         if (!m_failed) {
             QKeychain::WritePasswordJob job(QString::fromLatin1(kService));
             job.setAutoDelete(false);
-            job.setKey(QString::fromLatin1(kProxyKey));
+            job.setKey(m_entry);
             job.setTextData(secret);
             if (run(job))
                 return;
@@ -64,7 +70,7 @@ public:
         if (!m_failed) {
             QKeychain::DeletePasswordJob job(QString::fromLatin1(kService));
             job.setAutoDelete(false);
-            job.setKey(QString::fromLatin1(kProxyKey));
+            job.setKey(m_entry);
             run(job);
         }
         m_memory.remove();
@@ -89,10 +95,11 @@ private:
     void fail()
     {
         m_failed = true;
-        logLine(
-            QStringLiteral("No credential store answered: the proxy password is kept for this run only."));
+        logLine(QStringLiteral("No credential store answered: %1 is kept for this run only.").arg(m_what));
     }
 
+    QString m_entry;
+    QString m_what;
     bool m_failed = false;
     MMemoryCredentialStore m_memory;
 };
@@ -102,9 +109,16 @@ private:
 
 std::unique_ptr<MCredentialStore> makeDesktopCredentialStore()
 {
+    return makeDesktopCredentialStore(QString::fromLatin1(kProxyKey), QStringLiteral("the proxy password"));
+}
+
+std::unique_ptr<MCredentialStore> makeDesktopCredentialStore(const QString& entry, const QString& what)
+{
 #ifdef KELBOR_HAVE_KEYCHAIN
-    return std::make_unique<MKeychainStore>();
+    return std::make_unique<MKeychainStore>(entry, what);
 #else
+    Q_UNUSED(entry);
+    Q_UNUSED(what);
     return std::make_unique<MMemoryCredentialStore>();
 #endif
 }

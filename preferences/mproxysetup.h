@@ -35,6 +35,8 @@ private:
 
 // The desktop's store when one runs, else memory; the first failure switches to memory for good.
 std::unique_ptr<MCredentialStore> makeDesktopCredentialStore();
+// The same for another entry of the program's; what names the secret in the log line of a failure.
+std::unique_ptr<MCredentialStore> makeDesktopCredentialStore(const QString& entry, const QString& what);
 
 namespace proxysetup {
 

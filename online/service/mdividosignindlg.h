@@ -1,0 +1,40 @@
+#pragma once
+// The small dialog in which the teacher signs in to the assessment service.  It does not talk to
+// the network: OK hands the e-mail and password to the client and waits for its answer.
+#include <QDialog>
+
+class MDividoInterface;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+
+class MDividoSignInDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    MDividoSignInDlg(MDividoInterface* client, QWidget* parent = nullptr);
+    ~MDividoSignInDlg() override;
+
+    // Fills the e-mail field; a non-empty address puts the cursor in the password field.
+    void presetEmail(const QString& text);
+
+    QLineEdit* emailEdit() const { return m_emailEdit; }
+    QLineEdit* passwordEdit() const { return m_passwordEdit; }
+    QDialogButtonBox* buttonBox() const { return m_buttonBox; }
+
+private slots:
+    void on_buttonBox_accepted();
+    void doneSignIn(bool success);
+    void fields_edited();
+    void on_signUpLabel_linkActivated(const QString& link);
+    void on_aboutLabel_linkActivated(const QString& link);
+
+private:
+    MDividoInterface* m_client;
+    QLabel* m_label = nullptr;
+    QLineEdit* m_emailEdit = nullptr;
+    QLineEdit* m_passwordEdit = nullptr;
+    QLabel* m_aboutLabel = nullptr;
+    QLabel* m_signUpLabel = nullptr;
+    QDialogButtonBox* m_buttonBox = nullptr;
+};

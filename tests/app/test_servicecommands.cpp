@@ -1,0 +1,114 @@
+// The assessment service's Sign in... and Sign out in the window: which one is offered, and the
+// sign-in kept or dropped at close.
+#include "shellfixture.h"
+
+#include "online/service/mdividointerface.h"
+#include "online/service/mdividosignindlg.h"
+#include "preferences/mpreferencesdlg.h"
+#include "preferences/mproxysetup.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QApplication>
+#include <QTimer>
+
+using shelltest::ShellTest;
+
+namespace {
+
+QString tokenUntil(const QDateTime& when)
+{
+    const auto part = [](const QByteArray& bytes) {
+        return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    };
+    return QString::fromLatin1(part("{\"alg\":\"none\"}") + '.'
+        + part("{\"exp\":" + QByteArray::number(when.toSecsSinceEpoch()) + "}") + '.' + part("s"));
+}
+
+class ServiceCommandsTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        client = std::make_unique<MDividoInterface>(&store);
+        client->setClock([this] { return now; });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        client.reset();
+        MPreferencesDlg::setSignInPreferencesHook(nullptr);
+        ShellTest::TearDown();
+    }
+    bool enabled(const char* name) { return window->findAction(QString::fromLatin1(name))->isEnabled(); }
+
+    QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+    MMemoryCredentialStore store;
+    std::unique_ptr<MDividoInterface> client;
+};
+
+TEST_F(ServiceCommandsTest, SignInIsOfferedOnlyWhileSignedOutAndSignOutOnlyWhileSignedIn)
+{
+    // Without the client neither is offered.
+    EXPECT_FALSE(enabled("actionDividoSignIn"));
+    EXPECT_FALSE(enabled("actionDividoSignOut"));
+
+    store.store(tokenUntil(now.addSecs(7200)));
+    client->start();
+    window->setServiceClient(client.get());
+    EXPECT_FALSE(enabled("actionDividoSignIn"));
+    EXPECT_TRUE(enabled("actionDividoSignOut"));
+    // Posting is another command's business.
+    EXPECT_FALSE(enabled("actionDividoPostAssignment"));
+
+    client->courses().replaceFromJson(QJsonArray({QJsonObject {{"courseId", "c"}, {"courseStatus", "ACTIVE"}}}));
+    window->findAction(QStringLiteral("actionDividoSignOut"))->trigger();
+    EXPECT_TRUE(enabled("actionDividoSignIn"));
+    EXPECT_FALSE(enabled("actionDividoSignOut"));
+    EXPECT_EQ(client->courses().count(), 0);
+    EXPECT_TRUE(store.read().isEmpty());
+
+    // Sign in... runs the dialog; giving up leaves things as they were.
+    QString shownTitle;
+    QTimer::singleShot(0, [&shownTitle] {
+        if (auto* dialog = qobject_cast<MDividoSignInDlg*>(QApplication::activeModalWidget())) {
+            shownTitle = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    window->findAction(QStringLiteral("actionDividoSignIn"))->trigger();
+    EXPECT_EQ(shownTitle, QStringLiteral("Duro Revoz"));
+    EXPECT_TRUE(enabled("actionDividoSignIn"));
+
+    // A sign-in the client reports (here a restored one) swaps them back.
+    store.store(tokenUntil(now.addSecs(7200)));
+    client->restoreSignIn();
+    EXPECT_FALSE(enabled("actionDividoSignIn"));
+    EXPECT_TRUE(enabled("actionDividoSignOut"));
+}
+
+TEST_F(ServiceCommandsTest, ClosingKeepsTheSignInUnlessThePreferencesSayOtherwise)
+{
+    const QString token = tokenUntil(now.addSecs(7200));
+    store.store(token);
+    client->start();
+    window->setServiceClient(client.get());
+    store.remove();
+    window->close();
+    EXPECT_EQ(store.read(), token);
+
+    // Accepting the preferences with sign-out at close erases the stored sign-in at once.
+    makeWindow();
+    window->setServiceClient(client.get());
+    MPreferences changed = preferences();
+    changed.DividoAutoSignOut = 1;
+    MPreferencesDlg::applyPreferences(changed, document.get());
+    EXPECT_TRUE(store.read().isEmpty());
+    EXPECT_TRUE(enabled("actionDividoSignOut"));
+    window->close();
+    EXPECT_TRUE(store.read().isEmpty());
+}
+
+} // namespace

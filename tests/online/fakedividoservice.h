@@ -1,0 +1,175 @@
+#pragma once
+// A stand-in for the assessment service on 127.0.0.1 over https, with a certificate made for the
+// run: it records every request whole (method, path, headers, body) and answers by path with
+// canned replies, or through a handler that reads the request.  Bounded in connections.
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+struct ServiceRequest
+{
+    QByteArray method;
+    QByteArray path;
+    QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
+    QByteArray body;
+
+    QByteArray header(const QByteArray& name) const
+    {
+        for (const auto& h : headers)
+            if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+                return h.second;
+        return QByteArray();
+    }
+    bool hasHeader(const QByteArray& name) const
+    {
+        for (const auto& h : headers)
+            if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+};
+
+class FakeDividoService : public QTcpServer
+{
+public:
+    static constexpr int connectionLimit = 40;
+    // An answer that drops the connection instead of replying.
+    static QByteArray dropConnection() { return QByteArrayLiteral("<drop>"); }
+
+    bool setUp()
+    {
+        if (!m_dir.isValid())
+            return false;
+        const QString key = m_dir.filePath(QStringLiteral("key.pem"));
+        const QString certificate = m_dir.filePath(QStringLiteral("cert.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                key, "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                "subjectAltName=IP:127.0.0.1"});
+        if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
+            return false;
+        QFile keyFile(key);
+        QFile certificateFile(certificate);
+        if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
+            return false;
+        m_key = QSslKey(keyFile.readAll(), QSsl::Ec);
+        m_certificate = QSslCertificate(certificateFile.readAll());
+        return !m_key.isNull() && !m_certificate.isNull() && listen(QHostAddress::LocalHost);
+    }
+
+    QSslConfiguration trusting() const
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates({m_certificate});
+        return configuration;
+    }
+
+    // By path; an empty answer stalls.  A handler, when set, decides instead.
+    QMap<QByteArray, QByteArray> answers;
+    std::function<QByteArray(const ServiceRequest&)> handler;
+    QList<ServiceRequest> requests;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (++m_connections > connectionLimit) {
+            close();
+            return;
+        }
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(m_certificate);
+        socket->setPrivateKey(m_key);
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            // Keep-alive connections carry several requests one after another.
+            for (;;) {
+                const int headerEnd = buffer->indexOf("\r\n\r\n");
+                if (headerEnd < 0)
+                    return;
+                ServiceRequest request = parseHead(buffer->left(headerEnd));
+                const int length = request.header("Content-Length").toInt();
+                if (buffer->size() < headerEnd + 4 + length)
+                    return;
+                request.body = buffer->mid(headerEnd + 4, length);
+                buffer->remove(0, headerEnd + 4 + length);
+                requests << request;
+                const QByteArray reply = handler ? handler(request) : answers.value(request.path);
+                if (reply.isEmpty())
+                    return; // stall
+                if (reply == dropConnection()) {
+                    socket->abort();
+                    return;
+                }
+                socket->write(reply);
+            }
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    static ServiceRequest parseHead(const QByteArray& head)
+    {
+        ServiceRequest request;
+        const QList<QByteArray> lines = head.split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.path = first.value(1);
+        for (int i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).endsWith('\r') ? lines.at(i).chopped(1) : lines.at(i);
+            const int colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers << qMakePair(line.left(colon), line.mid(colon + 2));
+        }
+        return request;
+    }
+
+    QTemporaryDir m_dir;
+    QSslKey m_key;
+    QSslCertificate m_certificate;
+    int m_connections = 0;
+};
+
+inline QByteArray serviceAnswer(const QByteArray& status, const QByteArray& body,
+    const QByteArray& type = QByteArrayLiteral("application/json"))
+{
+    QByteArray reply = "HTTP/1.1 " + status + "\r\n";
+    if (!type.isEmpty())
+        reply += "Content-Type: " + type + "\r\n";
+    return reply + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+inline QByteArray jsonBody(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// A web token whose payload is the given claims; only the payload is ever read.
+inline QString makeWebToken(const QByteArray& payload)
+{
+    const auto part = [](const QByteArray& bytes) {
+        return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    };
+    return QString::fromLatin1(part(R"({"alg":"HS256","typ":"JWT"})") + '.' + part(payload) + '.' + part("sig"));
+}
+inline QString makeWebToken(qint64 exp)
+{
+    return makeWebToken("{\"exp\":" + QByteArray::number(exp) + ",\"sub\":\"teacher-1\"}");
+}
