@@ -2,8 +2,16 @@
 
 #include "document/mdocument.h"
 #include "framework/mgenerator.h"
+#include "online/post/mdividoadditionalquestions.h"
+#include "online/post/mdividoassignmentoptionsdlg.h"
+#include "online/post/mpostdividoassignmenttask.h"
+#include "online/service/mdividoencoding.h"
+#include "online/service/mdividointerface.h"
 
 #include <QJsonArray>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QThread>
 
 QString dividoDateText(const QDateTime& when)
 {
@@ -42,7 +50,7 @@ QJsonObject MDividoAssignmentOptions::toJson() const
 // ---- Assignment ----
 
 MDividoAssignment::MDividoAssignment(MDocument* document, MDividoImage::Digest digest)
-    : m_preparation(std::move(digest))
+    : m_preparation(digest ? std::move(digest) : MDividoImage::Digest(keyedDigest))
 {
     title = document->heading().title.toQString();
     subtitle = document->heading().subtitle.toQString();
@@ -124,4 +132,131 @@ void MDividoAssignment::collectImages()
     m_pictures.clear();
     for (const MDividoGenerator* set : qAsConst(m_sets))
         set->collectImages(m_pictures);
+}
+
+// ---- Posting ----
+
+void MDividoAssignment::setClient(MDividoInterface* client)
+{
+    m_client = client;
+}
+
+MDividoInterface* MDividoAssignment::client() const
+{
+    return m_client ? m_client.data() : MDividoInterface::installed();
+}
+
+void MDividoAssignment::abandon()
+{
+    deleteLater();
+}
+
+bool MDividoAssignment::post()
+{
+    QWidget* parent = MGenerator::dialogParent();
+    waitForPreparation();
+
+    findIdenticalQuestions();
+    if (!m_identicalGroups.isEmpty()) {
+        QString text = tr("The assignment cannot be posted because the following questions are identical to each other:");
+        for (const QString& group : qAsConst(m_identicalGroups))
+            text += "\n\t\t\t" + group;
+        QMessageBox::information(parent, tr("Identical Questions"), text, QMessageBox::Ok);
+        abandon();
+        return false;
+    }
+    const QStringList freeOnly = freeResponseOnlyQuestions();
+    if (!freeOnly.isEmpty()) {
+        QMessageBox::information(parent, tr("Free Response Only"),
+            tr("The assignment cannot be posted because the following questions are only free response:\n")
+                + freeOnly.join(", "),
+            QMessageBox::Ok);
+        abandon();
+        return false;
+    }
+    MDividoInterface* service = client();
+    if (!service || (!service->isSignedIn() && !service->askToSignIn(parent))) {
+        abandon();
+        return false;
+    }
+
+    {
+        MDividoAssignmentOptionsDlg dialog(parent, new MDividoCourseListPicker(service));
+        if (!canGenerateAdditionalQuestions())
+            dialog.setAdditionalQuestionsAvailable(false);
+        if (dialog.exec() != QDialog::Accepted) {
+            abandon();
+            return false;
+        }
+        startDate = dialog.startDate();
+        dueDate = dialog.dueDate();
+        options = dialog.options();
+        courses = dialog.selectedCourses();
+    }
+
+    if (options.content == 1 || options.askAdditionalQuestions) {
+        if (!generateAdditionalQuestions(options.content == 1, options.askAdditionalQuestions)) {
+            abandon();
+            return false;
+        }
+    }
+    collectImages();
+    m_task = new MPostDividoAssignmentTask(this, service);
+    connect(m_task, &MPostDividoAssignmentTask::finished, this, &MDividoAssignment::postingFinished);
+    m_task->start();
+    return true;
+}
+
+void MDividoAssignment::waitForPreparation()
+{
+    // A short preparation ends within the wait without any dialog; one expected to take longer
+    // shows the progress dialog after at most about three quarters of a second.
+    qint64 elapsed = m_preparation.elapsedMs();
+    if (elapsed < 90)
+        QThread::msleep(unsigned(100 - elapsed));
+    qint64 remaining = m_preparation.estimatedRemainingMs();
+    elapsed = m_preparation.elapsedMs();
+    const qint64 total0 = remaining + elapsed;
+    qint64 total = total0;
+    if (remaining > 0) {
+        while (elapsed < 750 && total < 600) {
+            QThread::msleep(50);
+            remaining = m_preparation.estimatedRemainingMs();
+            elapsed = m_preparation.elapsedMs();
+            total = remaining + elapsed;
+            if (total - total0 > 100 || remaining <= 0)
+                break;
+        }
+    }
+    if (!m_preparation.isFinished()) {
+        MExportToDividoProgressDlg dialog(&m_preparation, MGenerator::dialogParent());
+        dialog.exec();
+    }
+}
+
+bool MDividoAssignment::generateAdditionalQuestions(bool differentQuestions, bool additionalQuestions)
+{
+    MDividoGenerateAdditionalQuestionsThreadController controller(
+        m_identicalKeys, differentQuestions, additionalQuestions, nullptr, m_preparation.digest());
+    for (MDividoGenerator* record : qAsConst(m_sets))
+        if (record->canGenerateAdditionalQuestions())
+            controller.addGenerator(record);
+    MDividoGenerateAdditionalQuestionsDialog dialog(MGenerator::dialogParent());
+    dialog.setController(&controller);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MDividoAssignment::postingFinished(bool success)
+{
+    QWidget* parent = MGenerator::dialogParent();
+    if (success) {
+        QMessageBox::information(parent, tr("Duro Revoz"), tr("Assignment successfully posted."), QMessageBox::Ok);
+    } else {
+        QMessageBox box(QMessageBox::Warning, tr("Duro Revoz"), tr("There was an error posting the assignment."),
+            QMessageBox::Ok, parent);
+        box.setDetailedText(m_task ? m_task->errorMessage() : QString());
+        box.exec();
+    }
+    m_task = nullptr;
+    deleteLater();
 }

@@ -10,9 +10,12 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
+class MDividoInterface;
 class MDocument;
+class MPostDividoAssignmentTask;
 
 struct MDividoAssignmentOptions
 {
@@ -37,8 +40,9 @@ class MDividoAssignment : public QObject
 {
     Q_OBJECT
 public:
-    // Saves the document's bytes, builds the set records and starts the preparation.
-    explicit MDividoAssignment(MDocument* document, MDividoImage::Digest digest = pictureDigest);
+    // Saves the document's bytes, builds the set records and starts the preparation.  Pictures are
+    // named by the service's keyed digest unless the caller gives another.
+    explicit MDividoAssignment(MDocument* document, MDividoImage::Digest digest = {});
     // Waits for a preparation still running.
     ~MDividoAssignment() override;
 
@@ -58,6 +62,19 @@ public:
     const QList<MDividoGenerator*>& setRecords() const { return m_sets; }
     MExportToDividoThreadController& preparation() { return m_preparation; }
 
+    // ---- Posting ----
+    // The service client; the program's installed one unless set.
+    void setClient(MDividoInterface* client);
+    MDividoInterface* client() const;
+    // Waits for the preparation, runs the checks, the sign-in, the options and the additional
+    // questions, then starts the requests.  True when they were started; either way the record
+    // deletes itself once the posting has ended.
+    bool post();
+    // Short preparations end without a dialog; longer ones show the progress dialog.
+    void waitForPreparation();
+    bool generateAdditionalQuestions(bool differentQuestions, bool additionalQuestions);
+    MPostDividoAssignmentTask* task() const { return m_task; }
+
     QString title;
     QString subtitle;
     QDateTime startDate;
@@ -66,13 +83,20 @@ public:
     // Copies: signing out deletes the client's courses while a posting may still run.
     QList<MDividoCourseRef> courses;
 
+public slots:
+    void postingFinished(bool success);
+
 private:
+    void abandon();
+
     QList<MDividoGenerator*> m_sets;
     MDividoImageTable m_pictures;
     MDividoKeyTable m_identicalKeys;
     QStringList m_identicalGroups;
     MExportToDividoThreadController m_preparation;
     QByteArray m_documentBytes;
+    MPostDividoAssignmentTask* m_task = nullptr;
+    QPointer<MDividoInterface> m_client;
 };
 
 // UTC in ISO 8601 with "Z", whole seconds.

@@ -46,8 +46,8 @@ QDateTime dueFridayFrom(const QDateTime& now)
 MDividoAssignmentOptionsDlg::MDividoAssignmentOptionsDlg(
     QWidget* parent, MDividoCoursePicker* courses, Clock clock)
     : QDialog(parent)
-    , m_courses(courses)
     , m_clock(std::move(clock))
+    , m_courses(courses)
 {
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
     buildForm();

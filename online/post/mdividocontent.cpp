@@ -6,6 +6,7 @@
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 #include "notation/mmathlist.h"
+#include "online/service/mdividoencoding.h"
 
 #include <QJsonArray>
 
@@ -38,11 +39,6 @@ void collectFrom(const MDividoPart* part, MDividoImageTable& table)
 }
 
 } // namespace
-
-QString dividoBase64(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
 
 // ---- MDividoContent ----
 
@@ -82,7 +78,7 @@ QByteArray MDividoContent::hash() const
 QJsonObject MDividoContent::toJson() const
 {
     if (isPicture())
-        return {{"Image", dividoBase64(m_picture->digest())}};
+        return {{"Image", toBase64Url(m_picture->digest())}};
     return {{"Html", m_text}};
 }
 
@@ -141,7 +137,7 @@ QJsonObject MDividoQuestion::toJson() const
             choices.append(contentJson(choice(i)));
     out.insert("Choice", choices);
     out.insert("AnswerIndex", answerIndex());
-    out.insert("IdConsts", dividoBase64(idConsts()));
+    out.insert("IdConsts", toBase64Url(idConsts()));
     if (modifiedByUser())
         out.insert("ModifiedByUser", true);
     return out;
@@ -175,7 +171,7 @@ MDividoGenerator::~MDividoGenerator()
 QJsonObject MDividoGenerator::toJson() const
 {
     QJsonObject out {{"ClassName", className}, {"Directions", directions}, {"Description", description},
-        {"Settings", dividoBase64(settings)}, {"Preferences", preferencesJson()}};
+        {"Settings", toBase64Url(settings)}, {"Preferences", preferencesJson()}};
     if (modifiedByUser)
         out.insert("ModifiedByUser", true);
     if (!sourceProduct.isEmpty())

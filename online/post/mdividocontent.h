@@ -100,6 +100,3 @@ private:
     QList<MDividoQuestion*> m_questions;
     QList<MDividoQuestion*> m_additional;
 };
-
-// Base64url without padding, as the service writes bytes.
-QString dividoBase64(const QByteArray& bytes);

@@ -1,5 +1,7 @@
 #include "online/post/mdividocourseref.h"
 
+#include "online/service/mdividocourselistwidget.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableWidget>
@@ -42,5 +44,23 @@ QList<MDividoCourseRef> MDividoCourseTable::selectedCourses() const
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
         if (index.row() >= 0 && index.row() < m_courses.size())
             out.append(m_courses[index.row()]);
+    return out;
+}
+
+MDividoCourseListPicker::MDividoCourseListPicker(MDividoInterface* client, QWidget* parent)
+    : MDividoCoursePicker(parent)
+    , m_list(new MDividoCourseListWidget(client, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    connect(m_list, &MDividoCourseListWidget::selectionChanged, this, &MDividoCoursePicker::selectionChanged);
+}
+
+QList<MDividoCourseRef> MDividoCourseListPicker::selectedCourses() const
+{
+    QList<MDividoCourseRef> out;
+    for (const MDividoCourse* c : m_list->selectedCourses())
+        out.append({c->courseId(), c->title(), c->startDate(), c->expirationDate()});
     return out;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class MDividoCourseListWidget;
+class MDividoInterface;
 class QTableWidget;
 
 struct MDividoCourseRef
@@ -41,4 +43,17 @@ public:
 private:
     QTableWidget* m_table;
     QList<MDividoCourseRef> m_courses;
+};
+
+// The service's course list, as the posting options choose from it.
+class MDividoCourseListPicker : public MDividoCoursePicker
+{
+    Q_OBJECT
+public:
+    explicit MDividoCourseListPicker(MDividoInterface* client, QWidget* parent = nullptr);
+    QList<MDividoCourseRef> selectedCourses() const override;
+    MDividoCourseListWidget* list() const { return m_list; }
+
+private:
+    MDividoCourseListWidget* m_list;
 };

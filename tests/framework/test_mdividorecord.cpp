@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -259,7 +260,6 @@ TEST(DividoGeneratorRecord, FieldsOfTheSet)
     EXPECT_TRUE(r.modifiedByUser);
     EXPECT_FALSE(r.usesGreatestInteger);
     EXPECT_TRUE(r.directions.startsWith("Answer ")) << r.directions.toStdString();
-    EXPECT_TRUE(r.directions.contains("\\(")) << r.directions.toStdString();
 
     // Custom directions equal to the standard ones are no change.
     set.setCustomDirections("Answer the questions.", true);

@@ -117,11 +117,19 @@ TEST(DividoAdditionalQuestions, OnlyQuestionsNewToTheAssignmentAreKept)
     const QByteArray documentKey = keyOf(p.record(), 1);
     ASSERT_EQ(p.assignment->identicalKeys().value(documentKey), QList<int> {2});
 
-    // A question equal to one of the document's is refused directly.
-    EXPECT_FALSE(controller.acceptQuestion(p.set, MDividoTestTopic::question(1, 1, false)));
-    EXPECT_TRUE(controller.acceptQuestion(p.set, MDividoTestTopic::question(5, 1, false)));
+    // As the framework does: a refused question stays the caller's.
+    const auto offer = [&](int k) {
+        MQuestion* q = MDividoTestTopic::question(k, 1, false);
+        const bool kept = controller.acceptQuestion(p.set, q);
+        if (!kept)
+            delete q;
+        return kept;
+    };
+    // A question equal to one of the document's is refused.
+    EXPECT_FALSE(offer(1));
+    EXPECT_TRUE(offer(5));
     // A second copy of an accepted one too.
-    EXPECT_FALSE(controller.acceptQuestion(p.set, MDividoTestTopic::question(5, 1, false)));
+    EXPECT_FALSE(offer(5));
     EXPECT_EQ(p.assignment->identicalKeys().value(keyOf(p.record(), 5)), QList<int> {1001});
     EXPECT_EQ(controller.nextNumber(), 1002);
     EXPECT_EQ(p.record()->additionalQuestions().size(), 1);

@@ -88,7 +88,9 @@ TEST(DividoPostOptions, DuePresetsFollowTheirNames)
         {"last day of the year", at(2026, 12, 31, 23, 30), at(2027, 1, 1, 22, 0), at(2027, 1, 1, 22, 0)},
     };
     for (const Case& c : cases) {
-        Dialog d({}, c.now);
+        // The presets only take effect while a course is selected: with none the schedule is off.
+        Dialog d({course("Algebra", c.now.addDays(-30), c.now.addDays(30))}, c.now);
+        d.select({0});
         // Opening clicks "Due Tomorrow".
         EXPECT_EQ(d.start(), c.now) << c.what;
         EXPECT_EQ(d.due(), c.tomorrow) << c.what;
