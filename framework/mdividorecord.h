@@ -46,8 +46,14 @@ public:
 class MDividoQuestionRecord
 {
 public:
-    enum Slot { Body = 0, FreeResponse, FreeResponseWithAnswer, MultipleChoice, MultipleChoiceWithAnswer,
-        FirstChoice };
+    enum Slot {
+        Body = 0,
+        FreeResponse,
+        FreeResponseWithAnswer,
+        MultipleChoice,
+        MultipleChoiceWithAnswer,
+        FirstChoice
+    };
     static constexpr int kSlots = FirstChoice + 5;
 
     MDividoQuestionRecord() = default;

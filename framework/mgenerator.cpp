@@ -623,8 +623,9 @@ void MGenerator::makeDividoRecord(MDividoGeneratorRecord& record)
         record.directions = list.delimitedMarkup(DelimitedForm::Latex).toQString();
     } else {
         record.directions.clear();
-        MLogFile::addFormatted(programLog(), MLogFile::Warning, "%s - Can't convert to directions to MathJax: '%s'",
-            className().constData(), directions.constData());
+        MLogFile::addFormatted(programLog(), MLogFile::Warning,
+            "%s - Can't convert to directions to MathJax: '%s'", className().constData(),
+            directions.constData());
     }
 }
 

@@ -24,7 +24,9 @@ MDividoGenerateAdditionalQuestionsThreadController::MDividoGenerateAdditionalQue
     , m_keys(keys)
     , m_differentQuestions(differentQuestions)
     , m_additionalQuestions(additionalQuestions)
-    , m_factor(differentQuestions && additionalQuestions ? 4.0 : differentQuestions ? 3.0 : 1.0)
+    , m_factor(differentQuestions && additionalQuestions ? 4.0
+              : differentQuestions                       ? 3.0
+                                                         : 1.0)
     , m_digest(std::move(digest))
 {
 }
@@ -67,7 +69,10 @@ QStringList MDividoGenerateAdditionalQuestionsThreadController::missingReport() 
     for (const JobCount& job : jobCounts()) {
         const int missing = job.wanted - job.accepted;
         if (missing > 0)
-            out.append(tr("%1 -- Missing %2 of %3").arg(job.set->description().toQString()).arg(missing).arg(job.wanted));
+            out.append(tr("%1 -- Missing %2 of %3")
+                           .arg(job.set->description().toQString())
+                           .arg(missing)
+                           .arg(job.wanted));
     }
     return out;
 }
@@ -92,7 +97,8 @@ MDividoGenerateAdditionalQuestionsDialog::MDividoGenerateAdditionalQuestionsDial
     m_bar->setTextVisible(false);
     layout->addWidget(m_status);
     layout->addWidget(m_bar);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -119,7 +125,8 @@ void MDividoGenerateAdditionalQuestionsDialog::showEvent(QShowEvent* event)
 void MDividoGenerateAdditionalQuestionsDialog::onProgress(int nCompleted, int nTotal)
 {
     const int shown = std::min(nCompleted + 1, nTotal);
-    m_status->setText(tr("Generating additional question #%1 of %2...").arg(shown > 0 ? shown : 0).arg(nTotal));
+    m_status->setText(
+        tr("Generating additional question #%1 of %2...").arg(shown > 0 ? shown : 0).arg(nTotal));
     m_bar->setMaximum(nTotal);
     m_bar->setValue(nCompleted);
 }
@@ -143,7 +150,7 @@ void MDividoGenerateAdditionalQuestionsDialog::onFinished(int nCompleted, int nT
         done(0);
 }
 
-void MDividoGenerateAdditionalQuestionsDialog::reject() {}
+void MDividoGenerateAdditionalQuestionsDialog::reject() { }
 
 // ---- Failure dialog ----
 
@@ -201,16 +208,15 @@ MDividoGenerateAdditionalFailedDlg::MDividoGenerateAdditionalFailedDlg(QWidget* 
     connect(m_buttons, &QDialogButtonBox::clicked, this, &MDividoGenerateAdditionalFailedDlg::buttonClicked);
 }
 
-void MDividoGenerateAdditionalFailedDlg::accept() {}
+void MDividoGenerateAdditionalFailedDlg::accept() { }
 
-void MDividoGenerateAdditionalFailedDlg::reject() {}
+void MDividoGenerateAdditionalFailedDlg::reject() { }
 
 void MDividoGenerateAdditionalFailedDlg::setNumGenerated(int nCompleted, int nTotal)
 {
-    m_label->setText(nCompleted == 0 ? tr("Unable to generate any additional questions.")
-                                     : tr("Only %1 of %2 additional questions could be generated.")
-                                           .arg(nCompleted)
-                                           .arg(nTotal));
+    m_label->setText(nCompleted == 0
+            ? tr("Unable to generate any additional questions.")
+            : tr("Only %1 of %2 additional questions could be generated.").arg(nCompleted).arg(nTotal));
 }
 
 void MDividoGenerateAdditionalFailedDlg::setWarnings(const QStringList& warnings)

@@ -158,7 +158,8 @@ bool MDividoAssignment::post()
 
     findIdenticalQuestions();
     if (!m_identicalGroups.isEmpty()) {
-        QString text = tr("The assignment cannot be posted because the following questions are identical to each other:");
+        QString text = tr(
+            "The assignment cannot be posted because the following questions are identical to each other:");
         for (const QString& group : qAsConst(m_identicalGroups))
             text += "\n\t\t\t" + group;
         QMessageBox::information(parent, tr("Identical Questions"), text, QMessageBox::Ok);
@@ -250,10 +251,11 @@ void MDividoAssignment::postingFinished(bool success)
 {
     QWidget* parent = MGenerator::dialogParent();
     if (success) {
-        QMessageBox::information(parent, tr("Duro Revoz"), tr("Assignment successfully posted."), QMessageBox::Ok);
+        QMessageBox::information(
+            parent, tr("Duro Revoz"), tr("Assignment successfully posted."), QMessageBox::Ok);
     } else {
-        QMessageBox box(QMessageBox::Warning, tr("Duro Revoz"), tr("There was an error posting the assignment."),
-            QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::Warning, tr("Duro Revoz"),
+            tr("There was an error posting the assignment."), QMessageBox::Ok, parent);
         box.setDetailedText(m_task ? m_task->errorMessage() : QString());
         box.exec();
     }

@@ -133,12 +133,13 @@ void MDividoAssignmentOptionsDlg::buildForm()
     m_askAdditional = new QCheckBox(
         tr("Give additional questions to students until they get a certain number correct"), m_additionalBox);
     m_askAdditional->setObjectName("askAdditionalQuestions");
-    m_askAdditional->setToolTip(
-        tr("After asking all of the questions in the question set, if a student didn't get a certain number "
-           "correct, then give them additional questions until they have gotten that many correct.\n\nFor "
-           "example, with a question set with 10 questions and a target of \"80% of designed length,\" students "
-           "will be given the first 10 questions.  If they didn't get 8 right, they will receive more until they "
-           "have gotten 8 right."));
+    m_askAdditional->setToolTip(tr(
+        "After asking all of the questions in the question set, if a student didn't get a certain number "
+        "correct, then give them additional questions until they have gotten that many correct.\n\nFor "
+        "example, with a question set with 10 questions and a target of \"80% of designed length,\" students "
+        "will be given the first 10 questions.  If they didn't get 8 right, they will receive more until "
+        "they "
+        "have gotten 8 right."));
     additionalLayout->addWidget(m_askAdditional);
     auto* percentRow = new QHBoxLayout;
     percentRow->setObjectName("percentRequiredLayout");
@@ -163,10 +164,10 @@ void MDividoAssignmentOptionsDlg::buildForm()
     auto* delayRow = new QHBoxLayout;
     m_delayChoices = new QCheckBox(tr("Delay showing the choices"), optionsBox);
     m_delayChoices->setObjectName("delayAppearanceOfChoices");
-    m_delayChoices->setToolTip(
-        tr("The choices for each question will remain hidden for a brief period after the question appears to "
-           "encourage students to just solve each question directly and not to use multiple-choice test-taking "
-           "strategies."));
+    m_delayChoices->setToolTip(tr(
+        "The choices for each question will remain hidden for a brief period after the question appears to "
+        "encourage students to just solve each question directly and not to use multiple-choice test-taking "
+        "strategies."));
     m_choiceDelay = new QSpinBox(optionsBox);
     m_choiceDelay->setObjectName("choiceDelay");
     m_choiceDelay->setEnabled(false);
@@ -253,7 +254,8 @@ void MDividoAssignmentOptionsDlg::buildForm()
     m_summary->setObjectName("summary");
     bottom->addWidget(m_summary);
     bottom->addSpacerItem(new QSpacerItem(0, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     buttons->setObjectName("buttonBox");
     bottom->addWidget(buttons);
     layout->addLayout(bottom);
@@ -283,7 +285,8 @@ QDateTime MDividoAssignmentOptionsDlg::now() const
 
 void MDividoAssignmentOptionsDlg::setAdditionalQuestionsAvailable(bool available)
 {
-    const QString tip = available ? QString() : tr("No question sets are capable to generating additional questions");
+    const QString tip
+        = available ? QString() : tr("No question sets are capable to generating additional questions");
     for (QWidget* w : {static_cast<QWidget*>(m_additionalBox), static_cast<QWidget*>(m_differentQuestions)}) {
         w->setEnabled(available);
         w->setToolTip(tip);
@@ -383,10 +386,11 @@ void MDividoAssignmentOptionsDlg::updatePostButton()
         } else {
             m_errorMsg->setText(tr("Assignment dates are incompatible with the selected courses. &nbsp;<a "
                                    "href=\"1\">More...</a>"));
-            m_details = (outside.size() == 1
-                                ? tr("The assignment start date and due date do not occur during this course:\n   ")
-                                : tr("The assignment start date and due date do not occur during these "
-                                     "courses:\n   "))
+            m_details
+                = (outside.size() == 1
+                          ? tr("The assignment start date and due date do not occur during this course:\n   ")
+                          : tr("The assignment start date and due date do not occur during these "
+                               "courses:\n   "))
                 + outside.join("\n   ");
         }
     } else {

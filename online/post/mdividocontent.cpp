@@ -47,7 +47,8 @@ MDividoContent::MDividoContent(MDividoImage* picture)
 {
 }
 
-MDividoContent::MDividoContent(const MPrintable& printable, DelimitedForm form, const MDividoImage::Digest& digest)
+MDividoContent::MDividoContent(
+    const MPrintable& printable, DelimitedForm form, const MDividoImage::Digest& digest)
 {
     if (hasDelimitedMarkup(printable, form)) {
         m_text = printable.delimitedMarkup(form).toQString();
@@ -198,7 +199,8 @@ QJsonObject MDividoGenerator::preferencesJson() const
     if (usesGreatestInteger)
         out.insert("GreatestIntStyle", QString::fromLatin1(greatIntStyleName(prefs.GreatIntStyle)));
     if (usesCombinatorics)
-        out.insert("CombinatoricsStyle", QString::fromLatin1(combinatoricsStyleName(prefs.CombinatoricsStyle)));
+        out.insert(
+            "CombinatoricsStyle", QString::fromLatin1(combinatoricsStyleName(prefs.CombinatoricsStyle)));
     if (usesVectors)
         out.insert("VectorNotationStyle", QString::fromLatin1(vectorStyleName(prefs.VectorStyle)));
     if (hasLineArt)

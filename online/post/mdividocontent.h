@@ -26,8 +26,8 @@ public:
     // Owns the picture.
     explicit MDividoContent(MDividoImage* picture);
     // The printable's delimited markup in the form when it has one, else a picture of it.
-    MDividoContent(const MPrintable& printable, DelimitedForm form,
-        const MDividoImage::Digest& digest = pictureDigest);
+    MDividoContent(
+        const MPrintable& printable, DelimitedForm form, const MDividoImage::Digest& digest = pictureDigest);
     ~MDividoContent() override;
 
     // A content with text is text, whatever the picture.

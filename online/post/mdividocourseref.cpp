@@ -31,9 +31,10 @@ void MDividoCourseTable::setCourses(const QList<MDividoCourseRef>& courses)
     for (int row = 0; row < courses.size(); ++row) {
         const MDividoCourseRef& c = courses[row];
         m_table->setItem(row, 0, new QTableWidgetItem(c.title));
-        m_table->setItem(row, 1, new QTableWidgetItem(QLocale().toString(c.startDate.date(), QLocale::ShortFormat)));
-        m_table->setItem(row, 2,
-            new QTableWidgetItem(QLocale().toString(c.expirationDate.date(), QLocale::ShortFormat)));
+        m_table->setItem(
+            row, 1, new QTableWidgetItem(QLocale().toString(c.startDate.date(), QLocale::ShortFormat)));
+        m_table->setItem(
+            row, 2, new QTableWidgetItem(QLocale().toString(c.expirationDate.date(), QLocale::ShortFormat)));
     }
 }
 

@@ -127,10 +127,12 @@ qint64 MExportToDividoThreadController::estimatedRemainingMs() const
 {
     QMutexLocker lock(&m_mutex);
     const int done = int(m_done.size());
-    return estimateRemainingMs(m_clock.isValid() ? m_clock.nsecsElapsed() : 0, done, m_total - done, m_finished);
+    return estimateRemainingMs(
+        m_clock.isValid() ? m_clock.nsecsElapsed() : 0, done, m_total - done, m_finished);
 }
 
-qint64 MExportToDividoThreadController::estimateRemainingMs(qint64 elapsedNs, int done, int left, bool finished)
+qint64 MExportToDividoThreadController::estimateRemainingMs(
+    qint64 elapsedNs, int done, int left, bool finished)
 {
     if (finished)
         return 0;
@@ -175,7 +177,8 @@ void MExportToDividoThread::run()
 
 // ---- Progress dialog ----
 
-MExportToDividoProgressDlg::MExportToDividoProgressDlg(MExportToDividoThreadController* controller, QWidget* parent)
+MExportToDividoProgressDlg::MExportToDividoProgressDlg(
+    MExportToDividoThreadController* controller, QWidget* parent)
     : QDialog(parent)
     , m_controller(controller)
 {
@@ -194,10 +197,13 @@ MExportToDividoProgressDlg::MExportToDividoProgressDlg(MExportToDividoThreadCont
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     setWindowTitle(tr("Duro Revoz"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(controller, &MExportToDividoThreadController::progress, this, &MExportToDividoProgressDlg::progress);
-    connect(controller, &MExportToDividoThreadController::finished, this, &MExportToDividoProgressDlg::finished);
+    connect(
+        controller, &MExportToDividoThreadController::progress, this, &MExportToDividoProgressDlg::progress);
+    connect(
+        controller, &MExportToDividoThreadController::finished, this, &MExportToDividoProgressDlg::finished);
     connect(&m_timer, &QTimer::timeout, this, &MExportToDividoProgressDlg::checkFinished);
     m_timer.start(100);
 }
@@ -220,4 +226,4 @@ void MExportToDividoProgressDlg::checkFinished()
         accept();
 }
 
-void MExportToDividoProgressDlg::reject() {}
+void MExportToDividoProgressDlg::reject() { }

@@ -9,7 +9,8 @@ MPostDividoAssignmentTask::MPostDividoAssignmentTask(MDividoAssignment* assignme
     connect(this, &MPostDividoAssignmentTask::finished, this, &QObject::deleteLater);
     connect(client, &MDividoInterface::doneQueryImages, this, &MPostDividoAssignmentTask::doneQueryImages);
     connect(client, &MDividoInterface::doneUploadImages, this, &MPostDividoAssignmentTask::doneUploadImages);
-    connect(client, &MDividoInterface::donePostAssignment, this, &MPostDividoAssignmentTask::donePostAssignment);
+    connect(
+        client, &MDividoInterface::donePostAssignment, this, &MPostDividoAssignmentTask::donePostAssignment);
 }
 
 void MPostDividoAssignmentTask::start()

@@ -132,25 +132,28 @@ TEST(DividoQuestionRecord, FiguresDecideBodiesAndPictureStates)
     };
     const QByteArray text = markup(num(7));
     const Case cases[] = {
-        {"work figure shown in both forms", [](MExpQuestion& q) {
-             q.setWorkShape(segment());
-             q.setAlwaysShowWorkShape(1);
-         },
+        {"work figure shown in both forms",
+            [](MExpQuestion& q) {
+                q.setWorkShape(segment());
+                q.setAlwaysShowWorkShape(1);
+            },
             "picture:9/0", "", "", "", ""},
-        {"work figure shown in both forms with an answer figure", [](MExpQuestion& q) {
-             q.setWorkShape(segment());
-             q.setAlwaysShowWorkShape(1);
-             q.setAnswerShape(segment());
-         },
+        {"work figure shown in both forms with an answer figure",
+            [](MExpQuestion& q) {
+                q.setWorkShape(segment());
+                q.setAlwaysShowWorkShape(1);
+                q.setAnswerShape(segment());
+            },
             "", "picture:9/0", "picture:9/1", "picture:8/0", "picture:8/1"},
-        {"multiple-choice figure", [](MExpQuestion& q) { q.setMultipleChoiceShape(segment()); }, "", text, text,
-            "picture:8/0", "picture:8/1"},
+        {"multiple-choice figure", [](MExpQuestion& q) { q.setMultipleChoiceShape(segment()); }, "", text,
+            text, "picture:8/0", "picture:8/1"},
         {"work figure for free response only", [](MExpQuestion& q) { q.setWorkShape(segment()); }, "",
             "picture:9/0", "picture:9/1", text, text},
-        {"special answer with a multiple-choice figure", [](MExpQuestion& q) {
-             q.setMultipleChoiceShape(segment());
-             q.setSpecialAnswer(num(42));
-         },
+        {"special answer with a multiple-choice figure",
+            [](MExpQuestion& q) {
+                q.setMultipleChoiceShape(segment());
+                q.setSpecialAnswer(num(42));
+            },
             "", text, "picture:9/1", "picture:8/0", "picture:8/1"},
     };
     for (const Case& c : cases) {

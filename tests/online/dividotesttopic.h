@@ -64,8 +64,8 @@ public:
             k %= distinct;
         return question(k, level, withFigure != 0);
     }
-    void settingsToDialog() override {}
-    void dialogToSettings() override {}
+    void settingsToDialog() override { }
+    void dialogToSettings() override { }
     bool isCustomQuestionSet() const override { return custom != 0; }
 
     // Fills the set with questions of keys first .. first + n - 1, numbered from number.

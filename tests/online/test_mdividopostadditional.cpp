@@ -63,7 +63,8 @@ struct FailureAnswers
         : buttons(std::move(buttons))
     {
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto* failed = qobject_cast<MDividoGenerateAdditionalFailedDlg*>(QApplication::activeModalWidget());
+            auto* failed
+                = qobject_cast<MDividoGenerateAdditionalFailedDlg*>(QApplication::activeModalWidget());
             if (!failed || this->buttons.isEmpty())
                 return;
             texts.append(failed->label()->text());

@@ -118,7 +118,8 @@ TEST_F(DividoPostFlowTest, OnlyTheNeededPicturesAreUploadedThenTheAssignmentIsPo
     ModalAnswers answers;
     EXPECT_TRUE(post(doc.get(), answers));
     EXPECT_EQ(answers.optionsShown, 1);
-    EXPECT_EQ(paths(), (QList<QByteArray> {"/assignment_/queryimages", "/assignment_/uploadimages", "/assignment_/post"}));
+    EXPECT_EQ(paths(),
+        (QList<QByteArray> {"/assignment_/queryimages", "/assignment_/uploadimages", "/assignment_/post"}));
     const QByteArray upload = server.requests[server.requests.size() - 2].body;
     EXPECT_EQ(upload.count("name=\"math-image\""), 1);
     EXPECT_TRUE(upload.contains(toBase64Url(wanted).toLatin1()));
@@ -156,7 +157,8 @@ TEST_F(DividoPostFlowTest, RefusalsAndCancelSendNothing)
     EXPECT_FALSE(post(&identical, *answers));
     EXPECT_EQ(answers->titles, QStringList {"Identical Questions"});
     EXPECT_EQ(answers->texts.value(0),
-        "The assignment cannot be posted because the following questions are identical to each other:\n\t\t\t{1, 2}");
+        "The assignment cannot be posted because the following questions are identical to each "
+        "other:\n\t\t\t{1, 2}");
     EXPECT_EQ(answers->optionsShown, 0);
     answers.reset();
 
@@ -178,7 +180,8 @@ TEST_F(DividoPostFlowTest, RefusalsAndCancelSendNothing)
     answers = std::make_unique<ModalAnswers>();
     EXPECT_FALSE(post(&alike, *answers));
     EXPECT_EQ(answers->titles, QStringList {"Free Response Only"});
-    EXPECT_EQ(answers->texts.value(0), "The assignment cannot be posted because the following questions are only free response:\n1");
+    EXPECT_EQ(answers->texts.value(0),
+        "The assignment cannot be posted because the following questions are only free response:\n1");
     answers.reset();
 
     auto doc = smallDocument();

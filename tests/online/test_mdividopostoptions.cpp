@@ -39,8 +39,7 @@ struct Dialog
         table->setCourses(courses);
         dlg = std::make_unique<MDividoAssignmentOptionsDlg>(nullptr, table, [now] { return now; });
     }
-    template <class T>
-    T* find(const char* name) const
+    template <class T> T* find(const char* name) const
     {
         T* w = dlg->findChild<T*>(name);
         EXPECT_NE(w, nullptr) << name;
@@ -123,7 +122,8 @@ TEST(DividoPostOptions, CourseDateRules)
     };
     const Case cases[] = {
         {"inside", kNow.addDays(-30), kNow.addDays(30), ""},
-        {"course starts next week", kNow.addDays(7), kNow.addDays(60), "Assignment due date is before course starts."},
+        {"course starts next week", kNow.addDays(7), kNow.addDays(60),
+            "Assignment due date is before course starts."},
         {"course starts between the dates", kNow.addSecs(3600), kNow.addDays(60),
             "Assignment start date is before course starts."},
         {"course ends between the dates", kNow.addDays(-60), kNow.addSecs(3600),
@@ -160,7 +160,8 @@ TEST(DividoPostOptions, NoCourseSeveralCoursesAndDetails)
     d.select({0, 1});
     EXPECT_FALSE(d.post()->isEnabled());
     EXPECT_TRUE(d.error().startsWith("Assignment dates are incompatible"));
-    EXPECT_EQ(d.dlg->details(), "The assignment start date and due date do not occur during this course:\n   Geometry");
+    EXPECT_EQ(d.dlg->details(),
+        "The assignment start date and due date do not occur during this course:\n   Geometry");
     QString shown;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {

@@ -46,7 +46,8 @@ void expectGolden(const QByteArray& got, const QString& name)
     }
     QFile in(path);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(got).toStdString(), QString::fromUtf8(in.readAll()).toStdString()) << name.toStdString();
+    EXPECT_EQ(QString::fromUtf8(got).toStdString(), QString::fromUtf8(in.readAll()).toStdString())
+        << name.toStdString();
 }
 
 } // namespace
@@ -66,8 +67,9 @@ TEST(DividoContent, TextPictureAndHash)
     ASSERT_TRUE(picture.isPicture());
     EXPECT_EQ(picture.hash(), picture.picture()->digest());
     EXPECT_EQ(compact(picture.toJson()),
-        "{\"Image\":\"" + QString::fromLatin1(picture.picture()->digest().toBase64(
-                              QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
+        "{\"Image\":\""
+            + QString::fromLatin1(picture.picture()->digest().toBase64(
+                QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
             + "\"}");
     MDividoImageTable table;
     picture.collectImages(table);
@@ -90,7 +92,8 @@ TEST(DividoQuestion, JsonPresenceRules)
     q.setIdConsts({0, 0, 0, 0, 0, 0});
     EXPECT_EQ(compact(q.toJson()),
         "{\"AnswerIndex\":2,\"Body\":{\"Html\":\"Find x\"},\"Choice\":[{\"Html\":\"1\"},{\"Html\":\"2\"},"
-        "{\"Html\":\"3\"}],\"IdConsts\":\"" + QString(32, 'A') + "\"}");
+        "{\"Html\":\"3\"}],\"IdConsts\":\""
+            + QString(32, 'A') + "\"}");
     q.setModifiedByUser(true);
     EXPECT_TRUE(q.toJson().value("ModifiedByUser").toBool());
 
@@ -100,7 +103,8 @@ TEST(DividoQuestion, JsonPresenceRules)
     four.setVariant(text("c"), false, false);
     four.setVariant(text("d"), false, true);
     EXPECT_EQ(compact(four.toJson().value("Body").toObject()),
-        "{\"FreeResponse\":{\"Html\":\"a\"},\"FreeResponseWithAnswer\":{\"Html\":\"b\"},\"MultipleChoice\":{\"Html\":"
+        "{\"FreeResponse\":{\"Html\":\"a\"},\"FreeResponseWithAnswer\":{\"Html\":\"b\"},\"MultipleChoice\":{"
+        "\"Html\":"
         "\"c\"},\"MultipleChoiceWithAnswer\":{\"Html\":\"d\"}}");
     EXPECT_EQ(four.toJson().value("AnswerIndex").toInt(), -1);
     EXPECT_FALSE(four.toJson().contains("ModifiedByUser"));
@@ -129,7 +133,8 @@ TEST(DividoGenerator, PreferencesAndPresenceRules)
     const Case cases[] = {
         {"sometimes none of these", [](MDividoGenerator& r) { r.noneOfThese = 1; }, 1.0,
             "{\"NoneOfThese\":\"Sometimes\",\"NumChoices\":4}"},
-        {"always", [](MDividoGenerator& r) { r.noneOfThese = 2; }, 1.0, "{\"NoneOfThese\":\"Always\",\"NumChoices\":4}"},
+        {"always", [](MDividoGenerator& r) { r.noneOfThese = 2; }, 1.0,
+            "{\"NoneOfThese\":\"Always\",\"NumChoices\":4}"},
         {"line art at 1.0", [](MDividoGenerator& r) { r.hasLineArt = true; }, 1.0,
             "{\"LineThicknessFactor\":\"100\",\"NumChoices\":4}"},
         {"line art at 1.4", [](MDividoGenerator& r) { r.hasLineArt = true; }, 1.4,
@@ -147,7 +152,8 @@ TEST(DividoGenerator, PreferencesAndPresenceRules)
     styles.usesGreatestInteger = styles.usesCombinatorics = styles.usesVectors = true;
     const QJsonObject p = styles.preferencesJson();
     EXPECT_EQ(p.value("GreatestIntStyle").toString(), greatIntStyleName(preferences().GreatIntStyle));
-    EXPECT_EQ(p.value("CombinatoricsStyle").toString(), combinatoricsStyleName(preferences().CombinatoricsStyle));
+    EXPECT_EQ(
+        p.value("CombinatoricsStyle").toString(), combinatoricsStyleName(preferences().CombinatoricsStyle));
     EXPECT_EQ(p.value("VectorNotationStyle").toString(), vectorStyleName(preferences().VectorStyle));
 
     g.sourceProduct = "Other Program";
@@ -171,25 +177,29 @@ TEST(DividoAssignmentOptions, JsonTable)
         {"defaults", [](MDividoAssignmentOptions&) {}, "{\"Content\":\"SameQuestions\"}"},
         {"scrambled", [](MDividoAssignmentOptions& o) { o.scrambleQuestions = o.scrambleChoices = true; },
             "{\"Content\":\"SameQuestions\",\"ScrambleChoices\":true,\"ScrambleQuestions\":true}"},
-        {"different questions drop scrambling", [](MDividoAssignmentOptions& o) {
-             o.content = 1;
-             o.scrambleQuestions = o.scrambleChoices = true;
-         },
+        {"different questions drop scrambling",
+            [](MDividoAssignmentOptions& o) {
+                o.content = 1;
+                o.scrambleQuestions = o.scrambleChoices = true;
+            },
             "{\"Content\":\"DifferentQuestions\"}"},
-        {"additional, delayed, hidden", [](MDividoAssignmentOptions& o) {
-             o.askAdditionalQuestions = true;
-             o.percentRequired = 80;
-             o.delayChoices = true;
-             o.setChoiceDelay(25);
-             o.hideAnswers = true;
-         },
-            "{\"AdditionalQuestionsRule\":{\"PercentRequired\":80},\"AskAdditionalQuestions\":true,\"ChoiceDelay\":25,"
+        {"additional, delayed, hidden",
+            [](MDividoAssignmentOptions& o) {
+                o.askAdditionalQuestions = true;
+                o.percentRequired = 80;
+                o.delayChoices = true;
+                o.setChoiceDelay(25);
+                o.hideAnswers = true;
+            },
+            "{\"AdditionalQuestionsRule\":{\"PercentRequired\":80},\"AskAdditionalQuestions\":true,"
+            "\"ChoiceDelay\":25,"
             "\"Content\":\"SameQuestions\",\"DelayChoices\":true,\"HideAnswers\":true}"},
-        {"a delay needs the flag and a positive count", [](MDividoAssignmentOptions& o) {
-             o.setChoiceDelay(30);
-             o.delayChoices = true;
-             o.setChoiceDelay(0);
-         },
+        {"a delay needs the flag and a positive count",
+            [](MDividoAssignmentOptions& o) {
+                o.setChoiceDelay(30);
+                o.delayChoices = true;
+                o.setChoiceDelay(0);
+            },
             "{\"ChoiceDelay\":10,\"Content\":\"SameQuestions\",\"DelayChoices\":true}"},
     };
     for (const Case& c : cases) {
@@ -204,7 +214,8 @@ TEST(DividoAssignment, DatesAreWrittenInUtc)
     // 22:00 two hours east of UTC.
     EXPECT_EQ(dividoDateText(QDateTime(QDate(2026, 5, 4), QTime(22, 0, 0), Qt::OffsetFromUTC, 7200)),
         "2026-05-04T20:00:00Z");
-    EXPECT_EQ(dividoDateText(QDateTime(QDate(2026, 1, 1), QTime(0, 30, 15, 700), Qt::UTC)), "2026-01-01T00:30:15Z");
+    EXPECT_EQ(
+        dividoDateText(QDateTime(QDate(2026, 1, 1), QTime(0, 30, 15, 700), Qt::UTC)), "2026-01-01T00:30:15Z");
 }
 
 TEST(DividoAssignment, GoldenJsonOfASmallDocument)

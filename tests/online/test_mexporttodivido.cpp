@@ -65,7 +65,8 @@ TEST(ExportToDivido, SeveralThreadsGiveTheRecordsOfOne)
     const QJsonArray plain = sets[0].toObject().value("Question").toArray();
     ASSERT_EQ(plain.size(), 6);
     for (int i = 0; i < 6; ++i)
-        EXPECT_TRUE(plain[i].toObject().value("Body").toObject().value("Html").toString().contains(QString::number(i + 1)))
+        EXPECT_TRUE(plain[i].toObject().value("Body").toObject().value("Html").toString().contains(
+            QString::number(i + 1)))
             << i;
     // Every record of a teacher's own set is marked as the teacher's.
     for (const QJsonValue& q : sets[2].toObject().value("Question").toArray())
@@ -87,13 +88,15 @@ TEST(ExportToDivido, SignalsEndWithOneFinished)
     controller.addJobs(set, &record);
     QMutex mutex;
     QList<QPair<QString, QPair<int, int>>> seen;
-    QObject::connect(&controller, &MExportToDividoThreadController::progress, &controller,
+    QObject::connect(
+        &controller, &MExportToDividoThreadController::progress, &controller,
         [&](int n, int total) {
             QMutexLocker lock(&mutex);
             seen.append({"progress", {n, total}});
         },
         Qt::DirectConnection);
-    QObject::connect(&controller, &MExportToDividoThreadController::finished, &controller,
+    QObject::connect(
+        &controller, &MExportToDividoThreadController::finished, &controller,
         [&](int n, int total) {
             QMutexLocker lock(&mutex);
             seen.append({"finished", {n, total}});
@@ -139,7 +142,8 @@ TEST(ExportToDivido, RemainingTimeEstimate)
         {1'500'000, 2, 3, false, 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MExportToDividoThreadController::estimateRemainingMs(c.elapsedNs, c.done, c.left, c.finished),
+        EXPECT_EQ(
+            MExportToDividoThreadController::estimateRemainingMs(c.elapsedNs, c.done, c.left, c.finished),
             c.expected)
             << c.elapsedNs << " " << c.done << " " << c.left;
 }
