@@ -7,6 +7,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mscratchpainter.h"
+#include "framework/mdividorecord.h"
 #include "framework/mpagecontext.h"
 #include "framework/mpreferences.h"
 #include "graphs/mgraph.h"
@@ -16,6 +17,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 
 KELBOR_IMPLEMENT_SERIAL(MExpQuestion, CObject, 1)
 
@@ -286,6 +288,64 @@ bool MExpQuestion::containsNodeType(int kind) const
         if (c.containsKind(kind))
             return true;
     return false;
+}
+
+MDividoQuestionRecord* MExpQuestion::makeDividoRecord(MDividoPartMaker& maker)
+{
+    MDividoQuestionRecord* record = MQuestion::makeDividoRecord(maker);
+    record->setAnswerIndex(m_correctIndex);
+
+    const int shown = qBound(0, choicesShown(), 5);
+    QSet<QByteArray> hashes;
+    for (int i = 0; i < shown; ++i) {
+        MDividoPart* part = maker.fromList(shownChoice(i), DelimitedForm::Shorter);
+        hashes.insert(part->hash());
+        record->setChoice(i, part);
+    }
+    record->choicesDistinct = hashes.size() == shown;
+
+    const bool plotted = m_graph || m_numberLine || m_answerGraph;
+    if (!plotted && !m_workShape && !m_mcShape) {
+        record->setBody(maker.fromList(m_problem, DelimitedForm::Shorter));
+        return record;
+    }
+
+    const bool workInBoth = m_workShape && m_alwaysShowWorkShape;
+    const int savedFormat = answerFormat();
+    const bool savedRevealed = answersRevealed();
+    const MPlacedBox savedPlacement = placement();
+    auto variant = [&](int format, bool revealed, bool picture) {
+        setAnswerFormat(format);
+        setAnswersRevealed(revealed);
+        m_exporting = format == MultipleChoice ? 1 : 0;
+        clearLayout();
+        return picture ? maker.fromPicture(*this) : maker.fromList(m_problem, DelimitedForm::Shorter);
+    };
+    const bool freePicture = plotted || m_workShape;
+    MDividoPart* free = variant(FreeResponse, false, freePicture);
+    MDividoPart* freeAnswer = variant(FreeResponse, true,
+        freePicture || !m_specialAnswer.isEmpty() || !hasDelimitedMarkup(m_problem, DelimitedForm::Shorter));
+    const bool choicePicture = plotted || m_mcShape || workInBoth;
+    MDividoPart* choice = variant(MultipleChoice, false, choicePicture);
+    MDividoPart* choiceAnswer = variant(MultipleChoice, true, choicePicture);
+    setAnswerFormat(savedFormat);
+    setAnswersRevealed(savedRevealed);
+    placement() = savedPlacement;
+    m_exporting = 0;
+    clearLayout();
+
+    if (!plotted && workInBoth && !m_answerShape && !m_mcShape) {
+        record->setBody(free);
+        delete freeAnswer;
+        delete choice;
+        delete choiceAnswer;
+    } else {
+        record->setVariant(free, true, false);
+        record->setVariant(freeAnswer, true, true);
+        record->setVariant(choice, false, false);
+        record->setVariant(choiceAnswer, false, true);
+    }
+    return record;
 }
 
 bool MExpQuestion::containsGraphics() const

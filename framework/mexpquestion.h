@@ -52,6 +52,7 @@ public:
     bool hasInvalidContent() const override;
     bool containsNodeType(int kind) const override;
     bool containsGraphics() const override;
+    MDividoQuestionRecord* makeDividoRecord(MDividoPartMaker& maker) override;
     void scrambleChoices(bool singlePass) override;
     MIntPoint paintQuestion(
         QPainter* painter, MIntPoint origin, bool measureOnly, bool printNumber, bool gridChoices) override;

@@ -1,16 +1,20 @@
 #include "framework/mgenerator.h"
 
+#include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "foundation/objects/mserializabledata.h"
+#include "foundation/program/mlogfile.h"
 #include "framework/dialogs/mgenerateprogress.h"
 #include "framework/dialogs/mqueryoptions.h"
+#include "framework/mdividorecord.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mreadonlygenerator.h"
+#include "notation/mmathlist.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -591,6 +595,38 @@ int MGenerator::noneOfTheseUse() const
     if (with == 0)
         return 0;
     return with == m_questions.count() ? 2 : 1;
+}
+
+void MGenerator::makeDividoRecord(MDividoGeneratorRecord& record)
+{
+    record.className = className().toQString();
+    record.settings = settingsBytes();
+    record.description = description().toQString();
+    record.sourceProduct = importedFrom().toQString();
+    record.choiceCount = 0;
+    for (ListPosition pos = m_questions.headPosition(); pos;)
+        record.choiceCount = qMax(record.choiceCount, asQuestion(m_questions.nextValue(pos))->choicesShown());
+    record.usesGreatestInteger = containsNodeType(MExpression::GreatestInteger);
+    record.usesCombinatorics
+        = containsNodeType(MExpression::Permutations) || containsNodeType(MExpression::Combinations);
+    record.usesVectors = containsNodeType(MExpression::VectorVariable);
+    record.hasLineArt = containsGraphics();
+    record.noneOfThese = noneOfTheseUse();
+    record.modifiedByUser
+        = (usesCustomDirections() && m_customDirections != m_directions) || isCustomQuestionSet();
+
+    // Wide enough that nothing wraps: the service lays the directions out itself.
+    MMathList list;
+    const CString directions = effectiveDirections();
+    list.setBracketText(directions, 1440000, nullptr);
+    if (list.hasMarkup(MarkupFormat::Latex)) {
+        record.directions = list.delimitedMarkup(DelimitedForm::Latex).toQString();
+    } else {
+        record.directions.clear();
+        MLogFile::addFormatted(programLog(), MLogFile::Warning,
+            "%s - Can't convert to directions to MathJax: '%s'", className().constData(),
+            directions.constData());
+    }
 }
 
 // ---- Copies ----

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 class CArchive;
+struct MDividoGeneratorRecord;
 class MQuestion;
 class MQueryOptions;
 class MReadOnlyGenerator;
@@ -123,6 +124,9 @@ public:
     bool containsGraphics() const;
     // 0 none, 1 some, 2 all questions have a "None of these" position.
     int noneOfTheseUse() const;
+    // Fills what the assessment service is told about the set (not its questions).  Directions
+    // that cannot be written as LaTeX stay empty, with a warning in the log.
+    void makeDividoRecord(MDividoGeneratorRecord& record);
 
     MPlacedBox& directionsBox() { return m_directionsBox; }
 

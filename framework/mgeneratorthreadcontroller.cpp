@@ -290,6 +290,15 @@ void MGeneratorThreadController::report(MGeneratorThread* worker, MGenerator* co
     }
 }
 
+QList<MGeneratorThreadController::JobCount> MGeneratorThreadController::jobCounts() const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<JobCount> out;
+    for (const MGeneratorJob* job : m_jobs)
+        out.append({job->set, job->wanted, job->accepted});
+    return out;
+}
+
 void MGeneratorThreadController::retry()
 {
     QMutexLocker lock(&m_mutex);

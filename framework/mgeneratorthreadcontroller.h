@@ -81,6 +81,14 @@ public:
     int completedCount() const;
     int startedCount() const;
     int activeCount() const;
+    // Each job's set with how many questions it wants and how many were accepted, in job order.
+    struct JobCount
+    {
+        MGenerator* set;
+        int wanted;
+        int accepted;
+    };
+    QList<JobCount> jobCounts() const;
     // The end of the first finished() after the last start() or retry(); for tests and benchmarks.
     bool waitForFinished(int timeoutMs);
 

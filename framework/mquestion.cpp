@@ -7,6 +7,7 @@
 #include "foundation/objects/mserializabledata.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
+#include "framework/mdividorecord.h"
 
 #include <QImage>
 #include <QPainter>
@@ -113,6 +114,16 @@ MBoxSize MQuestion::draw(QPainter* painter, MIntPoint& position, int measureOnly
     const MIntPoint size
         = const_cast<MQuestion*>(this)->paintQuestion(painter, position, measureOnly != 0, false, false);
     return MBoxSize(size.x, size.y, size.y);
+}
+
+MDividoQuestionRecord* MQuestion::makeDividoRecord(MDividoPartMaker& maker)
+{
+    MDividoQuestionRecord* record = maker.newRecord();
+    // The first number is the topic's kind; the service tells questions apart by the others.
+    record->setIdConsts({m_duplicateKey[1], m_duplicateKey[2], m_duplicateKey[3], m_duplicateKey[4],
+        m_duplicateKey[5], m_duplicateKey[6]});
+    record->setModifiedByUser(m_modificationStatus != AsGenerated);
+    return record;
 }
 
 bool MQuestion::hasMarkup(MarkupFormat) const

@@ -16,6 +16,8 @@
 #include <array>
 
 class CArchive;
+class MDividoPartMaker;
+class MDividoQuestionRecord;
 class QPainter;
 
 class MQuestion : public CObject, public MPrintable
@@ -42,6 +44,11 @@ public:
     virtual bool hasInvalidContent() const = 0;
     virtual bool containsNodeType(int kind) const;
     virtual bool containsGraphics() const;
+    // The question's record for the assessment service, its parts made by maker; owned by the
+    // caller.  The question changes itself while it paints its answer states and puts everything
+    // back, so no other thread may use it meanwhile: the export works on a copy.  The base gives
+    // the identity, answer index and modification flag alone.
+    virtual MDividoQuestionRecord* makeDividoRecord(MDividoPartMaker& maker);
     virtual void scrambleChoices(bool singlePass) = 0;
     // The size (width, height) of the question below origin; measuring paints nothing.
     virtual MIntPoint paintQuestion(

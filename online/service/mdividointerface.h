@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMetaType>
+#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
@@ -25,7 +26,6 @@
 
 class MCredentialStore;
 class MDividoImage;
-class QNetworkAccessManager;
 class QNetworkReply;
 class QWidget;
 

@@ -14,6 +14,16 @@
     </message>
 </context>
 <context>
+    <name>MDividoAssignmentOptionsDlg</name>
+    <message numerus="yes">
+        <source>Posting to %n class(es)</source>
+        <translation>
+            <numerusform>Posting to %n class</numerusform>
+            <numerusform>Posting to %n classes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MQueryLengthDlg</name>
     <message numerus="yes">
         <source>%n page(s)</source>
