@@ -83,6 +83,20 @@ double complementaryOffset(int relationship, const MAnglePoints& angle, double w
     return angle.measure() > 55.0 ? wide : narrow;
 }
 
+// A label nearer the other crossing of a transversal than its own reads as an angle there.
+bool nearItsVertex(const MShape& shape, const char* name, const MPoint& own, const MPoint& other)
+{
+    const auto* label = dynamic_cast<const MLabel*>(shape.findChildByName(CString(name)));
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+    int top = 0;
+    if (!label || !label->bounds(0, 0, &left, &right, &bottom, &top, false))
+        return true;
+    const MPoint middle((left + right) / 2.0, (bottom + top) / 2.0);
+    return distanceBetween(middle, own) < 0.75 * distanceBetween(middle, other);
+}
+
 void labelReflex(MShape& shape, const MLabel& label, const MAnglePoints& reflex)
 {
     addAngleLabel(shape, label, reflex, 0.0, LabelRadial, "Reflex Angle Label", true);
@@ -434,7 +448,11 @@ MQuestion* MAngleRelationshipsGenerator::generateQuestion()
             }
         }
         // Labels that touch each other, a line or a mark cannot be read: another diagram.
-        if (labelsAreClear(s, 0))
+        const bool transversal = relationship >= AlternateInterior;
+        if (labelsAreClear(s, 0)
+            && (!transversal
+                || (nearItsVertex(s, "Angle A Label", d.angleA.vertex, d.angleB.vertex)
+                    && nearItsVertex(s, "Angle B Label", d.angleB.vertex, d.angleA.vertex))))
             break;
     }
     q->setDuplicateKey(kKind, relationship, keys[0], keys[1], keys[2], 0, 0);

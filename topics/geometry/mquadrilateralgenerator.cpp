@@ -303,9 +303,15 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
             answerValue = x;
             answer = CString(QString::number(x));
         }
-        // A label touching another, a side or a mark cannot be read: another figure.
+        // A label touching another, a side or a mark cannot be read: another figure.  Wide
+        // expressions in a narrow corner first get the figure a quarter larger, labels as they are.
         if (labelsAreClear(*p, 0))
             break;
+        if (complexity == SolveForX) {
+            p->scale(1.25);
+            if (labelsAreClear(*p, 0))
+                break;
+        }
     }
     int sorted[4] = {angles[1], angles[2], angles[3], angles[4]};
     std::sort(sorted, sorted + 4);
