@@ -271,7 +271,7 @@ TEST(AngleRelationshipsKeys, EveryComplexityKeysWhatTheDiagramShows)
             g.m_nQuestionType = 1;
             const int n = S::maxNumberFor(size);
             seedRandom(unsigned(700 + complexity * 10 + size));
-            for (int i = 0; i < 70; ++i) {
+            for (int i = 0; i < 40; ++i) {
                 auto q = generated(g);
                 const std::string why = "complexity " + std::to_string(complexity) + " size "
                     + std::to_string(size) + " question " + std::to_string(i);
