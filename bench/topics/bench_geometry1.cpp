@@ -1,13 +1,15 @@
-// The angle, root, Pythagorean, distance, triangle and quadrilateral topics per preset: milliseconds
-// for 1,000 accepted questions and the attempts each accepted one costs, 99 questions on the thread
-// pool, and the four live examples of a dialog after a change.  A preset with fewer distinct problems
-// than a set of 99 (the roots of the perfect squares up to 100) is measured on the one set it can fill.
+// The angle, root, Pythagorean, distance, triangle, quadrilateral and angle-relationship topics per
+// preset: milliseconds for 1,000 accepted questions and the attempts each accepted one costs, 99
+// questions on the thread pool, and the four live examples of a dialog after a change.  A preset with
+// fewer distinct problems than a set of 99 (the roots of the perfect squares up to 100) is measured on
+// the one set it can fill.
 #include "foundation/numbers/mrandom.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "topics/geometry/manglemeasuregenerator.h"
+#include "topics/geometry/manglerelationshipsgenerator.h"
 #include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/mpythagoreangenerator.h"
 #include "topics/geometry/mquadrilateralgenerator.h"
@@ -77,6 +79,9 @@ BENCHMARK_TEMPLATE(BM_ThousandAccepted, MTriangleClassificationsGenerator)
 BENCHMARK_TEMPLATE(BM_ThousandAccepted, MQuadrilateralsGenerator)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ThousandAccepted, MAngleRelationshipsGenerator)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond);
 
 template <class Topic> void BM_NinetyNineOnThePool(benchmark::State& state)
 {
@@ -110,6 +115,9 @@ BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MTriangleClassificationsGenerator)
 BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MQuadrilateralsGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_NinetyNineOnThePool, MAngleRelationshipsGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 template <class Topic> void BM_LiveExamples(benchmark::State& state)
 {
@@ -127,5 +135,6 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MDistanceGenerator)->Unit(benchmark::kMillis
 BENCHMARK_TEMPLATE(BM_LiveExamples, MPythagoreanGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MTriangleClassificationsGenerator)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LiveExamples, MQuadrilateralsGenerator)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LiveExamples, MAngleRelationshipsGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace

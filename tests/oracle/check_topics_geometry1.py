@@ -35,6 +35,17 @@ best describes it (square, rectangle, rhombus, parallelogram, trapezoid from its
 sides and right angles, else quadrilateral); the angle questions are judged as the triangles' with
 the angle sum 360.
 
+Angle relationships: every drawn line is read back; each label belongs to the nearest vertex the
+figure is built on, and the angle it names is the opening between the two drawn rays at that vertex
+around it.  The relationship is told from the drawing alone: two openings at one vertex that share a
+ray make 90 (complementary, with the right-angle mark), 180 (supplementary) or neither (adjacent),
+openings whose rays point opposite ways are vertical, and openings at the two crossings of a
+transversal are corresponding, alternate interior or alternate exterior by their sides of the
+transversal and of their parallel.  A naming key must be that name (and among the directions); a
+measure of b must be the drawn b and follow from the printed a (and the printed rest of the turn);
+for x, SymPy solves the equation the relationship gives from the printed labels, which must have
+exactly the key as solution, and each label must give its drawn angle at that x.
+
 Input lines (tab separated):
   ROOT <set> <format> <accuracy> <printed> <correct> <ascii 0..4>
   DIST <set> <give> <printed> <segment> <correct> <ascii 0..4>
@@ -43,6 +54,9 @@ Input lines (tab separated):
   QUAD <set> <complexity> <x1,y1,...,x4,y4> <corner 1> ... <corner 4> <correct> <text 0..4>
   PYTH <set> <complexity> <printed> <labels l1|l2|l3 or -> <drawn d1,d2,d3 or -> <red label> <correct> <text 0..4>
   ANGLE <set> <complexity> <printed> <work ray> <key ray> <correct> <choice 0..4>
+  AREL <set> <complexity> <vertices x,y;...> <lines x1,y1,x2,y2;...> <right-angle marks> <label a> <a x,y>
+       <label b> <b x,y> <reflex label> <reflex x,y> <directions> <correct> <text 0..4>
+    (a missing label is "-" with "-" for its place)
 A ray is "x1,y1,x2,y2" or "-"; a choice is "m:<text>" (a measure) or "f:<ray>" (the second ray of a
 figure).  Prints one "WRONG ..." line per wrong question and "checked N wrong M".
 """
@@ -492,6 +506,209 @@ def judge_angle(complexity, printed, work, key_ray, correct, choices, seen):
     return faults
 
 
+RELATIONSHIP_NAMES = ["complementary", "supplementary", "vertical", "adjacent", "alternate interior",
+                      "corresponding", "alternate exterior"]
+
+
+def point_segment_distance(p, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length2 = dx * dx + dy * dy
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2))
+    return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy)
+
+
+def rays_at(v, segments):
+    """The directions (degrees in [0, 360)) of the drawn rays leaving v."""
+    angles = []
+    for a, b in segments:
+        if point_segment_distance(v, a, b) > 0.5:
+            continue
+        for p in (a, b):
+            if math.hypot(p[0] - v[0], p[1] - v[1]) > 1.0:
+                angles.append(math.degrees(math.atan2(p[1] - v[1], p[0] - v[0])) % 360.0)
+    angles.sort()
+    out = []
+    for a in angles:
+        if not out or a - out[-1] > 1e-3:
+            out.append(a)
+    if len(out) > 1 and out[0] + 360.0 - out[-1] < 1e-3:
+        out.pop()
+    return out
+
+
+def opening(v, rays, point):
+    """(from, to) of the opening between neighbouring rays at v that holds the point, to > from."""
+    d = math.degrees(math.atan2(point[1] - v[1], point[0] - v[0])) % 360.0
+    n = len(rays)
+    for i in range(n):
+        lo = rays[i]
+        hi = rays[(i + 1) % n] + (360.0 if i + 1 == n else 0.0)
+        dd = d if d >= lo else d + 360.0
+        if lo <= dd < hi:
+            return lo, hi
+    raise ValueError("no opening holds the label")
+
+
+def same_direction(a, b):
+    return abs(((a - b) + 180.0) % 360.0 - 180.0) < 0.01
+
+
+def cross(u, w):
+    return u[0] * w[1] - u[1] * w[0]
+
+
+def read_angle_expression(text, x):
+    t = text.replace("\u00b0", "").replace("\u2212", "-").strip()
+    t = re.sub(r"(\d)\s*x", r"\1*x", t)
+    return sympy.sympify(t, locals={"x": x}, rational=True)
+
+
+def classify(va, vb, a_open, b_open, a_point, b_point, segments):
+    if va == vb:
+        (a1, a2), (b1, b2) = a_open, b_open
+        wa, wb = a2 - a1, b2 - b1
+        if same_direction(a2, b1) or same_direction(b2, a1):
+            if abs(wa + wb - 90) < 0.01:
+                return "complementary"
+            if abs(wa + wb - 180) < 0.01:
+                return "supplementary"
+            return "adjacent"
+        if same_direction(a1 + 180, b1) and same_direction(a2 + 180, b2):
+            return "vertical"
+        return None
+    t = (vb[0] - va[0], vb[1] - va[1])
+    if not any(point_segment_distance(va, p, q) < 0.5 and point_segment_distance(vb, p, q) < 0.5
+               for p, q in segments):
+        return None
+
+    def parallel_at(v):
+        for p, q in segments:
+            if point_segment_distance(v, p, q) < 0.5:
+                u = (q[0] - p[0], q[1] - p[1])
+                if abs(cross(u, t)) > 1e-6 * math.hypot(*u) * math.hypot(*t):
+                    return u
+        return None
+
+    ua, ub = parallel_at(va), parallel_at(vb)
+    if ua is None or ub is None or abs(cross(ua, ub)) > 1e-6 * math.hypot(*ua) * math.hypot(*ub):
+        return None
+    side_a = cross(t, (a_point[0] - va[0], a_point[1] - va[1])) > 0
+    side_b = cross(t, (b_point[0] - va[0], b_point[1] - va[1])) > 0
+    inner_a = (cross(ua, (a_point[0] - va[0], a_point[1] - va[1])) > 0) == (cross(ua, t) > 0)
+    back = (-t[0], -t[1])
+    inner_b = (cross(ub, (b_point[0] - vb[0], b_point[1] - vb[1])) > 0) == (cross(ub, back) > 0)
+    if side_a == side_b and inner_a != inner_b:
+        return "corresponding"
+    if side_a != side_b and inner_a and inner_b:
+        return "alternate interior"
+    if side_a != side_b and not inner_a and not inner_b:
+        return "alternate exterior"
+    return None
+
+
+def judge_relationship(complexity, vertices, lines, marks, labels, directions, correct, texts, seen):
+    faults = []
+    points = [tuple(float(c) for c in v.split(",")) for v in vertices.split(";")]
+    segments = []
+    for part in lines.split(";"):
+        x1, y1, x2, y2 = (float(c) for c in part.split(","))
+        segments.append(((x1, y1), (x2, y2)))
+    drawn = {}
+    for name, (shown, middle) in labels.items():
+        if shown == "-":
+            continue
+        c = tuple(float(v) for v in middle.split(","))
+        v = min(points, key=lambda p: math.hypot(p[0] - c[0], p[1] - c[1]))
+        lo, hi = opening(v, rays_at(v, segments), c)
+        drawn[name] = (shown, c, v, (lo, hi), hi - lo)
+    if "A" not in drawn or "B" not in drawn:
+        return ["a or b has no label"]
+    sa, ca, va, oa, wa = drawn["A"]
+    sb, cb, vb, ob, wb = drawn["B"]
+    relation = classify(va, vb, oa, ob, ca, cb, segments)
+    if relation is None:
+        return ["the drawing shows no relationship between a and b"]
+    if relation == "complementary" and marks != "1":
+        faults.append("complementary angles without a right-angle mark")
+    key = texts[correct]
+    shown = [t for t in texts if t]
+    if len(set(shown)) != len(shown):
+        faults.append("two equal choices")
+    if complexity == 0:
+        if (sa, sb) != ("a", "b"):
+            faults.append("labels %s and %s" % (sa, sb))
+        if key != relation:
+            faults.append("key %s for drawn %s angles" % (key, relation))
+        if key not in directions:
+            faults.append("the key is not among the directions")
+        for t in shown:
+            if t not in RELATIONSHIP_NAMES:
+                faults.append("a choice that names nothing: " + t)
+        if relation in ("complementary", "supplementary") and "adjacent" in shown:
+            faults.append("adjacent offered for %s angles" % relation)
+    elif complexity == 1:
+        m = re.fullmatch(r"(\d+)\u00b0", sa)
+        if not m or sb != "b":
+            return faults + ["labels %s and %s" % (sa, sb)]
+        a = int(m.group(1))
+        if abs(a - wa) > 0.5:
+            faults.append("a printed %d, drawn %.2f" % (a, wa))
+        if relation == "complementary":
+            want = 90 - a
+        elif relation == "supplementary":
+            want = 180 - a
+        elif relation == "adjacent":
+            if "R" not in drawn:
+                return faults + ["adjacent angles without the rest of the turn"]
+            sr, _, _, _, wr = drawn["R"]
+            mr = re.fullmatch(r"(\d+)\u00b0", sr)
+            if not mr or abs(int(mr.group(1)) - wr) > 0.5:
+                faults.append("the rest printed %s, drawn %.2f" % (sr, wr))
+            want = 360 - a - (int(mr.group(1)) if mr else 0)
+        else:
+            want = a
+        mk = re.fullmatch(r"(\d+)\u00b0", key)
+        if not mk or int(mk.group(1)) != want:
+            faults.append("key %s, the relationship gives %d" % (key, want))
+        if abs(want - wb) > 0.5:
+            faults.append("b is drawn %.2f for %d" % (wb, want))
+        for t in shown:
+            mt = re.fullmatch(r"(\d+)\u00b0", t)
+            if not mt or int(mt.group(1)) <= 0:
+                faults.append("a choice that is not an angle: " + t)
+    else:
+        x = sympy.Symbol("x")
+        ea, eb = read_angle_expression(sa, x), read_angle_expression(sb, x)
+        if relation == "complementary":
+            equation = sympy.Eq(ea + eb, 90)
+        elif relation == "supplementary":
+            equation = sympy.Eq(ea + eb, 180)
+        elif relation == "adjacent":
+            if "R" not in drawn:
+                return faults + ["adjacent angles without the rest of the turn"]
+            er = read_angle_expression(drawn["R"][0], x)
+            equation = sympy.Eq(ea + eb + er, 360)
+        else:
+            equation = sympy.Eq(ea, eb)
+        solutions = sympy.solve(equation, x)
+        if len(solutions) != 1 or str(solutions[0]) != key:
+            return faults + ["key %s, SymPy solves %s to %s" % (key, equation, solutions)]
+        value = solutions[0]
+        for name in drawn:
+            shown_text, _, _, _, width = drawn[name]
+            got = float(read_angle_expression(shown_text, x).subs(x, value))
+            if abs(got - width) > 0.5:
+                faults.append("%s is %g at x = %s, drawn %.2f" % (shown_text, got, key, width))
+        for t in shown:
+            if not re.fullmatch(r"-?\d+", t):
+                faults.append("a choice that is not a whole number: " + t)
+    what = lines + "|" + "|".join(labels[n][0] for n in sorted(labels))
+    if what in seen:
+        faults.append("printed twice in the set")
+    seen[what] = True
+    return faults
+
+
 def main():
     if len(sys.argv) != 2:
         print("usage: check_topics_geometry1.py CASES")
@@ -533,6 +750,13 @@ def main():
                     complexity, printed, work, key_ray, correct = fields[2:7]
                     faults = judge_angle(int(complexity), printed, work, key_ray, int(correct), fields[7:12],
                                          seen.setdefault(label, {}))
+                elif topic == "AREL":
+                    complexity, vertices, lines, marks = fields[2:6]
+                    printed = "AREL %s" % fields[6:12:2]
+                    labels = {"A": (fields[6], fields[7]), "B": (fields[8], fields[9]),
+                              "R": (fields[10], fields[11])}
+                    faults = judge_relationship(int(complexity), vertices, lines, marks, labels, fields[12],
+                                                int(fields[13]), fields[14:19], seen.setdefault(label, {}))
                 else:
                     faults = ["an unknown topic " + topic]
             except Exception as e:  # an unreadable question is a wrong one

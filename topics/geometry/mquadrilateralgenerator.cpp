@@ -12,8 +12,8 @@
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mparallelogram.h"
 #include "planefigures/mrectangle.h"
-#include "planefigures/mshapelabels.h"
 #include "planefigures/mtrapezoid.h"
+#include "topics/geometry/mfigureclearance.h"
 #include "values/mpoint.h"
 
 #include <algorithm>
@@ -55,11 +55,15 @@ MMathList textList(const CString& text)
     return list;
 }
 
+// An angle's measure: "(7x + 2)°" for an expression of more than one term, "75°" for a number.
 MMathList angleExpressionList(const MExpression& e)
 {
+    const bool wrapped = e.kind() != MExpression::TermLeaf;
     MMathList list;
+    if (wrapped)
+        list.append(MMathObject(CString("(")));
     list.append(MMathObject(e));
-    list.append(MMathObject(CString(QString(QChar(0x00B0)))));
+    list.append(MMathObject(CString(QString(wrapped ? QStringLiteral(")") : QString()) + QChar(0x00B0))));
     return list;
 }
 
@@ -299,8 +303,15 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
             answerValue = x;
             answer = CString(QString::number(x));
         }
-        if (!hasOverlappingLabels(*p, 0, false))
+        // A label touching another, a side or a mark cannot be read: another figure.  Wide
+        // expressions in a narrow corner first get the figure a quarter larger, labels as they are.
+        if (labelsAreClear(*p, 0))
             break;
+        if (complexity == SolveForX) {
+            p->scale(1.25);
+            if (labelsAreClear(*p, 0))
+                break;
+        }
     }
     int sorted[4] = {angles[1], angles[2], angles[3], angles[4]};
     std::sort(sorted, sorted + 4);

@@ -11,8 +11,10 @@
 #include "framework/mpreferences.h"
 #include "graphs/mgeometrygraph.h"
 #include "notation/mlabel.h"
+#include "planefigures/mparallelandtransversal.h"
 #include "planefigures/mtriangle.h"
 #include "topics/geometry/manglemeasuregenerator.h"
+#include "topics/geometry/manglerelationshipsgenerator.h"
 #include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/mpythagoreangenerator.h"
 #include "topics/geometry/mquadrilateralgenerator.h"
@@ -238,6 +240,71 @@ std::string quadrilateralLine(
     return out;
 }
 
+void appendLines(const MShape& shape, std::ostringstream& out)
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* child = shape.childAt(i);
+        if (const auto* line = dynamic_cast<const MLineSegment*>(child)) {
+            const MPoint a = line->startPoint();
+            const MPoint b = line->endPoint();
+            out << (out.tellp() > 0 ? ";" : "") << a.x << "," << a.y << "," << b.x << "," << b.y;
+        } else if (const auto* sub = dynamic_cast<const MShape*>(child)) {
+            appendLines(*sub, out);
+        }
+    }
+}
+
+// A label of the diagram: its text and the middle of its box, "-" for none.
+std::string relationshipLabel(const MShape& diagram, const char* name)
+{
+    const auto* label = dynamic_cast<const MLabel*>(diagram.findChildByName(CString(name)));
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+    int top = 0;
+    if (!label || !label->bounds(0, 0, &left, &right, &bottom, &top, false))
+        return "-\t-";
+    std::string shown;
+    for (int i = 0; i < label->content().count(); ++i) {
+        const MMathObject* item = label->content().itemAt(i);
+        const std::string t = geometry1test::text(item->text());
+        shown += t.empty() ? geometry1test::ascii(item) : t;
+    }
+    std::ostringstream middle;
+    middle.precision(17);
+    middle << (left + right) / 2.0 << "," << (bottom + top) / 2.0;
+    return shown + "\t" + middle.str();
+}
+
+std::string relationshipLine(
+    const std::string& label, const MAngleRelationshipsGenerator& g, const MExpQuestion& q)
+{
+    using namespace geometry1test;
+    const MMathObject* item = q.problemRef().itemAt(0);
+    const MShape* d = item ? item->shape() : nullptr;
+    if (!d)
+        return "AREL\t" + label + "\tno diagram";
+    // The vertices the figure is built on: the origin, or where the transversal crosses the parallels.
+    std::ostringstream vertices;
+    vertices.precision(17);
+    if (const auto* t = dynamic_cast<const MParallelAndTransversal*>(d->findChildByName("Transversal Diagram Group")))
+        vertices << t->intersection(1).x << "," << t->intersection(1).y << ";" << t->intersection(2).x << ","
+                 << t->intersection(2).y;
+    else
+        vertices << "0,0";
+    std::ostringstream lines;
+    lines.precision(17);
+    appendLines(*d, lines);
+    const int marks = d->findChildByName(" Part 1") ? 1 : 0;
+    std::string out = "AREL\t" + label + "\t" + std::to_string(g.m_nComplexity) + "\t" + vertices.str() + "\t"
+        + lines.str() + "\t" + std::to_string(marks) + "\t" + relationshipLabel(*d, "Angle A Label") + "\t"
+        + relationshipLabel(*d, "Angle B Label") + "\t" + relationshipLabel(*d, "Reflex Angle Label") + "\t"
+        + text(g.standardDirections()) + "\t" + std::to_string(q.correctIndex());
+    for (int i = 0; i < 5; ++i)
+        out += "\t" + text(q.choiceText(i));
+    return out;
+}
+
 // Sets of 20 until count questions are written.
 template <class Topic, class Line>
 int writeSets(std::ofstream& out, const Variant& v, int count, unsigned seed, Line line)
@@ -400,8 +467,31 @@ TEST(Geometry1Oracle, EveryPresetJudgedRight)
         expected += writeSets<Quadrilaterals>(
             oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, quadrilateralLine);
 
+    using Relationships = MAngleRelationshipsGenerator;
+    const Variant relationships[] = {
+        {"relationships-default", Preset::Default, nullptr},
+        {"relationships-easy", Preset::Easy, nullptr},
+        {"relationships-medium", Preset::Medium, nullptr},
+        {"relationships-hard", Preset::Hard, nullptr},
+        {"relationships-name-all", Preset::Medium,
+            adjust<Relationships>([](Relationships& g) { g.m_nComplexity = 0; })},
+        {"relationships-x-smallest", Preset::Hard,
+            adjust<Relationships>([](Relationships& g) { g.m_nNumRange = 0; })},
+        {"relationships-x-largest-choices", Preset::Hard, adjust<Relationships>([](Relationships& g) {
+             g.m_nNumRange = 9;
+             g.m_nQuestionType = 1;
+         })},
+        {"relationships-simple-measure", Preset::Medium, adjust<Relationships>([](Relationships& g) {
+             g.m_bSimple = 1;
+             g.m_nQuestionType = 1;
+         })},
+    };
+    for (const Variant& v : relationships)
+        expected += writeSets<Relationships>(
+            oracle.cases(), v, v.isPreset() ? count : count / 4, seed += 1000, relationshipLine);
+
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_topics_geometry1.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
-    EXPECT_EQ(expected, 24 * count + 24 * (count / 4)) << "a variant ran out of questions";
+    EXPECT_EQ(expected, 28 * count + 28 * (count / 4)) << "a variant ran out of questions";
 }

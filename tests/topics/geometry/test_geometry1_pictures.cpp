@@ -1,4 +1,4 @@
-// Golden pictures of one seeded question of each angle and root topic, free response and multiple
+// Golden pictures of one seeded question of each angle, root, triangle and quadrilateral topic, free response and multiple
 // choice, answers shown: the drawn rays, arcs and labels as a student sees them.
 #include "geometry1topicstest.h"
 
@@ -9,6 +9,7 @@
 #include "goldenimage.h"
 #include "testsupport.h"
 #include "topics/geometry/manglemeasuregenerator.h"
+#include "topics/geometry/manglerelationshipsgenerator.h"
 #include "topics/geometry/mdistancegenerator.h"
 #include "topics/geometry/mpythagoreangenerator.h"
 #include "topics/geometry/mquadrilateralgenerator.h"
@@ -61,6 +62,29 @@ TEST(Geometry1Pictures, OneQuestionOfEachTopic)
             [] {
                 auto g = std::make_unique<MAngleMeasureGenerator>();
                 g->m_nRay = 3;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"relationships_transversal_measure", 52,
+            [] {
+                auto g = std::make_unique<MAngleRelationshipsGenerator>();
+                g->m_nComplexity = MAngleRelationshipsSettings::Measure;
+                for (int i = 0; i < 4; ++i)
+                    g->m_bUse[i] = 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"relationships_adjacent_solve_for_x", 53,
+            [] {
+                auto g = std::make_unique<MAngleRelationshipsGenerator>();
+                g->m_nComplexity = MAngleRelationshipsSettings::SolveForX;
+                for (int i = 0; i < MAngleRelationshipsSettings::kRelationships; ++i)
+                    g->m_bUse[i] = i == MAngleRelationshipsSettings::Adjacent - 1;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
+        {"relationships_complementary_name", 54,
+            [] {
+                auto g = std::make_unique<MAngleRelationshipsGenerator>();
+                for (int i = 1; i < MAngleRelationshipsSettings::kRelationships; ++i)
+                    g->m_bUse[i] = 0;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
         {"distance_graph", 44,

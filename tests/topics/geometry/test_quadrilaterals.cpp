@@ -1,7 +1,7 @@
 // The edge cases of the quadrilaterals topic: the size table and the names, each kind as drawn,
-// the missing angle and x against the angle sum (never an equation every x solves), trapezoids that
-// never lie flat, the kind flags from a file and the dialog, the stored record and the angle-sum
-// preset.
+// the missing angle and x against the angle sum (never an equation every x solves, expressions in
+// parentheses, labels clear of the sides), trapezoids that never lie flat, the kind flags from a
+// file and the dialog, the stored record and the angle-sum preset.
 #include "geometry1topicstest.h"
 
 #include "archivesupport.h"
@@ -12,7 +12,7 @@
 #include "framework/mpreferences.h"
 #include "notation/mlabel.h"
 #include "planefigures/mpolygon.h"
-#include "planefigures/mshapelabels.h"
+#include "topics/geometry/mfigureclearance.h"
 #include "topics/geometry/mquadrilateralgenerator.h"
 
 #include <QCheckBox>
@@ -49,6 +49,21 @@ const MLabel* cornerLabel(const MPolygon& p, int v)
             if (endsWith(text(label->name()), tail))
                 return label;
     return nullptr;
+}
+
+// The expression of a solve-for-x corner, "(7x + 2)" printed around it when it has two terms.
+MExpression labelExpression(const MLabel& label)
+{
+    const MMathList& content = label.content();
+    const bool wrapped = content.count() == 3;
+    EXPECT_TRUE(content.count() == 2 || wrapped);
+    if (wrapped) {
+        EXPECT_EQ(text(content.itemAt(0)->text()), "(");
+        EXPECT_EQ(text(content.itemAt(2)->text()), ")\u00B0");
+    }
+    const MExpression& e = content.itemAt(wrapped ? 1 : 0)->expression();
+    EXPECT_EQ(wrapped, e.kind() != MExpression::TermLeaf);
+    return e;
 }
 
 bool hasBracket(const MPolygon& p, int v)
@@ -146,7 +161,7 @@ TEST(QuadrilateralsKeys, TheMissingAngleAndXFollowTheAngleSum)
             ASSERT_FALSE(q->hasInvalidContent()) << r.why;
             const MPolygon* p = figureOf(*q);
             ASSERT_NE(p, nullptr) << r.why;
-            EXPECT_FALSE(hasOverlappingLabels(*p, 0, false)) << r.why;
+            EXPECT_TRUE(labelsAreClear(*p, 0)) << r.why << " labels clear of each other and the sides";
             const std::string key = text(q->choiceText(q->correctIndex()));
             if (r.complexity == 0) {
                 EXPECT_EQ(key, text(p->name())) << r.why;
@@ -169,8 +184,9 @@ TEST(QuadrilateralsKeys, TheMissingAngleAndXFollowTheAngleSum)
                     unknown = v;
                     continue;
                 }
-                const MExpression e = r.complexity == 1 ? MExpression(std::atoi(shown.c_str()))
-                                                        : label->content().itemAt(0)->expression();
+                MExpression e = MExpression(std::atoi(shown.c_str()));
+                if (r.complexity == 2)
+                    e = labelExpression(*label);
                 sum = sum + e;
             }
             double at0 = 0;
