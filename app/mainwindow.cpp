@@ -32,6 +32,7 @@
 #include "framework/mreadonlygenerator.h"
 #include "online/net/mfeedbackdlg.h"
 #include "online/notify/mnotificationstask.h"
+#include "online/post/mdividoassignment.h"
 #include "online/service/mdividointerface.h"
 #include "online/update/mstartupchecks.h"
 #include "online/update/mwinupdateavailabledlg.h"
@@ -271,8 +272,6 @@ void MainWindow::buildForm()
     addAction("actionFeedback", tr("Send feedback..."));
     addAction("actionAbout", tr("About %1...").arg(programinfo::displayName()),
         tr("About %1").arg(programinfo::displayName()));
-    // Greyed until their features are written.
-    disableLater({"actionDividoPostAssignment"});
 
     buildMenus();
     buildToolbar();
@@ -1049,6 +1048,8 @@ void MainWindow::updateActionStates()
     enable("actionRegroupByDirections", severalSets);
     enable("actionScale", hasQuestions && !m_document->onlyCustomOrReadOnlySets());
     enable("actionPresentation_View", hasQuestions);
+    // One posting at a time: the client's replies belong to the task that asked.
+    enable("actionDividoPostAssignment", hasQuestions && !m_posting);
     enable("actionScrambleQuestions", severalQuestions);
     enable("actionPrint", hasQuestions);
     enable("actionPrint_to_PDF", hasQuestions);
@@ -1407,6 +1408,20 @@ void MainWindow::on_actionDividoSignIn_triggered()
     if (m_service)
         m_service->askToSignIn(this);
     updateDividoSignedInStatus();
+}
+
+void MainWindow::on_actionDividoPostAssignment_triggered()
+{
+    if (m_posting || m_document->totalQuestionCount() == 0)
+        return;
+    // The record saves the document's bytes and copies the sets before its workers start; it
+    // deletes itself once the posting has ended, which enables the command again.
+    m_posting = new MDividoAssignment(m_document);
+    if (m_service)
+        m_posting->setClient(m_service);
+    connect(m_posting, &QObject::destroyed, this, &MainWindow::updateActionStates, Qt::QueuedConnection);
+    updateActionStates();
+    m_posting->post();
 }
 
 void MainWindow::on_actionDividoSignOut_triggered()

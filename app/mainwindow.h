@@ -28,6 +28,7 @@ class MTopicEntry;
 class MInstallerLauncher;
 class MWinUpdateCheckTask;
 class MNotificationsTask;
+class MDividoAssignment;
 class MUserPrompts;
 class QAction;
 class QComboBox;
@@ -187,6 +188,7 @@ public slots:
     void on_actionAboutWexaWorks_triggered();
     void on_actionDividoSignIn_triggered();
     void on_actionDividoSignOut_triggered();
+    void on_actionDividoPostAssignment_triggered();
     // Sign in only while signed out, sign out only while signed in.
     void updateDividoSignedInStatus();
     void on_actionRespace_triggered();
@@ -298,6 +300,7 @@ private:
     QPointer<MWinUpdateCheckTask> m_updateCheckTask;
     QPointer<MNotificationsTask> m_notificationsTask;
     QPointer<MDividoInterface> m_service;
+    QPointer<MDividoAssignment> m_posting;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
 };

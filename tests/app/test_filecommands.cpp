@@ -259,14 +259,16 @@ TEST_F(ShellTest, StartFolderFallsBackToTheParentThenTheDocuments)
     EXPECT_EQ(window->startFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-TEST_F(ShellTest, CommandsOfLaterSubsystemsArePresentAndDisabled)
+TEST_F(ShellTest, PostingIsOfferedOnlyWithQuestions)
 {
-    for (const char* name : {"actionDividoSignIn", "actionDividoPostAssignment"}) {
-        QAction* a = window->findAction(name);
-        ASSERT_TRUE(a) << name;
-        EXPECT_FALSE(a->isEnabled()) << name;
-    }
+    QAction* post = window->findAction("actionDividoPostAssignment");
+    ASSERT_TRUE(post);
+    EXPECT_FALSE(post->isEnabled());
+    // No client signed in: signing in is the client's to offer.
+    EXPECT_FALSE(window->findAction("actionDividoSignIn")->isEnabled());
     addSet(*document, 1);
+    window->updateActionStates();
+    EXPECT_TRUE(post->isEnabled());
     EXPECT_TRUE(window->findAction("actionPreferences")->isEnabled());
     EXPECT_TRUE(window->findAction("actionRegenerateAll")->isEnabled());
 }

@@ -60,7 +60,7 @@ TEST_F(ServiceCommandsTest, SignInIsOfferedOnlyWhileSignedOutAndSignOutOnlyWhile
     window->setServiceClient(client.get());
     EXPECT_FALSE(enabled("actionDividoSignIn"));
     EXPECT_TRUE(enabled("actionDividoSignOut"));
-    // Posting is another command's business.
+    // Nothing to post in an empty assignment.
     EXPECT_FALSE(enabled("actionDividoPostAssignment"));
 
     client->courses().replaceFromJson(
