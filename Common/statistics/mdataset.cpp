@@ -506,7 +506,32 @@ bool MDataSet::appendWeightedValues(
 
 bool MDataSet::appendUniformValues(int count, double minimum, double maximum, double step)
 {
-    return appendWeightedValues(count, MExpression(1), minimum, maximum, step);
+    // The table of a constant density is k equal weights w, so a draw below k w lands at index
+    // r / w: the same values as drawing from the table, without building one per call (scatter
+    // plots draw x values on fine grids many times per question).
+    if (!(step > 0.0) || !std::isfinite(minimum) || !std::isfinite(maximum))
+        return false;
+    double lo = ::roundToMultiple(minimum, step);
+    if (lo < minimum)
+        lo += step;
+    double hi = ::roundToMultiple(maximum, step);
+    if (hi > maximum)
+        hi -= step;
+    const int first = roundToInt(lo / step);
+    const long long points = (long long)roundToInt(hi / step) - first + 1;
+    if (points <= 0 || points > 10000000)
+        return false;
+    const int k = int(points);
+    const double factor = (2147483632.0 - k) / double(k);
+    const quint32 weight = quint32(roundToInt(factor));
+    const quint32 running = weight * quint32(k);
+    if (running == 0)
+        return false;
+    for (int c = 0; c < count; ++c) {
+        const quint32 r = statisticsDrawBelow(running);
+        append((double(first) + std::min(int(r / weight), k - 1)) * step);
+    }
+    return true;
 }
 
 bool MDataSet::appendNormalDensityValues(int count, double mean, double deviation, double step)
