@@ -6,6 +6,7 @@
 
 #include "foundation/program/mlogfile.h"
 #include "online/net/mfeedbackdlg.h"
+#include "online/notify/mnotificationstask.h"
 #include "online/update/msignaturecheck.h"
 #include "online/update/mwinupdateavailabledlg.h"
 #include "online/update/mwinupdatechecktask.h"
@@ -265,3 +266,24 @@ TEST_F(OnlineCommandsTest, UpdateNowFromTheNoticeDownloadsWithoutCheckingAgain)
 }
 
 } // namespace
+
+TEST_F(OnlineCommandsTest, TheNotificationsCheckStartsOnlyWhenDueAndNoUpdateCheckRuns)
+{
+    preferences().AutoCheckForUpdates = 0;
+    preferences().ShowNotifications = 1;
+    preferences().NextNotificationCheck = QDate::currentDate().addDays(1);
+    window->startNotificationsCheck();
+    EXPECT_FALSE(window->findChild<MNotificationsTask*>());
+
+    // Due: the task runs; its host is a closed local port, so it fails and moves the next check
+    // two days on.
+    preferences().NextNotificationCheck = QDate();
+    window->startNotificationsCheck();
+    auto* task = window->findChild<MNotificationsTask*>();
+    ASSERT_TRUE(task);
+    if (task->state() != MNotificationsTask::Done) {
+        QSignalSpy finished(task, &MNotificationsTask::finished);
+        ASSERT_TRUE(finished.wait(20000));
+    }
+    EXPECT_EQ(preferences().NextNotificationCheck, QDate::currentDate().addDays(2));
+}
