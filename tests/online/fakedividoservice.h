@@ -2,6 +2,8 @@
 // A stand-in for the assessment service on 127.0.0.1 over https, with a certificate made for the
 // run: it records every request whole (method, path, headers, body) and answers by path with
 // canned replies, or through a handler that reads the request.  Bounded in connections.
+#include "localhttpsserver.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,24 +52,7 @@ public:
 
     bool setUp()
     {
-        if (!m_dir.isValid())
-            return false;
-        const QString key = m_dir.filePath(QStringLiteral("key.pem"));
-        const QString certificate = m_dir.filePath(QStringLiteral("cert.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                key, "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                "subjectAltName=IP:127.0.0.1"});
-        if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
-            return false;
-        QFile keyFile(key);
-        QFile certificateFile(certificate);
-        if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
-            return false;
-        m_key = QSslKey(keyFile.readAll(), QSsl::Ec);
-        m_certificate = QSslCertificate(certificateFile.readAll());
-        return !m_key.isNull() && !m_certificate.isNull() && listen(QHostAddress::LocalHost);
+        return makeTestCertificate(m_dir, &m_key, &m_certificate) && listen(QHostAddress::LocalHost);
     }
 
     QSslConfiguration trusting() const

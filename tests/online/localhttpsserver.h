@@ -13,6 +13,29 @@
 
 #include <memory>
 
+// A key and a self-signed certificate for 127.0.0.1, made with openssl in dir for this run.
+inline bool makeTestCertificate(const QTemporaryDir& dir, QSslKey* key, QSslCertificate* certificate)
+{
+    if (!dir.isValid())
+        return false;
+    const QString keyPath = dir.filePath(QStringLiteral("key.pem"));
+    const QString certificatePath = dir.filePath(QStringLiteral("cert.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+            keyPath, "-out", certificatePath, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+            "subjectAltName=IP:127.0.0.1"});
+    if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
+        return false;
+    QFile keyFile(keyPath);
+    QFile certificateFile(certificatePath);
+    if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
+        return false;
+    *key = QSslKey(keyFile.readAll(), QSsl::Ec);
+    *certificate = QSslCertificate(certificateFile.readAll());
+    return !key->isNull() && !certificate->isNull();
+}
+
 // A one-shot https server on 127.0.0.1 with a certificate made for the run.  Each connection gets
 // the canned answer (or none, to stall); it serves at most a handful of connections.
 class LocalHttpsServer : public QTcpServer
@@ -22,24 +45,7 @@ public:
 
     bool setUp()
     {
-        if (!m_dir.isValid())
-            return false;
-        const QString key = m_dir.filePath(QStringLiteral("key.pem"));
-        const QString certificate = m_dir.filePath(QStringLiteral("cert.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                key, "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                "subjectAltName=IP:127.0.0.1"});
-        if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
-            return false;
-        QFile keyFile(key);
-        QFile certificateFile(certificate);
-        if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
-            return false;
-        m_key = QSslKey(keyFile.readAll(), QSsl::Ec);
-        m_certificate = QSslCertificate(certificateFile.readAll());
-        return !m_key.isNull() && !m_certificate.isNull() && listen(QHostAddress::LocalHost);
+        return makeTestCertificate(m_dir, &m_key, &m_certificate) && listen(QHostAddress::LocalHost);
     }
 
     // A client configuration that trusts only this server's certificate.
