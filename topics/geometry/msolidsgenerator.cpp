@@ -3,18 +3,21 @@
 #include "figures/mlinesegment.h"
 #include "figures/msimpleellipse.h"
 #include "figures/msimplelinesegment.h"
+#include "foundation/numbers/mnumeric.h"
+#include "foundation/numbers/mnumericutil.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/numbers/mrandomdraws.h"
-#include "foundation/numbers/mnumericutil.h"
 #include "framework/helpers/mrandomfigures.h"
 #include "framework/helpers/mvocabulary.h"
 #include "notation/mlabel.h"
+#include "notation/mlabelbuilders.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mlinelabels.h"
 #include "planefigures/mshapelabels.h"
+#include "planefigures/mtrapezoid.h"
 #include "planefigures/mtriangle.h"
 #include "solids/mcone.h"
 #include "solids/mcylinder.h"
@@ -71,13 +74,6 @@ void fit(MShape& shape, double factor)
     shape.scale(0.8 * factor);
 }
 
-void labelSegment(
-    MShape& owner, const MPoint& from, const MPoint& to, const CString& name, const CString& text)
-{
-    auto* segment = owner.addChild(std::make_unique<MLineSegment>(from, to, name));
-    addLineLabel(*segment, labelOf(text), true, 0.5, 0.0, LabelRadial, CString(), false);
-}
-
 // The solid and its labels stay where they are drawn; only the view is mirrored.
 void mirror(MShape& shape)
 {
@@ -91,6 +87,18 @@ int unitCode(const CString& unit)
     for (int i = 0; i < unit.length() && i < 3; ++i)
         code = code * 256 + static_cast<unsigned char>(unit.constData()[i]);
     return code;
+}
+
+// The angle in degrees at which the slanted side leaves the first bottom corner of a trapezoid with
+// the bottom b, that side w and the top t.
+double trapezoidAngle(int b, int w, int t)
+{
+    return radiansToDegrees(std::atan((b - t) / (2.0 * w)));
+}
+
+std::unique_ptr<MTrapezoid> trapezoidBase(int b, int w, int t, double scale)
+{
+    return MTrapezoid::fromAngle(scale * b, trapezoidAngle(b, w, t), scale * w, scale * t, "Original Base");
 }
 
 double drawnArea(const MPolygon* base)
@@ -127,8 +135,8 @@ void addCallout(MShape& owner, const MPoint& tail, const MPoint& head, double pu
 
 // A radius or diameter is labelled under its segment when the ellipse it lies in is high enough to
 // hold the label, else on a callout from below right.
-void labelRound(MShape& solid, MLineSegment* segment, double ellipseHeight, bool diameter, const CString& text,
-    bool sphere)
+void labelRound(MShape& solid, MLineSegment* segment, double ellipseHeight, bool diameter,
+    const CString& text, bool sphere)
 {
     if (!segment)
         return;
@@ -182,6 +190,7 @@ void MSolidsGenerator::drawDimensions(int kind, Solid& s) const
     s.length = s.width = s.side = s.height = s.radius = s.slant = s.altitude = 0;
     s.volume = s.surfaceArea = 0;
     s.diameter = s.general = false;
+    s.baseTurn = 0;
     s.kind = kind;
     switch (kind) {
     case SquarePrism:
@@ -242,7 +251,17 @@ void MSolidsGenerator::drawDimensions(int kind, Solid& s) const
         break;
     }
     case TriangularPyramid: {
-        if (m_nComplexity == SurfaceArea) {
+        if (m_nComplexity == Identify) {
+            // Any triangle with whole sides from 5 to 10 and no angle under 15 degrees nor over 165.
+            int side[3] = {8, 8, 8};
+            if (std::unique_ptr<MTriangle> t = randomTriangle(50, 100, 10, CString(), 15))
+                for (int i = 0; i < 3; ++i)
+                    side[i] = int(std::lround(t->side(i + 1)->length() / 10));
+            s.length = 10 * side[0];
+            s.width = 10 * side[1];
+            s.side = 10 * side[2];
+            s.height = 10 * randomInt(5, 15);
+        } else if (m_nComplexity == SurfaceArea) {
             const int a = randomInt(1, n);
             const int h = randomInt(std::max(1, (a + 1) / 2), std::max(std::max(1, (a + 1) / 2), n));
             s.length = s.width = s.side = 10 * a;
@@ -325,9 +344,35 @@ void MSolidsGenerator::drawDimensions(int kind, Solid& s) const
         s.surfaceArea = roundedTenths(4.0L * kPi * r * r);
         break;
     }
+    case TrapezoidalPrism: {
+        // Bottom B, slanted side w from the first bottom corner and top t, whole units; never so
+        // short that the two sides cannot span the bottom, nor with the slanted side flatter than 20
+        // degrees.
+        int b = 0, w = 0, t = 0;
+        for (int draw = 0;; ++draw) {
+            b = randomInt(n / 2, n);
+            w = randomInt(1, std::max(1, roundToInt(0.6 * b)));
+            t = randomInt(std::max(1, roundToInt(0.2 * b)), std::max(2, roundToInt(0.6 * b)));
+            if (w + t >= b && t != b && trapezoidAngle(b, w, t) >= 20)
+                break;
+            if (draw == topickit::kMaxDraws) {
+                // Met by every bottom: a top of three fifths of it, the side the rest (27 degrees).
+                t = roundToInt(0.6 * b);
+                w = b - t;
+                break;
+            }
+        }
+        s.length = 10 * b;
+        s.width = 10 * w;
+        s.side = 10 * t;
+        // The drawing height: between about half and one and a half times the shortest side, even.
+        const double shortest = trapezoidBase(b, w, t, 1)->shortestSideLength();
+        s.height = 20
+            * randomInt(std::max(1, roundToInt(0.5 * shortest)), std::max(2, roundToInt(1.5 * shortest)));
+        break;
+    }
     default:
-        // Named only: a drawing height, no measures.
-        s.height = 10 * randomInt(1, n);
+        // Named only: the drawing height is the view's own.
         break;
     }
     if (!measured) {
@@ -371,7 +416,8 @@ bool MSolidsGenerator::drawFigure(Solid& s) const
         else if (labels && base->addAltitude(corner, false))
             altitudeName.format("Triangle X Point %i Altitude Group", corner);
         auto prism = s.general
-            ? std::make_unique<MPrism>(*base, 100.0 * units(s.height), randomInt(20, 40), 0, "Triangular Prism")
+            ? std::make_unique<MPrism>(
+                *base, 100.0 * units(s.height), randomInt(20, 40), 0, "Triangular Prism")
             : std::make_unique<MPrism>(*base, 100.0 * units(s.height), 0, 0, "Right Triangular Prism");
         fit(*prism, s.general ? 1.0 : labels ? 0.8 : 0.56);
         MPolygon* drawn = prism->drawnBase();
@@ -394,7 +440,7 @@ bool MSolidsGenerator::drawFigure(Solid& s) const
                     const double at = altitude->length() > 450              ? 0.5
                         : signedDegrees(altitude->direction().angle()) <= 0 ? 0.2
                                                                             : 0.8;
-                    addLineLabel(*altitude, labelOf(lengthText(s.altitude, u)),
+                    addLineLabel(*altitude, makeFancyTextLabel(lengthText(s.altitude, u), 7, "Arial"),
                         altitude->hasOnLeft(prism->boundsCenter()), at, 0, LabelRadial,
                         "Triangular Prism Base Altitude Label", false);
                 }
@@ -411,19 +457,12 @@ bool MSolidsGenerator::drawFigure(Solid& s) const
         return legible;
     }
     case TrapezoidalPrism: {
-        const double b = 100.0 * units(s.height) + 300;
-        const double top = b * randomInt(30, 60) / 100.0;
-        const double rise = b * randomInt(30, 50) / 100.0;
-        const double shift = (b - top) * randomInt(30, 70) / 100.0;
-        MPolygon base("Original Base");
-        base.addVertex(MPoint(0, 0));
-        base.addVertex(MPoint(shift, rise));
-        base.addVertex(MPoint(shift + top, rise));
-        base.addVertex(MPoint(b, 0));
-        base.centerAtOrigin();
-        base.rotate(MPoint(0, 0), randomInt(-18, -15));
+        std::unique_ptr<MTrapezoid> base
+            = trapezoidBase(int(s.length / 10), int(s.width / 10), int(s.side / 10), 100);
+        base->centerAtOrigin();
+        base->rotate(MPoint(0, 0), randomInt(-18, -15));
         auto prism
-            = std::make_unique<MPrism>(base, b * randomInt(5, 15) / 10.0, 0, randomInt(-40, -20), CString());
+            = std::make_unique<MPrism>(*base, 100.0 * units(s.height), 0, randomInt(-40, -20), CString());
         fit(*prism, 0.6);
         s.figure = std::move(prism);
         return true;
@@ -436,15 +475,19 @@ bool MSolidsGenerator::drawFigure(Solid& s) const
         const int sides = s.kind == PentagonalPrism || s.kind == PentagonalPyramid ? 5 : 6;
         MPolygon base(sides, 100, pyramid ? "Polygon Pyramid" : "Polygon Prism");
         base.centerAtOrigin();
-        base.rotate(MPoint(0, 0), randomInt(0, 20));
+        s.baseTurn += randomInt(0, 20);
+        base.rotate(MPoint(0, 0), s.baseTurn);
+        // The drawing height tells two views of the same kind apart.
+        const int height = pyramid ? randomInt(70, 400) : randomInt(50, 400);
+        s.height = 10 * height;
         if (pyramid) {
-            auto solid = std::make_unique<MPyramid>(base, randomInt(70, 400), 0, CString());
+            auto solid = std::make_unique<MPyramid>(base, height, 0, CString());
             fit(*solid, 0.8);
             const bool legible = !solid->hasNarrowEdgeAngle(12) && !solid->isApexOverBase();
             s.figure = std::move(solid);
             return legible;
         }
-        auto solid = std::make_unique<MPrism>(base, randomInt(50, 400), 0, 0, CString());
+        auto solid = std::make_unique<MPrism>(base, height, 0, 0, CString());
         fit(*solid, 0.6);
         const bool legible = !solid->hasSideAlongEdges(8);
         s.figure = std::move(solid);
@@ -455,14 +498,15 @@ bool MSolidsGenerator::drawFigure(Solid& s) const
         if (m_nComplexity == SurfaceArea)
             base = MTriangle::fromSides(
                 100.0 * units(s.side), 100.0 * units(s.side), 100.0 * units(s.side), "Equilateral Triangle");
-        else if (labels)
+        else
             base = MTriangle::fromSides(
                 100.0 * units(s.side), 100.0 * units(s.length), 100.0 * units(s.width), CString());
-        else
-            base = MTriangle::fromSides(randomInt(5, 10) * 100.0, randomInt(6, 9) * 100.0, 800, CString());
         base->centerAtOrigin();
-        base->rotate(
-            MPoint(0, 0), m_nComplexity == SurfaceArea ? 3 * randomInt(1, 6) - 60 : randomInt(0, 20));
+        // Any turn for a name; a measured base keeps its labelled sides where the labels fit.
+        base->rotate(MPoint(0, 0),
+            m_nComplexity == SurfaceArea  ? 3 * randomInt(1, 6) - 60
+                : m_nComplexity == Volume ? randomInt(0, 20)
+                                          : randomInt(0, 360));
         auto pyramid = std::make_unique<MPyramid>(*base, 100.0 * units(s.height), 60,
             m_nComplexity == Volume ? "Right Triangular Pyramid" : "Triangular Pyramid");
         fit(*pyramid, m_nComplexity == Volume ? 0.9 : m_nComplexity == SurfaceArea ? 1.0 : 0.7);
@@ -531,18 +575,19 @@ bool MSolidsGenerator::drawFigure(Solid& s) const
                 MLineSegment* height = addMeasure(*pyramid, apex, foot, "Height");
                 addMark(*height, apex, foot, drawn->side(3)->midpoint());
                 const MPoint at = height->pointAt(0.45);
-                addCallout(*pyramid, at + MVector(-500, 350), at, 0, 30, lengthText(s.height, u), "Height Label");
+                addCallout(
+                    *pyramid, at + MVector(-500, 350), at, 0, 30, lengthText(s.height, u), "Height Label");
             } else {
                 const MPoint foot = drawn->side(3)->midpoint();
                 MLineSegment* slant = addMeasure(*pyramid, apex, foot, "Slant Height");
                 addMark(*slant, apex, foot, drawn->vertex(3));
                 const MPoint at = slant->pointAt(0.4);
-                addCallout(
-                    *pyramid, at + MVector(400, 200), at, 0, 30, lengthText(s.slant, u), "Slant Height Label");
+                addCallout(*pyramid, at + MVector(400, 200), at, 0, 30, lengthText(s.slant, u),
+                    "Slant Height Label");
             }
         }
-        const bool legible = !pyramid->hasNarrowEdgeAngle(12) && drawnArea(drawn) >= 196000
-            && !pyramid->isApexOverBase();
+        const bool legible
+            = !pyramid->hasNarrowEdgeAngle(12) && drawnArea(drawn) >= 196000 && !pyramid->isApexOverBase();
         if (legible && percentChance(50))
             mirror(*pyramid);
         s.figure = std::move(pyramid);

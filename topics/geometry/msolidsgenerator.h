@@ -42,6 +42,9 @@ public:
         bool diameter = false;
         // A triangular prism over any triangle rather than a right one.
         bool general = false;
+        // The turn of a regular polygon base, in degrees: each view that is not legible turns it on
+        // from where the last one left it.
+        double baseTurn = 0;
         CString unit;
         std::unique_ptr<MShape> figure;
     };

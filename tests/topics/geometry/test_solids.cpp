@@ -1,30 +1,31 @@
 // Solids: the rules between what is asked, how it is given and which kinds may appear, kept in
 // generation as well as in the dialog; and a checker that reads the printed dimensions (the
-// sentence, or the labels by the part they sit on), recomputes the volume or surface area in long
-// double from them and judges the key and the choices.
+// sentence, or the labels by the part they sit on), recomputes the volume or surface area from them
+// exactly (whole tenths, times pi for the round solids) and judges the key and the choices.
 #include "archivesupport.h"
 #include "oraclesupport.h"
 
+#include "figures/mlinesegment.h"
+#include "figures/msimplelinesegment.h"
 #include "foundation/numbers/mrandom.h"
+#include "foundation/objects/cobject.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
+#include "framework/mpreferences.h"
+#include "notation/mfancytext.h"
 #include "notation/mlabel.h"
 #include "notation/mlineartext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
-#include "planefigures/mshapelabels.h"
-#include "figures/mlinesegment.h"
-#include "figures/msimplelinesegment.h"
-#include "foundation/objects/cobject.h"
-#include "framework/mpreferences.h"
 #include "planefigures/mpolygon.h"
+#include "planefigures/mshapelabels.h"
 #include "topics/geometry/msolidsgenerator.h"
 
 #include <QAbstractButton>
-#include <QPen>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPen>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -65,18 +66,25 @@ std::string listText(const MMathList& list)
     return out;
 }
 
-// The numbers of a text in order ("12.5 cm and 3 cm" gives 12.5, 3); a unit's "²" is no digit.
-std::vector<long double> numbersIn(const std::string& s)
+// The numbers of a text in order, in tenths ("12.5 cm and 3 cm" gives 125, 30); a unit's "²" is no
+// digit.  A number with more than one decimal gives -1: nothing here is printed finer than tenths.
+std::vector<qint64> tenthsIn(const std::string& s)
 {
-    std::vector<long double> out;
+    std::vector<qint64> out;
     for (size_t i = 0; i < s.size();) {
-        if (isdigit(static_cast<unsigned char>(s[i]))) {
-            char* end = nullptr;
-            out.push_back(std::strtold(s.c_str() + i, &end));
-            i = size_t(end - s.c_str());
-        } else {
+        if (!isdigit(static_cast<unsigned char>(s[i]))) {
             ++i;
+            continue;
         }
+        qint64 whole = 0;
+        for (; i < s.size() && isdigit(static_cast<unsigned char>(s[i])); ++i)
+            whole = whole * 10 + (s[i] - '0');
+        int decimals = 0;
+        qint64 fraction = 0;
+        if (i + 1 < s.size() && s[i] == '.' && isdigit(static_cast<unsigned char>(s[i + 1])))
+            for (++i; i < s.size() && isdigit(static_cast<unsigned char>(s[i])); ++i, ++decimals)
+                fraction = fraction * 10 + (s[i] - '0');
+        out.push_back(decimals > 1 ? -1 : whole * 10 + fraction);
     }
     return out;
 }
@@ -86,17 +94,14 @@ bool contains(const std::string& s, const char* part)
     return s.find(part) != std::string::npos;
 }
 
-// Tenths, halves up, as the key is printed; a half that the arithmetic left a hair below is a half.
-long double tenths(long double x)
-{
-    return std::floor(x * 10.0L + 0.5L + 1e-9L * std::max(1.0L, x)) / 10.0L;
-}
-
+// Dimensions in tenths of the unit; the radius in twentieths, so that half a labelled diameter stays
+// whole.
 struct Read
 {
-    std::vector<long double> base; // base sides as labelled
-    std::vector<int> baseSide;     // the number of the side each sits on, 0 when none
-    long double height = 0, slant = 0, altitude = 0, radius = 0;
+    std::vector<qint64> base; // base sides as labelled
+    std::vector<int> baseSide; // the number of the side each sits on, 0 when none
+    qint64 height = 0, slant = 0, altitude = 0, radius20 = 0;
+    bool bad = false; // a number printed finer than tenths
 };
 
 // Roles by the part a label sits on.
@@ -105,13 +110,14 @@ Read readLabels(const MShape& figure)
     Read r;
     for (const MLabel* label : collectLabels(figure)) {
         const std::string name = text(label->name());
-        const std::vector<long double> v = numbersIn(listText(label->content()));
+        const std::vector<qint64> v = tenthsIn(listText(label->content()));
         if (v.size() != 1)
             continue;
+        r.bad = r.bad || v[0] < 0;
         if (contains(name, "Diameter"))
-            r.radius = v[0] / 2;
+            r.radius20 = v[0];
         else if (contains(name, "Radius"))
-            r.radius = v[0];
+            r.radius20 = 2 * v[0];
         else if (contains(name, "Slant") || contains(name, "Left Side"))
             r.slant = v[0];
         else if (contains(name, "Altitude") && !contains(name, "Cone"))
@@ -127,80 +133,107 @@ Read readLabels(const MShape& figure)
     return r;
 }
 
-// Legs and hypotenuse of three labelled sides of a right triangle; false when they are none.
-bool rightTriangle(std::vector<long double> s, long double& a, long double& b)
+// Legs of three labelled sides of a right triangle, exactly; false when they are none.
+bool rightTriangle(std::vector<qint64> s, qint64& a, qint64& b)
 {
     if (s.size() != 3)
         return false;
     std::sort(s.begin(), s.end());
     a = s[0];
     b = s[1];
-    return std::fabs(a * a + b * b - s[2] * s[2]) < 1e-6L;
+    return a > 0 && a * a + b * b == s[2] * s[2];
 }
 
-// The measure the checker finds for what the question shows; NaN when it cannot read it.
-long double recompute(int kind, int ask, const MMathList& problem, const std::string& sentence)
+// A measure as the fraction num / den of the cubed or squared unit, times pi when pi is set.
+struct Measure
 {
-    const long double nan = std::nanl("");
+    qint64 num = 0;
+    qint64 den = 1;
+    bool pi = false;
+    bool ok = false;
+
+    // In tenths, halves up; a multiple of pi is never a half.
+    qint64 tenths() const
+    {
+        if (!pi)
+            return (20 * num + den) / (2 * den);
+        return qint64(std::floor(10.0L * num / den * kPiL + 0.5L));
+    }
+};
+
+Measure exact(qint64 num, qint64 den, bool pi = false)
+{
+    return {num, den, pi, num > 0};
+}
+
+// The measure the checker finds for what the question shows; not ok when it cannot read it.
+Measure recompute(int kind, int ask, const MMathList& problem, const std::string& sentence)
+{
+    const Measure none;
     Read r;
     const bool volume = ask == S::Volume;
     if (MShape* figure = problem.singleShape()) {
         r = readLabels(*figure);
     } else {
-        const std::vector<long double> v = numbersIn(sentence);
+        const std::vector<qint64> v = tenthsIn(sentence);
         const bool diameter = contains(sentence, "diameter");
+        for (qint64 x : v)
+            r.bad = r.bad || x < 0;
         switch (kind) {
         case S::SquarePrism:
             if (v.size() != 2)
-                return nan;
+                return none;
             r.base = {v[0], v[0]};
             r.height = v[1];
             break;
         case S::RectangularPrism:
             if (v.size() != 3)
-                return nan;
+                return none;
             r.base = {v[0], v[1]};
             r.height = v[2];
             break;
         case S::SquarePyramid:
             if (v.size() != 2)
-                return nan;
+                return none;
             r.base = {v[0], v[0]};
             (volume ? r.height : r.slant) = v[1];
             break;
         case S::Cylinder:
         case S::Cone:
             if (v.size() != 2)
-                return nan;
-            r.radius = diameter ? v[0] / 2 : v[0];
+                return none;
+            r.radius20 = diameter ? v[0] : 2 * v[0];
             (kind == S::Cone && !volume ? r.slant : r.height) = v[1];
             break;
         case S::Sphere:
             if (v.size() != 1)
-                return nan;
-            r.radius = diameter ? v[0] / 2 : v[0];
+                return none;
+            r.radius20 = diameter ? v[0] : 2 * v[0];
             break;
         default:
-            return nan;
+            return none;
         }
     }
-    long double a = 0, b = 0;
+    if (r.bad)
+        return none;
+    qint64 a = 0, b = 0;
+    const qint64 h = r.height, s = r.slant, d = r.radius20;
     switch (kind) {
     case S::SquarePrism:
     case S::RectangularPrism: {
-        if (r.height <= 0)
-            return nan;
-        long double l = 0, w = 0;
+        if (h <= 0)
+            return none;
+        qint64 l = 0, w = 0;
         if (r.baseSide.size() == 4) {
             // A drawn box: opposite sides of the base carry the same number.
-            long double bySide[5] = {};
+            qint64 bySide[5] = {};
             for (size_t i = 0; i < 4; ++i) {
                 if (r.baseSide[i] < 1 || r.baseSide[i] > 4 || bySide[r.baseSide[i]] != 0)
-                    return nan;
+                    return none;
                 bySide[r.baseSide[i]] = r.base[i];
             }
             if (bySide[1] != bySide[3] || bySide[2] != bySide[4])
-                return nan;
+                return none;
             l = bySide[1];
             w = bySide[2];
         } else if (r.base.size() == 2 && r.baseSide.empty()) {
@@ -208,66 +241,67 @@ long double recompute(int kind, int ask, const MMathList& problem, const std::st
             l = r.base[0];
             w = r.base[1];
         } else {
-            return nan;
+            return none;
         }
         if (kind == S::SquarePrism ? l != w : l == w)
-            return nan;
-        const long double h = r.height;
-        return volume ? l * w * h : 2 * (l * w + l * h + w * h);
+            return none;
+        return volume ? exact(l * w * h, 1000) : exact(2 * (l * w + l * h + w * h), 100);
     }
     case S::TriangularPrism: {
-        if (r.base.size() != 3 || r.height <= 0)
-            return nan;
-        const long double perimeter = r.base[0] + r.base[1] + r.base[2];
-        long double area;
+        if (r.base.size() != 3 || h <= 0)
+            return none;
+        const qint64 perimeter = r.base[0] + r.base[1] + r.base[2];
+        // Twice the base area, in hundredths.
+        qint64 twiceArea;
         if (r.altitude > 0) {
             // Any triangle: its altitude, labelled to the tenth, stands on the longest side; it must be
             // the one the three labelled sides make.
-            const long double c = *std::max_element(r.base.begin(), r.base.end());
-            const long double p = perimeter / 2;
+            const qint64 c = *std::max_element(r.base.begin(), r.base.end());
+            const long double p = perimeter / 2.0L;
             const long double heron = std::sqrt(p * (p - r.base[0]) * (p - r.base[1]) * (p - r.base[2]));
-            if (!(std::fabs(2 * heron / c - r.altitude) <= 0.05L + 1e-9L))
-                return nan;
-            area = c * r.altitude / 2;
+            if (!(std::fabs(2 * heron / c - r.altitude) <= 0.5L + 1e-9L))
+                return none;
+            twiceArea = c * r.altitude;
         } else if (rightTriangle(r.base, a, b)) {
-            area = a * b / 2;
+            twiceArea = a * b;
         } else {
-            return nan;
+            return none;
         }
-        return volume ? area * r.height : 2 * area + perimeter * r.height;
+        return volume ? exact(twiceArea * h, 2000) : exact(twiceArea + perimeter * h, 100);
     }
     case S::TriangularPyramid:
         if (volume)
-            return rightTriangle(r.base, a, b) && r.height > 0 ? a * b / 6 * r.height : nan;
-        if (r.base.empty() || r.slant <= 0 || r.altitude <= 0)
-            return nan;
-        return 1.5L * r.base[0] * r.slant + 0.5L * r.base[0] * r.altitude;
+            return rightTriangle(r.base, a, b) && h > 0 ? exact(a * b * h, 6000) : none;
+        // 1.5 a s + 0.5 a t on an equilateral base.
+        if (r.base.size() != 3 || r.base[0] != r.base[1] || r.base[1] != r.base[2] || s <= 0
+            || r.altitude <= 0)
+            return none;
+        return exact(3 * r.base[0] * s + r.base[0] * r.altitude, 200);
     case S::SquarePyramid:
     case S::RectangularPyramid: {
         if (r.base.size() != 2)
-            return nan;
-        const long double l = std::min(r.base[0], r.base[1]), w = std::max(r.base[0], r.base[1]);
+            return none;
+        const qint64 l = std::min(r.base[0], r.base[1]), w = std::max(r.base[0], r.base[1]);
         if (volume)
-            return r.height > 0 ? l * w * r.height / 3 : nan;
-        return kind == S::SquarePyramid && l == w && r.slant > 0 ? l * l + 2 * l * r.slant : nan;
+            return h > 0 ? exact(l * w * h, 3000) : none;
+        return kind == S::SquarePyramid && l == w && s > 0 ? exact(l * l + 2 * l * s, 100) : none;
     }
     case S::Cylinder:
-        if (r.radius <= 0 || r.height <= 0)
-            return nan;
-        return volume ? kPiL * r.radius * r.radius * r.height
-                      : 2 * kPiL * r.radius * r.radius + 2 * kPiL * r.radius * r.height;
+        if (d <= 0 || h <= 0)
+            return none;
+        return volume ? exact(d * d * h, 4000, true) : exact(d * d + 2 * d * h, 200, true);
     case S::Cone:
-        if (r.radius <= 0)
-            return nan;
+        if (d <= 0)
+            return none;
         if (volume)
-            return r.height > 0 ? kPiL * r.radius * r.radius * r.height / 3 : nan;
-        return r.slant > r.radius ? kPiL * r.radius * r.radius + kPiL * r.radius * r.slant : nan;
+            return h > 0 ? exact(d * d * h, 12000, true) : none;
+        return 2 * s > d ? exact(d * d + 2 * d * s, 400, true) : none;
     case S::Sphere:
-        if (r.radius <= 0)
-            return nan;
-        return volume ? 4 * kPiL * r.radius * r.radius * r.radius / 3 : 4 * kPiL * r.radius * r.radius;
+        if (d <= 0)
+            return none;
+        return volume ? exact(d * d * d, 6000, true) : exact(d * d, 100, true);
     default:
-        return nan;
+        return none;
     }
 }
 
@@ -459,12 +493,12 @@ TEST(Solids, KeysAgreeWithThePrintedDimensions)
                         const MMathList& problem = e->problemRef();
                         ASSERT_EQ(problem.count(), 1) << kind << " " << ask << " " << given << " " << size;
                         const std::string sentence = problem.singleShape() ? "" : listText(problem);
-                        const long double want = recompute(kind, ask, problem, sentence);
+                        const Measure want = recompute(kind, ask, problem, sentence);
                         std::string labels;
                         if (MShape* figure = problem.singleShape())
                             for (const MLabel* label : collectLabels(*figure))
                                 labels += text(label->name()) + "=" + listText(label->content()) + "; ";
-                        ASSERT_FALSE(std::isnan(want))
+                        ASSERT_TRUE(want.ok)
                             << "unreadable: kind " << kind << " ask " << ask << " " << sentence << labels;
                         if (kind == S::TriangularPrism && contains(labels, "Altitude"))
                             ++generalPrisms;
@@ -472,10 +506,10 @@ TEST(Solids, KeysAgreeWithThePrintedDimensions)
                         ASSERT_TRUE(e->choice(e->correctIndex(), key));
                         const std::string shown = listText(key);
                         EXPECT_EQ(shown.find('e'), std::string::npos) << shown;
-                        const std::vector<long double> v = numbersIn(shown);
+                        const std::vector<qint64> v = tenthsIn(shown);
                         ASSERT_EQ(v.size(), 1u) << shown;
-                        EXPECT_NEAR(double(v[0]), double(tenths(want)), 1e-6 * std::max(1.0L, want))
-                            << "kind " << kind << " ask " << ask << " given " << given << " " << sentence;
+                        EXPECT_EQ(v[0], want.tenths()) << "kind " << kind << " ask " << ask << " given "
+                                                       << given << " " << sentence << labels;
                         std::set<std::string> choices;
                         for (int c = 0; c < 5; ++c) {
                             MMathList choice;
@@ -564,9 +598,9 @@ TEST(Solids, LabelledFiguresCarryTheirMeasuresAndMarks)
         int kind;
         int ask;
         std::vector<const char*> dashed; // measuring segments by name
-        int arrows;                      // callouts named "Arrow" or "Arrow 2", at least
-        int brackets;                    // right-angle marks, at least
-        const char* label;               // a label that must be there
+        int arrows; // callouts named "Arrow" or "Arrow 2", at least
+        int brackets; // right-angle marks, at least
+        const char* label; // a label that must be there
     };
     const Row rows[] = {
         {S::Cone, S::Volume, {"Cone Altitude Group"}, 1, 1, "Cone Height Label"},
@@ -645,7 +679,16 @@ TEST(Solids, TriangularPrismsShowWhatTheirBaseAreaNeeds)
             EXPECT_EQ(countBrackets(*altitude), 1);
             // On the base only.
             EXPECT_EQ(top->findChildByName(name), nullptr);
-            EXPECT_EQ(collectLabels(*altitude).size(), 1u);
+            const auto labels = collectLabels(*altitude);
+            ASSERT_EQ(labels.size(), 1u);
+            // In the small upright type that keeps it inside the base.
+            ASSERT_EQ(labels[0]->content().count(), 1);
+            const MFancyText* run = labels[0]->content().itemAt(0)->fancyText();
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->size(), 7);
+            EXPECT_EQ(text(run->fontFamily()), "Arial");
+            EXPECT_EQ(run->style(), 0);
+            EXPECT_EQ(run->colour(), 0);
         } else {
             ++right;
             EXPECT_EQ(text(figure->name()), "Right Triangular Prism");
@@ -675,7 +718,8 @@ TEST(Solids, RoundSolidsKeepTheirProportions)
             EXPECT_GE(h, 2 * r);
             EXPECT_LE(h, std::max<qint64>(2 * r, n));
             tallerThanTheSize = tallerThanTheSize || h > n;
-            EXPECT_EQ(cone.slant, qint64(std::floor(std::sqrt(double(h * h + r * r)) * 10 + 0.5))) << r << " " << h;
+            EXPECT_EQ(cone.slant, qint64(std::floor(std::sqrt(double(h * h + r * r)) * 10 + 0.5)))
+                << r << " " << h;
             const qint64 cr = cylinder.radius / 10, ch = cylinder.height / 10;
             EXPECT_GE(ch, std::max<qint64>(1, (cr + 1) / 2)) << cr;
             EXPECT_LE(ch, n);
@@ -726,4 +770,150 @@ TEST(Solids, SpheresRarelyRepeatAPrintedQuestion)
     }
     EXPECT_EQ(set->questionCount(), 20);
     EXPECT_LE(attempts, 24) << attempts;
+}
+
+namespace {
+
+// The angle at the corner between the sides a and b of a triangle with the third side c, in degrees.
+double cornerAngle(double a, double b, double c)
+{
+    return std::acos((a * a + b * b - c * c) / (2 * a * b)) * 180 / M_PI;
+}
+
+} // namespace
+
+// The named-only solids whose shape comes from drawn lengths: the trapezoidal prism over its bottom,
+// slanted side and top, and the triangular pyramid over any triangle of sides 5 to 10; the duplicate
+// key carries those lengths and no measure is made.
+TEST(Solids, NamedSolidsDrawTheirBasesInRange)
+{
+    seedRandom(404);
+    for (int size : {0, 4, 9}) {
+        auto set = makeSet(S::Identify, S::Diagram, size, {S::TrapezoidalPrism, S::TriangularPyramid});
+        const int n = S::numberBoundFor(size);
+        for (int i = 0; i < 200; ++i) {
+            MSolidsGenerator::Solid t;
+            set->drawDimensions(S::TrapezoidalPrism, t);
+            ASSERT_EQ(t.length % 10 + t.width % 10 + t.side % 10 + t.height % 20, 0);
+            const int b = int(t.length / 10), w = int(t.width / 10), top = int(t.side / 10);
+            EXPECT_GE(b, n / 2);
+            EXPECT_LE(b, n);
+            EXPECT_GE(w, 1);
+            EXPECT_LE(w, std::max(1, int(std::lround(0.6 * b)))) << b;
+            EXPECT_GE(top, std::max(1, int(std::lround(0.2 * b)))) << b;
+            EXPECT_LE(top, std::max(2, int(std::lround(0.6 * b)))) << b;
+            EXPECT_GE(w + top, b);
+            EXPECT_NE(top, b);
+            const double angle = std::atan((b - top) / (2.0 * w));
+            EXPECT_GE(angle * 180 / M_PI, 20 - 1e-9) << b << " " << w << " " << top;
+            // The closing side runs from the end of the top back to the bottom's far corner.
+            const double closing = std::hypot(b - w * std::cos(angle) - top, w * std::sin(angle));
+            const double shortest = std::min({double(b), double(w), double(top), closing});
+            const int drawn = int(t.height / 20);
+            EXPECT_GE(drawn, std::max(1, int(std::lround(0.5 * shortest)))) << shortest;
+            EXPECT_LE(drawn, std::max(2, int(std::lround(1.5 * shortest)))) << shortest;
+            EXPECT_EQ(t.volume + t.surfaceArea, 0);
+
+            MSolidsGenerator::Solid p;
+            set->drawDimensions(S::TriangularPyramid, p);
+            const double a = p.length / 10.0, c = p.width / 10.0, e = p.side / 10.0;
+            for (double x : {a, c, e}) {
+                EXPECT_GE(x, 5);
+                EXPECT_LE(x, 10);
+                EXPECT_EQ(x, std::floor(x));
+            }
+            ASSERT_TRUE(a < c + e && c < a + e && e < a + c) << a << " " << c << " " << e;
+            for (double angleAt : {cornerAngle(a, c, e), cornerAngle(c, e, a), cornerAngle(e, a, c)}) {
+                EXPECT_GE(angleAt, 15 - 1e-9);
+                EXPECT_LE(angleAt, 165 + 1e-9);
+            }
+            EXPECT_GE(p.height, 50);
+            EXPECT_LE(p.height, 150);
+            EXPECT_EQ(p.height % 10, 0);
+            EXPECT_EQ(p.volume + p.surfaceArea, 0);
+        }
+        for (int i = 0; i < 12; ++i) {
+            std::unique_ptr<MQuestion> q(set->generateQuestion());
+            auto* e = dynamic_cast<MExpQuestion*>(q.get());
+            ASSERT_NE(e, nullptr);
+            const MShape* figure = e->problemRef().singleShape();
+            ASSERT_NE(figure, nullptr);
+            EXPECT_TRUE(collectLabels(*figure).empty());
+            const std::array<qint32, 7>& key = e->duplicateKey();
+            const int kind = key[1] / 10000;
+            MMathList answer;
+            ASSERT_TRUE(e->choice(e->correctIndex(), answer));
+            EXPECT_EQ(listText(answer), text(MSolidsGenerator::solidName(kind)));
+            if (kind == S::TriangularPyramid) {
+                EXPECT_EQ(text(figure->name()), "Triangular Pyramid");
+                // Sides 1 and 2, then side 3.
+                EXPECT_GE(key[2], 505);
+                EXPECT_LE(key[2], 1010);
+                EXPECT_GE(key[3], 5);
+                EXPECT_LE(key[3], 10);
+            } else {
+                EXPECT_EQ(kind, S::TrapezoidalPrism);
+                EXPECT_GE(key[2] / 100, n / 2);
+                EXPECT_GE(key[3], 1);
+            }
+        }
+    }
+}
+
+// A named polygon solid is told apart by its drawing height: a set of one of them at the smallest size
+// still fills twenty distinct questions (by a height up to the size's largest number it had five).
+TEST(Solids, NamedSolidsFillASetAtTheSmallestSize)
+{
+    MPreferences::instance().setNumChoices(5);
+    seedRandom(77);
+    for (int kind : {S::PentagonalPrism, S::HexagonalPyramid}) {
+        auto set = makeSet(S::Identify, S::Diagram, 0, {kind});
+        int attempts = 0;
+        while (set->questionCount() < 20 && attempts < 200) {
+            MQuestion* q = set->generateOne();
+            ++attempts;
+            if (!set->acceptQuestion(q))
+                delete q;
+        }
+        EXPECT_EQ(set->questionCount(), 20) << kind;
+        EXPECT_LE(attempts, 40) << kind;
+    }
+}
+
+// At the smallest size the right triangles are all 3-4-5; the surface-area pyramid works from its
+// slant height and base altitude as printed.
+TEST(Solids, SmallestSizeTriangles)
+{
+    seedRandom(345);
+    auto volume = makeSet(S::Volume, S::Diagram, 0, {S::TriangularPrism});
+    auto area = makeSet(S::SurfaceArea, S::Diagram, 0, {S::TriangularPyramid});
+    int rightPrisms = 0;
+    bool sawExample = false;
+    for (int i = 0; i < 300; ++i) {
+        MSolidsGenerator::Solid prism, pyramid, measured;
+        volume->drawDimensions(S::TriangularPrism, prism);
+        if (!prism.general) {
+            ++rightPrisms;
+            EXPECT_EQ(std::vector<qint64>({prism.length, prism.width, prism.side}),
+                std::vector<qint64>({30, 40, 50}));
+            EXPECT_GE(prism.height, 10);
+            EXPECT_LE(prism.height, 50);
+        }
+        volume->drawDimensions(S::TriangularPyramid, pyramid);
+        EXPECT_EQ(std::vector<qint64>({pyramid.length, pyramid.width, pyramid.side}),
+            std::vector<qint64>({30, 40, 50}));
+        // Half the hypotenuse rounds to 3, raised to 4: a volume of 8 or 10.
+        EXPECT_TRUE(pyramid.height == 40 || pyramid.height == 50) << pyramid.height;
+        EXPECT_EQ(pyramid.volume, pyramid.height == 40 ? 80 : 100);
+        area->drawDimensions(S::TriangularPyramid, measured);
+        if (measured.side == 40 && measured.height == 30) {
+            sawExample = true;
+            // t = 3.5 from 3.464..., s = 3.2 from 3.2146..., 1.5 * 4 * 3.2 + 0.5 * 4 * 3.5.
+            EXPECT_EQ(measured.altitude, 35);
+            EXPECT_EQ(measured.slant, 32);
+            EXPECT_EQ(measured.surfaceArea, 262);
+        }
+    }
+    EXPECT_GT(rightPrisms, 100);
+    EXPECT_TRUE(sawExample);
 }
