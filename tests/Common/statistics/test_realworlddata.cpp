@@ -69,11 +69,11 @@ const SetCase kSets[] = {
              "% With Bachelor's Degree by State"},
      {"District of Columbia", 48.5}, {"West Virginia", 17.3}, {"West Virginia", 17.3}, {"District of Columbia", 48.5},
      6, Order::Descending, {}, 51},
-    // By the 2010 count, except the rows the later estimates put elsewhere: Austin before Indianapolis
-    // and Jacksonville, and the last five.
+    // By the 2010 count, except the rows the later estimates put elsewhere: Indianapolis and
+    // Jacksonville after Austin, Fremont ahead of Irvine and Gilbert, San Bernardino and Birmingham last.
     {10, 101, {"Large US Cities", "City", "Population", "", "Populations of US Cities"},
-     {"New York", 8175133}, {"Birmingham", 212237}, {"Richmond", 204214}, {"New York", 8175133}, 101, Order::Fixed,
-     {}, 101, 5},
+     {"New York", 8175133}, {"Birmingham", 212237}, {"Richmond", 204214}, {"New York", 8175133}, 101,
+     Order::Descending, {12, 13, 97, 100, 101}, 101, 5},
     {13, 44, {"Age At Inauguration", "President", "Age", "Age of Presidents at Inauguration", ""},
      {"George Washington", 57}, {"Barack Obama", 47}, {"Theodore Roosevelt", 42}, {"Ronald Reagan", 69}, 44,
      Order::Fixed, {}, 43},
