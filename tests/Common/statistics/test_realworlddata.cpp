@@ -65,6 +65,15 @@ const SetCase kSets[] = {
     {8, 56, {"Land Area of US States/Territories", "Place", "Area (km²)", "", "Land Area of US States (km²)"},
      {"Alaska", 1477953}, {"Guam", 543}, {"District of Columbia", 158}, {"Alaska", 1477953}, 56, Order::Fixed, {}, 56,
      17},
+    {9, 51, {"Educational Attainment by US State", "State", "% Bachelor's Degree", "",
+             "% With Bachelor's Degree by State"},
+     {"District of Columbia", 48.5}, {"West Virginia", 17.3}, {"West Virginia", 17.3}, {"District of Columbia", 48.5},
+     6, Order::Descending, {}, 51},
+    // By the 2010 count, except the rows the later estimates put elsewhere: Indianapolis and
+    // Jacksonville after Austin, Fremont ahead of Irvine and Gilbert, San Bernardino and Birmingham last.
+    {10, 101, {"Large US Cities", "City", "Population", "", "Populations of US Cities"},
+     {"New York", 8175133}, {"Birmingham", 212237}, {"Richmond", 204214}, {"New York", 8175133}, 101,
+     Order::Descending, {12, 13, 97, 100, 101}, 101, 5},
     {13, 44, {"Age At Inauguration", "President", "Age", "Age of Presidents at Inauguration", ""},
      {"George Washington", 57}, {"Barack Obama", 47}, {"Theodore Roosevelt", 42}, {"Ronald Reagan", 69}, 44,
      Order::Fixed, {}, 43},
@@ -217,6 +226,69 @@ TEST(RealWorldData, LandAreaNamedRows)
     EXPECT_EQ(d.labels.mid(50), (QStringList {"District of Columbia", "Puerto Rico", "Northern Mariana Islands",
                                    "US Virgin Islands", "American Samoa", "Guam"}));
     EXPECT_EQ(d.values.mid(48, 2), (MDataSet {5047, 2678}));
+}
+
+TEST(RealWorldData, StatesHaveOneSpellingAcrossSets)
+{
+    const MRealWorldData degrees = built(9);
+    const MRealWorldData tax = built(18);
+    const MRealWorldData area = built(8);
+    QStringList a = degrees.labels, b = tax.labels;
+    a.sort();
+    b.sort();
+    EXPECT_EQ(a, b);
+    for (const QString& state : degrees.labels)
+        EXPECT_TRUE(area.labels.contains(state)) << state.toStdString();
+}
+
+TEST(RealWorldData, EqualDegreeSharesStandAlphabetically)
+{
+    const MRealWorldData d = built(9);
+    int ties = 0;
+    for (int i = 1; i < d.values.size(); ++i) {
+        if (d.values.at(i) == d.values.at(i - 1)) {
+            ++ties;
+            EXPECT_LT(d.labels.at(i - 1), d.labels.at(i));
+        }
+    }
+    // Wyoming's published share is 23.8, not 34.5 beside New Jersey: three ties remain.
+    EXPECT_EQ(ties, 3);
+    const QStringList pairs[] = {{"Montana", "Nebraska"}, {"Florida", "New Mexico"}, {"Iowa", "South Dakota"}};
+    for (const QStringList& pair : pairs) {
+        const int i = d.labels.indexOf(pair.at(0));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(d.labels.value(i + 1), pair.at(1));
+        EXPECT_EQ(d.values.at(i), d.values.at(i + 1));
+    }
+    for (const char* whole : {"Virginia", "New Hampshire", "Washington", "Tennessee", "Alabama", "Kentucky"}) {
+        const double v = d.values.at(d.labels.indexOf(whole));
+        EXPECT_EQ(v, std::round(v)) << whole;
+    }
+}
+
+TEST(RealWorldData, CityNamedRows)
+{
+    const MRealWorldData d = built(10);
+    const int austin = d.labels.indexOf("Austin");
+    ASSERT_GE(austin, 0);
+    EXPECT_EQ(d.labels.mid(austin, 3), (QStringList {"Austin", "Indianapolis", "Jacksonville"}));
+    EXPECT_EQ(d.values.mid(austin, 3), (MDataSet {790390, 820445, 821784}));
+    EXPECT_EQ(d.labels.mid(96), (QStringList {"Fremont", "Boise", "Richmond", "San Bernardino", "Birmingham"}));
+    EXPECT_EQ(d.values.mid(96), (MDataSet {214089, 205671, 204214, 209924, 212237}));
+    struct Case
+    {
+        const char* label;
+        double people;
+    };
+    const Case cases[] = {{"Washington DC", 601723}, {"St. Louis", 319294}, {"Saint Paul", 285068},
+        {"St. Petersburg", 244769}, {"Winston\xE2\x80\x93Salem", 229617}, {"Oklahoma City", 579999},
+        {"North Las Vegas", 216961}, {"Los Angeles", 3792621}, {"Chicago", 2695598}, {"Houston", 2100263},
+        {"Philadelphia", 1526006}};
+    for (const Case& c : cases) {
+        const int i = d.labels.indexOf(QString::fromUtf8(c.label));
+        ASSERT_GE(i, 0) << c.label;
+        EXPECT_EQ(d.values.at(i), c.people) << c.label;
+    }
 }
 
 // Films with as many awards stand by title, a leading article not counted, so "The English Patient"
