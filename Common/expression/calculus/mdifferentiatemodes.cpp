@@ -21,6 +21,27 @@ MExpression integerLeaf(int n)
     return MExpression(MTerm(n));
 }
 
+// multiplySimplified and powerSimplified taking their operands over.
+MExpression productTaking(MExpression&& a, MExpression&& b)
+{
+    if (isConstantValue(a, 0) || isConstantValue(b, 0))
+        return integerLeaf(0);
+    if (isConstantValue(a, 1))
+        return isConstantValue(b, 1) ? integerLeaf(1) : std::move(b);
+    if (isConstantValue(b, 1))
+        return std::move(a);
+    return MExpression(MExpression::Product, new MExpression(std::move(a)), new MExpression(std::move(b)));
+}
+
+MExpression powerTaking(MExpression&& a, MExpression&& b)
+{
+    if (isConstantValue(b, 1))
+        return std::move(a);
+    if (isConstantValue(b, 0))
+        return integerLeaf(1);
+    return MExpression(MExpression::Power, new MExpression(std::move(a)), new MExpression(std::move(b)));
+}
+
 MExpression derivativeOf(const MExpression& e, char letter, int errorMode)
 {
     MExpression d(e);
@@ -139,7 +160,7 @@ void MExpression::differentiatePower(char variable, int errorMode)
 {
     if (m_kind != Power || childCount() != 2)
         return;
-    const MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
+    MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
     const MExpression vp = derivativeOf(*child(1), variable, 0);
     if (inRange(errorMode, 307, 399)) {
         *this = randomIntegerLeaf(-10, 10);
@@ -176,7 +197,9 @@ void MExpression::differentiatePower(char variable, int errorMode)
             result = up;
             break;
         default:
-            multiplySimplified(result, multiplySimplified(a, v, powerSimplified(b, u, vMinusOne)), up);
+            // The builders copy their operands; here each part is built once and handed on.
+            result = productTaking(
+                productTaking(MExpression(v), powerTaking(MExpression(u), std::move(vMinusOne))), std::move(up));
             break;
         }
     } else {
