@@ -21,27 +21,6 @@ MExpression integerLeaf(int n)
     return MExpression(MTerm(n));
 }
 
-// multiplySimplified and powerSimplified taking their operands over.
-MExpression productTaking(MExpression&& a, MExpression&& b)
-{
-    if (isConstantValue(a, 0) || isConstantValue(b, 0))
-        return integerLeaf(0);
-    if (isConstantValue(a, 1))
-        return isConstantValue(b, 1) ? integerLeaf(1) : std::move(b);
-    if (isConstantValue(b, 1))
-        return std::move(a);
-    return MExpression(MExpression::Product, new MExpression(std::move(a)), new MExpression(std::move(b)));
-}
-
-MExpression powerTaking(MExpression&& a, MExpression&& b)
-{
-    if (isConstantValue(b, 1))
-        return std::move(a);
-    if (isConstantValue(b, 0))
-        return integerLeaf(1);
-    return MExpression(MExpression::Power, new MExpression(std::move(a)), new MExpression(std::move(b)));
-}
-
 MExpression derivativeOf(const MExpression& e, char letter, int errorMode)
 {
     MExpression d(e);

@@ -315,8 +315,8 @@ TEST(LinearTextReaderPi, PiBeforeLettersReadsAsWithASpace)
         EXPECT_STREQ(toLinearText(typed).constData(), toLinearText(spaced).constData()) << c.typed;
     }
     // The constant, its value and the letters that are not it.
-    EXPECT_EQ(shape(MExpression("pix")), "*(pi,x)");
-    EXPECT_EQ(shape(MExpression("pi")), "pi");
+    EXPECT_EQ(shape(MExpression("pix")), "*(PI,x)");
+    EXPECT_EQ(shape(MExpression("pi")), "PI");
     EXPECT_EQ(shape(MExpression("px")), "px");
     double v = 0.0;
     ASSERT_TRUE(MExpression("2pix^2").evaluate(v, 'x', 3.0));
