@@ -281,13 +281,14 @@ MExpression& MExpression::operator=(MExpression&& other) noexcept
     // other may be a descendant of this node: take everything out of it before the old children go.
     MPointerArray<MExpression> children(std::move(other.m_children));
     std::unique_ptr<MAttachedObject> object(std::move(other.m_attached));
-    MExpression fields(other, ShallowCopy {false});
     MPointerArray<MExpression> old(std::move(m_children));
     std::unique_ptr<MAttachedObject> oldObject(std::move(m_attached));
     const bool withTerm = m_kind == TermLeaf || other.m_kind == TermLeaf;
-    fields.copyFieldsTo(*this, false);
+    // other stays alive until the old children go, and keeps its term: it is assigned, not moved,
+    // into this node's own list, whose room is used again.
+    other.copyFieldsTo(*this, false);
     if (withTerm)
-        m_term = std::move(fields.m_term);
+        m_term = other.m_term;
     m_attached = std::move(object);
     m_children = std::move(children);
     deleteNodes(old);

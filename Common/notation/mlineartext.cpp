@@ -251,6 +251,39 @@ std::string removeSpaces(const std::string& s)
     return out;
 }
 
+// "pi" that starts a run of letters is the constant before the rest: pix is pi times x, as "pi x" is.
+// No function or symbol name begins with "pi", so a name is never cut; a run that only contains it
+// (xpi, spin) is left to the letters.  Bracketed text is read again by its own reader, and text after
+// "_" is a subscript's.
+std::string starAfterLeadingPi(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 4);
+    bool quoted = false;
+    int square = 0;
+    const size_t n = s.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == '[')
+            ++square;
+        else if (!quoted && c == ']')
+            --square;
+        out += c;
+        if (quoted || square != 0 || (c != 'p' && c != 'P') || i + 2 >= n)
+            continue;
+        const char before = i > 0 ? s[i - 1] : '\0';
+        if (isAsciiLetter(before) || before == '_' || (s[i + 1] != 'i' && s[i + 1] != 'I')
+            || !isAsciiLetter(s[i + 2]))
+            continue;
+        out += s[i + 1];
+        out += '*';
+        ++i;
+    }
+    return out;
+}
+
 // A run of signs becomes one sign by the parity of its minus signs: "--" is "+", "++" is "+", and
 // also "-+" and "+-" are "-" (read literally, x-+3 would come out as x - 1 + 3).
 std::string collapseSigns(const std::string& s)
@@ -347,11 +380,15 @@ std::string wrapPowerBases(const std::string& s)
 // Length of the function name that starts a call at p (the letters before its "("), else 0.
 int functionCallAt(const std::string& s, int p)
 {
-    if (!isAsciiLetter(s[size_t(p)]) || !startsWithFunctionCall(s.c_str() + p))
+    if (!isAsciiLetter(s[size_t(p)]))
         return 0;
     int j = p;
     while (j < int(s.size()) && isAsciiLetter(s[size_t(j)]))
         ++j;
+    // Every function name is letters only, so a call needs the "(" right after the run; the name
+    // table is looked at only then.
+    if (j >= int(s.size()) || s[size_t(j)] != '(' || !startsWithFunctionCall(s.c_str() + p))
+        return 0;
     return j - p;
 }
 
@@ -500,12 +537,12 @@ void makeIllegal(MExpression& node)
     node.clear();
 }
 
-void readPart(MExpression& node, const std::string& text);
+void readPart(MExpression& node, std::string text);
 
-void appendPart(MExpression& node, const std::string& text)
+void appendPart(MExpression& node, std::string text)
 {
     auto* child = new MExpression;
-    readPart(*child, text);
+    readPart(*child, std::move(text));
     node.appendChild(child);
 }
 
@@ -689,7 +726,8 @@ __attribute__((noinline)) void readTermLeaf(MExpression& node, const std::string
         makeIllegal(node);
         return;
     }
-    node = MExpression(term);
+    // node is still the fresh node readPart was given: only its term and state change.
+    node.makeTermLeaf(std::move(term));
 }
 
 // One split step on a part that has been through the pre-pass.
@@ -735,7 +773,8 @@ void splitPart(std::string& text, MExpression& node)
 }
 
 // One reader call on a part; an empty part is illegal (the entry alone reads "" as 0).
-void readPart(MExpression& node, const std::string& text)
+// node is a fresh node (the default one) on every call.
+void readPart(MExpression& node, std::string text)
 {
     const ReaderDepth depth;
     if (depth.tooDeep() || text.empty() || !isWellFormedInput(text.c_str())
@@ -743,7 +782,7 @@ void readPart(MExpression& node, const std::string& text)
         makeIllegal(node);
         return;
     }
-    std::string work = text;
+    std::string work = std::move(text);
     normalizeLinearText(work);
     splitPart(work, node);
     node.flatten();
@@ -1083,17 +1122,56 @@ std::string replaceAll(const std::string& s, const char* from, const char* to)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Two signs side by side: the only text collapseSigns changes.
+bool hasSignRun(const std::string& s)
+{
+    for (size_t i = 1; i < s.size(); ++i)
+        if ((s[i] == '+' || s[i] == '-') && (s[i - 1] == '+' || s[i - 1] == '-'))
+            return true;
+    return false;
+}
+
+// A "+" at the start or after "*", "/" or "^": the only text dropUnaryPlus changes.
+bool hasUnaryPlus(const std::string& s)
+{
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == '+' && (i == 0 || s[i - 1] == '*' || s[i - 1] == '/' || s[i - 1] == '^'))
+            return true;
+    return false;
+}
+
+bool contains(const std::string& s, char c)
+{
+    return s.find(c) != std::string::npos;
+}
+
+} // namespace
+
+// Every part of the text comes through here again as it is split, so a step runs only where the
+// text has what it rewrites; each one leaves other text as it is.
 void normalizeLinearText(std::string& text)
 {
-    text = removeSpaces(text);
-    text = collapseSigns(text);
-    text = dropUnaryPlus(text);
-    text = wrapPowerBases(text);
-    text = starBeforeFunctionCall(text);
-    text = starBetweenGroups(text);
-    text = starBeforeGroup(text);
-    text = starAfterGroup(text);
-    text = plusBeforeMinus(text);
+    if (contains(text, ' '))
+        text = removeSpaces(text);
+    if (contains(text, 'p') || contains(text, 'P'))
+        text = starAfterLeadingPi(text);
+    if (hasSignRun(text))
+        text = collapseSigns(text);
+    if (hasUnaryPlus(text))
+        text = dropUnaryPlus(text);
+    if (contains(text, '^'))
+        text = wrapPowerBases(text);
+    if (contains(text, '(')) {
+        text = starBeforeFunctionCall(text);
+        text = starBetweenGroups(text);
+        text = starBeforeGroup(text);
+    }
+    if (contains(text, ')'))
+        text = starAfterGroup(text);
+    if (contains(text, '-'))
+        text = plusBeforeMinus(text);
 }
 
 void normalizeLinearPart(std::string& text)
@@ -1101,6 +1179,9 @@ void normalizeLinearPart(std::string& text)
     // Bounded: the reader refuses text nested deeper than the depth limit before it gets here.
     while (text.size() >= 2 && isWrappedInParentheses(text.c_str()))
         text = text.substr(1, text.size() - 2);
+    // Only a minus sign gets anything put after it.
+    if (!contains(text, '-'))
+        return;
 
     std::string out;
     out.reserve(text.size() + 8);

@@ -156,9 +156,9 @@ bool parseTerm(MTerm& term, const char* text)
     if (negative)
         term.m_coefficient.negate();
 
-    term.m_variables.reserve(n - pos + 1);
     if (pos == n)
         return true;
+    term.m_variables.reserve(n - pos + 1);
 
     MVariableEntry named;
     int length = 0;

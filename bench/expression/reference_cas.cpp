@@ -2,12 +2,14 @@
 // alternating rounds: reading linear text, the expanded normal form (ExpandedForm against expand()),
 // the raw derivative by x and equality with the expanded copy, on a teacher corpus; and the growth
 // of the expanded form on three scaling families.  Each "ratio" counter is our time over theirs;
-// each "growth" counter is the slope of log time over log output terms (ours and theirs).
+// each "growth" counter is the slope of log time over log output terms (ours and theirs), and
+// "ratio_worst_member" the largest ratio of one member of a family.
 #include "expression/mexpression.h"
 
 #include <benchmark/benchmark.h>
 #include <ginac/ginac.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -295,6 +297,11 @@ void BM_ScalingFamily(benchmark::State& state)
     state.counters["growth_theirs"] = slope(points, false);
     state.counters["refused"] = refused;
     if (!points.empty()) {
+        // The member where ours is furthest behind: the growth fit alone can hide one slow size.
+        double worst = 0.0;
+        for (const Point& p : points)
+            worst = std::max(worst, p.ours / p.theirs);
+        state.counters["ratio_worst_member"] = worst;
         state.counters["ratio_largest_fitted"] = points.back().ours / points.back().theirs;
         state.counters["terms_largest_fitted"] = points.back().terms;
     }

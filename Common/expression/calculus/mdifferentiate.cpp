@@ -60,31 +60,6 @@ private:
     int m_variables = -1;
 };
 
-// multiplySimplified and addSimplified taking their operands over.  The product rule nests the
-// derivative of the other factors one level deeper for every factor; copying it at each level made
-// a product of n factors cost n^3.
-MExpression productTaking(MExpression&& a, MExpression&& b)
-{
-    ConstancyProbe pa(a), pb(b);
-    if (pa.is(0) || pb.is(0))
-        return integerLeaf(0);
-    if (pa.is(1))
-        return pb.is(1) ? integerLeaf(1) : std::move(b);
-    if (pb.is(1))
-        return std::move(a);
-    return MExpression(MExpression::Product, new MExpression(std::move(a)), new MExpression(std::move(b)));
-}
-
-MExpression sumTaking(MExpression&& a, MExpression&& b)
-{
-    ConstancyProbe pa(a), pb(b);
-    if (pa.is(0))
-        return pb.is(0) ? integerLeaf(0) : std::move(b);
-    if (pb.is(0))
-        return std::move(a);
-    return MExpression(MExpression::Sum, new MExpression(std::move(a)), new MExpression(std::move(b)));
-}
-
 MExpression negated(const MExpression& a)
 {
     return -a;
@@ -257,6 +232,40 @@ MExpression& powerSimplified(MExpression& out, const MExpression& a, const MExpr
     else
         out = a ^ b;
     return out;
+}
+
+// The product rule nests the derivative of the other factors one level deeper for every factor;
+// copying it at each level made a product of n factors cost n^3.
+MExpression productTaking(MExpression&& a, MExpression&& b)
+{
+    ConstancyProbe pa(a), pb(b);
+    if (pa.is(0) || pb.is(0))
+        return integerLeaf(0);
+    if (pa.is(1))
+        return pb.is(1) ? integerLeaf(1) : std::move(b);
+    if (pb.is(1))
+        return std::move(a);
+    return MExpression(MExpression::Product, new MExpression(std::move(a)), new MExpression(std::move(b)));
+}
+
+MExpression sumTaking(MExpression&& a, MExpression&& b)
+{
+    ConstancyProbe pa(a), pb(b);
+    if (pa.is(0))
+        return pb.is(0) ? integerLeaf(0) : std::move(b);
+    if (pb.is(0))
+        return std::move(a);
+    return MExpression(MExpression::Sum, new MExpression(std::move(a)), new MExpression(std::move(b)));
+}
+
+MExpression powerTaking(MExpression&& a, MExpression&& b)
+{
+    ConstancyProbe pb(b);
+    if (pb.is(1))
+        return std::move(a);
+    if (pb.is(0))
+        return integerLeaf(1);
+    return MExpression(MExpression::Power, new MExpression(std::move(a)), new MExpression(std::move(b)));
 }
 
 MExpression makeUnary(int kind, const MExpression& argument)

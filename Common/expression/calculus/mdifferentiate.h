@@ -20,6 +20,12 @@ MExpression& divideSimplified(MExpression& out, const MExpression& a, const MExp
 // a^b; a when b is 1, 1 when b is 0.
 MExpression& powerSimplified(MExpression& out, const MExpression& a, const MExpression& b);
 
+// multiplySimplified, addSimplified and powerSimplified taking their operands over: a rule that
+// builds its result from parts it made itself hands each part on once instead of copying it.
+MExpression productTaking(MExpression&& a, MExpression&& b);
+MExpression sumTaking(MExpression&& a, MExpression&& b);
+MExpression powerTaking(MExpression&& a, MExpression&& b);
+
 // One-argument nodes with default display options around a copy of the argument.
 MExpression makeUnary(int kind, const MExpression& argument);
 MExpression makeSin(const MExpression& argument);

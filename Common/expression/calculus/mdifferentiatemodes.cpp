@@ -6,6 +6,7 @@
 
 #include "expression/mexpression.h"
 
+#include <climits>
 #include <utility>
 
 namespace {
@@ -55,6 +56,23 @@ MExpression quotientMistake(
     default: // 104: the derivatives subtracted over h^2
         return divideSimplified(out, subtractSimplified(t, gp, hp), squared(h));
     }
+}
+
+// v - 1 in its expanded form.  A plain integer exponent with the default options expands to the
+// integer leaf below it; the expanded form is asked only for the rest.
+MExpression exponentLessOne(const MExpression& v)
+{
+    const MExpression defaults;
+    int n = 0;
+    if (v.kind() == MExpression::TermLeaf && v.term().variables().isEmpty()
+        && v.term().coefficientRef().kind() == MNumber::Integer && !v.term().coefficientRef().isImaginary()
+        && v.quotientStyle() == defaults.quotientStyle() && v.displayOption2() == defaults.displayOption2()
+        && v.displayOption3() == defaults.displayOption3() && v.displayOption4() == defaults.displayOption4()
+        && v.angleUnit() == defaults.angleUnit() && v.term().toInteger(n) && n > INT_MIN)
+        return MExpression(n - 1);
+    MExpression out = v - integerLeaf(1);
+    out.transform(MTransformOp::ExpandedForm);
+    return out;
 }
 
 } // namespace
@@ -121,7 +139,7 @@ void MExpression::differentiatePower(char variable, int errorMode)
 {
     if (m_kind != Power || childCount() != 2)
         return;
-    const MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
+    MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
     const MExpression vp = derivativeOf(*child(1), variable, 0);
     if (inRange(errorMode, 307, 399)) {
         *this = randomIntegerLeaf(-10, 10);
@@ -133,8 +151,7 @@ void MExpression::differentiatePower(char variable, int errorMode)
     const MExpression& u = *power.child(0);
     const MExpression& v = *power.child(1);
     const bool euler = isEulerLeaf(u);
-    MExpression vMinusOne = v - integerLeaf(1);
-    vMinusOne.transform(MTransformOp::ExpandedForm);
+    MExpression vMinusOne = exponentLessOne(v);
     MExpression result, a, b, c;
     if (isConstantValue(vp, 0)) {
         // v·u^(v-1)·u' and its mistakes.
@@ -159,7 +176,9 @@ void MExpression::differentiatePower(char variable, int errorMode)
             result = up;
             break;
         default:
-            multiplySimplified(result, multiplySimplified(a, v, powerSimplified(b, u, vMinusOne)), up);
+            // The builders copy their operands; here each part is built once and handed on.
+            result = productTaking(
+                productTaking(MExpression(v), powerTaking(MExpression(u), std::move(vMinusOne))), std::move(up));
             break;
         }
     } else {

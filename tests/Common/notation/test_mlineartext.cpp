@@ -283,6 +283,50 @@ TEST(LinearTextPrePass, StepsInOrder)
     EXPECT_EQ(part, "-1*(x+1)");
 }
 
+// pi at the start of a run of letters is the constant, typed with or without the space; other runs
+// with p in them stay letters, and names that contain the letters are not cut.
+TEST(LinearTextReaderPi, PiBeforeLettersReadsAsWithASpace)
+{
+    const struct
+    {
+        const char* typed;
+        const char* sameAs;
+    } cases[] = {
+        {"pix", "pi x"},
+        {"2pix", "2 pi x"},
+        {"-pix", "-pi x"},
+        {"pix^2", "pi x^2"},
+        {"PIx", "pi x"},
+        {"sin(pix)", "sin(pi x)"},
+        {"(x+1)pix", "(x+1) pi x"},
+        {"piy_[1]", "pi y_[1]"},
+        {"px", "p x"},
+        {"xpi", "x p i"},
+        {"spin", "s p i n"},
+        {"pi", "pi"},
+        {"epsilon + phi + psi", "epsilon + phi + psi"},
+        {"perm(5, 2)", "perm(5, 2)"},
+    };
+    for (const auto& c : cases) {
+        const MExpression typed(c.typed);
+        const MExpression spaced(c.sameAs);
+        ASSERT_TRUE(typed.isValid()) << c.typed << " read as " << shape(typed);
+        EXPECT_EQ(shape(typed), shape(spaced)) << c.typed;
+        EXPECT_STREQ(toLinearText(typed).constData(), toLinearText(spaced).constData()) << c.typed;
+    }
+    // The constant, its value and the letters that are not it.
+    EXPECT_EQ(shape(MExpression("pix")), "*(PI,x)");
+    EXPECT_EQ(shape(MExpression("pi")), "PI");
+    EXPECT_EQ(shape(MExpression("px")), "px");
+    double v = 0.0;
+    ASSERT_TRUE(MExpression("2pix^2").evaluate(v, 'x', 3.0));
+    EXPECT_NEAR(v, 18 * M_PI, 1e-9);
+    // A subscript and a quoted stretch keep their letters as typed.
+    std::string text = "x_\"pix\"+pix";
+    normalizeLinearText(text);
+    EXPECT_EQ(text, "x_\"pix\"+pi*x");
+}
+
 // Reads texts nested 100,000 levels deep; every one must come back without overflowing the stack.
 void readDeepTexts(unsigned* illegalMask)
 {
