@@ -253,12 +253,24 @@ MExpression MPolynomialRegression::roundedModel(int scale) const
     return modelFrom(c);
 }
 
-MExpression MPolynomialRegression::modelToSignificantDigits(int digits) const
+QVector<double> MPolynomialRegression::coefficientsToSignificantDigits(int digits) const
 {
     QVector<double> c = m_coefficients;
     for (double& v : c)
         v = significant(v, digits);
-    return modelFrom(c);
+    return c;
+}
+
+MExpression MPolynomialRegression::modelWithCoefficients(const QVector<double>& coefficients) const
+{
+    if (coefficients.size() != m_degree + 1)
+        return MExpression(0);
+    return modelFrom(coefficients);
+}
+
+MExpression MPolynomialRegression::modelToSignificantDigits(int digits) const
+{
+    return modelFrom(coefficientsToSignificantDigits(digits));
 }
 
 MExponentialRegression::MExponentialRegression(const MDataSet* y, const MDataSet* x)
