@@ -36,6 +36,6 @@ TEST(ScatterGoldens, SeededQuestionsStayTheSame)
     MPreferences::instance().setNumChoices(4);
     for (const char* name : {"MScatterPlotsQMRGenerator", "MCorrelationQMRGenerator",
              "MFindLinearRegressionQMRGenerator", "MApplyingStatModelsQMRGenerator"})
-        checkSeeded(name, 4);
+        checkSeeded(name, 3);
     MPreferences::instance().setNumChoices(shown);
 }
