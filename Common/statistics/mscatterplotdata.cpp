@@ -29,10 +29,11 @@ MExpression power(const MExpression& base, const MExpression& exponent)
     return MExpression(MExpression::Power, new MExpression(base), new MExpression(exponent));
 }
 
-// The letter x, read once: every attempt builds its curve on it.
+// The letter x, read once per thread (workers generate side by side): every attempt builds its
+// curve on it.
 const MExpression& letterX()
 {
-    static const MExpression x("x");
+    static thread_local const MExpression x("x");
     return x;
 }
 
