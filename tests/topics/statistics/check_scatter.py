@@ -84,14 +84,20 @@ def plot_points(entries):
         for n in nums:
             groups.setdefault(round(n[key]), []).append(n)
         best = max(groups.values(), key=len)
+        if len(best) < 2:
+            return 1.0, 0.0, len(best)
         p = np.array([n[pos] for n in best])
         v = np.array([n[2] for n in best])
         a, b = np.polyfit(p, v, 1)
         return a, b, len(best)
     ax, bx, nx = axis(1, 0)
     ay, by, ny = axis(0, 1)
-    if nx < 2 or ny < 2:
+    if ny < 2:
         return None
+    if nx < 2:
+        # An x axis with a single number: the positions themselves serve, as the correlation and
+        # every fit's r-squared judged here stay the same under a change of scale in x.
+        ax, bx = 1.0, 0.0
     xs = np.array([ax * x + bx for x, _ in dots])
     ys = np.array([ay * y + by for _, y in dots])
     return xs, ys
