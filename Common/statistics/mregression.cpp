@@ -29,15 +29,39 @@ MExpression power(const MExpression& base, const MExpression& exponent)
     return MExpression(MExpression::Power, new MExpression(base), new MExpression(exponent));
 }
 
+// Cells of a small matrix: on the stack when they fit, else on the heap.
+class Cells
+{
+public:
+    explicit Cells(size_t count)
+    {
+        if (count > kLocal) {
+            m_heap.assign(count, 0.0);
+            m_data = m_heap.data();
+        } else {
+            std::fill(m_local, m_local + count, 0.0);
+        }
+    }
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
+    double& operator[](size_t i) { return m_data[i]; }
+    double operator[](size_t i) const { return m_data[i]; }
+
+private:
+    static constexpr size_t kLocal = 96;
+    double m_local[kLocal];
+    std::vector<double> m_heap;
+    double* m_data = m_local;
+};
+
 // The least-squares solution b = ((X'X)^-1 X') y of the design X (n rows of m columns, row-major),
 // computed as the matrix routines compute it, in the same order of operations, so the result is the
 // same to the last bit; without a matrix object per step (fits run thousands of times a question).
 // False when X'X is singular.
-bool solveNormalEquations(const std::vector<double>& x, const std::vector<double>& y, int n, int m,
-    std::vector<double>& b)
+bool solveNormalEquations(const Cells& x, const Cells& y, int n, int m, Cells& b)
 {
     // a = X'X, the inverse built beside it by Gauss-Jordan with partial pivoting.
-    std::vector<double> a(size_t(m) * size_t(m), 0.0), inv(size_t(m) * size_t(m), 0.0);
+    Cells a(size_t(m) * size_t(m)), inv(size_t(m) * size_t(m));
     auto A = [&a, m](int i, int j) -> double& { return a[size_t(i) * size_t(m) + size_t(j)]; };
     auto I = [&inv, m](int i, int j) -> double& { return inv[size_t(i) * size_t(m) + size_t(j)]; };
     for (int i = 0; i < m; ++i) {
@@ -49,7 +73,7 @@ bool solveNormalEquations(const std::vector<double>& x, const std::vector<double
         }
         I(i, i) = 1.0;
     }
-    auto swapRows = [m](std::vector<double>& v, int r, int s) {
+    auto swapRows = [m](Cells& v, int r, int s) {
         for (int j = 0; j < m; ++j)
             std::swap(v[size_t(r) * size_t(m) + size_t(j)], v[size_t(s) * size_t(m) + size_t(j)]);
     };
@@ -88,7 +112,7 @@ bool solveNormalEquations(const std::vector<double>& x, const std::vector<double
             I(j, c) *= 1.0 / d;
     }
     // (inverse X') first, then times y.
-    std::vector<double> p(size_t(m) * size_t(n), 0.0);
+    Cells p(size_t(m) * size_t(n));
     for (int i = 0; i < m; ++i) {
         for (int j = 0; j < n; ++j) {
             double sum = 0.0;
@@ -97,7 +121,6 @@ bool solveNormalEquations(const std::vector<double>& x, const std::vector<double
             p[size_t(i) * size_t(n) + size_t(j)] = sum;
         }
     }
-    b.assign(size_t(m), 0.0);
     for (int i = 0; i < m; ++i) {
         double sum = 0.0;
         for (int k = 0; k < n; ++k)
@@ -184,8 +207,8 @@ bool MPolynomialRegression::fit()
     const double centre = (low + high) / 2;
     const double spread = high > low ? (high - low) / 2 : 1.0;
     const int m = m_degree + 1;
-    std::vector<double> design(static_cast<size_t>(n) * static_cast<size_t>(m));
-    std::vector<double> observed(static_cast<size_t>(n));
+    Cells design(static_cast<size_t>(n) * static_cast<size_t>(m));
+    Cells observed(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double t = (xAt(i) - centre) / spread;
         double p = 1.0;
@@ -195,7 +218,7 @@ bool MPolynomialRegression::fit()
         }
         observed[size_t(i)] = m_y->at(i);
     }
-    std::vector<double> b;
+    Cells b(static_cast<size_t>(m));
     if (!solveNormalEquations(design, observed, n, m, b))
         return false;
     // b_k ((x - c) / s)^k = b_k / s^k * sum_j C(k, j) x^j (-c)^(k - j).
