@@ -1,7 +1,6 @@
 #include "Common/statistics/mregression.h"
 
 #include "Common/statistics/mdataset.h"
-#include "Common/statistics/mnumericmatrix.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/mnumber.h"
 #include "values/mterm.h"
@@ -9,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,107 @@ double significant(double c, int digits)
 MExpression power(const MExpression& base, const MExpression& exponent)
 {
     return MExpression(MExpression::Power, new MExpression(base), new MExpression(exponent));
+}
+
+// Cells of a small matrix: on the stack when they fit, else on the heap.
+class Cells
+{
+public:
+    explicit Cells(size_t count)
+    {
+        if (count > kLocal) {
+            m_heap.assign(count, 0.0);
+            m_data = m_heap.data();
+        } else {
+            std::fill(m_local, m_local + count, 0.0);
+        }
+    }
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
+    double& operator[](size_t i) { return m_data[i]; }
+    double operator[](size_t i) const { return m_data[i]; }
+
+private:
+    static constexpr size_t kLocal = 96;
+    double m_local[kLocal];
+    std::vector<double> m_heap;
+    double* m_data = m_local;
+};
+
+// The least-squares solution b = ((X'X)^-1 X') y of the design X (n rows of m columns, row-major),
+// computed as the matrix routines compute it, in the same order of operations, so the result is the
+// same to the last bit; without a matrix object per step (fits run thousands of times a question).
+// False when X'X is singular.
+bool solveNormalEquations(const Cells& x, const Cells& y, int n, int m, Cells& b)
+{
+    // a = X'X, the inverse built beside it by Gauss-Jordan with partial pivoting.
+    Cells a(size_t(m) * size_t(m)), inv(size_t(m) * size_t(m));
+    auto A = [&a, m](int i, int j) -> double& { return a[size_t(i) * size_t(m) + size_t(j)]; };
+    auto I = [&inv, m](int i, int j) -> double& { return inv[size_t(i) * size_t(m) + size_t(j)]; };
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < m; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k < n; ++k)
+                sum += x[size_t(k) * size_t(m) + size_t(i)] * x[size_t(k) * size_t(m) + size_t(j)];
+            A(i, j) = sum;
+        }
+        I(i, i) = 1.0;
+    }
+    auto swapRows = [m](Cells& v, int r, int s) {
+        for (int j = 0; j < m; ++j)
+            std::swap(v[size_t(r) * size_t(m) + size_t(j)], v[size_t(s) * size_t(m) + size_t(j)]);
+    };
+    for (int i = 0; i < m; ++i) {
+        int pivot = i;
+        double largest = std::fabs(A(i, i));
+        for (int k = i + 1; k < m; ++k) {
+            if (std::fabs(A(k, i)) > largest) {
+                largest = std::fabs(A(k, i));
+                pivot = k;
+            }
+        }
+        if (approxEqual(largest, 0.0, 4.0) || !std::isfinite(largest))
+            return false;
+        if (pivot != i) {
+            swapRows(a, i, pivot);
+            swapRows(inv, i, pivot);
+        }
+        for (int k = i + 1; k < m; ++k) {
+            const double r = A(k, i) / (-A(i, i));
+            for (int j = i + 1; j < m; ++j)
+                A(k, j) += r * A(i, j);
+            A(k, i) = 0.0;
+            for (int j = 0; j < m; ++j)
+                I(k, j) += r * I(i, j);
+        }
+    }
+    for (int j = m - 1; j >= 0; --j) {
+        const double d = A(j, j);
+        for (int k = 0; k < j; ++k) {
+            const double r = A(k, j) / (-d);
+            for (int c = 0; c < m; ++c)
+                I(k, c) += r * I(j, c);
+        }
+        for (int c = 0; c < m; ++c)
+            I(j, c) *= 1.0 / d;
+    }
+    // (inverse X') first, then times y.
+    Cells p(size_t(m) * size_t(n));
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < n; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k < m; ++k)
+                sum += I(i, k) * x[size_t(j) * size_t(m) + size_t(k)];
+            p[size_t(i) * size_t(n) + size_t(j)] = sum;
+        }
+    }
+    for (int i = 0; i < m; ++i) {
+        double sum = 0.0;
+        for (int k = 0; k < n; ++k)
+            sum += p[size_t(i) * size_t(n) + size_t(k)] * y[size_t(k)];
+        b[size_t(i)] = sum;
+    }
+    return true;
 }
 
 } // namespace
@@ -104,25 +206,25 @@ bool MPolynomialRegression::fit()
     }
     const double centre = (low + high) / 2;
     const double spread = high > low ? (high - low) / 2 : 1.0;
-    MNumericMatrix design(n, m_degree + 1);
-    MNumericMatrix observed(n, 1);
+    const int m = m_degree + 1;
+    Cells design(static_cast<size_t>(n) * static_cast<size_t>(m));
+    Cells observed(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double t = (xAt(i) - centre) / spread;
         double p = 1.0;
         for (int k = 0; k <= m_degree; ++k) {
-            design.cell(i, k) = p;
+            design[size_t(i) * size_t(m) + size_t(k)] = p;
             p *= t;
         }
-        observed.cell(i, 0) = m_y->at(i);
+        observed[size_t(i)] = m_y->at(i);
     }
-    const MNumericMatrix t = design.transposed();
-    const MNumericMatrix b = ((t * design).inverse() * t) * observed;
-    if (b.isEmpty())
+    Cells b(static_cast<size_t>(m));
+    if (!solveNormalEquations(design, observed, n, m, b))
         return false;
     // b_k ((x - c) / s)^k = b_k / s^k * sum_j C(k, j) x^j (-c)^(k - j).
     QVector<double> coefficients(m_degree + 1, 0.0);
     for (int k = 0; k <= m_degree; ++k) {
-        const double bk = b.cell(k, 0) / std::pow(spread, k);
+        const double bk = b[size_t(k)] / std::pow(spread, k);
         double binomial = 1.0;
         for (int j = 0; j <= k; ++j) {
             coefficients[j] += bk * binomial * std::pow(-centre, k - j);
@@ -174,12 +276,24 @@ MExpression MPolynomialRegression::roundedModel(int scale) const
     return modelFrom(c);
 }
 
-MExpression MPolynomialRegression::modelToSignificantDigits(int digits) const
+QVector<double> MPolynomialRegression::coefficientsToSignificantDigits(int digits) const
 {
     QVector<double> c = m_coefficients;
     for (double& v : c)
         v = significant(v, digits);
-    return modelFrom(c);
+    return c;
+}
+
+MExpression MPolynomialRegression::modelWithCoefficients(const QVector<double>& coefficients) const
+{
+    if (coefficients.size() != m_degree + 1)
+        return MExpression(0);
+    return modelFrom(coefficients);
+}
+
+MExpression MPolynomialRegression::modelToSignificantDigits(int digits) const
+{
+    return modelFrom(coefficientsToSignificantDigits(digits));
 }
 
 MExponentialRegression::MExponentialRegression(const MDataSet* y, const MDataSet* x)

@@ -45,6 +45,11 @@ public:
     virtual MExpression roundedModel(int scale) const;
     // Coefficients rounded to significant digits; a zero coefficient stays 0.
     virtual MExpression modelToSignificantDigits(int digits) const;
+    // The coefficients of that model, entry k multiplying x^k; all 0 when unfitted.
+    QVector<double> coefficientsToSignificantDigits(int digits) const;
+    // The model written with other coefficients (entry k multiplying x^k, degree + 1 of them); the
+    // integer 0 when unfitted or the count differs.
+    MExpression modelWithCoefficients(const QVector<double>& coefficients) const;
     // Entry k multiplies x^k.
     QVector<double> copyCoefficients() const { return m_coefficients; }
     int degree() const { return m_degree; }

@@ -29,6 +29,14 @@ MExpression power(const MExpression& base, const MExpression& exponent)
     return MExpression(MExpression::Power, new MExpression(base), new MExpression(exponent));
 }
 
+// The letter x, read once per thread (workers generate side by side): every attempt builds its
+// curve on it.
+const MExpression& letterX()
+{
+    static thread_local const MExpression x("x");
+    return x;
+}
+
 // Weights of at most 2,000,000,000 in sum, halved together.
 int weightedPick(std::vector<quint32>& d)
 {
@@ -115,7 +123,8 @@ void MScatterPlotData::generateNoTrend()
         yValues.appendNormalValues(pointCount, 50000, 24000, 1);
     scaleXValues();
     scaleYValues();
-    rejected = yValues.minimum() <= 0 || !showsNoTrend();
+    rejected = yValues.minimum() <= 0;
+    trendWanted = &MScatterPlotData::showsNoTrend;
 }
 
 void MScatterPlotData::generateLinear()
@@ -129,7 +138,7 @@ void MScatterPlotData::generateLinear()
         slope = (y0 - y1) / 100000.0;
         intercept = y1;
     }
-    const MExpression model = MExpression(slope) * MExpression("x") + MExpression(intercept);
+    const MExpression model = MExpression(slope) * letterX() + MExpression(intercept);
     yValues = xValues.mappedThrough(model);
     yValues.addNormalNoise(0, 2500);
     for (int i = 0; i < yValues.size() && i < xValues.size(); ++i) {
@@ -139,7 +148,8 @@ void MScatterPlotData::generateLinear()
     }
     scaleXValues();
     scaleYValues();
-    rejected = xValues.size() != yValues.size() || yValues.minimum() <= 0 || !showsLinearTrend();
+    rejected = xValues.size() != yValues.size() || yValues.minimum() <= 0;
+    trendWanted = &MScatterPlotData::showsLinearTrend;
 }
 
 void MScatterPlotData::appendStartingXValues()
@@ -153,8 +163,23 @@ void MScatterPlotData::appendStartingXValues()
 void MScatterPlotData::placeExtraPoints(const MExpression& f, int kind)
 {
     const int wanted = std::max(4, int(pointCount));
+    // The curve's value at each x, kept as the points grow: only the new x is evaluated each round
+    // (an x where the curve has no value gives no y, as when the whole list is mapped).
+    const int letters = f.variableCount(true, true);
+    const char letter = letters == 1 ? f.soleVariable(0) : 0;
+    QList<double> values;
+    QList<bool> defined;
     while (xValues.size() < wanted) {
-        yValues = xValues.mappedThrough(f);
+        yValues.clear();
+        for (int i = 0; i < xValues.size(); ++i) {
+            if (i == values.size()) {
+                double out = 0.0;
+                defined.append(letters < 2 && f.evaluate(out, letter, xValues.at(i)));
+                values.append(out);
+            }
+            if (defined.at(i))
+                yValues.append(values.at(i));
+        }
         std::vector<quint32> d;
         if (kind == 1) {
             const MQuadraticRegression q(&yValues, &xValues);
@@ -235,7 +260,8 @@ void MScatterPlotData::generateQuadratic()
     yValues.addNormalNoise(0, 1000);
     scaleXValues();
     scaleYValues();
-    rejected = xValues.size() != yValues.size() || yValues.minimum() <= 0 || !showsQuadraticTrend();
+    rejected = xValues.size() != yValues.size() || yValues.minimum() <= 0;
+    trendWanted = &MScatterPlotData::showsQuadraticTrend;
 }
 
 void MScatterPlotData::generateExponential()
@@ -244,7 +270,7 @@ void MScatterPlotData::generateExponential()
     const int a = randomInt(2000, 10000);
     const int b = randomInt(25000, 35000);
     const double base = std::exp(std::log(90000.0 / a) / b);
-    const MExpression f = MExpression(double(a)) * power(MExpression(base), MExpression("x"));
+    const MExpression f = MExpression(double(a)) * power(MExpression(base), letterX());
     appendStartingXValues();
     placeExtraPoints(f, 2);
     jitterXValues();
@@ -261,7 +287,8 @@ void MScatterPlotData::generateExponential()
         if (y <= 0)
             y = r * yScale / 10;
     }
-    rejected = xValues.size() != yValues.size() || yValues.minimum() <= 0 || !showsExponentialTrend();
+    rejected = xValues.size() != yValues.size() || yValues.minimum() <= 0;
+    trendWanted = &MScatterPlotData::showsExponentialTrend;
 }
 
 bool MScatterPlotData::fits(double& linear, double& quadratic, double& exponential, double& logarithmic) const
@@ -320,6 +347,7 @@ bool MScatterPlotData::generate()
 {
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         rejected = false;
+        trendWanted = nullptr;
         xValues.clear();
         yValues.clear();
         if (direction == 0)
@@ -334,6 +362,9 @@ bool MScatterPlotData::generate()
             continue;
         const double low = yValues.minimum(), high = yValues.maximum();
         if (low / high > 0.3 || high > 21000000 || (0 < high && high < 0.5) || countDuplicatePoints() > 2)
+            continue;
+        // The fits draw nothing, so they are made last, only for points that pass the rest.
+        if (trendWanted && !(this->*trendWanted)())
             continue;
         return true;
     }

@@ -45,6 +45,9 @@ public:
     bool rejected = false;
 
 private:
+    // The trend test the last attempt must pass, made by generate after the cheaper checks.
+    bool (MScatterPlotData::*trendWanted)() const = nullptr;
+
     void drawRawXValues();
     void scaleXValues();
     void scaleYValues();

@@ -10,10 +10,13 @@
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "objects/mbinaryrelation.h"
+#include "values/mterm.h"
+#include "values/mtransformop.h"
 
 #include <QColor>
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -67,6 +70,84 @@ std::unique_ptr<MScatterPlot> plotOf(const MScatterPlotData& data, double inches
     return plot;
 }
 
+// A coefficient in digits: the number's own text, or, where that would show a power of ten (below
+// 0.0001), its significant digits written out after the zeros.
+CString plainDecimal(double v)
+{
+    CString own;
+    own.format("%.12g", std::fabs(v));
+    if (own.find('e') < 0)
+        return own;
+    const int magnitude = int(std::floor(std::log10(std::fabs(v))));
+    QString digits = QString::number(std::fabs(v), 'f', std::max(0, 11 - magnitude));
+    if (digits.contains(QLatin1Char('.'))) {
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        if (digits.endsWith(QLatin1Char('.')))
+            digits.chop(1);
+    }
+    return CString(digits);
+}
+
+bool needsDigitsWrittenOut(double v)
+{
+    CString own;
+    own.format("%.12g", std::fabs(v));
+    return own.find('e') >= 0;
+}
+
+double largestMagnitude(const MDataSet& values)
+{
+    double m = 0.0;
+    for (double v : values)
+        m = std::max(m, std::fabs(v));
+    return m;
+}
+
+// The fitted line y = slope x + intercept of y on x with five significant digits per coefficient.
+// A term that is only the rounding left by the fit (far below the data's own size) is 0: data on a
+// line through the origin gives y = 0.42623x, not an intercept of -5.6843e-14.  A coefficient so
+// small that a number would print it with a power of ten is written out in digits, as a teacher
+// writes it; then the line is set as text around the letters.
+bool fittedLine(const MLinearRegression& fit, const MDataSet& x, const MDataSet& y, MMathList& out)
+{
+    if (!fit.fitted())
+        return false;
+    QVector<double> c = fit.coefficientsToSignificantDigits(5);
+    const double noise = 1e-9 * largestMagnitude(y);
+    if (std::fabs(c.at(0)) <= noise)
+        c[0] = 0.0;
+    if (std::fabs(c.at(1)) * largestMagnitude(x) <= noise)
+        c[1] = 0.0;
+    if (!needsDigitsWrittenOut(c.at(0)) && !needsDigitsWrittenOut(c.at(1))) {
+        MExpression model = fit.modelWithCoefficients(c);
+        if (c.at(0) == 0.0 && c.at(1) != 0.0) {
+            // A zero intercept is not written: y = 0.5x, not y = 0.5x + 0.
+            model = MExpression(c.at(1)) * MExpression(MTerm('x', 1));
+            model.transform(MTransformOp::TidyLeaves);
+        }
+        if (!model.isValid())
+            return false;
+        out = MMathList(MMathObject(MEquation(MExpression("y"), model)));
+        return true;
+    }
+    const char* const minus = "\xe2\x88\x92"; // U+2212
+    out.clear();
+    out.append(MMathObject(MExpression("y")));
+    if (c.at(1) == 0.0) {
+        // Only the intercept is left (and it needs its digits written out).
+        out.append(MMathObject(CString(" = ") + (c.at(0) < 0 ? minus : "") + plainDecimal(c.at(0))));
+        return true;
+    }
+    out.append(MMathObject(CString(" = ") + (c.at(1) < 0 ? minus : "") + plainDecimal(c.at(1))));
+    out.append(MMathObject(MExpression("x")));
+    if (c.at(0) != 0.0) {
+        const CString sign = c.at(0) < 0 ? CString(" ") + minus + " " : CString(" + ");
+        out.append(MMathObject(sign + plainDecimal(c.at(0))));
+    }
+    return true;
+}
+
 // The line y = slope x + intercept written as the fitted lines are (five significant digits); false
 // when it cannot be written.
 bool lineChoice(double slope, double intercept, MMathList& out)
@@ -77,13 +158,7 @@ bool lineChoice(double slope, double intercept, MMathList& out)
     const MDataSet x {0.0, 1.0};
     const MDataSet y {intercept, slope + intercept};
     const MLinearRegression line(&y, &x);
-    if (!line.fitted())
-        return false;
-    const MExpression model = line.modelToSignificantDigits(5);
-    if (!model.isValid())
-        return false;
-    out = MMathList(MMathObject(MEquation(MExpression("y"), model)));
-    return true;
+    return fittedLine(line, x, y, out);
 }
 
 // Lines a student finds by mistake: x fitted on y and solved for y, and the line through the points
@@ -204,12 +279,10 @@ bool MScatterPlotsQMRGenerator::answerText(const MScatterPlotData& data, MMathLi
     if (m_bFitLine) {
         // A line that cannot be fitted is no answer: the question is drawn again.
         const MLinearRegression fit(&data.yValues, &data.xValues);
-        if (!fit.fitted())
+        MMathList line;
+        if (!fittedLine(fit, data.xValues, data.yValues, line))
             return false;
-        const MExpression model = fit.modelToSignificantDigits(5);
-        if (!model.isValid())
-            return false;
-        lines.append(MMathList(MMathObject(MEquation(MExpression("y"), model))));
+        lines.append(line);
     }
     joinLines(lines, out);
     return true;

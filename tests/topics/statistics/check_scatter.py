@@ -84,14 +84,20 @@ def plot_points(entries):
         for n in nums:
             groups.setdefault(round(n[key]), []).append(n)
         best = max(groups.values(), key=len)
+        if len(best) < 2:
+            return 1.0, 0.0, len(best)
         p = np.array([n[pos] for n in best])
         v = np.array([n[2] for n in best])
         a, b = np.polyfit(p, v, 1)
         return a, b, len(best)
     ax, bx, nx = axis(1, 0)
     ay, by, ny = axis(0, 1)
-    if nx < 2 or ny < 2:
+    if ny < 2:
         return None
+    if nx < 2:
+        # An x axis with a single number: the positions themselves serve, as the correlation and
+        # every fit's r-squared judged here stay the same under a change of scale in x.
+        ax, bx = 1.0, 0.0
     xs = np.array([ax * x + bx for x, _ in dots])
     ys = np.array([ay * y + by for _, y in dots])
     return xs, ys
@@ -128,39 +134,43 @@ def significant(t):
     return len(d.rstrip("0")) if "." not in t else len(d)
 
 
-COEFFICIENT = r"(-?[0-9][0-9,]*(?:\.[0-9]+)?)(?:\*10\^\((-?[0-9]+)\))?"
+COEFFICIENT = r"[0-9][0-9,]*(?:\.[0-9]+)?"
 
 
 def read_line(text):
-    """The slope and intercept of "y = ..." as (mantissa text, power of ten, value) each."""
+    """The slope and intercept of "y = ..." as (digits as printed, value) each.  Coefficients are
+    plain decimals: a power of ten ("e-05", "10^") makes the line unreadable."""
     t = text.replace("\u2212", "-").strip()
-    if not t.startswith("y = "):
+    if not t.startswith("y = ") or "10^" in t or re.search(r"[0-9]e[-+]?[0-9]", t):
         return None
     rhs = t[4:]
     try:
         x = sympy.Symbol("x")
-        e = sympy.sympify(rhs.replace("^", "**").replace(",", ""))
+        # The letter stands right after its coefficient when the line is set as text.
+        e = sympy.sympify(re.sub(r"([0-9.])\s*x", r"\1*x", rhs.replace(",", "")))
         slope = float(e.coeff(x))
         intercept = float(e.subs(x, 0))
     except Exception:
         return None
     tokens = re.findall(COEFFICIENT, rhs.replace(" ", ""))
     def token_for(v):
-        for mantissa, power in tokens:
-            p = int(power) if power else 0
-            if abs(abs(float(mantissa.replace(",", ""))) * 10.0 ** p - abs(v)) <= 1e-9 * max(1.0, abs(v)):
-                return mantissa.lstrip("-"), p
+        for digits in tokens:
+            if abs(float(digits.replace(",", "")) - abs(v)) <= 1e-9 * max(1e-300, abs(v)):
+                return digits
         return None
     ts, ti = token_for(slope), token_for(intercept)
-    if ts is None or (ti is None and intercept != 0):
+    if (ts is None and slope != 0) or (ti is None and intercept != 0):
         return None
-    return (ts, slope), (ti or ("0", 0), intercept)
+    return (ts or "0", slope), (ti or "0", intercept)
 
 
-def coefficient_ok(token, exact):
-    (mantissa, power), value = token
-    scaled = abs(exact) / 10.0 ** power
-    return (value < 0) == (exact < 0) and within_rounding(mantissa, scaled) and significant(mantissa) <= 5
+def coefficient_ok(token, exact, noise=0.0):
+    """A coefficient printed to at most five significant digits; 0 only for what is rounding noise
+    of the fit (noise: far below the data's size)."""
+    digits, value = token
+    if value == 0:
+        return abs(exact) <= noise
+    return (value < 0) == (exact < 0) and within_rounding(digits, abs(exact)) and significant(digits) <= 5
 
 
 def check_scatter(line, f):
@@ -193,8 +203,10 @@ def check_scatter(line, f):
                 report(False, line, "unreadable line %r" % p)
                 continue
             m, b = np.polyfit(xs, ys, 1)
-            report(coefficient_ok(read[0], m), line, "slope %r, least squares %.10g" % (read[0], m))
-            report(coefficient_ok(read[1], b) or abs(b) < 1e-9, line, "intercept %r, least squares %.10g" % (read[1], b))
+            noise = 1e-9 * max(abs(ys))
+            report(coefficient_ok(read[0], m, noise / max(abs(xs))), line,
+                   "slope %r, least squares %.10g" % (read[0], m))
+            report(coefficient_ok(read[1], b, noise), line, "intercept %r, least squares %.10g" % (read[1], b))
         else:
             report(False, line, "unknown answer line %r" % p)
     if "fit" in config or config == "all":
@@ -262,13 +274,10 @@ def check_models(line, f):
     everything = " ".join([problem] + [t for _, _, t in figure] + [t for _, _, t in work])
     m = MODEL.search(everything)
     read = read_line("y = " + m.group("rhs")) if m else None
-    # The two panels are a table of figures whose sentences are not read back here; their questions
-    # and key are still judged against each other below.
-    panels = shown_data and shown_plot
-    if read is None and not panels:
+    if read is None:
         report(False, line, "no model found")
         return
-    slope, intercept = (read[0][1], read[1][1]) if read else (0, 0)
+    slope, intercept = read[0][1], read[1][1]
     questions = [t for _, _, t in sorted(work, key=lambda e: -e[1]) if "?" in t]
     reds = [t for _, _, t in sorted(answers, key=lambda e: -e[1])]
     asked = [k for k in range(5) if kinds[k]]
@@ -279,7 +288,7 @@ def check_models(line, f):
     for k, q, red in zip(asked, questions, reds):
         if len(asked) > 1:
             report(q.startswith("abcde"[asked.index(k)] + ") "), line, "letter of %r" % q)
-        if k < 2 or read is None:
+        if k < 2:
             continue
         step = step_of(q)
         given = given_number(q)
@@ -290,12 +299,21 @@ def check_models(line, f):
         want = slope * given + intercept if k < 4 else (given - intercept) / slope
         report(any(abs(got - w) <= step * 1e-6 for w in rounded(want, step)), line,
                "%r gives %r, the model %.8g" % (q, red, want))
-    # The printed model is the line of least squares through the printed table (its two rows of
-    # six numbers under a lone table), rounded at the model's own digits.
-    rows = [r for r in rows_of_numbers(work) if len(r) == 6]
-    if shown_data and not shown_plot and read is not None:
-        if len(rows) == 2:
-            ms, bs = np.polyfit(np.array(rows[0]), np.array(rows[1]), 1)
+    # The printed model is the line of least squares through the printed table, rounded at the
+    # model's own digits: the table is two rows of six numbers under the problem when it stands
+    # alone, two columns of six in the left panel beside the plot.
+    if shown_data:
+        points = None
+        if shown_plot:
+            points = table_points(figure)
+        else:
+            rows = [r for r in rows_of_numbers(work) if len(r) == 6]
+            if len(rows) == 2:
+                points = np.array(rows[0]), np.array(rows[1])
+        if points is None or len(points[0]) != 6:
+            report(False, line, "the table's six points could not be read")
+        else:
+            ms, bs = np.polyfit(points[0], points[1], 1)
             report(coefficient_ok(read[0], ms), line, "slope %r, least squares %.8g" % (read[0], ms))
             report(coefficient_ok(read[1], bs), line, "intercept %r, least squares %.8g" % (read[1], bs))
     # The key's lines hold the red answers in order.

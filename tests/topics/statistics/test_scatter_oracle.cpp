@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,20 +86,83 @@ const MShape* shapeIn(const MMathList& list)
 }
 
 // Every label of a figure (after the figure's own offsets): "x@y@text" joined by ';'; dots as
-// "x@y@." when asked.
-void walk(const MShape& shape, std::string& out, bool dots)
+// "x@y@." when asked.  A label that holds a figure (a cell of a laid-out table) gives that figure's
+// labels, moved by the label's anchor.
+void walk(const MShape& shape, std::string& out, bool dots, MPoint offset = MPoint(0, 0))
+{
+    auto at = [&offset](const MPoint& p) {
+        return number(p.x + offset.x) + "@" + number(p.y + offset.y);
+    };
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* e = shape.childAt(i);
+        if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+            if (const MShape* inner = shapeIn(label->content()))
+                walk(*inner, out, dots, MPoint(offset.x + label->anchor().x, offset.y + label->anchor().y));
+            else
+                out += (out.empty() ? "" : ";") + at(label->anchor()) + "@" + printed(label->content());
+        } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
+            if (dots)
+                out += (out.empty() ? "" : ";") + at(dot->position()) + "@.";
+        } else if (const auto* child = dynamic_cast<const MShape*>(e)) {
+            walk(*child, out, dots, offset);
+        }
+    }
+}
+
+// Whether a label anywhere in the figure holds a figure of its own (a cell of a laid-out table).
+bool holdsFigure(const MShape& shape)
 {
     for (int i = 0; i < shape.childCount(); ++i) {
         const MGeometryElement* e = shape.childAt(i);
         if (const auto* label = dynamic_cast<const MLabel*>(e)) {
-            out += (out.empty() ? "" : ";") + number(label->anchor().x) + "@" + number(label->anchor().y)
-                + "@" + printed(label->content());
-        } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
-            if (dots)
-                out += (out.empty() ? "" : ";") + number(dot->position().x) + "@" + number(dot->position().y)
-                    + "@.";
+            if (shapeIn(label->content()))
+                return true;
         } else if (const auto* child = dynamic_cast<const MShape*>(e)) {
-            walk(*child, out, dots);
+            if (holdsFigure(*child))
+                return true;
+        }
+    }
+    return false;
+}
+
+void gatherTexts(const MShape& shape, std::string& texts)
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* e = shape.childAt(i);
+        if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+            const std::string t = printed(label->content());
+            if (!t.empty())
+                texts += (texts.empty() ? "" : " ") + t;
+        } else if (const auto* child = dynamic_cast<const MShape*>(e)) {
+            gatherTexts(*child, texts);
+        }
+    }
+}
+
+// The figures and sentences of a laid-out table whose cells hold figures (the two panels of a
+// statistical model): the figures that hold no further figure, in reading order, and the texts
+// of the other cells, joined by spaces.
+void gather(const MShape& shape, std::vector<const MShape*>& figures, std::string& texts)
+{
+    if (!holdsFigure(shape)) {
+        figures.push_back(&shape);
+        return;
+    }
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* e = shape.childAt(i);
+        if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+            if (const MShape* inner = shapeIn(label->content())) {
+                gather(*inner, figures, texts);
+            } else {
+                const std::string t = printed(label->content());
+                if (!t.empty())
+                    texts += (texts.empty() ? "" : " ") + t;
+            }
+        } else if (const auto* child = dynamic_cast<const MShape*>(e)) {
+            if (holdsFigure(*child))
+                gather(*child, figures, texts);
+            else
+                gatherTexts(*child, texts);
         }
     }
 }
@@ -224,7 +288,17 @@ TEST(ScatterOracle, ModelPredictionsAgreeWithThePrintedModel)
         std::string problem = printed(q->problemRef());
         std::string table;
         std::unique_ptr<MMathList> keep;
-        if (set.m_bProvideData) {
+        if (set.m_bProvideData && set.m_bProvideScatterPlot) {
+            // Two panels: the data table with its sentence, the plot with the model's sentence.
+            const MShape* panels = firstFigure(q->problemRef(), keep);
+            ASSERT_NE(panels, nullptr) << "case " << c;
+            std::vector<const MShape*> figures;
+            std::string sentences;
+            gather(*panels, figures, sentences);
+            ASSERT_EQ(figures.size(), 2u) << "case " << c;
+            walk(*figures[0], table, false);
+            problem += " " + sentences;
+        } else if (set.m_bProvideData) {
             if (const MShape* f = firstFigure(q->problemRef(), keep))
                 walk(*f, table, false);
         }

@@ -112,6 +112,44 @@ TEST(ScatterPlots, AnswerTextsOfPointsKnownByHand)
     }
 }
 
+TEST(ScatterPlots, FittedLinesPrintPlainDecimals)
+{
+    // Points on a line are fitted to it; what is printed is every item's text in order.
+    struct Row
+    {
+        const char* why;
+        double slope, intercept;
+        std::string want;
+    };
+    const std::string minus = "\xe2\x88\x92";
+    const Row rows[] = {
+        {"a slope below 0.0001 is written out", 0.000012345, 0.5, "y = 0.000012345x + 0.5"},
+        {"and keeps its five digits", 0.000075745, 0.75468, "y = 0.000075745x + 0.75468"},
+        {"signs of a small slope and its intercept", -0.0000375, -0.25, "y = " + minus + "0.0000375x " + minus + " 0.25"},
+        {"a small intercept is written out too", 2, 0.00003, "y = 2x + 0.00003"},
+        {"a line through the origin has no intercept", 0.5, 0, "y = 0.5 * x"},
+        {"ordinary coefficients stay a formula", 1.25, -3.5, "y = (1.25 * x) - 3.5"},
+    };
+    MScatterPlotsQMRGenerator set;
+    kinds(set, false, false, false, true);
+    for (const Row& r : rows) {
+        MDataSet x {100, 300, 400, 700, 1000};
+        if (r.slope == 2)
+            x = MDataSet {1, 3, 4, 7, 10};
+        MDataSet y;
+        for (double v : x)
+            y.append(r.slope * v + r.intercept);
+        MMathList out;
+        ASSERT_TRUE(set.answerText(points(x, y, 1, 0), out)) << r.why;
+        std::string got;
+        for (int i = 0; i < out.count(); ++i)
+            got += text(out.itemAt(i)->text());
+        EXPECT_EQ(got, r.want) << r.why;
+        EXPECT_EQ(got.find('e'), std::string::npos) << r.why;
+        EXPECT_EQ(got.find("10^"), std::string::npos) << r.why;
+    }
+}
+
 TEST(ScatterPlots, ALineThatCannotBeFittedIsNoAnswer)
 {
     // Every x the same: no line of best fit exists, and "y = 0" must never become the key.
