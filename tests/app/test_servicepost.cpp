@@ -324,8 +324,9 @@ TEST_F(ServicePostTest, PostingThroughTheWindowSendsPicturesRecordAndFile)
         (QList<QByteArray> {"/assignment_/queryimages", "/assignment_/uploadimages", "/assignment_/post"}));
     // Every request after the sign-in carries its token.
     for (const ServiceRequest& r : server.requests) {
-        if (r.path != "/authentication_/signin")
+        if (r.path != "/authentication_/signin") {
             EXPECT_EQ(r.header("Authorization"), "Bearer " + client->token().toLatin1()) << r.path.constData();
+        }
     }
 
     // The pictures: every one the service asked for goes up once, named by the digest of its
