@@ -155,8 +155,8 @@ bool MExportToDividoThreadController::waitForFinished(int timeoutMs)
 // ---- Worker ----
 
 MExportToDividoThread::MExportToDividoThread(MExportToDividoThreadController* controller)
-    : m_controller(controller)
 {
+    m_controller.store(controller, std::memory_order_release);
     setAutoDelete(true);
 }
 
@@ -165,9 +165,10 @@ void MExportToDividoThread::run()
     // Exported symbols are Unicode characters; the scope keeps the switch to this worker, so the
     // screen painted meanwhile is not affected.
     MUnicodeSymbolScope symbols;
+    MExportToDividoThreadController* controller = m_controller.load(std::memory_order_acquire);
     MExportToDividoJob* job = nullptr;
-    while ((job = m_controller->nextJob(job))) {
-        MDividoQuestion* record = makeDividoQuestion(*job->question, m_controller->digest());
+    while ((job = controller->nextJob(job))) {
+        MDividoQuestion* record = makeDividoQuestion(*job->question, controller->digest());
         if (job->custom)
             record->setModifiedByUser(true);
         job->result = record;

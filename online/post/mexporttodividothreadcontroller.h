@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <memory>
 
 class MDividoGenerator;
@@ -92,7 +93,9 @@ public:
     void run() override;
 
 private:
-    MExportToDividoThreadController* m_controller;
+    // The pool hands the runnable to its thread under a lock of its own, which the thread
+    // sanitizer does not see; the atomic shows it the hand-off.
+    std::atomic<MExportToDividoThreadController*> m_controller;
 };
 
 class MExportToDividoProgressDlg : public QDialog

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QUrl>
+#include <QVariant>
 
 namespace {
 
@@ -184,13 +185,19 @@ MDividoActionResult MDividoInterface::readReply(
         result.message = errorName(QNetworkReply::TimeoutError);
         return result;
     }
-    if (reply->error() != QNetworkReply::NoError) {
+    // The network layer flags most 4xx and 5xx answers as errors of its own (a 500 becomes code
+    // 401), so a status the server sent names the failure; the network error names only a request
+    // that got no status, or one that broke after a good status.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        result.statusCode = status.toInt();
+    const bool goodStatus = result.statusCode == 200 || result.statusCode == 201;
+    if ((goodStatus || !status.isValid()) && reply->error() != QNetworkReply::NoError) {
         result.failed = true;
         result.message = errorName(reply->error());
         return result;
     }
-    result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (result.statusCode != 200 && result.statusCode != 201) {
+    if (!goodStatus) {
         result.failed = true;
         result.message = QStringLiteral("HTTP Code %1").arg(result.statusCode);
     }

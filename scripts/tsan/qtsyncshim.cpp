@@ -6,6 +6,7 @@
 #include <QRunnable>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <dlfcn.h>
 
@@ -80,4 +81,26 @@ void QThreadPool::start(QRunnable* runnable, int priority)
         = real<void (*)(QThreadPool*, QRunnable*, int)>("_ZN11QThreadPool5startEP9QRunnablei");
     __tsan_release(runnable);
     f(this, runnable, priority);
+}
+
+// A wait gives the mutex up and takes it back inside Qt: without these the sanitizer sees the
+// waiter's reads before the wait and the waker's writes under the same mutex as unordered.
+bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
+{
+    static const auto f
+        = real<bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer)>("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    __tsan_release(lockedMutex);
+    const bool woken = f(this, lockedMutex, deadline);
+    __tsan_acquire(lockedMutex);
+    return woken;
+}
+
+bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time)
+{
+    static const auto f
+        = real<bool (*)(QWaitCondition*, QMutex*, unsigned long)>("_ZN14QWaitCondition4waitEP6QMutexm");
+    __tsan_release(lockedMutex);
+    const bool woken = f(this, lockedMutex, time);
+    __tsan_acquire(lockedMutex);
+    return woken;
 }

@@ -146,6 +146,56 @@ inline QByteArray jsonBody(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// One part of a multipart form: its headers in order, and its body.
+struct FormPart
+{
+    QList<QByteArray> headers;
+    QByteArray body;
+};
+
+// Reads a form-data body strictly: anything out of place gives no parts.
+inline QList<FormPart> readForm(const ServiceRequest& request)
+{
+    const QByteArray type = request.header("Content-Type");
+    const int at = type.indexOf("boundary=");
+    if (!type.startsWith("multipart/form-data") || at < 0)
+        return {};
+    QByteArray boundary = type.mid(at + 9);
+    if (boundary.startsWith('"'))
+        boundary = boundary.mid(1, boundary.size() - 2);
+    const QByteArray delimiter = "--" + boundary;
+    QByteArray rest = request.body;
+    if (!rest.startsWith(delimiter + "\r\n") || !rest.endsWith(delimiter + "--\r\n"))
+        return {};
+    rest = rest.mid(delimiter.size() + 2);
+    rest.chop(delimiter.size() + 4);
+    QList<FormPart> parts;
+    const QByteArray separator = "\r\n" + delimiter + "\r\n";
+    for (;;) {
+        const int end = rest.indexOf(separator);
+        QByteArray chunk = end < 0 ? rest : rest.left(end);
+        if (end < 0) {
+            if (!chunk.endsWith("\r\n"))
+                return {};
+            chunk.chop(2);
+        }
+        const int split = chunk.indexOf("\r\n\r\n");
+        if (split < 0)
+            return {};
+        FormPart part;
+        part.headers = chunk.left(split).split('\n');
+        for (QByteArray& h : part.headers)
+            if (h.endsWith('\r'))
+                h.chop(1);
+        part.body = chunk.mid(split + 4);
+        parts << part;
+        if (end < 0)
+            break;
+        rest = rest.mid(end + separator.size());
+    }
+    return parts;
+}
+
 // A web token whose payload is the given claims; only the payload is ever read.
 inline QString makeWebToken(const QByteArray& payload)
 {

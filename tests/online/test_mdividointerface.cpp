@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QSysInfo>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,56 +22,6 @@ using dividotest::DividoTest;
 using dividotest::serviceDigest;
 
 const QByteArray kAppInfo = R"({"AppInfo":{"OS":"Win","Product":"VK","ProductVer":25500})";
-
-// One part of a multipart form: its headers in order, and its body.
-struct FormPart
-{
-    QList<QByteArray> headers;
-    QByteArray body;
-};
-
-// Reads a form-data body strictly: anything out of place gives no parts.
-QList<FormPart> readForm(const ServiceRequest& request)
-{
-    const QByteArray type = request.header("Content-Type");
-    const int at = type.indexOf("boundary=");
-    if (!type.startsWith("multipart/form-data") || at < 0)
-        return {};
-    QByteArray boundary = type.mid(at + 9);
-    if (boundary.startsWith('"'))
-        boundary = boundary.mid(1, boundary.size() - 2);
-    const QByteArray delimiter = "--" + boundary;
-    QByteArray rest = request.body;
-    if (!rest.startsWith(delimiter + "\r\n") || !rest.endsWith(delimiter + "--\r\n"))
-        return {};
-    rest = rest.mid(delimiter.size() + 2);
-    rest.chop(delimiter.size() + 4);
-    QList<FormPart> parts;
-    const QByteArray separator = "\r\n" + delimiter + "\r\n";
-    for (;;) {
-        const int end = rest.indexOf(separator);
-        QByteArray chunk = end < 0 ? rest : rest.left(end);
-        if (end < 0) {
-            if (!chunk.endsWith("\r\n"))
-                return {};
-            chunk.chop(2);
-        }
-        const int split = chunk.indexOf("\r\n\r\n");
-        if (split < 0)
-            return {};
-        FormPart part;
-        part.headers = chunk.left(split).split('\n');
-        for (QByteArray& h : part.headers)
-            if (h.endsWith('\r'))
-                h.chop(1);
-        part.body = chunk.mid(split + 4);
-        parts << part;
-        if (end < 0)
-            break;
-        rest = rest.mid(end + separator.size());
-    }
-    return parts;
-}
 
 QList<QByteArray> sorted(QList<QByteArray> list)
 {
@@ -279,9 +232,9 @@ TEST_F(DividoProtocolTest, EveryFailureReachesTheCallerAsAFailure)
         QByteArray answer;
         const char* message; // empty: any message
     } rows[] = {
-        // The network layer names the answers it counts as errors itself.
-        {"server error", serviceAnswer("500 Internal Server Error", "{}"), "Unknown error code (401)"},
-        {"refused", serviceAnswer("401 Unauthorized", "{}"), ""},
+        // The status names the failure, also where the network layer flags an error of its own.
+        {"server error", serviceAnswer("500 Internal Server Error", "{}"), "HTTP Code 500"},
+        {"refused", serviceAnswer("401 Unauthorized", "{}"), "HTTP Code 401"},
         {"no content", serviceAnswer("204 No Content", "", ""), "HTTP Code 204"},
         {"redirect", serviceAnswer("302 Found", "", ""), "HTTP Code 302"},
         {"damaged JSON", serviceAnswer("200 OK", "[{\"courseId\":"), ""},
@@ -317,6 +270,103 @@ TEST_F(DividoProtocolTest, EveryFailureReachesTheCallerAsAFailure)
             EXPECT_EQ(result.message.toStdString(), row.message) << row.name;
         }
         EXPECT_TRUE(queried.first().at(1).value<QList<QByteArray>>().isEmpty()) << row.name;
+    }
+}
+
+TEST_F(DividoProtocolTest, AnErrorStatusIsNamedByItsCodeOnEveryEndpoint)
+{
+    Square side(150);
+    MDividoImage picture(&side, [](const QByteArray& data) { return keyedDigest(data); });
+    const QHash<QByteArray, MDividoImage*> pictures {{picture.digest(), &picture}};
+    // Each endpoint's request, and the outcome it reports: whether it failed, and the result where
+    // it carries one.  Signing in comes last, as it signs out first.
+    using Outcome = std::pair<bool, MDividoActionResult>;
+    const struct
+    {
+        QByteArray path;
+        std::function<Outcome()> run;
+    } endpoints[] = {
+        {"/assignment_/queryimages",
+            [&] {
+                QSignalSpy done(client.get(), &MDividoInterface::doneQueryImages);
+                client->queryImages({picture.digest()});
+                EXPECT_TRUE(waitFor(done));
+                EXPECT_TRUE(done.value(0).value(1).value<QList<QByteArray>>().isEmpty());
+                const auto result = done.value(0).value(0).value<MDividoActionResult>();
+                return Outcome {result.failed, result};
+            }},
+        {"/assignment_/uploadimages",
+            [&] {
+                QSignalSpy done(client.get(), &MDividoInterface::doneUploadImages);
+                client->uploadImages(pictures);
+                EXPECT_TRUE(waitFor(done));
+                const auto result = done.value(0).value(0).value<MDividoActionResult>();
+                return Outcome {result.failed, result};
+            }},
+        {"/assignment_/post",
+            [&] {
+                QSignalSpy done(client.get(), &MDividoInterface::donePostAssignment);
+                client->postAssignment(QJsonObject {{"Title", "Quiz"}}, QByteArray("stored"));
+                EXPECT_TRUE(waitFor(done));
+                const auto result = done.value(0).value(0).value<MDividoActionResult>();
+                return Outcome {result.failed, result};
+            }},
+        {"/faculty_/wexagetcourses",
+            [&] {
+                QSignalSpy done(client.get(), &MDividoInterface::doneUpdateCourseList);
+                client->updateCourseList();
+                EXPECT_TRUE(waitFor(done));
+                return Outcome {!done.value(0).value(0).toBool(), {}};
+            }},
+        {"/faculty_/wexaaddcourse",
+            [&] {
+                QSignalSpy done(client.get(), &MDividoInterface::doneAddCourse);
+                client->addCourse("Geometry", QDate(2026, 9, 1), QString(), 1);
+                EXPECT_TRUE(waitFor(done));
+                return Outcome {!done.value(0).value(0).toBool(), {}};
+            }},
+        {"/authentication_/signin",
+            [&] {
+                QSignalSpy done(client.get(), &MDividoInterface::doneSignIn);
+                client->signIn("ann@school.test", "secret");
+                EXPECT_TRUE(waitFor(done));
+                return Outcome {!done.value(0).value(0).toBool(), {}};
+            }},
+    };
+    const struct
+    {
+        QByteArray status;
+        int code;
+    } statuses[] = {{"400 Bad Request", 400}, {"401 Unauthorized", 401}, {"404 Not Found", 404},
+        {"500 Internal Server Error", 500}, {"503 Service Unavailable", 503}};
+    client->courses().replaceFromJson(
+        QJsonDocument::fromJson(R"([{"courseId":"keep","courseStatus":"ACTIVE"}])").array());
+    for (const auto& endpoint : endpoints) {
+        for (const auto& status : statuses) {
+            const std::string row = endpoint.path.toStdString() + " " + status.status.toStdString();
+            // A body the service may send with the status is never shown.
+            server.answers[endpoint.path]
+                = serviceAnswer(status.status, R"({"message":"service text","Token":"x.y.z"})");
+            const int before = server.requests.size();
+            const Outcome outcome = endpoint.run();
+            ASSERT_EQ(server.requests.size(), before + 1) << row;
+            EXPECT_TRUE(outcome.first) << row << ": reported as success";
+            if (endpoint.path == "/authentication_/signin") {
+                EXPECT_FALSE(client->isSignedIn()) << row;
+                EXPECT_NE(client->token(), QStringLiteral("x.y.z")) << row;
+                continue;
+            }
+            if (endpoint.path.startsWith("/faculty_/")) {
+                // The teacher's list stays as it was.
+                EXPECT_EQ(client->courses().count(), 1) << row;
+                continue;
+            }
+            const MDividoActionResult& result = outcome.second;
+            EXPECT_TRUE(result.failed) << row;
+            EXPECT_EQ(result.statusCode, status.code) << row;
+            EXPECT_EQ(result.message, QStringLiteral("HTTP Code %1").arg(status.code)) << row;
+            EXPECT_EQ(result.contentType, QStringLiteral("application/json")) << row;
+        }
     }
 }
 

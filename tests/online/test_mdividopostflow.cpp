@@ -58,6 +58,8 @@ protected:
         if (IsSkipped())
             return;
         server.handler = [this](const ServiceRequest& r) -> QByteArray {
+            if (r.path == failingPath)
+                return serviceAnswer(failingStatus, R"({"message":"service text"})");
             if (r.path == "/authentication_/signin")
                 return serviceAnswer("200 OK", jsonBody({{"Token", makeWebToken(nowSeconds() + 3600)}}));
             if (r.path == "/faculty_/wexagetcourses")
@@ -98,6 +100,9 @@ protected:
     }
 
     QJsonArray needed;
+    // The request that fails, and its status line.
+    QByteArray failingPath;
+    QByteArray failingStatus;
     QByteArray postAnswer = serviceAnswer("200 OK", "{}");
 };
 
@@ -140,7 +145,45 @@ TEST_F(DividoPostFlowTest, NoPictureNeededMeansNoUploadAndFailuresAreReported)
     ASSERT_EQ(answers.texts.size(), 1);
     EXPECT_EQ(answers.texts.first(), "There was an error posting the assignment.");
     // The client's own message for the failed request, never an empty one.
-    EXPECT_FALSE(answers.details.first().isEmpty());
+    EXPECT_EQ(answers.details.first(), "HTTP Code 500");
+}
+
+TEST_F(DividoPostFlowTest, AFailedRequestEndsThePostingAndItsStatusIsShown)
+{
+    auto doc = smallDocument();
+    {
+        MDividoAssignment probe(doc.get());
+        ASSERT_TRUE(probe.preparation().waitForFinished(60000));
+        probe.collectImages();
+        ASSERT_FALSE(probe.imageHashes().isEmpty());
+        needed = QJsonArray {toBase64Url(probe.imageHashes().first())};
+    }
+    const struct
+    {
+        QByteArray path;
+        QByteArray status;
+        const char* details;
+    } rows[] = {
+        {"/assignment_/queryimages", "400 Bad Request", "HTTP Code 400"},
+        {"/assignment_/uploadimages", "401 Unauthorized", "HTTP Code 401"},
+        {"/assignment_/post", "404 Not Found", "HTTP Code 404"},
+        {"/assignment_/post", "500 Internal Server Error", "HTTP Code 500"},
+        {"/assignment_/uploadimages", "503 Service Unavailable", "HTTP Code 503"},
+    };
+    for (const auto& row : rows) {
+        const std::string name = row.path.toStdString() + " " + row.status.toStdString();
+        failingPath = row.path;
+        failingStatus = row.status;
+        server.requests.clear();
+        ModalAnswers answers;
+        EXPECT_TRUE(post(doc.get(), answers)) << name;
+        // Nothing is sent after the request that failed.
+        EXPECT_EQ(paths().value(paths().size() - 1), row.path) << name;
+        EXPECT_EQ(paths().count(row.path), 1) << name;
+        EXPECT_EQ(answers.titles, QStringList {"Duro Revoz"}) << name;
+        EXPECT_EQ(answers.texts, QStringList {"There was an error posting the assignment."}) << name;
+        EXPECT_EQ(answers.details, QStringList {row.details}) << name;
+    }
 }
 
 TEST_F(DividoPostFlowTest, RefusalsAndCancelSendNothing)

@@ -75,6 +75,30 @@ TEST(ExportToDivido, SeveralThreadsGiveTheRecordsOfOne)
         EXPECT_FALSE(q.toObject().contains("ModifiedByUser"));
 }
 
+TEST(ExportToDivido, TheDocumentIsFreeToUseWhileTheWorkersRun)
+{
+    // What the window may do while the records are made: save the assignment, read and copy its
+    // questions.  The workers' copies share nothing with them (the ThreadSanitizer run checks it).
+    PoolSize pool(4);
+    auto doc = smallDocument(6);
+    const QByteArray before = doc->uploadBytes();
+    MDividoAssignment a(doc.get(), testPictureDigest);
+    int rounds = 0;
+    while (!a.preparation().isFinished() || rounds < 2) {
+        EXPECT_EQ(doc->uploadBytes(), before);
+        for (int s = 0; s < doc->setCount(); ++s)
+            for (int i = 0; i < doc->setAt(s)->questionCount(); ++i) {
+                MQuestion* q = doc->setAt(s)->questionAt(i);
+                EXPECT_EQ(q->answerFormat(), MQuestion::FormatNotSet);
+                std::unique_ptr<MQuestion> copy(q->clone());
+            }
+        ++rounds;
+    }
+    EXPECT_EQ(a.setRecords().size(), 3);
+    for (const MDividoGenerator* record : a.setRecords())
+        EXPECT_FALSE(record->questions().isEmpty());
+}
+
 TEST(ExportToDivido, SignalsEndWithOneFinished)
 {
     PoolSize pool(8);
