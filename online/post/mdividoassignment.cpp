@@ -7,6 +7,7 @@
 #include "online/post/mpostdividoassignmenttask.h"
 #include "online/service/mdividoencoding.h"
 #include "online/service/mdividointerface.h"
+#include "online/widgets/mmessagewithdetailsdlg.h"
 
 #include <QJsonArray>
 #include <QMessageBox>
@@ -254,9 +255,8 @@ void MDividoAssignment::postingFinished(bool success)
         QMessageBox::information(
             parent, tr("Duro Revoz"), tr("Assignment successfully posted."), QMessageBox::Ok);
     } else {
-        QMessageBox box(QMessageBox::Warning, tr("Duro Revoz"),
-            tr("There was an error posting the assignment."), QMessageBox::Ok, parent);
-        box.setDetailedText(m_task ? m_task->errorMessage() : QString());
+        MMessageWithDetailsDlg box(tr("There was an error posting the assignment."),
+            m_task ? m_task->errorMessage() : QString(), tr("Duro Revoz"), parent);
         box.exec();
     }
     m_task = nullptr;

@@ -11,6 +11,7 @@
 #include "online/service/mdividoencoding.h"
 #include "online/service/mdividointerface.h"
 #include "online/service/mdividosignindlg.h"
+#include "online/widgets/mmessagewithdetailsdlg.h"
 #include "preferences/mproxysetup.h"
 
 #include <QAbstractButton>
@@ -19,9 +20,11 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -93,6 +96,13 @@ private:
             click(signIn->buttonBox()->button(QDialogButtonBox::Ok));
         } else if (auto* options = qobject_cast<MDividoAssignmentOptionsDlg*>(modal)) {
             driveOptions(options);
+        } else if (auto* failure = qobject_cast<MMessageWithDetailsDlg*>(modal)) {
+            if (!firstLook(failure))
+                return;
+            titles << failure->windowTitle();
+            texts << failure->messageLabel()->text();
+            details << (failure->detailsText() ? failure->detailsText()->toPlainText() : QString());
+            click(failure->buttonBox()->button(QDialogButtonBox::Ok));
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             if (!firstLook(box))
                 return;

@@ -8,10 +8,13 @@
 #include "online/post/mdividoassignmentoptionsdlg.h"
 #include "online/post/mpostdividoassignmenttask.h"
 #include "online/service/mdividoencoding.h"
+#include "online/widgets/mmessagewithdetailsdlg.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -34,6 +37,11 @@ struct ModalAnswers
                     options->reject();
                 else
                     options->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+            } else if (auto* failure = qobject_cast<MMessageWithDetailsDlg*>(modal)) {
+                titles << failure->windowTitle();
+                texts << failure->messageLabel()->text();
+                details << (failure->detailsText() ? failure->detailsText()->toPlainText() : QString());
+                failure->accept();
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 titles << box->windowTitle();
                 texts << box->text();
