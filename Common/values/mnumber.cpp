@@ -110,6 +110,8 @@ MNumber::MNumber(double value, bool imaginary)
 
 MNumber MNumber::wholeNumber(qint64 n, bool imaginary)
 {
+    if (fitsExact(n))
+        return MNumber(int(n), imaginary);
     MNumber result;
     if (fitsWide(n))
         result.setExact(n, 1);
@@ -564,7 +566,7 @@ MNumber MNumber::operator/(const MNumber& other) const
     qint64 tn, td, on, od;
     if ((ct == 0 || co == 0) && (m_wide != 0 || other.m_wide != 0) && exactParts(*this, tn, td)
         && exactParts(other, on, od)) {
-        // (tn / td) / (on / od) = (tn / td) (od / on), the sign moved to the denominator's partner.
+        // (tn / td) / (on / od) = (tn / td) (od / on), with the divisor's sign moved to tn.
         qint64 num, den;
         if (on < 0) {
             on = -on;

@@ -146,8 +146,9 @@ TEST(WideNumbers, TypedWholeNumbersAreReadExactly)
         ASSERT_EQ(e.kind(), MExpression::TermLeaf);
         qint64 whole = 0;
         EXPECT_EQ(e.term().coefficientRef().wholeValue(whole), row.exact);
-        if (row.linear)
+        if (row.linear) {
             EXPECT_EQ(linear(e), row.linear);
+        }
     }
     // 2^53 + 1 and 2^53 are one double apart from nothing: exact numbers tell them apart.
     EXPECT_FALSE(MExpression("9007199254740993") == MExpression("9007199254740992"));
