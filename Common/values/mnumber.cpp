@@ -62,6 +62,15 @@ bool exactProduct(qint64 a, qint64 b, qint64 c, qint64 d, qint64& num, qint64& d
     return !__builtin_mul_overflow(a / g1, c / g2, &num) && !__builtin_mul_overflow(b / g2, d / g1, &den);
 }
 
+// Whole numbers up to 2^53 in size are held exactly by a double.
+constexpr double kExactDoubleLimit = 9007199254740992.0;
+
+// A double whose value is a whole number beyond 32 bits and within the exact range of doubles.
+bool isWideWholeDouble(double x)
+{
+    return std::fabs(x) > 2147483647.0 && std::fabs(x) <= kExactDoubleLimit && x == std::floor(x);
+}
+
 // The class of a kind in the arithmetic tables: 0 real, 1 fraction kinds, 2 integer.
 int tableClass(const MNumber& n)
 {
@@ -781,14 +790,17 @@ quint32 MNumber::hash() const
 
 void writeNumber(CArchive& ar, const MNumber& number)
 {
-    ar.writeInt32(number.kind() + 1000);
-    ar.writeInt32(number.isWideWhole() ? 3 : 2);
-    ar.writeInt32(number.isImaginary() ? 1 : 0);
+    // Only a whole number that the double cannot hold needs the exact value beside it; up to 2^53 the
+    // record is the one it always was, and reading gives back the whole number.
     qint64 whole = 0;
+    const bool exactValue = number.isWideWhole() && number.wholeValue(whole) && !isWideWholeDouble(number.real());
+    ar.writeInt32(number.kind() + 1000);
+    ar.writeInt32(exactValue ? 3 : 2);
+    ar.writeInt32(number.isImaginary() ? 1 : 0);
     switch (number.kind()) {
     case MNumber::Real:
         ar.writeDouble(number.real());
-        if (number.isWideWhole() && number.wholeValue(whole))
+        if (exactValue)
             ar.writeInt64(whole);
         break;
     case MNumber::Fraction:
@@ -833,7 +845,8 @@ void readNumber(CArchive& ar, MNumber& number)
     switch (result.m_kind) {
     case MNumber::Real:
         result.m_real = ar.readDouble();
-        result.m_wide = 0;
+        // A whole real beyond 32 bits that the double holds exactly is that whole number.
+        result.m_wide = isWideWholeDouble(result.m_real) ? qint64(result.m_real) : 0;
         if (wide) {
             const qint64 whole = ar.readInt64();
             // The exact value must be a wide one and the double its rounding.

@@ -721,16 +721,39 @@ TEST(MNumberTest, WholeNumbersAreWrittenInFullAndStoredExactly)
     EXPECT_EQ(n.decimalPlaces(), 0);
     EXPECT_EQ(n.integerPart(), INT_MIN);
 
-    // Version 3 is the wide whole number's record; the record of a real that is not one is as it was.
+    // Up to 2^53 the double holds the whole number: the record is the one a real always had, and
+    // reading it gives the whole number back.  Beyond, version 3 adds the exact value.
     const QByteArray bytes = store(whole(4294967296));
     EXPECT_EQ(testsupport::toHex(bytes),
-        testsupport::toHex(testsupport::fromHex("E9030000 03000000 00000000 000000000000F041 0000000001000000")));
+        testsupport::toHex(testsupport::fromHex("E9030000 02000000 00000000 000000000000F041")));
+    EXPECT_EQ(bytes, store(MNumber(4294967296.0)));
     MNumber back(imag(77));
     load(bytes, back);
     EXPECT_EQ(exactShow(back), "whole 4294967296");
+    const QByteArray beyond = store(whole((qint64(1) << 60) + 1));
+    EXPECT_EQ(testsupport::toHex(beyond),
+        testsupport::toHex(testsupport::fromHex("E9030000 03000000 00000000 000000000000B043 0100000000000010")));
+    load(beyond, back);
+    EXPECT_EQ(exactShow(back), "whole 1152921504606846977");
     EXPECT_EQ(exactShow(testsupport::roundTrip(n, writeNumber, readNumber)), "whole -465428353255261088");
-    EXPECT_EQ(testsupport::toHex(store(MNumber(4294967296.0))),
-        testsupport::toHex(testsupport::fromHex("E9030000 02000000 00000000 000000000000F041")));
+
+    struct Read
+    {
+        const char* hex;
+        const char* expected;
+    };
+    const Read reads[] = {
+        {"E9030000 02000000 00000000 000000000000F0C1", "whole -4294967296"},
+        {"01000000 000000000000F041", "whole 4294967296"}, // the oldest record too
+        {"E9030000 02000000 00000000 0000000000005043", "real 18014398509481984"}, // 2^54: approximate
+        {"E9030000 02000000 00000000 000000000000E041", "whole 2147483648"}, // 2^31
+        {"E9030000 02000000 00000000 000008000000F041", "real 4294967296.5"}, // not whole
+    };
+    for (const Read& r : reads) {
+        MNumber m = frac(1, 3);
+        load(testsupport::fromHex(r.hex), m);
+        EXPECT_EQ(exactShow(m), r.expected) << r.hex;
+    }
 
     const char* const damaged[] = {
         "E9030000 03000000 00000000 000000000000F041", // no exact value
