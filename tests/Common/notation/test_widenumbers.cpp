@@ -154,3 +154,32 @@ TEST(WideNumbers, TypedWholeNumbersAreReadExactly)
     EXPECT_FALSE(MExpression("9007199254740993") == MExpression("9007199254740992"));
     EXPECT_TRUE(MExpression("9007199254740993") == MExpression("9007199254740993"));
 }
+
+// A sum of fractions whose cross products leave 32 bits while the sum fits is the quotient of two
+// integers, as every other number fraction, and not a fraction coefficient or a decimal.
+TEST(WideNumbers, FractionsThroughWideWholeNumbersAreQuotientsOfIntegers)
+{
+    struct Row
+    {
+        const char* text;
+        int numerator;
+        int denominator;
+    };
+    const Row rows[] = {
+        {"-109043189/7907270 - 263/34", -1446770109, 67211795},
+        {"3000000000/7000000000", 3, 7},
+        {"-9000000000/4000000000", -9, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const MExpression e = expanded(row.text);
+        ASSERT_EQ(e.kind(), MExpression::Quotient) << linear(e);
+        ASSERT_EQ(e.childCount(), 2);
+        int top = 0, bottom = 0;
+        ASSERT_TRUE(e.child(0)->toInteger(top)) << linear(e);
+        ASSERT_TRUE(e.child(1)->toInteger(bottom)) << linear(e);
+        EXPECT_EQ(top, row.numerator);
+        EXPECT_EQ(bottom, row.denominator);
+    }
+    EXPECT_EQ(linear(expanded("6000000000/3000000000")), "2");
+}
