@@ -185,7 +185,7 @@ TEST(WorkBudget, OrdinaryWorkStaysFarBelowTheBudgetAndASpentOneEndsWithItsCall)
 }
 
 // Deep continued fractions are small: folded from the innermost quotient out they solve exactly
-// with a fifth of the budget, and their inner poles stay excluded.  Only a far deeper one is refused.
+// with a fifth of the budget, and their inner poles stay excluded.
 TEST(WorkBudget, DeepContinuedFractionEquationsSolveExactly)
 {
     struct Row
@@ -228,11 +228,14 @@ TEST(WorkBudget, DeepContinuedFractionEquationsSolveExactly)
         EXPECT_TRUE(testsupport::judgedRight(verdict, int(std::size(rows))));
     }
 
+    // Folding costs each level a few hundred steps: a far deeper fraction still runs into a budget.
+    const MWorkBudget::Limit tight(kTestSteps);
     const MEquation deep((continuedFraction(45) + " = 2").c_str());
     ASSERT_FALSE(deep.isIllegal());
     MSolutionSet refused;
     EXPECT_FALSE(deep.solve(refused));
     EXPECT_TRUE(refused.isRefused());
     EXPECT_EQ(text(refused.toText()), "NOT SOLVED");
-    EXPECT_LE(MWorkBudget::steps(), mostSteps(MWorkBudget::kMaxSteps / 5));
+    EXPECT_GT(MWorkBudget::steps(), kTestSteps) << "refused by the budget";
+    EXPECT_LE(MWorkBudget::steps(), mostSteps(kTestSteps));
 }
