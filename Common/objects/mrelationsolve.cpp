@@ -33,6 +33,21 @@ bool hasVariableBesidesConstants(const MExpression& e)
     return e.variableCount(true, true) > 0;
 }
 
+// The roots of e in the domain, its own undefined points not taken out: where e is undefined, so is
+// every expression it is part of, and those points are collected from e's own quotients.  Taking
+// them out here would solve every inner denominator once more for each level above it.
+bool rootsWithinDomain(const MExpression& e, MSolutionSet& out, const MRealInterval* domain)
+{
+    MSolutionSet found;
+    if (!MEquation(e, MExpression(0)).solve(found, domain, false))
+        return false;
+    if (domain && found.state() == MSolutionSet::List)
+        return found.restrictToInterval(
+            domain->low, domain->lowClosed != 0, domain->high, domain->highClosed != 0, out);
+    out = found;
+    return true;
+}
+
 // Where a denominator vanishes, and where base and exponent of a power both vanish (0^0); real
 // points only (1/(x^2 + 1) is defined for every real x).
 void collectUndefinedPoints(const MExpression& e, const MRealInterval* domain, MSolutionSet& out)
@@ -43,13 +58,14 @@ void collectUndefinedPoints(const MExpression& e, const MRealInterval* domain, M
         collectUndefinedPoints(*e.child(i), domain, out);
     MSolutionSet roots;
     if (e.kind() == MExpression::Quotient && e.childCount() == 2) {
-        if (!hasVariableBesidesConstants(*e.child(1)) || !solveRoots(*e.child(1), roots, domain))
+        if (!hasVariableBesidesConstants(*e.child(1)) || !rootsWithinDomain(*e.child(1), roots, domain))
             return;
     } else if (e.kind() == MExpression::Power && e.childCount() == 2) {
         // A side without a variable cannot take part in 0^0 at one value of the letter.
         MSolutionSet exponentRoots;
         if (!hasVariableBesidesConstants(*e.child(0)) || !hasVariableBesidesConstants(*e.child(1))
-            || !solveRoots(*e.child(0), roots, domain) || !solveRoots(*e.child(1), exponentRoots, domain))
+            || !rootsWithinDomain(*e.child(0), roots, domain)
+            || !rootsWithinDomain(*e.child(1), exponentRoots, domain))
             return;
         roots = intersection(roots, exponentRoots);
     } else {
@@ -57,6 +73,63 @@ void collectUndefinedPoints(const MExpression& e, const MRealInterval* domain, M
     }
     roots.removeImaginary();
     out.addAll(roots);
+}
+
+// Quotients inside quotients down the deepest path: a continued fraction of depth n has n.
+int quotientNesting(const MExpression& e)
+{
+    int deepest = 0;
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (const MExpression* c = e.child(i))
+            deepest = std::max(deepest, quotientNesting(*c));
+    }
+    return deepest + (e.kind() == MExpression::Quotient ? 1 : 0);
+}
+
+// Folds each quotient that holds another one into its expanded form, the innermost first; the
+// nesting left.  changed tells whether anything in e was folded.
+int foldFromInside(MExpression& e, bool& changed)
+{
+    int nesting = 0;
+    bool inner = false;
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (MExpression* c = e.child(i))
+            nesting = std::max(nesting, foldFromInside(*c, inner));
+    }
+    if (inner) {
+        e.markRaw();
+        changed = true;
+    }
+    if (e.kind() != MExpression::Quotient)
+        return nesting;
+    if (nesting == 0)
+        return 1;
+    MExpression folded(e);
+    if (folded.transform(MTransformOp::ExpandedForm) && folded.isValid()) {
+        const int left = quotientNesting(folded);
+        if (left <= nesting) {
+            e = std::move(folded);
+            changed = true;
+            return left;
+        }
+    }
+    return nesting + 1;
+}
+
+// The simplifiers bring every inner fraction of a continued fraction into each level above it, so
+// their work doubles with each level although the whole folds into one quotient.  Folded from the
+// innermost quotient out, each level is one small fraction over the one below.
+constexpr int kFoldedQuotientNesting = 5;
+
+void foldDeepQuotients(MExpression& e)
+{
+    if (quotientNesting(e) < kFoldedQuotientNesting)
+        return;
+    MExpression folded(e);
+    bool changed = false;
+    foldFromInside(folded, changed);
+    if (changed && folded.isValid() && quotientNesting(folded) < kFoldedQuotientNesting)
+        e = std::move(folded);
 }
 
 // A sine or cosine of something with a variable, or any of the other four functions.
@@ -300,6 +373,7 @@ bool MEquation::solveWith(
     // Typed decimals name fractions: 0.3x = 1 has the root 10/3, not a rounded one.
     if (exactDecimals)
         makeDecimalsExact(d);
+    foldDeepQuotients(d);
     d.transform(MTransformOp::FactoredForm);
     if (!budget.ok())
         return false;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -26,16 +27,48 @@ bool truncatable(double x)
     return x > -2147483648.0 && x < 2147483648.0;
 }
 
-// The exact value of a fraction-or-integer number as (num, den).
-void exactParts(const MNumber& n, qint64& num, qint64& den)
+// A wide whole number keeps its negation: INT64_MIN is never held exactly.
+bool fitsWide(qint64 v)
 {
-    if (n.kind() == MNumber::Integer) {
+    return v != std::numeric_limits<qint64>::min();
+}
+
+// The exact value of a fraction-or-integer number, or of a wide whole number, as (num, den);
+// false for an approximate real or the undefined kind.
+bool exactParts(const MNumber& n, qint64& num, qint64& den)
+{
+    switch (n.kind()) {
+    case MNumber::Integer:
         num = n.integer();
         den = 1;
-    } else {
+        return true;
+    case MNumber::Fraction:
+    case MNumber::Mixed:
         num = n.numerator();
         den = n.denominator();
+        return true;
+    default:
+        den = 1;
+        return n.wholeValue(num);
     }
+}
+
+// The exact product and quotient rule shared by * and /: (a / b) (c / d) after cross-cancelling,
+// false when a part leaves 64 bits.
+bool exactProduct(qint64 a, qint64 b, qint64 c, qint64 d, qint64& num, qint64& den)
+{
+    const qint64 g1 = (a == 0 || d == 0) ? 1 : std::gcd(a, d);
+    const qint64 g2 = (c == 0 || b == 0) ? 1 : std::gcd(c, b);
+    return !__builtin_mul_overflow(a / g1, c / g2, &num) && !__builtin_mul_overflow(b / g2, d / g1, &den);
+}
+
+// Whole numbers up to 2^53 in size are held exactly by a double.
+constexpr double kExactDoubleLimit = 9007199254740992.0;
+
+// A double whose value is a whole number beyond 32 bits and within the exact range of doubles.
+bool isWideWholeDouble(double x)
+{
+    return std::fabs(x) > 2147483647.0 && std::fabs(x) <= kExactDoubleLimit && x == std::floor(x);
 }
 
 // The class of a kind in the arithmetic tables: 0 real, 1 fraction kinds, 2 integer.
@@ -84,7 +117,34 @@ MNumber::MNumber(double value, bool imaginary)
     normalize();
 }
 
+MNumber MNumber::wholeNumber(qint64 n, bool imaginary)
+{
+    if (fitsExact(n))
+        return MNumber(int(n), imaginary);
+    MNumber result;
+    if (fitsWide(n))
+        result.setExact(n, 1);
+    else
+        result.setReal(double(n));
+    if (imaginary)
+        result.setImaginary();
+    return result;
+}
+
 MNumber::~MNumber() = default;
+
+bool MNumber::wholeValue(qint64& out) const
+{
+    if (m_kind == Integer) {
+        out = m_integer;
+        return true;
+    }
+    if (m_kind == Real && m_wide != 0) {
+        out = m_wide;
+        return true;
+    }
+    return false;
+}
 
 double MNumber::value() const
 {
@@ -129,6 +189,7 @@ void MNumber::setInteger(int n)
     m_kind = Integer;
     m_integer = n;
     m_imaginary = 0;
+    m_wide = 0;
 }
 
 MNumber MNumber::numeratorNumber() const
@@ -150,6 +211,7 @@ void MNumber::setReal(double value)
     }
     m_kind = Real;
     m_real = value;
+    m_wide = 0;
 }
 
 void MNumber::setUndefined()
@@ -161,8 +223,14 @@ void MNumber::setUndefined()
 
 void MNumber::setExact(qint64 num, qint64 den)
 {
+    m_wide = 0;
     if (den == 0) {
         setUndefined();
+        return;
+    }
+    // INT64_MIN has no negation for the sign or the gcd below.
+    if (!fitsWide(num) || !fitsWide(den)) {
+        setReal(double(num) / double(den));
         return;
     }
     if (den < 0) {
@@ -180,6 +248,8 @@ void MNumber::setExact(qint64 num, qint64 den)
             m_integer = qint32(num);
         } else {
             setReal(double(num));
+            if (fitsWide(num))
+                m_wide = num;
         }
     } else if (fitsExact(num) && fitsExact(den)) {
         m_kind = Fraction;
@@ -211,13 +281,7 @@ void MNumber::normalize()
         if (den == 0) {
             setUndefined();
         } else if (num % den == 0) {
-            const qint64 q = num / den;
-            if (fitsExact(q)) {
-                m_kind = Integer;
-                m_integer = qint32(q);
-            } else {
-                setReal(double(q));
-            }
+            setExact(num / den, 1);
         }
     }
     if ((m_kind == Integer && m_integer == 0) || isUndefined())
@@ -294,21 +358,31 @@ bool MNumber::operator==(const MNumber& other) const
         return m_integer == other.m_integer;
     if (imaginary != otherImaginary)
         return false;
+    // Whole numbers beyond 2^53 that one double stands for are still different numbers.
+    qint64 a, b;
+    if ((m_wide != 0 || other.m_wide != 0) && wholeValue(a) && other.wholeValue(b))
+        return a == b;
     return approxEqual(value(), other.value(), 4);
 }
 
 bool MNumber::operator<(const MNumber& other) const
 {
+    qint64 a, b;
+    if ((m_wide != 0 || other.m_wide != 0) && wholeValue(a) && other.wholeValue(b))
+        return a < b;
     return value() < other.value();
 }
 
 bool MNumber::operator>(const MNumber& other) const
 {
-    return value() > other.value();
+    return other < *this;
 }
 
 bool MNumber::operator>=(const MNumber& other) const
 {
+    qint64 x, y;
+    if ((m_wide != 0 || other.m_wide != 0) && wholeValue(x) && other.wholeValue(y))
+        return x >= y;
     const double a = value();
     const double b = other.value();
     return b < a || approxEqual(a, b, 4);
@@ -319,6 +393,7 @@ bool MNumber::negate()
     switch (m_kind) {
     case Real:
         m_real = -m_real;
+        m_wide = -m_wide;
         return true;
     case Fraction:
     case Mixed:
@@ -333,7 +408,7 @@ bool MNumber::negate()
         return true;
     case Integer:
         if (m_integer == INT_MIN)
-            setReal(2147483648.0);
+            setExact(-qint64(INT_MIN), 1);
         else
             m_integer = -m_integer;
         return true;
@@ -371,7 +446,16 @@ bool addToNumber(MNumber& a, const MNumber& b)
 
     const int ca = tableClass(a);
     const int cb = tableClass(b);
-    if (ca == 0 || cb == 0) {
+    qint64 an, ad, bn, bd;
+    if ((ca == 0 || cb == 0) && exactParts(a, an, ad) && exactParts(b, bn, bd)) {
+        // A wide whole number with another exact one: exact while the parts fit 64 bits.
+        qint64 x, y, num, den;
+        if (!__builtin_mul_overflow(an, bd, &x) && !__builtin_mul_overflow(bn, ad, &y)
+            && !__builtin_add_overflow(x, y, &num) && !__builtin_mul_overflow(ad, bd, &den))
+            a.setExact(num, den);
+        else
+            a.setReal(double(an) / double(ad) + double(bn) / double(bd));
+    } else if (ca == 0 || cb == 0) {
         // A real on either side: the sum is real.
         double sum;
         if (ca == 0 && cb == 0)
@@ -384,7 +468,6 @@ bool addToNumber(MNumber& a, const MNumber& b)
                 + (ca == 1 ? double(a.m_numerator) / double(a.m_denominator) : double(a.m_integer));
         a.setReal(sum);
     } else {
-        qint64 an, ad, bn, bd;
         exactParts(a, an, ad);
         exactParts(b, bn, bd);
         // Products of 32-bit parts fit in 64 bits; only the sum of two of them can overflow.
@@ -422,6 +505,7 @@ MNumber MNumber::operator*(const MNumber& other) const
     }
     const int ct = tableClass(*this);
     const int co = tableClass(other);
+    qint64 tn, td, on, od;
     if (m_kind == Integer && other.m_kind == Integer) {
         // What setExact makes of p / 1, without its gcds (the product of two int32 fits in 64 bits).
         const qint64 p = qint64(m_integer) * qint64(other.m_integer);
@@ -429,8 +513,15 @@ MNumber MNumber::operator*(const MNumber& other) const
             result.m_kind = Integer;
             result.m_integer = qint32(p);
         } else {
-            result.setReal(double(p));
+            result.setExact(p, 1);
         }
+    } else if ((ct == 0 || co == 0) && (m_wide != 0 || other.m_wide != 0)
+        && exactParts(*this, tn, td) && exactParts(other, on, od)) {
+        qint64 num, den;
+        if (exactProduct(tn, td, on, od, num, den))
+            result.setExact(num, den);
+        else
+            result.setReal(value() * other.value());
     } else if (ct == 0 || co == 0) {
         double product;
         if (ct == 0 && co == 0)
@@ -442,10 +533,10 @@ MNumber MNumber::operator*(const MNumber& other) const
             product = ct == 1 ? (other.m_real * m_numerator) / m_denominator : other.m_real * m_integer;
         result.setReal(product);
     } else {
-        qint64 tn, td, on, od;
         exactParts(*this, tn, td);
         exactParts(other, on, od);
-        // Cross-cancel first so that exact results stay exact as long as possible.
+        // Cross-cancel first so that exact results stay exact as long as possible; products of
+        // 32-bit parts fit in 64 bits.
         const qint64 g1 = (tn == 0 || od == 0) ? 1 : std::gcd(tn, od);
         const qint64 g2 = (on == 0 || td == 0) ? 1 : std::gcd(on, td);
         result.setExact((tn / g1) * (on / g2), (td / g2) * (od / g1));
@@ -481,7 +572,20 @@ MNumber MNumber::operator/(const MNumber& other) const
     }
     const int ct = tableClass(*this);
     const int co = tableClass(other);
-    if (ct == 0 || co == 0) {
+    qint64 tn, td, on, od;
+    if ((ct == 0 || co == 0) && (m_wide != 0 || other.m_wide != 0) && exactParts(*this, tn, td)
+        && exactParts(other, on, od)) {
+        // (tn / td) / (on / od) = (tn / td) (od / on), with the divisor's sign moved to tn.
+        qint64 num, den;
+        if (on < 0) {
+            on = -on;
+            tn = -tn;
+        }
+        if (exactProduct(tn, td, od, on, num, den))
+            result.setExact(num, den);
+        else
+            result.setReal(value() / other.value());
+    } else if (ct == 0 || co == 0) {
         double quotient;
         if (ct == 0 && co == 0)
             quotient = m_real / other.m_real;
@@ -493,7 +597,6 @@ MNumber MNumber::operator/(const MNumber& other) const
                 = ct == 1 ? double(m_numerator) / m_denominator / other.m_real : m_integer / other.m_real;
         result.setReal(quotient);
     } else {
-        qint64 tn, td, on, od;
         exactParts(*this, tn, td);
         exactParts(other, on, od);
         const qint64 g1 = tn == 0 ? 1 : std::gcd(tn, on);
@@ -687,12 +790,18 @@ quint32 MNumber::hash() const
 
 void writeNumber(CArchive& ar, const MNumber& number)
 {
+    // Only a whole number that the double cannot hold needs the exact value beside it; up to 2^53 the
+    // record is the one it always was, and reading gives back the whole number.
+    qint64 whole = 0;
+    const bool exactValue = number.isWideWhole() && number.wholeValue(whole) && !isWideWholeDouble(number.real());
     ar.writeInt32(number.kind() + 1000);
-    ar.writeInt32(2);
+    ar.writeInt32(exactValue ? 3 : 2);
     ar.writeInt32(number.isImaginary() ? 1 : 0);
     switch (number.kind()) {
     case MNumber::Real:
         ar.writeDouble(number.real());
+        if (exactValue)
+            ar.writeInt64(whole);
         break;
     case MNumber::Fraction:
     case MNumber::Mixed:
@@ -710,6 +819,7 @@ void writeNumber(CArchive& ar, const MNumber& number)
 void readNumber(CArchive& ar, MNumber& number)
 {
     MNumber result(number);
+    bool wide = false;
     const qint32 tag = ar.readInt32();
     if (ar.hasReadPastEnd())
         MArchiveEndOfFile().raise();
@@ -721,16 +831,29 @@ void readNumber(CArchive& ar, MNumber& number)
         const qint32 version = ar.readInt32();
         if (ar.hasReadPastEnd())
             MArchiveEndOfFile().raise();
-        if (version > 2)
+        if (version > 3)
             throwFutureVersion();
         if (version < 1)
             MArchiveEndOfFile().raise();
-        if (version == 2)
+        // Version 3 is the record of a wide whole number; any other kind in it is a later one's.
+        if (version == 3 && result.m_kind != MNumber::Real)
+            throwFutureVersion();
+        if (version >= 2)
             result.m_imaginary = ar.readInt32();
+        wide = version == 3;
     }
     switch (result.m_kind) {
     case MNumber::Real:
         result.m_real = ar.readDouble();
+        // A whole real beyond 32 bits that the double holds exactly is that whole number.
+        result.m_wide = isWideWholeDouble(result.m_real) ? qint64(result.m_real) : 0;
+        if (wide) {
+            const qint64 whole = ar.readInt64();
+            // The exact value must be a wide one and the double its rounding.
+            if (fitsExact(whole) || !fitsWide(whole) || double(whole) != result.m_real)
+                MArchiveEndOfFile().raise();
+            result.m_wide = whole;
+        }
         break;
     case MNumber::Fraction:
     case MNumber::Mixed:

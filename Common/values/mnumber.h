@@ -3,10 +3,13 @@
 // optionally times i, or undefined after a division by zero or a real result beyond the double
 // range).
 //
-// Exact parts are 32-bit.  Arithmetic works on 64-bit intermediates; an exact result that
-// does not fit in 32 bits becomes the real kind (the same fallback a real operand gives), so
-// no result ever wraps.  Values are compared as doubles, the precision every stored document
-// was written with.
+// Exact parts are 32-bit.  Arithmetic works on 64-bit intermediates with checked overflow.  An
+// exact whole number beyond 32 bits is held as the real kind that also keeps its exact 64-bit
+// value: every caller that reads the 32-bit parts sees the real it always saw, while sums and
+// products of such numbers stay exact and it is written in full digits.  A result beyond 64 bits,
+// or a fraction whose reduced parts leave 32 bits, is an approximate real, so no result ever
+// wraps.  Values are compared as doubles, the precision every stored document was written with,
+// except that two whole numbers compare exactly.
 #include "foundation/painting/mboxsize.h"
 #include "foundation/painting/mintrect.h"
 #include "foundation/text/cstring.h"
@@ -33,6 +36,9 @@ public:
     // Normalised: a real within tolerance of its truncation becomes that integer; infinity and NaN
     // are the undefined kind.
     MNumber(double value, bool imaginary = false);
+    // The integer kind when n fits 32 bits, else the real kind holding n exactly (INT64_MIN, which
+    // has no negation, is only approximate).
+    static MNumber wholeNumber(qint64 n, bool imaginary = false);
     ~MNumber() override;
 
     MNumber& operator=(const MNumber& other) = default;
@@ -53,6 +59,11 @@ public:
     int numerator() const { return m_numerator; }
     int denominator() const { return m_denominator; }
     int integer() const { return m_integer; }
+    // The whole value of the integer kind, or of a real kind that holds a whole number exactly;
+    // false for every other number.  The imaginary flag is not looked at.
+    bool wholeValue(qint64& out) const;
+    // A real kind that holds a whole number beyond 32 bits exactly.
+    bool isWideWhole() const { return m_kind == Real && m_wide != 0; }
     // Kind 3 with integer n, not imaginary.
     void setInteger(int n);
     // The numerator or denominator of a fraction kind as a plain integer; 0 for other kinds.
@@ -107,7 +118,7 @@ public:
     quint32 hash() const;
 
     // ---- Text, markup and drawing ----
-    // |real| in "%.12g".
+    // |real| in "%.12g"; all digits of a wide whole number.
     CString realText() const;
     CString text() const;
     // omitSign: the magnitude only; omitUnit: an integer 1 or -1
@@ -131,8 +142,8 @@ private:
     friend void readNumber(CArchive& ar, MNumber& number);
     friend bool addToNumber(MNumber& a, const MNumber& b);
 
-    // Sets this to num / den from exact 64-bit parts: reduced, and the real kind when the
-    // reduced parts do not fit in 32 bits.  den != 0.
+    // Sets this to num / den from exact 64-bit parts: reduced; a whole number beyond 32 bits is a
+    // wide whole number, other reduced parts that do not fit in 32 bits give the real kind.
     void setExact(qint64 num, qint64 den);
     void setReal(double value);
     void setUndefined();
@@ -143,6 +154,9 @@ private:
     qint32 m_denominator = 1;
     qint32 m_integer = 1;
     qint32 m_imaginary = 0;
+    // With the real kind: its exact whole value when that leaves 32 bits, 0 when the real is
+    // approximate.
+    qint64 m_wide = 0;
 };
 
 // Both or neither imaginary.
@@ -166,7 +180,9 @@ void toIntegerRatio(MNumber& a, MNumber& b);
 int digitCount(int n);
 
 // Stored record: int32 tag (1000 + kind, 901 undefined), int32 version 2, int32 imaginary flag,
-// then the value of the kind.  Reading also takes the older record (tag = kind <= 100, no
+// then the value of the kind.  A wide whole number beyond 2^53 is written as version 3: the real's
+// double followed by its int64 exact value; every other number keeps the version 2 record, and a
+// whole real beyond 32 bits read from it, which the double holds exactly, is a wide whole number.  Reading also takes the older record (tag = kind <= 100, no
 // version, not imaginary).  A newer version raises MLoadingFutureVersionException; a damaged
 // record (unknown kind, zero denominator, data ending inside it) raises MArchiveEndOfFile.
 void writeNumber(CArchive& ar, const MNumber& number);

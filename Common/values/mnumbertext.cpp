@@ -95,7 +95,10 @@ CString realMarkup(const CString& text, bool ascii)
 CString MNumber::realText() const
 {
     CString result;
-    result.format("%.12g", std::fabs(m_real));
+    if (isWideWhole())
+        result.format("%lld", static_cast<long long>(m_wide < 0 ? -m_wide : m_wide));
+    else
+        result.format("%.12g", std::fabs(m_real));
     return result;
 }
 

@@ -133,12 +133,18 @@ bool parseTerm(MTerm& term, const char* text)
 
     double value = 0.0;
     bool digits = false;
+    // A whole number is read exactly while it fits 64 bits.
+    qint64 whole = 0;
+    bool exact = true;
     while (pos < n && isAsciiDigit(source[pos])) {
         value = value * 10.0 + (source[pos] - '0');
+        exact = exact && !__builtin_mul_overflow(whole, qint64(10), &whole)
+            && !__builtin_add_overflow(whole, qint64(source[pos] - '0'), &whole);
         digits = true;
         ++pos;
     }
     if (pos < n && source[pos] == '.') {
+        exact = false;
         ++pos;
         double place = 10.0;
         while (pos < n && isAsciiDigit(source[pos])) {
@@ -151,7 +157,7 @@ bool parseTerm(MTerm& term, const char* text)
     // A digit run too long for a double has no exact or real value to stand for.
     if (!std::isfinite(value))
         return false;
-    term.m_coefficient = digits ? MNumber(value) : MNumber(1);
+    term.m_coefficient = !digits ? MNumber(1) : exact ? MNumber::wholeNumber(whole) : MNumber(value);
     term.m_coefficient.reduce();
     if (negative)
         term.m_coefficient.negate();

@@ -10,7 +10,10 @@ namespace {
 std::string numberText(const MNumber& c)
 {
     std::string s;
-    if (c.kind() == MNumber::Real) {
+    qint64 whole = 0;
+    if (c.isWideWhole() && c.wholeValue(whole)) {
+        s = std::to_string(whole);
+    } else if (c.kind() == MNumber::Real) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17g", c.real());
         s = buf;

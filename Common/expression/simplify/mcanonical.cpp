@@ -268,6 +268,17 @@ bool MExpression::divideConstants()
         clear();
         return true;
     }
+    // Whole numbers beyond 32 bits divide exactly: a fraction that fits is the quotient of its two
+    // integers, as any other number fraction.
+    qint64 top = 0, bottom = 0;
+    const MNumber& c = q.coefficientRef();
+    if (c.kind() == MNumber::Fraction && a.variables().isEmpty() && b.variables().isEmpty()
+        && a.coefficientRef().wholeValue(top) && b.coefficientRef().wholeValue(bottom)) {
+        replaceChild(0, new MExpression(MTerm(MNumber(c.numerator(), c.isImaginary()))));
+        replaceChild(1, new MExpression(c.denominator()));
+        markRaw();
+        return true;
+    }
     makeTermLeaf(q);
     return true;
 }

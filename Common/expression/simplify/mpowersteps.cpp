@@ -201,9 +201,9 @@ void expandSumPower(MExpression& e, int n, MTransformOptions* options)
             ++counts[static_cast<size_t>(index)];
         const qint64 coefficient = wideMultinomialCoefficient(counts);
         // The leaf stays also when it is 1; the final simplification removes it.  Past the int
-        // range it is the real the repeated product would have reached.
+        // range it is the wide whole number the repeated product would have reached.
         auto* leaf = coefficient <= INT_MAX ? new MExpression(int(coefficient))
-                                            : new MExpression(MTerm(MNumber(double(coefficient))));
+                                            : new MExpression(MTerm(MNumber::wholeNumber(coefficient)));
         if (leafTerms) {
             for (int i = 0; i < m; ++i) {
                 const int k = counts[static_cast<size_t>(i)];

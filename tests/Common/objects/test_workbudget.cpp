@@ -7,18 +7,21 @@
 #include "expression/mexpression.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/msolutionset.h"
+#include "oraclesupport.h"
+#include "sympytext.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// 1/(1+1/(1+...1/(1+x))).
-std::string continuedFraction(int levels)
+// 1/(1+1/(1+...1/(1+innermost))).
+std::string continuedFraction(int levels, const char* innermost = "x")
 {
-    std::string s = "x";
+    std::string s = innermost;
     for (int i = 0; i < levels; ++i)
         s = "1/(1+" + s + ")";
     return s;
@@ -179,4 +182,60 @@ TEST(WorkBudget, OrdinaryWorkStaysFarBelowTheBudgetAndASpentOneEndsWithItsCall)
         EXPECT_EQ(text(s.toText()), row.answer);
         EXPECT_LT(MWorkBudget::steps(), kTestSteps);
     }
+}
+
+// Deep continued fractions are small: folded from the innermost quotient out they solve exactly
+// with a fifth of the budget, and their inner poles stay excluded.
+TEST(WorkBudget, DeepContinuedFractionEquationsSolveExactly)
+{
+    struct Row
+    {
+        const char* innermost;
+        const char* sympyInnermost;
+        const char* right;
+        int levels;
+        const char* answer; // null: judged by SymPy only
+    };
+    const Row rows[] = {
+        {"x", "x", "2", 10, "{-123 / 76}"},
+        {"x", "x", "2", 14, "{-843 / 521}"},
+        {"x", "x", "2", 20, "{-15127 / 9349}"},
+        // Every root of the folded form is a pole of an inner fraction.
+        {"x", "x", "1/2", 14, "NO SOLUTIONS"},
+        {"2x-1", "2*x-1", "3/5", 10, nullptr},
+        {"2x-1", "2*x-1", "3/5", 20, nullptr},
+    };
+    const MWorkBudget::Limit limit(MWorkBudget::kMaxSteps / 5);
+    const bool sympy = testsupport::sympyAvailable();
+    testsupport::OracleRun oracle;
+    ASSERT_TRUE(oracle.isValid());
+    for (const Row& row : rows) {
+        const std::string equation = continuedFraction(row.levels, row.innermost) + " = " + row.right;
+        SCOPED_TRACE(equation);
+        MSolutionSet s;
+        ASSERT_TRUE(MEquation(equation.c_str()).solve(s));
+        EXPECT_FALSE(s.isRefused());
+        if (row.answer)
+            EXPECT_EQ(text(s.toText()), row.answer);
+        std::string values;
+        for (int k = 0; k < s.count(); ++k)
+            values += (k ? ";" : "") + sympyText(*s.solution(k));
+        oracle.cases() << "EX\tcontinued\t" << continuedFraction(row.levels, row.sympyInnermost) << '\t'
+                       << row.right << "\tLIST\t" << values << '\n';
+    }
+    if (sympy) {
+        const testsupport::OracleVerdict verdict = oracle.judge("check_solveset.py");
+        EXPECT_TRUE(testsupport::judgedRight(verdict, int(std::size(rows))));
+    }
+
+    // Folding costs each level a few hundred steps: a far deeper fraction still runs into a budget.
+    const MWorkBudget::Limit tight(kTestSteps);
+    const MEquation deep((continuedFraction(45) + " = 2").c_str());
+    ASSERT_FALSE(deep.isIllegal());
+    MSolutionSet refused;
+    EXPECT_FALSE(deep.solve(refused));
+    EXPECT_TRUE(refused.isRefused());
+    EXPECT_EQ(text(refused.toText()), "NOT SOLVED");
+    EXPECT_GT(MWorkBudget::steps(), kTestSteps) << "refused by the budget";
+    EXPECT_LE(MWorkBudget::steps(), mostSteps(kTestSteps));
 }

@@ -622,3 +622,148 @@ TEST(MNumber, FactorPairOfNumbers)
 }
 
 } // namespace
+
+namespace {
+
+// show(), with a whole number the real kind holds exactly as "whole N".
+std::string exactShow(const MNumber& n)
+{
+    qint64 whole = 0;
+    if (n.isWideWhole() && n.wholeValue(whole))
+        return "whole " + std::to_string(whole) + (n.isImaginary() ? " i" : "");
+    return show(n);
+}
+
+MNumber whole(qint64 n, bool imaginary = false)
+{
+    return MNumber::wholeNumber(n, imaginary);
+}
+
+constexpr qint64 kTwo62 = qint64(1) << 62;
+constexpr qint64 kInt64Max = std::numeric_limits<qint64>::max();
+
+} // namespace
+
+// Whole numbers beyond 32 bits stay exact through sums, products and quotients while they fit 64
+// bits; beyond, and wherever a fraction's parts leave 32 bits, the result is the approximate real.
+TEST(MNumberTest, WholeNumbersUpTo64BitsStayExact)
+{
+    struct Case
+    {
+        const char* name;
+        BinaryOp op;
+        MNumber a, b;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"INT_MAX + 1", add, MNumber(INT_MAX), MNumber(1), "whole 2147483648"},
+        {"INT_MIN - 1", sub, MNumber(INT_MIN), MNumber(1), "whole -2147483649"},
+        {"65536 * 65536", mul, MNumber(65536), MNumber(65536), "whole 4294967296"},
+        {"2^62 + 2^62 - 1 is INT64_MAX", add, whole(kTwo62), whole(kTwo62 - 1), "whole 9223372036854775807"},
+        {"2^53 + 1 keeps its last digit", add, whole(qint64(1) << 53), MNumber(1), "whole 9007199254740993"},
+        {"a wide difference back in 32 bits", sub, whole(kTwo62 + 5), whole(kTwo62), "int 5"},
+        {"2^31 * 2^31", mul, whole(qint64(1) << 31), whole(qint64(1) << 31), "whole 4611686018427387904"},
+        {"wide * -3i", mul, whole(3000000000), imag(-3), "whole -9000000000 i"},
+        {"wide i * i", mul, whole(3000000000, true), imag(1), "whole -3000000000"},
+        {"wide / 2", divide, whole(9000000000), MNumber(2), "whole 4500000000"},
+        {"wide / wide", divide, whole(9000000000), whole(3000000000), "int 3"},
+        {"wide / 2^33 is a fraction", divide, whole(3000000000), whole(qint64(1) << 33), "frac 5859375/16777216"},
+        {"wide * 1/3", mul, whole(9000000000), frac(1, 3), "whole 3000000000"},
+        {"wide / i", divide, whole(3000000000), imag(1), "whole -3000000000 i"},
+        // Past 64 bits, or with parts a fraction cannot hold, the value is approximate.
+        {"INT64_MAX + 1", add, whole(kInt64Max), MNumber(1), "real 9.2233720368547758e+18"},
+        {"2^62 * 2", mul, whole(kTwo62), MNumber(2), "real 9.2233720368547758e+18"},
+        {"2^62 * -2", mul, whole(kTwo62), MNumber(-2), "real -9.2233720368547758e+18"},
+        {"wide / 7", divide, whole(3000000000), MNumber(7), "real 428571428.5714286"},
+        {"wide + 1/2", add, whole(3000000000), frac(1, 2), "real 3000000000.5"},
+        {"wide + 0.25", add, whole(3000000000), MNumber(0.25), "real 3000000000.25"},
+        {"wide * 0.5", mul, whole(3000000001), MNumber(0.5), "real 1500000000.5"},
+        {"wide + 3i refused", add, whole(3000000000), imag(3), nullptr},
+        {"wide / 0", divide, whole(3000000000), MNumber(0), "undef"},
+    };
+    for (const Case& c : cases) {
+        MNumber out(frac(11, 13));
+        const bool ok = c.op(c.a, c.b, out);
+        if (!c.expected) {
+            EXPECT_FALSE(ok) << c.name;
+            EXPECT_EQ(exactShow(out), "frac 11/13") << c.name;
+        } else {
+            EXPECT_TRUE(ok) << c.name;
+            EXPECT_EQ(exactShow(out), c.expected) << c.name;
+        }
+    }
+
+    EXPECT_EQ(exactShow(-MNumber(INT_MIN)), "whole 2147483648");
+    EXPECT_EQ(exactShow(-whole(-kInt64Max)), "whole 9223372036854775807");
+    EXPECT_EQ(exactShow(whole(std::numeric_limits<qint64>::min())), "real -9.2233720368547758e+18");
+    EXPECT_EQ(exactShow(reduced(whole(3000000000))), "whole 3000000000");
+    EXPECT_EQ(exactShow(whole(-7)), "int -7");
+
+    // Two whole numbers one double stands for are told apart, in order too.
+    const MNumber big = whole((qint64(1) << 53) + 1);
+    const MNumber below = whole(qint64(1) << 53);
+    EXPECT_NE(big, below);
+    EXPECT_EQ(big, whole((qint64(1) << 53) + 1));
+    EXPECT_TRUE(below < big);
+    EXPECT_TRUE(big > below);
+    EXPECT_FALSE(below >= big);
+    EXPECT_EQ(whole(3000000000).hash(), MNumber(3000000000.0).hash());
+}
+
+TEST(MNumberTest, WholeNumbersAreWrittenInFullAndStoredExactly)
+{
+    const MNumber n = whole(-465428353255261088);
+    EXPECT_STREQ(n.text().constData(), "-465428353255261088");
+    EXPECT_STREQ(n.markup(MarkupFormat::Latex).constData(), "-465428353255261088");
+    EXPECT_STREQ(n.writeMarkup(MarkupFormat::AsciiMath, true, false).constData(), "465428353255261088");
+    EXPECT_STREQ(whole(3000000000, true).text().constData(), "3000000000i");
+    EXPECT_EQ(n.digitCount(), 18);
+    EXPECT_EQ(n.decimalPlaces(), 0);
+    EXPECT_EQ(n.integerPart(), INT_MIN);
+
+    // Up to 2^53 the double holds the whole number: the record is the one a real always had, and
+    // reading it gives the whole number back.  Beyond, version 3 adds the exact value.
+    const QByteArray bytes = store(whole(4294967296));
+    EXPECT_EQ(testsupport::toHex(bytes),
+        testsupport::toHex(testsupport::fromHex("E9030000 02000000 00000000 000000000000F041")));
+    EXPECT_EQ(bytes, store(MNumber(4294967296.0)));
+    MNumber back(imag(77));
+    load(bytes, back);
+    EXPECT_EQ(exactShow(back), "whole 4294967296");
+    const QByteArray beyond = store(whole((qint64(1) << 60) + 1));
+    EXPECT_EQ(testsupport::toHex(beyond),
+        testsupport::toHex(testsupport::fromHex("E9030000 03000000 00000000 000000000000B043 0100000000000010")));
+    load(beyond, back);
+    EXPECT_EQ(exactShow(back), "whole 1152921504606846977");
+    EXPECT_EQ(exactShow(testsupport::roundTrip(n, writeNumber, readNumber)), "whole -465428353255261088");
+
+    struct Read
+    {
+        const char* hex;
+        const char* expected;
+    };
+    const Read reads[] = {
+        {"E9030000 02000000 00000000 000000000000F0C1", "whole -4294967296"},
+        {"01000000 000000000000F041", "whole 4294967296"}, // the oldest record too
+        {"E9030000 02000000 00000000 0000000000005043", "real 18014398509481984"}, // 2^54: approximate
+        {"E9030000 02000000 00000000 000000000000E041", "whole 2147483648"}, // 2^31
+        {"E9030000 02000000 00000000 000008000000F041", "real 4294967296.5"}, // not whole
+    };
+    for (const Read& r : reads) {
+        MNumber m = frac(1, 3);
+        load(testsupport::fromHex(r.hex), m);
+        EXPECT_EQ(exactShow(m), r.expected) << r.hex;
+    }
+
+    const char* const damaged[] = {
+        "E9030000 03000000 00000000 000000000000F041", // no exact value
+        "E9030000 03000000 00000000 0000000000000840 0300000000000000", // fits 32 bits
+        "E9030000 03000000 00000000 0000000000000000 0000000000000000", // zero, an approximate real's mark
+        "E9030000 03000000 00000000 0000000000000840 0000000001000000", // not the double's value
+    };
+    for (const char* hex : damaged) {
+        MNumber m = frac(1, 3);
+        EXPECT_THROW(load(testsupport::fromHex(hex), m), MArchiveException) << hex;
+        EXPECT_EQ(show(m), "frac 1/3") << hex;
+    }
+}
