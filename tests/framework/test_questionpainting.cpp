@@ -10,6 +10,7 @@
 #include "framework/mpagecontext.h"
 #include "goldenimage.h"
 #include "graphs/mgraph.h"
+#include "questionimage.h"
 #include "testsupport.h"
 
 #include <QImage>
@@ -59,19 +60,6 @@ struct Scratch
     QPixmap pixmap;
     QPainter painter;
 };
-
-QImage render(MQuestion& q)
-{
-    const MIntRect r = q.pixelBounds(100, false);
-    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    setupPainter(&painter, 0, 1.0);
-    MIntPoint origin(-r.left, -r.top);
-    deviceToLogicalPoint(&painter, origin);
-    q.paintQuestion(&painter, origin, false, true, false);
-    return image;
-}
 
 // Rows (top to bottom) that hold answer-coloured pixels.
 QRect redArea(const QImage& image)
@@ -202,7 +190,7 @@ TEST(QuestionPainting, RevealingAddsOnlyTheMark)
     const MIntPoint hidden = q->paintQuestion(&s.painter, MIntPoint(0, 0), true, true, false);
     q->setAnswersRevealed(true);
     EXPECT_EQ(q->paintQuestion(&s.painter, MIntPoint(0, 0), true, true, false), hidden);
-    const QRect red = redArea(render(*q));
+    const QRect red = redArea(testsupport::renderQuestion(*q));
     EXPECT_FALSE(red.isEmpty());
     // The mark is narrow: one "*".
     EXPECT_LT(red.width(), 20);
@@ -224,10 +212,10 @@ TEST(QuestionPainting, RevealedAnswerInTheSpaceOrAfterTheLine)
         q.setNumber(1);
         q.setSpace(c.space);
         const MIntPoint hiddenSize = q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
-        const QImage hidden = render(q);
+        const QImage hidden = testsupport::renderQuestion(q);
         q.setAnswersRevealed(true);
         EXPECT_EQ(q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false), hiddenSize) << c.what;
-        const QImage shown = render(q);
+        const QImage shown = testsupport::renderQuestion(q);
         EXPECT_TRUE(redArea(hidden).isEmpty());
         const QRect red = redArea(shown);
         ASSERT_FALSE(red.isEmpty()) << c.what;
@@ -292,7 +280,7 @@ TEST(QuestionPainting, GoldenPictures)
         q.setSpace(720);
         q.setAnswersRevealed(c.revealed);
         QString message;
-        EXPECT_TRUE(testsupport::matchesGolden(render(q), goldenPath(c.name), &message))
+        EXPECT_TRUE(testsupport::matchesGolden(testsupport::renderQuestion(q), goldenPath(c.name), &message))
             << c.name << ": " << message.toStdString();
     }
 }
@@ -315,7 +303,7 @@ TEST(QuestionPainting, GraphAndItsAnswer)
         EXPECT_GT(hidden.y, 1.5 * 1440);
         q.setAnswersRevealed(revealed);
         EXPECT_EQ(q.paintQuestion(nullptr, MIntPoint(0, 0), true, true, false), hidden);
-        const QImage image = render(q);
+        const QImage image = testsupport::renderQuestion(q);
         QString message;
         const char* name = revealed ? "graph_revealed" : "graph_hidden";
         EXPECT_TRUE(testsupport::matchesGolden(image, goldenPath(name), &message))

@@ -7,6 +7,7 @@
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mpreferences.h"
 #include "goldenimage.h"
+#include "questionimage.h"
 #include "testsupport.h"
 #include "topics/expressions/mexponentgenerator.h"
 #include "topics/expressions/mscientificnotationgenerator.h"
@@ -28,19 +29,6 @@ struct FiveChoices
     ~FiveChoices() { MPreferences::instance().setNumChoices(m_before); }
     int m_before = MPreferences::instance().numChoices();
 };
-
-QImage render(MQuestion& q)
-{
-    const MIntRect r = q.pixelBounds(100, false);
-    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    setupPainter(&painter, 0, 1.0);
-    MIntPoint origin(-r.left, -r.top);
-    deviceToLogicalPoint(&painter, origin);
-    q.paintQuestion(&painter, origin, false, true, false);
-    return image;
-}
 
 struct Picture
 {
@@ -89,7 +77,7 @@ TEST(NewExpressionPictures, OneQuestionOfEachTopic)
             const std::string name
                 = std::string(p.name) + (format == MQuestion::FreeResponse ? "_free" : "_choice");
             QString message;
-            EXPECT_TRUE(testsupport::matchesGolden(render(*q),
+            EXPECT_TRUE(testsupport::matchesGolden(testsupport::renderQuestion(*q),
                 testsupport::sourceDir() + "/tests/topics/expressions/golden/" + name.c_str() + ".png",
                 &message))
                 << name << ": " << message.toStdString();

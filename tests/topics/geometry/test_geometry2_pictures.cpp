@@ -5,6 +5,7 @@
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mpreferences.h"
 #include "goldenimage.h"
+#include "questionimage.h"
 #include "testsupport.h"
 #include "topics/geometry/mcirclesgenerator.h"
 #include "topics/geometry/msimpleareasgenerator.h"
@@ -18,19 +19,6 @@
 #include <functional>
 
 namespace {
-
-QImage render(MQuestion& q)
-{
-    const MIntRect r = q.pixelBounds(100, false);
-    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    setupPainter(&painter, 0, 1.0);
-    MIntPoint origin(-r.left, -r.top);
-    deviceToLogicalPoint(&painter, origin);
-    q.paintQuestion(&painter, origin, false, true, false);
-    return image;
-}
 
 struct Picture
 {
@@ -84,7 +72,7 @@ TEST(Geometry2Pictures, OneQuestionOfEachTopic)
             const std::string name
                 = std::string(p.name) + (format == MQuestion::FreeResponse ? "_free" : "_choice");
             QString message;
-            EXPECT_TRUE(testsupport::matchesGolden(render(*q),
+            EXPECT_TRUE(testsupport::matchesGolden(testsupport::renderQuestion(*q),
                 testsupport::sourceDir() + "/tests/topics/geometry/golden/" + name.c_str() + ".png",
                 &message))
                 << name << ": " << message.toStdString();
@@ -110,7 +98,7 @@ TEST(Geometry2Pictures, SamplesForLookingAt)
             seedRandom(seed);
             std::unique_ptr<MQuestion> q(g.generateQuestion());
             q->setAnswersRevealed(true);
-            render(*q).save(
+            testsupport::renderQuestion(*q).save(
                 QString::fromLatin1(dir) + QStringLiteral("/areas_%1_%2.png").arg(shape).arg(seed));
         }
     for (int given = 0; given < MCirclesSettings::GivenCount; ++given) {
@@ -124,7 +112,8 @@ TEST(Geometry2Pictures, SamplesForLookingAt)
         seedRandom(unsigned(given + 20));
         std::unique_ptr<MQuestion> q(g.generateQuestion());
         q->setAnswersRevealed(true);
-        render(*q).save(QString::fromLatin1(dir) + QStringLiteral("/circles_%1.png").arg(given));
+        testsupport::renderQuestion(*q).save(
+            QString::fromLatin1(dir) + QStringLiteral("/circles_%1.png").arg(given));
     }
     for (int complexity = 0; complexity < 3; ++complexity)
         for (int given = 0; given < 2; ++given)
@@ -138,7 +127,7 @@ TEST(Geometry2Pictures, SamplesForLookingAt)
                 seedRandom(seed + 10);
                 std::unique_ptr<MQuestion> q(g.generateQuestion());
                 q->setAnswersRevealed(true);
-                render(*q).save(QString::fromLatin1(dir)
+                testsupport::renderQuestion(*q).save(QString::fromLatin1(dir)
                     + QStringLiteral("/moves_%1_%2_%3.png").arg(complexity).arg(given).arg(seed));
             }
 }

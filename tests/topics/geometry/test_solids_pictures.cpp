@@ -7,6 +7,7 @@
 #include "framework/mpreferences.h"
 #include "notation/mmathlist.h"
 #include "goldenimage.h"
+#include "questionimage.h"
 #include "testsupport.h"
 #include "topics/geometry/msolidsgenerator.h"
 
@@ -18,19 +19,6 @@
 #include <functional>
 
 namespace {
-
-QImage render(MQuestion& q)
-{
-    const MIntRect r = q.pixelBounds(100, false);
-    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    setupPainter(&painter, 0, 1.0);
-    MIntPoint origin(-r.left, -r.top);
-    deviceToLogicalPoint(&painter, origin);
-    q.paintQuestion(&painter, origin, false, true, false);
-    return image;
-}
 
 // One seeded question of one kind, multiple choice with the answer shown.
 std::unique_ptr<MQuestion> seededQuestion(int kind, int ask, unsigned seed)
@@ -83,7 +71,7 @@ TEST(SolidsPictures, LabelledSolids)
                 break;
         }
         QString message;
-        EXPECT_TRUE(testsupport::matchesGolden(render(*q),
+        EXPECT_TRUE(testsupport::matchesGolden(testsupport::renderQuestion(*q),
             testsupport::sourceDir() + "/tests/topics/geometry/golden/" + r.file + ".png", &message))
             << r.file << ": " << message.toStdString();
     }
@@ -108,7 +96,7 @@ TEST(SolidsPictures, SamplesForLookingAt)
             seedRandom(unsigned(kind));
             std::unique_ptr<MQuestion> q(g.generateQuestion());
             q->setAnswersRevealed(true);
-            render(*q).save(
+            testsupport::renderQuestion(*q).save(
                 QString::fromLatin1(dir) + QStringLiteral("/solids_%1_%2.png").arg(ask).arg(kind));
         }
 }

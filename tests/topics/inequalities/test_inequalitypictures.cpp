@@ -7,6 +7,7 @@
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mpreferences.h"
 #include "goldenimage.h"
+#include "questionimage.h"
 #include "testsupport.h"
 #include "topics/inequalities/mgraphinequalitiesgenerator.h"
 #include "topics/inequalities/mgraphlinearinequalitygenerator.h"
@@ -22,19 +23,6 @@
 #include <functional>
 
 namespace {
-
-QImage render(MQuestion& q)
-{
-    const MIntRect r = q.pixelBounds(100, false);
-    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    setupPainter(&painter, 0, 1.0);
-    MIntPoint origin(-r.left, -r.top);
-    deviceToLogicalPoint(&painter, origin);
-    q.paintQuestion(&painter, origin, false, true, false);
-    return image;
-}
 
 struct Picture
 {
@@ -99,7 +87,7 @@ TEST(InequalityPictures, OneQuestionOfEachTopic)
             const std::string name
                 = std::string(p.name) + (format == MQuestion::FreeResponse ? "_free" : "_choice");
             QString message;
-            EXPECT_TRUE(testsupport::matchesGolden(render(*q),
+            EXPECT_TRUE(testsupport::matchesGolden(testsupport::renderQuestion(*q),
                 testsupport::sourceDir() + "/tests/topics/inequalities/golden/" + name.c_str() + ".png",
                 &message))
                 << name << ": " << message.toStdString();

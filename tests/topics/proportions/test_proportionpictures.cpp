@@ -7,6 +7,7 @@
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mpreferences.h"
 #include "goldenimage.h"
+#include "questionimage.h"
 #include "testsupport.h"
 
 #include <QImage>
@@ -16,23 +17,6 @@
 
 #include <memory>
 #include <string>
-
-namespace {
-
-QImage render(MQuestion& q)
-{
-    const MIntRect r = q.pixelBounds(100, false);
-    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    setupPainter(&painter, 0, 1.0);
-    MIntPoint origin(-r.left, -r.top);
-    deviceToLogicalPoint(&painter, origin);
-    q.paintQuestion(&painter, origin, false, true, false);
-    return image;
-}
-
-} // namespace
 
 TEST(ProportionPictures, OneQuestionOfEachTopic)
 {
@@ -63,7 +47,7 @@ TEST(ProportionPictures, OneQuestionOfEachTopic)
         q->setAnswersRevealed(true);
         q->setNumber(3);
         QString message;
-        EXPECT_TRUE(testsupport::matchesGolden(render(*q),
+        EXPECT_TRUE(testsupport::matchesGolden(testsupport::renderQuestion(*q),
             testsupport::sourceDir() + "/tests/topics/proportions/golden/" + p.name + ".png", &message))
             << p.name << ": " << message.toStdString();
     }
