@@ -1,5 +1,6 @@
 // The equation solver, the isolation of one letter, the check of candidate roots, the values at
 // which a side is undefined, and the linear inequality solver.
+#include "expression/mquotientfolding.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 #include "objects/mbinaryrelation.h"
@@ -73,63 +74,6 @@ void collectUndefinedPoints(const MExpression& e, const MRealInterval* domain, M
     }
     roots.removeImaginary();
     out.addAll(roots);
-}
-
-// Quotients inside quotients down the deepest path: a continued fraction of depth n has n.
-int quotientNesting(const MExpression& e)
-{
-    int deepest = 0;
-    for (int i = 0; i < e.childCount(); ++i) {
-        if (const MExpression* c = e.child(i))
-            deepest = std::max(deepest, quotientNesting(*c));
-    }
-    return deepest + (e.kind() == MExpression::Quotient ? 1 : 0);
-}
-
-// Folds each quotient that holds another one into its expanded form, the innermost first; the
-// nesting left.  changed tells whether anything in e was folded.
-int foldFromInside(MExpression& e, bool& changed)
-{
-    int nesting = 0;
-    bool inner = false;
-    for (int i = 0; i < e.childCount(); ++i) {
-        if (MExpression* c = e.child(i))
-            nesting = std::max(nesting, foldFromInside(*c, inner));
-    }
-    if (inner) {
-        e.markRaw();
-        changed = true;
-    }
-    if (e.kind() != MExpression::Quotient)
-        return nesting;
-    if (nesting == 0)
-        return 1;
-    MExpression folded(e);
-    if (folded.transform(MTransformOp::ExpandedForm) && folded.isValid()) {
-        const int left = quotientNesting(folded);
-        if (left <= nesting) {
-            e = std::move(folded);
-            changed = true;
-            return left;
-        }
-    }
-    return nesting + 1;
-}
-
-// The simplifiers bring every inner fraction of a continued fraction into each level above it, so
-// their work doubles with each level although the whole folds into one quotient.  Folded from the
-// innermost quotient out, each level is one small fraction over the one below.
-constexpr int kFoldedQuotientNesting = 5;
-
-void foldDeepQuotients(MExpression& e)
-{
-    if (quotientNesting(e) < kFoldedQuotientNesting)
-        return;
-    MExpression folded(e);
-    bool changed = false;
-    foldFromInside(folded, changed);
-    if (changed && folded.isValid() && quotientNesting(folded) < kFoldedQuotientNesting)
-        e = std::move(folded);
 }
 
 // A sine or cosine of something with a variable, or any of the other four functions.

@@ -6,6 +6,7 @@
 #include "expression/calculus/mdifferentiate.h"
 
 #include "expression/mexpression.h"
+#include "expression/mquotientfolding.h"
 #include "foundation/numbers/mrandom.h"
 #include "values/msymbolcode.h"
 #include "values/mvariablelist.h"
@@ -377,36 +378,6 @@ void differentiateNode(MExpression& e, char letter, int errorMode)
     }
 }
 
-namespace {
-
-// Quotients inside quotients down the deepest path: a continued fraction of depth n has n + 1.
-int quotientNesting(const MExpression& e)
-{
-    int deepest = 0;
-    for (int i = 0; i < e.childCount(); ++i) {
-        if (const MExpression* c = e.child(i))
-            deepest = std::max(deepest, quotientNesting(*c));
-    }
-    return deepest + (e.kind() == MExpression::Quotient ? 1 : 0);
-}
-
-// The quotient rule copies each inner fraction into every level above it, so the derivative of a
-// deep continued fraction is too large to simplify, although the function itself folds into one
-// quotient at once.  Such a function is differentiated in its expanded form.
-constexpr int kFoldedQuotientNesting = 5;
-
-void foldDeepQuotients(MExpression& e)
-{
-    if (quotientNesting(e) < kFoldedQuotientNesting)
-        return;
-    MExpression folded(e);
-    if (folded.transform(MTransformOp::ExpandedForm) && folded.isValid()
-        && quotientNesting(folded) < kFoldedQuotientNesting)
-        e = std::move(folded);
-}
-
-} // namespace
-
 bool MExpression::differentiate(char variable, int errorMode)
 {
     if (variable == kE || variable == kI)
@@ -420,6 +391,8 @@ bool MExpression::differentiate(char variable, int errorMode)
         variable = letters.at(0);
     }
     const int unit = m_angleUnit;
+    // The quotient rule copies each inner fraction into every level above it: a deep continued
+    // fraction is differentiated folded.
     foldDeepQuotients(*this);
     if (errorMode == 0) {
         differentiateNode(*this, variable, 0);

@@ -674,24 +674,25 @@ TEST(DifferentiateOracle, NegativeRadicandsAgreeOverTheReals)
 // small, and the work budget must not refuse them.
 TEST(Differentiate, DeepContinuedFractionsAreNotRefused)
 {
-    for (const char* innermost : {"1+x", "x"}) {
-        std::string text = innermost;
-        for (int level = 0; level < 10; ++level)
-            text = "1+1/(" + text + ")";
-        text = "1/(" + text + ")";
-        MExpression f(text.c_str());
-        ASSERT_TRUE(f.isValid()) << text;
-        MExpression d(f);
-        ASSERT_TRUE(d.differentiate('x', 0)) << text;
-        ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
-        ASSERT_TRUE(d.isValid()) << text;
-        for (double x0 : {0.5, 2.0}) {
-            double up = 0, down = 0, value = 0;
-            const double h = 1e-6;
-            ASSERT_TRUE(f.evaluate(up, 'x', x0 + h));
-            ASSERT_TRUE(f.evaluate(down, 'x', x0 - h));
-            ASSERT_TRUE(d.evaluate(value, 'x', x0));
-            EXPECT_NEAR(value, (up - down) / (2 * h), 1e-6) << text << " at " << x0;
+    for (int levels : {10, 14, 20})
+        for (const char* innermost : {"1+x", "x"}) {
+            std::string text = innermost;
+            for (int level = 0; level < levels; ++level)
+                text = "1+1/(" + text + ")";
+            text = "1/(" + text + ")";
+            MExpression f(text.c_str());
+            ASSERT_TRUE(f.isValid()) << text;
+            MExpression d(f);
+            ASSERT_TRUE(d.differentiate('x', 0)) << text;
+            ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
+            ASSERT_TRUE(d.isValid()) << text;
+            for (double x0 : {0.5, 2.0}) {
+                double up = 0, down = 0, value = 0;
+                const double h = 1e-6;
+                ASSERT_TRUE(f.evaluate(up, 'x', x0 + h));
+                ASSERT_TRUE(f.evaluate(down, 'x', x0 - h));
+                ASSERT_TRUE(d.evaluate(value, 'x', x0));
+                EXPECT_NEAR(value, (up - down) / (2 * h), 1e-6) << text << " at " << x0;
+            }
         }
-    }
 }

@@ -1,0 +1,66 @@
+#include "expression/mquotientfolding.h"
+
+#include "expression/mexpression.h"
+#include "values/mtransformop.h"
+
+#include <algorithm>
+
+namespace {
+
+// Folds each quotient that holds another one into its expanded form, the innermost first; the
+// nesting left.  changed tells whether anything in e was folded.
+int foldFromInside(MExpression& e, bool& changed)
+{
+    int nesting = 0;
+    bool inner = false;
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (MExpression* c = e.child(i))
+            nesting = std::max(nesting, foldFromInside(*c, inner));
+    }
+    if (inner) {
+        e.markRaw();
+        changed = true;
+    }
+    if (e.kind() != MExpression::Quotient)
+        return nesting;
+    if (nesting == 0)
+        return 1;
+    MExpression folded(e);
+    if (folded.transform(MTransformOp::ExpandedForm) && folded.isValid()) {
+        const int left = quotientNesting(folded);
+        if (left <= nesting) {
+            e = std::move(folded);
+            changed = true;
+            return left;
+        }
+    }
+    return nesting + 1;
+}
+
+// The simplifiers bring every inner fraction of a continued fraction into each level above it, so
+// their work doubles with each level although the whole folds into one quotient.  Folded from the
+// innermost quotient out, each level is one small fraction over the one below.
+constexpr int kFoldedQuotientNesting = 5;
+
+} // namespace
+
+int quotientNesting(const MExpression& e)
+{
+    int deepest = 0;
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (const MExpression* c = e.child(i))
+            deepest = std::max(deepest, quotientNesting(*c));
+    }
+    return deepest + (e.kind() == MExpression::Quotient ? 1 : 0);
+}
+
+void foldDeepQuotients(MExpression& e)
+{
+    if (quotientNesting(e) < kFoldedQuotientNesting)
+        return;
+    MExpression folded(e);
+    bool changed = false;
+    foldFromInside(folded, changed);
+    if (changed && folded.isValid() && quotientNesting(folded) < kFoldedQuotientNesting)
+        e = std::move(folded);
+}
