@@ -56,11 +56,16 @@ int quotientNesting(const MExpression& e)
 
 void foldDeepQuotients(MExpression& e)
 {
-    if (quotientNesting(e) < kFoldedQuotientNesting)
+    // The fold's own transforms must not fold again: where an inner fold is refused, the level above
+    // stays as deep and would start the same fold over.
+    static thread_local bool folding = false;
+    if (folding || quotientNesting(e) < kFoldedQuotientNesting)
         return;
     MExpression folded(e);
     bool changed = false;
+    folding = true;
     foldFromInside(folded, changed);
+    folding = false;
     if (changed && folded.isValid() && quotientNesting(folded) < kFoldedQuotientNesting)
         e = std::move(folded);
 }

@@ -1,6 +1,7 @@
 // The one entry through which trees are rewritten by operation code.
 
 #include "expression/mexpression.h"
+#include "expression/mquotientfolding.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
@@ -123,6 +124,10 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
         return true;
     }
 
+    // The simplifiers' work on a deep continued fraction doubles with every level, while folded from
+    // the innermost quotient out it is one small fraction per level.
+    if (operation == MTransformOp::ExpandedForm || operation == MTransformOp::FactoredForm)
+        foldDeepQuotients(*this);
     switch (operation) {
     case MTransformOp::ExpandedForm:
     case MTransformOp::ExpandedFormWithExponentRules:

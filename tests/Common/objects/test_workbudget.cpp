@@ -137,6 +137,28 @@ TEST(WorkBudget, TransformsOfADeepFractionGiveTheRightFormOrTheIllegalNode)
     }
 }
 
+// Folded from the innermost quotient out, deep continued fractions are small: their expanded and
+// factored forms are one quotient under the ordinary budget.
+TEST(WorkBudget, DeepContinuedFractionsHaveTheirForms)
+{
+    for (int levels : {6, 14, 20}) {
+        const MExpression original(continuedFraction(levels).c_str());
+        for (MTransformOp op : {MTransformOp::ExpandedForm, MTransformOp::FactoredForm}) {
+            SCOPED_TRACE(testing::Message() << levels << " levels, " << transformCode(op));
+            MExpression e(original);
+            e.transform(op);
+            ASSERT_TRUE(e.isValid());
+            EXPECT_EQ(e.kind(), MExpression::Quotient);
+            for (double x0 : {0.3, 2.5}) {
+                double want = 0.0, got = 0.0;
+                ASSERT_TRUE(original.evaluate(want, 'x', x0));
+                ASSERT_TRUE(e.evaluate(got, 'x', x0));
+                EXPECT_NEAR(got, want, 1e-12);
+            }
+        }
+    }
+}
+
 TEST(WorkBudget, ADerivativeOfAThousandFactorsIsRightAndItsSimplificationBounded)
 {
     // x (1+x) x (1+x) ...: at x = 1 the product is 2^500 and its derivative 2^500 (500/1 + 500/2).
