@@ -378,23 +378,34 @@ struct GridTable
     std::vector<quint32> cumulative;
 };
 
-std::shared_ptr<const GridTable> makeGridTable(
-    const MExpression& density, double minimum, double maximum, double step)
+// The grid of multiples of step within [minimum, maximum]: its first point as a multiple, and how
+// many points it has.
+bool gridBounds(double minimum, double maximum, double step, int& first, int& points)
 {
     if (!(step > 0.0) || !std::isfinite(minimum) || !std::isfinite(maximum))
-        return nullptr;
+        return false;
     double lo = ::roundToMultiple(minimum, step);
     if (lo < minimum)
         lo += step;
     double hi = ::roundToMultiple(maximum, step);
     if (hi > maximum)
         hi -= step;
-    const int first = roundToInt(lo / step);
-    const long long points = (long long)roundToInt(hi / step) - first + 1;
+    first = roundToInt(lo / step);
+    const long long count = (long long)roundToInt(hi / step) - first + 1;
     // A grid beyond this is a caller's mistake, not a distribution anyone draws from.
-    if (points <= 0 || points > 10000000)
+    if (count <= 0 || count > 10000000)
+        return false;
+    points = int(count);
+    return true;
+}
+
+std::shared_ptr<const GridTable> makeGridTable(
+    const MExpression& density, double minimum, double maximum, double step)
+{
+    int first = 0;
+    int k = 0;
+    if (!gridBounds(minimum, maximum, step, first, k))
         return nullptr;
-    const int k = int(points);
     const char letter = density.soleVariable(0);
     // A density without a letter has one value everywhere: evaluated once, not once per point.
     const bool constant = density.variableCount(true, true) == 0;
@@ -509,19 +520,10 @@ bool MDataSet::appendUniformValues(int count, double minimum, double maximum, do
     // The table of a constant density is k equal weights w, so a draw below k w lands at index
     // r / w: the same values as drawing from the table, without building one per call (scatter
     // plots draw x values on fine grids many times per question).
-    if (!(step > 0.0) || !std::isfinite(minimum) || !std::isfinite(maximum))
+    int first = 0;
+    int k = 0;
+    if (!gridBounds(minimum, maximum, step, first, k))
         return false;
-    double lo = ::roundToMultiple(minimum, step);
-    if (lo < minimum)
-        lo += step;
-    double hi = ::roundToMultiple(maximum, step);
-    if (hi > maximum)
-        hi -= step;
-    const int first = roundToInt(lo / step);
-    const long long points = (long long)roundToInt(hi / step) - first + 1;
-    if (points <= 0 || points > 10000000)
-        return false;
-    const int k = int(points);
     const double factor = (2147483632.0 - k) / double(k);
     const quint32 weight = quint32(roundToInt(factor));
     const quint32 running = weight * quint32(k);
