@@ -1,31 +1,6 @@
 #!/bin/sh
-# Runs the generation tests of the question framework under ThreadSanitizer (developer tool, not CI).
-# Builds a separate tree (build-tsan) with -fsanitize=thread, preloads a small shim that shows Qt's
-# mutex, semaphore and thread-pool hand-offs to the sanitizer, checks that a deliberate race on two
-# pool workers (scripts/tsan/raceprobe.cpp) is still reported through the suppressions, and runs the
-# generation tests several times.  Usage: scripts/tsan-framework.sh [repeat count, default 5] [extra gtest filter]
+# Runs the generation tests of the question framework under ThreadSanitizer (developer tool, not CI);
+# see scripts/tsan/run.sh.  Usage: scripts/tsan-framework.sh [repeat count, default 5] [extra gtest filter]
 set -eu
-here=$(cd "$(dirname "$0")/.." && pwd)
-build="$here/build-tsan"
-repeat=${1:-5}
-filter=${2:-Generation.*:ProgressDialog.ShortfallOffersToKeepTrying:EditFlow.*}
-suppressions="$here/scripts/tsan/suppressions.txt"
-python3 "$here/scripts/tsan/check_suppressions.py" "$suppressions"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELBOR_SANITIZE=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -g1" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$build" -j2 --target test_framework
-c++ -std=c++17 -shared -fPIC -O1 -o "$build/qtsyncshim.so" "$here/scripts/tsan/qtsyncshim.cpp" \
-  $(pkg-config --cflags Qt5Core) -ldl
-c++ -std=c++17 -fsanitize=thread -fPIC -O1 -g1 -o "$build/raceprobe" "$here/scripts/tsan/raceprobe.cpp" \
-  $(pkg-config --cflags --libs Qt5Core)
-export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="suppressions=$suppressions halt_on_error=1 second_deadlock_stack=1"
-# The probe must fail with its race named; a run that passes means the suppressions hide it.
-if LD_PRELOAD="$build/qtsyncshim.so" "$build/raceprobe" >"$build/raceprobe.log" 2>&1 \
-  || ! grep -q "data race.*raceprobe.cpp" "$build/raceprobe.log"; then
-  cat "$build/raceprobe.log" >&2
-  echo "tsan-framework: the race of scripts/tsan/raceprobe.cpp was not reported" >&2
-  exit 1
-fi
-LD_PRELOAD="$build/qtsyncshim.so" "$build/tests/test_framework" --gtest_filter="$filter" \
-  --gtest_repeat="$repeat" --gtest_brief=1
+exec "$(dirname "$0")/tsan/run.sh" tsan-framework test_framework "${1:-5}" \
+  "${2:-Generation.*:ProgressDialog.ShortfallOffersToKeepTrying:EditFlow.*}"
