@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,78 @@ MExpression::MExpression(MExpression&& other) noexcept
 MExpression::~MExpression()
 {
     deleteNodes(m_children);
+}
+
+namespace {
+
+// Up to this many freed nodes a thread (under a megabyte); beyond them a node goes back at once.
+constexpr int kMaxCachedNodes = 4096;
+
+struct FreedNode
+{
+    FreedNode* next;
+};
+
+// Builds under AddressSanitizer keep no cache, so that it still sees every use of a freed node.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCacheNodes = false;
+#else
+constexpr bool kCacheNodes = true;
+#endif
+
+// Set once this thread's cache is gone: nodes freed later in its exit (a thread-local or static
+// object that holds an expression) go straight back.
+thread_local bool t_cacheClosed = false;
+
+struct NodeCache
+{
+    FreedNode* head = nullptr;
+    int count = 0;
+
+    ~NodeCache()
+    {
+        while (head) {
+            FreedNode* next = head->next;
+            ::operator delete(head);
+            head = next;
+        }
+        count = 0;
+        t_cacheClosed = true;
+    }
+};
+
+thread_local NodeCache t_nodeCache;
+
+} // namespace
+
+void* MExpression::operator new(std::size_t size)
+{
+    // A larger derived node, or a thread past its cache, takes the general allocator.
+    if (kCacheNodes && size == sizeof(MExpression) && !t_cacheClosed) {
+        NodeCache& cache = t_nodeCache;
+        if (FreedNode* node = cache.head) {
+            cache.head = node->next;
+            --cache.count;
+            return node;
+        }
+    }
+    return ::operator new(size);
+}
+
+void MExpression::operator delete(void* node, std::size_t size) noexcept
+{
+    if (!node)
+        return;
+    if (kCacheNodes && size == sizeof(MExpression) && !t_cacheClosed) {
+        NodeCache& cache = t_nodeCache;
+        if (cache.count < kMaxCachedNodes) {
+            // Every cached block came from the general allocator, whichever thread frees it.
+            cache.head = ::new (node) FreedNode {cache.head};
+            ++cache.count;
+            return;
+        }
+    }
+    ::operator delete(node);
 }
 
 // Appends deep copies of this node's children to target, breadth by breadth through an explicit

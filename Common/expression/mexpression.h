@@ -13,6 +13,7 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -117,6 +118,11 @@ public:
     MExpression(const MExpression& other);
     MExpression(MExpression&& other) noexcept;
     ~MExpression() override;
+
+    // Nodes come and go by the thousand in every simplification: each thread keeps the freed ones
+    // for its next nodes instead of handing them back to the general allocator.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size) noexcept;
 
     MExpression& operator=(const MExpression& other);
     MExpression& operator=(MExpression&& other) noexcept;

@@ -293,6 +293,13 @@ MTerm& MTerm::operator*=(const MTerm& other)
         makeZero();
         return *this;
     }
+    // Times the plain 1 (every power of a constant summand 1 in an expansion), a normalised exact
+    // term stays as it is.
+    if (m_normalForm == Normalized && other.m_variables.isEmpty() && other.m_coefficient.isInteger(1)
+        && (m_coefficient.kind() == MNumber::Integer || m_coefficient.kind() == MNumber::Fraction)) {
+        m_layoutValid = false;
+        return *this;
+    }
     m_coefficient *= other.m_coefficient;
     if (!other.m_variables.isEmpty())
         m_variables *= other.m_variables;

@@ -281,15 +281,21 @@ void BM_ScalingFamily(benchmark::State& state)
                 ++refused;
                 continue;
             }
-            // Enough rounds for a readable time on the small members.
-            const int rounds = terms < 50 ? 200 : terms < 500 ? 20 : terms < 5000 ? 2 : 1;
-            const double o = secondsFor(rounds, [&] {
-                MExpression e(tree);
-                e.transform(MTransformOp::ExpandedForm);
-                benchmark::DoNotOptimize(e.kind());
-            }) / rounds;
-            const double t
-                = secondsFor(rounds, [&] { benchmark::DoNotOptimize(theirs.expand().nops()); }) / rounds;
+            // Enough rounds for a window of about a millisecond on the small members, and the best
+            // of five alternating windows a side: one interrupt would otherwise decide a member.
+            const int rounds = terms < 50 ? 1000 : terms < 500 ? 100 : terms < 5000 ? 10 : 1;
+            double o = 0.0, t = 0.0;
+            for (int repeat = 0; repeat < 5; ++repeat) {
+                const double ours = secondsFor(rounds, [&] {
+                    MExpression e(tree);
+                    e.transform(MTransformOp::ExpandedForm);
+                    benchmark::DoNotOptimize(e.kind());
+                }) / rounds;
+                const double their
+                    = secondsFor(rounds, [&] { benchmark::DoNotOptimize(theirs.expand().nops()); }) / rounds;
+                o = repeat == 0 ? ours : std::min(o, ours);
+                t = repeat == 0 ? their : std::min(t, their);
+            }
             points.push_back({terms, o, t});
         }
     }

@@ -3,6 +3,7 @@
 // marks what it rewrites as raw; none sets a simplifier's state.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
 
@@ -106,6 +107,17 @@ bool MExpression::mergeNested()
     m_children = std::move(merged);
     markRaw();
     return true;
+}
+
+long likeTermScanSteps(const MExpression& sum)
+{
+    // As the scans below count them: a leaf's comparisons with the later terms, or one lookup.
+    const int n = sum.childCount();
+    long steps = 0;
+    for (int i = 0; i < n; ++i)
+        if (isLeaf(sum.child(i)))
+            steps += n <= kPairwiseLikeTerms ? 1 + (n - i - 1) / 16 : 1;
+    return steps;
 }
 
 bool MExpression::combineLikeTerms()

@@ -11,6 +11,7 @@
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
 #include "expression/simplify/mexactvalues.h"
+#include "expression/simplify/mliketerms.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
@@ -684,9 +685,13 @@ void MExpression::simplifySum(MTransformOptions* options)
         }
     }
     mergeNested();
-    combineLikeTerms();
-    combineNonAlgebraicLikeTerms();
-    combineLikeTerms();
+    if (combineLikeTerms() || holdsNonAlgebraic(*this)) {
+        combineNonAlgebraicLikeTerms();
+        combineLikeTerms();
+    } else {
+        // Nothing was combined and nothing changed since: the second scan would find nothing.
+        MWorkBudget::spend(likeTermScanSteps(*this));
+    }
     applyZeroRules();
     if (childCount() == 0) {
         makeTermLeaf(MTerm(0));

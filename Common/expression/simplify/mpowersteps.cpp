@@ -55,33 +55,13 @@ constexpr long long kMaxExpandedTerms = 2000;
 constexpr long long kMaxCopiedSize = 20000;
 
 // The multinomial n! / (k1! ... km!) as a product of binomials C(k1 + ... + ki, ki), in 64 bits;
-// -1 when it leaves the int range the coefficient leaf holds.
-qint64 multinomialCoefficient(const std::vector<int>& counts)
+// the caller knows it stays below 2^53.
+qint64 wideMultinomialCoefficient(const int* counts, int m)
 {
     qint64 product = 1;
     int total = 0;
-    for (const int k : counts) {
-        // C(total + k, k), built factor by factor; each partial product is itself a binomial.
-        qint64 c = 1;
-        for (int j = 1; j <= k; ++j) {
-            c = c * (total + j) / j;
-            if (c > INT_MAX)
-                return -1;
-        }
-        total += k;
-        product *= c;
-        if (product > INT_MAX)
-            return -1;
-    }
-    return product;
-}
-
-// The multinomial without the int bound; the caller knows it stays below 2^53.
-qint64 wideMultinomialCoefficient(const std::vector<int>& counts)
-{
-    qint64 product = 1;
-    int total = 0;
-    for (const int k : counts) {
+    for (int i = 0; i < m; ++i) {
+        const int k = counts[i];
         qint64 c = 1;
         for (int j = 1; j <= k; ++j)
             c = c * (total + j) / j;
@@ -110,13 +90,27 @@ bool exactInDoubles(const MExpression& sum, int n)
     return std::pow(total, n) < 9007199254740992.0;
 }
 
-// The largest coefficient of (a1 + ... + am)^n: the exponent shared out as evenly as it goes.
+// The largest coefficient of (a1 + ... + am)^n, the exponent shared out as evenly as it goes; -1
+// when it leaves the int range the coefficient leaf holds.
 qint64 largestMultinomialCoefficient(int m, int n)
 {
-    std::vector<int> counts(static_cast<size_t>(m), n / m);
-    for (int i = 0; i < n % m; ++i)
-        ++counts[static_cast<size_t>(i)];
-    return multinomialCoefficient(counts);
+    qint64 product = 1;
+    int total = 0;
+    for (int i = 0; i < m; ++i) {
+        const int k = n / m + (i < n % m ? 1 : 0);
+        // C(total + k, k), built factor by factor; each partial product is itself a binomial.
+        qint64 c = 1;
+        for (int j = 1; j <= k; ++j) {
+            c = c * (total + j) / j;
+            if (c > INT_MAX)
+                return -1;
+        }
+        total += k;
+        product *= c;
+        if (product > INT_MAX)
+            return -1;
+    }
+    return product;
 }
 
 bool isPowerNode(const MExpression& e)
@@ -153,6 +147,7 @@ void simplifyForExactMode(MExpression& e, int mode, MTransformOptions* options)
 std::vector<std::unique_ptr<MExpression>> takeChildren(MExpression& e)
 {
     std::vector<std::unique_ptr<MExpression>> out;
+    out.reserve(static_cast<size_t>(e.childCount()));
     while (e.childCount() > 0)
         out.emplace_back(e.takeChild(0));
     return out;
@@ -163,75 +158,93 @@ std::vector<std::unique_ptr<MExpression>> takeChildren(MExpression& e)
 void expandSumPower(MExpression& e, int n, MTransformOptions* options)
 {
     const int m = e.child(0)->childCount();
-    auto parts = takeChildren(e);
-    std::vector<std::unique_ptr<MExpression>> summands = takeChildren(*parts[0]);
-    // powers[i][k - 1] is the i-th summand to the k-th power, simplified.
-    std::vector<std::vector<std::unique_ptr<MExpression>>> powers(static_cast<size_t>(m));
+    const std::unique_ptr<MExpression> sum(e.takeChild(0));
+    const std::unique_ptr<MExpression> exponent(e.takeChild(0));
+    // Not where a level budget or the nesting bound could tell a shortcut below from the product
+    // rules it stands for.
+    const bool shortcuts = (!options || options->isUnlimited())
+        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting;
+    // powers[i n + k - 1] is the i-th summand to the k-th power, simplified.
+    std::vector<std::unique_ptr<MExpression>> powers(static_cast<size_t>(m) * static_cast<size_t>(n));
+    const auto power = [&powers, n](int i, int k) -> std::unique_ptr<MExpression>& {
+        return powers[static_cast<size_t>(i) * static_cast<size_t>(n) + static_cast<size_t>(k - 1)];
+    };
     for (int i = 0; i < m; ++i) {
-        auto& list = powers[static_cast<size_t>(i)];
-        list.emplace_back(new MExpression(*summands[static_cast<size_t>(i)]));
+        power(i, 1).reset(sum->takeChild(0));
+        const MExpression& base = *power(i, 1);
+        // A nonzero leaf times a nonzero leaf: what the product rules make of their product node, the
+        // leaf with the term multiplied in, built directly with the product node's step.
+        const bool leafBase = shortcuts && base.kind() == MExpression::TermLeaf
+            && base.normalFormState() == MExpression::NormalA && !base.equalsInteger(0);
         for (int k = 2; k <= n; ++k) {
-            auto* next = new MExpression(*list.back() * *summands[static_cast<size_t>(i)]);
+            const MExpression& last = *power(i, k - 1);
+            MExpression* next = nullptr;
+            if (leafBase && last.kind() == MExpression::TermLeaf
+                && last.normalFormState() == MExpression::NormalA && !last.equalsInteger(0)) {
+                next = new MExpression(last);
+                next->termRef() *= base.term();
+                MWorkBudget::spend(1);
+            } else {
+                next = new MExpression(last * base);
+            }
             next->markRaw();
             next->simplifyExpanded(options);
-            list.emplace_back(next);
+            power(i, k).reset(next);
         }
     }
 
     // Powers that are all nonzero term leaves make every term a product of leaves, which the product
     // rules would multiply into its coefficient leaf: each term is built as that leaf directly, and
-    // takes the step its product node would have taken.  Not where a level budget or the nesting
-    // bound could tell the two apart.
-    bool leafTerms = (!options || options->isUnlimited())
-        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting
-        && largestMultinomialCoefficient(m, n) >= 0;
-    for (const auto& list : powers)
-        for (const auto& p : list)
-            leafTerms = leafTerms && p->kind() == MExpression::TermLeaf
-                && p->normalFormState() == MExpression::NormalA && !p->equalsInteger(0);
+    // takes the step its product node would have taken.
+    bool leafTerms = shortcuts && largestMultinomialCoefficient(m, n) >= 0;
+    for (const auto& p : powers)
+        leafTerms = leafTerms && p->kind() == MExpression::TermLeaf
+            && p->normalFormState() == MExpression::NormalA && !p->equalsInteger(0);
 
     e.setKind(MExpression::Sum);
     e.reserveChildren(binomial(m + n - 1, n));
-    // The non-decreasing sequences of n summand indices, in lexicographic order.
-    std::vector<int> sequence(static_cast<size_t>(n), 0);
-    std::vector<int> counts(static_cast<size_t>(m), 0);
+    // The non-decreasing sequences of n summand indices, in lexicographic order, and how often each
+    // summand stands in the current one; on the stack for a teacher's sizes.
+    int local[64];
+    std::vector<int> wide;
+    if (m + n > 64)
+        wide.resize(static_cast<size_t>(m + n));
+    int* const sequence = m + n > 64 ? wide.data() : local;
+    int* const counts = sequence + n;
+    std::fill(sequence, sequence + n, 0);
     for (;;) {
-        std::fill(counts.begin(), counts.end(), 0);
-        for (int index : sequence)
-            ++counts[static_cast<size_t>(index)];
-        const qint64 coefficient = wideMultinomialCoefficient(counts);
+        std::fill(counts, counts + m, 0);
+        for (int t = 0; t < n; ++t)
+            ++counts[sequence[t]];
+        const qint64 coefficient = wideMultinomialCoefficient(counts, m);
         // The leaf stays also when it is 1; the final simplification removes it.  Past the int
         // range it is the wide whole number the repeated product would have reached.
         auto* leaf = coefficient <= INT_MAX ? new MExpression(int(coefficient))
                                             : new MExpression(MTerm(MNumber::wholeNumber(coefficient)));
         if (leafTerms) {
-            for (int i = 0; i < m; ++i) {
-                const int k = counts[static_cast<size_t>(i)];
-                if (k > 0)
-                    leaf->termRef() *= powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]->term();
-            }
+            for (int i = 0; i < m; ++i)
+                if (counts[i] > 0)
+                    leaf->termRef() *= power(i, counts[i])->term();
             leaf->markRaw();
             e.appendChild(leaf);
             MWorkBudget::spend(1);
         } else {
             auto* term = new MExpression(MExpression::Product, leaf, nullptr);
-            for (int i = 0; i < m; ++i) {
-                const int k = counts[static_cast<size_t>(i)];
-                if (k > 0)
-                    term->appendCopy(*powers[static_cast<size_t>(i)][static_cast<size_t>(k - 1)]);
-            }
+            for (int i = 0; i < m; ++i)
+                if (counts[i] > 0)
+                    term->appendCopy(*power(i, counts[i]));
             term->markRaw();
             e.appendChild(term);
         }
 
         int j = n - 1;
-        while (j >= 0 && sequence[static_cast<size_t>(j)] == m - 1)
+        while (j >= 0 && sequence[j] == m - 1)
             --j;
         if (j < 0)
             break;
-        const int next = sequence[static_cast<size_t>(j)] + 1;
+        const int next = sequence[j] + 1;
         for (int t = j; t < n; ++t)
-            sequence[static_cast<size_t>(t)] = next;
+            sequence[t] = next;
     }
     e.markRaw();
     e.simplifyExpanded(options);
@@ -452,6 +465,9 @@ void MExpression::rationalExponentToRoot(int mode, MTransformOptions* options)
     if (options && !options->exponentsToRoots)
         return;
     if (!isPowerNode(*this))
+        return;
+    // A leaf without a fraction coefficient would stay a leaf below: no root index in it.
+    if (child(1)->kind() == TermLeaf && !child(1)->term().coefficientRef().isFractionKind())
         return;
     // Only the exponent is looked at, so only the exponent's fraction leaf becomes a quotient; the
     // base stays as written when the step does not apply.
