@@ -281,16 +281,18 @@ void BM_ScalingFamily(benchmark::State& state)
                 ++refused;
                 continue;
             }
-            // Enough rounds for a window of about a millisecond on the small members, and the best
-            // of five alternating windows a side: one interrupt would otherwise decide a member.
-            const int rounds = terms < 50 ? 1000 : terms < 500 ? 100 : terms < 5000 ? 10 : 1;
+            const auto ourExpansion = [&] {
+                MExpression e(tree);
+                e.transform(MTransformOp::ExpandedForm);
+                benchmark::DoNotOptimize(e.kind());
+            };
+            // Windows of about a millisecond, and the best of five alternating windows a side: on
+            // the small members one interrupt would otherwise decide the ratio.
+            const double once = secondsFor(1, ourExpansion);
+            const int rounds = std::clamp(int(1e-3 / std::max(once, 1e-9)), 1, 2000);
             double o = 0.0, t = 0.0;
             for (int repeat = 0; repeat < 5; ++repeat) {
-                const double ours = secondsFor(rounds, [&] {
-                    MExpression e(tree);
-                    e.transform(MTransformOp::ExpandedForm);
-                    benchmark::DoNotOptimize(e.kind());
-                }) / rounds;
+                const double ours = secondsFor(rounds, ourExpansion) / rounds;
                 const double their
                     = secondsFor(rounds, [&] { benchmark::DoNotOptimize(theirs.expand().nops()); }) / rounds;
                 o = repeat == 0 ? ours : std::min(o, ours);
