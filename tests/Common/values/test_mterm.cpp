@@ -1,0 +1,63 @@
+// Multiplying a term in place by the plain 1 skips the arithmetic for normalised exact terms; it must
+// leave every term exactly as the full product does.
+
+#include "values/mterm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string fields(const MTerm& t)
+{
+    const MNumber& c = t.coefficientRef();
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%d %d %d %.17g %s", t.normalFormFlag(), c.kind(), c.isImaginary(), c.value(),
+        t.text().constData());
+    std::string out = buf;
+    for (int i = 0; i < t.variables().count(); ++i) {
+        const MVariableEntry& v = t.variables().entryAt(i);
+        std::snprintf(buf, sizeof buf, " %c^%d", v.symbol(), v.exponent());
+        out += buf;
+    }
+    return out;
+}
+
+MTerm raw(MTerm t)
+{
+    t.markRaw();
+    return t;
+}
+
+} // namespace
+
+TEST(MTermTest, TimesOneInPlaceMatchesTheProduct)
+{
+    const MTerm terms[] = {
+        MTerm(1),
+        MTerm(-7),
+        MTerm(0),
+        MTerm(MNumber(3, 4, false, false), MVariableEntry('x', 2)),
+        MTerm(MNumber(-5, 3, false, true)),
+        MTerm(MNumber(7, 2, true, false), MVariableEntry('y', 1)), // a mixed number
+        MTerm(MNumber(2.5), MVariableEntry('x', 1)),
+        MTerm(MNumber::wholeNumber(qint64(1) << 40)),
+        MTerm(MNumber(6, 8, false, false)), // not reduced until normalised
+        raw(MTerm(MNumber(6, 8, false, false), MVariableEntry('x', 1))),
+        MTerm("3x^2y"),
+        MTerm("-2i"),
+    };
+    const MTerm one(1);
+    for (const MTerm& written : terms) {
+        MTerm normalized(written);
+        normalized.normalize();
+        for (const MTerm& t : {written, normalized}) {
+            MTerm inPlace(t);
+            inPlace *= one;
+            EXPECT_EQ(fields(inPlace), fields(t * one)) << fields(t);
+            EXPECT_FALSE(inPlace.isLayoutValid());
+        }
+    }
+}
