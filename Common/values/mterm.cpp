@@ -16,6 +16,12 @@ const char kImaginaryLetter = 'i';
 const char kEulerLetter = 'e';
 const char kPiSymbol = static_cast<char>(SymbolPi);
 
+// Kinds that a product with the plain 1 keeps as they are (a mixed number becomes a fraction).
+bool exactKind(const MNumber& n)
+{
+    return n.kind() == MNumber::Integer || n.kind() == MNumber::Fraction;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -296,7 +302,17 @@ MTerm& MTerm::operator*=(const MTerm& other)
     // Times the plain 1 (every power of a constant summand 1 in an expansion), a normalised exact
     // term stays as it is.
     if (m_normalForm == Normalized && other.m_variables.isEmpty() && other.m_coefficient.isInteger(1)
-        && (m_coefficient.kind() == MNumber::Integer || m_coefficient.kind() == MNumber::Fraction)) {
+        && exactKind(m_coefficient)) {
+        m_layoutValid = false;
+        return *this;
+    }
+    // The plain 1 times a normalised exact term without subscripts (the coefficient leaf of every
+    // term of an expansion) is that term.
+    if (m_normalForm == Normalized && m_variables.isEmpty() && m_coefficient.isInteger(1)
+        && other.m_normalForm == Normalized && exactKind(other.m_coefficient)
+        && other.m_variables.isNormalized() && !other.m_variables.hasSubscripts()) {
+        m_coefficient = other.m_coefficient;
+        m_variables = other.m_variables;
         m_layoutValid = false;
         return *this;
     }

@@ -1,5 +1,5 @@
-// Multiplying a term in place by the plain 1 skips the arithmetic for normalised exact terms; it must
-// leave every term exactly as the full product does.
+// Multiplying a term in place by the plain 1, or the plain 1 by a term, skips the arithmetic for
+// normalised exact terms; it must give every term exactly as the full product does.
 
 #include "values/mterm.h"
 
@@ -33,7 +33,7 @@ MTerm raw(MTerm t)
 
 } // namespace
 
-TEST(MTermTest, TimesOneInPlaceMatchesTheProduct)
+TEST(MTermTest, ProductsWithOneInPlaceMatchTheFullProduct)
 {
     const MTerm terms[] = {
         MTerm(1),
@@ -58,6 +58,10 @@ TEST(MTermTest, TimesOneInPlaceMatchesTheProduct)
             inPlace *= one;
             EXPECT_EQ(fields(inPlace), fields(t * one)) << fields(t);
             EXPECT_FALSE(inPlace.isLayoutValid());
+            MTerm oneInPlace(one);
+            oneInPlace *= t;
+            EXPECT_EQ(fields(oneInPlace), fields(one * t)) << fields(t);
+            EXPECT_FALSE(oneInPlace.isLayoutValid());
         }
     }
 }
