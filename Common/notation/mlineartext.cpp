@@ -215,21 +215,34 @@ bool endsWithPiWord(const std::string& out)
         && (n == 2 || !isAsciiLetter(out[n - 3]));
 }
 
-std::string removeSpaces(const std::string& s)
+// Where a pass over the text stands: inside quotes, or inside square brackets, which their own
+// reader takes again.
+struct TextPlace
 {
-    std::string out;
-    out.reserve(s.size());
     bool quoted = false;
     int square = 0;
-    for (size_t k = 0; k < s.size(); ++k) {
-        const char c = s[k];
+
+    void pass(char c)
+    {
         if (c == '"')
             quoted = !quoted;
         else if (!quoted && c == '[')
             ++square;
         else if (!quoted && c == ']')
             --square;
-        if (c == ' ' && !quoted && square == 0) {
+    }
+    bool plain() const { return !quoted && square == 0; }
+};
+
+std::string removeSpaces(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    TextPlace place;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const char c = s[k];
+        place.pass(c);
+        if (c == ' ' && place.plain()) {
             // A mixed number, as a teacher types it, is its whole part plus its fraction.
             size_t whole = 0, end = 0;
             if (mixedNumberAt(s, k, out, whole, end)) {
@@ -259,19 +272,13 @@ std::string starAfterLeadingPi(const std::string& s)
 {
     std::string out;
     out.reserve(s.size() + 4);
-    bool quoted = false;
-    int square = 0;
+    TextPlace place;
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = s[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && c == '[')
-            ++square;
-        else if (!quoted && c == ']')
-            --square;
+        place.pass(c);
         out += c;
-        if (quoted || square != 0 || (c != 'p' && c != 'P') || i + 2 >= n)
+        if (!place.plain() || (c != 'p' && c != 'P') || i + 2 >= n)
             continue;
         const char before = i > 0 ? s[i - 1] : '\0';
         if (isAsciiLetter(before) || before == '_' || (s[i + 1] != 'i' && s[i + 1] != 'I')

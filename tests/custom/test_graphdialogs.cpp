@@ -2,6 +2,7 @@
 // another", both "Insert Graph" dialogs with their modes and previews, and golden pictures of a
 // teacher graph and of a custom question that carries graphs.
 #include "goldenimage.h"
+#include "questionimage.h"
 #include "testsupport.h"
 
 #include "custom/maddgraphdialogs.h"
@@ -51,19 +52,6 @@ QImage renderList(const MMathList& list)
     deviceToLogicalPoint(&painter, origin);
     origin.y -= box.ascent();
     list.draw(&painter, origin, 0);
-    return image;
-}
-
-QImage renderQuestion(MQuestion& q)
-{
-    const MIntRect r = q.pixelBounds(100, false);
-    QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    setupPainter(&painter, 0, 1.0);
-    MIntPoint origin(-r.left, -r.top);
-    deviceToLogicalPoint(&painter, origin);
-    q.paintQuestion(&painter, origin, false, true, false);
     return image;
 }
 
@@ -321,6 +309,6 @@ TEST(TeacherGraphPictures, ChoiceGraphAndCustomQuestion)
     std::unique_ptr<MQuestion> q(set.generateQuestion());
     q->setNumber(3);
     q->setAnswersRevealed(true);
-    EXPECT_TRUE(testsupport::matchesGolden(renderQuestion(*q), goldenPath("custom_question"), &message))
+    EXPECT_TRUE(testsupport::matchesGolden(testsupport::renderQuestion(*q), goldenPath("custom_question"), &message))
         << message.toStdString();
 }

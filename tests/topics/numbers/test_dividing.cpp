@@ -6,17 +6,15 @@
 #include "expression/mexpression.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/mexception.h"
-#include "foundation/painting/mfonts.h"
-#include "foundation/painting/mpaintercoords.h"
 #include "framework/mexpquestion.h"
 #include "framework/mpreferences.h"
 #include "goldenimage.h"
 #include "notation/mmathobject.h"
+#include "questionimage.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -262,15 +260,7 @@ TEST(Dividing, GoldenPictures)
         q->setNumber(4);
         q->setSpace(600);
         q->setAnswersRevealed(true);
-        const MIntRect r = q->pixelBounds(100, false);
-        QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        setupPainter(&painter, 0, 1.0);
-        MIntPoint origin(-r.left, -r.top);
-        deviceToLogicalPoint(&painter, origin);
-        q->paintQuestion(&painter, origin, false, true, false);
-        painter.end();
+        const QImage image = testsupport::renderQuestion(*q);
         QString message;
         EXPECT_TRUE(testsupport::matchesGolden(
             image, testsupport::sourceDir() + "/tests/topics/numbers/golden/" + c.name + ".png", &message))

@@ -5,19 +5,17 @@
 #include "archivesupport.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/mexception.h"
-#include "foundation/painting/mfonts.h"
-#include "foundation/painting/mpaintercoords.h"
 #include "framework/helpers/mnumberwords.h"
 #include "framework/mexpquestion.h"
 #include "framework/mpreferences.h"
 #include "goldenimage.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
+#include "questionimage.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -216,15 +214,7 @@ TEST(ReadingWriting, GoldenPictures)
         q->setAnswerFormat(direction == 0 ? MQuestion::FreeResponse : MQuestion::MultipleChoice);
         q->setNumber(8);
         q->setAnswersRevealed(true);
-        const MIntRect r = q->pixelBounds(100, false);
-        QImage image(r.right - r.left + 1, r.bottom - r.top + 1, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        setupPainter(&painter, 0, 1.0);
-        MIntPoint origin(-r.left, -r.top);
-        deviceToLogicalPoint(&painter, origin);
-        q->paintQuestion(&painter, origin, false, true, false);
-        painter.end();
+        const QImage image = testsupport::renderQuestion(*q);
         const char* name = direction == 0 ? "words_free_response" : "numeral_multiple_choice";
         QString message;
         EXPECT_TRUE(testsupport::matchesGolden(
