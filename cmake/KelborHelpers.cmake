@@ -271,11 +271,11 @@ macro(kelbor_choose_linker)
 endmacro()
 
 # One GoogleTest executable per test folder (tests/<folder> mirrors the source tree) and one ctest
-# entry for it: a sanitized process start costs about a second, so cases share one process.  The
-# executable still names every failing case.  LIBS are what it links; the layering test holds the
-# folder's includes to them.
+# entry for it, or SHARDS entries: a sanitized process start costs about a second, so cases share
+# one process.  The executable still names every failing case.  LIBS are what it links; the
+# layering test holds the folder's includes to them.  COST is the folder's seconds on one core.
 function(kelbor_add_test_folder)
-  cmake_parse_arguments(KT "" "NAME;FOLDER;TESTS" "SOURCES;HEADERS;LIBS" ${ARGN})
+  cmake_parse_arguments(KT "" "NAME;FOLDER;TESTS;SHARDS;COST" "SOURCES;HEADERS;LIBS" ${ARGN})
   if(NOT KT_SOURCES)
     return()
   endif()
@@ -285,8 +285,34 @@ function(kelbor_add_test_folder)
   kelbor_link(${exe} PRIVATE ${KT_LIBS})
   target_precompile_headers(${exe} REUSE_FROM kelbor_test_main)
   target_compile_options(${exe} PRIVATE ${KELBOR_TEST_SANITIZE_OPTIONS})
-  add_test(NAME ${KT_NAME} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${KT_NAME} PROPERTIES ENVIRONMENT "${KELBOR_TEST_ENV}")
+  # Test files share most of what they instantiate (GoogleTest, Qt's containers, the helpers of
+  # their folder), and compiling them in batches makes that once per batch instead of once a file.
+  # A test file keeps its helpers to itself, in a namespace named after the file.
+  if(KELBOR_UNITY_TESTS)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KELBOR_UNITY_TESTS_BATCH})
+  endif()
+  # A folder whose cases take long is run as several entries, each a GoogleTest shard (every case
+  # runs in exactly one of them), so no entry holds up a small machine; COST, its seconds on one
+  # core, lets ctest start the longest first.
+  if(NOT KT_SHARDS)
+    set(KT_SHARDS 1)
+  endif()
+  math(EXPR last "${KT_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(entry ${KT_NAME})
+    set(env ${KELBOR_TEST_ENV})
+    if(KT_SHARDS GREATER 1)
+      math(EXPR number "${shard} + 1")
+      set(entry ${KT_NAME}_${number})
+      list(APPEND env GTEST_TOTAL_SHARDS=${KT_SHARDS} GTEST_SHARD_INDEX=${shard})
+    endif()
+    add_test(NAME ${entry} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${env}")
+    if(KT_COST)
+      math(EXPR cost "${KT_COST} / ${KT_SHARDS}")
+      set_tests_properties(${entry} PROPERTIES COST ${cost})
+    endif()
+  endforeach()
   kelbor_graph_unit(NAME ${exe} FOLDER ${KT_FOLDER} DEPENDS ${KT_LIBS} SOURCES ${KT_SOURCES} ${KT_HEADERS}
     TESTS ${KT_TESTS} LIST "tests/CMakeLists.txt (a test folder builds its test_*.cpp)"
     INCLUDE_ROOTS ${KELBOR_TEST_INCLUDE_ROOTS})

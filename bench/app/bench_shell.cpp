@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_app_shell {
+
 namespace {
 
 class ShellBenchTopic : public MGenerator
@@ -115,3 +117,5 @@ void BM_ZoomChangeTenPages(benchmark::State& state)
 BENCHMARK(BM_ZoomChangeTenPages)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_app_shell

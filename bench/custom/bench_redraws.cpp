@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace bench_custom_redraws {
+
 namespace {
 
 void BM_CustomQuestionExample(benchmark::State& state)
@@ -45,3 +47,5 @@ BENCHMARK(BM_GraphUtilityAdvancedRedraw)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_custom_redraws

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace bench_document_document {
+
 namespace {
 
 class BenchTopic : public MGenerator
@@ -166,3 +168,5 @@ void BM_SaveAndOpen200Questions(benchmark::State& state)
 BENCHMARK(BM_SaveAndOpen200Questions)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_document_document

@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_document_operations {
+
 namespace {
 
 class OperationsBenchTopic : public MGenerator
@@ -108,3 +110,5 @@ void BM_PresentationPanePaintAtZoom508(benchmark::State& state)
 BENCHMARK(BM_PresentationPanePaintAtZoom508)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_document_operations

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_expression_differentiate {
+
 namespace {
 
 const char* const kFunctions[]
@@ -84,3 +86,5 @@ void BM_SimplifiedDerivativeOfLongProduct(benchmark::State& state)
 BENCHMARK(BM_SimplifiedDerivativeOfLongProduct)->Arg(125)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_expression_differentiate

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace bench_expression_equality {
+
 namespace {
 
 // Teacher-scale questions: products of binomials, powers of binomials and sums of fractions.
@@ -69,3 +71,5 @@ void BM_DuplicateCheckOf50(benchmark::State& state)
 BENCHMARK(BM_EqualUnsimplified);
 BENCHMARK(BM_UnequalUnsimplified);
 BENCHMARK(BM_DuplicateCheckOf50)->Unit(benchmark::kMillisecond);
+
+} // namespace bench_expression_equality

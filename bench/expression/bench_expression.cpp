@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_expression_expression {
+
 namespace {
 
 // A polynomial-like tree: terms a_k x^k / (k + 1) with a sine now and then, until it has about
@@ -72,3 +74,5 @@ BENCHMARK(BM_Build)->Arg(50)->Arg(500);
 BENCHMARK(BM_Copy)->Arg(50)->Arg(500);
 BENCHMARK(BM_Hash)->Arg(50)->Arg(500);
 BENCHMARK(BM_Evaluate)->Arg(50)->Arg(500);
+
+} // namespace bench_expression_expression

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace bench_expression_factor {
+
 namespace {
 
 MExpression x()
@@ -79,3 +81,5 @@ void BM_MultinomialExpansion(benchmark::State& state)
 BENCHMARK(BM_MultinomialExpansion)->Arg(6)->Arg(12);
 
 } // namespace
+
+} // namespace bench_expression_factor

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace bench_expression_transform {
+
 namespace {
 
 // Products of two or three binomials, powers of binomials up to 6, sums of fractions with letters.
@@ -121,3 +123,5 @@ BENCHMARK(BM_Transform642NegativeExponents);
 BENCHMARK(BM_Transform670ExponentForm);
 BENCHMARK(BM_EqualityUnsimplified);
 BENCHMARK(BM_DuplicateCheckOf50);
+
+} // namespace bench_expression_transform

@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_figures_shapes {
+
 namespace {
 
 constexpr int kLeaves = 1000;
@@ -142,3 +144,5 @@ void BM_OrderingKeyMixedShape(benchmark::State& state)
 BENCHMARK(BM_OrderingKeyMixedShape)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace bench_figures_shapes

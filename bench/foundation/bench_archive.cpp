@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace bench_foundation_archive {
+
 namespace {
 
 class BenchItem : public CObject
@@ -331,3 +333,5 @@ void BM_StringReplace(benchmark::State& state)
 BENCHMARK(BM_StringReplace);
 
 } // namespace
+
+} // namespace bench_foundation_archive

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_foundation_logfile {
+
 namespace {
 
 QString fullLogFile(const QTemporaryDir& dir)
@@ -90,3 +92,5 @@ void BM_LogAppendRecountingEveryLine(benchmark::State& state)
 BENCHMARK(BM_LogAppendRecountingEveryLine)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace bench_foundation_logfile

@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+namespace bench_foundation_random {
+
 static void BM_RandomInt(benchmark::State& state)
 {
     seedRandom(1u);
@@ -72,3 +74,5 @@ static void BM_RisingRandomInRange(benchmark::State& state)
         benchmark::DoNotOptimize(risingRandomInRange(0, hi));
 }
 BENCHMARK(BM_RisingRandomInRange)->Arg(10)->Arg(1000000);
+
+} // namespace bench_foundation_random

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_foundation_textbox {
+
 namespace {
 
 struct Page
@@ -85,3 +87,5 @@ void BM_MeasureStretchedParenthesis(benchmark::State& state)
 BENCHMARK(BM_MeasureStretchedParenthesis);
 
 } // namespace
+
+} // namespace bench_foundation_textbox

@@ -19,6 +19,8 @@
 
 #include <atomic>
 
+namespace bench_framework_generation {
+
 namespace {
 // About a millisecond of arithmetic per question, then a question with five choices.
 class MBenchTopic : public MGenerator
@@ -139,3 +141,5 @@ void BM_PaintQuestion(benchmark::State& state)
 }
 BENCHMARK(BM_PaintQuestion)->Unit(benchmark::kMicrosecond);
 } // namespace
+
+} // namespace bench_framework_generation

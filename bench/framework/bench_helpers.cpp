@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_framework_helpers {
+
 namespace {
 
 void BM_WeightedChoiceFour(benchmark::State& state)
@@ -72,3 +74,5 @@ void BM_RandomPolygon(benchmark::State& state)
 BENCHMARK(BM_RandomPolygon)->Arg(3)->Arg(5)->Arg(8);
 
 } // namespace
+
+} // namespace bench_framework_helpers

@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_graphs_conics {
+
 namespace {
 
 struct Kind
@@ -110,3 +112,5 @@ void BM_AutoGraph(benchmark::State& state)
 BENCHMARK(BM_AutoGraph)->DenseRange(0, kKindCount - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_graphs_conics

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_graphs_coordinateplane {
+
 namespace {
 
 MGeometryGraph standardPlane(int xLabelStyle)
@@ -92,3 +94,5 @@ BENCHMARK(planeWithAxes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plotFunction)->DenseRange(0, int(std::size(kCorpus)) - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plotPiecewise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(paintPlottedPlane)->Unit(benchmark::kMicrosecond);
+
+} // namespace bench_graphs_coordinateplane

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_graphs_graphcommands {
+
 namespace {
 
 const char* const kLines[] = {
@@ -60,3 +62,5 @@ void BM_ThousandCommandLines(benchmark::State& state)
 BENCHMARK(BM_ThousandCommandLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_graphs_graphcommands

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_graphs_printablegraph {
+
 namespace {
 
 struct Curve
@@ -109,3 +111,5 @@ void BM_NumberLineAsFigures(benchmark::State& state)
 BENCHMARK(BM_NumberLineAsFigures)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace bench_graphs_printablegraph

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace bench_notation_expressionmarkup {
+
 namespace {
 
 using K = MExpression;
@@ -62,3 +64,5 @@ void BM_LongSumLatex(benchmark::State& state)
 BENCHMARK(BM_LongSumLatex)->RangeMultiplier(2)->Range(5000, 40000)->Complexity(benchmark::oN);
 
 } // namespace
+
+} // namespace bench_notation_expressionmarkup

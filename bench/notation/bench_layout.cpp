@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace bench_notation_layout {
+
 namespace {
 
 using K = MExpression;
@@ -108,3 +110,5 @@ void BM_PaintLine(benchmark::State& state)
 BENCHMARK(BM_PaintLine);
 
 } // namespace
+
+} // namespace bench_notation_layout

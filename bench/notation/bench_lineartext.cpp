@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace bench_notation_lineartext {
+
 namespace {
 
 std::vector<std::string> sampleTexts()
@@ -56,3 +58,5 @@ void BM_WriteLinearText(benchmark::State& state)
 BENCHMARK(BM_WriteLinearText)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_notation_lineartext

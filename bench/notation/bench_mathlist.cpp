@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace bench_notation_mathlist {
+
 namespace {
 
 // A printed page is 6.5 inches wide between its margins.
@@ -96,3 +98,5 @@ void BM_LayOutPageOf20Questions(benchmark::State& state)
 BENCHMARK(BM_LayOutPageOf20Questions);
 
 } // namespace
+
+} // namespace bench_notation_mathlist

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_objects_relations {
+
 namespace {
 
 const char* const kEquations[] = {
@@ -54,3 +56,5 @@ void BM_ReadRelationTexts(benchmark::State& state)
 BENCHMARK(BM_ReadRelationTexts);
 
 } // namespace
+
+} // namespace bench_objects_relations

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace bench_objects_solvers {
+
 namespace {
 
 void BM_SolveQuadratic(benchmark::State& state)
@@ -76,3 +78,5 @@ void BM_PowerTowerEquation(benchmark::State& state)
 BENCHMARK(BM_PowerTowerEquation)->Arg(4)->Arg(8)->Arg(16)->Arg(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_objects_solvers

@@ -29,6 +29,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_planefigures_figurekinds {
+
 namespace {
 
 MLabel letter(const char* text)
@@ -208,3 +210,5 @@ void BM_OverlapOfFiftyLabels(benchmark::State& state)
 BENCHMARK(BM_OverlapOfFiftyLabels)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace bench_planefigures_figurekinds

@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_solids_solids {
+
 namespace {
 
 MLabel letter(const char* text)
@@ -151,3 +153,5 @@ void BM_PrismTopicTry(benchmark::State& state)
 BENCHMARK(BM_PrismTopicTry)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace bench_solids_solids

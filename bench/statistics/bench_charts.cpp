@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_statistics_charts {
+
 namespace {
 
 const MRealWorldData& data()
@@ -114,3 +116,5 @@ void BM_Paint(benchmark::State& state)
 BENCHMARK(BM_Paint)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace bench_statistics_charts

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_statistics_modeldata {
+
 namespace {
 
 void BM_ScatterData(benchmark::State& state)
@@ -58,3 +60,5 @@ BENCHMARK(BM_RealWorldSet)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_statistics_modeldata

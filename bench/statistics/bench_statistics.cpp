@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_statistics_statistics {
+
 namespace {
 
 MDataSet values(int n)
@@ -64,3 +66,5 @@ void BM_WeightedDraw(benchmark::State& state)
 BENCHMARK(BM_WeightedDraw)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_statistics_statistics

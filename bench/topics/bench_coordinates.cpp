@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace bench_topics_coordinates {
+
 namespace {
 
 // 0 as made, 1 Easy, 2 Medium, 3 Hard.
@@ -166,3 +168,5 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MEqSystemSubstitutionGenerator)->Unit(benchm
 BENCHMARK_TEMPLATE(BM_LiveExamples, MPlottingPointsGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_coordinates

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_topics_equations {
+
 namespace {
 
 // 0 as made, 1 Easy, 2 Medium, 3 Hard.
@@ -131,3 +133,5 @@ void BM_SlowestSides(benchmark::State& state)
 BENCHMARK(BM_SlowestSides)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace bench_topics_equations

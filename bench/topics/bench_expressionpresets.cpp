@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace bench_topics_expressionpresets {
+
 namespace {
 
 const char* const kClasses[] = {
@@ -96,3 +98,5 @@ void BM_LiveExamples(benchmark::State& state)
 BENCHMARK(BM_LiveExamples)->DenseRange(0, int(std::size(kClasses)) - 1, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_expressionpresets

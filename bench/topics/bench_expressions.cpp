@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_topics_expressions {
+
 namespace {
 
 template <class Topic> void hardPreset(Topic& topic)
@@ -86,3 +88,5 @@ BENCHMARK_TEMPLATE(BM_AttemptsPerAccepted, MDivisibilityGenerator)->Unit(benchma
 BENCHMARK_TEMPLATE(BM_AttemptsPerAccepted, MOrderOfOpGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_expressions

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_topics_geometry1 {
+
 namespace {
 
 // 0 as made, 1 Easy, 2 Medium, 3 Hard.
@@ -138,3 +140,5 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MQuadrilateralsGenerator)->Unit(benchmark::k
 BENCHMARK_TEMPLATE(BM_LiveExamples, MAngleRelationshipsGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_geometry1

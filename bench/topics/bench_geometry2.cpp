@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace bench_topics_geometry2 {
+
 namespace {
 
 // 0 as made, 1 Easy, 2 Medium, 3 Hard.
@@ -105,3 +107,5 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MCirclesGenerator)->Unit(benchmark::kMillise
 BENCHMARK_TEMPLATE(BM_LiveExamples, MTransformationsGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_geometry2

@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_topics_inequalities {
+
 namespace {
 
 // 0 as made, 1 Easy, 2 Medium, 3 Hard.
@@ -167,3 +169,5 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MGraphInequalitiesGenerator)->Unit(benchmark
 BENCHMARK_TEMPLATE(BM_LiveExamples, MGraphLinearInequalityGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_inequalities

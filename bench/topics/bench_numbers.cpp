@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace bench_topics_numbers {
+
 namespace {
 
 template <class Set> std::unique_ptr<Set> hardSet()
@@ -207,3 +209,5 @@ BENCHMARK_TEMPLATE(BM_AttemptsPerAcceptedQuestion, MFactoringGenerator)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_numbers

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace bench_topics_proportions {
+
 namespace {
 
 // 0 as made, 1 Easy, 2 Medium, 3 Hard.
@@ -120,3 +122,5 @@ const bool kRegistered = [] {
 }();
 
 } // namespace
+
+} // namespace bench_topics_proportions

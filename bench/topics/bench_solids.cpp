@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+namespace bench_topics_solids {
+
 namespace {
 
 // 0 as made, 1 Easy, 2 Medium, 3 Hard.
@@ -110,3 +112,5 @@ void BM_SolidsLiveExamples(benchmark::State& state)
 BENCHMARK(BM_SolidsLiveExamples)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_solids

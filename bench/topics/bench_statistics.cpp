@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace bench_topics_statistics {
+
 namespace {
 
 // Each topic as made and at its Easy, Medium and Hard (centre and spread, scatter plots, statistical
@@ -140,3 +142,5 @@ BENCHMARK(BM_LiveExamples)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_statistics

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace bench_topics_wordproblems {
+
 namespace {
 
 // 0 as made, 1 Easy, 2 Medium, 3 Hard.
@@ -123,3 +125,5 @@ BENCHMARK_TEMPLATE(BM_LiveExamples, MEqSystemWordProblemsGenerator)->Unit(benchm
 BENCHMARK_TEMPLATE(BM_LiveExamples, MTwoStepWordProblemsGenerator)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace bench_topics_wordproblems

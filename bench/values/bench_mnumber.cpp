@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace bench_values_mnumber {
+
 namespace {
 
 // A fixed spread of operands: integers, proper and improper fractions, mixed numbers and reals.
@@ -134,3 +136,5 @@ void BM_Text(benchmark::State& state)
 BENCHMARK(BM_Text);
 
 } // namespace
+
+} // namespace bench_values_mnumber

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace bench_values_mterm {
+
 namespace {
 
 std::vector<MTerm> sampleTerms(bool normalize)
@@ -104,3 +106,5 @@ void BM_Parse(benchmark::State& state)
 BENCHMARK(BM_Parse);
 
 } // namespace
+
+} // namespace bench_values_mterm

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_classrecords {
+
 TEST(ClassRegistry, EveryRecordResolvesAndMakesItsOwnClass)
 {
     const QList<CRuntimeClass*> records = registeredRuntimeClasses();
@@ -57,3 +59,5 @@ TEST(ClassRegistry, IndependentTopicClassesRecordCObject)
         EXPECT_EQ(record->schema(), 1);
     }
 }
+
+} // namespace test_classrecords

@@ -30,6 +30,8 @@
 
 #include <functional>
 
+namespace test_customquestions {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -236,3 +238,5 @@ TEST_F(ShellTest, GraphCommandOpensFreeStandingWindowsThatGoWhenClosed)
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(window->findChildren<MGraphDialog*>().size(), 1);
 }
+
+} // namespace test_customquestions

@@ -39,6 +39,8 @@
 #include <cmath>
 #include <functional>
 
+namespace test_documentcommands {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -568,3 +570,5 @@ TEST_F(ShellTest, HelpAndTheWebCommandsOpenTheirPagesInTheBrowser)
     EXPECT_EQ(window->findAction("actionHelp")->shortcut(), QKeySequence(QKeySequence::HelpContents));
     setHelpUrlOpener({});
 }
+
+} // namespace test_documentcommands

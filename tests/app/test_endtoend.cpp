@@ -29,6 +29,8 @@
 
 #include <functional>
 
+namespace test_endtoend {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -468,3 +470,5 @@ TEST_F(ShellTest, TheSetListsCommandsThroughTheWindow)
         ASSERT_TRUE(window->grab().toImage().save(target, "PNG"));
     window->pageView()->forgetSelection();
 }
+
+} // namespace test_endtoend

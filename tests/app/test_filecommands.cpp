@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+namespace test_filecommands {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -453,3 +455,5 @@ TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDrop
         window->hide();
     }
 }
+
+} // namespace test_filecommands

@@ -21,6 +21,8 @@
 
 #include <array>
 
+namespace test_mapplicationstate {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -206,3 +208,5 @@ TEST(ProgramInfo, TheRecordIsFilledOnceAtStartUp)
     QCoreApplication::setApplicationName(application);
     QCoreApplication::setOrganizationDomain(domain);
 }
+
+} // namespace test_mapplicationstate

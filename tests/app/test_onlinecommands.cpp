@@ -25,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+namespace test_onlinecommands {
+
 namespace {
 
 struct RecordingInstaller : MInstallerLauncher
@@ -287,3 +289,5 @@ TEST_F(OnlineCommandsTest, TheNotificationsCheckStartsOnlyWhenDueAndNoUpdateChec
     }
     EXPECT_EQ(preferences().NextNotificationCheck, QDate::currentDate().addDays(2));
 }
+
+} // namespace test_onlinecommands

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_optionsdialogs {
+
 namespace {
 
 // What a preset would change: every checkable button, slider and text of the dialog.
@@ -71,3 +73,5 @@ TEST(TopicOptionsDialogs, EnterAcceptsWithTheTeachersChoices)
     }
     EXPECT_GE(dialogs, 10);
 }
+
+} // namespace test_optionsdialogs

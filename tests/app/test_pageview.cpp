@@ -31,6 +31,8 @@
 
 #include <algorithm>
 
+namespace test_pageview {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -506,3 +508,5 @@ TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
     large->trigger();
     EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(15, 15) : QSize(16, 16));
 }
+
+} // namespace test_pageview

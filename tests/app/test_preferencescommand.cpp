@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace test_preferencescommand {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -45,3 +47,5 @@ TEST_F(ShellTest, PreferencesChangeTheOpenAssignment)
     window->findAction(QStringLiteral("actionAbout"))->trigger();
     EXPECT_EQ(shown.last(), QStringLiteral("MAboutBox"));
 }
+
+} // namespace test_preferencescommand

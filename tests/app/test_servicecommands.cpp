@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QTimer>
 
+namespace test_servicecommands {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -113,3 +115,5 @@ TEST_F(ServiceCommandsTest, ClosingKeepsTheSignInUnlessThePreferencesSayOtherwis
 }
 
 } // namespace
+
+} // namespace test_servicecommands

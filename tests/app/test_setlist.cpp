@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_setlist {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -454,3 +456,5 @@ TEST_F(ShellTest, ThePlusKeyWidensTheCurrentSetUnlessQuestionsAreSelected)
     EXPECT_EQ(set->questionAt(1)->space(), second + 288);
     window->pageView()->forgetSelection();
 }
+
+} // namespace test_setlist

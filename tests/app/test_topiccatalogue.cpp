@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace test_topiccatalogue {
+
 using shelltest::ShellTest;
 
 namespace {
@@ -355,3 +357,5 @@ TEST_F(ShellTest, AnUnbuiltRowsNoticeLeavesDontShowAgainForTheTeacherToTick)
     }
     EXPECT_EQ(document->setCount(), 0);
 }
+
+} // namespace test_topiccatalogue

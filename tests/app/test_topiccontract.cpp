@@ -1,9 +1,10 @@
 // Every registered topic and preset keeps the promises of a question set, without a test per topic.
+// One case per class, so a failure names its class and the cases spread over the entry's shards.
 #include "topiccontract.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace test_topiccontract {
 
 std::vector<CRuntimeClass*> classes()
 {
@@ -11,28 +12,37 @@ std::vector<CRuntimeClass*> classes()
     return all;
 }
 
-} // namespace
+std::string className(const testing::TestParamInfo<CRuntimeClass*>& info)
+{
+    return info.param->name();
+}
 
-TEST(TopicContract, EveryTopicAndPresetIsRegistered)
+class TopicContract : public testing::TestWithParam<CRuntimeClass*>
+{
+};
+
+TEST(TopicContractRegistry, EveryTopicAndPresetIsRegistered)
 {
     // Twelve topics of two chapters and 22 presets: a library that fell out of the link shrinks this.
     EXPECT_GE(classes().size(), 34u);
 }
 
-TEST(TopicContract, SeededQuestionsAndRecords)
+TEST_P(TopicContract, SeededQuestionsAndRecords)
 {
-    for (const CRuntimeClass* record : classes())
-        topiccontract::checkGeneration(record);
+    topiccontract::checkGeneration(GetParam());
 }
 
-TEST(TopicContract, OutOfRangeStoredFieldsComeBackInRange)
+TEST_P(TopicContract, OutOfRangeStoredFieldsComeBackInRange)
 {
-    for (const CRuntimeClass* record : classes())
-        topiccontract::checkOutOfRangeFields(record);
+    topiccontract::checkOutOfRangeFields(GetParam());
 }
 
-TEST(TopicContract, OptionsDialogsBuildWithFourExamples)
+TEST_P(TopicContract, OptionsDialogsBuildWithFourExamples)
 {
-    for (const CRuntimeClass* record : classes())
-        topiccontract::checkDialog(record);
+    topiccontract::checkDialog(GetParam());
 }
+
+// The classes are read when the cases are registered, after every library's records are in.
+INSTANTIATE_TEST_SUITE_P(EveryClass, TopicContract, testing::ValuesIn(classes()), className);
+
+} // namespace test_topiccontract

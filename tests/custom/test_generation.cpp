@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace test_generation {
+
 namespace {
 
 std::unique_ptr<MExpQuestion> generate(MCustomQuestionGenerator& set)
@@ -276,3 +278,5 @@ TEST(CustomGeneration, QuestionsWithPlotsOrFiguresCannotBeEditedInPlace)
     EXPECT_FALSE(MCustomQuestionGenerator::canEditQuestion(&figure));
     EXPECT_FALSE(MCustomQuestionGenerator::canEditQuestion(nullptr));
 }
+
+} // namespace test_generation

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_graphdialogs {
+
 namespace {
 
 QString goldenPath(const char* name)
@@ -312,3 +314,5 @@ TEST(TeacherGraphPictures, ChoiceGraphAndCustomQuestion)
     EXPECT_TRUE(testsupport::matchesGolden(testsupport::renderQuestion(*q), goldenPath("custom_question"), &message))
         << message.toStdString();
 }
+
+} // namespace test_graphdialogs

@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace test_mcustomquestionoptions {
+
 namespace {
 
 // Runs answer on the editor once it is shown and has made its first example.
@@ -284,3 +286,5 @@ TEST(CustomEditor, EditModeShowsOnlyTheTextControls)
     EXPECT_EQ(dialog->wrapWholePage, 1) << "a question edited in place wraps to the whole page";
     dialog->hide();
 }
+
+} // namespace test_mcustomquestionoptions

@@ -20,6 +20,8 @@
 #include <memory>
 #include <set>
 
+namespace test_mgraphdialog {
+
 namespace {
 
 bool haveTool(const char* name)
@@ -263,3 +265,5 @@ TEST(GraphUtility, CancelledPrintDialogPrintsNothing)
     MGraphDialog::setPrinterChooser({});
     EXPECT_FALSE(QFile::exists(path));
 }
+
+} // namespace test_mgraphdialog

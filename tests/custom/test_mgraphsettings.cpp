@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace test_mgraphsettings {
+
 namespace {
 
 struct Bound
@@ -178,3 +180,5 @@ TEST(GraphSettingsControls, MakeGraphUsesWindowSizeAndNames)
     EXPECT_EQ(graph->xAxisName().toQString(), QString("x"));
     EXPECT_GT(graph->childCount(), 2);
 }
+
+} // namespace test_mgraphsettings

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mmathtextwidgets {
+
 namespace {
 
 // The marked characters of every block, "1" for marked and "." for plain, lines joined by "|".
@@ -90,3 +92,5 @@ TEST(BiggerIconStyle, ReportsItsSizeOnlyForSmallIcons)
         style->baseStyle()->pixelMetric(QStyle::PM_ButtonMargin));
     EXPECT_EQ(MBiggerIconProxyStyle::shared(), style);
 }
+
+} // namespace test_mmathtextwidgets

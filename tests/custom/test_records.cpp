@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace test_records {
+
 using testsupport::loadRecord;
 using testsupport::storeBytes;
 using testsupport::storeRecord;
@@ -280,3 +282,5 @@ TEST(CustomRecord, ClassRecordMakesADefaultSet)
     EXPECT_EQ(text(set->description()), QString("Custom Question"));
     EXPECT_TRUE(set->standardDirections().isEmpty());
 }
+
+} // namespace test_records

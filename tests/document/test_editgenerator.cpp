@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_editgenerator {
+
 using documenttest::addFixedSet;
 
 namespace {
@@ -192,3 +194,5 @@ TEST_F(EditGeneratorTest, ContinueStopsWithAMessageWhereTheFileWouldHoldTooManyS
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], QStringLiteral("Too Many Question Sets"));
 }
+
+} // namespace test_editgenerator

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_massignmentcontainer {
+
 using MAssignmentContainer::Outcome;
 
 namespace {
@@ -280,3 +282,5 @@ TEST(MAssignmentContainerTest, PythonReaderReadsWhatIsWritten)
         EXPECT_EQ(m.at(3).toInt(), 44);
     }
 }
+
+} // namespace test_massignmentcontainer

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdocument {
+
 using documenttest::addFixedSet;
 
 namespace {
@@ -291,3 +293,5 @@ TEST_F(MDocumentTest, RegenerateAllReplacesEveryQuestionButReadOnlyOnes)
     delete empty;
     EXPECT_TRUE(document.onlyCustomOrReadOnlySets());
 }
+
+} // namespace test_mdocument

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdocumentstorage {
+
 using documenttest::addFixedSet;
 
 namespace {
@@ -706,3 +708,5 @@ TEST_F(MDocumentStorageTest, TextsLongerThanAPageShowsAreCutWhenOpened)
     EXPECT_EQ(opened.setAt(1)->standardDirections(), CString("Simplify each expression."));
     EXPECT_TRUE(messages.empty());
 }
+
+} // namespace test_mdocumentstorage

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mheading {
+
 namespace {
 
 MHeading fullHeading()
@@ -180,3 +182,5 @@ TEST(MHeadingTest, TitleUnderASubtitleKeepsTwoSubtitleLinesBelowIt)
     const int line = measure(subtitleOnly).height() - 180;
     EXPECT_EQ(measure(both).height(), 3 * line + 180);
 }
+
+} // namespace test_mheading

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mpagelayoutcursor {
+
 namespace {
 
 // Letter, 720 margins: PW 10800, PH 14400, lowest y -15120.
@@ -173,3 +175,5 @@ TEST(MPageLayoutCursorTest, HugeItemsDoNotOverflow)
     EXPECT_EQ(cursor.place(below, position, 0), 1);
     EXPECT_TRUE(std::isfinite(cursor.pagesUsed()));
 }
+
+} // namespace test_mpagelayoutcursor

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mundoredowindow {
+
 using documenttest::addFixedSet;
 
 namespace {
@@ -143,3 +145,5 @@ TEST_F(UndoTest, RestoringReadOnlySetsShowsTheNoticeAgain)
     EXPECT_EQ(notices, 1);
     setReadOnlyNoticeHook(nullptr);
 }
+
+} // namespace test_mundoredowindow

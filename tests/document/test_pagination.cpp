@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_pagination {
+
 using documenttest::addFixedSet;
 using documenttest::fixedQuestions;
 
@@ -492,3 +494,5 @@ TEST_F(PaginationTest, ScramblingRenumbersInTheNewOrder)
     for (int i = 0; i < set->questionCount(); ++i)
         EXPECT_EQ(set->questionAt(i)->number(), i + 1);
 }
+
+} // namespace test_pagination

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace test_savefailures {
+
 using documenttest::addFixedSet;
 
 namespace {
@@ -303,3 +305,5 @@ TEST_F(SaveFailureTest, EveryFailingStepKeepsTheOldFile)
 }
 
 } // namespace
+
+} // namespace test_savefailures

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_dialogs {
+
 TEST(DataExchange, LineEditReadsWholeNumbersOnly)
 {
     struct Case
@@ -409,3 +411,5 @@ TEST_F(OptionsFixture, FitsToItsExamplesOnceWithinTheScreen)
     showWith(5);
     EXPECT_EQ(dialog->size(), fitted);
 }
+
+} // namespace test_dialogs

@@ -16,6 +16,8 @@
 #include <limits>
 #include <vector>
 
+namespace test_generation {
+
 namespace {
 // Signals as they arrive, from whichever thread.
 class Recorder
@@ -315,3 +317,5 @@ TEST(Generation, DestroyingAControllerMidRunWaitsForItsWorkers)
     }
     EXPECT_LT(set.questionCount(), 50);
 }
+
+} // namespace test_generation

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_mdividorecord {
+
 namespace {
 
 // A part that says what it was made from: "text:<markup>" or "picture:<format>/<revealed>".
@@ -269,3 +271,5 @@ TEST(DividoGeneratorRecord, FieldsOfTheSet)
     set.makeDividoRecord(r);
     EXPECT_FALSE(r.modifiedByUser);
 }
+
+} // namespace test_mdividorecord

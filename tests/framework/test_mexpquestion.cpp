@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mexpquestion {
+
 namespace {
 MMathList num(int n)
 {
@@ -198,3 +200,5 @@ TEST(ExpQuestion, InvalidContentAndQueries)
     q.setWorkShape(work);
     EXPECT_TRUE(q.containsGraphics());
 }
+
+} // namespace test_mexpquestion

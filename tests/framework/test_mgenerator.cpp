@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mgenerator {
+
 namespace {
 MExpQuestion* keyed(int key, bool invalid = false)
 {
@@ -390,3 +392,5 @@ TEST(GeneratorCopies, RestoreQuestionSettings)
     EXPECT_EQ(set.questionAt(0)->space(), 111);
     old.deleteAllElements();
 }
+
+} // namespace test_mgenerator

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mnumberfield {
+
 namespace {
 
 void typeInto(QWidget* widget, const QString& text)
@@ -130,3 +132,5 @@ TEST(NumberField, TheQuestionCountOfAnOptionsDialogSaysWhyOkIsOff)
     EXPECT_FALSE(message->isVisible());
     dialog->hide();
 }
+
+} // namespace test_mnumberfield

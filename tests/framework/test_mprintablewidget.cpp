@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mprintablewidget {
+
 namespace {
 
 // Pixel size of an object at the zoom, measured on a pixmap as the widget measures.
@@ -501,3 +503,5 @@ TEST(PrintableWidgetMeta, SlotsAndSignalsInOrder)
             "enableUserDrag()", "enableUserZoom(bool)", "enableUserZoom()", "enableUserBoundingBox(bool)",
             "enableUserBoundingBox()", "copyToClipboard()"}));
 }
+
+} // namespace test_mprintablewidget

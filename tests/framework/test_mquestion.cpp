@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mquestion {
+
 namespace {
 
 // The base part of a question record as an older program wrote it (schema < 4 has no keyed
@@ -294,3 +296,5 @@ TEST(QuestionRecord, ExpressionSchemasReadWhatTheyHold)
     EXPECT_THROW(testsupport::loadRecord(q, oldQuestionPart(3, 480, 1, 9, 4, 5, 1) + expressionTail(5)),
         MLoadingFutureVersionException);
 }
+
+} // namespace test_mquestion

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mreadonlygenerator {
+
 namespace {
 std::unique_ptr<MTestTopic> filledSet(int count)
 {
@@ -340,3 +342,5 @@ TEST(ReadOnlySet, FutureSchemaIsRefused)
     MReadOnlyGenerator wrapper;
     EXPECT_THROW(testsupport::loadRecord(wrapper, bytes), MLoadingFutureVersionException);
 }
+
+} // namespace test_mreadonlygenerator

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_questionpainting {
+
 namespace {
 MMathList text(const char* t)
 {
@@ -317,3 +319,5 @@ TEST(QuestionPainting, GraphAndItsAnswer)
         EXPECT_FALSE(q.canEditAsText());
     }
 }
+
+} // namespace test_questionpainting

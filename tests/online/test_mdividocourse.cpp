@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdividocourse {
+
 namespace {
 
 QJsonObject course(const char* json)
@@ -100,3 +102,5 @@ TEST(DividoCourseTest, ListReplaceAddClearAndTheirViews)
 }
 
 } // namespace
+
+} // namespace test_mdividocourse

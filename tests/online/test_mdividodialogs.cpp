@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdividodialogs {
+
 namespace {
 
 using dividotest::DividoTest;
@@ -292,3 +294,5 @@ TEST_F(DividoDialogTest, CourseListFilterColoursAndTheFirstCourseLink)
 }
 
 } // namespace
+
+} // namespace test_mdividodialogs

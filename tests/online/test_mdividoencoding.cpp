@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdividoencoding {
+
 namespace {
 
 using dividotest::DividoTest;
@@ -100,3 +102,5 @@ TEST(DividoEncodingTest, CredentialsAreScrambledAsLowerCaseHex)
 }
 
 } // namespace
+
+} // namespace test_mdividoencoding

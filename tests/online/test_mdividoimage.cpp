@@ -14,6 +14,8 @@
 
 #include <zlib.h>
 
+namespace test_mdividoimage {
+
 namespace {
 
 // A box of the given size in twips (15 twips to a 96-dpi pixel) whose ink is a rectangle reaching
@@ -228,3 +230,5 @@ TEST(QuestionPictures, EqualPrintablesGiveEqualBytes)
 }
 
 } // namespace
+
+} // namespace test_mdividoimage

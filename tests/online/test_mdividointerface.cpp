@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdividointerface {
+
 namespace {
 
 using dividotest::DividoTest;
@@ -426,3 +428,5 @@ TEST(DividoNoNetworkTest, WithoutANetworkEveryOperationFailsLater)
 }
 
 } // namespace
+
+} // namespace test_mdividointerface

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace test_mdividopostadditional {
+
 namespace {
 
 // An assignment of one set whose topic repeats distinct keys in turn.
@@ -207,3 +209,5 @@ TEST(DividoAdditionalQuestions, TextsAndKeysThatDoNotClose)
         EXPECT_TRUE(d->isVisible()) << d->objectName().toStdString();
     }
 }
+
+} // namespace test_mdividopostadditional

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace test_mdividopostflow {
+
 using namespace dividotest;
 
 namespace {
@@ -242,3 +244,5 @@ TEST_F(DividoPostFlowTest, RefusalsAndCancelSendNothing)
     EXPECT_EQ(answers->optionsShown, 1);
     EXPECT_TRUE(paths().isEmpty());
 }
+
+} // namespace test_mdividopostflow

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdividopostoptions {
+
 namespace {
 
 QDateTime at(int y, int m, int d, int h, int min)
@@ -258,3 +260,5 @@ TEST(DividoPostOptions, AdditionalQuestionsUnavailable)
     d.dlg->setAdditionalQuestionsAvailable(true);
     EXPECT_TRUE(d.find<QWidget>("differentQuestions")->toolTip().isEmpty());
 }
+
+} // namespace test_mdividopostoptions

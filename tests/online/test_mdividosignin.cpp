@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdividosignin {
+
 namespace {
 
 using dividotest::DividoTest;
@@ -339,3 +341,5 @@ TEST_F(DividoSignInTest, ErasingOverwritesTheValueBeforeRemovingIt)
 }
 
 } // namespace
+
+} // namespace test_mdividosignin

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace test_mdownloader {
+
 namespace {
 
 class DownloaderTest : public ::testing::Test
@@ -140,3 +142,5 @@ TEST_F(DownloaderTest, AnUntrustedServerEndsWithTheHandshakeError)
 }
 
 } // namespace
+
+} // namespace test_mdownloader

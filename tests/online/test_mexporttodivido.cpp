@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mexporttodivido {
+
 namespace {
 
 // Sets the global pool's size for one test.
@@ -201,3 +203,5 @@ TEST(ExportToDivido, ProgressDialogClosesOnlyWhenFinished)
     empty.start();
     EXPECT_TRUE(empty.isFinished());
 }
+
+} // namespace test_mexporttodivido

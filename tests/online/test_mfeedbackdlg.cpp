@@ -14,6 +14,8 @@
 
 #include <deque>
 
+namespace test_mfeedbackdlg {
+
 namespace {
 
 class FeedbackDlgTest : public ::testing::Test
@@ -159,3 +161,5 @@ TEST_F(FeedbackDlgTest, ADamagedReplyStillCountsAsReceivedOnlyWhenItIsA200)
 }
 
 } // namespace
+
+} // namespace test_mfeedbackdlg

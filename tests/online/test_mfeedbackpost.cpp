@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mfeedbackpost {
+
 namespace {
 
 class FeedbackPostTest : public ::testing::Test
@@ -102,3 +104,5 @@ TEST_F(FeedbackPostTest, AStalledPostEndsAsATimeoutAndACancelAsCancelled)
 }
 
 } // namespace
+
+} // namespace test_mfeedbackpost

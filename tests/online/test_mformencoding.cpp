@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mformencoding {
+
 namespace {
 
 TEST(FormEncoding, ValuesCannotSplitOrChangeThePairs)
@@ -37,3 +39,5 @@ TEST(FormEncoding, ValuesCannotSplitOrChangeThePairs)
 }
 
 } // namespace
+
+} // namespace test_mformencoding

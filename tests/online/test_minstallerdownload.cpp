@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_minstallerdownload {
+
 namespace {
 
 class InstallerDownloadTest : public ::testing::Test
@@ -115,3 +117,5 @@ TEST_F(InstallerDownloadTest, ACancelledDownloadLeavesNothing)
 }
 
 } // namespace
+
+} // namespace test_minstallerdownload

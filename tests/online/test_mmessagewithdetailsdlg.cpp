@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mmessagewithdetailsdlg {
+
 namespace {
 
 TEST(MessageWithDetails, WithoutDetailsOnlyTheMessageAndOk)
@@ -82,3 +84,5 @@ TEST(MessageWithDetails, ASecondContentLayoutReplacesTheFirst)
 }
 
 } // namespace
+
+} // namespace test_mmessagewithdetailsdlg

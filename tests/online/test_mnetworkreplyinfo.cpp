@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace test_mnetworkreplyinfo {
+
 namespace {
 
 TEST(NetworkReplyInfo, SizesAndErrorTexts)
@@ -158,3 +160,5 @@ TEST_F(ReplyBodyTest, TheBodyIsSavedWholeOrNotAtAll)
 }
 
 } // namespace
+
+} // namespace test_mnetworkreplyinfo

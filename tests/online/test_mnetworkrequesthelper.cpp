@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace test_mnetworkrequesthelper {
+
 namespace {
 
 class RequestHelperTest : public ::testing::Test
@@ -159,3 +161,5 @@ TEST_F(RequestHelperTest, AnUntrustedServerOrAStalledOneFails)
 }
 
 } // namespace
+
+} // namespace test_mnetworkrequesthelper

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mnotifications {
+
 namespace {
 
 const QDate today(2026, 12, 16);
@@ -274,3 +276,5 @@ TEST(NotificationFeed, TheHighResolutionPictureIsForScreensOfRatioTwo)
 }
 
 } // namespace
+
+} // namespace test_mnotifications

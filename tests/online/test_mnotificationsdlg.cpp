@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mnotificationsdlg {
+
 namespace {
 
 class NotificationsDlgTest : public ::testing::Test
@@ -120,3 +122,5 @@ TEST_F(NotificationsDlgTest, APictureOfRatioTwoIsShownAtHalfItsPixelSize)
 }
 
 } // namespace
+
+} // namespace test_mnotificationsdlg

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mnotificationstask {
+
 namespace {
 
 const QDate today(2026, 12, 16);
@@ -358,3 +360,5 @@ TEST(NotificationsFeedUrl, TheHostCannotTurnTheFeedAddressIntoAnother)
 }
 
 } // namespace
+
+} // namespace test_mnotificationstask

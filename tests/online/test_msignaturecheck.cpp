@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_msignaturecheck {
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -97,3 +99,5 @@ TEST(MSignatureCheck, FilesAreCheckedAgainstTheSignatureBesideThem)
 }
 
 } // namespace
+
+} // namespace test_msignaturecheck

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mstartupchecks {
+
 namespace {
 
 const QDate today(2026, 12, 16);
@@ -49,3 +51,5 @@ TEST(StartupChecks, TheUpdateFileIsReadAtMostOnceAWeekAndNotificationsGiveWay)
 }
 
 } // namespace
+
+} // namespace test_mstartupchecks

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace test_msvgrendering {
+
 namespace {
 
 QByteArray fixture(const char* body)
@@ -232,3 +234,5 @@ TEST(SvgRendering, CleanedPicturesOfEveryKindLookTheSameAndTheSavingsAreReported
 }
 
 } // namespace
+
+} // namespace test_msvgrendering

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_msvgsimplifier {
+
 namespace {
 
 const char kOpen[] = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
@@ -429,3 +431,5 @@ TEST(SvgRegrouping, WholePipelineOnAGeneratorLikeTree)
 }
 
 } // namespace
+
+} // namespace test_msvgsimplifier

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_msvgvalues {
+
 namespace {
 
 struct Case
@@ -86,3 +88,5 @@ TEST(SvgValues, CurrentPointFollowsEveryCommand)
 }
 
 } // namespace
+
+} // namespace test_msvgvalues

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace test_mupdatecheck {
+
 namespace {
 
 class UpdateCheckTest : public ::testing::Test
@@ -107,3 +109,5 @@ TEST_F(UpdateCheckTest, AStalledServerTimesOutAndACancelIsReportedAsCancelled)
 }
 
 } // namespace
+
+} // namespace test_mupdatecheck

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mupdatefile {
+
 namespace {
 
 using Verdict = MUpdateFile::Verdict;
@@ -104,3 +106,5 @@ TEST(MUpdateFile, TheSavedNameIsASinglePlainFileName)
 }
 
 } // namespace
+
+} // namespace test_mupdatefile

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mwinupdatewizard {
+
 namespace {
 
 class UpdateWizardTest : public ::testing::Test
@@ -288,3 +290,5 @@ TEST(UpdateNotice, TheStopBoxDecidesTheAutomaticChecks)
 }
 
 } // namespace
+
+} // namespace test_mwinupdatewizard

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace test_configureproxy {
+
 namespace {
 
 template <typename T>
@@ -164,3 +166,5 @@ TEST(ScalingPixmapWidget, SizesFollowThePicture)
     w.setAspectRatioMode(Qt::IgnoreAspectRatio);
     EXPECT_FALSE(w.hasHeightForWidth());
 }
+
+} // namespace test_configureproxy

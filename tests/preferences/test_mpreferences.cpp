@@ -4,6 +4,8 @@
 
 #include "foundation/program/mversion.h"
 
+namespace test_mpreferences {
+
 TEST_F(PrefsTest, AnEmptyStoreLoadsTheDefaults)
 {
     MPreferences loaded;
@@ -149,3 +151,5 @@ TEST_F(PrefsTest, ToolbarIconsAndStyleNames)
     EXPECT_STREQ(noneOfTheseName(2), "Always");
     EXPECT_STREQ(noneOfTheseName(3), "Unknown");
 }
+
+} // namespace test_mpreferences

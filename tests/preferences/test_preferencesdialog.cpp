@@ -26,6 +26,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+namespace test_preferencesdialog {
+
 namespace {
 
 class MPlainTopic : public MGenerator
@@ -415,3 +417,5 @@ TEST_F(PrefsDialogTest, EveryPagePaints)
             shot.save(QStringLiteral("%1/preferences-page-%2.png").arg(folder).arg(row));
     }
 }
+
+} // namespace test_preferencesdialog

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 
-
+namespace test_proxysetup {
 
 TEST(ProxySetup, SystemProxyPrefersSocksThenHttp)
 {
@@ -81,3 +81,5 @@ TEST_F(PrefsTest, CustomProxyTakesItsPasswordFromTheStoreAndMovesTheOldOneThere)
     proxysetup::applyProxy(&manager, store, [] { return QList<QNetworkProxy>(); });
     EXPECT_EQ(manager.proxy().type(), QNetworkProxy::NoProxy);
 }
+
+} // namespace test_proxysetup

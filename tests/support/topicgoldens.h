@@ -11,6 +11,7 @@
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
+#include "framework/mpreferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,9 @@ inline QByteArray questionText(const MGenerator& set)
 // the golden record into a new set stores the same bytes again.
 inline void checkSeededRecords(const char* chapter, const char* onlyClass = nullptr)
 {
+    // The golden files were made under the default preferences (five choices and the rest); a test
+    // run before this one in the same process may have changed them.
+    MPreferences::instance().setDefaults();
     const auto classes = topicClasses();
     ASSERT_FALSE(classes.empty());
     for (CRuntimeClass* record : classes) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_dispatcher {
+
 using namespace passtest;
 
 namespace {
@@ -241,3 +243,5 @@ TEST(DispatcherTable, ExponentFormsLeaveEveryNodeRaw)
     f.transform(MTransformOp::ExpandedForm);
     EXPECT_EQ(f.normalFormState(), int(MExpression::NormalA));
 }
+
+} // namespace test_dispatcher

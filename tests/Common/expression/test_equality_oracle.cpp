@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace test_equality_oracle {
+
 namespace {
 
 class PairMaker
@@ -150,3 +152,5 @@ TEST(EqualityOracle, PairsAndRewritesAgreeWithSympy)
     std::printf("sympy equality oracle: checked %d wrong %d\n", verdict.checked(), verdict.wrong());
     EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }
+
+} // namespace test_equality_oracle

@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+namespace test_expansionshortcuts {
+
 namespace {
 
 void describe(const MExpression& e, std::string& out)
@@ -113,3 +115,5 @@ TEST(ExpansionShortcuts, SameTreesAndStepsAsTheProductRules)
         EXPECT_EQ(directSteps, ruledSteps) << "tree " << i << ": " << a;
     }
 }
+
+} // namespace test_expansionshortcuts

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace test_factorroutes {
+
 using namespace coretrees;
 
 namespace {
@@ -106,3 +108,5 @@ TEST(FactorRoutes, CubicsBySearch)
         EXPECT_TRUE(product == polynomial({row.a, row.b, row.c, row.d})) << row.name;
     }
 }
+
+} // namespace test_factorroutes

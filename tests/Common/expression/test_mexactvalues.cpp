@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace test_mexactvalues {
+
 using namespace coretrees;
 
 namespace {
@@ -202,3 +204,5 @@ TEST(ExactTrig, ZeroAngleInEitherUnit)
     ASSERT_TRUE(q.transform(MTransformOp::ExpandedForm));
     EXPECT_FALSE(q.isValid());
 }
+
+} // namespace test_mexactvalues

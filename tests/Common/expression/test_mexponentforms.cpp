@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mexponentforms {
+
 using namespace passtest;
 
 namespace {
@@ -174,3 +176,5 @@ TEST(ExponentFormSteps, LargeExponentsStayBounded)
     many.combineLikePowers(MTransformOp::ExpandedForm, nullptr);
     EXPECT_TRUE(many.isValid());
 }
+
+} // namespace test_mexponentforms

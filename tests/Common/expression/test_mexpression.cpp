@@ -9,6 +9,8 @@
 #include <limits>
 #include <set>
 
+namespace test_mexpression {
+
 namespace {
 
 MExpression leaf(const char* text)
@@ -522,3 +524,5 @@ TEST(ExprNode, DrawingWithoutAnInstalledPrinterAssertsInADebugBuild)
     MIntPoint at;
     EXPECT_DEBUG_DEATH(e.draw(nullptr, at, 1), "no printer installed");
 }
+
+} // namespace test_mexpression

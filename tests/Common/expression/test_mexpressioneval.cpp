@@ -10,6 +10,8 @@
 #include <cmath>
 #include <pthread.h>
 
+namespace test_mexpressioneval {
+
 namespace {
 
 MExpression leaf(const char* text)
@@ -323,3 +325,5 @@ TEST(ExprDeep, HundredThousandLevelsStoredOnASmallStack)
 }
 
 } // namespace
+
+} // namespace test_mexpressioneval

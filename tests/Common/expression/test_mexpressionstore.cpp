@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 
+namespace test_mexpressionstore {
+
 namespace {
 
 QByteArray store(const MExpression& e)
@@ -257,3 +259,5 @@ TEST(ExprRecord, DepthLimit)
 }
 
 } // namespace
+
+} // namespace test_mexpressionstore

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace test_mfactorarrangement {
+
 using namespace coretrees;
 
 namespace {
@@ -166,3 +168,5 @@ TEST(CanonicalSteps, LeavesAndFlatteningKeepOrder)
     EXPECT_EQ(leaves.child(1)->child(0)->term().exponentOf('y'), 2);
     EXPECT_EQ(leaves.child(1)->child(0)->normalFormState(), MExpression::NormalRaw);
 }
+
+} // namespace test_mfactorarrangement

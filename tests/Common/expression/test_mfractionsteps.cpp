@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace test_mfractionsteps {
+
 using namespace passtest;
 
 namespace {
@@ -505,3 +507,5 @@ TEST(FractionSteps, RewritesKeepTheValueBySympy)
     const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, cases));
 }
+
+} // namespace test_mfractionsteps

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace test_mintegerpolynomial {
+
 namespace {
 
 using Coeffs = std::vector<int>; // lowest power first
@@ -378,3 +380,5 @@ TEST(IntPoly, ProductOfFactors)
     EXPECT_EQ(p->child(1), b);
     delete p; // owns a and b now
 }
+
+} // namespace test_mintegerpolynomial

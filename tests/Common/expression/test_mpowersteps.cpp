@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+namespace test_mpowersteps {
+
 using namespace coretrees;
 
 namespace {
@@ -309,3 +311,5 @@ TEST(PowerSteps, BinomialPowersPastTheIntCoefficients)
         }
     }
 }
+
+} // namespace test_mpowersteps

@@ -20,6 +20,8 @@
 #include <random>
 #include <vector>
 
+namespace test_mquotientpasses {
+
 using namespace passtest;
 
 namespace {
@@ -273,3 +275,5 @@ TEST(QuotientDivisionOracle, AgreesWithSympyDiv)
     const testsupport::OracleVerdict verdict = oracle.judge("check_division.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }
+
+} // namespace test_mquotientpasses

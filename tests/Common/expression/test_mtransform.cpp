@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+namespace test_mtransform {
+
 namespace {
 
 MExpression v(char letter, int exponent = 1)
@@ -584,3 +586,5 @@ TEST(TransformOracleFinds, ImaginaryConstantsAndBars)
     ASSERT_TRUE(bars.transform(MTransformOp::ExpandedForm));
     EXPECT_EQ(bars.kind(), MExpression::Absolute) << sympyText(bars);
 }
+
+} // namespace test_mtransform

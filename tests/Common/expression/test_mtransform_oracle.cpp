@@ -21,6 +21,8 @@
 #include <random>
 #include <vector>
 
+namespace test_mtransform_oracle {
+
 namespace {
 
 class TreeMaker
@@ -334,3 +336,5 @@ TEST(TransformOracle, MonomialsOverBinomialsAreDivided)
     const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, cases)) << verdict.wrongLines;
 }
+
+} // namespace test_mtransform_oracle

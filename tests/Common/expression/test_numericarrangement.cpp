@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace test_numericarrangement {
+
 using namespace coretrees;
 
 namespace {
@@ -125,3 +127,5 @@ TEST(NumericArrangement, MoveQuotientFactorsFirst)
     MExpression notProduct = quot(leaf("a"), leaf("b"));
     EXPECT_FALSE(notProduct.moveQuotientFactorsFirst());
 }
+
+} // namespace test_numericarrangement

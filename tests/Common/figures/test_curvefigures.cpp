@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_curvefigures {
+
 using namespace figuretest;
 
 namespace {
@@ -186,3 +188,5 @@ TEST(FiguresFromShapes, CircleAndCurveTakeChildZero)
     EXPECT_EQ(MBezierFigure(wrong).curve(), nullptr);
     EXPECT_EQ(MBezierFigure(wrong).pieceCount(), 0);
 }
+
+} // namespace test_curvefigures

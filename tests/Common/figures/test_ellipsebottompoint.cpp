@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_ellipsebottompoint {
+
 namespace {
 
 struct BottomPointCase
@@ -46,3 +48,5 @@ TEST(EllipseBottomPoint, IsACopy)
 }
 
 } // namespace
+
+} // namespace test_ellipsebottompoint

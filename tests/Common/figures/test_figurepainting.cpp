@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_figurepainting {
+
 namespace {
 
 using testsupport::RecordingDevice;
@@ -460,3 +462,5 @@ TEST(FigurePainting, EndlessDashesAreDrawnSolid)
     Canvas canvas(0, 1000, 1000, 1000, 0.1);
     canvas.paint(*huge);
 }
+
+} // namespace test_figurepainting

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_leafgeometry {
+
 namespace {
 void expectPoint(const MPoint& got, double x, double y, double tol = 1e-9)
 {
@@ -441,3 +443,5 @@ TEST(PointLists, CopiesAreDeep)
         EXPECT_NE(copy->boundingRect(), before) << what;
     }
 }
+
+} // namespace test_leafgeometry

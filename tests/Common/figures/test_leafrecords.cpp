@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_leafrecords {
+
 using namespace figuretest;
 using testsupport::fromHex;
 using testsupport::toHex;
@@ -244,3 +246,5 @@ TEST(LeafRecords, DamagedAndFutureRecordsAreRefused)
         row.check(row.bytes);
     }
 }
+
+} // namespace test_leafrecords

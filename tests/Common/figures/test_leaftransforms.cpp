@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_leaftransforms {
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
@@ -364,3 +366,5 @@ TEST(LeafBounds, EmptyListsAndHugeValues)
     (void)poly.orderingKey();
     EXPECT_EQ(poly.boundingRect(), MIntRect(INT_MAX, 0, INT_MAX, 0));
 }
+
+} // namespace test_leaftransforms

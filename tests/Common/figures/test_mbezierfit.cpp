@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mbezierfit {
+
 namespace {
 
 struct Cubic
@@ -157,3 +159,5 @@ TEST(BezierFit, UnfittedPiecesBecomeChords)
     expectPoint(c2, MPoint(-60, -60 + 160.0 / 3), 1e-12, "c2");
     expectPoint(curve.pointAt(6), MPoint(-90, -60), 0, "end");
 }
+
+} // namespace test_mbezierfit

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_melementstyle {
+
 using namespace figuretest;
 using testsupport::loadRecord;
 using testsupport::storeRecord;
@@ -194,3 +196,5 @@ TEST(ElementStyle, StoredRecordAndOlderVersions)
     EXPECT_THROW(loadRecord(future, i32(2) + i32(0)), MArchiveEndOfFile);
     EXPECT_TRUE(future.equals(MElementStyle()));
 }
+
+} // namespace test_melementstyle

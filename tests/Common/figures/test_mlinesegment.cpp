@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mlinesegment {
+
 using namespace figuretest;
 using testsupport::toHex;
 
@@ -205,3 +207,5 @@ TEST(LineFigureRecord, LoadedFiguresCheckTheirLine)
         + newClass("MSimpleCircle") + elementPart("c") + i32(1) + f64(5) + pointPart(0, 0) + i32(1) + i32(1);
     EXPECT_THROW(load(circleFirst), MArchiveUnexpectedClass);
 }
+
+} // namespace test_mlinesegment

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mlineweight {
+
 namespace {
 
 using testsupport::ThreadStep;
@@ -72,3 +74,5 @@ TEST(LineWeightScope, ThePreferenceReachesThreadsWithoutAScope)
             w.set(0, kDefault), w.sees(1, kDefault)});
     EXPECT_EQ(lineWeightFactor(), kDefault);
 }
+
+} // namespace test_mlineweight

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mshape {
+
 using namespace figuretest;
 using testsupport::toHex;
 
@@ -541,3 +543,5 @@ TEST(Shape, LoadingOlderAndDamagedRecords)
     withNull.reset();
     EXPECT_EQ(FigureTestBox::alive, before);
 }
+
+} // namespace test_mshape

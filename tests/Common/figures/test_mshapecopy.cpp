@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mshapecopy {
+
 using namespace figuretest;
 using testsupport::toHex;
 
@@ -250,3 +252,5 @@ TEST(ShapeComparison, RemovingTheElementsOfAnotherFigure)
     EXPECT_TRUE(removeEqualLeaves(*own, *own->childAt(0)));
     EXPECT_EQ(own->leafCount(), 0);
 }
+
+} // namespace test_mshapecopy

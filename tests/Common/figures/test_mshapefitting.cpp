@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mshapefitting {
+
 namespace {
 
 // A 2001 x 1001 figure (bounds are inclusive).
@@ -153,3 +155,5 @@ TEST(ShapeQueries, ContentOfTheTree)
     shape.appendSegmentsTo(lines);
     EXPECT_EQ(lines, (std::vector<MSimpleLineSegment*> {first, second}));
 }
+
+} // namespace test_mshapefitting

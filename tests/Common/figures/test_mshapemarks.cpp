@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mshapemarks {
+
 namespace {
 
 void expectNear(const MPoint& got, double x, double y, const std::string& what)
@@ -179,3 +181,5 @@ TEST(ShapeStyling, RecolouringAndLineWidths)
     EXPECT_EQ(deep->style.width(), 33);
     EXPECT_TRUE(inner->style.equals(all));
 }
+
+} // namespace test_mshapemarks

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace test_casewiseplot {
+
 using graphtest::all;
 using graphtest::pieces;
 
@@ -151,3 +153,5 @@ TEST(PiecewisePlot, ConditionsItCannotReadPlotNothing)
     EXPECT_TRUE(plotPiece(g, MExpression("x"), far, open, closed, 0));
     EXPECT_EQ(g.childCount(), axes);
 }
+
+} // namespace test_casewiseplot

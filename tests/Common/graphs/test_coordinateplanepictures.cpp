@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_coordinateplanepictures {
+
 namespace {
 
 // The window of the graph plus a margin, 0.1 pixel per twip, y up, white ground.
@@ -177,3 +179,5 @@ TEST(CoordinatePlanePictures, CurvesInkOnlyTheWindow)
         EXPECT_EQ(stray, 0) << g.name;
     }
 }
+
+} // namespace test_coordinateplanepictures

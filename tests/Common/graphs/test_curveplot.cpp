@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace test_curveplot {
+
 using graphtest::all;
 using graphtest::childNames;
 using graphtest::pieces;
@@ -501,3 +503,5 @@ TEST(CurvePlot, BoundaryStyleAndShapesInGraphUnits)
     EXPECT_NEAR(all<MSimpleCircle>(*open).front()->centre().x, 3 * g.xScale(), 1e-9);
     EXPECT_EQ(g.addOpenPoint(MPoint(5, 5), 0xFF), nullptr);
 }
+
+} // namespace test_curveplot

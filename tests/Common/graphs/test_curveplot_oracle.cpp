@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+namespace test_curveplot_oracle {
+
 using graphtest::all;
 using graphtest::pieces;
 
@@ -108,3 +110,5 @@ TEST(CurvePlotOracle, SamplesAndDiscontinuitiesAgreeWithSympy)
     const testsupport::OracleVerdict verdict = oracle.judge("check_graph_samples.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }
+
+} // namespace test_curveplot_oracle

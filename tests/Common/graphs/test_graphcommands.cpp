@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_graphcommands {
+
 namespace {
 
 std::unique_ptr<MGeometryGraph> window10()
@@ -262,3 +264,5 @@ TEST(GraphCommands, EquationLines)
         EXPECT_NEAR(b.y, c.y2, 1e-9);
     }
 }
+
+} // namespace test_graphcommands

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_graphpictures {
+
 namespace {
 
 constexpr double kScale = 0.06; // pixels per twip
@@ -159,3 +161,5 @@ TEST(GraphPictures, PdfReadsBack)
     EXPECT_TRUE(hasInkOf(page, qRgb(0, 0, 0), 40));
     EXPECT_TRUE(hasInkOf(page, qRgb(255, 0, 0), 60));
 }
+
+} // namespace test_graphpictures

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_inequalityplot {
+
 namespace {
 
 std::unique_ptr<MGeometryGraph> plane(int top = 10)
@@ -206,3 +208,5 @@ TEST(InequalitySystem, GoldenImage)
         image, testsupport::sourceDir() + "/tests/Common/graphs/golden/shaded_system.png", &message))
         << message.toStdString();
 }
+
+} // namespace test_inequalityplot

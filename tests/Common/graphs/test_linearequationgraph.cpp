@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_linearequationgraph {
+
 namespace {
 
 std::unique_ptr<MGeometryGraph> plane()
@@ -72,3 +74,5 @@ TEST(LinearEquationGraph, MadeGraphKeepsTheColourAndIsReturnedEmpty)
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->findChildByName("Curve"));
 }
+
+} // namespace test_linearequationgraph

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mconicellipse {
+
 using namespace conictest;
 
 TEST(ConicEllipse, WorkedCases)
@@ -164,3 +166,5 @@ TEST(ConicCircle, FitsAndDrawsOnlyWhole)
     EXPECT_NEAR(drawn->verticalAxisLength(), 10, 1e-12);
     EXPECT_FALSE(c->drawCurve(MConicCanvas {-3, 7, -7, 2, nullptr}).shape);
 }
+
+} // namespace test_mconicellipse

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mconicgraph {
+
 using namespace conictest;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(ConicGraph, HyperbolaPicture)
     MGeometryGraph bare(-6, 6, -6, 6, 2880, 2880, true, true, true, true, "");
     EXPECT_FALSE(testsupport::matchesGolden(paintGraph(bare), path, &message));
 }
+
+} // namespace test_mconicgraph

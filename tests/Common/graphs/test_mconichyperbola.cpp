@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mconichyperbola {
+
 using namespace conictest;
 
 namespace {
@@ -271,3 +273,5 @@ TEST(ConicHyperbola, OppositeOverallSignFitsTheSamePieces)
         EXPECT_GT(std::hypot(c1.x - (p0.x + (p3.x - p0.x) / 3), c1.y - (p0.y + (p3.y - p0.y) / 3)), 1e-6);
     }
 }
+
+} // namespace test_mconichyperbola

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mconicoracle {
+
 using namespace conictest;
 
 namespace {
@@ -189,3 +191,5 @@ TEST(ConicOracle, ExactAnswersAgreeWithSympy)
     const testsupport::OracleVerdict verdict = oracle.judge("check_conics.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }
+
+} // namespace test_mconicoracle

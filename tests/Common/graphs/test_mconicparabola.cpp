@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mconicparabola {
+
 using namespace conictest;
 
 namespace {
@@ -270,3 +272,5 @@ TEST(ConicParabola, OnePieceFromEdgeToEdge)
     EXPECT_NEAR(curve.pointAt(0).y, -std::sqrt(5.0), 1e-9);
     EXPECT_NEAR(curve.pointAt(3).y, std::sqrt(5.0), 1e-9);
 }
+
+} // namespace test_mconicparabola

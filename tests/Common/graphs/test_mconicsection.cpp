@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mconicsection {
+
 using namespace conictest;
 
 namespace {
@@ -280,3 +282,5 @@ TEST(ConicStyle, BlueAndTwentyTwipsWide)
     EXPECT_EQ(style.alpha(), 255);
     EXPECT_EQ(style.width(), 20);
 }
+
+} // namespace test_mconicsection

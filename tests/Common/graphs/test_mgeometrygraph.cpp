@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace test_mgeometrygraph {
+
 using namespace figuretest;
 using graphtest::all;
 using graphtest::childNames;
@@ -486,3 +488,5 @@ TEST(GeometryGraph, WindowWithoutTheOriginStandsItsAxesOnTheNearestEdges)
     const MIntRect box = g.boundingRect();
     EXPECT_GT(box.left, 0);
 }
+
+} // namespace test_mgeometrygraph

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mgraph {
+
 using testsupport::fromHex;
 using testsupport::toHex;
 
@@ -504,3 +506,5 @@ TEST(GraphRecords, FeatureRecords)
         fromHex("01000000 FBFFFFFF 05000000 FBFFFFFF 05000000 0000000000000840 0000000000000840"
                 "01000000 01000000 FFFF")));
 }
+
+} // namespace test_mgraph

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mheldgraphs {
+
 namespace {
 
 MGraph graphWithPoints(std::initializer_list<std::pair<int, int>> points)
@@ -117,3 +119,5 @@ TEST(HeldGraphs, MarkedAsAnswers)
     line.markAsAnswer();
     EXPECT_EQ(heldLineGraph(line)->colourMode(), MLineGraph::AnswerColours);
 }
+
+} // namespace test_mheldgraphs

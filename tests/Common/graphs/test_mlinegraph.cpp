@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mlinegraph {
+
 using testsupport::fromHex;
 using testsupport::toHex;
 
@@ -328,3 +330,5 @@ TEST(NumberLineRecords, GoldenBytesAndRoundTrips)
     other.addInterval(i);
     EXPECT_FALSE(other.sameIntervals(line));
 }
+
+} // namespace test_mlinegraph

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_usergraphelements {
+
 namespace {
 
 // Little-endian int32.
@@ -141,3 +143,5 @@ TEST(UserGraphElements, DrawOntoMarksEachLine)
     MGeometryGraph empty;
     EXPECT_EQ(copy.drawnObject(empty), nullptr);
 }
+
+} // namespace test_usergraphelements

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_figureitems {
+
 TEST(FigureItems, CopiesKeepTheFigureClass)
 {
     auto line = std::make_unique<MLineSegment>(0, 0, 100, 0, "AB");
@@ -52,3 +54,5 @@ TEST(FigureItems, StoredFigureOfASubclassLoadsAsItsShape)
     EXPECT_TRUE(back == item);
     EXPECT_EQ(back.colour(), 0xFF);
 }
+
+} // namespace test_figureitems

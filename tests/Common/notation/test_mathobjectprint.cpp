@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mathobjectprint {
+
 namespace {
 
 std::string str(const CString& s)
@@ -264,3 +266,5 @@ TEST(MathObjectPrint, SplitToWidthCutsTextAfterWholeWords)
 }
 
 } // namespace
+
+} // namespace test_mathobjectprint

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mbracketparts {
+
 namespace {
 
 std::string str(const CString& s)
@@ -105,3 +107,5 @@ TEST(BracketPieces, GeometryNotations)
 }
 
 } // namespace
+
+} // namespace test_mbracketparts

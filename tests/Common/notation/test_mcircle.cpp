@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mcircle {
+
 using namespace figuretest;
 
 TEST(CircleFigure, CircleAndItsCentreDot)
@@ -112,3 +114,5 @@ TEST(CurveFigure, PiecesAndRecord)
     future.replace(future.size() - 4, 4, i32(2));
     EXPECT_THROW(load(future), MLoadingFutureVersionException);
 }
+
+} // namespace test_mcircle

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace test_mdifferentiate {
+
 namespace {
 
 std::string shape(const MExpression& e)
@@ -696,3 +698,5 @@ TEST(Differentiate, DeepContinuedFractionsAreNotRefused)
             }
         }
 }
+
+} // namespace test_mdifferentiate

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mexpressionargs {
+
 namespace {
 
 TEST(ExpressionArgumentList, CountsAndPieces)
@@ -35,3 +37,5 @@ TEST(ExpressionArgumentList, CountsAndPieces)
 }
 
 } // namespace
+
+} // namespace test_mexpressionargs

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mexpressionlayout {
+
 namespace {
 
 using K = MExpression;
@@ -641,3 +643,5 @@ TEST(ExpressionLayoutPictures, PdfPageReadsBack)
 }
 
 } // namespace
+
+} // namespace test_mexpressionlayout

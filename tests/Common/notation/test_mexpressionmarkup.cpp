@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mexpressionmarkup {
+
 namespace {
 
 using K = MExpression;
@@ -342,3 +344,5 @@ TEST_F(ExpressionMarkupTest, WritesTheDeepestStoredTree)
 }
 
 } // namespace
+
+} // namespace test_mexpressionmarkup

@@ -22,6 +22,8 @@
 #include <random>
 #include <string>
 
+namespace test_mfactor {
+
 namespace {
 
 std::string text(const MExpression& e)
@@ -480,3 +482,5 @@ TEST(FactorBounds, LongSearchesAreRefusedByDegreeToo)
     while (!found.isEmpty())
         delete static_cast<MIntegerPolynomial*>(found.takeFirst());
 }
+
+} // namespace test_mfactor

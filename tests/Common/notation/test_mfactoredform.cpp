@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+namespace test_mfactoredform {
+
 namespace {
 
 std::string shown(const MExpression& e)
@@ -297,3 +299,5 @@ TEST(FactoredForm, NestingBeyondTheBoundEndsInTheIllegalNode)
     // The thread's simplifications work again afterwards.
     EXPECT_EQ(simplified("(x^2-1)/(x-1)"), "x + 1");
 }
+
+} // namespace test_mfactoredform

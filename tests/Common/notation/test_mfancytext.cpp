@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mfancytext {
+
 namespace {
 
 const char* const kTimes = "Times New Roman";
@@ -488,3 +490,5 @@ TEST(FancyTextItem, LineOfMathsStoresAndDrawsTheRun)
     EXPECT_TRUE(copy == item);
     EXPECT_NE(copy.fancyText(), item.fancyText());
 }
+
+} // namespace test_mfancytext

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace test_mfunctionrules {
+
 using coretrees::shape;
 
 namespace {
@@ -402,3 +404,5 @@ TEST(FunctionRules, ExactTrigValuesAgreeWithSympy)
     }
     EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(scriptPath), lines));
 }
+
+} // namespace test_mfunctionrules

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mgeometrynotation {
+
 TEST(GeometryNotationBar, ShortNamesGetAWidenedBar)
 {
     struct Row
@@ -402,3 +404,5 @@ TEST(GeometryNotationPictures, GoldenRayAndCircle)
     // The comparison notices marks moved by a few pixels.
     EXPECT_FALSE(testsupport::matchesGolden(testsupport::shifted(image, 0, 3), golden, &message));
 }
+
+} // namespace test_mgeometrynotation

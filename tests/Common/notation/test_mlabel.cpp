@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mlabel {
+
 TEST(LabelPlacement, DirectionPicksTheSideOfTheBox)
 {
     struct Row
@@ -430,3 +432,5 @@ TEST(LabelBuilders, NumberLabelsWithUnits)
     EXPECT_EQ(makeNumberLabel(12.0, "", 12, 0).content().itemAt(0)->expression().term().coefficient().kind(),
         MNumber(12).kind());
 }
+
+} // namespace test_mlabel

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace test_mlineartext {
+
 namespace {
 
 // A compact picture of a tree: term leaves as their text, inner nodes as op(children), "!" for the
@@ -569,3 +571,5 @@ TEST(LinearTextRoundTrip, ListedExceptionsDoNotComeBack)
 }
 
 } // namespace
+
+} // namespace test_mlineartext

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace test_mlineartext_oracle {
+
 namespace {
 
 class TextGenerator
@@ -128,3 +130,5 @@ TEST(LinearTextOracle, ValuesAgreeWithSympy)
 }
 
 } // namespace
+
+} // namespace test_mlineartext_oracle

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mlinesegment {
+
 using namespace figuretest;
 
 namespace {
@@ -164,3 +166,5 @@ TEST(LineFigure, DamagedAndFutureRecordsAreRefused)
     EXPECT_THROW(load(future), MLoadingFutureVersionException);
     EXPECT_THROW(load(bytes.left(bytes.size() - 2)), MArchiveEndOfFile);
 }
+
+} // namespace test_mlinesegment

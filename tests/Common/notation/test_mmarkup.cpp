@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mmarkup {
+
 namespace {
 
 constexpr MarkupFormat kLatex = MarkupFormat::Latex;
@@ -563,3 +565,5 @@ TEST_F(MarkupTest, HelperOutputReadsInBothFormats)
 }
 
 } // namespace
+
+} // namespace test_mmarkup

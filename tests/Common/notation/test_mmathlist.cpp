@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mmathlist {
+
 namespace {
 
 std::string str(const CString& s)
@@ -443,3 +445,5 @@ TEST(MathList, TrimLeadingSpacesTouchesOnlyLeadingText)
 }
 
 } // namespace
+
+} // namespace test_mmathlist

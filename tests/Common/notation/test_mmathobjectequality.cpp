@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mmathobjectequality {
+
 namespace {
 
 MMathObject item(const char* linear)
@@ -127,3 +129,5 @@ TEST(MathObjectEquality, FiguresCompareAlikeWhetherTheirLabelsWereComparedOrNot)
 }
 
 } // namespace
+
+} // namespace test_mmathobjectequality

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+namespace test_mrandomexpression {
+
 namespace {
 
 double valueOf(const MExpression& e)
@@ -106,3 +108,5 @@ TEST(RandomLinearExpression, ValueAtThePointIsTheTarget)
 }
 
 } // namespace
+
+} // namespace test_mrandomexpression

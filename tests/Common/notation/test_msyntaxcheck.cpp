@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace test_msyntaxcheck {
+
 namespace {
 
 TEST(SyntaxCheckCallName, OneMessagePerText)
@@ -145,3 +147,5 @@ TEST(SyntaxCheckArguments, ListsAndTheirMessages)
 }
 
 } // namespace
+
+} // namespace test_msyntaxcheck

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mtable {
+
 namespace {
 
 std::string str(const CString& s)
@@ -697,3 +699,5 @@ TEST(TableGolden, SmallFrequencyTable)
 }
 
 } // namespace
+
+} // namespace test_mtable

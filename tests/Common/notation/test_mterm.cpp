@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace test_mterm {
+
 namespace {
 
 std::string text(const MTerm& t)
@@ -420,3 +422,5 @@ TEST(ExprNode, SubscriptedLetter)
     EXPECT_TRUE(e.term() == MExpression('a', sub, 2).term());
     EXPECT_FALSE(e.term() == MExpression('a', MExpression("n"), 2).term());
 }
+
+} // namespace test_mterm

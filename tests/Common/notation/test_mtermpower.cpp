@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mtermpower {
+
 namespace {
 
 MTerm mono(const MNumber& coefficient, char letter, int exponent)
@@ -79,3 +81,5 @@ TEST(TermPower, CountsAndCofactors)
         }
     }
 }
+
+} // namespace test_mtermpower

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mtermsteps {
+
 using namespace coretrees;
 
 namespace {
@@ -166,3 +168,5 @@ TEST(TermAlgebra, FactorForm)
         EXPECT_EQ(shape(out), row.form) << row.term.text().constData();
     }
 }
+
+} // namespace test_mtermsteps

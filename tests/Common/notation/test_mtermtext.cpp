@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace test_mtermtext {
+
 namespace {
 
 std::string str(const CString& s)
@@ -306,3 +308,5 @@ TEST(TermDigits, Table)
 }
 
 } // namespace
+
+} // namespace test_mtermtext

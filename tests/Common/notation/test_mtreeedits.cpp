@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mtreeedits {
+
 using namespace coretrees;
 
 namespace {
@@ -323,3 +325,5 @@ TEST(NodeBuilders, KindsAndChildren)
     makeAbs(out, out);
     EXPECT_EQ(shape(out), "Absolute(PrimeNotation(1, f, x))");
 }
+
+} // namespace test_mtreeedits

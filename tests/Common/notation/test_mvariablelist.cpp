@@ -18,6 +18,8 @@
 #include <initializer_list>
 #include <string>
 
+namespace test_mvariablelist {
+
 namespace {
 
 // One factor as written in the tables below: symbol, exponent and an optional subscript,
@@ -509,3 +511,5 @@ TEST(VariableListLayout, MeasureMatchesPaint)
 }
 
 } // namespace
+
+} // namespace test_mvariablelist

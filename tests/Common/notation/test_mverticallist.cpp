@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mverticallist {
+
 namespace {
 
 std::string str(const CString& s)
@@ -352,3 +354,5 @@ TEST(VerticalList, BracketTextJoinsLinesAndRefusesDelimiters)
 }
 
 } // namespace
+
+} // namespace test_mverticallist

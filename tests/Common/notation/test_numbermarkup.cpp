@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_numbermarkup {
+
 namespace {
 
 constexpr MarkupFormat kLatex = MarkupFormat::Latex;
@@ -307,3 +309,5 @@ TEST(MNumberMarkupJudgeTest, AsciiMathParses)
 }
 
 } // namespace
+
+} // namespace test_numbermarkup

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace test_queries {
+
 using namespace coretrees;
 
 namespace {
@@ -215,3 +217,5 @@ TEST(Equality, ATreeEqualsItsOwnExpandedForm)
         EXPECT_FALSE(MExpression(2) * tree == expanded) << text;
     }
 }
+
+} // namespace test_queries

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_randomtrees {
+
 namespace {
 
 constexpr unsigned kSeed = 20261215;
@@ -92,3 +94,5 @@ TEST(RandomTrees, LinearTextReadsBackAsTheSameMaths)
 }
 
 } // namespace
+
+} // namespace test_randomtrees

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace test_subscriptfindings {
+
 namespace {
 
 // Every subscript below nests the next one, and each level also holds digit subscripts that the
@@ -73,3 +75,5 @@ TEST(FuzzFindings, SubscriptsStillCompareAsTerms)
 }
 
 } // namespace
+
+} // namespace test_subscriptfindings

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_tolabel {
+
 namespace {
 
 std::string str(const CString& s)
@@ -82,3 +84,5 @@ TEST(ToLabel, UprightArialRunOfTheGivenSizeReplacingTheOldContent)
 }
 
 } // namespace
+
+} // namespace test_tolabel

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_unreadpart {
+
 namespace {
 
 std::string str(const CString& s)
@@ -62,3 +64,5 @@ TEST(UnreadPart, OnlyTheUnreadLookIsWrittenVerbatim)
 }
 
 } // namespace
+
+} // namespace test_unreadpart

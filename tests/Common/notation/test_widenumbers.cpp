@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_widenumbers {
+
 namespace {
 
 std::string linear(const MExpression& e)
@@ -183,3 +185,5 @@ TEST(WideNumbers, FractionsThroughWideWholeNumbersAreQuotientsOfIntegers)
     }
     EXPECT_EQ(linear(expanded("6000000000/3000000000")), "2");
 }
+
+} // namespace test_widenumbers

@@ -23,6 +23,8 @@
 #include <initializer_list>
 #include <string>
 
+namespace test_attached {
+
 namespace {
 
 // A counted stand-in for the real objects, of any attached kind, so that leaks, double frees and
@@ -718,3 +720,5 @@ TEST(AttachedText, MatrixFormsReadAsMatrixNodes)
     }
     EXPECT_FALSE(MExpression("[1,2]").isValid());
 }
+
+} // namespace test_attached

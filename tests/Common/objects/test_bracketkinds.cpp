@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_bracketkinds {
+
 namespace {
 
 std::string str(const CString& s)
@@ -166,3 +168,5 @@ TEST(BracketKinds, MathsWhoseWrittenFormWouldNotReadIsKeptAsTyped)
     ASSERT_EQ(fine.count(), 1);
     EXPECT_EQ(fine.itemAt(0)->kind(), MMathObject::Expression);
 }
+
+} // namespace test_bracketkinds

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mathobjectkinds {
+
 namespace {
 
 std::string str(const CString& s)
@@ -434,3 +436,5 @@ TEST(MathObjectKinds, TransformReachesEveryHeldExpression)
     line.transform(MTransformOp::ExpandedForm, nullptr);
     EXPECT_EQ(str(line.toBracketText()), "[5x = 10] and [2x < 4]");
 }
+
+} // namespace test_mathobjectkinds

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mbracketitems {
+
 namespace {
 
 std::string str(const CString& s)
@@ -237,3 +239,5 @@ TEST(BracketItems, SetBracketTextReplacesAndWraps)
 }
 
 } // namespace
+
+} // namespace test_mbracketitems

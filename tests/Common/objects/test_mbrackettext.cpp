@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+namespace test_mbrackettext {
+
 namespace {
 
 TEST(BracketTextWriter, Forms)
@@ -294,3 +296,5 @@ TEST(ExpressionTextForms, DepthGuard)
 }
 
 } // namespace
+
+} // namespace test_mbrackettext

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mcasewisefunction {
+
 namespace {
 
 // The form the expression writer gives a piece read from text (after the reader's tidying).
@@ -328,3 +330,5 @@ TEST(PiecewiseEndpoint, SwapInequalitiesExchangesBoth)
     EXPECT_EQ(low, highCopy);
     EXPECT_EQ(high, lowCopy);
 }
+
+} // namespace test_mcasewisefunction

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mcompoundinequality {
+
 namespace {
 
 MExpression ex(const char* text)
@@ -275,3 +277,5 @@ TEST(RelationsCompound, DrawsEachShape)
     EXPECT_EQ(measure(same).width(), measure(same.firstRef()).width());
     EXPECT_EQ(measure(none), MBoxSize());
 }
+
+} // namespace test_mcompoundinequality

@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <fstream>
 
+namespace test_mevaluation {
+
 using calculustest::bracketOf;
 using calculustest::e;
 using calculustest::int32Bytes;
@@ -475,10 +477,13 @@ TEST(CalculusNodes, ASummationInsideASummationIsItsBody)
     EXPECT_TRUE(testsupport::mathJaxLatexParses({outer.markup(MarkupFormat::Latex).toQString()}));
 }
 
+} // namespace test_mevaluation
+
 template <> struct testsupport::AttachedSamples<MEvaluation> : testsupport::AttachedSampleDefaults
 {
     static std::vector<MEvaluation> make()
     {
+        using namespace test_mevaluation;
         return {MEvaluation(e("x^2"), e("2"), MEvaluation::At), MEvaluation(e("x^2"), e("1"), e("3")),
             MEvaluation("[eval [x^3 + x] from [[-2]]]"), MEvaluation("[eval [x] at [[x = 4]]]"),
             MEvaluation("[evaluate [x + 1] at [[1/2]]]"), MEvaluation("[evaluate [(x + 1)/x] from [[-1]]]")};

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_minequality {
+
 namespace {
 
 MExpression ex(const char* text)
@@ -286,3 +288,5 @@ TEST(RelationsInequality, DrawsTheSignOfItsCode)
             sides + drawTextBox(&painter, symbolFont(baseFont(), false), sign, o, true).width());
     }
 }
+
+} // namespace test_minequality

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mintegral {
+
 using calculustest::bracketOf;
 using calculustest::e;
 using calculustest::int32Bytes;
@@ -323,10 +325,13 @@ TEST(IntegralRecord, BadRecords)
     }
 }
 
+} // namespace test_mintegral
+
 template <> struct testsupport::AttachedSamples<MIntegral> : testsupport::AttachedSampleDefaults
 {
     static std::vector<MIntegral> make()
     {
+        using namespace test_mintegral;
         return {MIntegral(e("x^2")), MIntegral("[integral of [x^2 + 1] from [[0]] to [[3]]]"),
             MIntegral("[integral of [x] to [[1]]]"), MIntegral("[integral of [x] from [zero] to [one]]"),
             MIntegral("[integral of [x t] with respect to [t] from [[a]] to [[2b]]]"),

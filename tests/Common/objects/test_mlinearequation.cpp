@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mlinearequation {
+
 namespace {
 
 MOrderedPair pt(int x, int y)
@@ -385,3 +387,5 @@ TEST(RandomLines, Slopes)
     EXPECT_EQ(up.b(), 0);
     EXPECT_EQ(up.c(), 3);
 }
+
+} // namespace test_mlinearequation

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mlinearsystem {
+
 namespace {
 
 std::string text(const CString& s)
@@ -159,3 +161,5 @@ TEST(LinearSystem, SeededSystemsAgreeWithSympy)
     oracle.keepCasesWhereAsked();
     EXPECT_TRUE(testsupport::judgedRight(oracle.judge("check_exactsystems.py"), count));
 }
+
+} // namespace test_mlinearsystem

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mmathset {
+
 namespace {
 
 MMathObject item(const char* linearText)
@@ -150,3 +152,5 @@ TEST(MathSetRecord, RefusesToBeStoredOrLoaded)
         testsupport::loadBytes(QByteArray(), [&](CArchive& ar) { set.Serialize(ar); }), MArchiveException);
     EXPECT_EQ(set.count(), 1);
 }
+
+} // namespace test_mmathset

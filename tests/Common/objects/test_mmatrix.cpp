@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace test_mmatrix {
+
 namespace {
 
 using K = MExpression;
@@ -356,6 +358,8 @@ TEST(MatrixRecord, RoundTripAndOlderVersions)
     std::unique_ptr<CObject> made(createObjectByName("MMatrix"));
     EXPECT_NE(dynamic_cast<MMatrix*>(made.get()), nullptr);
 }
+
+} // namespace test_mmatrix
 
 template <> struct testsupport::AttachedSamples<MMatrix> : testsupport::AttachedSampleDefaults
 {

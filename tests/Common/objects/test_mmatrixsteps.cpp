@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace test_mmatrixsteps {
+
 namespace {
 
 std::string str(const CString& s)
@@ -88,3 +90,5 @@ TEST(MatrixVectorSteps, TransformsWorkTheObjects)
     for (const Case& c : cases)
         EXPECT_EQ(transformed(c.input, c.operation), c.expected) << c.input << " under " << int(c.operation);
 }
+
+} // namespace test_mmatrixsteps

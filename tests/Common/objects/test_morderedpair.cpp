@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_morderedpair {
+
 namespace {
 
 std::string str(const CString& s)
@@ -326,3 +328,5 @@ TEST(OrderedPairLayout, MeasureMatchesPaintAndTheEmptyTupleText)
     EXPECT_GT(p.draw(nullptr, origin, 1).height(), pair("1", "2").draw(nullptr, origin, 1).height());
     EXPECT_GT(three.draw(nullptr, origin, 1).width(), tuple({"1", "2"}).draw(nullptr, origin, 1).width());
 }
+
+} // namespace test_morderedpair

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mrelationsolve {
+
 namespace {
 
 MExpression rx(const char* text)
@@ -753,3 +755,5 @@ TEST(RelationsSolve, SeededAnswersAgreeWithSympy)
     const testsupport::OracleVerdict verdict = oracle.judge("check_solveset.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }
+
+} // namespace test_mrelationsolve

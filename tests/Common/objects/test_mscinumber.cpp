@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mscinumber {
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -423,3 +425,5 @@ TEST(SciNumberRecord, RoundTripsAsStoredAndRefusesNewerOrCutRecords)
     // A refused record leaves the number as it was.
     EXPECT_EQ(target, MSciNumber(9, 9));
 }
+
+} // namespace test_mscinumber

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace test_msolutionset {
+
 namespace {
 
 MExpression ex(const char* text)
@@ -541,3 +543,5 @@ TEST(SolutionSetRecord, BadRecordsLeaveTheSet)
     EXPECT_THROW(load(QByteArray("\x02\x00", 2)), MArchiveException);
     EXPECT_EQ(text(kept), "{5}");
 }
+
+} // namespace test_msolutionset

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_msummation {
+
 using calculustest::e;
 using calculustest::int32Bytes;
 
@@ -314,10 +316,13 @@ TEST(SummationRecord, BadRecords)
     }
 }
 
+} // namespace test_msummation
+
 template <> struct testsupport::AttachedSamples<MSummation> : testsupport::AttachedSampleDefaults
 {
     static std::vector<MSummation> make()
     {
+        using namespace test_msummation;
         return {summation("i^2 + 1"), MSummation("[sum from [x = -3] to [2y] of [x/(x + 4)]]"),
             summation("i", "n + 1"), summation("i^2"), summation("i + 1", "n + 1"), summation("1/i")};
     }

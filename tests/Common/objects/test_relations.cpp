@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_relations {
+
 namespace {
 
 MExpression ex(const char* text)
@@ -304,3 +306,5 @@ TEST_F(RelationsDraw, SidesAroundTheSign)
             right, &m_painter, origin, baseFont(), false, false, false, true, false)
             .depth());
 }
+
+} // namespace test_relations

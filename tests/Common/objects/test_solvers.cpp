@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace test_solvers {
+
 namespace {
 
 MExpression ex(const char* text)
@@ -576,3 +578,5 @@ TEST(SolverEntryPoints, RootsUndefinedPointsAndBars)
     EXPECT_FALSE(solveWithAbsoluteValue(ex("abs(2x - 1) + 2x - 1"), untouched)) << "true for all x <= 1/2";
     EXPECT_EQ(values(untouched), (std::vector<double> {99}));
 }
+
+} // namespace test_solvers

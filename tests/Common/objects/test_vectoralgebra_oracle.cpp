@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace test_vectoralgebra_oracle {
+
 namespace {
 
 class CombinationMaker
@@ -145,3 +147,5 @@ TEST(VectorAlgebraOracle, CombinationsAgreeWithSympyComponentByComponent)
     std::printf("sympy vector oracle: checked %d wrong %d\n", verdict.checked(), verdict.wrong());
     EXPECT_TRUE(testsupport::judgedRight(verdict, lines));
 }
+
+} // namespace test_vectoralgebra_oracle

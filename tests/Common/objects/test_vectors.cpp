@@ -22,6 +22,8 @@
 
 #include <string>
 
+namespace test_vectors {
+
 namespace {
 
 // Sets the vector style for one test and puts the default back, so the order of tests is free.
@@ -759,22 +761,33 @@ TEST_F(VectorVarLayout, ComponentVectorMeasureMatchesPaint)
 
 } // namespace
 
+} // namespace test_vectors
+
 template <> struct testsupport::AttachedSamples<MVectorVar> : testsupport::AttachedSampleDefaults
 {
-    static std::vector<MVectorVar> make() { return {named("v"), named("AB"), subscripted('v', "x+1")}; }
+    static std::vector<MVectorVar> make()
+    {
+        using namespace test_vectors;
+        return {named("v"), named("AB"), subscripted('v', "x+1")};
+    }
     // The record ends in the written name.
     static int textTail(const MVectorVar& v) { return v.text().length(); }
 };
 template <> struct testsupport::AttachedSamples<MExpVector2D> : testsupport::AttachedSampleDefaults
 {
     static constexpr bool kReadsText = false;
-    static std::vector<MExpVector2D> make() { return {v2("x+1", "1/2"), v2("3", "-4"), v2("1/2", "x+1")}; }
+    static std::vector<MExpVector2D> make()
+    {
+        using namespace test_vectors;
+        return {v2("x+1", "1/2"), v2("3", "-4"), v2("1/2", "x+1")};
+    }
 };
 template <> struct testsupport::AttachedSamples<MExpVector3D> : testsupport::AttachedSampleDefaults
 {
     static constexpr bool kReadsText = false;
     static std::vector<MExpVector3D> make()
     {
+        using namespace test_vectors;
         return {MExpVector3D(ex("1"), ex("sqrt(2)"), ex("-y")), MExpVector3D(ex("1"), ex("2"), ex("3"))};
     }
 };

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_workbudget {
+
 namespace {
 
 // 1/(1+1/(1+...1/(1+innermost))).
@@ -261,3 +263,5 @@ TEST(WorkBudget, DeepContinuedFractionEquationsSolveExactly)
     EXPECT_GT(MWorkBudget::steps(), kTestSteps) << "refused by the budget";
     EXPECT_LE(MWorkBudget::steps(), mostSteps(kTestSteps));
 }
+
+} // namespace test_workbudget

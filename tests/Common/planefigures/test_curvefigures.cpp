@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_curvefigures {
+
 using namespace figuretest;
 using testsupport::toHex;
 
@@ -213,3 +215,5 @@ TEST(FiguresFromShapes, ArcSpiralAndPolyLineTakeChildZero)
     EXPECT_EQ(MPolyLine(wrong).line(), nullptr);
     EXPECT_EQ(MPolyLine(wrong).pointCount(), 0);
 }
+
+} // namespace test_curvefigures

@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_figureclasses {
+
 using namespace figuretest;
 using testsupport::toHex;
 
@@ -326,3 +328,5 @@ TEST(FigureClasses, EveryClassHasAFuzzSeed)
         EXPECT_TRUE(found) << name << " has no seed in fuzz/corpus/figures";
     }
 }
+
+} // namespace test_figureclasses

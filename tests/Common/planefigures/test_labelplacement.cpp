@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_labelplacement {
+
 namespace {
 
 MLabel letter(const char* text)
@@ -178,3 +180,5 @@ TEST(CurveLabels, AtOnCurvePoints)
     expectNear(start->anchor(), 0, -20, "before the start");
     EXPECT_EQ(addLabelAtAnchor(curve, 2, letter("X"), 10, LabelRadial, "x"), nullptr);
 }
+
+} // namespace test_labelplacement

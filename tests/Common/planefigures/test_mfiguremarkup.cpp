@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mfiguremarkup {
+
 namespace {
 
 MShape marked(const char* text)
@@ -110,3 +112,5 @@ TEST(FigureMarkup, NotationsReadFromBracketTextWriteTheirMarkup)
     EXPECT_FALSE(arc.itemAt(0)->hasMarkup(MarkupFormat::AsciiMath));
     EXPECT_FALSE(arc.hasMarkup(MarkupFormat::AsciiMath));
 }
+
+} // namespace test_mfiguremarkup

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mparallelandtransversal {
+
 using namespace figuretest;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(ParallelAndTransversal, MarksAndTheStoredFigure)
     EXPECT_EQ(copy.lineCount(), 2);
     EXPECT_NE(copy.parallelLine(2), nullptr);
 }
+
+} // namespace test_mparallelandtransversal

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mpolygon {
+
 using namespace figuretest;
 using testsupport::toHex;
 
@@ -356,3 +358,5 @@ TEST(PolygonRecord, BytesRoundTripAndRefusals)
     future.replace(future.size() - 8, 4, i32(2));
     EXPECT_THROW(load(future), MLoadingFutureVersionException);
 }
+
+} // namespace test_mpolygon

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mpolygonmarks {
+
 namespace {
 
 std::unique_ptr<MPolygon> polygonOf(std::initializer_list<MPoint> points)
@@ -162,3 +164,5 @@ TEST(PolygonMarks, CoordinateList)
     EXPECT_EQ(p->coordinateList("A", "", true).count(), 2);
     EXPECT_EQ(p->coordinateList(nullptr, "", true).count(), 0);
 }
+
+} // namespace test_mpolygonmarks

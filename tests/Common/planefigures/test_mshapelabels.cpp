@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mshapelabels {
+
 namespace {
 
 MLabel* addText(MShape& shape, const char* text, double x, double y)
@@ -74,3 +76,5 @@ TEST(ShapeLabels, NumbersColoursAndContent)
     invalidateTextLayout(shape);
     EXPECT_FALSE(containsNodeType(shape, 38));
 }
+
+} // namespace test_mshapelabels

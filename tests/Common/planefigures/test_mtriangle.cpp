@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mtriangle {
+
 using namespace figuretest;
 using testsupport::toHex;
 
@@ -151,3 +153,5 @@ TEST(TriangleRecord, OwnVersionComesFirst)
     future.replace(newClass("MTriangle").size(), 4, i32(2));
     EXPECT_THROW(load(future), MLoadingFutureVersionException);
 }
+
+} // namespace test_mtriangle

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_planefigurepainting {
+
 namespace {
 
 MLabel letter(const char* text)
@@ -199,3 +201,5 @@ TEST(PlaneFigurePictures, InkStaysInsideTheBounds)
         EXPECT_LE(t, canvas.box.top + slack) << name;
     }
 }
+
+} // namespace test_planefigurepainting

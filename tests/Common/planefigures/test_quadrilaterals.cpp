@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_quadrilaterals {
+
 using namespace figuretest;
 using testsupport::toHex;
 
@@ -181,3 +183,5 @@ TEST(QuadrilateralRecords, OwnVersionsFirstAndClassesKept)
         }
     }
 }
+
+} // namespace test_quadrilaterals

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_curvedsolids {
+
 using namespace solidtest;
 
 namespace {
@@ -201,3 +203,5 @@ TEST(CurvedSolids, NumbersThatAreNotFiniteDrawNothing)
     EXPECT_EQ(MCylinder(1000, HUGE_VAL, 60, "").childCount(), 0);
     EXPECT_EQ(MCone(std::nan(""), 500, 60, "").childCount(), 0);
 }
+
+} // namespace test_curvedsolids

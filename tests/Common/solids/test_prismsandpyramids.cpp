@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_prismsandpyramids {
+
 using namespace solidtest;
 
 namespace {
@@ -329,3 +331,5 @@ TEST(RectangularSolids, BracketsAndTicksFollowTheDrawnBase)
     empty.addBaseRightAngleBrackets(1, 0);
     EXPECT_EQ(empty.childCount(), 0);
 }
+
+} // namespace test_prismsandpyramids

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_solidfamily {
+
 using namespace solidtest;
 
 namespace {
@@ -209,3 +211,5 @@ TEST(SolidFamily, NamesScaleAndReflect)
         EXPECT_EQ(prism.lateralEdge(i)->startPoint(), MPoint(-tops[size_t(i - 1)].x, tops[size_t(i - 1)].y))
             << i;
 }
+
+} // namespace test_solidfamily

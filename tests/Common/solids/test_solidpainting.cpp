@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_solidpainting {
+
 using namespace solidtest;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(SolidPictures, InkStaysInsideTheBounds)
         EXPECT_LE(t, canvas.box.top + slack) << name;
     }
 }
+
+} // namespace test_solidpainting

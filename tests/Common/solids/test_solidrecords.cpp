@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_solidrecords {
+
 using namespace figuretest;
 using namespace solidtest;
 using testsupport::toHex;
@@ -369,3 +371,5 @@ TEST(SolidRecords, EveryClassHasAFuzzSeed)
         EXPECT_TRUE(found) << name << " has no seed in fuzz/corpus/solids";
     }
 }
+
+} // namespace test_solidrecords

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_solidview {
+
 TEST(SolidView, DepthIsTheProjectionsDepth)
 {
     struct Row
@@ -52,3 +54,5 @@ TEST(SolidView, NearSolidsAreShrunkToTheSafeDepth)
     EXPECT_EQ(solidparts::nearViewScale(9000), solidparts::kNearestDepth / 9000);
     EXPECT_EQ(solidparts::nearViewScale(1e12), solidparts::kNearestDepth / 1e12);
 }
+
+} // namespace test_solidview

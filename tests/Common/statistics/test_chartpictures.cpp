@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_chartpictures {
+
 namespace {
 
 struct Kind
@@ -167,3 +169,5 @@ TEST(ChartPictures, PdfTextsOfEveryKind)
                 << text.toStdString();
     }
 }
+
+} // namespace test_chartpictures

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace test_charts {
+
 using charttest::childNames;
 using charttest::countOf;
 using charttest::labelNamed;
@@ -334,3 +336,5 @@ TEST(ChartBase, TitlesLabelsAndTickFit)
     if (coarse.yTickSpacing() >= 5)
         EXPECT_FALSE(valuesFitTicks(&coarse, &odd));
 }
+
+} // namespace test_charts

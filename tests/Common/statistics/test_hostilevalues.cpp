@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace test_hostilevalues {
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -75,3 +77,5 @@ TEST(HostileValues, NothingCrashes)
     }
     SUCCEED();
 }
+
+} // namespace test_hostilevalues

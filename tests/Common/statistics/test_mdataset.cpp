@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace test_mdataset {
+
 namespace {
 
 constexpr double kU = MDataSet::kUndefined;
@@ -299,3 +301,5 @@ TEST(RandomData, KeptTablesDrawLikeNewOnesAndTellTheirParametersApart)
     EXPECT_FALSE(refused.appendLeftSkewedValues(3, 10, 0, 1));
     EXPECT_TRUE(refused.isEmpty());
 }
+
+} // namespace test_mdataset

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace test_mrealworldscatterplotdata {
+
 namespace {
 
 const int kAllSets[]
@@ -201,3 +203,5 @@ TEST(RealWorldSets, FittedModelsAgreeWithNumpy)
         = (testsupport::sourceDir() + "/tests/Common/statistics/check_statistics.py").toStdString();
     EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(script), lines));
 }
+
+} // namespace test_mrealworldscatterplotdata

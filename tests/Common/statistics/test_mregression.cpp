@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace test_mregression {
+
 namespace {
 
 MNumericMatrix matrix(std::initializer_list<std::initializer_list<double>> rows)
@@ -175,3 +177,5 @@ TEST(Regression, RoundedModels)
     ASSERT_TRUE(constant.fitted());
     EXPECT_TRUE(constant.modelToSignificantDigits(3).isValid());
 }
+
+} // namespace test_mregression

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace test_mscatterplotdata {
+
 namespace {
 
 void expectAcceptable(const MScatterPlotData& d, const char* what)
@@ -89,3 +91,5 @@ TEST(ScatterPlotData, Sorting)
     d.yValues = MDataSet {2, 2, 2};
     EXPECT_EQ(d.countDuplicatePoints(), 3);
 }
+
+} // namespace test_mscatterplotdata

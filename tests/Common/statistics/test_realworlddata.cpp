@@ -14,6 +14,8 @@
 #include <cstring>
 #include <functional>
 
+namespace test_realworlddata {
+
 namespace {
 
 enum class Order {
@@ -651,3 +653,5 @@ TEST(RealWorldData, WorldSeriesGamesAreTheFixedList)
     EXPECT_EQ(d.values.count(6.0), 14);
     EXPECT_EQ(d.values.count(7.0), 26);
 }
+
+} // namespace test_realworlddata

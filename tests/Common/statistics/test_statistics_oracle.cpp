@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace test_statistics_oracle {
+
 namespace {
 
 bool judgesAvailable()
@@ -177,3 +179,5 @@ TEST(StatisticsOracle, RandomDrawsHaveTheirDistributions)
     }
     EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(script()), lines));
 }
+
+} // namespace test_statistics_oracle

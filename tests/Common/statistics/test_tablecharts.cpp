@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_tablecharts {
+
 using charttest::labelNamed;
 using charttest::labelText;
 using charttest::labelTexts;
@@ -188,3 +190,5 @@ TEST(DataList, PlainAndPairedTables)
     ASSERT_TRUE(five);
     EXPECT_EQ(labelTexts(*five).size(), 10 * 2 + 5) << "a label header in each of the five groups";
 }
+
+} // namespace test_tablecharts

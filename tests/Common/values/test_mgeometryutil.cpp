@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mgeometryutil {
+
 namespace {
 
 void expectPoint(const MPoint& actual, double x, double y, double tolerance, const char* what)
@@ -208,3 +210,5 @@ TEST(MGeometryUtil, PointFormsOfTheNumericHelpers)
 }
 
 } // namespace
+
+} // namespace test_mgeometryutil

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mnumber {
+
 namespace {
 
 // "int 3", "frac -3/2", "mixed 7/2", "real 0.75", "undef"; a trailing " i" when imaginary.
@@ -767,3 +769,5 @@ TEST(MNumberTest, WholeNumbersAreWrittenInFullAndStoredExactly)
         EXPECT_EQ(show(m), "frac 1/3") << hex;
     }
 }
+
+} // namespace test_mnumber

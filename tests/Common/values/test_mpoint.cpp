@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mpoint {
+
 using testsupport::fromHex;
 using testsupport::loadObject;
 using testsupport::storeObject;
@@ -207,3 +209,5 @@ TEST(MVector, AnglesAndRotation)
 }
 
 } // namespace
+
+} // namespace test_mpoint

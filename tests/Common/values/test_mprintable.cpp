@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mprintable {
+
 namespace {
 
 // A solid block whose ink is exactly its box, optionally reaching further out to the left, with
@@ -290,3 +292,5 @@ TEST(MPrintable, MeasuringInsideAMeasureGivesTheSameBox)
     EXPECT_EQ(nest.inner, alone);
     EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join("; ").toStdString();
 }
+
+} // namespace test_mprintable

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace test_msymbolcode {
+
 namespace {
 
 std::string lower(const char* text)
@@ -44,3 +46,5 @@ TEST(SymbolCodes, EveryNameReadsBackAsItsOwnCode)
 }
 
 } // namespace
+
+} // namespace test_msymbolcode

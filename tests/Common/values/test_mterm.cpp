@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace test_mterm {
+
 namespace {
 
 std::string fields(const MTerm& t)
@@ -65,3 +67,5 @@ TEST(MTermTest, ProductsWithOneInPlaceMatchTheFullProduct)
         }
     }
 }
+
+} // namespace test_mterm

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mtransformoptions {
+
 namespace {
 
 TEST(MTransformOptionsTest, DefaultsFieldByField)
@@ -102,3 +104,5 @@ TEST(MTransformOptionsTest, BudgetIsTakenAndGivenBack)
 }
 
 } // namespace
+
+} // namespace test_mtransformoptions

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_printtestharness {
+
 namespace {
 
 QString runTool(const QString& tool, const QStringList& arguments)
@@ -234,3 +236,5 @@ TEST(PrintTestSelection, PagedChoicesFillTheirDevicePages)
 }
 
 } // namespace
+
+} // namespace test_printtestharness

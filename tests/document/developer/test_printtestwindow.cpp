@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_printtestwindow {
+
 namespace {
 
 QString pdfText(const QString& path)
@@ -66,3 +68,5 @@ TEST(PrintTestWindow, TheButtonPrintsTheChosenPagesOnTheDeviceItIsGiven)
         EXPECT_TRUE(pdfText(path).contains(QString::fromLatin1(c.text))) << c.index;
     }
 }
+
+} // namespace test_printtestwindow

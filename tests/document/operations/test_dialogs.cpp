@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_dialogs {
+
 namespace {
 
 int pdfPageCount(const QString& path)
@@ -517,3 +519,5 @@ TEST(PrintTestHarnessTest, RowsStepDownAndPagesPrint)
     }
     EXPECT_EQ(pdfPageCount(pdf), 24);
 }
+
+} // namespace test_dialogs

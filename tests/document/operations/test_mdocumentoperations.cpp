@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdocumentoperations {
+
 using namespace docops;
 
 namespace {
@@ -490,3 +492,5 @@ TEST_F(OperationsTest, ScaleShortensReadOnlySetsOnly)
     EXPECT_TRUE(scaleToQuestionCount(document, 3));
     EXPECT_EQ(wrapper->numberedQuestionCount(), 3);
 }
+
+} // namespace test_mdocumentoperations

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_presentation {
+
 namespace {
 
 class PresentationTest : public testing::Test
@@ -211,3 +213,5 @@ TEST_F(PresentationTest, PanePaintsAndComparesTruthValues)
     EXPECT_FALSE(pane.grab().isNull());
     pane.setQuestion(nullptr);
 }
+
+} // namespace test_presentation

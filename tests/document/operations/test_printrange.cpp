@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_printrange {
+
 namespace {
 
 // Every page's text, as pdftotext reads it.
@@ -82,3 +84,5 @@ TEST(PrintRangeTest, PrintsOnlyTheChosenPagesOfTheRun)
     // The answers flag and the document are as before.
     EXPECT_EQ(document.pagesToPrint(AnswerSheet, true), total);
 }
+
+} // namespace test_printrange

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+namespace test_mletters {
+
 namespace {
 
 bool isVariable(const MExpression& e, char letter)
@@ -144,3 +146,5 @@ TEST(Letters, RepeatedCharacter)
     EXPECT_FALSE(hasRepeatedCharacter("Aa")) << "exact bytes";
     EXPECT_TRUE(hasRepeatedCharacter("a  b"));
 }
+
+} // namespace test_mletters

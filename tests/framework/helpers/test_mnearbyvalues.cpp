@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+namespace test_mnearbyvalues {
+
 namespace {
 
 constexpr double kUpper = 9999999999.0;
@@ -138,3 +140,5 @@ TEST(NearbyValues, JitteredWindowWidensForSmallValues)
         EXPECT_GT(w, 0);
     }
 }
+
+} // namespace test_mnearbyvalues

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace test_mnumberwords {
+
 TEST(NumberWords, Numerals)
 {
     struct Case
@@ -118,3 +120,5 @@ TEST(NumberWords, DigitsOrWordsAlwaysDrawOnce)
         std::string(approximationAsDigitsOrWords(illegal, 100).constData()), "Can't approximate value [e2].");
     EXPECT_EQ(probe.draws(), 4);
 }
+
+} // namespace test_mnumberwords

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+namespace test_mpurchases {
+
 namespace {
 
 bool isCents(double x)
@@ -247,3 +249,5 @@ TEST(Purchases, AmountTendered)
         EXPECT_EQ(probe.draws(), c.draws) << c.price << " seed " << c.seed;
     }
 }
+
+} // namespace test_mpurchases

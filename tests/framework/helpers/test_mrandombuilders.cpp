@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace test_mrandombuilders {
+
 namespace {
 
 const MExpression kX("x");
@@ -241,3 +243,5 @@ TEST(RandomBuilders, DistancesPairsAndMixedNumbers)
     toMixedNumber(other, FractionKind);
     EXPECT_EQ(other.kind(), MExpression::Quotient);
 }
+
+} // namespace test_mrandombuilders

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+namespace test_mrandombuilders_oracle {
+
 namespace {
 
 const MExpression kX("x");
@@ -155,3 +157,5 @@ TEST(RandomBuildersOracle, BuiltExpressionsHaveTheirKeysAndValues)
     const testsupport::OracleVerdict verdict = oracle.judge("check_random_builders.py");
     EXPECT_TRUE(testsupport::judgedRight(verdict, w.lines()));
 }
+
+} // namespace test_mrandombuilders_oracle

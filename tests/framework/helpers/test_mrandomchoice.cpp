@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace test_mrandomchoice {
+
 // Seeds used below and the first values of their sequences:
 //   1: 41, 18467, 6334, 26500, 19169, 15724    7: 61, 17422, 15215     42: 175, 400, 17869
 //   2026: 6654, 26038, 5409                    99: 361, 23235, 20319   3: first value divisible by 4
@@ -257,3 +259,5 @@ TEST(RandomChoice, SmallNumericRoutines)
     EXPECT_EQ(millimetresToTwips(210), 11906);
     EXPECT_EQ(millimetresToTwips(297), 16838);
 }
+
+} // namespace test_mrandomchoice

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+namespace test_mrandomfigures {
+
 namespace {
 
 // An independent check of simplicity: two sides that are not neighbours share no point. Orientation
@@ -214,3 +216,5 @@ TEST(RandomFigures, CircleIntersections)
     ASSERT_EQ(circleIntersections(1, 1, 5, 11, 1, 5, a, b), 1);
     EXPECT_EQ(a, MPoint(6, 1));
 }
+
+} // namespace test_mrandomfigures

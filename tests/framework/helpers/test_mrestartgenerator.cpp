@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace test_mrestartgenerator {
+
 namespace {
 
 MMathList numberList(int n)
@@ -288,3 +290,5 @@ TEST_F(RestartGenerator, MeasurementPools)
     EXPECT_EQ(topic.pooledObjectCount(), 0);
     EXPECT_EQ(topic.deferredChoiceCount(), 0);
 }
+
+} // namespace test_mrestartgenerator

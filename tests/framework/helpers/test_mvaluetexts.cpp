@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace test_mvaluetexts {
+
 namespace {
 
 std::string s(const CString& text)
@@ -114,3 +116,5 @@ TEST(ValueTexts, JoinsAndCapitals)
         EXPECT_EQ(s(text), c[1]);
     }
 }
+
+} // namespace test_mvaluetexts

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+namespace test_mvocabulary {
+
 TEST(Vocabulary, FirstNamesAreDistinctWithTheirGenders)
 {
     std::set<std::string> names;
@@ -112,3 +114,5 @@ TEST(Vocabulary, TablesAreWhole)
     }
     EXPECT_EQ(std::string(groceryItemRow(56).item), "jar of crushed ginger");
 }
+
+} // namespace test_mvocabulary

@@ -24,6 +24,8 @@
 
 #include <functional>
 
+namespace test_coordinatepictures {
+
 namespace {
 
 struct Picture
@@ -83,3 +85,5 @@ TEST(CoordinatePictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_coordinatepictures

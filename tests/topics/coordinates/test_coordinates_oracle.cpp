@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace test_coordinates_oracle {
+
 namespace {
 
 using coordinatetest::Preset;
@@ -360,3 +362,5 @@ TEST(CoordinateTopicsOracle, EveryPresetJudgedRight)
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
     EXPECT_GT(expected, (count * variants + count / 3 * planeVariants) / 2);
 }
+
+} // namespace test_coordinates_oracle

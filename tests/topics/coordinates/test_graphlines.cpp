@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace test_graphlines {
+
 namespace {
 
 using GL = MGraphLineGenerator;
@@ -186,3 +188,5 @@ TEST(GraphLines, InterceptLinesInNormalForm)
         EXPECT_EQ(line.c(), r.c) << r.p << " " << r.q;
     }
 }
+
+} // namespace test_graphlines

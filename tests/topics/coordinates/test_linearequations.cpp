@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <set>
 
+namespace test_linearequations {
+
 namespace {
 
 using Lin = MLinearEquationsGenerator;
@@ -171,3 +173,5 @@ TEST(LinearEquationsRecord, StoresTheThreeSettings)
     const QByteArray bytes = testsupport::storeRecord(g);
     EXPECT_EQ(bytes.right(16), record(4, 0).right(16).replace(4, 4, QByteArray("\x01\0\0\0", 4)));
 }
+
+} // namespace test_linearequations

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <set>
 
+namespace test_midpoint {
+
 using coordinatetest::ascii;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(MidpointRecord, StoresTheFiveSettingsInOrder)
         EXPECT_EQ(v, want[i]) << i;
     }
 }
+
+} // namespace test_midpoint

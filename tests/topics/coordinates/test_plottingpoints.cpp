@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <set>
 
+namespace test_plottingpoints {
+
 namespace {
 
 using PP = MPlottingPointsGenerator;
@@ -239,3 +241,5 @@ TEST(PlottingPointsRecord, StoresTheSixSettingsInMemberOrder)
         EXPECT_EQ(v, want[i]) << i;
     }
 }
+
+} // namespace test_plottingpoints

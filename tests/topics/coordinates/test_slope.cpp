@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <set>
 
+namespace test_slope {
+
 using coordinatetest::ascii;
 
 namespace {
@@ -213,3 +215,5 @@ TEST(SlopeDialog, EnablingRulesAndPresets)
         EXPECT_EQ(h.m_nQuestionType, 1);
     }
 }
+
+} // namespace test_slope

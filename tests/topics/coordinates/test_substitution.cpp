@@ -23,6 +23,8 @@
 #include <map>
 #include <set>
 
+namespace test_substitution {
+
 namespace {
 
 using Sub = MEqSystemSubstitutionGenerator;
@@ -229,3 +231,5 @@ TEST(SubstitutionRecord, StoresTheSixSettingsInMemberOrder)
         EXPECT_EQ(v, want[i]) << i;
     }
 }
+
+} // namespace test_substitution

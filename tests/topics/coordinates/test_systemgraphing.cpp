@@ -13,6 +13,8 @@
 
 #include <map>
 
+namespace test_systemgraphing {
+
 namespace {
 
 using GS = MEqSystemGraphingGenerator;
@@ -148,3 +150,5 @@ TEST(SystemGraphingRecord, StoresTheSixSettingsInMemberOrder)
         EXPECT_EQ(v, want[i]) << i;
     }
 }
+
+} // namespace test_systemgraphing

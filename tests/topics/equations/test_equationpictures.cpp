@@ -21,6 +21,8 @@
 
 #include <functional>
 
+namespace test_equationpictures {
+
 namespace {
 
 struct Picture
@@ -83,3 +85,5 @@ TEST(EquationPictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_equationpictures

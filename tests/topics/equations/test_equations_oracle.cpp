@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace test_equations_oracle {
+
 namespace {
 
 using equationtest::Preset;
@@ -182,3 +184,5 @@ TEST(EquationTopicsOracle, EveryPresetJudgedRight)
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
     EXPECT_EQ(expected, count * variants);
 }
+
+} // namespace test_equations_oracle

@@ -23,6 +23,8 @@
 #include <regex>
 #include <set>
 
+namespace test_equationtopics {
+
 using equationkit::Rational;
 using equationkit::Side;
 using equationkit::SidePair;
@@ -457,3 +459,5 @@ TEST(EquationPresets, CombiningLikeTermsIsAClassOfItsOwnThatKeepsItsName)
     EXPECT_EQ(loaded->description().toQString(), "Simplifying Variable Expressions")
         << "the topic never rewrites the preset's name";
 }
+
+} // namespace test_equationtopics

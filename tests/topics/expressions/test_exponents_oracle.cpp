@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_exponents_oracle {
+
 namespace {
 
 // Five choices for this test only: later tests of the executable expect the preference as it was.
@@ -109,3 +111,5 @@ TEST(ExponentsOracle, EveryPresetJudgedRight)
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_EQ(written, count * int(std::size(variants)));
 }
+
+} // namespace test_exponents_oracle

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_expressiondialogs {
+
 namespace {
 
 template <class Widget> Widget* child(QWidget* dialog, const char* name)
@@ -183,3 +185,5 @@ TEST(ExpressionDialogs, ANewSetShowsTheDirectionsItPrints)
         d->close();
     }
 }
+
+} // namespace test_expressiondialogs

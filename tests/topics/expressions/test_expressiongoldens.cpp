@@ -1,6 +1,8 @@
 // The expression topics' stored records and seeded questions stay as they were, older versions included.
 #include "topicgoldens.h"
 
+namespace test_expressiongoldens {
+
 TEST(ExpressionGoldens, SeededRecordsAndQuestionsStayTheSame)
 {
     topicgoldens::checkSeededRecords("expressions");
@@ -15,3 +17,5 @@ TEST(ExpressionGoldens, OlderVersionsLoadAsBefore)
             {"MOrderOfOpGenerator", 10, 1, {1, 2, 1, 0, 0, 1, 1, 2, 3, 0}},
         });
 }
+
+} // namespace test_expressiongoldens

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace test_expressionpictures {
+
 namespace {
 
 struct Picture
@@ -83,3 +85,5 @@ TEST(ExpressionPictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_expressionpictures

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace test_expressionpresets {
+
 namespace {
 
 std::unique_ptr<MGenerator> make(const char* name)
@@ -144,3 +146,5 @@ TEST(ExpressionPresets, EvaluatingExpressionsSubstitutesUntilEasy)
     EXPECT_EQ(expressiontest::text(set->description()), "Order of Operations with Integers");
     EXPECT_EQ(expressiontest::text(set->standardDirections()), "Evaluate each expression.");
 }
+
+} // namespace test_expressionpresets

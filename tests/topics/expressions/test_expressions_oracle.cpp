@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace test_expressions_oracle {
+
 namespace {
 
 using expressiontest::Preset;
@@ -188,3 +190,5 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
     // Every variant filled its sets: a shortfall would hide questions the checker never saw.
     EXPECT_EQ(expected, count * int(std::size(verbal) + std::size(divisibility) + std::size(order)));
 }
+
+} // namespace test_expressions_oracle

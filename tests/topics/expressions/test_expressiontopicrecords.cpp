@@ -13,6 +13,8 @@
 #include <functional>
 #include <set>
 
+namespace test_expressiontopicrecords {
+
 namespace {
 
 struct Topic
@@ -64,3 +66,5 @@ TEST(ExpressionTopicRecords, SeedsReproduceAndRecordsRoundTrip)
         }
     }
 }
+
+} // namespace test_expressiontopicrecords

@@ -21,6 +21,8 @@
 #include <functional>
 #include <set>
 
+namespace test_maddpolynomialgenerator {
+
 namespace {
 
 // Five choices for this test only: later tests of the executable expect the preference as it was.
@@ -275,3 +277,5 @@ TEST(AddPolynomial, Dialog)
     EXPECT_EQ(g.m_nTerms3, 0);
     d->close();
 }
+
+} // namespace test_maddpolynomialgenerator

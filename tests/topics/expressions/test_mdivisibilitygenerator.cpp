@@ -12,6 +12,8 @@
 
 #include <set>
 
+namespace test_mdivisibilitygenerator {
+
 namespace {
 
 using Gen = MDivisibilityGenerator;
@@ -213,3 +215,5 @@ TEST(Divisibility, SetsHaveNoDuplicatesAndStoreByteForByte)
     EXPECT_EQ(testsupport::loadRecord(loaded, bytes), 0);
     EXPECT_EQ(testsupport::storeRecord(loaded), bytes);
 }
+
+} // namespace test_mdivisibilitygenerator

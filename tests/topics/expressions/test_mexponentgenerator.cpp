@@ -24,6 +24,8 @@
 #include <set>
 #include <string>
 
+namespace test_mexponentgenerator {
+
 namespace {
 
 // Five choices for this test only: later tests of the executable expect the preference as it was.
@@ -346,3 +348,5 @@ TEST(ExponentPresets, FixedSettingsDescriptionsAndTheRule)
     d->optionsChanged();
     EXPECT_TRUE(child<QCheckBox>(d, "IDC_PRODUCTPROP")->isChecked());
 }
+
+} // namespace test_mexponentgenerator

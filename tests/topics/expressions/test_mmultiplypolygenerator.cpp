@@ -18,6 +18,8 @@
 #include <functional>
 #include <set>
 
+namespace test_mmultiplypolygenerator {
+
 namespace {
 
 // Five choices for this test only: later tests of the executable expect the preference as it was.
@@ -204,3 +206,5 @@ TEST(MultiplyPoly, Dialog)
     EXPECT_EQ(g.m_nNumberFormat, 2);
     d->close();
 }
+
+} // namespace test_mmultiplypolygenerator

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <functional>
 
+namespace test_morderofopgenerator {
+
 namespace {
 
 using Gen = MOrderOfOpGenerator;
@@ -330,3 +332,5 @@ TEST(OrderOfOpDialog, AvoidNegativesRangeLabelAndPresets)
     EXPECT_EQ(g.m_nNumberOfSteps, 0);
     d->close();
 }
+
+} // namespace test_morderofopgenerator

@@ -18,6 +18,8 @@
 #include <functional>
 #include <set>
 
+namespace test_msciencetopics {
+
 namespace {
 
 // Five choices for this test only: later tests of the executable expect the preference as it was.
@@ -307,3 +309,5 @@ TEST(ScientificNotationOracle, EveryPresetJudgedRight)
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_EQ(written, count * 4 * 8);
 }
+
+} // namespace test_msciencetopics

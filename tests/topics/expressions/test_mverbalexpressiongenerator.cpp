@@ -15,6 +15,8 @@
 #include <map>
 #include <set>
 
+namespace test_mverbalexpressiongenerator {
+
 namespace {
 
 using Gen = MVerbalExpressionGenerator;
@@ -432,3 +434,5 @@ TEST(VerbalRecord, AnswerFormatSetsTheQuestionType)
     g.setAnswerFormat(9);
     EXPECT_EQ(g.m_nQuestionType, 0);
 }
+
+} // namespace test_mverbalexpressiongenerator

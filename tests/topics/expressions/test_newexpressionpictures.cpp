@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace test_newexpressionpictures {
+
 namespace {
 
 // Five choices for this test only: later tests of the executable expect the preference as it was.
@@ -84,3 +86,5 @@ TEST(NewExpressionPictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_newexpressionpictures

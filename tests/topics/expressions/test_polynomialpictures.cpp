@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace test_polynomialpictures {
+
 namespace {
 
 // Five choices for this test only: later tests of the executable expect the preference as it was.
@@ -84,3 +86,5 @@ TEST(PolynomialPictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_polynomialpictures

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_polynomials_oracle {
+
 namespace {
 
 // Five choices for this test only: later tests of the executable expect the preference as it was.
@@ -147,3 +149,5 @@ TEST(PolynomialsOracle, MultiplyingJudgedRight)
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_EQ(written, count * int(variants.size()));
 }
+
+} // namespace test_polynomials_oracle

@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <set>
 
+namespace test_anglerelationships {
+
 using namespace geometry1test;
 
 namespace {
@@ -461,3 +463,5 @@ TEST(AngleRelationshipsDialog, RangeLabelPresetsAndTheLastRelationship)
     for (int i = 1; i < S::kRelationships; ++i)
         EXPECT_EQ(dialog->m_bUse[i], 0) << i;
 }
+
+} // namespace test_anglerelationships

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace test_angles {
+
 using namespace geometry1test;
 
 namespace {
@@ -275,3 +277,5 @@ TEST(AnglesDialog, MeasuringRelabelsTheListAndNoneBecomesOneInch)
     EXPECT_EQ(label->text(), QStringLiteral("Provide a ray:"));
     EXPECT_EQ(combo->currentText(), QStringLiteral("1 inch long"));
 }
+
+} // namespace test_angles

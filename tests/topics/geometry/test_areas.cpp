@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace test_areas {
+
 namespace {
 
 using S = MSimpleAreasSettings;
@@ -427,3 +429,5 @@ TEST(AreasDialog, ClearingEveryShapeChecksTrianglesAndPresetsKeepTheQuestionType
     EXPECT_TRUE(std::equal(std::begin(hard), std::end(hard), set.m_bShapes));
     EXPECT_EQ(set.m_nMixUnits, S::Sometimes);
 }
+
+} // namespace test_areas

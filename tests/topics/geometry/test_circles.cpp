@@ -26,6 +26,8 @@
 #include <set>
 #include <string>
 
+namespace test_circles {
+
 namespace {
 
 using S = MCirclesSettings;
@@ -314,3 +316,5 @@ TEST(CirclesDialog, ButtonsThatWouldAskForTheGivenAreDisabled)
     EXPECT_TRUE(exact->isEnabled());
     EXPECT_TRUE(tenths->isChecked()) << "and does not switch back";
 }
+
+} // namespace test_circles

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <initializer_list>
 
+namespace test_geometry1_distance {
+
 using namespace geometry1test;
 
 namespace {
@@ -241,3 +243,5 @@ TEST(DistanceDialog, AGraphForcesIntegersAndDecimalsForceRounding)
     applyPreset(g, Preset::Easy);
     EXPECT_EQ(text(g.description()), "Using The Distance Formula with a Graph");
 }
+
+} // namespace test_geometry1_distance

@@ -26,6 +26,8 @@
 #include <functional>
 #include <sstream>
 
+namespace test_geometry1_oracle {
+
 namespace {
 
 using geometry1test::Preset;
@@ -495,3 +497,5 @@ TEST(Geometry1Oracle, EveryPresetJudgedRight)
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
     EXPECT_EQ(expected, 28 * count + 28 * (count / 4)) << "a variant ran out of questions";
 }
+
+} // namespace test_geometry1_oracle

@@ -24,6 +24,8 @@
 
 #include <functional>
 
+namespace test_geometry1_pictures {
+
 namespace {
 
 struct Picture
@@ -148,3 +150,5 @@ TEST(Geometry1Pictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_geometry1_pictures

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace test_geometry1_presets {
+
 TEST(Geometry1Presets, MeasuringAnglesFixesMeasureAndTwoInches)
 {
     std::unique_ptr<CObject> object(createObjectByName("MMeasuringAnglesGenerator"));
@@ -44,3 +46,5 @@ TEST(Geometry1Presets, MeasuringAnglesFixesMeasureAndTwoInches)
         EXPECT_EQ(set->m_nComplexity, complexity);
     }
 }
+
+} // namespace test_geometry1_presets

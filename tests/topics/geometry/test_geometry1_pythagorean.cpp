@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace test_geometry1_pythagorean {
+
 using namespace geometry1test;
 
 namespace {
@@ -182,3 +184,5 @@ TEST(PythagoreanRecords, TheSliderIsStoredLast)
     EXPECT_EQ(loaded.m_nNumRange, 7);
     EXPECT_EQ(loaded.m_nComplexity, 3);
 }
+
+} // namespace test_geometry1_pythagorean

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace test_geometry2_pictures {
+
 namespace {
 
 struct Picture
@@ -131,3 +133,5 @@ TEST(Geometry2Pictures, SamplesForLookingAt)
                     + QStringLiteral("/moves_%1_%2_%3.png").arg(complexity).arg(given).arg(seed));
             }
 }
+
+} // namespace test_geometry2_pictures

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace test_geometry2_presets {
+
 TEST(Geometry2Presets, AreaPresetsFixTheirShapesAndKeepTheirClassThroughStoring)
 {
     struct Row
@@ -80,3 +82,5 @@ TEST(Geometry2Presets, TransformationPresetsGraphOneKindCounterclockwise)
         EXPECT_EQ(std::string(set->description().constData()), "Graphing the Image of a Transformation");
     }
 }
+
+} // namespace test_geometry2_presets

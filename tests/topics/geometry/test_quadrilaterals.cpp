@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace test_quadrilaterals {
+
 using namespace geometry1test;
 
 namespace {
@@ -268,3 +270,5 @@ TEST(QuadrilateralsDialog, ClearingEveryKindChecksSquares)
     EXPECT_TRUE(squares->isChecked());
     EXPECT_EQ(dialog->m_bUse[0], 1);
 }
+
+} // namespace test_quadrilaterals

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <set>
 
+namespace test_roots {
+
 using namespace geometry1test;
 
 namespace {
@@ -219,3 +221,5 @@ TEST(RootsTexts, DirectionsFollowTheSettingsWithoutAnExample)
     EXPECT_EQ(text(g.standardDirections()), "Find each square root.");
     EXPECT_EQ(text(g.description()), "Squares and Square Roots with Fractions");
 }
+
+} // namespace test_roots

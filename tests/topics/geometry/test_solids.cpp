@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace test_solids {
+
 namespace {
 
 using S = MSolidsSettings;
@@ -917,3 +919,5 @@ TEST(Solids, SmallestSizeTriangles)
     EXPECT_GT(rightPrisms, 100);
     EXPECT_TRUE(sawExample);
 }
+
+} // namespace test_solids

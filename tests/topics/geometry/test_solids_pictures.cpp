@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace test_solids_pictures {
+
 namespace {
 
 // One seeded question of one kind, multiple choice with the answer shown.
@@ -100,3 +102,5 @@ TEST(SolidsPictures, SamplesForLookingAt)
                 QString::fromLatin1(dir) + QStringLiteral("/solids_%1_%2.png").arg(ask).arg(kind));
         }
 }
+
+} // namespace test_solids_pictures

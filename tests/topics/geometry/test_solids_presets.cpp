@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace test_solids_presets {
+
 TEST(SolidsPresets, FixTheirQuestionAndKindsAndKeepTheirClassThroughStoring)
 {
     using S = MSolidsSettings;
@@ -75,3 +77,5 @@ TEST(SolidsPresets, FixTheirQuestionAndKindsAndKeepTheirClassThroughStoring)
         EXPECT_EQ(static_cast<MSolidsGenerator*>(loaded.get())->m_nSize, 8) << r.name;
     }
 }
+
+} // namespace test_solids_presets

@@ -28,6 +28,8 @@
 #include <tuple>
 #include <vector>
 
+namespace test_transformations {
+
 namespace {
 
 using S = MTransformationSettings;
@@ -388,3 +390,5 @@ TEST(TransformationDialog, TheLastTransformationComesBackAndSubOptionsFollowThei
     EXPECT_TRUE(any->isChecked()) << "a disabled run keeps its value";
     EXPECT_TRUE(dialog->findChild<QAbstractButton*>(QStringLiteral("IDC_WORDS"))->isEnabled());
 }
+
+} // namespace test_transformations

@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <set>
 
+namespace test_triangles {
+
 using namespace geometry1test;
 
 namespace {
@@ -294,3 +296,5 @@ TEST(TrianglesDialog, TheSliderServesOnlySolveForX)
     EXPECT_FALSE(slider->isEnabled());
     EXPECT_EQ(slider->value(), 9) << "greyed out where it was";
 }
+
+} // namespace test_triangles

@@ -18,6 +18,8 @@
 #include <functional>
 #include <type_traits>
 
+namespace test_inequalities_oracle {
+
 namespace {
 
 using inequalitytest::Preset;
@@ -235,3 +237,5 @@ TEST(InequalityTopicsOracle, EveryPresetJudgedRight)
     EXPECT_TRUE(testsupport::judgedRight(verdict, expected));
     EXPECT_EQ(expected, asked);
 }
+
+} // namespace test_inequalities_oracle

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <tuple>
 
+namespace test_inequalitygraphs {
+
 using equationkit::Rational;
 using inequalitykit::Exact;
 
@@ -217,3 +219,5 @@ TEST(LinearInequalities, WithoutAPlaneTheQuestionLeavesRoomToDraw)
     EXPECT_EQ(q->answerShape(), nullptr);
     EXPECT_EQ(q->space(), 2272);
 }
+
+} // namespace test_inequalitygraphs

@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace test_inequalitypictures {
+
 namespace {
 
 struct Picture
@@ -94,3 +96,5 @@ TEST(InequalityPictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_inequalitypictures

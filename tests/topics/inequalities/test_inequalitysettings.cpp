@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace test_inequalitysettings {
+
 namespace {
 
 std::vector<qint32> tailOf(const QByteArray& bytes, int n)
@@ -268,3 +270,5 @@ TEST(InequalityPresets, WritingForAGraphIsAClassOfItsOwnOnTheGraphingTopic)
     EXPECT_NE(inequalitytest::lineOf(q->problemRef()), nullptr) << "the problem is the graph";
     EXPECT_EQ(inequalitytest::text(set->description()), "Writing Inequalities for Graphs");
 }
+
+} // namespace test_inequalitysettings

@@ -15,6 +15,8 @@
 #include <set>
 #include <tuple>
 
+namespace test_inequalitysteps {
+
 using equationkit::Rational;
 using equationkit::Side;
 using inequalitykit::Exact;
@@ -228,3 +230,5 @@ TEST(MultiStepInequalities, DecimalSidesAndAnswersKeepTheirPlaces)
             EXPECT_LE(places(inequalitytest::ascii(q->choiceRef(i).itemAt(0))), 3) << printed;
     }
 }
+
+} // namespace test_inequalitysteps

@@ -16,6 +16,8 @@
 #include <set>
 #include <tuple>
 
+namespace test_inequalitytopics {
+
 using equationkit::Rational;
 using equationkit::Side;
 using inequalitykit::Exact;
@@ -284,3 +286,5 @@ TEST(InequalityRecords, OneStepStoresDirectionsAndGraphLast)
         EXPECT_EQ(v, want[i]) << i;
     }
 }
+
+} // namespace test_inequalitytopics

@@ -24,6 +24,8 @@
 #include <memory>
 #include <set>
 
+namespace test_adding {
+
 namespace {
 
 using Generator = MAddRationalGenerator;
@@ -247,3 +249,5 @@ TEST(Adding, GoldenPictures)
             << c.name << ": " << message.toStdString();
     }
 }
+
+} // namespace test_adding

@@ -26,6 +26,8 @@
 #include <numeric>
 #include <set>
 
+namespace test_commonfactors {
+
 namespace {
 
 std::unique_ptr<MExpQuestion> generate(MGenerator& set)
@@ -380,3 +382,5 @@ TEST(CommonFactors, GoldenPictures)
             << c.name << ": " << message.toStdString();
     }
 }
+
+} // namespace test_commonfactors

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <memory>
 
+namespace test_dividing {
+
 namespace {
 
 using Generator = MDivideRationalGenerator;
@@ -267,3 +269,5 @@ TEST(Dividing, GoldenPictures)
             << c.name << ": " << message.toStdString();
     }
 }
+
+} // namespace test_dividing

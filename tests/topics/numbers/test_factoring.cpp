@@ -24,6 +24,8 @@
 #include <memory>
 #include <set>
 
+namespace test_factoring {
+
 namespace {
 
 std::unique_ptr<MExpQuestion> generate(MFactoringGenerator& set)
@@ -276,3 +278,5 @@ TEST(Factoring, GoldenPictures)
             << name << ": " << message.toStdString();
     }
 }
+
+} // namespace test_factoring

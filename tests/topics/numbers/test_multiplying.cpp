@@ -24,6 +24,8 @@
 #include <memory>
 #include <set>
 
+namespace test_multiplying {
+
 namespace {
 
 using Generator = MMultiplyRationalGenerator;
@@ -259,3 +261,5 @@ TEST(Multiplying, GoldenPictures)
             << c.name << ": " << message.toStdString();
     }
 }
+
+} // namespace test_multiplying

@@ -1,6 +1,8 @@
 // The number topics' stored records and seeded questions stay as they were, older versions included.
 #include "topicgoldens.h"
 
+namespace test_numbergoldens {
+
 TEST(NumberGoldens, SeededRecordsAndQuestionsStayTheSame)
 {
     topicgoldens::checkSeededRecords("numbers");
@@ -19,3 +21,5 @@ TEST(NumberGoldens, OlderVersionsLoadAsBefore)
             {"MDivideRationalGenerator", 7, 1, {1, 4, 2, 0, 0, 1}},
         });
 }
+
+} // namespace test_numbergoldens

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace test_numberpresets {
+
 namespace {
 
 std::unique_ptr<MGenerator> make(const char* name)
@@ -223,3 +225,5 @@ TEST(NumberPresets, NamingPlacesStoresAndAsksAsTheClassItReplaced)
     // records were kept with the number topics'.
     topicgoldens::checkSeededRecords("numbers", "MNamingPlacesGenerator");
 }
+
+} // namespace test_numberpresets

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+namespace test_numbers_oracle {
+
 namespace {
 
 // The printed text; the lines of a word-wrapped item joined again by spaces.
@@ -536,3 +538,5 @@ TEST(NumbersOracle, RoundingAnswerTruth)
     EXPECT_TRUE(testsupport::judgedRight(verdict, written));
     EXPECT_GE(written, 7 * casesPerPreset() / 2 * 8 / 10);
 }
+
+} // namespace test_numbers_oracle

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace test_readingwriting {
+
 namespace {
 
 using Generator = MWritingWholeNumbersGenerator;
@@ -222,3 +224,5 @@ TEST(ReadingWriting, GoldenPictures)
             << name << ": " << message.toStdString();
     }
 }
+
+} // namespace test_readingwriting

@@ -23,6 +23,8 @@
 #include <memory>
 #include <set>
 
+namespace test_rounding {
+
 namespace {
 
 using Generator = MRoundingGenerator;
@@ -250,3 +252,5 @@ TEST(Rounding, GoldenPictures)
             << name << ": " << message.toStdString();
     }
 }
+
+} // namespace test_rounding

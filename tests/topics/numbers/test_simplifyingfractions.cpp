@@ -24,6 +24,8 @@
 #include <numeric>
 #include <set>
 
+namespace test_simplifyingfractions {
+
 namespace {
 
 using Generator = MSimplifyingNumericFractionsGenerator;
@@ -254,3 +256,5 @@ TEST(SimplifyingFractions, GoldenPictures)
             << name << ": " << message.toStdString();
     }
 }
+
+} // namespace test_simplifyingfractions

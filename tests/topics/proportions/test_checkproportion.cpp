@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace test_checkproportion {
+
 using proportiontest::text;
 
 namespace {
@@ -96,3 +98,5 @@ TEST(CheckProportion, RangeLabelShowsTheTableValue)
         EXPECT_EQ(d->findChild<QLabel*>("rangeLabel")->text().toStdString(), want);
     }
 }
+
+} // namespace test_checkproportion

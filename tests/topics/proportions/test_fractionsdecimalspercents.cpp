@@ -22,6 +22,8 @@
 #include <set>
 #include <string>
 
+namespace test_fractionsdecimalspercents {
+
 using proportiontest::text;
 using Gen = MFractionsDecimalsPercentsGenerator;
 using S = MFractionsDecimalsPercentsSettings;
@@ -305,3 +307,5 @@ TEST(FractionsDecimalsPercents, EveryConversionPrintsTheKeyOfItsProblemExactly)
         EXPECT_EQ(text(set->description()), r.description);
     }
 }
+
+} // namespace test_fractionsdecimalspercents

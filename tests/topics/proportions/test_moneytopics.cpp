@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 
+namespace test_moneytopics {
+
 using proportiontest::text;
 
 namespace {
@@ -341,3 +343,5 @@ TEST(ProportionPresets, CompoundInterestIsTheInterestTopicUnderItsOwnName)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->runtimeClass(), set->runtimeClass());
 }
+
+} // namespace test_moneytopics

@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 
+namespace test_percenttopics {
+
 using proportiontest::text;
 
 namespace {
@@ -241,3 +243,5 @@ TEST(PercentDialogs, RangeLabelsFollowThePresets)
         }
     }
 }
+
+} // namespace test_percenttopics

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+namespace test_proportionpictures {
+
 TEST(ProportionPictures, OneQuestionOfEachTopic)
 {
     MPreferences::instance().setNumChoices(5);
@@ -52,3 +54,5 @@ TEST(ProportionPictures, OneQuestionOfEachTopic)
             << p.name << ": " << message.toStdString();
     }
 }
+
+} // namespace test_proportionpictures

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace test_proportionrecords {
+
 using proportiontest::text;
 
 namespace {
@@ -230,3 +232,5 @@ TEST(ProportionPresets, EachPresetIsItsTopicWithTheConversionOrInterestItFixes)
         EXPECT_EQ(text(preset->className()), r.preset);
     }
 }
+
+} // namespace test_proportionrecords

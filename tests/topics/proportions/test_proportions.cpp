@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace test_proportions {
+
 using equationkit::Rational;
 using proportiontest::text;
 using Gen = MProportionsGenerator;
@@ -153,3 +155,5 @@ TEST(SolvingProportions, DecimalTermsHoldDecimalAnswersInTheDialogAndTheRecord)
     EXPECT_TRUE(fractions->isEnabled());
     EXPECT_TRUE(d->findChild<QAbstractButton*>("IDC_ANSDECIMAL")->isChecked()) << "the decimal choice stays";
 }
+
+} // namespace test_proportions

@@ -19,6 +19,8 @@
 #include <functional>
 #include <string>
 
+namespace test_proportions_oracle {
+
 using proportiontest::Preset;
 using proportiontest::text;
 
@@ -129,3 +131,5 @@ TEST(ProportionsOracle, TextTopicsAnswerTruth)
     // The smallest sizes of testing for a proportion have fewer distinct questions than that.
     EXPECT_GE(written, 28 * casesPerPreset());
 }
+
+} // namespace test_proportions_oracle

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace test_similarfigures {
+
 using proportiontest::text;
 
 namespace {
@@ -178,3 +180,5 @@ TEST(SimilarFigures, RoundedSidesMustStillCloseAFigure)
     EXPECT_TRUE(MSimilarFiguresGenerator::closes(reinterpret_cast<const qint64*>(fine), 3));
     EXPECT_FALSE(MSimilarFiguresGenerator::closes(reinterpret_cast<const qint64*>(quad), 4));
 }
+
+} // namespace test_similarfigures

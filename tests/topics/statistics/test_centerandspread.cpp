@@ -23,6 +23,8 @@
 #include <memory>
 #include <set>
 
+namespace test_centerandspread {
+
 namespace {
 
 using S = MCenterAndSpreadSettings;
@@ -405,3 +407,5 @@ TEST(StatisticsPresets, EachFixesItsSettingsAndStoresAsItsTopic)
         EXPECT_EQ(testsupport::storeObject(reopened.get()), object);
     }
 }
+
+} // namespace test_centerandspread

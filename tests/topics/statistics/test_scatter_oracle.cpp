@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace test_scatter_oracle {
+
 namespace {
 
 int caseCount(int fallback)
@@ -316,3 +318,5 @@ TEST(ScatterOracle, ModelPredictionsAgreeWithThePrintedModel)
     EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(
         (testsupport::sourceDir() + "/tests/topics/statistics/check_scatter.py").toStdString())));
 }
+
+} // namespace test_scatter_oracle

@@ -5,6 +5,8 @@
 
 #include "framework/mpreferences.h"
 
+namespace test_scattergoldens {
+
 namespace {
 
 void checkSeeded(const char* className, int questions)
@@ -39,3 +41,5 @@ TEST(ScatterGoldens, SeededQuestionsStayTheSame)
         checkSeeded(name, 3);
     MPreferences::instance().setNumChoices(shown);
 }
+
+} // namespace test_scattergoldens

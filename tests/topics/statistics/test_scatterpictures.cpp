@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_scatterpictures {
+
 namespace {
 
 struct Picture
@@ -65,3 +67,5 @@ TEST(ScatterPictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_scatterpictures

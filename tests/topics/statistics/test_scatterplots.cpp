@@ -26,6 +26,8 @@
 #include <memory>
 #include <set>
 
+namespace test_scatterplots {
+
 namespace {
 
 using S = MScatterPlotsSettings;
@@ -462,3 +464,5 @@ TEST(ScatterPlotPresets, EachFixesItsSettingsAndStoresAsItsTopic)
         EXPECT_EQ(testsupport::storeObject(reopened.get()), stored);
     }
 }
+
+} // namespace test_scatterplots

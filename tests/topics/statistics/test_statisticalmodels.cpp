@@ -25,6 +25,8 @@
 #include <memory>
 #include <set>
 
+namespace test_statisticalmodels {
+
 namespace {
 
 using S = MStatisticalModelsSettings;
@@ -356,3 +358,5 @@ TEST(StatisticalModels, AStoredRecordWithoutQuestionsAsksTheSlope)
     ASSERT_NE(q, nullptr);
     EXPECT_FALSE(q->hasInvalidContent());
 }
+
+} // namespace test_statisticalmodels

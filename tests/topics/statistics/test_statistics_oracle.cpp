@@ -31,6 +31,8 @@
 #include <memory>
 #include <string>
 
+namespace test_statistics_oracle {
+
 namespace {
 
 using S = MCenterAndSpreadSettings;
@@ -254,3 +256,5 @@ TEST(StatisticsOracle, VisualizingDataKeysDrawThePrintedData)
         (testsupport::sourceDir() + "/tests/topics/statistics/check_centerandspread.py").toStdString())));
     EXPECT_GT(cases, 0);
 }
+
+} // namespace test_statistics_oracle

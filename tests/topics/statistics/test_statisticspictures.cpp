@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_statisticspictures {
+
 namespace {
 
 struct Picture
@@ -81,3 +83,5 @@ TEST(StatisticsPictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_statisticspictures

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <memory>
 
+namespace test_visualizingdata {
+
 namespace {
 
 using R = MRepresentingDataSettings;
@@ -204,3 +206,5 @@ TEST(VisualizingData, AnswerChartsKeepToTheWidthOfTheProblem)
         }
     }
 }
+
+} // namespace test_visualizingdata

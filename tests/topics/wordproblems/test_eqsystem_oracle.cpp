@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+namespace test_eqsystem_oracle {
+
 using wordtest::Q;
 
 namespace {
@@ -195,3 +197,5 @@ TEST(EqSystemOracle, EveryPrintedStoryHasTheAnswerItsKeyGives)
             EXPECT_EQ(families.count("sales"), 0u) << p.name;
     }
 }
+
+} // namespace test_eqsystem_oracle

@@ -20,6 +20,8 @@
 #include <regex>
 #include <string>
 
+namespace test_eqsystemwordproblems {
+
 TEST(EqSystemWordProblems, WholePageWideWrapsToTheWholePage)
 {
     MEqSystemWordProblemsGenerator set;
@@ -134,3 +136,5 @@ TEST(EqSystemWordProblems, WrongPairsMostlyKeepTheCount)
             EXPECT_LT(kept, all / 2) << r.why;
     }
 }
+
+} // namespace test_eqsystemwordproblems

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace test_onestep_oracle {
+
 using wordtest::Q;
 
 namespace {
@@ -240,3 +242,5 @@ TEST(OneStepOracle, EveryPrintedStoryHasTheAnswerItsKeyGives)
             EXPECT_EQ(families.size(), 10u) << p.name;
     }
 }
+
+} // namespace test_onestep_oracle

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+namespace test_onestepwordproblems {
+
 using wordtest::Q;
 
 namespace {
@@ -418,3 +420,5 @@ TEST(OneStepWordProblems, WorkersMakeTheSameStoriesAsOneThread)
         t.join();
     EXPECT_EQ(together, alone);
 }
+
+} // namespace test_onestepwordproblems

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+namespace test_proportion_oracle {
+
 using wordtest::Q;
 
 namespace {
@@ -207,3 +209,5 @@ TEST(ProportionOracle, EveryPrintedStoryHasTheAnswerItsKeyGives)
             EXPECT_EQ(families, std::set<std::string> {"cost"}) << p.name;
     }
 }
+
+} // namespace test_proportion_oracle

@@ -18,6 +18,8 @@
 #include <regex>
 #include <string>
 
+namespace test_proportionwordproblems {
+
 using wordtest::Q;
 
 namespace {
@@ -182,3 +184,5 @@ TEST(ProportionWordProblems, DialogTurnsExchangeRatesBackOn)
     set.dialogToSettings();
     EXPECT_EQ(set.description(), CString("Exchange Rate Problems with Integers"));
 }
+
+} // namespace test_proportionwordproblems

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+namespace test_similarfigure_oracle {
+
 using wordtest::Q;
 
 namespace {
@@ -205,3 +207,5 @@ TEST(SimilarFigureOracle, EveryPrintedStoryHasTheAnswerItsKeyGives)
             EXPECT_EQ(families, (std::set<std::string> {"shadow length", "shadow height"})) << p.name;
     }
 }
+
+} // namespace test_similarfigure_oracle

@@ -17,6 +17,8 @@
 #include <regex>
 #include <string>
 
+namespace test_similarfigurewordproblems {
+
 namespace {
 
 std::string story(const MMathList& problem)
@@ -169,3 +171,5 @@ TEST(SimilarFigureWordProblems, TextsAndDialogRule)
     std::unique_ptr<MQuestion> q(set.generateQuestion());
     EXPECT_EQ(q->instruction(), CString("Round to the nearest tenth: "));
 }
+
+} // namespace test_similarfigurewordproblems

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace test_twostep_oracle {
+
 using wordtest::Q;
 
 namespace {
@@ -197,3 +199,5 @@ TEST(TwoStepOracle, EveryPrintedStoryHasTheAnswerItsKeyGives)
             EXPECT_EQ(seenFamilies.count("half sold") + seenFamilies.count("pies"), 0u) << p.name;
     }
 }
+
+} // namespace test_twostep_oracle

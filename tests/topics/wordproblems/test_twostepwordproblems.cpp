@@ -20,6 +20,8 @@
 #include <set>
 #include <string>
 
+namespace test_twostepwordproblems {
+
 namespace {
 
 std::string story(const MMathList& problem)
@@ -156,3 +158,5 @@ TEST(TwoStepWordProblems, DialogChecksTheFirstTypeWhenEveryTypeIsCleared)
     EXPECT_TRUE(dialog->findChild<QCheckBox*>("IDC_TYPE1")->isChecked());
     EXPECT_EQ(dialog->m_bType1, 1);
 }
+
+} // namespace test_twostepwordproblems

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_wordproblempictures {
+
 namespace {
 
 struct FiveChoices
@@ -101,3 +103,5 @@ TEST(WordProblemPictures, OneQuestionOfEachTopic)
         }
     }
 }
+
+} // namespace test_wordproblempictures

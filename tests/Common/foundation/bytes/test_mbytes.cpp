@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+namespace test_mbytes {
+
 using testsupport::fromHex;
 using testsupport::toHex;
 
@@ -286,3 +288,5 @@ TEST(InflateZlib, ABombStopsJustPastTheCap)
     EXPECT_TRUE(out.isEmpty());
     EXPECT_LE(out.capacity(), 1 << 20);
 }
+
+} // namespace test_mbytes

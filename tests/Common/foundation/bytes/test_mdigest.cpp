@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mdigest {
+
 using testsupport::fromHex;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(GroupedCodeFromDigest, FoldsBytePairsModulo31)
             << row.digestHex;
     }
 }
+
+} // namespace test_mdigest

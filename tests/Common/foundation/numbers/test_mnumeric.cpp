@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+namespace test_mnumeric {
+
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -1245,3 +1247,4 @@ TEST(MNumeric, FactorPairOrder)
     EXPECT_FALSE(nextFactorPair(big, bigi, big2, big2i)); // product beyond an int
 }
 
+} // namespace test_mnumeric

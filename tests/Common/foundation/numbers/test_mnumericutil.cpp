@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+namespace test_mnumericutil {
+
 namespace {
 
 // Oracle tables below were computed once with Python (pow with a modulus, trial division).
@@ -406,3 +408,5 @@ TEST(MNumericUtil, BezierTangentSearch)
     EXPECT_EQ(best, 100000);
     EXPECT_EQ(found, QPointF(-1, -1));
 }
+
+} // namespace test_mnumericutil

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace test_mrandom {
+
 namespace {
 
 // The first outputs of the classic 15-bit sequence from its default seed 1.
@@ -304,3 +306,5 @@ TEST(MRandom, ShufflesFromManyThreads)
         t.join();
     EXPECT_EQ(bad.load(), 0);
 }
+
+} // namespace test_mrandom

@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+namespace test_mrandomdraws {
+
 namespace {
 
 using Triple = std::tuple<int, int, int>;
@@ -220,3 +222,5 @@ TEST(MRandomDraws, RisingRandomWideRanges)
         ASSERT_TRUE(w == INT_MAX - 1 || w == INT_MAX);
     }
 }
+
+} // namespace test_mrandomdraws

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_carchive {
+
 using testsupport::fromHex;
 using testsupport::toHex;
 
@@ -970,3 +972,5 @@ TEST_F(ArchiveTest, TheDeviceTakesOverWhereTheArchiveIs)
         EXPECT_EQ(ar.device()->pos(), 8);
     });
 }
+
+} // namespace test_carchive

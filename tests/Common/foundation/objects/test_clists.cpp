@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_clists {
+
 using testsupport::fromHex;
 using testsupport::toHex;
 
@@ -439,3 +441,5 @@ TEST(CStringArray, ElementsAreIndependentCopies)
     array.removeAll();
     EXPECT_EQ(array.count(), 0);
 }
+
+} // namespace test_clists

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_cobject {
+
 namespace registrytest {
 
 class RegistryBase : public CObject
@@ -119,3 +121,5 @@ TEST(ClassRegistry, ReleaseMakesEveryLookupNull)
         registerRuntimeClass(record->name(), record);
     EXPECT_EQ(findRuntimeClass("RegistryBase"), &RegistryBase::classRecord);
 }
+
+} // namespace test_cobject

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mexception {
+
 namespace {
 
 template <class E> std::function<void()> raiser()
@@ -106,3 +108,5 @@ TEST(ArchiveExceptions, MessageIsUtf8OwnedByTheException)
     EXPECT_STREQ(text, "Archive's object map is full");
     EXPECT_EQ(e.message().toQString(), QStringLiteral("Archive's object map is full"));
 }
+
+} // namespace test_mexception

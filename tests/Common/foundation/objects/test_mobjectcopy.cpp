@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+namespace test_mobjectcopy {
+
 using testsupport::fromHex;
 using testsupport::toHex;
 
@@ -327,3 +329,5 @@ TEST(CopyBuffer, CopiesTheBytesIntoAnOpenBuffer)
     std::unique_ptr<QBuffer> empty(copyBuffer(nullptr));
     EXPECT_TRUE(empty->data().isEmpty());
 }
+
+} // namespace test_mobjectcopy

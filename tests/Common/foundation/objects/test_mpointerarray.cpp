@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace test_mpointerarray {
+
 namespace {
 
 struct Node
@@ -233,3 +235,5 @@ TEST_F(MPointerArrayTest, DeleteAllGoesBackwardsThroughVirtualDestructors)
     a.deleteAll();
     EXPECT_EQ(log.size(), 4u);
 }
+
+} // namespace test_mpointerarray

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mserializabledata {
+
 using testsupport::fromHex;
 using testsupport::toHex;
 
@@ -693,3 +695,5 @@ TEST_F(KeyedValues, DateTimesLoadAsLocalTimeAndStoreBackUnchanged)
     expected[int(expected.size()) - 18 - 4] = 0;
     EXPECT_EQ(toHex(storedHelper(helper)), toHex(expected));
 }
+
+} // namespace test_mserializabledata

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_ownedwrite {
+
 using testsupport::loadBytes;
 using testsupport::storeBytes;
 
@@ -275,3 +277,5 @@ TEST(OwnedWrite, FreshObjectsGiveTheSameBytesEitherWay)
     EXPECT_EQ(store(kOwnedListWrite), plain);
     EXPECT_EQ(slotsTaken(), 0);
 }
+
+} // namespace test_ownedwrite

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mboxsize {
+
 namespace {
 
 struct BesideCase
@@ -55,3 +57,5 @@ TEST(MBoxSize, SizePairAndDebugText)
 }
 
 } // namespace
+
+} // namespace test_mboxsize

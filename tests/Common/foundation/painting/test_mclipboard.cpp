@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mclipboard {
+
 namespace {
 
 QImage sample()
@@ -60,3 +62,5 @@ TEST(Clipboard, NothingPlacedIsReported)
 }
 
 } // namespace
+
+} // namespace test_mclipboard

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mfonts {
+
 namespace {
 
 // A y-up twips painter on a small image, as the layout code gets it.
@@ -498,3 +500,5 @@ TEST(Fonts, BoxOutlineAndGridKeepThePainter)
 }
 
 } // namespace
+
+} // namespace test_mfonts

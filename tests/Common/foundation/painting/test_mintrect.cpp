@@ -8,6 +8,8 @@
 
 #include <climits>
 
+namespace test_mintrect {
+
 TEST(MIntRectCenter, RoundsHalvesAwayFromZero)
 {
     struct Row
@@ -97,3 +99,5 @@ TEST(MIntPoint, ConversionsAndOffset)
     EXPECT_EQ(&p.copyTo(copy), &copy);
     EXPECT_EQ(copy, p);
 }
+
+} // namespace test_mintrect

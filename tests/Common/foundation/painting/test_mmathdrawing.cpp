@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mmathdrawing {
+
 namespace {
 
 // A white y-up twips page; scale 4 on a 96-dpi image gives 3.75 twips per pixel (800 pixels are 3000 twips).
@@ -240,3 +242,5 @@ TEST(MathDrawing, InkMatchesMeasuredBoxes)
 }
 
 } // namespace
+
+} // namespace test_mmathdrawing

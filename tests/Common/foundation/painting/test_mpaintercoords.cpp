@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mpaintercoords {
+
 namespace {
 
 struct Painted
@@ -133,3 +135,5 @@ TEST(PainterCoords, ImageMargins)
 }
 
 } // namespace
+
+} // namespace test_mpaintercoords

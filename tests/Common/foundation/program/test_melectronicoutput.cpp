@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_melectronicoutput {
+
 namespace {
 
 TEST(ElectronicOutput, CopyrightMarkers)
@@ -288,3 +290,5 @@ TEST_F(PdfNoticeTest, FillersAreInTheTextButNotOnThePage)
 }
 
 } // namespace
+
+} // namespace test_melectronicoutput

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace test_mhelp {
+
 namespace {
 
 TEST(HelpPages, AddressOfEveryPage)
@@ -63,3 +65,5 @@ TEST(HelpPages, OpenGoesThroughTheOpener)
 }
 
 } // namespace
+
+} // namespace test_mhelp

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace test_mlogfile {
+
 namespace {
 
 QByteArray readFile(const QString& path)
@@ -414,3 +416,5 @@ TEST(ProgramLog, IsMadeOnFirstUseWithItsDefaults)
 }
 
 } // namespace
+
+} // namespace test_mlogfile

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace test_mversion {
+
 namespace {
 
 struct Parts
@@ -130,3 +132,5 @@ TEST(MVersion, IntegerFormAndZero)
     // Wraps like the 32-bit arithmetic it mirrors instead of overflowing.
     EXPECT_EQ(MVersion(300000, 0, 0, 0).asInteger(), qint32(quint32(300000u * 10000u)));
 }
+
+} // namespace test_mversion

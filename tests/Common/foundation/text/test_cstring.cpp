@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_cstring {
+
 using testsupport::fromHex;
 using testsupport::toHex;
 
@@ -679,3 +681,5 @@ TEST(CStringStored, ReadingDamagedAndLegacyTexts)
     EXPECT_TRUE(owned.isEmpty());
     EXPECT_STREQ(owned.constData(), "");
 }
+
+} // namespace test_cstring

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace test_memail {
+
 namespace {
 
 std::vector<std::string> extract(const char* text)
@@ -115,3 +117,5 @@ TEST(ExtractEmailAddresses, AgreesWithTheLiteralScanOnRandomTexts)
 }
 
 } // namespace
+
+} // namespace test_memail

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mnumberdisplay {
+
 namespace {
 
 TEST(GroupDigits, TidiesAndKeepsTheCursorInStep)
@@ -89,3 +91,5 @@ TEST(ColorCode, Table)
 }
 
 } // namespace
+
+} // namespace test_mnumberdisplay

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace test_mscanning {
+
 namespace {
 
 TEST(CharacterClasses, AsciiOnly)
@@ -201,3 +203,5 @@ TEST(ConcatBytes, KeepsEmbeddedZeros)
 }
 
 } // namespace
+
+} // namespace test_mscanning

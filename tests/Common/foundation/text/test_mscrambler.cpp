@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_mscrambler {
+
 namespace {
 
 TEST(Scrub, ClearsAndLeavesOtherCopiesAlone)
@@ -61,3 +63,5 @@ TEST(Scrambler, KeyAndSigningKeyHaveTheirSizes)
 }
 
 } // namespace
+
+} // namespace test_mscrambler

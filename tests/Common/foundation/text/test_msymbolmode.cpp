@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_msymbolmode {
+
 namespace {
 
 using testsupport::ThreadStep;
@@ -79,3 +81,5 @@ TEST(UnicodeSymbolScope, TheProcessWideValueReachesThreadsWithoutAScope)
     EXPECT_TRUE(isUnicodeSymbolMode());
     setUnicodeSymbolMode(false);
 }
+
+} // namespace test_msymbolmode

@@ -4,6 +4,8 @@
 
 #include <clocale>
 
+namespace test_mtextutil {
+
 namespace {
 
 TEST(FormatString, IgnoresTheProcessLocale)
@@ -120,3 +122,5 @@ TEST(IsAllLetters, Table)
 }
 
 } // namespace
+
+} // namespace test_mtextutil
