@@ -284,7 +284,7 @@ function(kelbor_add_test_folder)
   target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gmock)
   kelbor_link(${exe} PRIVATE ${KT_LIBS})
   target_precompile_headers(${exe} REUSE_FROM kelbor_test_main)
-  target_compile_options(${exe} PRIVATE ${KELBOR_TEST_SANITIZE_OPTIONS})
+  target_compile_options(${exe} PRIVATE ${KELBOR_TEST_COMPILE_OPTIONS})
   # Test files share most of what they instantiate (GoogleTest, Qt's containers, the helpers of
   # their folder), and compiling them in batches makes that once per batch instead of once a file.
   # A test file keeps its helpers to itself, in a namespace named after the file.
