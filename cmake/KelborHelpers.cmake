@@ -90,9 +90,9 @@ function(kelbor_link target scope)
   endforeach()
 endfunction()
 
-# kelbor_add_folder(<folder>): a room of the graph still to come; the folder joins the build once it
-# has its CMakeLists.txt (with its kelbor_library call), and until then the layering test reports
-# any source put in it.
+# kelbor_add_folder(<folder>): a room of the graph that may not be built yet; the folder joins the
+# build once it has its CMakeLists.txt (with its kelbor_library call), and until then the layering
+# test reports any source put in it.
 function(kelbor_add_folder folder)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
     add_subdirectory(${folder})

@@ -79,9 +79,9 @@ const SetCase kSets[] = {
     {13, 44, {"Age At Inauguration", "President", "Age", "Age of Presidents at Inauguration", ""},
      {"George Washington", 57}, {"Barack Obama", 47}, {"Theodore Roosevelt", 42}, {"Ronald Reagan", 69}, 44,
      Order::Fixed, {}, 43},
-    {15, 86, {"Academy Awards", "Movie", "# Awards", "Academy Awards Won by Movie", "# Academy Awards Won by Movie"},
-     {"Ben-Hur", 11}, {"Mutiny on the Bounty", 1}, {"The Broadway Melody", 1}, {"Ben-Hur", 11}, 86,
-     Order::Descending, {}, 86},
+    {15, 85, {"Academy Awards", "Movie", "# Awards", "Academy Awards Won by Movie", "# Academy Awards Won by Movie"},
+     {"Ben-Hur", 11}, {"Mutiny on the Bounty", 1}, {"The Broadway Melody", 1}, {"Ben-Hur", 11}, 85,
+     Order::Descending, {}, 85},
     {18, 51, {"Sales Tax", "State", "Percent", "Sales Tax by State", "Sales Tax by State (%)"},
      {"Alabama", 4}, {"Wyoming", 4}, {"Alaska", 0}, {"California", 7.5}, 29, Order::Alphabetical, {}, 51},
     {20, 33, {"Boiling Point", "Substance", "°C", "Boiling Point (°C)", ""},
@@ -98,7 +98,7 @@ const SetCase kSets[] = {
                "Strength of Strongest Earthquake"},
      {"1990", 7.7}, {"2014", 8.2}, {"1991", 7.6}, {"2004", 9.1}, 3, Order::Years, {}, 25},
     {204, 65, {"Unemployment Rate", "Year", "Percent", "Unemployment Rate By Year", "Unemployment Rate By Year (%)"},
-     {"1950", 5.3}, {"2014", 6.2}, {"1953", 2.9}, {"1982", 9.7}, 4, Order::Years, {}, 65},
+     {"1950", 5.2}, {"2014", 6.2}, {"1953", 2.9}, {"1982", 9.7}, 4, Order::Years, {}, 65},
     {207, 40, {"Federal Income Tax", "Income", "Tax Rate (%)", "", "Federal Income Tax Rate (%)"},
      {"$5,000", 10}, {"$200,000", 25}, {"$5,000", 10}, {"$190,000", 25}, 40, Order::Fixed, {}, 40},
     {208, 35, {"Cost of Flour, per Pound", "Year", "Cost (¢)", "", "Cost of Flour per Pound by Year (¢)"},
@@ -218,6 +218,61 @@ TEST(RealWorldData, TextsBeyondAsciiKeepTheirBytes)
     EXPECT_TRUE(champions.labels.contains("Loyola-Chicago"));
 }
 
+// Rows the catalogue names by label and value, where the figures of today's sources differ.
+TEST(RealWorldData, NamedRowsHoldTheCataloguesFigures)
+{
+    struct Case
+    {
+        int id;
+        const char* label;
+        double value;
+    };
+    const Case cases[] = {{20, "Radium", 1140}, {20, "Silicon", 2357}, {20, "Sea Water", 100.7}, {20, "Water", 100},
+        {204, "1950", 5.2}, {204, "1951", 3.3}, {204, "1952", 3}, {204, "1953", 2.9}, {204, "1954", 5.6},
+        {204, "2010", 9.6}, {204, "2014", 6.2}, {18, "Missouri", 4.23}, {18, "Minnesota", 6.875},
+        {18, "New Mexico", 5.125}, {18, "Connecticut", 6.35}, {18, "District of Columbia", 5.75},
+        {15, "12 Years a Slave", 3}, {15, "West Side Story", 10}};
+    for (const Case& c : cases) {
+        const MRealWorldData d = built(c.id);
+        const int at = d.labels.indexOf(QString::fromUtf8(c.label));
+        ASSERT_GE(at, 0) << c.id << " " << c.label;
+        EXPECT_EQ(d.values.at(at), c.value) << c.id << " " << c.label;
+    }
+    // The first five rows of the unemployment rate, in order.
+    const MRealWorldData rate = built(204);
+    EXPECT_EQ(rate.values.mid(0, 5), (MDataSet {5.2, 3.3, 3, 2.9, 5.6}));
+}
+
+// Sets whose figures are not shipped build nothing, and a random choice never lands on one.
+TEST(RealWorldData, LeftOutSetsAreNeverChosen)
+{
+    const QList<int> leftOut {2, 3, 4, 5, 7, 11, 12, 14, 16, 17, 19, 22, 203, 205, 206, 215, 216, 217, 218};
+    const QList<int> available = MRealWorldData::availableIds();
+    for (int id : leftOut) {
+        EXPECT_FALSE(available.contains(id)) << id;
+        MRealWorldData d;
+        EXPECT_FALSE(d.build(id, 0)) << id;
+        EXPECT_EQ(d.rowCount(), 0) << id;
+        d.chooseSample(5, 50, id);
+        EXPECT_EQ(d.rowCount(), 0) << id;
+        d.chooseTimeSeries(5, id);
+        EXPECT_EQ(d.rowCount(), 0) << id;
+    }
+    // Every identifier of the catalogue is either built or left out.
+    for (int id = 2; id <= 218; ++id) {
+        if (MRealWorldData::isLabelledId(id) || MRealWorldData::isSampleId(id) || MRealWorldData::isTimeSeriesId(id))
+            EXPECT_NE(available.contains(id), leftOut.contains(id)) << id;
+    }
+    for (int round = 0; round < 300; ++round) {
+        MRealWorldData sample;
+        sample.chooseSample(5, 100, -1);
+        EXPECT_TRUE(available.contains(sample.id)) << sample.id;
+        MRealWorldData series;
+        series.chooseTimeSeries(5, -1);
+        EXPECT_TRUE(available.contains(series.id)) << series.id;
+    }
+}
+
 TEST(RealWorldData, LandAreaNamedRows)
 {
     const MRealWorldData d = built(8);
@@ -312,7 +367,7 @@ TEST(RealWorldData, AwardTiesStandByTitleWithoutTheirArticle)
     EXPECT_LT(d.labels.indexOf("The English Patient"), d.labels.indexOf("Gigi"));
     EXPECT_EQ(d.values.at(d.labels.indexOf("12 Years a Slave") - 1), 4);
     // Films per number of awards, 11 down to 1.
-    const int perValue[] = {3, 1, 3, 7, 10, 8, 17, 16, 13, 5, 3};
+    const int perValue[] = {3, 1, 3, 7, 10, 8, 17, 16, 12, 5, 3};
     for (int awards = 11; awards >= 1; --awards)
         EXPECT_EQ(d.values.count(double(awards)), perValue[11 - awards]) << awards;
 }
