@@ -1279,10 +1279,17 @@ void MExpression::extractRootFactors(int mode, MTransformOptions* options)
     if (m_kind != Root || childCount() != 2 || !child(0)->toInteger(n) || n < 2)
         return;
     MExpression radicand(*child(1));
-    radicand.markRaw();
-    radicand.transform(MTransformOp::FactoredForm, options);
-    if (!radicand.isValid())
-        return;
+    // A whole number is its own factored form: only other radicands are factored first.
+    const MTerm& leaf = radicand.term();
+    const bool wholeNumber = radicand.kind() == TermLeaf && leaf.variables().count() == 0
+        && leaf.coefficientRef().kind() == MNumber::Integer && !leaf.coefficientRef().isImaginary()
+        && !leaf.coefficientRef().isUndefined() && leaf.coefficientRef().integer() >= 0;
+    if (!wholeNumber) {
+        radicand.markRaw();
+        radicand.transform(MTransformOp::FactoredForm, options);
+        if (!radicand.isValid())
+            return;
+    }
     MExpression outside(1), inside(1);
     if (radicand.kind() == Product) {
         // Under an even root a negative number factor gives i only when the other factors cannot be

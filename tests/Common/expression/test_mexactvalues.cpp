@@ -114,6 +114,35 @@ TEST(ExactTrig, ConcurrentLookupsAgree)
     }
 }
 
+// Equality of constants built from roots and table values: forms of one value are equal, values
+// apart are not, and neither a value that cancels to a small one nor a near miss is misjudged by
+// the quick comparison of values.
+TEST(ExactTrig, EqualityOfRootAndTableConstants)
+{
+    const auto trig = [](int kind, const MExpression& angle) {
+        return MExpression(kind, new MExpression(angle), nullptr);
+    };
+    const struct
+    {
+        MExpression a, b;
+        bool equal;
+    } rows[] = {
+        {sqrtOf(num(54)), prod({num(3), sqrtOf(num(6))}), true},
+        {quot(num(1), sqrtOf(num(3))), quot(sqrtOf(num(3)), num(3)), true},
+        {trig(MExpression::Tan, num(15)), sum({num(2), prod({num(-1), sqrtOf(num(3))})}), true},
+        {trig(MExpression::Sin, num(30)), frac(1, 2), true},
+        {sum({num(1000000000), sqrtOf(num(2)), num(-1000000000)}), sqrtOf(num(2)), true},
+        {sqrtOf(num(6)), num(3), false},
+        {trig(MExpression::Cos, num(15)), trig(MExpression::Sin, num(15)), false},
+        {sqrtOf(num(2)), MExpression(MNumber(1.41421356)), false},
+        {sqrtOf(sum({num(2), sqrtOf(num(2))})), sqrtOf(sum({num(2), prod({num(-1), sqrtOf(num(2))})})), false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.a == row.b, row.equal) << shape(row.a) << " and " << shape(row.b);
+        EXPECT_EQ(row.b == row.a, row.equal) << shape(row.b) << " and " << shape(row.a);
+    }
+}
+
 TEST(ExactTrig, EveryTableAngleMatchesTheNumericValue)
 {
     int checked = 0;
