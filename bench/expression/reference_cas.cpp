@@ -3,9 +3,10 @@
 // the raw derivative by x and equality with the expanded copy, on a teacher corpus; the same and
 // the solvers on the corpus of every kind a topic builds (scripts/bench-corpus.py writes it); and
 // the growth of the expanded form on scaling families.  Each "ratio" counter is our time over
-// theirs; "ratio_worst_line" the largest ratio of one corpus line; each "growth" counter is the
-// slope of log time over log output terms (ours and theirs), and "ratio_worst_member" the largest
-// ratio of one member of a family.
+// theirs; "ratio_worst_line" the largest ratio of one corpus line, and the "read_and_op" ratios the
+// same with reading the text included (the library collects like terms while it reads); each
+// "growth" counter is the slope of log time over log output terms (ours and theirs), and
+// "ratio_worst_member" the largest ratio of one member of a family.
 #include "expression/mexpression.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mlinearsystem.h"
@@ -401,8 +402,15 @@ void BM_KindCorpus(benchmark::State& state)
             worstReadLine = i;
         }
     }
-    if (withReading)
+    if (withReading) {
+        double oursBoth = 0.0, theirsBoth = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            oursBoth += oursLine[i] + oursRead[i];
+            theirsBoth += theirsLine[i] + theirsRead[i];
+        }
+        state.counters["ratio_read_and_op"] = theirsBoth > 0.0 ? oursBoth / theirsBoth : 0.0;
         state.counters["ratio_worst_line_read_and_op"] = worstWithReading;
+    }
     const double trees = double(state.iterations()) * calls * double(n);
     state.counters["ours_us_per_tree"] = 1e6 * oursSeconds / trees;
     state.counters["theirs_us_per_tree"] = 1e6 * theirSeconds / trees;
