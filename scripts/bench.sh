@@ -11,6 +11,8 @@ if ! dpkg-query -W -f='${Status}' libginac-dev 2>/dev/null | grep -q 'install ok
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends libginac-dev
 fi
+# The side-by-side benchmark reads the corpus the seeded script writes: it must be the script's.
+python3 scripts/bench-corpus.py --check || { echo "bench/expression/reference_corpus.txt is not what scripts/bench-corpus.py writes" >&2; exit 1; }
 TARGET=${1:-bench_expression_reference}
 [[ $# -gt 0 ]] && shift
 BUILD=${KELBOR_BENCH_BUILD:-build-bench}

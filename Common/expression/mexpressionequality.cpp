@@ -4,6 +4,7 @@
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,19 @@ bool constantPowers(const MExpression& a, const MExpression& b)
 }
 
 bool sameNormalForm(const MExpression& a, const MExpression& b);
+
+// Two real constants whose values are far apart: no normal form can make them equal, so the
+// simplified copies below need not be made (the roots and quotients of exact values cost most).
+bool clearlyDifferentConstants(const MExpression& a, const MExpression& b)
+{
+    if (a.variableCount(false, false) != 0 || b.variableCount(false, false) != 0 || a.hasImaginary()
+        || b.hasImaginary())
+        return false;
+    double x = 0.0, y = 0.0;
+    if (!a.evaluate(x) || !b.evaluate(y) || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    return std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
+}
 
 // No variable at all (pi and e included), nothing imaginary, and a root or power somewhere.
 bool isRealRadicalConstant(const MExpression& e)
@@ -108,6 +122,8 @@ bool MExpression::operator==(const MExpression& other) const
         return m_term == other.m_term;
     if (isIdenticalTo(other))
         return true;
+    if (clearlyDifferentConstants(*this, other))
+        return false;
     if (constantPowers(*this, other)) {
         double x = 0.0, y = 0.0;
         if (evaluate(x) && other.evaluate(y))

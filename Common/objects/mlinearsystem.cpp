@@ -123,10 +123,51 @@ bool MLinearSystem::addEquation(const MEquation& equation)
     return addEquation(equation.leftRef(), equation.rightRef());
 }
 
+bool MLinearSystem::readIntegerTerms(const MExpression& side, bool negate, Row& row) const
+{
+    const int terms = side.kind() == MExpression::Sum ? side.childCount() : 1;
+    for (int i = 0; i < terms; ++i) {
+        const MExpression& t = side.kind() == MExpression::Sum ? *side.child(i) : side;
+        if (t.kind() != MExpression::TermLeaf)
+            return false;
+        const MNumber& c = t.term().coefficientRef();
+        if (c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
+            return false;
+        const MVariableList& vars = t.term().variables();
+        size_t column = size_t(m_letters.size());
+        if (vars.count() == 1) {
+            const MVariableEntry& v = vars.entryAt(0);
+            const int index = m_letters.indexOf(v.symbol());
+            if (v.hasSubscript() || v.exponent() != 1 || index < 0)
+                return false;
+            column = size_t(index);
+        } else if (vars.count() != 0) {
+            return false;
+        }
+        // A constant moves to the other side of the row.
+        const bool minus = negate != (vars.count() == 0);
+        qint64& sum = row[column].numerator;
+        sum += minus ? -qint64(c.integer()) : qint64(c.integer());
+        // Past 32 bits the expanded form's own numbers decide; the general reading handles that.
+        if (sum > std::numeric_limits<int>::max() || sum < -qint64(std::numeric_limits<int>::max()))
+            return false;
+    }
+    return true;
+}
+
 bool MLinearSystem::addEquation(const MExpression& left, const MExpression& right)
 {
     if (m_refused)
         return false;
+    // Integer multiples of the letters and integers, the equations the topics write, are read
+    // straight off their terms: their expanded difference is the same row, collected.
+    {
+        Row row(size_t(m_letters.size()) + 1);
+        if (readIntegerTerms(left, false, row) && readIntegerTerms(right, true, row)) {
+            m_rows.push_back(std::move(row));
+            return true;
+        }
+    }
     m_refused = true;
     MExpression d = left - right;
     makeDecimalsExact(d);

@@ -49,6 +49,9 @@ private:
     using Row = std::vector<Fraction>; // one coefficient per letter, then the constant on the right
 
     static bool readConstant(const MExpression& e, Fraction& out);
+    // Adds side's terms (subtracted when negate) into row; false, row partly written, when side is
+    // not a sum of integer multiples of single letters and integers.
+    bool readIntegerTerms(const MExpression& side, bool negate, Row& row) const;
     static bool add(const Fraction& a, const Fraction& b, Fraction& out);
     static bool multiply(const Fraction& a, const Fraction& b, Fraction& out);
     static bool divide(const Fraction& a, const Fraction& b, Fraction& out);

@@ -9,7 +9,9 @@
 #include "objects/minequality.h"
 #include "objects/mrealinterval.h"
 #include "objects/msolutionset.h"
+#include "values/msymbolcode.h"
 #include "values/mterm.h"
+#include "values/mvariablelist.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,63 @@
 #include <vector>
 
 namespace {
+
+// e as a x + b in one plain letter with integer a and b (both within 32 bits); false for anything
+// else: a quotient, a power, a product of two terms with the letter, a constant, another number.
+bool integerLinear(const MExpression& e, char& letter, qint64& a, qint64& b)
+{
+    constexpr qint64 kBound = std::numeric_limits<int>::max();
+    const auto within = [](__int128 v) { return v >= -kBound && v <= kBound; };
+    switch (e.kind()) {
+    case MExpression::TermLeaf: {
+        const MNumber& c = e.term().coefficientRef();
+        if (c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
+            return false;
+        const MVariableList& vars = e.term().variables();
+        if (vars.count() == 0) {
+            a = 0;
+            b = c.integer();
+            return true;
+        }
+        const MVariableEntry& v = vars.entryAt(0);
+        if (vars.count() != 1 || v.hasSubscript() || v.exponent() != 1 || v.symbol() == 'e'
+            || static_cast<unsigned char>(v.symbol()) == SymbolPi || (letter && v.symbol() != letter))
+            return false;
+        letter = v.symbol();
+        a = c.integer();
+        b = 0;
+        return true;
+    }
+    case MExpression::Sum:
+    case MExpression::Product: {
+        if (e.childCount() == 0)
+            return false;
+        const bool sum = e.kind() == MExpression::Sum;
+        __int128 ta = 0, tb = sum ? 0 : 1;
+        for (int i = 0; i < e.childCount(); ++i) {
+            qint64 ca = 0, cb = 0;
+            if (!integerLinear(*e.child(i), letter, ca, cb))
+                return false;
+            if (sum) {
+                ta += ca;
+                tb += cb;
+            } else {
+                if (ta != 0 && ca != 0)
+                    return false;
+                ta = ta * cb + __int128(ca) * tb;
+                tb = tb * cb;
+            }
+            if (!within(ta) || !within(tb))
+                return false;
+        }
+        a = qint64(ta);
+        b = qint64(tb);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 // Candidates whose substituted sides differ by this much are rejected; scaled by the size of the
 // values, so a right root in the thousands is not lost to rounding.
@@ -315,6 +374,27 @@ bool MEquation::solveWith(
         }
     } refusal {out};
     // Typed decimals name fractions: 0.3x = 1 has the root 10/3, not a rounded one.
+    // Integer multiples of one letter and integers, as the topics' linear equations hold them: the
+    // one root comes from the collected coefficients, as the one linear factor of the factored form
+    // would give it.
+    {
+        char letter = 0;
+        qint64 la = 0, lb = 0, ra = 0, rb = 0;
+        if (integerLinear(m_left, letter, la, lb) && integerLinear(m_right, letter, ra, rb) && la != ra
+            && std::abs(rb - lb) <= std::numeric_limits<int>::max()
+            && std::abs(la - ra) <= std::numeric_limits<int>::max()) {
+            MExpression value = MExpression(int(rb - lb)) / MExpression(int(la - ra));
+            value.transform(MTransformOp::ExpandedForm);
+            if (value.isValid()) {
+                work.addSolution(value, 1);
+                out.addAll(work);
+                if (excludeUndefined)
+                    out.removeAll(excludedValues());
+                refusal.solved = budget.ok();
+                return refusal.solved;
+            }
+        }
+    }
     if (exactDecimals)
         makeDecimalsExact(d);
     foldDeepQuotients(d);

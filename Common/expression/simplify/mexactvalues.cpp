@@ -1,11 +1,13 @@
 #include "expression/simplify/mexactvalues.h"
 #include "expression/mtreeedits.h"
+#include "expression/simplify/mworkbudget.h"
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/msymbolcode.h"
 #include "values/mvariablelist.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -136,6 +138,16 @@ bool angleInDegrees(const MExpression& arg, bool degrees, double& out)
 }
 
 } // namespace
+
+int exactTrigSlot(const MExpression& node)
+{
+    double d = 0.0;
+    if (!node.isTrigKind() || node.childCount() != 1 || !angleInDegrees(*node.child(0), node.isDegrees(), d))
+        return -1;
+    const int code = trigNameIndex(node.kind());
+    const int halves = int(2.0 * d);
+    return code >= 0 && code < 6 && halves >= 0 && halves < 720 ? code * 720 + halves : -1;
+}
 
 bool exactTrigValue(const MExpression& node, MExpression& out)
 {
@@ -383,11 +395,69 @@ bool exactTrigPiOver8(int code, double degrees, MExpression& out)
     return false;
 }
 
+namespace {
+
+bool computeExactTrigValue(int code, MExpression& out, double d);
+
+// The table's values by code and angle in half degrees of one turn, each built and simplified once
+// and then only copied: rebuilding a quotient of roots and simplifying it costs a thousand times
+// the copy.  A slot, once set, is never changed or freed, so readers need no lock.
+class TrigValueCache
+{
+public:
+    // The slot of an angle exactly on the half-degree grid; -1 off it (a radian angle converted to
+    // degrees is only near it, and the table treats near and exact angles apart).
+    static int slotOf(double degrees)
+    {
+        const double halves = 2.0 * degrees;
+        if (!(std::fabs(halves) < 1e15) || halves != std::floor(halves))
+            return -1;
+        const int h = int(2.0 * normalizeDegrees(degrees));
+        return h >= 0 && h < kHalves ? h : -1;
+    }
+    bool lookUp(int code, double degrees, MExpression& out)
+    {
+        const int slot = slotOf(degrees);
+        if (slot < 0)
+            return computeExactTrigValue(code, out, degrees);
+        std::atomic<const MExpression*>& cell = m_cells[code][slot];
+        if (const MExpression* known = cell.load(std::memory_order_acquire)) {
+            out = *known;
+            return true;
+        }
+        MExpression value;
+        if (!computeExactTrigValue(code, value, degrees))
+            return false;
+        // A value built after the work budget ran out may be the refusal, not the value.
+        if (value.kind() != MExpression::Illegal && MWorkBudget::spend(0)) {
+            auto* kept = new MExpression(value);
+            const MExpression* expected = nullptr;
+            if (!cell.compare_exchange_strong(expected, kept, std::memory_order_acq_rel))
+                delete kept;
+        }
+        out = std::move(value);
+        return true;
+    }
+
+private:
+    static constexpr int kHalves = 720;
+    std::atomic<const MExpression*> m_cells[6][kHalves] {};
+};
+
+} // namespace
+
 bool exactTrigValue(int code, MExpression& out, double angle, bool inDegrees)
 {
     if (!isCode(code) || !std::isfinite(angle))
         return false;
-    const double d = inDegrees ? angle : angle * kRadiansToDegrees;
+    static TrigValueCache cache;
+    return cache.lookUp(code, inDegrees ? angle : angle * kRadiansToDegrees, out);
+}
+
+namespace {
+
+bool computeExactTrigValue(int code, MExpression& out, double d)
+{
     if (exactTrigPiOver12(code, d, out) || exactTrigPiOver8(code, d, out))
         return true;
     double a = normalizeDegrees(d);
@@ -445,6 +515,8 @@ bool exactTrigValue(int code, MExpression& out, double angle, bool inDegrees)
     out = std::move(value);
     return true;
 }
+
+} // namespace
 
 bool exactInverseTrig(int code, double& out, const MExpression& value, bool* badCode)
 {

@@ -18,6 +18,7 @@
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -1278,10 +1279,17 @@ void MExpression::extractRootFactors(int mode, MTransformOptions* options)
     if (m_kind != Root || childCount() != 2 || !child(0)->toInteger(n) || n < 2)
         return;
     MExpression radicand(*child(1));
-    radicand.markRaw();
-    radicand.transform(MTransformOp::FactoredForm, options);
-    if (!radicand.isValid())
-        return;
+    // A whole number is its own factored form: only other radicands are factored first.
+    const MTerm& leaf = radicand.term();
+    const bool wholeNumber = radicand.kind() == TermLeaf && leaf.variables().count() == 0
+        && leaf.coefficientRef().kind() == MNumber::Integer && !leaf.coefficientRef().isImaginary()
+        && !leaf.coefficientRef().isUndefined() && leaf.coefficientRef().integer() >= 0;
+    if (!wholeNumber) {
+        radicand.markRaw();
+        radicand.transform(MTransformOp::FactoredForm, options);
+        if (!radicand.isValid())
+            return;
+    }
     MExpression outside(1), inside(1);
     if (radicand.kind() == Product) {
         // Under an even root a negative number factor gives i only when the other factors cannot be
@@ -1382,6 +1390,19 @@ void MExpression::simplifyTrig(MTransformOptions* options)
 {
     if (!simplifyChildrenA(options))
         return;
+    // The table's value simplified where it lands, kept once made: simplifying a quotient of
+    // roots again costs far more than copying it.  A slot, once set, never changes.
+    static std::atomic<const MExpression*> simplified[kExactTrigSlots] {};
+    const int slot = exactTrigSlot(*this);
+    const int unit = angleUnit();
+    if (slot >= 0) {
+        if (const MExpression* known = simplified[slot].load(std::memory_order_acquire)) {
+            MExpression value(*known);
+            takeOver(value);
+            setDisplayOption(unit, true);
+            return;
+        }
+    }
     MExpression value;
     if (!::exactTrigValue(*this, value))
         return;
@@ -1391,7 +1412,13 @@ void MExpression::simplifyTrig(MTransformOptions* options)
     }
     value.markRaw();
     value.simplifyExpanded(nullptr);
-    const int unit = angleUnit();
+    // Made after the work budget ran out, the value may be the refusal: not kept.
+    if (slot >= 0 && value.kind() != Illegal && value.isValid() && MWorkBudget::spend(0)) {
+        auto* kept = new MExpression(value);
+        const MExpression* expected = nullptr;
+        if (!simplified[slot].compare_exchange_strong(expected, kept, std::memory_order_acq_rel))
+            delete kept;
+    }
     takeOver(value);
     setDisplayOption(unit, true);
 }

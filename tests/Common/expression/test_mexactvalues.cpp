@@ -5,12 +5,15 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mexactvalues.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
 #include "values/mtransformop.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace test_mexactvalues {
 
@@ -45,6 +48,100 @@ bool isUndefinedValue(const MExpression& e)
 }
 
 } // namespace
+
+// Looked up first while the work budget is spent (a refusal, not a value), the table must still
+// give the true value afterwards: a kept refusal would stay wrong for the life of the program.
+// First in the file, so that, run alone, these angles are looked up here for the first time.
+TEST(ExactTrig, LookupUnderASpentBudgetKeepsNoRefusal)
+{
+    const double angles[] = {337.5, 202.5, 105.0, -165.0};
+    {
+        const MWorkBudget::Limit small(1);
+        const MWorkBudget outer;
+        MWorkBudget::spend(10);
+        for (int code = 0; code < 6; ++code)
+            for (const double a : angles) {
+                MExpression out;
+                exactTrigValue(code, out, a, true);
+            }
+    }
+    for (int code = 0; code < 6; ++code)
+        for (const double a : angles) {
+            MExpression out;
+            ASSERT_TRUE(exactTrigValue(code, out, a, true)) << code << " at " << a;
+            double value = 0.0;
+            ASSERT_TRUE(out.evaluate(value)) << code << " at " << a << ": " << shape(out);
+            EXPECT_NEAR(value, numericTrig(code, a), 1e-9) << code << " at " << a;
+        }
+}
+
+// A value handed out is the caller's to change: the next lookup gives the table's value again.
+TEST(ExactTrig, ChangingAValueLeavesTheTableAlone)
+{
+    MExpression first, again;
+    ASSERT_TRUE(exactTrigValue(2, first, 75.0, true));
+    const MExpression kept(first);
+    first.child(0)->setTerm(MTerm(7));
+    first.appendChild(new MExpression(5));
+    ASSERT_TRUE(exactTrigValue(2, again, 75.0, true));
+    EXPECT_TRUE(again.isIdenticalTo(kept)) << shape(again);
+}
+
+// Threads looking the whole table up at once, each filling what it finds empty, all get the values
+// one thread gets alone.
+TEST(ExactTrig, ConcurrentLookupsAgree)
+{
+    const auto lookUpAll = [](std::vector<MExpression>& values) {
+        for (int code = 0; code < 6; ++code)
+            for (int halves = 0; halves < 720; halves += 15) {
+                MExpression out;
+                exactTrigValue(code, out, halves / 2.0, true);
+                values.push_back(out);
+            }
+    };
+    std::vector<std::vector<MExpression>> found(4);
+    std::vector<std::thread> workers;
+    for (std::vector<MExpression>& values : found)
+        workers.emplace_back([&lookUpAll, &values] { lookUpAll(values); });
+    for (std::thread& w : workers)
+        w.join();
+    std::vector<MExpression> alone;
+    lookUpAll(alone);
+    for (const std::vector<MExpression>& values : found) {
+        ASSERT_EQ(values.size(), alone.size());
+        for (size_t i = 0; i < alone.size(); ++i)
+            EXPECT_TRUE(values[i].isIdenticalTo(alone[i])) << i << ": " << shape(values[i]);
+    }
+}
+
+// Equality of constants built from roots and table values: forms of one value are equal, values
+// apart are not, and neither a value that cancels to a small one nor a near miss is misjudged by
+// the quick comparison of values.
+TEST(ExactTrig, EqualityOfRootAndTableConstants)
+{
+    const auto trig = [](int kind, const MExpression& angle) {
+        return MExpression(kind, new MExpression(angle), nullptr);
+    };
+    const struct
+    {
+        MExpression a, b;
+        bool equal;
+    } rows[] = {
+        {sqrtOf(num(54)), prod({num(3), sqrtOf(num(6))}), true},
+        {quot(num(1), sqrtOf(num(3))), quot(sqrtOf(num(3)), num(3)), true},
+        {trig(MExpression::Tan, num(15)), sum({num(2), prod({num(-1), sqrtOf(num(3))})}), true},
+        {trig(MExpression::Sin, num(30)), frac(1, 2), true},
+        {sum({num(1000000000), sqrtOf(num(2)), num(-1000000000)}), sqrtOf(num(2)), true},
+        {sqrtOf(num(6)), num(3), false},
+        {trig(MExpression::Cos, num(15)), trig(MExpression::Sin, num(15)), false},
+        {sqrtOf(num(2)), MExpression(MNumber(1.41421356)), false},
+        {sqrtOf(sum({num(2), sqrtOf(num(2))})), sqrtOf(sum({num(2), prod({num(-1), sqrtOf(num(2))})})), false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.a == row.b, row.equal) << shape(row.a) << " and " << shape(row.b);
+        EXPECT_EQ(row.b == row.a, row.equal) << shape(row.b) << " and " << shape(row.a);
+    }
+}
 
 TEST(ExactTrig, EveryTableAngleMatchesTheNumericValue)
 {

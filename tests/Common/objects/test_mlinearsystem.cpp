@@ -68,6 +68,13 @@ TEST(LinearSystem, OutcomesAndExactValues)
         {{"pi x + y = 1", "x - y = 0"}, "xy", MLinearSystem::Refused, ""},
         // A value that no 32-bit fraction holds.
         {{"x = 3000000000"}, "x", MLinearSystem::Refused, ""},
+        // Integer terms on both sides, read without the expanded form: constants change sides,
+        // like terms collect, and what cancels only in the expanded form still counts.
+        {{"3 + 2x - y = x + 4 - 2y", "5 = x - 3 + y + x"}, "xy", MLinearSystem::OneSolution, "7; -6"},
+        {{"x^2 + y = x^2 + 1", "x - y = 0"}, "xy", MLinearSystem::OneSolution, "1; 1"},
+        {{"x + 0z = 1", "y = 2"}, "xy", MLinearSystem::OneSolution, "1; 2"},
+        {{"2147483647x + 2147483647x = 2", "y = 1"}, "xy", MLinearSystem::OneSolution, "1 / 2147483647; 1"},
+        {{"-2147483647x - 2147483647y = 0", "x = 1"}, "xy", MLinearSystem::OneSolution, "1; -1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.equations.front());

@@ -2,6 +2,7 @@
 // function queries (asymptote, substitution, evaluation, discontinuities).
 
 #include "notation/mlineartext.h"
+#include "objects/mbinaryrelation.h"
 #include "objects/mexpressionsolvers.h"
 #include "sympytext.h"
 
@@ -577,6 +578,34 @@ TEST(SolverEntryPoints, RootsUndefinedPointsAndBars)
     EXPECT_FALSE(solveWithAbsoluteValue(ex("x"), untouched));
     EXPECT_FALSE(solveWithAbsoluteValue(ex("abs(2x - 1) + 2x - 1"), untouched)) << "true for all x <= 1/2";
     EXPECT_EQ(values(untouched), (std::vector<double> {99}));
+}
+
+// Linear equations of integer terms in one letter, the topics' kind, as the solver answers them:
+// the letter may be any, the root a fraction, and what only the general path can take (a square
+// that cancels, a letter on one side that cancels, a root past 32 bits, pi) still has its answer.
+TEST(SolverEntryPoints, IntegerLinearEquations)
+{
+    const struct
+    {
+        const char* equation;
+        const char* answer;
+    } rows[] = {
+        {"-4(x+1)+2(x-2) = -x+1", "{-9}"},
+        {"3(y-2) = y + 4", "{5}"},
+        {"6 = 4x", "{3 / 2}"},
+        {"-2x + 3x = 2x + 11x - 6", "{1 / 2}"},
+        {"5(2(x - 1) + 3) = 0", "{-1 / 2}"},
+        {"x - x - 7 = x", "{-7}"},
+        {"x^2 + x = x^2 + 2", "{2}"},
+        {"x + 1 = x + 3", "NO SOLUTIONS"},
+        {"2147483647x = 1", "{1 / 2147483647}"},
+        {"pi x = 2", "{2 / PI}"},
+    };
+    for (const auto& row : rows) {
+        MSolutionSet out;
+        ASSERT_TRUE(MEquation(row.equation).solve(out)) << row.equation;
+        EXPECT_STREQ(out.toText().constData(), row.answer) << row.equation;
+    }
 }
 
 } // namespace test_solvers
