@@ -409,11 +409,11 @@ void MGenerator::restoreQuestionSettings(const CObList* oldList)
 
 MQuestion* MGenerator::generateOne()
 {
-    MQuestion* q = generateQuestion();
+    MQuestion* q = generateFromSettings();
     m_description = titleCase(m_description);
     for (int attempt = 1; attempt < kMaxGenerateAttempts && (!q || q->hasInvalidContent()); ++attempt) {
         delete q;
-        q = generateQuestion();
+        q = generateFromSettings();
         m_description = titleCase(m_description);
     }
     if (!q || isCustomQuestionSet())

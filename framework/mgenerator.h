@@ -152,6 +152,9 @@ public:
     static QWidget* dialogParent();
 
 protected:
+    // One question as generateOne asks for it; a set whose stored settings may hold a combination
+    // its questions cannot be made from repairs a copy of them around generateQuestion here.
+    virtual MQuestion* generateFromSettings() { return generateQuestion(); }
     // The base record without going through the topic's Serialize.
     void serializeBase(CArchive& ar);
     const CObList& questionList() const { return m_questions; }

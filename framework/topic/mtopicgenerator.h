@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace topickit {
 
@@ -28,18 +29,54 @@ inline MQuestion* refuse(std::unique_ptr<MExpQuestion> q)
     return refuse(q.release());
 }
 
-// Reads or writes the fields of table on settings; loading leaves absent fields at their fallback.
-template <class S> void serializeFields(CArchive& ar, S& settings, const FieldTable& table, qint32 version)
+// One element of a field, read or written at its stored width.
+template <class S> void serializeElement(CArchive& ar, S& settings, const Field& f, int i)
+{
+    const std::ptrdiff_t offset = elementOffset(f.member, i);
+    switch (f.width) {
+    case Width::Int32:
+        if (ar.isStoring())
+            ar << at(settings, offset);
+        else
+            ar >> at(settings, offset);
+        return;
+    case Width::Bool:
+        if (ar.isStoring()) {
+            ar << quint8(at(settings, offset) != 0 ? 1 : 0);
+        } else {
+            // The byte as read; the field's rule makes any nonzero byte 1.
+            quint8 b = 0;
+            ar >> b;
+            at(settings, offset) = b;
+        }
+        return;
+    case Width::Double:
+        if (ar.isStoring())
+            ar << memberAt<double>(settings, offset);
+        else
+            ar >> memberAt<double>(settings, offset);
+        return;
+    case Width::String:
+        if (ar.isStoring())
+            ar << memberAt<CString>(settings, offset);
+        else
+            ar >> memberAt<CString>(settings, offset);
+        return;
+    }
+}
+
+// Reads or writes the fields of table on settings.  Loading a record of version reads the fields
+// it holds; the others take their fallback, or keep their value where keepAbsent says so (a double
+// or a text always keeps it).
+template <class S>
+void serializeFields(CArchive& ar, S& settings, const FieldTable& table, qint32 version, bool keepAbsent = false)
 {
     for (const Field& f : table.fields()) {
         for (int i = 0; i < f.member.count; ++i) {
-            qint32& v = at(settings, f.member.offset + std::ptrdiff_t(i * sizeof(qint32)));
-            if (ar.isStoring())
-                ar << v;
-            else if (f.since <= version)
-                ar >> v;
-            else
-                v = f.fallback;
+            if (ar.isStoring() || f.since <= version)
+                serializeElement(ar, settings, f, i);
+            else if (f.isInteger() && !keepAbsent)
+                at(settings, elementOffset(f.member, i)) = f.fallback;
         }
     }
 }
@@ -67,11 +104,15 @@ public:
         ar >> version;
         if (version > S::kVersion)
             throwFutureVersion();
-        // A version below the first is a damaged number; its fields are read as the first's.
-        version = qMax(version, qint32(1));
-        topickit::serializeFields(ar, s, S::fields(), version);
+        // Version 0 has the layout of the first; a negative number is damaged and read as the first.
+        if (version < 0)
+            version = 1;
+        const qint32 layout = qMax(version, qint32(1));
+        topickit::serializeFields(ar, s, S::fields(), layout, S::keepsAbsentFields(version));
         s.upgradeFrom(version);
-        normaliseSettings();
+        topickit::normalise(s, S::fields());
+        if constexpr (!S::kRulesOnlyInDialog)
+            s.normaliseRules();
         settingsToDialog();
     }
 
@@ -118,6 +159,42 @@ public:
     }
 
 protected:
+    // A question from the settings under the dialog's rules; the settings themselves stay as they
+    // were loaded, so a file's combination is kept when it is saved again.
+    MQuestion* generateFromSettings() override
+    {
+        if constexpr (!S::kRulesOnlyInDialog)
+            return this->generateQuestion();
+        struct Changed
+        {
+            std::ptrdiff_t offset;
+            qint32 stored;
+        };
+        std::vector<Changed> changed;
+        const S before = settings();
+        settings().normaliseRules();
+        for (const topickit::Field& f : S::fields().fields()) {
+            if (!f.isInteger())
+                continue;
+            for (int i = 0; i < f.member.count; ++i) {
+                const std::ptrdiff_t offset = topickit::elementOffset(f.member, i);
+                if (topickit::at(before, offset) != topickit::at(settings(), offset))
+                    changed.push_back({offset, topickit::at(before, offset)});
+            }
+        }
+        struct Restore
+        {
+            MTopicGenerator& set;
+            const std::vector<Changed>& fields;
+            ~Restore()
+            {
+                for (const Changed& c : fields)
+                    topickit::at(set.settings(), c.offset) = c.stored;
+            }
+        } restore {*this, changed};
+        return this->generateQuestion();
+    }
+
     Options* dialog() const { return static_cast<Options*>(existingOptionsDialog()); }
 
     // A new question in the set's answer format, with the preferred number of choices and the

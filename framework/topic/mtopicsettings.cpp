@@ -15,6 +15,21 @@ qint32 Field::normalised(qint32 v) const
     return fallback;
 }
 
+int Field::storedSize() const
+{
+    switch (width) {
+    case Width::Int32:
+        return 4;
+    case Width::Bool:
+        return 1;
+    case Width::Double:
+        return 8;
+    case Width::String:
+        return 0;
+    }
+    return 0;
+}
+
 FieldTable::FieldTable(std::vector<Field> fields)
     : m_fields(std::move(fields))
 {
@@ -26,6 +41,15 @@ int FieldTable::storedCount(qint32 version) const
     for (const Field& f : m_fields)
         if (f.since <= version)
             n += f.member.count;
+    return n;
+}
+
+int FieldTable::storedBytes(qint32 version) const
+{
+    int n = 0;
+    for (const Field& f : m_fields)
+        if (f.since <= version)
+            n += f.member.count * f.storedSize();
     return n;
 }
 

@@ -220,7 +220,9 @@ inline void checkOutOfRangeFields(const CRuntimeClass* record)
     if (!table)
         return;
     const QByteArray stored = testsupport::storeRecord(*fresh);
-    const int tail = 4 * (1 + table->storedCount(0x7fffffff));
+    for (const topickit::Field& f : table->fields())
+        ASSERT_TRUE(f.isInteger()) << record->name() << " " << f.member.name << ": a field without a range";
+    const int tail = 4 + table->storedBytes(0x7fffffff);
     ASSERT_GE(stored.size(), tail);
     const QByteArray head = stored.left(stored.size() - tail);
     for (qint32 shift : {-1000, 1000, -2147483647 - 1, 2147483647}) {
@@ -230,6 +232,11 @@ inline void checkOutOfRangeFields(const CRuntimeClass* record)
         bytes += testsupport::storeBytes([&](CArchive& ar) {
             for (const topickit::Field& f : table->fields())
                 for (int i = 0; i < f.member.count; ++i) {
+                    // A one-byte bool is out of range at any byte above 1.
+                    if (f.width == topickit::Width::Bool) {
+                        ar << quint8(shift > 0 ? 255 : 2);
+                        continue;
+                    }
                     const qint64 v = shift > 0 ? qint64(f.high) + shift : qint64(f.low) + shift;
                     ar << qint32(qBound(qint64(-2147483647 - 1), v, qint64(2147483647)));
                 }
@@ -243,7 +250,13 @@ inline void checkOutOfRangeFields(const CRuntimeClass* record)
             for (const topickit::Field& f : table->fields())
                 for (int i = 0; i < f.member.count; ++i) {
                     qint32 v = 0;
-                    ar >> v;
+                    if (f.width == topickit::Width::Bool) {
+                        quint8 b = 0;
+                        ar >> b;
+                        v = b;
+                    } else {
+                        ar >> v;
+                    }
                     EXPECT_GE(v, f.low) << f.member.name;
                     EXPECT_LE(v, f.high) << f.member.name;
                 }

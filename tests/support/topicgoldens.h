@@ -12,6 +12,7 @@
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
 #include "framework/mpreferences.h"
+#include "framework/topic/mtopicsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,6 +192,59 @@ inline void checkOlderRecords(const char* chapter, const std::vector<OlderRecord
             + QStringLiteral("_v") + QString::number(row.version) + QLatin1Char('_') + QString::number(index);
         expectGolden(stem + QStringLiteral(".old"), bytes);
         expectGolden(stem + QStringLiteral(".rec"), testsupport::storeRecord(*loaded));
+    }
+}
+
+// A stored record of a topic whose fields are all int32: the class's fresh record with its topic
+// part replaced by today's version and the fields, written here byte by byte (little-endian).
+inline QByteArray recordWithFields(const MGenerator& fresh, const std::vector<qint32>& fields)
+{
+    const topickit::FieldTable* table = fresh.fieldTable();
+    const QByteArray stored = testsupport::storeRecord(fresh);
+    if (!table)
+        return QByteArray();
+    const int tail = 4 + table->storedBytes(0x7fffffff);
+    QByteArray bytes = stored.left(stored.size() - tail + 4); // up to and with the version number
+    for (qint32 v : fields)
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((quint32(v) >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+// A combination the dialog never makes, stored in a file.
+struct StoredCombination
+{
+    const char* className;
+    const char* why;
+    std::vector<qint32> fields;
+};
+
+// Each record loads as stored and stores the same bytes again; its questions are whole (the
+// dialog's rules hold for each question) and making them leaves the stored combination as it was.
+inline void checkCombinationsKept(const std::vector<StoredCombination>& rows)
+{
+    MPreferences::instance().setDefaults();
+    for (const StoredCombination& row : rows) {
+        SCOPED_TRACE(std::string(row.className) + ": " + row.why);
+        CRuntimeClass* record = findRuntimeClass(row.className);
+        ASSERT_NE(record, nullptr);
+        std::unique_ptr<MGenerator> fresh = make(record);
+        ASSERT_NE(fresh->fieldTable(), nullptr);
+        ASSERT_EQ(int(row.fields.size()), fresh->fieldTable()->storedCount(0x7fffffff));
+        const QByteArray bytes = recordWithFields(*fresh, row.fields);
+        std::unique_ptr<MGenerator> loaded = make(record);
+        ASSERT_EQ(testsupport::loadRecord(*loaded, bytes), 0);
+        EXPECT_EQ(testsupport::toHex(testsupport::storeRecord(*loaded)), testsupport::toHex(bytes));
+        seedRandom(7);
+        for (int i = 0; i < 3; ++i) {
+            std::unique_ptr<MQuestion> q(loaded->generateOne());
+            ASSERT_NE(q, nullptr) << "question " << i;
+            EXPECT_FALSE(q->hasInvalidContent()) << "question " << i;
+        }
+        // The settings as stored; the question-set part before them holds texts each question rewrites.
+        const int settingsBytes = 4 + fresh->fieldTable()->storedBytes(0x7fffffff);
+        EXPECT_EQ(testsupport::toHex(testsupport::storeRecord(*loaded).right(settingsBytes)),
+            testsupport::toHex(bytes.right(settingsBytes)));
     }
 }
 

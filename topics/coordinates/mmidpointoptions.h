@@ -9,6 +9,8 @@ class QSlider;
 struct MMidpointSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
+    // Files keep the combinations the rules below exclude; each question applies them.
+    static constexpr bool kRulesOnlyInDialog = true;
     static const topickit::FieldTable& fields();
 
     qint32 m_nQuestionType = 0;

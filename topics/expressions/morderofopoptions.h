@@ -11,6 +11,8 @@ struct MOrderOfOpSettings : MTopicSettings
 {
     // Version 1 stored the number format in the legacy order of the rational-arithmetic topics.
     static constexpr qint32 kVersion = 2;
+    // Files keep the combinations the rules below exclude; each question applies them.
+    static constexpr bool kRulesOnlyInDialog = true;
     static const topickit::FieldTable& fields();
     enum NumberFormat : qint32 {
         Integers = 0,

@@ -10,6 +10,8 @@ class QRadioButton;
 struct MVerbalExpressionSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
+    // Files keep the combinations the rules below exclude; each question applies them.
+    static constexpr bool kRulesOnlyInDialog = true;
     static const topickit::FieldTable& fields();
     static constexpr int kPhraseKindCount = 18;
     enum Complexity : qint32 { VerbalToAlgebra = 0, AlgebraToVerbal = 1, EvaluateNumbers = 2 };

@@ -39,7 +39,8 @@ void MDistanceSettings::normaliseRules()
 
 void MDistanceSettings::upgradeFrom(qint32 version)
 {
-    if (version == 1 && (m_nNumberFormat == 1 || m_nNumberFormat == 2))
+    // A version-0 record is read as the first.
+    if (version <= 1 && (m_nNumberFormat == 1 || m_nNumberFormat == 2))
         m_nNumberFormat = 3 - m_nNumberFormat;
 }
 

@@ -11,6 +11,8 @@ class QSlider;
 struct MSolidsSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
+    // Files keep the combinations the rules below exclude; each question applies them.
+    static constexpr bool kRulesOnlyInDialog = true;
     static const topickit::FieldTable& fields();
     // Kinds are numbered from 1; a flag's index is the kind minus 1.
     enum Kind : qint32 {

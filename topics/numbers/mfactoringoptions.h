@@ -10,6 +10,8 @@ class QSlider;
 struct MFactoringSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
+    // Files keep the combinations the rules below exclude; each question applies them.
+    static constexpr bool kRulesOnlyInDialog = true;
     static const topickit::FieldTable& fields();
     // A list of factors is asked of numbers only: a file pairing it with monomials would show a
     // monomial and list its coefficient's factors.

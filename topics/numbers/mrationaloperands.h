@@ -22,19 +22,24 @@ namespace rationaloperands {
 // m_bOnlyPositive.
 template <class S> struct SettingsRules : MTopicSettings
 {
-    // Only positives and avoiding all positives cannot both hold; the dialog never sets both.
+    // Only positives and avoiding all positives cannot both hold; the dialog never sets both, and
+    // with both a set of only additions finds no question.
+    static constexpr bool kRulesOnlyInDialog = true;
     void normaliseRules()
     {
         S& s = static_cast<S&>(*this);
         if (s.m_bOnlyPositive)
             s.m_bAvoidAllPositive = 0;
     }
-    // Version 1 stored the number format in the legacy order (the fields version 2 added fall back).
+    // Version 1 stored the number format in the legacy order (the fields version 2 added fall back);
+    // version 0 holds today's order.
     void upgradeFrom(qint32 version)
     {
-        if (version < 2)
+        if (version == 1)
             convertLegacyNumberType(static_cast<S&>(*this).m_nNumberFormat);
     }
+    // Version 0 leaves the fields it lacks as the set had them.
+    static constexpr bool keepsAbsentFields(qint32 version) { return version == 0; }
 };
 
 // NaN where the expression has no value.

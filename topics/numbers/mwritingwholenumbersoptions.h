@@ -10,6 +10,8 @@ class QSlider;
 struct MWritingWholeNumbersSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
+    // Files keep the combinations the rules below exclude; each question applies them.
+    static constexpr bool kRulesOnlyInDialog = true;
     static const topickit::FieldTable& fields();
     // "Tenths" on top with "Ones" below leaves no digit: the lowest place goes to hundredths.
     void normaliseRules();

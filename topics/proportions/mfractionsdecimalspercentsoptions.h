@@ -8,6 +8,8 @@ class QRadioButton;
 struct MFractionsDecimalsPercentsSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
+    // Files keep the combinations the rules below exclude; each question applies them.
+    static constexpr bool kRulesOnlyInDialog = true;
     static const topickit::FieldTable& fields();
 
     // Forms: 0 percents, 1 decimals, 2 fractions.

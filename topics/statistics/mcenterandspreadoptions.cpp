@@ -15,8 +15,8 @@ const topickit::FieldTable& MCenterAndSpreadSettings::fields()
     using S = MCenterAndSpreadSettings;
     static const FieldTable table(
         {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium),
-            flag(KELBOR_FIELD(S, m_bSortData)), flag(member(&S::m_bGiven, "m_bGiven", 0, kGivenCount)),
-            flag(member(&S::m_bFind, "m_bFind", 0, kMeasureCount))});
+            byteFlag(KELBOR_FIELD(S, m_bSortData)), byteFlag(member(&S::m_bGiven, "m_bGiven", 0, kGivenCount)),
+            byteFlag(member(&S::m_bFind, "m_bFind", 0, kMeasureCount))});
     return table;
 }
 

@@ -12,7 +12,7 @@ const topickit::FieldTable& MRepresentingDataSettings::fields()
     using namespace topickit;
     using S = MRepresentingDataSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium), flag(KELBOR_FIELD(S, m_bSortData)),
+        choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium), byteFlag(KELBOR_FIELD(S, m_bSortData)),
         choice(KELBOR_FIELD(S, m_nChartKind), 3), choice(KELBOR_FIELD(S, m_nDataPresentation), 3, Either)});
     return table;
 }

@@ -13,10 +13,10 @@ const topickit::FieldTable& MScatterPlotsSettings::fields()
     using namespace topickit;
     using S = MScatterPlotsSettings;
     static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), flag(KELBOR_FIELD(S, m_bConstruct)),
-            flag(KELBOR_FIELD(S, m_bDescribeCorrelation)), flag(KELBOR_FIELD(S, m_bStateModelType)),
-            flag(KELBOR_FIELD(S, m_bFitLine)), choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium),
-            flag(KELBOR_FIELD(S, m_bProvideGraph)), flag(KELBOR_FIELD(S, m_bSortData))});
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), byteFlag(KELBOR_FIELD(S, m_bConstruct)),
+            byteFlag(KELBOR_FIELD(S, m_bDescribeCorrelation)), byteFlag(KELBOR_FIELD(S, m_bStateModelType)),
+            byteFlag(KELBOR_FIELD(S, m_bFitLine)), choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium),
+            byteFlag(KELBOR_FIELD(S, m_bProvideGraph)), byteFlag(KELBOR_FIELD(S, m_bSortData))});
     return table;
 }
 

@@ -10,6 +10,9 @@ class QRadioButton;
 struct MScatterPlotsSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
+    // A file keeps what it holds (the correlation preset's graph box among it); each question
+    // applies the rules below.
+    static constexpr bool kRulesOnlyInDialog = true;
     static const topickit::FieldTable& fields();
 
     enum Size : qint32 { Small = 0, Medium = 1, Large = 2 };

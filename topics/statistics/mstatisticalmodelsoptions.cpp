@@ -12,10 +12,10 @@ const topickit::FieldTable& MStatisticalModelsSettings::fields()
     using namespace topickit;
     using S = MStatisticalModelsSettings;
     static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), flag(KELBOR_FIELD(S, m_bProvideData)),
-            flag(KELBOR_FIELD(S, m_bProvideScatterPlot)), flag(KELBOR_FIELD(S, m_bExplainSlope)),
-            flag(KELBOR_FIELD(S, m_bExplainYIntercept)), flag(KELBOR_FIELD(S, m_bInterpolate)),
-            flag(KELBOR_FIELD(S, m_bExtrapolate)), flag(KELBOR_FIELD(S, m_bApproximateXGivenY))});
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), byteFlag(KELBOR_FIELD(S, m_bProvideData)),
+            byteFlag(KELBOR_FIELD(S, m_bProvideScatterPlot)), byteFlag(KELBOR_FIELD(S, m_bExplainSlope)),
+            byteFlag(KELBOR_FIELD(S, m_bExplainYIntercept)), byteFlag(KELBOR_FIELD(S, m_bInterpolate)),
+            byteFlag(KELBOR_FIELD(S, m_bExtrapolate)), byteFlag(KELBOR_FIELD(S, m_bApproximateXGivenY))});
     return table;
 }
 

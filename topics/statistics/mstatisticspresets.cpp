@@ -61,12 +61,11 @@ const MPresetRecord<MRepresentingDataGeneratorQMR> kVisualizing[] = {
 };
 
 using P = MScatterPlotsSettings;
-// The graph box is cleared where nothing is drawn, as the dialog would clear it.
 const MPresetRecord<MScatterPlotsQMRGenerator> kScatter[] = {
     {"MCorrelationQMRGenerator", "MScatterPlotsQMRGenerator", "Scatter Plots: Correlation",
         {topickit::set(&P::m_bConstruct, 0), topickit::set(&P::m_bDescribeCorrelation, 1),
             topickit::set(&P::m_bStateModelType, 0), topickit::set(&P::m_bFitLine, 0),
-            topickit::set(&P::m_nDataSize, P::Large), topickit::set(&P::m_bProvideGraph, 0)}},
+            topickit::set(&P::m_nDataSize, P::Large)}},
     {"MFindLinearRegressionQMRGenerator", "MScatterPlotsQMRGenerator", "Scatter Plots: Fit Line",
         {topickit::set(&P::m_bConstruct, 0), topickit::set(&P::m_bDescribeCorrelation, 0),
             topickit::set(&P::m_bStateModelType, 0), topickit::set(&P::m_bFitLine, 1),

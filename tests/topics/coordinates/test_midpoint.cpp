@@ -147,10 +147,15 @@ TEST(MidpointRules, GraphMeansIntegersAndDecimalEndsMeanADecimalAnswer)
         source.m_bDecimalAnswer = r.decimal;
         source.m_nComplexity = r.complexity;
         const QByteArray bytes = testsupport::storeRecord(source);
+        // The file keeps what it holds; each question follows the rules.
         MMidpointGenerator loaded;
         EXPECT_EQ(testsupport::loadRecord(loaded, bytes), 0) << r.why;
-        EXPECT_EQ(loaded.m_nNumberFormat, r.wantFormat) << r.why;
-        EXPECT_EQ(loaded.m_bDecimalAnswer, r.wantDecimal) << r.why;
+        EXPECT_EQ(loaded.m_nNumberFormat, r.format) << r.why;
+        EXPECT_EQ(loaded.m_bDecimalAnswer, r.decimal) << r.why;
+        seedRandom(5);
+        std::unique_ptr<MQuestion> asked(loaded.generateOne());
+        ASSERT_NE(asked, nullptr) << r.why;
+        EXPECT_FALSE(asked->hasInvalidContent()) << r.why;
 
         // In the dialog, by the same rules.
         MMidpointGenerator g;

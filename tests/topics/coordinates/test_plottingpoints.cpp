@@ -59,11 +59,16 @@ TEST(PlottingPointsRules, LoadedAndDialogSettingsKeepEveryQuestionPossible)
     for (const auto& r : rows) {
         PP source;
         configured(source, r.type, 1, r.points, r.graph, r.first, r.complexity);
+        // The file keeps what it holds; each question follows the rules.
         PP loaded;
         EXPECT_EQ(testsupport::loadRecord(loaded, testsupport::storeRecord(source)), 0) << r.why;
-        EXPECT_EQ(loaded.m_nNumPoints, r.type == 1 ? r.points : r.wantPoints) << r.why;
-        EXPECT_EQ(loaded.m_bGiveGraph, r.wantGraph) << r.why;
-        EXPECT_EQ(loaded.m_bFirstQuadrantOnly, r.wantFirst) << r.why;
+        EXPECT_EQ(loaded.m_nNumPoints, r.points) << r.why;
+        EXPECT_EQ(loaded.m_bGiveGraph, r.graph) << r.why;
+        EXPECT_EQ(loaded.m_bFirstQuadrantOnly, r.first) << r.why;
+        seedRandom(5);
+        std::unique_ptr<MQuestion> asked(loaded.generateOne());
+        ASSERT_NE(asked, nullptr) << r.why;
+        EXPECT_FALSE(asked->hasInvalidContent()) << r.why;
 
         PP g;
         auto* dialog = static_cast<MPlottingPointsOptions*>(g.optionsDialog());

@@ -264,7 +264,8 @@ TEST(OrderOfOpRecord, VersionsAndNormalisation)
     Gen newer;
     EXPECT_THROW(testsupport::loadRecord(newer, future), MLoadingFutureVersionException);
 
-    // Avoiding negatives in a file with absolute values and brackets: the flags that cannot apply go.
+    // Avoiding negatives in a file with absolute values and brackets: the file keeps the flags (the
+    // questions do not use them), a size out of range is brought back.
     Gen contradictory;
     contradictory.m_bAvoidNegatives = 1;
     contradictory.m_bUseAbsoluteValue = 1;
@@ -272,8 +273,8 @@ TEST(OrderOfOpRecord, VersionsAndNormalisation)
     contradictory.m_nNumberSize = 12;
     Gen normalised;
     testsupport::loadRecord(normalised, testsupport::storeRecord(contradictory));
-    EXPECT_EQ(normalised.m_bUseAbsoluteValue, 0);
-    EXPECT_EQ(normalised.m_bParenthesizeNegatives, 0);
+    EXPECT_EQ(normalised.m_bUseAbsoluteValue, 1);
+    EXPECT_EQ(normalised.m_bParenthesizeNegatives, 1);
     EXPECT_EQ(normalised.m_nNumberSize, 1);
 
     g.setAnswerFormat(8);

@@ -285,18 +285,21 @@ TEST(VerbalQuestions, NoVariablesMakesBareNumericExpressions)
     g.m_bCanBeInequality = 1;
     g.m_bCanBeExpression = 0;
     g.m_bUseNthPowerOf = 1;
-    // Loading applies the rules of the form: a stored set cannot ask for statements without variables.
+    // A file keeps the statements; each question follows the rules of the form, which allow no
+    // statement without variables.
     Gen loaded;
     testsupport::loadRecord(loaded, testsupport::storeRecord(g));
-    EXPECT_EQ(loaded.m_bCanBeEquation, 0);
-    EXPECT_EQ(loaded.m_bCanBeInequality, 0);
-    EXPECT_EQ(loaded.m_bCanBeExpression, 1);
+    EXPECT_EQ(loaded.m_bCanBeEquation, 1);
+    EXPECT_EQ(loaded.m_bCanBeInequality, 1);
+    EXPECT_EQ(loaded.m_bCanBeExpression, 0);
     seedRandom(10);
     for (int i = 0; i < 200; ++i) {
-        auto q = expressiontest::generated(loaded);
+        std::unique_ptr<MQuestion> q(loaded.generateOne());
+        ASSERT_NE(q, nullptr);
         EXPECT_EQ(q->duplicateKey()[5], 6);
         EXPECT_NE(q->duplicateKey()[3], 0);
     }
+    EXPECT_EQ(loaded.m_bCanBeEquation, 1);
 }
 
 TEST(VerbalQuestions, TextsFollowTheComplexity)
@@ -335,10 +338,14 @@ TEST(VerbalQuestions, NoPhraseKindGivesARefusedQuestion)
     auto q = expressiontest::generated(g);
     EXPECT_TRUE(q->hasInvalidContent());
     EXPECT_FALSE(g.acceptQuestion(q.get()));
-    // Stored without any phrase, a set comes back with one to ask.
+    // Stored without any phrase, a set comes back as stored and asks with the form's first phrase.
     Gen loaded;
     testsupport::loadRecord(loaded, testsupport::storeRecord(g));
-    EXPECT_FALSE(loaded.enabledPhraseKinds().empty());
+    EXPECT_TRUE(loaded.enabledPhraseKinds().empty());
+    seedRandom(11);
+    std::unique_ptr<MQuestion> asked(loaded.generateOne());
+    ASSERT_NE(asked, nullptr);
+    EXPECT_FALSE(asked->hasInvalidContent());
 }
 
 TEST(VerbalQuestions, WordsForOneExpressionShareAKey)

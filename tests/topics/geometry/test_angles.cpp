@@ -233,13 +233,15 @@ TEST(AnglesRecords, StoredInOrderAndMeasuringAlwaysHasRaysOnLoad)
     {
         const char* why;
         qint32 complexity, ray, anglesAre;
-        qint32 wantRay, wantAnglesAre;
+        qint32 loadedRay, wantRay, wantAnglesAre;
     };
+    // A value out of range is brought back on loading; the rule between fields is the dialog's,
+    // which each question and the dialog's choices follow.
     const Row rows[] = {
-        {"measuring with no ray becomes a 1-inch angle", 1, 4, 2, 3, 2},
-        {"drawing keeps no ray", 0, 4, 2, 4, 2},
-        {"a ray past the list is the default", 0, 9, 2, 2, 2},
-        {"an unknown step is multiples of 5", 0, 1, -3, 1, 2},
+        {"measuring with no ray becomes a 1-inch angle", 1, 4, 2, 4, 3, 2},
+        {"drawing keeps no ray", 0, 4, 2, 4, 4, 2},
+        {"a ray past the list is the default", 0, 9, 2, 2, 2, 2},
+        {"an unknown step is multiples of 5", 0, 1, -3, 1, 1, 2},
     };
     for (const Row& r : rows) {
         MAngleMeasureGenerator stored;
@@ -248,8 +250,14 @@ TEST(AnglesRecords, StoredInOrderAndMeasuringAlwaysHasRaysOnLoad)
         stored.m_nAnglesAre = r.anglesAre;
         MAngleMeasureGenerator loaded;
         EXPECT_EQ(testsupport::loadRecord(loaded, testsupport::storeRecord(stored)), 0) << r.why;
-        EXPECT_EQ(loaded.m_nRay, r.wantRay) << r.why;
+        EXPECT_EQ(loaded.m_nRay, r.loadedRay) << r.why;
         EXPECT_EQ(loaded.m_nAnglesAre, r.wantAnglesAre) << r.why;
+        seedRandom(9);
+        std::unique_ptr<MQuestion> asked(loaded.generateOne());
+        ASSERT_NE(asked, nullptr) << r.why;
+        EXPECT_FALSE(asked->hasInvalidContent()) << r.why;
+        loaded.normaliseSettings();
+        EXPECT_EQ(loaded.m_nRay, r.wantRay) << r.why;
     }
 }
 

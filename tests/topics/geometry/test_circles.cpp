@@ -208,8 +208,16 @@ TEST(CirclesRules, FindNeverAsksForWhatIsGivenAndMeasuringIsNeverExact)
         stored.m_nGiven = r.given;
         stored.m_nFind = r.find;
         stored.m_nRounding = r.rounding;
+        // The file keeps the pair; each question, and the dialog's choices, follow the rules.
         MCirclesGenerator loaded;
         testsupport::loadRecord(loaded, testsupport::storeRecord(stored));
+        EXPECT_EQ(loaded.m_nFind, r.find) << r.why;
+        EXPECT_EQ(loaded.m_nRounding, r.rounding) << r.why;
+        seedRandom(9);
+        std::unique_ptr<MQuestion> asked(loaded.generateOne());
+        ASSERT_NE(asked, nullptr) << r.why;
+        EXPECT_FALSE(asked->hasInvalidContent()) << r.why;
+        loaded.normaliseSettings();
         EXPECT_EQ(loaded.m_nFind, r.wantFind) << r.why;
         EXPECT_EQ(loaded.m_nRounding, r.wantRounding) << r.why;
     }

@@ -193,8 +193,9 @@ TEST(DistanceRecords, OlderVersionsAndContradictionsAreReadIntoToday)
         {"version 1 wrote fractions as 2", 1, {0, 4, 2, 0}, 1, 0, 0},
         {"version 2 has today's codes and no graph", 2, {1, 4, 2, 1}, 2, 1, 0},
         {"version 3 as stored", 3, {0, 4, 1, 0, 0}, 1, 0, 0},
-        {"a stored graph of fractions uses integers", 3, {0, 4, 1, 0, 1}, 0, 0, 1},
-        {"decimals with exact answers round", 3, {0, 4, 2, 0, 0}, 2, 1, 0},
+        // Combinations only the dialog excludes are kept; each question follows its rules.
+        {"a stored graph of fractions is kept", 3, {0, 4, 1, 0, 1}, 1, 0, 1},
+        {"decimals with exact answers are kept", 3, {0, 4, 2, 0, 0}, 2, 0, 0},
     };
     for (const Row& r : rows) {
         MDistanceGenerator loaded;

@@ -156,9 +156,10 @@ TEST(Adding, LegacyRecordsAndContradictoryFlags)
         std::initializer_list<qint32> values;
         int format, like;
     };
-    // A version below 1 is read as version 1; the fields it lacks take their fallback either way.
+    // Version 1 renumbers the format and the fields it lacks take their fallback; version 0 has the
+    // same layout, keeps the format as read and leaves the fields it lacks as they were.
     const Row rows[] = {{{1, 0, 3, 1, 2, 1, 0, 1, 0}, 4, 0}, {{1, 0, 3, 2, 2, 1, 0, 1, 0}, 1, 0},
-        {{0, 0, 3, 2, 2, 1, 0, 1, 0}, 1, 0}};
+        {{0, 0, 3, 2, 2, 1, 0, 1, 0}, 2, 1}};
     for (const Row& r : rows) {
         Generator loaded;
         loaded.m_bLikeDenominators = 1;
@@ -169,11 +170,16 @@ TEST(Adding, LegacyRecordsAndContradictoryFlags)
     Generator refused;
     EXPECT_THROW(testsupport::loadRecord(refused, record({3, 0, 1, 0, 2, 1, 0, 1, 0, 0, 0})),
         MLoadingFutureVersionException);
+    // Both sign boxes, which the dialog never leaves: the file keeps them, each question drops the
+    // avoiding as the dialog would.
     Generator both;
     testsupport::loadRecord(both, record({2, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0}));
-    EXPECT_EQ(both.m_bAvoidAllPositive, 0);
+    EXPECT_EQ(both.m_bAvoidAllPositive, 1);
     seedRandom(1);
-    EXPECT_FALSE(generate(both)->hasInvalidContent());
+    std::unique_ptr<MQuestion> q(both.generateOne());
+    ASSERT_NE(q, nullptr);
+    EXPECT_FALSE(q->hasInvalidContent());
+    EXPECT_EQ(both.m_bAvoidAllPositive, 1);
     // Set directly, additions of positives only that must not be all positive: the question gives up.
     setOptions(both, 3, 0, 0, 0, 1, 0, 1);
     EXPECT_TRUE(generate(both)->hasInvalidContent());

@@ -167,7 +167,8 @@ TEST(Dividing, LegacyRecordsAndContradictoryFlags)
     };
     const Row rows[] = {
         {{1, 0, 3, 1, 1, 0, 0}, 4, 0}, // version 1: decimals were 2, improper fractions 1
-        {{1, 0, 3, 2, 1, 0, 0}, 1, 0}, {{0, 0, 3, 2, 1, 0, 0}, 1, 0}, // version 0 reads as version 1
+        {{1, 0, 3, 2, 1, 0, 0}, 1, 0},
+        {{0, 0, 3, 2, 1, 0, 0}, 2, 1}, // version 0: the format as read, the missing box as it was
     };
     for (const Row& r : rows) {
         Generator loaded;
@@ -179,15 +180,17 @@ TEST(Dividing, LegacyRecordsAndContradictoryFlags)
     Generator refused;
     EXPECT_THROW(
         testsupport::loadRecord(refused, record({3, 0, 3, 2, 1, 0, 0, 0})), MLoadingFutureVersionException);
-    // Both "all positive" and "avoid two positives" from a file: the second gives way, so the
-    // set still asks questions.
+    // Both "all positive" and "avoid two positives" from a file: the file keeps them, and for each
+    // question the second gives way, so the set still asks questions.
     Generator both;
     testsupport::loadRecord(both, record({2, 0, 3, 0, 1, 1, 0, 1}));
     EXPECT_EQ(both.m_bOnlyPositive, 1);
-    EXPECT_EQ(both.m_bAvoidAllPositive, 0);
+    EXPECT_EQ(both.m_bAvoidAllPositive, 1);
     seedRandom(1);
-    auto q = generate(both);
+    std::unique_ptr<MQuestion> q(both.generateOne());
+    ASSERT_NE(q, nullptr);
     EXPECT_FALSE(q->hasInvalidContent());
+    EXPECT_EQ(both.m_bAvoidAllPositive, 1);
 }
 
 TEST(Dividing, ImpossibleSettingsEndInAnInvalidQuestion)

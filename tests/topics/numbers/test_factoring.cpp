@@ -188,13 +188,19 @@ TEST(Factoring, StoredOrderFutureVersionAndContradictoryFlags)
     future[future.size() - 28] = 2;
     MFactoringGenerator refused;
     EXPECT_THROW(testsupport::loadRecord(refused, future), MLoadingFutureVersionException);
-    // A factor list of a monomial cannot be asked: the file's monomial flag gives way.
+    // A factor list of a monomial cannot be asked: the file keeps its monomial flag, and each
+    // question lists the factors of a number as the dialog would.
     QByteArray listOfMonomial = bytes;
     listOfMonomial[listOfMonomial.size() - 16] = 0;
-    MFactoringGenerator normalised;
-    testsupport::loadRecord(normalised, listOfMonomial);
-    EXPECT_EQ(normalised.m_nComplexity, 0);
-    EXPECT_EQ(normalised.m_nFactorKind, 0);
+    MFactoringGenerator kept;
+    testsupport::loadRecord(kept, listOfMonomial);
+    EXPECT_EQ(kept.m_nComplexity, 0);
+    EXPECT_EQ(kept.m_nFactorKind, 1);
+    seedRandom(4);
+    std::unique_ptr<MQuestion> q(kept.generateOne());
+    ASSERT_NE(q, nullptr);
+    EXPECT_FALSE(q->hasInvalidContent());
+    EXPECT_EQ(kept.m_nFactorKind, 1);
 }
 
 TEST(Factoring, SeededSetsRepeatByteForByte)

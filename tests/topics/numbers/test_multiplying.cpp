@@ -174,9 +174,9 @@ TEST(Multiplying, LegacyRecordsAndContradictoryFlags)
         std::initializer_list<qint32> values;
         int format;
     };
-    // A version below 1 is read as version 1.
+    // Version 1 renumbers the format; version 0 has its layout and keeps the format as read.
     const Row rows[]
-        = {{{1, 0, 3, 1, 0, 1, 0, 0}, 4}, {{1, 0, 3, 2, 0, 1, 0, 0}, 1}, {{0, 0, 3, 2, 0, 1, 0, 0}, 1}};
+        = {{{1, 0, 3, 1, 0, 1, 0, 0}, 4}, {{1, 0, 3, 2, 0, 1, 0, 0}, 1}, {{0, 0, 3, 2, 0, 1, 0, 0}, 2}};
     for (const Row& r : rows) {
         Generator loaded;
         EXPECT_EQ(testsupport::loadRecord(loaded, record(r.values)), 0);
@@ -186,11 +186,14 @@ TEST(Multiplying, LegacyRecordsAndContradictoryFlags)
     Generator refused;
     EXPECT_THROW(testsupport::loadRecord(refused, record({3, 0, 3, 0, 0, 1, 0, 0, 0})),
         MLoadingFutureVersionException);
+    // Both sign boxes from a file: kept, and each question drops the avoiding as the dialog would.
     Generator both;
     testsupport::loadRecord(both, record({2, 0, 3, 0, 0, 1, 0, 0, 1}));
-    EXPECT_EQ(both.m_bAvoidAllPositive, 0);
+    EXPECT_EQ(both.m_bAvoidAllPositive, 1);
     seedRandom(1);
-    EXPECT_FALSE(generate(both)->hasInvalidContent());
+    std::unique_ptr<MQuestion> q(both.generateOne());
+    ASSERT_NE(q, nullptr);
+    EXPECT_FALSE(q->hasInvalidContent());
     // The same pair set directly can never be met: the question gives up instead of hanging.
     setOptions(both, 3, 0, 0, 1, 0, 0, 1);
     EXPECT_TRUE(generate(both)->hasInvalidContent());

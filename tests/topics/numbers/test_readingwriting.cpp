@@ -159,16 +159,20 @@ TEST(ReadingWriting, RecordsRoundTripAndTenthsOverOnesNormalised)
     future[future.size() - 32] = 2;
     Generator refused;
     EXPECT_THROW(testsupport::loadRecord(refused, future), MLoadingFutureVersionException);
-    // Tenths over ones is an empty number: the lowest place moves to hundredths as in the dialog.
+    // Tenths over ones is an empty number: the file keeps it, and each question moves the lowest
+    // place to hundredths as the dialog would.
     QByteArray empty = bytes;
     empty[empty.size() - 20] = 5;
     empty[empty.size() - 16] = 0;
-    Generator normalised;
-    testsupport::loadRecord(normalised, empty);
-    EXPECT_EQ(normalised.m_nHighestPlace, 5);
-    EXPECT_EQ(normalised.m_nLowestPlace, 2);
+    Generator kept;
+    testsupport::loadRecord(kept, empty);
+    EXPECT_EQ(kept.m_nHighestPlace, 5);
+    EXPECT_EQ(kept.m_nLowestPlace, 0);
     seedRandom(3);
-    EXPECT_FALSE(generate(normalised)->hasInvalidContent());
+    std::unique_ptr<MQuestion> q(kept.generateOne());
+    ASSERT_NE(q, nullptr);
+    EXPECT_FALSE(q->hasInvalidContent());
+    EXPECT_EQ(testsupport::storeRecord(kept).right(32), empty.right(32));
 }
 
 TEST(ReadingWritingDialog, PlacesStayConsistent)

@@ -214,8 +214,16 @@ TEST(FractionsDecimalsPercents, RecordsHoldOnlyConversionsTheDialogCanMake)
         set.m_nChangeFrom = r.from;
         set.m_nChangeInto = r.into;
         set.m_nAccuracy = r.accuracy;
+        // The file keeps the pair; each question, and the dialog's choices, follow the rules.
         Gen loaded;
         ASSERT_EQ(testsupport::loadRecord(loaded, testsupport::storeRecord(set)), 0);
+        EXPECT_EQ(loaded.m_nChangeInto, r.into) << r.why;
+        EXPECT_EQ(loaded.m_nAccuracy, r.accuracy) << r.why;
+        seedRandom(8);
+        std::unique_ptr<MQuestion> asked(loaded.generateOne());
+        ASSERT_NE(asked, nullptr) << r.why;
+        EXPECT_FALSE(asked->hasInvalidContent()) << r.why;
+        loaded.normaliseSettings();
         EXPECT_EQ(loaded.m_nChangeInto, r.wantInto) << r.why;
         EXPECT_EQ(loaded.m_nAccuracy, r.wantAccuracy) << r.why;
     }

@@ -139,9 +139,14 @@ TEST(SolvingProportions, DecimalTermsHoldDecimalAnswersInTheDialogAndTheRecord)
     Gen set;
     set.m_nNumberFormat = 1;
     set.m_nAnswerNumberFormat = 0;
+    // The file keeps the fraction answers; each question answers decimal terms with a decimal.
     Gen loaded;
     ASSERT_EQ(testsupport::loadRecord(loaded, testsupport::storeRecord(set)), 0);
-    EXPECT_EQ(loaded.m_nAnswerNumberFormat, 1);
+    EXPECT_EQ(loaded.m_nAnswerNumberFormat, 0);
+    seedRandom(8);
+    std::unique_ptr<MQuestion> asked(loaded.generateOne());
+    ASSERT_NE(asked, nullptr);
+    EXPECT_FALSE(asked->hasInvalidContent());
 
     MQueryOptions* d = loaded.optionsDialog();
     loaded.settingsToDialog();

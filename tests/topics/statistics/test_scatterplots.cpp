@@ -387,24 +387,25 @@ TEST(ScatterPlots, PresetsOfTheDialog)
     }
 }
 
-TEST(ScatterPlots, StoredRecordsThatNoDialogMakesAreRepaired)
+TEST(ScatterPlots, StoredRecordsThatNoDialogMakesLoadAsStoredAndStillAsk)
 {
     struct Row
     {
         const char* why;
         std::function<void(MScatterPlotsQMRGenerator&)> change;
-        std::function<bool(const MScatterPlotsQMRGenerator&)> repaired;
+        std::function<bool(const MScatterPlotsQMRGenerator&)> asLoaded;
     };
     const Row rows[] = {
-        {"no kind: construct", [](auto& s) { kinds(s, false, false, false, false); },
-            [](const auto& s) { return s.m_bConstruct == 1; }},
-        {"a graph with nothing to draw: cleared",
+        // The questions draw the plot, as the dialog would have it; the file keeps no kind.
+        {"no kind", [](auto& s) { kinds(s, false, false, false, false); },
+            [](const auto& s) { return s.m_bConstruct == 0; }},
+        {"a graph with nothing to draw: kept, and unused",
             [](auto& s) {
                 kinds(s, false, false, true, false);
                 s.m_bProvideGraph = 1;
             },
-            [](const auto& s) { return s.m_bProvideGraph == 0; }},
-        {"a size beyond the three", [](auto& s) { s.m_nDataSize = 9; },
+            [](const auto& s) { return s.m_bProvideGraph == 1; }},
+        {"a size beyond the three: medium", [](auto& s) { s.m_nDataSize = 9; },
             [](const auto& s) { return s.m_nDataSize == S::Medium && s.pointCount() == 10; }},
     };
     for (const Row& r : rows) {
@@ -412,11 +413,15 @@ TEST(ScatterPlots, StoredRecordsThatNoDialogMakesAreRepaired)
         r.change(changed);
         MScatterPlotsQMRGenerator loaded;
         ASSERT_EQ(testsupport::loadRecord(loaded, testsupport::storeRecord(changed)), 0) << r.why;
-        EXPECT_TRUE(r.repaired(loaded)) << r.why;
+        EXPECT_TRUE(r.asLoaded(loaded)) << r.why;
+        // The settings' bytes, after the question-set part (whose texts each question rewrites).
+        const int settingsBytes = 4 + S::fields().storedBytes(S::kVersion);
+        const QByteArray asStored = testsupport::storeRecord(loaded).right(settingsBytes);
         seedRandom(3);
         std::unique_ptr<MQuestion> q(loaded.generateOne());
         ASSERT_NE(q, nullptr) << r.why;
         EXPECT_FALSE(q->hasInvalidContent()) << r.why;
+        EXPECT_EQ(testsupport::storeRecord(loaded).right(settingsBytes), asStored) << r.why;
     }
 }
 
