@@ -481,6 +481,15 @@ void MMathList::wrapToWidth(int width, QPainter* painter)
                 lineEnded = true;
                 continue;
             }
+            // A wrapped line does not start with the blank that parted it from the line before.
+            if (lineIsEmpty && !lines.empty() && item->kind() == MMathObject::Text) {
+                const CString t = item->text();
+                int start = 0;
+                while (start < t.length() && t.charAt(start) == ' ')
+                    ++start;
+                if (start > 0 && start < t.length())
+                    item->setText(t.substringFrom(start));
+            }
             const int itemWidth = item->measure(painter).width();
             if (itemWidth < remaining) {
                 remaining -= itemWidth;

@@ -853,8 +853,12 @@ bool MMathObject::splitToWidth(int width, std::unique_ptr<MMathObject>& first,
         return item;
     };
     first = piece(text.substring(0, b));
-    if (b + 1 < n)
-        rest = piece(text.substringFrom(b + 1));
+    // A break inside a run of spaces (two after a full stop) must not start the next line with one.
+    int next = b + 1;
+    while (next < n && text.charAt(next) == ' ')
+        ++next;
+    if (next < n)
+        rest = piece(text.substringFrom(next));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "objects/mbinaryrelation.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -289,6 +290,16 @@ void defaultNamer(CString& name, CString& subject, CString& possessive)
     possessive = she ? "her" : "his";
 }
 
+// "a" before a number read with a vowel ("8", "11", "18", "80") becomes "an".
+CString withArticles(const CString& text)
+{
+    static const QRegularExpression before(
+        QStringLiteral("\\b([Aa]) (?=8|11(?![\\d,])|11\\.|18(?![\\d,])|18\\.)"));
+    QString t = text.toQString();
+    t.replace(before, QStringLiteral("\\1n "));
+    return CString(t);
+}
+
 QMutex gNamerMutex;
 MRealWorldScatterPlotData::PersonNamer gNamer = nullptr;
 
@@ -471,8 +482,8 @@ void MRealWorldScatterPlotData::runBuilder()
     yTitle = recipe->titles[2];
     xShortTitle = recipe->titles[3];
     yShortTitle = recipe->titles[4];
-    interpolationQuestion = formatString(recipe->questions[0], interpolationX);
-    extrapolationQuestion = formatString(recipe->questions[1], extrapolationX);
+    interpolationQuestion = withArticles(formatString(recipe->questions[0], interpolationX));
+    extrapolationQuestion = withArticles(formatString(recipe->questions[1], extrapolationX));
     if (recipe->inverseAsText)
         inverseQuestion = formatString(recipe->questions[2], formatDecimal(inverseY, false).constData());
     else if (setId == 207 && approxEqual(inverseY, 1.0, 4.0))
@@ -482,7 +493,7 @@ void MRealWorldScatterPlotData::runBuilder()
                            "number.",
                 inverseY);
     else
-        inverseQuestion = formatString(recipe->questions[2], inverseY);
+        inverseQuestion = withArticles(formatString(recipe->questions[2], inverseY));
     if (recipe->slope)
         slopeMeaning = recipe->slope;
     interceptMeaning = recipe->intercept;

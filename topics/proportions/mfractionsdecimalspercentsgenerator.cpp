@@ -371,9 +371,18 @@ bool MFractionsDecimalsPercentsGenerator::makeWrongChoice(const Value& value, MM
         b = m_nAccuracy == S::RoundTenths ? Value {1, 1000} : times(b, 50, 1);
     if (b.n > 999 * b.d)
         b = times(b, 1, 50);
-    if (b.n == 0 || b.n > kLargest || b.d > kLargest)
+    // Without percents above 100 % the slip is the point moved too far the other way.
+    for (int moves = 0; moves < 6 && !admitted(b); ++moves)
+        b = times(b, 1, 10);
+    if (b.n == 0 || b.n > kLargest || b.d > kLargest || !admitted(b))
         return false;
     return writeTarget(b, out);
+}
+
+bool MFractionsDecimalsPercentsGenerator::admitted(const Value& v) const
+{
+    // Without percents above 100 % every value asked is below 1: a choice above it is ruled out.
+    return m_bBigPercents || v.n <= v.d;
 }
 
 void MFractionsDecimalsPercentsGenerator::updateTexts()
@@ -435,7 +444,7 @@ MQuestion* MFractionsDecimalsPercentsGenerator::generateQuestion()
     int i = 1;
     MMathList wrong;
     // The percent number taken for the value, and the decimal digits taken for the percent.
-    if (m_nChangeFrom == S::Percents && writeTarget(times(value, 100, 1), wrong)
+    if (m_nChangeFrom == S::Percents && admitted(times(value, 100, 1)) && writeTarget(times(value, 100, 1), wrong)
         && q->setChoice(i, wrong, false))
         ++i;
     if (m_nChangeInto == S::Percents) {
@@ -444,7 +453,7 @@ MQuestion* MFractionsDecimalsPercentsGenerator::generateQuestion()
             w = Value {1, 100};
         else if (w.n * 1000 < w.d && m_nAccuracy == S::RoundTenths)
             w = Value {1, 1000};
-        if (writeTarget(w, wrong) && q->setChoice(i, wrong, false))
+        if (admitted(w) && writeTarget(w, wrong) && q->setChoice(i, wrong, false))
             ++i;
     }
     for (int draws = 0; i < 5; ++draws) {

@@ -50,4 +50,5 @@ private:
     Value randomFractionValue(int size, bool toFractions) const;
     Value roundedSource(const Value& v) const;
     bool makeWrongChoice(const Value& value, MMathList& out) const;
+    bool admitted(const Value& v) const;
 };

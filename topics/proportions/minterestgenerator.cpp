@@ -223,9 +223,10 @@ MQuestion* MInterestGenerator::generateQuestion()
     q->setProblem(problem);
     q->setChoice(0, MMathObject(centsText(answer)), true);
 
-    // A candidate a cent from the key would pass for it.
+    // A candidate a cent from the key would pass for it; one ten times the balance or more (the
+    // daily rate left undivided) is ruled out at a glance.
     auto offer = [&](int& i, qint64 cents) {
-        if (i > 4 || cents < 0 || std::llabs(cents - answer) <= 1)
+        if (i > 4 || cents <= 0 || std::llabs(cents - answer) <= 1 || cents >= 10 * answer)
             return;
         if (q->setChoice(i, MMathObject(centsText(cents)), false))
             ++i;

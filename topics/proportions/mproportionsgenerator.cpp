@@ -170,10 +170,18 @@ MQuestion* MProportionsGenerator::generateQuestion()
 
     const Rational key = decimalAnswer ? roundedHundredths(solution) : solution;
     const int keyFormat = decimalAnswer ? Decimals : Fractions;
+    // Improper fractions as mixed numbers in half of the questions whose key is one, the choices
+    // written alike, so that no form gives the key away (a proper key among mixed numbers would).
+    const bool mixed = !decimalAnswer && Rational(1) < (key.isNegative() ? -key : key) && percentChance(50);
     const MEquation equation(t.a.expression() / t.b.expression(), t.c.expression() / t.d.expression());
+    // The four terms where they are printed: two proportions that read alike are one problem.
+    const Side* printed[4] = {&t.a, &t.b, &t.c, &t.d};
+    for (int i = 0; i < 4; ++i)
+        k[i] = printed[i]->p().key() * 31 + printed[i]->q().key();
+    k[4] = k[5] = 0;
     q->setDuplicateKey(kKind, k[0], k[1], k[2], k[3], k[4], k[5]);
     q->setProblem(MMathList(MMathObject(equation)));
-    q->setChoice(0, MMathObject(valueSet(key, keyFormat, false)), true);
+    q->setChoice(0, MMathObject(valueSet(key, keyFormat, mixed)), true);
 
     const int L = maxValue();
     const bool negative = key.isNegative();
@@ -193,7 +201,7 @@ MQuestion* MProportionsGenerator::generateQuestion()
             w = -w;
         if (w == key || w.isZero())
             continue;
-        if (q->setChoice(i, MMathObject(valueSet(w, keyFormat, false)), false))
+        if (q->setChoice(i, MMathObject(valueSet(w, keyFormat, mixed)), false))
             ++i;
     }
     q->scrambleChoices(true);

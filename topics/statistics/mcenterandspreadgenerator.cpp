@@ -349,14 +349,31 @@ MQuestion* MCenterAndSpreadGeneratorQMR::generateQuestion()
         q->setProblem(problem);
         q->setChoice(0, key, true);
 
-        // Another sample of the same set: the measures a student would find on different data.
+        // Another sample of the same set: the measures a student would find on different data, but
+        // none that the printed data rule out at a glance (a centre outside them, a spread wider).
+        const double low = data.values.minimum();
+        const double high = data.values.maximum();
+        const double spread = high - low;
+        auto plausible = [&](const MDataSet& v) {
+            auto within = [&](double m) { return m >= low && m <= high; };
+            const MDataSet modes = m_bFind[Mode] ? v.modes() : MDataSet();
+            const bool centres = std::all_of(modes.begin(), modes.end(), within)
+                && (!m_bFind[Median] || within(v.median())) && (!m_bFind[Mean] || within(v.mean()))
+                && (!m_bFind[LowerQuartile] || within(v.quartile(1)))
+                && (!m_bFind[UpperQuartile] || within(v.quartile(3)));
+            const bool spreads = (!m_bFind[Range] || v.range() <= spread)
+                && (!m_bFind[InterquartileRange] || v.interquartileRange() <= spread)
+                && (!m_bFind[MeanAbsoluteDeviation] || v.meanAbsoluteDeviation() <= spread);
+            return centres && spreads;
+        };
         bool filled = true;
         MRealWorldData other = data;
         for (int index = 1; index <= 4 && filled; ++index) {
             filled = false;
             for (int tries = 0; tries < kWrongAttempts && !filled; ++tries) {
                 other.reload();
-                if (other.values.size() != data.values.size() || !roundLikeShown(presentation, other.values))
+                if (other.values.size() != data.values.size() || !roundLikeShown(presentation, other.values)
+                    || !plausible(other.values))
                     continue;
                 MMathList wrong;
                 if (answerFor(other.values, wrong, answerWidth))

@@ -50,16 +50,6 @@ void joinLines(const QList<MMathList>& lines, MMathList& out)
         out.appendLine(line);
 }
 
-qint32 summaryCode(const MDataSet& values)
-{
-    int a = 0, b = 0, c = 0, d = 0, e = 0;
-    values.duplicateKey(a, b, c, d, e);
-    quint32 h = 17;
-    for (int v : {a, b, c, d, e})
-        h = h * 31u + quint32(v);
-    return qint32(h & 0x7fffffff);
-}
-
 std::unique_ptr<MScatterPlot> plotOf(const MScatterPlotData& data, double inches)
 {
     auto plot = std::make_unique<MScatterPlot>(&data.xValues, &data.yValues, QColor(Qt::blue));
@@ -387,7 +377,7 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
             continue;
 
         std::unique_ptr<MExpQuestion> q = newQuestion();
-        q->setDuplicateKey(kKindNumber, summaryCode(data.xValues), summaryCode(data.yValues), data.modelKind,
+        q->setDuplicateKey(kKindNumber, data.xValues.summaryHash(), data.yValues.summaryHash(), data.modelKind,
             data.direction, 0, 0);
         q->setProblem(problem);
         if (work) {

@@ -5,12 +5,15 @@
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/helpers/mnearbyvalues.h"
+#include "framework/helpers/mvocabulary.h"
 #include "framework/mpagecontext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
+#include "notation/mverticallist.h"
 #include "notation/mtable.h"
 
 #include <QColor>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +67,25 @@ double nearMiss(double v, double step)
     return randomJitteredNearbyValue(v, 5 * step, step, 0.25, 0, kNoLimit, 0, 4);
 }
 
+// The texts of a list as they print, wrapped lines joined.
+QString printedText(const MMathList& list)
+{
+    QString out;
+    for (int i = 0; i < list.count(); ++i) {
+        const MMathObject* item = list.itemAt(i);
+        if (const MVerticalList* rows = item->verticalList()) {
+            for (int r = 0; r < rows->lineCount(); ++r)
+                out += printedText(*rows->lineAt(r)) + QLatin1Char('\n');
+        } else if (!item->text().isEmpty()) {
+            out += item->text().toQString();
+        } else {
+            // Maths without a text form: told apart by its own record.
+            out += QStringLiteral("#%1").arg(MMathList(*item).hashCode());
+        }
+    }
+    return out;
+}
+
 bool fillNumberPool(QList<double>& pool, double correct, double step, int size)
 {
     pool = {correct};
@@ -102,6 +124,8 @@ void moveNamedShapes(MShape& tree, const CString& name, bool caseSensitive, MSha
 
 MApplyingStatModelsQMRGenerator::MApplyingStatModelsQMRGenerator()
 {
+    // The models that tell of a person name them from the program's first names.
+    MRealWorldScatterPlotData::setPersonNamer(&randomPersonName);
     updateTexts();
 }
 
@@ -407,6 +431,8 @@ MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
         q->setInstruction("");
         q->setChoice(0, correct, true);
 
+        // Values a near miss keeps apart can still print alike once rounded with their unit.
+        QSet<QString> printed {printedText(correct)};
         bool filled = true;
         for (int index = 1; index <= 4 && filled; ++index) {
             filled = false;
@@ -420,14 +446,17 @@ MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
                 wrong.xValues = pools.xLists.at(randomInt(0, int(pools.xLists.size()) - 1));
                 MMathList candidate;
                 answerList(data, wrong, candidate);
+                const QString shown = printedText(candidate);
+                if (printed.contains(shown))
+                    continue;
                 filled = q->setChoice(index, candidate, false);
+                if (filled)
+                    printed.insert(shown);
             }
         }
         if (!filled)
             continue;
-        q->setDuplicateKey(kKindNumber, problem.hashCode(), correct.hashCode(), data.setId,
-            qint32(std::lround(data.interpolationX * 100)), qint32(std::lround(data.extrapolationX * 100)),
-            0);
+        q->setDuplicateKey(kKindNumber, problem.hashCode(), correct.hashCode(), 0, 0, 0, 0);
         q->setSpace(360);
         q->scrambleChoices(true);
         return q.release();

@@ -18,6 +18,10 @@ KELBOR_IMPLEMENT_SERIAL(MEqSystemWordProblemsGenerator, CObject, 1)
 
 namespace {
 
+// A heading, so that the set does not run on from the one before it on the page; a set loaded
+// with empty directions gets it at its next question.
+const char* const kDirections = "Answer each question.";
+
 const char* c(const CString& s)
 {
     return s.constData();
@@ -40,7 +44,7 @@ MExpression simplified(MExpression e)
 
 MEqSystemWordProblemsGenerator::MEqSystemWordProblemsGenerator()
 {
-    setStandardDirections("");
+    setStandardDirections(kDirections);
     setDescription("Systems of Equations Word Problems");
 }
 
@@ -126,6 +130,7 @@ bool MEqSystemWordProblemsGenerator::buildStory(int s, MMathList& problem, MMath
 
 MQuestion* MEqSystemWordProblemsGenerator::generateQuestion()
 {
+    setStandardDirections(kDirections);
     MMathList problem;
     MMathList answer;
     int keys[6] = {0, 0, 0, 0, 0, 0};

@@ -21,6 +21,10 @@ KELBOR_IMPLEMENT_SERIAL(MOneStepWordProblemsGenerator, CObject, 1)
 
 namespace {
 
+// A heading, so that the set does not run on from the one before it on the page; a set loaded
+// with empty directions gets it at its next question.
+const char* const kDirections = "Answer each question.";
+
 const char* c(const CString& s)
 {
     return s.constData();
@@ -84,7 +88,7 @@ MExpression drawFraction(int& n, int& d, int& key)
 
 MOneStepWordProblemsGenerator::MOneStepWordProblemsGenerator()
 {
-    setStandardDirections("");
+    setStandardDirections(kDirections);
     setDescription("One-Step Equations Word Problems");
 }
 
@@ -237,6 +241,7 @@ bool MOneStepWordProblemsGenerator::buildStory(int s, MMathList& problem, MMathL
 
 MQuestion* MOneStepWordProblemsGenerator::generateQuestion()
 {
+    setStandardDirections(kDirections);
     MMathList problem;
     MMathList answer;
     int keys[6] = {0, 0, 0, 0, 0, 0};
@@ -401,17 +406,18 @@ void MOneStepWordProblemsGenerator::makeStory3(MMathList& problem, MMathList& an
     const MExpression& asked = fewer ? difference : miles;
     const int form = randomInt(1, 2);
     const char* more = fewer ? "more" : "less";
+    const char* gapUnit = valueOf(gap) == 1.0 ? "mile" : "miles";
     if (form == 1)
         setSentence(problem,
             formatString(
-                "%s ran %s miles %s than %s last week.  %s ran %s miles.  How many miles did %s run?",
-                c(a.personName), c(number(gap)), more, c(other), c(a.personName), c(number(given)),
+                "%s ran %s %s %s than %s last week.  %s ran %s miles.  How many miles did %s run?",
+                c(a.personName), c(number(gap)), gapUnit, more, c(other), c(a.personName), c(number(given)),
                 c(other)));
     else
         setSentence(problem,
             formatString(
-                "Last week %s ran %s miles %s than %s.  %s ran %s miles.  How many miles did %s run?",
-                c(a.personName), c(number(gap)), more, c(other), c(a.personName), c(number(given)),
+                "Last week %s ran %s %s %s than %s.  %s ran %s miles.  How many miles did %s run?",
+                c(a.personName), c(number(gap)), gapUnit, more, c(other), c(a.personName), c(number(given)),
                 c(other)));
     answer.append(MMathObject(number(asked)));
     a.answerValue = valueOf(asked);
@@ -762,8 +768,8 @@ void MOneStepWordProblemsGenerator::makeStory54(MMathList& problem, MMathList& a
     const int resultTenths = tenths / d * n;
     problem.append(MMathObject("If the weight of a package is multiplied by "));
     problem.append(MMathObject(fraction));
-    problem.append(MMathObject(formatString(
-        " the result is %s pounds.  Find the weight of the package.", c(doubleText(resultTenths / 10.0)))));
+    problem.append(MMathObject(formatString(" the result is %s %s.  Find the weight of the package.",
+        c(doubleText(resultTenths / 10.0)), resultTenths == 10 ? "pound" : "pounds")));
     problem.wrapToWidth(wordproblems::twoColumnQuestionWidth(), nullptr);
     answer.append(MMathObject(doubleText(tenths / 10.0)));
     a.answerValue = tenths / 10.0;
@@ -794,12 +800,14 @@ void MOneStepWordProblemsGenerator::makeStory55(MMathList& problem, MMathList& a
     // The fillers of both stories centre on the total.
     a.answerValue = total;
     a.roundingScale = 1;
-    const CString timesFraction = doubleText(double(taken) * n / d);
+    // Muffins are counted: the mistaken product is rounded to a whole number of them.
+    const int timesFraction = roundToInt(double(taken) * n / d);
+    const CString mistake = timesFraction > 0 ? intText(timesFraction) : CString();
     if (left) {
         a.wrongAnswerTexts[0] = intText(total);
-        a.wrongAnswerTexts[1] = timesFraction;
+        a.wrongAnswerTexts[1] = mistake;
     } else {
-        a.wrongAnswerTexts[0] = timesFraction;
+        a.wrongAnswerTexts[0] = mistake;
     }
 }
 

@@ -168,7 +168,7 @@ bool MProportionWordProblemsGenerator::makeExchangeRateProblem(MMathList& proble
         given = m / 10.0;
     }
     const double amount = roundToScale(given * units / dollars, s);
-    k[0] = roundToInt(10 * given);
+    // The key holds what the story prints: the rate, and the amount exchanged (set below).
     k[1] = roundToInt(1000 * units / dollars);
     const CString word = approxEqual(units, 1) ? singular : plural;
     const CString u = moneyFormat(dollars);
@@ -200,6 +200,7 @@ bool MProportionWordProblemsGenerator::makeExchangeRateProblem(MMathList& proble
         break;
     }
     if (percentChance(50)) {
+        k[0] = roundToInt(10 * amount);
         k[2] = 1;
         const double back = roundToScale(amount * dollars / units, decimals ? 100 : 1);
         switch (randomInt(1, 3)) {
@@ -234,6 +235,7 @@ bool MProportionWordProblemsGenerator::makeExchangeRateProblem(MMathList& proble
         if (wrong >= 0.1 && wrong < 1000000)
             a.wrongAnswerTexts[0] = moneyFormat(wrong);
     } else {
+        k[0] = roundToInt(100 * given);
         k[2] = 2;
         const CString g0 = moneyFormat(given);
         switch (randomInt(1, 3)) {
@@ -264,9 +266,10 @@ bool MProportionWordProblemsGenerator::makeExchangeRateProblem(MMathList& proble
         answer.append(MMathObject(g(amount) + a.answerSuffix));
         a.answerValue = amount;
         a.roundingScale = s;
-        const double wrong = given * dollars / units;
+        // Rounded first: an amount that rounds to nothing is no answer to offer.
+        const double wrong = roundToScale(given * dollars / units, s);
         if (wrong >= 0.1 && wrong < 1000000)
-            a.wrongAnswerTexts[0] = g(roundToScale(wrong, s)) + a.answerSuffix;
+            a.wrongAnswerTexts[0] = g(wrong) + a.answerSuffix;
     }
     return true;
 }
@@ -310,9 +313,10 @@ bool MProportionWordProblemsGenerator::makeCostProblem(MMathList& problem, MMath
         std::swap(q, q2);
         std::swap(cost, cost2);
     }
-    k[0] = roundToInt(1000 * price);
+    // The key holds what the story prints: the known pair and the money to spend.
+    k[0] = roundToInt(100 * cost);
     k[1] = roundToInt(100 * q);
-    k[2] = roundToInt(100 * q2);
+    k[2] = roundToInt(100 * cost2);
     k[3] = 1;
     CString known;
     if (approxEqual(q, 1))

@@ -262,13 +262,14 @@ bool MSimilarFigureWordProblemsGenerator::makeScaleModelProblem(MMathList& probl
     }
     if (ratio <= 0 || units <= 0)
         return false;
-    k[0] = roundToInt(model * 100);
-    k[1] = roundToInt(real * 100);
-    k[2] = roundToInt(units * 1000 / ratio);
     real = roundToScale(ratio * model / units, s);
+    // The key holds what the story prints: the scale, and the size given (set below).
+    k[1] = roundToInt(units * 1000);
+    k[2] = roundToInt(ratio * 1000);
     const char* name = object->name;
     const char* dimension = object->dimension;
     if (percentChance(50)) {
+        k[0] = roundToInt(model * 100);
         k[3] = 1;
         if (randomInt(1, 2) == 1)
             setSentence(problem,
@@ -291,6 +292,7 @@ bool MSimilarFigureWordProblemsGenerator::makeScaleModelProblem(MMathList& probl
         if (wrong > 0.01)
             a.wrongAnswerTexts[1] = withUnit(roundToScale(wrong, s), realUnit);
     } else {
+        k[0] = roundToInt(real * 100);
         k[3] = 2;
         if (randomInt(1, 2) == 1)
             setSentence(problem,
@@ -376,12 +378,14 @@ bool MSimilarFigureWordProblemsGenerator::makeShadowProblem(MMathList& problem, 
         possessive = "her";
         pronoun = "she";
     }
-    const bool person = qstrcmp(name2, "man") == 0 || qstrcmp(name2, "woman") == 0;
-    k[0] = person ? 0 : roundToInt(h1 * 1000);
-    k[1] = roundToInt(h2 * 1000);
+    // The key holds what the story prints: the first height and shadow, and the third length (set
+    // below); the factor between them stays in its place.
+    k[0] = roundToInt(h1 * 1000);
     k[2] = roundToInt(f * 1000);
+    k[4] = roundToInt(s1 * 1000);
     double asked = 0;
     if (percentChance(50)) {
+        k[1] = roundToInt(h2 * 1000);
         k[3] = 1;
         s2 = roundToScale(s1 * h2 / h1, s);
         asked = s2;
@@ -410,6 +414,7 @@ bool MSimilarFigureWordProblemsGenerator::makeShadowProblem(MMathList& problem, 
             break;
         }
     } else {
+        k[1] = roundToInt(s2 * 1000);
         k[3] = 2;
         h2 = roundToScale(s2 * h1 / s1, s);
         asked = h2;
@@ -521,6 +526,8 @@ bool MSimilarFigureWordProblemsGenerator::makeMapProblem(MMathList& problem, MMa
             break;
         }
     } else {
+        // The story prints the real distance, not the map's.
+        k[0] = roundToInt(real * 100);
         k[2] = 2;
         d = roundToScale(real * u / r, s);
         asked = d;

@@ -20,6 +20,10 @@ KELBOR_IMPLEMENT_SERIAL(MTwoStepWordProblemsGenerator, CObject, 1)
 
 namespace {
 
+// A heading, so that the set does not run on from the one before it on the page; a set loaded
+// with empty directions gets it at its next question.
+const char* const kDirections = "Answer each question.";
+
 const char* c(const CString& s)
 {
     return s.constData();
@@ -74,7 +78,7 @@ int whole(const MExpression& e)
 
 MTwoStepWordProblemsGenerator::MTwoStepWordProblemsGenerator()
 {
-    setStandardDirections("");
+    setStandardDirections(kDirections);
     setDescription("Two-Step Equation Word Problems");
 }
 
@@ -165,6 +169,7 @@ bool MTwoStepWordProblemsGenerator::buildStory(int s, MMathList& problem, MMathL
 
 MQuestion* MTwoStepWordProblemsGenerator::generateQuestion()
 {
+    setStandardDirections(kDirections);
     MMathList problem;
     MMathList answer;
     int keys[6] = {0, 0, 0, 0, 0, 0};
@@ -297,8 +302,9 @@ void MTwoStepWordProblemsGenerator::makeStory3(MMathList& problem, MMathList& an
     answer.append(MMathObject(digits(hours)));
     a.answerValue = valueOf(hours);
     a.roundingScale = 1;
-    // The fee left in: to tenths, so that it reads as a number of hours.
-    a.wrongAnswerTexts[0] = doubleText(roundToScale(valueOf(simplified(total / rate)), 10));
+    // The fee left in, to whole hours like the answer: a decimal among whole hours is ruled out at
+    // a glance.
+    a.wrongAnswerTexts[0] = intText(roundToInt(valueOf(simplified(total / rate))));
 }
 
 void MTwoStepWordProblemsGenerator::makeStory4(MMathList& problem, MMathList& answer, int* k)
@@ -321,7 +327,8 @@ void MTwoStepWordProblemsGenerator::makeStory4(MMathList& problem, MMathList& an
     answer.append(MMathObject(digits(each)));
     a.answerValue = valueOf(each);
     a.roundingScale = 1;
-    a.wrongAnswerTexts[0] = digits(total / buses);
+    // Students are counted: the mistaken share is rounded to whole students.
+    a.wrongAnswerTexts[0] = intText(roundToInt(valueOf(simplified(total / buses))));
 }
 
 void MTwoStepWordProblemsGenerator::makeStory5(MMathList& problem, MMathList& answer, int* k)
@@ -460,11 +467,11 @@ void MTwoStepWordProblemsGenerator::makeStory42(MMathList& problem, MMathList& a
     k[1] = pieces;
     k[2] = kept;
     setSentence(problem,
-        formatString("%s had some candy to give to %s %s children.  %s first took %s pieces for %sself "
+        formatString("%s had some candy to give to %s %s children.  %s first took %s %s for %sself "
                      "and then evenly divided the rest among %s children.  Each child received %s "
                      "pieces.  With how many pieces did %s start?",
             c(a.personName), c(a.possessive), c(words(children)), c(a.pronounCapitalized), c(words(kept)),
-            c(m_objectPronoun), c(a.possessive), c(words(pieces)), c(a.pronoun)));
+            kept == 1 ? "piece" : "pieces", c(m_objectPronoun), c(a.possessive), c(words(pieces)), c(a.pronoun)));
     const int start = children * pieces + kept;
     answer.append(MMathObject(intText(start)));
     a.answerValue = start;

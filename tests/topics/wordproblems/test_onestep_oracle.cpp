@@ -81,7 +81,7 @@ const std::vector<Family>& families()
                 + R"(\. (?:With how much money did (?:she|he) start|How much money did (?:she|he) have before buying the [\w ]+)\?$)",
             true, [](const std::smatch& m) { return num(m[2]) + num(m[1]); }},
         {"runner",
-            R"(^(?:Last week )?(\w+) ran )" + N + R"( miles (more|less) than (\w+)(?: last week)?\. \1 ran )"
+            R"(^(?:Last week )?(\w+) ran )" + N + R"( miles? (more|less) than (\w+)(?: last week)?\. \1 ran )"
                 + N + R"( miles\. How many miles did \4 run\?$)",
             false,
             [](const std::smatch& m) {
@@ -128,7 +128,7 @@ const std::vector<Family>& families()
             true, [](const std::smatch& m) { return num(m[1]) / num(m[2]); }},
         {"package",
             R"(^If the weight of a package is multiplied by )" + F + R"( the result is )" + N
-                + R"( pounds\. Find the weight of the package\.$)",
+                + R"( pounds?\. Find the weight of the package\.$)",
             false, [](const std::smatch& m) { return num(m[2]) / num(m[1]); }},
         {"muffins",
             R"( (\d+) of your muffins\. That was )" + F

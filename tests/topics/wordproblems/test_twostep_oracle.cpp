@@ -98,7 +98,7 @@ const std::vector<Family>& families()
             false, [](const std::smatch& m) { return Q(2) * num(m[2]) - count(m[1]); }},
         {"candy",
             R"(to give to (?:his|her) )" + W + R"( children\. (?:She|He) first took )" + W
-                + R"( pieces for (?:him|her)self .* Each child received )" + W + " pieces",
+                + R"( pieces? for (?:him|her)self .* Each child received )" + W + " pieces",
             false, [](const std::smatch& m) { return count(m[1]) * count(m[3]) + count(m[2]); }},
         {"note cards", R"( found )" + W + R"( more pieces .* had )" + N + " half-pieces", false,
             [](const std::smatch& m) { return num(m[2]) / Q(2) - count(m[1]); }},
