@@ -27,6 +27,7 @@ constexpr int kFigureIndent = 100;
 constexpr int kGraphGap = 140;
 constexpr int kRowGap = 720;
 constexpr int kLineGap = 20;
+constexpr int kNumberLineLabelGap = 100;
 constexpr int kExtraWidth = 576;
 constexpr int kEntryExtraWidth = 360;
 constexpr int kEntryLeastWidth = 2592;
@@ -494,6 +495,21 @@ const MLineGraph* MExpQuestion::correctChoiceNumberLine() const
     return nullptr;
 }
 
+MMathList MExpQuestion::correctChoiceWriting() const
+{
+    const MMathList& c = m_choices[m_correctIndex];
+    MMathList out;
+    for (int i = 0; i < c.count(); ++i) {
+        const MMathObject& item = *c.itemAt(i);
+        if (heldLineGraph(item))
+            break;
+        if (item.kind() != MMathObject::Text)
+            out.append(item);
+    }
+    out.markAsAnswer();
+    return out;
+}
+
 void MExpQuestion::setMultipleChoiceShape(MShape* shape)
 {
     m_mcShape.reset(shape);
@@ -744,6 +760,18 @@ MIntPoint MExpQuestion::paintQuestion(
                 shown.appendIntervalsFrom(*choiceLine);
                 shown.setColourMode(MLineGraph::AnswerIntervals);
                 shown.draw(painter, at, 0);
+                // The graph alone does not say the solution ("No solution." draws nothing at all):
+                // the written answer goes under it, in the question's space.
+                const MMathList writing = correctChoiceWriting();
+                if (writing.count() > 0) {
+                    MIntPoint probeLabel(0, 0);
+                    const MBoxSize label = writing.draw(painter, probeLabel, 1);
+                    const QPen saved = painter->pen();
+                    painter->setPen(QColor(255, 10, 10));
+                    MIntPoint labelAt(x0 + 200, at.y - box.depth() - kNumberLineLabelGap - label.ascent());
+                    writing.draw(painter, labelAt, 0);
+                    painter->setPen(saved);
+                }
             } else {
                 m_numberLine->draw(painter, at, 0);
             }

@@ -122,6 +122,8 @@ private:
     // The first graph or number line of the correct choice, or null.
     const MGraph* correctChoiceGraph() const;
     const MLineGraph* correctChoiceNumberLine() const;
+    // What the correct choice writes before its number line (" :  " left out), as the key labels it.
+    MMathList correctChoiceWriting() const;
 
     MMathList m_problem;
     MMathList m_choices[5];

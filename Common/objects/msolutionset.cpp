@@ -20,6 +20,8 @@
 namespace {
 
 const char* const kAllRealsText = "{ All real numbers. }";
+// On the page a sentence, as "No solution." is: braces around it read as a set holding a sentence.
+const char* const kAllRealsDisplayText = "All real numbers.";
 const char* const kDefaultDisplayText = "No solution.";
 const char* const kAllRealsExceptText = "All reals except ";
 const char* const kRefusedText = "NOT SOLVED";
@@ -371,7 +373,7 @@ CString MSolutionSet::toBracketText() const
     if (m_refused != 0)
         return kRefusedDisplayText;
     if (m_state == AllReals)
-        return kAllRealsText;
+        return kAllRealsDisplayText;
     if (m_state != List && m_state != AllRealsExcept)
         return "# Illegal meaning-Error 87 #";
     if (m_state == List && m_nodes.empty())
@@ -693,7 +695,7 @@ CString MSolutionSet::delimitedMarkup(DelimitedForm form) const
         return escapeHtml(kRefusedDisplayText);
     switch (m_state) {
     case AllReals:
-        return escapeHtml(kAllRealsText);
+        return escapeHtml(kAllRealsDisplayText);
     case List:
         if (m_nodes.empty())
             return escapeHtml(m_displayText);
@@ -819,7 +821,7 @@ MBoxSize MSolutionSet::layout(QPainter* painter, MIntPoint& cursor, const QFont&
     }
     switch (m_state) {
     case AllReals:
-        box = drawTextBox(painter, font, QString::fromLatin1(kAllRealsText), cursor, measureOnly);
+        box = drawTextBox(painter, font, QString::fromLatin1(kAllRealsDisplayText), cursor, measureOnly);
         break;
     case List:
         if (m_nodes.empty())

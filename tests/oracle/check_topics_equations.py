@@ -166,6 +166,33 @@ def signature(terms_left, terms_right):
     return tuple(min(a, b))
 
 
+def fraction_form(written):
+    """'mixed' for 2 1/3, 'improper' for 7/3, None for anything else."""
+    text = written.strip().lstrip("-").strip()
+    if re.fullmatch(r"\d+ \d+/\d+", text):
+        return "mixed"
+    m = re.fullmatch(r"\(?(\d+)\)?/\(?(\d+)\)?", text)
+    if m and int(m.group(1)) > int(m.group(2)):
+        return "improper"
+    return None
+
+
+def giveaway_faults(correct, asciis, texts):
+    """A key written in the one fraction form no wrong choice uses stands out at a glance."""
+    forms = []
+    for i, (a, t) in enumerate(zip(asciis, texts)):
+        if not a and not t:
+            continue
+        k, _, w = read_set(a, t)
+        if k == "one":
+            forms.append((i, fraction_form(w)))
+    key_form = next((f for i, f in forms if i == correct), None)
+    wrong_forms = [f for i, f in forms if i != correct and f is not None]
+    if key_form and wrong_forms and key_form not in wrong_forms:
+        return ["the key is the only %s fraction among the choices" % key_form]
+    return []
+
+
 def judge_equation(fmt, parens, printed, correct, asciis, texts, seen):
     faults = print_faults(printed, parens)
     if printed.count("=") != 1:
@@ -214,6 +241,7 @@ def judge_equation(fmt, parens, printed, correct, asciis, texts, seen):
                 faults.append("wrong choice %s is not a decimal" % a)
     if len(set(shown)) != len(shown):
         faults.append("two choices are equal")
+    faults += giveaway_faults(correct, asciis, texts)
     sig = signature(terms_left, terms_right)
     if sig in seen:
         faults.append("the same equation as %s after moving terms" % seen[sig])

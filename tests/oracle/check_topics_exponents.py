@@ -5,8 +5,9 @@
 #   EXP <label> <numeric> <problem> <correct> <shown> <choice 0> ... <choice 4>
 # Checks: the key equals the problem in value; it is simplified (one coefficient in lowest terms
 # over letters that appear once, on one side of the bar, with positive exponents other than 1; a
-# numeric key is a power of the base or its reciprocal); no wrong choice equals the key or
-# another choice in value; no two problems of a set are printed alike.
+# numeric key is a power of the base or its reciprocal); a numeric problem writes one base, the
+# key's; no problem is printed as its own answer; no wrong choice equals the key or another choice in value; no
+# two problems of a set are printed alike.
 import re
 import sys
 from fractions import Fraction
@@ -157,6 +158,40 @@ def simplified_form(text, reader, value, numeric):
     return None
 
 
+def bases(text):
+    """The numbers a numeric problem or key writes as bases or factors (not its exponents, not 1)."""
+    tokens = [m.group(1) for m in TOKEN.finditer(text)]
+    out = set()
+    for i, t in enumerate(tokens):
+        if not t.isdigit() or t == "1":
+            continue
+        j = i - 1
+        while j >= 0 and tokens[j] in ("(", "-"):
+            j -= 1
+        if j >= 0 and tokens[j] == "^":
+            continue
+        out.add(int(t))
+    return out
+
+
+def numeric_text_fault(problem, key_text):
+    """Why a numeric problem reads wrong to a student, or None: one base throughout (a 16 beside a
+    4, or a power printed as its value, asks for another skill)."""
+    b = bases(problem)
+    if len(b) > 1:
+        return "the problem mixes the bases %s" % sorted(b)
+    k = bases(key_text)
+    if b and k and b != k:
+        return "the problem's base %s is not the key's %s" % (sorted(b), sorted(k))
+    return None
+
+
+def own_answer(problem, key_text):
+    """A problem already written as its simplified answer leaves nothing to do."""
+    strip = lambda t: re.sub(r"[\s()]", "", t)
+    return "the problem prints its own answer" if strip(problem) == strip(key_text) else None
+
+
 def main():
     checked = wrong = 0
     problems = {}
@@ -177,6 +212,9 @@ def main():
                 why = "key %s is not the problem's value" % key_text
             else:
                 why = simplified_form(key_text, key_reader, k, numeric == "1")
+            if numeric == "1":
+                why = why or numeric_text_fault(problem, key_text)
+            why = why or own_answer(problem, key_text)
             values = [(k, values_at_points(key_text))]
             for i in range(int(shown)):
                 if i == correct:

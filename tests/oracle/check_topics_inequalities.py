@@ -3,8 +3,9 @@
 AsciiMath) read by the equation checker's own reader into SymPy and solved by SymPy over the reals;
 the key must be the solution set, written with the letter alone on the left and a number of the
 question's kind on the right; in the graph mode every choice's number line, read back from its drawn
-data (end points, open or closed, direction), must show the set its choice writes (the wrong ones
-may show another relation), the answer's line must show the solution, and the student's blank line
+data (end points, open or closed, direction), must show the set its choice writes (a line that
+contradicts its own inequality is a choice no student can weigh), the answer's line must show the
+solution, and the student's blank line
 must be empty and span the answer's range.  No wrong choice is the solution, no two choices are the
 same as written or as graphs, no two problems of a set print the same.
 
@@ -173,8 +174,14 @@ def judge_one(fmt, parens, graphing, printed, work, correct, asciis, lines, text
         if i == correct:
             if not drawn_matches(intervals, solution):
                 faults.append("the key's line %s does not show %s" % (lines[i], solution))
-        elif drawn_matches(intervals, solution):
-            faults.append("wrong choice %s graphs the solution" % a)
+        else:
+            if drawn_matches(intervals, solution):
+                faults.append("wrong choice %s graphs the solution" % a)
+            if not drawn_matches(intervals, s):
+                faults.append("wrong choice %s: its line %s shows another set than it writes" % (a, lines[i]))
+    for t in texts:
+        if re.search(r"\{[^{}]*\.\s*\}", t):
+            faults.append("a sentence inside braces: %s" % t)
     if len(set(shown_written)) != len(shown_written):
         faults.append("two choices are equal as written")
     if len(set(shown_graphs)) != len(shown_graphs):

@@ -9,8 +9,8 @@ mixed numbers "2 1/8", products written "(1 * -35)" or "1 (1 / 2)". The key must
 written as the format asks (improper fractions stay improper, the other fraction formats write an
 improper value as a mixed number, decimals as a decimal); no wrong choice may have the answer's
 value, choices must read differently and differ in value, every choice is written in a form of
-the question's format (no decimal among fractions), only-positive sets show no negative choice, and
-a set asks no division twice.
+the question's format (no decimal among fractions), only-positive sets show no negative choice, no
+zero is written as a fraction (0 / 5), and a set asks no division twice.
 Prints one "WRONG ..." line per wrong case and "checked N wrong M".
 """
 import re
@@ -18,6 +18,7 @@ import sys
 from fractions import Fraction
 
 MIXED = re.compile(r"(-?)(\d+) (\d+)/(\d+)")
+ZERO_FRACTION = re.compile(r"(?<![\d.])0 ?/ ?\(?\d")
 NUMBER = re.compile(r"(?<![\w.'])(\d+(?:\.\d+)?)(?![\w.'])")
 
 
@@ -122,6 +123,12 @@ def main(path):
             for c in choices:
                 if written_form(c) not in allowed:
                     faults.append("choice %s written as %s" % (c, written_form(c)))
+            # 0/5 is a zero no teacher writes: in the problem or among the choices.
+            # A division's own " / " is its sign, not a fraction bar: its two sides are read apart.
+            parts_read = [problem] if operation != "DIVIDE" else [expression[:split], expression[split + 3:]]
+            for t in parts_read + choices:
+                if ZERO_FRACTION.search(t):
+                    faults.append("zero written as a fraction in %s" % t)
             if (set_id, problem) in seen:
                 faults.append("asked before in %s" % seen[(set_id, problem)])
             seen[(set_id, problem)] = label

@@ -116,7 +116,8 @@ MQuestion* MMultiStepEquationsGenerator::generateQuestion()
             continue;
         if (format == Decimals && w.decimalPlaces() > limit)
             continue;
-        if (q->setChoice(index, MMathObject(valueSet(w, format, true)), false))
+        // Written as the key is (improper): a lone mixed number among them would give the key away.
+        if (q->setChoice(index, MMathObject(valueSet(w, format, false)), false))
             ++index;
     }
     q->scrambleChoices(true);

@@ -89,6 +89,35 @@ MExpression monomialProduct(const MExpression& first, const MExpression& second)
     return p;
 }
 
+// Every number a numeric problem writes outside its exponents is the base or 1: a power printed as
+// its value (9 for 3^2) or beside another base (16 beside 4) asks for a skill the topic does not teach.
+bool writesOnlyTheBase(const MExpression& e, double base)
+{
+    if (e.kind() == MExpression::Power)
+        return e.childCount() == 2 && writesOnlyTheBase(*e.child(0), base);
+    if (e.kind() == MExpression::TermLeaf) {
+        double v = 0;
+        return !e.hasVariables(true) && e.evaluate(v) && (std::fabs(v) == 1 || std::fabs(v) == std::fabs(base));
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!writesOnlyTheBase(*e.child(i), base))
+            return false;
+    return true;
+}
+
+// What a student reads, brackets and spaces aside.
+CString readText(const MExpression& e)
+{
+    const CString markup = MMathObject(e).markup(MarkupFormat::AsciiMath);
+    CString out;
+    for (int i = 0; i < markup.length(); ++i) {
+        const char c = markup.constData()[i];
+        if (c != ' ' && c != '(' && c != ')')
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 MExponentGenerator::MExponentGenerator()
@@ -331,6 +360,12 @@ bool MExponentGenerator::makeProblemAndAnswer(
         double largest = 0;
         if (problem.kind() == MExpression::TermLeaf || !answer.isLegal() || !answer.largestNumber(largest)
             || largest > kLargestNumber)
+            continue;
+        double base = 0;
+        if (m_nComplexity == Numeric && (!m_base.evaluate(base) || !writesOnlyTheBase(problem, base)))
+            continue;
+        // A problem printed as its own answer ("(9x^5)/(4y)" already simplified) asks nothing.
+        if (readText(problem) == readText(answer))
             continue;
         key[0] = shapeKey(problem);
         key[1] = shapeKey(answer);

@@ -57,6 +57,164 @@ MExpression productAsPrinted(const MExpression& l, const MExpression& r)
     return p;
 }
 
+// An exact rational, for the value of a tree of decimals: the engine computes decimals in doubles,
+// and 233.58 - 3.4e-12 prints as 233.58.
+struct ExactValue
+{
+    __int128 num = 0;
+    __int128 den = 1;
+};
+
+constexpr __int128 kExactLimit = __int128(1) << 100;
+
+__int128 absOf(__int128 v)
+{
+    return v < 0 ? -v : v;
+}
+
+__int128 gcdOf(__int128 a, __int128 b)
+{
+    a = absOf(a);
+    b = absOf(b);
+    while (b != 0) {
+        const __int128 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a == 0 ? 1 : a;
+}
+
+bool normalised(__int128 num, __int128 den, ExactValue& out)
+{
+    if (den == 0)
+        return false;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const __int128 g = gcdOf(num, den);
+    out.num = num / g;
+    out.den = den / g;
+    return absOf(out.num) < kExactLimit && out.den < kExactLimit;
+}
+
+bool fitsProduct(__int128 a, __int128 b)
+{
+    return a == 0 || absOf(b) < kExactLimit * 2 / absOf(a) + 1;
+}
+
+bool exactLeaf(const MTerm& term, ExactValue& out)
+{
+    if (term.variableCount() != 0 || !term.isConstant(false, false))
+        return false;
+    const MNumber& c = term.coefficientRef();
+    if (c.isImaginary())
+        return false;
+    switch (c.kind()) {
+    case MNumber::Integer:
+        return normalised(c.integer(), 1, out);
+    case MNumber::Fraction:
+    case MNumber::Mixed:
+        return normalised(c.numerator(), c.denominator(), out);
+    case MNumber::Real: {
+        const double v = c.value();
+        if (!std::isfinite(v) || std::fabs(v) > 1e12)
+            return false;
+        // The decimal the generator drew: the fewest places that give the same double back.
+        double scale = 1;
+        for (int places = 0; places <= 6; ++places, scale *= 10) {
+            const double scaled = std::round(v * scale);
+            if (scaled / scale == v)
+                return normalised(__int128(scaled), __int128(scale), out);
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool exactValueOf(const MExpression& e, ExactValue& out)
+{
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        return exactLeaf(e.term(), out);
+    case MExpression::Sum:
+    case MExpression::Product: {
+        const bool sum = e.kind() == MExpression::Sum;
+        ExactValue acc;
+        acc.num = sum ? 0 : 1;
+        for (int i = 0; i < e.childCount(); ++i) {
+            ExactValue v;
+            if (!exactValueOf(*e.child(i), v))
+                return false;
+            if (sum) {
+                if (!fitsProduct(acc.num, v.den) || !fitsProduct(v.num, acc.den) || !fitsProduct(acc.den, v.den))
+                    return false;
+                if (!normalised(acc.num * v.den + v.num * acc.den, acc.den * v.den, acc))
+                    return false;
+            } else {
+                if (!fitsProduct(acc.num, v.num) || !fitsProduct(acc.den, v.den))
+                    return false;
+                if (!normalised(acc.num * v.num, acc.den * v.den, acc))
+                    return false;
+            }
+        }
+        out = acc;
+        return true;
+    }
+    case MExpression::Quotient: {
+        ExactValue a, b;
+        if (e.childCount() != 2 || !exactValueOf(*e.child(0), a) || !exactValueOf(*e.child(1), b) || b.num == 0)
+            return false;
+        if (!fitsProduct(a.num, b.den) || !fitsProduct(a.den, b.num))
+            return false;
+        return normalised(a.num * b.den, a.den * b.num, out);
+    }
+    case MExpression::Power: {
+        ExactValue base, exponent;
+        if (e.childCount() != 2 || !exactValueOf(*e.child(0), base) || !exactValueOf(*e.child(1), exponent)
+            || exponent.den != 1 || absOf(exponent.num) > 64)
+            return false;
+        ExactValue acc;
+        acc.num = 1;
+        for (int i = 0; i < int(absOf(exponent.num)); ++i) {
+            if (!fitsProduct(acc.num, base.num) || !fitsProduct(acc.den, base.den))
+                return false;
+            if (!normalised(acc.num * base.num, acc.den * base.den, acc))
+                return false;
+        }
+        if (exponent.num < 0)
+            return acc.num != 0 && normalised(acc.den, acc.num, out);
+        out = acc;
+        return true;
+    }
+    case MExpression::Absolute: {
+        if (e.childCount() != 1 || !exactValueOf(*e.child(0), out))
+            return false;
+        out.num = absOf(out.num);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The value as a decimal of at most places places, when it is one exactly.
+bool shortDecimal(const ExactValue& v, int places, double& out)
+{
+    __int128 scale = 1;
+    for (int p = 0; p <= places; ++p, scale *= 10) {
+        if (!fitsProduct(v.num, scale))
+            return false;
+        if ((v.num * scale) % v.den == 0) {
+            out = double(v.num * scale / v.den) / double(scale);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The key as a student writes it: one integer, decimal, fraction or mixed number.
 bool isPlainNumber(const MExpression& e)
 {
@@ -434,7 +592,9 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
         // The key is a number: a division mark left on its root would print it as one.
         if (m_nDivisionStyle != 0 && m_nNumberFormat != Integers && m_nNumberFormat != Decimals)
             a.setDisplayOption(MExpression::QuotientStackedLeaves);
-        if (m_nNumberFormat == Decimals && a.kind() == MExpression::Quotient)
+        const bool realLeaf = a.kind() == MExpression::TermLeaf
+            && a.term().coefficientRef().kind() == MNumber::Real;
+        if (m_nNumberFormat == Decimals && (a.kind() == MExpression::Quotient || realLeaf))
             a = MExpression(v);
     };
 
@@ -456,6 +616,12 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
                 continue;
             applyDisplayOptions(e);
             answer = e;
+            if (m_nNumberFormat == Decimals) {
+                // The key is the exact value, so a draw whose value is no short decimal is drawn again.
+                ExactValue exact;
+                if (!exactValueOf(e, exact) || !shortDecimal(exact, places, v))
+                    continue;
+            }
             answer.transform(MTransformOp::FactoredForm);
         } else {
             e = buildAlgebraicExpression(m_nNumberOfSteps + 2, variables, false, false);
@@ -469,6 +635,11 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
             for (const Variable& var : variables) {
                 const CString letter = toLinearText(var.letter);
                 answer.substitute(letter.constData()[0], var.value, false);
+            }
+            if (m_nNumberFormat == Decimals) {
+                ExactValue exact;
+                if (!exactValueOf(answer, exact) || !shortDecimal(exact, places, v))
+                    continue;
             }
             answer.transform(MTransformOp::ExpandedForm);
         }

@@ -146,12 +146,10 @@ MMathList choiceLine(const MMathObject& written, const MLineGraph* line)
 bool addWrongRays(MExpQuestion& q, int index, const MExpression& x, const Exact& answer, int lo, int hi,
     int format, bool mixed, bool graphing, int maxPlaces)
 {
-    // How a choice reads and how its graph reads: the ray of x < 3 is the open ray below 3, so equal
-    // pairs are equal pictures.
+    // How a choice reads, and so how its graph reads: the ray of x < 3 is the open ray below 3.
     using Reading = std::tuple<int, qint64, qint64>;
     auto reading = [](const Exact& e) { return Reading {e.relation, e.value.num(), e.value.den()}; };
     std::set<Reading> written {reading(answer)};
-    std::set<Reading> pictured {reading(answer)};
     Exact wrong = answer;
     int reference = answer.relation;
     for (int attempt = 0; index <= 4; ++attempt) {
@@ -163,17 +161,15 @@ bool addWrongRays(MExpQuestion& q, int index, const MExpression& x, const Exact&
             wrong.value = equationkit::drawNumber(lo, hi, format, false);
         if (format == equationkit::Decimals && wrong.value.decimalPlaces() > maxPlaces)
             continue;
-        Exact graphed = wrong;
-        if (graphing && percentChance(30))
-            graphed.relation = randomRelation();
-        if (written.count(reading(wrong)) || (graphing && pictured.count(reading(graphed))))
+        // A line that shows another set than its choice writes contradicts itself: each choice is
+        // one claim, graphed as written.
+        if (written.count(reading(wrong)))
             continue;
         const MInequality shown(x, wrong.relation, equationkit::numberExpression(wrong.value, format, mixed));
-        const MLineGraph line = numberLine(graphed, randomInt(2, 8), 1.3);
+        const MLineGraph line = numberLine(wrong, randomInt(2, 8), 1.3);
         if (!q.setChoice(index, choiceLine(shown, graphing ? &line : nullptr), false))
             continue;
         written.insert(reading(wrong));
-        pictured.insert(reading(graphed));
         reference = wrong.relation;
         ++index;
     }

@@ -50,9 +50,8 @@ Reach exactSolution(const equationkit::Side& left, const equationkit::Side& righ
 
 // Wrong choices at index .. 4 for an answer x relation value: the relation turned with its
 // strictness kept (reference: the last relation written), or a new boundary drawn in lo .. hi of the
-// format; when graphing, three graphs in ten show another relation than they write. Distinct as
-// written and, when graphing, as pictures (two lines showing one set are one choice). False when
-// the draws ran out.
+// format; when graphing, each line shows the set its choice writes. Distinct as written, and so
+// as pictures. False when the draws ran out.
 bool addWrongRays(MExpQuestion& q, int index, const MExpression& x, const Exact& answer, int lo, int hi,
     int format, bool mixed, bool graphing, int maxPlaces = 3);
 

@@ -129,9 +129,8 @@ MQuestion* MOneStepInequalitiesGenerator::generateQuestion()
         q->setNumberLine(new MLineGraph(blank));
     }
 
-    // Distinct as written and, in the graph mode, as pictures.
+    // Distinct as written, and so as pictures.
     std::set<Reading> written {reading(exact.relation, exact.value)};
-    std::set<Reading> pictured {reading(exact.relation, exact.value)};
     const int placesLimit = !percentChance(95) ? 3 : 2;
     const Rational& a = built.a;
     const Rational& c = built.c;
@@ -172,18 +171,14 @@ MQuestion* MOneStepInequalitiesGenerator::generateQuestion()
         }
         if (!plausible(wrong.value, format, placesLimit))
             continue;
-        Exact graphed = wrong;
-        if (graphing && percentChance(30))
-            graphed.relation = inequalitykit::randomRelation();
+        // Graphed as written: a line showing another set would contradict its own choice.
         const Reading w = reading(wrong.relation, wrong.value);
-        const Reading g = reading(graphed.relation, graphed.value);
-        if (written.count(w) || (graphing && pictured.count(g)))
+        if (written.count(w))
             continue;
         const MInequality shown(x, wrong.relation, numberExpression(wrong.value, format));
-        if (!q->setChoice(index, choice(shown, graphed, randomInt(2, 8)), false))
+        if (!q->setChoice(index, choice(shown, wrong, randomInt(2, 8)), false))
             continue;
         written.insert(w);
-        pictured.insert(g);
         reference = wrong.relation;
         ++index;
     }

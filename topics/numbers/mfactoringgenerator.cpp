@@ -29,6 +29,25 @@ int MFactoringGenerator::sizeLimit(int index)
     return index >= 0 && index < 10 ? limits[index] : 13;
 }
 
+int MFactoringGenerator::questionCapacity(const MFactoringSettings& settings)
+{
+    if (settings.m_nFactorKind != 0 && settings.m_nComplexity != 0)
+        return kManyQuestions;
+    // The numbers randomTarget accepts, each one question (its duplicate key is the number).
+    const int L = sizeLimit(settings.m_nNumberSize);
+    const int lo = settings.m_bUseNegatives ? -L : L / 2;
+    int count = 0;
+    for (int n = lo; n <= L; ++n) {
+        const int a = std::abs(n);
+        if (a < 6 || (!settings.m_bIncludePrimes && isPrime(a)))
+            continue;
+        if (settings.m_nComplexity == 0 && divisorListText(n).length() > kLongestList)
+            continue;
+        ++count;
+    }
+    return count;
+}
+
 CString MFactoringGenerator::factorListWithIntruder(int n)
 {
     const int a = std::abs(n);

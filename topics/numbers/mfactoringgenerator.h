@@ -17,6 +17,11 @@ public:
     MQuestion* generateQuestion() override;
 
     static int sizeLimit(int index);
+    // How many different questions the settings can make: numbers come from a short range, so a set
+    // of them can hold fewer questions than the dialog would otherwise take; kManyQuestions for
+    // monomials, whose letters and exponents give more than any set holds.
+    static constexpr int kManyQuestions = 1 << 20;
+    static int questionCapacity(const MFactoringSettings& settings);
     // The factors of |n| with one number c that does not divide it put in its place ("1, 2, 3,
     // 4, 5, 6, 12" for 12 and 5); "0" for |n| <= 1.
     static CString factorListWithIntruder(int n);

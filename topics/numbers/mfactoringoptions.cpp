@@ -1,6 +1,8 @@
 #include "mfactoringoptions.h"
 
+#include "framework/mgeneratorthreadcontroller.h"
 #include "framework/topic/mtopicform.h"
+#include "framework/widgets/mnumberfield.h"
 #include "topics/numbers/mfactoringgenerator.h"
 
 #include <QCheckBox>
@@ -10,6 +12,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const topickit::FieldTable& MFactoringSettings::fields()
 {
@@ -95,5 +99,11 @@ void MFactoringOptions::optionsChanged()
     m_numbers->setEnabled(!list);
     m_monomial->setEnabled(!list);
     syncData(true);
+    // No more questions are taken than the options can make: the field says the largest allowed.
+    if (MNumberField* field = quantityField()) {
+        field->setRange(1,
+            std::max(1, std::min(MGeneratorThreadController::maxCount, MFactoringGenerator::questionCapacity(*this))));
+        onQuantityChanged();
+    }
     updateExamples();
 }

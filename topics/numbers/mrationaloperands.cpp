@@ -44,8 +44,12 @@ int keyOf(const MExpression& e, int scale)
 MExpression& drawOperand(
     MExpression& out, int limit, bool onlyPositive, int format, bool noZero, int excluded, int denominator)
 {
-    return randomNumberExpression(
+    randomNumberExpression(
         out, onlyPositive ? 0 : -limit, limit, fourWayNumberKind(format), noZero, excluded, denominator, 0);
+    // A zero drawn over a set denominator would print as 0/5.
+    if (valueOf(out) == 0)
+        out = MExpression(0);
+    return out;
 }
 
 Form buildForm(QDialog* dialog, const char* title, const char* sizeLabelName, const char* rangeText)

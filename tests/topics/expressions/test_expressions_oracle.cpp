@@ -161,6 +161,9 @@ TEST(ExpressionTopicsOracle, EveryPresetJudgedRight)
         // Numeric questions with the hard sizes and absolute values, where products after |...| occur.
         orderVariant("order-improper-numeric", Preset::Hard, 4, 0, -1),
         orderVariant("order-fractions-numeric", Preset::Hard, 2, 0, -1),
+        // Hard decimals with powers, whose values in doubles are a rounding away from their keys.
+        orderVariant("order-decimals-numeric", Preset::Hard, 1, 0, -1),
+        orderVariant("order-decimals-numeric-division-sign", Preset::Hard, 1, 0, -1, -1, 1),
         // Negative numbers asked in parentheses, with every operation sign before them.
         orderVariant("order-hard-parenthesized", Preset::Hard, -1, -1, -1, 1),
         orderVariant("order-improper-numeric-parenthesized", Preset::Hard, 4, 0, -1, 1),

@@ -4,14 +4,21 @@
 #include "inequalitytopicstest.h"
 
 #include "foundation/numbers/mrandom.h"
+#include "foundation/painting/mpaintercoords.h"
 #include "framework/mpreferences.h"
+#include "recordingdevice.h"
+#include "topics/inequalities/monestepinequalitiesgenerator.h"
 #include "notation/mheldmaths.h"
 #include "objects/msolutionset.h"
 #include "topics/inequalities/mmultistepinequalitiesgenerator.h"
 #include "topics/inequalities/mtwostepinequalitiesgenerator.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -41,7 +48,78 @@ const MSolutionSet* setOf(const MMathList& list)
     return dynamic_cast<const MSolutionSet*>(writtenOf(list));
 }
 
+// The text runs a painting sends in red (the key's colour) or in any colour, spaces left out.
+QString paintedText(const std::function<void(QPainter&)>& paint, bool redOnly)
+{
+    testsupport::RecordingDevice device(6000);
+    {
+        QPainter painter(&device);
+        setupPainter(&painter, 0, 1.0);
+        paint(painter);
+    }
+    QString out;
+    for (const testsupport::RecordedText& t : device.engine.texts) {
+        const bool red = t.colour.red() > 200 && t.colour.green() < 80 && t.colour.blue() < 80;
+        if (!redOnly || red)
+            out += t.text;
+    }
+    out.remove(QLatin1Char(' '));
+    return out;
+}
+
+QString keyText(MExpQuestion& q, bool revealed)
+{
+    q.setAnswerFormat(MQuestion::FreeResponse);
+    q.setAnswersRevealed(revealed);
+    q.setNumber(1);
+    return paintedText(
+        [&](QPainter& p) { q.paintQuestion(&p, MIntPoint(500, -500), false, true, false); }, true);
+}
+
 } // namespace
+
+// The free-response key of a solve-and-graph question: the graph alone does not say what was solved
+// (and "No solution." graphs nothing), so the solution is written in red beside it; the student's
+// page shows none of it.
+TEST(InequalityKeys, TheGraphedKeyWritesItsSolution)
+{
+    MPreferences::instance().setNumChoices(5);
+    const struct Row
+    {
+        const char* why;
+        std::function<std::unique_ptr<MGenerator>()> make;
+    } rows[] = {
+        {"one step", [] { return std::unique_ptr<MGenerator>(new MOneStepInequalitiesGenerator); }},
+        {"two steps", [] { return std::unique_ptr<MGenerator>(new MTwoStepInequalitiesGenerator); }},
+        {"multi-step, every number or none", [] {
+             auto g = std::make_unique<MMultiStepInequalitiesGenerator>();
+             g->m_bBothSides = 1;
+             return std::unique_ptr<MGenerator>(std::move(g));
+         }},
+    };
+    int specialKeys = 0;
+    for (const Row& r : rows) {
+        for (unsigned seed = 0; seed < 40; ++seed) {
+            std::unique_ptr<MGenerator> g = r.make();
+            seedRandom(seed);
+            auto q = inequalitytest::generated(*g);
+            ASSERT_FALSE(inequalitytest::refused(*q)) << r.why << " " << seed;
+            ASSERT_NE(q->numberLine(), nullptr) << r.why;
+            const MMathObject* written = q->choiceRef(q->correctIndex()).itemAt(0);
+            ASSERT_NE(written, nullptr);
+            const QString want
+                = paintedText([&](QPainter& p) {
+                      MIntPoint at(0, -500);
+                      written->draw(&p, at, 0);
+                  }, false);
+            ASSERT_FALSE(want.isEmpty());
+            specialKeys += setOf(q->choiceRef(q->correctIndex())) != nullptr;
+            EXPECT_EQ(keyText(*q, true), want) << r.why << " " << seed;
+            EXPECT_EQ(keyText(*q, false), QString()) << r.why << " " << seed;
+        }
+    }
+    EXPECT_GT(specialKeys, 0) << "no key held for every number or none";
+}
 
 TEST(InequalityKey, TwoSidesGiveARayOrHoldForEveryNumberOrNone)
 {

@@ -13,8 +13,11 @@
 #include "questionimage.h"
 #include "testsupport.h"
 
+#include "framework/widgets/mnumberfield.h"
+
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -261,6 +264,62 @@ TEST(FactoringDialog, ListAllFactorsForcesNumbersAndPresets)
     EXPECT_FALSE(dialog->example(0)->hasInvalidContent());
     set.dialogToSettings();
     EXPECT_EQ(set.m_nComplexity, 1);
+}
+
+// A set of numbers holds one question a number: what the dialog may ask for is what a set reaches.
+TEST(Factoring, CapacityIsWhatASetReaches)
+{
+    preferences().reset();
+    struct Row
+    {
+        const char* why;
+        int kind, complexity, size, negatives, primes;
+        int capacity;
+    };
+    const Row rows[] = {
+        {"the defaults: 15 to 30, no primes", 0, 0, 4, 0, 0, 12},
+        {"smallest, primes too", 0, 0, 0, 0, 1, 5},
+        {"negatives double the numbers", 0, 1, 0, 1, 0, 8},
+        {"prime-power of numbers, 25 to 50", 0, 2, 5, 0, 1, 26},
+        {"monomials reach more than a set holds", 1, 2, 0, 0, 0, MFactoringGenerator::kManyQuestions},
+    };
+    for (const Row& r : rows) {
+        MFactoringGenerator set;
+        setOptions(set, r.kind, r.complexity, r.size, r.negatives, r.primes);
+        EXPECT_EQ(MFactoringGenerator::questionCapacity(set), r.capacity) << r.why;
+        if (r.capacity > 99)
+            continue;
+        seedRandom(7);
+        for (int i = 0; i < 400 && set.questionCount() < 99; ++i) {
+            MQuestion* q = set.generateOne();
+            if (!set.acceptQuestion(q))
+                delete q;
+        }
+        EXPECT_EQ(set.questionCount(), r.capacity) << r.why;
+    }
+}
+
+TEST(FactoringDialog, TakesNoMoreQuestionsThanTheOptionsMake)
+{
+    MFactoringGenerator set;
+    auto* dialog = static_cast<MFactoringOptions*>(set.optionsDialog());
+    dialog->setGenerator(&set);
+    set.settingsToDialog();
+    dialog->syncData(false);
+    dialog->optionsChanged();
+    QLineEdit* quantity = dialog->quantityEdit();
+    ASSERT_NE(quantity, nullptr);
+    quantity->setText("99");
+    EXPECT_FALSE(dialog->okButton()->isEnabled()) << "the defaults make 12 questions";
+    EXPECT_NE(dialog->quantityField()->refusal().indexOf("12"), -1)
+        << dialog->quantityField()->refusal().toStdString();
+    quantity->setText("12");
+    EXPECT_TRUE(dialog->okButton()->isEnabled());
+    // Monomials lift the limit at once.
+    dialog->findChild<QRadioButton*>("IDC_PRIMEPOWER")->click();
+    dialog->findChild<QRadioButton*>("IDC_MONOMIAL")->click();
+    quantity->setText("99");
+    EXPECT_TRUE(dialog->okButton()->isEnabled());
 }
 
 TEST(Factoring, GoldenPictures)
