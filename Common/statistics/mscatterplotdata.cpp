@@ -92,7 +92,8 @@ void MScatterPlotData::drawRawXValues()
             xValues.appendUniformValues(pointCount, 0, 100000, 1);
         else
             xValues.appendNormalValues(pointCount, 50000, 24000, 1);
-        if (xValues.minimum() > 0 && xValues.minimum() / xValues.maximum() <= 0.3)
+        // A normal draw can pass the axis's ten units, which the scales do not reach.
+        if (xValues.minimum() > 0 && xValues.maximum() <= 100000 && xValues.minimum() / xValues.maximum() <= 0.3)
             return;
     }
 }

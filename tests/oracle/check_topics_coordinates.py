@@ -6,7 +6,7 @@ of the two ends, the slope through two points or of a written line (reduced, or 
 vertical line; parallel and perpendicular slopes by their rules).  The key must be that answer in the
 asked form (thousandths for decimal answers, mixed numbers in lowest terms for exact ones); no wrong
 choice may have the answer's value; no two choices may have the same value; no two questions of one
-set may print the same problem.
+set may print the same problem; no printed zero is a fraction.
 
 Input lines (tab separated):
   MID   <set> <format> <decimal> <complexity> <problem> <plane> <correct> <ascii 0..4> <text 0..4>
@@ -35,6 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_topics_equations import Reader  # noqa: E402
 
 XS, YS = sympy.Symbol("x"), sympy.Symbol("y")
+ZERO_FRACTION = re.compile(r"(?<![\d.])\(?0\)?/\(?\d")
 
 
 class XYReader(Reader):
@@ -633,6 +634,11 @@ def main():
                     faults = ["unknown kind " + kind]
             except (ValueError, ZeroDivisionError) as e:
                 faults = ["unreadable: %s" % e]
+            # A zero is written 0, never as a fraction ("(4 1/2, 0/8)", "0/5 - (-5/4)").
+            for text in rest:
+                if ZERO_FRACTION.search(text):
+                    faults.append("zero written as a fraction: " + text)
+                    break
             checked += 1
             if faults:
                 wrong += 1

@@ -4,7 +4,7 @@
 Roots: the printed root (its AsciiMath, "sqrt(9/4)", "-sqrt(13)") is read into SymPy; with exact
 answers the key must be SymPy's root, written as a whole number, a decimal or a fraction in lowest
 terms (a mixed number when improper); rounded keys must be the root rounded half away from zero to
-the place the directions ask.  No wrong choice has the key's value, no two choices are equal, wrong
+the place the directions ask, and the instruction reads as a sentence ("... tenth: ", never ". :").  No wrong choice has the key's value, no two choices are equal, wrong
 choices carry the key's sign and are whole where the key must be whole.
 
 Angles: the rays are read back from the drawn figures (their end points in twips).  Measuring: the
@@ -16,19 +16,24 @@ Distances: the two points are read from the printed pairs, or, for a graph, from
 end points taken back to graph units (they must be lattice points of the window -5..5, never
 neighbours).  Exact keys must equal SymPy's distance in simplest radical form (a square-free
 radicand, no root of a fraction); rounded keys the distance rounded half away from zero to tenths.
-No wrong choice is 0 or of the key's value, no two choices are equal.
+No wrong choice is 0 or of the key's value, no two choices are equal, and no two questions of a set
+show the same two points (in either order).
 
 Pythagorean theorem: the lengths are read from the printed measurements or from the triangle's side
 labels; the drawn triangle must have its right angle between sides 1 and 2, both acute angles of at
 least 15 degrees and every side in proportion to its printed length (the missing one to its exact
 value).  A missing side's key is the root rounded half away from zero to tenths, written without an
 exponent and without a point when whole, and the red label shows it; a check's key is "Yes" exactly
-when a^2 + b^2 = c^2 for the printed lengths.  Wrong choices are positive and distinct.
+when a^2 + b^2 = c^2 for the printed lengths.  Directions that ask for tenths allow a whole key
+("if necessary").  Wrong choices are positive and distinct.
 
-Triangles: the angles are measured on the drawn triangle.  A classification key must name what the
+Triangles: the angles are measured on the drawn triangle.  No wrong classification may be true of
+it (an equilateral triangle is isosceles and acute too).  A classification key must name what the
 drawing shows (sides equal within half a degree of their opposite angles, a right angle within half
 a degree); printed measures must be the drawn ones; a missing angle b is 180 less the printed ones;
-for x, SymPy solves "sum of the printed angles = 180", which must have exactly the key as solution.
+for x, SymPy solves "sum of the printed angles = 180", which must have exactly the key as solution,
+never 0; at every wrong x each labelled angle must stay above 0 and below 180 degrees, and a label of
+more than one term is bracketed before its degree sign.  A wrong b is between 0 and 180 degrees.
 
 Quadrilaterals: the four vertices are read from the drawn figure; the name key must be the one that
 best describes it (square, rectangle, rhombus, parallelogram, trapezoid from its parallel sides, equal
@@ -44,15 +49,18 @@ transversal are corresponding, alternate interior or alternate exterior by their
 transversal and of their parallel.  A naming key must be that name (and among the directions); a
 measure of b must be the drawn b and follow from the printed a (and the printed rest of the turn);
 for x, SymPy solves the equation the relationship gives from the printed labels, which must have
-exactly the key as solution, and each label must give its drawn angle at that x.
+exactly the key as solution, and each label must give its drawn angle at that x; a wrong x must give
+each label an angle the diagram allows (above 0, below 90 for a part of a right angle, below 360 for
+the rest of a turn, else below 180).
 
 Input lines (tab separated):
-  ROOT <set> <format> <accuracy> <printed> <correct> <ascii 0..4>
+  ROOT <set> <format> <accuracy> <printed> <correct> <ascii 0..4> <instruction>
   DIST <set> <give> <printed> <segment> <correct> <ascii 0..4>
   TRI <set> <complexity> <drawn a1,a2,a3> <corner 1> <corner 2> <corner 3> <correct> <text 0..4>
     (a corner is "-" for nothing, "R" for a right-angle bracket, else the label's AsciiMath)
   QUAD <set> <complexity> <x1,y1,...,x4,y4> <corner 1> ... <corner 4> <correct> <text 0..4>
   PYTH <set> <complexity> <printed> <labels l1|l2|l3 or -> <drawn d1,d2,d3 or -> <red label> <correct> <text 0..4>
+       <directions>
   ANGLE <set> <complexity> <printed> <work ray> <key ray> <correct> <choice 0..4>
   AREL <set> <complexity> <vertices x,y;...> <lines x1,y1,x2,y2;...> <right-angle marks> <label a> <a x,y>
        <label b> <b x,y> <reflex label> <reflex x,y> <directions> <correct> <text 0..4>
@@ -117,8 +125,10 @@ def round_half_away(value, scale):
     return sign * sympy.floor(abs(v) + sympy.Rational(1, 2)) / scale
 
 
-def judge_root(fmt, accuracy, printed, correct, asciis, seen):
+def judge_root(fmt, accuracy, printed, correct, asciis, instruction, seen):
     faults = []
+    if re.search(r"\.\s*:", instruction):
+        faults.append("an instruction that ends with a stop and a colon: " + repr(instruction))
     root, radicand = read_root(printed)
     key, kind = read_number(asciis[correct])
     if accuracy == 0:
@@ -214,10 +224,12 @@ def judge_distance(give, printed, segment, correct, asciis, seen):
         (a, b), (c, d) = (pts[0], pts[1]), (pts[2], pts[3])
         if (c - a) ** 2 + (d - b) ** 2 <= 1:
             faults.append("the drawn points are neighbours or one point")
-        what = "graph %s" % segment
+        # A segment is the same from either end.
+        what = "graph %s" % sorted([(a, b), (c, d)])
     else:
         (a, b), (c, d) = read_pairs(printed)
-        what = printed
+        # The same two points the other way round are the same question.
+        what = "pairs %s" % sorted(re.findall(r"\([^()]*\)", printed))
     distance = sympy.sqrt((c - a) ** 2 + (d - b) ** 2)
     if give == 0:
         key, more = read_radical(asciis[correct])
@@ -260,8 +272,12 @@ def read_length(t):
     return sympy.Rational(Fraction(t))
 
 
-def judge_pythagorean(complexity, printed, labels, drawn, red, correct, texts, seen):
+def judge_pythagorean(complexity, printed, labels, drawn, red, correct, texts, directions, seen):
     faults = []
+    # A whole length is written whole, so directions that ask for tenths must allow it.
+    if complexity != 3 and "nearest tenth" in directions and "if necessary" not in directions \
+            and "." not in texts[correct]:
+        faults.append("directions %r with a whole key %s" % (directions, texts[correct]))
     if labels == "-":
         m = re.fullmatch(r"a = (\S+),  b = (\S+),  c = (\S+)", printed.strip())
         if not m:
@@ -391,6 +407,11 @@ def judge_triangle(complexity, drawn, corners, correct, texts, seen, angle_sum=1
         want = [sides, angles, "equilateral" if equal == 3 else angles + " " + sides][complexity]
         if key != want:
             faults.append("key %s for a drawn %s" % (key, want))
+        # An equilateral triangle is isosceles too; a name of two words claims both.
+        true_words = {sides, angles} | ({"isosceles"} if sides == "equilateral" else set())
+        for i, t in enumerate(texts):
+            if i != correct and t and all(w in true_words for w in t.split()):
+                faults.append("a wrong choice that is true: " + t)
         for i, c in enumerate(corners):
             if c == "R" and abs(d[i] - 90) > 1e-6:
                 faults.append("a bracket on a corner of %.1f" % d[i])
@@ -430,8 +451,23 @@ def judge_triangle(complexity, drawn, corners, correct, texts, seen, angle_sum=1
             for t in shown:
                 if not re.fullmatch(r"\d+\u00b0", t) or int(t[:-1]) <= 0:
                     faults.append("a choice that is not an angle: " + t)
+                elif int(t[:-1]) >= 180:
+                    faults.append("a choice no angle of the figure can be: " + t)
         else:
             solutions = sympy.solve(sympy.Eq(total, angle_sum), x)
+            labelled = []
+            for c in corners:
+                if c not in ("-", "R"):
+                    if unbracketed(c):
+                        faults.append("a label without brackets: " + c)
+                    labelled.append((read_angle_expression(c, x), 180))
+            if key == "0":
+                faults.append("the answer x = 0")
+            for i, t in enumerate(texts):
+                if i != correct and t and re.fullmatch(r"-?\d+", t):
+                    bad = impossible_angles(labelled, x, int(t), 180)
+                    if bad:
+                        faults.append("x = %s gives %s" % (t, ", ".join(bad)))
             if len(solutions) != 1 or str(solutions[0]) != key:
                 faults.append("key %s, SymPy solves to %s" % (key, solutions))
             else:
@@ -555,6 +591,23 @@ def same_direction(a, b):
 
 def cross(u, w):
     return u[0] * w[1] - u[1] * w[0]
+
+
+def impossible_angles(expressions, x, value, below):
+    """The labels that give no angle a figure could have at x = value: 0 degrees or less, or past the
+    bound (an expression, then its bound)."""
+    out = []
+    for e, bound in expressions:
+        v = e.subs(x, value)
+        if v <= 0 or v >= bound:
+            out.append("%s = %s" % (e, v))
+    return out
+
+
+def unbracketed(label):
+    """A label of more than one term printed without brackets before its degree sign."""
+    t = label.replace("\u00b0", "").replace("\u2212", "-").strip()
+    return bool(re.search(r"\S\s*[-+]\s*\S", t)) and not (t.startswith("(") and t.endswith(")"))
 
 
 def read_angle_expression(text, x):
@@ -691,6 +744,18 @@ def judge_relationship(complexity, vertices, lines, marks, labels, directions, c
         else:
             equation = sympy.Eq(ea, eb)
         solutions = sympy.solve(equation, x)
+        part = 90 if relation == "complementary" else 180
+        labelled = [(ea, part), (eb, part)]
+        if relation == "adjacent":
+            labelled.append((er, 360))
+        for name in drawn:
+            if unbracketed(drawn[name][0]):
+                faults.append("a label without brackets: " + drawn[name][0])
+        for i, t in enumerate(texts):
+            if i != correct and t and re.fullmatch(r"-?\d+", t):
+                bad = impossible_angles(labelled, x, int(t), part)
+                if bad:
+                    faults.append("x = %s gives %s" % (t, ", ".join(bad)))
         if len(solutions) != 1 or str(solutions[0]) != key:
             return faults + ["key %s, SymPy solves %s to %s" % (key, equation, solutions)]
         value = solutions[0]
@@ -727,7 +792,7 @@ def main():
                 if topic == "ROOT":
                     fmt, accuracy, printed, correct = fields[2:6]
                     faults = judge_root(int(fmt), int(accuracy), printed, int(correct), fields[6:11],
-                                        seen.setdefault(label, {}))
+                                        fields[11], seen.setdefault(label, {}))
                 elif topic == "DIST":
                     give, printed, segment, correct = fields[2:6]
                     faults = judge_distance(int(give), printed, segment, int(correct), fields[6:11],
@@ -745,7 +810,7 @@ def main():
                 elif topic == "PYTH":
                     complexity, printed, labels, drawn, red, correct = fields[2:8]
                     faults = judge_pythagorean(int(complexity), printed, labels, drawn, red, int(correct),
-                                               fields[8:13], seen.setdefault(label, {}))
+                                               fields[8:13], fields[13], seen.setdefault(label, {}))
                 elif topic == "ANGLE":
                     complexity, printed, work, key_ray, correct = fields[2:7]
                     faults = judge_angle(int(complexity), printed, work, key_ray, int(correct), fields[7:12],

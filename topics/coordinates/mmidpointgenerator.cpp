@@ -76,8 +76,15 @@ void MMidpointGenerator::buildProblem(
         const int N = numberBound();
         const int kind = threeWayNumberKind(m_nNumberFormat);
         MExpression c[4];
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             randomNumberWithKey(c[i], -N, N, kind, key[i], false);
+            // The number builder can leave a zero quotient such as 0/8; a zero is written 0.
+            double v = 1.0;
+            if (c[i].evaluate(v) && v == 0.0) {
+                c[i] = MExpression(0);
+                key[i] = coefficientKey(c[i]);
+            }
+        }
         a = MOrderedPair(c[0], c[1]);
         b = MOrderedPair(c[2], c[3]);
         problem.append(MMathObject(a));

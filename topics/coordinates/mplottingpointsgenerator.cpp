@@ -159,7 +159,6 @@ void MPlottingPointsGenerator::plotPoints(
     if (count <= 0)
         count = m_count;
     const bool letters = m_nComplexity > 1 || count > 1;
-    std::vector<MLabel*> placed;
     for (int i = 0; i < count; ++i) {
         MGeometryElement* dot = graph.plotPoint(points[i]);
         if (!dot)
@@ -173,22 +172,33 @@ void MPlottingPointsGenerator::plotPoints(
         // Outward from the origin first, then the other three corners.
         const double sx = at.x >= 0 ? 1.0 : -1.0, sy = at.y >= 0 ? 1.0 : -1.0;
         const double corners[4][2] = {{sx, sy}, {sx, -sy}, {-sx, sy}, {-sx, -sy}};
+        // The plane's numbers too: a letter among them reads as part of one ("4H").
+        std::vector<const MLabel*> others;
+        collectLabels(graph, others);
         auto* label = new MLabel(makeItalicLetterLabel(m_letters[i], 10, colour));
         label->setName(CString("point letter"));
         graph.addChild(label);
-        for (const auto& c : corners) {
+        const auto placeAt = [&](const double c[2]) {
             const double r = m_units;
             MVector d(c[0] * r, c[1] * r);
             const double length = std::sqrt(d.x * d.x + d.y * d.y);
             label->setAnchor(MPoint(at.x + d.x / length * kLabelGap, at.y + d.y / length * kLabelGap));
             label->setPlacement(d);
+        };
+        bool found = false;
+        for (const auto& c : corners) {
+            placeAt(c);
             bool clear = true;
-            for (const MLabel* other : placed)
+            for (const MLabel* other : others)
                 clear = clear && !boundsOverlap(*label, *other, 0, false);
-            if (clear)
+            if (clear) {
+                found = true;
                 break;
+            }
         }
-        placed.push_back(label);
+        // No corner is clear: outward, where the caller's check sees it and draws new points.
+        if (!found)
+            placeAt(corners[0]);
     }
 }
 
@@ -331,8 +341,16 @@ MQuestion* MPlottingPointsGenerator::generateQuestion()
         problem = pointColumns(m_points, true);
         break;
     default: {
-        std::unique_ptr<MGeometryGraph> graph = makeGraph(side);
-        plotPoints(*graph, m_points, kBlue, 0);
+        std::unique_ptr<MGeometryGraph> graph;
+        for (int pass = 0;; ++pass) {
+            graph = makeGraph(side);
+            plotPoints(*graph, m_points, kBlue, 0);
+            // A letter that cannot clear the plane's numbers: new points a few times.
+            if (pass >= kLabelPasses || !hasOverlappingLabels(*graph))
+                break;
+            if (!drawPoints())
+                return topickit::refuse(std::make_unique<MExpQuestion>());
+        }
         problem = MMathList(MMathObject(static_cast<MShape*>(graph.release())));
         break;
     }

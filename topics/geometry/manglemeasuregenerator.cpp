@@ -73,18 +73,26 @@ void MAngleMeasureGenerator::updateTexts()
         setStandardDirections("Draw an angle with the given measurement.");
         setDescription("Drawing Angles");
     }
+    // Runs on the set itself when the options are taken, so the copies the workers fill carry the
+    // room too; a worker's own change to its copy never reaches the set.
+    if (needsDrawingRoom() && spacing() != kDrawingRoom)
+        setSpacing(kDrawingRoom);
+}
+
+bool MAngleMeasureGenerator::needsDrawingRoom() const
+{
+    return m_nComplexity != Measure && m_nRay == kNoRay && m_nQuestionType == 0;
 }
 
 int MAngleMeasureGenerator::pickAngle() const
 {
     const int step = stepFor(m_nAnglesAre);
-    int lo = 15;
-    int hi = 180;
+    // A right angle is neither acute nor obtuse, and a straight one is not obtuse.
     if (m_nAngleTypes == 0)
-        hi = 90;
-    else if (m_nAngleTypes == 1)
-        lo = 90;
-    return step * randomInt(lo / step, hi / step);
+        return step * randomInt(15 / step, 89 / step);
+    if (m_nAngleTypes == 1)
+        return step * randomInt((91 + step - 1) / step, 179 / step);
+    return step * randomInt(15 / step, 180 / step);
 }
 
 MQuestion* MAngleMeasureGenerator::generateQuestion()
@@ -176,9 +184,10 @@ MQuestion* MAngleMeasureGenerator::generateQuestion()
             n = 180;
         offer(n);
     }
-    if (!measuring && ray == kNoRay && m_nQuestionType == 0) {
-        q->setSpace(1000);
-        setSpacing(1000);
+    if (needsDrawingRoom()) {
+        q->setSpace(kDrawingRoom);
+        if (spacing() != kDrawingRoom)
+            setSpacing(kDrawingRoom);
     }
     q->scrambleChoices(true);
     return q.release();

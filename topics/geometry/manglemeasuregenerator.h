@@ -13,6 +13,8 @@ public:
     static constexpr int kKind = 170;
     // The length of the rays of a figure choice, twips.
     static constexpr int kChoiceRay = 1000;
+    // The space below a drawing question with no ray, twips: room for the whole angle.
+    static constexpr int kDrawingRoom = 1000;
 
     MAngleMeasureGenerator();
     MQuestion* generateQuestion() override;
@@ -21,6 +23,8 @@ public:
     void updateTexts() override;
     // An angle of the settings' step and types, degrees.
     int pickAngle() const;
+    // A free-response drawing question with no printed ray.
+    bool needsDrawingRoom() const;
 };
 
 // Two rays from the origin, name + " Angle Start Ray" along the x axis and name + " Angle End Ray"

@@ -79,12 +79,7 @@ MAngleMeasureOptions::MAngleMeasureOptions(QWidget* parent)
     form.column->addWidget(options);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_DRAW", "Draw an angle"}, {"IDC_MEASURE", "Measure an angle"}}, &m_complexity, "buttonGroup3"));
-    {
-        const QSignalBlocker blocker(m_rayCombo);
-        for (const char* text :
-            {"2.5 inches long", "2 inches long", "1.5 inches long", "1 inch long", "None"})
-            m_rayCombo->addItem(tr(text));
-    }
+    fillRayCombo(Draw);
     initCommonControls();
 }
 
@@ -92,17 +87,24 @@ void MAngleMeasureOptions::exchangeData(const bool& fromControls)
 {
     MTopicOptions::exchangeData(fromControls);
     exchangeRadioGroupIndex(fromControls, m_anglesAre, m_nAnglesAre);
+    // Values going into the controls may come back from a cancelled switch of mode: the list must be
+    // the one of the mode that comes with them, or the ray's index points past its end.
+    if (!fromControls)
+        fillRayCombo(m_nComplexity);
     exchangeComboIndex(fromControls, m_rayCombo, m_nRay);
     exchangeRadioGroupIndex(fromControls, m_angleTypes, m_nAngleTypes);
     exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
 }
 
-void MAngleMeasureOptions::updateRayCombo()
+void MAngleMeasureOptions::fillRayCombo(int complexity)
 {
-    syncData(true);
+    const bool drawing = complexity == Draw;
+    // The two lists differ in length.
+    if (m_rayCombo->count() == (drawing ? 5 : 4))
+        return;
     const QSignalBlocker blocker(m_rayCombo);
     m_rayCombo->clear();
-    if (m_nComplexity == Draw) {
+    if (drawing) {
         m_rayLabel->setText(tr("Provide a ray:"));
         for (const char* text :
             {"2.5 inches long", "2 inches long", "1.5 inches long", "1 inch long", "None"})
@@ -111,9 +113,16 @@ void MAngleMeasureOptions::updateRayCombo()
         m_rayLabel->setText(tr("Angle size:"));
         for (const char* text : {"2.5 inches", "2 inches", "1.5 inches", "1 inch"})
             m_rayCombo->addItem(tr(text));
-        if (m_nRay > 3)
-            m_nRay = 3;
     }
+}
+
+void MAngleMeasureOptions::updateRayCombo()
+{
+    syncData(true);
+    const QSignalBlocker blocker(m_rayCombo);
+    fillRayCombo(m_nComplexity);
+    if (m_nComplexity != Draw && m_nRay > 3)
+        m_nRay = 3;
     m_rayCombo->setCurrentIndex(m_nRay);
 }
 

@@ -41,6 +41,8 @@ public:
 
 private:
     void updateRayCombo();
+    // The label and the list of lengths of a mode; a list that is already the mode's stays.
+    void fillRayCombo(int complexity);
 
     QRadioButton* m_anglesAre = nullptr;
     QRadioButton* m_angleTypes = nullptr;

@@ -12,12 +12,14 @@
 #include "notation/mmathobject.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mparallelandtransversal.h"
+#include "topics/geometry/mangleequations.h"
 #include "topics/geometry/mfigureclearance.h"
 #include "values/mpoint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 KELBOR_IMPLEMENT_SERIAL(MAngleRelationshipsGenerator, CObject, 1)
 
@@ -367,6 +369,7 @@ MQuestion* MAngleRelationshipsGenerator::generateQuestion()
     int keys[3] = {0, 0, 0};
     int answerMeasure = 0;
     int xValue = 0;
+    MPossibleX possibleX;
     CString answer;
     Diagram d;
     for (int draws = 0;; ++draws) {
@@ -437,6 +440,14 @@ MQuestion* MAngleRelationshipsGenerator::generateQuestion()
                 }
                 if (!found)
                     continue;
+                // Four wrong values of x must leave each labelled angle a measure the diagram allows.
+                const double part = d.kind == ComplementKind ? 90.0 : 180.0;
+                std::vector<MAngleLabel> labels {{&ea, part}, {&eb, part}};
+                if (d.kind == AdjacentKind)
+                    labels.push_back({&er, 360.0});
+                possibleX = possibleValuesOfX(labels);
+                if (possibleX.othersNear(xValue, 4 * n) < 4)
+                    continue;
                 if (d.kind == AdjacentKind)
                     labelReflex(s, expressionLabel(er), d.reflexAngle);
                 const double ea0 = complementaryOffset(relationship, d.angleA, 110, 50);
@@ -461,6 +472,7 @@ MQuestion* MAngleRelationshipsGenerator::generateQuestion()
     problem.append(MMathObject(d.shape.release()));
     q->setProblem(problem);
     q->setChoice(0, MMathObject(answer), true);
+    const int answerX = xValue;
 
     int index = 1;
     for (int draws = 0; index < 5; ++draws) {
@@ -488,6 +500,9 @@ MQuestion* MAngleRelationshipsGenerator::generateQuestion()
             wrong = degreesText(answerMeasure);
         } else {
             xValue += randomInt(-n, n);
+            // Within the four steps of the walk from the answer.
+            if (!possibleX.contains(xValue) || std::abs(xValue - answerX) > 4 * n)
+                xValue = possibleX.drawNear(answerX, 4 * n);
             wrong = CString(QString::number(xValue));
         }
         if (q->setChoice(index, MMathObject(wrong), false))

@@ -15,8 +15,10 @@
 #include "values/mpoint.h"
 #include "values/mtransformop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 KELBOR_IMPLEMENT_SERIAL(MDistanceGenerator, CObject, 1)
@@ -192,7 +194,14 @@ MQuestion* MDistanceGenerator::generateQuestion()
     if (!answer.isValid() || !std::isfinite(answerValue))
         return topickit::refuse(std::move(q));
 
-    q->setDuplicateKey(kKind, p.key[0], p.key[1], p.key[2], p.key[3], p.key[4], p.key[5]);
+    // The same two points the other way round are the same question.
+    int k[6];
+    std::copy(p.key, p.key + 6, k);
+    if (std::make_pair(k[2], k[3]) < std::make_pair(k[0], k[1])) {
+        std::swap(k[0], k[2]);
+        std::swap(k[1], k[3]);
+    }
+    q->setDuplicateKey(kKind, k[0], k[1], k[2], k[3], k[4], k[5]);
     MMathList problem;
     if (graph) {
         problem.append(MMathObject(static_cast<MShape*>(graphOf(p))));

@@ -79,10 +79,14 @@ bool anglesPass(const Sides& s)
 // The hypotenuse of a check made shorter, but still the longest side.
 void changeHypotenuse(Sides& s)
 {
+    const int was = s.c;
     const int room = s.c - std::max(s.a, s.b);
     if (room >= 1)
         s.c -= randomInt(1, room);
     while (s.c <= s.a || s.c <= s.b)
+        s.c += s.scale;
+    // A short hypotenuse (3, 4, 5) has no room below: the change goes up, or it is no change at all.
+    if (s.c == was)
         s.c += s.scale;
 }
 
@@ -142,7 +146,7 @@ void MPythagoreanGenerator::updateTexts()
     const int c = qBound(0, int(m_nComplexity), 3);
     setDescription(descriptions[c]);
     setStandardDirections(c == Verify ? "Do the following lengths form a right triangle?"
-                                      : "Find each missing length to the nearest tenth.");
+                                      : "Find each missing length to the nearest tenth, if necessary.");
 }
 
 bool MPythagoreanGenerator::makeSides(Sides& out) const

@@ -7,12 +7,15 @@
 #include "foundation/numbers/mrandom.h"
 #include "framework/helpers/mrandomfigures.h"
 #include "notation/mlabel.h"
+#include "notation/mlabelbuilders.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mparallelogram.h"
 #include "planefigures/mrectangle.h"
+#include "planefigures/mshapelabels.h"
 #include "planefigures/mtrapezoid.h"
+#include "topics/geometry/mangleequations.h"
 #include "topics/geometry/mfigureclearance.h"
 #include "values/mpoint.h"
 
@@ -30,6 +33,10 @@ using G = MQuadrilateralsGenerator;
 constexpr double kPi = 3.14159265358979323846;
 // No trapezoid leans flatter than this, degrees: a flatter one reads as a line.
 constexpr int kFlattestTrapezoid = 30;
+// How far from the answer a wrong x may go: as far as four steps of the walk.
+constexpr int kWrongReach = 40;
+// Half the room kept between two labels, twips: labels that touch read as one ("110°70°").
+constexpr int kLabelGap = 30;
 
 CString degreesText(int degrees)
 {
@@ -55,16 +62,12 @@ MMathList textList(const CString& text)
     return list;
 }
 
-// An angle's measure: "(7x + 2)°" for an expression of more than one term, "75°" for a number.
-MMathList angleExpressionList(const MExpression& e)
+// An angle's measure in the small type of an equation's labels: "(7x + 2)°", "75°".
+void labelCornerWithExpression(MPolygon& p, int v, const MExpression& e, int degrees)
 {
-    const bool wrapped = e.kind() != MExpression::TermLeaf;
-    MMathList list;
-    if (wrapped)
-        list.append(MMathObject(CString("(")));
-    list.append(MMathObject(e));
-    list.append(MMathObject(CString(QString(wrapped ? QStringLiteral(")") : QString()) + QChar(0x00B0))));
-    return list;
+    MLabel label;
+    toLabel(e, label, true, 7);
+    p.addAngleLabel(v, label, false, cornerOffset(degrees), LabelInAngleBox, false);
 }
 
 double valueAt(const MExpression& e, double x)
@@ -251,6 +254,7 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
 
     int angles[5] = {0, 0, 0, 0, 0};
     int answerValue = 0;
+    MPossibleX possibleX;
     CString answer;
     std::unique_ptr<MPolygon> p;
     for (int draws = 0;; ++draws) {
@@ -280,7 +284,8 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
             answer = degreesText(answerValue);
         } else {
             const int largest = *std::max_element(angles + 1, angles + 5);
-            const int x = largest / randomInt(2, qMax(2, n));
+            // Never x = 0, whose labels would read "8x + 59°" beside 59°.
+            const int x = largest / randomInt(2, qMax(2, qMin(n, largest)));
             const int k = randomInt(1, 4);
             const MExpression letter("x");
             MExpression e[5];
@@ -298,18 +303,24 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
             }
             if (identity)
                 continue;
+            // Four wrong values of x must leave every angle of the convex figure below 180°.
+            possibleX = possibleValuesOfX(
+                {{&e[1], 180.0}, {&e[2], 180.0}, {&e[3], 180.0}, {&e[4], 180.0}});
+            if (possibleX.othersNear(x, kWrongReach) < 4)
+                continue;
             for (int v = 1; v <= 4; ++v)
-                labelCorner(*p, v, angleExpressionList(e[v]), angles[v]);
+                labelCornerWithExpression(*p, v, e[v], angles[v]);
             answerValue = x;
             answer = CString(QString::number(x));
         }
         // A label touching another, a side or a mark cannot be read: another figure.  Wide
         // expressions in a narrow corner first get the figure a quarter larger, labels as they are.
-        if (labelsAreClear(*p, 0))
+        const auto readable = [&] { return labelsAreClear(*p, 0) && !hasOverlappingLabels(*p, kLabelGap, false); };
+        if (readable())
             break;
         if (complexity == SolveForX) {
             p->scale(1.25);
-            if (labelsAreClear(*p, 0))
+            if (readable())
                 break;
         }
     }
@@ -323,6 +334,7 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
     problem.append(MMathObject(static_cast<MShape*>(p.release())));
     q->setProblem(problem);
     q->setChoice(0, MMathObject(answer), true);
+    const int answerX = answerValue;
     int index = 1;
     for (int draws = 0; index < 5; ++draws) {
         if (draws >= topickit::kMaxDraws)
@@ -335,10 +347,16 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
             // a student could give.
             const int step = randomInt(5, 10);
             answerValue = std::abs(percentChance(50) ? answerValue + step : answerValue - step);
-            if (answerValue == 0 && complexity == MissingAngle)
-                continue;
-            wrong = complexity == MissingAngle ? degreesText(answerValue)
-                                               : CString(QString::number(answerValue));
+            if (complexity == MissingAngle) {
+                // No angle of the convex figure is 0° or 180° and more.
+                if (answerValue == 0 || answerValue >= 180)
+                    continue;
+                wrong = degreesText(answerValue);
+            } else {
+                if (!possibleX.contains(answerValue) || std::abs(answerValue - answerX) > kWrongReach)
+                    answerValue = possibleX.drawNear(answerX, kWrongReach);
+                wrong = CString(QString::number(answerValue));
+            }
         }
         if (q->setChoice(index, MMathObject(wrong), false))
             ++index;

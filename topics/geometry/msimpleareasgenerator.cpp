@@ -17,6 +17,7 @@
 #include "planefigures/mtriangle.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 KELBOR_IMPLEMENT_SERIAL(MSimpleAreasGenerator, CObject, 1)
@@ -388,7 +389,9 @@ bool MSimpleAreasGenerator::drawFigure(int shape, Figure& f) const
             return false;
         f.base.tenths = drawMeasure(n);
         f.height.tenths = drawMeasure(n);
-        if (4 * f.base.tenths >= f.height.tenths && f.base.tenths <= 4 * f.height.tenths)
+        // A rectangle with equal sides is a square, which "Rectangles" alone must not give.
+        if (4 * f.base.tenths >= f.height.tenths && f.base.tenths <= 4 * f.height.tenths
+            && (shape != Rectangle || f.base.tenths != f.height.tenths))
             break;
     }
     for (Measure* m : {&f.base, &f.height, &f.secondBase}) {
@@ -450,8 +453,12 @@ MQuestion* MSimpleAreasGenerator::generateQuestion()
     if (!buildFigure(shape, mainUnit, otherUnit, roundToInt(factor), f))
         return topickit::refuse(std::move(q));
 
-    q->setDuplicateKey(kKindNumber, shape, qint32(f.height.tenths), qint32(f.base.tenths),
-        qint32(f.secondBase.tenths), 0, 0);
+    // A rectangle turned a quarter is the same figure: its two measures in either order.
+    qint64 first = f.height.tenths;
+    qint64 second = f.base.tenths;
+    if (shape == Rectangle && first > second)
+        std::swap(first, second);
+    q->setDuplicateKey(kKindNumber, shape, qint32(first), qint32(second), qint32(f.secondBase.tenths), 0, 0);
     q->setInstruction("Find the area: ");
     setDescription(descriptionText());
     const qint64 area = f.areaThousandths();

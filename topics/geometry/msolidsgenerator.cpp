@@ -145,10 +145,14 @@ void labelRound(MShape& solid, MLineSegment* segment, double ellipseHeight, bool
         addLineLabel(*segment, labelOf(text), false, diameter ? 0.5 : 0.35, 0, LabelRadial, name, false);
         return;
     }
-    const MPoint mid = segment->midpoint();
+    // The middle of a diameter is the centre: an arrow there points at a point, not at the line.
+    const MPoint start = segment->startPoint();
+    const MPoint end = segment->endPoint();
+    const double along = diameter ? 0.75 : 0.5;
+    const MPoint at(start.x + along * (end.x - start.x), start.y + along * (end.y - start.y));
     const double d = std::max(0.8 * ellipseHeight, 170.0);
-    const MPoint tail = sphere ? segment->endPoint() + MVector(100, -300) : mid + MVector(d, -d);
-    addCallout(solid, tail, mid, 0, 30, text, name);
+    const MPoint tail = sphere ? end + MVector(100, -300) : at + MVector(d, -d);
+    addCallout(solid, tail, at, 0, 30, text, name);
 }
 
 } // namespace

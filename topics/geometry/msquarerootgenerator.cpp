@@ -210,9 +210,9 @@ MQuestion* MSquareRootGenerator::generateQuestion()
     if (m_nAccuracy == Perfect)
         q->setInstruction("Simplify: ");
     else if (m_nAccuracy == Whole)
-        q->setInstruction("Simplify.  Round to the nearest whole number. :");
+        q->setInstruction("Simplify.  Round to the nearest whole number: ");
     else
-        q->setInstruction("Simplify.  Round to the nearest tenth. :");
+        q->setInstruction("Simplify.  Round to the nearest tenth: ");
 
     Root r;
     for (int draws = 0;; ++draws) {

@@ -6,11 +6,13 @@
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "notation/mlabel.h"
+#include "notation/mlabelbuilders.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "planefigures/mlabelmarks.h"
 #include "planefigures/mshapelabels.h"
 #include "planefigures/mtriangle.h"
+#include "topics/geometry/mangleequations.h"
 #include "values/mpoint.h"
 
 #include <algorithm>
@@ -23,6 +25,11 @@ namespace {
 
 using S = MTriangleClassificationsSettings;
 using G = MTriangleClassificationsGenerator;
+
+// How far from the answer a wrong x may go: as far as four steps of the walk.
+constexpr int kWrongReach = 40;
+// Half the room kept between two labels, twips: labels that touch read as one ("110°70°").
+constexpr int kLabelGap = 30;
 
 CString degreesText(int degrees)
 {
@@ -43,13 +50,12 @@ MMathList textList(const CString& text)
     return list;
 }
 
-// An angle's measure written with the degree sign after the expression.
-MMathList angleExpressionList(const MExpression& e)
+// The small label of an angle of an equation: "(7x + 2)°", "59°".
+void labelCornerWithExpression(MTriangle& t, int i, const MExpression& e, double distance)
 {
-    MMathList list;
-    list.append(MMathObject(e));
-    list.append(MMathObject(CString(QString(QChar(0x00B0)))));
-    return list;
+    MLabel label;
+    toLabel(e, label, true, 7);
+    t.addAngleLabel(i, label, false, distance, LabelInAngleBox, false);
 }
 
 // A known angle: the right-angle bracket for 90, else its measure.
@@ -58,12 +64,63 @@ void markKnownAngle(MTriangle& t, int vertex, int degrees, bool asExpression)
     if (degrees == 90)
         t.addRightAngleBracket(vertex, 1.0, 0);
     else if (asExpression)
-        labelCorner(t, vertex, angleExpressionList(MExpression(degrees)), 60.0);
+        labelCornerWithExpression(t, vertex, MExpression(degrees), 60.0);
     else
         labelCorner(t, vertex, textList(degreesText(degrees)), 60.0);
 }
 
+enum Sides { Scalene, Isosceles, EquilateralSides };
+enum Angles { Acute, Right, Obtuse };
+
+Sides sidesOf(int type)
+{
+    if (type == G::Equilateral)
+        return EquilateralSides;
+    return type % 2 == 0 ? Isosceles : Scalene;
+}
+
+Angles anglesOf(int type)
+{
+    if (type == G::ObtuseIsosceles || type == G::ObtuseScalene)
+        return Obtuse;
+    if (type == G::RightIsosceles || type == G::RightScalene)
+        return Right;
+    return Acute;
+}
+
+// Whether one word of a class holds for the triangle: an equilateral triangle is isosceles too.
+bool wordHolds(const QString& word, int type)
+{
+    const Sides sides = sidesOf(type);
+    const Angles angles = anglesOf(type);
+    if (word == QLatin1String("scalene"))
+        return sides == Scalene;
+    if (word == QLatin1String("isosceles"))
+        return sides != Scalene;
+    if (word == QLatin1String("equilateral"))
+        return sides == EquilateralSides;
+    if (word == QLatin1String("acute"))
+        return angles == Acute;
+    if (word == QLatin1String("right"))
+        return angles == Right;
+    if (word == QLatin1String("obtuse"))
+        return angles == Obtuse;
+    return false;
+}
+
 } // namespace
+
+bool MTriangleClassificationsGenerator::classHolds(const CString& name, int type)
+{
+    // A name of two words claims both.
+    const QStringList words = name.toQString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return false;
+    for (const QString& w : words)
+        if (!wordHolds(w, type))
+            return false;
+    return true;
+}
 
 MTriangleClassificationsGenerator::MTriangleClassificationsGenerator()
 {
@@ -212,6 +269,7 @@ MQuestion* MTriangleClassificationsGenerator::generateQuestion()
     int angles[4] = {0, 0, 0, 0};
     int key0 = 0;
     int xValue = 0;
+    MPossibleX possibleX;
     CString answer;
     std::unique_ptr<MTriangle> t;
     for (int draws = 0;; ++draws) {
@@ -245,11 +303,16 @@ MQuestion* MTriangleClassificationsGenerator::generateQuestion()
             for (int v = 1; v <= 3; ++v)
                 if (v != j)
                     markKnownAngle(*t, v, angles[v], true);
-            const int divisor = randomInt(2, qMax(2, n));
+            // A divisor above the angle would make x = 0, and the label "8x + 59°" beside 59°.
+            const int divisor = randomInt(2, qMax(2, qMin(n, angles[j])));
             xValue = angles[j] / divisor;
             MExpression e;
             makeLinearExpression(e, MExpression("x"), xValue, angles[j], n, percentChance(90));
-            labelCorner(*t, j, angleExpressionList(e), 50.0);
+            // Four wrong values of x must leave the angle a measure it could have.
+            possibleX = possibleValuesOfX({{&e, 180.0}});
+            if (possibleX.othersNear(xValue, kWrongReach) < 4)
+                continue;
+            labelCornerWithExpression(*t, j, e, 50.0);
             answer = CString(QString::number(xValue));
             MExpression at100(e);
             at100.substitute('x', MExpression(100), false);
@@ -258,7 +321,7 @@ MQuestion* MTriangleClassificationsGenerator::generateQuestion()
             key0 = roundToInt(v);
         }
         // Labels that overlap cannot be read: another triangle.
-        if (!hasOverlappingLabels(*t, 0, false))
+        if (!hasOverlappingLabels(*t, kLabelGap, false))
             break;
     }
     int sorted[3] = {angles[1], angles[2], angles[3]};
@@ -275,29 +338,44 @@ MQuestion* MTriangleClassificationsGenerator::generateQuestion()
         if (index < 5 && q->setChoice(index, MMathObject(text), false))
             ++index;
     };
+    const int answerX = xValue;
+    // Every wrong choice must be false of the triangle shown.
+    const auto offerFalse = [&](const CString& text) {
+        if (!classHolds(text, type))
+            offer(text);
+    };
     if (complexity == BySides) {
         for (const char* word : {"scalene", "isosceles", "equilateral", "right"})
-            offer(word);
-        offer(percentChance(50) ? "acute" : "obtuse");
+            offerFalse(word);
+        offerFalse(percentChance(50) ? "acute" : "obtuse");
     } else if (complexity == ByAngles) {
         for (const char* word : {"acute", "obtuse", "right", "scalene", "isosceles"})
-            offer(word);
+            offerFalse(word);
     }
     for (int draws = 0; index < 5; ++draws) {
         if (draws >= topickit::kMaxDraws)
             return topickit::refuse(std::move(q));
         if (complexity <= ByBoth) {
-            offer(classificationName(randomInt(0, Equilateral)));
+            // Where the single words run out (an equilateral triangle is acute and isosceles as
+            // well), a false class of both kinds.
+            const int other = randomInt(0, Equilateral);
+            static const char* const bothNames[] = {"obtuse isosceles", "obtuse scalene", "right isosceles",
+                "right scalene", "acute isosceles", "acute scalene", "equilateral"};
+            offerFalse(complexity == ByBoth ? classificationName(other) : CString(bothNames[other]));
             continue;
         }
         // A walk away from the answer and back, never below 0.
         const int step = randomInt(5, 10);
         xValue = std::abs(percentChance(50) ? xValue + step : xValue - step);
         if (complexity == MissingAngle) {
-            if (xValue > 0)
+            // No angle of a triangle is 0° or 180° and more.
+            if (xValue > 0 && xValue < 180)
                 offer(degreesText(xValue));
-        } else
+        } else {
+            if (!possibleX.contains(xValue) || std::abs(xValue - answerX) > kWrongReach)
+                xValue = possibleX.drawNear(answerX, kWrongReach);
             offer(CString(QString::number(xValue)));
+        }
     }
     q->scrambleChoices(true);
     return q.release();

@@ -33,6 +33,8 @@ public:
     void updateTexts() override;
     // The answer text of a type for the current complexity.
     CString classificationName(int type) const;
+    // Whether a class name ("isosceles", "acute scalene") is true of a triangle of the type.
+    static bool classHolds(const CString& name, int type);
     // A triangle of the type, fitted, with the markings the settings ask for; type becomes Random
     // when a random triangle is drawn instead.  Null when no draw passes.
     std::unique_ptr<MTriangle> buildTriangle(int& type) const;

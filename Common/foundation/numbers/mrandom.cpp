@@ -71,6 +71,32 @@ quint32 timeOfDaySeed()
         ^ static_cast<quint32>(static_cast<std::uint64_t>(address) >> 32);
 }
 
+// 0 ... n - 1. A range the 15-bit sequence covers takes one draw reduced modulo n, as it always has
+// (stored seeds and their questions rely on that sequence); a wider one joins 15-bit draws into
+// enough bits and rejects the uneven top, so every value is equally likely.
+std::int64_t drawBelow(std::int64_t n)
+{
+    constexpr std::int64_t kSpan = std::int64_t(kProgramRandMax) + 1;
+    if (n <= kSpan)
+        return programRand() % n;
+    std::int64_t span = kSpan;
+    int parts = 1;
+    while (span < n) {
+        span *= kSpan;
+        ++parts;
+    }
+    const std::int64_t limit = span - span % n;
+    std::int64_t x = 0;
+    for (int attempt = 0; attempt <= kMaxRejections; ++attempt) {
+        x = 0;
+        for (int i = 0; i < parts; ++i)
+            x = x * kSpan + programRand();
+        if (x < limit)
+            break;
+    }
+    return x % n;
+}
+
 } // namespace
 
 int programRand()
@@ -103,7 +129,7 @@ int randomInt(int lo, int hi, bool excludeZero)
     // 64 bits: hi - lo + 1 overflows an int for very wide ranges.
     const std::int64_t n = static_cast<std::int64_t>(hi) - lo + 1;
     for (int attempt = 0; attempt <= kMaxZeroRedraws; ++attempt) {
-        const int r = static_cast<int>(lo + programRand() % n);
+        const int r = static_cast<int>(lo + drawBelow(n));
         if (!excludeZero || r != 0)
             return r;
     }

@@ -26,9 +26,9 @@ quint64 programRandDrawCount();
 // once by the start-up code on the main thread.
 void seedRandom();
 
-// lo + programRand() % (hi - lo + 1); lo itself, without drawing, when lo >= hi (even lo = 0 with
-// excludeZero). With excludeZero a zero is drawn again, a bounded number of times; a range wider than
-// 32768 values reaches only its lowest 32768.
+// lo + programRand() % (hi - lo + 1) for a range of up to 32768 values; a wider range joins two or
+// three draws and is uniform over the whole of it. lo itself, without drawing, when lo >= hi (even
+// lo = 0 with excludeZero). With excludeZero a zero is drawn again, a bounded number of times.
 int randomInt(int lo, int hi, bool excludeZero = false);
 // programRand() % 100 < p: never for p <= 0, always for p >= 100.
 bool percentChance(int p);

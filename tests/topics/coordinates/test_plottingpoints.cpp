@@ -4,7 +4,9 @@
 
 #include "archivesupport.h"
 #include "foundation/numbers/mrandom.h"
+#include "figures/mshape.h"
 #include "framework/mpreferences.h"
+#include "notation/mlabel.h"
 #include "topics/coordinates/mplottingpointsgenerator.h"
 
 #include <QAbstractButton>
@@ -13,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace test_plottingpoints {
 
@@ -39,7 +43,52 @@ PP& configured(PP& g, int type, int range, int points, int graph, int first, int
     return g;
 }
 
+struct Box
+{
+    int left = 0, right = 0, bottom = 0, top = 0;
+    bool meets(const Box& o) const { return left <= o.right && o.left <= right && bottom <= o.top && o.bottom <= top; }
+};
+
+void labelBoxes(const MShape& shape, std::vector<Box>& letters, std::vector<Box>& numbers)
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* e = shape.childAt(i);
+        if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+            Box b;
+            if (label->bounds(0, 0, &b.left, &b.right, &b.bottom, &b.top, false))
+                (label->name() == CString("point letter") ? letters : numbers).push_back(b);
+        } else if (const auto* inner = dynamic_cast<const MShape*>(e)) {
+            labelBoxes(*inner, letters, numbers);
+        }
+    }
+}
+
 } // namespace
+
+TEST(PlottingPointsFigures, APointsLetterStaysClearOfThePlanesNumbers)
+{
+    // A letter among the numbers of an axis reads as part of one ("4H").
+    for (int range = 0; range <= 2; ++range)
+        for (int points : {1, 2, 3}) {
+            PP g;
+            configured(g, 0, range, points, 1, range % 2, MPlottingPointsSettings::StateCoordinates);
+            seedRandom(unsigned(5400 + 10 * range + points));
+            for (int i = 0; i < 60; ++i) {
+                std::unique_ptr<MQuestion> q(g.generateQuestion());
+                ASSERT_TRUE(q);
+                const auto* eq = static_cast<const MExpQuestion*>(q.get());
+                const MMathObject* item = eq->problemRef().itemAt(0);
+                ASSERT_TRUE(item && item->shape());
+                std::vector<Box> letters, numbers;
+                labelBoxes(*item->shape(), letters, numbers);
+                ASSERT_FALSE(letters.empty());
+                for (const Box& l : letters) {
+                    for (const Box& n : numbers)
+                        EXPECT_FALSE(l.meets(n)) << "range " << range << " points " << points;
+                }
+            }
+        }
+}
 
 TEST(PlottingPointsRules, LoadedAndDialogSettingsKeepEveryQuestionPossible)
 {

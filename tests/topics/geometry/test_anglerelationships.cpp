@@ -273,8 +273,9 @@ TEST(AngleRelationshipsKeys, EveryComplexityKeysWhatTheDiagramShows)
             g.m_nQuestionType = 1;
             const int n = S::maxNumberFor(size);
             seedRandom(unsigned(700 + complexity * 10 + size));
-            for (int i = 0; i < 40; ++i) {
+            for (int i = 0; i < 80; ++i) {
                 auto q = generated(g);
+                ASSERT_TRUE(q);
                 const std::string why = "complexity " + std::to_string(complexity) + " size "
                     + std::to_string(size) + " question " + std::to_string(i);
                 ASSERT_FALSE(q->hasInvalidContent()) << why;
@@ -344,8 +345,17 @@ TEST(AngleRelationshipsKeys, EveryComplexityKeysWhatTheDiagramShows)
                 if (size == 0) {
                     EXPECT_GE(x, 1) << why;
                 }
-                for (const std::string& c : choices)
-                    EXPECT_LE(std::abs(std::atoi(c.c_str()) - int(x)), 4 * n) << why;
+                // A wrong x may not make a labelled angle 0° or negative (x = -88 gives 38x - 13 =
+                // -3357°), nor larger than the diagram allows.
+                const double part = relationship == S::Complementary ? 90 : 180;
+                for (const std::string& c : choices) {
+                    const int v = std::atoi(c.c_str());
+                    EXPECT_LE(std::abs(v - int(x)), 4 * n) << why;
+                    for (const MExpression* e : {&ea, &eb})
+                        EXPECT_TRUE(at(*e, v) > 0 && at(*e, v) < part) << why << " x = " << c << " gives " << at(*e, v);
+                    if (adjacent)
+                        EXPECT_TRUE(at(er, v) > 0 && at(er, v) < 360) << why << " x = " << c;
+                }
             }
         }
 }

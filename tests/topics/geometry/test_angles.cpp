@@ -87,10 +87,14 @@ TEST(AnglesPicks, StepsAndTypesGiveTheirRanges)
         int hi;
     };
     const Row rows[] = {
-        {"any acute angle starts at 15", 0, 0, 1, 15, 90},
-        {"even acute angles start below 15, at 14", 1, 0, 2, 14, 90},
-        {"multiples of five, obtuse", 2, 1, 5, 90, 180},
-        {"multiples of ten start at 10", 3, 0, 10, 10, 90},
+        // Neither 90 nor 180 is acute or obtuse.
+        {"any acute angle starts at 15", 0, 0, 1, 15, 89},
+        {"even acute angles start below 15, at 14", 1, 0, 2, 14, 88},
+        {"multiples of ten start at 10", 3, 0, 10, 10, 80},
+        {"any obtuse angle", 0, 1, 1, 91, 179},
+        {"even obtuse angles", 1, 1, 2, 92, 178},
+        {"multiples of five, obtuse", 2, 1, 5, 95, 175},
+        {"multiples of ten, obtuse", 3, 1, 10, 100, 170},
         {"either type spans both", 3, 2, 10, 10, 180},
     };
     for (const Row& r : rows) {
@@ -211,6 +215,25 @@ TEST(AnglesSpace, DrawingWithNoRayGivesRoomOnlyInFreeResponse)
     }
 }
 
+TEST(AnglesSpace, TheRoomReachesTheSetThatWorkersFill)
+{
+    // The workers generate on copies of the set; the room must be the set's own once its options are
+    // taken, or the set and its regenerated questions keep the 480 twips of a set with a ray.
+    MAngleMeasureGenerator g;
+    g.settingsToDialog();
+    auto* dialog = static_cast<MAngleMeasureOptions*>(g.optionsDialog());
+    dialog->m_nRay = MAngleMeasureSettings::kNoRay;
+    g.dialogToSettings();
+    EXPECT_EQ(g.spacing(), MAngleMeasureGenerator::kDrawingRoom);
+    std::unique_ptr<MGenerator> copy(g.cloneWithoutQuestions());
+    ASSERT_TRUE(copy);
+    MQuestion* q = copy->generateOne();
+    ASSERT_TRUE(q);
+    ASSERT_TRUE(g.acceptQuestion(q));
+    g.restoreQuestionSettings(nullptr);
+    EXPECT_EQ(g.questionAt(0)->space(), MAngleMeasureGenerator::kDrawingRoom);
+}
+
 TEST(AnglesRecords, StoredInOrderAndMeasuringAlwaysHasRaysOnLoad)
 {
     MAngleMeasureGenerator g;
@@ -284,6 +307,32 @@ TEST(AnglesDialog, MeasuringRelabelsTheListAndNoneBecomesOneInch)
     draw->click();
     EXPECT_EQ(label->text(), QStringLiteral("Provide a ray:"));
     EXPECT_EQ(combo->currentText(), QStringLiteral("1 inch long"));
+}
+
+TEST(AnglesDialog, ACancelledSwitchToMeasuringLeavesTheRayListWhole)
+{
+    MAngleMeasureGenerator g;
+    g.m_nRay = MAngleMeasureSettings::kNoRay;
+    auto* dialog = static_cast<MAngleMeasureOptions*>(g.optionsDialog());
+    auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("IDC_RAYCOMBO"));
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("IDC_RAYSTATIC"));
+    auto* measure = dialog->findChild<QAbstractButton*>(QStringLiteral("IDC_MEASURE"));
+    ASSERT_TRUE(combo && label && measure);
+    g.settingsToDialog();
+    dialog->syncData(false);
+    measure->click();
+    dialog->reject();
+
+    // Shown again with the set's drawing settings, then taken with OK.
+    g.settingsToDialog();
+    dialog->syncData(false);
+    EXPECT_EQ(label->text(), QStringLiteral("Provide a ray:"));
+    EXPECT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("None"));
+    dialog->syncData(true);
+    g.dialogToSettings();
+    EXPECT_EQ(g.m_nRay, MAngleMeasureSettings::kNoRay);
+    EXPECT_EQ(g.m_nComplexity, MAngleMeasureSettings::Draw);
 }
 
 } // namespace test_angles

@@ -298,6 +298,49 @@ TEST(AreasFigures, EveryShapeDrawsWhatItPrintsAtEverySize)
             }
 }
 
+TEST(AreasFigures, RectanglesAloneAreNeverSquares)
+{
+    // With "Rectangles" the only shape, a figure with equal sides would be a square.
+    MSimpleAreasGenerator set;
+    for (int size = 0; size <= 9; ++size) {
+        set.m_nSize = size;
+        seedRandom(unsigned(5100 + size));
+        for (int i = 0; i < 200; ++i) {
+            MSimpleAreasGenerator::Figure f;
+            ASSERT_TRUE(set.buildFigure(S::Rectangle, "ft", "in", 12, f)) << size;
+            EXPECT_NE(f.base.tenths, f.height.tenths) << "size " << size;
+        }
+    }
+}
+
+TEST(AreasQuestions, ARectangleTurnedAQuarterIsTheSameQuestion)
+{
+    // Base 3 and height 5 print the same figure as base 5 and height 3: a set holds only one.
+    MSimpleAreasGenerator set;
+    for (int i = 0; i < S::ShapeCount; ++i)
+        set.m_bShapes[i] = i == S::Rectangle ? 1 : 0;
+    set.m_nSize = 0;
+    seedRandom(5200);
+    for (int i = 0; i < 3000 && set.questionCount() < 60; ++i) {
+        MQuestion* q = set.generateOne();
+        if (!set.acceptQuestion(q))
+            delete q;
+    }
+    ASSERT_GT(set.questionCount(), 1);
+    std::set<std::multiset<std::string>> printed;
+    for (int i = 0; i < set.questionCount(); ++i) {
+        const auto* q = static_cast<const MExpQuestion*>(set.questionAt(i));
+        const MMathObject* item = q->problemRef().itemAt(0);
+        ASSERT_TRUE(item && item->shape());
+        std::multiset<std::string> labels;
+        for (const MLabel* label : collectLabels(*item->shape()))
+            for (int c = 0; c < label->content().count(); ++c)
+                labels.insert(text(label->content().itemAt(c)->text()));
+        EXPECT_TRUE(printed.insert(labels).second) << "printed twice: " << *labels.begin() << ", "
+                                                   << *labels.rbegin();
+    }
+}
+
 TEST(AreasFigures, AnUprightLegOfATrapezoidIsItsHeight)
 {
     MSimpleAreasGenerator set;

@@ -18,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace test_geometry1_distance {
 
@@ -175,6 +179,43 @@ TEST(DistanceKeys, EverySettingGivesTheDistanceOfWhatIsShown)
                 EXPECT_GT(std::fabs(v - key), 1e-9) << r.why << " a wrong choice of the key's value";
                 EXPECT_GT(v, 0.0) << r.why;
             }
+        }
+    }
+}
+
+TEST(DistanceKeys, TheSamePointsTheOtherWayRoundAreTheSameQuestion)
+{
+    // "(1, 2) and (-2, 1)" asks what "(-2, 1) and (1, 2)" asks, and a segment is the same drawn
+    // from either end: a set holds each pair of points once.
+    for (int complexity : {int(MDistanceSettings::OrderedPairs), int(MDistanceSettings::Graph)}) {
+        MDistanceGenerator g;
+        g.m_nComplexity = complexity;
+        g.m_nNumRange = 0;
+        seedRandom(unsigned(5300 + complexity));
+        fillSet(g, 99, 4000);
+        ASSERT_GT(g.questionCount(), 40) << complexity;
+        std::set<std::vector<std::string>> seen;
+        for (int i = 0; i < g.questionCount(); ++i) {
+            const auto* q = static_cast<const MExpQuestion*>(g.questionAt(i));
+            std::vector<std::string> points;
+            if (complexity == MDistanceSettings::Graph) {
+                const MGeometryGraph* graph = graphOf(*q);
+                ASSERT_NE(graph, nullptr);
+                // The segment is the last line drawn on the plane.
+                for (int c = graph->childCount() - 1; c >= 0 && points.empty(); --c)
+                    if (const auto* segment = graph->childAtAs<MSimpleLineSegment>(c))
+                        for (MPoint p : {segment->startPoint(), segment->endPoint()}) {
+                            graph->pointToGraph(p);
+                            points.push_back(std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)));
+                        }
+            } else {
+                const std::string printed = ascii(q->problemRef());
+                for (size_t at = printed.find('('); at != std::string::npos; at = printed.find('(', at + 1))
+                    points.push_back(printed.substr(at, printed.find(')', at) - at + 1));
+            }
+            ASSERT_EQ(points.size(), 2u) << complexity;
+            std::sort(points.begin(), points.end());
+            EXPECT_TRUE(seen.insert(points).second) << complexity << ": " << points[0] << " and " << points[1] << " twice";
         }
     }
 }

@@ -86,7 +86,7 @@ std::string rootLine(const std::string& label, const MSquareRootGenerator& g, co
         + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + ascii(q.choiceRef(i));
-    return out;
+    return out + "\t" + text(q.instruction());
 }
 
 std::string angleLine(const std::string& label, const MAngleMeasureGenerator& g, const MExpQuestion& q)
@@ -172,7 +172,7 @@ std::string pythagoreanLine(const std::string& label, const MPythagoreanGenerato
         + "\t" + std::to_string(q.correctIndex());
     for (int i = 0; i < 5; ++i)
         out += "\t" + text(q.choiceText(i));
-    return out;
+    return out + "\t" + text(g.standardDirections());
 }
 
 // What corner v of a polygon shows: "-", "R" for a right-angle bracket, or its label as AsciiMath.

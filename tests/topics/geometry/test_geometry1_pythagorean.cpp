@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 namespace test_geometry1_pythagorean {
 
@@ -146,20 +148,27 @@ TEST(PythagoreanFigures, TheDrawnTriangleIsToScaleAndTheKeyIsItsMissingSide)
     }
 }
 
-TEST(PythagoreanChecks, TheSmallestWholeCheckIsOnly345)
+TEST(PythagoreanChecks, TheSmallestWholeCheckIs345OrALongerHypotenuse)
 {
+    // 3, 4, 5 is the one triple within 6; a check with its hypotenuse changed has no room below 5,
+    // so the change goes up to 6, and the set holds a "No" beside the "Yes".
     MPythagoreanGenerator g;
     g.m_nComplexity = MPythagoreanSettings::Verify;
     g.m_nNumbersGiven = 0;
     g.m_nNumRange = 0;
     g.m_nGiven = MPythagoreanSettings::Measurements;
     seedRandom(9);
+    std::set<std::string> seen;
     for (int i = 0; i < 30; ++i) {
         auto q = generated(g);
-        EXPECT_EQ(text(q->problemRef().itemAt(0)->text()), "a = 3,  b = 4,  c = 5");
-        EXPECT_EQ(text(q->choiceText(q->correctIndex())), "Yes");
+        const std::string printed = text(q->problemRef().itemAt(0)->text());
+        const std::string key = text(q->choiceText(q->correctIndex()));
+        EXPECT_TRUE((printed == "a = 3,  b = 4,  c = 5" && key == "Yes") || (printed == "a = 3,  b = 4,  c = 6" && key == "No"))
+            << printed << " " << key;
+        seen.insert(key);
     }
-    EXPECT_EQ(fillSet(g, 5, 100), 1);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(fillSet(g, 5, 100), 2);
 }
 
 TEST(PythagoreanRecords, TheSliderIsStoredLast)

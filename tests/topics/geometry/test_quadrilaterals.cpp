@@ -10,8 +10,10 @@
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
+#include "notation/mfancytext.h"
 #include "notation/mlabel.h"
 #include "planefigures/mpolygon.h"
+#include "planefigures/mshapelabels.h"
 #include "topics/geometry/mfigureclearance.h"
 #include "topics/geometry/mquadrilateralgenerator.h"
 
@@ -22,6 +24,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace test_quadrilaterals {
 
@@ -53,18 +57,28 @@ const MLabel* cornerLabel(const MPolygon& p, int v)
     return nullptr;
 }
 
-// The expression of a solve-for-x corner, "(7x + 2)" printed around it when it has two terms.
+// The expression of a solve-for-x corner, read back from its one small run of text: "(7x + 2)°" in
+// brackets when it has more than one term, "75°" or "3x°" without.
 MExpression labelExpression(const MLabel& label)
 {
     const MMathList& content = label.content();
-    const bool wrapped = content.count() == 3;
-    EXPECT_TRUE(content.count() == 2 || wrapped);
-    if (wrapped) {
-        EXPECT_EQ(text(content.itemAt(0)->text()), "(");
-        EXPECT_EQ(text(content.itemAt(2)->text()), ")\u00B0");
-    }
-    const MExpression& e = content.itemAt(wrapped ? 1 : 0)->expression();
-    EXPECT_EQ(wrapped, e.kind() != MExpression::TermLeaf);
+    EXPECT_EQ(content.count(), 1);
+    const MMathObject* item = content.itemAt(0);
+    const MFancyText* run = item ? item->fancyText() : nullptr;
+    EXPECT_TRUE(run && run->size() == 7) << "an equation's labels are in 7-point type";
+    std::string t = item ? text(item->text()) : std::string();
+    const std::string degree = "\u00B0";
+    const size_t at = t.find(degree);
+    EXPECT_NE(at, std::string::npos) << t;
+    if (at != std::string::npos)
+        t.erase(at, degree.size());
+    const MExpression e(t.c_str());
+    double at0 = 0;
+    double at1 = 0;
+    e.evaluate(at0, 'x', 0.0);
+    e.evaluate(at1, 'x', 1.0);
+    const bool twoTerms = std::fabs(at0) > 1e-9 && std::fabs(at1 - at0) > 1e-9;
+    EXPECT_EQ(twoTerms, !t.empty() && t.front() == '(' && t.back() == ')') << t;
     return e;
 }
 
@@ -150,7 +164,7 @@ TEST(QuadrilateralsKeys, TheMissingAngleAndXFollowTheAngleSum)
         {"identify", 0, 4},
         {"the missing angle", 1, 4},
         {"x with small numbers", 2, 2},
-        {"x at the largest size, often 0", 2, 9},
+        {"x at the largest size", 2, 9},
     };
     for (const Row& r : rows) {
         G g;
@@ -158,12 +172,15 @@ TEST(QuadrilateralsKeys, TheMissingAngleAndXFollowTheAngleSum)
         g.m_nSizeOfNumbers = r.size;
         g.m_nQuestionType = 1;
         seedRandom(unsigned(1100 + r.complexity * 10 + r.size));
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 100; ++i) {
             auto q = generated(g);
+            ASSERT_TRUE(q) << r.why;
             ASSERT_FALSE(q->hasInvalidContent()) << r.why;
             const MPolygon* p = figureOf(*q);
             ASSERT_NE(p, nullptr) << r.why;
             EXPECT_TRUE(labelsAreClear(*p, 0)) << r.why << " labels clear of each other and the sides";
+            // Two labels that touch read as one: "110°70°".
+            EXPECT_FALSE(hasOverlappingLabels(*p, 25, false)) << r.why << " labels run together";
             const std::string key = text(q->choiceText(q->correctIndex()));
             if (r.complexity == 0) {
                 EXPECT_EQ(key, text(p->name())) << r.why;
@@ -172,6 +189,7 @@ TEST(QuadrilateralsKeys, TheMissingAngleAndXFollowTheAngleSum)
                 continue;
             }
             MExpression sum(0);
+            std::vector<MExpression> labelled;
             int unknown = 0;
             for (int v = 1; v <= 4; ++v) {
                 const MLabel* label = cornerLabel(*p, v);
@@ -189,6 +207,7 @@ TEST(QuadrilateralsKeys, TheMissingAngleAndXFollowTheAngleSum)
                 MExpression e = MExpression(std::atoi(shown.c_str()));
                 if (r.complexity == 2)
                     e = labelExpression(*label);
+                labelled.push_back(e);
                 sum = sum + e;
             }
             double at0 = 0;
@@ -204,9 +223,23 @@ TEST(QuadrilateralsKeys, TheMissingAngleAndXFollowTheAngleSum)
                 ASSERT_TRUE(sum.evaluate(v, 'x', std::atof(key.c_str()))) << r.why;
                 EXPECT_NEAR(v, 360.0, 1e-9) << r.why;
             }
-            for (int c = 0; c < 5; ++c)
-                if (c != q->correctIndex())
-                    EXPECT_GE(std::atoi(text(q->choiceText(c)).c_str()), 0) << r.why;
+            // Every choice must give the angles a convex quadrilateral can have: no 183°, no x that
+            // makes a labelled angle 0° or negative, and never the answer x = 0.
+            if (r.complexity == 2)
+                EXPECT_NE(key, "0") << r.why;
+            for (int c = 0; c < 5; ++c) {
+                const std::string shown = text(q->choiceText(c));
+                const int value = std::atoi(shown.c_str());
+                if (r.complexity == 1) {
+                    EXPECT_TRUE(value > 0 && value < 180) << r.why << " b = " << shown;
+                    continue;
+                }
+                for (const MExpression& e : labelled) {
+                    double angle = 0;
+                    ASSERT_TRUE(e.evaluate(angle, 'x', value)) << r.why;
+                    EXPECT_TRUE(angle > 0 && angle < 180) << r.why << " x = " << shown << " gives " << angle;
+                }
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "oraclesupport.h"
 
 #include "figures/mlinesegment.h"
+#include "figures/msimpleellipse.h"
 #include "figures/msimplelinesegment.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/cobject.h"
@@ -20,6 +21,7 @@
 #include "notation/mverticallist.h"
 #include "planefigures/mpolygon.h"
 #include "planefigures/mshapelabels.h"
+#include "solids/msphere.h"
 #include "topics/geometry/msolidsgenerator.h"
 
 #include <QAbstractButton>
@@ -646,6 +648,34 @@ TEST(Solids, LabelledFiguresCarryTheirMeasuresAndMarks)
             EXPECT_TRUE(labelled) << r.label;
         }
     }
+}
+
+// An arrow to the middle of a diameter points at the centre of the sphere, not at the diameter.
+TEST(Solids, ACalloutToADiameterEndsAwayFromTheCentre)
+{
+    seedRandom(2025);
+    auto set = makeSet(S::Volume, S::Diagram, 4, {S::Sphere});
+    int callouts = 0;
+    for (int i = 0; i < 60; ++i) {
+        std::unique_ptr<MQuestion> q;
+        MShape* figure = figureOf(*set, q);
+        ASSERT_NE(figure, nullptr);
+        const auto* sphere = dynamic_cast<const MSphere*>(figure);
+        ASSERT_NE(sphere, nullptr) << text(figure->name());
+        ASSERT_NE(sphere->ring(), nullptr);
+        const MPoint centre = sphere->ring()->centre();
+        std::vector<const MGeometryElement*> arrows;
+        collectNamed(*figure, "Arrow Group", arrows);
+        for (const MGeometryElement* a : arrows) {
+            const auto* arrow = dynamic_cast<const MLineSegment*>(a);
+            ASSERT_NE(arrow, nullptr);
+            const MPoint head = arrow->endPoint();
+            EXPECT_GT(std::hypot(head.x - centre.x, head.y - centre.y), 0.15 * sphere->ring()->horizontalAxisLength())
+                << "the arrow ends at the centre";
+            ++callouts;
+        }
+    }
+    EXPECT_GT(callouts, 0);
 }
 
 // Both triangular prisms: the right one's base carries a bracket in its right angle, the other one its

@@ -8,6 +8,7 @@
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
+#include "notation/mfancytext.h"
 #include "notation/mlabel.h"
 #include "planefigures/mshapelabels.h"
 #include "planefigures/mtriangle.h"
@@ -19,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 namespace test_triangles {
 
@@ -63,6 +66,32 @@ bool hasBracket(const MTriangle& t, int v)
     return false;
 }
 
+std::string labelText(const MLabel& label)
+{
+    std::string out;
+    for (int i = 0; i < label.content().count(); ++i)
+        out += text(label.content().itemAt(i)->text());
+    return out;
+}
+
+// A printed angle read back as an expression in x: "(3x + 5)°", "40°".
+MExpression labelExpression(const MLabel& label)
+{
+    std::string t = labelText(label);
+    const std::string degree = "\u00B0";
+    const size_t at = t.find(degree);
+    if (at != std::string::npos)
+        t.erase(at, degree.size());
+    return MExpression(t.c_str());
+}
+
+double valueAt(const MExpression& e, double x)
+{
+    double v = std::nan("");
+    e.evaluate(v, 'x', x);
+    return v;
+}
+
 // What a corner tells the student: its measure (90 for a bracket), -1 for "b" or an expression, -2
 // for nothing.
 int printedAngle(const MTriangle& t, int v)
@@ -72,17 +101,37 @@ int printedAngle(const MTriangle& t, int v)
     const MLabel* label = cornerLabel(t, v);
     if (!label)
         return -2;
-    // A measure as text ("35°", "b"), or an expression followed by the degree sign.
-    if (label->content().count() == 2) {
-        const MExpression& e = label->content().itemAt(0)->expression();
-        double at0 = 0;
-        double at1 = 0;
-        if (!e.evaluate(at0, 'x', 0.0) || !e.evaluate(at1, 'x', 1.0))
-            return -3;
-        return at0 == at1 ? roundToInt(at0) : -1;
+    const std::string s = labelText(*label);
+    if (s.find('x') != std::string::npos || s == "b")
+        return -1;
+    return std::isdigit(static_cast<unsigned char>(s[0])) ? std::atoi(s.c_str()) : -3;
+}
+
+// Whether a class name ("isosceles", "right scalene") is true of a triangle with these drawn angles;
+// an equilateral triangle is isosceles and acute too.
+bool trueOfDrawn(const std::string& name, const double drawn[4])
+{
+    const double largest = std::max({drawn[1], drawn[2], drawn[3]});
+    int equalPairs = 0;
+    for (int a = 1; a <= 3; ++a)
+        for (int b = a + 1; b <= 3; ++b)
+            equalPairs += std::fabs(drawn[a] - drawn[b]) < 0.5 ? 1 : 0;
+    std::set<std::string> holds;
+    holds.insert(equalPairs == 0 ? "scalene" : "isosceles");
+    if (equalPairs == 3)
+        holds.insert("equilateral");
+    holds.insert(std::fabs(largest - 90.0) < 0.5 ? "right" : largest > 90.5 ? "obtuse" : "acute");
+    size_t from = 0;
+    while (from < name.size()) {
+        const size_t space = name.find(' ', from);
+        const std::string word = name.substr(from, space == std::string::npos ? std::string::npos : space - from);
+        if (!holds.count(word))
+            return false;
+        if (space == std::string::npos)
+            break;
+        from = space + 1;
     }
-    const std::string s = text(label->content().itemAt(0)->text());
-    return std::isdigit(static_cast<unsigned char>(s[0])) ? std::atoi(s.c_str()) : -1;
+    return true;
 }
 
 } // namespace
@@ -197,14 +246,125 @@ TEST(TrianglesFigures, TheDrawnTriangleIsOfItsKindAndTheKeyFollowsTheAngleSum)
                 EXPECT_NEAR(180 - known, drawn[unknown], 1.01) << r.why;
                 EXPECT_EQ(text(cornerLabel(*t, unknown)->content().itemAt(0)->text()), "b") << r.why;
             } else {
-                MExpression e = cornerLabel(*t, unknown)->content().itemAt(0)->expression();
-                e.substitute('x', MExpression(std::atoi(key.c_str())), false);
-                double v = 0;
-                ASSERT_TRUE(e.evaluate(v)) << r.why;
-                EXPECT_NEAR(v, 180 - known, 1e-9) << r.why << " x does not make the angle sum 180";
+                const MExpression e = labelExpression(*cornerLabel(*t, unknown));
+                EXPECT_NEAR(valueAt(e, std::atoi(key.c_str())), 180 - known, 1e-9)
+                    << r.why << " x does not make the angle sum 180";
             }
         }
     }
+}
+
+TEST(TrianglesChoices, NoWrongClassIsTrueOfTheTriangleShown)
+{
+    // "isosceles" for an obtuse isosceles triangle, "right" among the classes by sides of a right one,
+    // "acute isosceles" for an equilateral one: each a true statement offered as wrong.
+    MPreferences::instance().setNumChoices(5);
+    for (int complexity = S::BySides; complexity <= S::ByBoth; ++complexity) {
+        G g;
+        g.m_nComplexity = complexity;
+        g.m_nQuestionType = 1;
+        seedRandom(unsigned(4100 + complexity));
+        int equilateral = 0;
+        for (int i = 0; i < 300; ++i) {
+            auto q = generated(g);
+            ASSERT_TRUE(q) << complexity;
+            const MTriangle* t = triangleOf(*q);
+            ASSERT_NE(t, nullptr);
+            const double drawn[4] = {0, t->interiorAngle(1), t->interiorAngle(2), t->interiorAngle(3)};
+            equilateral += std::fabs(drawn[1] - 60.0) < 0.5 && std::fabs(drawn[2] - 60.0) < 0.5 ? 1 : 0;
+            for (int c = 0; c < 5; ++c) {
+                const std::string shown = text(q->choiceText(c));
+                ASSERT_FALSE(shown.empty()) << complexity << " fewer than five choices";
+                if (c != q->correctIndex())
+                    EXPECT_FALSE(trueOfDrawn(shown, drawn))
+                        << complexity << ": the wrong choice " << shown << " is true, key "
+                        << text(q->choiceText(q->correctIndex()));
+            }
+        }
+        EXPECT_GT(equilateral, 0) << complexity << " no equilateral triangle to try";
+    }
+}
+
+TEST(TrianglesChoices, EveryChoiceGivesAnglesATriangleCanHave)
+{
+    // A wrong b of 0° or past 180°, or a wrong x that makes the labelled angle 0° or negative, is ruled
+    // out at a glance; so is the answer x = 0, whose label reads "8x + 59°" beside 59°.
+    MPreferences::instance().setNumChoices(5);
+    struct Row
+    {
+        int complexity;
+        int size;
+    };
+    const Row rows[] = {{S::MissingAngle, 4}, {S::SolveForX, 0}, {S::SolveForX, 4}, {S::SolveForX, 9}};
+    for (const Row& r : rows) {
+        G g;
+        g.m_nComplexity = r.complexity;
+        g.m_nSizeOfNumbers = r.size;
+        g.m_nQuestionType = 1;
+        seedRandom(unsigned(4200 + r.size));
+        for (int i = 0; i < 200; ++i) {
+            auto q = generated(g);
+            ASSERT_TRUE(q) << r.complexity << " size " << r.size;
+            const MTriangle* t = triangleOf(*q);
+            ASSERT_NE(t, nullptr);
+            const std::string key = text(q->choiceText(q->correctIndex()));
+            if (r.complexity == S::MissingAngle) {
+                for (int c = 0; c < 5; ++c) {
+                    const int b = std::atoi(text(q->choiceText(c)).c_str());
+                    EXPECT_TRUE(b > 0 && b < 180) << text(q->choiceText(c));
+                }
+                continue;
+            }
+            EXPECT_NE(key, "0") << "size " << r.size;
+            const MLabel* unknown = nullptr;
+            for (int v = 1; v <= 3; ++v)
+                if (printedAngle(*t, v) == -1)
+                    unknown = cornerLabel(*t, v);
+            ASSERT_NE(unknown, nullptr);
+            const MExpression e = labelExpression(*unknown);
+            for (int c = 0; c < 5; ++c) {
+                const double angle = valueAt(e, std::atoi(text(q->choiceText(c)).c_str()));
+                EXPECT_TRUE(angle > 0 && angle < 180)
+                    << "size " << r.size << ": x = " << text(q->choiceText(c)) << " makes " << labelText(*unknown)
+                    << " " << angle;
+            }
+        }
+    }
+}
+
+TEST(TrianglesLabels, AnEquationsLabelsAreSmallAndBracketed)
+{
+    // "7x + 2°" reads as 7x plus two degrees: an expression of more than one term is bracketed, and
+    // the labels of an equation are in 7-point type.
+    G g;
+    g.m_nComplexity = S::SolveForX;
+    seedRandom(4300);
+    int bracketed = 0;
+    for (int i = 0; i < 100; ++i) {
+        auto q = generated(g);
+        ASSERT_TRUE(q);
+        const MTriangle* t = triangleOf(*q);
+        ASSERT_NE(t, nullptr);
+        for (int v = 1; v <= 3; ++v) {
+            const MLabel* label = cornerLabel(*t, v);
+            if (!label)
+                continue;
+            const std::string shown = labelText(*label);
+            const MExpression e = labelExpression(*label);
+            const bool terms = std::fabs(valueAt(e, 0) - valueAt(e, 1)) > 1e-9
+                && std::fabs(valueAt(e, 0)) > 1e-9;
+            if (terms) {
+                EXPECT_EQ(shown.front(), '(') << shown;
+                EXPECT_EQ(shown.substr(shown.size() - 3), ")\u00B0") << shown;
+                ++bracketed;
+            }
+            ASSERT_EQ(label->content().count(), 1) << shown;
+            const MFancyText* run = label->content().itemAt(0)->fancyText();
+            ASSERT_NE(run, nullptr) << shown;
+            EXPECT_EQ(run->size(), 7) << shown;
+        }
+    }
+    EXPECT_GT(bracketed, 0);
 }
 
 TEST(TrianglesDraws, AcuteScaleneTrianglesAreNeverNearlyEquilateralFromTheirLook)

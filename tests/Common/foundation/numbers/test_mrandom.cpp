@@ -173,17 +173,67 @@ TEST(MRandom, RandomIntRanges)
     for (int c : counts)
         EXPECT_NEAR(c, 10000, 600);
 
-    // Wider than 32768 values: only the lowest 32768 come up.
-    for (int i = 0; i < 20000; ++i) {
-        const int r = randomInt(-100000, 100000);
-        ASSERT_GE(r, -100000);
-        ASSERT_LT(r, -100000 + 32768);
-    }
     // The full int range must not overflow while computing its width.
     for (int i = 0; i < 100; ++i) {
         const int r = randomInt(INT_MIN, INT_MAX, true);
-        ASSERT_LE(r, INT_MIN + kProgramRandMax);
+        ASSERT_NE(r, 0);
     }
+}
+
+TEST(MRandom, NarrowRangesKeepTheirSequence)
+{
+    // Stored seeds replay their questions: a range of up to 32768 values takes one draw modulo its width.
+    struct Case
+    {
+        unsigned seed;
+        int lo;
+        int hi;
+        std::array<int, 4> want;
+    };
+    const Case cases[] = {
+        {7, 1, 6, {2, 5, 6, 3}},
+        {1, 0, 32767, {41, 18467, 6334, 26500}},
+        {1, -50, 32717, {-9, 18417, 6284, 26450}},
+    };
+    for (const Case& c : cases) {
+        seedRandom(c.seed);
+        const quint64 before = programRandDrawCount();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(randomInt(c.lo, c.hi), c.want[size_t(i)]) << c.seed << " " << c.lo << ".." << c.hi;
+        EXPECT_EQ(programRandDrawCount() - before, 4u);
+    }
+}
+
+TEST(MRandom, WideRangesAreUniformOverTheWhole)
+{
+    // Tenths of the range and its two ends: a 15-bit draw modulo the width would leave all but the
+    // first tenth empty.
+    struct Case
+    {
+        int lo;
+        int hi;
+    };
+    const Case cases[] = {{0, 32768}, {-100000, 100000}, {3000, 1003000}, {INT_MIN, INT_MAX}};
+    for (const Case& c : cases) {
+        seedRandom(21);
+        const double width = double(c.hi) - c.lo + 1;
+        std::array<int, 10> tenths {};
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) {
+            const int r = randomInt(c.lo, c.hi);
+            ASSERT_GE(r, c.lo);
+            ASSERT_LE(r, c.hi);
+            ++tenths[size_t(std::min(9.0, (double(r) - c.lo) / width * 10))];
+        }
+        for (int t : tenths)
+            EXPECT_NEAR(t, n / 10, n / 10 / 5) << c.lo << ".." << c.hi;
+    }
+    // Both ends come up in a range just past the single draw's reach.
+    seedRandom(22);
+    bool sawTop = false;
+    for (int i = 0; i < 400000 && !sawTop; ++i)
+        sawTop = randomInt(0, 32768) == 32768;
+    EXPECT_TRUE(sawTop);
 }
 
 TEST(MRandom, PercentChanceBounds)
