@@ -79,11 +79,16 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr int kItemRole = Qt::UserRole; // 256
+// Rows that are neither a topic nor a heading (blanks, the separator, the no-match notice):
+// activating them says nothing.
+constexpr int kInertRole = Qt::UserRole + 1;
 const char* const kSeparatorRow = "- - - - - - - - - - - - - - - - - - - - - - -";
 
 const CRuntimeClass* rowClass(const QListWidgetItem* item)
@@ -207,7 +212,11 @@ void MainWindow::buildForm()
     a->setShortcut(QKeySequence::Save);
     a->setIcon(icon(QStyle::SP_DialogSaveButton));
     a = addAction("actionSaveAs", tr("Save As..."), tr("Save as..."));
-    a->setShortcut(QKeySequence::SaveAs);
+    // Some platforms bind no key to the standard Save As.
+    if (QKeySequence::keyBindings(QKeySequence::SaveAs).isEmpty())
+        a->setShortcut(QKeySequence(tr("Ctrl+Shift+S")));
+    else
+        a->setShortcut(QKeySequence::SaveAs);
     a = addAction("actionPrint", tr("Print..."));
     a->setShortcut(QKeySequence::Print);
     addAction("actionPrint_to_PDF", tr("Print to PDF..."));
@@ -581,6 +590,8 @@ QListWidgetItem* MainWindow::makeTopicItem(const QString& title, const CString& 
         record = nullptr;
     auto* item = new QListWidgetItem(title);
     item->setData(kItemRole, QVariant::fromValue(static_cast<void*>(record)));
+    if (title.trimmed().isEmpty() || title == QLatin1String(kSeparatorRow))
+        item->setData(kInertRole, true);
     item->setToolTip(title.trimmed());
     if (!record) {
         QFont font = item->font();
@@ -621,6 +632,7 @@ void MainWindow::buildTopicLists()
     }
     QListWidgetItem* notice = makeTopicItem(tr("No topics match your search terms"), CString());
     notice->setForeground(Qt::red);
+    notice->setData(kInertRole, true);
     m_noMatchItems.append(notice);
     m_noMatchItems.append(makeTopicItem(tr("Enter your own question"), CString("MCustomQuestionGenerator")));
     m_trailerItems.append(makeTopicItem(QString(), CString()));
@@ -645,8 +657,10 @@ void MainWindow::updateTopicList()
         m_listWidget->takeItem(0);
 
     const QStringList words = m_searchFilter->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    auto matches = [&words](const QListWidgetItem* item) {
-        const QString text = item->text();
+    // A row under a heading is read with its heading, so "greatest monomials" finds
+    // "Greatest common factor" > "Monomials".
+    auto matches = [&words](const QListWidgetItem* item, const QListWidgetItem* heading) {
+        const QString text = heading ? heading->text() + QLatin1Char(' ') + item->text() : item->text();
         for (const QString& w : words) {
             if (!text.contains(w, Qt::CaseInsensitive))
                 return false;
@@ -670,7 +684,7 @@ void MainWindow::updateTopicList()
         } else if (text.startsWith(QLatin1Char(' '))) {
             if (parentMatched) {
                 append(item);
-            } else if (matches(item)) {
+            } else if (matches(item, parent)) {
                 if (!parentShown && parent)
                     append(parent);
                 parentShown = true;
@@ -678,7 +692,7 @@ void MainWindow::updateTopicList()
             }
         } else {
             parent = item;
-            parentMatched = parentShown = matches(item);
+            parentMatched = parentShown = matches(item, nullptr);
             if (parentMatched)
                 append(item);
         }
@@ -711,7 +725,7 @@ void MainWindow::on_listWidget_itemActivated(QListWidgetItem* item)
 {
     const CRuntimeClass* record = item ? rowClass(item) : nullptr;
     if (!record) {
-        if (preferences().warnOnHeadingClick()) {
+        if (item && !item->data(kInertRole).toBool() && preferences().warnOnHeadingClick()) {
             MJustAHeadingDlg notice(this);
             // One OK must not silence every later heading for good: the teacher ticks it.
             notice.dontShowAgain()->setChecked(false);
@@ -757,19 +771,39 @@ void MainWindow::on_listWidget_itemActivated(QListWidgetItem* item)
 void MainWindow::updateCurrentGenerators()
 {
     m_refreshing = true;
+    QListWidgetItem* currentItem = m_currentGenerators->currentItem();
     MGenerator* current = selectedSet();
-    m_currentGenerators->clear();
+    // Rows that still say the same of the same set are kept, with their selection and scroll place.
+    std::vector<QListWidgetItem*> rows;
+    rows.reserve(size_t(qMax(0, m_document->setCount())));
     for (int i = 0; i < m_document->setCount(); ++i) {
         MGenerator* set = m_document->setAt(i);
-        QString text = set->description().toQString();
-        if (text.isEmpty())
-            text = QString::fromLatin1(set->runtimeClass()->name());
-        auto* item = new QListWidgetItem(tr("%1 (%n)", nullptr, set->questionCount()).arg(text));
-        item->setData(kItemRole, QVariant::fromValue(set));
-        m_currentGenerators->addItem(item);
+        QString name = set->description().toQString();
+        if (name.isEmpty())
+            name = QString::fromLatin1(set->runtimeClass()->name());
+        const QString text = tr("%1 \u00D7 %2").arg(set->questionCount()).arg(name);
+        QListWidgetItem* row = nullptr;
+        for (int r = 0; r < m_currentGenerators->count(); ++r) {
+            QListWidgetItem* candidate = m_currentGenerators->item(r);
+            if (candidate->text() == text && candidate->data(kItemRole).value<MGenerator*>() == set) {
+                row = m_currentGenerators->takeItem(r);
+                break;
+            }
+        }
+        if (!row) {
+            row = new QListWidgetItem(text);
+            row->setData(kItemRole, QVariant::fromValue(set));
+            row->setToolTip(text);
+        }
+        rows.push_back(row);
     }
+    m_currentGenerators->clear();
+    for (QListWidgetItem* row : rows)
+        m_currentGenerators->addItem(row);
     m_refreshing = false;
-    if (current)
+    if (currentItem && std::find(rows.begin(), rows.end(), currentItem) != rows.end())
+        m_currentGenerators->setCurrentItem(currentItem);
+    else if (current)
         selectGenerator(current);
 }
 
@@ -1015,10 +1049,10 @@ void MainWindow::onSetDragAndDrop(const QModelIndex&, int, int, const QModelInde
 void MainWindow::updateStatusLabels()
 {
     const double pages = m_document->measurePageCount(false, false);
-    m_pagesLabel->setText(qFuzzyCompare(pages, 1.0) ? tr("1 page") : tr("%1 pages").arg(pages, 0, 'f', 2));
+    m_pagesLabel->setText(tr("%1 pages").arg(pages, 0, 'f', 2));
     const int questions = m_document->totalQuestionCount();
     m_questionsLabel->setText(tr("%n question(s)", nullptr, questions));
-    m_setsLabel->setText(tr("Current question sets (%1):").arg(m_document->setCount()));
+    m_setsLabel->setText(tr("Current question sets (%1):").arg(m_document->nonEmptySetCount()));
 }
 
 void MainWindow::updateActionStates()
@@ -1113,7 +1147,7 @@ void MainWindow::on_actionToggleAnswers_triggered()
 void MainWindow::on_actionStartingNumber_triggered()
 {
     bool ok = false;
-    const int n = QInputDialog::getInt(this, tr("Starting Number"), tr("Number of the first question:"),
+    const int n = QInputDialog::getInt(this, tr("Starting Number"), tr("Enter number for first question"),
         m_document->startNumber(), 1, 999, 1, &ok);
     if (ok && n != m_document->startNumber()) {
         m_document->setStartNumber(n);
@@ -1250,6 +1284,7 @@ void MainWindow::on_actionResetLayout_triggered()
     m_dock->setFloating(false);
     addDockWidget(Qt::LeftDockWidgetArea, m_dock);
     m_dock->show();
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_toolBar->show();
     // Through the combo, so the view follows.
     m_zoomCombo->setCurrentIndex(m_zoomCombo->findData(100));
@@ -1364,6 +1399,10 @@ void MainWindow::on_actionGraphAndGraphPaper_triggered()
     // Several may be open beside the main window; each goes when it is closed.
     auto* window = new MGraphDialog(this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Printed on the assignment's paper; a code that names no paper is Letter, as for the pages.
+    const int paper = m_document->pageSize();
+    if (paper >= 0 && paper <= int(QPageSize::LastPageSize) && paper != int(QPageSize::Custom))
+        window->setPaper(QPageSize(QPageSize::PageSizeId(paper)));
     window->show();
 }
 
@@ -1599,6 +1638,8 @@ bool MainWindow::loadFile(const QString& path)
     const bool ok = m_document->openFile(path, &error);
     if (ok) {
         setCurrentFile(path);
+        // The choice letters follow the preference here as after a merge or any renumbering.
+        m_document->renumberQuestions();
         m_document->setModified(false);
         resetUndo();
     } else if (!m_documentSpoke) {
@@ -1647,25 +1688,31 @@ bool MainWindow::saveFile(QString path)
                 CString(QStringLiteral("Changing file name from '%1' to '%2'")
                             .arg(QFileInfo(path).fileName(), QFileInfo(rewritten).fileName())),
                 false);
+        // A name typed without a suffix is only completed: no format changes, nothing to tell.
+        const bool otherFormat = !QFileInfo(path).suffix().isEmpty();
+        // Shown with a non-breaking hyphen, so a message box never wraps the extension.
+        QString extension = programinfo::documentExtension();
+        extension.replace(QLatin1Char('-'), QChar(0x2011));
+        const QString newFormat
+            = tr("This file is being saved in a new format with the extension '%1'.").arg(extension);
         // The file dialog confirmed the name it showed, not this one.
         if (QFileInfo::exists(rewritten)) {
+            const QString exists = tr("\"%1\" already exists.  Do you want to replace it?")
+                                       .arg(QFileInfo(rewritten).fileName());
             const QMessageBox::StandardButton answer = m_prompts->ask(this, tr("New File Name"),
-                tr("This file is being saved in a new format with the extension '%1'.  \"%2\" already "
-                   "exists.  "
-                   "Do you want to replace it?")
-                    .arg(programinfo::documentExtension(), QFileInfo(rewritten).fileName()),
+                otherFormat ? newFormat + QStringLiteral("  ") + exists : exists,
                 QMessageBox::Yes | QMessageBox::No);
             if (answer != QMessageBox::Yes)
                 return false;
-        } else {
-            m_prompts->inform(this, tr("New File Name"),
-                tr("This file is being saved in a new format with the extension '%1'.")
-                    .arg(programinfo::documentExtension()));
+        } else if (otherFormat) {
+            m_prompts->inform(this, tr("New File Name"), newFormat);
         }
         path = rewritten;
     }
     QString error;
     const bool ok = m_document->saveToFile(path, &error);
+    if (ok)
+        markSaved();
     if (!ok)
         m_prompts->inform(this, tr("Unable to Save Assignment"),
             tr("The assignment could not be saved as \"%1\".\n%2").arg(QFileInfo(path).fileName(), error));

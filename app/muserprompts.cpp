@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 
 QMessageBox::StandardButton MUserPrompts::ask(
     QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButtons buttons)
@@ -34,6 +35,12 @@ QString MUserPrompts::saveFileName(QWidget* parent, const QString& caption, cons
     QFileDialog dialog(parent, caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(filter);
+    // The dialog completes a bare name with the filter's extension, so the name it confirms
+    // overwriting is the one written.
+    const QRegularExpressionMatch suffix
+        = QRegularExpression(QStringLiteral("\\(\\*\\.([^ )]+)")).match(filter);
+    if (suffix.hasMatch())
+        dialog.setDefaultSuffix(suffix.captured(1));
     dialog.setDirectory(folder);
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().size() != 1)

@@ -86,6 +86,8 @@ Options build(QWidget* parent, bool utility)
         auto* s = new QDoubleSpinBox(box);
         s->setObjectName(QString::fromLatin1(name));
         s->setToolTip(tip);
+        // Three decimals hold a standard size in centimetres (1.3 inches is 3.302 cm).
+        s->setDecimals(3);
         s->setRange(0.2, maxInches);
         s->setSingleStep(0.1);
         s->setValue(2.0);

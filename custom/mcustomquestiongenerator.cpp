@@ -11,11 +11,102 @@
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 
+#include "foundation/painting/mfonts.h"
+
 #include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
 
 #include <memory>
 
 KELBOR_IMPLEMENT_SERIAL(MCustomQuestionGenerator, CObject, 1)
+
+namespace {
+
+// The list read from bracket text on one long line, painted: two texts that give the same picture
+// print the same question.
+QImage pictureOf(const CString& text)
+{
+    MMathList list;
+    list.setBracketText(text, 1440 * 90, nullptr);
+    const MIntRect ink = list.inkRect();
+    const int left = qMin(ink.left, ink.right);
+    const int top = qMax(ink.top, ink.bottom);
+    const int w = qAbs(ink.right - ink.left) + 300;
+    const int h = qAbs(ink.top - ink.bottom) + 300;
+    // Twips to pixels of a 96-dpi picture.
+    QImage image(qMax(1, w * 96 / 1440), qMax(1, h * 96 / 1440), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 1.0);
+    MIntPoint origin(150 - left, -150 - top);
+    list.draw(&painter, origin, 0);
+    return image;
+}
+
+// Each step rewrites one way the expression writer spells what prints plainly.  Applied at the
+// first place it matches: "+ (-1 (x))" to "- (x)", a leading "(-1 (x))" to "-(x)", and a group
+// that starts a maths part, "[ (a + b) + c", without its parentheses.
+bool tidyOnce(const QString& text, int step, QString& out)
+{
+    auto closing = [&text](int open) {
+        int depth = 0;
+        for (int i = open; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('('))
+                ++depth;
+            else if (text[i] == QLatin1Char(')') && --depth == 0)
+                return i;
+        }
+        return -1;
+    };
+    static const QString negated = QStringLiteral("(-1 (");
+    for (int at = 0; (at = text.indexOf(step == 2 ? QStringLiteral("[ (") : negated, at)) >= 0; ++at) {
+        if (step == 0) {
+            if (at < 2 || text.mid(at - 2, 2) != QLatin1String("+ "))
+                continue;
+            const int end = closing(at);
+            if (end < 0 || text[end - 1] != QLatin1Char(')'))
+                continue;
+            out = text.left(at - 2) + QStringLiteral("- ") + text.mid(at + 4, end - at - 4) + text.mid(end + 1);
+            return true;
+        }
+        if (step == 1) {
+            if (at < 2 || text.mid(at - 2, 2) != QLatin1String("[ "))
+                continue;
+            const int end = closing(at);
+            if (end < 0 || text[end - 1] != QLatin1Char(')'))
+                continue;
+            out = text.left(at) + QStringLiteral("-") + text.mid(at + 4, end - at - 4) + text.mid(end + 1);
+            return true;
+        }
+        const int open = at + 2;
+        const int end = closing(open);
+        if (end < 0 || end + 2 >= text.size() || text[end + 1] != QLatin1Char(' ')
+            || (text[end + 2] != QLatin1Char('+') && text[end + 2] != QLatin1Char('-')))
+            continue;
+        out = text.left(open) + text.mid(open + 1, end - open - 1) + text.mid(end + 1);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CString MCustomQuestionGenerator::readableBracketText(const CString& text)
+{
+    const QImage printed = pictureOf(text);
+    QString current = text.toQString();
+    // Bounded: every accepted step makes the text shorter.
+    for (int step = 0; step < 3; ++step) {
+        QString next;
+        for (int guard = 0; guard < 64 && tidyOnce(current, step, next); ++guard) {
+            if (pictureOf(CString(next)) != printed)
+                break;
+            current = next;
+        }
+    }
+    return CString(current);
+}
 
 MCustomQuestionGenerator::MCustomQuestionGenerator()
 {
@@ -159,7 +250,9 @@ MQuestion* MCustomQuestionGenerator::generateQuestion()
     MMathList lists[kSlots];
     bool placed[kSlots] = {true, false, false, false, false};
     int contentCount = 0;
-    int placedCount = 1;
+    // A blank answer still takes the first position, but it is no choice the teacher wrote: the
+    // count of choices is that of the slots with content.
+    int placedCount = slotHasContent(0) ? 1 : 0;
     for (int slot = 0; slot < kSlots; ++slot) {
         if (!slotHasContent(slot)) {
             if (slot == 0)
@@ -222,14 +315,15 @@ bool MCustomQuestionGenerator::editQuestion(MQuestion* question)
         return false;
     auto* target = static_cast<MExpQuestion*>(question);
     MCustomQuestionGenerator temporary;
-    temporary.questionText = target->problemRef().toBracketText();
+    // As the question prints it, when the writer's own spelling says the same less plainly.
+    temporary.questionText = readableBracketText(target->problemRef().toBracketText());
     const int correct = target->correctIndex();
-    temporary.answerText = target->choiceText(correct);
+    temporary.answerText = readableBracketText(target->choiceText(correct));
     int slot = 1;
     for (int i = 0; i < kSlots; ++i)
         if (i != correct)
             temporary.choiceText[slot++ - 1]
-                = i < target->choicesAvailable() ? target->choiceText(i) : CString();
+                = i < target->choicesAvailable() ? readableBracketText(target->choiceText(i)) : CString();
     temporary.wrapWholePage = 1;
     temporary.lastModified = target->lastModified();
     MCustomQuestionOptions* options = static_cast<MCustomQuestionOptions*>(temporary.optionsDialog());

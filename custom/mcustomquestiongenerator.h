@@ -36,6 +36,9 @@ public:
     // Runs the editor on the question's texts and writes the result back into it, keeping its
     // number, space and duplicate key; false when it cannot be edited or the teacher cancels.
     static bool editQuestion(MQuestion* question);
+    // Bracket text that prints exactly as the given text, spelled as a teacher would type it where
+    // that is sure ("6 + 1 - (3 + 6)" for "(6 + 1) + (-1 (3 + 6))"); else the text itself.
+    static CString readableBracketText(const CString& text);
     // The six key values of the duplicate rule for a question text.
     static std::array<qint32, 6> duplicateKeyOf(const CString& questionText);
     // Question text width: the whole printable width or half of it, less the numbering margin.

@@ -189,10 +189,7 @@ MCustomQuestionOptions::MCustomQuestionOptions(QWidget* parent)
     setExampleCount(1);
     buildForm();
     const qreal ratio = devicePixelRatioF();
-    m_devicePixelRatio = ratio > 0 ? qMax(1, int(std::lround(ratio))) : 1;
-    if (m_devicePixelRatio == 2)
-        for (QToolButton* b : m_hasGraph)
-            b->setIconSize(QSize(15, 15));
+    useDevicePixelRatio(ratio > 0 ? qMax(1, int(std::lround(ratio))) : 1);
     m_editors[0]->setMinimumLines(5);
     m_editors[0]->setMaximumLines(8);
     templateTable();
@@ -204,7 +201,8 @@ MCustomQuestionOptions::MCustomQuestionOptions(QWidget* parent)
         connect(m_hasGraph[f], &QToolButton::toggled, m_config[f], &QWidget::setEnabled);
     m_editors[0]->setPlaceholderText(tr("Question"));
     m_editors[1]->setPlaceholderText(tr("Answer"));
-    m_editors[2]->setPlaceholderText(tr("Choices"));
+    for (int i = 0; i < 4; ++i)
+        m_editors[2 + i]->setPlaceholderText(tr("Wrong choice %1").arg(i + 1));
     for (int f = 0; f <= kSlots; ++f)
         m_highlighters[f] = new MMathTextSyntaxHighlighter(m_editors[f]->document());
     initCommonControls();
@@ -342,6 +340,17 @@ void MCustomQuestionOptions::buildForm()
 QToolButton* MCustomQuestionOptions::hasGraphButton(int field) const
 {
     return field >= 0 && field <= kSlots ? m_hasGraph[field] : nullptr;
+}
+
+void MCustomQuestionOptions::useDevicePixelRatio(int ratio)
+{
+    m_devicePixelRatio = qMax(1, ratio);
+    // All twelve graph buttons, the switches and the configure buttons alike.
+    const QSize side = m_devicePixelRatio == 2 ? QSize(15, 15) : QSize(16, 16);
+    for (int f = 0; f <= kSlots; ++f) {
+        m_hasGraph[f]->setIconSize(side);
+        m_config[f]->setIconSize(side);
+    }
 }
 
 QToolButton* MCustomQuestionOptions::configButton(int field) const

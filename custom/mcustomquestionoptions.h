@@ -41,6 +41,10 @@ public:
     // The six editors in field order: question, answer, choices A to D.
     MResizingPlainTextEdit* editor(int field) const { return m_editors[field]; }
     QToolButton* hasGraphButton(int slotOrQuestion) const;
+    // The whole-number ratio the graph buttons' icons and the template menus are drawn for; the
+    // constructor gives it the dialog's own.
+    void useDevicePixelRatio(int ratio);
+    int devicePixelRatioUsed() const { return m_devicePixelRatio; }
     QToolButton* configButton(int slotOrQuestion) const;
     QMenu* symbolMenu() const { return m_symbolMenu; }
     QMenu* mathMenu() const { return m_mathMenu; }

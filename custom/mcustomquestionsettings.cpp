@@ -40,10 +40,12 @@ int MCustomQuestionSettings::firstUnreadText(QString* message) const
     static const char* const kFields[kSlots + 1]
         = {QT_TRANSLATE_NOOP("MCustomQuestionOptions", "The question"),
             QT_TRANSLATE_NOOP("MCustomQuestionOptions", "The answer"),
-            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Choice A"),
-            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Choice B"),
-            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Choice C"),
-            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Choice D")};
+            // Named as the boxes are, not by a letter: the preview letters the answer first and the
+            // page shuffles, so no letter would stay true.
+            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 1"),
+            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 2"),
+            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 3"),
+            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 4")};
     for (int field = 0; field <= kSlots; ++field) {
         const CString& text = field == 0 ? questionText : slotText(field - 1);
         int line = 0, column = 0;

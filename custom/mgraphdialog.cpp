@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 
 #include <cmath>
@@ -123,6 +125,11 @@ MGraphDialog::MGraphDialog(QWidget* parent)
     m_preview->setObjectName(QStringLiteral("graphPreview"));
     area->setWidget(m_preview);
     outer->addWidget(area, 1);
+    // Wider than the usual 800 when the options and whole command rows need it, within the screen.
+    int wide = qMax(width(), central->minimumSizeHint().width());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        wide = qMin(wide, qMax(width(), screen->availableGeometry().width()));
+    resize(wide, height());
 
     QMenu* print = menuBar()->addMenu(tr("Print"));
     print->setObjectName(QStringLiteral("menuPrint"));
@@ -180,6 +187,7 @@ void MGraphDialog::printGraphs(bool asManyAsPossible)
     const MBoxSize box = list.draw(nullptr, at, 1);
 
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(m_paper);
     const QRectF first = printer.pageLayout().paintRect(QPageLayout::Inch);
     if (wantsLandscape(box.width(), box.height()))
         printer.setPageOrientation(QPageLayout::Landscape);

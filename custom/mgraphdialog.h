@@ -5,6 +5,7 @@
 #include "custom/mgraphsettings.h"
 
 #include <QMainWindow>
+#include <QPageSize>
 
 #include <functional>
 
@@ -42,6 +43,10 @@ public:
     MUserGraphElementListWidget* graphElements() const { return m_elements; }
     MPrintableWidget* preview() const { return m_preview; }
 
+    // The paper the print dialog starts with: the assignment's (Letter until told).
+    void setPaper(const QPageSize& paper) { m_paper = paper; }
+    const QPageSize& paper() const { return m_paper; }
+
     void printGraphs(bool asManyAsPossible);
     // The example start: the plane reset and every row emptied in its position's colour.
     void resetForExample();
@@ -76,4 +81,5 @@ private:
     MGraphSettings::Controls m_controls;
     MUserGraphElementListWidget* m_elements = nullptr;
     MPrintableWidget* m_preview = nullptr;
+    QPageSize m_paper {QPageSize::Letter};
 };

@@ -152,6 +152,9 @@ MUserGraphElementWidget::MUserGraphElementWidget(QWidget* parent)
     m_warning->setAlignment(Qt::AlignCenter);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("text"));
+    // Room for a whole command such as "circle(-1, 4, 3)" or "y = 2x^2 - 3x + 1" beside the
+    // graph options, so a row never cuts it to a few characters.
+    m_text->setMinimumWidth(m_text->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('x'))));
     m_color = new MColorPickerWidget(this);
     m_color->setObjectName(QStringLiteral("color"));
     m_thickness = new MPixmapComboBox(this);

@@ -365,7 +365,10 @@ void MGraphSettings::resetPhysicalSize_clicked()
         = m_controls.physicalUnits && m_controls.physicalUnits->currentIndex() == 1 ? 2.54 : 1.0;
     setDouble(m_controls.physicalWidth, m_standardWidth * factor);
     setDouble(m_controls.physicalHeight, m_standardHeight * factor);
-    sizeFromBoxes();
+    // From the standard size itself, not from the boxes' rounded centimetres: 1.3 inches is
+    // 1872 twips exactly.
+    m_width = m_standardWidth * kTwipsPerInch;
+    m_height = m_standardHeight * kTwipsPerInch;
     emit changedByUser();
 }
 

@@ -74,6 +74,9 @@ void MResizingPlainTextEdit::docSizeChanged()
     const int reported = int(document()->documentLayout()->documentSize().height());
     const int lines = qBound(m_minimumLines, reported, qMax(m_minimumLines, m_maximumLines));
     m_shownLines = lines;
+    // While every line shows there is nothing to scroll, and a one-line box with scroll arrows
+    // looks like a spin box.
+    setVerticalScrollBarPolicy(reported > lines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int h = m_lineHeight * lines + 2 * int(document()->documentMargin()) + m_frameExtra + 1;
     if (h != m_preferredHeight) {
         m_preferredHeight = h;

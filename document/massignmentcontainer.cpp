@@ -168,8 +168,9 @@ QString messageText(const ReadResult& result)
             .arg(result.headerCount);
     case Outcome::WrongChecksum:
     case Outcome::Corrupted:
-        return trDoc("The assignment you are trying to open has been corrupted.  It may also be from a "
-                     "newer version of the software.  Please update your software and try again.");
+        // A newer release is told by the version numbers above; damage says only what it is.
+        return trDoc("The assignment you are trying to open has been corrupted and cannot be opened.  "
+                     "Open a copy saved earlier if you have one.");
     case Outcome::Ok:
         break;
     }

@@ -274,11 +274,18 @@ bool MDocumentStorage::loadPayload(const QByteArray& bytes, bool showMessages)
         MLogFile::addFormatted(programLog(), MLogFile::Error, "Loading EXCEPTION: %s", e.what());
         if (list)
             list->deleteAllElements();
-        if (showMessages)
+        // Only a record that names a version above its own is from a newer release; anything else
+        // that stops the reading is damage.
+        const bool newer = dynamic_cast<const MLoadingFutureVersionException*>(&e) != nullptr;
+        if (showMessages && newer)
             showMessage(trDoc("Unable to Open Assignment"),
                 trDoc(
                     "The assignment you are trying to open was saved with a newer version of our software.  "
                     "Please update your software and try again."));
+        else if (showMessages)
+            showMessage(MAssignmentContainer::messageTitle(MAssignmentContainer::Outcome::Corrupted),
+                MAssignmentContainer::messageText(
+                    MAssignmentContainer::ReadResult {MAssignmentContainer::Outcome::Corrupted, 0, 0, {}}));
         return false;
     }
     if (refused) {

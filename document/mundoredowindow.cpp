@@ -23,6 +23,21 @@ void MUndoRedoWindow::resetUndo()
 {
     clearUndoHistory();
     m_current = snapshot();
+    markSaved();
+}
+
+void MUndoRedoWindow::markSaved()
+{
+    m_saved = m_current ? *m_current : QByteArray();
+}
+
+void MUndoRedoWindow::matchSavedState()
+{
+    if (m_document && m_current && !m_saved.isEmpty() && *m_current == m_saved) {
+        const bool blocked = m_document->blockSignals(true);
+        m_document->setModified(false);
+        m_document->blockSignals(blocked);
+    }
 }
 
 void MUndoRedoWindow::clearUndoHistory()
@@ -30,6 +45,7 @@ void MUndoRedoWindow::clearUndoHistory()
     m_undoStack.clear();
     m_redoStack.clear();
     m_current.reset();
+    m_saved.clear();
 }
 
 void MUndoRedoWindow::saveUndoState()
@@ -53,6 +69,7 @@ void MUndoRedoWindow::onUndo()
     m_undoStack.pop_back();
     m_redoStack.push_back(std::move(m_current));
     m_current = std::move(previous);
+    matchSavedState();
 }
 
 void MUndoRedoWindow::onRedo()
@@ -67,6 +84,7 @@ void MUndoRedoWindow::onRedo()
     m_redoStack.pop_back();
     m_undoStack.push_back(std::move(m_current));
     m_current = std::move(next);
+    matchSavedState();
 }
 
 bool MUndoRedoWindow::restore(const QByteArray& state)

@@ -26,6 +26,9 @@ public:
     bool canRedo() const { return !m_redoStack.empty(); }
     int undoCount() const { return int(m_undoStack.size()); }
     int redoCount() const { return int(m_redoStack.size()); }
+    // The current state is the one on disk (after saving; resetUndo marks the loaded or new one):
+    // undo or redo back to it leaves the document unmodified.
+    void markSaved();
 
 public slots:
     void onUndo();
@@ -37,9 +40,11 @@ private:
     // Loads the snapshot into a fresh document and swaps it in only when it loaded; false keeps
     // the document as it was.
     bool restore(const QByteArray& state);
+    void matchSavedState();
 
     MDocument* m_document = nullptr;
     std::vector<std::unique_ptr<QByteArray>> m_undoStack;
     std::vector<std::unique_ptr<QByteArray>> m_redoStack;
     std::unique_ptr<QByteArray> m_current;
+    QByteArray m_saved;
 };

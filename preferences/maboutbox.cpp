@@ -56,7 +56,11 @@ MAboutBox::MAboutBox(QWidget* parent)
         this);
     m_qtLabel->setObjectName(QStringLiteral("qtLabel"));
     m_qtLabel->setTextFormat(Qt::RichText);
-    auto* toolkitNotice = new QLabel(tr("Qt is copyright %1 its rights holders.").arg(year), this);
+    // The toolkit's rights do not start each year anew: the notice names the version it covers,
+    // whose own About box gives its holders and years.
+    auto* toolkitNotice
+        = new QLabel(tr("Qt %1 is copyright its rights holders.").arg(QString::fromLatin1(qVersion())), this);
+    toolkitNotice->setObjectName(QStringLiteral("toolkitNotice"));
     m_labelMacOnly = new QLabel(tr("Updates on another platform use a <a href=\"licence\">separate framework</a>."), this);
     m_labelMacOnly->setObjectName(QStringLiteral("labelMacOnly"));
     for (QLabel* l : {makerNotice, m_qtLabel, toolkitNotice, m_labelMacOnly})

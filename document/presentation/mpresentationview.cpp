@@ -4,6 +4,7 @@
 #include "document/operations/mdocumentoperations.h"
 #include "document/presentation/mpresentationviewwidget.h"
 #include "framework/mgenerator.h"
+#include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 
@@ -103,7 +104,7 @@ MPresentationView::MPresentationView(MDocument* document, QWidget* parent, int f
 
     m_toolBar = new QToolBar(tr("Tool Bar"), this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
-    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setIconSize(MPreferences::instance().toolbarIconSize(devicePixelRatioF()));
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     QMenu* show = menuBar()->addMenu(tr("Show"));
     menuBar()->installEventFilter(this);

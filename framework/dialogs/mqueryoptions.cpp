@@ -4,6 +4,7 @@
 #include "framework/dialogs/mquestionwidget.h"
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
+#include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 #include "framework/widgets/mnumberfield.h"
 
@@ -62,7 +63,18 @@ MQuestion* MQueryOptions::example(int index) const
 void MQueryOptions::exchangeData(const bool& fromControls)
 {
     MMFCDialog::exchangeData(fromControls);
-    exchangeLineEditInt(fromControls, m_quantityEdit, m_quantity);
+    if (!m_quantityEdit)
+        return;
+    bool ok = false;
+    const int shown = m_quantityEdit->text().toInt(&ok, 10);
+    if (fromControls) {
+        m_quantity = ok ? shown : 0;
+        return;
+    }
+    // A round trip through the members (presets, option rules) keeps what the teacher typed, also
+    // an empty box or a text that is no number yet; no quantity is an empty box, never "0".
+    if ((ok ? shown : 0) != m_quantity)
+        m_quantityEdit->setText(m_quantity > 0 ? QString::number(m_quantity) : QString());
 }
 
 void MQueryOptions::initCommonControls()
@@ -358,6 +370,7 @@ void MQueryOptions::updateExamples()
             copy->borrowOptionsDialog(this);
             copy->dialogToSettings();
             m_examplesDirections.reset();
+            const QByteArray letters = MPreferences::instance().letters();
             for (int i = 0; i < m_exampleCount; ++i) {
                 m_examples[i].reset(copy->generateOne());
                 if (!m_examples[i])
@@ -366,6 +379,8 @@ void MQueryOptions::updateExamples()
                 // words it was constructed with.
                 m_examplesDirections = std::make_unique<CString>(copy->standardDirections());
                 m_examples[i]->setNumber(i + 1);
+                // Lettered as the set's own questions of that number will be.
+                m_examples[i]->setChoiceLetters(letters.constData() + (i % 2 == 0 ? 0 : 5));
                 m_examples[i]->setAnswersRevealed(true);
                 if (m_preview)
                     m_preview->setQuestion(i, m_examples[i].get());

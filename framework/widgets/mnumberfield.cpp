@@ -9,10 +9,11 @@
 namespace {
 
 // Signs, digits and the separators people paste ("1,000", "1 000"); anything else is refused on the
-// key and reported.  No length limit: a long number must stay whole to be refused in words.
+// key and reported.  A decimal point is let in so that "12.5" is refused in words instead of being
+// read as 125.  No length limit: a long number must stay whole to be refused in words.
 const QRegularExpression& typedPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("[-+\\x{2212}]?[0-9 ,]*"));
+    static const QRegularExpression pattern(QStringLiteral("[-+\\x{2212}]?[0-9 ,.]*"));
     return pattern;
 }
 
@@ -84,6 +85,8 @@ QString MNumberField::refusalFor(const QString& text, int minimum, int maximum, 
     digits.replace(QChar(0x2212), QLatin1Char('-'));
     if (digits.isEmpty() || digits == QLatin1String("-") || digits == QLatin1String("+"))
         return rangeText(minimum, maximum);
+    if (digits.contains(QLatin1Char('.')))
+        return tr("%1 is not a whole number. ").arg(text.trimmed()) + rangeText(minimum, maximum);
     const bool negative = digits.startsWith(QLatin1Char('-'));
     if (negative || digits.startsWith(QLatin1Char('+')))
         digits.remove(0, 1);

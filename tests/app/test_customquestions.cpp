@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QListWidgetItem>
 #include <QPlainTextEdit>
+#include <QPageSize>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -188,6 +189,27 @@ TEST_F(ShellTest, EditRewritesAPageQuestionInPlace)
     EXPECT_FALSE(document->isModified());
 }
 
+TEST_F(ShellTest, TheInPlaceEditorShowsTheMathsAsItPrints)
+{
+    window->show();
+    QApplication::processEvents();
+    addTopicSet(*document, 1);
+    auto* q = static_cast<MExpQuestion*>(document->questionByNumber(1));
+    MMathList problem;
+    problem.setBracketText(CString("Simplify [ (6 + 1) + (-1 (3 + 6)) ]"), 8640, nullptr);
+    q->setProblem(problem);
+    MScreenAssignment* view = window->pageView();
+    view->selectQuestionExclusive(q);
+    view->buildContextMenu();
+    QString shown;
+    answerEditor([&shown](MCustomQuestionOptions* dialog) {
+        shown = dialog->editor(0)->toPlainText();
+        dialog->reject();
+    });
+    view->action(MScreenAssignment::Edit)->trigger();
+    EXPECT_EQ(shown, QString("Simplify [ 6 + 1 - (3 + 6) ]"));
+}
+
 TEST_F(ShellTest, EditOnACustomQuestionEditsItsSetAndKeepsItsPlace)
 {
     addTopicSet(*document, 2);
@@ -237,6 +259,20 @@ TEST_F(ShellTest, GraphCommandOpensFreeStandingWindowsThatGoWhenClosed)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(window->findChildren<MGraphDialog*>().size(), 1);
+}
+
+TEST_F(ShellTest, GraphWindowsPrintOnTheAssignmentsPaper)
+{
+    QAction* graph = window->findAction("actionGraphAndGraphPaper");
+    for (const int code : {int(QPageSize::A4), int(QPageSize::Legal), int(QPageSize::Letter)}) {
+        SCOPED_TRACE(code);
+        document->setPageSize(code);
+        graph->trigger();
+        const QList<MGraphDialog*> open = window->findChildren<MGraphDialog*>();
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_EQ(int(open[0]->paper().id()), code);
+        delete open[0];
+    }
 }
 
 } // namespace test_customquestions

@@ -153,9 +153,12 @@ TEST_F(ShellTest, ResetLayoutBringsTheDockAndToolbarBackAtFullSize)
     window->show();
     QApplication::processEvents();
     auto* dock = window->findChild<QDockWidget*>();
-    auto* toolBar = window->findChild<QToolBar*>();
+    auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
     ASSERT_TRUE(dock && toolBar);
     dock->setFloating(true);
+    // A toolbar dragged to the side comes back to the top.
+    window->addToolBar(Qt::LeftToolBarArea, toolBar);
+    ASSERT_EQ(window->toolBarArea(toolBar), Qt::LeftToolBarArea);
     toolBar->hide();
     QComboBox* zoom = window->zoomCombo();
     zoom->setCurrentIndex(zoom->findData(50));
@@ -163,6 +166,7 @@ TEST_F(ShellTest, ResetLayoutBringsTheDockAndToolbarBackAtFullSize)
     window->on_actionResetLayout_triggered();
     EXPECT_FALSE(dock->isFloating());
     EXPECT_TRUE(toolBar->isVisible());
+    EXPECT_EQ(window->toolBarArea(toolBar), Qt::TopToolBarArea);
     EXPECT_EQ(zoom->currentData().toInt(), 100);
     EXPECT_EQ(window->pageView()->zoom(), 100);
 }
@@ -171,16 +175,21 @@ TEST_F(ShellTest, StartingNumberTakesOneTo999)
 {
     addSet(*document, 2);
     int low = 0, high = 0;
+    QString title, label;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        title = dialog->windowTitle();
+        label = dialog->labelText();
         low = dialog->intMinimum();
         high = dialog->intMaximum();
         dialog->setIntValue(5);
         dialog->accept();
     });
     window->on_actionStartingNumber_triggered();
+    EXPECT_EQ(title, "Starting Number");
+    EXPECT_EQ(label, "Enter number for first question");
     EXPECT_EQ(low, 1);
     EXPECT_EQ(high, 999);
     EXPECT_EQ(document->startNumber(), 5);

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QListWidget>
 #include <QStandardPaths>
@@ -116,6 +118,64 @@ TEST_F(ShellTest, SaveRewritesTheExtensionAndAsksBeforeReplacingAnotherFile)
     EXPECT_EQ(window->currentFile(), dir.filePath("test.zt-qmr"));
 }
 
+TEST_F(ShellTest, ABareNameIsCompletedSilentlyAndAnotherSuffixIsToldUnbroken)
+{
+    QTemporaryDir dir;
+    addSet(*document, 2);
+    ASSERT_TRUE(window->saveFile(dir.filePath("Quiz")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Quiz.zt-qmr")));
+    EXPECT_TRUE(prompts->informed.isEmpty()) << prompts->informed.join('\n').toStdString();
+    EXPECT_EQ(window->currentFile(), dir.filePath("Quiz.zt-qmr"));
+    // Completed onto a file that exists: asked, without a word of formats.
+    prompts->answers = {QMessageBox::Yes};
+    ASSERT_TRUE(window->saveFile(dir.filePath("Quiz")));
+    ASSERT_EQ(prompts->asked.size(), 1);
+    EXPECT_FALSE(prompts->asked[0].contains("new format")) << prompts->asked[0].toStdString();
+    EXPECT_TRUE(prompts->asked[0].contains("Quiz.zt-qmr"));
+    // Another format's suffix is worth the notice; the extension is never broken at its hyphen.
+    ASSERT_TRUE(window->saveFile(dir.filePath("Other.pdf")));
+    ASSERT_EQ(prompts->informed.size(), 1);
+    EXPECT_TRUE(prompts->informed[0].contains(QString::fromUtf8("'zt\u2011qmr'")))
+        << prompts->informed[0].toStdString();
+}
+
+TEST_F(ShellTest, UndoAndRedoBackToTheSavedStateLeaveTheDocumentUnmodified)
+{
+    QTemporaryDir dir;
+    addSet(*document, 2);
+    // Back to the new assignment the window started with.
+    window->on_actionUndo_triggered();
+    EXPECT_EQ(document->setCount(), 0);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_FALSE(window->isWindowModified());
+    window->on_actionRedo_triggered();
+    EXPECT_TRUE(document->isModified());
+
+    ASSERT_TRUE(window->saveFile(dir.filePath("Quiz.zt-qmr")));
+    EXPECT_FALSE(window->isWindowModified());
+    addSet(*document, 1);
+    EXPECT_TRUE(window->isWindowModified());
+    window->on_actionUndo_triggered();
+    EXPECT_EQ(document->setCount(), 1);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_FALSE(window->isWindowModified());
+    // Further back than the save is a change again, and forward to it is not.
+    window->on_actionUndo_triggered();
+    EXPECT_TRUE(document->isModified());
+    window->on_actionRedo_triggered();
+    EXPECT_FALSE(document->isModified());
+    window->on_actionRedo_triggered();
+    EXPECT_TRUE(document->isModified());
+    EXPECT_TRUE(window->isWindowModified());
+}
+
+TEST_F(ShellTest, SaveAsHasAKeyOfItsOwn)
+{
+    const QKeySequence saveAs = window->findAction("actionSaveAs")->shortcut();
+    EXPECT_FALSE(saveAs.isEmpty());
+    EXPECT_NE(saveAs, window->findAction("actionSave")->shortcut());
+}
+
 TEST_F(ShellTest, SuggestedNameComesFromTheHeadingWithoutForbiddenCharacters)
 {
     MHeading heading = document->heading();
@@ -188,6 +248,30 @@ TEST_F(ShellTest, MergeAppendsTheSetsOfOtherFiles)
     EXPECT_EQ(document->totalQuestionCount(), 4);
     EXPECT_EQ(document->questionByNumber(4), document->setAt(1)->questionAt(1));
     EXPECT_TRUE(document->isModified());
+}
+
+TEST_F(ShellTest, ChoiceLettersFollowThePreferenceWhenReopenedAsWhenMerged)
+{
+    QTemporaryDir dir;
+    preferences().setLetters("ABCDE - FGHJK");
+    addSet(*document, 2);
+    ASSERT_EQ(document->questionByNumber(2)->choiceLetter(0), 'F');
+    ASSERT_TRUE(window->saveFile(dir.filePath("a.zt-qmr")));
+    preferences().setLetters("ABCDE");
+    auto lettersOf = [this] {
+        QString out;
+        for (int n = 1; n <= document->totalQuestionCount(); ++n)
+            out += QLatin1Char(document->questionByNumber(n)->choiceLetter(0));
+        return out;
+    };
+    // Reopened and merged alike: every question lettered by today's preference.
+    ASSERT_TRUE(window->loadFile(dir.filePath("a.zt-qmr")));
+    EXPECT_EQ(lettersOf(), "AA");
+    EXPECT_FALSE(document->isModified());
+    prompts->files = {dir.filePath("a.zt-qmr")};
+    preferences().MergeMethod = 1;
+    window->on_actionMerge_triggered();
+    EXPECT_EQ(lettersOf(), "AAAA");
 }
 
 TEST_F(ShellTest, MergeTakesNoFileThatWouldPassTheSetCap)

@@ -74,4 +74,53 @@ TEST(TopicOptionsDialogs, EnterAcceptsWithTheTeachersChoices)
     EXPECT_GE(dialogs, 10);
 }
 
+// An empty quantity stays empty through the dialog's own rules and every preset, and a typed one
+// stays as typed: a preset that wrote the member back turned an empty box into "0" (and typing then
+// gave "06"), and option rules that write the controls back showed "0" as soon as a dialog was up.
+TEST(TopicOptionsDialogs, PresetsAndOptionRulesLeaveTheQuantityAsShown)
+{
+    int dialogs = 0;
+    for (CRuntimeClass* record : registeredRuntimeClasses()) {
+        std::unique_ptr<CObject> object(record->createObject());
+        auto* set = dynamic_cast<MGenerator*>(object.get());
+        if (dynamic_cast<MReadOnlyGenerator*>(set))
+            continue;
+        MQueryOptions* dialog = set ? set->optionsDialog() : nullptr;
+        if (!dialog || !dialog->quantityEdit())
+            continue;
+        SCOPED_TRACE(record->name());
+        ++dialogs;
+        // The rules run without the examples, which this does not look at.
+        dialog->setExampleCount(0);
+        set->settingsToDialog();
+        dialog->setQuantity(0);
+        dialog->show();
+        QApplication::processEvents();
+        QLineEdit* quantity = dialog->quantityEdit();
+        EXPECT_EQ(quantity->text(), QString()) << "once up";
+        for (const char* typed : {"", "7"}) {
+            SCOPED_TRACE(typed);
+            quantity->setText(QString::fromLatin1(typed));
+            for (const char* name : {"easy", "medium", "hard"}) {
+                auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+                if (!button)
+                    continue;
+                button->click();
+                QApplication::processEvents();
+                EXPECT_EQ(quantity->text(), QString::fromLatin1(typed)) << name;
+            }
+        }
+        // The teacher types into the box the preset left.
+        quantity->clear();
+        if (auto* easy = dialog->findChild<QPushButton*>(QStringLiteral("easy")))
+            easy->click();
+        quantity->setFocus();
+        QTest::keyClicks(quantity, QStringLiteral("6"));
+        EXPECT_EQ(quantity->text(), QStringLiteral("6"));
+        EXPECT_TRUE(dialog->okButton()->isEnabled());
+        dialog->reject();
+    }
+    EXPECT_GE(dialogs, 10);
+}
+
 } // namespace test_optionsdialogs

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -51,7 +52,7 @@ TEST_F(ShellTest, SetListFollowsTheDocumentAndItsCommands)
     MShellTestTopic* b = addSet(*document, 3, 2000);
     QListWidget* list = window->currentGenerators();
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(1)->text(), "Shell test topic (3)");
+    EXPECT_EQ(list->item(1)->text(), "3 \u00D7 Shell test topic");
 
     window->selectGenerator(b);
     EXPECT_EQ(list->currentRow(), 1);
@@ -102,6 +103,52 @@ TEST_F(ShellTest, SetListFollowsTheDocumentAndItsCommands)
     window->on_actionUndo_triggered();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_EQ(list->count(), 2);
+}
+
+TEST_F(ShellTest, RowsNameCountAndTopicAndAreKeptByTextAndSet)
+{
+    // Two sets of one topic and size say the same; an empty set holds no question.
+    MShellTestTopic* a = addSet(*document, 5, 1000);
+    MShellTestTopic* b = addSet(*document, 5, 2000);
+    addSet(*document, 0, 3000);
+    MShellTestTopic* c = addSet(*document, 2, 4000);
+    QListWidget* list = window->currentGenerators();
+    ASSERT_EQ(list->count(), 4);
+    const QStringList texts = {"5 \u00D7 Shell test topic", "5 \u00D7 Shell test topic",
+        "0 \u00D7 Shell test topic", "2 \u00D7 Shell test topic"};
+    for (int r = 0; r < list->count(); ++r) {
+        EXPECT_EQ(list->item(r)->text(), texts[r]) << r;
+        EXPECT_EQ(list->item(r)->toolTip(), texts[r]) << r;
+        EXPECT_EQ(list->item(r)->data(Qt::UserRole).value<MGenerator*>(), document->setAt(r)) << r;
+    }
+    EXPECT_EQ(window->setsLabel()->text(), "Current question sets (3):");
+    const QString pages = window->pagesLabel()->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d pages$")).match(pages).hasMatch())
+        << pages.toStdString();
+
+    // A change to the last set keeps the rows of the others, each with its own set.
+    QListWidgetItem* rowA = list->item(0);
+    QListWidgetItem* rowB = list->item(1);
+    window->selectGenerator(b);
+    c->acceptQuestion(c->generateQuestion());
+    document->renumberQuestions();
+    document->setModified(true);
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(0), rowA);
+    EXPECT_EQ(list->item(1), rowB);
+    EXPECT_EQ(rowA->data(Qt::UserRole).value<MGenerator*>(), a);
+    EXPECT_EQ(rowB->data(Qt::UserRole).value<MGenerator*>(), b);
+    EXPECT_EQ(list->currentItem(), rowB);
+    EXPECT_EQ(list->item(3)->text(), "3 \u00D7 Shell test topic");
+
+    // Swapping the two equal sets swaps their rows: rows go with their sets, not their texts.
+    ASSERT_TRUE(document->takeSet(a));
+    document->insertSetAfter(b, a);
+    document->renumberQuestions();
+    document->setModified(true);
+    EXPECT_EQ(list->item(0), rowB);
+    EXPECT_EQ(list->item(1), rowA);
+    EXPECT_EQ(list->currentItem(), rowB);
 }
 
 namespace {

@@ -153,6 +153,10 @@ TEST_F(ShellTest, FilterShowsMatchingRowsWithTheirParentsAndTheTail)
                 "Polynomials", "   Adding and subtracting", "   Multiplying"}),
             "#f5f5ff"},
         {0, "OF ORDER", {}, "#f5f5ff"},
+        // Words split between a heading and its row find the row.
+        {0, "greatest monomials",
+            withTrailer({"Greatest common factor", "   Monomials", "Monomials", "   Greatest common factor"}),
+            "#f5f5ff"},
         {0, "zzzqqq", {"No topics match your search terms", "Enter your own question"}, "#fff5f5"},
     };
     for (const FilterCase& c : cases) {
@@ -221,6 +225,33 @@ TEST_F(ShellTest, ActivatingARowWithoutATopicChangesNothing)
         EXPECT_EQ(document->setCount(), 0);
         EXPECT_FALSE(document->isModified());
     }
+}
+
+TEST_F(ShellTest, TheNoMatchNoticeAndBlankRowsAreNoHeadings)
+{
+    preferences().setWarnOnHeadingClick(1);
+    window->searchFilter()->setText("zzzqqq");
+    QListWidgetItem* notice = window->topicList()->item(0);
+    ASSERT_EQ(notice->text(), "No topics match your search terms");
+    window->searchFilter()->clear();
+    std::unique_ptr<QListWidgetItem> blank(MainWindow::makeTopicItem(QString(), CString()));
+    std::unique_ptr<QListWidgetItem> separator(
+        MainWindow::makeTopicItem("- - - - - - - - - - - - - - - - - - - - - - -", CString()));
+    for (QListWidgetItem* item : {notice, blank.get(), separator.get()}) {
+        SCOPED_TRACE(item->text().toStdString());
+        QString shown;
+        // A notice that comes anyway is recorded and closed, so the test goes on.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        window->on_listWidget_itemActivated(item);
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+    }
+    EXPECT_EQ(document->setCount(), 0);
 }
 
 TEST_F(ShellTest, ActivatingATopicRunsItsDialogAndAddsTheSet)

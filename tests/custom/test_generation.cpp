@@ -63,6 +63,9 @@ TEST(CustomGeneration, ChoiceCountsFollowTheSlotsAndThePreference)
         // Fewer than two slots with content is free response, whatever the type says.
         {4, 1, "only", {"", "", "", ""}, MQuestion::FreeResponse, 0, 0},
         {4, 1, "", {"one wrong", "", "", ""}, MQuestion::FreeResponse, 0, 0},
+        // A blank answer keeps its place but is no choice of its own in the count.
+        {5, 1, "", {"b", "c", "", ""}, MQuestion::MultipleChoice, 2, 2},
+        {5, 1, "", {"b", "c", "d", "e"}, MQuestion::MultipleChoice, 4, 4},
         {4, 0, "a", {"b", "c", "", ""}, MQuestion::FreeResponse, 3, 3},
     };
     for (const Case& c : cases) {
@@ -264,6 +267,29 @@ TEST(CustomGeneration, SettingsBytesAreADigestOfTheSettings)
     EXPECT_EQ(a.settingsBytes(), b.settingsBytes());
     b.choiceGraph[3].settings.setWindow(-1, 1, -1, 1);
     EXPECT_NE(a.settingsBytes(), b.settingsBytes()) << "a graph setting counts";
+}
+
+TEST(CustomGeneration, InPlaceTextIsSpelledAsItPrints)
+{
+    struct Case
+    {
+        const char* written;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"[ (6 + 1) + (-1 (3 + 6)) ]", "[ 6 + 1 - (3 + 6) ]"},
+        {"Find [ (-1 (2 + x)) ] now", "Find [ -(2 + x) ] now"},
+        {"[ 4 + (-1 (3)) ]", "[ 4 - (3) ]"},
+        {"No maths at all.", "No maths at all."},
+        {"[ (1 (257 / 65)) + (-1 (417 / 14)) ]", "[ 1 (257 / 65) - (417 / 14) ]"},
+        // Spelled otherwise it would print otherwise: kept as written.
+        {"[ (x + 1) * 2 ]", "[ (x + 1) * 2 ]"},
+        {"[ 2 (-1 (x + 1)) ]", "[ 2 (-1 (x + 1)) ]"},
+    };
+    for (const Case& c : cases) {
+        const CString shown = MCustomQuestionGenerator::readableBracketText(CString(c.written));
+        EXPECT_EQ(shown.toQString().toStdString(), c.shown) << c.written;
+    }
 }
 
 TEST(CustomGeneration, QuestionsWithPlotsOrFiguresCannotBeEditedInPlace)

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -238,10 +239,54 @@ TEST(CustomEditor, TextThatDoesNotReadIsRefusedWhereItFails)
     });
     EXPECT_EQ(set.edit(0, 1, 0, CString("Add && Continue")), 0);
     EXPECT_TRUE(stillOpen) << "OK does not close on text that does not read";
-    EXPECT_TRUE(message.contains(QStringLiteral("Choice B"))) << qPrintable(message);
+    // Named as its box says, never by a letter the preview gives another choice.
+    EXPECT_TRUE(message.startsWith(dialog->editor(3)->placeholderText() + QLatin1Char(',')))
+        << qPrintable(message);
+    EXPECT_TRUE(message.contains(QStringLiteral("Wrong choice 2"))) << qPrintable(message);
     EXPECT_TRUE(message.contains(QStringLiteral("line 2, character 1"))) << qPrintable(message);
     EXPECT_EQ(cursorAt, 2) << "the cursor waits at the failing part";
     EXPECT_EQ(set.questionCount(), 0) << "nothing was stored";
+}
+
+TEST(CustomEditor, AllTwelveGraphButtonsTakeTheRatiosIconSide)
+{
+    MCustomQuestionGenerator set;
+    auto* dialog = static_cast<MCustomQuestionOptions*>(set.optionsDialog());
+    for (const auto& [ratio, side] : {std::pair<int, int>(2, 15), {1, 16}}) {
+        SCOPED_TRACE(ratio);
+        dialog->useDevicePixelRatio(ratio);
+        EXPECT_EQ(dialog->devicePixelRatioUsed(), ratio);
+        int buttons = 0;
+        for (int field = 0; field <= 5; ++field)
+            for (QToolButton* b : {dialog->hasGraphButton(field), dialog->configButton(field)}) {
+                ASSERT_TRUE(b) << field;
+                EXPECT_EQ(b->iconSize(), QSize(side, side)) << b->objectName().toStdString();
+                ++buttons;
+            }
+        EXPECT_EQ(buttons, 12);
+    }
+}
+
+TEST(CustomEditor, BoxesThatShowAllTheirLinesHaveNoScrollArrows)
+{
+    ShownEditor shown;
+    MCustomQuestionOptions* dialog = shown.dialog;
+    dialog->editor(1)->setPlainText(QStringLiteral("4"));
+    dialog->editor(2)->setPlainText(QStringLiteral("a\nb\nc"));
+    QString tall = QStringLiteral("1");
+    for (int n = 2; n <= 12; ++n)
+        tall += QStringLiteral("\n%1").arg(n);
+    dialog->editor(0)->setPlainText(tall);
+    QCoreApplication::processEvents();
+    for (int field = 1; field <= 5; ++field) {
+        SCOPED_TRACE(field);
+        EXPECT_FALSE(dialog->editor(field)->verticalScrollBar()->isVisible());
+    }
+    // More lines than the box may grow to: the arrows are wanted.
+    EXPECT_TRUE(dialog->editor(0)->verticalScrollBar()->isVisible());
+    dialog->editor(0)->setPlainText(QStringLiteral("short"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog->editor(0)->verticalScrollBar()->isVisible());
 }
 
 TEST(CustomEditor, AddsOneQuestionTypedInTheDialog)

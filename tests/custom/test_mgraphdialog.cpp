@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPageSize>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -249,6 +250,48 @@ TEST(GraphUtility, PrintsOneCentredGraphOrAPageOfCopiesToPdf)
             EXPECT_NEAR((columns[0].first + columns[0].second) / 2.0, page.width() / 2.0, 6.0);
             EXPECT_NEAR((rows[0].first + rows[0].second) / 2.0, page.height() / 2.0, 6.0);
         }
+    }
+}
+
+TEST(GraphUtility, CommandBoxesHoldAWholeCommandAtTheDefaultSize)
+{
+    MGraphDialog window;
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(window.width(), 800);
+    const QList<MUserGraphElementWidget*> rows = window.graphElements()->rowWidgets();
+    ASSERT_FALSE(rows.isEmpty());
+    for (MUserGraphElementWidget* row : rows) {
+        auto* text = row->findChild<QLineEdit*>(QStringLiteral("text"));
+        ASSERT_TRUE(text);
+        EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(QStringLiteral("y = 2x^2 - 3x + 1")))
+            << text->width();
+    }
+    window.hide();
+}
+
+TEST(GraphUtility, ThePrintDialogStartsWithThePaperGiven)
+{
+    struct Case
+    {
+        bool given;
+        QPageSize::PageSizeId paper;
+    };
+    // Letter, the program's paper, until the window is told the assignment's.
+    const Case cases[] = {{false, QPageSize::Letter}, {true, QPageSize::A4}, {true, QPageSize::Legal}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.paper));
+        MGraphDialog window;
+        if (c.given)
+            window.setPaper(QPageSize(c.paper));
+        int offered = -1;
+        MGraphDialog::setPrinterChooser([&offered](QPrinter& printer) {
+            offered = int(printer.pageLayout().pageSize().id());
+            return false;
+        });
+        window.printGraphs(false);
+        MGraphDialog::setPrinterChooser({});
+        EXPECT_EQ(offered, int(c.paper));
     }
 }
 

@@ -64,12 +64,14 @@ TEST(GraphSettingsControls, StepsAndResetRecomputeTheSize)
         int units;
         double shown;
         double twips;
+        // The boxes hold three decimals; the steps read them back, Reset is exact.
+        double twipsTolerance;
     };
     const Case cases[] = {
-        {"bigger", 0, 2.2, 3168.0},
-        {"smaller", 0, 2.0 / 1.1, 2880.0 / 1.1},
-        {"resetPhysicalSize", 0, 1.3, 1872.0},
-        {"resetPhysicalSize", 1, 3.302, 1872.0},
+        {"bigger", 0, 2.2, 3168.0, 1e-6},
+        {"smaller", 0, 2.0 / 1.1, 2880.0 / 1.1, 0.0005 * 1440},
+        {"resetPhysicalSize", 0, 1.3, 1872.0, 1e-9},
+        {"resetPhysicalSize", 1, 3.302, 1872.0, 1e-9},
     };
     for (const Case& c : cases) {
         Bound b;
@@ -79,9 +81,10 @@ TEST(GraphSettingsControls, StepsAndResetRecomputeTheSize)
         auto* button = b.parent.findChild<QToolButton*>(QString::fromLatin1(c.button));
         ASSERT_NE(button, nullptr) << c.button;
         button->click();
-        EXPECT_NEAR(b.c().physicalWidth->value(), c.shown, 0.006) << c.button;
-        EXPECT_NEAR(b.settings.width(), c.twips, 0.02 * 1440) << c.button;
-        EXPECT_NEAR(b.settings.height(), c.twips, 0.02 * 1440) << c.button;
+        EXPECT_NEAR(b.c().physicalWidth->value(), c.shown, 0.0005) << c.button;
+        EXPECT_NEAR(b.c().physicalHeight->value(), c.shown, 0.0005) << c.button;
+        EXPECT_NEAR(b.settings.width(), c.twips, c.twipsTolerance) << c.button;
+        EXPECT_NEAR(b.settings.height(), c.twips, c.twipsTolerance) << c.button;
         EXPECT_EQ(changed.count(), 1) << c.button;
     }
 }

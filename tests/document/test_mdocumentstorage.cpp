@@ -259,6 +259,11 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         ar.writeInt32(1);
         ar.writeInt32(2);
     });
+    // A payload of this version that ends inside its heading: damage, not a newer release.
+    const QByteArray cutHeading = fileOf([](CArchive& ar) {
+        ar.writeInt32(1);
+        ar.writeInt32(1);
+    });
     struct Case
     {
         const char* what;
@@ -275,6 +280,7 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         {"payload version 2", newerPayload, false, "Unable to Open Assignment", "(1 loading 2)"},
         {"heading of a newer version", newerHeading, false, "Unable to Open Assignment",
             "saved with a newer version of our software.  Please update your software and try again."},
+        {"heading cut short", cutHeading, false, "Corrupted File", "has been corrupted"},
         {"a few bytes", QByteArray("abc"), false, "Corrupted File", "does not appear to be a valid"},
         {"cut to 20 bytes", good.left(20), false, "Corrupted File", "has been corrupted"},
         {"cut to 24 bytes", good.left(24), false, "Corrupted File", "has been corrupted"},
@@ -296,6 +302,9 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         EXPECT_EQ(messages[0].title, QString::fromUtf8(c.title));
         EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(c.textPart)))
             << messages[0].text.toStdString();
+        // Damage never blames a newer release.
+        if (messages[0].title == QLatin1String("Corrupted File") && !messages[0].text.contains("valid"))
+            EXPECT_FALSE(messages[0].text.contains("newer")) << messages[0].text.toStdString();
         EXPECT_EQ(target.setCount(), 0);
         EXPECT_TRUE(target.heading() == before);
         EXPECT_EQ(target.pageSize(), 2);

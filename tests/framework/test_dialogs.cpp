@@ -229,6 +229,34 @@ TEST_F(OptionsFixture, ExamplesFollowTheControlsAndPresets)
     EXPECT_EQ(dialog->exampleRefreshes(), first + 3);
 }
 
+TEST_F(OptionsFixture, ExamplesTakeTheChoiceLettersOfTheirNumbers)
+{
+    MPreferences& prefs = MPreferences::instance();
+    const CString kept = prefs.Letters;
+    struct Case
+    {
+        const char* letters;
+        const char* odd;
+        const char* even;
+    };
+    const Case cases[] = {{"ABCDE - FGHJK", "ABCDE", "FGHJK"}, {"FGHJK", "FGHJK", "FGHJK"},
+        {"JKLMN - ABCDE", "JKLMN", "ABCDE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters);
+        prefs.setLetters(QByteArray(c.letters));
+        showWith(4);
+        dialog->updateExamples();
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_NE(dialog->example(i), nullptr);
+            const char* want = dialog->example(i)->number() % 2 == 1 ? c.odd : c.even;
+            for (int p = 0; p < 5; ++p)
+                EXPECT_EQ(dialog->example(i)->choiceLetter(p), want[p]) << i << " " << p;
+        }
+        dialog->hide();
+    }
+    prefs.Letters = kept;
+}
+
 TEST_F(OptionsFixture, AddAndContinueCopiesTheControls)
 {
     showWith(4);

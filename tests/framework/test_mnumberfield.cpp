@@ -52,6 +52,11 @@ TEST(NumberField, KeepsWhatIsTypedAndSaysWhyItIsRefused)
         {"0", false, 0, "0 is less than 1"},
         {"", false, 0, "from 1 to 99"},
         {"-", false, 0, "from 1 to 99"},
+        // A decimal point is no separator: "12.5" is not 125.
+        {"12.5", false, 0, "12.5 is not a whole number"},
+        {"3.", false, 0, "3. is not a whole number"},
+        {".5", false, 0, ".5 is not a whole number"},
+        {"1,000", false, 0, "1000 is more than 99"},
     };
     QWidget window;
     auto* row = new QHBoxLayout(&window);
@@ -126,6 +131,12 @@ TEST(NumberField, TheQuestionCountOfAnOptionsDialogSaysWhyOkIsOff)
     typeInto(quantity, QStringLiteral("-3"));
     EXPECT_EQ(quantity->text(), QStringLiteral("-3"));
     EXPECT_TRUE(message->text().contains(QStringLiteral("Negative")));
+    quantity->selectAll();
+    typeInto(quantity, QStringLiteral("12.5"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("12.5"));
+    EXPECT_FALSE(dialog->okButton()->isEnabled());
+    EXPECT_TRUE(message->text().contains(QStringLiteral("12.5 is not a whole number")))
+        << message->text().toStdString();
     quantity->selectAll();
     typeInto(quantity, QStringLiteral("12"));
     EXPECT_TRUE(dialog->okButton()->isEnabled());

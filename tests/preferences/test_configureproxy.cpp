@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -142,6 +143,10 @@ TEST_F(PrefsTest, AboutBoxShowsNameVersionAndBanner)
     EXPECT_EQ(box.windowTitle(), "About Duveri Raz-Iduzedo");
     EXPECT_EQ(child<QLabel>(&box, "version")->text(), "Version 2.55");
     EXPECT_FALSE(child<QLabel>(&box, "labelMacOnly")->isVisibleTo(&box));
+    // The toolkit's notice claims no year it cannot know, and names the version in use.
+    const QString toolkit = child<QLabel>(&box, "toolkitNotice")->text();
+    EXPECT_FALSE(toolkit.contains(QString::number(QDate::currentDate().year()))) << toolkit.toStdString();
+    EXPECT_TRUE(toolkit.contains(QString::fromLatin1(qVersion()))) << toolkit.toStdString();
     EXPECT_FALSE(box.banner()->pixmap().isNull());
     EXPECT_EQ(box.banner()->aspectRatioMode(), Qt::KeepAspectRatioByExpanding);
     const QPixmap normal = MAboutBox::bannerPicture(1.0);

@@ -95,6 +95,8 @@ MScatterPlotsQMROptions::MScatterPlotsQMROptions(QWidget* parent)
     m_fitLine = checkBox(this, kinds, "fitLine", "Fit a line to the data");
     form.column->addWidget(complexity);
     initCommonControls();
+    // Wide enough at once for the data table and the long model question beside the options.
+    resize(985, 483);
 }
 
 void MScatterPlotsQMROptions::exchangeData(const bool& fromControls)

@@ -107,6 +107,8 @@ MApplyingStatModelsQMROptions::MApplyingStatModelsQMROptions(QWidget* parent)
         m_kinds[k] = checkBox(this, kinds, kKinds[k].first, kKinds[k].second);
     form.column->addWidget(complexity);
     initCommonControls();
+    // Wide enough at once for the data table and the long model question beside the options.
+    resize(1009, 452);
 }
 
 void MApplyingStatModelsQMROptions::exchangeData(const bool& fromControls)

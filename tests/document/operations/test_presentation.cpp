@@ -5,6 +5,7 @@
 #include "document/presentation/mpresentationview.h"
 #include "document/presentation/mpresentationviewwidget.h"
 #include "framework/mgenerator.h"
+#include "framework/mpreferences.h"
 #include "framework/mquestion.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <memory>
 
@@ -193,6 +195,22 @@ TEST_F(PresentationTest, ZoomFollowsTheSliderWithinItsRange)
     EXPECT_EQ(view.paneOfSlot(0)->zoom(), 508);
     view.zoomSlider()->setValue(30);
     EXPECT_EQ(view.paneOfSlot(0)->zoom(), 508);
+}
+
+TEST_F(PresentationTest, ToolbarIconsFollowTheIconSizePreference)
+{
+    MPreferences& prefs = MPreferences::instance();
+    const int kept = prefs.LargeToolbarIcons;
+    for (const int large : {1, 0}) {
+        SCOPED_TRACE(large);
+        prefs.LargeToolbarIcons = large;
+        MPresentationView view(&document, nullptr, 1);
+        auto* bar = view.findChild<QToolBar*>(QStringLiteral("toolBar"));
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->iconSize(), prefs.toolbarIconSize(view.devicePixelRatioF()));
+        EXPECT_EQ(bar->iconSize(), large ? QSize(30, 30) : QSize(16, 16));
+    }
+    prefs.LargeToolbarIcons = kept;
 }
 
 TEST_F(PresentationTest, PanePaintsAndComparesTruthValues)

@@ -13,6 +13,7 @@
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
+#include "topics/statistics/mscatterplotsgenerator.h"
 #include "topics/statistics/mstatisticalmodelsgenerator.h"
 
 #include <QCheckBox>
@@ -342,6 +343,28 @@ TEST(StatisticalModels, DialogKeepsOneQuestionAndItsPresets)
         const std::array<int, 7> got = {s.m_bProvideData, s.m_bProvideScatterPlot, s.m_bExplainSlope,
             s.m_bExplainYIntercept, s.m_bInterpolate, s.m_bExtrapolate, s.m_bApproximateXGivenY};
         EXPECT_EQ(got, r.want) << r.preset;
+    }
+}
+
+TEST(StatisticsDialogs, TheScatterAndModelDialogsOpenWideEnoughForTheirContent)
+{
+    struct Case
+    {
+        std::function<MGenerator*()> make;
+        QSize size;
+    };
+    const Case cases[] = {
+        {[] { return new MScatterPlotsQMRGenerator; }, QSize(985, 483)},
+        {[] { return new MApplyingStatModelsQMRGenerator; }, QSize(1009, 452)},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<MGenerator> set(c.make());
+        MQueryOptions* dialog = set->optionsDialog();
+        ASSERT_TRUE(dialog);
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        // The width as given; never shorter than the controls need.
+        EXPECT_EQ(dialog->width(), c.size.width());
+        EXPECT_EQ(dialog->height(), qMax(c.size.height(), dialog->minimumSizeHint().height()));
     }
 }
 
