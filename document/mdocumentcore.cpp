@@ -149,6 +149,8 @@ void MDocumentCore::applyPageContext()
 
 void MDocumentCore::invalidateLayout()
 {
+    touchLayout();
+    ++m_measureEpoch;
     applyPageContext();
     for (ListPosition pos = m_sets.headPosition(); pos;)
         static_cast<MGenerator*>(m_sets.nextValue(pos))->invalidateLayout();
@@ -227,16 +229,19 @@ void MDocumentCore::setTightLayout(int on)
 
 void MDocumentCore::setStartNumber(int n)
 {
+    touchLayout();
     m_startNumber = n;
 }
 
 void MDocumentCore::setHeadingVersion(int version)
 {
+    touchLayout();
     m_heading.version = version;
 }
 
 void MDocumentCore::setHeading(const MHeading& heading)
 {
+    touchLayout();
     if (heading != m_heading)
         m_heading = heading;
 }
@@ -252,6 +257,7 @@ bool MDocumentCore::setNumColumns(int n)
 
 void MDocumentCore::setAnswersRevealed(bool shown)
 {
+    touchLayout();
     m_answersRevealed = shown ? 1 : 0;
     for (ListPosition pos = m_sets.headPosition(); pos;)
         static_cast<MGenerator*>(m_sets.nextValue(pos))->setAnswersRevealed(shown);
@@ -259,6 +265,7 @@ void MDocumentCore::setAnswersRevealed(bool shown)
 
 void MDocumentCore::setModified(bool modified)
 {
+    touchLayout();
     m_modified = modified;
     if (m_pageSize != m_lastPageSize || m_orientation != m_lastOrientation)
         emit paperChanged();

@@ -91,6 +91,10 @@ public:
 
     // Forgets every measurement after a change of paper, margins, columns or content.
     void invalidateLayout();
+    // Counts what can move or repaint a page: every reported change, every forgotten measurement
+    // and the setters below.  A kept pagination is good only for the revision it was made at.
+    quint64 layoutRevision() const { return m_layoutRevision; }
+    void touchLayout() { ++m_layoutRevision; }
     // Questions read the column count and printable area of this document while measuring.
     void installPageContext();
 
@@ -128,6 +132,9 @@ protected:
     // Keyed by set and wrap width: tight layout measures a set's directions at two widths per pass.
     mutable std::map<std::pair<const MGenerator*, int>, std::unique_ptr<DirectionsCache>> m_directionsCache;
     mutable std::unique_ptr<HeadingCache> m_headingCache;
+    quint64 m_layoutRevision = 1;
+    // Only invalidateLayout moves it: measurements were dropped, so pictures may differ too.
+    quint64 m_measureEpoch = 1;
 
 private:
     class PageContext;

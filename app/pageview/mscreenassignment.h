@@ -42,7 +42,13 @@ public:
     void pruneSelection();
     // Empties the selection without reading the questions: for a document about to be replaced.
     void forgetSelection() { m_selection.clear(); }
+    // Repaints the sheet when it is on screen; it renders again only if what it shows changed.
     void redrawPage(int page);
+    // One sheet's size in logical pixels with its shadow, at the zoom and paper shown.
+    QSize sheetSize() const;
+    // A sheet rendered: sheets off screen beyond the few kept give their images back.
+    void noteRendered(MScreenPage* page);
+    static constexpr int kKeptImages = 8;
     MPagePosition pagePositionAt(const QPoint& point) const;
     QPoint pagePointToView(int page, const MIntPoint& point) const;
 
@@ -130,4 +136,9 @@ private:
     MQuestion* m_dragSource = nullptr;
     QAction* m_actions[ActionCount] = {};
     QMenu* m_contextMenu = nullptr;
+    // Most recently rendered first.
+    QList<MScreenPage*> m_rendered;
+    mutable QSize m_sheetSize;
+    mutable int m_sheetZoom = -1;
+    mutable MIntPoint m_sheetPaper;
 };
