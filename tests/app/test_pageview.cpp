@@ -5,9 +5,11 @@
 
 #include "app/pageview/mscreenassignment.h"
 #include "app/pageview/mscreenpage.h"
+#include "app/commands/mlongcommandflows.h"
 #include "app/mstandardicons.h"
 
 #include "document/dialogs/mheadingoptions.h"
+#include "document/operations/mdocumentoperations.h"
 #include "document/presentation/mpresentationview.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mquestion.h"
@@ -24,12 +26,14 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <functional>
 
 namespace test_pageview {
 
@@ -507,6 +511,168 @@ TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
     EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(40, 40) : QSize(30, 30));
     large->trigger();
     EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(15, 15) : QSize(16, 16));
+}
+
+
+// A change renders again only the sheets on screen whose picture it changes; sheets off screen
+// render nothing and hold no image.
+TEST_F(ShellTest, AChangeRendersOnlyTheSheetsOnScreenThatItChanges)
+{
+    for (int s = 0; s < 12; ++s) {
+        auto* set = new MShellTestTopic;
+        set->base = 100 * (s + 1);
+        for (int i = 0; i < 6; ++i)
+            set->acceptQuestion(set->generateQuestion());
+        document->appendSet(set);
+    }
+    document->renumberQuestions();
+    document->setModified(true);
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    MScreenAssignment* view = window->pageView();
+    const int sheets = view->pageWidgetCount();
+    ASSERT_GE(sheets, 6);
+    auto counts = [&] {
+        QList<int> out;
+        for (int i = 1; i <= sheets; ++i)
+            out << view->pageWidget(i)->renderCount();
+        return out;
+    };
+    auto onScreen = [&](int page) { return !view->pageWidget(page)->visibleRegion().isEmpty(); };
+    ASSERT_TRUE(onScreen(1));
+    ASSERT_FALSE(onScreen(sheets));
+    for (int i = 1; i <= sheets; ++i) {
+        EXPECT_EQ(view->pageWidget(i)->renderCount() > 0, onScreen(i)) << "sheet " << i;
+        EXPECT_EQ(view->pageWidget(i)->holdsImage(), onScreen(i)) << "sheet " << i;
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        bool firstSheetRenders;
+    };
+    MGenerator* lastSet = document->setAt(document->setCount() - 1);
+    const QList<Case> cases = {
+        {"a question on the last page", [&] { lastSet->questionAt(5)->adjustSpace(144); }, false},
+        {"nothing but the modified mark", [] {}, false},
+        {"the first question", [&] { document->setAt(0)->questionAt(0)->adjustSpace(144); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<int> before = counts();
+        c.change();
+        document->setModified(true);
+        QApplication::processEvents();
+        const QList<int> after = counts();
+        EXPECT_EQ(after.at(0) - before.at(0), c.firstSheetRenders ? 1 : 0);
+        for (int i = 1; i <= sheets; ++i) {
+            if (!onScreen(i)) {
+                EXPECT_EQ(after.at(i - 1), before.at(i - 1)) << "sheet " << i << " is off screen";
+            }
+            EXPECT_LE(after.at(i - 1) - before.at(i - 1), 1) << "sheet " << i;
+        }
+    }
+}
+
+// Printing is no edit: no undo step, the modified mark as it was, and the view still holds
+// questions of the document (the versions' copies replace its sets).
+TEST_F(ShellTest, PrintingSeveralVersionsLeavesTheUndoStackAndTheModifiedMark)
+{
+    auto* set = new MShellTestTopic;
+    set->base = 300;
+    for (int i = 0; i < 4; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document->appendSet(set);
+    document->renumberQuestions();
+    document->setModified(true);
+    QTemporaryDir dir;
+    for (bool modified : {true, false}) {
+        SCOPED_TRACE(modified);
+        document->setModified(modified);
+        window->pageView()->selectQuestionExclusive(document->questionByNumber(2));
+        const int undo = window->undoCount();
+        const int redo = window->redoCount();
+        const bool marked = window->isWindowModified();
+        docops::MPrintChoices choices;
+        choices.versions = 2;
+        choices.answerFormat = AnswerSheet;
+        choices.variationFlags = docops::VaryScrambleChoices;
+        int reports = 0;
+        window->setPrintObserver([&](MProgressFlow& flow) {
+            ++reports;
+            EXPECT_TRUE(flow.window() && flow.window()->isVisible());
+        });
+        docops::MPrintReport report;
+        ASSERT_TRUE(window->writePdf(dir.filePath(QStringLiteral("v%1.pdf").arg(modified)), choices, &report));
+        EXPECT_EQ(report.versionPages.size(), 2);
+        EXPECT_EQ(reports, 3);
+        EXPECT_EQ(window->undoCount(), undo);
+        EXPECT_EQ(window->redoCount(), redo);
+        EXPECT_EQ(document->isModified(), modified);
+        EXPECT_EQ(window->isWindowModified(), marked);
+        EXPECT_TRUE(window->pageView()->selectedQuestions().isEmpty());
+    }
+}
+
+// Cancel in the progress window stops the run before the next version; the document is as it was.
+TEST_F(ShellTest, CancellingAPrintRunStopsBeforeTheNextVersion)
+{
+    auto* set = new MShellTestTopic;
+    set->base = 400;
+    for (int i = 0; i < 3; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document->appendSet(set);
+    document->renumberQuestions();
+    document->setModified(false);
+    const QByteArray before = document->compressedPayload();
+    docops::MPrintChoices choices;
+    choices.versions = 3;
+    choices.answerFormat = NoAnswers;
+    choices.variationFlags = docops::VaryScrambleChoices;
+    window->setPrintObserver([](MProgressFlow& flow) {
+        if (flow.value() >= 1)
+            flow.cancel();
+    });
+    QTemporaryDir dir;
+    docops::MPrintReport report;
+    EXPECT_TRUE(window->writePdf(dir.filePath("cancelled.pdf"), choices, &report));
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(report.versionPages.size(), 1);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_EQ(document->compressedPayload(), before);
+}
+
+// Regenerate All shows its progress in a window of the shell while the workers run, and renumbers.
+TEST_F(ShellTest, RegenerateAllShowsItsProgressAndEndsWithTheWindowGone)
+{
+    auto* set = new MShellTestTopic;
+    set->base = 500;
+    for (int i = 0; i < 5; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document->appendSet(set);
+    document->renumberQuestions();
+    document->setModified(false);
+    MRegenerateAllFlow flow(window.get());
+    QStringList texts;
+    bool shown = true;
+    flow.setObserver([&](const MProgressFlow& progress) {
+        texts << progress.text();
+        shown = shown && progress.window() && progress.window()->isVisible();
+    });
+    int asked = 0;
+    flow.setShortfallAsker([&](QWidget*, int) {
+        ++asked;
+        return false;
+    });
+    EXPECT_TRUE(flow.run(*document));
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(texts.last(), QStringLiteral("Generating question #5 of 5..."));
+    EXPECT_EQ(set->questionCount(), 5);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("MProgressWindow") && w->isVisible());
 }
 
 } // namespace test_pageview
