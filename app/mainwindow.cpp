@@ -1856,6 +1856,8 @@ docops::MPrintReport MainWindow::printWithProgress(
         report = docops::printVersions(*m_document, painter, choices);
     } else {
         // Several versions take a while: their progress shows, and Cancel stops before the next.
+        // The window paints between versions, whose variations may replace the selected questions.
+        m_pageView->forgetSelection();
         MProgressFlow flow(this, title, true);
         report = docops::printVersions(*m_document, painter, choices, [&](int version, int versions) {
             const bool goOn = flow.report(
@@ -1871,6 +1873,7 @@ docops::MPrintReport MainWindow::printWithProgress(
     if (report.contentReplaced) {
         m_pageView->forgetSelection();
         m_pageView->docChanged();
+        refreshAfterReplace();
     }
     return report;
 }

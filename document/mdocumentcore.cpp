@@ -64,6 +64,7 @@ MDocumentCore::~MDocumentCore()
 
 void MDocumentCore::deleteAllSets()
 {
+    touchLayout();
     while (!m_sets.isEmpty())
         delete m_sets.takeFirst();
     m_directionsCache.clear();
@@ -77,12 +78,15 @@ MGenerator* MDocumentCore::setAt(int index) const
 
 void MDocumentCore::appendSet(MGenerator* set)
 {
+    // A kept pagination holds list positions: a change to the list makes it stale from there.
+    touchLayoutFrom(m_sets.count());
     if (set)
         m_sets.append(set);
 }
 
 void MDocumentCore::insertSetAfter(MGenerator* existing, MGenerator* set)
 {
+    touchLayoutFrom(existing ? indexOfSet(existing) + 1 : 0);
     if (!set)
         return;
     ListPosition pos = m_sets.find(existing);
@@ -97,6 +101,7 @@ bool MDocumentCore::takeSet(MGenerator* set)
     ListPosition pos = m_sets.find(set);
     if (!pos)
         return false;
+    touchLayoutFrom(indexOfSet(set));
     m_sets.removeAt(pos);
     return true;
 }
@@ -150,6 +155,8 @@ void MDocumentCore::applyPageContext()
 void MDocumentCore::invalidateLayout()
 {
     touchLayout();
+    // Every measurement goes, so no kept place is trusted either.
+    m_keptSets = 0;
     ++m_measureEpoch;
     applyPageContext();
     for (ListPosition pos = m_sets.headPosition(); pos;)

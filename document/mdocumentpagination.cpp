@@ -293,23 +293,61 @@ void MDocumentPagination::placeAnswerTitle(QPainter* painter, MPageLayoutCursor&
     cursor.place(size, position, MPageLayoutCursor::FullWidth);
 }
 
-MPageLayoutCursor MDocumentPagination::countingPass(QPainter* painter, bool withAnswerKey, bool oddAnswersOnly)
+namespace {
+
+bool sameCursor(const MPageLayoutCursor& a, const MPageLayoutCursor& b)
+{
+    return a.currentPage() == b.currentPage() && a.rowTop() == b.rowTop() && a.rowBottom() == b.rowBottom()
+        && a.x() == b.x();
+}
+
+} // namespace
+
+int MDocumentPagination::resumableSet() const
+{
+    const PageRecord& rec = m_record;
+    const int count = m_sets.count();
+    int kept = std::min(keptSets(), std::min(count, int(rec.sets.size())));
+    if (!rec.valid || kept < 1)
+        return 0;
+    // The last kept set's directions run counts the questions of the sets after it (tight
+    // layout asks whether a run holds one question), and the set before a run looks ahead at it:
+    // both may have moved with the first changed set.
+    int j = kept - 1;
+    auto directionsAt = [this, &rec](int i) {
+        return static_cast<MGenerator*>(m_sets.valueAt(rec.sets.at(i).position))->effectiveDirections();
+    };
+    const CString run = directionsAt(j);
+    while (j > 0 && directionsAt(j - 1) == run)
+        --j;
+    return std::max(0, j - 1);
+}
+
+MPageLayoutCursor MDocumentPagination::countingPass(
+    QPainter* painter, bool withAnswerKey, bool oddAnswersOnly, bool fromTheTop)
 {
     ++m_countingPasses;
     PageRecord& rec = m_record;
+    const int from = fromTheTop ? 0 : resumableSet();
+    const bool hadKey = rec.valid && rec.withAnswerKey && rec.oddAnswersOnly == oddAnswersOnly;
+    const int oldQuestionEnd = rec.questionEnd;
+    const MPageLayoutCursor oldKeyTop = rec.keyTop;
     rec.valid = false;
     rec.sets.resize(m_sets.count());
-    rec.answerStarts.clear();
-    rec.answerBegin.clear();
     MPageLayoutCursor cursor = makeLayoutCursor();
-    {
+    CString previous;
+    ListPosition pos = m_sets.headPosition();
+    if (from > 0) {
+        const SetStart& start = rec.sets.at(from);
+        cursor = start.cursor;
+        previous = start.previous;
+        pos = start.position;
+    } else {
         const MBoxSize heading = headingBox(painter);
         MIntPoint size(heading.width(), heading.height()), position;
         cursor.place(size, position, MPageLayoutCursor::FullWidth);
     }
-    CString previous;
-    int i = 0;
-    for (ListPosition pos = m_sets.headPosition(); pos; ++i) {
+    for (int i = from; pos; ++i) {
         rec.sets[i] = SetStart {cursor, previous, pos, true};
         auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
         auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
@@ -330,12 +368,23 @@ MPageLayoutCursor MDocumentPagination::countingPass(QPainter* painter, bool with
     rec.lastPage = rec.questionEnd;
     if (withAnswerKey) {
         cursor.newPage();
+        // The key keeps its first sets' places when it starts where it started.
+        const bool keyKept = hadKey && from > 0 && rec.questionEnd == oldQuestionEnd
+            && sameCursor(cursor, oldKeyTop) && rec.answerStarts.size() > from;
         rec.keyTop = cursor;
-        placeAnswerTitle(painter, cursor, -1);
-        rec.answerStarts.reserve(m_sets.count());
-        for (ListPosition pos = m_sets.headPosition(); pos;) {
-            rec.answerStarts.append(cursor);
-            layoutAnswers(*static_cast<MGenerator*>(m_sets.nextValue(pos)), painter, cursor, -1, oddAnswersOnly);
+        ListPosition answerPos = m_sets.headPosition();
+        int i = 0;
+        if (keyKept) {
+            i = from;
+            cursor = rec.answerStarts.at(from);
+            answerPos = rec.sets.at(from).position;
+        } else {
+            placeAnswerTitle(painter, cursor, -1);
+        }
+        rec.answerStarts.resize(m_sets.count());
+        for (; answerPos; ++i) {
+            rec.answerStarts[i] = cursor;
+            layoutAnswers(*static_cast<MGenerator*>(m_sets.nextValue(answerPos)), painter, cursor, -1, oddAnswersOnly);
         }
         rec.lastPage = cursor.currentPage();
         const int keyPage = rec.keyTop.currentPage();
@@ -345,19 +394,17 @@ MPageLayoutCursor MDocumentPagination::countingPass(QPainter* painter, bool with
                 ++s;
             rec.answerBegin[page - keyPage] = s;
         }
+    } else {
+        rec.answerStarts.clear();
+        rec.answerBegin.clear();
     }
     rec.withAnswerKey = withAnswerKey;
     rec.oddAnswersOnly = oddAnswersOnly;
     rec.revision = m_layoutRevision;
     rec.valid = true;
+    m_keptSets = m_sets.count();
+    m_keptTouched = false;
     return cursor;
-}
-
-bool MDocumentPagination::recordCurrent(bool withAnswerKey, bool oddAnswersOnly) const
-{
-    const PageRecord& rec = m_record;
-    return rec.valid && rec.revision == m_layoutRevision && rec.sets.size() == m_sets.count()
-        && (!withAnswerKey || (rec.withAnswerKey && rec.oddAnswersOnly == oddAnswersOnly));
 }
 
 void MDocumentPagination::renderRecorded(QPainter* painter, int page, bool oddAnswersOnly, bool noFooter)
@@ -418,10 +465,24 @@ bool MDocumentPagination::setsOnPage(int page, int& first, int& last, bool& answ
     return true;
 }
 
+void MDocumentPagination::keepScreenRecord(int page)
+{
+    const PageRecord& rec = m_record;
+    // A pass without the key (the page count's) serves the question pages as well.
+    const bool serves = rec.valid && rec.revision == m_layoutRevision && rec.sets.size() == m_sets.count()
+        && (page <= rec.questionEnd || (rec.withAnswerKey && !rec.oddAnswersOnly));
+    if (!serves)
+        measurePageCount(true, false);
+}
+
 void MDocumentPagination::paintPage(QPainter* painter, int page)
 {
-    if (!recordCurrent(true, false))
-        measurePageCount(true, false);
+    renderPage(painter, page, false, true, nullptr, true);
+}
+
+void MDocumentPagination::paintKeptPage(QPainter* painter, int page)
+{
+    keepScreenRecord(page);
     renderRecorded(painter, page, false, true);
 }
 
@@ -432,7 +493,7 @@ void MDocumentPagination::printPages(
     if (!device)
         return;
     // Measured on the printer's own painter, once for the whole run.
-    countingPass(painter, true, oddAnswersOnly);
+    countingPass(painter, true, oddAnswersOnly, true);
     for (int i = first; i <= last; ++i) {
         if (i != first || !startsOnFreshPage)
             device->newPage();
@@ -450,8 +511,7 @@ double MDocumentPagination::measurePageCount(bool withAnswerKey, bool oddAnswers
 
 quint64 MDocumentPagination::pageSignature(int page)
 {
-    if (!recordCurrent(true, false))
-        measurePageCount(true, false);
+    keepScreenRecord(page);
     // FNV-1a over everything the page's picture is made from.
     quint64 h = 1469598103934665603ULL;
     auto feed = [&h](const void* data, qsizetype n) {

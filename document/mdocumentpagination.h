@@ -24,8 +24,12 @@ public:
     // From the first set with a fresh cursor (or the given one), whatever was kept.
     void renderPage(QPainter* painter, int page, bool oddAnswersOnly, bool withAnswerKey,
         MPageLayoutCursor* cursor, bool noFooter);
-    // The screen's page (answer key included, no footer), from the kept pass when it is current.
+    // The screen's page (answer key included, no footer), laid out from the top: it sees every
+    // edit, reported or not.
     void paintPage(QPainter* painter, int page);
+    // The same page from the kept pass while no change was reported since (the page view's way:
+    // every command reports its change); a pass is made first otherwise.
+    void paintKeptPage(QPainter* painter, int page);
     // What page (screen form) shows, as a number that changes when the page's picture may: the
     // paper, the sets that reach the page with their content, and where the page's first set
     // starts.  Equal numbers mean an equal picture at the same zoom and selection.
@@ -97,9 +101,14 @@ private:
     };
     PageRecord m_record;
 
-    // One pass over everything (no painting) that keeps the page starts; returns the cursor.
-    MPageLayoutCursor countingPass(QPainter* painter, bool withAnswerKey, bool oddAnswersOnly);
-    bool recordCurrent(bool withAnswerKey, bool oddAnswersOnly) const;
+    // The set a pass may start from with the kept places (0: from the top).
+    int resumableSet() const;
+    // One pass (no painting) that keeps the page starts, from the first set a change since the
+    // last pass may have moved; returns the cursor.
+    MPageLayoutCursor countingPass(
+        QPainter* painter, bool withAnswerKey, bool oddAnswersOnly, bool fromTheTop = false);
+    // Makes the screen's pass again unless the kept one is current and reaches page.
+    void keepScreenRecord(int page);
     void renderRecorded(QPainter* painter, int page, bool oddAnswersOnly, bool noFooter);
     // The key's title and the half line under it; painted when the title falls on page.
     void placeAnswerTitle(QPainter* painter, MPageLayoutCursor& cursor, int page);

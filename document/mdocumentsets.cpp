@@ -85,6 +85,7 @@ void MDocument::setChoiceCount(int n)
 
 void MDocument::groupSimilarSets()
 {
+    touchLayout();
     CObList result;
     while (!m_sets.isEmpty()) {
         auto* first = static_cast<MGenerator*>(m_sets.takeFirst());

@@ -672,6 +672,17 @@ void MScreenAssignment::reportChange()
     m_document->setModified(true);
 }
 
+int MScreenAssignment::firstSelectedSet() const
+{
+    int first = -1;
+    for (MQuestion* q : m_selection) {
+        const int index = m_document->indexOfSet(m_document->generatorOf(q));
+        if (index >= 0 && (first < 0 || index < first))
+            first = index;
+    }
+    return first < 0 ? 0 : first;
+}
+
 void MScreenAssignment::onActionQuestionChangeOptions()
 {
     if (m_selection.size() != 1)
@@ -708,6 +719,8 @@ void MScreenAssignment::onActionQuestionRegen()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     QList<MQuestion*> renewed;
     for (MQuestion* q : m_selection) {
@@ -724,6 +737,8 @@ void MScreenAssignment::onActionQuestionDelete()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     const QList<MQuestion*> doomed = m_selection;
     // The selection must not hold deleted questions while the pages redraw.
@@ -741,6 +756,8 @@ void MScreenAssignment::applyFormat(int format)
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     QList<MGenerator*> sets;
     for (MQuestion* q : m_selection) {
@@ -773,6 +790,8 @@ void MScreenAssignment::onActionQuestionScrambleChoices()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     for (MQuestion* q : m_selection)
         q->scrambleChoices(false);
@@ -783,6 +802,8 @@ void MScreenAssignment::onActionQuestionIncreaseSpace()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     for (MQuestion* q : m_selection)
         q->adjustSpace(144);
@@ -793,6 +814,8 @@ void MScreenAssignment::onActionQuestionDecreaseSpace()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     for (MQuestion* q : m_selection)
         q->adjustSpace(-144);

@@ -124,6 +124,8 @@ private:
     void handleRightPress(QMouseEvent* event);
     void redrawPages(const QSet<int>& pages);
     void setOverrideCursorShape(Qt::CursorShape shape);
+    // The index of the first set a selected question belongs to (0 with none).
+    int firstSelectedSet() const;
     void reportChange();
     void applyFormat(int format);
     void questionBox(MQuestion* q, int& minX, int& minY, int& maxX, int& maxY) const;

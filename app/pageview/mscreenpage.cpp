@@ -174,7 +174,7 @@ void MScreenPage::renderPage()
         drawOutline(painter);
     if (hasDropIndicator())
         drawDragDropIndicator(painter);
-    m_document->paintPage(&painter, m_page);
+    m_document->paintKeptPage(&painter, m_page);
     m_signature = currentSignature();
     m_view->noteRendered(this);
 }

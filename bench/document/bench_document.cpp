@@ -125,16 +125,17 @@ void BM_RelayoutAfterPageChange(benchmark::State& state)
 }
 BENCHMARK(BM_RelayoutAfterPageChange)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
-// The last page, from the kept pass: no longer every page before it.
+// The last page, from the kept pass as the page view paints it: no longer every page before it.
 void BM_PaintLastPage(benchmark::State& state)
 {
     std::unique_ptr<MDocument> document = documentOfPages(int(state.range(0)));
     QImage image(612, 792, QImage::Format_ARGB32);
+    document->measurePageCount(true, false);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
         setupPainter(&painter, 0, 72.0 / image.logicalDpiX());
-        document->paintPage(&painter, document->pageCount());
+        document->paintKeptPage(&painter, document->pageCount());
     }
     state.counters["pages"] = document->pageCount();
 }
@@ -253,15 +254,19 @@ void BM_DeleteOneLarge(benchmark::State& state)
         document.renumberQuestions();
         document.measurePageCount(true, false);
         state.ResumeTiming();
-        set->deleteQuestion(set->questionAt(set->questionCount() - 1));
-        document.renumberQuestions();
-        document.setModified(true);
-        benchmark::DoNotOptimize(document.compressedPayload());
-        benchmark::DoNotOptimize(document.measurePageCount(true, false));
+        {
+            // As the page view deletes: the change is confined to the set and those after it.
+            const MLocalLayoutChange local(document, document.setCount() / 2);
+            set->deleteQuestion(set->questionAt(set->questionCount() - 1));
+            document.renumberQuestions();
+            document.setModified(true);
+            benchmark::DoNotOptimize(document.compressedPayload());
+            benchmark::DoNotOptimize(document.measurePageCount(true, false));
+        }
         for (int page : {1, 2}) {
             QPainter painter(&image);
             setupPainter(&painter, 0, 72.0 / image.logicalDpiX());
-            document.paintPage(&painter, page);
+            document.paintKeptPage(&painter, page);
         }
     }
     largeCounters(state, document);

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -518,7 +519,7 @@ TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
 // render nothing and hold no image.
 TEST_F(ShellTest, AChangeRendersOnlyTheSheetsOnScreenThatItChanges)
 {
-    for (int s = 0; s < 12; ++s) {
+    for (int s = 0; s < 30; ++s) {
         auto* set = new MShellTestTopic;
         set->base = 100 * (s + 1);
         for (int i = 0; i < 6; ++i)
@@ -576,6 +577,41 @@ TEST_F(ShellTest, AChangeRendersOnlyTheSheetsOnScreenThatItChanges)
     }
 }
 
+// A question deleted from the page view lays out again from its own set on; a change the view
+// cannot place (the modified mark alone) lays out every set.
+TEST_F(ShellTest, DeletingAQuestionLaysOutFromItsSetOn)
+{
+    for (int s = 0; s < 16; ++s) {
+        auto* set = new MShellTestTopic;
+        set->base = 100 * (s + 1);
+        set->setStandardDirections(CString(QStringLiteral("Directions %1").arg(s)));
+        for (int i = 0; i < 4; ++i)
+            set->acceptQuestion(set->generateQuestion());
+        document->appendSet(set);
+    }
+    document->renumberQuestions();
+    document->setModified(true);
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    MScreenAssignment* view = window->pageView();
+    MGenerator* last = document->setAt(document->setCount() - 1);
+
+    qint64 before = document->setLayoutCount();
+    view->selectQuestionExclusive(last->questionAt(1));
+    view->action(MScreenAssignment::Delete)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(last->questionCount(), 3);
+    const qint64 local = document->setLayoutCount() - before;
+    EXPECT_GT(local, 0);
+    EXPECT_LE(local, 12);
+
+    before = document->setLayoutCount();
+    document->setModified(true);
+    QApplication::processEvents();
+    EXPECT_GE(document->setLayoutCount() - before, document->setCount());
+}
+
 // Printing is no edit: no undo step, the modified mark as it was, and the view still holds
 // questions of the document (the versions' copies replace its sets).
 TEST_F(ShellTest, PrintingSeveralVersionsLeavesTheUndoStackAndTheModifiedMark)
@@ -625,7 +661,15 @@ TEST_F(ShellTest, CancellingAPrintRunStopsBeforeTheNextVersion)
         set->acceptQuestion(set->generateQuestion());
     document->appendSet(set);
     document->renumberQuestions();
+    // Its questions show the answers as the document does, as those of a set the window adds.
+    document->setAnswersRevealed(document->answersRevealed());
     document->setModified(false);
+    // The payload carries the time it was made: the same moment both times.
+    struct FixedClock
+    {
+        FixedClock() { setDocumentSaveClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); }); }
+        ~FixedClock() { setDocumentSaveClock(nullptr); }
+    } clock;
     const QByteArray before = document->compressedPayload();
     docops::MPrintChoices choices;
     choices.versions = 3;
@@ -642,6 +686,34 @@ TEST_F(ShellTest, CancellingAPrintRunStopsBeforeTheNextVersion)
     EXPECT_EQ(report.versionPages.size(), 1);
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(document->compressedPayload(), before);
+}
+
+// The window paints between versions; a variation that regenerates the questions must not leave
+// the view holding the selected ones (AddressSanitizer reports the read otherwise).
+TEST_F(PageViewTest, TheViewMayPaintBetweenVersionsThatRegenerateTheQuestions)
+{
+    view->selectQuestionExclusive(question(2));
+    ASSERT_EQ(view->selectedQuestions().size(), 1);
+    docops::MPrintChoices choices;
+    choices.versions = 2;
+    choices.answerFormat = NoAnswers;
+    choices.variationFlags = docops::VaryRegenerate;
+    int painted = 0;
+    window->setPrintObserver([&](MProgressFlow&) {
+        view->repaint();
+        ++painted;
+    });
+    QTemporaryDir dir;
+    docops::MPrintReport report;
+    EXPECT_TRUE(window->writePdf(dir.filePath("regenerated.pdf"), choices, &report));
+    EXPECT_EQ(report.versionPages.size(), 2);
+    EXPECT_EQ(painted, 3);
+    EXPECT_TRUE(view->selectedQuestions().isEmpty());
+    // The set list names the sets the document holds after the run.
+    ASSERT_EQ(window->currentGenerators()->count(), document->setCount());
+    for (int i = 0; i < document->setCount(); ++i)
+        EXPECT_EQ(window->currentGenerators()->item(i)->data(Qt::UserRole).value<MGenerator*>(),
+            document->setAt(i));
 }
 
 // Regenerate All shows its progress in a window of the shell while the workers run, and renumbers.

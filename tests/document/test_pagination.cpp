@@ -511,10 +511,23 @@ void fillManyPages(MDocument& document)
     const char* directions[] = {"Solve.", "Solve.", "Simplify each expression.", "", "Graph it.", "Graph it."};
     for (int s = 0; s < 18; ++s) {
         const int count = s % 6 == 3 ? 0 : (s % 5 == 2 ? 1 : 3 + s % 4);
-        addFixedSet(document, directions[s % 6], count, 900 + 350 * (s % 3));
+        MFixedTopic* set = addFixedSet(document, directions[s % 6], count, 900 + 350 * (s % 3));
+        // Answers two to a row, so the key takes pages of its own.
+        for (int i = 0; i < count; ++i) {
+            auto* q = static_cast<MFixedQuestion*>(set->questionAt(i));
+            q->answerWidth = 4000;
+            q->answerHeight = 1200;
+        }
     }
     document.renumberQuestions();
     document.setModified(true);
+}
+
+// A fixed question measures its own height (it has no answer space).
+void grow(MQuestion* question, int twips)
+{
+    static_cast<MFixedQuestion*>(question)->height += twips;
+    question->invalidateLayout();
 }
 
 QImage screenPage(MDocument& document, int page, bool fromTheTop)
@@ -526,7 +539,7 @@ QImage screenPage(MDocument& document, int page, bool fromTheTop)
     if (fromTheTop)
         document.renderPage(&painter, page, false, true, nullptr, true);
     else
-        document.paintPage(&painter, page);
+        document.paintKeptPage(&painter, page);
     return image;
 }
 
@@ -556,7 +569,7 @@ TEST_F(PaginationTest, AReportedChangeIsLaidOutAgainBeforeThePageIsPainted)
     fillManyPages(document);
     document.measurePageCount(true, false);
     MGenerator* first = document.setAt(0);
-    first->questionAt(0)->adjustSpace(2000);
+    grow(first->questionAt(0), 2000);
     // Reported as every command reports it: the kept pass is stale and is made again.
     document.setModified(true);
     const QImage kept = screenPage(document, 2, false);
@@ -589,9 +602,9 @@ TEST_F(PaginationTest, APageSignatureChangesWithWhatThePageShowsOnly)
         if (document.setAt(i)->questionCount() > 0)
             last = document.setAt(i);
     const QList<Case> cases = {
-        {"the last question's space", [&] { last->questionAt(last->questionCount() - 1)->adjustSpace(144); },
+        {"the last question's height", [&] { grow(last->questionAt(last->questionCount() - 1), 144); },
             {1, 2}, {questionPages}},
-        {"the first question's space", [&] { document.setAt(0)->questionAt(0)->adjustSpace(1440); }, {},
+        {"the first question's height", [&] { grow(document.setAt(0)->questionAt(0), 1440); }, {},
             {1, 2}},
         {"the heading", [&] {
              MHeading h = document.heading();
@@ -612,6 +625,80 @@ TEST_F(PaginationTest, APageSignatureChangesWithWhatThePageShowsOnly)
         for (int page : c.changed)
             EXPECT_NE(document.pageSignature(page), was.at(page - 1)) << "page " << page;
     }
+}
+
+// A change confined to the sets from one on lays out from there (less the directions run it may
+// join), and every page, the key's too, equals the page laid out from the top.
+TEST_F(PaginationTest, AChangeConfinedToLaterSetsLaysOutFromThere)
+{
+    struct Case
+    {
+        const char* what;
+        int first; // the first set changed; negative counts from the end
+        std::function<void(MDocument&, int)> change;
+        int mostLaidOut; // sets laid out by the pass after the change, at most
+    };
+    auto setOf = [](MDocument& d, int i) { return static_cast<MFixedTopic*>(d.setAt(i)); };
+    const QList<Case> cases = {
+        {"the last set's question taller", -1,
+            [&](MDocument& d, int i) { grow(setOf(d, i)->questionAt(0), 2880); }, 3},
+        {"a question added to a set of a shared run", 1,
+            [&](MDocument& d, int i) { setOf(d, i)->acceptQuestion(setOf(d, i)->generateQuestion()); }, 18},
+        {"a question deleted in the middle", 8,
+            [&](MDocument& d, int i) { setOf(d, i)->deleteQuestion(setOf(d, i)->questionAt(0)); }, 12},
+        {"a set removed in the middle", 10,
+            [&](MDocument& d, int i) {
+                MGenerator* set = d.setAt(i);
+                ASSERT_TRUE(d.takeSet(set));
+                delete set;
+            },
+            10},
+        {"the first set's question", 0,
+            [&](MDocument& d, int i) { grow(setOf(d, i)->questionAt(0), 1440); }, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MDocument fresh;
+        fresh.resetToNew();
+        fresh.setHeading(MHeading());
+        fillManyPages(fresh);
+        fresh.measurePageCount(true, false);
+        const int first = c.first < 0 ? fresh.setCount() + c.first : c.first;
+        ASSERT_GT(fresh.setAt(first)->questionCount(), 0);
+        const qint64 before = fresh.setLayoutCount();
+        double used = 0;
+        {
+            const MLocalLayoutChange local(fresh, first);
+            c.change(fresh, first);
+            fresh.renumberQuestions();
+            fresh.setModified(true);
+            used = fresh.measurePageCount(true, false);
+        }
+        EXPECT_LE(fresh.setLayoutCount() - before, c.mostLaidOut);
+        // The pages come from the resumed pass: no other is made.
+        const qint64 passes = fresh.countingPassCount();
+        for (int page = 1; page <= ceilToInt(used) + 1; ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(screenPage(fresh, page, false), screenPage(fresh, page, true));
+        }
+        EXPECT_EQ(fresh.countingPassCount(), passes);
+    }
+}
+
+// Outside such a scope, a pass looks at every set: an edit that is not reported yet still counts.
+TEST_F(PaginationTest, APageCountSeesAnEditNotReportedYet)
+{
+    fillManyPages(document);
+    const double was = document.measurePageCount(false, false);
+    grow(document.setAt(0)->questionAt(0), 2880);
+    const double now = document.measurePageCount(false, false);
+    EXPECT_GT(now, was);
+    MPageLayoutCursor cursor = document.makeLayoutCursor();
+    QPixmap pixmap(5, 5);
+    QPainter painter(&pixmap);
+    setupPainter(&painter, 0, 1.0);
+    document.renderPage(&painter, 9999, false, false, &cursor, false);
+    EXPECT_DOUBLE_EQ(now, cursor.pagesUsed());
 }
 
 TEST_F(PaginationTest, PrintingLaysTheDocumentOutOncePerRun)
