@@ -1,5 +1,5 @@
-// Entry routine: identity, services, the one document and the main window; an assignment named on
-// the command line opens once the window is shown.
+// Entry routine: identity, services, the one document and the main window; the credential store,
+// and an assignment named on the command line, come once the window is shown.
 #include "mainwindow.h"
 #include "mapplicationstate.h"
 #include "mprograminfo.h"
@@ -55,7 +55,6 @@ int main(int argc, char** argv)
     std::unique_ptr<MCredentialStore> credentials = makeDesktopCredentialStore();
     proxysetup::install(network, credentials.get());
     webhosts::setNetworkManager(network);
-    proxysetup::applyInstalledProxy();
     state.logSslSupport();
     state.encodeBlankPng();
 
@@ -70,7 +69,6 @@ int main(int argc, char** argv)
     service.setClientInfo(info);
     service.setNetworkAccessManager(network);
     MDividoInterface::install(&service);
-    service.start();
 
     int result = 0;
     {
@@ -87,6 +85,13 @@ int main(int argc, char** argv)
                 screenshot = arguments.takeAt(i).mid(13);
         }
         window.setCommandLine(arguments);
+        // The credential store may take seconds to answer, or not answer at all: the proxy that
+        // needs its password and the stored sign-in are read once the window shows, before any
+        // network traffic of the start-up checks.
+        window.setStartupServices([&service] {
+            proxysetup::applyInstalledProxy();
+            service.start();
+        });
         // After the window's own settings, which are queued first.
         QTimer::singleShot(0, &window, &MainWindow::applicationStartup);
         bool pictureFailed = false;

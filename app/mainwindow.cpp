@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "commands/mlongcommandflows.h"
 #include "minstallerlauncher.h"
 #include "mprograminfo.h"
 #include "mstandardicons.h"
@@ -1275,8 +1276,11 @@ void MainWindow::on_actionRegenerateAll_triggered()
     if (m_document->totalQuestionCount() == 0)
         return;
     m_pageView->forgetSelection();
-    if (m_document->regenerateAll(true))
+    MRegenerateAllFlow flow(this);
+    if (flow.run(*m_document)) {
+        m_document->renumberQuestions();
         m_document->setModified(true);
+    }
 }
 
 void MainWindow::on_actionResetLayout_triggered()
@@ -1634,13 +1638,21 @@ bool MainWindow::loadFile(const QString& path)
     QString error;
     m_pageView->forgetSelection();
     m_documentSpoke = false;
-    // The document takes the file's content only when all of it loaded; otherwise it stays as it was.
-    const bool ok = m_document->openFile(path, &error);
+    bool ok = false;
+    {
+        // Opening is no edit: no undo step, and the view is told once, below.
+        const QSignalBlocker quiet(m_document);
+        // The document takes the file's content only when all of it loaded; otherwise it stays as
+        // it was.
+        ok = m_document->openFile(path, &error);
+        if (ok) {
+            // The choice letters follow the preference here as after a merge or any renumbering.
+            m_document->renumberQuestions();
+            m_document->setModified(false);
+        }
+    }
     if (ok) {
         setCurrentFile(path);
-        // The choice letters follow the preference here as after a merge or any renumbering.
-        m_document->renumberQuestions();
-        m_document->setModified(false);
         resetUndo();
     } else if (!m_documentSpoke) {
         m_prompts->inform(this, tr("Unable to Open Assignment"),
@@ -1716,8 +1728,8 @@ bool MainWindow::saveFile(QString path)
     if (!ok)
         m_prompts->inform(this, tr("Unable to Save Assignment"),
             tr("The assignment could not be saved as \"%1\".\n%2").arg(QFileInfo(path).fileName(), error));
+    // Saving changes nothing on the pages: the labels only.
     refreshAfterReplace();
-    m_pageView->redrawAllPages();
     if (ok)
         setCurrentFile(path);
     return ok;
@@ -1878,10 +1890,40 @@ bool MainWindow::writePdf(
     if (!painter.begin(&writer))
         return false;
     setupPainter(&painter, 0, 1.0);
-    const docops::MPrintReport printed = docops::printVersions(*m_document, &painter, choices);
+    const docops::MPrintReport printed = printWithProgress(&painter, choices, tr("Print to PDF"));
     if (report)
         *report = printed;
     return painter.end() && printed.pagesPrinted > 0;
+}
+
+docops::MPrintReport MainWindow::printWithProgress(
+    QPainter* painter, const docops::MPrintChoices& choices, const QString& title)
+{
+    docops::MPrintReport report;
+    if (choices.versions <= 1) {
+        report = docops::printVersions(*m_document, painter, choices);
+    } else {
+        // Several versions take a while: their progress shows, and Cancel stops before the next.
+        // The window paints between versions, whose variations may replace the selected questions.
+        m_pageView->forgetSelection();
+        MProgressFlow flow(this, title, true);
+        report = docops::printVersions(*m_document, painter, choices, [&](int version, int versions) {
+            const bool goOn = flow.report(
+                version <= versions ? tr("Printing version %1 of %2...").arg(version).arg(versions)
+                                    : tr("Printing done."),
+                version - 1, versions);
+            if (m_printObserver)
+                m_printObserver(flow);
+            return goOn && !flow.cancelled();
+        });
+    }
+    // Printing leaves the assignment as it was; only copies of its sets may have come back.
+    if (report.contentReplaced) {
+        m_pageView->forgetSelection();
+        m_pageView->docChanged();
+        refreshAfterReplace();
+    }
+    return report;
 }
 
 bool MainWindow::askPrintChoices(docops::MPrintChoices& choices)
@@ -1964,7 +2006,7 @@ void MainWindow::on_actionPrint_triggered()
         return;
     }
     setupPainter(&painter, 0, 1.0);
-    const docops::MPrintReport report = docops::printVersions(*m_document, &painter, choices);
+    const docops::MPrintReport report = printWithProgress(&painter, choices, tr("Print"));
     painter.end();
     showPrintReport(tr("Print"), report);
 }
@@ -1978,9 +2020,22 @@ void MainWindow::applicationStartup()
         showMaximized();
     else
         show();
-    openCommandLineFile();
-    startUpdateCheck();
-    startNotificationsCheck();
+    auto rest = [this] {
+        openCommandLineFile();
+        startUpdateCheck();
+        startNotificationsCheck();
+    };
+    if (!m_startupServices) {
+        rest();
+        return;
+    }
+    // Queued behind the show's own paint: the teacher sees the window while the services answer.
+    QTimer::singleShot(0, this, [this, rest] {
+        const std::function<void()> services = std::move(m_startupServices);
+        m_startupServices = nullptr;
+        services();
+        rest();
+    });
 }
 
 namespace {

@@ -30,6 +30,8 @@ class MWinUpdateCheckTask;
 class MNotificationsTask;
 class MDividoAssignment;
 class MUserPrompts;
+class MProgressFlow;
+class QPainter;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -110,6 +112,8 @@ public:
     bool writePdf(const QString& path, int whatToPrint = AnswerSheet, bool includeAssignment = true);
     // Every version of the choices to a PDF file; report gets the saved files and the errors.
     bool writePdf(const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report);
+    // Told at every progress report of a print run of several versions; tests press Cancel here.
+    void setPrintObserver(std::function<void(MProgressFlow&)> observer) { m_printObserver = std::move(observer); }
     // The next "<base> <n>.<suffix>" in folder that names no existing file (n from 1).
     static QString freeVersionName(const QString& folder, const QString& base, const QString& suffix);
     // "Changing file name" rule: a name whose suffix does not start with "zt-" gets the edition's.
@@ -142,7 +146,10 @@ public slots:
     void loadSettings();
     // Runs once from the event loop after loadSettings(): shows the window, opens the assignment
     // named on the command line, then checks for updates or for notifications when one is due.
+    // With services set, they start once the window has painted, before the rest.
     void applicationStartup();
+    // What may be slow to start (the credential store, the sign-in): run after the first paint.
+    void setStartupServices(std::function<void()> services) { m_startupServices = std::move(services); }
     void startUpdateCheck();
     void startNotificationsCheck();
     // The automatic check found a newer version: the notice, then the wizard when asked.
@@ -250,6 +257,10 @@ private:
     int pageCountToFit(bool longer) const;
     // The print options dialog; false when cancelled (or the Save As the saved versions need).
     bool askPrintChoices(docops::MPrintChoices& choices);
+    // Every version onto the painter, with a progress window for several; the view lets go of the
+    // questions when their copies came back.
+    docops::MPrintReport printWithProgress(
+        QPainter* painter, const docops::MPrintChoices& choices, const QString& title);
     void showPrintReport(const QString& title, const docops::MPrintReport& report);
     void fitToPages(int pages);
     // The wizard (from the menu, or after the notice with the start-up's task); a verified
@@ -303,6 +314,8 @@ private:
     QPointer<MDividoAssignment> m_posting;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
+    std::function<void(MProgressFlow&)> m_printObserver;
+    std::function<void()> m_startupServices;
 };
 
 Q_DECLARE_METATYPE(MGenerator*)

@@ -5,6 +5,17 @@
 // changed() and paperChanged().
 #include "document/mdocumentstorage.h"
 
+#include <functional>
+
+// What Regenerate All tells and asks while the workers run; both on the user-interface thread.
+struct MRegenerateHooks
+{
+    // Questions done of all wanted, a few times a second and once at the end.
+    std::function<void(int done, int total)> progress;
+    // A run that ended short (a topic ran out of distinct questions): true tries those sets again.
+    std::function<bool(int done, int total)> keepTrying;
+};
+
 class MDocument : public MDocumentStorage
 {
     Q_OBJECT
@@ -31,9 +42,9 @@ public:
     // Every set is a custom-question or a read-only set (true with no sets).
     bool onlyCustomOrReadOnlySets() const;
     // Regenerates the questions of every set but the read-only ones on worker threads, each keeping
-    // its position's space and format, behind a modal progress dialog; with checkShortfall an
-    // incomplete run offers to keep trying.  True when some set had questions.
-    bool regenerateAll(bool checkShortfall);
+    // its position's space and format, and returns when they are done; no dialog (the shell shows
+    // the progress it is told).  Generation cannot be cancelled.  True when some set had questions.
+    bool regenerateAll(const MRegenerateHooks& hooks = {});
     MGenerator* generatorOf(const MQuestion* question) const;
     MQuestion* questionByNumber(int number) const;
     // Editing (the set's options dialog, shared directions).

@@ -64,6 +64,7 @@ MDocumentCore::~MDocumentCore()
 
 void MDocumentCore::deleteAllSets()
 {
+    touchLayout();
     while (!m_sets.isEmpty())
         delete m_sets.takeFirst();
     m_directionsCache.clear();
@@ -77,12 +78,15 @@ MGenerator* MDocumentCore::setAt(int index) const
 
 void MDocumentCore::appendSet(MGenerator* set)
 {
+    // A kept pagination holds list positions: a change to the list makes it stale from there.
+    touchLayoutFrom(m_sets.count());
     if (set)
         m_sets.append(set);
 }
 
 void MDocumentCore::insertSetAfter(MGenerator* existing, MGenerator* set)
 {
+    touchLayoutFrom(existing ? indexOfSet(existing) + 1 : 0);
     if (!set)
         return;
     ListPosition pos = m_sets.find(existing);
@@ -97,6 +101,7 @@ bool MDocumentCore::takeSet(MGenerator* set)
     ListPosition pos = m_sets.find(set);
     if (!pos)
         return false;
+    touchLayoutFrom(indexOfSet(set));
     m_sets.removeAt(pos);
     return true;
 }
@@ -149,6 +154,10 @@ void MDocumentCore::applyPageContext()
 
 void MDocumentCore::invalidateLayout()
 {
+    touchLayout();
+    // Every measurement goes, so no kept place is trusted either.
+    m_keptSets = 0;
+    ++m_measureEpoch;
     applyPageContext();
     for (ListPosition pos = m_sets.headPosition(); pos;)
         static_cast<MGenerator*>(m_sets.nextValue(pos))->invalidateLayout();
@@ -227,16 +236,19 @@ void MDocumentCore::setTightLayout(int on)
 
 void MDocumentCore::setStartNumber(int n)
 {
+    touchLayout();
     m_startNumber = n;
 }
 
 void MDocumentCore::setHeadingVersion(int version)
 {
+    touchLayout();
     m_heading.version = version;
 }
 
 void MDocumentCore::setHeading(const MHeading& heading)
 {
+    touchLayout();
     if (heading != m_heading)
         m_heading = heading;
 }
@@ -252,6 +264,7 @@ bool MDocumentCore::setNumColumns(int n)
 
 void MDocumentCore::setAnswersRevealed(bool shown)
 {
+    touchLayout();
     m_answersRevealed = shown ? 1 : 0;
     for (ListPosition pos = m_sets.headPosition(); pos;)
         static_cast<MGenerator*>(m_sets.nextValue(pos))->setAnswersRevealed(shown);
@@ -259,6 +272,7 @@ void MDocumentCore::setAnswersRevealed(bool shown)
 
 void MDocumentCore::setModified(bool modified)
 {
+    touchLayout();
     m_modified = modified;
     if (m_pageSize != m_lastPageSize || m_orientation != m_lastOrientation)
         emit paperChanged();

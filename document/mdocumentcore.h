@@ -91,6 +91,29 @@ public:
 
     // Forgets every measurement after a change of paper, margins, columns or content.
     void invalidateLayout();
+    // Counts what can move or repaint a page: every reported change, every forgotten measurement
+    // and the setters below.  A kept pagination is good only for the revision it was made at.
+    quint64 layoutRevision() const { return m_layoutRevision; }
+    void touchLayout() { touchLayoutFrom(0x7fffffff); }
+    // As touchLayout, for a change at set index and after; only inside an MLocalLayoutChange
+    // does it keep the sets before.
+    void touchLayoutFrom(int index)
+    {
+        ++m_layoutRevision;
+        m_keptTouched = true;
+        int kept = m_localChanges > 0 ? m_localFirst : 0;
+        kept = index < kept ? index : kept;
+        m_keptSets = kept < m_keptSets ? kept : m_keptSets;
+    }
+    // Sets at the head whose places the last pass found and no change since can have moved.  With
+    // no change reported since, outside an MLocalLayoutChange, none: a pass then checks them all,
+    // as an edit may not have been reported yet.
+    int keptSets() const
+    {
+        if (m_localChanges > 0)
+            return m_localFirst < m_keptSets ? m_localFirst : m_keptSets;
+        return m_keptTouched ? m_keptSets : 0;
+    }
     // Questions read the column count and printable area of this document while measuring.
     void installPageContext();
 
@@ -128,11 +151,49 @@ protected:
     // Keyed by set and wrap width: tight layout measures a set's directions at two widths per pass.
     mutable std::map<std::pair<const MGenerator*, int>, std::unique_ptr<DirectionsCache>> m_directionsCache;
     mutable std::unique_ptr<HeadingCache> m_headingCache;
+    quint64 m_layoutRevision = 1;
+    // Set by a pass, lowered by every change (to 0 outside an MLocalLayoutChange).
+    int m_keptSets = 0;
+    bool m_keptTouched = false;
+    // Only invalidateLayout moves it: measurements were dropped, so pictures may differ too.
+    quint64 m_measureEpoch = 1;
 
 private:
+    friend class MLocalLayoutChange;
+    int m_localChanges = 0;
+    int m_localFirst = 0;
     class PageContext;
 
     void applyPageContext();
 
     std::unique_ptr<PageContext> m_pageContext;
+};
+
+// A change confined to the sets from index firstSet on (questions of those sets edited, added,
+// deleted; sets from there removed or added): while it lives, the changes it reports keep the
+// places of the sets before, so the next pass lays out from there.  A change reported outside
+// such a scope makes the next pass start from the top.
+class MLocalLayoutChange
+{
+public:
+    MLocalLayoutChange(MDocumentCore& document, int firstSet)
+        : m_document(document)
+        , m_outerFirst(document.m_localFirst)
+    {
+        const int first = firstSet < 0 ? 0 : firstSet;
+        m_document.m_localFirst
+            = m_document.m_localChanges > 0 && m_outerFirst < first ? m_outerFirst : first;
+        ++m_document.m_localChanges;
+    }
+    ~MLocalLayoutChange()
+    {
+        --m_document.m_localChanges;
+        m_document.m_localFirst = m_outerFirst;
+    }
+    MLocalLayoutChange(const MLocalLayoutChange&) = delete;
+    MLocalLayoutChange& operator=(const MLocalLayoutChange&) = delete;
+
+private:
+    MDocumentCore& m_document;
+    int m_outerFirst;
 };

@@ -1,5 +1,5 @@
-// Pagination and page painting: every page, page count and hit test lays the document out again
-// from its first set with a fresh cursor; only what falls on the requested page is painted.
+// Pagination and page painting: a counting pass keeps where every page begins, so a page is laid
+// out from its own first set; only what falls on the requested page is painted.
 #include "document/mdocumentpagination.h"
 
 #include "document/manswerlayout.h"
@@ -10,6 +10,7 @@
 #include "foundation/painting/mpaintercoords.h"
 #include "foundation/program/melectronicoutput.h"
 #include "framework/mgenerator.h"
+#include "foundation/objects/mobjectcopy.h"
 #include "framework/mquestion.h"
 #include "notation/mmathlist.h"
 
@@ -134,12 +135,12 @@ MIntPoint MDocumentPagination::layoutQuestions(MGenerator& set, QPainter* painte
                 cursor.place(size, position, MPageLayoutCursor::AutomaticColumns);
                 MQuestion* q = set.questionAt(0);
                 const MIntPoint questionAt(position.x, position.y - directions.height() - kDirectionsGap);
+                // Kept by every pass, as the questions' places are, so hit tests need no painting.
+                set.directionsBox() = MPlacedBox {position.x, position.y, directions.width(),
+                    directions.height() + kDirectionsGap, cursor.currentPage()};
                 if (onPage(page, cursor)) {
                     drawDirections(
                         set, painter, MIntPoint(position.x, position.y - directions.ascent()), false, 2);
-                    MPlacedBox& box = set.directionsBox();
-                    box = MPlacedBox {position.x, position.y, directions.width(),
-                        directions.height() + kDirectionsGap, cursor.currentPage()};
                     q->paintQuestion(painter, questionAt, false, true, false);
                 }
                 MPlacedBox& placed = q->placement();
@@ -164,11 +165,9 @@ MIntPoint MDocumentPagination::layoutQuestions(MGenerator& set, QPainter* painte
             cursor.newPage();
         MIntPoint size(d.width(), height), position;
         cursor.place(size, position, MPageLayoutCursor::FullWidth);
-        if (onPage(page, cursor)) {
+        set.directionsBox() = MPlacedBox {position.x, position.y, d.width(), height, cursor.currentPage()};
+        if (onPage(page, cursor))
             drawDirections(set, painter, MIntPoint(position.x, position.y - ascent), false, 1);
-            set.directionsBox()
-                = MPlacedBox {position.x, position.y, d.width(), height, cursor.currentPage()};
-        }
         result.set(d.width(), height);
     }
 
@@ -268,29 +267,223 @@ void MDocumentPagination::renderPage(QPainter* painter, int page, bool oddAnswer
 
     if (withAnswerKey && cursor.currentPage() <= page) {
         cursor.newPage();
-        const QFont titleFont = headingTitleFont();
-        const QString title = answerKeyTitle();
-        MIntPoint at;
-        const MBoxSize box = drawTextBox(painter, titleFont, title, at, true);
-        MIntPoint size(box.width(), box.height()), position;
-        cursor.place(size, position, MPageLayoutCursor::FullWidth);
-        if (cursor.currentPage() == page) {
-            MIntPoint baseline((r.right - r.left - box.width()) / 2 + r.left, position.y - box.ascent());
-            painter->save();
-            drawTextBox(painter, titleFont, title, baseline, false);
-            painter->restore();
-        }
-        size.y /= 2;
-        cursor.place(size, position, MPageLayoutCursor::FullWidth);
+        placeAnswerTitle(painter, cursor, page);
         for (ListPosition pos = m_sets.headPosition(); pos && cursor.currentPage() <= page;)
             layoutAnswers(
                 *static_cast<MGenerator*>(m_sets.nextValue(pos)), painter, cursor, page, oddAnswersOnly);
     }
 }
 
+void MDocumentPagination::placeAnswerTitle(QPainter* painter, MPageLayoutCursor& cursor, int page)
+{
+    const MIntRect r = printableRect();
+    const QFont titleFont = headingTitleFont();
+    const QString title = answerKeyTitle();
+    MIntPoint at;
+    const MBoxSize box = drawTextBox(painter, titleFont, title, at, true);
+    MIntPoint size(box.width(), box.height()), position;
+    cursor.place(size, position, MPageLayoutCursor::FullWidth);
+    if (cursor.currentPage() == page) {
+        MIntPoint baseline((r.right - r.left - box.width()) / 2 + r.left, position.y - box.ascent());
+        painter->save();
+        drawTextBox(painter, titleFont, title, baseline, false);
+        painter->restore();
+    }
+    size.y /= 2;
+    cursor.place(size, position, MPageLayoutCursor::FullWidth);
+}
+
+namespace {
+
+bool sameCursor(const MPageLayoutCursor& a, const MPageLayoutCursor& b)
+{
+    return a.currentPage() == b.currentPage() && a.rowTop() == b.rowTop() && a.rowBottom() == b.rowBottom()
+        && a.x() == b.x();
+}
+
+} // namespace
+
+int MDocumentPagination::resumableSet() const
+{
+    const PageRecord& rec = m_record;
+    const int count = m_sets.count();
+    int kept = std::min(keptSets(), std::min(count, int(rec.sets.size())));
+    if (!rec.valid || kept < 1)
+        return 0;
+    // The last kept set's directions run counts the questions of the sets after it (tight
+    // layout asks whether a run holds one question), and the set before a run looks ahead at it:
+    // both may have moved with the first changed set.
+    int j = kept - 1;
+    auto directionsAt = [this, &rec](int i) {
+        return static_cast<MGenerator*>(m_sets.valueAt(rec.sets.at(i).position))->effectiveDirections();
+    };
+    const CString run = directionsAt(j);
+    while (j > 0 && directionsAt(j - 1) == run)
+        --j;
+    return std::max(0, j - 1);
+}
+
+MPageLayoutCursor MDocumentPagination::countingPass(
+    QPainter* painter, bool withAnswerKey, bool oddAnswersOnly, bool fromTheTop)
+{
+    ++m_countingPasses;
+    PageRecord& rec = m_record;
+    const int from = fromTheTop ? 0 : resumableSet();
+    const bool hadKey = rec.valid && rec.withAnswerKey && rec.oddAnswersOnly == oddAnswersOnly;
+    const int oldQuestionEnd = rec.questionEnd;
+    const MPageLayoutCursor oldKeyTop = rec.keyTop;
+    rec.valid = false;
+    rec.sets.resize(m_sets.count());
+    MPageLayoutCursor cursor = makeLayoutCursor();
+    CString previous;
+    ListPosition pos = m_sets.headPosition();
+    if (from > 0) {
+        const SetStart& start = rec.sets.at(from);
+        cursor = start.cursor;
+        previous = start.previous;
+        pos = start.position;
+    } else {
+        const MBoxSize heading = headingBox(painter);
+        MIntPoint size(heading.width(), heading.height()), position;
+        cursor.place(size, position, MPageLayoutCursor::FullWidth);
+    }
+    for (int i = from; pos; ++i) {
+        rec.sets[i] = SetStart {cursor, previous, pos, true};
+        auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
+        const CString directions = set->effectiveDirections();
+        layoutQuestions(*set, painter, cursor, directions == previous, 9999, next);
+        if (set->questionCount() > 0)
+            previous = directions;
+    }
+    rec.questionEnd = cursor.currentPage();
+    m_pageCount = ceilToInt(cursor.pagesUsed());
+    // Sets start in page order, so one sweep finds every page's first set.
+    rec.questionBegin.resize(rec.questionEnd);
+    for (int page = 1, s = 0; page <= rec.questionEnd; ++page) {
+        while (s + 1 < rec.sets.size() && rec.sets.at(s + 1).cursor.currentPage() < page)
+            ++s;
+        rec.questionBegin[page - 1] = s;
+    }
+    rec.lastPage = rec.questionEnd;
+    if (withAnswerKey) {
+        cursor.newPage();
+        // The key keeps its first sets' places when it starts where it started.
+        const bool keyKept = hadKey && from > 0 && rec.questionEnd == oldQuestionEnd
+            && sameCursor(cursor, oldKeyTop) && rec.answerStarts.size() > from;
+        rec.keyTop = cursor;
+        ListPosition answerPos = m_sets.headPosition();
+        int i = 0;
+        if (keyKept) {
+            i = from;
+            cursor = rec.answerStarts.at(from);
+            answerPos = rec.sets.at(from).position;
+        } else {
+            placeAnswerTitle(painter, cursor, -1);
+        }
+        rec.answerStarts.resize(m_sets.count());
+        for (; answerPos; ++i) {
+            rec.answerStarts[i] = cursor;
+            layoutAnswers(*static_cast<MGenerator*>(m_sets.nextValue(answerPos)), painter, cursor, -1, oddAnswersOnly);
+        }
+        rec.lastPage = cursor.currentPage();
+        const int keyPage = rec.keyTop.currentPage();
+        rec.answerBegin.resize(rec.lastPage - keyPage + 1);
+        for (int page = keyPage, s = -1; page <= rec.lastPage; ++page) {
+            while (s + 1 < rec.answerStarts.size() && rec.answerStarts.at(s + 1).currentPage() < page)
+                ++s;
+            rec.answerBegin[page - keyPage] = s;
+        }
+    } else {
+        rec.answerStarts.clear();
+        rec.answerBegin.clear();
+    }
+    rec.withAnswerKey = withAnswerKey;
+    rec.oddAnswersOnly = oddAnswersOnly;
+    rec.revision = m_layoutRevision;
+    rec.valid = true;
+    m_keptSets = m_sets.count();
+    m_keptTouched = false;
+    return cursor;
+}
+
+void MDocumentPagination::renderRecorded(QPainter* painter, int page, bool oddAnswersOnly, bool noFooter)
+{
+    const PageRecord& rec = m_record;
+    if (!noFooter)
+        paintFooter(painter);
+    if (page == 1) {
+        MHeading painted(m_heading);
+        painted.setArea(printableRect());
+        MIntPoint origin;
+        painted.draw(painter, origin, 0);
+    }
+    if ((preferences().PageNum != 0) && m_pageCount > 1)
+        paintPageNumber(painter, page, !noFooter);
+    if (page >= 1 && page <= rec.questionEnd) {
+        if (rec.sets.isEmpty())
+            return;
+        const SetStart& start = rec.sets.at(rec.questionBegin.at(page - 1));
+        MPageLayoutCursor cursor = start.cursor;
+        CString previous = start.previous;
+        for (ListPosition pos = start.position; pos && cursor.currentPage() <= page;) {
+            auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
+            auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
+            const CString directions = set->effectiveDirections();
+            layoutQuestions(*set, painter, cursor, directions == previous, page, next);
+            if (set->questionCount() > 0)
+                previous = directions;
+        }
+        return;
+    }
+    if (!rec.withAnswerKey || page > rec.lastPage || page < rec.keyTop.currentPage())
+        return;
+    const int begin = rec.answerBegin.at(page - rec.keyTop.currentPage());
+    MPageLayoutCursor cursor = rec.keyTop;
+    ListPosition pos = m_sets.headPosition();
+    if (begin < 0) {
+        placeAnswerTitle(painter, cursor, page);
+    } else {
+        cursor = rec.answerStarts.at(begin);
+        pos = rec.sets.at(begin).position;
+    }
+    while (pos && cursor.currentPage() <= page)
+        layoutAnswers(*static_cast<MGenerator*>(m_sets.nextValue(pos)), painter, cursor, page, oddAnswersOnly);
+}
+
+bool MDocumentPagination::setsOnPage(int page, int& first, int& last, bool& answers) const
+{
+    const PageRecord& rec = m_record;
+    const int count = rec.sets.size();
+    if (page < 1 || page > rec.lastPage || count == 0)
+        return false;
+    answers = page > rec.questionEnd;
+    const QVector<int>& begins = answers ? rec.answerBegin : rec.questionBegin;
+    const int at = answers ? page - rec.keyTop.currentPage() : page - 1;
+    first = std::max(0, begins.at(at));
+    last = at + 1 < begins.size() ? std::max(0, begins.at(at + 1)) : count - 1;
+    return true;
+}
+
+void MDocumentPagination::keepScreenRecord(int page)
+{
+    const PageRecord& rec = m_record;
+    // A pass without the key (the page count's) serves the question pages as well.
+    const bool serves = rec.valid && rec.revision == m_layoutRevision && rec.sets.size() == m_sets.count()
+        && (page <= rec.questionEnd || (rec.withAnswerKey && !rec.oddAnswersOnly));
+    if (!serves)
+        measurePageCount(true, false);
+}
+
 void MDocumentPagination::paintPage(QPainter* painter, int page)
 {
     renderPage(painter, page, false, true, nullptr, true);
+}
+
+void MDocumentPagination::paintKeptPage(QPainter* painter, int page)
+{
+    keepScreenRecord(page);
+    renderRecorded(painter, page, false, true);
 }
 
 void MDocumentPagination::printPages(
@@ -299,24 +492,76 @@ void MDocumentPagination::printPages(
     auto* device = dynamic_cast<QPagedPaintDevice*>(painter ? painter->device() : nullptr);
     if (!device)
         return;
+    // Measured on the printer's own painter, once for the whole run.
+    countingPass(painter, true, oddAnswersOnly, true);
     for (int i = first; i <= last; ++i) {
         if (i != first || !startsOnFreshPage)
             device->newPage();
-        renderPage(painter, i, oddAnswersOnly, true, nullptr, false);
+        renderRecorded(painter, i, oddAnswersOnly, false);
     }
 }
 
 double MDocumentPagination::measurePageCount(bool withAnswerKey, bool oddAnswersOnly)
 {
-    MPageLayoutCursor cursor = makeLayoutCursor();
     QPixmap pixmap(5, 5);
     QPainter painter(&pixmap);
     setupPainter(&painter, 0, 1.0);
-    renderPage(&painter, 9999, oddAnswersOnly, withAnswerKey, &cursor, false);
-    const double used = cursor.pagesUsed();
-    if (!withAnswerKey)
-        m_pageCount = ceilToInt(used);
-    return used;
+    return countingPass(&painter, withAnswerKey, oddAnswersOnly).pagesUsed();
+}
+
+quint64 MDocumentPagination::pageSignature(int page)
+{
+    keepScreenRecord(page);
+    // FNV-1a over everything the page's picture is made from.
+    quint64 h = 1469598103934665603ULL;
+    auto feed = [&h](const void* data, qsizetype n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (qsizetype i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ULL;
+    };
+    auto feedInt = [&feed](qint64 v) { feed(&v, sizeof v); };
+    auto feedCursor = [&feedInt](const MPageLayoutCursor& c) {
+        for (qint64 v : {qint64(c.currentPage()), qint64(c.rowTop()), qint64(c.rowBottom()), qint64(c.x())})
+            feedInt(v);
+    };
+    for (qint64 v : {qint64(page), qint64(m_measureEpoch), qint64(m_pageSize), qint64(m_orientation),
+             qint64(m_margins.left), qint64(m_margins.top), qint64(m_margins.right), qint64(m_margins.bottom),
+             qint64(m_numColumns), qint64(m_tightLayout), qint64(m_answersRevealed),
+             qint64(preferences().PageNum), qint64(m_pageCount > 1)})
+        feedInt(v);
+    int first = 0, last = -1;
+    bool answers = false;
+    if (!setsOnPage(page, first, last, answers))
+        return h;
+    const bool titled = page == 1 || (answers && m_record.answerBegin.at(page - m_record.keyTop.currentPage()) < 0);
+    if (titled) {
+        const QByteArray heading = serializeToBytes(m_heading);
+        feed(heading.constData(), heading.size());
+    }
+    feedInt(answers);
+    if (answers) {
+        const int begin = m_record.answerBegin.at(page - m_record.keyTop.currentPage());
+        feedCursor(begin < 0 ? m_record.keyTop : m_record.answerStarts.at(begin));
+    } else {
+        const SetStart& start = m_record.sets.at(first);
+        feedCursor(start.cursor);
+        const QByteArray previous = start.previous.toQString().toUtf8();
+        feed(previous.constData(), previous.size());
+    }
+    for (int i = first; i <= last; ++i) {
+        auto* set = static_cast<MGenerator*>(m_sets.valueAt(m_record.sets.at(i).position));
+        const quintptr address = quintptr(set);
+        feed(&address, sizeof address);
+        const QByteArray bytes = serializeToBytes(*set);
+        feed(bytes.constData(), bytes.size());
+        // Tight layout looks at the set after the last one to place it.
+        if (i == last && i + 1 < m_record.sets.size()) {
+            auto* after = static_cast<MGenerator*>(m_sets.valueAt(m_record.sets.at(i + 1).position));
+            const QByteArray next = serializeToBytes(*after);
+            feed(next.constData(), next.size());
+        }
+    }
+    return h;
 }
 
 int MDocumentPagination::layoutFrom(int first, int through, int atLeastTo, QVector<SetStart>& starts)

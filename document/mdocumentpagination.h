@@ -1,7 +1,9 @@
 #pragma once
 // MDocumentPagination: laying the document out on pages, painting and printing them, and finding
-// what lies under a point of a page.  Every pass lays the sets out again from the first with a
-// fresh cursor; the same routine serves the screen, printers and PDF files.
+// what lies under a point of a page.  A counting pass keeps where each page begins (the set to
+// start from and the cursor before it), so painting page k lays out only the sets that reach it;
+// renderPage without a kept pass lays out from the first set, and both give the same page.  The
+// same routine serves the screen, printers and PDF files.
 #include "document/mdocumentcore.h"
 
 #include <QVector>
@@ -19,9 +21,21 @@ public:
     }
 
     // ---- Pages ----
+    // From the first set with a fresh cursor (or the given one), whatever was kept.
     void renderPage(QPainter* painter, int page, bool oddAnswersOnly, bool withAnswerKey,
         MPageLayoutCursor* cursor, bool noFooter);
+    // The screen's page (answer key included, no footer), laid out from the top: it sees every
+    // edit, reported or not.
     void paintPage(QPainter* painter, int page);
+    // The same page from the kept pass while no change was reported since (the page view's way:
+    // every command reports its change); a pass is made first otherwise.
+    void paintKeptPage(QPainter* painter, int page);
+    // What page (screen form) shows, as a number that changes when the page's picture may: the
+    // paper, the sets that reach the page with their content, and where the page's first set
+    // starts.  Equal numbers mean an equal picture at the same zoom and selection.
+    quint64 pageSignature(int page);
+    // Kept-pass passes since construction; for tests that check that a change is laid out once.
+    qint64 countingPassCount() const { return m_countingPasses; }
     void printPages(QPainter* painter, int first, int last, bool oddAnswersOnly, bool startsOnFreshPage);
     double measurePageCount(bool withAnswerKey, bool oddAnswersOnly);
     bool headingRect(int page, const MIntPoint& point, MIntRect* out);
@@ -66,6 +80,40 @@ public:
 
 private:
     qint64 m_setLayoutCount = 0;
+    qint64 m_countingPasses = 0;
+
+    // Where the pages begin, from the last counting pass.  A page begins with the last set that
+    // starts on an earlier page (its layout reaches into the page) or, on the first page of a
+    // part, with that part's start.
+    struct PageRecord
+    {
+        quint64 revision = 0;
+        bool valid = false;
+        bool withAnswerKey = false;
+        bool oddAnswersOnly = false;
+        QVector<SetStart> sets;
+        QVector<int> questionBegin; // per page 1..questionEnd
+        int questionEnd = 1;
+        MPageLayoutCursor keyTop; // the key's first page, before its title
+        QVector<MPageLayoutCursor> answerStarts;
+        QVector<int> answerBegin; // per key page; -1: from the title
+        int lastPage = 1;
+    };
+    PageRecord m_record;
+
+    // The set a pass may start from with the kept places (0: from the top).
+    int resumableSet() const;
+    // One pass (no painting) that keeps the page starts, from the first set a change since the
+    // last pass may have moved; returns the cursor.
+    MPageLayoutCursor countingPass(
+        QPainter* painter, bool withAnswerKey, bool oddAnswersOnly, bool fromTheTop = false);
+    // Makes the screen's pass again unless the kept one is current and reaches page.
+    void keepScreenRecord(int page);
+    void renderRecorded(QPainter* painter, int page, bool oddAnswersOnly, bool noFooter);
+    // The key's title and the half line under it; painted when the title falls on page.
+    void placeAnswerTitle(QPainter* painter, MPageLayoutCursor& cursor, int page);
+    // The sets whose layout reaches page (indices, inclusive); false for a page beyond the last.
+    bool setsOnPage(int page, int& first, int& last, bool& answers) const;
 
     DirectionsCache& directionsFor(const MGenerator& set, int width, QPainter* painter) const;
     bool tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& block, MBoxSize& directions,

@@ -5,7 +5,6 @@
 
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mobjectcopy.h"
-#include "framework/dialogs/mgenerateprogress.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
@@ -33,6 +32,7 @@ bool MDocument::toggleAnswers()
 
 void MDocument::renumberQuestions()
 {
+    touchLayout();
     int n = m_startNumber;
     forEachSet(m_sets, [&n](MGenerator* s) {
         s->setStartNumber(n);
@@ -85,6 +85,7 @@ void MDocument::setChoiceCount(int n)
 
 void MDocument::groupSimilarSets()
 {
+    touchLayout();
     CObList result;
     while (!m_sets.isEmpty()) {
         auto* first = static_cast<MGenerator*>(m_sets.takeFirst());
@@ -151,7 +152,7 @@ bool MDocument::onlyCustomOrReadOnlySets() const
     return only;
 }
 
-bool MDocument::regenerateAll(bool checkShortfall)
+bool MDocument::regenerateAll(const MRegenerateHooks& hooks)
 {
     MRegenerateThreadController controller(1);
     bool any = false;
@@ -162,10 +163,29 @@ bool MDocument::regenerateAll(bool checkShortfall)
             any = true;
         controller.addJob(s, s->questionCount());
     });
-    if (controller.wantedCount() > 0) {
-        MGenerateProgress progress(&controller, MGenerator::dialogParent(), checkShortfall);
-        progress.exec();
+    if (controller.wantedCount() == 0)
+        return any;
+    const int total = controller.start();
+    for (;;) {
+        // Short waits, so the progress is told while the workers run.  The controller posts its
+        // end to itself when nothing was left to do: those events are delivered here, nothing else.
+        for (;;) {
+            QCoreApplication::sendPostedEvents(&controller, QEvent::MetaCall);
+            if (controller.waitForFinished(40))
+                break;
+            if (hooks.progress)
+                hooks.progress(controller.completedCount(), total);
+        }
+        const int done = controller.completedCount();
+        if (hooks.progress)
+            hooks.progress(done, total);
+        if (done < total && hooks.keepTrying && hooks.keepTrying(done, total)) {
+            controller.retry();
+            continue;
+        }
+        break;
     }
+    controller.finishSets();
     return any;
 }
 

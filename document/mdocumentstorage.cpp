@@ -339,6 +339,7 @@ bool MDocumentStorage::loadPayload(const QByteArray& bytes, bool showMessages)
 
 void MDocumentStorage::restoreReadOnlySets()
 {
+    touchLayout();
     for (ListPosition pos = m_sets.headPosition(); pos;) {
         ListPosition here = pos;
         auto* wrapper = dynamic_cast<MReadOnlyGenerator*>(m_sets.nextValue(pos));
@@ -507,6 +508,7 @@ void MDocumentStorage::takeContentFrom(MDocument& other)
 
 void MDocumentStorage::copySettingsFrom(const MDocumentStorage& other)
 {
+    touchLayout();
     m_pageSize = other.m_pageSize;
     m_orientation = other.m_orientation;
     m_paperWidthMm = other.m_paperWidthMm;

@@ -38,7 +38,7 @@ public:
 
     QString read() override
     {
-        if (m_failed)
+        if (m_failed || storeAbsent())
             return m_memory.read();
         QKeychain::ReadPasswordJob job(QString::fromLatin1(kService));
         job.setAutoDelete(false);
@@ -54,7 +54,7 @@ public:
     }
     void store(const QString& secret) override
     {
-        if (!m_failed) {
+        if (!m_failed && !storeAbsent()) {
             QKeychain::WritePasswordJob job(QString::fromLatin1(kService));
             job.setAutoDelete(false);
             job.setKey(m_entry);
@@ -67,7 +67,7 @@ public:
     }
     void remove() override
     {
-        if (!m_failed) {
+        if (!m_failed && !storeAbsent()) {
             QKeychain::DeletePasswordJob job(QString::fromLatin1(kService));
             job.setAutoDelete(false);
             job.setKey(m_entry);
@@ -77,6 +77,13 @@ public:
     }
 
 private:
+    // A store that did not answer once is the desktop's: the program's other entries do not wait
+    // for it again in this run.
+    static bool& storeAbsent()
+    {
+        static bool absent = false;
+        return absent;
+    }
     // Bounded: a store that does not answer within the time counts as absent.
     static bool run(QKeychain::Job& job)
     {
@@ -90,6 +97,8 @@ private:
         job.start();
         if (!done)
             loop.exec();
+        if (!done)
+            storeAbsent() = true;
         return done && job.error() == QKeychain::NoError;
     }
     void fail()

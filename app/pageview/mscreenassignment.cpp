@@ -59,7 +59,6 @@ MScreenAssignment::MScreenAssignment(MDocument* document, QWidget* parent)
     row->addStretch();
     setMouseTracking(true);
     syncPageCount();
-    redrawAllPages();
     updateGeometry();
     createActions();
     if (m_document)
@@ -100,6 +99,7 @@ void MScreenAssignment::syncPageCount()
     }
     while (m_column->count() > pages) {
         QLayoutItem* item = m_column->takeAt(m_column->count() - 1);
+        m_rendered.removeAll(static_cast<MScreenPage*>(item->widget()));
         delete item->widget();
         delete item;
     }
@@ -116,10 +116,8 @@ void MScreenAssignment::pruneSelection()
 
 void MScreenAssignment::redrawPage(int page)
 {
-    if (MScreenPage* widget = pageWidget(page)) {
-        widget->renderPage();
+    if (MScreenPage* widget = pageWidget(page))
         widget->update();
-    }
 }
 
 void MScreenAssignment::redrawPages(const QSet<int>& pages)
@@ -130,8 +128,40 @@ void MScreenAssignment::redrawPages(const QSet<int>& pages)
 
 void MScreenAssignment::redrawAllPages()
 {
+    // Qt paints only the sheets in the viewport; each renders then if it must.
     for (int i = 1; i <= m_column->count(); ++i)
         redrawPage(i);
+}
+
+QSize MScreenAssignment::sheetSize() const
+{
+    if (!m_document)
+        return QSize(0, 0);
+    const MIntPoint paper = m_document->pageSizeTwips();
+    if (m_sheetZoom != m_zoom || paper.x != m_sheetPaper.x || paper.y != m_sheetPaper.y) {
+        QPixmap pixmap(5, 5);
+        QPainter painter(&pixmap);
+        setupPainter(&painter, 0, m_zoom / 100.0);
+        MIntPoint size = paper;
+        logicalToDeviceSize(&painter, size);
+        m_sheetSize = QSize(qAbs(size.x) + 2 * MScreenPage::kShadow, qAbs(size.y) + 2 * MScreenPage::kShadow);
+        m_sheetZoom = m_zoom;
+        m_sheetPaper = paper;
+    }
+    return m_sheetSize;
+}
+
+void MScreenAssignment::noteRendered(MScreenPage* page)
+{
+    m_rendered.removeAll(page);
+    m_rendered.prepend(page);
+    for (int i = m_rendered.size() - 1; i >= kKeptImages; --i) {
+        MScreenPage* old = m_rendered.at(i);
+        if (old->visibleRegion().isEmpty()) {
+            old->releaseImage();
+            m_rendered.removeAt(i);
+        }
+    }
 }
 
 MPagePosition MScreenAssignment::pagePositionAt(const QPoint& point) const
@@ -375,7 +405,13 @@ void MScreenAssignment::setZoom(int zoom)
 void MScreenAssignment::docChanged()
 {
     pruneSelection();
+    const QSize before = m_sheetSize;
     syncPageCount();
+    // New paper reaches the sheets here too when its signal was held back (opening a file).
+    if (sheetSize() != before) {
+        for (int i = 1; i <= m_column->count(); ++i)
+            pageWidget(i)->updateGeometry();
+    }
     redrawAllPages();
     update();
 }
@@ -636,6 +672,17 @@ void MScreenAssignment::reportChange()
     m_document->setModified(true);
 }
 
+int MScreenAssignment::firstSelectedSet() const
+{
+    int first = -1;
+    for (MQuestion* q : m_selection) {
+        const int index = m_document->indexOfSet(m_document->generatorOf(q));
+        if (index >= 0 && (first < 0 || index < first))
+            first = index;
+    }
+    return first < 0 ? 0 : first;
+}
+
 void MScreenAssignment::onActionQuestionChangeOptions()
 {
     if (m_selection.size() != 1)
@@ -672,6 +719,8 @@ void MScreenAssignment::onActionQuestionRegen()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     QList<MQuestion*> renewed;
     for (MQuestion* q : m_selection) {
@@ -688,6 +737,8 @@ void MScreenAssignment::onActionQuestionDelete()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     const QList<MQuestion*> doomed = m_selection;
     // The selection must not hold deleted questions while the pages redraw.
@@ -705,6 +756,8 @@ void MScreenAssignment::applyFormat(int format)
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     QList<MGenerator*> sets;
     for (MQuestion* q : m_selection) {
@@ -737,6 +790,8 @@ void MScreenAssignment::onActionQuestionScrambleChoices()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     for (MQuestion* q : m_selection)
         q->scrambleChoices(false);
@@ -747,6 +802,8 @@ void MScreenAssignment::onActionQuestionIncreaseSpace()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     for (MQuestion* q : m_selection)
         q->adjustSpace(144);
@@ -757,6 +814,8 @@ void MScreenAssignment::onActionQuestionDecreaseSpace()
 {
     if (m_selection.isEmpty())
         return;
+    // Only the selected questions' sets change: the pages before the first stay laid out.
+    const MLocalLayoutChange local(*m_document, firstSelectedSet());
     clearAllOutlineRects();
     for (MQuestion* q : m_selection)
         q->adjustSpace(-144);

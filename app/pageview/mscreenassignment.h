@@ -42,7 +42,13 @@ public:
     void pruneSelection();
     // Empties the selection without reading the questions: for a document about to be replaced.
     void forgetSelection() { m_selection.clear(); }
+    // Repaints the sheet when it is on screen; it renders again only if what it shows changed.
     void redrawPage(int page);
+    // One sheet's size in logical pixels with its shadow, at the zoom and paper shown.
+    QSize sheetSize() const;
+    // A sheet rendered: sheets off screen beyond the few kept give their images back.
+    void noteRendered(MScreenPage* page);
+    static constexpr int kKeptImages = 8;
     MPagePosition pagePositionAt(const QPoint& point) const;
     QPoint pagePointToView(int page, const MIntPoint& point) const;
 
@@ -118,6 +124,8 @@ private:
     void handleRightPress(QMouseEvent* event);
     void redrawPages(const QSet<int>& pages);
     void setOverrideCursorShape(Qt::CursorShape shape);
+    // The index of the first set a selected question belongs to (0 with none).
+    int firstSelectedSet() const;
     void reportChange();
     void applyFormat(int format);
     void questionBox(MQuestion* q, int& minX, int& minY, int& maxX, int& maxY) const;
@@ -130,4 +138,9 @@ private:
     MQuestion* m_dragSource = nullptr;
     QAction* m_actions[ActionCount] = {};
     QMenu* m_contextMenu = nullptr;
+    // Most recently rendered first.
+    QList<MScreenPage*> m_rendered;
+    mutable QSize m_sheetSize;
+    mutable int m_sheetZoom = -1;
+    mutable MIntPoint m_sheetPaper;
 };

@@ -37,14 +37,7 @@ MScreenPage::MScreenPage(int page, MDocument* document, MScreenAssignment* view)
 
 QSize MScreenPage::sizeHint() const
 {
-    if (!m_document)
-        return QSize(0, 0);
-    QPixmap pixmap(5, 5);
-    QPainter painter(&pixmap);
-    setupPainter(&painter, 0, m_view->zoom() / 100.0);
-    MIntPoint size = m_document->pageSizeTwips();
-    logicalToDeviceSize(&painter, size);
-    return QSize(qAbs(size.x) + 2 * kShadow, qAbs(size.y) + 2 * kShadow);
+    return m_document ? m_view->sheetSize() : QSize(0, 0);
 }
 
 MIntPoint MScreenPage::widgetToPagePoint(const QPoint& point)
@@ -67,18 +60,14 @@ QPoint MScreenPage::pageToWidgetPoint(const MIntPoint& point)
 
 void MScreenPage::rerender()
 {
-    renderPage();
     update();
 }
 
 void MScreenPage::pixelSizeChanged()
 {
-    if (hasOutline()) {
-        m_outline = QRect();
-        rerender();
-    }
-    renderPage();
+    m_outline = QRect();
     updateGeometry();
+    update();
 }
 
 void MScreenPage::setOutlineRect(const QRect& rect)
@@ -117,6 +106,51 @@ void MScreenPage::clearDragDropIndicatorRect(bool refresh)
         rerender();
 }
 
+quint64 MScreenPage::currentSignature()
+{
+    quint64 h = m_document->pageSignature(m_page);
+    auto mix = [&h](qint64 v) { h = (h ^ quint64(v)) * 1099511628211ULL; };
+    for (qint64 v : {qint64(m_view->zoom()), qint64(m_pixelRatio), qint64(preferences().showPunchHoles()),
+             qint64(m_view->sheetSize().width()), qint64(m_view->sheetSize().height())})
+        mix(v);
+    for (const QRect& r : {m_outline, m_dropIndicator})
+        for (int v : {r.left(), r.top(), r.right(), r.bottom()})
+            mix(v);
+    mix(m_dropNumber);
+    mix(m_dragNumber);
+    for (MQuestion* q : m_view->selectedQuestions()) {
+        const MPlacedBox& box = q->placement();
+        if (box.page != m_page)
+            continue;
+        for (int v : {box.left, box.top, box.width, box.height})
+            mix(v);
+    }
+    // Never 0: that means no picture.
+    return h ? h : 1;
+}
+
+bool MScreenPage::ensureRendered()
+{
+    if (!m_document)
+        return false;
+    if (m_signature != 0 && currentSignature() == m_signature)
+        return false;
+    renderPage();
+    return true;
+}
+
+const QPixmap& MScreenPage::pageImage()
+{
+    ensureRendered();
+    return m_image;
+}
+
+void MScreenPage::releaseImage()
+{
+    m_image = QPixmap(1, 1);
+    m_signature = 0;
+}
+
 void MScreenPage::renderPage()
 {
     ++m_renderCount;
@@ -140,7 +174,9 @@ void MScreenPage::renderPage()
         drawOutline(painter);
     if (hasDropIndicator())
         drawDragDropIndicator(painter);
-    m_document->paintPage(&painter, m_page);
+    m_document->paintKeptPage(&painter, m_page);
+    m_signature = currentSignature();
+    m_view->noteRendered(this);
 }
 
 void MScreenPage::drawShadow(QPainter& painter)
@@ -263,6 +299,7 @@ void MScreenPage::drawDragDropIndicator(QPainter& painter)
 
 void MScreenPage::paintEvent(QPaintEvent*)
 {
+    ensureRendered();
     QPainter painter(this);
     painter.drawPixmap(QRect(0, 0, m_image.width() / m_pixelRatio, m_image.height() / m_pixelRatio), m_image);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// MScreenPage: one sheet of the page view.  The page is rendered into a cached image whenever what
-// it shows changes (content, selection, hover outline, drop mark, zoom, paper); painting the widget
-// only copies that image.
+// MScreenPage: one sheet of the page view.  The page is rendered into an image only when it is
+// painted (on screen) or its image is asked for, and only when what it shows changed since (its
+// signature: content, selection, hover outline, drop mark, zoom, paper); painting the widget
+// otherwise copies that image.  Sheets off screen give their images back (the view keeps a few).
 //
 // Units: page points and rectangles are twips from the page's top-left corner with y up; widget
 // points are logical pixels, with a 12-pixel shadow margin around the sheet.
@@ -27,7 +28,10 @@ public:
     QSize sizeHint() const override;
     MIntPoint widgetToPagePoint(const QPoint& point);
     QPoint pageToWidgetPoint(const MIntPoint& point);
-    const QPixmap& pageImage() const { return m_image; }
+    // Rendered first when it is out of date.
+    const QPixmap& pageImage();
+    bool holdsImage() const { return m_signature != 0; }
+    void releaseImage();
     bool hasOutline() const { return !m_outline.isNull(); }
     bool hasDropIndicator() const { return !m_dropIndicator.isNull(); }
     int renderCount() const { return m_renderCount; }
@@ -49,6 +53,8 @@ public slots:
     void clearOutlineRect(bool refresh = true);
     void clearDragDropIndicatorRect(bool refresh = true);
     void renderPage();
+    // Renders when the signature differs from the image's; true when it rendered.
+    bool ensureRendered();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +67,7 @@ private:
     void drawOutline(QPainter& painter);
     void drawDragDropIndicator(QPainter& painter);
     void rerender();
+    quint64 currentSignature();
 
     int m_page;
     MDocument* m_document;
@@ -73,6 +80,8 @@ private:
     QPixmap m_image {1, 1};
     QPixmap m_measureImage {5, 5};
     int m_renderCount = 0;
+    // Of the picture m_image holds; 0 for none.
+    quint64 m_signature = 0;
 };
 
 // Twips rectangles (y up) kept in a QRect as left, top, right, bottom.

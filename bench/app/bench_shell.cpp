@@ -1,6 +1,6 @@
-// What a teacher waits on in the main window: start-up to the shown window, the refresh after one
-// change of a 20-set assignment, the topic filter per keystroke (goal: 5 ms) and a zoom change
-// over 10 pages.
+// What a teacher waits on in the main window: start-up to the shown window (goal: 0.5 s), the
+// refresh after one change of a 20-set assignment, the topic filter per keystroke (goal: 5 ms), a
+// zoom change over 10 pages, and opening and one delete at 32 pages (goals: 500 ms and 30 ms).
 #include "app/mainwindow.h"
 #include "app/pageview/mscreenassignment.h"
 
@@ -10,7 +10,9 @@
 #include "notation/mmathlist.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -115,6 +117,59 @@ void BM_ZoomChangeTenPages(benchmark::State& state)
     state.counters["pages"] = window.pageView()->pageWidgetCount();
 }
 BENCHMARK(BM_ZoomChangeTenPages)->Unit(benchmark::kMillisecond);
+
+
+// Open and one delete in the window for 20 sets of 23 questions (about 32 pages with the key):
+// the page view refreshes once and renders the sheets on screen only.
+void BM_WindowOpen32Pages(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("thirty-two.zt-qmr"));
+    {
+        MDocument source;
+        source.resetToNew();
+        fill(source, 20, 23);
+        source.saveToFile(path);
+    }
+    MDocument document;
+    document.resetToNew();
+    MainWindow window(&document);
+    window.resize(1020, 650);
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.loadFile(path);
+        QApplication::processEvents();
+    }
+    state.counters["pages"] = window.pageView()->pageWidgetCount();
+}
+BENCHMARK(BM_WindowOpen32Pages)->Unit(benchmark::kMillisecond);
+
+void BM_WindowDeleteOne32Pages(benchmark::State& state)
+{
+    MDocument document;
+    document.resetToNew();
+    fill(document, 20, 23);
+    MainWindow window(&document);
+    window.resize(1020, 650);
+    window.show();
+    QApplication::processEvents();
+    MScreenAssignment* view = window.pageView();
+    for (auto _ : state) {
+        state.PauseTiming();
+        MGenerator* set = document.setAt(10);
+        set->acceptQuestion(set->generateQuestion());
+        document.renumberQuestions();
+        document.setModified(true);
+        QApplication::processEvents();
+        view->selectQuestionExclusive(set->questionAt(set->questionCount() - 1));
+        state.ResumeTiming();
+        view->action(MScreenAssignment::Delete)->trigger();
+        QApplication::processEvents();
+    }
+    state.counters["pages"] = view->pageWidgetCount();
+}
+BENCHMARK(BM_WindowDeleteOne32Pages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,23 +1,29 @@
 // The document's costs that a teacher waits on: one layout pass (a page count), one full change
 // (the undo snapshot and the page count that follow every edit) for 10, 30 and 60 pages of 20 sets,
-// painting the last page (which lays out every page before it), respacing every page, and saving
-// and opening a file of 200 questions.  Goal: a change at 30 pages within 100 ms; respacing grows
-// with the pages, not with their square.
+// painting the last page (laid out from its own first set), respacing every page, and saving
+// and opening a file of 200 questions; opening, one delete, saving and a PDF of two versions for
+// 100, 1,000 and 5,000 sets of 3 questions (built once, with the peak memory).  Goals: a change at
+// 30 pages within 30 ms; respacing and the large documents' commands grow with the pages, not
+// with their square.
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/operations/mdocumentoperations.h"
+#include "document/operations/mprintversions.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
 #include "notation/mmathlist.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include "foundation/painting/mfonts.h"
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace bench_document_document {
@@ -119,16 +125,17 @@ void BM_RelayoutAfterPageChange(benchmark::State& state)
 }
 BENCHMARK(BM_RelayoutAfterPageChange)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
-// The last page lays out every page before it.
+// The last page, from the kept pass as the page view paints it: no longer every page before it.
 void BM_PaintLastPage(benchmark::State& state)
 {
     std::unique_ptr<MDocument> document = documentOfPages(int(state.range(0)));
     QImage image(612, 792, QImage::Format_ARGB32);
+    document->measurePageCount(true, false);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
         setupPainter(&painter, 0, 72.0 / image.logicalDpiX());
-        document->paintPage(&painter, document->pageCount());
+        document->paintKeptPage(&painter, document->pageCount());
     }
     state.counters["pages"] = document->pageCount();
 }
@@ -166,6 +173,137 @@ void BM_SaveAndOpen200Questions(benchmark::State& state)
     state.counters["questions"] = document.totalQuestionCount();
 }
 BENCHMARK(BM_SaveAndOpen200Questions)->Unit(benchmark::kMillisecond);
+
+
+// Peak resident memory of the process so far, in MB (Linux; 0 elsewhere).
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Documents of 3-question sets, built once per size and saved once (neither is timed).
+struct LargeDocument
+{
+    std::unique_ptr<MDocument> document;
+    QString path;
+};
+
+LargeDocument& largeDocument(int sets)
+{
+    static std::map<int, LargeDocument> made;
+    static QTemporaryDir dir;
+    LargeDocument& entry = made[sets];
+    if (!entry.document) {
+        entry.document = std::make_unique<MDocument>();
+        entry.document->resetToNew();
+        entry.document->installPageContext();
+        for (int s = 0; s < sets; ++s) {
+            auto* set = new BenchTopic;
+            set->setStandardDirections(CString(QStringLiteral("Directions for set %1: solve.").arg(s % 12)));
+            for (int i = 0; i < 3; ++i)
+                set->acceptQuestion(set->generateQuestion());
+            entry.document->appendSet(set);
+        }
+        entry.document->renumberQuestions();
+        entry.path = dir.filePath(QStringLiteral("large-%1.zt-qmr").arg(sets));
+        entry.document->saveToFile(entry.path);
+    }
+    return entry;
+}
+
+void largeCounters(benchmark::State& state, MDocument& document)
+{
+    state.counters["sets"] = document.setCount();
+    state.counters["pages"] = document.pageCount();
+    state.counters["peak_MB"] = peakMemoryMb();
+}
+
+// Opening: reading the file and the page count the view asks for.
+void BM_OpenLarge(benchmark::State& state)
+{
+    LargeDocument& large = largeDocument(int(state.range(0)));
+    for (auto _ : state) {
+        MDocument opened;
+        opened.openFile(large.path);
+        benchmark::DoNotOptimize(opened.measurePageCount(true, false));
+        state.PauseTiming();
+        largeCounters(state, opened);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenLarge)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One delete as the window runs it: the question goes, the undo snapshot, the page count and
+// the pages on screen (two) painted from the kept pass.
+void BM_DeleteOneLarge(benchmark::State& state)
+{
+    LargeDocument& large = largeDocument(int(state.range(0)));
+    MDocument& document = *large.document;
+    QImage image(612, 792, QImage::Format_ARGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MGenerator* set = document.setAt(document.setCount() / 2);
+        set->acceptQuestion(set->generateQuestion());
+        document.renumberQuestions();
+        document.measurePageCount(true, false);
+        state.ResumeTiming();
+        {
+            // As the page view deletes: the change is confined to the set and those after it.
+            const MLocalLayoutChange local(document, document.setCount() / 2);
+            set->deleteQuestion(set->questionAt(set->questionCount() - 1));
+            document.renumberQuestions();
+            document.setModified(true);
+            benchmark::DoNotOptimize(document.compressedPayload());
+            benchmark::DoNotOptimize(document.measurePageCount(true, false));
+        }
+        for (int page : {1, 2}) {
+            QPainter painter(&image);
+            setupPainter(&painter, 0, 72.0 / image.logicalDpiX());
+            document.paintKeptPage(&painter, page);
+        }
+    }
+    largeCounters(state, document);
+}
+BENCHMARK(BM_DeleteOneLarge)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLarge(benchmark::State& state)
+{
+    LargeDocument& large = largeDocument(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.zt-qmr"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(large.document->saveToFile(path));
+    largeCounters(state, *large.document);
+}
+BENCHMARK(BM_SaveLarge)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Two versions with their answer sheets into a PDF, choices scrambled between them.
+void BM_PdfTwoVersionsLarge(benchmark::State& state)
+{
+    LargeDocument& large = largeDocument(int(state.range(0)));
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("run.pdf")));
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        setupPainter(&painter, 0, 1.0);
+        docops::MPrintChoices choices;
+        choices.versions = 2;
+        choices.answerFormat = AnswerSheet;
+        choices.variationFlags = docops::VaryScrambleChoices;
+        benchmark::DoNotOptimize(docops::printVersions(*large.document, &painter, choices));
+        painter.end();
+    }
+    largeCounters(state, *large.document);
+}
+BENCHMARK(BM_PdfTwoVersionsLarge)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -519,7 +519,7 @@ bool scrambleByDirections(MDocument& document)
 void applyVariation(MDocument& document, int flags)
 {
     if (flags & VaryRegenerate)
-        document.regenerateAll(false);
+        document.regenerateAll();
     if (flags & VaryScrambleChoices)
         document.scrambleChoices();
     if (flags & VaryScrambleWithinSets)

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <limits>
@@ -99,9 +100,11 @@ int printOneVersion(MDocument& document, QPainter* painter, int answerFormat, bo
     return count;
 }
 
-MPrintReport printVersions(MDocument& document, QPainter* painter, const MPrintChoices& choices)
+MPrintReport printVersions(
+    MDocument& document, QPainter* painter, const MPrintChoices& choices, const MPrintProgress& progress)
 {
     MPrintReport report;
+    const QSignalBlocker quiet(&document);
     const int n = std::max(1, choices.versions);
     const double length = document.measurePageCount(false, false);
     const bool wasModified = document.isModified();
@@ -112,6 +115,10 @@ MPrintReport printVersions(MDocument& document, QPainter* painter, const MPrintC
             "MDocument", "The versions were not saved: the assignment has not been saved yet."));
 
     for (int version = 1; version <= n; ++version) {
+        if (progress && !progress(version, n)) {
+            report.cancelled = true;
+            break;
+        }
         // A page range makes sense for one version only.
         const bool ranged = n == 1;
         const int pages = printOneVersion(document, painter, choices.answerFormat, choices.includeAssignment,
@@ -136,9 +143,12 @@ MPrintReport printVersions(MDocument& document, QPainter* painter, const MPrintC
             document.setHeadingVersion(document.heading().version + 1);
         }
     }
+    if (progress && !report.cancelled)
+        progress(n + 1, n);
     if (n >= 2) {
         document.restoreSnapshot(saved);
         document.setModified(wasModified);
+        report.contentReplaced = true;
     }
     return report;
 }

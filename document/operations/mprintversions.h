@@ -1,11 +1,14 @@
 #pragma once
 // Printing several versions of an assignment: each version's pages, then the variation and the
 // fit back to the first version's length before the next.  The document afterwards is the one
-// before printing (its content comes back from a snapshot, its modified flag as it was).
+// before printing (its content comes back from a snapshot, its modified flag as it was), and it
+// reports no change: printing is no edit, so it leaves no undo step.
 #include "document/manswerlayout.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class MDocument;
 class QPainter;
@@ -36,7 +39,16 @@ struct MPrintReport
     QStringList savedFiles;
     // Saves that failed or could not be made, one line each.
     QStringList errors;
+    // The teacher stopped the run; the versions before stayed printed.
+    bool cancelled = false;
+    // Several versions: the document's sets were replaced by their copies from before the run, so
+    // a view must let go of the questions it held.
+    bool contentReplaced = false;
 };
+
+// Told before each version (numbered from 1) and once at the end with version == versions + 1;
+// false stops the run before that version.
+using MPrintProgress = std::function<bool(int version, int versions)>;
 
 // "<folder>/<base> <version>.<suffix>" beside path; an existing file is never taken: " (2)",
 // " (3)", ... are tried after the version, up to a bound.  Empty when no free name is found.
@@ -49,6 +61,7 @@ int printOneVersion(MDocument& document, QPainter* painter, int answerFormat, bo
     bool startsOnFreshPage, int fromPage = 0, int toPage = 0);
 
 // Every version onto the painter's paged device (a printer or a PDF writer).
-MPrintReport printVersions(MDocument& document, QPainter* painter, const MPrintChoices& choices);
+MPrintReport printVersions(
+    MDocument& document, QPainter* painter, const MPrintChoices& choices, const MPrintProgress& progress = {});
 
 } // namespace docops

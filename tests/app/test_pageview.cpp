@@ -5,9 +5,11 @@
 
 #include "app/pageview/mscreenassignment.h"
 #include "app/pageview/mscreenpage.h"
+#include "app/commands/mlongcommandflows.h"
 #include "app/mstandardicons.h"
 
 #include "document/dialogs/mheadingoptions.h"
+#include "document/operations/mdocumentoperations.h"
 #include "document/presentation/mpresentationview.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mquestion.h"
@@ -24,12 +26,15 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
+#include <QDateTime>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <functional>
 
 namespace test_pageview {
 
@@ -507,6 +512,239 @@ TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
     EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(40, 40) : QSize(30, 30));
     large->trigger();
     EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(15, 15) : QSize(16, 16));
+}
+
+
+// A change renders again only the sheets on screen whose picture it changes; sheets off screen
+// render nothing and hold no image.
+TEST_F(ShellTest, AChangeRendersOnlyTheSheetsOnScreenThatItChanges)
+{
+    for (int s = 0; s < 30; ++s) {
+        auto* set = new MShellTestTopic;
+        set->base = 100 * (s + 1);
+        for (int i = 0; i < 6; ++i)
+            set->acceptQuestion(set->generateQuestion());
+        document->appendSet(set);
+    }
+    document->renumberQuestions();
+    document->setModified(true);
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    MScreenAssignment* view = window->pageView();
+    const int sheets = view->pageWidgetCount();
+    ASSERT_GE(sheets, 6);
+    auto counts = [&] {
+        QList<int> out;
+        for (int i = 1; i <= sheets; ++i)
+            out << view->pageWidget(i)->renderCount();
+        return out;
+    };
+    auto onScreen = [&](int page) { return !view->pageWidget(page)->visibleRegion().isEmpty(); };
+    ASSERT_TRUE(onScreen(1));
+    ASSERT_FALSE(onScreen(sheets));
+    for (int i = 1; i <= sheets; ++i) {
+        EXPECT_EQ(view->pageWidget(i)->renderCount() > 0, onScreen(i)) << "sheet " << i;
+        EXPECT_EQ(view->pageWidget(i)->holdsImage(), onScreen(i)) << "sheet " << i;
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        bool firstSheetRenders;
+    };
+    MGenerator* lastSet = document->setAt(document->setCount() - 1);
+    const QList<Case> cases = {
+        {"a question on the last page", [&] { lastSet->questionAt(5)->adjustSpace(144); }, false},
+        {"nothing but the modified mark", [] {}, false},
+        {"the first question", [&] { document->setAt(0)->questionAt(0)->adjustSpace(144); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<int> before = counts();
+        c.change();
+        document->setModified(true);
+        QApplication::processEvents();
+        const QList<int> after = counts();
+        EXPECT_EQ(after.at(0) - before.at(0), c.firstSheetRenders ? 1 : 0);
+        for (int i = 1; i <= sheets; ++i) {
+            if (!onScreen(i)) {
+                EXPECT_EQ(after.at(i - 1), before.at(i - 1)) << "sheet " << i << " is off screen";
+            }
+            EXPECT_LE(after.at(i - 1) - before.at(i - 1), 1) << "sheet " << i;
+        }
+    }
+}
+
+// A question deleted from the page view lays out again from its own set on; a change the view
+// cannot place (the modified mark alone) lays out every set.
+TEST_F(ShellTest, DeletingAQuestionLaysOutFromItsSetOn)
+{
+    for (int s = 0; s < 16; ++s) {
+        auto* set = new MShellTestTopic;
+        set->base = 100 * (s + 1);
+        set->setStandardDirections(CString(QStringLiteral("Directions %1").arg(s)));
+        for (int i = 0; i < 4; ++i)
+            set->acceptQuestion(set->generateQuestion());
+        document->appendSet(set);
+    }
+    document->renumberQuestions();
+    document->setModified(true);
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    MScreenAssignment* view = window->pageView();
+    MGenerator* last = document->setAt(document->setCount() - 1);
+
+    qint64 before = document->setLayoutCount();
+    view->selectQuestionExclusive(last->questionAt(1));
+    view->action(MScreenAssignment::Delete)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(last->questionCount(), 3);
+    const qint64 local = document->setLayoutCount() - before;
+    EXPECT_GT(local, 0);
+    EXPECT_LE(local, 12);
+
+    before = document->setLayoutCount();
+    document->setModified(true);
+    QApplication::processEvents();
+    EXPECT_GE(document->setLayoutCount() - before, document->setCount());
+}
+
+// Printing is no edit: no undo step, the modified mark as it was, and the view still holds
+// questions of the document (the versions' copies replace its sets).
+TEST_F(ShellTest, PrintingSeveralVersionsLeavesTheUndoStackAndTheModifiedMark)
+{
+    auto* set = new MShellTestTopic;
+    set->base = 300;
+    for (int i = 0; i < 4; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document->appendSet(set);
+    document->renumberQuestions();
+    document->setModified(true);
+    QTemporaryDir dir;
+    for (bool modified : {true, false}) {
+        SCOPED_TRACE(modified);
+        document->setModified(modified);
+        window->pageView()->selectQuestionExclusive(document->questionByNumber(2));
+        const int undo = window->undoCount();
+        const int redo = window->redoCount();
+        const bool marked = window->isWindowModified();
+        docops::MPrintChoices choices;
+        choices.versions = 2;
+        choices.answerFormat = AnswerSheet;
+        choices.variationFlags = docops::VaryScrambleChoices;
+        int reports = 0;
+        window->setPrintObserver([&](MProgressFlow& flow) {
+            ++reports;
+            EXPECT_TRUE(flow.window() && flow.window()->isVisible());
+        });
+        docops::MPrintReport report;
+        ASSERT_TRUE(window->writePdf(dir.filePath(QStringLiteral("v%1.pdf").arg(modified)), choices, &report));
+        EXPECT_EQ(report.versionPages.size(), 2);
+        EXPECT_EQ(reports, 3);
+        EXPECT_EQ(window->undoCount(), undo);
+        EXPECT_EQ(window->redoCount(), redo);
+        EXPECT_EQ(document->isModified(), modified);
+        EXPECT_EQ(window->isWindowModified(), marked);
+        EXPECT_TRUE(window->pageView()->selectedQuestions().isEmpty());
+    }
+}
+
+// Cancel in the progress window stops the run before the next version; the document is as it was.
+TEST_F(ShellTest, CancellingAPrintRunStopsBeforeTheNextVersion)
+{
+    auto* set = new MShellTestTopic;
+    set->base = 400;
+    for (int i = 0; i < 3; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document->appendSet(set);
+    document->renumberQuestions();
+    // Its questions show the answers as the document does, as those of a set the window adds.
+    document->setAnswersRevealed(document->answersRevealed());
+    document->setModified(false);
+    // The payload carries the time it was made: the same moment both times.
+    struct FixedClock
+    {
+        FixedClock() { setDocumentSaveClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); }); }
+        ~FixedClock() { setDocumentSaveClock(nullptr); }
+    } clock;
+    const QByteArray before = document->compressedPayload();
+    docops::MPrintChoices choices;
+    choices.versions = 3;
+    choices.answerFormat = NoAnswers;
+    choices.variationFlags = docops::VaryScrambleChoices;
+    window->setPrintObserver([](MProgressFlow& flow) {
+        if (flow.value() >= 1)
+            flow.cancel();
+    });
+    QTemporaryDir dir;
+    docops::MPrintReport report;
+    EXPECT_TRUE(window->writePdf(dir.filePath("cancelled.pdf"), choices, &report));
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(report.versionPages.size(), 1);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_EQ(document->compressedPayload(), before);
+}
+
+// The window paints between versions; a variation that regenerates the questions must not leave
+// the view holding the selected ones (AddressSanitizer reports the read otherwise).
+TEST_F(PageViewTest, TheViewMayPaintBetweenVersionsThatRegenerateTheQuestions)
+{
+    view->selectQuestionExclusive(question(2));
+    ASSERT_EQ(view->selectedQuestions().size(), 1);
+    docops::MPrintChoices choices;
+    choices.versions = 2;
+    choices.answerFormat = NoAnswers;
+    choices.variationFlags = docops::VaryRegenerate;
+    int painted = 0;
+    window->setPrintObserver([&](MProgressFlow&) {
+        view->repaint();
+        ++painted;
+    });
+    QTemporaryDir dir;
+    docops::MPrintReport report;
+    EXPECT_TRUE(window->writePdf(dir.filePath("regenerated.pdf"), choices, &report));
+    EXPECT_EQ(report.versionPages.size(), 2);
+    EXPECT_EQ(painted, 3);
+    EXPECT_TRUE(view->selectedQuestions().isEmpty());
+    // The set list names the sets the document holds after the run.
+    ASSERT_EQ(window->currentGenerators()->count(), document->setCount());
+    for (int i = 0; i < document->setCount(); ++i)
+        EXPECT_EQ(window->currentGenerators()->item(i)->data(Qt::UserRole).value<MGenerator*>(),
+            document->setAt(i));
+}
+
+// Regenerate All shows its progress in a window of the shell while the workers run, and renumbers.
+TEST_F(ShellTest, RegenerateAllShowsItsProgressAndEndsWithTheWindowGone)
+{
+    auto* set = new MShellTestTopic;
+    set->base = 500;
+    for (int i = 0; i < 5; ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document->appendSet(set);
+    document->renumberQuestions();
+    document->setModified(false);
+    MRegenerateAllFlow flow(window.get());
+    QStringList texts;
+    bool shown = true;
+    flow.setObserver([&](const MProgressFlow& progress) {
+        texts << progress.text();
+        shown = shown && progress.window() && progress.window()->isVisible();
+    });
+    int asked = 0;
+    flow.setShortfallAsker([&](QWidget*, int) {
+        ++asked;
+        return false;
+    });
+    EXPECT_TRUE(flow.run(*document));
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(texts.last(), QStringLiteral("Generating question #5 of 5..."));
+    EXPECT_EQ(set->questionCount(), 5);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("MProgressWindow") && w->isVisible());
 }
 
 } // namespace test_pageview

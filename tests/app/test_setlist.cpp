@@ -388,17 +388,20 @@ TEST_F(ShellTest, RegeneratingASetRunsTheWorkersBehindTheProgressDialog)
     window->selectGenerator(set);
     QString title, text;
     PopupWatch watch;
-    onNextPopup(watch, [&title, &text, &watch](QWidget* w) {
-        // The progress dialog first, then the shortfall notice over it.
-        onNextPopup(watch, [&title, &text](QWidget* notice) {
-            title = notice->windowTitle();
-            if (auto* label = notice->findChild<QLabel*>(QStringLiteral("label")))
-                text = label->text();
-            if (auto* box = notice->findChild<QDialogButtonBox*>())
-                box->button(QDialogButtonBox::Ok)->click();
-        });
-        (void)w;
-    });
+    // The progress dialog first, then the shortfall notice over it; on a busy machine the progress
+    // dialog may still be the one on top when the watch looks again.
+    std::function<void(QWidget*)> answerNotice = [&](QWidget* notice) {
+        if (notice->objectName() == QLatin1String("MGenerateProgress")) {
+            onNextPopup(watch, answerNotice);
+            return;
+        }
+        title = notice->windowTitle();
+        if (auto* label = notice->findChild<QLabel*>(QStringLiteral("label")))
+            text = label->text();
+        if (auto* box = notice->findChild<QDialogButtonBox*>())
+            box->button(QDialogButtonBox::Ok)->click();
+    };
+    onNextPopup(watch, answerNotice);
     window->onSetRegenerate();
     window->setGenerationClock(nullptr);
     EXPECT_EQ(title, QStringLiteral("Possibilities Exhausted"));

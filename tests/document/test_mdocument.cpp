@@ -270,14 +270,14 @@ TEST_F(MDocumentTest, ChangeDirectionsWithoutAskingRunsAlongTheSharedRun)
 
 TEST_F(MDocumentTest, RegenerateAllReplacesEveryQuestionButReadOnlyOnes)
 {
-    EXPECT_FALSE(document.regenerateAll(false));
+    EXPECT_FALSE(document.regenerateAll());
     MFixedTopic* a = addFixedSet(document, "A", 3, 500);
     MFixedTopic* empty = addFixedSet(document, "B", 0, 500);
     auto* readOnly = new MReadOnlyGenerator;
     document.appendSet(readOnly);
     a->questionAt(1)->setSpace(1234);
     const auto oldKey = a->questionAt(0)->duplicateKey();
-    EXPECT_TRUE(document.regenerateAll(false));
+    EXPECT_TRUE(document.regenerateAll());
     ASSERT_EQ(a->questionCount(), 3);
     EXPECT_EQ(empty->questionCount(), 0);
     EXPECT_NE(a->questionAt(0)->duplicateKey(), oldKey);

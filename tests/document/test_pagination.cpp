@@ -6,7 +6,9 @@
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mheading.h"
+#include "foundation/numbers/mnumeric.h"
 #include "foundation/painting/mfonts.h"
+#include "framework/mquestion.h"
 
 #include "documenttestsupport.h"
 #include "fixedtopic.h"
@@ -20,6 +22,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -493,6 +498,225 @@ TEST_F(PaginationTest, ScramblingRenumbersInTheNewOrder)
     ASSERT_TRUE(changed);
     for (int i = 0; i < set->questionCount(); ++i)
         EXPECT_EQ(set->questionAt(i)->number(), i + 1);
+}
+
+
+namespace {
+
+// Sets of several heights, shared and changing directions, an empty set and a one-question set
+// (a tight block): pages whose first set began on the page before, and a key of several pages.
+void fillManyPages(MDocument& document)
+{
+    document.setTightLayout(1);
+    const char* directions[] = {"Solve.", "Solve.", "Simplify each expression.", "", "Graph it.", "Graph it."};
+    for (int s = 0; s < 18; ++s) {
+        const int count = s % 6 == 3 ? 0 : (s % 5 == 2 ? 1 : 3 + s % 4);
+        MFixedTopic* set = addFixedSet(document, directions[s % 6], count, 900 + 350 * (s % 3));
+        // Answers two to a row, so the key takes pages of its own.
+        for (int i = 0; i < count; ++i) {
+            auto* q = static_cast<MFixedQuestion*>(set->questionAt(i));
+            q->answerWidth = 4000;
+            q->answerHeight = 1200;
+        }
+    }
+    document.renumberQuestions();
+    document.setModified(true);
+}
+
+// A fixed question measures its own height (it has no answer space).
+void grow(MQuestion* question, int twips)
+{
+    static_cast<MFixedQuestion*>(question)->height += twips;
+    question->invalidateLayout();
+}
+
+QImage screenPage(MDocument& document, int page, bool fromTheTop)
+{
+    QImage image(306, 396, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 36.0 / image.logicalDpiX());
+    if (fromTheTop)
+        document.renderPage(&painter, page, false, true, nullptr, true);
+    else
+        document.paintKeptPage(&painter, page);
+    return image;
+}
+
+} // namespace
+
+TEST_F(PaginationTest, APageFromTheKeptPassEqualsThePageLaidOutFromTheTop)
+{
+    fillManyPages(document);
+    const int pages = ceilToInt(document.measurePageCount(true, false));
+    const int questionPages = document.pageCount();
+    ASSERT_GE(questionPages, 4);
+    ASSERT_GE(pages - questionPages, 2);
+    for (int page = 1; page <= pages + 1; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(screenPage(document, page, false), screenPage(document, page, true));
+    }
+    // Painting the last page lays out the sets that reach it, not every set before it.
+    const qint64 before = document.setLayoutCount();
+    const qint64 passes = document.countingPassCount();
+    screenPage(document, questionPages, false);
+    EXPECT_EQ(document.countingPassCount(), passes);
+    EXPECT_LE(document.setLayoutCount() - before, 6);
+}
+
+TEST_F(PaginationTest, AReportedChangeIsLaidOutAgainBeforeThePageIsPainted)
+{
+    fillManyPages(document);
+    document.measurePageCount(true, false);
+    MGenerator* first = document.setAt(0);
+    grow(first->questionAt(0), 2000);
+    // Reported as every command reports it: the kept pass is stale and is made again.
+    document.setModified(true);
+    const QImage kept = screenPage(document, 2, false);
+    EXPECT_EQ(kept, screenPage(document, 2, true));
+}
+
+TEST_F(PaginationTest, APageSignatureChangesWithWhatThePageShowsOnly)
+{
+    fillManyPages(document);
+    const int pages = ceilToInt(document.measurePageCount(true, false));
+    const int questionPages = document.pageCount();
+    QVector<quint64> before;
+    for (int page = 1; page <= pages; ++page)
+        before.append(document.pageSignature(page));
+    // Every page differs from every other.
+    QVector<quint64> sorted = before;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        // Pages (1-based) that must keep their signature; the others may change.
+        QList<int> kept;
+        QList<int> changed;
+    };
+    MGenerator* last = nullptr;
+    for (int i = document.setCount() - 1; i >= 0 && !last; --i)
+        if (document.setAt(i)->questionCount() > 0)
+            last = document.setAt(i);
+    const QList<Case> cases = {
+        {"the last question's height", [&] { grow(last->questionAt(last->questionCount() - 1), 144); },
+            {1, 2}, {questionPages}},
+        {"the first question's height", [&] { grow(document.setAt(0)->questionAt(0), 1440); }, {},
+            {1, 2}},
+        {"the heading", [&] {
+             MHeading h = document.heading();
+             h.title = CString("Another title");
+             document.setHeading(h);
+         },
+            {}, {1, questionPages + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVector<quint64> was;
+        for (int page = 1; page <= pages; ++page)
+            was.append(document.pageSignature(page));
+        c.change();
+        document.setModified(true);
+        for (int page : c.kept)
+            EXPECT_EQ(document.pageSignature(page), was.at(page - 1)) << "page " << page;
+        for (int page : c.changed)
+            EXPECT_NE(document.pageSignature(page), was.at(page - 1)) << "page " << page;
+    }
+}
+
+// A change confined to the sets from one on lays out from there (less the directions run it may
+// join), and every page, the key's too, equals the page laid out from the top.
+TEST_F(PaginationTest, AChangeConfinedToLaterSetsLaysOutFromThere)
+{
+    struct Case
+    {
+        const char* what;
+        int first; // the first set changed; negative counts from the end
+        std::function<void(MDocument&, int)> change;
+        int mostLaidOut; // sets laid out by the pass after the change, at most
+    };
+    auto setOf = [](MDocument& d, int i) { return static_cast<MFixedTopic*>(d.setAt(i)); };
+    const QList<Case> cases = {
+        {"the last set's question taller", -1,
+            [&](MDocument& d, int i) { grow(setOf(d, i)->questionAt(0), 2880); }, 3},
+        {"a question added to a set of a shared run", 1,
+            [&](MDocument& d, int i) { setOf(d, i)->acceptQuestion(setOf(d, i)->generateQuestion()); }, 18},
+        {"a question deleted in the middle", 8,
+            [&](MDocument& d, int i) { setOf(d, i)->deleteQuestion(setOf(d, i)->questionAt(0)); }, 12},
+        {"a set removed in the middle", 10,
+            [&](MDocument& d, int i) {
+                MGenerator* set = d.setAt(i);
+                ASSERT_TRUE(d.takeSet(set));
+                delete set;
+            },
+            10},
+        {"the first set's question", 0,
+            [&](MDocument& d, int i) { grow(setOf(d, i)->questionAt(0), 1440); }, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MDocument fresh;
+        fresh.resetToNew();
+        fresh.setHeading(MHeading());
+        fillManyPages(fresh);
+        fresh.measurePageCount(true, false);
+        const int first = c.first < 0 ? fresh.setCount() + c.first : c.first;
+        ASSERT_GT(fresh.setAt(first)->questionCount(), 0);
+        const qint64 before = fresh.setLayoutCount();
+        double used = 0;
+        {
+            const MLocalLayoutChange local(fresh, first);
+            c.change(fresh, first);
+            fresh.renumberQuestions();
+            fresh.setModified(true);
+            used = fresh.measurePageCount(true, false);
+        }
+        EXPECT_LE(fresh.setLayoutCount() - before, c.mostLaidOut);
+        // The pages come from the resumed pass: no other is made.
+        const qint64 passes = fresh.countingPassCount();
+        for (int page = 1; page <= ceilToInt(used) + 1; ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(screenPage(fresh, page, false), screenPage(fresh, page, true));
+        }
+        EXPECT_EQ(fresh.countingPassCount(), passes);
+    }
+}
+
+// Outside such a scope, a pass looks at every set: an edit that is not reported yet still counts.
+TEST_F(PaginationTest, APageCountSeesAnEditNotReportedYet)
+{
+    fillManyPages(document);
+    const double was = document.measurePageCount(false, false);
+    grow(document.setAt(0)->questionAt(0), 2880);
+    const double now = document.measurePageCount(false, false);
+    EXPECT_GT(now, was);
+    MPageLayoutCursor cursor = document.makeLayoutCursor();
+    QPixmap pixmap(5, 5);
+    QPainter painter(&pixmap);
+    setupPainter(&painter, 0, 1.0);
+    document.renderPage(&painter, 9999, false, false, &cursor, false);
+    EXPECT_DOUBLE_EQ(now, cursor.pagesUsed());
+}
+
+TEST_F(PaginationTest, PrintingLaysTheDocumentOutOncePerRun)
+{
+    fillManyPages(document);
+    const int pages = ceilToInt(document.measurePageCount(true, false));
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath("run.pdf"));
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    setupPainter(&painter, 0, 1.0);
+    const qint64 passes = document.countingPassCount();
+    const qint64 before = document.setLayoutCount();
+    document.printPages(&painter, 1, pages, false, true);
+    painter.end();
+    EXPECT_EQ(document.countingPassCount() - passes, 1);
+    // One pass, then each page from its own first set: linear in sets and pages.
+    EXPECT_LE(document.setLayoutCount() - before, 2 * document.setCount() + 2 * pages);
 }
 
 } // namespace test_pagination
