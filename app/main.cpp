@@ -5,7 +5,7 @@
 #include "mprograminfo.h"
 #include "online/net/mwebhosts.h"
 #include "online/service/mdividointerface.h"
-#include "preferences/mproxysetup.h"
+#include "framework/network/mproxysetup.h"
 
 #include "document/mdocument.h"
 #include "foundation/program/mlogfile.h"

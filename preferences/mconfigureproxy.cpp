@@ -1,6 +1,6 @@
 #include "preferences/mconfigureproxy.h"
 
-#include "preferences/mproxysetup.h"
+#include "framework/network/mproxysetup.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

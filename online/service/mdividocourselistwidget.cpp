@@ -309,7 +309,8 @@ void MDividoCourseListWidget::courseListGotUpdated(bool success)
             selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_table->setFocus();
     } else {
-        m_notice->setText(m_failureText);
+        const QString why = m_client->lastFailure();
+        m_notice->setText(why.isEmpty() ? m_failureText : m_failureText + QStringLiteral(": ") + why);
         m_noticeTimer->start(noticeMs);
     }
     updateTopControls();

@@ -5,7 +5,7 @@
 #include "online/service/mdividointerface.h"
 #include "online/service/mdividosignindlg.h"
 #include "preferences/mpreferencesdlg.h"
-#include "preferences/mproxysetup.h"
+#include "framework/network/mproxysetup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "online/service/mdividointerface.h"
 #include "online/service/mdividosignindlg.h"
 #include "online/widgets/mmessagewithdetailsdlg.h"
-#include "preferences/mproxysetup.h"
+#include "framework/network/mproxysetup.h"
 
 #include <QAbstractButton>
 #include <QAction>

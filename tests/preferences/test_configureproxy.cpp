@@ -3,7 +3,7 @@
 
 #include "preferences/maboutbox.h"
 #include "preferences/mconfigureproxy.h"
-#include "preferences/mproxysetup.h"
+#include "framework/network/mproxysetup.h"
 
 #include "framework/widgets/mscalingpixmapwidget.h"
 

@@ -1,5 +1,5 @@
 // The proxy choice, its log line, and the password kept out of the settings.
-#include "preferences/mproxysetup.h"
+#include "framework/network/mproxysetup.h"
 
 #include "prefsfixture.h"
 
