@@ -333,7 +333,7 @@ void MDividoInterface::replyFinishedQueryImages(QNetworkReply* reply)
     if (!result.failed) {
         // Anything else would read as "no pictures needed" and post the assignment without them.
         const QJsonValue list = document.object().value(QLatin1String("NeededImages"));
-        bool fits = document.isObject() && list.isArray();
+        bool fits = document.isObject() && (list.isUndefined() || list.isArray());
         for (const QJsonValue& v : list.toArray()) {
             const QByteArray hash = v.isString() ? fromBase64Url(v.toString()) : QByteArray();
             fits = fits && !hash.isEmpty();

@@ -43,6 +43,8 @@ public:
     // The verified installer; empty until the download succeeded.
     QString installerPath() const { return m_installerPath; }
     QString failure() const { return m_failure; }
+    // Where the installer is being written while it arrives.
+    QString filePath() const { return m_filePath; }
     bool wasCancelled() const { return m_cancelled; }
     // The whole file arrived but its signature did not verify, and it was deleted.
     bool wasRefused() const { return m_refused; }

@@ -103,6 +103,30 @@ TEST_F(FeedbackPostTest, AStalledPostEndsAsATimeoutAndACancelAsCancelled)
     EXPECT_EQ(cancelled.failure(), QStringLiteral("Operation canceled"));
 }
 
+TEST_F(FeedbackPostTest, ATrickleOrAnEndlessAnswerEndsAtTheDeadlineOrTheCap)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n<p>";
+    const struct
+    {
+        QByteArray chunk;
+        int everyMs;
+        const char* reason;
+    } rows[] = {
+        {"x", 20, "did not finish within"},
+        {QByteArray(16 * 1024, 'x'), 1, "larger than"},
+    };
+    for (const auto& row : rows) {
+        server.answer = head;
+        server.streamChunk = row.chunk;
+        server.streamEveryMs = row.everyMs;
+        MFeedbackPost post(&network);
+        post.setTimeoutMs(5000);
+        post.setDeadlineMs(400);
+        EXPECT_FALSE(send(post, server.url(QStringLiteral("/feedback.cgi")), QStringLiteral("Hello")));
+        EXPECT_TRUE(post.failure().contains(QLatin1String(row.reason))) << post.failure().toStdString();
+    }
+}
+
 } // namespace
 
 } // namespace test_mfeedbackpost

@@ -116,6 +116,45 @@ TEST_F(InstallerDownloadTest, ACancelledDownloadLeavesNothing)
     EXPECT_TRUE(download.installerPath().isEmpty());
 }
 
+TEST_F(InstallerDownloadTest, AnEndlessOrTooSlowDownloadStopsWithItsReasonAndLeavesNothing)
+{
+    const QByteArray head
+        = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+    MReplyLimits small;
+    small.largestBytes = 256 * 1024;
+    small.deadlineMs = 3000;
+    small.slowestBytesPerSecond = 4 * 1024;
+    small.graceMs = 300;
+    small.checkEveryMs = 20;
+    const struct
+    {
+        QByteArray chunk;
+        int everyMs;
+        const char* reason;
+    } rows[] = {
+        {QByteArray(32 * 1024, 'i'), 1, "larger than"},
+        {"i", 20, "slower than"},
+    };
+    for (const auto& row : rows) {
+        server.answer = head;
+        server.streamChunk = row.chunk;
+        server.streamEveryMs = row.everyMs;
+        MInstallerDownload download(&network, MSignatureCheck(releaseKey.publicKey()));
+        download.setTimeoutMs(5000);
+        download.setLimits(small);
+        QString partial;
+        QObject::connect(&download, &MInstallerDownload::progress,
+            [&download, &partial] { partial = download.filePath(); });
+        EXPECT_FALSE(run(download, QStringLiteral("/dl/setup.msi"))) << row.reason;
+        ASSERT_FALSE(partial.isEmpty()) << "bytes arrived before the stop";
+        EXPECT_FALSE(QFileInfo::exists(partial));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(partial).absolutePath()));
+        EXPECT_TRUE(download.failure().contains(QLatin1String(row.reason))) << download.failure().toStdString();
+        EXPECT_TRUE(download.installerPath().isEmpty());
+        EXPECT_FALSE(download.wasRefused());
+    }
+}
+
 } // namespace
 
 } // namespace test_minstallerdownload
