@@ -99,7 +99,6 @@ bool isReadOnly(const MGenerator* set)
     return dynamic_cast<const MReadOnlyGenerator*>(set) != nullptr;
 }
 
-
 } // namespace
 
 MainWindow::MainWindow(MDocument* document, QWidget* parent)

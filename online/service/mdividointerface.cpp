@@ -342,7 +342,8 @@ void MDividoInterface::replyFinishedQueryImages(QNetworkReply* reply)
         if (!fits) {
             needed.clear();
             outcome.failed = true;
-            outcome.message = unexpectedAnswer(QStringLiteral("the list of needed pictures is missing or damaged"));
+            outcome.message
+                = unexpectedAnswer(QStringLiteral("the list of needed pictures is missing or damaged"));
         }
     }
     reply->deleteLater();

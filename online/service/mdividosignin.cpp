@@ -101,7 +101,8 @@ void MDividoInterface::replyFinishedSignIn(QNetworkReply* reply)
         scrubString(m_token);
         m_token = document.object().value(QLatin1String("Token")).toString();
         const QUrl from = reply->url();
-        m_tokenHost = from.port() > 0 ? QStringLiteral("%1:%2").arg(from.host()).arg(from.port()) : from.host();
+        m_tokenHost
+            = from.port() > 0 ? QStringLiteral("%1:%2").arg(from.host()).arg(from.port()) : from.host();
         if (parseWebToken()) {
             scheduleTokenRefresh();
             m_profile.fill(document.object());

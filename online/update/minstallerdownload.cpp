@@ -149,9 +149,10 @@ void MInstallerDownload::signatureFinished()
     m_reply = nullptr;
     if (!isSuccess(reply)) {
         const QString guarded = MReplyGuard::failureOf(reply);
-        fail(m_cancelled           ? QStringLiteral("The download was cancelled.")
-                : guarded.isEmpty() ? QStringLiteral("The installer's signature could not be fetched.")
-                                    : QStringLiteral("The installer's signature could not be fetched: %1").arg(guarded));
+        fail(m_cancelled ? QStringLiteral("The download was cancelled.")
+                : guarded.isEmpty()
+                ? QStringLiteral("The installer's signature could not be fetched.")
+                : QStringLiteral("The installer's signature could not be fetched: %1").arg(guarded));
         return;
     }
     const QByteArray signature = reply->read(largestSignature + 1);

@@ -300,7 +300,8 @@ void MWinUpdateWizardPageDownload::downloadFinished()
         m_next = MWinUpdateWizard::SuccessPage;
         wizard->setInstallerPath(m_download->installerPath());
     } else if (m_download->wasRefused()) {
-        wizard->setFailure(tr("The download could not be verified and was deleted: %1").arg(m_download->failure()));
+        wizard->setFailure(
+            tr("The download could not be verified and was deleted: %1").arg(m_download->failure()));
     } else {
         wizard->setFailure(tr("The download failed: %1").arg(m_download->failure()));
     }

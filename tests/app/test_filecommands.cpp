@@ -81,7 +81,8 @@ TEST(PageLength, ShorterAndLongerActOnWholePageCounts)
         int shorter;
         int longer;
     };
-    const Case cases[] = {{3.0, 2, 4}, {2.98, 2, 4}, {3.02, 3, 4}, {3.03, 3, 4}, {2.5, 2, 3}, {1.0, 1, 2}, {0.4, 1, 1}};
+    const Case cases[]
+        = {{3.0, 2, 4}, {2.98, 2, 4}, {3.02, 3, 4}, {3.03, 3, 4}, {2.5, 2, 3}, {1.0, 1, 2}, {0.4, 1, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(MainWindow::pagesAfterShorter(c.pages), c.shorter) << c.pages;
         EXPECT_EQ(MainWindow::pagesAfterLonger(c.pages), c.longer) << c.pages;

@@ -19,8 +19,8 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTest>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 

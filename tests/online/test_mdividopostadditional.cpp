@@ -7,20 +7,20 @@
 #include "online/post/mdividoassignment.h"
 #include "online/widgets/section.h"
 
-#include <QApplication>
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
-#include <QScrollArea>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <QLabel>
+#include <QParallelAnimationGroup>
 #include <QPlainTextEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -231,7 +231,8 @@ TEST(DividoAdditionalQuestions, TheFailureShowsItsWarningsInTheSharedDetailsSect
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->indexOf(section), 1);
     const QList<QFrame*> frames = section->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
-    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](QFrame* f) { return f->frameShape() == QFrame::HLine; }));
+    EXPECT_TRUE(std::any_of(
+        frames.begin(), frames.end(), [](QFrame* f) { return f->frameShape() == QFrame::HLine; }));
     EXPECT_TRUE(section->contentArea()->isAncestorOf(failed.details()));
     EXPECT_EQ(failed.details()->toPlainText(), "Fractions -- Missing 3 of 5");
     for (int i = 0; i < section->animation()->animationCount(); ++i)

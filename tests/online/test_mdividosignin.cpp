@@ -290,7 +290,8 @@ TEST_F(DividoSignInTest, TheTokenGoesOnlyToTheHostThatIssuedIt)
     EXPECT_FALSE(other.requests.first().body.contains(token.toLatin1()));
 
     // A host read from the settings file gets no token kept from an earlier run either.
-    QSettings().setValue(QStringLiteral("Divido/Host"), QStringLiteral("127.0.0.1:%1").arg(other.serverPort()));
+    QSettings().setValue(
+        QStringLiteral("Divido/Host"), QStringLiteral("127.0.0.1:%1").arg(other.serverPort()));
     MDividoInterface fromSettings(&store);
     fromSettings.setNetworkAccessManager(&network);
     fromSettings.setSslConfiguration(other.trusting());

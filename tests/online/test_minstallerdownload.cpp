@@ -149,7 +149,8 @@ TEST_F(InstallerDownloadTest, AnEndlessOrTooSlowDownloadStopsWithItsReasonAndLea
         ASSERT_FALSE(partial.isEmpty()) << "bytes arrived before the stop";
         EXPECT_FALSE(QFileInfo::exists(partial));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(partial).absolutePath()));
-        EXPECT_TRUE(download.failure().contains(QLatin1String(row.reason))) << download.failure().toStdString();
+        EXPECT_TRUE(download.failure().contains(QLatin1String(row.reason)))
+            << download.failure().toStdString();
         EXPECT_TRUE(download.installerPath().isEmpty());
         EXPECT_FALSE(download.wasRefused());
     }
