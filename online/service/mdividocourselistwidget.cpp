@@ -309,8 +309,9 @@ void MDividoCourseListWidget::courseListGotUpdated(bool success)
             selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_table->setFocus();
     } else {
-        const QString why = m_client->lastFailure();
-        m_notice->setText(why.isEmpty() ? m_failureText : m_failureText + QStringLiteral(": ") + why);
+        // The notice keeps its short text; why the answer was refused goes beside it.
+        m_notice->setText(m_failureText);
+        m_notice->setToolTip(m_client->lastFailure());
         m_noticeTimer->start(noticeMs);
     }
     updateTopControls();

@@ -110,10 +110,11 @@ TEST_F(FeedbackPostTest, ATrickleOrAnEndlessAnswerEndsAtTheDeadlineOrTheCap)
     {
         QByteArray chunk;
         int everyMs;
+        int deadlineMs;
         const char* reason;
     } rows[] = {
-        {"x", 20, "did not finish within"},
-        {QByteArray(16 * 1024, 'x'), 1, "larger than"},
+        {"x", 20, 400, "did not finish within"},
+        {QByteArray(16 * 1024, 'x'), 1, 15000, "larger than"},
     };
     for (const auto& row : rows) {
         server.answer = head;
@@ -121,7 +122,7 @@ TEST_F(FeedbackPostTest, ATrickleOrAnEndlessAnswerEndsAtTheDeadlineOrTheCap)
         server.streamEveryMs = row.everyMs;
         MFeedbackPost post(&network);
         post.setTimeoutMs(5000);
-        post.setDeadlineMs(400);
+        post.setDeadlineMs(row.deadlineMs);
         EXPECT_FALSE(send(post, server.url(QStringLiteral("/feedback.cgi")), QStringLiteral("Hello")));
         EXPECT_TRUE(post.failure().contains(QLatin1String(row.reason))) << post.failure().toStdString();
     }

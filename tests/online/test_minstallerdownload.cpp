@@ -120,20 +120,25 @@ TEST_F(InstallerDownloadTest, AnEndlessOrTooSlowDownloadStopsWithItsReasonAndLea
 {
     const QByteArray head
         = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
-    MReplyLimits small;
-    small.largestBytes = 256 * 1024;
-    small.deadlineMs = 3000;
-    small.slowestBytesPerSecond = 4 * 1024;
-    small.graceMs = 300;
-    small.checkEveryMs = 20;
+    // Each row leaves only its own limit within reach, however loaded the machine.
+    MReplyLimits capped;
+    capped.largestBytes = 256 * 1024;
+    capped.deadlineMs = 15000;
+    capped.checkEveryMs = 20;
+    MReplyLimits slow = capped;
+    slow.largestBytes = MInstallerDownload::largestInstaller;
+    slow.slowestBytesPerSecond = 4 * 1024;
+    slow.graceMs = 300;
     const struct
     {
         QByteArray chunk;
         int everyMs;
+        MReplyLimits limits;
         const char* reason;
     } rows[] = {
-        {QByteArray(32 * 1024, 'i'), 1, "larger than"},
-        {"i", 20, "slower than"},
+        {QByteArray(32 * 1024, 'i'), 1, capped, "larger than"},
+        // A byte every 20 ms keeps the connection moving but is far below the slowest speed.
+        {"i", 20, slow, "slower than"},
     };
     for (const auto& row : rows) {
         server.answer = head;
@@ -141,7 +146,7 @@ TEST_F(InstallerDownloadTest, AnEndlessOrTooSlowDownloadStopsWithItsReasonAndLea
         server.streamEveryMs = row.everyMs;
         MInstallerDownload download(&network, MSignatureCheck(releaseKey.publicKey()));
         download.setTimeoutMs(5000);
-        download.setLimits(small);
+        download.setLimits(row.limits);
         QString partial;
         QObject::connect(&download, &MInstallerDownload::progress,
             [&download, &partial] { partial = download.filePath(); });

@@ -115,11 +115,13 @@ TEST_F(UpdateCheckTest, ATrickleOrAnEndlessStreamEndsAtTheDeadlineOrTheCapWithIt
     {
         QByteArray chunk;
         int everyMs;
+        int deadlineMs;
         const char* reason;
     } rows[] = {
         // One byte every 20 ms keeps the connection moving, so only the whole check's deadline ends it.
-        {"5", 20, "did not finish within"},
-        {QByteArray(16 * 1024, '5'), 1, "larger than"},
+        {"5", 20, 400, "did not finish within"},
+        // A deadline far off, so that only the size can end it, however loaded the machine.
+        {QByteArray(16 * 1024, '5'), 1, 15000, "larger than"},
     };
     for (const auto& row : rows) {
         server.answer = head;
@@ -127,7 +129,7 @@ TEST_F(UpdateCheckTest, ATrickleOrAnEndlessStreamEndsAtTheDeadlineOrTheCapWithIt
         server.streamEveryMs = row.everyMs;
         MUpdateCheck check(&network, running);
         check.setTimeoutMs(5000);
-        check.setDeadlineMs(400);
+        check.setDeadlineMs(row.deadlineMs);
         EXPECT_EQ(run(check, server.trusting()), MUpdateCheck::CheckFailed) << row.reason;
         EXPECT_TRUE(check.failure().contains(QLatin1String(row.reason))) << check.failure().toStdString();
         EXPECT_FALSE(check.failure().contains(QLatin1String("Operation canceled")));
