@@ -544,6 +544,9 @@ TEST_F(ShellTest, RespaceSpreadsTheSpaceAtTheBottomOfEveryPageOverItsQuestions)
 
 TEST_F(ShellTest, HelpAndTheWebCommandsOpenTheirPagesInTheBrowser)
 {
+    // The built-in hosts: none set by an earlier test.
+    QSettings().remove(QStringLiteral("WebServices/WebHost"));
+    QSettings().remove(QStringLiteral("Divido/WebHost"));
     QList<QUrl> opened;
     setHelpUrlOpener([&opened](const QUrl& url) {
         opened << url;

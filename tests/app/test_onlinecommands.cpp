@@ -92,8 +92,12 @@ protected:
             else
                 moved.wait(5000);
         }
-        if (wizard.currentId() != expectedPage)
+        if (wizard.currentId() != expectedPage) {
+            // The wizard says why it stopped elsewhere.
+            ADD_FAILURE() << "the wizard is on page " << wizard.currentId() << ": "
+                          << wizard.failure().toStdString();
             return QDialog::Rejected;
+        }
         wizard.button(QWizard::FinishButton)->click();
         return wizard.result();
     }
