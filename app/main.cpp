@@ -5,10 +5,10 @@
 #include "mprograminfo.h"
 #include "online/net/mwebhosts.h"
 #include "online/service/mdividointerface.h"
-#include "preferences/mproxysetup.h"
 
 #include "document/mdocument.h"
 #include "foundation/program/mlogfile.h"
+#include "framework/network/mproxysetup.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>

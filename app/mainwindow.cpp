@@ -105,7 +105,6 @@ bool isReadOnly(const MGenerator* set)
     return dynamic_cast<const MReadOnlyGenerator*>(set) != nullptr;
 }
 
-
 } // namespace
 
 MainWindow::MainWindow(MDocument* document, QWidget* parent)
@@ -1333,6 +1332,16 @@ void MainWindow::closeAndRunInstaller(const QString& msiFileName)
                 .arg(programinfo::organizationName(), why));
         return;
     }
+    const MInstallerLauncher::Command command = m_installer->command(msiFileName);
+    if (command.isEmpty()) {
+        MLogFile::addFormatted(programLog(), MLogFile::Information, "%s",
+            "Installer not started: the system's package manager installs updates here");
+        m_prompts->inform(this, tr("Update"),
+            tr("On this system, %1 is installed and updated by the system's package manager. "
+               "Please install the new version from there.")
+                .arg(programinfo::displayName()));
+        return;
+    }
     if (!maybeSave())
         return;
     m_pageView->forgetSelection();
@@ -1340,10 +1349,9 @@ void MainWindow::closeAndRunInstaller(const QString& msiFileName)
     MLogFile::addFormatted(
         programLog(), MLogFile::Information, "%s", "Starting installer for new version and quitting");
     m_askToSaveOnClose = false;
-    if (!m_installer->startDetached(
-            MInstallerLauncher::program(), MInstallerLauncher::arguments(msiFileName))) {
+    if (!m_installer->startDetached(command.program, command.arguments)) {
         MLogFile::addFormatted(programLog(), MLogFile::Warning, "The installer could not be started: %s",
-            MInstallerLauncher::commandText(msiFileName).toUtf8().constData());
+            MInstallerLauncher::commandText(command).toUtf8().constData());
         m_prompts->inform(this, tr("Update"), tr("The installer could not be started."));
     }
     close();

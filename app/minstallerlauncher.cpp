@@ -6,17 +6,40 @@
 
 MInstallerLauncher::~MInstallerLauncher() = default;
 
-QStringList MInstallerLauncher::arguments(const QString& path)
+MInstallerLauncher::Platform MInstallerLauncher::thisPlatform()
 {
-    QString native = path;
-    native.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return {QStringLiteral("/i"), native};
+#if defined(Q_OS_WIN)
+    return Platform::Windows;
+#elif defined(Q_OS_MACOS)
+    return Platform::MacOS;
+#else
+    return Platform::PackageManaged;
+#endif
 }
 
-QString MInstallerLauncher::commandText(const QString& path)
+MInstallerLauncher::Command MInstallerLauncher::command(Platform platform, const QString& path)
 {
-    const QStringList args = arguments(path);
-    return program() + QLatin1Char(' ') + args.at(0) + QStringLiteral(" \"") + args.at(1) + QLatin1Char('"');
+    switch (platform) {
+    case Platform::Windows: {
+        QString native = path;
+        native.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        return {QStringLiteral("msiexec"), {QStringLiteral("/i"), native}};
+    }
+    case Platform::MacOS:
+        return {QStringLiteral("open"), {path}};
+    case Platform::PackageManaged:
+        break;
+    }
+    return {};
+}
+
+QString MInstallerLauncher::commandText(const Command& command)
+{
+    QString text = command.program;
+    for (const QString& argument : command.arguments)
+        text += argument.contains(QLatin1Char(' ')) ? QStringLiteral(" \"%1\"").arg(argument)
+                                                    : QLatin1Char(' ') + argument;
+    return text;
 }
 
 namespace {
@@ -26,7 +49,7 @@ class PlatformInstallerLauncher : public MInstallerLauncher
 public:
     bool verifySignature(const QString& path, QString* why) override
     {
-        return MSignatureCheck(MSignatureCheck::builtInPublicKey()).verifyFile(path, why);
+        return MSignatureCheck(MSignatureCheck::releasePublicKey()).verifyFile(path, why);
     }
     bool startDetached(const QString& program, const QStringList& arguments) override
     {

@@ -1,7 +1,8 @@
 #pragma once
 // Hands a downloaded update installer to the system.  Installers are started only when their
 // detached signature (the file beside them with ".sig" added) verifies against the release key,
-// so nothing downloaded is ever started unchecked.
+// so nothing downloaded is ever started unchecked; and only where the system can run one: where
+// the system's package manager installs the program, nothing is started.
 #include <QString>
 #include <QStringList>
 
@@ -10,16 +11,29 @@
 class MInstallerLauncher
 {
 public:
+    enum class Platform { Windows, MacOS, PackageManaged };
+
+    // What starts an installer file; no program where the system's package manager installs.
+    struct Command
+    {
+        QString program;
+        QStringList arguments;
+        bool isEmpty() const { return program.isEmpty(); }
+    };
+
     virtual ~MInstallerLauncher();
     // True only when the file's signature verifies as the maker's; otherwise why says what failed.
     virtual bool verifySignature(const QString& path, QString* why) = 0;
     // Starts the program as a separate process without waiting for it.
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+    // The system the program runs on; tests stand in for another.
+    virtual Platform platform() const { return thisPlatform(); }
 
-    // The system installer's command for the file: msiexec /i "<path with backslashes>".
-    static QString program() { return QStringLiteral("msiexec"); }
-    static QStringList arguments(const QString& path);
-    static QString commandText(const QString& path);
+    static Platform thisPlatform();
+    // Windows: msiexec /i "<path with backslashes>"; macOS: open "<path>"; else none.
+    static Command command(Platform platform, const QString& path);
+    Command command(const QString& path) const { return command(platform(), path); }
+    static QString commandText(const Command& command);
 };
 
 std::unique_ptr<MInstallerLauncher> makePlatformInstallerLauncher();

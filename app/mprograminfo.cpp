@@ -1,6 +1,9 @@
 #include "mprograminfo.h"
 
+#include "online/service/mdividointerface.h"
+
 #include "foundation/program/mversion.h"
+#include "framework/network/mhostsettings.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -40,16 +43,18 @@ QString versionText()
 
 QUrl makerWebAddress(const QString& path)
 {
-    QUrl url;
+    // The host setting every other command honours; it may carry a port.
+    QUrl url(QStringLiteral("https://") + hostsettings::webHost(), QUrl::TolerantMode);
     url.setScheme(QStringLiteral("https"));
-    url.setHost(QStringLiteral("www.revavovivova.com"));
     url.setPath(path);
     return url;
 }
 
 QUrl assessmentServiceAddress()
 {
-    return QUrl(QStringLiteral("https://www.durorevoz.com/"));
+    QUrl url = MDividoInterface::homePage();
+    url.setPath(QStringLiteral("/"));
+    return url;
 }
 
 } // namespace programinfo

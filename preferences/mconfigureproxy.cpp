@@ -1,6 +1,6 @@
 #include "preferences/mconfigureproxy.h"
 
-#include "preferences/mproxysetup.h"
+#include "framework/network/mproxysetup.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -164,8 +164,8 @@ void MConfigureProxy::loadDialog()
     setMaximumHeight(sizeHint().height());
     m_sysHost->setText(m_systemProxy.hostName());
     m_sysPort->setText(m_systemProxy.port() == 0 ? QString() : QString::number(m_systemProxy.port()));
-    m_sysType->setText(
-        m_systemProxy.type() == QNetworkProxy::Socks5Proxy ? QStringLiteral("Socks5") : QStringLiteral("HTTP"));
+    m_sysType->setText(m_systemProxy.type() == QNetworkProxy::Socks5Proxy ? QStringLiteral("Socks5")
+                                                                          : QStringLiteral("HTTP"));
     m_customProxy = proxysetup::customProxy(proxysetup::credentialStore());
     m_usrHost->setText(m_customProxy.hostName());
     m_usrPort->setText(m_customProxy.port() == 0 ? QString() : QString::number(m_customProxy.port()));

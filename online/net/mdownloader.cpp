@@ -1,5 +1,7 @@
 #include "online/net/mdownloader.h"
 
+#include "online/net/mreplyguard.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -130,7 +132,8 @@ void MDownloader::replyFinished()
     m_okButton->show();
     if (m_reply && m_reply->error() != QNetworkReply::NoError) {
         m_status->setText(tr("Error"));
-        m_details->setText(errorName(m_reply->error()));
+        const QString guarded = MReplyGuard::failureOf(m_reply);
+        m_details->setText(guarded.isEmpty() ? errorName(m_reply->error()) : guarded);
     } else {
         m_status->setText(tr("Done"));
         m_details->clear();

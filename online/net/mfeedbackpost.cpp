@@ -2,6 +2,7 @@
 
 #include "online/net/mnetworkreplyinfo.h"
 #include "online/net/mnetworkrequesthelper.h"
+#include "online/net/mreplyguard.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -49,6 +50,12 @@ void MFeedbackPost::send(
         finish(false, QStringLiteral("The feedback address is not valid."));
         return;
     }
+    m_reply->setReadBufferSize(largestAnswer + 1);
+    MReplyLimits limits;
+    limits.largestBytes = largestAnswer;
+    limits.deadlineMs = m_deadlineMs;
+    limits.checkEveryMs = qBound(1, m_deadlineMs / 8, 1000);
+    MReplyGuard::attach(m_reply, limits);
     connect(m_reply, &QNetworkReply::finished, this, &MFeedbackPost::replyFinished);
 }
 
@@ -66,7 +73,10 @@ void MFeedbackPost::replyFinished()
     reply->deleteLater();
     m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (isSuccess(reply))
+    const QString guarded = MReplyGuard::failureOf(reply);
+    if (!guarded.isEmpty())
+        finish(false, guarded);
+    else if (isSuccess(reply))
         finish(true, QString());
     else if (status != 0 && status != 200)
         finish(false, QStringLiteral("The server answered with status %1.").arg(status));

@@ -20,6 +20,11 @@ public:
     // Only for a test server.
     void setSslConfiguration(const QSslConfiguration& configuration) { m_ssl = configuration; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // The whole post, however slowly the answer comes.
+    void setDeadlineMs(int ms) { m_deadlineMs = ms; }
+    static constexpr int deadlineMs = 60000;
+    // The answer is a short page; more is not one.
+    static constexpr qint64 largestAnswer = 64 * 1024;
 
     // The form holds "a", the installation text, then "b", the text to send.
     void send(const QUrl& url, const QByteArray& userAgent, const QString& installation, const QString& text);
@@ -41,6 +46,7 @@ private:
     QNetworkAccessManager* m_network;
     QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
     int m_timeoutMs;
+    int m_deadlineMs = deadlineMs;
     QPointer<QNetworkReply> m_reply;
     QString m_failure;
     bool m_finished = false;

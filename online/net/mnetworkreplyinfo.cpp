@@ -171,7 +171,7 @@ QString errorName(QNetworkReply::NetworkError code)
         const char* text;
     };
     // Fixed English texts, the same in every language, so a report of one reads the same anywhere.
-    static const Name names[] = {{0, "No error"}, {1, "Connection refused"}, {2, "Remove host closed"},
+    static const Name names[] = {{0, "No error"}, {1, "Connection refused"}, {2, "Remote host closed"},
         {3, "Host not found"}, {4, "Timeout"}, {5, "Operation canceled"}, {6, "SSL handshake failed"},
         {7, "Temporary network failure"}, {8, "Network session failed"},
         {9, "Background request not allowed"}, {99, "Unknown network error"},

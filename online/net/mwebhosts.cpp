@@ -1,12 +1,13 @@
 #include "online/net/mwebhosts.h"
 
+#include "framework/network/mhostsettings.h"
+
 #include "foundation/program/mhelp.h"
 #include "foundation/program/mversion.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
-#include <QSettings>
 #include <QSysInfo>
 
 namespace webhosts {
@@ -19,22 +20,16 @@ QPointer<QNetworkAccessManager>& installedManager()
     return manager;
 }
 
-QString hostSetting(const char* key, const char* builtIn)
-{
-    const QString host = QSettings().value(QStringLiteral("WebServices/") + QLatin1String(key)).toString();
-    return host.trimmed().isEmpty() ? QString::fromLatin1(builtIn) : host.trimmed();
-}
-
 } // namespace
 
 QString webHost()
 {
-    return hostSetting("WebHost", "www.revavovivova.com");
+    return hostsettings::webHost();
 }
 
 QString downloadHost()
 {
-    return hostSetting("DownloadHost", "download.revavovivova.com");
+    return hostsettings::downloadHost();
 }
 
 QUrl webHostUrl(const QString& path)

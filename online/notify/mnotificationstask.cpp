@@ -105,7 +105,11 @@ void MNotificationsTask::start()
         return;
     MLogFile::addFormatted(programLog(), MLogFile::Information, "Beginning notifications task");
     m_state = WaitingForFeed;
-    QNetworkReply* reply = sendGet(notificationsFeedUrl(m_setup.host), QByteArray());
+    // Named as every other request of the program's, not left to the network layer's default.
+    const QString userAgent = QStringLiteral("Notification getting feed - %1 (%2 v%3 %4)")
+                                  .arg(m_setup.applicationName, m_setup.installation,
+                                      m_setup.version.print(2).toQString(), m_setup.installationDetail);
+    QNetworkReply* reply = sendGet(notificationsFeedUrl(m_setup.host), userAgent.toUtf8());
     if (!reply) {
         MLogFile::addFormatted(programLog(), MLogFile::Information,
             "Error getting notification file - The address cannot be used");

@@ -1,5 +1,7 @@
 #include "online/post/mdividoadditionalquestions.h"
 
+#include "online/widgets/section.h"
+
 #include "framework/mgenerator.h"
 #include "framework/mquestion.h"
 
@@ -181,29 +183,19 @@ MDividoGenerateAdditionalFailedDlg::MDividoGenerateAdditionalFailedDlg(QWidget* 
     const int margin = retry->style() ? retry->style()->pixelMetric(QStyle::PM_ButtonMargin) : 6;
     retry->setMinimumSize(retry->sizeHint() + QSize(4 * margin, 0));
 
-    // A collapsed "Details" section between the label and the buttons.
-    auto* section = new QWidget(this);
-    auto* sectionLayout = new QVBoxLayout(section);
+    // The shared collapsible "Details" between the label and the buttons.
+    m_section = new Section(tr("Details"), 100, this);
+    m_section->setObjectName(QStringLiteral("detailsSection"));
+    auto* sectionLayout = new QVBoxLayout;
     sectionLayout->setContentsMargins(0, 0, 0, 0);
-    m_detailsToggle = new QToolButton(section);
-    m_detailsToggle->setText(tr("Details"));
-    m_detailsToggle->setCheckable(true);
-    m_detailsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_detailsToggle->setArrowType(Qt::RightArrow);
-    m_detailsToggle->setAutoRaise(true);
-    m_details = new QPlainTextEdit(section);
+    m_details = new QPlainTextEdit(m_section);
     m_details->setTextInteractionFlags(Qt::NoTextInteraction);
     m_details->setFrameShape(QFrame::NoFrame);
     m_details->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_details->viewport()->setCursor(Qt::ArrowCursor);
-    m_details->setVisible(false);
-    sectionLayout->addWidget(m_detailsToggle);
     sectionLayout->addWidget(m_details);
-    connect(m_detailsToggle, &QToolButton::toggled, this, [this](bool open) {
-        m_detailsToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        m_details->setVisible(open);
-    });
-    layout->insertWidget(1, section);
+    m_section->installContentLayout(sectionLayout);
+    layout->insertWidget(1, m_section);
 
     connect(m_buttons, &QDialogButtonBox::clicked, this, &MDividoGenerateAdditionalFailedDlg::buttonClicked);
 }

@@ -17,6 +17,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
+class Section;
 
 class MDividoGenerateAdditionalQuestionsThreadController : public MGeneratorThreadController
 {
@@ -84,6 +85,7 @@ public:
     QLabel* label() const { return m_label; }
     QDialogButtonBox* buttonBox() const { return m_buttons; }
     QPlainTextEdit* details() const { return m_details; }
+    Section* section() const { return m_section; }
 
 public slots:
     // Only the buttons close the dialog, not Enter or Escape.
@@ -98,7 +100,7 @@ private slots:
 private:
     QLabel* m_label;
     QDialogButtonBox* m_buttons;
-    QToolButton* m_detailsToggle;
+    Section* m_section;
     QPlainTextEdit* m_details;
     QStringList m_warnings;
 };

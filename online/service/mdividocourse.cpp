@@ -1,5 +1,7 @@
 #include "online/service/mdividocourse.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 
 #include <algorithm>
@@ -54,6 +56,41 @@ MDividoCourse::MDividoCourse(const QJsonObject& json)
     if (json.contains(QLatin1String("startDate")))
         m_startDate = fromServiceTime(json.value(QLatin1String("startDate")));
     m_status = statusFromText(json.value(QLatin1String("courseStatus")));
+}
+
+QString MDividoCourse::shapeProblem(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return QStringLiteral("a course is not an object");
+    const QJsonObject course = value.toObject();
+    const QJsonValue id = course.value(QLatin1String("courseId"));
+    if (!id.isString() || id.toString().isEmpty())
+        return QStringLiteral("a course has no \"courseId\"");
+    const struct
+    {
+        const char* key;
+        QJsonValue::Type type;
+    } members[] = {{"title", QJsonValue::String}, {"teacherId", QJsonValue::String},
+        {"courseStatus", QJsonValue::String}, {"expirationDate", QJsonValue::Double},
+        {"startDate", QJsonValue::Double}};
+    for (const auto& m : members) {
+        const QJsonValue member = course.value(QLatin1String(m.key));
+        if (!member.isUndefined() && !member.isNull() && member.type() != m.type)
+            return QStringLiteral("a course's \"%1\" is of the wrong type").arg(QLatin1String(m.key));
+    }
+    return QString();
+}
+
+QString MDividoCourse::listShapeProblem(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return QStringLiteral("the course list is not a list");
+    for (const QJsonValue& course : value.toArray()) {
+        const QString problem = shapeProblem(course);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }
 
 QDate MDividoCourse::lastDay() const

@@ -25,6 +25,11 @@ public:
     MDividoCourse() = default;
     // Missing or wrongly typed members keep their defaults.
     explicit MDividoCourse(const QJsonObject& json);
+    // What keeps a value of the service's from being a course (an object with a text "courseId"
+    // that is not empty, and each other member of its own type when present); empty when it is one.
+    static QString shapeProblem(const QJsonValue& value);
+    // The same for a whole list: an array of courses.
+    static QString listShapeProblem(const QJsonValue& value);
 
     const QString& courseId() const { return m_courseId; }
     const QString& title() const { return m_title; }

@@ -309,7 +309,9 @@ void MDividoCourseListWidget::courseListGotUpdated(bool success)
             selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_table->setFocus();
     } else {
+        // The notice keeps its short text; why the answer was refused goes beside it.
         m_notice->setText(m_failureText);
+        m_notice->setToolTip(m_client->lastFailure());
         m_noticeTimer->start(noticeMs);
     }
     updateTopControls();

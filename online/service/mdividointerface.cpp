@@ -2,6 +2,7 @@
 
 #include "online/mdividoimage.h"
 #include "online/net/mnetworkreplyinfo.h"
+#include "online/net/mreplyguard.h"
 #include "online/service/mdividoencoding.h"
 
 #include "foundation/text/mscrambler.h"
@@ -11,9 +12,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSettings>
+#include <QSslSocket>
 #include <QSysInfo>
 #include <QUrl>
 #include <QVariant>
+
+const char* const MDividoInterface::builtInServiceHost = "api.durorevoz.com";
 
 namespace {
 
@@ -21,7 +25,7 @@ const char* const kPaths[] = {"/assignment_/queryimages", "/assignment_/uploadim
     "/authentication_/signin", "/account_/refreshtoken", "/faculty_/wexagetcourses",
     "/faculty_/wexaaddcourse"};
 
-const char* const kDefaultHost = "api.durorevoz.com";
+const char* const kDefaultHost = MDividoInterface::builtInServiceHost;
 const char* const kDefaultSignUpHost = "teachers.durorevoz.com";
 const char* const kDefaultWebHost = "www.durorevoz.com";
 const char kTimedOut[] = "kelborTimedOut";
@@ -35,13 +39,18 @@ QString settingOr(const char* key, const char* fallback)
     return value.isEmpty() ? QString::fromLatin1(fallback) : value;
 }
 
+// The host may carry a port (a test server's).
 QUrl httpsAddress(const QString& host, const QString& path)
 {
-    QUrl url;
+    QUrl url(QStringLiteral("https://") + host, QUrl::TolerantMode);
     url.setScheme(QStringLiteral("https"));
-    url.setHost(host);
     url.setPath(path);
     return url;
+}
+
+QString unexpectedAnswer(const QString& problem)
+{
+    return QStringLiteral("The service's answer was not in the expected form (%1).").arg(problem);
 }
 
 QHttpPart formPart(const QByteArray& type, const QByteArray& disposition, const QByteArray& body)
@@ -88,6 +97,7 @@ MDividoInterface::MDividoInterface(MCredentialStore* tokenStore, QObject* parent
     m_refreshTimer.setObjectName(QStringLiteral("refreshTimer"));
     m_refreshTimer.setSingleShot(true);
     m_host = settingOr("Divido/Host", kDefaultHost);
+    m_hostFromSettings = m_host != QLatin1String(kDefaultHost);
 }
 
 MDividoInterface::~MDividoInterface()
@@ -126,6 +136,12 @@ void MDividoInterface::setServiceHost(const QString& host, int port)
 {
     m_host = host;
     m_port = port;
+    m_hostFromSettings = false;
+}
+
+QString MDividoInterface::serviceAuthority() const
+{
+    return m_port > 0 ? QStringLiteral("%1:%2").arg(m_host).arg(m_port) : m_host;
 }
 
 void MDividoInterface::setClock(MDividoClock clock)
@@ -150,8 +166,15 @@ QNetworkRequest MDividoInterface::makeRequest(int endpoint) const
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader(
         "Wexa-Client", QStringLiteral("%1 Desktop/%2.%3").arg(m_info.platform).arg(1).arg(0).toLatin1());
-    if (endpoint != SignIn)
+    // The token goes only to the host that issued it, and only over a connection whose
+    // certificate is checked.
+    if (endpoint != SignIn && !m_token.isEmpty() && m_tokenHost == serviceAuthority()) {
+        QSslConfiguration ssl = m_ssl;
+        if (ssl.peerVerifyMode() == QSslSocket::VerifyNone || ssl.peerVerifyMode() == QSslSocket::QueryPeer)
+            ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        request.setSslConfiguration(ssl);
         request.setRawHeader("Authorization", "Bearer " + m_token.toLatin1());
+    }
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     return request;
 }
@@ -183,6 +206,12 @@ MDividoActionResult MDividoInterface::readReply(
     if (reply->property(kTimedOut).toBool()) {
         result.failed = true;
         result.message = errorName(QNetworkReply::TimeoutError);
+        return result;
+    }
+    const QString guarded = MReplyGuard::failureOf(reply);
+    if (!guarded.isEmpty()) {
+        result.failed = true;
+        result.message = guarded;
         return result;
     }
     // The network layer flags most 4xx and 5xx answers as errors of its own (a 500 becomes code
@@ -270,6 +299,9 @@ QNetworkReply* MDividoInterface::send(QNetworkReply* reply, void (MDividoInterfa
         reply->abort();
     });
     limit->start(m_timeoutMs);
+    MReplyLimits limits;
+    limits.largestBytes = largestAnswer;
+    MReplyGuard::attach(reply, limits);
     connect(reply, &QNetworkReply::finished, this, [this, reply, slot, limit] {
         limit->stop();
         (this->*slot)(reply);
@@ -296,15 +328,26 @@ void MDividoInterface::replyFinishedQueryImages(QNetworkReply* reply)
 {
     QJsonDocument document;
     const MDividoActionResult result = readReply(reply, document, true);
+    MDividoActionResult outcome = result;
     QList<QByteArray> needed;
     if (!result.failed) {
+        // Anything else would read as "no pictures needed" and post the assignment without them.
         const QJsonValue list = document.object().value(QLatin1String("NeededImages"));
-        if (list.isArray())
-            for (const QJsonValue& v : list.toArray())
-                needed << fromBase64Url(v.toString());
+        bool fits = document.isObject() && (list.isUndefined() || list.isArray());
+        for (const QJsonValue& v : list.toArray()) {
+            const QByteArray hash = v.isString() ? fromBase64Url(v.toString()) : QByteArray();
+            fits = fits && !hash.isEmpty();
+            needed << hash;
+        }
+        if (!fits) {
+            needed.clear();
+            outcome.failed = true;
+            outcome.message
+                = unexpectedAnswer(QStringLiteral("the list of needed pictures is missing or damaged"));
+        }
     }
     reply->deleteLater();
-    emit doneQueryImages(result, needed);
+    emit doneQueryImages(outcome, needed);
 }
 
 void MDividoInterface::uploadImages(const QHash<QByteArray, MDividoImage*>& images)
@@ -378,8 +421,15 @@ void MDividoInterface::replyFinishedUpdateCourseList(QNetworkReply* reply)
 {
     QJsonDocument document;
     const MDividoActionResult result = readReply(reply, document, true);
-    // Anything but a list of courses would empty the teacher's list.
-    const bool success = !result.failed && document.isArray();
+    // Anything but a list of courses would empty or fill the teacher's list with nothing.
+    m_lastFailure = result.failed ? result.message : QString();
+    if (!result.failed) {
+        const QString problem = MDividoCourse::listShapeProblem(
+            document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+        if (!problem.isEmpty())
+            m_lastFailure = unexpectedAnswer(problem);
+    }
+    const bool success = m_lastFailure.isEmpty();
     if (success)
         m_courses.replaceFromJson(document.array());
     reply->deleteLater();
@@ -408,8 +458,15 @@ void MDividoInterface::replyFinishedAddCourse(QNetworkReply* reply)
 {
     QJsonDocument document;
     const MDividoActionResult result = readReply(reply, document, true);
-    if (!result.failed)
+    m_lastFailure = result.failed ? result.message : QString();
+    if (!result.failed) {
+        const QString problem = MDividoCourse::shapeProblem(
+            document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()));
+        if (!problem.isEmpty())
+            m_lastFailure = unexpectedAnswer(problem);
+    }
+    if (m_lastFailure.isEmpty())
         m_courses.addFromJson(document.object());
     reply->deleteLater();
-    emit doneAddCourse(!result.failed);
+    emit doneAddCourse(m_lastFailure.isEmpty());
 }

@@ -81,6 +81,8 @@ public:
     };
 
     static constexpr int defaultTimeoutMs = 60000;
+    // The service answers with small JSON documents; far more is not an answer.
+    static constexpr qint64 largestAnswer = 8 * 1024 * 1024;
     static constexpr int refreshLeadSeconds = 1200;
     // A token that lives shorter than the lead is refreshed halfway, but never sooner than this,
     // so a service handing out short tokens does not get a request loop.
@@ -97,6 +99,10 @@ public:
     // The service host, from the setting "Divido/Host" unless given; a port only for tests.
     void setServiceHost(const QString& host, int port = -1);
     QString serviceHost() const { return m_host; }
+    // Host and port the requests go to, and the one the token was issued by: the token travels
+    // to that one only.
+    QString serviceAuthority() const;
+    QString tokenAuthority() const { return m_tokenHost; }
     // Only for a test server: the trust store used instead of the system's.
     void setSslConfiguration(const QSslConfiguration& configuration) { m_ssl = configuration; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
@@ -141,6 +147,13 @@ public:
     void eraseStoredValue(const QString& key);
 
     const QString& token() const { return m_token; }
+    // How the last sign-in ended when it failed: the service refused the e-mail and password, or
+    // it could not be reached or its answer not used; and the reason for the details.
+    enum SignInFailure { NoSignInFailure, CredentialsRefused, ServiceUnreachable, AnswerUnusable };
+    SignInFailure signInFailure() const { return m_signInFailure; }
+    const QString& signInFailureReason() const { return m_signInFailureReason; }
+    // Why the last course list or new course was refused; empty after a success.
+    const QString& lastFailure() const { return m_lastFailure; }
     const QString& email() const { return m_email; }
     const QDateTime& expiry() const { return m_expiry; }
     const MDividoUserProfile& profile() const { return m_profile; }
@@ -150,6 +163,7 @@ public:
     // The settings group and the credential-store use; the filler a withdrawn value is
     // overwritten with before it goes.
     static const char* const settingsGroup;
+    static const char* const builtInServiceHost;
     static const char* const erasingFiller;
 
 signals:
@@ -192,6 +206,12 @@ private:
     MDividoClientInfo m_info;
     QString m_host;
     int m_port = -1;
+    // A host read from the settings file is not trusted with a token kept from an earlier run.
+    bool m_hostFromSettings = false;
+    QString m_tokenHost;
+    QString m_lastFailure;
+    SignInFailure m_signInFailure = NoSignInFailure;
+    QString m_signInFailureReason;
     QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
     int m_timeoutMs = defaultTimeoutMs;
     MDividoClock m_clock;

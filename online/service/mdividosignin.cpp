@@ -3,11 +3,11 @@
 
 #include "online/service/mdividoencoding.h"
 #include "online/service/mdividosignindlg.h"
-#include "preferences/mproxysetup.h"
 
 #include "foundation/program/mlogfile.h"
 #include "foundation/text/mscrambler.h"
 #include "framework/mpreferences.h"
+#include "framework/network/mcredentialstore.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -50,7 +50,7 @@ void MDividoInterface::start()
 
 bool MDividoInterface::isSignedIn() const
 {
-    return m_expiry.isValid() && now() < m_expiry;
+    return m_expiry.isValid() && now() < m_expiry && m_tokenHost == serviceAuthority();
 }
 
 bool MDividoInterface::askToSignIn(QWidget* parent)
@@ -67,6 +67,12 @@ void MDividoInterface::signIn(const QString& email, const QString& password)
     if (preferences().DividoRememberEmail != 0) {
         m_email = email;
         eraseStoredValue(QStringLiteral("email"));
+    }
+    m_signInFailure = NoSignInFailure;
+    m_signInFailureReason.clear();
+    if (!m_network) {
+        m_signInFailure = ServiceUnreachable;
+        m_signInFailureReason = QStringLiteral("No network");
     }
     if (failWithoutNetwork(SignIn))
         return;
@@ -94,11 +100,24 @@ void MDividoInterface::replyFinishedSignIn(QNetworkReply* reply)
     if (!result.failed) {
         scrubString(m_token);
         m_token = document.object().value(QLatin1String("Token")).toString();
+        const QUrl from = reply->url();
+        m_tokenHost
+            = from.port() > 0 ? QStringLiteral("%1:%2").arg(from.host()).arg(from.port()) : from.host();
         if (parseWebToken()) {
             scheduleTokenRefresh();
             m_profile.fill(document.object());
             success = true;
+        } else {
+            m_tokenHost.clear();
+            m_signInFailure = AnswerUnusable;
+            m_signInFailureReason = QStringLiteral("The answer held no usable sign-in.");
         }
+    } else if (result.statusCode == 400 || result.statusCode == 401 || result.statusCode == 403) {
+        m_signInFailure = CredentialsRefused;
+        m_signInFailureReason = result.message;
+    } else {
+        m_signInFailure = result.statusCode == 0 ? ServiceUnreachable : AnswerUnusable;
+        m_signInFailureReason = result.message;
     }
     reply->deleteLater();
     emit doneSignIn(success);
@@ -162,7 +181,7 @@ void MDividoInterface::scheduleTokenRefresh()
 
 void MDividoInterface::jwtRefreshTriggered()
 {
-    if (!m_network) {
+    if (!m_network || m_tokenHost != serviceAuthority()) {
         QTimer::singleShot(0, this, [this] { replyFinishedRefreshToken(nullptr); });
         return;
     }
@@ -172,9 +191,11 @@ void MDividoInterface::jwtRefreshTriggered()
 void MDividoInterface::replyFinishedRefreshToken(QNetworkReply* reply)
 {
     bool done = false;
+    bool refused = false;
     if (reply) {
         QJsonDocument document;
         const MDividoActionResult result = readReply(reply, document, true);
+        refused = result.statusCode == 401 || result.statusCode == 403;
         if (!result.failed && document.isObject() && document.object().contains(QLatin1String("token"))) {
             const QString fresh = document.object().value(QLatin1String("token")).toString();
             const QString previous = m_token;
@@ -193,9 +214,10 @@ void MDividoInterface::replyFinishedRefreshToken(QNetworkReply* reply)
     }
     if (done)
         return;
+    // The service saying no, or too little time left to try again: the token is no good.
     const qint64 secondsLeft = m_expiry.isValid() ? now().secsTo(m_expiry) : 0;
-    if (secondsLeft < retryWhileSecondsLeft)
-        emit signedOut();
+    if (refused || secondsLeft < retryWhileSecondsLeft)
+        signOut();
     else
         m_refreshTimer.start(retryMs);
 }
@@ -203,6 +225,7 @@ void MDividoInterface::replyFinishedRefreshToken(QNetworkReply* reply)
 void MDividoInterface::signOut()
 {
     scrubString(m_token);
+    m_tokenHost.clear();
     m_expiry = QDateTime();
     m_profile.clear();
     m_refreshTimer.stop();
@@ -231,6 +254,8 @@ void MDividoInterface::restoreSignIn()
         m_token = m_tokenStore->read();
     }
     m_email = settings.value(settingsKey(QStringLiteral("email"))).toString();
+    // A kept token was issued by the service; a host taken from the settings file may be anyone's.
+    m_tokenHost = m_hostFromSettings ? QString::fromLatin1(builtInServiceHost) : serviceAuthority();
     if (parseWebToken())
         scheduleTokenRefresh();
     else

@@ -1,6 +1,7 @@
 #include "online/service/mdividosignindlg.h"
 
 #include "online/service/mdividointerface.h"
+#include "online/widgets/section.h"
 
 #include "foundation/program/mhelp.h"
 #include "foundation/text/mscrambler.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 MDividoSignInDlg::MDividoSignInDlg(MDividoInterface* client, QWidget* parent)
@@ -34,6 +36,24 @@ MDividoSignInDlg::MDividoSignInDlg(MDividoInterface* client, QWidget* parent)
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setPlaceholderText(tr("Password"));
     layout->addWidget(m_passwordEdit);
+    m_failureLabel = new QLabel(this);
+    m_failureLabel->setObjectName(QStringLiteral("failureLabel"));
+    m_failureLabel->setWordWrap(true);
+    m_failureLabel->setTextFormat(Qt::PlainText);
+    m_failureLabel->hide();
+    layout->addWidget(m_failureLabel);
+    m_details = new Section(tr("Details"), 100, this);
+    m_details->setObjectName(QStringLiteral("details"));
+    auto* detailsLayout = new QVBoxLayout;
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    m_detailsText = new QLabel(m_details);
+    m_detailsText->setObjectName(QStringLiteral("detailsText"));
+    m_detailsText->setWordWrap(true);
+    m_detailsText->setTextFormat(Qt::PlainText);
+    detailsLayout->addWidget(m_detailsText);
+    m_details->installContentLayout(detailsLayout);
+    m_details->hide();
+    layout->addWidget(m_details);
     auto* row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("horizontalLayout"));
     m_aboutLabel = new QLabel(tr("<a href=\"2\">About</a>"), this);
@@ -72,6 +92,8 @@ void MDividoSignInDlg::on_buttonBox_accepted()
     m_buttonBox->setEnabled(false);
     QString email = m_emailEdit->text();
     QString password = m_passwordEdit->text();
+    m_failureLabel->hide();
+    m_details->hide();
     m_client->signIn(email, password);
     scrubString(email);
     scrubString(password);
@@ -87,6 +109,32 @@ void MDividoSignInDlg::doneSignIn(bool success)
     m_passwordEdit->setStyleSheet(QStringLiteral("color: red"));
     m_passwordEdit->selectAll();
     m_buttonBox->setEnabled(true);
+    // A refused connection must not look like a wrong password.
+    QString text;
+    switch (m_client->signInFailure()) {
+    case MDividoInterface::CredentialsRefused:
+        text = tr("Duro Revoz did not accept this email address and password.");
+        break;
+    case MDividoInterface::AnswerUnusable:
+        text = tr("Duro Revoz's answer could not be used, so you are not signed in.");
+        break;
+    case MDividoInterface::ServiceUnreachable:
+    case MDividoInterface::NoSignInFailure:
+        text = tr("Duro Revoz could not be reached, so you are not signed in.");
+        break;
+    }
+    m_failureLabel->setText(text);
+    m_failureLabel->show();
+    const QString reason = m_client->signInFailureReason();
+    m_detailsText->setText(reason);
+    // The section works out its heights from the content it is given, so it is given it again.
+    if (QLayout* old = m_details->contentArea()->layout())
+        old->removeWidget(m_detailsText);
+    auto* detailsLayout = new QVBoxLayout;
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    detailsLayout->addWidget(m_detailsText);
+    m_details->installContentLayout(detailsLayout);
+    m_details->setVisible(!reason.isEmpty());
 }
 
 void MDividoSignInDlg::fields_edited()

@@ -7,6 +7,7 @@ class MDividoInterface;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class Section;
 
 class MDividoSignInDlg : public QDialog
 {
@@ -21,6 +22,10 @@ public:
     QLineEdit* emailEdit() const { return m_emailEdit; }
     QLineEdit* passwordEdit() const { return m_passwordEdit; }
     QDialogButtonBox* buttonBox() const { return m_buttonBox; }
+    // Below the fields after a failed attempt: what went wrong, and its reason under "Details".
+    QLabel* failureLabel() const { return m_failureLabel; }
+    Section* details() const { return m_details; }
+    QLabel* detailsText() const { return m_detailsText; }
 
 private slots:
     void on_buttonBox_accepted();
@@ -37,4 +42,7 @@ private:
     QLabel* m_aboutLabel = nullptr;
     QLabel* m_signUpLabel = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;
+    QLabel* m_failureLabel = nullptr;
+    Section* m_details = nullptr;
+    QLabel* m_detailsText = nullptr;
 };

@@ -21,6 +21,17 @@ MInstallerDownload::MInstallerDownload(
 {
 }
 
+MReplyLimits MInstallerDownload::defaultLimits()
+{
+    MReplyLimits limits;
+    limits.largestBytes = largestInstaller;
+    limits.deadlineMs = 60000;
+    limits.slowestBytesPerSecond = 16 * 1024;
+    limits.graceMs = 60000;
+    limits.checkEveryMs = 1000;
+    return limits;
+}
+
 QNetworkReply* MInstallerDownload::reply() const
 {
     return m_reply;
@@ -73,6 +84,7 @@ void MInstallerDownload::start(const QUrl& installerUrl, const QByteArray& userA
         fail(QStringLiteral("The installer could not be requested."));
         return;
     }
+    MReplyGuard::attach(m_reply, m_limits);
     connect(m_reply, &QNetworkReply::readyRead, this, &MInstallerDownload::installerChunk);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &MInstallerDownload::progress);
     connect(m_reply, &QNetworkReply::finished, this, &MInstallerDownload::installerFinished);
@@ -104,7 +116,7 @@ void MInstallerDownload::installerFinished()
     if (!isSuccess(reply)) {
         fail(m_cancelled ? QStringLiteral("The download was cancelled.")
                 : reply->error() != QNetworkReply::NoError
-                ? reply->errorString()
+                ? MReplyGuard::whyEnded(reply, false)
                 : QStringLiteral("The server answered with status %1.").arg(status));
         return;
     }
@@ -122,6 +134,11 @@ void MInstallerDownload::installerFinished()
         return;
     }
     m_reply->setReadBufferSize(largestSignature + 1);
+    MReplyLimits limits;
+    limits.largestBytes = largestSignature;
+    limits.deadlineMs = m_limits.deadlineMs;
+    limits.checkEveryMs = m_limits.checkEveryMs;
+    MReplyGuard::attach(m_reply, limits);
     connect(m_reply, &QNetworkReply::finished, this, &MInstallerDownload::signatureFinished);
 }
 
@@ -131,8 +148,11 @@ void MInstallerDownload::signatureFinished()
     reply->deleteLater();
     m_reply = nullptr;
     if (!isSuccess(reply)) {
+        const QString guarded = MReplyGuard::failureOf(reply);
         fail(m_cancelled ? QStringLiteral("The download was cancelled.")
-                         : QStringLiteral("The installer's signature could not be fetched."));
+                : guarded.isEmpty()
+                ? QStringLiteral("The installer's signature could not be fetched.")
+                : QStringLiteral("The installer's signature could not be fetched: %1").arg(guarded));
         return;
     }
     const QByteArray signature = reply->read(largestSignature + 1);
@@ -144,6 +164,7 @@ void MInstallerDownload::signatureFinished()
     }
     QString why;
     if (!m_check.verifyFile(m_filePath, &why)) {
+        m_refused = true;
         fail(why);
         return;
     }

@@ -1,7 +1,6 @@
 #include "online/update/msignaturecheck.h"
 
 #include <QFile>
-#include <QSettings>
 
 #include <openssl/evp.h>
 
@@ -33,13 +32,18 @@ QByteArray rawSignature(const QByteArray& stored)
 
 } // namespace
 
-QByteArray MSignatureCheck::builtInPublicKey()
+QByteArray& MSignatureCheck::testKey()
 {
-    static const char* const placeholder = "MjtRpz+Ec4byqRKd32GUIku73DpYt2gZ8s5iy0xfmPs=";
-    const QString stored
-        = QSettings().value(publicKeySetting(), QString::fromLatin1(placeholder)).toString().trimmed();
-    // A stored value that is not a key verifies nothing (the check refuses a key of the wrong size).
-    return QByteArray::fromBase64(stored.toLatin1());
+    static QByteArray key;
+    return key;
+}
+
+QByteArray MSignatureCheck::releasePublicKey()
+{
+    // The release key's private half is kept by the maker, outside the sources.
+    static const char release[] = "Dz/4eAkmnosfawqkpo8nK8x2gXiov46RXSq24nNSEGA=";
+    const QByteArray& test = testKey();
+    return test.isEmpty() ? QByteArray::fromBase64(QByteArray(release)) : test;
 }
 
 QString MSignatureCheck::signaturePath(const QString& installerPath)

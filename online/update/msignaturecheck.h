@@ -4,19 +4,18 @@
 #include <QByteArray>
 #include <QString>
 
+class MTestReleaseKey;
+
 class MSignatureCheck
 {
 public:
-    // The raw 32-byte public key releases are signed with: the setting
-    // "WebServices/ReleasePublicKey" (base64), else the key built in.  The built-in value is a
-    // placeholder whose private half does not exist, so until the maker's release key is set there
-    // nothing verifies and no downloaded installer is ever started.
-    static QByteArray builtInPublicKey();
-    static QString publicKeySetting() { return QStringLiteral("WebServices/ReleasePublicKey"); }
+    // The raw 32-byte public key releases are signed with.  It is built into the program and no
+    // setting replaces it: whoever can write the settings file must not pick what gets installed.
+    static QByteArray releasePublicKey();
     // Where the signature of an installer is looked for: the installer's path plus ".sig".
     static QString signaturePath(const QString& installerPath);
 
-    explicit MSignatureCheck(const QByteArray& publicKey = builtInPublicKey());
+    explicit MSignatureCheck(const QByteArray& publicKey = releasePublicKey());
 
     // A signature is either the 64 raw bytes or their base64 text (surrounding white space allowed).
     bool verifyBytes(const QByteArray& data, const QByteArray& signature, QString* why) const;
@@ -24,5 +23,10 @@ public:
     bool verifyFile(const QString& installerPath, QString* why) const;
 
 private:
+    // Only test builds define MTestReleaseKey, which puts a key of the run in place of the release
+    // key; the program itself has no code that writes it.
+    friend class MTestReleaseKey;
+    static QByteArray& testKey();
+
     QByteArray m_publicKey;
 };

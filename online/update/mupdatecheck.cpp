@@ -2,6 +2,7 @@
 
 #include "online/net/mnetworkreplyinfo.h"
 #include "online/net/mnetworkrequesthelper.h"
+#include "online/net/mreplyguard.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -44,6 +45,11 @@ void MUpdateCheck::start(const QUrl& updateFileUrl, const QByteArray& userAgent)
         return;
     }
     m_reply->setReadBufferSize(largestReply + 1);
+    MReplyLimits limits;
+    limits.largestBytes = largestReply;
+    limits.deadlineMs = m_deadlineMs;
+    limits.checkEveryMs = qBound(1, m_deadlineMs / 8, 1000);
+    MReplyGuard::attach(m_reply, limits);
     connect(m_reply, &QNetworkReply::finished, this, &MUpdateCheck::replyFinished);
 }
 
@@ -65,7 +71,7 @@ void MUpdateCheck::replyFinished()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!isSuccess(reply)) {
         const QString why = reply->error() != QNetworkReply::NoError
-            ? reply->errorString()
+            ? MReplyGuard::whyEnded(reply, m_cancelled)
             : QStringLiteral("The server answered with status %1.").arg(status);
         finish(m_cancelled ? Cancelled : CheckFailed, why);
         return;

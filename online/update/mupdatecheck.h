@@ -21,6 +21,8 @@ public:
     Q_ENUM(Outcome)
 
     static constexpr int timeoutMs = 30000;
+    // The whole check, however the bytes come.
+    static constexpr int deadlineMs = 60000;
     // The update file is a few lines; a large reply is not one.
     static constexpr qint64 largestReply = 64 * 1024;
 
@@ -30,6 +32,7 @@ public:
     // Only for a test server: the trust store and port used instead of the system's.
     void setSslConfiguration(const QSslConfiguration& configuration) { m_ssl = configuration; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    void setDeadlineMs(int ms) { m_deadlineMs = ms; }
 
     // Sends the request once; a URL that is not https fails the check at once.
     void start(const QUrl& updateFileUrl, const QByteArray& userAgent);
@@ -57,6 +60,7 @@ private:
     MVersion m_running;
     QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
     int m_timeoutMs;
+    int m_deadlineMs = deadlineMs;
     QPointer<QNetworkReply> m_reply;
     bool m_cancelled = false;
     Outcome m_outcome = NotFinished;

@@ -4,7 +4,9 @@
 #include "online/update/minstallerdownload.h"
 #include "online/update/msignaturecheck.h"
 
+#include "foundation/program/mlogfile.h"
 #include "foundation/program/mversion.h"
+#include "foundation/text/cstring.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -62,6 +64,7 @@ QVBoxLayout* MWinUpdateWizardPage::buildForm(const QString& objectName, const QS
 MWinUpdateWizard::MWinUpdateWizard(QWidget* parent, MWinUpdateCheckTask* task)
     : QWizard(parent)
     , m_task(task)
+    , m_downloadLimits(MInstallerDownload::defaultLimits())
 {
     setObjectName(QStringLiteral("MWinUpdateWizard"));
     resize(410, 300);
@@ -77,6 +80,13 @@ MWinUpdateWizard::MWinUpdateWizard(QWidget* parent, MWinUpdateCheckTask* task)
 }
 
 MWinUpdateWizard::~MWinUpdateWizard() = default;
+
+void MWinUpdateWizard::setFailure(const QString& text)
+{
+    m_failure = text;
+    if (MLogFile* log = programLog())
+        log->add(MLogFile::Warning, CString(QStringLiteral("Software update: ") + text), false);
+}
 
 void MWinUpdateWizard::disableBackButton()
 {
@@ -136,6 +146,8 @@ void MWinUpdateWizardPageCheck::taskFinished()
     // A cancelled check ends with the wizard; there is nothing to show.
     if (!wizard || m_task->outcome() == MUpdateCheck::Cancelled)
         return;
+    if (m_task->outcome() == MUpdateCheck::CheckFailed)
+        wizard->setFailure(tr("The update check failed: %1").arg(m_task->failure()));
     wizard->setTask(m_task);
     QTimer::singleShot(0, wizard, &QWizard::next);
 }
@@ -247,7 +259,8 @@ void MWinUpdateWizardPageDownload::beginDownload()
     wizard->disableBackButton();
     const QUrl url = wizard->task() ? wizard->task()->downloadUrl() : QUrl();
     m_download = new MInstallerDownload(
-        webhosts::networkManager(), MSignatureCheck(MSignatureCheck::builtInPublicKey()), this);
+        webhosts::networkManager(), MSignatureCheck(MSignatureCheck::releasePublicKey()), this);
+    m_download->setLimits(wizard->downloadLimits());
     connect(m_download, &MInstallerDownload::finished, this, &MWinUpdateWizardPageDownload::downloadFinished);
     m_download->start(url, webhosts::userAgent(QStringLiteral("Updater downloading")).toUtf8());
     // Refused before anything was sent (no address, an unsafe one): finished has already moved on.
@@ -286,6 +299,11 @@ void MWinUpdateWizardPageDownload::downloadFinished()
     if (!m_download->installerPath().isEmpty()) {
         m_next = MWinUpdateWizard::SuccessPage;
         wizard->setInstallerPath(m_download->installerPath());
+    } else if (m_download->wasRefused()) {
+        wizard->setFailure(
+            tr("The download could not be verified and was deleted: %1").arg(m_download->failure()));
+    } else {
+        wizard->setFailure(tr("The download failed: %1").arg(m_download->failure()));
     }
     // Later, so the download has left its own signal before the page goes.
     QTimer::singleShot(0, wizard, &QWizard::next);
@@ -303,6 +321,8 @@ MWinUpdateWizardPageCannotConnect::MWinUpdateWizardPageCannotConnect(QWidget* pa
     m_version = addLabel(layout, QStringLiteral("version"), QString(), this);
     m_updateAvailable = addLabel(layout, QStringLiteral("updateAvailable"),
         tr("You can also <a href=\"1\">download the update in a web browser</a>."), this);
+    m_reason = addLabel(layout, QStringLiteral("reason"), QString(), this);
+    m_reason->setTextFormat(Qt::PlainText);
     layout->addStretch();
     QMetaObject::connectSlotsByName(this);
 }
@@ -316,6 +336,9 @@ void MWinUpdateWizardPageCannotConnect::initializePage()
     m_updateAvailable->setHidden(!knownNewer);
     if (!knownNewer)
         m_version->setText(tr("This is version %1.").arg(versionText(programVersion())));
+    const QString failure = wizard ? wizard->failure() : QString();
+    m_reason->setText(failure);
+    m_reason->setHidden(failure.isEmpty());
     if (wizard) {
         wizard->setButtonLayout({QWizard::Stretch, QWizard::FinishButton});
         wizard->setButtonText(QWizard::FinishButton, tr("Close"));

@@ -3,6 +3,7 @@
 // downloads its installer into a private temporary folder, and hands back its path only once the
 // installer's signature has verified.  Back is never usable after the first page.
 #include "online/net/mnetworkreplyinfo.h"
+#include "online/net/mreplyguard.h"
 #include "online/update/mwinupdatechecktask.h"
 
 #include <QPointer>
@@ -49,6 +50,12 @@ public:
     // The verified installer; empty unless the download and its signature check succeeded.
     QString installerPath() const { return m_installerPath; }
     void setInstallerPath(const QString& path) { m_installerPath = path; }
+    // Why the check or the download failed, shown on the last page; empty when nothing failed.
+    QString failure() const { return m_failure; }
+    void setFailure(const QString& text);
+    // The download's limits; the defaults unless a test shortens them.
+    const MReplyLimits& downloadLimits() const { return m_downloadLimits; }
+    void setDownloadLimits(const MReplyLimits& limits) { m_downloadLimits = limits; }
 
 public slots:
     void disableBackButton();
@@ -56,6 +63,8 @@ public slots:
 private:
     QPointer<MWinUpdateCheckTask> m_task;
     QString m_installerPath;
+    QString m_failure;
+    MReplyLimits m_downloadLimits;
 };
 
 class MWinUpdateWizardPageCheck : public MWinUpdateWizardPage
@@ -145,6 +154,7 @@ public:
     QLabel* knowNothing() const { return m_knowNothing; }
     QLabel* version() const { return m_version; }
     QLabel* updateAvailable() const { return m_updateAvailable; }
+    QLabel* reason() const { return m_reason; }
 
 public slots:
     void on_updateAvailable_linkActivated(const QString& link);
@@ -154,6 +164,7 @@ private:
     QLabel* m_knowNothing = nullptr;
     QLabel* m_version = nullptr;
     QLabel* m_updateAvailable = nullptr;
+    QLabel* m_reason = nullptr;
 };
 
 class MWinUpdateWizardPageSuccess : public MWinUpdateWizardPage

@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -552,6 +553,9 @@ TEST_F(ShellTest, RespaceSpreadsTheSpaceAtTheBottomOfEveryPageOverItsQuestions)
 
 TEST_F(ShellTest, HelpAndTheWebCommandsOpenTheirPagesInTheBrowser)
 {
+    // The built-in hosts: none set by an earlier test.
+    QSettings().remove(QStringLiteral("WebServices/WebHost"));
+    QSettings().remove(QStringLiteral("Divido/WebHost"));
     QList<QUrl> opened;
     setHelpUrlOpener([&opened](const QUrl& url) {
         opened << url;
@@ -577,6 +581,34 @@ TEST_F(ShellTest, HelpAndTheWebCommandsOpenTheirPagesInTheBrowser)
         EXPECT_EQ(opened.first().toString(), QString::fromLatin1(c.address));
     }
     EXPECT_EQ(window->findAction("actionHelp")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    setHelpUrlOpener({});
+}
+
+TEST_F(ShellTest, TheWebCommandsFollowTheHostSettings)
+{
+    QList<QUrl> opened;
+    setHelpUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    QSettings().setValue(QStringLiteral("WebServices/WebHost"), QStringLiteral("127.0.0.1:4431"));
+    QSettings().setValue(QStringLiteral("Divido/WebHost"), QStringLiteral("service.test:8443"));
+    const struct
+    {
+        const char* action;
+        const char* address;
+    } cases[] = {
+        {"actionCustomerAccountManager", "https://127.0.0.1:4431/auto-scripts/auth/user.cgi?n=1000"},
+        {"actionAboutWexaWorks", "https://service.test:8443/"},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        window->findAction(c.action)->trigger();
+        ASSERT_EQ(opened.size(), 1) << c.action;
+        EXPECT_EQ(opened.first().toString(), QString::fromLatin1(c.address));
+    }
+    QSettings().remove(QStringLiteral("WebServices/WebHost"));
+    QSettings().remove(QStringLiteral("Divido/WebHost"));
     setHelpUrlOpener({});
 }
 

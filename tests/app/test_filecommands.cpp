@@ -83,7 +83,8 @@ TEST(PageLength, ShorterAndLongerActOnWholePageCounts)
         int shorter;
         int longer;
     };
-    const Case cases[] = {{3.0, 2, 4}, {2.98, 2, 4}, {3.02, 3, 4}, {3.03, 3, 4}, {2.5, 2, 3}, {1.0, 1, 2}, {0.4, 1, 1}};
+    const Case cases[]
+        = {{3.0, 2, 4}, {2.98, 2, 4}, {3.02, 3, 4}, {3.03, 3, 4}, {2.5, 2, 3}, {1.0, 1, 2}, {0.4, 1, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(MainWindow::pagesAfterShorter(c.pages), c.shorter) << c.pages;
         EXPECT_EQ(MainWindow::pagesAfterLonger(c.pages), c.longer) << c.pages;
@@ -464,12 +465,14 @@ struct FakeInstaller : MInstallerLauncher
     struct Log
     {
         bool verifies = true;
+        Platform platform = Platform::Windows;
         QStringList started;
     };
     explicit FakeInstaller(std::shared_ptr<Log> log)
         : log(std::move(log))
     {
     }
+    Platform platform() const override { return log->platform; }
     bool verifySignature(const QString&, QString* why) override
     {
         if (!log->verifies && why)
@@ -488,8 +491,20 @@ struct FakeInstaller : MInstallerLauncher
 
 TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDropped)
 {
-    EXPECT_EQ(MInstallerLauncher::commandText(QStringLiteral("C:/Users/t/Downloads/setup 2.msi")),
-        QStringLiteral("msiexec /i \"C:\\Users\\t\\Downloads\\setup 2.msi\""));
+    using Platform = MInstallerLauncher::Platform;
+    const struct
+    {
+        Platform platform;
+        const char* command;
+    } commands[] = {
+        {Platform::Windows, "msiexec /i \"C:\\Users\\t\\Downloads\\setup 2.msi\""},
+        {Platform::MacOS, "open \"C:/Users/t/Downloads/setup 2.msi\""},
+        {Platform::PackageManaged, ""},
+    };
+    for (const auto& row : commands)
+        EXPECT_EQ(MInstallerLauncher::commandText(MInstallerLauncher::command(
+                      row.platform, QStringLiteral("C:/Users/t/Downloads/setup 2.msi"))),
+            QString::fromLatin1(row.command));
     // The program's own launcher refuses an installer that has no signature beside it.
     QString why;
     EXPECT_FALSE(makePlatformInstallerLauncher()->verifySignature(QStringLiteral("/tmp/x.msi"), &why));
@@ -502,17 +517,21 @@ TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDrop
         bool started;
         int asked;
         int informed;
+        Platform platform = Platform::Windows;
     };
     const Case cases[] = {
         {false, {}, false, 0, 1},
         {true, {QMessageBox::Cancel}, false, 1, 0},
         // No: the installer starts and closing does not ask a second time.
         {true, {QMessageBox::No}, true, 1, 0},
+        // Nothing here can run the installer: the teacher is told, the work stays open.
+        {true, {}, false, 0, 1, Platform::PackageManaged},
     };
     for (const Case& c : cases) {
         makeWindow();
         auto log = std::make_shared<FakeInstaller::Log>();
         log->verifies = c.verifies;
+        log->platform = c.platform;
         window->setInstallerLauncher(std::make_unique<FakeInstaller>(log));
         document->deleteAllSets();
         auto* set = new MShellTestTopic;
@@ -535,6 +554,8 @@ TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDrop
         }
         EXPECT_EQ(prompts->asked.size(), c.asked);
         EXPECT_EQ(prompts->informed.size(), c.informed);
+        if (c.platform == Platform::PackageManaged)
+            EXPECT_TRUE(prompts->informed.value(0).contains(QStringLiteral("package manager")));
         document->setModified(false);
         window->hide();
     }

@@ -44,6 +44,7 @@ struct RecordingInstaller : MInstallerLauncher
         *started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
         return true;
     }
+    Platform platform() const override { return Platform::Windows; }
     QStringList* started;
 };
 
@@ -56,8 +57,6 @@ protected:
         if (!server.setUp())
             GTEST_SKIP() << "no openssl command to make a test certificate";
         trusted = std::make_unique<TrustedServer>(server, 2000);
-        QSettings().setValue(
-            MSignatureCheck::publicKeySetting(), QString::fromLatin1(releaseKey.publicKey().toBase64()));
         server.answers["/updates/ROZ-U.txt"] = httpAnswer("200 OK", "2.60\n/dl/setup-2.60.msi\n");
         server.answers["/dl/setup-2.60.msi"] = httpAnswer("200 OK", installer);
         server.answers["/dl/setup-2.60.msi.sig"] = httpAnswer("200 OK", releaseKey.sign(installer));
@@ -93,8 +92,12 @@ protected:
             else
                 moved.wait(5000);
         }
-        if (wizard.currentId() != expectedPage)
+        if (wizard.currentId() != expectedPage) {
+            // The wizard says why it stopped elsewhere.
+            ADD_FAILURE() << "the wizard is on page " << wizard.currentId() << ": "
+                          << wizard.failure().toStdString();
             return QDialog::Rejected;
+        }
         wizard.button(QWizard::FinishButton)->click();
         return wizard.result();
     }
@@ -102,6 +105,7 @@ protected:
     LocalHttpsServer server;
     std::unique_ptr<TrustedServer> trusted;
     const TestKey releaseKey;
+    const MTestReleaseKey installedKey {releaseKey.publicKey()};
     const QByteArray installer = QByteArray("installer ").repeated(3000);
     QStringList started;
     std::function<int(QDialog&)> savedRunner;

@@ -2,10 +2,10 @@
 // sign-in kept or dropped at close.
 #include "shellfixture.h"
 
+#include "framework/network/mproxysetup.h"
 #include "online/service/mdividointerface.h"
 #include "online/service/mdividosignindlg.h"
 #include "preferences/mpreferencesdlg.h"
-#include "preferences/mproxysetup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,12 +7,12 @@
 #include "../online/dividotesttopic.h"
 #include "../online/fakedividoservice.h"
 
+#include "framework/network/mproxysetup.h"
 #include "online/post/mdividoassignmentoptionsdlg.h"
 #include "online/service/mdividoencoding.h"
 #include "online/service/mdividointerface.h"
 #include "online/service/mdividosignindlg.h"
 #include "online/widgets/mmessagewithdetailsdlg.h"
-#include "preferences/mproxysetup.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -217,8 +217,7 @@ protected:
             return serviceAnswer("500 Internal Server Error", R"({"message":"database down"})");
         if (r.path == "/assignment_/queryimages") {
             // The service has none of the pictures yet.
-            const QJsonArray asked
-                = QJsonDocument::fromJson(r.body).object().value("ImageHash").toArray();
+            const QJsonArray asked = QJsonDocument::fromJson(r.body).object().value("ImageHash").toArray();
             return serviceAnswer("200 OK", jsonBody({{"NeededImages", asked}}));
         }
         if (r.path == "/assignment_/uploadimages")
@@ -335,7 +334,8 @@ TEST_F(ServicePostTest, PostingThroughTheWindowSendsPicturesRecordAndFile)
     // Every request after the sign-in carries its token.
     for (const ServiceRequest& r : server.requests) {
         if (r.path != "/authentication_/signin") {
-            EXPECT_EQ(r.header("Authorization"), "Bearer " + client->token().toLatin1()) << r.path.constData();
+            EXPECT_EQ(r.header("Authorization"), "Bearer " + client->token().toLatin1())
+                << r.path.constData();
         }
     }
 

@@ -5,10 +5,10 @@
 
 #include "online/service/mdividoencoding.h"
 #include "online/service/mdividointerface.h"
-#include "preferences/mproxysetup.h"
 
 #include "foundation/text/mscrambler.h"
 #include "framework/mpreferences.h"
+#include "framework/network/mcredentialstore.h"
 
 #include <QCoreApplication>
 #include <QMessageAuthenticationCode>

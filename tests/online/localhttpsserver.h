@@ -9,6 +9,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -65,6 +66,10 @@ public:
     // Answers by request path; others get the one above.
     QMap<QByteArray, QByteArray> answers;
     QByteArray lastRequest;
+    // When set, the connection stays open after the answer and gets this chunk again every
+    // streamEveryMs, until the client goes: a server that never ends its reply.
+    QByteArray streamChunk;
+    int streamEveryMs = 0;
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -91,7 +96,18 @@ protected:
             if (reply.isEmpty())
                 return; // stall
             socket->write(reply);
-            socket->disconnectFromHost();
+            if (streamChunk.isEmpty()) {
+                socket->disconnectFromHost();
+                return;
+            }
+            auto* timer = new QTimer(socket);
+            const QByteArray chunk = streamChunk;
+            connect(timer, &QTimer::timeout, socket, [socket, chunk] {
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write(chunk);
+            });
+            connect(socket, &QSslSocket::disconnected, timer, &QTimer::stop);
+            timer->start(streamEveryMs);
         });
         socket->startServerEncryption();
     }

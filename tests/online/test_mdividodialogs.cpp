@@ -1,6 +1,7 @@
 #include "online/service/mdividoaddcoursedlg.h"
 #include "online/service/mdividocourselistwidget.h"
 #include "online/service/mdividosignindlg.h"
+#include "online/widgets/section.h"
 
 #include "dividofixture.h"
 
@@ -16,8 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,43 @@ TEST_F(DividoDialogTest, SignInDialogPresetsTheAddressAndWaitsForTheClient)
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(client->isSignedIn());
+}
+
+TEST_F(DividoDialogTest, AFailedSignInSaysWhetherThePasswordOrTheConnectionFailed)
+{
+    // A port nothing listens on any more: the connection is refused.
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const quint16 refusing = gone.serverPort();
+    gone.close();
+    const struct
+    {
+        quint16 port;
+        const char* text;
+        const char* reason;
+    } rows[] = {
+        {server.serverPort(), "Duro Revoz did not accept this email address and password.", "401"},
+        {refusing, "Duro Revoz could not be reached, so you are not signed in.", "refused"},
+    };
+    for (const auto& row : rows) {
+        client->setServiceHost(QStringLiteral("127.0.0.1"), row.port);
+        MDividoSignInDlg dialog(client.get());
+        dialog.show();
+        EXPECT_FALSE(dialog.failureLabel()->isVisible());
+        dialog.emailEdit()->setText(QStringLiteral("ann@school.test"));
+        dialog.passwordEdit()->setText(QStringLiteral("wrong"));
+        QSignalSpy done(client.get(), &MDividoInterface::doneSignIn);
+        dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+        ASSERT_TRUE(waitFor(done)) << row.text;
+        EXPECT_EQ(dialog.failureLabel()->text(), QString::fromLatin1(row.text));
+        EXPECT_TRUE(dialog.failureLabel()->isVisible()) << row.text;
+        EXPECT_TRUE(dialog.details()->isVisible()) << row.text;
+        EXPECT_EQ(dialog.details()->toggleButton()->text(), QStringLiteral("Details"));
+        EXPECT_TRUE(dialog.detailsText()->text().contains(QLatin1String(row.reason), Qt::CaseInsensitive))
+            << dialog.detailsText()->text().toStdString();
+        // The red fields stay as they were.
+        EXPECT_EQ(dialog.passwordEdit()->styleSheet(), QStringLiteral("color: red"));
+    }
 }
 
 TEST_F(DividoDialogTest, SignInDialogLinksOpenTheServicePages)

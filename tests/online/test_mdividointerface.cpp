@@ -243,6 +243,9 @@ TEST_F(DividoProtocolTest, EveryFailureReachesTheCallerAsAFailure)
         {"portal page", serviceAnswer("200 OK", "<html>sign in to the wifi</html>", "text/html"), ""},
         {"plain text", serviceAnswer("200 OK", "[]", "text/plain"), ""},
         {"not a list", serviceAnswer("200 OK", "{\"courses\":[]}"), ""},
+        {"garbage list", serviceAnswer("200 OK", "[1,\"x\",null,{},[]]"), ""},
+        {"garbage courses", serviceAnswer("200 OK", "[{\"title\":\"no id\"},{\"courseId\":7}]"), ""},
+        {"garbage hashes", serviceAnswer("200 OK", "{\"NeededImages\":[1,null,\"\"]}"), ""},
         {"dropped", FakeDividoService::dropConnection(), ""},
         {"stalled", QByteArray(), "Timeout"},
     };
@@ -257,6 +260,9 @@ TEST_F(DividoProtocolTest, EveryFailureReachesTheCallerAsAFailure)
         EXPECT_FALSE(listed.first().first().toBool()) << row.name;
         // A failure leaves the teacher's list as it was.
         ASSERT_EQ(client->courses().count(), 1) << row.name;
+        if (QByteArray(row.name).startsWith("garbage"))
+            EXPECT_TRUE(client->lastFailure().contains(QLatin1String("expected form")))
+                << row.name << client->lastFailure().toStdString();
 
         // An object without "NeededImages" is a fine answer to the query.
         if (QByteArray(row.name) == "not a list")

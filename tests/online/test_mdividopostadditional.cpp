@@ -5,17 +5,26 @@
 
 #include "online/post/mdividoadditionalquestions.h"
 #include "online/post/mdividoassignment.h"
+#include "online/widgets/section.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QLabel>
+#include <QParallelAnimationGroup>
 #include <QPlainTextEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace test_mdividopostadditional {
@@ -208,6 +217,31 @@ TEST(DividoAdditionalQuestions, TextsAndKeysThatDoNotClose)
         QTest::keyClick(d, Qt::Key_Escape);
         EXPECT_TRUE(d->isVisible()) << d->objectName().toStdString();
     }
+}
+
+TEST(DividoAdditionalQuestions, TheFailureShowsItsWarningsInTheSharedDetailsSection)
+{
+    MDividoGenerateAdditionalFailedDlg failed;
+    failed.setWarnings({QStringLiteral("Fractions -- Missing 3 of 5")});
+    Section* section = failed.findChild<Section*>();
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->toggleButton()->text(), "Details");
+    // Between the label and the buttons, with the header's rule and the plain text inside.
+    auto* layout = qobject_cast<QVBoxLayout*>(failed.layout());
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->indexOf(section), 1);
+    const QList<QFrame*> frames = section->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_TRUE(std::any_of(
+        frames.begin(), frames.end(), [](QFrame* f) { return f->frameShape() == QFrame::HLine; }));
+    EXPECT_TRUE(section->contentArea()->isAncestorOf(failed.details()));
+    EXPECT_EQ(failed.details()->toPlainText(), "Fractions -- Missing 3 of 5");
+    for (int i = 0; i < section->animation()->animationCount(); ++i)
+        EXPECT_EQ(section->animation()->animationAt(i)->duration(), 100) << i;
+    // Opening it runs the animation to the content's height.
+    failed.show();
+    QTest::mouseClick(section->toggleButton(), Qt::LeftButton);
+    EXPECT_TRUE(section->toggleButton()->isChecked());
+    EXPECT_EQ(section->animation()->direction(), QAbstractAnimation::Forward);
 }
 
 } // namespace test_mdividopostadditional

@@ -245,12 +245,66 @@ TEST_F(DividoSignInTest, ARefreshReplacesTheTokenAndFailuresRetryWhileTimeRemain
     refreshAnswer = failures[0];
     QMetaObject::invokeMethod(client.get(), "jwtRefreshTriggered");
     ASSERT_TRUE(waitFor(signedOut));
-    // No further retry is armed.
-    EXPECT_NE(client->refreshTimer().interval(), 120000);
-    // The sign-in lapses at its expiry, not before.
-    EXPECT_TRUE(client->isSignedIn());
-    nowValue = client->expiry();
+    // No further retry is armed, and the token that could not be renewed is gone with the signal.
+    EXPECT_FALSE(client->refreshTimer().isActive());
     EXPECT_FALSE(client->isSignedIn());
+    EXPECT_TRUE(client->token().isEmpty());
+}
+
+TEST_F(DividoSignInTest, ARefreshTheServiceRefusesDropsTheTokenAtOnce)
+{
+    store.store(makeWebToken(nowSeconds() + 3600));
+    client->start();
+    ASSERT_TRUE(client->isSignedIn());
+    for (const char* status : {"401 Unauthorized", "403 Forbidden"}) {
+        if (!client->isSignedIn()) {
+            store.store(makeWebToken(nowSeconds() + 3600));
+            client->start();
+        }
+        refreshAnswer = serviceAnswer(status, "{}");
+        QSignalSpy signedOut(client.get(), &MDividoInterface::signedOut);
+        QMetaObject::invokeMethod(client.get(), "jwtRefreshTriggered");
+        ASSERT_TRUE(waitFor(signedOut)) << status;
+        EXPECT_FALSE(client->isSignedIn()) << status;
+        EXPECT_TRUE(client->token().isEmpty()) << status;
+        EXPECT_TRUE(store.read().isEmpty()) << status;
+        EXPECT_FALSE(client->refreshTimer().isActive()) << status;
+    }
+}
+
+TEST_F(DividoSignInTest, TheTokenGoesOnlyToTheHostThatIssuedIt)
+{
+    ASSERT_TRUE(signInAs(QStringLiteral("ann@school.test"), QStringLiteral("c0rrect h\u00f6rse")));
+    const QString token = client->token();
+    FakeDividoService other;
+    ASSERT_TRUE(other.setUp());
+    other.handler = [](const ServiceRequest&) { return serviceAnswer("200 OK", "[]"); };
+    client->setServiceHost(QStringLiteral("127.0.0.1"), other.serverPort());
+    client->setSslConfiguration(other.trusting());
+    EXPECT_FALSE(client->isSignedIn());
+    QSignalSpy listed(client.get(), &MDividoInterface::doneUpdateCourseList);
+    client->updateCourseList();
+    ASSERT_TRUE(waitFor(listed));
+    ASSERT_EQ(other.requests.size(), 1);
+    EXPECT_FALSE(other.requests.first().hasHeader("Authorization"));
+    EXPECT_FALSE(other.requests.first().body.contains(token.toLatin1()));
+
+    // A host read from the settings file gets no token kept from an earlier run either.
+    QSettings().setValue(
+        QStringLiteral("Divido/Host"), QStringLiteral("127.0.0.1:%1").arg(other.serverPort()));
+    MDividoInterface fromSettings(&store);
+    fromSettings.setNetworkAccessManager(&network);
+    fromSettings.setSslConfiguration(other.trusting());
+    fromSettings.setClock([this] { return nowValue; });
+    store.store(token);
+    fromSettings.start();
+    EXPECT_FALSE(fromSettings.isSignedIn());
+    QSignalSpy listedAgain(&fromSettings, &MDividoInterface::doneUpdateCourseList);
+    fromSettings.updateCourseList();
+    ASSERT_TRUE(waitFor(listedAgain));
+    ASSERT_EQ(other.requests.size(), 2);
+    EXPECT_FALSE(other.requests.last().hasHeader("Authorization"));
+    QSettings().remove(QStringLiteral("Divido/Host"));
 }
 
 TEST_F(DividoSignInTest, SignOutForgetsTheTokenProfileAndStoredValue)

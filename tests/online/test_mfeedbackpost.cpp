@@ -103,6 +103,31 @@ TEST_F(FeedbackPostTest, AStalledPostEndsAsATimeoutAndACancelAsCancelled)
     EXPECT_EQ(cancelled.failure(), QStringLiteral("Operation canceled"));
 }
 
+TEST_F(FeedbackPostTest, ATrickleOrAnEndlessAnswerEndsAtTheDeadlineOrTheCap)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n<p>";
+    const struct
+    {
+        QByteArray chunk;
+        int everyMs;
+        int deadlineMs;
+        const char* reason;
+    } rows[] = {
+        {"x", 20, 400, "did not finish within"},
+        {QByteArray(16 * 1024, 'x'), 1, 15000, "larger than"},
+    };
+    for (const auto& row : rows) {
+        server.answer = head;
+        server.streamChunk = row.chunk;
+        server.streamEveryMs = row.everyMs;
+        MFeedbackPost post(&network);
+        post.setTimeoutMs(5000);
+        post.setDeadlineMs(row.deadlineMs);
+        EXPECT_FALSE(send(post, server.url(QStringLiteral("/feedback.cgi")), QStringLiteral("Hello")));
+        EXPECT_TRUE(post.failure().contains(QLatin1String(row.reason))) << post.failure().toStdString();
+    }
+}
+
 } // namespace
 
 } // namespace test_mfeedbackpost

@@ -116,6 +116,51 @@ TEST_F(InstallerDownloadTest, ACancelledDownloadLeavesNothing)
     EXPECT_TRUE(download.installerPath().isEmpty());
 }
 
+TEST_F(InstallerDownloadTest, AnEndlessOrTooSlowDownloadStopsWithItsReasonAndLeavesNothing)
+{
+    const QByteArray head
+        = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+    // Each row leaves only its own limit within reach, however loaded the machine.
+    MReplyLimits capped;
+    capped.largestBytes = 256 * 1024;
+    capped.deadlineMs = 15000;
+    capped.checkEveryMs = 20;
+    MReplyLimits slow = capped;
+    slow.largestBytes = MInstallerDownload::largestInstaller;
+    slow.slowestBytesPerSecond = 4 * 1024;
+    slow.graceMs = 300;
+    const struct
+    {
+        QByteArray chunk;
+        int everyMs;
+        MReplyLimits limits;
+        const char* reason;
+    } rows[] = {
+        {QByteArray(32 * 1024, 'i'), 1, capped, "larger than"},
+        // A byte every 20 ms keeps the connection moving but is far below the slowest speed.
+        {"i", 20, slow, "slower than"},
+    };
+    for (const auto& row : rows) {
+        server.answer = head;
+        server.streamChunk = row.chunk;
+        server.streamEveryMs = row.everyMs;
+        MInstallerDownload download(&network, MSignatureCheck(releaseKey.publicKey()));
+        download.setTimeoutMs(5000);
+        download.setLimits(row.limits);
+        QString partial;
+        QObject::connect(&download, &MInstallerDownload::progress,
+            [&download, &partial] { partial = download.filePath(); });
+        EXPECT_FALSE(run(download, QStringLiteral("/dl/setup.msi"))) << row.reason;
+        ASSERT_FALSE(partial.isEmpty()) << "bytes arrived before the stop";
+        EXPECT_FALSE(QFileInfo::exists(partial));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(partial).absolutePath()));
+        EXPECT_TRUE(download.failure().contains(QLatin1String(row.reason)))
+            << download.failure().toStdString();
+        EXPECT_TRUE(download.installerPath().isEmpty());
+        EXPECT_FALSE(download.wasRefused());
+    }
+}
+
 } // namespace
 
 } // namespace test_minstallerdownload

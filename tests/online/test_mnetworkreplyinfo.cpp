@@ -27,7 +27,7 @@ TEST(NetworkReplyInfo, SizesAndErrorTexts)
     for (const auto& [bytes, text] : sizes)
         EXPECT_EQ(formatSize(bytes), QString::fromLatin1(text)) << bytes;
 
-    const std::pair<int, const char*> errors[] = {{0, "No error"}, {2, "Remove host closed"},
+    const std::pair<int, const char*> errors[] = {{0, "No error"}, {2, "Remote host closed"},
         {5, "Operation canceled"}, {6, "SSL handshake failed"}, {99, "Unknown network error"},
         {105, "Proxy authentication required"}, {204, "Authentication required"}, {399, "Protocol failure"},
         {10, "Unknown error code (10)"}, {400, "Unknown error code (400)"}};

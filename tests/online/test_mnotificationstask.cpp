@@ -202,6 +202,12 @@ TEST_F(NotificationsTaskTest, EntriesAreShownOneACheckInIncreasingIdOrder)
     EXPECT_EQ(lastReceived(), 7);
     EXPECT_EQ(preferences().NextNotificationCheck, today.addDays(2));
     EXPECT_TRUE(log.text().contains("Beginning notifications task"));
+    // Nothing left to show, so the last request was the feed's: it names the program too.
+    EXPECT_TRUE(server.lastRequest.startsWith("GET /"));
+    EXPECT_TRUE(server.lastRequest.contains(
+        "User-Agent: Notification getting feed - Kelbor test (Setup v2.55 linux)\r\n"))
+        << server.lastRequest.constData();
+    EXPECT_FALSE(server.lastRequest.contains("Mozilla"));
 }
 
 TEST_F(NotificationsTaskTest, AFeedThatCannotBeHadOrReadShowsNothingAndWaitsTwoDays)

@@ -3,6 +3,7 @@
 #include "testsigningkey.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,7 +70,47 @@ TEST(MSignatureCheck, ABrokenReleaseKeyRefusesEverything)
 TEST(MSignatureCheck, TheBuiltInKeyRefusesASignatureMadeWithAnyOtherKey)
 {
     const TestKey key;
-    EXPECT_EQ(MSignatureCheck::builtInPublicKey().size(), 32);
+    EXPECT_EQ(MSignatureCheck::releasePublicKey().size(), 32);
+    EXPECT_FALSE(MSignatureCheck().verifyBytes(installer, key.sign(installer), nullptr));
+}
+
+TEST(MSignatureCheck, TheBuiltInKeyIsTheHalfOfTheMakersReleaseKey)
+{
+    // Signed once with the maker's private key, which is kept outside the sources.
+    const QByteArray signed_ = "Kelbor release key check\n";
+    const QByteArray signature
+        = "mO0OTaFtcvUybdVwS0GPvtUb5FPui/DEHIvo4uhrrdvNsHWt7T/5RZfYUH+0L0nXezv7wryPwip2bOO8YjIOBg==";
+    QString why;
+    EXPECT_TRUE(MSignatureCheck().verifyBytes(signed_, signature, &why)) << why.toStdString();
+    EXPECT_FALSE(MSignatureCheck().verifyBytes(signed_ + "x", signature, nullptr));
+}
+
+TEST(MSignatureCheck, NoSettingReplacesTheReleaseKey)
+{
+    QTemporaryDir settingsDir;
+    ASSERT_TRUE(settingsDir.isValid());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    const TestKey key;
+    const QByteArray builtIn = MSignatureCheck::releasePublicKey();
+    // The names a key was once read from, and one more a settings writer might try.
+    for (const char* name : {"WebServices/ReleasePublicKey", "ReleasePublicKey", "Updates/PublicKey"})
+        QSettings().setValue(QLatin1String(name), QString::fromLatin1(key.publicKey().toBase64()));
+    QSettings().sync();
+    EXPECT_EQ(MSignatureCheck::releasePublicKey(), builtIn);
+    EXPECT_FALSE(MSignatureCheck().verifyBytes(installer, key.sign(installer), nullptr));
+    QSettings().clear();
+}
+
+TEST(MSignatureCheck, OnlyATestKeyInstalledInCodeStandsInForTheReleaseKey)
+{
+    const TestKey key;
+    const QByteArray builtIn = MSignatureCheck::releasePublicKey();
+    {
+        const MTestReleaseKey installed(key.publicKey());
+        EXPECT_TRUE(MSignatureCheck().verifyBytes(installer, key.sign(installer), nullptr));
+    }
+    EXPECT_EQ(MSignatureCheck::releasePublicKey(), builtIn);
     EXPECT_FALSE(MSignatureCheck().verifyBytes(installer, key.sign(installer), nullptr));
 }
 

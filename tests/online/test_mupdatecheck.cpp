@@ -108,6 +108,34 @@ TEST_F(UpdateCheckTest, AStalledServerTimesOutAndACancelIsReportedAsCancelled)
     EXPECT_EQ(cancelled.outcome(), MUpdateCheck::Cancelled);
 }
 
+TEST_F(UpdateCheckTest, ATrickleOrAnEndlessStreamEndsAtTheDeadlineOrTheCapWithItsReason)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n2.";
+    const struct
+    {
+        QByteArray chunk;
+        int everyMs;
+        int deadlineMs;
+        const char* reason;
+    } rows[] = {
+        // One byte every 20 ms keeps the connection moving, so only the whole check's deadline ends it.
+        {"5", 20, 400, "did not finish within"},
+        // A deadline far off, so that only the size can end it, however loaded the machine.
+        {QByteArray(16 * 1024, '5'), 1, 15000, "larger than"},
+    };
+    for (const auto& row : rows) {
+        server.answer = head;
+        server.streamChunk = row.chunk;
+        server.streamEveryMs = row.everyMs;
+        MUpdateCheck check(&network, running);
+        check.setTimeoutMs(5000);
+        check.setDeadlineMs(row.deadlineMs);
+        EXPECT_EQ(run(check, server.trusting()), MUpdateCheck::CheckFailed) << row.reason;
+        EXPECT_TRUE(check.failure().contains(QLatin1String(row.reason))) << check.failure().toStdString();
+        EXPECT_FALSE(check.failure().contains(QLatin1String("Operation canceled")));
+    }
+}
+
 } // namespace
 
 } // namespace test_mupdatecheck

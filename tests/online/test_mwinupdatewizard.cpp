@@ -37,8 +37,6 @@ protected:
         if (!server.setUp())
             GTEST_SKIP() << "no openssl command to make a test certificate";
         trusted = std::make_unique<TrustedServer>(server, 15000);
-        QSettings().setValue(
-            MSignatureCheck::publicKeySetting(), QString::fromLatin1(releaseKey.publicKey().toBase64()));
         setHelpUrlOpener([this](const QUrl& url) {
             opened << url;
             return true;
@@ -92,6 +90,7 @@ protected:
     LocalHttpsServer server;
     std::unique_ptr<TrustedServer> trusted;
     const TestKey releaseKey;
+    const MTestReleaseKey installedKey {releaseKey.publicKey()};
     const QByteArray installer = QByteArray("installer body ").repeated(4000);
     QList<QUrl> opened;
     QStringList kept;

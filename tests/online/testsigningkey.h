@@ -1,5 +1,7 @@
 #pragma once
 // Ed25519 signing for the online tests, with a key pair made for the run.
+#include "online/update/msignaturecheck.h"
+
 #include <QByteArray>
 
 #include <openssl/evp.h>
@@ -42,4 +44,15 @@ public:
 
 private:
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key;
+};
+
+// Puts the key of the run in place of the release key for as long as it lives; only test builds
+// have this class.
+class MTestReleaseKey
+{
+public:
+    explicit MTestReleaseKey(const QByteArray& publicKey) { MSignatureCheck::testKey() = publicKey; }
+    ~MTestReleaseKey() { MSignatureCheck::testKey().clear(); }
+    MTestReleaseKey(const MTestReleaseKey&) = delete;
+    MTestReleaseKey& operator=(const MTestReleaseKey&) = delete;
 };

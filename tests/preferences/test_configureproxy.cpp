@@ -1,9 +1,9 @@
 // The proxy dialog and the About box, driven through their controls.
 #include "prefsfixture.h"
 
+#include "framework/network/mproxysetup.h"
 #include "preferences/maboutbox.h"
 #include "preferences/mconfigureproxy.h"
-#include "preferences/mproxysetup.h"
 
 #include "framework/widgets/mscalingpixmapwidget.h"
 
@@ -21,8 +21,7 @@ namespace test_configureproxy {
 
 namespace {
 
-template <typename T>
-T* child(QWidget* parent, const char* name)
+template <typename T> T* child(QWidget* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QLatin1String(name));
     EXPECT_NE(found, nullptr) << name;

@@ -1,5 +1,5 @@
 // The proxy choice, its log line, and the password kept out of the settings.
-#include "preferences/mproxysetup.h"
+#include "framework/network/mproxysetup.h"
 
 #include "prefsfixture.h"
 
@@ -40,6 +40,30 @@ TEST(ProxySetup, LogLineHidesThePassword)
     p.setPassword(QString());
     EXPECT_TRUE(proxysetup::proxyLogLine(p).endsWith("Password: ''"));
     EXPECT_EQ(proxysetup::proxyTypeName(QNetworkProxy::FtpCachingProxy), "Ftp-caching");
+}
+
+TEST_F(PrefsTest, TheSystemIsAskedAboutTheWebHostSetting)
+{
+    const struct
+    {
+        const char* setting; // null: none stored
+        const char* asked;
+    } rows[] = {
+        {nullptr, "www.revavovivova.com"},
+        {"updates.school.test", "updates.school.test"},
+        {"127.0.0.1:4431", "127.0.0.1"},
+    };
+    for (const auto& row : rows) {
+        if (row.setting)
+            QSettings().setValue("WebServices/WebHost", QString::fromLatin1(row.setting));
+        else
+            QSettings().remove("WebServices/WebHost");
+        const QNetworkProxyQuery query = proxysetup::systemProxyQuery();
+        EXPECT_EQ(query.peerHostName(), QString::fromLatin1(row.asked));
+        EXPECT_EQ(query.peerPort(), 80);
+        EXPECT_EQ(query.protocolTag(), QStringLiteral("http"));
+    }
+    QSettings().remove("WebServices/WebHost");
 }
 
 TEST_F(PrefsTest, CustomProxyTakesItsPasswordFromTheStoreAndMovesTheOldOneThere)

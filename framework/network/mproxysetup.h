@@ -2,46 +2,23 @@
 // Which proxy the program's network traffic takes: none, the system's or the teacher's own, from
 // the settings group "Proxy".  The custom proxy's password lives in the desktop credential store,
 // or in memory for the run when no store answers; never in the settings file or the log.
+#include "framework/network/mcredentialstore.h"
+
 #include <QList>
 #include <QNetworkProxy>
+#include <QNetworkProxyQuery>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QNetworkAccessManager;
-
-// One password text kept outside the settings.
-class MCredentialStore
-{
-public:
-    virtual ~MCredentialStore() = default;
-    virtual QString read() = 0;
-    virtual void store(const QString& secret) = 0;
-    virtual void remove() = 0;
-};
-
-// For the run only: what a desktop without a credential service gets.
-class MMemoryCredentialStore : public MCredentialStore
-{
-public:
-    QString read() override { return m_secret; }
-    void store(const QString& secret) override { m_secret = secret; }
-    void remove() override { m_secret.clear(); }
-
-private:
-    QString m_secret;
-};
-
-// The desktop's store when one runs, else memory; the first failure switches to memory for good.
-std::unique_ptr<MCredentialStore> makeDesktopCredentialStore();
-// The same for another entry of the program's; what names the secret in the log line of a failure.
-std::unique_ptr<MCredentialStore> makeDesktopCredentialStore(const QString& entry, const QString& what);
 
 namespace proxysetup {
 
 // SOCKS5 first, then HTTP; otherwise no proxy.  Caching and default proxies are never chosen.
 QNetworkProxy chooseSystemProxy(const QList<QNetworkProxy>& offered);
+// An http request to the maker's web host (the setting), as the system is asked about it.
+QNetworkProxyQuery systemProxyQuery();
 QNetworkProxy systemProxy();
 // From the settings and the store; an old scrambled "Design" value moves into the store once and
 // leaves the settings, even when it cannot be read.

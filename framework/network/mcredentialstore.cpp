@@ -1,0 +1,129 @@
+#include "framework/network/mcredentialstore.h"
+
+#include "foundation/program/mlogfile.h"
+#include "foundation/text/cstring.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#ifdef KELBOR_HAVE_KEYCHAIN
+#include <qt5keychain/keychain.h>
+#endif
+
+namespace {
+
+const char* const kService = "Duveri Raz-Iduzedo";
+const char* const kProxyKey = "proxy-password";
+
+void logLine(const QString& text)
+{
+    // Outside text goes in as text, never as a format.
+    if (MLogFile* log = programLog())
+        log->add(MLogFile::Information, CString(text), false);
+}
+
+#ifdef KELBOR_HAVE_KEYCHAIN
+class MKeychainStore : public MCredentialStore
+{
+public:
+    MKeychainStore(const QString& entry, const QString& what)
+        : m_entry(entry)
+        , m_what(what)
+    {
+    }
+
+    QString read() override
+    {
+        if (m_failed || storeAbsent())
+            return m_memory.read();
+        QKeychain::ReadPasswordJob job(QString::fromLatin1(kService));
+        job.setAutoDelete(false);
+        job.setKey(m_entry);
+        if (!run(job)) {
+            // No entry is an empty password, not a broken store.
+            if (job.error() == QKeychain::EntryNotFound)
+                return QString();
+            fail();
+            return m_memory.read();
+        }
+        return job.textData();
+    }
+    void store(const QString& secret) override
+    {
+        if (!m_failed && !storeAbsent()) {
+            QKeychain::WritePasswordJob job(QString::fromLatin1(kService));
+            job.setAutoDelete(false);
+            job.setKey(m_entry);
+            job.setTextData(secret);
+            if (run(job))
+                return;
+            fail();
+        }
+        m_memory.store(secret);
+    }
+    void remove() override
+    {
+        if (!m_failed && !storeAbsent()) {
+            QKeychain::DeletePasswordJob job(QString::fromLatin1(kService));
+            job.setAutoDelete(false);
+            job.setKey(m_entry);
+            run(job);
+        }
+        m_memory.remove();
+    }
+
+private:
+    // A store that did not answer once is the desktop's: the program's other entries do not wait
+    // for it again in this run.
+    static bool& storeAbsent()
+    {
+        static bool absent = false;
+        return absent;
+    }
+    // Bounded: a store that does not answer within the time counts as absent.
+    static bool run(QKeychain::Job& job)
+    {
+        QEventLoop loop;
+        bool done = false;
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+            done = true;
+            loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        job.start();
+        if (!done)
+            loop.exec();
+        if (!done)
+            storeAbsent() = true;
+        return done && job.error() == QKeychain::NoError;
+    }
+    void fail()
+    {
+        m_failed = true;
+        logLine(QStringLiteral("No credential store answered: %1 is kept for this run only.").arg(m_what));
+    }
+
+    QString m_entry;
+    QString m_what;
+    bool m_failed = false;
+    MMemoryCredentialStore m_memory;
+};
+#endif
+
+} // namespace
+
+std::unique_ptr<MCredentialStore> makeDesktopCredentialStore()
+{
+    return makeDesktopCredentialStore(QString::fromLatin1(kProxyKey), QStringLiteral("the proxy password"));
+}
+
+std::unique_ptr<MCredentialStore> makeDesktopCredentialStore(const QString& entry, const QString& what)
+{
+#ifdef KELBOR_HAVE_KEYCHAIN
+    return std::make_unique<MKeychainStore>(entry, what);
+#else
+    Q_UNUSED(entry);
+    Q_UNUSED(what);
+    return std::make_unique<MMemoryCredentialStore>();
+#endif
+}
