@@ -1,5 +1,7 @@
 #include "document/mheading.h"
 
+#include "document/mdocumentcore.h"
+
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
@@ -70,7 +72,9 @@ void MHeading::Serialize(CArchive& ar)
     if (ar.readInt32() > 1)
         throwFutureVersion();
     MSerializeHelper helper;
-    helper.load(ar);
+    // One byte past the limit, so the loader still sees the text as too long and cuts it at a
+    // character boundary.
+    helper.load(ar, MDocumentCore::maxTextBytes + 1);
     helper.getString("Subtitle", subtitle);
     helper.getString("Title", title);
     helper.getString("NameLabel", nameLabel);

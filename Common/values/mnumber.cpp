@@ -793,7 +793,9 @@ void writeNumber(CArchive& ar, const MNumber& number)
     // Only a whole number that the double cannot hold needs the exact value beside it; up to 2^53 the
     // record is the one it always was, and reading gives back the whole number.
     qint64 whole = 0;
-    const bool exactValue = number.isWideWhole() && number.wholeValue(whole) && !isWideWholeDouble(number.real());
+    // 2^53 + 1 rounds to the double 2^53, itself a whole double, so the test is on the value held.
+    const bool exactValue = number.isWideWhole() && number.wholeValue(whole)
+        && !(isWideWholeDouble(number.real()) && qint64(number.real()) == whole);
     ar.writeInt32(number.kind() + 1000);
     ar.writeInt32(exactValue ? 3 : 2);
     ar.writeInt32(number.isImaginary() ? 1 : 0);

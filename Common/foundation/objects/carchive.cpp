@@ -337,7 +337,13 @@ void CArchive::writeString(const CString& text)
 
 void CArchive::readString(CString& text)
 {
-    const int announced = readStringLength();
+    readString(text, INT_MAX);
+}
+
+void CArchive::readString(CString& text, int maxBytes)
+{
+    const int stored = readStringLength();
+    const int announced = qMin(stored, qMax(maxBytes, 0));
     text.m_locked = false;
     // The prefix comes from the data: never allocate more than the device can still deliver.
     const int length
@@ -353,6 +359,11 @@ void CArchive::readString(CString& text)
     const int got = readRaw(text.m_data, length);
     text.m_length = got;
     text.m_data[got] = 0;
+    // A text that runs past the data is damaged, as it is when read whole.
+    if (got == length && stored > announced && !skipRaw(qint64(stored) - announced)) {
+        skipRaw(bytesLeft());
+        m_readPastEnd = true;
+    }
     // Texts of older documents may be Windows-1252; plain ASCII needs no closer look.
     if (hasHighByte(text.m_data, got))
         text.repairLegacyEncoding();
