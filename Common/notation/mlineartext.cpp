@@ -837,7 +837,9 @@ void writeLinearTerm(const MTerm& t, std::string& out)
         if (v.exponent() == 0)
             continue;
         const bool named = isNamedSymbol(v.symbol());
-        if (!first && (named || keepApart))
+        // After the i of a coefficient a named symbol would be read as letters (iPI as i, P, I).
+        const bool afterImaginary = first && named && !number.empty() && isAsciiLetter(number.back());
+        if ((!first && (named || keepApart)) || afterImaginary)
             out += '*';
         out += named ? symbolName(v.symbol()) : std::string(1, v.symbol());
         std::string power;
@@ -846,9 +848,15 @@ void writeLinearTerm(const MTerm& t, std::string& out)
         else if (v.exponent() > 1)
             power = "^" + std::to_string(v.exponent());
         std::string subscript = v.subscriptText().constData();
-        // Before "^" the pre-pass would take the last digit or letter of x1 or x_n for the base.
-        if (!power.empty() && !subscript.empty() && subscript.back() != ']' && subscript.back() != '"')
-            subscript = "_[" + subscript.substr(subscript.front() == '_' ? 1 : 0) + "]";
+        // Before "^" the pre-pass would take the last digit or letter of x1 or x_n for the base, and
+        // the term reader 4x_[n] whole with its coefficient: the subscripted letter is a group.
+        if (!power.empty() && !subscript.empty()) {
+            if (subscript.back() != ']' && subscript.back() != '"')
+                subscript = "_[" + subscript.substr(subscript.front() == '_' ? 1 : 0) + "]";
+            const size_t letter = out.size() - (named ? std::strlen(symbolName(v.symbol())) : 1);
+            out.insert(letter, 1, '(');
+            subscript += ')';
+        }
         out += subscript;
         out += power;
         keepApart = named || !subscript.empty() || !power.empty();

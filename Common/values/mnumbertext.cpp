@@ -95,15 +95,10 @@ CString realMarkup(const CString& text, bool ascii)
 CString MNumber::realText() const
 {
     CString result;
-    const double magnitude = std::fabs(m_real);
     if (isWideWhole())
         result.format("%lld", static_cast<long long>(m_wide < 0 ? -m_wide : m_wide));
-    // A whole double beyond 32 bits is read back as a wide whole number, which prints all digits:
-    // it prints so before a reload too.
-    else if (magnitude > 2147483647.0 && magnitude <= 9007199254740992.0 && magnitude == std::floor(magnitude))
-        result.format("%.0f", magnitude);
     else
-        result.format("%.12g", magnitude);
+        result.format("%.12g", std::fabs(m_real));
     return result;
 }
 
