@@ -72,9 +72,9 @@ void MHeading::Serialize(CArchive& ar)
     if (ar.readInt32() > 1)
         throwFutureVersion();
     MSerializeHelper helper;
-    // One byte past the limit, so the loader still sees the text as too long and cuts it at a
-    // character boundary.
-    helper.load(ar, MDocumentCore::maxTextBytes + 1);
+    // A character (4 bytes at most) past the limit: cut on a whole character, a longer text stays
+    // longer than the limit, so the loader still cuts it there and logs it.
+    helper.load(ar, MDocumentCore::maxTextBytes + 4);
     helper.getString("Subtitle", subtitle);
     helper.getString("Title", title);
     helper.getString("NameLabel", nameLabel);

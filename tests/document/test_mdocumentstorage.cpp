@@ -723,17 +723,32 @@ TEST_F(MDocumentStorageTest, NoPayloadIsSavedThatTheReaderWouldRefuse)
 }
 
 // A heading text of megabytes is cut as it is read: what the loader holds is never more than a
-// byte past the limit, whatever the file announces.
+// character past the limit, whatever the file announces, and a cut never splits a character (half
+// of one would make the title read as an older encoding).
 TEST(MHeadingRead, LongTitleIsCutWhileReading)
 {
+    const QByteArray titles[] = {
+        QByteArray(4 << 20, 'a'),
+        QString(1 << 20, QChar(0xE9)).toUtf8(),
+        'a' + QString(1 << 20, QChar(0x20AC)).toUtf8(),
+        'a' + QByteArray("\xF0\x9D\x91\xA5").repeated(1 << 19),
+    };
+    for (const QByteArray& title : titles) {
+        MHeading heading;
+        heading.title = CString(title);
+        heading.subtitle = CString("Unit 5");
+        const QByteArray bytes = testsupport::storeBytes([&](CArchive& ar) { heading.Serialize(ar); });
+        MHeading read;
+        testsupport::loadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+        EXPECT_GT(read.title.length(), MDocument::maxTextBytes) << title.left(8).toHex().constData();
+        EXPECT_LE(read.title.length(), MDocument::maxTextBytes + 4) << title.left(8).toHex().constData();
+        EXPECT_TRUE(read.title.isValidUtf8()) << title.left(8).toHex().constData();
+        EXPECT_EQ(read.title.toByteArray(), title.left(read.title.length())) << title.left(8).toHex().constData();
+        EXPECT_EQ(read.subtitle, CString("Unit 5"));
+    }
     MHeading heading;
     heading.title = CString(QByteArray(4 << 20, 'a'));
-    heading.subtitle = CString("Unit 5");
     const QByteArray bytes = testsupport::storeBytes([&](CArchive& ar) { heading.Serialize(ar); });
-    MHeading read;
-    testsupport::loadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
-    EXPECT_EQ(read.title.length(), MDocument::maxTextBytes + 1);
-    EXPECT_EQ(read.subtitle, CString("Unit 5"));
     // A title announced longer than the data is damage, as before.
     QByteArray cut = bytes;
     cut.truncate(bytes.size() / 2);

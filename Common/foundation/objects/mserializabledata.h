@@ -81,8 +81,6 @@ public:
 private:
     friend class MSerializeHelper;
     friend std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar);
-// String values keep at most maxStringBytes bytes; the rest is passed over unread.
-std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar, int maxStringBytes);
     friend std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar, int maxStringBytes);
 
     // A loaded DATETIME keeps its stored seconds: making the local time costs a look at the zone

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace test_lineartextroundtrip {
 
@@ -23,14 +24,24 @@ bool undefined(const MExpression& e)
     return !simplified.isValid();
 }
 
-// Subscripts read from text are raw (x_[n^2] holds a power node): both sides simplified compare them.
-bool sameOnceSimplified(const MExpression& a, const MExpression& b)
+// The text keeps twelve significant digits of an approximate real (0.669432950082 of
+// 0.66943295008217): the engine's result is compared as its text holds it.
+void roundRealsToTheirText(MExpression& e)
 {
-    MExpression x(a);
-    MExpression y(b);
-    x.transform(MTransformOp::ExpandedForm);
-    y.transform(MTransformOp::ExpandedForm);
-    return x.isValid() && y.isValid() && x == y;
+    if (e.kind() == MExpression::TermLeaf) {
+        const MNumber& c = e.term().coefficientRef();
+        if (c.kind() == MNumber::Real && !c.isWideWhole()) {
+            MNumber printed(std::strtod(c.text().constData(), nullptr));
+            if (c.isImaginary())
+                printed.setImaginary();
+            MTerm term(e.term());
+            term.setCoefficient(printed);
+            e.setTerm(term);
+        }
+        return;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        roundRealsToTheirText(*e.child(i));
 }
 
 MExpression* leaf(const char* text)
@@ -101,6 +112,34 @@ TEST(LinearTextRoundTrip, DivisionResultReadsBackToItsValue)
     EXPECT_NEAR(got, 19.1, 1e-12) << text.constData();
 }
 
+// A subscript read from text is simplified at once, as the engine keeps its own: tidied as teacher
+// text is, the read term writes, hashes and compares as the one typed in normal form.
+TEST(LinearTextRoundTrip, SubscriptsAreSimplifiedWhenRead)
+{
+    struct Row
+    {
+        const char* typed;
+        const char* normal;
+    };
+    const Row rows[] = {
+        {"x_[2+1]", "x_3"},
+        {"x_[n+n]", "x_[2n]"},
+        {"5x_[n*n]", "5x_[n^2]"},
+        {"x_[2+1]x_3", "x_[3]x_[3]"},
+        {"a_[k+1-1]b", "a_[k]b"},
+    };
+    for (const Row& row : rows) {
+        MExpression typed(row.typed);
+        MExpression normal(row.normal);
+        ASSERT_TRUE(typed.isValid()) << row.typed;
+        typed.transform(MTransformOp::TidyLeaves);
+        normal.transform(MTransformOp::TidyLeaves);
+        EXPECT_STREQ(toLinearText(typed).constData(), toLinearText(normal).constData()) << row.typed;
+        EXPECT_EQ(typed.hash(), normal.hash()) << row.typed;
+        EXPECT_TRUE(typed == normal) << row.typed;
+    }
+}
+
 // What the engine makes from the corpus (expanded, divided, factored) is what the writer meets most.
 TEST(LinearTextRoundTrip, EngineResultsOverTheRandomCorpusReadBack)
 {
@@ -113,6 +152,7 @@ TEST(LinearTextRoundTrip, EngineResultsOverTheRandomCorpusReadBack)
         = {MTransformOp::ExpandedForm, MTransformOp::ExpandedFormWithDivision, MTransformOp::FactoredForm};
     int failures = 0;
     int checked = 0;
+    int withSubscripts = 0;
     for (int i = 0; i < count && failures < 20; ++i) {
         const MExpression tree = trees.tree(3);
         for (const MTransformOp op : operations) {
@@ -121,19 +161,19 @@ TEST(LinearTextRoundTrip, EngineResultsOverTheRandomCorpusReadBack)
             if (!e.isValid())
                 continue;
             const CString text = toLinearText(e);
-            // Left out until subscripts read from text are simplified as the engine's are: x_[n^2]
-            // comes back holding the power node n^2, which no longer equals the term n^2.
-            if (text.find("_[") >= 0)
-                continue;
             ++checked;
+            withSubscripts += text.find("_[") >= 0 ? 1 : 0;
             const MExpression back(text.constData());
-            const bool same = back.isValid() && (back == e || sameOnceSimplified(e, back) || (undefined(e) && undefined(back)));
+            MExpression printed(e);
+            roundRealsToTheirText(printed);
+            const bool same = back.isValid() && (back == printed || (undefined(e) && undefined(back)));
             EXPECT_TRUE(same) << "tree " << i << " after " << int(op) << ": " << text.constData()
                               << "\n  reads as " << toLinearText(back).constData();
             failures += same ? 0 : 1;
         }
     }
     EXPECT_GT(checked, count / 2);
+    EXPECT_GT(withSubscripts, 0);
 }
 
 } // namespace
