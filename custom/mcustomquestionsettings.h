@@ -46,7 +46,8 @@ struct MCustomQuestionSettings
     // generator would work for minutes.
     static constexpr int kMaxTextBytes = 100000;
     static constexpr int kMaxTextLines = 10000;
-    static constexpr int kMaxBracketDepth = 32;
+    // A subscript inside a subscript costs some 15 of the archive's 256 object levels.
+    static constexpr int kMaxBracketDepth = 12;
 };
 
 // The message for a text past a limit, empty when it keeps to them.  width is the width in twips

@@ -258,9 +258,12 @@ TEST(CustomEditor, TextsAtTheLimitsKeepAndTextsPastThemAreRefused)
             t += i ? QStringLiteral("\nLine") : QStringLiteral("Line");
         return t;
     };
+    // Subscripts inside subscripts: of what brackets make, the deepest nest of stored objects.
     const auto nested = [](int depth) {
-        return QStringLiteral("What is [") + QString(depth - 1, QLatin1Char('['))
-            + QStringLiteral("2+2") + QString(depth - 1, QLatin1Char(']')) + QStringLiteral("]?");
+        QString t = QStringLiteral("What is [");
+        for (int i = 1; i < depth; ++i)
+            t += QStringLiteral("x_[");
+        return t + QStringLiteral("2") + QString(depth, QLatin1Char(']')) + QStringLiteral("?");
     };
     const int maxLines = MCustomQuestionSettings::kMaxTextLines;
     const int maxDepth = MCustomQuestionSettings::kMaxBracketDepth;
@@ -282,8 +285,9 @@ TEST(CustomEditor, TextsAtTheLimitsKeepAndTextsPastThemAreRefused)
         bool stillOpen = false;
         QString message;
         whenShown(dialog, [&] {
-            dialog->editor(0)->setPlainText(c.question);
+            // The answer first: each change of a long question lays it out again.
             dialog->editor(1)->setPlainText(QStringLiteral("4"));
+            dialog->editor(0)->setPlainText(c.question);
             dialog->okButton()->click();
             stillOpen = dialog->isVisible();
             message = dialog->problemText();
