@@ -404,7 +404,9 @@ void MCustomQuestionOptions::refreshOnShow()
 void MCustomQuestionOptions::optionsChanged()
 {
     syncData(true);
-    checkTexts(false);
+    // A text past the limits is not laid out for the example: that is where the time would go.
+    if (!checkTexts(false) && m_overlong)
+        return;
     updateExamples();
 }
 
@@ -417,7 +419,10 @@ bool MCustomQuestionOptions::checkTexts(bool moveCursor)
 {
     auto* label = static_cast<QLabel*>(m_problemLabel);
     QString message;
-    const int field = firstUnreadText(&message);
+    int field = firstOverlongText(&message);
+    m_overlong = field >= 0;
+    if (!m_overlong)
+        field = firstUnreadText(&message);
     if (field < 0) {
         label->clear();
         label->hide();
@@ -425,7 +430,9 @@ bool MCustomQuestionOptions::checkTexts(bool moveCursor)
     }
     label->setText(message);
     label->show();
-    if (moveCursor) {
+    if (moveCursor && m_overlong) {
+        m_editors[field]->setFocus();
+    } else if (moveCursor) {
         const CString& text = field == 0 ? questionText : slotText(field - 1);
         int line = 1, column = 1;
         findUnreadBracketPart(text, &line, &column, nullptr);

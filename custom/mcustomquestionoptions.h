@@ -97,4 +97,6 @@ private:
     QMenu* m_mathMenu = nullptr;
     QWidget* m_insertionTarget = nullptr;
     bool m_textsConnected = false;
+    // The last check found a text past the limits.
+    bool m_overlong = false;
 };

@@ -1,5 +1,7 @@
 #include "mcustomquestionsettings.h"
 
+#include "custom/mcustomquestiongenerator.h"
+
 #include "notation/mbracketparts.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
@@ -7,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -35,17 +38,104 @@ bool MCustomQuestionSettings::anyWrongChoice() const
     return false;
 }
 
+namespace {
+
+const char* const kFields[MCustomQuestionSettings::kSlots + 1]
+    = {QT_TRANSLATE_NOOP("MCustomQuestionOptions", "The question"),
+        QT_TRANSLATE_NOOP("MCustomQuestionOptions", "The answer"),
+        // Named as the boxes are, not by a letter: the preview letters the answer first and the
+        // page shuffles, so no letter would stay true.
+        QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 1"),
+        QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 2"),
+        QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 3"),
+        QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 4")};
+
+// The deepest nesting of unescaped square brackets, as the highlighter and the splitter count them.
+int squareBracketDepth(const CString& text)
+{
+    int depth = 0;
+    int deepest = 0;
+    const char* p = text.constData();
+    for (int i = 0; i < text.length(); ++i) {
+        if (p[i] == '[' && (i == 0 || p[i - 1] != '\\'))
+            deepest = std::max(deepest, ++depth);
+        else if (p[i] == ']' && depth > 0)
+            --depth;
+    }
+    return deepest;
+}
+
+// Whether the laid-out list keeps within what the list and stack readers take back.
+bool fitsStoredShape(const MMathList& list)
+{
+    if (list.count() > MMathList::maxStoredItems)
+        return false;
+    for (int i = 0; i < list.count(); ++i) {
+        const MVerticalList* lines = list.itemAt(i)->verticalList();
+        if (!lines)
+            continue;
+        if (lines->lineCount() > MVerticalList::maxStoredLines)
+            return false;
+        for (int l = 0; l < lines->lineCount(); ++l)
+            if (!fitsStoredShape(*lines->lineAt(l)))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString overlongTextMessage(const QString& field, const CString& text, int width)
+{
+    using S = MCustomQuestionSettings;
+    auto tr = [](const char* s) { return QCoreApplication::translate("MCustomQuestionOptions", s); };
+    if (text.length() > S::kMaxTextBytes)
+        return tr("%1 is %2 characters long, but it can be at most %3.  Shorten it.")
+            .arg(field)
+            .arg(text.length())
+            .arg(S::kMaxTextBytes);
+    const int lines = int(std::count(text.constData(), text.constData() + text.length(), '\n')) + 1;
+    if (lines > S::kMaxTextLines)
+        return tr("%1 has %2 lines, but it can have at most %3.  Take out some lines.")
+            .arg(field)
+            .arg(lines)
+            .arg(S::kMaxTextLines);
+    const int depth = squareBracketDepth(text);
+    if (depth > S::kMaxBracketDepth)
+        return tr("%1 has square brackets nested %2 deep, but they can nest at most %3 deep.  Take "
+                  "out some of the inner brackets.")
+            .arg(field)
+            .arg(depth)
+            .arg(S::kMaxBracketDepth);
+    MMathList laidOut;
+    laidOut.setBracketText(text, width, nullptr);
+    if (!fitsStoredShape(laidOut))
+        return tr("%1 makes more than %2 lines or items on the page.  Shorten it.")
+            .arg(field)
+            .arg(MVerticalList::maxStoredLines);
+    return QString();
+}
+
+int MCustomQuestionSettings::firstOverlongText(QString* message) const
+{
+    for (int field = 0; field <= kSlots; ++field) {
+        const CString& text = field == 0 ? questionText : slotText(field - 1);
+        // The question's narrower layout makes the more lines.
+        const int width = field == 0 ? MCustomQuestionGenerator::questionWidth(false)
+                                     : MCustomQuestionGenerator::kChoiceWidth;
+        const QString why = overlongTextMessage(
+            QCoreApplication::translate("MCustomQuestionOptions", kFields[field]), text, width);
+        if (!why.isEmpty()) {
+            if (message)
+                *message = why;
+            return field;
+        }
+    }
+    return -1;
+}
+
 int MCustomQuestionSettings::firstUnreadText(QString* message) const
 {
-    static const char* const kFields[kSlots + 1]
-        = {QT_TRANSLATE_NOOP("MCustomQuestionOptions", "The question"),
-            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "The answer"),
-            // Named as the boxes are, not by a letter: the preview letters the answer first and the
-            // page shuffles, so no letter would stay true.
-            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 1"),
-            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 2"),
-            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 3"),
-            QT_TRANSLATE_NOOP("MCustomQuestionOptions", "Wrong choice 4")};
     for (int field = 0; field <= kSlots; ++field) {
         const CString& text = field == 0 ? questionText : slotText(field - 1);
         int line = 0, column = 0;

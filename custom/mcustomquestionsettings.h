@@ -37,7 +37,22 @@ struct MCustomQuestionSettings
     // The first text that does not read as bracket text, by the editor's field order (question,
     // answer, choices A to D): -1 when all read.  message tells where it fails.
     int firstUnreadText(QString* message) const;
+    // The first text past a limit below, in the same order; -1 when none is.  message tells what
+    // to shorten.
+    int firstOverlongText(QString* message) const;
+
+    // What a text may hold so that the file keeps the question it makes: the readers refuse longer
+    // stacks and lines, and the archive deeper nesting; and past them, the editor and the
+    // generator would work for minutes.
+    static constexpr int kMaxTextBytes = 100000;
+    static constexpr int kMaxTextLines = 10000;
+    // A subscript inside a subscript costs some 15 of the archive's 256 object levels.
+    static constexpr int kMaxBracketDepth = 12;
 };
+
+// The message for a text past a limit, empty when it keeps to them.  width is the width in twips
+// it is laid out to.
+QString overlongTextMessage(const QString& field, const CString& text, int width);
 
 // Where a bracket text fails to read: false when every maths part reads.  line and column are
 // 1-based and count characters; part is the maths part as typed.

@@ -184,6 +184,20 @@ void showReadOnlyNotice()
     dialog.exec();
 }
 
+namespace {
+qint64 gPayloadLimit = MAssignmentContainer::maxPayloadBytes;
+}
+
+qint64 MDocumentStorage::payloadLimit()
+{
+    return gPayloadLimit;
+}
+
+void MDocumentStorage::setPayloadLimit(qint64 bytes)
+{
+    gPayloadLimit = qBound(qint64(0), bytes, MAssignmentContainer::maxPayloadBytes);
+}
+
 QByteArray MDocumentStorage::payloadBytes()
 {
     m_storeFailed = false;
@@ -218,6 +232,7 @@ QByteArray MDocumentStorage::payloadBytes()
         m_storeFailed = true;
     }
     ar.detachDevice();
+    m_storedPayloadSize = bytes.size();
     return bytes;
 }
 
@@ -229,7 +244,7 @@ QByteArray MDocumentStorage::compressedPayload()
 bool MDocumentStorage::loadCompressedPayload(const QByteArray& bytes, bool showMessages)
 {
     QByteArray payload;
-    if (!MAssignmentContainer::uncompress(bytes, payload)) {
+    if (!MAssignmentContainer::uncompress(bytes, payload, payloadLimit())) {
         MAssignmentContainer::ReadResult result;
         result.outcome = MAssignmentContainer::Outcome::Corrupted;
         MLogFile::addFormatted(programLog(), MLogFile::Warning, "%s",
@@ -357,7 +372,7 @@ bool MDocumentStorage::Serialize(CArchive& ar)
     if (ar.isStoring()) {
         // The container is written either way, but a set that failed to store is reported.
         MAssignmentContainer::write(ar, compressedPayload());
-        return !m_storeFailed;
+        return !m_storeFailed && m_storedPayloadSize <= payloadLimit();
     }
     if (loadLegacy(ar))
         return true;
@@ -423,6 +438,13 @@ bool MDocumentStorage::saveToFile(const QString& path, QString* error)
     };
     if (m_storeFailed)
         return fail(trDoc("The assignment could not be written completely; the file was not changed."));
+    // The reader refuses a payload beyond its cap, so such a file would not open again.
+    if (m_storedPayloadSize > payloadLimit())
+        return fail(trDoc("This assignment takes %1 MB when stored, but a file can hold at most %2 MB.  "
+                          "Remove some question sets, or lower the number of questions in the largest "
+                          "ones, and save again; the file on disk was not changed.")
+                        .arg((m_storedPayloadSize + (1 << 20) - 1) >> 20)
+                        .arg((payloadLimit() + (1 << 20) - 1) >> 20));
     std::unique_ptr<MSaveDestination> file = saveDestinationFactory()
         ? saveDestinationFactory()(path)
         : std::make_unique<MSaveFileDestination>(path);

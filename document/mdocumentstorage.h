@@ -63,6 +63,11 @@ public:
     // Moves everything a loaded document holds into this one (the sets are replaced).
     void takeContentFrom(MDocument& other);
 
+    // The largest payload that is saved and opened (MAssignmentContainer::maxPayloadBytes); tests
+    // lower it to reach it with small documents.  Never raised above that cap.
+    static qint64 payloadLimit();
+    static void setPayloadLimit(qint64 bytes);
+
     // ---- Undo ----
     // Loads the snapshot into a fresh document and swaps it in only when it loaded; the answers
     // stay shown or hidden as they are, and no signal is emitted.
@@ -75,6 +80,8 @@ private:
     void copySettingsFrom(const MDocumentStorage& other);
 
     bool m_storeFailed = false;
+    // Bytes of the payload last stored, before compression.
+    qint64 m_storedPayloadSize = 0;
 };
 
 // Legacy physical sizes in twips to page codes: A4 within 72 twips, Legal 12240 x 20160, else Letter.

@@ -1,5 +1,7 @@
 #include "document/mheading.h"
 
+#include "document/mdocumentcore.h"
+
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
@@ -70,7 +72,9 @@ void MHeading::Serialize(CArchive& ar)
     if (ar.readInt32() > 1)
         throwFutureVersion();
     MSerializeHelper helper;
-    helper.load(ar);
+    // A character (4 bytes at most) past the limit: cut on a whole character, a longer text stays
+    // longer than the limit, so the loader still cuts it there and logs it.
+    helper.load(ar, MDocumentCore::maxTextBytes + 4);
     helper.getString("Subtitle", subtitle);
     helper.getString("Title", title);
     helper.getString("NameLabel", nameLabel);

@@ -837,18 +837,29 @@ void writeLinearTerm(const MTerm& t, std::string& out)
         if (v.exponent() == 0)
             continue;
         const bool named = isNamedSymbol(v.symbol());
-        if (!first && (named || keepApart))
+        // After the i of a coefficient a named symbol would be read as letters (iPI as i, P, I).
+        const bool afterImaginary = first && named && !number.empty() && isAsciiLetter(number.back());
+        if ((!first && (named || keepApart)) || afterImaginary)
             out += '*';
         out += named ? symbolName(v.symbol()) : std::string(1, v.symbol());
-        const CString subscript = v.subscriptText();
-        out += subscript.constData();
         std::string power;
         if (v.exponent() < 0)
             power = "^(" + std::to_string(v.exponent()) + ")";
         else if (v.exponent() > 1)
             power = "^" + std::to_string(v.exponent());
+        std::string subscript = v.subscriptText().constData();
+        // Before "^" the pre-pass would take the last digit or letter of x1 or x_n for the base, and
+        // the term reader 4x_[n] whole with its coefficient: the subscripted letter is a group.
+        if (!power.empty() && !subscript.empty()) {
+            if (subscript.back() != ']' && subscript.back() != '"')
+                subscript = "_[" + subscript.substr(subscript.front() == '_' ? 1 : 0) + "]";
+            const size_t letter = out.size() - (named ? std::strlen(symbolName(v.symbol())) : 1);
+            out.insert(letter, 1, '(');
+            subscript += ')';
+        }
+        out += subscript;
         out += power;
-        keepApart = named || !subscript.isEmpty() || !power.empty();
+        keepApart = named || !subscript.empty() || !power.empty();
         first = false;
     }
 }
@@ -871,6 +882,53 @@ void writeJoined(const MExpression& e, const char* separator, Form form, std::st
         first = false;
         writeChild(e, i, form, out, depth);
     }
+}
+
+// Whether the reader would cut the linear text of a leaf apart: at a "*" or "^" outside brackets and
+// quotes, or where its pre-pass puts a "*" after a group ((2.5*10^12)x).  Such a leaf needs brackets
+// of its own as a denominator or an exponent.
+bool leafTextSplits(const std::string& text)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == '(' || c == '[')
+            ++depth;
+        else if (c == ')' || c == ']')
+            --depth;
+        if (depth != 0)
+            continue;
+        if (c == '*' || c == '^')
+            return true;
+        if (c == ')' && i + 1 < text.size() && isLetterOrDigit(text[i + 1]))
+            return true;
+    }
+    return false;
+}
+
+// The children of a quotient; a leaf after the first that the reader would split is bracketed, or
+// 2 / 5t^2 would read as (2/5)t^2.
+void writeQuotient(const MExpression& e, Form form, std::string& out, int depth)
+{
+    out += '(';
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (i > 0)
+            out += " / ";
+        const MExpression* c = e.child(i);
+        if (!c)
+            continue;
+        std::string part;
+        writeNode(*c, form, part, depth + 1);
+        if (i > 0 && c->kind() == MExpression::TermLeaf && leafTextSplits(part))
+            part = "(" + part + ")";
+        out += part;
+    }
+    out += ')';
 }
 
 // The sign between the children of a sum, product or quotient.
@@ -945,6 +1003,16 @@ bool isPlainConstantBase(const MExpression& e)
     return t.isConstant(false, false) && !t.isImaginary() && !t.coefficientRef().isNegative();
 }
 
+// A number alone, or one pi or e alone: what the pre-pass takes whole as the base of "^".
+bool isBareConstantText(const MTerm& t)
+{
+    const MVariableList& vars = t.variables();
+    if (vars.isEmpty())
+        return true;
+    return vars.count() == 1 && vars.entryAt(0).exponent() == 1 && !vars.entryAt(0).hasSubscript()
+        && t.coefficientRef() == MNumber(1) && t.coefficientRef().kind() == MNumber::Integer;
+}
+
 bool hasLetterPower(const MTerm& t)
 {
     for (int i = 0; i < t.variables().count(); ++i) {
@@ -962,9 +1030,15 @@ bool isBarePowerOperand(const MExpression& operand, bool isBase, Form form)
     case MExpression::Sum:
         return true;
     case MExpression::TermLeaf:
-        // The linear writer's x^2 as an exponent would read as a power of the power.
-        if (!isBase && form == Form::Linear && hasLetterPower(operand.term()))
-            return false;
+        if (form == Form::Linear) {
+            // The linear writer's x^2 as an exponent would read as a power of the power, pi*x as a
+            // product; and a base 2pi or pi^2 keeps its brackets, which the pre-pass would not add.
+            std::string text;
+            writeLinearTerm(operand.term(), text);
+            if (!isBase)
+                return !hasLetterPower(operand.term()) && !leafTextSplits(text);
+            return isPlainConstantBase(operand) && isBareConstantText(operand.term());
+        }
         return !isBase || isPlainConstantBase(operand);
     case MExpression::Factorial:
     case MExpression::Permutations:
@@ -1045,9 +1119,14 @@ void writeNode(const MExpression& e, Form form, std::string& out, int depth)
     }
     const int kind = e.kind();
     switch (kind) {
+    case MExpression::Quotient:
+        if (form == Form::Linear) {
+            writeQuotient(e, form, out, depth);
+            return;
+        }
+        [[fallthrough]];
     case MExpression::Sum:
     case MExpression::Product:
-    case MExpression::Quotient:
         out += '(';
         writeJoined(e, infixSign(kind), form, out, depth);
         out += ')';

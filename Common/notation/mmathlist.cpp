@@ -19,8 +19,8 @@ KELBOR_IMPLEMENT_SERIAL(MMathList, CObject, 1)
 namespace {
 
 constexpr qint32 kListVersion = 1;
-// A stored list longer than this is damaged: no page holds that many items in one line.
-constexpr int kMaxStoredItems = 10000;
+// No page holds that many items in one line.
+constexpr int kMaxStoredItems = MMathList::maxStoredItems;
 
 // The leading spaces of the first item when it is text.
 void trimFirstText(MMathObject* item)

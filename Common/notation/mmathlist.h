@@ -31,6 +31,9 @@ class MMathList
 {
     KELBOR_DECLARE_SERIAL(MMathList)
 public:
+    // A stored list longer than this is refused as damaged; commands that build lists keep to it.
+    static constexpr int maxStoredItems = 10000;
+
     MMathList() = default;
     explicit MMathList(const MMathObject& item);
     MMathList(const MMathList& other);

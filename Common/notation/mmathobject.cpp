@@ -967,7 +967,26 @@ const bool kSubscriptReadersInstalled = [] {
     MSubscript::Readers readers;
     readers.read = [](CArchive& ar) -> std::unique_ptr<MSubscript> { return MMathObject::read(ar); };
     readers.fromLinearText = [](const CString& text) -> std::unique_ptr<MSubscript> {
-        return MMathObject::fromLinearText(text);
+        // Subscripts being read on this thread: the ones inside a subscript are read with it.
+        static thread_local int reading = 0;
+        struct Reading
+        {
+            Reading() { ++reading; }
+            ~Reading() { --reading; }
+            Reading(const Reading&) = delete;
+            Reading& operator=(const Reading&) = delete;
+        };
+        std::unique_ptr<MMathObject> subscript;
+        {
+            const Reading inside;
+            subscript = MMathObject::fromLinearText(text);
+        }
+        // Simplified as the lists' own operations simplify theirs (a term read from text is marked
+        // normal, so x_[2+1] would stay apart from the engine's x_[3]), and like them only the
+        // outermost: simplifying every level of a nest again multiplies the work with its depth.
+        if (subscript && reading == 0)
+            subscript->simplifyAsSubscript(MTransformOp::ShortestForm);
+        return subscript;
     };
     readers.fromText = [](const CString& text) -> std::unique_ptr<MSubscript> {
         return std::make_unique<MMathObject>(text);

@@ -21,8 +21,7 @@ KELBOR_IMPLEMENT_SERIAL(MVerticalList, CObject, 1)
 namespace {
 
 constexpr qint32 kVerticalListVersion = 3;
-// A stored stack taller than this is damaged.
-constexpr int kMaxStoredLines = 10000;
+constexpr int kMaxStoredLines = MVerticalList::maxStoredLines;
 // Braces reach this much (in two-hundredths) beyond the stack, so their points clear the lines.
 constexpr int kBraceStretch = 230;
 // Stretched delimiters are drawn this many percent wider than their natural glyph.

@@ -62,13 +62,16 @@ bool exactProduct(qint64 a, qint64 b, qint64 c, qint64 d, qint64& num, qint64& d
     return !__builtin_mul_overflow(a / g1, c / g2, &num) && !__builtin_mul_overflow(b / g2, d / g1, &den);
 }
 
-// Whole numbers up to 2^53 in size are held exactly by a double.
-constexpr double kExactDoubleLimit = 9007199254740992.0;
+// Below 10^12 "%.12g" writes every digit of a whole double, so a plain real record of one shows
+// the same whether it is read as the whole number or as the approximate real: such a record is read
+// as the whole number.  From 10^12 on the two print differently, and the plain record stays the
+// approximate real's.
+constexpr double kAllDigitsLimit = 1e12;
 
-// A double whose value is a whole number beyond 32 bits and within the exact range of doubles.
-bool isWideWholeDouble(double x)
+// A double the plain record gives back as a whole number beyond 32 bits.
+bool readsBackWhole(double x)
 {
-    return std::fabs(x) > 2147483647.0 && std::fabs(x) <= kExactDoubleLimit && x == std::floor(x);
+    return std::fabs(x) > 2147483647.0 && std::fabs(x) < kAllDigitsLimit && x == std::floor(x);
 }
 
 // The class of a kind in the arithmetic tables: 0 real, 1 fraction kinds, 2 integer.
@@ -790,10 +793,11 @@ quint32 MNumber::hash() const
 
 void writeNumber(CArchive& ar, const MNumber& number)
 {
-    // Only a whole number that the double cannot hold needs the exact value beside it; up to 2^53 the
-    // record is the one it always was, and reading gives back the whole number.
+    // A whole number the plain record would not give back (one of 13 digits or more, or one the
+    // double rounds, as 2^53 + 1 to 2^53) carries its exact value beside the double.
     qint64 whole = 0;
-    const bool exactValue = number.isWideWhole() && number.wholeValue(whole) && !isWideWholeDouble(number.real());
+    const bool exactValue = number.isWideWhole() && number.wholeValue(whole)
+        && !(readsBackWhole(number.real()) && qint64(number.real()) == whole);
     ar.writeInt32(number.kind() + 1000);
     ar.writeInt32(exactValue ? 3 : 2);
     ar.writeInt32(number.isImaginary() ? 1 : 0);
@@ -845,8 +849,7 @@ void readNumber(CArchive& ar, MNumber& number)
     switch (result.m_kind) {
     case MNumber::Real:
         result.m_real = ar.readDouble();
-        // A whole real beyond 32 bits that the double holds exactly is that whole number.
-        result.m_wide = isWideWholeDouble(result.m_real) ? qint64(result.m_real) : 0;
+        result.m_wide = readsBackWhole(result.m_real) ? qint64(result.m_real) : 0;
         if (wide) {
             const qint64 whole = ar.readInt64();
             // The exact value must be a wide one and the double its rounding.

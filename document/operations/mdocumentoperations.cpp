@@ -430,15 +430,93 @@ bool regroupByDirections(MDocument& document)
     return changed;
 }
 
-bool scrambleAcrossSets(MDocument& document, QList<MGenerator*>& sets)
+namespace {
+
+// A shuffle drawn before anything moves, so that one that would make more sets than a file holds
+// is refused with the document untouched.  Consolidation merges sets of equal settings, so the
+// questions are labelled by the first set of their settings.
+struct ScramblePlan
 {
+    bool shuffles = false;
+    // Question k of the consolidated order goes to place k of the shuffled one: order[k].
+    QVector<int> order;
+    // The sets the scramble adds: runs of one set after its first become copies.
+    int addedSets = 0;
+    // Sets that consolidation removes.
+    int mergedSets = 0;
+};
+
+ScramblePlan planScramble(const QList<MGenerator*>& sets)
+{
+    ScramblePlan plan;
     if (sets.isEmpty() || (sets.size() == 1 && sets.first()->questionCount() == 1))
+        return plan;
+    plan.shuffles = true;
+    QHash<QByteArray, int> groupOfKey;
+    QVector<int> groupSize;
+    for (MGenerator* s : sets) {
+        int group = -1;
+        if (!isCustomQuestionSet(*s)) {
+            const QByteArray key = s->bytesWithoutQuestions();
+            group = groupOfKey.value(key, -1);
+            if (group < 0)
+                groupOfKey.insert(key, groupSize.size());
+            else
+                ++plan.mergedSets;
+        }
+        if (group < 0) {
+            group = groupSize.size();
+            groupSize.append(0);
+        }
+        groupSize[group] += s->questionCount();
+    }
+    QVector<int> labels;
+    int groupsWithQuestions = 0;
+    for (int g = 0; g < groupSize.size(); ++g) {
+        groupsWithQuestions += groupSize[g] > 0 ? 1 : 0;
+        labels.insert(labels.size(), groupSize[g], g);
+    }
+    const int n = labels.size();
+    plan.order.resize(n);
+    for (int k = 0; k < n; ++k)
+        plan.order[k] = k;
+    for (int i = 0; i < n - 1; ++i) {
+        const int j = randomInt(i, n - 1);
+        if (i != j)
+            std::swap(plan.order[i], plan.order[j]);
+    }
+    int runs = 0;
+    for (int k = 0; k < n; ++k)
+        runs += (k == 0 || labels[plan.order[k]] != labels[plan.order[k - 1]]) ? 1 : 0;
+    plan.addedSets = runs - groupsWithQuestions;
+    return plan;
+}
+
+bool refuseOverfullScramble(const MDocument& document, const QList<ScramblePlan>& plans)
+{
+    qint64 total = document.setCount();
+    for (const ScramblePlan& p : plans)
+        total += p.addedSets - p.mergedSets;
+    if (total <= MDocument::maxSetsPerFile)
+        return false;
+    MDocument::showMessage(MDocument::tooManySetsTitle(),
+        QCoreApplication::translate("MDocument",
+            "Scrambling would split the questions into %1 question sets, but an assignment can hold "
+            "at most %2.  Scramble within sets, or remove some question sets first.")
+            .arg(total)
+            .arg(MDocument::maxSetsPerFile));
+    return true;
+}
+
+bool applyScramble(MDocument& document, QList<MGenerator*>& sets, const ScramblePlan& plan)
+{
+    if (!plan.shuffles)
         return false;
     consolidateSets(document, sets);
 
     const QList<MGenerator*> holding = sets;
     sets.clear();
-    QVector<std::pair<MQuestion*, MGenerator*>> sequence;
+    QVector<std::pair<MQuestion*, MGenerator*>> consolidated;
     QList<MGenerator*> empty;
     for (MGenerator* s : holding) {
         if (s->questionCount() == 0)
@@ -446,14 +524,13 @@ bool scrambleAcrossSets(MDocument& document, QList<MGenerator*>& sets)
         CObList taken;
         s->moveQuestionsTo(taken);
         for (ListPosition pos = taken.headPosition(); pos;)
-            sequence.append({static_cast<MQuestion*>(taken.nextValue(pos)), s});
+            consolidated.append({static_cast<MQuestion*>(taken.nextValue(pos)), s});
     }
-    const int n = sequence.size();
-    for (int i = 0; i < n - 1; ++i) {
-        const int j = randomInt(i, n - 1);
-        if (i != j)
-            std::swap(sequence[i], sequence[j]);
-    }
+    Q_ASSERT(consolidated.size() == plan.order.size());
+    QVector<std::pair<MQuestion*, MGenerator*>> sequence;
+    sequence.reserve(consolidated.size());
+    for (const int k : plan.order)
+        sequence.append(consolidated[k]);
 
     QSet<MGenerator*> used;
     MGenerator* current = nullptr;
@@ -481,6 +558,16 @@ bool scrambleAcrossSets(MDocument& document, QList<MGenerator*>& sets)
     return true;
 }
 
+} // namespace
+
+bool scrambleAcrossSets(MDocument& document, QList<MGenerator*>& sets)
+{
+    const ScramblePlan plan = planScramble(sets);
+    if (refuseOverfullScramble(document, {plan}))
+        return false;
+    return applyScramble(document, sets, plan);
+}
+
 bool scrambleAll(MDocument& document)
 {
     QList<MGenerator*> sets = documentSets(document);
@@ -496,21 +583,26 @@ bool scrambleByDirections(MDocument& document)
     const QList<MGenerator*> all = documentSets(document);
     if (all.isEmpty() || (all.size() == 1 && all.first()->questionCount() == 1))
         return false;
-    QList<MGenerator*> finished;
-    QList<MGenerator*> group;
+    QList<QList<MGenerator*>> groups;
     QString groupKey;
     for (MGenerator* s : all) {
         const QString key = directionsKey(*s);
-        if (!group.isEmpty() && key != groupKey) {
-            scrambleAcrossSets(document, group);
-            finished.append(group);
-            group.clear();
-        }
-        group.append(s);
+        if (groups.isEmpty() || key != groupKey)
+            groups.append(QList<MGenerator*>());
+        groups.last().append(s);
         groupKey = key;
     }
-    scrambleAcrossSets(document, group);
-    finished.append(group);
+    // Every group is drawn before any moves, so that the whole command is refused or done.
+    QList<ScramblePlan> plans;
+    for (const QList<MGenerator*>& group : groups)
+        plans.append(planScramble(group));
+    if (refuseOverfullScramble(document, plans))
+        return false;
+    QList<MGenerator*> finished;
+    for (int g = 0; g < groups.size(); ++g) {
+        applyScramble(document, groups[g], plans[g]);
+        finished.append(groups[g]);
+    }
     setDocumentSets(document, finished);
     document.renumberQuestions();
     return true;

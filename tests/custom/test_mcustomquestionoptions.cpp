@@ -6,6 +6,9 @@
 #include "custom/mmathtextwidgets.h"
 #include "framework/mexpquestion.h"
 #include "notation/mmathlist.h"
+#include "foundation/objects/carchive.h"
+
+#include "archivesupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace test_mcustomquestionoptions {
 
@@ -287,6 +291,75 @@ TEST(CustomEditor, BoxesThatShowAllTheirLinesHaveNoScrollArrows)
     dialog->editor(0)->setPlainText(QStringLiteral("short"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog->editor(0)->verticalScrollBar()->isVisible());
+}
+
+// Whatever the editor accepts, the file keeps: texts at each limit make a question that stores and
+// reads back equal; one past it is refused by OK at once, with a message that says what to shorten.
+TEST(CustomEditor, TextsAtTheLimitsKeepAndTextsPastThemAreRefused)
+{
+    const auto lines = [](int n) {
+        QString t;
+        for (int i = 0; i < n; ++i)
+            t += i ? QStringLiteral("\nLine") : QStringLiteral("Line");
+        return t;
+    };
+    // Subscripts inside subscripts: of what brackets make, the deepest nest of stored objects.
+    const auto nested = [](int depth) {
+        QString t = QStringLiteral("What is [");
+        for (int i = 1; i < depth; ++i)
+            t += QStringLiteral("x_[");
+        return t + QStringLiteral("2") + QString(depth, QLatin1Char(']')) + QStringLiteral("?");
+    };
+    const int maxLines = MCustomQuestionSettings::kMaxTextLines;
+    const int maxDepth = MCustomQuestionSettings::kMaxBracketDepth;
+    struct Case
+    {
+        QString question;
+        const char* refusal; // null: accepted
+    };
+    const Case cases[] = {
+        {lines(maxLines), nullptr},
+        {lines(maxLines + 1), "lines"},
+        {nested(maxDepth), nullptr},
+        {nested(maxDepth + 1), "nested"},
+        {QString(MCustomQuestionSettings::kMaxTextBytes + 1, QLatin1Char('a')), "characters long"},
+    };
+    for (const Case& c : cases) {
+        MCustomQuestionGenerator set;
+        auto* dialog = static_cast<MCustomQuestionOptions*>(set.optionsDialog());
+        bool stillOpen = false;
+        QString message;
+        whenShown(dialog, [&] {
+            // The answer first: each change of a long question lays it out again.
+            dialog->editor(1)->setPlainText(QStringLiteral("4"));
+            dialog->editor(0)->setPlainText(c.question);
+            dialog->okButton()->click();
+            stillOpen = dialog->isVisible();
+            message = dialog->problemText();
+            if (stillOpen)
+                dialog->reject();
+        });
+        set.edit(0, 1, 0, CString("Add && Continue"));
+        const std::string what = c.question.left(30).toStdString();
+        if (c.refusal) {
+            EXPECT_TRUE(stillOpen) << what;
+            EXPECT_TRUE(message.contains(QLatin1String(c.refusal))) << what << ": " << qPrintable(message);
+            EXPECT_EQ(set.questionCount(), 0) << what;
+            continue;
+        }
+        EXPECT_FALSE(stillOpen) << what << ": " << qPrintable(message);
+        ASSERT_EQ(set.questionCount(), 1) << what;
+        const QByteArray bytes = testsupport::storeBytes([&](CArchive& ar) { ar.writeObject(&set); });
+        std::unique_ptr<CObject> read;
+        testsupport::loadBytes(bytes, [&](CArchive& ar) { read.reset(ar.readObject()); });
+        auto* back = dynamic_cast<MCustomQuestionGenerator*>(read.get());
+        ASSERT_NE(back, nullptr) << what;
+        ASSERT_EQ(back->questionCount(), 1) << what;
+        EXPECT_TRUE(static_cast<const MExpQuestion*>(back->questionAt(0))->problem()
+            == static_cast<const MExpQuestion*>(set.questionAt(0))->problem())
+            << what;
+        EXPECT_EQ(back->questionText, set.questionText) << what;
+    }
 }
 
 TEST(CustomEditor, AddsOneQuestionTypedInTheDialog)

@@ -689,6 +689,82 @@ TEST_F(MDocumentStorageTest, NoFileIsSavedThatTheLoaderWouldRefuse)
     EXPECT_TRUE(messages.empty());
 }
 
+// The payload cap of the reader holds for the writer too: a payload at it saves and opens, one
+// byte more is refused before the file is touched, with a message that says what to remove.
+TEST_F(MDocumentStorageTest, NoPayloadIsSavedThatTheReaderWouldRefuse)
+{
+    struct LimitBack
+    {
+        ~LimitBack() { MDocument::setPayloadLimit(MAssignmentContainer::maxPayloadBytes); }
+    } limitBack;
+    // No clock in the payload, so its size is the same at each save.
+    setDocumentSaveClock([] { return QDateTime(QDate(2026, 3, 1), QTime(9, 0)); });
+    for (int i = 0; i < 40; ++i)
+        addFixedSet(document, "Solve.", 3, 900);
+    const qint64 size = document.payloadBytes().size();
+    MDocument::setPayloadLimit(size);
+    QString error;
+    ASSERT_TRUE(document.saveToFile(path("limit.zt-qmr"), &error)) << error.toStdString();
+    MDocument opened;
+    ASSERT_TRUE(opened.openFile(path("limit.zt-qmr"), &error)) << error.toStdString();
+    EXPECT_EQ(opened.setCount(), 40);
+
+    QFile before(path("limit.zt-qmr"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = before.readAll();
+    before.close();
+    addFixedSet(document, "Solve.", 1, 900);
+    document.setModified(true);
+    EXPECT_FALSE(document.saveToFile(path("limit.zt-qmr"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Remove some question sets"))) << error.toStdString();
+    EXPECT_TRUE(document.isModified());
+    QFile after(path("limit.zt-qmr"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), oldBytes);
+    // What the writer refused the reader refuses too: nothing past the limit is ever on disk.
+    MDocument::setPayloadLimit(MAssignmentContainer::maxPayloadBytes);
+    ASSERT_TRUE(document.saveToFile(path("big.zt-qmr"), &error)) << error.toStdString();
+    MDocument::setPayloadLimit(size);
+    MDocument refused;
+    EXPECT_FALSE(refused.openFile(path("big.zt-qmr")));
+    messages.clear();
+    setDocumentSaveClock(nullptr);
+}
+
+// A heading text of megabytes is cut as it is read: what the loader holds is never more than a
+// character past the limit, whatever the file announces, and a cut never splits a character (half
+// of one would make the title read as an older encoding).
+TEST(MHeadingRead, LongTitleIsCutWhileReading)
+{
+    const QByteArray titles[] = {
+        QByteArray(4 << 20, 'a'),
+        QString(1 << 20, QChar(0xE9)).toUtf8(),
+        'a' + QString(1 << 20, QChar(0x20AC)).toUtf8(),
+        'a' + QByteArray("\xF0\x9D\x91\xA5").repeated(1 << 19),
+    };
+    for (const QByteArray& title : titles) {
+        MHeading heading;
+        heading.title = CString(title);
+        heading.subtitle = CString("Unit 5");
+        const QByteArray bytes = testsupport::storeBytes([&](CArchive& ar) { heading.Serialize(ar); });
+        MHeading read;
+        testsupport::loadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+        EXPECT_GT(read.title.length(), MDocument::maxTextBytes) << title.left(8).toHex().constData();
+        EXPECT_LE(read.title.length(), MDocument::maxTextBytes + 4) << title.left(8).toHex().constData();
+        EXPECT_TRUE(read.title.isValidUtf8()) << title.left(8).toHex().constData();
+        EXPECT_EQ(read.title.toByteArray(), title.left(read.title.length())) << title.left(8).toHex().constData();
+        EXPECT_EQ(read.subtitle, CString("Unit 5"));
+    }
+    MHeading heading;
+    heading.title = CString(QByteArray(4 << 20, 'a'));
+    const QByteArray bytes = testsupport::storeBytes([&](CArchive& ar) { heading.Serialize(ar); });
+    // A title announced longer than the data is damage, as before.
+    QByteArray cut = bytes;
+    cut.truncate(bytes.size() / 2);
+    MHeading damaged;
+    EXPECT_THROW(testsupport::loadBytes(cut, [&](CArchive& ar) { damaged.Serialize(ar); }), MArchiveException);
+}
+
 TEST_F(MDocumentStorageTest, TextsLongerThanAPageShowsAreCutWhenOpened)
 {
     // Two-byte characters after one byte: the cut must fall between characters.

@@ -25,6 +25,21 @@ constexpr quint32 largestSpare = 1u << 17;
 // loads through an archive of its own inside the outer one.
 thread_local int t_threadDepth = 0;
 
+// The length of a cut UTF-8 text without the character the cut left incomplete at its end.  A
+// text that is no UTF-8 before that point (Windows-1252) keeps every byte.
+int wholeCharacterLength(const char* bytes, int length)
+{
+    int lead = length - 1;
+    while (lead > 0 && lead > length - 4 && (static_cast<unsigned char>(bytes[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0)
+        return length;
+    const unsigned char c = static_cast<unsigned char>(bytes[lead]);
+    const int need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const bool incomplete = (c & 0xC0) != 0x80 && length - lead < need;
+    return incomplete && CString::isValidUtf8(bytes, lead) ? lead : length;
+}
+
 bool hasHighByte(const char* bytes, int length)
 {
     int i = 0;
@@ -337,20 +352,38 @@ void CArchive::writeString(const CString& text)
 
 void CArchive::readString(CString& text)
 {
-    const int announced = readStringLength();
+    readString(text, INT_MAX);
+}
+
+void CArchive::readString(CString& text, int maxBytes)
+{
+    const int stored = readStringLength();
+    const int announced = qMin(stored, qMax(maxBytes, 0));
     text.m_locked = false;
     // The prefix comes from the data: never allocate more than the device can still deliver.
     const int length
         = announced <= m_readEnd - m_readCur ? announced : int(qMin<qint64>(announced, bytesLeft()));
+    int got = 0;
     if (length <= 0) {
         text.empty();
+    } else {
+        if (text.m_capacity < length + 1) {
+            text.releaseBuffer();
+            text.growTo(length + 1);
+        }
+        got = readRaw(text.m_data, length);
+    }
+    if (got == length && stored > announced) {
+        // A text that runs past the data is damaged, as it is when read whole.
+        if (!skipRaw(qint64(stored) - announced)) {
+            skipRaw(bytesLeft());
+            m_readPastEnd = true;
+        }
+        // Half a character would make a UTF-8 text look like an older encoding below.
+        got = wholeCharacterLength(text.m_data, got);
+    }
+    if (length <= 0)
         return;
-    }
-    if (text.m_capacity < length + 1) {
-        text.releaseBuffer();
-        text.growTo(length + 1);
-    }
-    const int got = readRaw(text.m_data, length);
     text.m_length = got;
     text.m_data[got] = 0;
     // Texts of older documents may be Windows-1252; plain ASCII needs no closer look.

@@ -123,6 +123,9 @@ public:
     int readStringLength();
     void writeString(const CString& text);
     void readString(CString& text);
+    // Keeps at most maxBytes bytes of the stored text, ending on a whole UTF-8 character, and passes
+    // over the rest unread, so a text of hundreds of megabytes costs no more than its kept part.
+    void readString(CString& text, int maxBytes);
 
     // Objects.  writeObject writes a back-reference when the address was stored before; for
     // shared fields, read with readObject or readSharedObjectOf.

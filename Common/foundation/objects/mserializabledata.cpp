@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <cstdarg>
+#include <climits>
 
 namespace {
 
@@ -377,6 +378,11 @@ CString serializableTypeName(qint32 type)
 
 std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar)
 {
+    return loadSerializableDatum(ar, INT_MAX);
+}
+
+std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar, int maxStringBytes)
+{
     using Data = MSerializableData;
     if (!ar.isLoading())
         return nullptr;
@@ -403,7 +409,7 @@ std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar)
         break;
     case Data::StringType: {
         CString text;
-        ar.readString(text);
+        ar.readString(text, maxStringBytes);
         value = std::move(text);
         break;
     }
@@ -688,6 +694,11 @@ bool MSerializeHelper::store(CArchive& ar) const
 
 bool MSerializeHelper::load(CArchive& ar)
 {
+    return load(ar, INT_MAX);
+}
+
+bool MSerializeHelper::load(CArchive& ar, int maxStringBytes)
+{
     if (!ar.isLoading())
         return false;
     trace(MLogFile::Debug, "Helper - Loading - Begin");
@@ -705,7 +716,7 @@ bool MSerializeHelper::load(CArchive& ar)
         requireData(ar);
         ar.requireItems(count, smallestDatumBytes);
         for (qint32 i = 0; i < count; ++i) {
-            std::unique_ptr<MSerializableData> datum = loadSerializableDatum(ar);
+            std::unique_ptr<MSerializableData> datum = loadSerializableDatum(ar, maxStringBytes);
             if (datum)
                 append(datum.release());
         }

@@ -81,6 +81,7 @@ public:
 private:
     friend class MSerializeHelper;
     friend std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar);
+    friend std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar, int maxStringBytes);
 
     // A loaded DATETIME keeps its stored seconds: making the local time costs a look at the zone
     // (which may mean reading the zone file), so it is made only when the value is asked for.
@@ -109,6 +110,8 @@ CString serializableTypeName(qint32 type);
 // Reads one datum record.  Null for a version other than 1 (logged) and for a type this program
 // does not know (its value is skipped).  Damaged data raises an MArchiveException.
 std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar);
+// String values keep at most maxStringBytes bytes; the rest is passed over unread.
+std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar, int maxStringBytes);
 
 // The bag: a list of datums that it owns.  Puts append even when the key exists; gets find the
 // first datum of the asked type with the key, in list order, and leave the output alone (false)
@@ -160,6 +163,8 @@ public:
     // Replaces the content with the record read; false (logged) for a loading version other than 1
     // or a storing archive.  Damaged data raises an MArchiveException.
     bool load(CArchive& ar);
+    // As load, string values kept to at most maxStringBytes bytes each as they are read.
+    bool load(CArchive& ar, int maxStringBytes);
 
 private:
     MSerializableData* findMutable(const char* key, qint32 type) const;

@@ -723,8 +723,8 @@ TEST(MNumberTest, WholeNumbersAreWrittenInFullAndStoredExactly)
     EXPECT_EQ(n.decimalPlaces(), 0);
     EXPECT_EQ(n.integerPart(), INT_MIN);
 
-    // Up to 2^53 the double holds the whole number: the record is the one a real always had, and
-    // reading it gives the whole number back.  Beyond, version 3 adds the exact value.
+    // Below 10^12 the record is the one a real always had, and reading it gives the whole number
+    // back.  From 10^12 on, version 3 adds the exact value.
     const QByteArray bytes = store(whole(4294967296));
     EXPECT_EQ(testsupport::toHex(bytes),
         testsupport::toHex(testsupport::fromHex("E9030000 02000000 00000000 000000000000F041")));
@@ -749,6 +749,9 @@ TEST(MNumberTest, WholeNumbersAreWrittenInFullAndStoredExactly)
         {"01000000 000000000000F041", "whole 4294967296"}, // the oldest record too
         {"E9030000 02000000 00000000 0000000000005043", "real 18014398509481984"}, // 2^54: approximate
         {"E9030000 02000000 00000000 000000000000E041", "whole 2147483648"}, // 2^31
+        {"E9030000 02000000 00000000 00E0FFA1941A6D42", "whole 999999999999"},
+        {"E9030000 02000000 00000000 000000A2941A6D42", "real 1000000000000"}, // prints as 1e+12
+        {"E9030000 02000000 00000000 0000000000004043", "real 9007199254740992"}, // 2^53
         {"E9030000 02000000 00000000 000008000000F041", "real 4294967296.5"}, // not whole
     };
     for (const Read& r : reads) {
@@ -768,6 +771,52 @@ TEST(MNumberTest, WholeNumbersAreWrittenInFullAndStoredExactly)
         EXPECT_THROW(load(testsupport::fromHex(hex), m), MArchiveException) << hex;
         EXPECT_EQ(show(m), "frac 1/3") << hex;
     }
+}
+
+// Whole numbers at the edge of what a double holds: the record keeps the exact value (2^53 + 1
+// rounds to the whole double 2^53, so the double alone would lose it).
+TEST(MNumberTest, WholeNumbersNearTwoTo53KeepValueAndTextThroughTheRecord)
+{
+    const qint64 two53 = qint64(1) << 53;
+    const qint64 values[] = {two53 - 1, two53, two53 + 1, -(two53 + 1), two53 + 3, (qint64(1) << 60) + 1};
+    for (const qint64 v : values) {
+        MNumber back = frac(1, 3);
+        load(store(whole(v)), back);
+        EXPECT_EQ(exactShow(back), exactShow(whole(v))) << v;
+        EXPECT_STREQ(back.text().constData(), whole(v).text().constData()) << v;
+    }
+}
+
+// A number shows after a store and reload as it showed before: an approximate real of 13 digits
+// or more keeps its power of ten, and a whole number keeps every digit and stays exact.
+TEST(MNumberTest, LargeWholeValuesPrintTheSameAfterAReload)
+{
+    const qint64 two53 = qint64(1) << 53;
+    const MNumber numbers[] = {
+        MNumber(1e12), MNumber(-1e12), MNumber(123456789012345.0), MNumber(double(two53)),
+        MNumber(999999999999.0), MNumber(3e9),
+        whole(1000000000000), whole(-1000000000000), whole(123456789012345), whole(two53),
+        whole(999999999999), whole(3000000000), whole(2000000000000, true),
+    };
+    for (const MNumber& n : numbers) {
+        MNumber back = frac(1, 3);
+        load(store(n), back);
+        const std::string name = show(n);
+        EXPECT_STREQ(back.text().constData(), n.text().constData()) << name;
+        EXPECT_STREQ(back.markup(MarkupFormat::Latex).constData(), n.markup(MarkupFormat::Latex).constData())
+            << name;
+        EXPECT_EQ(back.digitCount(), n.digitCount()) << name;
+        qint64 want = 0, got = 0;
+        if (n.wholeValue(want)) {
+            ASSERT_TRUE(back.wholeValue(got)) << name;
+            EXPECT_EQ(got, want) << name;
+        }
+    }
+    // The approximate real stays approximate where it would otherwise print differently.
+    MNumber back = frac(1, 3);
+    load(store(MNumber(-1e12)), back);
+    EXPECT_FALSE(back.isWideWhole());
+    EXPECT_STREQ(back.markup(MarkupFormat::Latex).constData(), "-1\\times10^{12}");
 }
 
 } // namespace test_mnumber

@@ -11,6 +11,7 @@
 #include "framework/mreadonlygenerator.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <cmath>
@@ -401,6 +402,54 @@ TEST_F(OperationsTest, ScrambleByDirectionsMixesOnlyConsecutiveRuns)
     }
     document.resetToNew();
     EXPECT_FALSE(scrambleByDirections(document));
+}
+
+// A scramble that would split the questions into more sets than a file holds is refused before
+// anything moves; one that keeps to the cap saves and opens again.
+TEST_F(OperationsTest, ScrambleAllKeepsToTheSetsAFileHolds)
+{
+    Messages messages;
+    const int cap = MDocument::maxSetsPerFile;
+    // At the cap: sets of one question each come back as as many sets.
+    for (int i = 0; i < cap; ++i)
+        opstest::addSet(document, "S", "Solve.", 1, 100 + i);
+    seedRandom(3);
+    ASSERT_TRUE(scrambleAll(document));
+    EXPECT_EQ(document.setCount(), cap);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scrambled.zt-qmr"));
+    QString error;
+    ASSERT_TRUE(document.saveToFile(file, &error)) << error.toStdString();
+    MDocument opened;
+    ASSERT_TRUE(opened.openFile(file, &error)) << error.toStdString();
+    EXPECT_EQ(opened.setCount(), cap);
+    EXPECT_EQ(opened.totalQuestionCount(), cap);
+
+    // One set of two among them: unless its two questions land side by side, one set too many.
+    document.resetToNew();
+    for (int i = 0; i < cap - 1; ++i)
+        opstest::addSet(document, "S", "Solve.", 1, 100 + i);
+    opstest::addSet(document, "T", "Solve.", 2, 50);
+    int refused = 0;
+    for (unsigned seed : {1u, 2u, 4u}) {
+        const QString before = opstest::layout(document);
+        messages.texts.clear();
+        seedRandom(seed);
+        if (scrambleAll(document)) {
+            EXPECT_LE(document.setCount(), cap) << seed;
+            EXPECT_TRUE(messages.texts.isEmpty()) << seed;
+            break;
+        }
+        ++refused;
+        EXPECT_EQ(opstest::layout(document), before) << seed;
+        EXPECT_EQ(document.setCount(), cap);
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("5001"))) << messages.texts.first().toStdString();
+        EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("5000")));
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_FALSE(scrambleByDirections(document) && document.setCount() > cap);
 }
 
 // ---- Scaling ----

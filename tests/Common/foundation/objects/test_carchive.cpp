@@ -532,6 +532,59 @@ TEST_F(ArchiveTest, Primitives)
         });
 }
 
+// A capped read keeps a whole-character prefix and leaves the archive after the stored text, so
+// what follows reads as it would after a whole read.
+TEST_F(ArchiveTest, CappedStringReadKeepsWholeCharactersAndPassesOverTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray stored;
+        int maxBytes;
+        QByteArray kept;
+    };
+    const QByteArray long300 = QByteArray(300, 'b'); // a 3-byte length prefix
+    const Case cases[] = {
+        {"shorter than the cap", "abc", 10, "abc"},
+        {"at the cap", "abcd", 4, "abcd"},
+        {"cut", "abcdef", 2, "ab"},
+        {"cap 0", "abc", 0, ""},
+        {"long prefix cut", long300, 5, "bbbbb"},
+        {"cut inside a 2-byte character", "a\xC3\xA9\xC3\xA9", 4, "a\xC3\xA9"},
+        {"cut inside a 3-byte character", "\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},
+        {"cut inside a 4-byte character", "a\xF0\x9D\x91\xA5", 4, "a"},
+        {"cut after a whole character", "\xC3\xA9\xC3\xA9", 2, "\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = storeBytes([&](CArchive& ar) {
+            ar.writeString(CString(c.stored));
+            ar.writeInt32(0x11223344);
+        });
+        loadBytes(bytes, [&](CArchive& ar) {
+            CString text("old");
+            ar.readString(text, c.maxBytes);
+            EXPECT_EQ(text.toByteArray(), c.kept) << c.name;
+            EXPECT_EQ(ar.readInt32(), 0x11223344) << c.name;
+            EXPECT_FALSE(ar.hasReadPastEnd()) << c.name;
+        });
+    }
+    // An older encoding cut short is still repaired as before, its last byte kept.
+    loadBytes(storeBytes([](CArchive& ar) { ar.writeString(CString(QByteArray("caf\xE9 \xE9t\xE9"))); }),
+        [](CArchive& ar) {
+            CString text;
+            ar.readString(text, 6);
+            EXPECT_EQ(text.toByteArray(), QByteArray("caf\xC3\xA9 \xC3\xA9"));
+        });
+    // A text announced longer than the data is damage, cut or not.
+    QByteArray truncated = storeBytes([&](CArchive& ar) { ar.writeString(CString(long300)); });
+    truncated.chop(10);
+    loadBytes(truncated, [](CArchive& ar) {
+        CString text;
+        ar.readString(text, 5);
+        EXPECT_TRUE(ar.hasReadPastEnd());
+    });
+}
+
 TEST_F(ArchiveTest, IntPointsAndRectsAreBareInt32s)
 {
     const MIntPoint point(-2, 0x01020304);
