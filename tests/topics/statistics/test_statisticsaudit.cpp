@@ -90,33 +90,37 @@ void auditTexts(const MGenerator& set, setaudit::Counts& counts)
 
 } // namespace
 
-TEST(StatisticsAudit, WholeSetsReadAsAStudentExpects)
+// One case per class, so that the entry's shards share the classes.
+class StatisticsAuditOfClass : public ::testing::TestWithParam<CRuntimeClass*>
 {
+};
+
+TEST_P(StatisticsAuditOfClass, WholeSetsReadAsAStudentExpects)
+{
+    CRuntimeClass* record = GetParam();
     setaudit::FiveChoices five;
-    std::map<std::string, setaudit::Counts> counts;
-    for (const CRuntimeClass* record : topiccontract::questionSetClasses()) {
-        setaudit::Counts& c = counts[record->name()];
-        for (int preset = topiccontract::AsMade; preset <= topiccontract::Hard; ++preset) {
-            std::unique_ptr<MGenerator> set = topiccontract::make(record);
-            topiccontract::applyPreset(*set, preset);
-            set->setAnswerFormat(MQuestion::MultipleChoice);
-            seedRandom(31u + 100u * unsigned(preset));
-            seedStatisticsEngine(31u + 100u * unsigned(preset));
-            setaudit::fill(*set, 60, 400);
-            setaudit::auditSet(*set, c);
-            auditTexts(*set, c);
-        }
+    setaudit::Counts c;
+    for (int preset = topiccontract::AsMade; preset <= topiccontract::Hard; ++preset) {
+        std::unique_ptr<MGenerator> set = topiccontract::make(record);
+        topiccontract::applyPreset(*set, preset);
+        set->setAnswerFormat(MQuestion::MultipleChoice);
+        seedRandom(31u + 100u * unsigned(preset));
+        seedStatisticsEngine(31u + 100u * unsigned(preset));
+        setaudit::fill(*set, 60, 400);
+        setaudit::auditSet(*set, c);
+        auditTexts(*set, c);
     }
     // Still open: model questions whose problem and questions print alike while their keys differ,
     // and box plots whose median lies on an edge of the box.
-    counts["MApplyingStatModelsQMRGenerator"].count.erase("printed twice");
-    for (auto& [name, c] : counts)
-        c.count.erase("a median hidden on an edge of its box");
-    for (const auto& [name, c] : counts) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(c.count.empty()) << c.report();
-    }
+    if (std::string(record->name()) == "MApplyingStatModelsQMRGenerator")
+        c.count.erase("printed twice");
+    c.count.erase("a median hidden on an edge of its box");
+    EXPECT_TRUE(c.count.empty()) << c.report();
 }
+
+INSTANTIATE_TEST_SUITE_P(StatisticsAudit, StatisticsAuditOfClass,
+    ::testing::ValuesIn(topiccontract::questionSetClasses()),
+    [](const ::testing::TestParamInfo<CRuntimeClass*>& info) { return std::string(info.param->name()); });
 
 // The numbers a figure prints, in drawing order (thousands separators dropped).
 std::vector<double> figureNumbers(const MShape& shape)
