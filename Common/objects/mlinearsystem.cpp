@@ -134,16 +134,9 @@ bool MLinearSystem::readIntegerTerms(const MExpression& side, bool negate, Row& 
         if (c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
             return false;
         const MVariableList& vars = t.term().variables();
-        size_t column = size_t(m_letters.size());
-        if (vars.count() == 1) {
-            const MVariableEntry& v = vars.entryAt(0);
-            const int index = m_letters.indexOf(v.symbol());
-            if (v.hasSubscript() || v.exponent() != 1 || index < 0)
-                return false;
-            column = size_t(index);
-        } else if (vars.count() != 0) {
+        size_t column = 0;
+        if (!columnOf(vars, column))
             return false;
-        }
         // A constant moves to the other side of the row.
         const bool minus = negate != (vars.count() == 0);
         qint64& sum = row[column].numerator;
@@ -152,6 +145,22 @@ bool MLinearSystem::readIntegerTerms(const MExpression& side, bool negate, Row& 
         if (sum > std::numeric_limits<int>::max() || sum < -qint64(std::numeric_limits<int>::max()))
             return false;
     }
+    return true;
+}
+
+bool MLinearSystem::columnOf(const MVariableList& vars, size_t& column) const
+{
+    if (vars.count() == 0) {
+        column = size_t(m_letters.size());
+        return true;
+    }
+    if (vars.count() != 1)
+        return false;
+    const MVariableEntry& v = vars.entryAt(0);
+    const int index = m_letters.indexOf(v.symbol());
+    if (v.hasSubscript() || v.exponent() != 1 || index < 0)
+        return false;
+    column = size_t(index);
     return true;
 }
 
@@ -189,22 +198,13 @@ bool MLinearSystem::addEquation(const MExpression& left, const MExpression& righ
         if (t.kind() != MExpression::TermLeaf)
             return false;
         const MVariableList& vars = t.term().variables();
-        size_t column = size_t(m_letters.size());
+        size_t column = 0;
         Fraction c;
-        if (!readConstant(MExpression(MTerm(t.term().coefficientRef())), c))
+        if (!readConstant(MExpression(MTerm(t.term().coefficientRef())), c) || !columnOf(vars, column))
             return false;
-        if (vars.count() == 1) {
-            const MVariableEntry& v = vars.entryAt(0);
-            const int index = m_letters.indexOf(v.symbol());
-            if (v.hasSubscript() || v.exponent() != 1 || index < 0)
-                return false;
-            column = size_t(index);
-        } else if (vars.count() != 0) {
-            return false;
-        } else {
-            // The constant moves to the right side.
+        // The constant moves to the right side.
+        if (vars.count() == 0)
             c.numerator = -c.numerator;
-        }
         if (!add(row[column], c, row[column]))
             return false;
     }

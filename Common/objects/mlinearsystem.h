@@ -52,6 +52,9 @@ private:
     // Adds side's terms (subtracted when negate) into row; false, row partly written, when side is
     // not a sum of integer multiples of single letters and integers.
     bool readIntegerTerms(const MExpression& side, bool negate, Row& row) const;
+    // The row column of a term's letters: one of the system's letters to the first power, or none for
+    // the constant column; false for anything else.
+    bool columnOf(const MVariableList& vars, size_t& column) const;
     static bool add(const Fraction& a, const Fraction& b, Fraction& out);
     static bool multiply(const Fraction& a, const Fraction& b, Fraction& out);
     static bool divide(const Fraction& a, const Fraction& b, Fraction& out);
