@@ -135,6 +135,16 @@ void MDividoSignInDlg::doneSignIn(bool success)
     detailsLayout->addWidget(m_detailsText);
     m_details->installContentLayout(detailsLayout);
     m_details->setVisible(!reason.isEmpty());
+    fitHeight();
+}
+
+void MDividoSignInDlg::fitHeight()
+{
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void MDividoSignInDlg::fields_edited()

@@ -35,6 +35,8 @@ private slots:
     void on_aboutLabel_linkActivated(const QString& link);
 
 private:
+    // Grows the dialog so that a wrapped failure text is not squeezed.
+    void fitHeight();
     MDividoInterface* m_client;
     QLabel* m_label = nullptr;
     QLineEdit* m_emailEdit = nullptr;

@@ -94,6 +94,17 @@ void MWinUpdateWizard::disableBackButton()
         back->setEnabled(false);
 }
 
+void MWinUpdateWizard::fitCurrentPage()
+{
+    QWizardPage* page = currentPage();
+    if (!page || !page->layout() || !page->layout()->hasHeightForWidth())
+        return;
+    page->layout()->activate();
+    const int extra = page->layout()->totalHeightForWidth(page->width()) - page->height();
+    if (extra > 0)
+        resize(width(), height() + extra);
+}
+
 // ---- Checking ----
 
 MWinUpdateWizardPageCheck::MWinUpdateWizardPageCheck(QWidget* parent)
@@ -343,6 +354,7 @@ void MWinUpdateWizardPageCannotConnect::initializePage()
         wizard->setButtonLayout({QWizard::Stretch, QWizard::FinishButton});
         wizard->setButtonText(QWizard::FinishButton, tr("Close"));
         QTimer::singleShot(0, wizard, &MWinUpdateWizard::disableBackButton);
+        QTimer::singleShot(0, wizard, &MWinUpdateWizard::fitCurrentPage);
     }
 }
 

@@ -59,6 +59,8 @@ public:
 
 public slots:
     void disableBackButton();
+    // Grows the window so that the current page's wrapped texts are not squeezed.
+    void fitCurrentPage();
 
 private:
     QPointer<MWinUpdateCheckTask> m_task;

@@ -8,6 +8,7 @@
 #include "foundation/program/mhelp.h"
 #include "foundation/text/mscrambler.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -152,6 +153,11 @@ TEST_F(DividoDialogTest, AFailedSignInSaysWhetherThePasswordOrTheConnectionFaile
             << dialog.detailsText()->text().toStdString();
         // The red fields stay as they were.
         EXPECT_EQ(dialog.passwordEdit()->styleSheet(), QStringLiteral("color: red"));
+        // The wrapped text gets the height it needs.
+        QApplication::processEvents();
+        EXPECT_GE(dialog.failureLabel()->height(),
+            dialog.failureLabel()->heightForWidth(dialog.failureLabel()->width()))
+            << row.text;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "trustedserver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -156,6 +157,11 @@ TEST_F(UpdateWizardTest, EveryFailedCheckEndsOnCannotConnectWithTheWebsiteLink)
             EXPECT_TRUE(page->updateAvailable()->isHidden()) << c.name;
             EXPECT_EQ(wizard.buttonText(QWizard::FinishButton), QStringLiteral("Close")) << c.name;
             EXPECT_EQ(preferences().LastUpdateCheck, QDate()) << c.name;
+            // The reason is read whole, not cut off at the bottom of the page.
+            wizard.show();
+            QApplication::processEvents();
+            EXPECT_GE(page->reason()->height(), page->reason()->heightForWidth(page->reason()->width()))
+                << c.name;
             opened.clear();
             emit page->knowNothing()->linkActivated(QStringLiteral("1"));
             ASSERT_EQ(opened.size(), 1);
