@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config mold xvfb xauth
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config mold xvfb xauth
   qtbase5-dev libqt5svg5-dev qttools5-dev-tools qtkeychain-qt5-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   fontconfig fonts-liberation2 fonts-urw-base35
