@@ -107,7 +107,7 @@ struct Draw
     std::vector<std::pair<const char*, MExpression>> maths;
 
     // One of the story's sentences, each as likely; drawn where the story's numbers leave it, since
-    // the simplifier's own draws follow.
+    // the arithmetic after it draws from the same sequence.
     void pickForm() { form = forms > 1 ? randomInt(1, forms) - 1 : 0; }
     void set(const char* slot, const CString& text) { words.emplace_back(slot, text); }
     void setMaths(const char* slot, const MExpression& e) { maths.emplace_back(slot, e); }
