@@ -78,7 +78,8 @@ void MNumberField::setRange(int minimum, int maximum, const QString& largestIs)
     check();
 }
 
-QString MNumberField::refusalFor(const QString& text, int minimum, int maximum, int* value, const QString& largestIs)
+QString MNumberField::refusalFor(
+    const QString& text, int minimum, int maximum, int* value, const QString& largestIs)
 {
     QString digits = text.trimmed();
     digits.remove(QLatin1Char(' '));

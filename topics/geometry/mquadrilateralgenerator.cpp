@@ -323,8 +323,7 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
             if (identity)
                 continue;
             // Four wrong values of x must leave every angle of the convex figure below 180°.
-            possibleX = possibleValuesOfX(
-                {{&e[1], 180.0}, {&e[2], 180.0}, {&e[3], 180.0}, {&e[4], 180.0}});
+            possibleX = possibleValuesOfX({{&e[1], 180.0}, {&e[2], 180.0}, {&e[3], 180.0}, {&e[4], 180.0}});
             if (possibleX.othersNear(x, kWrongReach) < 4)
                 continue;
             for (int v = 1; v <= 4; ++v)
@@ -334,7 +333,8 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
         }
         // A label touching another, a side or a mark cannot be read: another figure.  Wide
         // expressions in a narrow corner first get the figure a quarter larger, labels as they are.
-        const auto readable = [&] { return labelsAreClear(*p, 0) && !hasOverlappingLabels(*p, kLabelGap, false); };
+        const auto readable
+            = [&] { return labelsAreClear(*p, 0) && !hasOverlappingLabels(*p, kLabelGap, false); };
         if (readable())
             break;
         if (complexity == SolveForX) {

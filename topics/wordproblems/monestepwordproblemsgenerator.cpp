@@ -74,8 +74,7 @@ CString digits(int n)
 }
 
 // One of a list of words, each as likely.
-template <size_t N>
-const char* anyOf(const char* const (&words)[N])
+template <size_t N> const char* anyOf(const char* const (&words)[N])
 {
     return words[randomInt(1, int(N)) - 1];
 }
@@ -531,7 +530,8 @@ bool bill(Draw& d)
 bool found(Draw& d)
 {
     MWordProblemAnswer& a = d.a;
-    static const char* const kPlaces[] = {"in an envelope", "in a trash can", "under the couch", "buried in a field"};
+    static const char* const kPlaces[]
+        = {"in an envelope", "in a trash can", "under the couch", "buried in a field"};
     d.set("place", anyOf(kPlaces));
     const int kind = d.kindFromDecimals();
     a.answerNumberKind = kind;
@@ -591,10 +591,12 @@ const std::vector<Story>& stories()
              "{pronoun} gives the cashier {tendered}?",
                 "{person} wants to buy {item} for {price}.  {Pronoun} gives the cashier {tendered}.  What is "
                 "{possessive} change?",
-                "{person} wants to buy {item} for {price}.  {Pronoun} gives the cashier {tendered}.  How much "
+                "{person} wants to buy {item} for {price}.  {Pronoun} gives the cashier {tendered}.  How "
+                "much "
                 "change does {pronoun} receive?"}},
         {3, Told::WholeOrDecimal, [](Draw& d) { return runners(d, true); },
-            {"{person} ran {gap} {unit} {more} than {other} last week.  {person} ran {given} miles.  How many "
+            {"{person} ran {gap} {unit} {more} than {other} last week.  {person} ran {given} miles.  How "
+             "many "
              "miles did {other} run?",
                 "Last week {person} ran {gap} {unit} {more} than {other}.  {person} ran {given} miles.  How "
                 "many miles did {other} run?"}},
@@ -610,14 +612,16 @@ const std::vector<Story>& stories()
         {6, Told::WholeOrDecimal, lunch,
             {"{person} paid {price} for a {food}.  {Pronoun} now has {left}.  With how much money did "
              "{pronoun} start?",
-                "{person} paid {price} for a {food}.  {Pronoun} now has {left}.  How much money did {pronoun} "
+                "{person} paid {price} for a {food}.  {Pronoun} now has {left}.  How much money did "
+                "{pronoun} "
                 "have before buying the {food}?",
                 "After paying {price} for a {food}, {person} has {left}.  How much money did {pronoun} have "
                 "before buying the {food}?",
                 "After paying {price} for a {food}, {person} has {left}.  With how much money did {pronoun} "
                 "start?"}},
         {7, Told::WholeOrDecimal, [](Draw& d) { return runners(d, false); },
-            {"{person} ran {gap} {unit} {more} than {other} last week.  {person} ran {given} miles.  How many "
+            {"{person} ran {gap} {unit} {more} than {other} last week.  {person} ran {given} miles.  How "
+             "many "
              "miles did {other} run?",
                 "Last week {person} ran {gap} {unit} {more} than {other}.  {person} ran {given} miles.  How "
                 "many miles did {other} run?"}},
@@ -632,7 +636,8 @@ const std::vector<Story>& stories()
                 "{person} won {won} {prize} playing {game} at {possessive} school's game night.  Later, "
                 "{pronoun} gave one to each of {possessive} friends.  {Pronoun} only has {left} remaining.  "
                 "How many did {pronoun} give away?",
-                "{person} won {won} {prize} playing {game}.  After giving some away {pronoun} only has {left} "
+                "{person} won {won} {prize} playing {game}.  After giving some away {pronoun} only has "
+                "{left} "
                 "remaining.  How many did {pronoun} give away?"}},
         {10, Told::WholeOrFraction, [](Draw& d) { return recipe(d, true); },
             {"{person} is cooking {dish}. The recipe calls for {called} cups of {ingredient}.  {Pronoun} "
@@ -645,9 +650,11 @@ const std::vector<Story>& stories()
                 "{person} spent {total} on {count} {items}.  How much did each {item} cost?",
                 "Find the price of one {item} if {count} {item}s cost {total}."}},
         {52, Told::WholeOrDecimal, packages,
-            {"{person} spent {total} on {goods}. If they cost {price} / {unit}, how many {units} did {pronoun} "
+            {"{person} spent {total} on {goods}. If they cost {price} / {unit}, how many {units} did "
+             "{pronoun} "
              "buy?",
-                "{Goods} cost {price} / {unit}.  How many {units} did {person} buy if {pronoun} spent {total}?",
+                "{Goods} cost {price} / {unit}.  How many {units} did {person} buy if {pronoun} spent "
+                "{total}?",
                 "How many {units} of {goods} can you buy with {total} if one {unit} costs {price}?"}},
         {53, Told::Fraction, present,
             {"Your {person} gave you {given} with which to buy a present.  This covered {fraction} of the "
@@ -661,7 +668,8 @@ const std::vector<Story>& stories()
         {56, Told::Fraction, [](Draw& d) { return muffins(d, true); },
             {"{culprit} {taken} of your muffins.  That was {fraction} of all of them!  How many are left?"}},
         {57, Told::WholeOrDecimal, bill,
-            {"{person} and {friends} of {possessive} friends went out to eat.  They decided to split the bill "
+            {"{person} and {friends} of {possessive} friends went out to eat.  They decided to split the "
+             "bill "
              "evenly.  Each person paid {share}.  What was the total bill?",
                 "At a restaurant, {person} and {possessive} {friends} friends decided to divide the bill "
                 "evenly.  If each person paid {share}, then what was the total bill?"}},
@@ -669,7 +677,8 @@ const std::vector<Story>& stories()
             {"{person} and {possessive} best friend found some money {place}.  They split the money evenly, "
              "each getting {share}.  How much money did they find?"}},
         {59, Told::Whole, field,
-            {"{Workers} workers are hired {task}.  Each is given a plot which is {width}\u00D7{length} feet in "
+            {"{Workers} workers are hired {task}.  Each is given a plot which is {width}\u00D7{length} feet "
+             "in "
              "size.  What is the total area of the field?"}},
     };
     return table;

@@ -312,7 +312,8 @@ TEST(AreasFigures, NoLineRunsThroughAMeasure)
                 set.m_bExtraInfo = (size + seed) % 2;
                 seedRandom(unsigned(1000 * shape + 10 * size + 100000 * seed));
                 MSimpleAreasGenerator::Figure f;
-                ASSERT_TRUE(seed % 2 ? set.buildFigure(shape, "ft", "in", 12, f) : set.buildFigure(shape, "m", "m", 1, f));
+                ASSERT_TRUE(seed % 2 ? set.buildFigure(shape, "ft", "in", 12, f)
+                                     : set.buildFigure(shape, "m", "m", 1, f));
                 if (!labelsAreClear(*f.polygon, 0))
                     ++crossed;
             }
@@ -357,8 +358,8 @@ TEST(AreasQuestions, ARectangleTurnedAQuarterIsTheSameQuestion)
         for (const MLabel* label : collectLabels(*item->shape()))
             for (int c = 0; c < label->content().count(); ++c)
                 labels.insert(text(label->content().itemAt(c)->text()));
-        EXPECT_TRUE(printed.insert(labels).second) << "printed twice: " << *labels.begin() << ", "
-                                                   << *labels.rbegin();
+        EXPECT_TRUE(printed.insert(labels).second)
+            << "printed twice: " << *labels.begin() << ", " << *labels.rbegin();
     }
 }
 

@@ -44,14 +44,12 @@ struct Row
     int expected;
 };
 
-template <class G>
-std::function<int(const MGenerator&)> capacityOf()
+template <class G> std::function<int(const MGenerator&)> capacityOf()
 {
     return [](const MGenerator& set) { return G::questionCapacity(static_cast<const G&>(set)); };
 }
 
-template <class G>
-std::function<std::unique_ptr<MGenerator>()> made(std::function<void(G&)> setUp)
+template <class G> std::function<std::unique_ptr<MGenerator>()> made(std::function<void(G&)> setUp)
 {
     return [setUp] {
         auto set = std::make_unique<G>();
@@ -78,47 +76,42 @@ const std::vector<Row>& rows()
     static const std::vector<Row> table {
         {"square roots at the defaults: the perfect squares 0 to 144", made<Roots>([](Roots&) {}),
             capacityOf<Roots>(), 13},
-        {"square roots, negative roots too", made<Roots>([](Roots& r) { r.m_bUseNeg = 1; }), capacityOf<Roots>(),
-            25},
-        {"square roots to the nearest whole number, 0 to 20",
-            made<Roots>([](Roots& r) {
-                r.m_nNumRange = 0;
-                r.m_nAccuracy = Roots::Whole;
-            }),
+        {"square roots, negative roots too", made<Roots>([](Roots& r) { r.m_bUseNeg = 1; }),
+            capacityOf<Roots>(), 25},
+        {"square roots to the nearest whole number, 0 to 20", made<Roots>([](Roots& r) {
+             r.m_nNumRange = 0;
+             r.m_nAccuracy = Roots::Whole;
+         }),
             capacityOf<Roots>(), 11},
-        {"square roots of fractions of perfect squares, 1 to 4 over 2 to 4",
-            made<Roots>([](Roots& r) {
-                r.m_nNumRange = 0;
-                r.m_nNumberFormat = Roots::Fractions;
-            }),
+        {"square roots of fractions of perfect squares, 1 to 4 over 2 to 4", made<Roots>([](Roots& r) {
+             r.m_nNumRange = 0;
+             r.m_nNumberFormat = Roots::Fractions;
+         }),
             capacityOf<Roots>(), 8},
-        {"square roots of decimals: more than a set holds",
-            made<Roots>([](Roots& r) {
-                r.m_nNumberFormat = Roots::Decimals;
-                r.m_nAccuracy = Roots::Tenths;
-            }),
+        {"square roots of decimals: more than a set holds", made<Roots>([](Roots& r) {
+             r.m_nNumberFormat = Roots::Decimals;
+             r.m_nAccuracy = Roots::Tenths;
+         }),
             capacityOf<Roots>(), topicquantity::kMany},
-        {"angle measure at the defaults: 15 to 180 by fives", made<Angles>([](Angles&) {}), capacityOf<Angles>(),
-            34},
+        {"angle measure at the defaults: 15 to 180 by fives", made<Angles>([](Angles&) {}),
+            capacityOf<Angles>(), 34},
         {"angle measure, acute by tens", made<Angles>([](Angles& a) {
              a.m_nAnglesAre = 3;
              a.m_nAngleTypes = 0;
          }),
             capacityOf<Angles>(), 8},
-        {"the smallest Pythagorean check: 3, 4, 5 and 3, 4, 6",
-            made<Pythagoras>([](Pythagoras& p) {
-                p.m_nComplexity = Pythagoras::Verify;
-                p.m_nNumbersGiven = Pythagoras::Integers;
-                p.m_nNumRange = 0;
-            }),
+        {"the smallest Pythagorean check: 3, 4, 5 and 3, 4, 6", made<Pythagoras>([](Pythagoras& p) {
+             p.m_nComplexity = Pythagoras::Verify;
+             p.m_nNumbersGiven = Pythagoras::Integers;
+             p.m_nNumRange = 0;
+         }),
             capacityOf<Pythagoras>(), 2},
-        {"a Pythagorean check up to 10: 3, 4, 5 twice as large as well",
-            made<Pythagoras>([](Pythagoras& p) {
-                p.m_nComplexity = Pythagoras::Verify;
-                p.m_nNumbersGiven = Pythagoras::Integers;
-                p.m_nNumRange = 2;
-                p.m_nGiven = Pythagoras::Measurements;
-            }),
+        {"a Pythagorean check up to 10: 3, 4, 5 twice as large as well", made<Pythagoras>([](Pythagoras& p) {
+             p.m_nComplexity = Pythagoras::Verify;
+             p.m_nNumbersGiven = Pythagoras::Integers;
+             p.m_nNumRange = 2;
+             p.m_nGiven = Pythagoras::Measurements;
+         }),
             capacityOf<Pythagoras>(), 4},
         {"the hypotenuse of legs up to 6", made<Pythagoras>([](Pythagoras& p) {
              p.m_nComplexity = Pythagoras::Hypotenuse;
@@ -134,22 +127,22 @@ const std::vector<Row>& rows()
                     use = 0;
             }),
             capacityOf<Quadrilaterals>(), 1},
-        {"squares only with a missing angle", made<Quadrilaterals>([](Quadrilaterals& q) { squaresOnly(q, 1); }),
-            capacityOf<Quadrilaterals>(), 1},
+        {"squares only with a missing angle",
+            made<Quadrilaterals>([](Quadrilaterals& q) { squaresOnly(q, 1); }), capacityOf<Quadrilaterals>(),
+            1},
         {"squares and rectangles share their angles", made<Quadrilaterals>([](Quadrilaterals& q) {
              squaresOnly(q, 1);
              q.m_bUse[1] = 1;
          }),
             capacityOf<Quadrilaterals>(), 1},
-        {"rhombuses to name, one for each angle from 30 to 60",
-            made<Quadrilaterals>([](Quadrilaterals& q) {
-                squaresOnly(q, 0);
-                q.m_bUse[0] = 0;
-                q.m_bUse[2] = 1;
-            }),
+        {"rhombuses to name, one for each angle from 30 to 60", made<Quadrilaterals>([](Quadrilaterals& q) {
+             squaresOnly(q, 0);
+             q.m_bUse[0] = 0;
+             q.m_bUse[2] = 1;
+         }),
             capacityOf<Quadrilaterals>(), 31},
-        {"quadrilaterals at the defaults: more than a set holds", made<Quadrilaterals>([](Quadrilaterals&) {}),
-            capacityOf<Quadrilaterals>(), topicquantity::kMany},
+        {"quadrilaterals at the defaults: more than a set holds",
+            made<Quadrilaterals>([](Quadrilaterals&) {}), capacityOf<Quadrilaterals>(), topicquantity::kMany},
     };
     return table;
 }
@@ -202,7 +195,8 @@ TEST(GeometryQuantities, TheDialogTakesNoMoreThanTheOptionsMake)
         EXPECT_FALSE(dialog->okButton()->isEnabled());
         const QString refusal = dialog->quantityField()->refusal();
         EXPECT_EQ(refusal,
-            QStringLiteral("99 is more than %1, the most different questions these options can make.").arg(r.cap));
+            QStringLiteral("99 is more than %1, the most different questions these options can make.")
+                .arg(r.cap));
         quantity->setText(QString::number(r.cap));
         EXPECT_TRUE(dialog->okButton()->isEnabled());
         auto* lifter = dialog->findChild<QAbstractButton*>(QString::fromLatin1(r.lifter));
