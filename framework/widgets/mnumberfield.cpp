@@ -70,14 +70,16 @@ MNumberField::MNumberField(QLineEdit* edit, int minimum, int maximum, QLabel* me
         m_message->hide();
 }
 
-void MNumberField::setRange(int minimum, int maximum)
+void MNumberField::setRange(int minimum, int maximum, const QString& largestIs)
 {
     m_minimum = minimum;
     m_maximum = maximum;
+    m_largestIs = largestIs;
     check();
 }
 
-QString MNumberField::refusalFor(const QString& text, int minimum, int maximum, int* value)
+QString MNumberField::refusalFor(
+    const QString& text, int minimum, int maximum, int* value, const QString& largestIs)
 {
     QString digits = text.trimmed();
     digits.remove(QLatin1Char(' '));
@@ -102,7 +104,10 @@ QString MNumberField::refusalFor(const QString& text, int minimum, int maximum, 
     if (negative && n != 0 && minimum >= 0)
         return tr("Negative numbers cannot be used here. ") + rangeText(minimum, maximum);
     if ((!fits && !negative) || n > maximum)
-        return tr("%1 is more than %2, the largest allowed.").arg(shown).arg(maximum);
+        return tr("%1 is more than %2, %3.")
+            .arg(shown)
+            .arg(maximum)
+            .arg(largestIs.isEmpty() ? tr("the largest allowed") : largestIs);
     if (!fits || n < minimum)
         return tr("%1 is less than %2, the smallest allowed.").arg(shown).arg(minimum);
     if (value)
@@ -113,7 +118,7 @@ QString MNumberField::refusalFor(const QString& text, int minimum, int maximum, 
 void MNumberField::check()
 {
     int value = 0;
-    const QString refusal = refusalFor(m_edit->text(), m_minimum, m_maximum, &value);
+    const QString refusal = refusalFor(m_edit->text(), m_minimum, m_maximum, &value, m_largestIs);
     const bool wasAcceptable = acceptable();
     m_refusal = refusal;
     if (refusal.isEmpty())

@@ -16,7 +16,8 @@ public:
     // layout, shown only while there is something to say; a given label is only written to.
     MNumberField(QLineEdit* edit, int minimum, int maximum, QLabel* message = nullptr);
 
-    void setRange(int minimum, int maximum);
+    // What the maximum is, for the refusal of a larger number ("the largest allowed" when empty).
+    void setRange(int minimum, int maximum, const QString& largestIs = QString());
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     bool acceptable() const { return m_refusal.isEmpty(); }
@@ -27,7 +28,8 @@ public:
     QLabel* messageLabel() const { return m_message; }
 
     // The reason a text is refused for [minimum, maximum], or an empty text with value set.
-    static QString refusalFor(const QString& text, int minimum, int maximum, int* value = nullptr);
+    static QString refusalFor(const QString& text, int minimum, int maximum, int* value = nullptr,
+        const QString& largestIs = QString());
 
 signals:
     void acceptableChanged(bool acceptable);
@@ -42,6 +44,7 @@ private:
     int m_maximum = 0;
     int m_value = 0;
     QString m_refusal;
+    QString m_largestIs;
     bool m_known = false;
     bool m_ownLabel = false;
 };

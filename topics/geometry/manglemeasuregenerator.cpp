@@ -13,6 +13,7 @@
 #include "planefigures/mlabelmarks.h"
 #include "values/mpoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -84,15 +85,41 @@ bool MAngleMeasureGenerator::needsDrawingRoom() const
     return m_nComplexity != Measure && m_nRay == kNoRay && m_nQuestionType == 0;
 }
 
+namespace {
+
+// The measures a question can take, in steps: from lo to hi.
+void stepRange(const MAngleMeasureSettings& s, int& lo, int& hi)
+{
+    const int step = MAngleMeasureSettings::stepFor(s.m_nAnglesAre);
+    // A right angle is neither acute nor obtuse, and a straight one is not obtuse.
+    if (s.m_nAngleTypes == 0) {
+        lo = 15 / step;
+        hi = 89 / step;
+    } else if (s.m_nAngleTypes == 1) {
+        lo = (91 + step - 1) / step;
+        hi = 179 / step;
+    } else {
+        lo = 15 / step;
+        hi = 180 / step;
+    }
+}
+
+} // namespace
+
 int MAngleMeasureGenerator::pickAngle() const
 {
-    const int step = stepFor(m_nAnglesAre);
-    // A right angle is neither acute nor obtuse, and a straight one is not obtuse.
-    if (m_nAngleTypes == 0)
-        return step * randomInt(15 / step, 89 / step);
-    if (m_nAngleTypes == 1)
-        return step * randomInt((91 + step - 1) / step, 179 / step);
-    return step * randomInt(15 / step, 180 / step);
+    int lo = 0;
+    int hi = 0;
+    stepRange(*this, lo, hi);
+    return stepFor(m_nAnglesAre) * randomInt(lo, hi);
+}
+
+int MAngleMeasureGenerator::questionCapacity(const MAngleMeasureSettings& settings)
+{
+    int lo = 0;
+    int hi = 0;
+    stepRange(settings, lo, hi);
+    return std::max(1, hi - lo + 1);
 }
 
 MQuestion* MAngleMeasureGenerator::generateQuestion()

@@ -23,6 +23,8 @@ public:
     void updateTexts() override;
     // An angle of the settings' step and types, degrees.
     int pickAngle() const;
+    // How many different questions the settings can make: one a measure of the step and types.
+    static int questionCapacity(const MAngleMeasureSettings& settings);
     // A free-response drawing question with no printed ray.
     bool needsDrawingRoom() const;
 };

@@ -1,6 +1,8 @@
 #include "manglemeasureoptions.h"
 
+#include "framework/topic/mquantitycap.h"
 #include "framework/topic/mtopicform.h"
+#include "topics/geometry/manglemeasuregenerator.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -130,5 +132,6 @@ void MAngleMeasureOptions::optionsChanged()
 {
     updateRayCombo();
     syncData(true);
+    topicquantity::capQuantity(*this, MAngleMeasureGenerator::questionCapacity(*this));
     updateExamples();
 }

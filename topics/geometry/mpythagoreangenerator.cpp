@@ -3,6 +3,7 @@
 #include "figures/mshape.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
+#include "framework/mgeneratorthreadcontroller.h"
 #include "notation/mfancytext.h"
 #include "notation/mlabel.h"
 #include "notation/mmathlist.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <set>
 
 KELBOR_IMPLEMENT_SERIAL(MPythagoreanGenerator, CObject, 1)
 
@@ -76,18 +78,22 @@ bool anglesPass(const Sides& s)
     return true;
 }
 
-// The hypotenuse of a check made shorter, but still the longest side.
+// The hypotenuse of a check made shorter by cut, but still the longest side.
+int changedHypotenuse(const Sides& s, int cut)
+{
+    int c = s.c - cut;
+    while (c <= s.a || c <= s.b)
+        c += s.scale;
+    // A short hypotenuse (3, 4, 5) has no room below: the change goes up, or it is no change at all.
+    if (c == s.c)
+        c += s.scale;
+    return c;
+}
+
 void changeHypotenuse(Sides& s)
 {
-    const int was = s.c;
     const int room = s.c - std::max(s.a, s.b);
-    if (room >= 1)
-        s.c -= randomInt(1, room);
-    while (s.c <= s.a || s.c <= s.b)
-        s.c += s.scale;
-    // A short hypotenuse (3, 4, 5) has no room below: the change goes up, or it is no change at all.
-    if (s.c == was)
-        s.c += s.scale;
+    s.c = changedHypotenuse(s, room >= 1 ? randomInt(1, room) : 0);
 }
 
 MMathObject textObject(const CString& text)
@@ -193,6 +199,79 @@ bool MPythagoreanGenerator::makeSides(Sides& out) const
             return true;
     }
     return false;
+}
+
+int MPythagoreanGenerator::questionCapacity(const MPythagoreanSettings& settings)
+{
+    const int many = MGeneratorThreadController::maxCount;
+    const int m = settings.maxValue();
+    const int scale = settings.m_nNumbersGiven == S::Decimals ? 10 : 1;
+    const int limit = scale * m;
+    const double t = scale == 10 ? 1.0 : 10.0;
+    // The duplicate keys the draws of makeSides reach, counted until they pass a set's size.
+    std::set<std::array<int, 3>> keys;
+    const auto reach = [&](const Sides& s) {
+        keys.insert({std::min(s.a, s.b), std::max(s.a, s.b), s.c});
+        return int(keys.size()) > many;
+    };
+    if (settings.m_nComplexity == S::Verify) {
+        std::vector<std::array<int, 3>> fitting;
+        for (const auto& triple : primitiveTriples())
+            if (triple[2] <= limit)
+                fitting.push_back(triple);
+        if (fitting.empty())
+            fitting.push_back(primitiveTriples().front());
+        for (const auto& triple : fitting)
+            for (int k = 1; k <= std::max(1, limit / triple[2]); ++k) {
+                Sides s;
+                s.scale = scale;
+                s.a = triple[0] * k;
+                s.b = triple[1] * k;
+                s.c = triple[2] * k;
+                s.missing = 4;
+                if (!anglesPass(s))
+                    continue;
+                // The check as drawn, and with each hypotenuse the change can give.
+                if (reach(s))
+                    return topicquantity::kMany;
+                const int room = s.c - std::max(s.a, s.b);
+                for (int cut = room >= 1 ? 1 : 0; cut <= std::max(room, 0); ++cut) {
+                    Sides changed = s;
+                    changed.c = changedHypotenuse(s, cut);
+                    if (reach(changed))
+                        return topicquantity::kMany;
+                }
+            }
+        return std::max(1, int(keys.size()));
+    }
+    const bool hypotenuse = settings.m_nComplexity == S::Hypotenuse || settings.m_nComplexity == S::AnySide;
+    const bool leg = settings.m_nComplexity != S::Hypotenuse;
+    for (int x = scale; x <= limit; ++x)
+        for (int y = scale; y <= limit; ++y) {
+            Sides s;
+            s.scale = scale;
+            if (hypotenuse) {
+                s.missing = 3;
+                s.a = x;
+                s.b = y;
+                s.c = roundToInt(std::sqrt(double(x) * x + double(y) * y) * t);
+                if (anglesPass(s) && reach(s))
+                    return topicquantity::kMany;
+            }
+            if (leg && x != y) {
+                for (int missing = 1; missing <= 2; ++missing) {
+                    s.missing = missing;
+                    s.c = std::max(x, y);
+                    const int known = std::min(x, y);
+                    const int found = roundToInt(std::sqrt(double(s.c) * s.c - double(known) * known) * t);
+                    s.a = missing == 1 ? found : known;
+                    s.b = missing == 1 ? known : found;
+                    if (anglesPass(s) && reach(s))
+                        return topicquantity::kMany;
+                }
+            }
+        }
+    return std::max(1, int(keys.size()));
 }
 
 MQuestion* MPythagoreanGenerator::generateQuestion()

@@ -1,6 +1,7 @@
 #pragma once
 // "The Pythagorean Theorem": the missing side of a right triangle to the nearest tenth, drawn with its
 // sides labelled or given as measurements, or whether three lengths form a right triangle.
+#include "framework/topic/mquantitycap.h"
 #include "framework/topic/mtopicgenerator.h"
 #include "topics/geometry/mpythagoreanoptions.h"
 
@@ -36,6 +37,9 @@ public:
     void updateTexts() override;
     // The lengths of a question of the settings; false when no draw passes the angle rule.
     bool makeSides(Sides& out) const;
+    // How many different questions the settings can make (small measures make few), or
+    // topicquantity::kMany when more than a set holds.
+    static int questionCapacity(const MPythagoreanSettings& settings);
 
     // The primitive triples with the shorter leg at most 65 and the hypotenuse at most 1000, by
     // shorter leg, then longer leg.

@@ -1,6 +1,8 @@
 #include "mpythagoreanoptions.h"
 
+#include "framework/topic/mquantitycap.h"
 #include "framework/topic/mtopicform.h"
+#include "topics/geometry/mpythagoreangenerator.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -74,5 +76,6 @@ void MPythagoreanOptions::optionsChanged()
 {
     syncData(true);
     m_rangeLabel->setText(QString::number(maxValue()));
+    topicquantity::capQuantity(*this, MPythagoreanGenerator::questionCapacity(*this));
     updateExamples();
 }

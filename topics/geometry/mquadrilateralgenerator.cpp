@@ -33,6 +33,9 @@ using G = MQuadrilateralsGenerator;
 constexpr double kPi = 3.14159265358979323846;
 // No trapezoid leans flatter than this, degrees: a flatter one reads as a line.
 constexpr int kFlattestTrapezoid = 30;
+// The angle a rhombus or parallelogram is drawn with, degrees.
+constexpr int kLeanest = 30;
+constexpr int kSteepest = 60;
 // How far from the answer a wrong x may go: as far as four steps of the walk.
 constexpr int kWrongReach = 40;
 // Half the room kept between two labels, twips: labels that touch read as one ("110°70°").
@@ -149,6 +152,22 @@ CString MQuadrilateralsGenerator::quadrilateralName(int kind)
     return kind >= Square && kind <= General ? CString(names[kind - 1]) : CString();
 }
 
+int MQuadrilateralsGenerator::questionCapacity(const MQuadrilateralSettings& settings)
+{
+    MQuadrilateralSettings s = settings;
+    // No kind at all draws squares.
+    s.normaliseRules();
+    const auto used = [&](int kind) { return s.m_bUse[kind - 1] != 0; };
+    if (used(Trapezoid) || used(General))
+        return topicquantity::kMany;
+    const int leanings = kSteepest - kLeanest + 1;
+    // Named, the kind is part of the question; measured, only the angles are.
+    if (s.m_nComplexity == S::Identify)
+        return (used(Square) ? 1 : 0) + (used(Rectangle) ? 1 : 0) + (used(Rhombus) ? leanings : 0)
+            + (used(Parallelogram) ? leanings : 0);
+    return (used(Square) || used(Rectangle) ? 1 : 0) + (used(Rhombus) || used(Parallelogram) ? leanings : 0);
+}
+
 std::unique_ptr<MPolygon> MQuadrilateralsGenerator::buildQuadrilateral(int kind) const
 {
     std::unique_ptr<MPolygon> p;
@@ -160,10 +179,10 @@ std::unique_ptr<MPolygon> MQuadrilateralsGenerator::buildQuadrilateral(int kind)
         p = std::make_unique<MRectangle>(randomInt(500, 800), 1000, "Rectangle");
         break;
     case Rhombus:
-        p = std::make_unique<MParallelogram>(1000, randomInt(30, 60), 1000, "Rhombus");
+        p = std::make_unique<MParallelogram>(1000, randomInt(kLeanest, kSteepest), 1000, "Rhombus");
         break;
     case Parallelogram: {
-        const int t = randomInt(30, 60);
+        const int t = randomInt(kLeanest, kSteepest);
         p = std::make_unique<MParallelogram>(1000, t, randomInt(400, 700), "Parallelogram");
         break;
     }
@@ -304,8 +323,7 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
             if (identity)
                 continue;
             // Four wrong values of x must leave every angle of the convex figure below 180°.
-            possibleX = possibleValuesOfX(
-                {{&e[1], 180.0}, {&e[2], 180.0}, {&e[3], 180.0}, {&e[4], 180.0}});
+            possibleX = possibleValuesOfX({{&e[1], 180.0}, {&e[2], 180.0}, {&e[3], 180.0}, {&e[4], 180.0}});
             if (possibleX.othersNear(x, kWrongReach) < 4)
                 continue;
             for (int v = 1; v <= 4; ++v)
@@ -315,7 +333,8 @@ MQuestion* MQuadrilateralsGenerator::generateQuestion()
         }
         // A label touching another, a side or a mark cannot be read: another figure.  Wide
         // expressions in a narrow corner first get the figure a quarter larger, labels as they are.
-        const auto readable = [&] { return labelsAreClear(*p, 0) && !hasOverlappingLabels(*p, kLabelGap, false); };
+        const auto readable
+            = [&] { return labelsAreClear(*p, 0) && !hasOverlappingLabels(*p, kLabelGap, false); };
         if (readable())
             break;
         if (complexity == SolveForX) {

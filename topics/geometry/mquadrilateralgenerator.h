@@ -1,6 +1,7 @@
 #pragma once
 // "Quadrilaterals": name a drawn quadrilateral, find its missing angle b, or solve for x when its
 // four angles are labelled with numbers and expressions in x.
+#include "framework/topic/mquantitycap.h"
 #include "framework/topic/mtopicgenerator.h"
 #include "topics/geometry/mquadrilateraloptions.h"
 
@@ -23,4 +24,8 @@ public:
     static CString quadrilateralName(int kind);
     // A fitted figure of the kind, marked for the identify questions; null when no draw passes.
     std::unique_ptr<MPolygon> buildQuadrilateral(int kind) const;
+    // How many different questions the settings can make: a square or a rectangle has one set of
+    // angles, a rhombus or a parallelogram one for each angle it is drawn with; topicquantity::kMany
+    // with trapezoids or general quadrilaterals.
+    static int questionCapacity(const MQuadrilateralSettings& settings);
 };

@@ -1,6 +1,8 @@
 #include "mquadrilateraloptions.h"
 
+#include "framework/topic/mquantitycap.h"
 #include "framework/topic/mtopicform.h"
+#include "topics/geometry/mquadrilateralgenerator.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -100,5 +102,6 @@ void MQuadrilateralsOptions::optionsChanged()
     m_rangeLabel->setText(QString::number(maxNumberForSize()));
     normaliseRules();
     m_use[0]->setChecked(m_bUse[0] != 0);
+    topicquantity::capQuantity(*this, MQuadrilateralsGenerator::questionCapacity(*this));
     updateExamples();
 }

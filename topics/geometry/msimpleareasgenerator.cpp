@@ -15,6 +15,7 @@
 #include "planefigures/mshapelabels.h"
 #include "planefigures/mtrapezoid.h"
 #include "planefigures/mtriangle.h"
+#include "topics/geometry/mfigureclearance.h"
 
 #include <cmath>
 #include <utility>
@@ -422,9 +423,11 @@ bool MSimpleAreasGenerator::buildFigure(
     out.mainUnit = mainUnit;
     out.otherUnit = otherUnit;
     out.unitFactor = unitFactor;
-    // A figure whose measures run into each other cannot be read: it is drawn again.
+    // A figure whose measures run into each other, or that a side, the dashed height or its mark
+    // crosses, cannot be read: it is drawn again.
     for (int draw = 0; draw < kFigureDraws; ++draw)
-        if (drawFigure(shape, out) && !hasOverlappingLabels(*out.polygon, kLabelMargin, false))
+        if (drawFigure(shape, out) && !hasOverlappingLabels(*out.polygon, kLabelMargin, false)
+            && labelsAreClear(*out.polygon, 0))
             return true;
     return false;
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <set>
 
 KELBOR_IMPLEMENT_SERIAL(MSquareRootGenerator, CObject, 1)
 
@@ -200,6 +201,46 @@ void MSquareRootGenerator::updateTexts()
         setStandardDirections("Find each square root.  Round to the nearest whole number.");
     else
         setStandardDirections("Find each square root.  Round to the nearest tenth.");
+}
+
+int MSquareRootGenerator::questionCapacity(const MSquareRootSettings& s)
+{
+    const int m = s.maxValue();
+    const int top = rootOfRange(m);
+    const bool perfect = s.m_nAccuracy == S::Perfect;
+    if (s.m_nNumberFormat == S::Decimals && !perfect)
+        return topicquantity::kMany;
+    // The duplicate keys the draws reach, with the root's value for the rounding rule.
+    std::set<int> keys;
+    const auto reach = [&](int key, double value) {
+        const double f = value - std::trunc(value);
+        if (s.m_nAccuracy != S::Whole || f < 0.25 || f > 0.75)
+            keys.insert(key);
+    };
+    if (s.m_nNumberFormat == S::Fractions) {
+        // Any two different numbers, the second above 1 (a 1 below is swapped up).
+        const int hi = perfect ? top : m;
+        for (int p = 1; p <= hi; ++p)
+            for (int q = 2; q <= hi; ++q) {
+                if (p == q)
+                    continue;
+                if (perfect)
+                    reach(int(double(p * p) * 1000.0 / double(q * q)), double(p) / double(q));
+                else
+                    reach(int(double(p) * 1000.0 / double(q)), std::sqrt(double(p) / double(q)));
+            }
+    } else if (perfect) {
+        for (int n = 0; n <= top; ++n)
+            reach(n * n, n);
+    } else {
+        for (int n = 0; n <= m; ++n)
+            reach(n, std::sqrt(double(n)));
+    }
+    int count = int(keys.size());
+    // The negative root of every key but 0's.
+    if (s.m_bUseNeg)
+        count += int(keys.size()) - int(keys.count(0));
+    return count;
 }
 
 MQuestion* MSquareRootGenerator::generateQuestion()

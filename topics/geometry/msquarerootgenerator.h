@@ -1,6 +1,7 @@
 #pragma once
 // "Squares and Square Roots": the root of a perfect square written exactly, or of any number rounded
 // to a whole number or a tenth, optionally the negative root.
+#include "framework/topic/mquantitycap.h"
 #include "framework/topic/mtopicgenerator.h"
 #include "topics/geometry/msquarerootoptions.h"
 
@@ -15,4 +16,7 @@ public:
 
     // The directions and description of the current settings.
     void updateTexts() override;
+    // How many different questions the settings can make: a perfect square, or a whole number
+    // under the root, is one question a number.  topicquantity::kMany for decimals.
+    static int questionCapacity(const MSquareRootSettings& settings);
 };

@@ -1,6 +1,8 @@
 #include "msquarerootoptions.h"
 
+#include "framework/topic/mquantitycap.h"
 #include "framework/topic/mtopicform.h"
+#include "topics/geometry/msquarerootgenerator.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -92,5 +94,6 @@ void MSquareRootOptions::optionsChanged()
     m_whole->setEnabled(!fractions);
     m_tenths->setEnabled(!fractions);
     syncData(true);
+    topicquantity::capQuantity(*this, MSquareRootGenerator::questionCapacity(*this));
     updateExamples();
 }

@@ -2,6 +2,7 @@
 // "Factoring": all positive factors of a number, or the prime (or prime-power) factorization of a
 // number or a monomial.
 #include "expression/mexpression.h"
+#include "framework/topic/mquantitycap.h"
 #include "framework/topic/mtopicgenerator.h"
 #include "topics/numbers/mfactoringoptions.h"
 
@@ -20,7 +21,7 @@ public:
     // How many different questions the settings can make: numbers come from a short range, so a set
     // of them can hold fewer questions than the dialog would otherwise take; kManyQuestions for
     // monomials, whose letters and exponents give more than any set holds.
-    static constexpr int kManyQuestions = 1 << 20;
+    static constexpr int kManyQuestions = topicquantity::kMany;
     static int questionCapacity(const MFactoringSettings& settings);
     // The factors of |n| with one number c that does not divide it put in its place ("1, 2, 3,
     // 4, 5, 6, 12" for 12 and 5); "0" for |n| <= 1.

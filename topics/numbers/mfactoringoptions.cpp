@@ -1,8 +1,7 @@
 #include "mfactoringoptions.h"
 
-#include "framework/mgeneratorthreadcontroller.h"
+#include "framework/topic/mquantitycap.h"
 #include "framework/topic/mtopicform.h"
-#include "framework/widgets/mnumberfield.h"
 #include "topics/numbers/mfactoringgenerator.h"
 
 #include <QCheckBox>
@@ -100,10 +99,6 @@ void MFactoringOptions::optionsChanged()
     m_monomial->setEnabled(!list);
     syncData(true);
     // No more questions are taken than the options can make: the field says the largest allowed.
-    if (MNumberField* field = quantityField()) {
-        field->setRange(1,
-            std::max(1, std::min(MGeneratorThreadController::maxCount, MFactoringGenerator::questionCapacity(*this))));
-        onQuantityChanged();
-    }
+    topicquantity::capQuantity(*this, MFactoringGenerator::questionCapacity(*this));
     updateExamples();
 }

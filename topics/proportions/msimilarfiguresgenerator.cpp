@@ -150,7 +150,8 @@ MQuestion* MSimilarFiguresGenerator::generateQuestion()
     q->setChoice(0, MMathObject(tenthsNumber(a.answer)), true);
 
     // The scale factor itself, then sides given, the factor applied the wrong way, another side
-    // scaled, or any whole number; cut to tenths, and whole in a question of whole sides.
+    // scaled, or any whole number; cut to tenths, so a side divided by the factor reads as a
+    // student's division would (7 / 3 as 2.3).
     int i = 1;
     if (percentChance(33) && q->setChoice(1, MMathObject(tenthsNumber(qint64(a.scale) * 10)), false))
         i = 2;
@@ -171,7 +172,7 @@ MQuestion* MSimilarFiguresGenerator::generateQuestion()
             v = 10.0 * randomInt(1, int(L * k));
         }
         const qint64 tenths = qint64(std::trunc(v));
-        if (tenths <= 0 || tenths == a.answer || (divisor == 1 && tenths % 10 != 0))
+        if (tenths <= 0 || tenths == a.answer)
             continue;
         if (q->setChoice(i, MMathObject(tenthsNumber(tenths)), false))
             ++i;

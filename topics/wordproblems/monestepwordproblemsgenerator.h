@@ -29,26 +29,8 @@ public:
 private:
     // The description the complexity gives.
     void updateTexts() override;
-    int kindFromDecimals() const;
-    int kindFromFractions() const;
+    // Story s drawn from its row of the story table and written in one of its sentences.
     bool buildStory(int s, MMathList& problem, MMathList& answer, int* k);
-
-    void makeStory1(MMathList& problem, MMathList& answer, int* k);
-    bool makeStory2(MMathList& problem, MMathList& answer, int* k);
-    void makeStory3(MMathList& problem, MMathList& answer, int* k, bool fewer);
-    void makeStory4(MMathList& problem, MMathList& answer, int* k);
-    void makeStory5(MMathList& problem, MMathList& answer, int* k, bool extra);
-    void makeStory6(MMathList& problem, MMathList& answer, int* k);
-    void makeStory8(MMathList& problem, MMathList& answer, int* k);
-    void makeStory9(MMathList& problem, MMathList& answer, int* k);
-    void makeStory51(MMathList& problem, MMathList& answer, int* k);
-    void makeStory52(MMathList& problem, MMathList& answer, int* k);
-    void makeStory53(MMathList& problem, MMathList& answer, int* k);
-    void makeStory54(MMathList& problem, MMathList& answer, int* k);
-    void makeStory55(MMathList& problem, MMathList& answer, int* k, bool left);
-    void makeStory57(MMathList& problem, MMathList& answer, int* k);
-    void makeStory58(MMathList& problem, MMathList& answer, int* k);
-    void makeStory59(MMathList& problem, MMathList& answer, int* k);
 
     MWordProblemAnswer m_answer;
 };

@@ -14,6 +14,7 @@
 #include "notation/mmathobject.h"
 #include "planefigures/mpolygon.h"
 #include "planefigures/mshapelabels.h"
+#include "topics/geometry/mfigureclearance.h"
 #include "topics/geometry/msimpleareasgenerator.h"
 
 #include <QCheckBox>
@@ -298,6 +299,27 @@ TEST(AreasFigures, EveryShapeDrawsWhatItPrintsAtEverySize)
             }
 }
 
+// A measure is read only where no line runs through it: the height's label clear of the sides, of
+// its own dashed line and of the mark at its foot.
+TEST(AreasFigures, NoLineRunsThroughAMeasure)
+{
+    MSimpleAreasGenerator set;
+    int crossed = 0;
+    for (int shape = 0; shape < S::ShapeCount; ++shape)
+        for (int size = 0; size <= 9; ++size)
+            for (int seed = 0; seed < 6; ++seed) {
+                set.m_nSize = size;
+                set.m_bExtraInfo = (size + seed) % 2;
+                seedRandom(unsigned(1000 * shape + 10 * size + 100000 * seed));
+                MSimpleAreasGenerator::Figure f;
+                ASSERT_TRUE(seed % 2 ? set.buildFigure(shape, "ft", "in", 12, f)
+                                     : set.buildFigure(shape, "m", "m", 1, f));
+                if (!labelsAreClear(*f.polygon, 0))
+                    ++crossed;
+            }
+    EXPECT_EQ(crossed, 0) << "figures with a line through a measure, of " << S::ShapeCount * 60;
+}
+
 TEST(AreasFigures, RectanglesAloneAreNeverSquares)
 {
     // With "Rectangles" the only shape, a figure with equal sides would be a square.
@@ -336,8 +358,8 @@ TEST(AreasQuestions, ARectangleTurnedAQuarterIsTheSameQuestion)
         for (const MLabel* label : collectLabels(*item->shape()))
             for (int c = 0; c < label->content().count(); ++c)
                 labels.insert(text(label->content().itemAt(c)->text()));
-        EXPECT_TRUE(printed.insert(labels).second) << "printed twice: " << *labels.begin() << ", "
-                                                   << *labels.rbegin();
+        EXPECT_TRUE(printed.insert(labels).second)
+            << "printed twice: " << *labels.begin() << ", " << *labels.rbegin();
     }
 }
 

@@ -105,6 +105,7 @@ TEST(SimilarFigures, TheLabelsOfBothFiguresShareOneScaleAndGiveTheKey)
         {5, 1, 1, 0, 1, 1, 0, "sides in tenths"},
         {9, 1, 0, 0, 1, 0, 1, "the largest size with tenths: a step of 1 twip"},
     };
+    int tenthsAmongWholeSides = 0;
     for (const Mix& m : mixes) {
         SCOPED_TRACE(m.why);
         MSimilarFiguresGenerator set;
@@ -146,12 +147,16 @@ TEST(SimilarFigures, TheLabelsOfBothFiguresShareOneScaleAndGiveTheKey)
                 const std::string c = choiceNumber(*q, i);
                 distinct.insert(c);
                 EXPECT_GT(std::stod(c), 0.0) << c;
-                if (m.format == 0)
-                    EXPECT_EQ(c.find('.'), std::string::npos) << "wrong choices of the answer's kind: " << c;
+                const size_t point = c.find('.');
+                EXPECT_TRUE(point == std::string::npos || point + 2 == c.size()) << "cut to tenths: " << c;
+                if (m.format == 0 && point != std::string::npos)
+                    ++tenthsAmongWholeSides;
             }
             EXPECT_EQ(distinct.size(), 5u);
         }
     }
+    // A given side divided by the factor, as a student would divide it, among whole sides too.
+    EXPECT_GT(tenthsAmongWholeSides, 0);
 }
 
 TEST(SimilarFigures, AllFigureKindsOffIsRepairedInTheDialogAndOnLoad)

@@ -180,6 +180,30 @@ TEST(OneStepWordProblems, StoriesDrawTheirNumbersInRange)
     }
 }
 
+// Every story, in each of its sentences, is written whole: no slot left unfilled or misnamed.
+TEST(OneStepWordProblems, EveryStoryWritesEachOfItsSentences)
+{
+    const int stories[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 51, 52, 53, 54, 55, 56, 57, 58, 59};
+    for (int story : stories) {
+        SCOPED_TRACE(story);
+        MOneStepWordProblemsGenerator set;
+        setNumbers(set, 2, 1, 1, 1);
+        seedRandom(unsigned(300 + story));
+        std::set<std::string> openings;
+        for (int i = 0; i < 120; ++i) {
+            MMathList problem, answer;
+            int keys[6] = {};
+            ASSERT_TRUE(set.makeStory(story, problem, answer, keys));
+            const std::string text = wordtest::oneLine(wordtest::text(problem.toBracketText()));
+            EXPECT_EQ(text.find_first_of("{}%"), std::string::npos) << text;
+            openings.insert(text.substr(0, 12));
+        }
+        // More than one sentence is drawn for the stories told in several.
+        if (story != 53 && story != 54 && story != 55 && story != 56 && story != 58 && story != 59)
+            EXPECT_GT(openings.size(), 1u);
+    }
+}
+
 TEST(OneStepWordProblems, StoryFiveWithWholeNumbersWalksFromZero)
 {
     MOneStepWordProblemsGenerator set;
