@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "commands/mlongcommandflows.h"
+#include "commands/mpostassignmentflow.h"
 #include "minstallerlauncher.h"
 #include "mprograminfo.h"
 #include "mstandardicons.h"
@@ -33,7 +34,6 @@
 #include "framework/mreadonlygenerator.h"
 #include "online/net/mfeedbackdlg.h"
 #include "online/notify/mnotificationstask.h"
-#include "online/post/mdividoassignment.h"
 #include "online/service/mdividointerface.h"
 #include "online/update/mstartupchecks.h"
 #include "online/update/mwinupdateavailabledlg.h"
@@ -1465,14 +1465,12 @@ void MainWindow::on_actionDividoPostAssignment_triggered()
 {
     if (m_posting || m_document->totalQuestionCount() == 0)
         return;
-    // The record saves the document's bytes and copies the sets before its workers start; it
-    // deletes itself once the posting has ended, which enables the command again.
-    m_posting = new MDividoAssignment(m_document);
-    if (m_service)
-        m_posting->setClient(m_service);
+    m_posting = new MPostAssignmentFlow(this, m_document, m_service);
+    // The flow goes once the posting has ended, which enables the command again.
+    connect(m_posting, &MPostAssignmentFlow::ended, m_posting, &QObject::deleteLater);
     connect(m_posting, &QObject::destroyed, this, &MainWindow::updateActionStates, Qt::QueuedConnection);
     updateActionStates();
-    m_posting->post();
+    m_posting->start();
 }
 
 void MainWindow::on_actionDividoSignOut_triggered()

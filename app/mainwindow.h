@@ -28,7 +28,7 @@ class MTopicEntry;
 class MInstallerLauncher;
 class MWinUpdateCheckTask;
 class MNotificationsTask;
-class MDividoAssignment;
+class MPostAssignmentFlow;
 class MUserPrompts;
 class MProgressFlow;
 class QPainter;
@@ -311,7 +311,7 @@ private:
     QPointer<MWinUpdateCheckTask> m_updateCheckTask;
     QPointer<MNotificationsTask> m_notificationsTask;
     QPointer<MDividoInterface> m_service;
-    QPointer<MDividoAssignment> m_posting;
+    QPointer<MPostAssignmentFlow> m_posting;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
     std::function<void(MProgressFlow&)> m_printObserver;
