@@ -21,6 +21,7 @@
 
 class CRuntimeClass;
 class MDividoInterface;
+class MFileCommands;
 class MDocument;
 class MGenerator;
 class MScreenAssignment;
@@ -99,12 +100,12 @@ public:
     // The worker controllers' clock for set regeneration; tests drive the stall rule with it.
     void setGenerationClock(std::function<qint64()> clock) { m_generationClock = std::move(clock); }
 
-    // ---- Files ----
+    // ---- Files (the File menu's commands run in MFileCommands) ----
     bool maybeSave();
     bool loadFile(const QString& path);
     bool saveFile(QString path);
     void setCurrentFile(const QString& path);
-    const QString& currentFile() const { return m_currentFile; }
+    const QString& currentFile() const;
     const QStringList& recentFiles() const { return m_recentFiles; }
     QString suggestedFileName() const;
     QString startFolder() const;
@@ -113,11 +114,16 @@ public:
     // Every version of the choices to a PDF file; report gets the saved files and the errors.
     bool writePdf(const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report);
     // Told at every progress report of a print run of several versions; tests press Cancel here.
-    void setPrintObserver(std::function<void(MProgressFlow&)> observer) { m_printObserver = std::move(observer); }
+    void setPrintObserver(std::function<void(MProgressFlow&)> observer);
     // The next "<base> <n>.<suffix>" in folder that names no existing file (n from 1).
     static QString freeVersionName(const QString& folder, const QString& base, const QString& suffix);
     // "Changing file name" rule: a name whose suffix does not start with "zt-" gets the edition's.
     static QString withDocumentExtension(const QString& path);
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionMerge_triggered();
+    bool on_actionSave_triggered();
+    bool on_actionSaveAs_triggered();
 
     // ---- Settings ----
     void saveSettings();
@@ -155,15 +161,6 @@ public slots:
     // The automatic check found a newer version: the notice, then the wizard when asked.
     void updateAvailable();
 
-    void on_actionNew_triggered();
-    void on_actionOpen_triggered();
-    void on_actionMerge_triggered();
-    bool on_actionSave_triggered();
-    bool on_actionSaveAs_triggered();
-    void onRecentFile_triggered();
-    void on_actionPrint_triggered();
-    void on_actionPrint_to_PDF_triggered();
-
     void on_actionToggleAnswers_triggered();
     void on_actionStartingNumber_triggered();
     void on_actionAllFreeResponse_triggered();
@@ -175,7 +172,6 @@ public slots:
     void on_actionConsolidateQuestionSets_triggered();
     void on_actionRegroupByDirections_triggered();
     void on_actionScale_triggered();
-    void on_actionPageSetup_triggered();
     void on_actionModifyHeading_triggered();
     void on_actionPresentation_View_triggered();
     void on_actionRegenerateAll_triggered();
@@ -243,6 +239,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class MFileCommands;
+
     void buildForm();
     void buildMenus();
     void buildToolbar();
@@ -255,13 +253,6 @@ private:
     MGenerator* selectedSet() const;
     void refreshAfterReplace();
     int pageCountToFit(bool longer) const;
-    // The print options dialog; false when cancelled (or the Save As the saved versions need).
-    bool askPrintChoices(docops::MPrintChoices& choices);
-    // Every version onto the painter, with a progress window for several; the view lets go of the
-    // questions when their copies came back.
-    docops::MPrintReport printWithProgress(
-        QPainter* painter, const docops::MPrintChoices& choices, const QString& title);
-    void showPrintReport(const QString& title, const docops::MPrintReport& report);
     void fitToPages(int pages);
     // The wizard (from the menu, or after the notice with the start-up's task); a verified
     // installer it hands back ends the program and starts.
@@ -271,6 +262,7 @@ private:
     void startNotificationsTask();
 
     MDocument* m_document;
+    MFileCommands* m_fileCommands = nullptr;
     bool m_askToSaveOnClose = true;
     QList<QListWidgetItem*> m_noMatchItems;
     QList<QListWidgetItem*> m_trailerItems;
@@ -278,9 +270,6 @@ private:
     QList<QListWidgetItem*> m_chapterItems;
     QList<MTopicEntry*> m_topicEntries;
     QStringList m_recentFiles;
-    QAction* m_recentFileActions[4] = {};
-    QAction* m_recentFilesSeparator = nullptr;
-    QString m_currentFile;
     QString m_lastDir;
     bool m_noSavedGeometry = false;
     QStringList m_commandLine = QCoreApplication::arguments();
@@ -314,7 +303,6 @@ private:
     QPointer<MPostAssignmentFlow> m_posting;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
-    std::function<void(MProgressFlow&)> m_printObserver;
     std::function<void()> m_startupServices;
 };
 
