@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "commands/meditcommands.h"
 #include "commands/mfilecommands.h"
 #include "commands/mlongcommandflows.h"
 #include "commands/mpostassignmentflow.h"
@@ -127,6 +128,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     m_document->installPageContext();
     MGenerator::setDialogParent(this);
     m_fileCommands = new MFileCommands(*this, m_document);
+    m_editCommands = new MEditCommands(*this);
     buildForm();
     updateStatusLabels();
     resetUndo();
@@ -291,6 +293,7 @@ void MainWindow::buildForm()
     m_scrambleButton->setIcon(findAction(QStringLiteral("actionScrambleQuestions"))->icon());
     updateToolbarIconSize();
     m_fileCommands->wire();
+    m_editCommands->wire();
     QMetaObject::connectSlotsByName(this);
     updateDividoSignedInStatus();
 }
@@ -1115,23 +1118,12 @@ void MainWindow::refreshAfterReplace()
 
 void MainWindow::on_actionUndo_triggered()
 {
-    if (!canUndo())
-        return;
-    // The questions the selection points to go with the replaced document.
-    m_pageView->forgetSelection();
-    onUndo();
-    m_pageView->docChanged();
-    refreshAfterReplace();
+    m_editCommands->undo();
 }
 
 void MainWindow::on_actionRedo_triggered()
 {
-    if (!canRedo())
-        return;
-    m_pageView->forgetSelection();
-    onRedo();
-    m_pageView->docChanged();
-    refreshAfterReplace();
+    m_editCommands->redo();
 }
 
 void MainWindow::on_actionToggleAnswers_triggered()

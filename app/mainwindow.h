@@ -21,6 +21,7 @@
 
 class CRuntimeClass;
 class MDividoInterface;
+class MEditCommands;
 class MFileCommands;
 class MDocument;
 class MGenerator;
@@ -124,6 +125,9 @@ public:
     void on_actionMerge_triggered();
     bool on_actionSave_triggered();
     bool on_actionSaveAs_triggered();
+    // The Edit menu's commands run in MEditCommands.
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
 
     // ---- Settings ----
     void saveSettings();
@@ -176,8 +180,6 @@ public slots:
     void on_actionPresentation_View_triggered();
     void on_actionRegenerateAll_triggered();
     void on_actionResetLayout_triggered();
-    void on_actionUndo_triggered();
-    void on_actionRedo_triggered();
     void on_actionAbout_triggered();
     void on_actionPreferences_triggered();
     void on_actionHelp_triggered();
@@ -239,6 +241,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class MEditCommands;
     friend class MFileCommands;
 
     void buildForm();
@@ -263,6 +266,7 @@ private:
 
     MDocument* m_document;
     MFileCommands* m_fileCommands = nullptr;
+    MEditCommands* m_editCommands = nullptr;
     bool m_askToSaveOnClose = true;
     QList<QListWidgetItem*> m_noMatchItems;
     QList<QListWidgetItem*> m_trailerItems;
