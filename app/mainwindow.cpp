@@ -4,6 +4,7 @@
 #include "commands/mfilecommands.h"
 #include "commands/mlongcommandflows.h"
 #include "commands/mpostassignmentflow.h"
+#include "commands/mviewcommands.h"
 #include "minstallerlauncher.h"
 #include "mprograminfo.h"
 #include "mstandardicons.h"
@@ -129,6 +130,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     MGenerator::setDialogParent(this);
     m_fileCommands = new MFileCommands(*this, m_document);
     m_editCommands = new MEditCommands(*this);
+    m_viewCommands = new MViewCommands(*this, m_document);
     buildForm();
     updateStatusLabels();
     resetUndo();
@@ -294,6 +296,7 @@ void MainWindow::buildForm()
     updateToolbarIconSize();
     m_fileCommands->wire();
     m_editCommands->wire();
+    m_viewCommands->wire();
     QMetaObject::connectSlotsByName(this);
     updateDividoSignedInStatus();
 }
@@ -1116,6 +1119,11 @@ void MainWindow::refreshAfterReplace()
     m_columnsCombo->setCurrentIndex(qBound(0, m_document->numColumns() - 1, 1));
 }
 
+void MainWindow::on_actionResetLayout_triggered()
+{
+    m_viewCommands->resetLayout();
+}
+
 void MainWindow::on_actionUndo_triggered()
 {
     m_editCommands->undo();
@@ -1124,12 +1132,6 @@ void MainWindow::on_actionUndo_triggered()
 void MainWindow::on_actionRedo_triggered()
 {
     m_editCommands->redo();
-}
-
-void MainWindow::on_actionToggleAnswers_triggered()
-{
-    m_document->toggleAnswers();
-    m_pageView->docChanged();
 }
 
 void MainWindow::on_actionStartingNumber_triggered()
@@ -1206,22 +1208,6 @@ void MainWindow::on_actionModifyHeading_triggered()
     docops::runHeadingCommand(*m_document, this);
 }
 
-void MainWindow::on_actionPresentation_View_triggered()
-{
-    // From the first selected question, else from the first question of the assignment.
-    int first = 0;
-    for (MQuestion* q : m_pageView->selectedQuestions())
-        if (first == 0 || q->number() < first)
-            first = q->number();
-    if (first == 0 && m_document->questionByNumber(m_document->startNumber()))
-        first = m_document->startNumber();
-    if (first == 0)
-        return;
-    auto* view = new MPresentationView(m_document, this, first);
-    standardicons::fillMissingIcons(view);
-    view->show();
-}
-
 void MainWindow::on_actionRegenerateAll_triggered()
 {
     // With no questions there is no work, and no progress dialog is shown at all.
@@ -1233,17 +1219,6 @@ void MainWindow::on_actionRegenerateAll_triggered()
         m_document->renumberQuestions();
         m_document->setModified(true);
     }
-}
-
-void MainWindow::on_actionResetLayout_triggered()
-{
-    m_dock->setFloating(false);
-    addDockWidget(Qt::LeftDockWidgetArea, m_dock);
-    m_dock->show();
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-    m_toolBar->show();
-    // Through the combo, so the view follows.
-    m_zoomCombo->setCurrentIndex(m_zoomCombo->findData(100));
 }
 
 std::function<int(QDialog&)>& MainWindow::dialogRunner()
@@ -1453,20 +1428,6 @@ void MainWindow::on_actionRespace_triggered()
 void MainWindow::on_respaceWithinEachPage_clicked()
 {
     on_actionRespace_triggered();
-}
-
-void MainWindow::on_actionPunchHoles_triggered()
-{
-    MPreferences& prefs = preferences();
-    prefs.setShowPunchHoles(prefs.showPunchHoles() != 0 ? 0 : 1);
-    prefs.save();
-    m_pageView->redrawAllPages();
-}
-
-void MainWindow::on_actionLargeToolbarIcons_triggered(bool checked)
-{
-    preferences().LargeToolbarIcons = checked ? 1 : 0;
-    updateToolbarIconSize();
 }
 
 void MainWindow::updateToolbarIconSize()

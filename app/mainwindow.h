@@ -23,6 +23,7 @@ class CRuntimeClass;
 class MDividoInterface;
 class MEditCommands;
 class MFileCommands;
+class MViewCommands;
 class MDocument;
 class MGenerator;
 class MScreenAssignment;
@@ -128,6 +129,8 @@ public:
     // The Edit menu's commands run in MEditCommands.
     void on_actionUndo_triggered();
     void on_actionRedo_triggered();
+    // The View menu's commands run in MViewCommands.
+    void on_actionResetLayout_triggered();
 
     // ---- Settings ----
     void saveSettings();
@@ -165,7 +168,6 @@ public slots:
     // The automatic check found a newer version: the notice, then the wizard when asked.
     void updateAvailable();
 
-    void on_actionToggleAnswers_triggered();
     void on_actionStartingNumber_triggered();
     void on_actionAllFreeResponse_triggered();
     void on_actionAllMultipleChoice_triggered();
@@ -177,9 +179,7 @@ public slots:
     void on_actionRegroupByDirections_triggered();
     void on_actionScale_triggered();
     void on_actionModifyHeading_triggered();
-    void on_actionPresentation_View_triggered();
     void on_actionRegenerateAll_triggered();
-    void on_actionResetLayout_triggered();
     void on_actionAbout_triggered();
     void on_actionPreferences_triggered();
     void on_actionHelp_triggered();
@@ -198,8 +198,6 @@ public slots:
     void updateDividoSignedInStatus();
     void on_actionRespace_triggered();
     void on_respaceWithinEachPage_clicked();
-    void on_actionPunchHoles_triggered();
-    void on_actionLargeToolbarIcons_triggered(bool checked);
     void updateToolbarIconSize();
     void onZoomComboChanged(int index);
     void onNumColumnsComboChanged(int index);
@@ -243,6 +241,7 @@ protected:
 private:
     friend class MEditCommands;
     friend class MFileCommands;
+    friend class MViewCommands;
 
     void buildForm();
     void buildMenus();
@@ -267,6 +266,7 @@ private:
     MDocument* m_document;
     MFileCommands* m_fileCommands = nullptr;
     MEditCommands* m_editCommands = nullptr;
+    MViewCommands* m_viewCommands = nullptr;
     bool m_askToSaveOnClose = true;
     QList<QListWidgetItem*> m_noMatchItems;
     QList<QListWidgetItem*> m_trailerItems;
