@@ -3,6 +3,7 @@
 #include "commands/meditcommands.h"
 #include "commands/mfilecommands.h"
 #include "commands/mlongcommandflows.h"
+#include "commands/mmodifycommands.h"
 #include "commands/mpostassignmentflow.h"
 #include "commands/mviewcommands.h"
 #include "minstallerlauncher.h"
@@ -131,6 +132,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     m_fileCommands = new MFileCommands(*this, m_document);
     m_editCommands = new MEditCommands(*this);
     m_viewCommands = new MViewCommands(*this, m_document);
+    m_modifyCommands = new MModifyCommands(*this, m_document);
     buildForm();
     updateStatusLabels();
     resetUndo();
@@ -297,6 +299,7 @@ void MainWindow::buildForm()
     m_fileCommands->wire();
     m_editCommands->wire();
     m_viewCommands->wire();
+    m_modifyCommands->wire();
     QMetaObject::connectSlotsByName(this);
     updateDividoSignedInStatus();
 }
@@ -414,15 +417,15 @@ void MainWindow::buildToolbar()
         a->setData(pages);
     }
     m_desiredLengthButton->setMenu(lengths);
-    connect(lengths, &QMenu::triggered, this, &MainWindow::onDesiredLengthChanged);
+    connect(lengths, &QMenu::triggered, m_modifyCommands, &MModifyCommands::desiredLength);
     m_toolBar->addWidget(m_desiredLengthButton);
     m_toolBar->addSeparator();
     m_toolBar->addWidget(new QLabel(tr("Columns:") + QLatin1Char(' '), this));
     m_columnsCombo = new QComboBox(this);
     m_columnsCombo->addItem(QStringLiteral("1"), 1);
     m_columnsCombo->addItem(QStringLiteral("2"), 2);
-    connect(m_columnsCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &MainWindow::onNumColumnsComboChanged);
+    connect(m_columnsCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), m_modifyCommands,
+        &MModifyCommands::columnsChosen);
     m_columnsCombo->setCurrentIndex(qBound(0, m_document->numColumns() - 1, 1));
     m_toolBar->addWidget(m_columnsCombo);
 }
@@ -1119,6 +1122,21 @@ void MainWindow::refreshAfterReplace()
     m_columnsCombo->setCurrentIndex(qBound(0, m_document->numColumns() - 1, 1));
 }
 
+void MainWindow::on_actionStartingNumber_triggered()
+{
+    m_modifyCommands->startingNumber();
+}
+
+int MainWindow::pagesAfterShorter(double pages)
+{
+    return MModifyCommands::pagesAfterShorter(pages);
+}
+
+int MainWindow::pagesAfterLonger(double pages)
+{
+    return MModifyCommands::pagesAfterLonger(pages);
+}
+
 void MainWindow::on_actionResetLayout_triggered()
 {
     m_viewCommands->resetLayout();
@@ -1134,93 +1152,6 @@ void MainWindow::on_actionRedo_triggered()
     m_editCommands->redo();
 }
 
-void MainWindow::on_actionStartingNumber_triggered()
-{
-    bool ok = false;
-    const int n = QInputDialog::getInt(this, tr("Starting Number"), tr("Enter number for first question"),
-        m_document->startNumber(), 1, 999, 1, &ok);
-    if (ok && n != m_document->startNumber()) {
-        m_document->setStartNumber(n);
-        m_document->renumberQuestions();
-        m_document->setModified(true);
-    }
-}
-
-void MainWindow::on_actionAllFreeResponse_triggered()
-{
-    m_document->setAnswerFormat(MQuestion::FreeResponse);
-    m_document->setModified(true);
-}
-
-void MainWindow::on_actionAllMultipleChoice_triggered()
-{
-    m_document->setAnswerFormat(MQuestion::MultipleChoice);
-    m_document->setModified(true);
-}
-
-void MainWindow::on_actionScrambleChoices_triggered()
-{
-    m_document->scrambleChoices();
-    m_document->setModified(true);
-}
-
-void MainWindow::on_actionScrambleQuestionsBySet_triggered()
-{
-    if (m_document->scrambleQuestions())
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionScrambleQuestionsAll_triggered()
-{
-    if (docops::scrambleAll(*m_document))
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionScrambleQuestionsByDirections_triggered()
-{
-    if (docops::scrambleByDirections(*m_document))
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionConsolidateQuestionSets_triggered()
-{
-    if (docops::consolidate(*m_document))
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionRegroupByDirections_triggered()
-{
-    if (docops::regroupByDirections(*m_document))
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionScale_triggered()
-{
-    if (m_document->setCount() == 0)
-        return;
-    m_pageView->forgetSelection();
-    // The command renumbers and marks the document modified itself.
-    docops::runScaleCommand(*m_document, this);
-}
-
-void MainWindow::on_actionModifyHeading_triggered()
-{
-    docops::runHeadingCommand(*m_document, this);
-}
-
-void MainWindow::on_actionRegenerateAll_triggered()
-{
-    // With no questions there is no work, and no progress dialog is shown at all.
-    if (m_document->totalQuestionCount() == 0)
-        return;
-    m_pageView->forgetSelection();
-    MRegenerateAllFlow flow(this);
-    if (flow.run(*m_document)) {
-        m_document->renumberQuestions();
-        m_document->setModified(true);
-    }
-}
-
 std::function<int(QDialog&)>& MainWindow::dialogRunner()
 {
     static std::function<int(QDialog&)> runner = [](QDialog& dialog) { return dialog.exec(); };
@@ -1231,16 +1162,6 @@ void MainWindow::on_actionAbout_triggered()
 {
     MAboutBox box(this);
     dialogRunner()(box);
-}
-
-void MainWindow::on_actionPreferences_triggered()
-{
-    MPreferencesDlg dialog(m_document, this);
-    if (dialogRunner()(dialog) != QDialog::Accepted)
-        return;
-    setWindowModified(m_document->isModified());
-    updateStatusLabels();
-    m_pageView->redrawAllPages();
 }
 
 void MainWindow::setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher)
@@ -1417,19 +1338,6 @@ void MainWindow::updateDividoSignedInStatus()
         out->setEnabled(signedIn);
 }
 
-void MainWindow::on_actionRespace_triggered()
-{
-    if (m_document->totalQuestionCount() == 0)
-        return;
-    m_document->respace(-1);
-    m_document->setModified(true);
-}
-
-void MainWindow::on_respaceWithinEachPage_clicked()
-{
-    on_actionRespace_triggered();
-}
-
 void MainWindow::updateToolbarIconSize()
 {
     const qreal ratio = devicePixelRatioF();
@@ -1450,70 +1358,6 @@ void MainWindow::onZoomComboChanged(int index)
     // Zoom below 1 % is refused by the view.
     if (zoom >= 1)
         m_pageView->setZoom(zoom);
-}
-
-void MainWindow::onNumColumnsComboChanged(int index)
-{
-    const int columns = m_columnsCombo->itemData(index).toInt();
-    if (m_document->setNumColumns(columns))
-        m_document->setModified(true);
-}
-
-// ---- Page length ----
-
-int MainWindow::pagesAfterShorter(double pages)
-{
-    // An assignment that fills its last page, or nearly, counts as that many pages; one that spills
-    // a little onto a further page is fitted back to the pages it fills.
-    const int n = int(std::lround(pages));
-    if (pages <= n && n - pages < 0.035)
-        return qMax(1, n - 1);
-    return qMax(1, int(std::floor(pages)));
-}
-
-int MainWindow::pagesAfterLonger(double pages)
-{
-    const int n = int(std::lround(pages));
-    if (pages <= n && n - pages < 0.035)
-        return n + 1;
-    return int(std::ceil(pages));
-}
-
-void MainWindow::fitToPages(int pages)
-{
-    if (m_document->totalQuestionCount() == 0 || pages < 1)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const docops::FitOutcome outcome = docops::fitToPageCount(*m_document, pages, true);
-    QApplication::restoreOverrideCursor();
-    if (outcome.applied)
-        m_document->setModified(true);
-}
-
-void MainWindow::on_onePageShorter_clicked()
-{
-    if (m_document->totalQuestionCount() == 0)
-        return;
-    const double pages = m_document->measurePageCount(false, false);
-    const int n = int(std::lround(pages));
-    const bool nearlyWhole = std::fabs(pages - n) < 0.035;
-    // Nothing shorter than one page: take away all added space instead.
-    if (nearlyWhole ? n <= 1 : pages <= 1.0) {
-        m_document->setSpacing(0);
-        m_document->setModified(true);
-        return;
-    }
-    fitToPages(pagesAfterShorter(pages));
-}
-
-void MainWindow::on_onePageLonger_clicked()
-{
-    fitToPages(pagesAfterLonger(m_document->measurePageCount(false, false)));
-}
-
-void MainWindow::onDesiredLengthChanged(QAction* action)
-{
-    fitToPages(action->data().toInt());
 }
 
 // ---- Files ----

@@ -23,6 +23,7 @@ class CRuntimeClass;
 class MDividoInterface;
 class MEditCommands;
 class MFileCommands;
+class MModifyCommands;
 class MViewCommands;
 class MDocument;
 class MGenerator;
@@ -131,6 +132,8 @@ public:
     void on_actionRedo_triggered();
     // The View menu's commands run in MViewCommands.
     void on_actionResetLayout_triggered();
+    // The Modify menu's commands, and the page length's, run in MModifyCommands.
+    void on_actionStartingNumber_triggered();
 
     // ---- Settings ----
     void saveSettings();
@@ -168,20 +171,7 @@ public slots:
     // The automatic check found a newer version: the notice, then the wizard when asked.
     void updateAvailable();
 
-    void on_actionStartingNumber_triggered();
-    void on_actionAllFreeResponse_triggered();
-    void on_actionAllMultipleChoice_triggered();
-    void on_actionScrambleChoices_triggered();
-    void on_actionScrambleQuestionsBySet_triggered();
-    void on_actionScrambleQuestionsAll_triggered();
-    void on_actionScrambleQuestionsByDirections_triggered();
-    void on_actionConsolidateQuestionSets_triggered();
-    void on_actionRegroupByDirections_triggered();
-    void on_actionScale_triggered();
-    void on_actionModifyHeading_triggered();
-    void on_actionRegenerateAll_triggered();
     void on_actionAbout_triggered();
-    void on_actionPreferences_triggered();
     void on_actionHelp_triggered();
     void on_actionFeedback_triggered();
     void on_actionCheckForUpdates_triggered();
@@ -196,14 +186,8 @@ public slots:
     void on_actionDividoPostAssignment_triggered();
     // Sign in only while signed out, sign out only while signed in.
     void updateDividoSignedInStatus();
-    void on_actionRespace_triggered();
-    void on_respaceWithinEachPage_clicked();
     void updateToolbarIconSize();
     void onZoomComboChanged(int index);
-    void onNumColumnsComboChanged(int index);
-    void onDesiredLengthChanged(QAction* action);
-    void on_onePageShorter_clicked();
-    void on_onePageLonger_clicked();
     void onDocumentChanged();
 
     // Question-set list commands.
@@ -241,6 +225,7 @@ protected:
 private:
     friend class MEditCommands;
     friend class MFileCommands;
+    friend class MModifyCommands;
     friend class MViewCommands;
 
     void buildForm();
@@ -255,7 +240,6 @@ private:
     MGenerator* selectedSet() const;
     void refreshAfterReplace();
     int pageCountToFit(bool longer) const;
-    void fitToPages(int pages);
     // The wizard (from the menu, or after the notice with the start-up's task); a verified
     // installer it hands back ends the program and starts.
     void runUpdateWizard(MWinUpdateCheckTask* task);
@@ -267,6 +251,7 @@ private:
     MFileCommands* m_fileCommands = nullptr;
     MEditCommands* m_editCommands = nullptr;
     MViewCommands* m_viewCommands = nullptr;
+    MModifyCommands* m_modifyCommands = nullptr;
     bool m_askToSaveOnClose = true;
     QList<QListWidgetItem*> m_noMatchItems;
     QList<QListWidgetItem*> m_trailerItems;
