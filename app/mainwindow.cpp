@@ -5,6 +5,7 @@
 #include "commands/mlongcommandflows.h"
 #include "commands/mmodifycommands.h"
 #include "commands/mpostassignmentflow.h"
+#include "commands/msetlistcommands.h"
 #include "commands/mviewcommands.h"
 #include "minstallerlauncher.h"
 #include "mprograminfo.h"
@@ -35,7 +36,6 @@
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
-#include "framework/mreadonlygenerator.h"
 #include "online/net/mfeedbackdlg.h"
 #include "online/notify/mnotificationstask.h"
 #include "online/service/mdividointerface.h"
@@ -104,11 +104,6 @@ const CRuntimeClass* rowClass(const QListWidgetItem* item)
     return static_cast<const CRuntimeClass*>(v.value<void*>());
 }
 
-bool isReadOnly(const MGenerator* set)
-{
-    return dynamic_cast<const MReadOnlyGenerator*>(set) != nullptr;
-}
-
 } // namespace
 
 MainWindow::MainWindow(MDocument* document, QWidget* parent)
@@ -133,6 +128,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     m_editCommands = new MEditCommands(*this);
     m_viewCommands = new MViewCommands(*this, m_document);
     m_modifyCommands = new MModifyCommands(*this, m_document);
+    m_setListCommands = new MSetListCommands(*this, m_document);
     buildForm();
     updateStatusLabels();
     resetUndo();
@@ -508,10 +504,10 @@ void MainWindow::buildDock()
     m_currentGenerators->setDragDropMode(QAbstractItemView::InternalMove);
     m_currentGenerators->setDefaultDropAction(Qt::MoveAction);
     m_currentGenerators->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(
-        m_currentGenerators, &QWidget::customContextMenuRequested, this, &MainWindow::questionSetContextMenu);
-    connect(
-        m_currentGenerators->model(), &QAbstractItemModel::rowsMoved, this, &MainWindow::onSetDragAndDrop);
+    connect(m_currentGenerators, &QWidget::customContextMenuRequested, m_setListCommands,
+        &MSetListCommands::showContextMenu);
+    connect(m_currentGenerators->model(), &QAbstractItemModel::rowsMoved, m_setListCommands,
+        &MSetListCommands::dragAndDrop);
     bottomLayout->addWidget(m_currentGenerators);
 
     outer->addWidget(m_splitter);
@@ -521,69 +517,7 @@ void MainWindow::buildDock()
     setTabOrder(m_listOrder, m_currentGenerators);
     setTabOrder(m_currentGenerators, m_scrollArea);
 
-    createSetActions();
-}
-
-void MainWindow::createSetActions()
-{
-    struct Row
-    {
-        SetCommand command;
-        const char* name;
-        const char* text;
-        const char* keys;
-        void (MainWindow::*slot)();
-    };
-    // In menu order; a null text is a separator.  The tab puts Shift-Click in the key column.
-    static const Row rows[] = {
-        {SetModify, "setActionModify", QT_TR_NOOP("Change options for this set"), "",
-            &MainWindow::onSetModify},
-        {SetRegenerate, "setActionRegenerate", QT_TR_NOOP("Regenerate this set"), "Alt+8",
-            &MainWindow::onSetRegenerate},
-        {SetDelete, "setActionDelete", QT_TR_NOOP("Delete this set"), "Alt+Del", &MainWindow::onSetDelete},
-        {SetChangeDirections, "setActionChangeDirections", QT_TR_NOOP("Change the directions"), "",
-            &MainWindow::onSetChangeDirections},
-        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {SetToFreeResponse, "setActionFreeResponse", QT_TR_NOOP("Change to free response"), "Alt+F",
-            &MainWindow::onSetToFreeResponse},
-        {SetToMultipleChoice, "setActionMultipleChoice", QT_TR_NOOP("Change to multiple choice"), "Alt+M",
-            &MainWindow::onSetToMultipleChoice},
-        {SetScrambleQuestions, "setActionScrambleQuestions", QT_TR_NOOP("Scramble questions"), "Alt+Q",
-            &MainWindow::onSetScrambleQuestions},
-        {SetScrambleChoices, "setActionScrambleChoices", QT_TR_NOOP("Scramble choices"), "Alt+C",
-            &MainWindow::onSetScrambleChoices},
-        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {SetIncreaseSpace, "setActionIncreaseSpace", QT_TR_NOOP("Increase space"), "Alt++",
-            &MainWindow::onSetIncreaseSpace},
-        {SetDecreaseSpace, "setActionDecreaseSpace", QT_TR_NOOP("Decrease space"), "Alt+-",
-            &MainWindow::onSetDecreaseSpace},
-        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {SetMoveUp, "setActionMoveUp", QT_TR_NOOP("Move up"), "Alt+Up", &MainWindow::onSetMoveUp},
-        {SetMoveDown, "setActionMoveDown", QT_TR_NOOP("Move down"), "Alt+Down", &MainWindow::onSetMoveDown},
-        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {SetHighlight, "setActionHighlight", QT_TR_NOOP("Highlight these questions\tShift-Click"), "",
-            &MainWindow::onSetHighlight},
-    };
-    m_setContextMenu = new QMenu(this);
-    m_setContextMenu->setObjectName(QStringLiteral("setContextMenu"));
-    for (const Row& r : rows) {
-        if (!r.text) {
-            m_setContextMenu->addSeparator();
-            continue;
-        }
-        auto* a = new QAction(tr(r.text), this);
-        a->setObjectName(QString::fromLatin1(r.name));
-        if (r.command == SetIncreaseSpace)
-            a->setShortcuts({QKeySequence(tr("Alt++")), QKeySequence(tr("Alt+="))});
-        else if (*r.keys)
-            a->setShortcut(QKeySequence(tr(r.keys)));
-        // On the window as well, so the keys work wherever the focus is.
-        QWidget::addAction(a);
-        m_setContextMenu->addAction(a);
-        connect(a, &QAction::triggered, this, r.slot);
-        m_setActions[r.command] = a;
-    }
-    connect(m_currentGenerators, &QListWidget::itemActivated, this, &MainWindow::onSetModify);
+    m_setListCommands->createActions();
 }
 
 // ---- Topic catalogue ----
@@ -831,222 +765,59 @@ void MainWindow::selectGenerator(MGenerator* set)
     }
 }
 
-void MainWindow::on_currentGenerators_clicked(const QModelIndex&)
-{
-    MGenerator* set = selectedSet();
-    if (!set)
-        return;
-    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
-    if (!(mods & Qt::ShiftModifier))
-        return;
-    if (mods & Qt::ControlModifier)
-        m_pageView->selectSetAdditional(set);
-    else
-        m_pageView->selectSetExclusive(set);
-    m_pageView->ensureVisible(set);
-}
-
-void MainWindow::questionSetContextMenu(const QPoint& point)
-{
-    QListWidgetItem* item = m_currentGenerators->itemAt(point);
-    if (!item)
-        return;
-    MGenerator* set = item->data(kItemRole).value<MGenerator*>();
-    if (m_document->indexOfSet(set) < 0)
-        return;
-    // The commands act on the current row: the row clicked on.
-    m_currentGenerators->setCurrentItem(item);
-    const int row = m_currentGenerators->row(item);
-    m_setActions[SetModify]->setEnabled(!isReadOnly(set));
-    m_setActions[SetRegenerate]->setEnabled(!isReadOnly(set));
-    m_setActions[SetScrambleQuestions]->setEnabled(set->questionCount() > 1);
-    m_setActions[SetMoveUp]->setEnabled(row > 0);
-    m_setActions[SetMoveDown]->setEnabled(row < m_currentGenerators->count() - 1);
-    m_setContextMenu->exec(m_currentGenerators->viewport()->mapToGlobal(point));
-    // Their keys work outside the menu too, where each command checks for itself.
-    for (SetCommand c : {SetMoveUp, SetMoveDown, SetScrambleQuestions})
-        m_setActions[c]->setEnabled(true);
-}
-
-void MainWindow::onSetModify()
-{
-    MGenerator* set = selectedSet();
-    if (set && m_document->editGenerator(set)) {
-        m_document->renumberQuestions();
-        m_document->setModified(true);
-    }
-}
-
 void MainWindow::onSetRegenerate()
 {
-    MGenerator* set = selectedSet();
-    if (!set || isReadOnly(set))
-        return;
-    // An empty set gives the workers no job, and no progress dialog would ever close.
-    if (set->questionCount() == 0)
-        return;
-    const int row = m_currentGenerators->currentRow();
-    m_pageView->forgetSelection();
-    {
-        MRegenerateThreadController controller(1);
-        if (m_generationClock)
-            controller.setClock(m_generationClock);
-        controller.addJob(set, set->questionCount());
-        MGenerateProgress progress(&controller, this, true);
-        progress.exec();
-    }
-    m_document->renumberQuestions();
-    m_document->setModified(true);
-    m_currentGenerators->setCurrentRow(row);
+    m_setListCommands->regenerate();
 }
 
 void MainWindow::onSetDelete()
 {
-    MGenerator* set = selectedSet();
-    const int row = set ? m_document->indexOfSet(set) : -1;
-    if (row < 0)
-        return;
-    // The row after it takes its place; the one before when it was last.
-    MGenerator* neighbour = nullptr;
-    if (row + 1 < m_document->setCount())
-        neighbour = m_document->setAt(row + 1);
-    else if (row > 0)
-        neighbour = m_document->setAt(row - 1);
-    if (!m_document->takeSet(set))
-        return;
-    m_pageView->forgetSelection();
-    delete set;
-    m_document->renumberQuestions();
-    m_document->setModified(true);
-    if (neighbour)
-        selectGenerator(neighbour);
-    else
-        m_currentGenerators->setCurrentRow(-1);
-}
-
-void MainWindow::onSetChangeDirections()
-{
-    MGenerator* set = selectedSet();
-    if (!set)
-        return;
-    MChangeDirectionsDlg dialog(this, m_document);
-    const CString old = set->effectiveDirections();
-    dialog.setDirections(old);
-    if (dialog.exec() == QDialog::Accepted
-        && m_document->changeDirections(set, old, dialog.directions(), false))
-        m_document->setModified(true);
+    m_setListCommands->deleteSet();
 }
 
 void MainWindow::onSetToFreeResponse()
 {
-    if (MGenerator* set = selectedSet()) {
-        set->setAnswerFormat(MQuestion::FreeResponse);
-        m_document->setModified(true);
-    }
+    m_setListCommands->toFreeResponse();
 }
 
 void MainWindow::onSetToMultipleChoice()
 {
-    if (MGenerator* set = selectedSet()) {
-        set->setAnswerFormat(MQuestion::MultipleChoice);
-        m_document->setModified(true);
-    }
+    m_setListCommands->toMultipleChoice();
 }
 
 void MainWindow::onSetScrambleQuestions()
 {
-    MGenerator* set = selectedSet();
-    if (!set || set->questionCount() < 2)
-        return;
-    // A shuffle may give the same order back; the teacher asked for a new one.
-    bool scrambled = false;
-    for (int tries = 0; tries < 1000 && !scrambled; ++tries)
-        scrambled = set->scrambleQuestions();
-    if (scrambled) {
-        m_document->renumberQuestions();
-        m_document->setModified(true);
-    }
-}
-
-void MainWindow::onSetScrambleChoices()
-{
-    if (MGenerator* set = selectedSet()) {
-        set->scrambleChoices();
-        m_document->setModified(true);
-    }
+    m_setListCommands->scrambleQuestions();
 }
 
 void MainWindow::onSetIncreaseSpace()
 {
-    if (MGenerator* set = selectedSet()) {
-        set->adjustSpacing(144);
-        m_document->setModified(true);
-    }
+    m_setListCommands->increaseSpace();
 }
 
 void MainWindow::onSetDecreaseSpace()
 {
-    if (MGenerator* set = selectedSet()) {
-        set->adjustSpacing(-144);
-        m_document->setModified(true);
-    }
+    m_setListCommands->decreaseSpace();
 }
 
 void MainWindow::onSetMoveUp()
 {
-    MGenerator* set = selectedSet();
-    const int row = set ? m_document->indexOfSet(set) : -1;
-    if (row <= 0)
-        return;
-    MGenerator* before = m_document->setAt(row - 1);
-    m_document->takeSet(before);
-    m_document->insertSetAfter(set, before);
-    m_document->renumberQuestions();
-    m_document->setModified(true);
-    selectGenerator(set);
+    m_setListCommands->moveUp();
 }
 
 void MainWindow::onSetMoveDown()
 {
-    MGenerator* set = selectedSet();
-    const int row = set ? m_document->indexOfSet(set) : -1;
-    if (row < 0 || row >= m_document->setCount() - 1)
-        return;
-    MGenerator* after = m_document->setAt(row + 1);
-    m_document->takeSet(set);
-    m_document->insertSetAfter(after, set);
-    m_document->renumberQuestions();
-    m_document->setModified(true);
-    selectGenerator(set);
+    m_setListCommands->moveDown();
 }
 
-void MainWindow::onSetHighlight()
+QAction* MainWindow::setAction(SetCommand command) const
 {
-    if (MGenerator* set = selectedSet()) {
-        m_pageView->selectSetExclusive(set);
-        m_pageView->ensureVisible(set);
-    }
+    return m_setListCommands->action(command);
 }
 
-void MainWindow::onSetDragAndDrop(const QModelIndex&, int, int, const QModelIndex&, int)
+QMenu* MainWindow::setContextMenu() const
 {
-    if (m_refreshing)
-        return;
-    // The list's new order is the document's: the rows carry their sets, never raw bytes.
-    QList<MGenerator*> order;
-    for (int i = 0; i < m_currentGenerators->count(); ++i) {
-        MGenerator* set = m_currentGenerators->item(i)->data(kItemRole).value<MGenerator*>();
-        if (m_document->indexOfSet(set) >= 0 && !order.contains(set))
-            order.append(set);
-    }
-    if (order.size() != m_document->setCount())
-        return;
-    for (MGenerator* set : order)
-        m_document->takeSet(set);
-    for (MGenerator* set : order)
-        m_document->appendSet(set);
-    m_document->renumberQuestions();
-    QTimer::singleShot(0, this, [this] { m_document->setModified(true); });
+    return m_setListCommands->contextMenu();
 }
 
 // ---- Status and refresh ----
@@ -1657,14 +1428,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::Shortcut) {
         auto* shortcut = static_cast<QShortcutEvent*>(event);
-        QAction* freeResponse = m_setActions[SetToFreeResponse];
+        QAction* freeResponse = setAction(SetToFreeResponse);
         // The File menu's mnemonic shares the key: the set command wins.
         if (shortcut->key() == freeResponse->shortcut()
             && (watched == freeResponse || watched == menuBar())) {
             freeResponse->trigger();
             return true;
         }
-        QAction* increase = m_setActions[SetIncreaseSpace];
+        QAction* increase = setAction(SetIncreaseSpace);
         QAction* questionIncrease = m_pageView->action(MScreenAssignment::IncreaseSpace);
         const bool setKey = watched == increase && shortcut->key() == increase->shortcuts().value(0);
         const bool viewKey

@@ -23,6 +23,7 @@ class CRuntimeClass;
 class MDividoInterface;
 class MEditCommands;
 class MFileCommands;
+class MSetListCommands;
 class MModifyCommands;
 class MViewCommands;
 class MDocument;
@@ -98,8 +99,18 @@ public:
         SetHighlight,
         SetCommandCount
     };
-    QAction* setAction(SetCommand command) const { return m_setActions[command]; }
-    QMenu* setContextMenu() const { return m_setContextMenu; }
+    // The set list's commands run in MSetListCommands.
+    QAction* setAction(SetCommand command) const;
+    QMenu* setContextMenu() const;
+    void onSetRegenerate();
+    void onSetDelete();
+    void onSetToFreeResponse();
+    void onSetToMultipleChoice();
+    void onSetScrambleQuestions();
+    void onSetIncreaseSpace();
+    void onSetDecreaseSpace();
+    void onSetMoveUp();
+    void onSetMoveDown();
     // The worker controllers' clock for set regeneration; tests drive the stall rule with it.
     void setGenerationClock(std::function<qint64()> clock) { m_generationClock = std::move(clock); }
 
@@ -158,7 +169,6 @@ public slots:
     void selectGenerator(MGenerator* set);
     void updateTopicList();
     void on_listWidget_itemActivated(QListWidgetItem* item);
-    void on_currentGenerators_clicked(const QModelIndex& index);
     void loadSettings();
     // Runs once from the event loop after loadSettings(): shows the window, opens the assignment
     // named on the command line, then checks for updates or for notifications when one is due.
@@ -190,24 +200,6 @@ public slots:
     void onZoomComboChanged(int index);
     void onDocumentChanged();
 
-    // Question-set list commands.
-    void onSetModify();
-    void onSetRegenerate();
-    void onSetDelete();
-    void onSetChangeDirections();
-    void onSetToFreeResponse();
-    void onSetToMultipleChoice();
-    void onSetScrambleQuestions();
-    void onSetScrambleChoices();
-    void onSetIncreaseSpace();
-    void onSetDecreaseSpace();
-    void onSetMoveUp();
-    void onSetMoveDown();
-    void onSetHighlight();
-    void onSetDragAndDrop(
-        const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
-    void questionSetContextMenu(const QPoint& point);
-
     bool noSavedGeometry() const { return m_noSavedGeometry; }
     // The start-up's update check; null when none was started.
     MWinUpdateCheckTask* updateCheckTask() const;
@@ -226,13 +218,13 @@ private:
     friend class MEditCommands;
     friend class MFileCommands;
     friend class MModifyCommands;
+    friend class MSetListCommands;
     friend class MViewCommands;
 
     void buildForm();
     void buildMenus();
     void buildToolbar();
     void buildDock();
-    void createSetActions();
     QAction* addAction(const QString& objectName, const QString& text, const QString& tip = QString());
     void disableLater(const QStringList& objectNames);
     void buildTopicLists();
@@ -252,6 +244,7 @@ private:
     MEditCommands* m_editCommands = nullptr;
     MViewCommands* m_viewCommands = nullptr;
     MModifyCommands* m_modifyCommands = nullptr;
+    MSetListCommands* m_setListCommands = nullptr;
     bool m_askToSaveOnClose = true;
     QList<QListWidgetItem*> m_noMatchItems;
     QList<QListWidgetItem*> m_trailerItems;
@@ -280,8 +273,6 @@ private:
     QPushButton* m_desiredLengthButton = nullptr;
     QToolButton* m_scrambleButton = nullptr;
     QMenu* m_scrambleMenu = nullptr;
-    QAction* m_setActions[SetCommandCount] = {};
-    QMenu* m_setContextMenu = nullptr;
     std::function<qint64()> m_generationClock;
     std::unique_ptr<MUserPrompts> m_prompts;
     std::unique_ptr<MInstallerLauncher> m_installer;
