@@ -4,7 +4,7 @@
 #include "commands/mfilecommands.h"
 #include "commands/mlongcommandflows.h"
 #include "commands/mmodifycommands.h"
-#include "commands/mpostassignmentflow.h"
+#include "commands/mservicecommands.h"
 #include "commands/msetlistcommands.h"
 #include "commands/mviewcommands.h"
 #include "minstallerlauncher.h"
@@ -129,6 +129,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     m_viewCommands = new MViewCommands(*this, m_document);
     m_modifyCommands = new MModifyCommands(*this, m_document);
     m_setListCommands = new MSetListCommands(*this, m_document);
+    m_serviceCommands = new MServiceCommands(*this, m_document);
     buildForm();
     updateStatusLabels();
     resetUndo();
@@ -296,6 +297,7 @@ void MainWindow::buildForm()
     m_editCommands->wire();
     m_viewCommands->wire();
     m_modifyCommands->wire();
+    m_serviceCommands->wire();
     QMetaObject::connectSlotsByName(this);
     updateDividoSignedInStatus();
 }
@@ -859,7 +861,7 @@ void MainWindow::updateActionStates()
     enable("actionScale", hasQuestions && !m_document->onlyCustomOrReadOnlySets());
     enable("actionPresentation_View", hasQuestions);
     // One posting at a time: the client's replies belong to the task that asked.
-    enable("actionDividoPostAssignment", hasQuestions && !m_posting);
+    enable("actionDividoPostAssignment", hasQuestions && !m_serviceCommands->isPosting());
     enable("actionScrambleQuestions", severalQuestions);
     enable("actionPrint", hasQuestions);
     enable("actionPrint_to_PDF", hasQuestions);
@@ -1047,66 +1049,19 @@ void MainWindow::on_actionCustomerAccountManager_triggered()
     openWebAddress(url);
 }
 
-void MainWindow::on_actionAboutWexaWorks_triggered()
-{
-    openWebAddress(programinfo::assessmentServiceAddress());
-}
-
 void MainWindow::setServiceClient(MDividoInterface* client)
 {
-    if (m_service)
-        disconnect(m_service, nullptr, this, nullptr);
-    m_service = client;
-    if (client) {
-        connect(client, &MDividoInterface::signedIn, this, &MainWindow::updateDividoSignedInStatus);
-        connect(client, &MDividoInterface::signedOut, this, &MainWindow::updateDividoSignedInStatus);
-    }
-    QPointer<MDividoInterface> hooked(client);
-    MPreferencesDlg::setSignInPreferencesHook([hooked](const MPreferences&) {
-        if (hooked)
-            hooked->applySignInPreferences();
-    });
-    updateDividoSignedInStatus();
+    m_serviceCommands->setServiceClient(client);
+}
+
+void MainWindow::updateDividoSignedInStatus()
+{
+    m_serviceCommands->updateSignedInStatus();
 }
 
 MDividoInterface* MainWindow::serviceClient() const
 {
     return m_service;
-}
-
-void MainWindow::on_actionDividoSignIn_triggered()
-{
-    if (m_service)
-        m_service->askToSignIn(this);
-    updateDividoSignedInStatus();
-}
-
-void MainWindow::on_actionDividoPostAssignment_triggered()
-{
-    if (m_posting || m_document->totalQuestionCount() == 0)
-        return;
-    m_posting = new MPostAssignmentFlow(this, m_document, m_service);
-    // The flow goes once the posting has ended, which enables the command again.
-    connect(m_posting, &MPostAssignmentFlow::ended, m_posting, &QObject::deleteLater);
-    connect(m_posting, &QObject::destroyed, this, &MainWindow::updateActionStates, Qt::QueuedConnection);
-    updateActionStates();
-    m_posting->start();
-}
-
-void MainWindow::on_actionDividoSignOut_triggered()
-{
-    if (m_service)
-        m_service->signOutAndClearCourses();
-    updateDividoSignedInStatus();
-}
-
-void MainWindow::updateDividoSignedInStatus()
-{
-    const bool signedIn = m_service && m_service->isSignedIn();
-    if (QAction* in = findAction(QStringLiteral("actionDividoSignIn")))
-        in->setEnabled(m_service && !signedIn);
-    if (QAction* out = findAction(QStringLiteral("actionDividoSignOut")))
-        out->setEnabled(signedIn);
 }
 
 void MainWindow::updateToolbarIconSize()

@@ -23,6 +23,7 @@ class CRuntimeClass;
 class MDividoInterface;
 class MEditCommands;
 class MFileCommands;
+class MServiceCommands;
 class MSetListCommands;
 class MModifyCommands;
 class MViewCommands;
@@ -33,7 +34,6 @@ class MTopicEntry;
 class MInstallerLauncher;
 class MWinUpdateCheckTask;
 class MNotificationsTask;
-class MPostAssignmentFlow;
 class MUserPrompts;
 class MProgressFlow;
 class QPainter;
@@ -65,7 +65,8 @@ public:
     void setPrompts(std::unique_ptr<MUserPrompts> prompts);
     // What starts a downloaded installer (the platform's by default; tests hand in a fake).
     void setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher);
-    // The assessment service's client, not owned; without one its commands stay disabled.
+    // The assessment service's client, not owned; without one its commands stay disabled.  The
+    // service menu's commands run in MServiceCommands.
     void setServiceClient(MDividoInterface* client);
     MDividoInterface* serviceClient() const;
 
@@ -190,10 +191,6 @@ public slots:
     void closeAndRunInstaller(const QString& msiFileName);
     void on_actionCustomerAccountManager_triggered();
     void on_actionGraphAndGraphPaper_triggered();
-    void on_actionAboutWexaWorks_triggered();
-    void on_actionDividoSignIn_triggered();
-    void on_actionDividoSignOut_triggered();
-    void on_actionDividoPostAssignment_triggered();
     // Sign in only while signed out, sign out only while signed in.
     void updateDividoSignedInStatus();
     void updateToolbarIconSize();
@@ -218,6 +215,7 @@ private:
     friend class MEditCommands;
     friend class MFileCommands;
     friend class MModifyCommands;
+    friend class MServiceCommands;
     friend class MSetListCommands;
     friend class MViewCommands;
 
@@ -245,6 +243,7 @@ private:
     MViewCommands* m_viewCommands = nullptr;
     MModifyCommands* m_modifyCommands = nullptr;
     MSetListCommands* m_setListCommands = nullptr;
+    MServiceCommands* m_serviceCommands = nullptr;
     bool m_askToSaveOnClose = true;
     QList<QListWidgetItem*> m_noMatchItems;
     QList<QListWidgetItem*> m_trailerItems;
@@ -280,7 +279,6 @@ private:
     QPointer<MWinUpdateCheckTask> m_updateCheckTask;
     QPointer<MNotificationsTask> m_notificationsTask;
     QPointer<MDividoInterface> m_service;
-    QPointer<MPostAssignmentFlow> m_posting;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
     std::function<void()> m_startupServices;
