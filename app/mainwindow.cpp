@@ -2,6 +2,7 @@
 
 #include "commands/meditcommands.h"
 #include "commands/mfilecommands.h"
+#include "commands/mhelpcommands.h"
 #include "commands/mlongcommandflows.h"
 #include "commands/mmodifycommands.h"
 #include "commands/mservicecommands.h"
@@ -110,7 +111,6 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     : MUndoRedoWindow(parent)
     , m_document(document)
     , m_prompts(new MUserPrompts)
-    , m_installer(makePlatformInstallerLauncher())
 {
     qRegisterMetaType<MGenerator*>("MGenerator*");
     // The document's own messages (a damaged or newer file) reach the teacher through the prompts.
@@ -130,6 +130,7 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     m_modifyCommands = new MModifyCommands(*this, m_document);
     m_setListCommands = new MSetListCommands(*this, m_document);
     m_serviceCommands = new MServiceCommands(*this, m_document);
+    m_helpCommands = new MHelpCommands(*this, m_document);
     buildForm();
     updateStatusLabels();
     resetUndo();
@@ -298,6 +299,7 @@ void MainWindow::buildForm()
     m_viewCommands->wire();
     m_modifyCommands->wire();
     m_serviceCommands->wire();
+    m_helpCommands->wire();
     QMetaObject::connectSlotsByName(this);
     updateDividoSignedInStatus();
 }
@@ -931,122 +933,24 @@ std::function<int(QDialog&)>& MainWindow::dialogRunner()
     return runner;
 }
 
-void MainWindow::on_actionAbout_triggered()
-{
-    MAboutBox box(this);
-    dialogRunner()(box);
-}
-
 void MainWindow::setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher)
 {
-    m_installer = std::move(launcher);
+    m_helpCommands->setInstallerLauncher(std::move(launcher));
 }
 
 void MainWindow::closeAndRunInstaller(const QString& msiFileName)
 {
-    QString why;
-    if (!m_installer->verifySignature(msiFileName, &why)) {
-        MLogFile::addFormatted(programLog(), MLogFile::Warning,
-            "Installer not started, its signature did not verify: %s (%s)", msiFileName.toUtf8().constData(),
-            why.toUtf8().constData());
-        m_prompts->inform(this, tr("Update"),
-            tr("The downloaded update could not be verified as coming from %1, so it was not started.\n%2")
-                .arg(programinfo::organizationName(), why));
-        return;
-    }
-    const MInstallerLauncher::Command command = m_installer->command(msiFileName);
-    if (command.isEmpty()) {
-        MLogFile::addFormatted(programLog(), MLogFile::Information, "%s",
-            "Installer not started: the system's package manager installs updates here");
-        m_prompts->inform(this, tr("Update"),
-            tr("On this system, %1 is installed and updated by the system's package manager. "
-               "Please install the new version from there.")
-                .arg(programinfo::displayName()));
-        return;
-    }
-    if (!maybeSave())
-        return;
-    m_pageView->forgetSelection();
-    m_document->resetToNew();
-    MLogFile::addFormatted(
-        programLog(), MLogFile::Information, "%s", "Starting installer for new version and quitting");
-    m_askToSaveOnClose = false;
-    if (!m_installer->startDetached(command.program, command.arguments)) {
-        MLogFile::addFormatted(programLog(), MLogFile::Warning, "The installer could not be started: %s",
-            MInstallerLauncher::commandText(command).toUtf8().constData());
-        m_prompts->inform(this, tr("Update"), tr("The installer could not be started."));
-    }
-    close();
+    m_helpCommands->closeAndRunInstaller(msiFileName);
 }
 
-void MainWindow::on_actionHelp_triggered()
+void MainWindow::updateAvailable()
 {
-    openHelpPage(HelpHome);
-}
-
-void MainWindow::on_actionFeedback_triggered()
-{
-    MFeedbackDlg dialog(this);
-    dialogRunner()(dialog);
-}
-
-void MainWindow::on_actionCheckForUpdates_triggered()
-{
-    runUpdateWizard(nullptr);
+    m_helpCommands->updateAvailable();
 }
 
 MWinUpdateCheckTask* MainWindow::updateCheckTask() const
 {
     return m_updateCheckTask;
-}
-
-void MainWindow::updateAvailable()
-{
-    if (!m_updateCheckTask)
-        return;
-    bool accepted = false;
-    {
-        // Gone before the wizard: its choice of automatic checks is stored when it goes, and the
-        // wizard may end the program.
-        MWinUpdateAvailableDlg notice(this);
-        notice.setNewVersion(QString::fromLatin1(m_updateCheckTask->newestVersion().print(2).constData()));
-        accepted = dialogRunner()(notice) == QDialog::Accepted;
-    }
-    if (accepted)
-        runUpdateWizard(m_updateCheckTask);
-}
-
-void MainWindow::runUpdateWizard(MWinUpdateCheckTask* task)
-{
-    QString installer;
-    {
-        MWinUpdateWizard wizard(this, task);
-        if (dialogRunner()(wizard) == QDialog::Accepted)
-            installer = wizard.installerPath();
-    }
-    if (!installer.isEmpty())
-        closeAndRunInstaller(installer);
-}
-
-void MainWindow::on_actionGraphAndGraphPaper_triggered()
-{
-    // Several may be open beside the main window; each goes when it is closed.
-    auto* window = new MGraphDialog(this);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    // Printed on the assignment's paper; a code that names no paper is Letter, as for the pages.
-    const int paper = m_document->pageSize();
-    if (paper >= 0 && paper <= int(QPageSize::LastPageSize) && paper != int(QPageSize::Custom))
-        window->setPaper(QPageSize(QPageSize::PageSizeId(paper)));
-    window->show();
-}
-
-void MainWindow::on_actionCustomerAccountManager_triggered()
-{
-    QUrl url = programinfo::makerWebAddress(QStringLiteral("/auto-scripts/auth/user.cgi"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("n"), QStringLiteral("1000"));
-    url.setQuery(query);
-    openWebAddress(url);
 }
 
 void MainWindow::setServiceClient(MDividoInterface* client)

@@ -23,6 +23,7 @@ class CRuntimeClass;
 class MDividoInterface;
 class MEditCommands;
 class MFileCommands;
+class MHelpCommands;
 class MServiceCommands;
 class MSetListCommands;
 class MModifyCommands;
@@ -182,15 +183,9 @@ public slots:
     // The automatic check found a newer version: the notice, then the wizard when asked.
     void updateAvailable();
 
-    void on_actionAbout_triggered();
-    void on_actionHelp_triggered();
-    void on_actionFeedback_triggered();
-    void on_actionCheckForUpdates_triggered();
     // Ends the program and starts the downloaded installer: only a verified installer, and only
     // once the teacher has saved or dropped the changes.
     void closeAndRunInstaller(const QString& msiFileName);
-    void on_actionCustomerAccountManager_triggered();
-    void on_actionGraphAndGraphPaper_triggered();
     // Sign in only while signed out, sign out only while signed in.
     void updateDividoSignedInStatus();
     void updateToolbarIconSize();
@@ -214,6 +209,7 @@ protected:
 private:
     friend class MEditCommands;
     friend class MFileCommands;
+    friend class MHelpCommands;
     friend class MModifyCommands;
     friend class MServiceCommands;
     friend class MSetListCommands;
@@ -230,9 +226,6 @@ private:
     MGenerator* selectedSet() const;
     void refreshAfterReplace();
     int pageCountToFit(bool longer) const;
-    // The wizard (from the menu, or after the notice with the start-up's task); a verified
-    // installer it hands back ends the program and starts.
-    void runUpdateWizard(MWinUpdateCheckTask* task);
     // The notifications task of the start-up, once it is built: made with this window as parent,
     // kept in a member and started.
     void startNotificationsTask();
@@ -244,6 +237,7 @@ private:
     MModifyCommands* m_modifyCommands = nullptr;
     MSetListCommands* m_setListCommands = nullptr;
     MServiceCommands* m_serviceCommands = nullptr;
+    MHelpCommands* m_helpCommands = nullptr;
     bool m_askToSaveOnClose = true;
     QList<QListWidgetItem*> m_noMatchItems;
     QList<QListWidgetItem*> m_trailerItems;
@@ -274,7 +268,6 @@ private:
     QMenu* m_scrambleMenu = nullptr;
     std::function<qint64()> m_generationClock;
     std::unique_ptr<MUserPrompts> m_prompts;
-    std::unique_ptr<MInstallerLauncher> m_installer;
     bool m_updateCheckStarted = false;
     QPointer<MWinUpdateCheckTask> m_updateCheckTask;
     QPointer<MNotificationsTask> m_notificationsTask;
