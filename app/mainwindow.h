@@ -1,7 +1,9 @@
 #pragma once
 // MainWindow: the program's one top-level window.  The page view in the middle, the topic
-// catalogue and the list of the assignment's question sets in the dock, the menus and toolbar
-// with every command on the one assignment, and the window's remembered layout.
+// catalogue and the list of the assignment's question sets in the dock, the menus and toolbar,
+// and the window's remembered layout.  Each menu's commands run in a class of app/commands named
+// for it (MFileCommands, MEditCommands, MViewCommands, MModifyCommands, MSetListCommands,
+// MServiceCommands, MHelpCommands), which the window makes and wires to its actions.
 //
 // Commands of subsystems that are not built yet (the online assessment service) are present and
 // disabled.
