@@ -1,6 +1,13 @@
 #include "mainwindow.h"
 
+#include "commands/meditcommands.h"
+#include "commands/mfilecommands.h"
+#include "commands/mhelpcommands.h"
 #include "commands/mlongcommandflows.h"
+#include "commands/mmodifycommands.h"
+#include "commands/mservicecommands.h"
+#include "commands/msetlistcommands.h"
+#include "commands/mviewcommands.h"
 #include "minstallerlauncher.h"
 #include "mprograminfo.h"
 #include "mstandardicons.h"
@@ -30,10 +37,8 @@
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
-#include "framework/mreadonlygenerator.h"
 #include "online/net/mfeedbackdlg.h"
 #include "online/notify/mnotificationstask.h"
-#include "online/post/mdividoassignment.h"
 #include "online/service/mdividointerface.h"
 #include "online/update/mstartupchecks.h"
 #include "online/update/mwinupdateavailabledlg.h"
@@ -100,18 +105,12 @@ const CRuntimeClass* rowClass(const QListWidgetItem* item)
     return static_cast<const CRuntimeClass*>(v.value<void*>());
 }
 
-bool isReadOnly(const MGenerator* set)
-{
-    return dynamic_cast<const MReadOnlyGenerator*>(set) != nullptr;
-}
-
 } // namespace
 
 MainWindow::MainWindow(MDocument* document, QWidget* parent)
     : MUndoRedoWindow(parent)
     , m_document(document)
     , m_prompts(new MUserPrompts)
-    , m_installer(makePlatformInstallerLauncher())
 {
     qRegisterMetaType<MGenerator*>("MGenerator*");
     // The document's own messages (a damaged or newer file) reach the teacher through the prompts.
@@ -125,6 +124,13 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     // Questions measure against this document's columns and paper, not the one-column stand-in.
     m_document->installPageContext();
     MGenerator::setDialogParent(this);
+    m_fileCommands = new MFileCommands(*this, m_document);
+    m_editCommands = new MEditCommands(*this);
+    m_viewCommands = new MViewCommands(*this, m_document);
+    m_modifyCommands = new MModifyCommands(*this, m_document);
+    m_setListCommands = new MSetListCommands(*this, m_document);
+    m_serviceCommands = new MServiceCommands(*this, m_document);
+    m_helpCommands = new MHelpCommands(*this, m_document);
     buildForm();
     updateStatusLabels();
     resetUndo();
@@ -288,6 +294,12 @@ void MainWindow::buildForm()
     standardicons::fillMissingIcons(this);
     m_scrambleButton->setIcon(findAction(QStringLiteral("actionScrambleQuestions"))->icon());
     updateToolbarIconSize();
+    m_fileCommands->wire();
+    m_editCommands->wire();
+    m_viewCommands->wire();
+    m_modifyCommands->wire();
+    m_serviceCommands->wire();
+    m_helpCommands->wire();
     QMetaObject::connectSlotsByName(this);
     updateDividoSignedInStatus();
 }
@@ -313,14 +325,7 @@ void MainWindow::buildMenus()
     file->addSeparator();
     file->addActions({act("actionPrint"), act("actionPrint_to_PDF"), act("actionPageSetup")});
     file->addSeparator();
-    for (int i = 0; i < 4; ++i) {
-        m_recentFileActions[i] = new QAction(QStringLiteral("Sample %1").arg(i), this);
-        m_recentFileActions[i]->setVisible(false);
-        connect(m_recentFileActions[i], &QAction::triggered, this, &MainWindow::onRecentFile_triggered);
-        file->addAction(m_recentFileActions[i]);
-    }
-    m_recentFilesSeparator = file->addSeparator();
-    m_recentFilesSeparator->setVisible(false);
+    m_fileCommands->addRecentFileActions(file);
     file->addAction(act("actionExit"));
 
     QMenu* edit = bar->addMenu(tr("Edit"));
@@ -412,15 +417,15 @@ void MainWindow::buildToolbar()
         a->setData(pages);
     }
     m_desiredLengthButton->setMenu(lengths);
-    connect(lengths, &QMenu::triggered, this, &MainWindow::onDesiredLengthChanged);
+    connect(lengths, &QMenu::triggered, m_modifyCommands, &MModifyCommands::desiredLength);
     m_toolBar->addWidget(m_desiredLengthButton);
     m_toolBar->addSeparator();
     m_toolBar->addWidget(new QLabel(tr("Columns:") + QLatin1Char(' '), this));
     m_columnsCombo = new QComboBox(this);
     m_columnsCombo->addItem(QStringLiteral("1"), 1);
     m_columnsCombo->addItem(QStringLiteral("2"), 2);
-    connect(m_columnsCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &MainWindow::onNumColumnsComboChanged);
+    connect(m_columnsCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), m_modifyCommands,
+        &MModifyCommands::columnsChosen);
     m_columnsCombo->setCurrentIndex(qBound(0, m_document->numColumns() - 1, 1));
     m_toolBar->addWidget(m_columnsCombo);
 }
@@ -503,10 +508,10 @@ void MainWindow::buildDock()
     m_currentGenerators->setDragDropMode(QAbstractItemView::InternalMove);
     m_currentGenerators->setDefaultDropAction(Qt::MoveAction);
     m_currentGenerators->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(
-        m_currentGenerators, &QWidget::customContextMenuRequested, this, &MainWindow::questionSetContextMenu);
-    connect(
-        m_currentGenerators->model(), &QAbstractItemModel::rowsMoved, this, &MainWindow::onSetDragAndDrop);
+    connect(m_currentGenerators, &QWidget::customContextMenuRequested, m_setListCommands,
+        &MSetListCommands::showContextMenu);
+    connect(m_currentGenerators->model(), &QAbstractItemModel::rowsMoved, m_setListCommands,
+        &MSetListCommands::dragAndDrop);
     bottomLayout->addWidget(m_currentGenerators);
 
     outer->addWidget(m_splitter);
@@ -516,69 +521,7 @@ void MainWindow::buildDock()
     setTabOrder(m_listOrder, m_currentGenerators);
     setTabOrder(m_currentGenerators, m_scrollArea);
 
-    createSetActions();
-}
-
-void MainWindow::createSetActions()
-{
-    struct Row
-    {
-        SetCommand command;
-        const char* name;
-        const char* text;
-        const char* keys;
-        void (MainWindow::*slot)();
-    };
-    // In menu order; a null text is a separator.  The tab puts Shift-Click in the key column.
-    static const Row rows[] = {
-        {SetModify, "setActionModify", QT_TR_NOOP("Change options for this set"), "",
-            &MainWindow::onSetModify},
-        {SetRegenerate, "setActionRegenerate", QT_TR_NOOP("Regenerate this set"), "Alt+8",
-            &MainWindow::onSetRegenerate},
-        {SetDelete, "setActionDelete", QT_TR_NOOP("Delete this set"), "Alt+Del", &MainWindow::onSetDelete},
-        {SetChangeDirections, "setActionChangeDirections", QT_TR_NOOP("Change the directions"), "",
-            &MainWindow::onSetChangeDirections},
-        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {SetToFreeResponse, "setActionFreeResponse", QT_TR_NOOP("Change to free response"), "Alt+F",
-            &MainWindow::onSetToFreeResponse},
-        {SetToMultipleChoice, "setActionMultipleChoice", QT_TR_NOOP("Change to multiple choice"), "Alt+M",
-            &MainWindow::onSetToMultipleChoice},
-        {SetScrambleQuestions, "setActionScrambleQuestions", QT_TR_NOOP("Scramble questions"), "Alt+Q",
-            &MainWindow::onSetScrambleQuestions},
-        {SetScrambleChoices, "setActionScrambleChoices", QT_TR_NOOP("Scramble choices"), "Alt+C",
-            &MainWindow::onSetScrambleChoices},
-        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {SetIncreaseSpace, "setActionIncreaseSpace", QT_TR_NOOP("Increase space"), "Alt++",
-            &MainWindow::onSetIncreaseSpace},
-        {SetDecreaseSpace, "setActionDecreaseSpace", QT_TR_NOOP("Decrease space"), "Alt+-",
-            &MainWindow::onSetDecreaseSpace},
-        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {SetMoveUp, "setActionMoveUp", QT_TR_NOOP("Move up"), "Alt+Up", &MainWindow::onSetMoveUp},
-        {SetMoveDown, "setActionMoveDown", QT_TR_NOOP("Move down"), "Alt+Down", &MainWindow::onSetMoveDown},
-        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {SetHighlight, "setActionHighlight", QT_TR_NOOP("Highlight these questions\tShift-Click"), "",
-            &MainWindow::onSetHighlight},
-    };
-    m_setContextMenu = new QMenu(this);
-    m_setContextMenu->setObjectName(QStringLiteral("setContextMenu"));
-    for (const Row& r : rows) {
-        if (!r.text) {
-            m_setContextMenu->addSeparator();
-            continue;
-        }
-        auto* a = new QAction(tr(r.text), this);
-        a->setObjectName(QString::fromLatin1(r.name));
-        if (r.command == SetIncreaseSpace)
-            a->setShortcuts({QKeySequence(tr("Alt++")), QKeySequence(tr("Alt+="))});
-        else if (*r.keys)
-            a->setShortcut(QKeySequence(tr(r.keys)));
-        // On the window as well, so the keys work wherever the focus is.
-        QWidget::addAction(a);
-        m_setContextMenu->addAction(a);
-        connect(a, &QAction::triggered, this, r.slot);
-        m_setActions[r.command] = a;
-    }
-    connect(m_currentGenerators, &QListWidget::itemActivated, this, &MainWindow::onSetModify);
+    m_setListCommands->createActions();
 }
 
 // ---- Topic catalogue ----
@@ -826,222 +769,59 @@ void MainWindow::selectGenerator(MGenerator* set)
     }
 }
 
-void MainWindow::on_currentGenerators_clicked(const QModelIndex&)
-{
-    MGenerator* set = selectedSet();
-    if (!set)
-        return;
-    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
-    if (!(mods & Qt::ShiftModifier))
-        return;
-    if (mods & Qt::ControlModifier)
-        m_pageView->selectSetAdditional(set);
-    else
-        m_pageView->selectSetExclusive(set);
-    m_pageView->ensureVisible(set);
-}
-
-void MainWindow::questionSetContextMenu(const QPoint& point)
-{
-    QListWidgetItem* item = m_currentGenerators->itemAt(point);
-    if (!item)
-        return;
-    MGenerator* set = item->data(kItemRole).value<MGenerator*>();
-    if (m_document->indexOfSet(set) < 0)
-        return;
-    // The commands act on the current row: the row clicked on.
-    m_currentGenerators->setCurrentItem(item);
-    const int row = m_currentGenerators->row(item);
-    m_setActions[SetModify]->setEnabled(!isReadOnly(set));
-    m_setActions[SetRegenerate]->setEnabled(!isReadOnly(set));
-    m_setActions[SetScrambleQuestions]->setEnabled(set->questionCount() > 1);
-    m_setActions[SetMoveUp]->setEnabled(row > 0);
-    m_setActions[SetMoveDown]->setEnabled(row < m_currentGenerators->count() - 1);
-    m_setContextMenu->exec(m_currentGenerators->viewport()->mapToGlobal(point));
-    // Their keys work outside the menu too, where each command checks for itself.
-    for (SetCommand c : {SetMoveUp, SetMoveDown, SetScrambleQuestions})
-        m_setActions[c]->setEnabled(true);
-}
-
-void MainWindow::onSetModify()
-{
-    MGenerator* set = selectedSet();
-    if (set && m_document->editGenerator(set)) {
-        m_document->renumberQuestions();
-        m_document->setModified(true);
-    }
-}
-
 void MainWindow::onSetRegenerate()
 {
-    MGenerator* set = selectedSet();
-    if (!set || isReadOnly(set))
-        return;
-    // An empty set gives the workers no job, and no progress dialog would ever close.
-    if (set->questionCount() == 0)
-        return;
-    const int row = m_currentGenerators->currentRow();
-    m_pageView->forgetSelection();
-    {
-        MRegenerateThreadController controller(1);
-        if (m_generationClock)
-            controller.setClock(m_generationClock);
-        controller.addJob(set, set->questionCount());
-        MGenerateProgress progress(&controller, this, true);
-        progress.exec();
-    }
-    m_document->renumberQuestions();
-    m_document->setModified(true);
-    m_currentGenerators->setCurrentRow(row);
+    m_setListCommands->regenerate();
 }
 
 void MainWindow::onSetDelete()
 {
-    MGenerator* set = selectedSet();
-    const int row = set ? m_document->indexOfSet(set) : -1;
-    if (row < 0)
-        return;
-    // The row after it takes its place; the one before when it was last.
-    MGenerator* neighbour = nullptr;
-    if (row + 1 < m_document->setCount())
-        neighbour = m_document->setAt(row + 1);
-    else if (row > 0)
-        neighbour = m_document->setAt(row - 1);
-    if (!m_document->takeSet(set))
-        return;
-    m_pageView->forgetSelection();
-    delete set;
-    m_document->renumberQuestions();
-    m_document->setModified(true);
-    if (neighbour)
-        selectGenerator(neighbour);
-    else
-        m_currentGenerators->setCurrentRow(-1);
-}
-
-void MainWindow::onSetChangeDirections()
-{
-    MGenerator* set = selectedSet();
-    if (!set)
-        return;
-    MChangeDirectionsDlg dialog(this, m_document);
-    const CString old = set->effectiveDirections();
-    dialog.setDirections(old);
-    if (dialog.exec() == QDialog::Accepted
-        && m_document->changeDirections(set, old, dialog.directions(), false))
-        m_document->setModified(true);
+    m_setListCommands->deleteSet();
 }
 
 void MainWindow::onSetToFreeResponse()
 {
-    if (MGenerator* set = selectedSet()) {
-        set->setAnswerFormat(MQuestion::FreeResponse);
-        m_document->setModified(true);
-    }
+    m_setListCommands->toFreeResponse();
 }
 
 void MainWindow::onSetToMultipleChoice()
 {
-    if (MGenerator* set = selectedSet()) {
-        set->setAnswerFormat(MQuestion::MultipleChoice);
-        m_document->setModified(true);
-    }
+    m_setListCommands->toMultipleChoice();
 }
 
 void MainWindow::onSetScrambleQuestions()
 {
-    MGenerator* set = selectedSet();
-    if (!set || set->questionCount() < 2)
-        return;
-    // A shuffle may give the same order back; the teacher asked for a new one.
-    bool scrambled = false;
-    for (int tries = 0; tries < 1000 && !scrambled; ++tries)
-        scrambled = set->scrambleQuestions();
-    if (scrambled) {
-        m_document->renumberQuestions();
-        m_document->setModified(true);
-    }
-}
-
-void MainWindow::onSetScrambleChoices()
-{
-    if (MGenerator* set = selectedSet()) {
-        set->scrambleChoices();
-        m_document->setModified(true);
-    }
+    m_setListCommands->scrambleQuestions();
 }
 
 void MainWindow::onSetIncreaseSpace()
 {
-    if (MGenerator* set = selectedSet()) {
-        set->adjustSpacing(144);
-        m_document->setModified(true);
-    }
+    m_setListCommands->increaseSpace();
 }
 
 void MainWindow::onSetDecreaseSpace()
 {
-    if (MGenerator* set = selectedSet()) {
-        set->adjustSpacing(-144);
-        m_document->setModified(true);
-    }
+    m_setListCommands->decreaseSpace();
 }
 
 void MainWindow::onSetMoveUp()
 {
-    MGenerator* set = selectedSet();
-    const int row = set ? m_document->indexOfSet(set) : -1;
-    if (row <= 0)
-        return;
-    MGenerator* before = m_document->setAt(row - 1);
-    m_document->takeSet(before);
-    m_document->insertSetAfter(set, before);
-    m_document->renumberQuestions();
-    m_document->setModified(true);
-    selectGenerator(set);
+    m_setListCommands->moveUp();
 }
 
 void MainWindow::onSetMoveDown()
 {
-    MGenerator* set = selectedSet();
-    const int row = set ? m_document->indexOfSet(set) : -1;
-    if (row < 0 || row >= m_document->setCount() - 1)
-        return;
-    MGenerator* after = m_document->setAt(row + 1);
-    m_document->takeSet(set);
-    m_document->insertSetAfter(after, set);
-    m_document->renumberQuestions();
-    m_document->setModified(true);
-    selectGenerator(set);
+    m_setListCommands->moveDown();
 }
 
-void MainWindow::onSetHighlight()
+QAction* MainWindow::setAction(SetCommand command) const
 {
-    if (MGenerator* set = selectedSet()) {
-        m_pageView->selectSetExclusive(set);
-        m_pageView->ensureVisible(set);
-    }
+    return m_setListCommands->action(command);
 }
 
-void MainWindow::onSetDragAndDrop(const QModelIndex&, int, int, const QModelIndex&, int)
+QMenu* MainWindow::setContextMenu() const
 {
-    if (m_refreshing)
-        return;
-    // The list's new order is the document's: the rows carry their sets, never raw bytes.
-    QList<MGenerator*> order;
-    for (int i = 0; i < m_currentGenerators->count(); ++i) {
-        MGenerator* set = m_currentGenerators->item(i)->data(kItemRole).value<MGenerator*>();
-        if (m_document->indexOfSet(set) >= 0 && !order.contains(set))
-            order.append(set);
-    }
-    if (order.size() != m_document->setCount())
-        return;
-    for (MGenerator* set : order)
-        m_document->takeSet(set);
-    for (MGenerator* set : order)
-        m_document->appendSet(set);
-    m_document->renumberQuestions();
-    QTimer::singleShot(0, this, [this] { m_document->setModified(true); });
+    return m_setListCommands->contextMenu();
 }
 
 // ---- Status and refresh ----
@@ -1083,7 +863,7 @@ void MainWindow::updateActionStates()
     enable("actionScale", hasQuestions && !m_document->onlyCustomOrReadOnlySets());
     enable("actionPresentation_View", hasQuestions);
     // One posting at a time: the client's replies belong to the task that asked.
-    enable("actionDividoPostAssignment", hasQuestions && !m_posting);
+    enable("actionDividoPostAssignment", hasQuestions && !m_serviceCommands->isPosting());
     enable("actionScrambleQuestions", severalQuestions);
     enable("actionPrint", hasQuestions);
     enable("actionPrint_to_PDF", hasQuestions);
@@ -1117,180 +897,34 @@ void MainWindow::refreshAfterReplace()
     m_columnsCombo->setCurrentIndex(qBound(0, m_document->numColumns() - 1, 1));
 }
 
-void MainWindow::on_actionUndo_triggered()
-{
-    if (!canUndo())
-        return;
-    // The questions the selection points to go with the replaced document.
-    m_pageView->forgetSelection();
-    onUndo();
-    m_pageView->docChanged();
-    refreshAfterReplace();
-}
-
-void MainWindow::on_actionRedo_triggered()
-{
-    if (!canRedo())
-        return;
-    m_pageView->forgetSelection();
-    onRedo();
-    m_pageView->docChanged();
-    refreshAfterReplace();
-}
-
-void MainWindow::on_actionToggleAnswers_triggered()
-{
-    m_document->toggleAnswers();
-    m_pageView->docChanged();
-}
-
 void MainWindow::on_actionStartingNumber_triggered()
 {
-    bool ok = false;
-    const int n = QInputDialog::getInt(this, tr("Starting Number"), tr("Enter number for first question"),
-        m_document->startNumber(), 1, 999, 1, &ok);
-    if (ok && n != m_document->startNumber()) {
-        m_document->setStartNumber(n);
-        m_document->renumberQuestions();
-        m_document->setModified(true);
-    }
+    m_modifyCommands->startingNumber();
 }
 
-void MainWindow::on_actionAllFreeResponse_triggered()
+int MainWindow::pagesAfterShorter(double pages)
 {
-    m_document->setAnswerFormat(MQuestion::FreeResponse);
-    m_document->setModified(true);
+    return MModifyCommands::pagesAfterShorter(pages);
 }
 
-void MainWindow::on_actionAllMultipleChoice_triggered()
+int MainWindow::pagesAfterLonger(double pages)
 {
-    m_document->setAnswerFormat(MQuestion::MultipleChoice);
-    m_document->setModified(true);
-}
-
-void MainWindow::on_actionScrambleChoices_triggered()
-{
-    m_document->scrambleChoices();
-    m_document->setModified(true);
-}
-
-void MainWindow::on_actionScrambleQuestionsBySet_triggered()
-{
-    if (m_document->scrambleQuestions())
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionScrambleQuestionsAll_triggered()
-{
-    if (docops::scrambleAll(*m_document))
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionScrambleQuestionsByDirections_triggered()
-{
-    if (docops::scrambleByDirections(*m_document))
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionConsolidateQuestionSets_triggered()
-{
-    if (docops::consolidate(*m_document))
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionRegroupByDirections_triggered()
-{
-    if (docops::regroupByDirections(*m_document))
-        m_document->setModified(true);
-}
-
-void MainWindow::on_actionScale_triggered()
-{
-    if (m_document->setCount() == 0)
-        return;
-    m_pageView->forgetSelection();
-    // The command renumbers and marks the document modified itself.
-    docops::runScaleCommand(*m_document, this);
-}
-
-std::function<bool(QPrinter&, QWidget*)>& MainWindow::pageSetupRunner()
-{
-    static std::function<bool(QPrinter&, QWidget*)> runner = [](QPrinter& printer, QWidget* parent) {
-        QPageSetupDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    return runner;
-}
-
-void MainWindow::on_actionPageSetup_triggered()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QPageSize::PageSizeId(m_document->pageSize())));
-    printer.setPageOrientation(
-        m_document->orientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    const MIntRect& m = m_document->margins();
-    printer.setPageMargins(
-        QMarginsF(m.left / 1440.0, m.top / 1440.0, m.right / 1440.0, m.bottom / 1440.0), QPageLayout::Inch);
-    if (!pageSetupRunner()(printer, this))
-        return;
-    const QPageLayout layout = printer.pageLayout();
-    const QMarginsF inches = layout.margins(QPageLayout::Inch);
-    const MIntRect margins(qRound(inches.left() * 1440), qRound(inches.top() * 1440),
-        qRound(inches.right() * 1440), qRound(inches.bottom() * 1440));
-    m_pageView->forgetSelection();
-    m_document->setPageSize(int(layout.pageSize().id()));
-    m_document->setOrientation(layout.orientation() == QPageLayout::Landscape ? 1 : 0);
-    // Margins that leave no printable area are refused by the document, which keeps its own.
-    if (!m_document->setMargins(margins))
-        m_prompts->inform(this, tr("Page setup"),
-            tr("These margins leave no room to print; the margins stay as they were."));
-    m_document->setModified(true);
-}
-
-void MainWindow::on_actionModifyHeading_triggered()
-{
-    docops::runHeadingCommand(*m_document, this);
-}
-
-void MainWindow::on_actionPresentation_View_triggered()
-{
-    // From the first selected question, else from the first question of the assignment.
-    int first = 0;
-    for (MQuestion* q : m_pageView->selectedQuestions())
-        if (first == 0 || q->number() < first)
-            first = q->number();
-    if (first == 0 && m_document->questionByNumber(m_document->startNumber()))
-        first = m_document->startNumber();
-    if (first == 0)
-        return;
-    auto* view = new MPresentationView(m_document, this, first);
-    standardicons::fillMissingIcons(view);
-    view->show();
-}
-
-void MainWindow::on_actionRegenerateAll_triggered()
-{
-    // With no questions there is no work, and no progress dialog is shown at all.
-    if (m_document->totalQuestionCount() == 0)
-        return;
-    m_pageView->forgetSelection();
-    MRegenerateAllFlow flow(this);
-    if (flow.run(*m_document)) {
-        m_document->renumberQuestions();
-        m_document->setModified(true);
-    }
+    return MModifyCommands::pagesAfterLonger(pages);
 }
 
 void MainWindow::on_actionResetLayout_triggered()
 {
-    m_dock->setFloating(false);
-    addDockWidget(Qt::LeftDockWidgetArea, m_dock);
-    m_dock->show();
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-    m_toolBar->show();
-    // Through the combo, so the view follows.
-    m_zoomCombo->setCurrentIndex(m_zoomCombo->findData(100));
+    m_viewCommands->resetLayout();
+}
+
+void MainWindow::on_actionUndo_triggered()
+{
+    m_editCommands->undo();
+}
+
+void MainWindow::on_actionRedo_triggered()
+{
+    m_editCommands->redo();
 }
 
 std::function<int(QDialog&)>& MainWindow::dialogRunner()
@@ -1299,78 +933,19 @@ std::function<int(QDialog&)>& MainWindow::dialogRunner()
     return runner;
 }
 
-void MainWindow::on_actionAbout_triggered()
-{
-    MAboutBox box(this);
-    dialogRunner()(box);
-}
-
-void MainWindow::on_actionPreferences_triggered()
-{
-    MPreferencesDlg dialog(m_document, this);
-    if (dialogRunner()(dialog) != QDialog::Accepted)
-        return;
-    setWindowModified(m_document->isModified());
-    updateStatusLabels();
-    m_pageView->redrawAllPages();
-}
-
 void MainWindow::setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher)
 {
-    m_installer = std::move(launcher);
+    m_helpCommands->setInstallerLauncher(std::move(launcher));
 }
 
 void MainWindow::closeAndRunInstaller(const QString& msiFileName)
 {
-    QString why;
-    if (!m_installer->verifySignature(msiFileName, &why)) {
-        MLogFile::addFormatted(programLog(), MLogFile::Warning,
-            "Installer not started, its signature did not verify: %s (%s)", msiFileName.toUtf8().constData(),
-            why.toUtf8().constData());
-        m_prompts->inform(this, tr("Update"),
-            tr("The downloaded update could not be verified as coming from %1, so it was not started.\n%2")
-                .arg(programinfo::organizationName(), why));
-        return;
-    }
-    const MInstallerLauncher::Command command = m_installer->command(msiFileName);
-    if (command.isEmpty()) {
-        MLogFile::addFormatted(programLog(), MLogFile::Information, "%s",
-            "Installer not started: the system's package manager installs updates here");
-        m_prompts->inform(this, tr("Update"),
-            tr("On this system, %1 is installed and updated by the system's package manager. "
-               "Please install the new version from there.")
-                .arg(programinfo::displayName()));
-        return;
-    }
-    if (!maybeSave())
-        return;
-    m_pageView->forgetSelection();
-    m_document->resetToNew();
-    MLogFile::addFormatted(
-        programLog(), MLogFile::Information, "%s", "Starting installer for new version and quitting");
-    m_askToSaveOnClose = false;
-    if (!m_installer->startDetached(command.program, command.arguments)) {
-        MLogFile::addFormatted(programLog(), MLogFile::Warning, "The installer could not be started: %s",
-            MInstallerLauncher::commandText(command).toUtf8().constData());
-        m_prompts->inform(this, tr("Update"), tr("The installer could not be started."));
-    }
-    close();
+    m_helpCommands->closeAndRunInstaller(msiFileName);
 }
 
-void MainWindow::on_actionHelp_triggered()
+void MainWindow::updateAvailable()
 {
-    openHelpPage(HelpHome);
-}
-
-void MainWindow::on_actionFeedback_triggered()
-{
-    MFeedbackDlg dialog(this);
-    dialogRunner()(dialog);
-}
-
-void MainWindow::on_actionCheckForUpdates_triggered()
-{
-    runUpdateWizard(nullptr);
+    m_helpCommands->updateAvailable();
 }
 
 MWinUpdateCheckTask* MainWindow::updateCheckTask() const
@@ -1378,144 +953,19 @@ MWinUpdateCheckTask* MainWindow::updateCheckTask() const
     return m_updateCheckTask;
 }
 
-void MainWindow::updateAvailable()
-{
-    if (!m_updateCheckTask)
-        return;
-    bool accepted = false;
-    {
-        // Gone before the wizard: its choice of automatic checks is stored when it goes, and the
-        // wizard may end the program.
-        MWinUpdateAvailableDlg notice(this);
-        notice.setNewVersion(QString::fromLatin1(m_updateCheckTask->newestVersion().print(2).constData()));
-        accepted = dialogRunner()(notice) == QDialog::Accepted;
-    }
-    if (accepted)
-        runUpdateWizard(m_updateCheckTask);
-}
-
-void MainWindow::runUpdateWizard(MWinUpdateCheckTask* task)
-{
-    QString installer;
-    {
-        MWinUpdateWizard wizard(this, task);
-        if (dialogRunner()(wizard) == QDialog::Accepted)
-            installer = wizard.installerPath();
-    }
-    if (!installer.isEmpty())
-        closeAndRunInstaller(installer);
-}
-
-void MainWindow::on_actionGraphAndGraphPaper_triggered()
-{
-    // Several may be open beside the main window; each goes when it is closed.
-    auto* window = new MGraphDialog(this);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    // Printed on the assignment's paper; a code that names no paper is Letter, as for the pages.
-    const int paper = m_document->pageSize();
-    if (paper >= 0 && paper <= int(QPageSize::LastPageSize) && paper != int(QPageSize::Custom))
-        window->setPaper(QPageSize(QPageSize::PageSizeId(paper)));
-    window->show();
-}
-
-void MainWindow::on_actionCustomerAccountManager_triggered()
-{
-    QUrl url = programinfo::makerWebAddress(QStringLiteral("/auto-scripts/auth/user.cgi"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("n"), QStringLiteral("1000"));
-    url.setQuery(query);
-    openWebAddress(url);
-}
-
-void MainWindow::on_actionAboutWexaWorks_triggered()
-{
-    openWebAddress(programinfo::assessmentServiceAddress());
-}
-
 void MainWindow::setServiceClient(MDividoInterface* client)
 {
-    if (m_service)
-        disconnect(m_service, nullptr, this, nullptr);
-    m_service = client;
-    if (client) {
-        connect(client, &MDividoInterface::signedIn, this, &MainWindow::updateDividoSignedInStatus);
-        connect(client, &MDividoInterface::signedOut, this, &MainWindow::updateDividoSignedInStatus);
-    }
-    QPointer<MDividoInterface> hooked(client);
-    MPreferencesDlg::setSignInPreferencesHook([hooked](const MPreferences&) {
-        if (hooked)
-            hooked->applySignInPreferences();
-    });
-    updateDividoSignedInStatus();
+    m_serviceCommands->setServiceClient(client);
+}
+
+void MainWindow::updateDividoSignedInStatus()
+{
+    m_serviceCommands->updateSignedInStatus();
 }
 
 MDividoInterface* MainWindow::serviceClient() const
 {
     return m_service;
-}
-
-void MainWindow::on_actionDividoSignIn_triggered()
-{
-    if (m_service)
-        m_service->askToSignIn(this);
-    updateDividoSignedInStatus();
-}
-
-void MainWindow::on_actionDividoPostAssignment_triggered()
-{
-    if (m_posting || m_document->totalQuestionCount() == 0)
-        return;
-    // The record saves the document's bytes and copies the sets before its workers start; it
-    // deletes itself once the posting has ended, which enables the command again.
-    m_posting = new MDividoAssignment(m_document);
-    if (m_service)
-        m_posting->setClient(m_service);
-    connect(m_posting, &QObject::destroyed, this, &MainWindow::updateActionStates, Qt::QueuedConnection);
-    updateActionStates();
-    m_posting->post();
-}
-
-void MainWindow::on_actionDividoSignOut_triggered()
-{
-    if (m_service)
-        m_service->signOutAndClearCourses();
-    updateDividoSignedInStatus();
-}
-
-void MainWindow::updateDividoSignedInStatus()
-{
-    const bool signedIn = m_service && m_service->isSignedIn();
-    if (QAction* in = findAction(QStringLiteral("actionDividoSignIn")))
-        in->setEnabled(m_service && !signedIn);
-    if (QAction* out = findAction(QStringLiteral("actionDividoSignOut")))
-        out->setEnabled(signedIn);
-}
-
-void MainWindow::on_actionRespace_triggered()
-{
-    if (m_document->totalQuestionCount() == 0)
-        return;
-    m_document->respace(-1);
-    m_document->setModified(true);
-}
-
-void MainWindow::on_respaceWithinEachPage_clicked()
-{
-    on_actionRespace_triggered();
-}
-
-void MainWindow::on_actionPunchHoles_triggered()
-{
-    MPreferences& prefs = preferences();
-    prefs.setShowPunchHoles(prefs.showPunchHoles() != 0 ? 0 : 1);
-    prefs.save();
-    m_pageView->redrawAllPages();
-}
-
-void MainWindow::on_actionLargeToolbarIcons_triggered(bool checked)
-{
-    preferences().LargeToolbarIcons = checked ? 1 : 0;
-    updateToolbarIconSize();
 }
 
 void MainWindow::updateToolbarIconSize()
@@ -1540,483 +990,102 @@ void MainWindow::onZoomComboChanged(int index)
         m_pageView->setZoom(zoom);
 }
 
-void MainWindow::onNumColumnsComboChanged(int index)
-{
-    const int columns = m_columnsCombo->itemData(index).toInt();
-    if (m_document->setNumColumns(columns))
-        m_document->setModified(true);
-}
-
-// ---- Page length ----
-
-int MainWindow::pagesAfterShorter(double pages)
-{
-    // An assignment that fills its last page, or nearly, counts as that many pages; one that spills
-    // a little onto a further page is fitted back to the pages it fills.
-    const int n = int(std::lround(pages));
-    if (pages <= n && n - pages < 0.035)
-        return qMax(1, n - 1);
-    return qMax(1, int(std::floor(pages)));
-}
-
-int MainWindow::pagesAfterLonger(double pages)
-{
-    const int n = int(std::lround(pages));
-    if (pages <= n && n - pages < 0.035)
-        return n + 1;
-    return int(std::ceil(pages));
-}
-
-void MainWindow::fitToPages(int pages)
-{
-    if (m_document->totalQuestionCount() == 0 || pages < 1)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const docops::FitOutcome outcome = docops::fitToPageCount(*m_document, pages, true);
-    QApplication::restoreOverrideCursor();
-    if (outcome.applied)
-        m_document->setModified(true);
-}
-
-void MainWindow::on_onePageShorter_clicked()
-{
-    if (m_document->totalQuestionCount() == 0)
-        return;
-    const double pages = m_document->measurePageCount(false, false);
-    const int n = int(std::lround(pages));
-    const bool nearlyWhole = std::fabs(pages - n) < 0.035;
-    // Nothing shorter than one page: take away all added space instead.
-    if (nearlyWhole ? n <= 1 : pages <= 1.0) {
-        m_document->setSpacing(0);
-        m_document->setModified(true);
-        return;
-    }
-    fitToPages(pagesAfterShorter(pages));
-}
-
-void MainWindow::on_onePageLonger_clicked()
-{
-    fitToPages(pagesAfterLonger(m_document->measurePageCount(false, false)));
-}
-
-void MainWindow::onDesiredLengthChanged(QAction* action)
-{
-    fitToPages(action->data().toInt());
-}
-
 // ---- Files ----
 
 bool MainWindow::maybeSave()
 {
-    if (!isWindowModified() && !m_document->isModified())
-        return true;
-    const QMessageBox::StandardButton answer = m_prompts->ask(this, programinfo::displayName(),
-        tr("This assignment has been modified.  Do you want to save your changes?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes)
-        return m_currentFile.isEmpty() ? on_actionSaveAs_triggered() : saveFile(m_currentFile);
-    return answer == QMessageBox::No;
+    return m_fileCommands->maybeSave();
 }
 
 void MainWindow::on_actionNew_triggered()
 {
-    if (!maybeSave())
-        return;
-    m_pageView->forgetSelection();
-    m_document->resetToNew();
-    setCurrentFile(QString());
-    m_document->setModified(false);
-    resetUndo();
-    m_scrollArea->verticalScrollBar()->setValue(0);
-    refreshAfterReplace();
+    m_fileCommands->newAssignment();
 }
 
 void MainWindow::on_actionOpen_triggered()
 {
-    if (!maybeSave())
-        return;
-    const QString path
-        = m_prompts->openFileName(this, tr("Open Assignment"), startFolder(), programinfo::openFilter());
-    if (!path.isEmpty())
-        loadFile(path);
-}
-
-bool MainWindow::loadFile(const QString& path)
-{
-    QString error;
-    m_pageView->forgetSelection();
-    m_documentSpoke = false;
-    bool ok = false;
-    {
-        // Opening is no edit: no undo step, and the view is told once, below.
-        const QSignalBlocker quiet(m_document);
-        // The document takes the file's content only when all of it loaded; otherwise it stays as
-        // it was.
-        ok = m_document->openFile(path, &error);
-        if (ok) {
-            // The choice letters follow the preference here as after a merge or any renumbering.
-            m_document->renumberQuestions();
-            m_document->setModified(false);
-        }
-    }
-    if (ok) {
-        setCurrentFile(path);
-        resetUndo();
-    } else if (!m_documentSpoke) {
-        m_prompts->inform(this, tr("Unable to Open Assignment"),
-            tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
-    }
-    m_pageView->docChanged();
-    refreshAfterReplace();
-    return ok;
-}
-
-bool MainWindow::on_actionSave_triggered()
-{
-    if (m_currentFile.isEmpty())
-        return on_actionSaveAs_triggered();
-    return saveFile(m_currentFile);
-}
-
-bool MainWindow::on_actionSaveAs_triggered()
-{
-    const QString path = m_prompts->saveFileName(
-        this, QString(), startFolder(), suggestedFileName(), programinfo::saveFilter());
-    if (path.isEmpty())
-        return false;
-    return saveFile(path);
-}
-
-QString MainWindow::withDocumentExtension(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.suffix().left(3).compare(QLatin1String("zt-"), Qt::CaseInsensitive) == 0)
-        return path;
-    QString folder = info.path();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + info.completeBaseName() + QLatin1Char('.') + programinfo::documentExtension();
-}
-
-bool MainWindow::saveFile(QString path)
-{
-    const QString rewritten = withDocumentExtension(path);
-    if (rewritten != path) {
-        // File names go in as text, never as a format.
-        if (MLogFile* log = programLog())
-            log->add(MLogFile::Information,
-                CString(QStringLiteral("Changing file name from '%1' to '%2'")
-                            .arg(QFileInfo(path).fileName(), QFileInfo(rewritten).fileName())),
-                false);
-        // A name typed without a suffix is only completed: no format changes, nothing to tell.
-        const bool otherFormat = !QFileInfo(path).suffix().isEmpty();
-        // Shown with a non-breaking hyphen, so a message box never wraps the extension.
-        QString extension = programinfo::documentExtension();
-        extension.replace(QLatin1Char('-'), QChar(0x2011));
-        const QString newFormat
-            = tr("This file is being saved in a new format with the extension '%1'.").arg(extension);
-        // The file dialog confirmed the name it showed, not this one.
-        if (QFileInfo::exists(rewritten)) {
-            const QString exists = tr("\"%1\" already exists.  Do you want to replace it?")
-                                       .arg(QFileInfo(rewritten).fileName());
-            const QMessageBox::StandardButton answer = m_prompts->ask(this, tr("New File Name"),
-                otherFormat ? newFormat + QStringLiteral("  ") + exists : exists,
-                QMessageBox::Yes | QMessageBox::No);
-            if (answer != QMessageBox::Yes)
-                return false;
-        } else if (otherFormat) {
-            m_prompts->inform(this, tr("New File Name"), newFormat);
-        }
-        path = rewritten;
-    }
-    QString error;
-    const bool ok = m_document->saveToFile(path, &error);
-    if (ok)
-        markSaved();
-    if (!ok)
-        m_prompts->inform(this, tr("Unable to Save Assignment"),
-            tr("The assignment could not be saved as \"%1\".\n%2").arg(QFileInfo(path).fileName(), error));
-    // Saving changes nothing on the pages: the labels only.
-    refreshAfterReplace();
-    if (ok)
-        setCurrentFile(path);
-    return ok;
-}
-
-void MainWindow::setCurrentFile(const QString& path)
-{
-    m_currentFile = path;
-    setWindowModified(false);
-    QString name = tr("Assignment");
-    if (!path.isEmpty()) {
-        const QFileInfo info(path);
-        name = info.fileName();
-        m_recentFiles.removeAll(path);
-        m_recentFiles.prepend(path);
-        updateRecentFileActions();
-        const QString folder = info.absolutePath();
-        if (!folder.isEmpty())
-            m_lastDir = folder;
-    }
-    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, programinfo::displayName()));
-}
-
-void MainWindow::updateRecentFileActions()
-{
-    for (int i = m_recentFiles.size() - 1; i >= 0; --i) {
-        if (!QFileInfo::exists(m_recentFiles[i]))
-            m_recentFiles.removeAt(i);
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (i < m_recentFiles.size()) {
-            m_recentFileActions[i]->setText(
-                QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(m_recentFiles[i]).fileName()));
-            m_recentFileActions[i]->setData(m_recentFiles[i]);
-            m_recentFileActions[i]->setVisible(true);
-        } else {
-            m_recentFileActions[i]->setVisible(false);
-        }
-    }
-    m_recentFilesSeparator->setVisible(!m_recentFiles.isEmpty());
-}
-
-void MainWindow::onRecentFile_triggered()
-{
-    auto* a = qobject_cast<QAction*>(sender());
-    if (!a || !maybeSave())
-        return;
-    loadFile(a->data().toString());
-}
-
-QString MainWindow::suggestedFileName() const
-{
-    QString name = QFileInfo(m_currentFile).completeBaseName();
-    if (name.isEmpty())
-        name = m_document->heading().title.toQString();
-    name.remove(QRegularExpression(QStringLiteral("[<>:\"/\\\\|?*]")));
-    return name;
-}
-
-QString MainWindow::startFolder() const
-{
-    if (!m_lastDir.isEmpty()) {
-        QDir dir(m_lastDir);
-        if (dir.exists())
-            return m_lastDir;
-        if (dir.cdUp())
-            return dir.absolutePath();
-    }
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_fileCommands->open();
 }
 
 void MainWindow::on_actionMerge_triggered()
 {
-    const QStringList files
-        = m_prompts->openFileNames(this, tr("Merge Assignments"), startFolder(), programinfo::openFilter());
-    if (files.isEmpty())
-        return;
-    // A changed answer is saved with the other preferences, at the latest when the window closes.
-    const int method = docops::chooseMergeMethod(preferences().MergeMethod, this);
-    if (method == docops::MergeCancelled)
-        return;
-    const bool answers = m_document->answersRevealed();
-    int merged = 0;
-    for (const QString& path : files) {
-        MDocument other;
-        QString error;
-        m_documentSpoke = false;
-        if (!other.openFile(path, &error)) {
-            if (!m_documentSpoke)
-                m_prompts->inform(this, tr("Unable to Open Assignment"),
-                    tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
-            continue;
-        }
-        // A file joins whole or not at all: the merged assignment must open again.
-        if (other.setCount() > m_document->roomForSets()) {
-            m_prompts->inform(this, MDocument::tooManySetsTitle(),
-                tr("The file \"%1\" was not merged.\n%2")
-                    .arg(QFileInfo(path).fileName(),
-                        MDocument::tooManySetsText(m_document->setCount() + other.setCount())));
-            continue;
-        }
-        while (other.setCount() > 0) {
-            MGenerator* set = other.setAt(0);
-            other.takeSet(set);
-            m_document->appendSet(set);
-            ++merged;
-        }
-    }
-    if (merged == 0)
-        return;
-    m_document->setAnswersRevealed(answers);
-    if (method == docops::MergeGrouped)
-        docops::regroupByDirections(*m_document);
-    m_document->renumberQuestions();
-    m_document->setModified(true);
+    m_fileCommands->merge();
 }
 
-// ---- Printing and PDF ----
+bool MainWindow::on_actionSave_triggered()
+{
+    return m_fileCommands->save();
+}
+
+bool MainWindow::on_actionSaveAs_triggered()
+{
+    return m_fileCommands->saveAs();
+}
+
+bool MainWindow::loadFile(const QString& path)
+{
+    return m_fileCommands->loadFile(path);
+}
+
+bool MainWindow::saveFile(QString path)
+{
+    return m_fileCommands->saveFile(std::move(path));
+}
+
+void MainWindow::setCurrentFile(const QString& path)
+{
+    m_fileCommands->setCurrentFile(path);
+}
+
+const QString& MainWindow::currentFile() const
+{
+    return m_fileCommands->currentFile();
+}
+
+void MainWindow::updateRecentFileActions()
+{
+    m_fileCommands->updateRecentFileActions();
+}
+
+QString MainWindow::suggestedFileName() const
+{
+    return m_fileCommands->suggestedFileName();
+}
+
+QString MainWindow::startFolder() const
+{
+    return m_fileCommands->startFolder();
+}
+
+QString MainWindow::withDocumentExtension(const QString& path)
+{
+    return MFileCommands::withDocumentExtension(path);
+}
 
 QString MainWindow::freeVersionName(const QString& folder, const QString& base, const QString& suffix)
 {
-    QString cleanBase = base;
-    cleanBase.remove(QRegularExpression(QStringLiteral("[<>:\"/\\\\|?*]")));
-    if (cleanBase.isEmpty())
-        cleanBase = QStringLiteral("Assignment");
-    // Bounded: beyond this many versions something else is wrong.
-    for (int n = 1; n < 100000; ++n) {
-        const QString path
-            = QDir(folder).filePath(QStringLiteral("%1 %2.%3").arg(cleanBase).arg(n).arg(suffix));
-        if (!QFileInfo::exists(path))
-            return path;
-    }
-    return QString();
+    return MFileCommands::freeVersionName(folder, base, suffix);
 }
 
 bool MainWindow::writePdf(const QString& path, int whatToPrint, bool includeAssignment)
 {
-    docops::MPrintChoices choices;
-    choices.answerFormat = whatToPrint;
-    choices.includeAssignment = includeAssignment;
-    return writePdf(path, choices, nullptr);
+    return m_fileCommands->writePdf(path, whatToPrint, includeAssignment);
 }
 
 bool MainWindow::writePdf(
     const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report)
 {
-    if (m_document->pagesToPrint(choices.answerFormat, choices.includeAssignment) < 1)
-        return false;
-    QPdfWriter writer(path);
-    writer.setTitle(
-        programinfo::displayName() + QStringLiteral(" - ") + m_document->heading().title.toQString());
-    writer.setCreator(programinfo::displayName());
-    const MIntPoint size = m_document->pageSizeTwips();
-    writer.setPageSize(QPageSize(QSizeF(qAbs(size.x) / 1440.0, qAbs(size.y) / 1440.0), QPageSize::Inch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(600);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    setupPainter(&painter, 0, 1.0);
-    const docops::MPrintReport printed = printWithProgress(&painter, choices, tr("Print to PDF"));
-    if (report)
-        *report = printed;
-    return painter.end() && printed.pagesPrinted > 0;
+    return m_fileCommands->writePdf(path, choices, report);
 }
 
-docops::MPrintReport MainWindow::printWithProgress(
-    QPainter* painter, const docops::MPrintChoices& choices, const QString& title)
+void MainWindow::setPrintObserver(std::function<void(MProgressFlow&)> observer)
 {
-    docops::MPrintReport report;
-    if (choices.versions <= 1) {
-        report = docops::printVersions(*m_document, painter, choices);
-    } else {
-        // Several versions take a while: their progress shows, and Cancel stops before the next.
-        // The window paints between versions, whose variations may replace the selected questions.
-        m_pageView->forgetSelection();
-        MProgressFlow flow(this, title, true);
-        report = docops::printVersions(*m_document, painter, choices, [&](int version, int versions) {
-            const bool goOn = flow.report(
-                version <= versions ? tr("Printing version %1 of %2...").arg(version).arg(versions)
-                                    : tr("Printing done."),
-                version - 1, versions);
-            if (m_printObserver)
-                m_printObserver(flow);
-            return goOn && !flow.cancelled();
-        });
-    }
-    // Printing leaves the assignment as it was; only copies of its sets may have come back.
-    if (report.contentReplaced) {
-        m_pageView->forgetSelection();
-        m_pageView->docChanged();
-        refreshAfterReplace();
-    }
-    return report;
+    m_fileCommands->setPrintObserver(std::move(observer));
 }
 
-bool MainWindow::askPrintChoices(docops::MPrintChoices& choices)
+std::function<bool(QPrinter&, QWidget*)>& MainWindow::pageSetupRunner()
 {
-    MPrintOptionsDlg options(this);
-    if (options.exec() != QDialog::Accepted)
-        return false;
-    choices.versions = qMax(1, options.numberOfVersions());
-    choices.answerFormat = options.answerFormat();
-    choices.includeAssignment = options.includeAssignment();
-    choices.variationFlags = options.variationFlags();
-    choices.saveEachVersion = choices.versions > 1 && options.saveEachVersion();
-    if (choices.saveEachVersion) {
-        // The versions are saved beside the assignment, so it needs a file first.
-        if (m_currentFile.isEmpty() && !on_actionSaveAs_triggered())
-            return false;
-        choices.documentPath = m_currentFile;
-    }
-    return true;
-}
-
-void MainWindow::showPrintReport(const QString& title, const docops::MPrintReport& report)
-{
-    if (!report.errors.isEmpty())
-        m_prompts->inform(this, title, report.errors.join(QLatin1Char('\n')));
-}
-
-void MainWindow::on_actionPrint_to_PDF_triggered()
-{
-    if (m_document->totalQuestionCount() == 0)
-        return;
-    docops::MPrintChoices choices;
-    if (!askPrintChoices(choices))
-        return;
-    QString suggested = suggestedFileName();
-    if (suggested.isEmpty())
-        suggested = tr("Assignment");
-    const QString path = m_prompts->saveFileName(
-        this, tr("Print to PDF"), startFolder(), suggested + QStringLiteral(".pdf"), tr("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    docops::MPrintReport report;
-    if (!writePdf(path, choices, &report))
-        m_prompts->inform(
-            this, tr("Print to PDF"), tr("The PDF file \"%1\" could not be written.").arg(path));
-    showPrintReport(tr("Print to PDF"), report);
-}
-
-void MainWindow::on_actionPrint_triggered()
-{
-    if (m_document->totalQuestionCount() == 0)
-        return;
-    docops::MPrintChoices choices;
-    if (!askPrintChoices(choices))
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    const MIntPoint size = m_document->pageSizeTwips();
-    printer.setPageSize(QPageSize(QSizeF(qAbs(size.x) / 1440.0, qAbs(size.y) / 1440.0), QPageSize::Inch));
-    // Page coordinates count from the paper's corner, as on screen.
-    printer.setFullPage(true);
-    QPrintDialog dialog(&printer, this);
-    if (choices.versions == 1) {
-        const int total = m_document->pagesToPrint(
-            choices.answerFormat, choices.includeAssignment || choices.answerFormat == NoAnswers);
-        dialog.setMinMax(1, qMax(1, total));
-        dialog.setFromTo(1, qMax(1, total));
-    } else {
-        // Every version prints whole: there is no page range to choose.
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (choices.versions == 1 && printer.printRange() == QPrinter::PageRange) {
-        choices.fromPage = printer.fromPage();
-        choices.toPage = printer.toPage();
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        m_prompts->inform(this, tr("Print"), tr("The printer could not be started."));
-        return;
-    }
-    setupPainter(&painter, 0, 1.0);
-    const docops::MPrintReport report = printWithProgress(&painter, choices, tr("Print"));
-    painter.end();
-    showPrintReport(tr("Print"), report);
+    return MFileCommands::pageSetupRunner();
 }
 
 // ---- Settings, start-up and closing ----
@@ -2218,14 +1287,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::Shortcut) {
         auto* shortcut = static_cast<QShortcutEvent*>(event);
-        QAction* freeResponse = m_setActions[SetToFreeResponse];
+        QAction* freeResponse = setAction(SetToFreeResponse);
         // The File menu's mnemonic shares the key: the set command wins.
         if (shortcut->key() == freeResponse->shortcut()
             && (watched == freeResponse || watched == menuBar())) {
             freeResponse->trigger();
             return true;
         }
-        QAction* increase = m_setActions[SetIncreaseSpace];
+        QAction* increase = setAction(SetIncreaseSpace);
         QAction* questionIncrease = m_pageView->action(MScreenAssignment::IncreaseSpace);
         const bool setKey = watched == increase && shortcut->key() == increase->shortcuts().value(0);
         const bool viewKey

@@ -1,7 +1,9 @@
 #pragma once
 // MainWindow: the program's one top-level window.  The page view in the middle, the topic
-// catalogue and the list of the assignment's question sets in the dock, the menus and toolbar
-// with every command on the one assignment, and the window's remembered layout.
+// catalogue and the list of the assignment's question sets in the dock, the menus and toolbar,
+// and the window's remembered layout.  Each menu's commands run in a class of app/commands named
+// for it (MFileCommands, MEditCommands, MViewCommands, MModifyCommands, MSetListCommands,
+// MServiceCommands, MHelpCommands), which the window makes and wires to its actions.
 //
 // Commands of subsystems that are not built yet (the online assessment service) are present and
 // disabled.
@@ -21,6 +23,13 @@
 
 class CRuntimeClass;
 class MDividoInterface;
+class MEditCommands;
+class MFileCommands;
+class MHelpCommands;
+class MServiceCommands;
+class MSetListCommands;
+class MModifyCommands;
+class MViewCommands;
 class MDocument;
 class MGenerator;
 class MScreenAssignment;
@@ -28,7 +37,6 @@ class MTopicEntry;
 class MInstallerLauncher;
 class MWinUpdateCheckTask;
 class MNotificationsTask;
-class MDividoAssignment;
 class MUserPrompts;
 class MProgressFlow;
 class QPainter;
@@ -60,7 +68,8 @@ public:
     void setPrompts(std::unique_ptr<MUserPrompts> prompts);
     // What starts a downloaded installer (the platform's by default; tests hand in a fake).
     void setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher);
-    // The assessment service's client, not owned; without one its commands stay disabled.
+    // The assessment service's client, not owned; without one its commands stay disabled.  The
+    // service menu's commands run in MServiceCommands.
     void setServiceClient(MDividoInterface* client);
     MDividoInterface* serviceClient() const;
 
@@ -94,17 +103,27 @@ public:
         SetHighlight,
         SetCommandCount
     };
-    QAction* setAction(SetCommand command) const { return m_setActions[command]; }
-    QMenu* setContextMenu() const { return m_setContextMenu; }
+    // The set list's commands run in MSetListCommands.
+    QAction* setAction(SetCommand command) const;
+    QMenu* setContextMenu() const;
+    void onSetRegenerate();
+    void onSetDelete();
+    void onSetToFreeResponse();
+    void onSetToMultipleChoice();
+    void onSetScrambleQuestions();
+    void onSetIncreaseSpace();
+    void onSetDecreaseSpace();
+    void onSetMoveUp();
+    void onSetMoveDown();
     // The worker controllers' clock for set regeneration; tests drive the stall rule with it.
     void setGenerationClock(std::function<qint64()> clock) { m_generationClock = std::move(clock); }
 
-    // ---- Files ----
+    // ---- Files (the File menu's commands run in MFileCommands) ----
     bool maybeSave();
     bool loadFile(const QString& path);
     bool saveFile(QString path);
     void setCurrentFile(const QString& path);
-    const QString& currentFile() const { return m_currentFile; }
+    const QString& currentFile() const;
     const QStringList& recentFiles() const { return m_recentFiles; }
     QString suggestedFileName() const;
     QString startFolder() const;
@@ -113,11 +132,23 @@ public:
     // Every version of the choices to a PDF file; report gets the saved files and the errors.
     bool writePdf(const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report);
     // Told at every progress report of a print run of several versions; tests press Cancel here.
-    void setPrintObserver(std::function<void(MProgressFlow&)> observer) { m_printObserver = std::move(observer); }
+    void setPrintObserver(std::function<void(MProgressFlow&)> observer);
     // The next "<base> <n>.<suffix>" in folder that names no existing file (n from 1).
     static QString freeVersionName(const QString& folder, const QString& base, const QString& suffix);
     // "Changing file name" rule: a name whose suffix does not start with "zt-" gets the edition's.
     static QString withDocumentExtension(const QString& path);
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionMerge_triggered();
+    bool on_actionSave_triggered();
+    bool on_actionSaveAs_triggered();
+    // The Edit menu's commands run in MEditCommands.
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    // The View menu's commands run in MViewCommands.
+    void on_actionResetLayout_triggered();
+    // The Modify menu's commands, and the page length's, run in MModifyCommands.
+    void on_actionStartingNumber_triggered();
 
     // ---- Settings ----
     void saveSettings();
@@ -142,7 +173,6 @@ public slots:
     void selectGenerator(MGenerator* set);
     void updateTopicList();
     void on_listWidget_itemActivated(QListWidgetItem* item);
-    void on_currentGenerators_clicked(const QModelIndex& index);
     void loadSettings();
     // Runs once from the event loop after loadSettings(): shows the window, opens the assignment
     // named on the command line, then checks for updates or for notifications when one is due.
@@ -155,78 +185,14 @@ public slots:
     // The automatic check found a newer version: the notice, then the wizard when asked.
     void updateAvailable();
 
-    void on_actionNew_triggered();
-    void on_actionOpen_triggered();
-    void on_actionMerge_triggered();
-    bool on_actionSave_triggered();
-    bool on_actionSaveAs_triggered();
-    void onRecentFile_triggered();
-    void on_actionPrint_triggered();
-    void on_actionPrint_to_PDF_triggered();
-
-    void on_actionToggleAnswers_triggered();
-    void on_actionStartingNumber_triggered();
-    void on_actionAllFreeResponse_triggered();
-    void on_actionAllMultipleChoice_triggered();
-    void on_actionScrambleChoices_triggered();
-    void on_actionScrambleQuestionsBySet_triggered();
-    void on_actionScrambleQuestionsAll_triggered();
-    void on_actionScrambleQuestionsByDirections_triggered();
-    void on_actionConsolidateQuestionSets_triggered();
-    void on_actionRegroupByDirections_triggered();
-    void on_actionScale_triggered();
-    void on_actionPageSetup_triggered();
-    void on_actionModifyHeading_triggered();
-    void on_actionPresentation_View_triggered();
-    void on_actionRegenerateAll_triggered();
-    void on_actionResetLayout_triggered();
-    void on_actionUndo_triggered();
-    void on_actionRedo_triggered();
-    void on_actionAbout_triggered();
-    void on_actionPreferences_triggered();
-    void on_actionHelp_triggered();
-    void on_actionFeedback_triggered();
-    void on_actionCheckForUpdates_triggered();
     // Ends the program and starts the downloaded installer: only a verified installer, and only
     // once the teacher has saved or dropped the changes.
     void closeAndRunInstaller(const QString& msiFileName);
-    void on_actionCustomerAccountManager_triggered();
-    void on_actionGraphAndGraphPaper_triggered();
-    void on_actionAboutWexaWorks_triggered();
-    void on_actionDividoSignIn_triggered();
-    void on_actionDividoSignOut_triggered();
-    void on_actionDividoPostAssignment_triggered();
     // Sign in only while signed out, sign out only while signed in.
     void updateDividoSignedInStatus();
-    void on_actionRespace_triggered();
-    void on_respaceWithinEachPage_clicked();
-    void on_actionPunchHoles_triggered();
-    void on_actionLargeToolbarIcons_triggered(bool checked);
     void updateToolbarIconSize();
     void onZoomComboChanged(int index);
-    void onNumColumnsComboChanged(int index);
-    void onDesiredLengthChanged(QAction* action);
-    void on_onePageShorter_clicked();
-    void on_onePageLonger_clicked();
     void onDocumentChanged();
-
-    // Question-set list commands.
-    void onSetModify();
-    void onSetRegenerate();
-    void onSetDelete();
-    void onSetChangeDirections();
-    void onSetToFreeResponse();
-    void onSetToMultipleChoice();
-    void onSetScrambleQuestions();
-    void onSetScrambleChoices();
-    void onSetIncreaseSpace();
-    void onSetDecreaseSpace();
-    void onSetMoveUp();
-    void onSetMoveDown();
-    void onSetHighlight();
-    void onSetDragAndDrop(
-        const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
-    void questionSetContextMenu(const QPoint& point);
 
     bool noSavedGeometry() const { return m_noSavedGeometry; }
     // The start-up's update check; null when none was started.
@@ -243,11 +209,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class MEditCommands;
+    friend class MFileCommands;
+    friend class MHelpCommands;
+    friend class MModifyCommands;
+    friend class MServiceCommands;
+    friend class MSetListCommands;
+    friend class MViewCommands;
+
     void buildForm();
     void buildMenus();
     void buildToolbar();
     void buildDock();
-    void createSetActions();
     QAction* addAction(const QString& objectName, const QString& text, const QString& tip = QString());
     void disableLater(const QStringList& objectNames);
     void buildTopicLists();
@@ -255,22 +228,18 @@ private:
     MGenerator* selectedSet() const;
     void refreshAfterReplace();
     int pageCountToFit(bool longer) const;
-    // The print options dialog; false when cancelled (or the Save As the saved versions need).
-    bool askPrintChoices(docops::MPrintChoices& choices);
-    // Every version onto the painter, with a progress window for several; the view lets go of the
-    // questions when their copies came back.
-    docops::MPrintReport printWithProgress(
-        QPainter* painter, const docops::MPrintChoices& choices, const QString& title);
-    void showPrintReport(const QString& title, const docops::MPrintReport& report);
-    void fitToPages(int pages);
-    // The wizard (from the menu, or after the notice with the start-up's task); a verified
-    // installer it hands back ends the program and starts.
-    void runUpdateWizard(MWinUpdateCheckTask* task);
     // The notifications task of the start-up, once it is built: made with this window as parent,
     // kept in a member and started.
     void startNotificationsTask();
 
     MDocument* m_document;
+    MFileCommands* m_fileCommands = nullptr;
+    MEditCommands* m_editCommands = nullptr;
+    MViewCommands* m_viewCommands = nullptr;
+    MModifyCommands* m_modifyCommands = nullptr;
+    MSetListCommands* m_setListCommands = nullptr;
+    MServiceCommands* m_serviceCommands = nullptr;
+    MHelpCommands* m_helpCommands = nullptr;
     bool m_askToSaveOnClose = true;
     QList<QListWidgetItem*> m_noMatchItems;
     QList<QListWidgetItem*> m_trailerItems;
@@ -278,9 +247,6 @@ private:
     QList<QListWidgetItem*> m_chapterItems;
     QList<MTopicEntry*> m_topicEntries;
     QStringList m_recentFiles;
-    QAction* m_recentFileActions[4] = {};
-    QAction* m_recentFilesSeparator = nullptr;
-    QString m_currentFile;
     QString m_lastDir;
     bool m_noSavedGeometry = false;
     QStringList m_commandLine = QCoreApplication::arguments();
@@ -302,19 +268,14 @@ private:
     QPushButton* m_desiredLengthButton = nullptr;
     QToolButton* m_scrambleButton = nullptr;
     QMenu* m_scrambleMenu = nullptr;
-    QAction* m_setActions[SetCommandCount] = {};
-    QMenu* m_setContextMenu = nullptr;
     std::function<qint64()> m_generationClock;
     std::unique_ptr<MUserPrompts> m_prompts;
-    std::unique_ptr<MInstallerLauncher> m_installer;
     bool m_updateCheckStarted = false;
     QPointer<MWinUpdateCheckTask> m_updateCheckTask;
     QPointer<MNotificationsTask> m_notificationsTask;
     QPointer<MDividoInterface> m_service;
-    QPointer<MDividoAssignment> m_posting;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
-    std::function<void(MProgressFlow&)> m_printObserver;
     std::function<void()> m_startupServices;
 };
 

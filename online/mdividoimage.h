@@ -29,6 +29,8 @@ public:
     const QByteArray& digest() const { return m_digest; }
     const QByteArray& compressed() const { return m_compressed; }
     const QByteArray& svg() const { return m_svg; }
+    // False when the drawing was past what the SVG writer takes and came out empty.
+    bool isWritten() const { return !m_svg.isEmpty(); }
 
 private:
     QByteArray m_digest;

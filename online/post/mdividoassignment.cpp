@@ -3,16 +3,12 @@
 #include "document/mdocument.h"
 #include "framework/mgenerator.h"
 #include "online/post/mdividoadditionalquestions.h"
-#include "online/post/mdividoassignmentoptionsdlg.h"
 #include "online/post/mpostdividoassignmenttask.h"
 #include "online/service/mdividoencoding.h"
 #include "online/service/mdividointerface.h"
-#include "online/widgets/mmessagewithdetailsdlg.h"
 
 #include <QJsonArray>
-#include <QMessageBox>
 #include <QNetworkAccessManager>
-#include <QThread>
 
 QString dividoDateText(const QDateTime& when)
 {
@@ -147,118 +143,76 @@ MDividoInterface* MDividoAssignment::client() const
     return m_client ? m_client.data() : MDividoInterface::installed();
 }
 
-void MDividoAssignment::abandon()
+MDividoRefusal MDividoAssignment::refusal()
 {
-    deleteLater();
-}
-
-bool MDividoAssignment::post()
-{
-    QWidget* parent = MGenerator::dialogParent();
-    waitForPreparation();
-
     findIdenticalQuestions();
     if (!m_identicalGroups.isEmpty()) {
         QString text = tr(
             "The assignment cannot be posted because the following questions are identical to each other:");
         for (const QString& group : qAsConst(m_identicalGroups))
             text += "\n\t\t\t" + group;
-        QMessageBox::information(parent, tr("Identical Questions"), text, QMessageBox::Ok);
-        abandon();
-        return false;
+        return {tr("Identical Questions"), text};
     }
     const QStringList freeOnly = freeResponseOnlyQuestions();
     if (!freeOnly.isEmpty()) {
-        QMessageBox::information(parent, tr("Free Response Only"),
+        return {tr("Free Response Only"),
             tr("The assignment cannot be posted because the following questions are only free response:\n")
-                + freeOnly.join(", "),
-            QMessageBox::Ok);
-        abandon();
-        return false;
+                + freeOnly.join(", ")};
     }
-    MDividoInterface* service = client();
-    if (!service || (!service->isSignedIn() && !service->askToSignIn(parent))) {
-        abandon();
-        return false;
-    }
-
-    {
-        MDividoAssignmentOptionsDlg dialog(parent, new MDividoCourseListPicker(service));
-        if (!canGenerateAdditionalQuestions())
-            dialog.setAdditionalQuestionsAvailable(false);
-        if (dialog.exec() != QDialog::Accepted) {
-            abandon();
-            return false;
-        }
-        startDate = dialog.startDate();
-        dueDate = dialog.dueDate();
-        options = dialog.options();
-        courses = dialog.selectedCourses();
-    }
-
-    if (options.content == 1 || options.askAdditionalQuestions) {
-        if (!generateAdditionalQuestions(options.content == 1, options.askAdditionalQuestions)) {
-            abandon();
-            return false;
-        }
-    }
-    collectImages();
-    m_task = new MPostDividoAssignmentTask(this, service);
-    connect(m_task, &MPostDividoAssignmentTask::finished, this, &MDividoAssignment::postingFinished);
-    m_task->start();
-    return true;
+    return pictureRefusal();
 }
 
-void MDividoAssignment::waitForPreparation()
+MDividoRefusal MDividoAssignment::pictureRefusal() const
 {
-    // A short preparation ends within the wait without any dialog; one expected to take longer
-    // shows the progress dialog after at most about three quarters of a second.
-    qint64 elapsed = m_preparation.elapsedMs();
-    if (elapsed < 90)
-        QThread::msleep(unsigned(100 - elapsed));
-    qint64 remaining = m_preparation.estimatedRemainingMs();
-    elapsed = m_preparation.elapsedMs();
-    const qint64 total0 = remaining + elapsed;
-    qint64 total = total0;
-    if (remaining > 0) {
-        while (elapsed < 750 && total < 600) {
-            QThread::msleep(50);
-            remaining = m_preparation.estimatedRemainingMs();
-            elapsed = m_preparation.elapsedMs();
-            total = remaining + elapsed;
-            if (total - total0 > 100 || remaining <= 0)
-                break;
-        }
+    QStringList questions;
+    QStringList sets;
+    int number = 0;
+    for (int i = 0; i < m_sets.size(); ++i) {
+        m_sets.at(i)->unwrittenPictureQuestions(questions, number);
+        if (m_sets.at(i)->hasUnwrittenAdditionalPicture())
+            sets.append(QString::number(i + 1));
     }
-    if (!m_preparation.isFinished()) {
-        MExportToDividoProgressDlg dialog(&m_preparation, MGenerator::dialogParent());
-        dialog.exec();
+    if (questions.isEmpty() && sets.isEmpty())
+        return {};
+    // An empty picture would reach the students as a blank question: nothing is sent.
+    QString text;
+    if (!questions.isEmpty())
+        text = tr("The assignment cannot be posted because the pictures of the following questions are too "
+                  "large:\n")
+            + questions.join(", ");
+    if (!sets.isEmpty()) {
+        if (!text.isEmpty())
+            text += "\n";
+        text += tr("The assignment cannot be posted because a picture of an additional question of the "
+                   "following question sets is too large:\n")
+            + sets.join(", ");
     }
+    return {tr("Picture Too Large"), text};
 }
 
-bool MDividoAssignment::generateAdditionalQuestions(bool differentQuestions, bool additionalQuestions)
+std::unique_ptr<MDividoGenerateAdditionalQuestionsThreadController> MDividoAssignment::additionalQuestions()
 {
-    MDividoGenerateAdditionalQuestionsThreadController controller(
-        m_identicalKeys, differentQuestions, additionalQuestions, nullptr, m_preparation.digest());
+    const bool different = options.content == 1;
+    if (!different && !options.askAdditionalQuestions)
+        return nullptr;
+    auto controller = std::make_unique<MDividoGenerateAdditionalQuestionsThreadController>(
+        m_identicalKeys, different, options.askAdditionalQuestions, nullptr, m_preparation.digest());
     for (MDividoGenerator* record : qAsConst(m_sets))
         if (record->canGenerateAdditionalQuestions())
-            controller.addGenerator(record);
-    MDividoGenerateAdditionalQuestionsDialog dialog(MGenerator::dialogParent());
-    dialog.setController(&controller);
-    return dialog.exec() == QDialog::Accepted;
+            controller->addGenerator(record);
+    return controller;
 }
 
-void MDividoAssignment::postingFinished(bool success)
+void MDividoAssignment::startPosting(MDividoInterface* service)
 {
-    QWidget* parent = MGenerator::dialogParent();
-    if (success) {
-        QMessageBox::information(
-            parent, tr("Duro Revoz"), tr("Assignment successfully posted."), QMessageBox::Ok);
-    } else {
-        MMessageWithDetailsDlg box(tr("There was an error posting the assignment."),
-            m_task ? m_task->errorMessage() : QString(), tr("Duro Revoz"), parent);
-        box.exec();
-    }
-    m_task = nullptr;
-    deleteLater();
+    collectImages();
+    m_task = new MPostDividoAssignmentTask(this, service);
+    // Gone with the record, should the record go before the replies.
+    m_task->setParent(this);
+    connect(m_task, &MPostDividoAssignmentTask::finished, this, [this](bool success) {
+        const QString message = m_task ? m_task->errorMessage() : QString();
+        m_task = nullptr;
+        emit finished(success, message);
+    });
+    m_task->start();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One posting of the open assignment to the assessment service: its title, one record per question
 // set, the dates, options and courses chosen for it, the pictures to upload and the document as it
-// is stored.  Making one starts the preparation of the question records on worker threads.
+// is stored.  Making one starts the preparation of the question records on worker threads.  It asks
+// the teacher nothing: the shell's posting command shows its refusals, options and outcome.
 #include "online/post/mdividocontent.h"
 #include "online/post/mdividocourseref.h"
 #include "online/post/mexporttodividothreadcontroller.h"
@@ -13,9 +14,20 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
+class MDividoGenerateAdditionalQuestionsThreadController;
 class MDividoInterface;
 class MDocument;
 class MPostDividoAssignmentTask;
+
+// Why an assignment cannot be posted, in the words the teacher reads; empty when it can.
+struct MDividoRefusal
+{
+    QString title;
+    QString text;
+    bool isEmpty() const { return text.isEmpty(); }
+};
 
 struct MDividoAssignmentOptions
 {
@@ -66,13 +78,17 @@ public:
     // The service client; the program's installed one unless set.
     void setClient(MDividoInterface* client);
     MDividoInterface* client() const;
-    // Waits for the preparation, runs the checks, the sign-in, the options and the additional
-    // questions, then starts the requests.  True when they were started; either way the record
-    // deletes itself once the posting has ended.
-    bool post();
-    // Short preparations end without a dialog; longer ones show the progress dialog.
-    void waitForPreparation();
-    bool generateAdditionalQuestions(bool differentQuestions, bool additionalQuestions);
+    // Once the preparation has finished: identical questions, questions that can only be free
+    // response, and pictures too large to write.  Fills the identical groups on the way.
+    MDividoRefusal refusal();
+    // The questions (main and additional) with a part whose picture could not be written.
+    MDividoRefusal pictureRefusal() const;
+    // The generation of the additional questions the options ask for, loaded with every set that
+    // can make more; null when the options ask for none.  Not started.
+    std::unique_ptr<MDividoGenerateAdditionalQuestionsThreadController> additionalQuestions();
+    // Collects the pictures and sends the requests through the client; finished() tells the end,
+    // also when nothing could be sent.
+    void startPosting(MDividoInterface* service);
     MPostDividoAssignmentTask* task() const { return m_task; }
 
     QString title;
@@ -83,12 +99,11 @@ public:
     // Copies: signing out deletes the client's courses while a posting may still run.
     QList<MDividoCourseRef> courses;
 
-public slots:
-    void postingFinished(bool success);
+signals:
+    // errorMessage: the service's or the network's reason when the posting failed.
+    void finished(bool success, const QString& errorMessage);
 
 private:
-    void abandon();
-
     QList<MDividoGenerator*> m_sets;
     MDividoImageTable m_pictures;
     MDividoKeyTable m_identicalKeys;

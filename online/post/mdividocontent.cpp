@@ -38,6 +38,11 @@ void collectFrom(const MDividoPart* part, MDividoImageTable& table)
         static_cast<const MDividoContent*>(part)->collectImages(table);
 }
 
+bool unwritten(const MDividoPart* part)
+{
+    return part && static_cast<const MDividoContent*>(part)->isUnwrittenPicture();
+}
+
 } // namespace
 
 // ---- MDividoContent ----
@@ -156,6 +161,14 @@ void MDividoQuestion::collectImages(MDividoImageTable& table) const
         collectFrom(choice(i), table);
 }
 
+bool MDividoQuestion::hasUnwrittenPicture() const
+{
+    for (int slot = Body; slot < kSlots; ++slot)
+        if (unwritten(this->slot(slot)))
+            return true;
+    return false;
+}
+
 // ---- MDividoGenerator ----
 
 MDividoGenerator::MDividoGenerator(MGenerator* set)
@@ -237,4 +250,21 @@ void MDividoGenerator::addIdenticalKeys(MDividoKeyTable& table, int& number) con
         ++number;
         table[settings + q->idConsts()].append(number);
     }
+}
+
+void MDividoGenerator::unwrittenPictureQuestions(QStringList& out, int& number) const
+{
+    for (const MDividoQuestion* q : m_questions) {
+        ++number;
+        if (q->hasUnwrittenPicture())
+            out.append(QString::number(number));
+    }
+}
+
+bool MDividoGenerator::hasUnwrittenAdditionalPicture() const
+{
+    for (const MDividoQuestion* q : m_additional)
+        if (q->hasUnwrittenPicture())
+            return true;
+    return false;
 }

@@ -37,6 +37,8 @@ public:
     QByteArray hash() const override;
     QJsonObject toJson() const;
     void collectImages(MDividoImageTable& table) const;
+    // A picture that could not be written.
+    bool isUnwrittenPicture() const { return isPicture() && !m_picture->isWritten(); }
 
 private:
     QString m_text;
@@ -61,6 +63,8 @@ class MDividoQuestion : public MDividoQuestionRecord
 public:
     QJsonObject toJson() const;
     void collectImages(MDividoImageTable& table) const;
+    // Some part of it is a picture that could not be written.
+    bool hasUnwrittenPicture() const;
 };
 
 // The record of the question, its pictures drawn on the calling thread.  The question changes
@@ -94,6 +98,9 @@ public:
     // only be asked as free response: constructions, and questions whose shown choices look alike.
     void freeResponseOnlyQuestions(QStringList& out, int& number) const;
     void addIdenticalKeys(MDividoKeyTable& table, int& number) const;
+    // Appends the running numbers of the questions with a picture that could not be written.
+    void unwrittenPictureQuestions(QStringList& out, int& number) const;
+    bool hasUnwrittenAdditionalPicture() const;
 
 private:
     MGenerator* m_set;

@@ -41,7 +41,8 @@ public:
     }
 
     // Key k: problem k, choices k + 10 .. k + 14 with the first correct, duplicate key (77, k, level).
-    static MExpQuestion* question(int k, int level, bool withFigure)
+    // The figure has the given number of line segments.
+    static MExpQuestion* question(int k, int level, bool withFigure, int segments = 1)
     {
         auto* q = new MExpQuestion;
         q->setProblem(MMathList(MMathObject(MExpression(k))));
@@ -51,6 +52,8 @@ public:
         if (withFigure) {
             auto* shape = new MShape;
             shape->addChild(new MSimpleLineSegment(MPoint(0, 0), MPoint(1200 + 60 * (k % 5), 600)));
+            for (int i = 1; i < segments; ++i)
+                shape->addChild(new MSimpleLineSegment(MPoint(i % 97, 0), MPoint(i % 89, 600)));
             q->setMultipleChoiceShape(shape);
         }
         q->setDuplicateKey(77, k, level);
@@ -62,7 +65,7 @@ public:
         int k = counter++;
         if (distinct > 0)
             k %= distinct;
-        return question(k, level, withFigure != 0);
+        return question(k, level, withFigure != 0, qMax(1, withFigure));
     }
     void settingsToDialog() override { }
     void dialogToSettings() override { }
@@ -72,12 +75,13 @@ public:
     void fill(int first, int n)
     {
         for (int i = 0; i < n; ++i)
-            acceptQuestion(question(first + i, level, withFigure != 0));
+            acceptQuestion(question(first + i, level, withFigure != 0, qMax(1, withFigure)));
     }
 
     qint32 level = 1;
     // Keys 0 .. distinct - 1 in turn; 0: every question new.
     qint32 distinct = 0;
+    // 0: no figure; n: a figure of n line segments.
     qint32 withFigure = 0;
     qint32 custom = 0;
     static std::atomic<int> counter;

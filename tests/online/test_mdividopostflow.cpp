@@ -1,23 +1,16 @@
 // Posting a small assignment end to end against the local service: pictures queried, only the
 // needed ones uploaded, then the post; a failed request reported with its message, never as
-// success; refusals before anything is sent.
+// success; refusals before anything is sent.  The record asks nothing: the test sets what the
+// teacher would choose and starts the requests itself.
 #include "dividofixture.h"
 #include "dividotesttopic.h"
 
 #include "online/post/mdividoassignment.h"
-#include "online/post/mdividoassignmentoptionsdlg.h"
 #include "online/post/mpostdividoassignmenttask.h"
 #include "online/service/mdividoencoding.h"
-#include "online/widgets/mmessagewithdetailsdlg.h"
+#include "online/svg/msvgsimplifier.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QJsonArray>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 namespace test_mdividopostflow {
 
@@ -25,38 +18,12 @@ using namespace dividotest;
 
 namespace {
 
-// Answers the modal dialogs of a posting: Post in the options dialog, OK in every message box,
-// noting what each box said.
-struct ModalAnswers
+// How one posting ended.
+struct Outcome
 {
-    ModalAnswers()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* options = qobject_cast<MDividoAssignmentOptionsDlg*>(modal)) {
-                ++optionsShown;
-                if (cancelOptions)
-                    options->reject();
-                else
-                    options->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
-            } else if (auto* failure = qobject_cast<MMessageWithDetailsDlg*>(modal)) {
-                titles << failure->windowTitle();
-                texts << failure->messageLabel()->text();
-                details << (failure->detailsText() ? failure->detailsText()->toPlainText() : QString());
-                failure->accept();
-            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                titles << box->windowTitle();
-                texts << box->text();
-                details << box->detailedText();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        timer.start(0);
-    }
-    QTimer timer;
-    bool cancelOptions = false;
-    int optionsShown = 0;
-    QStringList titles, texts, details;
+    bool ended = false;
+    bool success = false;
+    QString message;
 };
 
 class DividoPostFlowTest : public DividoTest
@@ -97,16 +64,22 @@ protected:
         return out;
     }
 
-    // Posts the document and waits, bounded, until the record is gone.
-    bool post(MDocument* doc, ModalAnswers& answers)
+    // Prepares the document's record, which must be postable, sends it and waits, bounded, for
+    // the end of the requests.
+    Outcome post(MDocument* doc)
     {
-        auto* assignment = new MDividoAssignment(doc);
-        assignment->setClient(client.get());
-        QSignalSpy gone(assignment, &QObject::destroyed);
-        const bool started = assignment->post();
-        EXPECT_TRUE(waitFor(gone));
-        Q_UNUSED(answers);
-        return started;
+        Outcome out;
+        MDividoAssignment assignment(doc);
+        EXPECT_TRUE(assignment.preparation().waitForFinished(60000));
+        EXPECT_TRUE(assignment.refusal().isEmpty());
+        QSignalSpy done(&assignment, &MDividoAssignment::finished);
+        assignment.startPosting(client.get());
+        out.ended = waitFor(done);
+        if (out.ended) {
+            out.success = done.first().at(0).toBool();
+            out.message = done.first().at(1).toString();
+        }
+        return out;
     }
 
     QJsonArray needed;
@@ -130,9 +103,10 @@ TEST_F(DividoPostFlowTest, OnlyTheNeededPicturesAreUploadedThenTheAssignmentIsPo
         needed = QJsonArray {toBase64Url(probe.imageHashes().first())};
     }
     const QByteArray wanted = fromBase64Url(needed.first().toString());
-    ModalAnswers answers;
-    EXPECT_TRUE(post(doc.get(), answers));
-    EXPECT_EQ(answers.optionsShown, 1);
+    const Outcome outcome = post(doc.get());
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_TRUE(outcome.success);
+    EXPECT_EQ(outcome.message, QString());
     EXPECT_EQ(paths(),
         (QList<QByteArray> {"/assignment_/queryimages", "/assignment_/uploadimages", "/assignment_/post"}));
     const QByteArray upload = server.requests[server.requests.size() - 2].body;
@@ -141,21 +115,18 @@ TEST_F(DividoPostFlowTest, OnlyTheNeededPicturesAreUploadedThenTheAssignmentIsPo
     const QByteArray body = server.requests.last().body;
     EXPECT_TRUE(body.contains("\"Title\":\"Quiz 4\""));
     EXPECT_TRUE(body.contains("original_assignment"));
-    EXPECT_EQ(answers.titles, QStringList {"Duro Revoz"});
-    EXPECT_EQ(answers.texts, QStringList {"Assignment successfully posted."});
 }
 
 TEST_F(DividoPostFlowTest, NoPictureNeededMeansNoUploadAndFailuresAreReported)
 {
     auto doc = smallDocument();
     postAnswer = serviceAnswer("500 Internal Server Error", "{}");
-    ModalAnswers answers;
-    EXPECT_TRUE(post(doc.get(), answers));
+    const Outcome outcome = post(doc.get());
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_FALSE(outcome.success);
     EXPECT_EQ(paths(), (QList<QByteArray> {"/assignment_/queryimages", "/assignment_/post"}));
-    ASSERT_EQ(answers.texts.size(), 1);
-    EXPECT_EQ(answers.texts.first(), "There was an error posting the assignment.");
     // The client's own message for the failed request, never an empty one.
-    EXPECT_EQ(answers.details.first(), "HTTP Code 500");
+    EXPECT_EQ(outcome.message, "HTTP Code 500");
 }
 
 TEST_F(DividoPostFlowTest, AFailedRequestEndsThePostingAndItsStatusIsShown)
@@ -185,18 +156,17 @@ TEST_F(DividoPostFlowTest, AFailedRequestEndsThePostingAndItsStatusIsShown)
         failingPath = row.path;
         failingStatus = row.status;
         server.requests.clear();
-        ModalAnswers answers;
-        EXPECT_TRUE(post(doc.get(), answers)) << name;
+        const Outcome outcome = post(doc.get());
+        ASSERT_TRUE(outcome.ended) << name;
+        EXPECT_FALSE(outcome.success) << name;
         // Nothing is sent after the request that failed.
         EXPECT_EQ(paths().value(paths().size() - 1), row.path) << name;
         EXPECT_EQ(paths().count(row.path), 1) << name;
-        EXPECT_EQ(answers.titles, QStringList {"Duro Revoz"}) << name;
-        EXPECT_EQ(answers.texts, QStringList {"There was an error posting the assignment."}) << name;
-        EXPECT_EQ(answers.details, QStringList {row.details}) << name;
+        EXPECT_EQ(outcome.message, QString::fromLatin1(row.details)) << name;
     }
 }
 
-TEST_F(DividoPostFlowTest, RefusalsAndCancelSendNothing)
+TEST_F(DividoPostFlowTest, IdenticalAndFreeResponseOnlyQuestionsAreRefusedInWords)
 {
     // Two identical questions: same settings and keys in two sets.
     MDocument identical;
@@ -206,14 +176,6 @@ TEST_F(DividoPostFlowTest, RefusalsAndCancelSendNothing)
         identical.appendSet(set);
     }
     identical.renumberQuestions();
-    auto answers = std::make_unique<ModalAnswers>();
-    EXPECT_FALSE(post(&identical, *answers));
-    EXPECT_EQ(answers->titles, QStringList {"Identical Questions"});
-    EXPECT_EQ(answers->texts.value(0),
-        "The assignment cannot be posted because the following questions are identical to each "
-        "other:\n\t\t\t{1, 2}");
-    EXPECT_EQ(answers->optionsShown, 0);
-    answers.reset();
 
     // A question whose shown choices look alike can only be free response.
     MDocument alike;
@@ -230,19 +192,53 @@ TEST_F(DividoPostFlowTest, RefusalsAndCancelSendNothing)
     set->acceptQuestion(q);
     alike.appendSet(set);
     alike.renumberQuestions();
-    answers = std::make_unique<ModalAnswers>();
-    EXPECT_FALSE(post(&alike, *answers));
-    EXPECT_EQ(answers->titles, QStringList {"Free Response Only"});
-    EXPECT_EQ(answers->texts.value(0),
-        "The assignment cannot be posted because the following questions are only free response:\n1");
-    answers.reset();
 
-    auto doc = smallDocument();
-    answers = std::make_unique<ModalAnswers>();
-    answers->cancelOptions = true;
-    EXPECT_FALSE(post(doc.get(), *answers));
-    EXPECT_EQ(answers->optionsShown, 1);
+    const struct
+    {
+        MDocument* doc;
+        const char* title;
+        const char* text;
+    } rows[] = {
+        {&identical, "Identical Questions",
+            "The assignment cannot be posted because the following questions are identical to each "
+            "other:\n\t\t\t{1, 2}"},
+        {&alike, "Free Response Only",
+            "The assignment cannot be posted because the following questions are only free response:\n1"},
+    };
+    for (const auto& row : rows) {
+        MDividoAssignment assignment(row.doc);
+        ASSERT_TRUE(assignment.preparation().waitForFinished(60000));
+        const MDividoRefusal refused = assignment.refusal();
+        EXPECT_EQ(refused.title, QString::fromLatin1(row.title));
+        EXPECT_EQ(refused.text, QString::fromLatin1(row.text));
+    }
     EXPECT_TRUE(paths().isEmpty());
+}
+
+// Past the SVG writer's limits a picture comes out empty; uploaded, it would reach the students
+// as a blank figure.  The posting is refused and names the question.
+TEST_F(DividoPostFlowTest, APictureTooLargeToWriteRefusesThePostingAndNamesItsQuestion)
+{
+    MDocument doc;
+    auto* plain = new MDividoTestTopic;
+    plain->fill(1, 2);
+    auto* crowded = new MDividoTestTopic;
+    crowded->level = 2;
+    // More elements than the writer takes.
+    crowded->withFigure = MSvgSimplifier::kMaximumElements + 1;
+    crowded->fill(1, 1);
+    doc.appendSet(plain);
+    doc.appendSet(crowded);
+    doc.renumberQuestions();
+    MDividoAssignment assignment(&doc, testPictureDigest);
+    ASSERT_TRUE(assignment.preparation().waitForFinished(60000));
+    const MDividoQuestion* record = assignment.setRecords().at(1)->questions().first();
+    EXPECT_TRUE(record->hasUnwrittenPicture());
+    EXPECT_FALSE(assignment.setRecords().at(0)->questions().first()->hasUnwrittenPicture());
+    const MDividoRefusal refused = assignment.refusal();
+    EXPECT_EQ(refused.title, "Picture Too Large");
+    EXPECT_EQ(refused.text,
+        "The assignment cannot be posted because the pictures of the following questions are too large:\n3");
 }
 
 } // namespace test_mdividopostflow

@@ -1,0 +1,320 @@
+#include "app/commands/msetlistcommands.h"
+
+#include "app/pageview/mscreenassignment.h"
+
+#include "document/dialogs/mchangedirectionsdlg.h"
+#include "document/mdocument.h"
+#include "framework/dialogs/mgenerateprogress.h"
+#include "framework/mgeneratorthreadcontroller.h"
+#include "framework/mquestion.h"
+#include "framework/mreadonlygenerator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+// The window's set rows carry their set under this role.
+constexpr int kItemRole = Qt::UserRole;
+
+bool isReadOnly(const MGenerator* set)
+{
+    return dynamic_cast<const MReadOnlyGenerator*>(set) != nullptr;
+}
+
+} // namespace
+
+MSetListCommands::MSetListCommands(MainWindow& window, MDocument* document)
+    : QObject(&window)
+    , m_window(window)
+    , m_document(document)
+{
+}
+
+void MSetListCommands::createActions()
+{
+    struct Row
+    {
+        MainWindow::SetCommand command;
+        const char* name;
+        const char* text;
+        const char* keys;
+        void (MSetListCommands::*slot)();
+    };
+    // In menu order; a null text is a separator.  The tab puts Shift-Click in the key column.
+    static const Row rows[] = {
+        {MainWindow::SetModify, "setActionModify", QT_TR_NOOP("Change options for this set"), "",
+            &MSetListCommands::modify},
+        {MainWindow::SetRegenerate, "setActionRegenerate", QT_TR_NOOP("Regenerate this set"), "Alt+8",
+            &MSetListCommands::regenerate},
+        {MainWindow::SetDelete, "setActionDelete", QT_TR_NOOP("Delete this set"), "Alt+Del",
+            &MSetListCommands::deleteSet},
+        {MainWindow::SetChangeDirections, "setActionChangeDirections", QT_TR_NOOP("Change the directions"),
+            "", &MSetListCommands::changeDirections},
+        {MainWindow::SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {MainWindow::SetToFreeResponse, "setActionFreeResponse", QT_TR_NOOP("Change to free response"),
+            "Alt+F", &MSetListCommands::toFreeResponse},
+        {MainWindow::SetToMultipleChoice, "setActionMultipleChoice", QT_TR_NOOP("Change to multiple choice"),
+            "Alt+M", &MSetListCommands::toMultipleChoice},
+        {MainWindow::SetScrambleQuestions, "setActionScrambleQuestions", QT_TR_NOOP("Scramble questions"),
+            "Alt+Q", &MSetListCommands::scrambleQuestions},
+        {MainWindow::SetScrambleChoices, "setActionScrambleChoices", QT_TR_NOOP("Scramble choices"), "Alt+C",
+            &MSetListCommands::scrambleChoices},
+        {MainWindow::SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {MainWindow::SetIncreaseSpace, "setActionIncreaseSpace", QT_TR_NOOP("Increase space"), "Alt++",
+            &MSetListCommands::increaseSpace},
+        {MainWindow::SetDecreaseSpace, "setActionDecreaseSpace", QT_TR_NOOP("Decrease space"), "Alt+-",
+            &MSetListCommands::decreaseSpace},
+        {MainWindow::SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {MainWindow::SetMoveUp, "setActionMoveUp", QT_TR_NOOP("Move up"), "Alt+Up",
+            &MSetListCommands::moveUp},
+        {MainWindow::SetMoveDown, "setActionMoveDown", QT_TR_NOOP("Move down"), "Alt+Down",
+            &MSetListCommands::moveDown},
+        {MainWindow::SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {MainWindow::SetHighlight, "setActionHighlight", QT_TR_NOOP("Highlight these questions\tShift-Click"),
+            "", &MSetListCommands::highlight},
+    };
+    m_setContextMenu = new QMenu(&m_window);
+    m_setContextMenu->setObjectName(QStringLiteral("setContextMenu"));
+    for (const Row& r : rows) {
+        if (!r.text) {
+            m_setContextMenu->addSeparator();
+            continue;
+        }
+        auto* a = new QAction(tr(r.text), &m_window);
+        a->setObjectName(QString::fromLatin1(r.name));
+        if (r.command == MainWindow::SetIncreaseSpace)
+            a->setShortcuts({QKeySequence(tr("Alt++")), QKeySequence(tr("Alt+="))});
+        else if (*r.keys)
+            a->setShortcut(QKeySequence(tr(r.keys)));
+        // On the window as well, so the keys work wherever the focus is.
+        m_window.QWidget::addAction(a);
+        m_setContextMenu->addAction(a);
+        connect(a, &QAction::triggered, this, r.slot);
+        m_setActions[r.command] = a;
+    }
+    connect(m_window.m_currentGenerators, &QListWidget::itemActivated, this, &MSetListCommands::modify);
+    connect(m_window.m_currentGenerators, &QListWidget::clicked, this, &MSetListCommands::rowClicked);
+}
+
+void MSetListCommands::rowClicked(const QModelIndex&)
+{
+    MGenerator* set = m_window.selectedSet();
+    if (!set)
+        return;
+    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    if (!(mods & Qt::ShiftModifier))
+        return;
+    if (mods & Qt::ControlModifier)
+        m_window.m_pageView->selectSetAdditional(set);
+    else
+        m_window.m_pageView->selectSetExclusive(set);
+    m_window.m_pageView->ensureVisible(set);
+}
+
+void MSetListCommands::showContextMenu(const QPoint& point)
+{
+    QListWidgetItem* item = m_window.m_currentGenerators->itemAt(point);
+    if (!item)
+        return;
+    MGenerator* set = item->data(kItemRole).value<MGenerator*>();
+    if (m_document->indexOfSet(set) < 0)
+        return;
+    // The commands act on the current row: the row clicked on.
+    m_window.m_currentGenerators->setCurrentItem(item);
+    const int row = m_window.m_currentGenerators->row(item);
+    m_setActions[MainWindow::SetModify]->setEnabled(!isReadOnly(set));
+    m_setActions[MainWindow::SetRegenerate]->setEnabled(!isReadOnly(set));
+    m_setActions[MainWindow::SetScrambleQuestions]->setEnabled(set->questionCount() > 1);
+    m_setActions[MainWindow::SetMoveUp]->setEnabled(row > 0);
+    m_setActions[MainWindow::SetMoveDown]->setEnabled(row < m_window.m_currentGenerators->count() - 1);
+    m_setContextMenu->exec(m_window.m_currentGenerators->viewport()->mapToGlobal(point));
+    // Their keys work outside the menu too, where each command checks for itself.
+    for (MainWindow::SetCommand c :
+        {MainWindow::SetMoveUp, MainWindow::SetMoveDown, MainWindow::SetScrambleQuestions})
+        m_setActions[c]->setEnabled(true);
+}
+
+void MSetListCommands::modify()
+{
+    MGenerator* set = m_window.selectedSet();
+    if (set && m_document->editGenerator(set)) {
+        m_document->renumberQuestions();
+        m_document->setModified(true);
+    }
+}
+
+void MSetListCommands::regenerate()
+{
+    MGenerator* set = m_window.selectedSet();
+    if (!set || isReadOnly(set))
+        return;
+    // An empty set gives the workers no job, and no progress dialog would ever close.
+    if (set->questionCount() == 0)
+        return;
+    const int row = m_window.m_currentGenerators->currentRow();
+    m_window.m_pageView->forgetSelection();
+    {
+        MRegenerateThreadController controller(1);
+        if (m_window.m_generationClock)
+            controller.setClock(m_window.m_generationClock);
+        controller.addJob(set, set->questionCount());
+        MGenerateProgress progress(&controller, &m_window, true);
+        progress.exec();
+    }
+    m_document->renumberQuestions();
+    m_document->setModified(true);
+    m_window.m_currentGenerators->setCurrentRow(row);
+}
+
+void MSetListCommands::deleteSet()
+{
+    MGenerator* set = m_window.selectedSet();
+    const int row = set ? m_document->indexOfSet(set) : -1;
+    if (row < 0)
+        return;
+    // The row after it takes its place; the one before when it was last.
+    MGenerator* neighbour = nullptr;
+    if (row + 1 < m_document->setCount())
+        neighbour = m_document->setAt(row + 1);
+    else if (row > 0)
+        neighbour = m_document->setAt(row - 1);
+    if (!m_document->takeSet(set))
+        return;
+    m_window.m_pageView->forgetSelection();
+    delete set;
+    m_document->renumberQuestions();
+    m_document->setModified(true);
+    if (neighbour)
+        m_window.selectGenerator(neighbour);
+    else
+        m_window.m_currentGenerators->setCurrentRow(-1);
+}
+
+void MSetListCommands::changeDirections()
+{
+    MGenerator* set = m_window.selectedSet();
+    if (!set)
+        return;
+    MChangeDirectionsDlg dialog(&m_window, m_document);
+    const CString old = set->effectiveDirections();
+    dialog.setDirections(old);
+    if (dialog.exec() == QDialog::Accepted
+        && m_document->changeDirections(set, old, dialog.directions(), false))
+        m_document->setModified(true);
+}
+
+void MSetListCommands::toFreeResponse()
+{
+    if (MGenerator* set = m_window.selectedSet()) {
+        set->setAnswerFormat(MQuestion::FreeResponse);
+        m_document->setModified(true);
+    }
+}
+
+void MSetListCommands::toMultipleChoice()
+{
+    if (MGenerator* set = m_window.selectedSet()) {
+        set->setAnswerFormat(MQuestion::MultipleChoice);
+        m_document->setModified(true);
+    }
+}
+
+void MSetListCommands::scrambleQuestions()
+{
+    MGenerator* set = m_window.selectedSet();
+    if (!set || set->questionCount() < 2)
+        return;
+    // A shuffle may give the same order back; the teacher asked for a new one.
+    bool scrambled = false;
+    for (int tries = 0; tries < 1000 && !scrambled; ++tries)
+        scrambled = set->scrambleQuestions();
+    if (scrambled) {
+        m_document->renumberQuestions();
+        m_document->setModified(true);
+    }
+}
+
+void MSetListCommands::scrambleChoices()
+{
+    if (MGenerator* set = m_window.selectedSet()) {
+        set->scrambleChoices();
+        m_document->setModified(true);
+    }
+}
+
+void MSetListCommands::increaseSpace()
+{
+    if (MGenerator* set = m_window.selectedSet()) {
+        set->adjustSpacing(144);
+        m_document->setModified(true);
+    }
+}
+
+void MSetListCommands::decreaseSpace()
+{
+    if (MGenerator* set = m_window.selectedSet()) {
+        set->adjustSpacing(-144);
+        m_document->setModified(true);
+    }
+}
+
+void MSetListCommands::moveUp()
+{
+    MGenerator* set = m_window.selectedSet();
+    const int row = set ? m_document->indexOfSet(set) : -1;
+    if (row <= 0)
+        return;
+    MGenerator* before = m_document->setAt(row - 1);
+    m_document->takeSet(before);
+    m_document->insertSetAfter(set, before);
+    m_document->renumberQuestions();
+    m_document->setModified(true);
+    m_window.selectGenerator(set);
+}
+
+void MSetListCommands::moveDown()
+{
+    MGenerator* set = m_window.selectedSet();
+    const int row = set ? m_document->indexOfSet(set) : -1;
+    if (row < 0 || row >= m_document->setCount() - 1)
+        return;
+    MGenerator* after = m_document->setAt(row + 1);
+    m_document->takeSet(set);
+    m_document->insertSetAfter(after, set);
+    m_document->renumberQuestions();
+    m_document->setModified(true);
+    m_window.selectGenerator(set);
+}
+
+void MSetListCommands::highlight()
+{
+    if (MGenerator* set = m_window.selectedSet()) {
+        m_window.m_pageView->selectSetExclusive(set);
+        m_window.m_pageView->ensureVisible(set);
+    }
+}
+
+void MSetListCommands::dragAndDrop(const QModelIndex&, int, int, const QModelIndex&, int)
+{
+    if (m_window.m_refreshing)
+        return;
+    // The list's new order is the document's: the rows carry their sets, never raw bytes.
+    QList<MGenerator*> order;
+    for (int i = 0; i < m_window.m_currentGenerators->count(); ++i) {
+        MGenerator* set = m_window.m_currentGenerators->item(i)->data(kItemRole).value<MGenerator*>();
+        if (m_document->indexOfSet(set) >= 0 && !order.contains(set))
+            order.append(set);
+    }
+    if (order.size() != m_document->setCount())
+        return;
+    for (MGenerator* set : order)
+        m_document->takeSet(set);
+    for (MGenerator* set : order)
+        m_document->appendSet(set);
+    m_document->renumberQuestions();
+    QTimer::singleShot(0, this, [this] { m_document->setModified(true); });
+}

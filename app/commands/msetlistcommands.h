@@ -1,0 +1,48 @@
+#pragma once
+// The set list's commands: its context menu (options, regenerate, delete, directions, answer
+// format, scrambles, space, order, highlight), their keys, a double click, a shift-click and a
+// row dragged to a new place.  Each acts on the current row's set.
+#include "app/mainwindow.h"
+
+#include <QObject>
+
+class MDocument;
+class QAction;
+class QMenu;
+class QModelIndex;
+class QPoint;
+
+class MSetListCommands : public QObject
+{
+    Q_OBJECT
+public:
+    MSetListCommands(MainWindow& window, MDocument* document);
+    // The actions, their menu and keys, once the window has made the list.
+    void createActions();
+    QAction* action(MainWindow::SetCommand command) const { return m_setActions[command]; }
+    QMenu* contextMenu() const { return m_setContextMenu; }
+
+public slots:
+    void modify();
+    void regenerate();
+    void deleteSet();
+    void changeDirections();
+    void toFreeResponse();
+    void toMultipleChoice();
+    void scrambleQuestions();
+    void scrambleChoices();
+    void increaseSpace();
+    void decreaseSpace();
+    void moveUp();
+    void moveDown();
+    void highlight();
+    void rowClicked(const QModelIndex& index);
+    void showContextMenu(const QPoint& point);
+    void dragAndDrop(const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
+
+private:
+    MainWindow& m_window;
+    MDocument* m_document;
+    QAction* m_setActions[MainWindow::SetCommandCount] = {};
+    QMenu* m_setContextMenu = nullptr;
+};
