@@ -264,7 +264,8 @@ inline QStringList freshRecordPaths(const CRuntimeClass* record)
 {
     QStringList paths;
     const QString file = freshRecordFile(record);
-    for (const QFileInfo& chapter : QDir(goldenDir()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QFileInfo& chapter :
+        QDir(goldenDir()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         if (QFileInfo::exists(chapter.filePath() + QLatin1Char('/') + file))
             paths << chapter.filePath() + QLatin1Char('/') + file;
     return paths;
@@ -277,7 +278,8 @@ inline QStringList definingChapters(const CRuntimeClass* record)
     static const std::map<QString, QByteArray> sources = [] {
         std::map<QString, QByteArray> out;
         const QString root = testsupport::sourceDir() + QStringLiteral("/topics");
-        for (const QFileInfo& chapter : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QFileInfo& chapter :
+            QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
             QByteArray& text = out[chapter.fileName()];
             QDirIterator it(chapter.filePath(), QStringList {QStringLiteral("*.cpp")}, QDir::Files);
             while (it.hasNext())
@@ -306,25 +308,29 @@ inline void checkFreshRecord(const CRuntimeClass* record)
     ASSERT_NE(fresh, nullptr);
     const QByteArray bytes = testsupport::storeRecord(*fresh);
     const QStringList paths = freshRecordPaths(record);
-    ASSERT_LE(paths.size(), 1) << "fresh record kept twice: " << paths.join(QStringLiteral(", ")).toStdString();
+    ASSERT_LE(paths.size(), 1) << "fresh record kept twice: "
+                               << paths.join(QStringLiteral(", ")).toStdString();
     if (writing()) {
         QString path = paths.value(0);
         if (path.isEmpty()) {
             const QStringList chapters = definingChapters(record);
             ASSERT_EQ(chapters.size(), 1) << "no single chapter defines the class: "
                                           << chapters.join(QStringLiteral(", ")).toStdString();
-            path = goldenDir() + QLatin1Char('/') + chapters.first() + QLatin1Char('/') + freshRecordFile(record);
+            path = goldenDir() + QLatin1Char('/') + chapters.first() + QLatin1Char('/')
+                + freshRecordFile(record);
         }
         writeFile(path, bytes);
         return;
     }
-    ASSERT_EQ(paths.size(), 1) << "no golden fresh record " << freshRecordFile(record).toStdString() << " under "
-                               << goldenDir().toStdString()
+    ASSERT_EQ(paths.size(), 1) << "no golden fresh record " << freshRecordFile(record).toStdString()
+                               << " under " << goldenDir().toStdString()
                                << "/<chapter>: run this test with KELBOR_WRITE_GOLDENS=1 to write it";
     const QByteArray golden = readFile(paths.first());
-    // Hex, so that a failure shows where the bytes part.
+    int parted = 0;
+    while (parted < bytes.size() && parted < golden.size() && bytes[parted] == golden[parted])
+        ++parted;
     EXPECT_EQ(testsupport::toHex(bytes).toStdString(), testsupport::toHex(golden).toStdString())
-        << "a new set stores other bytes than " << paths.first().toStdString()
+        << "a new set stores other bytes than " << paths.first().toStdString() << " from byte " << parted
         << "; if the record changed on purpose (a file of the old layout must still open), rewrite it with "
            "KELBOR_WRITE_GOLDENS=1 and say why in the commit";
 
