@@ -1,6 +1,7 @@
 // Every registered topic and preset keeps the promises of a question set, without a test per topic.
 // One case per class, so a failure names its class and the cases spread over the entry's shards.
 #include "topiccontract.h"
+#include "topicgoldens.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,13 @@ TEST(TopicContractRegistry, EveryTopicAndPresetIsRegistered)
 {
     // Twelve topics of two chapters and 22 presets: a library that fell out of the link shrinks this.
     EXPECT_GE(classes().size(), 34u);
+}
+
+// What a file of a new set holds must not move with the plumbing: every class has its golden record.
+TEST(TopicContractRegistry, EveryClassStoresItsGoldenFreshRecord)
+{
+    for (CRuntimeClass* record : classes())
+        topicgoldens::checkFreshRecord(record);
 }
 
 TEST_P(TopicContract, SeededQuestionsAndRecords)

@@ -1,8 +1,9 @@
 #pragma once
 // Golden records of the topics: for every question set class registered in the test executable,
 // the record a seeded set stores at its default and preset settings (questions included), and the
-// re-stored record of each older version the topic reads.  Stored records and seeded questions
-// must not change when a topic's plumbing does; KELBOR_WRITE_GOLDENS=1 writes the files anew.
+// re-stored record of each older version the topic reads; and for every class the program
+// registers, the record a newly made set stores.  Stored records and seeded questions must not
+// change when a topic's plumbing does; KELBOR_WRITE_GOLDENS=1 writes the files anew.
 #include "archivesupport.h"
 #include "testsupport.h"
 
@@ -15,11 +16,14 @@
 #include "framework/topic/mtopicsettings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +250,97 @@ inline void checkCombinationsKept(const std::vector<StoredCombination>& rows)
         EXPECT_EQ(testsupport::toHex(testsupport::storeRecord(*loaded).right(settingsBytes)),
             testsupport::toHex(bytes.right(settingsBytes)));
     }
+}
+
+// The fresh record of a class: what a newly made set stores (the question-set part, then the
+// topic's version and settings), kept as <chapter>/<class>_fresh.rec.
+inline QString freshRecordFile(const CRuntimeClass* record)
+{
+    return QString::fromLatin1(record->name()) + QStringLiteral("_fresh.rec");
+}
+
+// The golden files of the class's fresh record, in whichever chapter folders hold one.
+inline QStringList freshRecordPaths(const CRuntimeClass* record)
+{
+    QStringList paths;
+    const QString file = freshRecordFile(record);
+    for (const QFileInfo& chapter :
+        QDir(goldenDir()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (QFileInfo::exists(chapter.filePath() + QLatin1Char('/') + file))
+            paths << chapter.filePath() + QLatin1Char('/') + file;
+    return paths;
+}
+
+// The chapters under topics/ whose sources define the class: a topic by its implementing macro, a
+// preset by its quoted name in a row.  Only for writing a golden file that is not there yet.
+inline QStringList definingChapters(const CRuntimeClass* record)
+{
+    static const std::map<QString, QByteArray> sources = [] {
+        std::map<QString, QByteArray> out;
+        const QString root = testsupport::sourceDir() + QStringLiteral("/topics");
+        for (const QFileInfo& chapter :
+            QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            QByteArray& text = out[chapter.fileName()];
+            QDirIterator it(chapter.filePath(), QStringList {QStringLiteral("*.cpp")}, QDir::Files);
+            while (it.hasNext())
+                text += readFile(it.next());
+        }
+        return out;
+    }();
+    const QByteArray name(record->name());
+    QStringList chapters;
+    for (const auto& [chapter, text] : sources)
+        if (text.contains("KELBOR_IMPLEMENT_SERIAL(" + name + ",") || text.contains('"' + name + '"'))
+            chapters << chapter;
+    return chapters;
+}
+
+// The class's fresh record matches its golden file byte for byte, and the golden record loads into
+// a new set, to the last byte, and stores the same bytes again.  Writing puts a missing file in the
+// chapter whose sources define the class.
+inline void checkFreshRecord(const CRuntimeClass* record)
+{
+    SCOPED_TRACE(record->name());
+    // A new set takes some of its settings from the preferences (the number of choices).
+    MPreferences::instance().setDefaults();
+    std::unique_ptr<CObject> made(record->createObject());
+    auto* fresh = dynamic_cast<MGenerator*>(made.get());
+    ASSERT_NE(fresh, nullptr);
+    const QByteArray bytes = testsupport::storeRecord(*fresh);
+    const QStringList paths = freshRecordPaths(record);
+    ASSERT_LE(paths.size(), 1) << "fresh record kept twice: "
+                               << paths.join(QStringLiteral(", ")).toStdString();
+    if (writing()) {
+        QString path = paths.value(0);
+        if (path.isEmpty()) {
+            const QStringList chapters = definingChapters(record);
+            ASSERT_EQ(chapters.size(), 1) << "no single chapter defines the class: "
+                                          << chapters.join(QStringLiteral(", ")).toStdString();
+            path = goldenDir() + QLatin1Char('/') + chapters.first() + QLatin1Char('/')
+                + freshRecordFile(record);
+        }
+        writeFile(path, bytes);
+        return;
+    }
+    ASSERT_EQ(paths.size(), 1) << "no golden fresh record " << freshRecordFile(record).toStdString()
+                               << " under " << goldenDir().toStdString()
+                               << "/<chapter>: run this test with KELBOR_WRITE_GOLDENS=1 to write it";
+    const QByteArray golden = readFile(paths.first());
+    int parted = 0;
+    while (parted < bytes.size() && parted < golden.size() && bytes[parted] == golden[parted])
+        ++parted;
+    EXPECT_EQ(testsupport::toHex(bytes).toStdString(), testsupport::toHex(golden).toStdString())
+        << "a new set stores other bytes than " << paths.first().toStdString() << " from byte " << parted
+        << "; if the record changed on purpose (a file of the old layout must still open), rewrite it with "
+           "KELBOR_WRITE_GOLDENS=1 and say why in the commit";
+
+    std::unique_ptr<CObject> other(record->createObject());
+    auto* loaded = dynamic_cast<MGenerator*>(other.get());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(testsupport::loadRecord(*loaded, golden), 0) << "the golden record is not read to its end";
+    EXPECT_EQ(testsupport::toHex(testsupport::storeRecord(*loaded)).toStdString(),
+        testsupport::toHex(golden).toStdString())
+        << "the golden record stores other bytes once loaded";
 }
 
 } // namespace topicgoldens
