@@ -114,12 +114,29 @@ bool sameNormalForm(const MExpression& a, const MExpression& b)
     }
 }
 
+// A term leaf or a sum of term leaves: in the expanded form nothing below rewrites it again.
+bool isSumOfLeaves(const MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return true;
+    if (e.kind() != MExpression::Sum || e.childCount() == 0)
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (e.child(i)->kind() != MExpression::TermLeaf)
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool MExpression::operator==(const MExpression& other) const
 {
     if (m_kind == TermLeaf && other.m_kind == TermLeaf)
         return m_term == other.m_term;
+    // Two polynomials already in the expanded form, as the factors that cancel across a fraction
+    // bar are: their forms are the answer.
+    if (m_state == NormalA && other.m_state == NormalA && isSumOfLeaves(*this) && isSumOfLeaves(other))
+        return sameNormalForm(*this, other);
     if (isIdenticalTo(other))
         return true;
     if (clearlyDifferentConstants(*this, other))

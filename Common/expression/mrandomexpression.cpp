@@ -40,6 +40,9 @@ MExpression quotientOfIntegers(int numerator, int denominator)
 // What the expanded simplifier makes of g / c for integers: the reduced quotient, or the integer.
 MExpression reducedQuotient(int g, int c)
 {
+    // gcd(0, c) is 1 here, which would leave 0/c standing.
+    if (g == 0)
+        return MExpression(0);
     if (c < 0) {
         g = -g;
         c = -c;

@@ -103,9 +103,13 @@ std::string sympyText(const MExpression& e)
     static const std::pair<int, const char*> functions[]
         = {{MExpression::ArcSin, "asin"}, {MExpression::ArcCos, "acos"}, {MExpression::ArcTan, "atan"},
             {MExpression::ArcSec, "asec"}, {MExpression::ArcCsc, "acsc"}, {MExpression::ArcCot, "acot"}};
+    // An inverse function in degrees gives its angle in degrees; its cotangent takes the angle
+    // from 0 to 180 the way the engine does.
+    if (e.kind() == MExpression::ArcCot && e.childCount() == 1 && e.isDegrees())
+        return "(90 - 180*atan(" + arg(0) + ")/pi)";
     for (const auto& f : functions) {
         if (f.first == e.kind() && e.childCount() == 1)
-            return std::string(f.second) + "(" + arg(0) + ")";
+            return (e.isDegrees() ? "180/pi*" : "") + std::string(f.second) + "(" + arg(0) + ")";
     }
     return "ILLEGAL";
 }

@@ -1,7 +1,6 @@
 // Derivatives of sums, products, term leaves, trigonometric functions and Leibniz nodes; the entry
-// that picks the letter and keeps wrong answers wrong; the builders all rules share. Trigonometric
-// functions are differentiated as functions of radians (d/dx sin x = cos x) whatever unit the tree
-// displays.
+// that picks the letter and keeps wrong answers wrong; the builders all rules share. A
+// trigonometric node in degrees is a function of degrees: d/dx sin x = (pi/180) cos x there.
 
 #include "expression/calculus/mdifferentiate.h"
 
@@ -137,6 +136,17 @@ MExpression outerDerivative(int kind, const MExpression& u, const MExpression* s
     default:
         return MExpression(MExpression::Illegal, nullptr, nullptr);
     }
+}
+
+// The chain factor of a node in degrees: a circular function takes u degrees as u pi/180 radians,
+// an inverse one gives 180/pi degrees for every radian.
+MExpression degreeFactor(int kind)
+{
+    const MExpression pi(MTerm(static_cast<int>(SymbolPi), 1, 1));
+    const MExpression turn = integerLeaf(180);
+    if (inRange(kind, MExpression::Sin, MExpression::Cot))
+        return node2(MExpression::Quotient, pi, turn);
+    return node2(MExpression::Quotient, turn, pi);
 }
 
 bool isTrigRuleKind(int kind)
@@ -575,6 +585,8 @@ void MExpression::differentiateTrig(char variable, int errorMode)
         result = outerDerivative(m_kind, u, &self) * up;
         break;
     }
+    if (isDegrees())
+        result = productTaking(std::move(result), degreeFactor(m_kind));
     *this = std::move(result);
     markRaw();
 }

@@ -8,6 +8,7 @@
 #include "values/msymbolcode.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -282,12 +283,33 @@ bool MExpression::divideConstants()
     }
     // Whole numbers beyond 32 bits divide exactly: a fraction that fits is the quotient of its two
     // integers, as any other number fraction.
-    qint64 top = 0, bottom = 0;
+    qint64 top = 0, bottom = 0, whole = 0;
     const MNumber& c = q.coefficientRef();
-    if (c.kind() == MNumber::Fraction && a.variables().isEmpty() && b.variables().isEmpty()
-        && a.coefficientRef().wholeValue(top) && b.coefficientRef().wholeValue(bottom)) {
+    const bool wholeParts = a.variables().isEmpty() && b.variables().isEmpty()
+        && a.coefficientRef().wholeValue(top) && b.coefficientRef().wholeValue(bottom);
+    if (c.kind() == MNumber::Fraction && wholeParts) {
         replaceChild(0, new MExpression(MTerm(MNumber(c.numerator(), c.isImaginary()))));
         replaceChild(1, new MExpression(c.denominator()));
+        markRaw();
+        return true;
+    }
+    // Past 32 bits a fraction has no number to hold it; the decimal would lose it, so it stays the
+    // quotient of its reduced whole parts.
+    if (wholeParts && c.kind() == MNumber::Real && !c.wholeValue(whole) && bottom != 0
+        && !a.coefficientRef().isImaginary() && !b.coefficientRef().isImaginary()) {
+        if (bottom < 0) {
+            top = -top;
+            bottom = -bottom;
+        }
+        const qint64 g = std::gcd(top, bottom);
+        top /= g;
+        bottom /= g;
+        qint64 oldTop = 0, oldBottom = 0;
+        if (a.coefficientRef().wholeValue(oldTop) && b.coefficientRef().wholeValue(oldBottom) && oldTop == top
+            && oldBottom == bottom)
+            return false;
+        replaceChild(0, new MExpression(MTerm(MNumber::wholeNumber(top))));
+        replaceChild(1, new MExpression(MTerm(MNumber::wholeNumber(bottom))));
         markRaw();
         return true;
     }

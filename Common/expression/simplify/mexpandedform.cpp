@@ -21,6 +21,8 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -532,6 +534,67 @@ bool isNegativeLeaf(const MExpression& f)
 
 // a/b + c/d for quotients of number leaves, by the numbers' own sum (exact while it fits, else the
 // real value); false for other quotients or when the sum is undefined.
+// The record of a tree built from whole numbers and fractions alone (no letters, no pi, e or i),
+// every field the simplifiers read included; false for any other tree.
+bool appendConstantRecord(const MExpression& e, std::string& key, bool root)
+{
+    if (MExpression::isAttachedKind(e.kind()))
+        return false;
+    const int fields[] = {e.kind(), e.quotientStyle(), e.displayOption2(), e.displayOption3(), e.displayOption4(),
+        e.angleUnit(), root ? int(MExpression::NormalRaw) : e.normalFormState(), e.childCount()};
+    key.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    if (e.kind() == MExpression::TermLeaf) {
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        if (t.variables().count() != 0 || c.isImaginary()
+            || (c.kind() != MNumber::Integer && c.kind() != MNumber::Fraction && c.kind() != MNumber::Mixed))
+            return false;
+        const int number[] = {c.kind(), c.integer(), c.numerator(), c.denominator(), t.isNormalized() ? 1 : 0};
+        key.append(reinterpret_cast<const char*>(number), sizeof number);
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!appendConstantRecord(*e.child(i), key, false))
+            return false;
+    return true;
+}
+
+// Most radicands kept per thread before the store starts again.
+constexpr size_t kMaxKnownRadicands = 2048;
+
+// The factored form of a radicand in place.  The nested radicands of exact values (2 - root(2) under
+// the root of cos 112.5) are factored again at every level that rewrites their root, by the common
+// factor search as well; a radicand of numbers alone keeps its form per thread, with the options it
+// was made under.
+void factorRadicand(MExpression& radicand, MTransformOptions* options)
+{
+    std::string key;
+    bool keyed = !options || options->isUnlimited();
+    if (keyed) {
+        const MTransformOptions used = options ? *options : MTransformOptions();
+        const int fields[] = {used.exponentsToRoots, used.distributeOverProducts, used.distributeOverTerms,
+            used.expandPowersOfSums, used.exponentOperation, used.separateQuotientParts, used.quotientStep,
+            used.absForEvenRoots, used.factoringOption};
+        key.append(reinterpret_cast<const char*>(fields), sizeof fields);
+        keyed = appendConstantRecord(radicand, key, true);
+    }
+    thread_local std::unordered_map<std::string, MExpression> known;
+    if (keyed) {
+        const auto found = known.find(key);
+        if (found != known.end()) {
+            radicand = found->second;
+            return;
+        }
+    }
+    radicand.markRaw();
+    radicand.transform(MTransformOp::FactoredForm, options);
+    // Made after the work budget ran out, the form may be the refusal: not kept.
+    if (keyed && radicand.isValid() && MWorkBudget::spend(0)) {
+        if (known.size() >= kMaxKnownRadicands)
+            known.clear();
+        known.emplace(std::move(key), radicand);
+    }
+}
+
 bool addNumberQuotients(const MExpression& first, const MExpression& second, MNumber& out)
 {
     const auto numberOf = [](const MExpression& q, MNumber& n) {
@@ -1285,8 +1348,7 @@ void MExpression::extractRootFactors(int mode, MTransformOptions* options)
         && leaf.coefficientRef().kind() == MNumber::Integer && !leaf.coefficientRef().isImaginary()
         && !leaf.coefficientRef().isUndefined() && leaf.coefficientRef().integer() >= 0;
     if (!wholeNumber) {
-        radicand.markRaw();
-        radicand.transform(MTransformOp::FactoredForm, options);
+        factorRadicand(radicand, options);
         if (!radicand.isValid())
             return;
     }

@@ -7,6 +7,7 @@
 #include "foundation/numbers/mrandom.h"
 #include "values/mtransformoptions.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +66,37 @@ MExpression simplifiedCopy(const MExpression& e, MTransformOptions* options)
     copy.markRaw();
     copy.simplifyExpanded(options);
     return copy;
+}
+
+// -e for comparing, when e is a polynomial with integer coefficients in the expanded form: negated
+// term by term, which is all the simplifier would do with it.  False for anything else.
+bool negatedPolynomial(const MExpression& e, MExpression& out)
+{
+    const auto negatable = [](const MExpression& leaf) {
+        if (leaf.kind() != MExpression::TermLeaf || leaf.normalFormState() != MExpression::NormalA)
+            return false;
+        const MNumber& c = leaf.term().coefficientRef();
+        return c.kind() == MNumber::Integer && c.integer() != INT_MIN;
+    };
+    if (e.normalFormState() != MExpression::NormalA)
+        return false;
+    if (e.kind() == MExpression::TermLeaf) {
+        if (!negatable(e))
+            return false;
+    } else if (e.kind() == MExpression::Sum && e.childCount() > 0) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (!negatable(*e.child(i)))
+                return false;
+    } else {
+        return false;
+    }
+    out = e;
+    if (out.kind() == MExpression::TermLeaf)
+        return out.termRef().negate();
+    for (int i = 0; i < out.childCount(); ++i)
+        if (!out.child(i)->termRef().negate())
+            return false;
+    return true;
 }
 
 bool isPower(const MExpression* e)
@@ -177,8 +209,11 @@ bool cancelEqualAndOpposite(std::vector<MExpression*>& top, std::vector<MExpress
                 match = j;
         }
         if (match == bottomCopies.size()) {
-            MExpression negated = a * MExpression(-1);
-            negated.simplifyExpanded(nullptr);
+            MExpression negated;
+            if (!negatedPolynomial(a, negated)) {
+                negated = a * MExpression(-1);
+                negated.simplifyExpanded(nullptr);
+            }
             for (size_t j = 0; j < bottomCopies.size() && match == bottomCopies.size(); ++j) {
                 if (!isUnit(*bottomCopies[j]) && negated == *bottomCopies[j])
                     match = j;
@@ -323,7 +358,8 @@ bool MExpression::cancelQuotientFactors(MTransformOptions* options)
     if (top.size() == 1 && bottom.size() == 1) {
         const MExpression a = simplifiedCopy(*top[0], nullptr);
         const MExpression b = simplifiedCopy(*bottom[0], nullptr);
-        if (a == b || a == -b) {
+        MExpression minusB;
+        if (a == b || (negatedPolynomial(b, minusB) ? a == minusB : a == -b)) {
             if (isZero(a))
                 clear();
             else

@@ -41,12 +41,19 @@ std::string shape(const MExpression& e)
     return s + ']';
 }
 
-MExpression derivative(const char* text, char letter = 'x', int mode = 0)
+MExpression derivative(const char* text, char letter = 'x', int mode = 0, int unit = MExpression::Degrees)
 {
     MExpression e(text);
     EXPECT_TRUE(e.isValid()) << text;
+    e.setDisplayOption(unit);
     e.differentiate(letter, mode);
     return e;
+}
+
+// The rules' own trees, without the factor an angle in degrees brings in.
+MExpression radianDerivative(const char* text, int mode = 0)
+{
+    return derivative(text, 'x', mode, MExpression::Radians);
 }
 
 MExpression simplified(MExpression e)
@@ -103,7 +110,57 @@ TEST(Differentiate, RawTreesOfTheRules)
         {"log(x,3)", "Quotient[Product[Product[-1,1],Log[e,3]],Product[x,Power[Log[e,x],2]]]"},
     };
     for (const Row& row : rows)
+        EXPECT_EQ(shape(radianDerivative(row.input)), row.expected) << row.input;
+    // In degrees every circular function takes pi/180 and every inverse one gives 180/pi.
+    const Row degrees[] = {
+        {"sin(x)", "Product[Product[Cos[x],1],Quotient[PI,180]]"},
+        {"cot(3x)", "Product[Product[Product[-1,Power[Csc[3x],2]],3],Quotient[PI,180]]"},
+        {"atan(x)", "Product[Product[Quotient[1,Sum[Power[x,2],1]],1],Quotient[180,PI]]"},
+        {"x^3", "Product[3,Power[x,2]]"},
+    };
+    for (const Row& row : degrees)
         EXPECT_EQ(shape(derivative(row.input)), row.expected) << row.input;
+}
+
+// A function of degrees against a central difference taken in degrees: each circular and inverse
+// function, through the chain and product rules, and twice.
+TEST(Differentiate, DegreesGiveTheDerivativeInDegrees)
+{
+    struct Row
+    {
+        const char* input;
+        std::vector<double> points;
+    };
+    const Row rows[] = {
+        {"sin(x) + cos(2x)", {10.0, 47.0, 200.0}},
+        {"tan(x) + sec(x) - csc(x) + cot(x/2)", {20.0, 65.0}},
+        {"x*sin(3x+15)^2", {-40.0, 30.0}},
+        {"asin(x/2) + acos(x^2/3) + atan(3x) + acot(x-1)", {-0.8, 0.5}},
+        {"asec(x) + acsc(2x)", {-3.0, 1.5}},
+    };
+    for (const Row& row : rows) {
+        MExpression f(row.input);
+        ASSERT_TRUE(f.isValid()) << row.input;
+        MExpression d(f);
+        ASSERT_TRUE(d.differentiate('x', 0)) << row.input;
+        ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
+        for (double x0 : row.points) {
+            double up = 0, down = 0, value = 0;
+            const double h = 1e-4;
+            ASSERT_TRUE(f.evaluate(up, 'x', x0 + h)) << row.input;
+            ASSERT_TRUE(f.evaluate(down, 'x', x0 - h)) << row.input;
+            ASSERT_TRUE(d.evaluate(value, 'x', x0)) << row.input << " at " << x0 << ": " << shape(d);
+            const double expected = (up - down) / (2 * h);
+            EXPECT_NEAR(value, expected, 1e-6 * std::max(1.0, std::fabs(expected))) << row.input << " at " << x0;
+        }
+    }
+    // Leibniz nodes the same way: the second derivative of sin in degrees is -(pi/180)^2 sin.
+    MExpression once("leibniz(1, sin(x), x)");
+    ASSERT_TRUE(once.transform(MTransformOp::ExpandedForm));
+    EXPECT_TRUE(once == MExpression("pi*cos(x)/180")) << shape(once);
+    MExpression twice("leibniz(2, sin(x), x)");
+    ASSERT_TRUE(twice.transform(MTransformOp::ExpandedForm));
+    EXPECT_TRUE(twice == MExpression("-(pi/180)^2*sin(x)")) << shape(twice);
 }
 
 // Every derivative against a central difference of the function, in radians.
@@ -281,7 +338,7 @@ TEST(DifferentiateLeibniz, EvaluatedInTheExpandedForm)
     };
     const Row rows[] = {
         {"leibniz(1, x^3, x)", "3x^2"},
-        {"leibniz(2, x^3 + sin(x), x)", "6x - sin(x)"},
+        {"leibniz(2, x^3 + sin(x), x)", "6x - pi^2*sin(x)/32400"},
         {"leibniz(9, x^9, x)", "362880"},
         {"leibniz(1, leibniz(1, x^3, x), x)", "6x"},
         {"leibniz(1, x^2, y)", "0"},
@@ -381,6 +438,17 @@ TEST(DifferentiateModes, EachMistakeGivesItsWrongAnswer)
         {"x*sin(x) + x^2", 201, "cos(x) + 2x"},
     };
     for (const Row& row : rows) {
+        const MExpression wrong = simplified(radianDerivative(row.input, row.mode));
+        EXPECT_TRUE(wrong == MExpression(row.expected))
+            << row.input << " mode " << row.mode << " gave " << shape(wrong);
+    }
+    // In degrees a mistake keeps the factor of the unit: only the named step goes wrong.
+    const Row degrees[] = {
+        {"sin(2x)", 301, "pi*cos(2x)/180"},
+        {"sin(2x)", 304, "pi*x*cos(2x)/90"},
+        {"x*sin(x)", 203, "pi*x*cos(x)/180"},
+    };
+    for (const Row& row : degrees) {
         const MExpression wrong = simplified(derivative(row.input, 'x', row.mode));
         EXPECT_TRUE(wrong == MExpression(row.expected))
             << row.input << " mode " << row.mode << " gave " << shape(wrong);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <numeric>
 #include <set>
 #include <string>
 
@@ -46,6 +48,33 @@ TEST(RandomNumberExpression, KindsStayInTheirRanges)
             EXPECT_TRUE(q == 0.25 || q == 0.75 || q == 1.25 || q == 1.75) << q;
         }
     }
+}
+
+// Zero may be drawn as a numerator: it is the integer 0, never a printed 0/c; every other
+// quotient is reduced, its denominator above 1.
+TEST(RandomNumberExpression, QuotientsAreReducedAndZeroIsAnInteger)
+{
+    int zeros = 0;
+    for (int kind : {505, 2}) {
+        for (unsigned seed = 1; seed <= 400; ++seed) {
+            seedRandom(seed);
+            MExpression e;
+            randomNumberExpression(e, -3, 3, kind, false, 0, 0, 0);
+            const std::string text = toLinearText(e).constData();
+            if (valueOf(e) == 0.0) {
+                ++zeros;
+                EXPECT_TRUE(e.kind() == MExpression::TermLeaf && e.equalsInteger(0)) << text;
+            }
+            if (e.kind() != MExpression::Quotient)
+                continue;
+            int top = 0, bottom = 0;
+            ASSERT_TRUE(e.child(0)->toInteger(top)) << text;
+            ASSERT_TRUE(e.child(1)->toInteger(bottom)) << text;
+            EXPECT_GE(bottom, 2) << text;
+            EXPECT_EQ(std::gcd(std::abs(top), bottom), 1) << text;
+        }
+    }
+    EXPECT_GT(zeros, 0);
 }
 
 TEST(RandomNumberExpression, EdgeBoundsAndOtherKinds)

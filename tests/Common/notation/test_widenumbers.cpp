@@ -184,6 +184,18 @@ TEST(WideNumbers, FractionsThroughWideWholeNumbersAreQuotientsOfIntegers)
         EXPECT_EQ(bottom, row.denominator);
     }
     EXPECT_EQ(linear(expanded("6000000000/3000000000")), "2");
+    // Reduced parts past 32 bits: still the quotient of two whole numbers, never a decimal.
+    const std::pair<const char*, const char*> wide[] = {
+        {"7/3000000000", "7 / 3000000000"},
+        {"-6/4000000004", "-3 / 2000000002"},
+        {"4000000004/(-6)", "-2000000002 / 3"},
+        {"11/2147483658 + 0", "11 / 2147483658"},
+    };
+    for (const auto& [text, written] : wide) {
+        const MExpression e = expanded(text);
+        EXPECT_EQ(e.kind(), MExpression::Quotient) << text << ": " << linear(e);
+        EXPECT_EQ(linear(e), written) << text;
+    }
 }
 
 } // namespace test_widenumbers

@@ -105,9 +105,8 @@ TEST(CorpusOracle, ExpandedFormsAndEqualityAgreeWithSympy)
     EXPECT_TRUE(testsupport::judgedRight(oracle.judge("check_expanded.py"), lines));
 }
 
-// The derivative takes circular functions in radians (d/dx sin x = cos x whatever the unit says),
-// so the trigonometric lines are judged in radians; their values at the table's angles are judged
-// in degrees above.
+// The trigonometric lines are differentiated in degrees, as they are written: each circular
+// function brings its factor pi/180.
 TEST(CorpusOracle, DerivativesAgreeWithSympy)
 {
     if (!testsupport::sympyAvailable())
@@ -116,9 +115,8 @@ TEST(CorpusOracle, DerivativesAgreeWithSympy)
     ASSERT_TRUE(oracle.isValid());
     int lines = 0;
     for (const Line& l : expressionLines(5)) {
-        MExpression input(l.text.c_str());
+        const MExpression input(l.text.c_str());
         ASSERT_TRUE(input.isValid()) << l.text;
-        input.setDisplayOption(MExpression::Radians);
         MExpression d(input);
         d.differentiate('x', 0);
         ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));

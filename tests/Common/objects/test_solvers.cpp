@@ -600,6 +600,11 @@ TEST(SolverEntryPoints, IntegerLinearEquations)
         {"x + 1 = x + 3", "NO SOLUTIONS"},
         {"2147483647x = 1", "{1 / 2147483647}"},
         {"pi x = 2", "{2 / PI}"},
+        // Coefficients that leave 32 bits keep the root exact.
+        {"11x = -2147483647x - 11", "{-11 / 2147483658}"},
+        {"3000000000x = 7", "{7 / 3000000000}"},
+        {"4294967296x + 6 = 0", "{-3 / 2147483648}"},
+        {"2147483648x = -4294967296", "{-2}"},
     };
     for (const auto& row : rows) {
         MSolutionSet out;
