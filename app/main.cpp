@@ -94,6 +94,9 @@ int main(int argc, char** argv)
         });
         // After the window's own settings, which are queued first.
         QTimer::singleShot(0, &window, &MainWindow::applicationStartup);
+        // Settings that could not be used as stored are named over the shown window.
+        if (screenshot.isEmpty())
+            QTimer::singleShot(0, &window, [&state, &window] { state.reportPreferencesChanges(&window); });
         bool pictureFailed = false;
         if (!screenshot.isEmpty()) {
             QTimer::singleShot(800, &window, [&window, screenshot, &pictureFailed] {

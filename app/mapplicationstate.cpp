@@ -10,9 +10,12 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QSslSocket>
 #include <QSysInfo>
 #include <QTranslator>
+
+#include <utility>
 
 static void initLanguageResources()
 {
@@ -38,8 +41,18 @@ void MApplicationState::loadPreferences()
     MPreferences::setDefaultSubtitle(programinfo::subjectName());
     MPreferences& prefs = preferences();
     prefs.setDefaults();
-    prefs.load();
+    m_preferencesChanges = prefs.load();
     prefs.applyToPainting();
+}
+
+void MApplicationState::reportPreferencesChanges(QWidget* parent)
+{
+    if (m_preferencesChanges.isEmpty())
+        return;
+    const QStringList changes = std::exchange(m_preferencesChanges, QStringList());
+    for (const QString& line : changes)
+        MLogFile::addFormatted(programLog(), MLogFile::Warning, "Preferences - %s", line.toUtf8().constData());
+    QMessageBox::warning(parent, MPreferences::resetNoticeTitle(), MPreferences::resetNotice(changes));
 }
 
 void MApplicationState::logBanner()
