@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "mapplicationstate.h"
 #include "mprograminfo.h"
+#include "muserprompts.h"
 #include "online/net/mwebhosts.h"
 #include "online/service/mdividointerface.h"
 
@@ -96,7 +97,10 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &window, &MainWindow::applicationStartup);
         // Settings that could not be used as stored are named over the shown window.
         if (screenshot.isEmpty())
-            QTimer::singleShot(0, &window, [&state, &window] { state.reportPreferencesChanges(&window); });
+            QTimer::singleShot(0, &window, [&state, &window] {
+                MUserPrompts prompts;
+                state.reportPreferencesChanges(&window, prompts);
+            });
         bool pictureFailed = false;
         if (!screenshot.isEmpty()) {
             QTimer::singleShot(800, &window, [&window, screenshot, &pictureFailed] {

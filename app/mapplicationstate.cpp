@@ -1,6 +1,7 @@
 #include "mapplicationstate.h"
 
 #include "mprograminfo.h"
+#include "muserprompts.h"
 
 #include "document/mdocumentdefaults.h"
 #include "foundation/numbers/mrandom.h"
@@ -10,7 +11,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
-#include <QMessageBox>
 #include <QSslSocket>
 #include <QSysInfo>
 #include <QTranslator>
@@ -45,14 +45,14 @@ void MApplicationState::loadPreferences()
     prefs.applyToPainting();
 }
 
-void MApplicationState::reportPreferencesChanges(QWidget* parent)
+void MApplicationState::reportPreferencesChanges(QWidget* parent, MUserPrompts& prompts)
 {
     if (m_preferencesChanges.isEmpty())
         return;
     const QStringList changes = std::exchange(m_preferencesChanges, QStringList());
     for (const QString& line : changes)
         MLogFile::addFormatted(programLog(), MLogFile::Warning, "Preferences - %s", line.toUtf8().constData());
-    QMessageBox::warning(parent, MPreferences::resetNoticeTitle(), MPreferences::resetNotice(changes));
+    prompts.inform(parent, MPreferences::resetNoticeTitle(), MPreferences::resetNotice(changes));
 }
 
 void MApplicationState::logBanner()

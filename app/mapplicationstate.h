@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class MUserPrompts;
 class QWidget;
 
 class MApplicationState
@@ -31,7 +32,7 @@ public:
     // was read as stored).
     const QStringList& preferencesChanges() const { return m_preferencesChanges; }
     // Tells the teacher, once, over parent, which settings were changed, and logs it.
-    void reportPreferencesChanges(QWidget* parent);
+    void reportPreferencesChanges(QWidget* parent, MUserPrompts& prompts);
     // The first lines of every run's log: the program and its version, the system, and the Qt the
     // program was built with and runs on.
     void logBanner();
