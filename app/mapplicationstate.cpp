@@ -51,7 +51,8 @@ void MApplicationState::reportPreferencesChanges(QWidget* parent, MUserPrompts& 
         return;
     const QStringList changes = std::exchange(m_preferencesChanges, QStringList());
     for (const QString& line : changes)
-        MLogFile::addFormatted(programLog(), MLogFile::Warning, "Preferences - %s", line.toUtf8().constData());
+        MLogFile::addFormatted(
+            programLog(), MLogFile::Warning, "Preferences - %s", line.toUtf8().constData());
     prompts.inform(parent, MPreferences::resetNoticeTitle(), MPreferences::resetNotice(changes));
 }
 

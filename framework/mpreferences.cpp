@@ -104,7 +104,8 @@ std::vector<Setting> makeSettings()
     rows.push_back(text("Letters", &P::Letters, [] { return QStringLiteral("ABCDE"); }));
     rows.push_back(number("NoneOfThese", &P::NoneOfThese, P::Never, 0, 2, Outside::Fallback, P::Always));
     rows.push_back(text("Subtitle", &P::Subtitle, [] { return defaultSubtitle(); }));
-    rows.push_back(text("Title", &P::Title, [] { return QCoreApplication::translate("MPreferences", "Assignment"); }));
+    rows.push_back(
+        text("Title", &P::Title, [] { return QCoreApplication::translate("MPreferences", "Assignment"); }));
     rows.push_back(margin("Left", &MIntRect::left, 972));
     rows.push_back(margin("Right", &MIntRect::right, 720));
     rows.push_back(margin("Top", &MIntRect::top, 576));
@@ -142,8 +143,9 @@ std::vector<Setting> makeSettings()
         [] { return QCoreApplication::translate("MPreferences", "Name", "Name of student"); }));
     rows.push_back(text("DateLineLabel", &P::DateLineLabel,
         [] { return QCoreApplication::translate("MPreferences", "Date"); }));
-    rows.push_back(text("PeriodLineLabel", &P::PeriodLineLabel,
-        [] { return QCoreApplication::translate("MPreferences", "Period", "Period of school, ie period 2"); }));
+    rows.push_back(text("PeriodLineLabel", &P::PeriodLineLabel, [] {
+        return QCoreApplication::translate("MPreferences", "Period", "Period of school, ie period 2");
+    }));
     rows.push_back(text("AdditionalLineLabel", &P::AdditionalLineLabel, noText));
     Setting version = text("LastRunVersion", &P::LastRunVersion, noText);
     version.writesProgramVersion = true;
@@ -303,11 +305,21 @@ void MPreferences::setDefaults()
         switch (s.type) {
         case Type::Number:
         case Type::Flag:
-        case Type::Bool: this->*s.number = s.byDefault; break;
-        case Type::Margin: Margins.*s.margin = s.byDefault; break;
-        case Type::Hundredths: this->*s.real = s.byDefault / 100.0; break;
-        case Type::Text: this->*s.text = CString(s.defaultText()); break;
-        case Type::Date: this->*s.date = QDate(); break;
+        case Type::Bool:
+            this->*s.number = s.byDefault;
+            break;
+        case Type::Margin:
+            Margins.*s.margin = s.byDefault;
+            break;
+        case Type::Hundredths:
+            this->*s.real = s.byDefault / 100.0;
+            break;
+        case Type::Text:
+            this->*s.text = CString(s.defaultText());
+            break;
+        case Type::Date:
+            this->*s.date = QDate();
+            break;
         }
     }
 }
@@ -332,8 +344,9 @@ QStringList MPreferences::load()
         // reader is what a crafted value breaks.
         if (file.read(path)) {
             for (const QString& key : file.removeStoredObjects())
-                changes.append(QCoreApplication::translate("MPreferences",
-                    "%1: held data of an unknown kind; taken out of the settings").arg(key));
+                changes.append(QCoreApplication::translate(
+                    "MPreferences", "%1: held data of an unknown kind; taken out of the settings")
+                                   .arg(key));
         }
         // Values set in this process but not yet written reach the file, over the mended text.
         store.sync();
@@ -418,8 +431,9 @@ QStringList MPreferences::boundValues()
         qint64 value = 0;
         if (s.type == Type::Hundredths) {
             const double hundredths = this->*s.real * 100;
-            value = std::isfinite(hundredths) && std::abs(hundredths) < 1e15 ? qint64(std::llround(hundredths))
-                                                                             : qint64(s.low) - 1;
+            value = std::isfinite(hundredths) && std::abs(hundredths) < 1e15
+                ? qint64(std::llround(hundredths))
+                : qint64(s.low) - 1;
         } else
             value = this->*s.number;
         if (value >= s.low && value <= s.high)
@@ -434,27 +448,31 @@ QStringList MPreferences::boundValues()
         else
             this->*s.number = bounded;
         if (s.outside == Outside::Reset)
-            changes.append(QCoreApplication::translate("MPreferences", "%1: %2 is outside %3 to %4; set to its default")
-                               .arg(settingName(s))
-                               .arg(value)
-                               .arg(s.low)
-                               .arg(s.high));
+            changes.append(
+                QCoreApplication::translate("MPreferences", "%1: %2 is outside %3 to %4; set to its default")
+                    .arg(settingName(s))
+                    .arg(value)
+                    .arg(s.low)
+                    .arg(s.high));
         else if (s.outside == Outside::Clamp)
-            changes.append(QCoreApplication::translate("MPreferences", "%1: %2 is outside %3 to %4; set to %5")
-                               .arg(settingName(s))
-                               .arg(value)
-                               .arg(s.low)
-                               .arg(s.high)
-                               .arg(bounded));
+            changes.append(
+                QCoreApplication::translate("MPreferences", "%1: %2 is outside %3 to %4; set to %5")
+                    .arg(settingName(s))
+                    .arg(value)
+                    .arg(s.low)
+                    .arg(s.high)
+                    .arg(bounded));
     }
     if (!pagelimits::isPaperCode(DefaultPageSize)) {
-        changes.append(QCoreApplication::translate("MPreferences", "DefaultPageSize: %1 names no paper; set to its default")
+        changes.append(QCoreApplication::translate(
+            "MPreferences", "DefaultPageSize: %1 names no paper; set to its default")
                            .arg(DefaultPageSize));
         DefaultPageSize = d.DefaultPageSize;
     }
     if (!pagelimits::marginsFit(Margins, pagelimits::paperTwips(DefaultPageSize, DefaultPageOrientation))) {
         changes.append(QCoreApplication::translate("MPreferences",
-            "Left, Top, Right, Bottom: the margins %1, %2, %3, %4 leave less than %5 twips to print on; set to their defaults")
+            "Left, Top, Right, Bottom: the margins %1, %2, %3, %4 leave less than %5 twips to print on; set "
+            "to their defaults")
                            .arg(Margins.left)
                            .arg(Margins.top)
                            .arg(Margins.right)
@@ -462,9 +480,11 @@ QStringList MPreferences::boundValues()
                            .arg(pagelimits::minPrintableTwips));
         Margins = d.Margins;
         // Small papers have no room for the default margins either.
-        if (!pagelimits::marginsFit(Margins, pagelimits::paperTwips(DefaultPageSize, DefaultPageOrientation))) {
-            changes.append(QCoreApplication::translate("MPreferences",
-                "DefaultPageSize: %1 has no room for the default margins; set to its default").arg(DefaultPageSize));
+        if (!pagelimits::marginsFit(
+                Margins, pagelimits::paperTwips(DefaultPageSize, DefaultPageOrientation))) {
+            changes.append(QCoreApplication::translate(
+                "MPreferences", "DefaultPageSize: %1 has no room for the default margins; set to its default")
+                               .arg(DefaultPageSize));
             DefaultPageSize = d.DefaultPageSize;
         }
     }
@@ -505,15 +525,23 @@ void MPreferences::save()
             else
                 store.setValue(key, this->*s.number);
             break;
-        case Type::Bool: store.setValue(key, this->*s.number == 1); break;
-        case Type::Margin: store.setValue(key, Margins.*s.margin); break;
-        // Halves away from zero, as std::lround does.
-        case Type::Hundredths: store.setValue(key, int(std::lround(this->*s.real * 100))); break;
-        case Type::Text:
-            store.setValue(key, s.writesProgramVersion ? programVersion().print(2).toQString()
-                                                          : (this->*s.text).toQString());
+        case Type::Bool:
+            store.setValue(key, this->*s.number == 1);
             break;
-        case Type::Date: store.setValue(key, this->*s.date); break;
+        case Type::Margin:
+            store.setValue(key, Margins.*s.margin);
+            break;
+        // Halves away from zero, as std::lround does.
+        case Type::Hundredths:
+            store.setValue(key, int(std::lround(this->*s.real * 100)));
+            break;
+        case Type::Text:
+            store.setValue(key,
+                s.writesProgramVersion ? programVersion().print(2).toQString() : (this->*s.text).toQString());
+            break;
+        case Type::Date:
+            store.setValue(key, this->*s.date);
+            break;
         }
     }
     store.endGroup();

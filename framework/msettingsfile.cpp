@@ -56,7 +56,8 @@ bool nextLine(const QByteArray& data, int& pos, int& start, int& end, int& equal
             quoted = !quoted;
         else if (ch == '\\' && pos < size) {
             const char next = data.at(pos++);
-            if (pos < size && ((next == '\n' && data.at(pos) == '\r') || (next == '\r' && data.at(pos) == '\n')))
+            if (pos < size
+                && ((next == '\n' && data.at(pos) == '\r') || (next == '\r' && data.at(pos) == '\n')))
                 ++pos;
         }
     }

@@ -208,7 +208,8 @@ QString MPreferencePageMargins::noRoomText()
 bool MPreferencePageMargins::okToAccept()
 {
     const MPreferences& p = prefs();
-    if (pagelimits::marginsFit(p.Margins, pagelimits::paperTwips(p.DefaultPageSize, p.DefaultPageOrientation)))
+    if (pagelimits::marginsFit(
+            p.Margins, pagelimits::paperTwips(p.DefaultPageSize, p.DefaultPageOrientation)))
         return true;
     warn(window(), noRoomTitle(), noRoomText());
     return false;

@@ -172,7 +172,8 @@ TEST_F(ShellTest, AStartOnACraftedSettingsFileNamesWhatWasReset)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[Defaults]\nLastUpdateCheck=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\nTop=9000\nBottom=9000\n");
+        file.write("[Defaults]\nLastUpdateCheck=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\nTop=9000\nBottom="
+                   "9000\n");
     }
     ASSERT_NO_THROW(applicationState().loadPreferences());
     const QStringList changes = applicationState().preferencesChanges();

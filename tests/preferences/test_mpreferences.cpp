@@ -19,11 +19,16 @@ QString valueText(const MPreferences& p, const Setting& s)
     switch (s.type) {
     case Type::Number:
     case Type::Flag:
-    case Type::Bool: return QString::number(p.*s.number);
-    case Type::Margin: return QString::number(p.Margins.*s.margin);
-    case Type::Hundredths: return QString::number(p.*s.real, 'g', 17);
-    case Type::Text: return (p.*s.text).toQString();
-    case Type::Date: return (p.*s.date).toString(Qt::ISODate);
+    case Type::Bool:
+        return QString::number(p.*s.number);
+    case Type::Margin:
+        return QString::number(p.Margins.*s.margin);
+    case Type::Hundredths:
+        return QString::number(p.*s.real, 'g', 17);
+    case Type::Text:
+        return (p.*s.text).toQString();
+    case Type::Date:
+        return (p.*s.date).toString(Qt::ISODate);
     }
     return QString();
 }
@@ -42,13 +47,25 @@ const Setting& row(const char* key)
 void setOtherValue(MPreferences& p, const Setting& s, int index)
 {
     switch (s.type) {
-    case Type::Number: p.*s.number = s.byDefault == s.low ? s.low + 1 : s.low; break;
+    case Type::Number:
+        p.*s.number = s.byDefault == s.low ? s.low + 1 : s.low;
+        break;
     case Type::Flag:
-    case Type::Bool: p.*s.number = 1 - s.byDefault; break;
-    case Type::Margin: p.Margins.*s.margin = s.byDefault + 7; break;
-    case Type::Hundredths: p.*s.real = 1.37; break;
-    case Type::Text: p.*s.text = CString(QStringLiteral("%1 é @x, \"y\"").arg(QLatin1String(s.key))); break;
-    case Type::Date: p.*s.date = QDate(2026, 3, 4).addDays(index); break;
+    case Type::Bool:
+        p.*s.number = 1 - s.byDefault;
+        break;
+    case Type::Margin:
+        p.Margins.*s.margin = s.byDefault + 7;
+        break;
+    case Type::Hundredths:
+        p.*s.real = 1.37;
+        break;
+    case Type::Text:
+        p.*s.text = CString(QStringLiteral("%1 é @x, \"y\"").arg(QLatin1String(s.key)));
+        break;
+    case Type::Date:
+        p.*s.date = QDate(2026, 3, 4).addDays(index);
+        break;
     }
 }
 
@@ -88,8 +105,8 @@ TEST_F(PrefsTest, EverySettingComesBackFromItsOwnKeyAlone)
         const QStringList changes = back.load();
         EXPECT_TRUE(changes.isEmpty()) << changes.join(QLatin1Char('\n')).toStdString();
         for (const Setting& s : rows) {
-            const QString expected = s.writesProgramVersion ? programVersion().print(2).toQString()
-                                                            : valueText(p, s);
+            const QString expected
+                = s.writesProgramVersion ? programVersion().print(2).toQString() : valueText(p, s);
             EXPECT_EQ(valueText(back, s), expected) << "read back: " << s.key;
         }
     }

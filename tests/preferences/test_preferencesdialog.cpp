@@ -421,7 +421,8 @@ TEST_F(PrefsDialogTest, MarginsWithoutRoomToPrintKeepTheDialogOpen)
         {0, 0, 0.4, 0.3, 7.9, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.paperItem << " " << c.orientation << " " << c.top << " " << c.left);
+        SCOPED_TRACE(
+            testing::Message() << c.paperItem << " " << c.orientation << " " << c.top << " " << c.left);
         warnings.clear();
         preferences().setDefaults();
         MPreferencesDlg dialog(document.get());
@@ -440,7 +441,8 @@ TEST_F(PrefsDialogTest, MarginsWithoutRoomToPrintKeepTheDialogOpen)
             continue;
         }
         ASSERT_EQ(warnings.size(), 1);
-        EXPECT_EQ(warnings[0], MPreferencePageMargins::noRoomTitle() + '|' + MPreferencePageMargins::noRoomText());
+        EXPECT_EQ(
+            warnings[0], MPreferencePageMargins::noRoomTitle() + '|' + MPreferencePageMargins::noRoomText());
         EXPECT_TRUE(warnings[0].contains("less than 1 in (2.54 cm)")) << warnings[0].toStdString();
         EXPECT_EQ(dialog.stackedWidget()->currentIndex(), 3);
         EXPECT_EQ(preferences().Margins, MIntRect(972, 576, 720, 432)) << "nothing applied";

@@ -42,11 +42,16 @@ QString valueText(const MPreferences& p, const char* key)
         switch (s.type) {
         case Type::Number:
         case Type::Flag:
-        case Type::Bool: return QString::number(p.*s.number);
-        case Type::Margin: return QString::number(p.Margins.*s.margin);
-        case Type::Hundredths: return QString::number(p.*s.real, 'g', 17);
-        case Type::Text: return (p.*s.text).toQString();
-        case Type::Date: return (p.*s.date).toString(Qt::ISODate);
+        case Type::Bool:
+            return QString::number(p.*s.number);
+        case Type::Margin:
+            return QString::number(p.Margins.*s.margin);
+        case Type::Hundredths:
+            return QString::number(p.*s.real, 'g', 17);
+        case Type::Text:
+            return (p.*s.text).toQString();
+        case Type::Date:
+            return (p.*s.date).toString(Qt::ISODate);
         }
     }
     ADD_FAILURE() << "no setting " << key;
@@ -75,7 +80,8 @@ TEST_F(PrefsTest, StoredObjectsAreTakenOutOfTheFileAndTheStartGoesOn)
     };
     const Case cases[] = {
         {"LastUpdateCheck=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)", "Defaults/LastUpdateCheck"},
-        {"NextNotificationCheck=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)", "Defaults/NextNotificationCheck"},
+        {"NextNotificationCheck=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)",
+            "Defaults/NextNotificationCheck"},
         {"LastUpdateCheck=@Variant(\\0\\0\\0\\b\\x7f\\xff\\xff\\xff)", "Defaults/LastUpdateCheck"},
         // A date with a byte too many, and one of another type.
         {"LastUpdateCheck=@Variant(\\0\\0\\0\\xe\\0%\\x8d\\xb0\\0)", "Defaults/LastUpdateCheck"},
@@ -159,7 +165,8 @@ TEST_F(PrefsTest, ValuesThatDoNotReadOrFitAreResetAndNamed)
         {"LastUpdateCheck=yesterday", "LastUpdateCheck", "", true},
         {"LastUpdateCheck=2026-03-04", "LastUpdateCheck", "2026-03-04", false},
         {"LastUpdateCheck=@Invalid()", "LastUpdateCheck", "", false},
-        {"NextNotificationCheck=@Variant(\\0\\0\\0\\xe\\0%\\x8d\\xb0)", "NextNotificationCheck", "2026-03-04", false},
+        {"NextNotificationCheck=@Variant(\\0\\0\\0\\xe\\0%\\x8d\\xb0)", "NextNotificationCheck", "2026-03-04",
+            false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -207,7 +214,8 @@ TEST_F(PrefsTest, MarginsThatLeaveNoRoomOnThePaperAreResetTogether)
         EXPECT_EQ(p.DefaultPageSize, c.paper);
         EXPECT_EQ(anyLineNames(changes, QStringLiteral("Left")), c.expected == fallback)
             << changes.join('|').toStdString();
-        EXPECT_TRUE(pagelimits::marginsFit(p.Margins, pagelimits::paperTwips(p.DefaultPageSize, p.DefaultPageOrientation)));
+        EXPECT_TRUE(pagelimits::marginsFit(
+            p.Margins, pagelimits::paperTwips(p.DefaultPageSize, p.DefaultPageOrientation)));
     }
 }
 
@@ -237,10 +245,11 @@ TEST_F(PrefsTest, TheNoticeNamesEveryChangedSetting)
     EXPECT_EQ(MPreferences::resetNoticeTitle(), "Preferences Changed");
     EXPECT_TRUE(notice.startsWith(
         "Some of your preferences could not be used as they were stored, and were changed:\n\n"));
-    for (const char* part : {"Defaults/LastUpdateCheck: held data of an unknown kind; taken out of the settings",
-             "NumChoices: not readable as stored; set to its default",
-             "Left, Top, Right, Bottom: the margins 972, 9000, 720, 9000 leave less than 1440 twips to print "
-             "on; set to their defaults"})
+    for (const char* part :
+        {"Defaults/LastUpdateCheck: held data of an unknown kind; taken out of the settings",
+            "NumChoices: not readable as stored; set to its default",
+            "Left, Top, Right, Bottom: the margins 972, 9000, 720, 9000 leave less than 1440 twips to print "
+            "on; set to their defaults"})
         EXPECT_TRUE(notice.contains(QLatin1String(part))) << part << "\n" << notice.toStdString();
     EXPECT_EQ(changes.size(), 3);
 }
@@ -264,8 +273,11 @@ TEST_F(PrefsTest, ThePaperOfTheLimitsIsTheDocumentsPaper)
 TEST_F(PrefsTest, TheFileReaderReadsWhatTheToolkitWrites)
 {
     const QString texts[] = {QStringLiteral("plain"), QStringLiteral("  blanks  "), QStringLiteral("a, b"),
-        QStringLiteral("quote \" and \\ back"), QStringLiteral("line\nbreak\ttab"), QStringLiteral("Algèbre ÿ €"),
-        QStringLiteral("@at"), QStringLiteral("x;y=z"), QStringLiteral("\x01\x1f" "9F"), QString()};
+        QStringLiteral("quote \" and \\ back"), QStringLiteral("line\nbreak\ttab"),
+        QStringLiteral("Algèbre ÿ €"), QStringLiteral("@at"), QStringLiteral("x;y=z"),
+        QStringLiteral("\x01\x1f"
+                       "9F"),
+        QString()};
     for (const QString& text : texts) {
         QSettings().clear();
         QSettings().setValue("Defaults/Some Key", text);
