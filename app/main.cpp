@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "mapplicationstate.h"
 #include "mprograminfo.h"
+#include "muserprompts.h"
 #include "online/net/mwebhosts.h"
 #include "online/service/mdividointerface.h"
 
@@ -94,6 +95,12 @@ int main(int argc, char** argv)
         });
         // After the window's own settings, which are queued first.
         QTimer::singleShot(0, &window, &MainWindow::applicationStartup);
+        // Settings that could not be used as stored are named over the shown window.
+        if (screenshot.isEmpty())
+            QTimer::singleShot(0, &window, [&state, &window] {
+                MUserPrompts prompts;
+                state.reportPreferencesChanges(&window, prompts);
+            });
         bool pictureFailed = false;
         if (!screenshot.isEmpty()) {
             QTimer::singleShot(800, &window, [&window, screenshot, &pictureFailed] {

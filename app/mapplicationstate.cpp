@@ -1,6 +1,7 @@
 #include "mapplicationstate.h"
 
 #include "mprograminfo.h"
+#include "muserprompts.h"
 
 #include "document/mdocumentdefaults.h"
 #include "foundation/numbers/mrandom.h"
@@ -13,6 +14,8 @@
 #include <QSslSocket>
 #include <QSysInfo>
 #include <QTranslator>
+
+#include <utility>
 
 static void initLanguageResources()
 {
@@ -38,8 +41,19 @@ void MApplicationState::loadPreferences()
     MPreferences::setDefaultSubtitle(programinfo::subjectName());
     MPreferences& prefs = preferences();
     prefs.setDefaults();
-    prefs.load();
+    m_preferencesChanges = prefs.load();
     prefs.applyToPainting();
+}
+
+void MApplicationState::reportPreferencesChanges(QWidget* parent, MUserPrompts& prompts)
+{
+    if (m_preferencesChanges.isEmpty())
+        return;
+    const QStringList changes = std::exchange(m_preferencesChanges, QStringList());
+    for (const QString& line : changes)
+        MLogFile::addFormatted(
+            programLog(), MLogFile::Warning, "Preferences - %s", line.toUtf8().constData());
+    prompts.inform(parent, MPreferences::resetNoticeTitle(), MPreferences::resetNotice(changes));
 }
 
 void MApplicationState::logBanner()

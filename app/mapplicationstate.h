@@ -7,6 +7,10 @@
 #include "foundation/program/mlogfile.h"
 
 #include <QString>
+#include <QStringList>
+
+class MUserPrompts;
+class QWidget;
 
 class MApplicationState
 {
@@ -24,6 +28,11 @@ public:
     // The teacher's preferences as the last run saved them, over the defaults.  Part of
     // startServices(); the window saves them again when it closes.
     void loadPreferences();
+    // What the last loadPreferences() found unusable and changed, one line each (empty when all
+    // was read as stored).
+    const QStringList& preferencesChanges() const { return m_preferencesChanges; }
+    // Tells the teacher, once, over parent, which settings were changed, and logs it.
+    void reportPreferencesChanges(QWidget* parent, MUserPrompts& prompts);
     // The first lines of every run's log: the program and its version, the system, and the Qt the
     // program was built with and runs on.
     void logBanner();
@@ -41,6 +50,7 @@ private:
     ~MApplicationState() = default;
 
     ProgramInfo m_identity;
+    QStringList m_preferencesChanges;
 };
 
 // Installs the named translation of ":/Lang/" (the English plural forms, "common_en"); false, and

@@ -8,6 +8,7 @@
 #include "document/mpagelayoutcursor.h"
 #include "foundation/objects/clists.h"
 #include "foundation/painting/mintrect.h"
+#include "framework/mpagelimits.h"
 
 #include <QObject>
 #include <QString>
@@ -23,13 +24,11 @@ class MDocumentCore : public QObject
 {
     Q_OBJECT
 public:
-    // Margins must leave at least this much printable width and height, so every layout loop ends.
-    static constexpr int minPrintableTwips = 1440;
+    // The page bounds the preferences keep too.
+    static constexpr int minPrintableTwips = pagelimits::minPrintableTwips;
     // Files holding more sets than this are refused: every set is a live object with its own dialog.
     static constexpr int maxSetsPerFile = 5000;
-    // The longest heading text, directions or question text a file may carry, in bytes: more than
-    // a page shows in its smallest type, so only damaged or hostile files reach it.
-    static constexpr int maxTextBytes = 8192;
+    static constexpr int maxTextBytes = pagelimits::maxTextBytes;
     // Numbers beyond this come only from damaged files; numbering from them would overflow.
     static constexpr int maxStartNumber = 1000000;
 

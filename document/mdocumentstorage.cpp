@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QPageSize>
 #include <QSaveFile>
 
 #include <memory>
@@ -323,8 +322,7 @@ bool MDocumentStorage::loadPayload(const QByteArray& bytes, bool showMessages)
     if (helper.getInt("StartNum", start) && start >= 1 && start <= MDocumentCore::maxStartNumber)
         m_startNumber = start;
     qint32 pageSize = m_pageSize;
-    if (helper.getInt("PageSize", pageSize) && pageSize >= 0 && pageSize <= int(QPageSize::LastPageSize)
-        && pageSize != int(QPageSize::Custom))
+    if (helper.getInt("PageSize", pageSize) && pagelimits::isPaperCode(pageSize))
         m_pageSize = pageSize;
     updatePaperSize();
     helper.getInt("Orientation", m_orientation);

@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QSize>
+#include <QStringList>
+
+#include <vector>
 
 class MPreferences
 {
@@ -65,9 +68,49 @@ public:
     QDate LastUpdateCheck;
     QDate NextNotificationCheck;
 
+    // ---- The stored settings: one row each gives the key, the type, the default, the limits and
+    // the field, and serves the defaults, the loading, the saving and the bounds alike ----
+    enum class SettingType { Number, Flag, Bool, Hundredths, Text, Date, Margin };
+    // A stored number outside its limits is set back to the default, brought to the nearer
+    // limit, or, for the older values some keys once held, read as one fixed value.
+    enum class Outside { Reset, Clamp, Fallback };
+    struct Setting
+    {
+        const char* key = nullptr;
+        SettingType type = SettingType::Number;
+        // The field, by type: Number, Flag and Bool; Margin (inside Margins); Hundredths; Text; Date.
+        int MPreferences::*number = nullptr;
+        int MIntRect::*margin = nullptr;
+        double MPreferences::*real = nullptr;
+        CString MPreferences::*text = nullptr;
+        QDate MPreferences::*date = nullptr;
+        // The default of a number (in hundredths for Hundredths), or the function giving a text's.
+        int byDefault = 0;
+        QString (*defaultText)() = nullptr;
+        int low = 0;
+        int high = 0;
+        Outside outside = Outside::Reset;
+        int fallback = 0;
+        // Written only when not 0.
+        bool omitZero = false;
+        // Written as the running program's version, whatever the field holds.
+        bool writesProgramVersion = false;
+    };
+    // In the order save() writes them.
+    static const std::vector<Setting>& settings();
+
     void setDefaults();
-    // Reads the group "Defaults" over the defaults, with the conversions of older values.
-    void load();
+    // Reads the group "Defaults" over the defaults, with the conversions of older values.  A value
+    // that does not read as its type, or lies outside its limits, is set back to its default or
+    // bounded; values that the settings reader must never meet are taken out of the file.  Gives
+    // one line for each setting so changed (see resetNotice()).
+    QStringList load();
+    // Brings every value into its limits, the margins onto the paper and the texts to
+    // pagelimits::maxTextBytes; one line for each setting changed.
+    QStringList boundValues();
+    // The message that tells the teacher which settings load() or boundValues() changed.
+    static QString resetNoticeTitle();
+    static QString resetNotice(const QStringList& changes);
     // Writes every key to the group "Defaults", with the running program's version.
     void save();
     // Hands the notation styles and the line thickness to the painters.

@@ -1,5 +1,6 @@
 #include "preferences/mpreferencepagemargins.h"
 
+#include "framework/mpagelimits.h"
 #include "framework/mpreferences.h"
 
 #include <QComboBox>
@@ -189,4 +190,27 @@ void MPreferencePageMargins::restoreDefaults()
     prefs().DefaultPageSize = d.DefaultPageSize;
     prefs().DefaultPageOrientation = d.DefaultPageOrientation;
     updateControls();
+}
+
+QString MPreferencePageMargins::noRoomTitle()
+{
+    return tr("Default Page Settings");
+}
+
+QString MPreferencePageMargins::noRoomText()
+{
+    const double inches = pagelimits::minPrintableTwips / kTwipsPerInch;
+    return tr("These margins leave less than %1 in (%2 cm) of the paper to print on. Make them smaller.")
+        .arg(inches, 0, 'g', 3)
+        .arg(pagelimits::minPrintableTwips / kTwipsPerCentimetre, 0, 'f', 2);
+}
+
+bool MPreferencePageMargins::okToAccept()
+{
+    const MPreferences& p = prefs();
+    if (pagelimits::marginsFit(
+            p.Margins, pagelimits::paperTwips(p.DefaultPageSize, p.DefaultPageOrientation)))
+        return true;
+    warn(window(), noRoomTitle(), noRoomText());
+    return false;
 }

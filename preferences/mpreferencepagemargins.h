@@ -17,8 +17,14 @@ public:
     // Stores the chosen unit, accepted or not.
     ~MPreferencePageMargins() override;
 
+    // Margins that leave less than pagelimits::minPrintableTwips across or down the paper are refused
+    // with a message, so no new assignment starts without room to print.
+    static QString noRoomTitle();
+    static QString noRoomText();
+
 public slots:
     void restoreDefaults() override;
+    bool okToAccept() override;
 
 private slots:
     void on_leftMargin_valueChanged(double leftMargin);

@@ -109,6 +109,10 @@ void MPreferencesDlg::accept()
             return;
         }
     }
+    // What no page bounds (a pasted text of megabytes) is bounded here, and said.
+    const QStringList changed = m_prefs.boundValues();
+    if (!changed.isEmpty())
+        MPreferencePage::warn(this, MPreferences::resetNoticeTitle(), MPreferences::resetNotice(changed));
     QDialog::accept();
 }
 

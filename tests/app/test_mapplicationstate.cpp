@@ -23,6 +23,7 @@
 
 namespace test_mapplicationstate {
 
+using shelltest::ScriptedPrompts;
 using shelltest::ShellTest;
 
 namespace {
@@ -161,6 +162,36 @@ TEST_F(ShellTest, ANewAssignmentsHeadingHasTheSubjectAsItsSubtitle)
     MDocument fresh;
     fresh.resetToNew();
     EXPECT_EQ(fresh.heading().subtitle.toQString(), programinfo::subjectName());
+    preferences().reset();
+}
+
+// A settings file that once stopped every start: the start goes on, and the teacher is told once.
+TEST_F(ShellTest, AStartOnACraftedSettingsFileNamesWhatWasReset)
+{
+    const QString path = QSettings().fileName();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Defaults]\nLastUpdateCheck=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\nTop=9000\nBottom="
+                   "9000\n");
+    }
+    ASSERT_NO_THROW(applicationState().loadPreferences());
+    const QStringList changes = applicationState().preferencesChanges();
+    ASSERT_EQ(changes.size(), 2) << changes.join('|').toStdString();
+    EXPECT_TRUE(changes[0].startsWith("Defaults/LastUpdateCheck:"));
+    EXPECT_TRUE(changes[1].startsWith("Left, Top, Right, Bottom:"));
+    EXPECT_EQ(preferences().Margins, MIntRect(972, 576, 720, 432));
+    MDocument fresh;
+    fresh.resetToNew();
+    EXPECT_GE(fresh.printableSize().y, MDocument::minPrintableTwips);
+
+    ScriptedPrompts prompts(this->prompts);
+    applicationState().reportPreferencesChanges(window.get(), prompts);
+    applicationState().reportPreferencesChanges(window.get(), prompts);
+    ASSERT_EQ(this->prompts->informed.size(), 1) << "told once";
+    EXPECT_EQ(this->prompts->informed[0],
+        MPreferences::resetNoticeTitle() + ": " + MPreferences::resetNotice(changes));
+    EXPECT_TRUE(applicationState().preferencesChanges().isEmpty());
     preferences().reset();
 }
 

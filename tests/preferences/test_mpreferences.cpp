@@ -4,7 +4,113 @@
 
 #include "foundation/program/mversion.h"
 
+#include <QFile>
+
 namespace test_mpreferences {
+
+namespace {
+
+using Setting = MPreferences::Setting;
+using Type = MPreferences::SettingType;
+
+// A setting's value in one record, as text, so rows of every type compare alike.
+QString valueText(const MPreferences& p, const Setting& s)
+{
+    switch (s.type) {
+    case Type::Number:
+    case Type::Flag:
+    case Type::Bool:
+        return QString::number(p.*s.number);
+    case Type::Margin:
+        return QString::number(p.Margins.*s.margin);
+    case Type::Hundredths:
+        return QString::number(p.*s.real, 'g', 17);
+    case Type::Text:
+        return (p.*s.text).toQString();
+    case Type::Date:
+        return (p.*s.date).toString(Qt::ISODate);
+    }
+    return QString();
+}
+
+const Setting& row(const char* key)
+{
+    for (const Setting& s : MPreferences::settings()) {
+        if (qstrcmp(s.key, key) == 0)
+            return s;
+    }
+    ADD_FAILURE() << "no setting " << key;
+    return MPreferences::settings().front();
+}
+
+// Another value than the default, inside the row's limits.
+void setOtherValue(MPreferences& p, const Setting& s, int index)
+{
+    switch (s.type) {
+    case Type::Number:
+        p.*s.number = s.byDefault == s.low ? s.low + 1 : s.low;
+        break;
+    case Type::Flag:
+    case Type::Bool:
+        p.*s.number = 1 - s.byDefault;
+        break;
+    case Type::Margin:
+        p.Margins.*s.margin = s.byDefault + 7;
+        break;
+    case Type::Hundredths:
+        p.*s.real = 1.37;
+        break;
+    case Type::Text:
+        p.*s.text = CString(QStringLiteral("%1 é @x, \"y\"").arg(QLatin1String(s.key)));
+        break;
+    case Type::Date:
+        p.*s.date = QDate(2026, 3, 4).addDays(index);
+        break;
+    }
+}
+
+} // namespace
+
+// The keys are those of every settings file written so far, in the order they are written.
+TEST_F(PrefsTest, EverySettingComesBackFromItsOwnKeyAlone)
+{
+    const QStringList keys = {"NumChoices", "Letters", "NoneOfThese", "Subtitle", "Title", "Left", "Right",
+        "Top", "Bottom", "Scramble", "PageNum", "LineThickness", "ShowTips", "MultiThreaded",
+        "ShowNotifications", "TightLayout", "GreatIntStyle", "CombinatoricsStyle", "VectorStyle",
+        "Auto check for updates", "WarnOnHeadingClick", "ShowReadOnlyNotice", "Sort By", "NameLine",
+        "DateLine", "PeriodLine", "Version", "AdditionalLine", "NameLineLabel", "DateLineLabel",
+        "PeriodLineLabel", "AdditionalLineLabel", "LastRunVersion", "MergeMethod", "ShowPunchHoles",
+        "DefaultPageSize", "DefaultPageOrientation", "LastUpdateCheck", "NextNotificationCheck",
+        "LargeToolbarIcons", "DividoRememberEmail", "DividoAutoSignOut", "UseHttps"};
+    const std::vector<Setting>& rows = MPreferences::settings();
+    QStringList tableKeys;
+    for (const Setting& s : rows)
+        tableKeys.append(QLatin1String(s.key));
+    EXPECT_EQ(tableKeys, keys);
+
+    MPreferences defaults;
+    defaults.setDefaults();
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const Setting& changed = rows[i];
+        SCOPED_TRACE(changed.key);
+        QSettings().clear();
+        MPreferences p;
+        p.setDefaults();
+        setOtherValue(p, changed, i);
+        ASSERT_NE(valueText(p, changed), valueText(defaults, changed));
+        p.save();
+        EXPECT_TRUE(QSettings().contains(QStringLiteral("Defaults/") + QLatin1String(changed.key)));
+
+        MPreferences back;
+        const QStringList changes = back.load();
+        EXPECT_TRUE(changes.isEmpty()) << changes.join(QLatin1Char('\n')).toStdString();
+        for (const Setting& s : rows) {
+            const QString expected
+                = s.writesProgramVersion ? programVersion().print(2).toQString() : valueText(p, s);
+            EXPECT_EQ(valueText(back, s), expected) << "read back: " << s.key;
+        }
+    }
+}
 
 TEST_F(PrefsTest, AnEmptyStoreLoadsTheDefaults)
 {

@@ -401,6 +401,69 @@ TEST_F(PrefsDialogTest, MarginsPageUnitsRotationAndPaper)
     EXPECT_EQ(prefs.DefaultPageSize, 2);
 }
 
+// The boxes allow 10 inches down and 8 across; on Letter that leaves no room, on Legal it does.
+TEST_F(PrefsDialogTest, MarginsWithoutRoomToPrintKeepTheDialogOpen)
+{
+    struct Case
+    {
+        int paperItem;
+        int orientation;
+        double top;
+        double bottom;
+        double left;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 0, 6.25, 6.25, 0.675, false},
+        {0, 0, 5.0, 5.0, 0.675, true},
+        {2, 0, 6.25, 6.25, 0.675, true},
+        {0, 1, 4.0, 4.0, 0.675, false},
+        {0, 0, 0.4, 0.3, 7.9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            testing::Message() << c.paperItem << " " << c.orientation << " " << c.top << " " << c.left);
+        warnings.clear();
+        preferences().setDefaults();
+        MPreferencesDlg dialog(document.get());
+        showPage(dialog, 3);
+        child<QComboBox>(&dialog, "paperSize")->setCurrentIndex(c.paperItem);
+        child<QComboBox>(&dialog, "pageOrientation")->setCurrentIndex(c.orientation);
+        child<QDoubleSpinBox>(&dialog, "topMargin")->setValue(c.top);
+        child<QDoubleSpinBox>(&dialog, "bottomMargin")->setValue(c.bottom);
+        child<QDoubleSpinBox>(&dialog, "leftMargin")->setValue(c.left);
+        showPage(dialog, 0);
+        clickOk(dialog);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('|').toStdString();
+            EXPECT_EQ(preferences().Margins.top, int(c.top * 1440));
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_EQ(
+            warnings[0], MPreferencePageMargins::noRoomTitle() + '|' + MPreferencePageMargins::noRoomText());
+        EXPECT_TRUE(warnings[0].contains("less than 1 in (2.54 cm)")) << warnings[0].toStdString();
+        EXPECT_EQ(dialog.stackedWidget()->currentIndex(), 3);
+        EXPECT_EQ(preferences().Margins, MIntRect(972, 576, 720, 432)) << "nothing applied";
+    }
+}
+
+TEST_F(PrefsDialogTest, APastedTitleIsCutToWhatAnAssignmentKeepsAndSaid)
+{
+    MPreferencesDlg dialog(document.get());
+    showPage(dialog, 1);
+    auto* title = child<QLineEdit>(&dialog, "titleLineEdit");
+    title->selectAll();
+    title->insert(QString(20000, QLatin1Char('t')));
+    clickOk(dialog);
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(preferences().Title.length(), 8192);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(MPreferences::resetNoticeTitle() + '|')) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains("Title: longer than 8192 bytes; cut")) << warnings[0].toStdString();
+}
+
 // Every page paints offscreen with its controls; KELBOR_SCREENSHOT_DIR keeps the pictures to look at.
 TEST_F(PrefsDialogTest, EveryPagePaints)
 {

@@ -1,0 +1,55 @@
+#pragma once
+// A settings file read as the text it holds.  The toolkit's own reader rebuilds "@Variant(…)"
+// values from their stored bytes and trusts the counts and the nesting in them: a crafted file
+// makes it throw, or exhaust memory or the stack, at every start.  This reader keeps every value
+// as text, and takes out of the file the values that reader must never meet.
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class MSettingsFile
+{
+public:
+    struct Value
+    {
+        // The value as text; a value written as a comma list keeps its parts in items instead.
+        QString text;
+        QStringList items;
+        bool isList = false;
+    };
+
+    // Reads a settings file of the text (INI) format; false when it exists and cannot be read.  A
+    // missing file reads as empty.
+    bool read(const QString& path);
+    // The value of "Group/Key" (keys of the file's general part have no group); null when absent.
+    const Value* value(const QString& key) const;
+
+    // Takes out of the file every value that the toolkit would rebuild from stored bytes, but for
+    // a well-formed date, and gives their keys.  The file is replaced whole, or left as it was
+    // (error says why).
+    QStringList removeStoredObjects(QString* error = nullptr);
+
+    // The day held by a stored date ("@Variant(…)" of a date, or "yyyy-MM-dd"); nullopt for any
+    // other text.  An invalid QDate for a stored null date.
+    static std::optional<QDate> storedDate(const QString& text);
+    // True for a text the toolkit would rebuild from stored bytes.
+    static bool isStoredObject(const QString& text);
+
+private:
+    struct Line
+    {
+        QString key;
+        int start = 0;
+        int end = 0;
+        bool storedObject = false;
+    };
+
+    QString m_path;
+    QByteArray m_bytes;
+    QHash<QString, Value> m_values;
+    QList<Line> m_lines;
+};
