@@ -320,19 +320,6 @@ bool MLineGraphChart::willValuesFitTicks() const
     return true;
 }
 
-bool MLineGraphChart::willValuesLieOnTicks() const
-{
-    for (const MLineGraphSeries* s : series()) {
-        if (!s->values || s->values->size() < 2 || !isChartable(*s->values))
-            return false;
-    }
-    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
-    for (const MLineGraphSeries* s : series()) {
-        if (!::valuesOnTicks(scratch.get(), s->values))
-            return false;
-    }
-    return true;
-}
 
 MScatterPlot::MScatterPlot(const MDataSet* x, const MDataSet* y, const QColor& colour)
     : MTwoAxisChart(x, "Scatter Plot")

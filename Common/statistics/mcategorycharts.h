@@ -57,7 +57,6 @@ public:
     double suggestedHeight() const;
     bool willBeCrowded() const;
     bool willValuesFitTicks() const;
-    bool willValuesLieOnTicks() const;
 
     bool showGrid = true;
     bool showDots = true;
