@@ -59,7 +59,10 @@ bool MBoxWhiskersPlot::build()
     box->addPoint(x(q3), boxTop);
     box->addPoint(x(q3), boxBottom);
     line->addChild(box);
-    line->addChild(new MSimpleLineSegment(x(median), boxTop, x(median), boxBottom, "Median"));
+    auto* medianLine
+        = new MSimpleLineSegment(x(median), boxTop + medianReach, x(median), boxBottom - medianReach, "Median");
+    medianLine->style.setWidth(medianWidth);
+    line->addChild(medianLine);
     line->addChild(new MSimpleLineSegment(x(q1), mid, x(whiskerLow), mid, "Left Whisker"));
     line->addChild(new MSimpleLineSegment(x(q3), mid, x(whiskerHigh), mid, "Right Whisker"));
     line->addChild(new MPointElement(x(whiskerLow), mid, "Min Value"));

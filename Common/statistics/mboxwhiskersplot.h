@@ -1,6 +1,7 @@
 #pragma once
 // The five-number summary over a number line: a box from the first to the third quartile (halves
-// method) split at the median, whiskers to the most extreme values that are not outliers, and a dot
+// method) split at the median, which reaches out of the box and is drawn heavier so that a median
+// on a quartile still shows, whiskers to the most extreme values that are not outliers, and a dot
 // for each distinct outlier.  Needs four values.
 #include "Common/statistics/mchart.h"
 
@@ -14,6 +15,8 @@ public:
     qint32 markOutliers = 1;
     qint32 boxGap = 72; // above the number line's figure, labels included
     qint32 boxHeight = 360;
+    qint32 medianReach = 45; // beyond the box's top and bottom
+    qint32 medianWidth = 30;
 };
 
 // One dot per value stacked over its position on a number line.

@@ -8,6 +8,8 @@
 #include "foundation/text/mtextutil.h"
 #include "graphs/mgeometrygraph.h"
 #include "graphs/mrecenterablegeometrygraph.h"
+#include "notation/mlabel.h"
+#include "expression/mexpression.h"
 #include "values/mpoint.h"
 
 #include <algorithm>
@@ -119,6 +121,14 @@ bool MBarGraph::willValuesFitTicks() const
         return false;
     const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
     return ::valuesFitTicks(scratch.get(), values);
+}
+
+bool MBarGraph::willValuesLieOnTicks() const
+{
+    if (!values || values->size() < 2 || !isChartable(*values))
+        return false;
+    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
+    return ::valuesOnTicks(scratch.get(), values);
 }
 
 MLineGraphChart::MLineGraphChart(const MRealWorldData* data, const QColor& colour)
@@ -310,12 +320,33 @@ bool MLineGraphChart::willValuesFitTicks() const
     return true;
 }
 
+
 MScatterPlot::MScatterPlot(const MDataSet* x, const MDataSet* y, const QColor& colour)
     : MTwoAxisChart(x, "Scatter Plot")
     , yValues(y)
     , dotStyle(colour, 80, 0)
     , lineStyle(colour, 16, 0)
 {
+}
+
+void MScatterPlot::dataWindow(int& xLow, int& xHigh, int& yLow, int& yHigh) const
+{
+    xLow = xHigh = yLow = yHigh = 0;
+    if (!values || values->isEmpty() || !yValues || yValues->isEmpty())
+        return;
+    xLow = std::min(floorToInt(values->minimum()), 0);
+    xHigh = std::max(ceilToInt(values->maximum()), 0);
+    yLow = std::min(floorToInt(yValues->minimum()), 0);
+    yHigh = std::max(ceilToInt(yValues->maximum()), 0);
+}
+
+void MScatterPlot::useWindow(int xLow, int xHigh, int yLow, int yHigh)
+{
+    m_fixedWindow = true;
+    m_window[0] = xLow;
+    m_window[1] = xHigh;
+    m_window[2] = yLow;
+    m_window[3] = yHigh;
 }
 
 bool MScatterPlot::build()
@@ -327,8 +358,16 @@ bool MScatterPlot::build()
     const double height = heightInches * 1440;
     const double xmin = values->minimum(), xmax = values->maximum();
     const double ymin = yValues->minimum(), ymax = yValues->maximum();
-    const int xLow = std::min(floorToInt(xmin), 0), xHigh = std::max(ceilToInt(xmax), 0);
-    const int yLow = std::min(floorToInt(ymin), 0), yHigh = std::max(ceilToInt(ymax), 0);
+    int xLow, xHigh, yLow, yHigh;
+    dataWindow(xLow, xHigh, yLow, yHigh);
+    if (m_fixedWindow && !fitXToData && !fitYToData) {
+        if (xLow < m_window[0] || xHigh > m_window[1] || yLow < m_window[2] || yHigh > m_window[3])
+            return false;
+        xLow = m_window[0];
+        xHigh = m_window[1];
+        yLow = m_window[2];
+        yHigh = m_window[3];
+    }
     if (!fitXToData && !fitYToData) {
         setGraph(new MGeometryGraph(xLow, xHigh, yLow, yHigh, height, width, false, showGrid, equalScale,
             true, "Scatter Plot", 1, 1, wholeNumberTicks));
@@ -357,7 +396,32 @@ bool MScatterPlot::build()
     }
     graph->addChild(dots.release());
     takeChildren(*graph);
+    labelOriginWhereNeeded();
     addAxisLabels();
     finish();
     return true;
+}
+
+void MScatterPlot::labelOriginWhereNeeded()
+{
+    // The graph skips 0 at the corner; an axis that prints a single number then gives no scale, so
+    // the corner's 0 is printed (one label serves both axes).
+    const std::string g = graph->name().toQString().toStdString();
+    int xs = 0, ys = 0;
+    for (int i = 0; i < childCount(); ++i) {
+        const std::string n = childAt(i)->name().toQString().toStdString();
+        if (n.size() < 6 || n.compare(n.size() - 6, 6, " Label") != 0)
+            continue;
+        xs += n.rfind(g + " x = ", 0) == 0 ? 1 : 0;
+        ys += n.rfind(g + " y = ", 0) == 0 ? 1 : 0;
+    }
+    int xLow, xHigh, yLow, yHigh;
+    graph->getWindow(xLow, xHigh, yLow, yHigh);
+    if ((xs >= 2 && ys >= 2) || xLow != 0 || yLow != 0)
+        return;
+    MLabel zero = MGeometryGraph::tickLabel(MExpression(1), 0, MGeometryGraph::PlainNumbers, nullptr);
+    zero.setName(CString(g.c_str()) + " Origin Label");
+    zero.setAnchor(MPoint(-7, -7));
+    zero.setAlignment(AlignTop | AlignRight);
+    addChild(zero.clone().release());
 }

@@ -20,6 +20,8 @@ public:
     double suggestedHeight() const;
     bool willBeCrowded() const;
     bool willValuesFitTicks() const;
+    // Every value on a grid line, for a reader who needs the values exactly.
+    bool willValuesLieOnTicks() const;
 
     bool showGrid = true;
     bool equalScale = false;
@@ -77,6 +79,10 @@ public:
     MScatterPlot(const MDataSet* x, const MDataSet* y, const QColor& colour);
 
     bool build();
+    // The whole-number window the points give (0 always inside): low x, high x, low y, high y.
+    void dataWindow(int& xLow, int& xHigh, int& yLow, int& yHigh) const;
+    // Plots of other points drawn on one window share their axes; a point outside it fails the build.
+    void useWindow(int xLow, int xHigh, int yLow, int yHigh);
 
     const MDataSet* yValues;
     MElementStyle dotStyle;
@@ -87,4 +93,10 @@ public:
     bool connectDots = false;
     bool fitXToData = false;
     bool fitYToData = false;
+
+private:
+    void labelOriginWhereNeeded();
+
+    bool m_fixedWindow = false;
+    int m_window[4] = {0, 0, 0, 0};
 };

@@ -200,6 +200,11 @@ bool MTwoAxisChart::valuesFitTicks() const
     return ::valuesFitTicks(graph, values);
 }
 
+bool MTwoAxisChart::valuesOnTicks() const
+{
+    return ::valuesOnTicks(graph, values);
+}
+
 MShape* MTwoAxisChart::plotModel(const MRegression& model, int colour)
 {
     if (!graph || !model.fitted())
@@ -231,6 +236,11 @@ bool isChartable(const MDataSet& values)
 {
     return std::all_of(
         values.begin(), values.end(), [](double v) { return std::isfinite(v) && std::fabs(v) <= 1e9; });
+}
+
+bool valuesOnTicks(const MGeometryGraph* graph, const MDataSet* values)
+{
+    return graph && values && std::all_of(values->begin(), values->end(), [graph](double v) { return graph->isOnYTick(v); });
 }
 
 bool valuesFitTicks(const MGeometryGraph* graph, const MDataSet* values)

@@ -82,6 +82,8 @@ public:
     // Category labels, the graph's elements moved into the chart, then the axis labels and title.
     void labelAxes(int first, int count, const QStringList* labels);
     bool valuesFitTicks() const;
+    // Every value on a grid line of the value axis, where a reader takes it exactly.
+    bool valuesOnTicks() const;
     // The model's curve drawn through the chart's transform; null without a graph or a curve.
     MShape* plotModel(const MRegression& model, int colour);
 
@@ -99,6 +101,8 @@ bool isChartable(const MDataSet& values);
 
 // Every value on a tick of the value axis, or whole values on a tick spacing of at most 2.
 bool valuesFitTicks(const MGeometryGraph* graph, const MDataSet* values);
+// Every value on a tick (and grid line) of the value axis.
+bool valuesOnTicks(const MGeometryGraph* graph, const MDataSet* values);
 
 // Labels anywhere in the tree: moved into `into`, or deleted when it is null; and counted.
 void extractLabels(MShape& shape, MShape* into);

@@ -61,6 +61,8 @@ inline std::string figureTexts(const MShape& shape)
     return out;
 }
 
+inline std::string printedList(const MMathList& list);
+
 // What a figure draws, leaf by leaf: texts at their anchors, dots, polygons, segments and polylines
 // (names and hidden records left out: a student sees none).
 inline std::string drawing(const MShape& shape)
@@ -72,7 +74,8 @@ inline std::string drawing(const MShape& shape)
         if (const auto* inner = dynamic_cast<const MShape*>(e)) {
             out += drawing(*inner);
         } else if (const auto* label = dynamic_cast<const MLabel*>(e)) {
-            out += "T " + at(label->anchor()) + flat(label->content()) + "\n";
+            // A label that holds figures (a cell of a laid-out table) prints them too.
+            out += "T " + at(label->anchor()) + printedList(label->content()) + "\n";
         } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
             out += "D " + at(dot->position()) + "\n";
         } else if (const auto* polygon = dynamic_cast<const MSimplePolygon*>(e)) {

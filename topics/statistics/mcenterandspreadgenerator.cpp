@@ -100,7 +100,8 @@ bool fitFor(int presentation, MRealWorldData& data)
     case S::BarGraph: {
         MBarGraph trial(&data, Qt::blue);
         sizeAxisChart(trial);
-        return !trial.willBeCrowded() && trial.willValuesFitTicks();
+        // The key needs every value exactly: each lies on a grid line.
+        return !trial.willBeCrowded() && trial.willValuesLieOnTicks();
     }
     case S::LineGraph: {
         MLineGraphChart trial(&data, Qt::blue);
@@ -291,7 +292,7 @@ MShape* MCenterAndSpreadGeneratorQMR::buildProblem(int presentation, const MReal
     case BarGraph: {
         MBarGraph graph(&data, Qt::blue);
         sizeAxisChart(graph);
-        return graph.build() && graph.valuesFitTicks() ? new MShape(graph) : nullptr;
+        return graph.build() && graph.valuesOnTicks() ? new MShape(graph) : nullptr;
     }
     case LineGraph: {
         MLineGraphChart graph(&data, Qt::blue);

@@ -50,11 +50,16 @@ void joinLines(const QList<MMathList>& lines, MMathList& out)
         out.appendLine(line);
 }
 
-std::unique_ptr<MScatterPlot> plotOf(const MScatterPlotData& data, double inches)
+std::unique_ptr<MScatterPlot> plotOf(const MScatterPlotData& data, double inches, const MScatterPlotData* axes = nullptr)
 {
     auto plot = std::make_unique<MScatterPlot>(&data.xValues, &data.yValues, QColor(Qt::blue));
     plot->widthInches = inches;
     plot->heightInches = inches;
+    if (axes) {
+        int window[4];
+        MScatterPlot(&axes->xValues, &axes->yValues, QColor(Qt::blue)).dataWindow(window[0], window[1], window[2], window[3]);
+        plot->useWindow(window[0], window[1], window[2], window[3]);
+    }
     if (!plot->build())
         return nullptr;
     return plot;
@@ -173,6 +178,21 @@ QList<std::pair<double, double>> mistakenLines(const MScatterPlotData& data)
     return lines;
 }
 
+// Other points drawn for a wrong plot, shrunk toward the origin where they pass the key's axes, so
+// that the plot shares those axes (a shrink keeps the correlation and the kind of trend).
+void shrinkInto(MScatterPlotData& other, const MScatterPlotData& key)
+{
+    int window[4];
+    MScatterPlot(&key.xValues, &key.yValues, QColor(Qt::blue)).dataWindow(window[0], window[1], window[2], window[3]);
+    auto shrink = [](MDataSet& values, int high) {
+        const double top = values.maximum();
+        if (top > high && top > 0)
+            values.scale(0.9999 * high / top);
+    };
+    shrink(other.xValues, window[1]);
+    shrink(other.yValues, window[3]);
+}
+
 } // namespace
 
 MScatterPlotsQMRGenerator::MScatterPlotsQMRGenerator()
@@ -278,7 +298,8 @@ bool MScatterPlotsQMRGenerator::answerText(const MScatterPlotData& data, MMathLi
     return true;
 }
 
-bool MScatterPlotsQMRGenerator::buildAnswer(const MScatterPlotData& data, MMathList& out) const
+bool MScatterPlotsQMRGenerator::buildAnswer(
+    const MScatterPlotData& data, MMathList& out, const MScatterPlotData* axes) const
 {
     MMathList text;
     if (!answerText(data, text))
@@ -287,7 +308,7 @@ bool MScatterPlotsQMRGenerator::buildAnswer(const MScatterPlotData& data, MMathL
         out = text;
         return true;
     }
-    std::unique_ptr<MScatterPlot> plot = plotOf(data, 1.3);
+    std::unique_ptr<MScatterPlot> plot = plotOf(data, 1.3, axes);
     if (!plot)
         return false;
     text.setFontSize(180);
@@ -419,9 +440,11 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
                         continue;
                     if (m_bSortData)
                         other.sortByX();
+                    if (m_bConstruct)
+                        shrinkInto(other, data);
                 }
                 MMathList choice;
-                if (buildAnswer(other, choice) && q->setChoice(index, choice, false))
+                if (buildAnswer(other, choice, &data) && q->setChoice(index, choice, false))
                     ++index;
             }
         }

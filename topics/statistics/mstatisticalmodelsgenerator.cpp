@@ -67,6 +67,39 @@ double nearMiss(double v, double step)
     return randomJitteredNearbyValue(v, 5 * step, step, 0.25, 0, kNoLimit, 0, 4);
 }
 
+// The same within [low, high]; where that room holds too few near misses (ranks of 1 to 16), any other
+// multiple of step in it.
+double nearMissWithin(double v, double step, double low, double high)
+{
+    const double near = randomJitteredNearbyValue(v, 5 * step, step, 0.25, low - step, high + step, low - step, 4);
+    if (std::isfinite(near) && near >= low && near <= high)
+        return near;
+    const int first = ceilToInt(low / step), last = floorToInt(high / step);
+    if (last - first < 1)
+        return near;
+    for (int draws = 0; draws < kPoolDraws; ++draws) {
+        const double c = randomInt(first, last) * step;
+        if (!sameValue(c, v))
+            return c;
+    }
+    return near;
+}
+
+// Where a wrong x may lie: among the context's own answers and no further from the printed data than
+// the data's width (a year of 2473 beside data of 1960 to 2010 is ruled out at a glance).
+void wrongXLimits(const MRealWorldScatterPlotData& data, const MDataSet& key, double& low, double& high)
+{
+    const double lo = data.xValues.minimum(), hi = data.xValues.maximum();
+    const double width = hi - lo;
+    low = std::max(data.solutionDomain.low, lo - width);
+    high = std::min(data.solutionDomain.high, hi + width);
+    for (double v : key) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    low = std::max(low, 0.0);
+}
+
 // The texts of a list as they print, wrapped lines joined.
 QString printedText(const MMathList& list)
 {
@@ -344,13 +377,15 @@ bool MApplyingStatModelsQMRGenerator::buildWrongAnswerPools(
         return false;
 
     pools.xLists = {key.xValues};
+    double low = 0, high = kNoLimit;
+    wrongXLimits(data, key.xValues, low, high);
     for (int draws = 0; draws < kPoolDraws && pools.xLists.size() < m; ++draws) {
         MDataSet candidate = key.xValues;
         const int count = candidate.size();
         if (count >= 1 && (count == 1 || percentChance(50)))
-            candidate[0] = nearMiss(candidate.at(0), data.solutionStep);
+            candidate[0] = nearMissWithin(candidate.at(0), data.solutionStep, low, high);
         if (count >= 2 && percentChance(50))
-            candidate[1] = nearMiss(candidate.at(1), data.solutionStep);
+            candidate[1] = nearMissWithin(candidate.at(1), data.solutionStep, low, high);
         if (count == 2 && percentChance(50))
             candidate.removeAt(randomInt(0, 1));
         if (std::any_of(candidate.begin(), candidate.end(), [](double v) { return !std::isfinite(v); }))

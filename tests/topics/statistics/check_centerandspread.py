@@ -19,7 +19,8 @@ positions of dots, bar tops and line points against the printed numbers of the a
 leaves through the plot's key, the rows of the table.  For "vis" lines (0 dot plot, 1 stem-and-leaf
 plot, 2 box-and-whisker plot to draw) every choice's chart is read back: the key must show the
 printed data (stems and leaves to the nearest leaf unit; the box plot's five numbers and outliers by
-the 1.5 IQR rule), no wrong choice may show what the key shows.
+the 1.5 IQR rule), no wrong choice may show what the key shows, and every box plot's median must
+show (one on an edge of the box reaches out of it or is drawn heavier).
 Prints WRONG lines and a summary "checked N wrong M".
 """
 import base64
@@ -293,29 +294,40 @@ def read_frequency_table(items):
 
 def read_box_plot(items):
     """The five numbers and the outliers as positions read on the number line, with the value of
-    one twip there."""
+    one twip there, and whether the median shows: a median on an edge of the box is seen only
+    where it reaches out of the box or is drawn heavier than the box."""
     axis = axis_of(items, "x", "y")
-    boxes = [p["p"] for p in items if rectangle(p) is not None and len(rectangle(p)[1]) == 2]
+    boxes = [p for p in items if rectangle(p) is not None and len(rectangle(p)[1]) == 2]
     if axis is None or len(boxes) != 1:
         return None
     f, twip = axis
-    box = boxes[0]
+    box = boxes[0]["p"]
     bottom, top = min(y for _, y in box), max(y for _, y in box)
+    left, right = min(x for x, _ in box), max(x for x, _ in box)
     mid = (bottom + top) / 2
     sides = sorted(f(x) for x, _ in box)
     q1, q3 = sides[0], sides[-1]
-    medians = [s["p"] for s in items if s["k"] == "L" and abs(s["p"][0][0] - s["p"][1][0]) < 1e-6
-               and abs(min(s["p"][0][1], s["p"][1][1]) - bottom) < 1e-6
-               and abs(max(s["p"][0][1], s["p"][1][1]) - top) < 1e-6]
+    # A vertical segment across the whole box, from edge to edge or past them.
+    medians = [s for s in items if s["k"] == "L" and abs(s["p"][0][0] - s["p"][1][0]) < 1e-6
+               and left - 1 <= s["p"][0][0] <= right + 1
+               and min(s["p"][0][1], s["p"][1][1]) <= bottom + 1e-6
+               and max(s["p"][0][1], s["p"][1][1]) >= top - 1e-6]
     whiskers = [s["p"] for s in items if s["k"] == "L" and abs(s["p"][0][1] - mid) < 1e-6
                 and abs(s["p"][1][1] - mid) < 1e-6]
     if len(medians) != 1 or len(whiskers) != 2:
         return None
+    median = medians[0]
+    mx = median["p"][0][0]
+    reach = max(bottom - min(median["p"][0][1], median["p"][1][1]),
+                max(median["p"][0][1], median["p"][1][1]) - top)
+    heavier = median.get("w", 0) >= 2 * max(1, boxes[0].get("w", 0))
+    on_edge = abs(mx - left) < 1 or abs(mx - right) < 1
+    shows = not on_edge or reach >= 20 or heavier
     ends = sorted(f(x) for w in whiskers for x, _ in w)
     low, high = ends[0], ends[-1]
     dots = sorted(f(d["x"]) for d in items if d["k"] == "D" and abs(d["y"] - mid) < 1e-6)
     outliers = [v for v in dots if v < low - 1e-6 or v > high + 1e-6]
-    return [low, q1, f(medians[0][0][0]), q3, high, tuple(outliers)], twip
+    return [low, q1, f(mx), q3, high, tuple(outliers)], twip, shows
 
 
 def same_summary(a, b, slack):
@@ -379,6 +391,10 @@ def check_vis(line, fields):
         else:
             shown.append(read_box_plot(items))
     report(all(s is not None for s in shown), line, "a chart cannot be read back")
+    if kind == 2:
+        for i, s in enumerate(shown):
+            if s is not None:
+                report(s[2], line, "choice %d draws its median on an edge of the box where it does not show" % i)
     key = shown[correct]
     if key is None:
         return
@@ -391,7 +407,7 @@ def check_vis(line, fields):
                "the key's stems and leaves show %s" % ";".join(text(v) for v in sorted(values)))
         same = lambda s: s[1] == unit and same_multiset(s[0], values)
     else:
-        summary, twip = key
+        summary, twip, _ = key
         want = five_numbers(printed)
         report(same_summary(summary, want, 2 * twip), line,
                "the key's box plot shows %r, the data give %r" % (summary, [str(v) for v in want[:5]]))

@@ -7,6 +7,7 @@
 #include "oraclesupport.h"
 #include "testsupport.h"
 
+#include "Common/statistics/mboxwhiskersplot.h"
 #include "Common/statistics/mchart.h"
 #include "figures/mpointelement.h"
 #include "figures/msimplelinesegment.h"
@@ -72,7 +73,8 @@ QJsonArray pointsOf(const std::vector<MPoint>& points)
 }
 
 // What the figure draws, leaf by leaf in twips (y up): texts at their anchors with their alignment,
-// dots, polygons, segments and polylines.  Names are left out: a student sees none.
+// dots, polygons and segments with their line widths, polylines.  Names are left out: a student sees
+// none.
 void collectDrawing(const MShape& shape, QJsonArray& out)
 {
     for (int i = 0; i < shape.childCount(); ++i) {
@@ -86,9 +88,10 @@ void collectDrawing(const MShape& shape, QJsonArray& out)
         } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
             out.append(QJsonObject {{"k", "D"}, {"x", dot->position().x}, {"y", dot->position().y}});
         } else if (const auto* polygon = dynamic_cast<const MSimplePolygon*>(e)) {
-            out.append(QJsonObject {{"k", "P"}, {"p", pointsOf(polygon->points())}});
+            out.append(QJsonObject {{"k", "P"}, {"p", pointsOf(polygon->points())}, {"w", polygon->style.width()}});
         } else if (const auto* segment = dynamic_cast<const MSimpleLineSegment*>(e)) {
-            out.append(QJsonObject {{"k", "L"}, {"p", pointsOf({segment->startPoint(), segment->endPoint()})}});
+            out.append(QJsonObject {{"k", "L"}, {"p", pointsOf({segment->startPoint(), segment->endPoint()})},
+                {"w", segment->style.width()}});
         } else if (const auto* polyline = dynamic_cast<const MSimplePolyLine*>(e)) {
             out.append(QJsonObject {{"k", "C"}, {"p", pointsOf(polyline->points())}});
         }
@@ -255,6 +258,41 @@ TEST(StatisticsOracle, VisualizingDataKeysDrawThePrintedData)
     EXPECT_TRUE(testsupport::judgedRight(oracle.judgeWith(
         (testsupport::sourceDir() + "/tests/topics/statistics/check_centerandspread.py").toStdString())));
     EXPECT_GT(cases, 0);
+}
+
+// A median on a quartile lies on an edge of the box: drawn like the box's own edge it reads as
+// missing, and the checker must say so; reaching out of the box and drawn heavier, it shows.
+TEST(StatisticsOracle, BoxPlotMediansShowOnAnEdgeOfTheBox)
+{
+    if (!testsupport::sympyAvailable())
+        GTEST_SKIP() << "python3 is not available";
+    // Q1 = 2 and the median 2: the median on the box's left edge.
+    MDataSet values;
+    for (double v : {2.0, 2.0, 2.0, 2.0, 2.0, 5.0, 7.0, 9.0})
+        values << v;
+    struct Case
+    {
+        int reach, width;
+        bool shows;
+    };
+    const Case cases[] = {{0, MElementStyle::kDefaultWidth, false}, {MBoxWhiskersPlot(&values).medianReach,
+                                                                         MBoxWhiskersPlot(&values).medianWidth, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reach);
+        MBoxWhiskersPlot plot(&values);
+        plot.medianReach = c.reach;
+        plot.medianWidth = c.width;
+        ASSERT_TRUE(plot.build());
+        MMathList drawn;
+        drawn.appendShape(new MShape(plot));
+        testsupport::OracleRun oracle;
+        ASSERT_TRUE(oracle.isValid());
+        oracle.cases() << "vis|2|2;2;2;2;2;5;7;9|0|" << drawing(drawn) << '\n';
+        const testsupport::OracleVerdict verdict = oracle.judgeWith(
+            (testsupport::sourceDir() + "/tests/topics/statistics/check_centerandspread.py").toStdString());
+        EXPECT_EQ(verdict.wrongLines.find("median on an edge of the box") == std::string::npos, c.shows)
+            << verdict.wrongLines;
+    }
 }
 
 } // namespace test_statistics_oracle

@@ -7,8 +7,12 @@
 
 #include "Common/statistics/mrealworldscatterplotdata.h"
 #include "Common/statistics/mdataset.h"
+#include "figures/mlinesegment.h"
+#include "figures/mpointelement.h"
 #include "figures/msimplelinesegment.h"
 #include "figures/msimplepolygon.h"
+#include "notation/mlabel.h"
+#include "notation/mverticallist.h"
 #include "foundation/numbers/mrandom.h"
 #include "topics/statistics/mcenterandspreadgenerator.h"
 #include "topics/statistics/mscatterplotsgenerator.h"
@@ -59,6 +63,147 @@ int hiddenMedians(const MShape& shape)
     return found;
 }
 
+// The drawn leaves of one figure in its own frame: axis lines, grid lines, bars, points and labels.
+// A label that holds a figure (a cell of a laid-out table) holds a frame of its own.
+struct Frame
+{
+    struct Line
+    {
+        MPoint a, b;
+    };
+    struct Text
+    {
+        MPoint at;
+        std::string text;
+    };
+    std::vector<Line> axes, gridLines;
+    std::vector<double> barTops, pointHeights;
+    std::vector<Text> texts;
+    std::vector<const MShape*> inner;
+};
+
+bool endsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void collectFrame(const MShape& shape, Frame& frame, const std::string& within = std::string())
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* e = shape.childAt(i);
+        const std::string name = setaudit::text(e->name());
+        const bool axisName = endsWith(name, "X-Axis") || endsWith(name, "Y-Axis") || name == "Axis";
+        if (const auto* axis = dynamic_cast<const MLineSegment*>(e); axis && axisName) {
+            frame.axes.push_back({axis->startPoint(), axis->endPoint()});
+            continue;
+        }
+        if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+            bool holds = false;
+            for (int k = 0; k < label->content().count(); ++k)
+                if (const MShape* s = label->content().itemAt(k)->shape()) {
+                    frame.inner.push_back(s);
+                    holds = true;
+                }
+            const std::string t = setaudit::flat(label->content());
+            if (!holds && t.find_first_not_of(' ') != std::string::npos)
+                frame.texts.push_back({label->anchor(), t});
+        } else if (const auto* inner = dynamic_cast<const MShape*>(e)) {
+            collectFrame(*inner, frame, name);
+        } else if (const auto* segment = dynamic_cast<const MSimpleLineSegment*>(e)) {
+            if (axisName)
+                frame.axes.push_back({segment->startPoint(), segment->endPoint()});
+            else if (name.find(" y = ") != std::string::npos && std::fabs(segment->startPoint().y - segment->endPoint().y) < 1)
+                frame.gridLines.push_back({segment->startPoint(), segment->endPoint()});
+        } else if (const auto* bar = dynamic_cast<const MSimplePolygon*>(e)) {
+            if (within == "Bars" && bar->points().size() == 4)
+                frame.barTops.push_back(bar->points()[1].y); // foot, top, top, foot
+        } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
+            if (within.find("Line Plot") == 0)
+                frame.pointHeights.push_back(dot->position().y);
+        }
+    }
+}
+
+// The texts printed along each axis of a frame, in order along it.
+std::vector<std::vector<std::string>> axisValues(const Frame& frame)
+{
+    std::vector<std::vector<std::string>> out;
+    for (const Frame::Line& axis : frame.axes) {
+        const bool horizontal = std::fabs(axis.a.y - axis.b.y) < 1;
+        std::vector<std::pair<double, std::string>> along;
+        for (const Frame::Text& t : frame.texts) {
+            const double across = horizontal ? axis.a.y - t.at.y : axis.a.x - t.at.x;
+            const double at = horizontal ? t.at.x : t.at.y;
+            const double from = std::min(horizontal ? axis.a.x : axis.a.y, horizontal ? axis.b.x : axis.b.y);
+            const double to = std::max(horizontal ? axis.a.x : axis.a.y, horizontal ? axis.b.x : axis.b.y);
+            if (across >= -10 && across <= 120 && at >= from - 100 && at <= to + 100)
+                along.emplace_back(at, t.text);
+        }
+        std::sort(along.begin(), along.end());
+        std::vector<std::string> texts;
+        for (const auto& a : along)
+            texts.push_back(a.second);
+        out.push_back(texts);
+    }
+    return out;
+}
+
+struct FigureFaults
+{
+    int axesWithOneValue = 0;
+    int barsBetweenGridLines = 0;
+    int pointsBetweenGridLines = 0;
+};
+
+void judgeFigure(const MShape& shape, FigureFaults& faults)
+{
+    Frame frame;
+    collectFrame(shape, frame);
+    for (const auto& values : axisValues(frame))
+        faults.axesWithOneValue += values.size() < 2 ? 1 : 0;
+    // A value the key needs is read on a grid line or on the axis.
+    auto onGrid = [&frame](double y) {
+        for (const Frame::Line& g : frame.gridLines)
+            if (std::fabs(g.a.y - y) < 2)
+                return true;
+        for (const Frame::Line& a : frame.axes)
+            if (std::fabs(a.a.y - a.b.y) < 1 && std::fabs(a.a.y - y) < 2)
+                return true;
+        return false;
+    };
+    for (double top : frame.barTops)
+        faults.barsBetweenGridLines += onGrid(top) ? 0 : 1;
+    for (double y : frame.pointHeights)
+        faults.pointsBetweenGridLines += onGrid(y) ? 0 : 1;
+    for (const MShape* inner : frame.inner)
+        judgeFigure(*inner, faults);
+}
+
+void judgeList(const MMathList& list, FigureFaults& faults)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        const MMathObject* item = list.itemAt(i);
+        if (const MShape* s = item->shape())
+            judgeFigure(*s, faults);
+        else if (const MVerticalList* rows = item->verticalList())
+            for (int r = 0; r < rows->lineCount(); ++r)
+                judgeList(*rows->lineAt(r), faults);
+    }
+}
+
+// The values along the axes of a choice's two-axis chart, or nothing when it has none.
+std::vector<std::vector<std::string>> chartAxes(const MMathList& list)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (const MShape* s = list.itemAt(i)->shape()) {
+            Frame frame;
+            collectFrame(*s, frame);
+            if (frame.axes.size() == 2)
+                return axisValues(frame);
+        }
+    return {};
+}
+
 int hiddenMedians(const MMathList& list)
 {
     int found = 0;
@@ -85,6 +230,27 @@ void auditTexts(const MGenerator& set, setaudit::Counts& counts)
             hidden += hiddenMedians(q->choiceRef(c));
         if (hidden > 0)
             counts.add("a median hidden on an edge of its box", setaudit::text(set.description()));
+        FigureFaults faults;
+        judgeList(q->problemRef(), faults);
+        if (q->workShape())
+            judgeFigure(*q->workShape(), faults);
+        for (int c = 0; c < q->choicesShown(); ++c)
+            judgeList(q->choiceRef(c), faults);
+        if (faults.axesWithOneValue > 0)
+            counts.add("an axis that prints fewer than two values", setaudit::text(set.description()));
+        if (faults.barsBetweenGridLines > 0)
+            counts.add("a bar whose value lies between grid lines", setaudit::text(set.description()));
+        if (faults.pointsBetweenGridLines > 0)
+            counts.add("a line-graph point between grid lines", setaudit::text(set.description()));
+        // Choices drawn as charts share the key's axes: a plot on other axes is told apart by them.
+        if (q->answerFormat() == MQuestion::MultipleChoice) {
+            const auto key = chartAxes(q->choiceRef(q->correctIndex()));
+            for (int c = 0; c < q->choicesShown() && !key.empty(); ++c)
+                if (c != q->correctIndex() && chartAxes(q->choiceRef(c)) != key) {
+                    counts.add("a chart choice on other axes than the key's", setaudit::text(set.description()));
+                    break;
+                }
+        }
     }
 }
 
@@ -110,11 +276,9 @@ TEST_P(StatisticsAuditOfClass, WholeSetsReadAsAStudentExpects)
         setaudit::auditSet(*set, c);
         auditTexts(*set, c);
     }
-    // Still open: model questions whose problem and questions print alike while their keys differ,
-    // and box plots whose median lies on an edge of the box.
-    if (std::string(record->name()) == "MApplyingStatModelsQMRGenerator")
-        c.count.erase("printed twice");
-    c.count.erase("a median hidden on an edge of its box");
+    // Still open: line graphs whose points lie between grid lines (few time series put every point
+    // on one, so the line graph cannot simply refuse them).
+    c.count.erase("a line-graph point between grid lines");
     EXPECT_TRUE(c.count.empty()) << c.report();
 }
 
@@ -262,6 +426,81 @@ TEST(StatisticsAudit, DuplicateKeysAreThoseOfTheirQuestions)
         EXPECT_EQ(key[5], 0);
         EXPECT_EQ(key[6], 0);
     }
+}
+
+// The x values of a model question: the one it asks about and its x choices lie in the printed data's
+// range or not much beyond it (a year of 2473 for data of 1960 to 2010 is ruled out at a glance).
+TEST(StatisticsAudit, ModelXValuesLieNearThePrintedData)
+{
+    setaudit::FiveChoices five;
+    setaudit::Counts counts;
+    int judged = 0;
+    for (int kind : {MStatisticalModelsSettings::Extrapolate, MStatisticalModelsSettings::XGivenY}) {
+        MApplyingStatModelsQMRGenerator set;
+        set.m_bExplainSlope = set.m_bExplainYIntercept = set.m_bInterpolate = set.m_bExtrapolate = 0;
+        set.m_bApproximateXGivenY = 0;
+        (kind == MStatisticalModelsSettings::Extrapolate ? set.m_bExtrapolate : set.m_bApproximateXGivenY) = 1;
+        set.m_bProvideData = 1;
+        set.m_bProvideScatterPlot = 0;
+        set.setAnswerFormat(MQuestion::MultipleChoice);
+        seedRandom(61u + unsigned(kind));
+        seedStatisticsEngine(61u + unsigned(kind));
+        setaudit::fill(set, 150, 300);
+        for (int i = 0; i < set.questionCount(); ++i) {
+            const auto* q = dynamic_cast<const MExpQuestion*>(set.questionAt(i));
+            ASSERT_TRUE(q && q->workShape());
+            Frame frame;
+            collectFrame(*q->workShape(), frame);
+            ASSERT_EQ(frame.inner.size(), 1u);
+            // The table's first row: the six x values.
+            const std::vector<double> table = figureNumbers(*frame.inner.front());
+            ASSERT_EQ(table.size(), 12u) << setaudit::figureTexts(*frame.inner.front());
+            const auto [low, high] = std::minmax_element(table.begin(), table.begin() + 6);
+            // The reach of the dialog's extrapolations: a little more than one width of the data.
+            const double width = 1.5 * (*high - *low);
+            auto near = [&](double x) { return x >= *low - width && x <= *high + width; };
+            std::vector<double> xs;
+            std::string shown;
+            if (kind == MStatisticalModelsSettings::Extrapolate) {
+                for (const Frame::Text& t : frame.texts) {
+                    const size_t mark = t.text.find('?');
+                    if (mark == std::string::npos)
+                        continue;
+                    shown = t.text;
+                    // The number it asks about: the first one, a sample "of 1,000" aside.
+                    static const std::regex number(R"([\d,]*\.?\d+)");
+                    const std::string asked = t.text.substr(0, mark);
+                    for (auto it = std::sregex_iterator(asked.begin(), asked.end(), number);
+                         it != std::sregex_iterator(); ++it)
+                        if (it->str() != "1,000") {
+                            xs.push_back(std::stod(std::regex_replace(it->str(), std::regex(","), "")));
+                            break;
+                        }
+                }
+                if (xs.empty())
+                    counts.add("an extrapolation question without its x", setaudit::figureTexts(*q->workShape()));
+            } else {
+                for (int c = 0; c < q->choicesShown(); ++c) {
+                    std::string t = setaudit::printedChoice(*q, c);
+                    shown += t + " / ";
+                    static const std::regex number(R"(-?[\d,]*\.?\d+)");
+                    std::smatch m;
+                    if (std::regex_search(t, m, number))
+                        xs.push_back(std::stod(std::regex_replace(m.str(), std::regex(","), "")));
+                }
+            }
+            ++judged;
+            for (double x : xs)
+                if (!near(x)) {
+                    counts.add(kind == MStatisticalModelsSettings::Extrapolate ? "an asked x far from the data"
+                                                                               : "an x choice far from the data",
+                        std::to_string(*low) + " to " + std::to_string(*high) + ": " + shown);
+                    break;
+                }
+        }
+    }
+    EXPECT_GT(judged, 200);
+    EXPECT_TRUE(counts.count.empty()) << counts.report();
 }
 
 } // namespace test_statisticsaudit
