@@ -6,6 +6,7 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
+#include "foundation/painting/mlayoutreach.h"
 #include "foundation/painting/mscratchpainter.h"
 #include "framework/mdividorecord.h"
 #include "framework/mpagecontext.h"
@@ -731,7 +732,7 @@ MIntPoint MExpQuestion::paintQuestion(
     right = qMax(right, x0 + first.width());
 
     if (format == FreeResponse && m_graph) {
-        const MIntPoint size = m_graph->paintGraph(painter, MIntPoint(0, 0), true);
+        const MIntPoint size = layoutClamp(m_graph->paintGraph(painter, MIntPoint(0, 0), true));
         if (!measureOnly) {
             const MIntPoint at(x0 + 200, cur.y - first.depth() - kGraphGap);
             const MGraph* choiceGraph = answersRevealed() ? correctChoiceGraph() : nullptr;
@@ -750,7 +751,7 @@ MIntPoint MExpQuestion::paintQuestion(
 
     if (format == FreeResponse && m_numberLine) {
         MIntPoint probeLine(0, 0);
-        const MBoxSize box = m_numberLine->draw(painter, probeLine, 1);
+        const MBoxSize box = layoutClamp(m_numberLine->draw(painter, probeLine, 1));
         if (!measureOnly) {
             // The number line draws from its baseline; its top goes where the gap ends.
             MIntPoint at(x0 + 200, cur.y - first.depth() - 240 - box.ascent());
@@ -782,7 +783,7 @@ MIntPoint MExpQuestion::paintQuestion(
 
     if (m_workShape && (format == FreeResponse || (m_alwaysShowWorkShape && !m_mcShape))) {
         const std::unique_ptr<MShape> combined = combinedFigure(*m_workShape, m_answerShape.get());
-        const MIntPoint size = combined->size();
+        const MIntPoint size = layoutClamp(combined->size());
         if (!measureOnly) {
             const MIntPoint p(x0 + kFigureIndent, cur.y - first.depth() - kGraphGap);
             if (answersRevealed()) {
@@ -806,7 +807,7 @@ MIntPoint MExpQuestion::paintQuestion(
     }
 
     if (format == MultipleChoice && m_mcShape) {
-        const MIntPoint size = m_mcShape->size();
+        const MIntPoint size = layoutClamp(m_mcShape->size());
         if (!measureOnly) {
             const MIntPoint p(x0 + kFigureIndent, cur.y - first.depth() - kGraphGap);
             m_mcShape->paintAt(painter, &p, false);
