@@ -61,11 +61,18 @@ std::unique_ptr<MShape> combinedFigure(const MShape& work, const MShape* answer)
     return combined;
 }
 
+// Reading makes a plain figure, so a figure of a class of its own (a teacher's plane) is stored as
+// the figure it draws, as copying a question keeps it.
+void writeShapeRecord(CArchive& ar, const MShape& shape)
+{
+    const_cast<MShape&>(shape).MShape::Serialize(ar);
+}
+
 void writeOptionalShape(CArchive& ar, const MShape* shape)
 {
     ar << qint32(shape ? 1 : 0);
     if (shape)
-        const_cast<MShape*>(shape)->Serialize(ar);
+        writeShapeRecord(ar, *shape);
 }
 
 std::unique_ptr<MShape> readOptionalShape(CArchive& ar)
@@ -201,7 +208,7 @@ void MExpQuestion::Serialize(CArchive& ar)
         writeOptional(ar, m_answerGraph.get());
         ar << qint32(m_workShape ? 1 : 0);
         if (m_workShape) {
-            m_workShape->Serialize(ar);
+            writeShapeRecord(ar, *m_workShape);
             ar << m_alwaysShowWorkShape;
         }
         writeOptionalShape(ar, m_answerShape.get());
