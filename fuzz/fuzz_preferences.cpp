@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the teacher's settings file and loads the preferences from it, as the
 // program does at every start, then uses them the way the shell and the painters do.  What loads is
-// saved and loaded again: a second save must write the very file the first one wrote, or a value
-// changes each time the program starts.
+// saved and loaded again: a second save must store the very values the first one stored, or a value
+// changes each time the program starts.  Other groups of the file are the settings layer's own.
 //
 // Started with --write-seeds=<folder>, it writes the seeds of corpus/preferences: the file a fresh
 // start saves, one with every text and number at an edge, and a settings file of the old releases.
@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QSettings>
+#include <QVariant>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +26,20 @@
 
 namespace {
 
-QByteArray savedFile(const QByteArray& input)
+// What the preferences keep in their group, as the settings layer reads it back.
+QMap<QString, QVariant> storedPreferences()
 {
-    fuzzsettings::write(input);
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Defaults"));
+    QMap<QString, QVariant> values;
+    for (const QString& key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+// Loads the preferences from the settings file as it stands, uses them, and saves them.
+QMap<QString, QVariant> loadAndSave()
+{
     MPreferences loaded;
     loaded.load();
     (void)loaded.letters();
@@ -33,7 +47,7 @@ QByteArray savedFile(const QByteArray& input)
     (void)loaded.toolbarIconSize(2.0);
     loaded.applyToPainting();
     loaded.save();
-    return fuzzsettings::read();
+    return storedPreferences();
 }
 
 bool writeSeeds(const QString& folder)
@@ -83,10 +97,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char*>(data), int(size));
-    const QByteArray once = savedFile(input);
-    if (savedFile(once) != once) {
-        std::fprintf(stderr, "saving the loaded preferences again changed the file\n");
+    fuzzsettings::write(QByteArray(reinterpret_cast<const char*>(data), int(size)));
+    const QMap<QString, QVariant> once = loadAndSave();
+    if (loadAndSave() != once) {
+        std::fprintf(stderr, "saving the loaded preferences again changed them\n");
         std::abort();
     }
     MPreferences defaults;
