@@ -72,21 +72,30 @@ void fail(const char* why)
     std::abort();
 }
 
-// What goes into a file with the set it came from, and what the file gives back.
-void storeAndReload(const MQuestion& question)
+std::unique_ptr<MQuestion> reload(const QByteArray& bytes)
 {
-    const QByteArray bytes = storeObject(&question);
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     CArchive ar(&buffer, CArchive::Loading);
-    std::unique_ptr<MQuestion> back;
     try {
-        back.reset(ar.readObjectOf<MQuestion>());
+        std::unique_ptr<MQuestion> back(ar.readObjectOf<MQuestion>());
+        if (back)
+            return back;
     } catch (const MException&) {
-        fail("a generated question does not read back");
     }
-    if (!back || storeObject(back.get()) != bytes)
+    fail("a generated question does not read back");
+    return nullptr;
+}
+
+// What goes into a file with the set it came from, and what the file gives back: the same question,
+// or, for texts that were not whole characters, one made whole that reads back alike from then on.
+void storeAndReload(const MQuestion& question, bool whole)
+{
+    const QByteArray bytes = storeObject(&question);
+    std::unique_ptr<MQuestion> back = reload(bytes);
+    const QByteArray again = storeObject(back.get());
+    if ((whole && again != bytes) || storeObject(reload(again).get()) != again)
         fail("a generated question reads back as another");
     back->paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
 }
@@ -103,7 +112,7 @@ void readRecord(const QByteArray& bytes)
     std::unique_ptr<MQuestion> q(set.generateQuestion());
     if (q) {
         q->paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
-        storeAndReload(*q);
+        storeAndReload(*q, true);
     }
 }
 
@@ -139,7 +148,7 @@ void readText(const QByteArray& bytes)
     std::unique_ptr<MQuestion> q(set.generateQuestion());
     if (q) {
         q->paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
-        storeAndReload(*q);
+        storeAndReload(*q, typeable);
     }
 }
 
