@@ -7,6 +7,7 @@
 #include "document/mdocumentdefaults.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/painting/mfonts.h"
+#include "foundation/painting/mlayoutreach.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "foundation/program/melectronicoutput.h"
 #include "framework/mgenerator.h"
@@ -100,7 +101,7 @@ bool MDocumentPagination::tightBlock(const MGenerator& set, QPainter* painter, M
     if (!set.hasDirections() || set.questionCount() == 0 || directionsRunQuestionCount(set) != 1)
         return false;
     directions = drawDirections(set, painter, MIntPoint(), true, 2);
-    question = set.questionAt(0)->paintQuestion(painter, MIntPoint(), true, true, false);
+    question = layoutClamp(set.questionAt(0)->paintQuestion(painter, MIntPoint(), true, true, false));
     block.set(std::max(directions.width(), question.x), directions.height() + kDirectionsGap + question.y);
     return true;
 }
@@ -158,7 +159,8 @@ MIntPoint MDocumentPagination::layoutQuestions(MGenerator& set, QPainter* painte
         MBoxSize d = drawDirections(set, painter, MIntPoint(), true, 1);
         const int ascent = d.ascent();
         const int height = d.height() + kDirectionsGap;
-        const MIntPoint first = set.questionAt(0)->paintQuestion(painter, MIntPoint(), true, true, false);
+        const MIntPoint first
+            = layoutClamp(set.questionAt(0)->paintQuestion(painter, MIntPoint(), true, true, false));
         // Directions never stay alone at the foot of a page.
         MIntPoint probe(d.width(), height + first.y);
         if (!cursor.fitsOnPage(probe, MPageLayoutCursor::FullWidth))
@@ -173,7 +175,8 @@ MIntPoint MDocumentPagination::layoutQuestions(MGenerator& set, QPainter* painte
 
     for (int i = 0; i < set.questionCount(); ++i) {
         MQuestion* q = set.questionAt(i);
-        const MIntPoint measured = q->paintQuestion(painter, MIntPoint(), true, true, false);
+        // A question enters the page here: whatever it holds, its size stays within reach.
+        const MIntPoint measured = layoutClamp(q->paintQuestion(painter, MIntPoint(), true, true, false));
         MIntPoint size(measured), position;
         cursor.place(size, position, MPageLayoutCursor::AutomaticColumns);
         MPlacedBox& placed = q->placement();

@@ -86,7 +86,9 @@ double MPageLayoutCursor::pagesUsed() const
     // The document refuses margins that leave no printable height; a bare cursor may still hold one.
     if (ph <= 0)
         return double(m_page);
-    return double(m_page - 1) - double(m_rowBottom + m_margins.top) / ph;
+    // A row taller than the printable height was still placed on one page of its own.
+    const double lastPage = -(double(m_rowBottom) + m_margins.top) / ph;
+    return double(m_page - 1) + std::min(lastPage, 1.0);
 }
 
 bool MPageLayoutCursor::fitsOnPage(MIntPoint& size, int columnMode)

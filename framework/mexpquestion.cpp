@@ -6,6 +6,7 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
+#include "foundation/painting/mlayoutreach.h"
 #include "foundation/painting/mscratchpainter.h"
 #include "framework/mdividorecord.h"
 #include "framework/mpagecontext.h"
@@ -60,11 +61,18 @@ std::unique_ptr<MShape> combinedFigure(const MShape& work, const MShape* answer)
     return combined;
 }
 
+// Reading makes a plain figure, so a figure of a class of its own (a teacher's plane) is stored as
+// the figure it draws, as copying a question keeps it.
+void writeShapeRecord(CArchive& ar, const MShape& shape)
+{
+    const_cast<MShape&>(shape).MShape::Serialize(ar);
+}
+
 void writeOptionalShape(CArchive& ar, const MShape* shape)
 {
     ar << qint32(shape ? 1 : 0);
     if (shape)
-        const_cast<MShape*>(shape)->Serialize(ar);
+        writeShapeRecord(ar, *shape);
 }
 
 std::unique_ptr<MShape> readOptionalShape(CArchive& ar)
@@ -200,7 +208,7 @@ void MExpQuestion::Serialize(CArchive& ar)
         writeOptional(ar, m_answerGraph.get());
         ar << qint32(m_workShape ? 1 : 0);
         if (m_workShape) {
-            m_workShape->Serialize(ar);
+            writeShapeRecord(ar, *m_workShape);
             ar << m_alwaysShowWorkShape;
         }
         writeOptionalShape(ar, m_answerShape.get());
@@ -731,7 +739,7 @@ MIntPoint MExpQuestion::paintQuestion(
     right = qMax(right, x0 + first.width());
 
     if (format == FreeResponse && m_graph) {
-        const MIntPoint size = m_graph->paintGraph(painter, MIntPoint(0, 0), true);
+        const MIntPoint size = layoutClamp(m_graph->paintGraph(painter, MIntPoint(0, 0), true));
         if (!measureOnly) {
             const MIntPoint at(x0 + 200, cur.y - first.depth() - kGraphGap);
             const MGraph* choiceGraph = answersRevealed() ? correctChoiceGraph() : nullptr;
@@ -750,7 +758,7 @@ MIntPoint MExpQuestion::paintQuestion(
 
     if (format == FreeResponse && m_numberLine) {
         MIntPoint probeLine(0, 0);
-        const MBoxSize box = m_numberLine->draw(painter, probeLine, 1);
+        const MBoxSize box = layoutClamp(m_numberLine->draw(painter, probeLine, 1));
         if (!measureOnly) {
             // The number line draws from its baseline; its top goes where the gap ends.
             MIntPoint at(x0 + 200, cur.y - first.depth() - 240 - box.ascent());
@@ -782,7 +790,7 @@ MIntPoint MExpQuestion::paintQuestion(
 
     if (m_workShape && (format == FreeResponse || (m_alwaysShowWorkShape && !m_mcShape))) {
         const std::unique_ptr<MShape> combined = combinedFigure(*m_workShape, m_answerShape.get());
-        const MIntPoint size = combined->size();
+        const MIntPoint size = layoutClamp(combined->size());
         if (!measureOnly) {
             const MIntPoint p(x0 + kFigureIndent, cur.y - first.depth() - kGraphGap);
             if (answersRevealed()) {
@@ -806,7 +814,7 @@ MIntPoint MExpQuestion::paintQuestion(
     }
 
     if (format == MultipleChoice && m_mcShape) {
-        const MIntPoint size = m_mcShape->size();
+        const MIntPoint size = layoutClamp(m_mcShape->size());
         if (!measureOnly) {
             const MIntPoint p(x0 + kFigureIndent, cur.y - first.depth() - kGraphGap);
             m_mcShape->paintAt(painter, &p, false);

@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as a custom question's stored record (after a first byte "R") or else as
 // the bracket text a teacher types.  A record that loads is stored again, which must read back to the same
 // bytes, and generates its question with its teacher graphs; a text is checked for the part that
-// does not read, highlighted as the editor does, and read as a question and as a choice.
+// does not read, highlighted as the editor does, and read as a question and as a choice.  The set a
+// text makes is stored and read back with its typed texts unchanged, and every question generated is
+// stored and read back as a question that stores to the same bytes and paints.
 //
 // Started with --write-seeds=<folder>, it writes the seeds of corpus/custom_questions: records of a
 // plain question, one with every graph switched on, and texts with nested, escaped and broken
@@ -53,6 +55,51 @@ bool load(MCustomQuestionGenerator& set, QByteArray bytes)
     }
 }
 
+QByteArray storeObject(const CObject* object)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        CArchive ar(&buffer, CArchive::Storing);
+        ar.writeObject(object);
+    }
+    return buffer.data();
+}
+
+void fail(const char* why)
+{
+    std::fprintf(stderr, "%s\n", why);
+    std::abort();
+}
+
+std::unique_ptr<MQuestion> reload(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    CArchive ar(&buffer, CArchive::Loading);
+    try {
+        std::unique_ptr<MQuestion> back(ar.readObjectOf<MQuestion>());
+        if (back)
+            return back;
+    } catch (const MException&) {
+    }
+    fail("a generated question does not read back");
+    return nullptr;
+}
+
+// What goes into a file with the set it came from, and what the file gives back: the same question,
+// or, for texts that were not whole characters, one made whole that reads back alike from then on.
+void storeAndReload(const MQuestion& question, bool whole)
+{
+    const QByteArray bytes = storeObject(&question);
+    std::unique_ptr<MQuestion> back = reload(bytes);
+    const QByteArray again = storeObject(back.get());
+    if ((whole && again != bytes) || storeObject(reload(again).get()) != again)
+        fail("a generated question reads back as another");
+    back->paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
+}
+
 void readRecord(const QByteArray& bytes)
 {
     MCustomQuestionGenerator set;
@@ -61,10 +108,12 @@ void readRecord(const QByteArray& bytes)
     const QByteArray again = store(set);
     MCustomQuestionGenerator back;
     if (!load(back, again) || store(back) != again)
-        std::abort();
+        fail("a stored set reads back as another");
     std::unique_ptr<MQuestion> q(set.generateQuestion());
-    if (q)
+    if (q) {
         q->paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
+        storeAndReload(*q, true);
+    }
 }
 
 void readText(const QByteArray& bytes)
@@ -84,9 +133,23 @@ void readText(const QByteArray& bytes)
     set.choiceText[0] = CString("other");
     set.multipleChoice = 1;
     (void)set.firstUnreadText(nullptr);
+    // What a teacher types is whole characters and reads back as it was; other bytes are made
+    // whole by the first reading, and from then on read back alike.
+    const bool typeable = QString::fromUtf8(bytes).toUtf8() == bytes;
+    const QByteArray stored = store(set);
+    MCustomQuestionGenerator back;
+    if (!load(back, stored) || back.choiceText[0] != set.choiceText[0]
+        || (typeable && (store(back) != stored || back.questionText != text || back.answerText != text)))
+        fail("the set a text makes reads back as another");
+    const QByteArray again = store(back);
+    MCustomQuestionGenerator third;
+    if (!load(third, again) || store(third) != again)
+        fail("a stored set reads back as another");
     std::unique_ptr<MQuestion> q(set.generateQuestion());
-    if (q)
+    if (q) {
         q->paintQuestion(nullptr, MIntPoint(0, 0), true, true, false);
+        storeAndReload(*q, typeable);
+    }
 }
 
 bool writeSeeds(const QString& folder)

@@ -11,6 +11,7 @@
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "foundation/painting/mfonts.h"
+#include "foundation/painting/mlayoutreach.h"
 #include "foundation/painting/mscratchpainter.h"
 #include "foundation/text/mnumberdisplay.h"
 #include "notation/mbrackettext.h"
@@ -659,6 +660,7 @@ MBoxSize MMathObject::draw(QPainter* painter, MIntPoint& position, int measureOn
         p->setPen(pen);
     }
     const QFont font = styleFont();
+    const int startX = position.x;
     MBoxSize box;
     switch (m_kind) {
     case Expression:
@@ -684,7 +686,9 @@ MBoxSize MMathObject::draw(QPainter* painter, MIntPoint& position, int measureOn
         break;
     }
     p->restore();
-    return box;
+    // Every item of a line enters layout here: a figure of any size stays within reach.
+    position.x = layoutClampFrom(startX, position.x);
+    return layoutClamp(box);
 }
 
 MBoxSize MMathObject::measure(QPainter* painter) const

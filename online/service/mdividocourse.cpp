@@ -5,12 +5,18 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
+// The service writes script times: milliseconds within 10^8 days of 1970.  Beyond that a number is
+// no time and reads as a missing one.
+constexpr double kLatestServiceTime = 8.64e15;
+
 QDateTime fromServiceTime(const QJsonValue& value)
 {
-    const qint64 ms = value.isDouble() ? qint64(value.toDouble()) : 0;
+    const double d = value.isDouble() ? value.toDouble() : 0.0;
+    const qint64 ms = std::fabs(d) <= kLatestServiceTime ? qint64(d) : 0;
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
 }
 

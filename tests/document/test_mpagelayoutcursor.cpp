@@ -116,6 +116,30 @@ TEST(MPageLayoutCursorTest, PagesUsedCountsFullPagesAndTheUsedFraction)
     EXPECT_EQ(cursor.rowTop(), -720);
 }
 
+TEST(MPageLayoutCursorTest, ARowTallerThanThePageCountsAsThatOnePage)
+{
+    // Taller than the printable height: a fresh page of its own, which counts once however far
+    // the row runs past its bottom.
+    const struct
+    {
+        int height;
+        double pages;
+        double withNext;
+    } rows[] = {{7200, 0.5, (7200.0 + 100.0) / 14400.0}, {14400, 1.0, 1.0 + 100.0 / 14400.0},
+        {14401, 2.0, 2.0 + 100.0 / 14400.0}, {30000, 2.0, 2.0 + 100.0 / 14400.0},
+        {2147483647, 2.0, 2.0 + 100.0 / 14400.0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.height);
+        MPageLayoutCursor cursor = letterCursor();
+        MIntPoint size(0, row.height), position;
+        cursor.place(size, position, MPageLayoutCursor::FullWidth);
+        EXPECT_DOUBLE_EQ(cursor.pagesUsed(), row.pages);
+        MIntPoint next(0, 100);
+        cursor.place(next, position, MPageLayoutCursor::FullWidth);
+        EXPECT_DOUBLE_EQ(cursor.pagesUsed(), row.withNext);
+    }
+}
+
 TEST(MPageLayoutCursorTest, PagesUsedStaysFiniteWithoutPrintableHeight)
 {
     MPageLayoutCursor cursor;

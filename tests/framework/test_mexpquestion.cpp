@@ -6,6 +6,7 @@
 #include "expression/mexpression.h"
 #include "figures/mshape.h"
 #include "figures/msimplelinesegment.h"
+#include "graphs/mgeometrygraph.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mexpquestion.h"
 #include "framework/mpagecontext.h"
@@ -173,6 +174,40 @@ TEST(ExpQuestion, RecordRoundTripWithFiguresAndSpecialAnswer)
     EXPECT_EQ(loaded.specialAnswer(), num(42));
     EXPECT_EQ(loaded.correctIndex(), 2);
     EXPECT_EQ(loaded.problemRef(), q.problemRef());
+}
+
+TEST(ExpQuestion, FiguresOfAFigureClassOfTheirOwnReadBack)
+{
+    // A teacher's coordinate plane is a figure of its own class, handed over as it is; the record
+    // keeps the figure it draws, which is what reading makes of it.
+    const struct
+    {
+        const char* name;
+        void (*give)(MExpQuestion&, MShape*);
+        const MShape* (*held)(const MExpQuestion&);
+    } places[] = {
+        {"work", [](MExpQuestion& q, MShape* f) { q.setWorkShape(f); },
+            [](const MExpQuestion& q) { return q.workShape(); }},
+        {"answer", [](MExpQuestion& q, MShape* f) { q.setAnswerShape(f); },
+            [](const MExpQuestion& q) { return q.answerShape(); }},
+        {"choices", [](MExpQuestion& q, MShape* f) { q.setMultipleChoiceShape(f); },
+            [](const MExpQuestion& q) { return q.multipleChoiceShape(); }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        MExpQuestion q;
+        fillChoices(q, 1);
+        auto* plane = new MGeometryGraph(-5, 5, -5, 5, 2880, 2880, true, true, true, true, CString("plane"));
+        plane->addChild(new MSimpleLineSegment(MPoint(0, 0), MPoint(1000, 500)));
+        const int leaves = plane->leafCount();
+        place.give(q, plane);
+        const QByteArray bytes = testsupport::storeRecord(q);
+        MExpQuestion loaded;
+        ASSERT_NO_THROW(testsupport::loadRecord(loaded, bytes));
+        ASSERT_NE(place.held(loaded), nullptr);
+        EXPECT_EQ(place.held(loaded)->leafCount(), leaves);
+        EXPECT_EQ(testsupport::storeRecord(loaded), bytes);
+    }
 }
 
 TEST(ExpQuestion, FutureSchemaAndForeignGraphsAreRefused)

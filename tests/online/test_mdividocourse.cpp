@@ -61,6 +61,24 @@ TEST(DividoCourseTest, MembersAreReadWithTheirTypes)
     EXPECT_FALSE(wrong.canBeCloneSource());
 }
 
+TEST(DividoCourseTest, TimesBeyondTheServicesRangeReadAsMissing)
+{
+    const struct
+    {
+        const char* value;
+        qint64 ms;
+    } times[] = {{"8.64e15", Q_INT64_C(8640000000000000)}, {"-8.64e15", -Q_INT64_C(8640000000000000)},
+        {"8.7e15", 0}, {"1.77e117", 0}, {"-1e300", 0}, {"1.7976931348623157e308", 0}};
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.value);
+        const QByteArray json = QByteArray(R"({"courseId":"c","startDate":)") + t.value
+            + R"(,"expirationDate":)" + t.value + "}";
+        const MDividoCourse c(course(json.constData()));
+        EXPECT_EQ(c.startDate().toMSecsSinceEpoch(), t.ms);
+        EXPECT_EQ(c.expirationDate().toMSecsSinceEpoch(), t.ms);
+    }
+}
+
 TEST(DividoCourseTest, ListReplaceAddClearAndTheirViews)
 {
     QDateTime now(QDate(2026, 3, 2), QTime(9, 0));
