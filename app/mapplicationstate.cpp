@@ -101,7 +101,8 @@ bool loadTranslator(const QString& name)
 {
     initLanguageResources();
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(name, QStringLiteral(":/Lang/")) || !QCoreApplication::installTranslator(translator)) {
+    if (!translator->load(name, QStringLiteral(":/Lang/"))
+        || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }

@@ -67,7 +67,8 @@ bool tidyOnce(const QString& text, int step, QString& out)
             const int end = closing(at);
             if (end < 0 || text[end - 1] != QLatin1Char(')'))
                 continue;
-            out = text.left(at - 2) + QStringLiteral("- ") + text.mid(at + 4, end - at - 4) + text.mid(end + 1);
+            out = text.left(at - 2) + QStringLiteral("- ") + text.mid(at + 4, end - at - 4)
+                + text.mid(end + 1);
             return true;
         }
         if (step == 1) {

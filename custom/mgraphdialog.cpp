@@ -15,12 +15,12 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 

@@ -6,12 +6,12 @@
 #include "document/mdocumentcaches.h"
 #include "document/mdocumentdefaults.h"
 #include "foundation/numbers/mnumeric.h"
+#include "foundation/objects/mobjectcopy.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mlayoutreach.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "foundation/program/melectronicoutput.h"
 #include "framework/mgenerator.h"
-#include "foundation/objects/mobjectcopy.h"
 #include "framework/mquestion.h"
 #include "notation/mmathlist.h"
 
@@ -387,7 +387,8 @@ MPageLayoutCursor MDocumentPagination::countingPass(
         rec.answerStarts.resize(m_sets.count());
         for (; answerPos; ++i) {
             rec.answerStarts[i] = cursor;
-            layoutAnswers(*static_cast<MGenerator*>(m_sets.nextValue(answerPos)), painter, cursor, -1, oddAnswersOnly);
+            layoutAnswers(
+                *static_cast<MGenerator*>(m_sets.nextValue(answerPos)), painter, cursor, -1, oddAnswersOnly);
         }
         rec.lastPage = cursor.currentPage();
         const int keyPage = rec.keyTop.currentPage();
@@ -451,7 +452,8 @@ void MDocumentPagination::renderRecorded(QPainter* painter, int page, bool oddAn
         pos = rec.sets.at(begin).position;
     }
     while (pos && cursor.currentPage() <= page)
-        layoutAnswers(*static_cast<MGenerator*>(m_sets.nextValue(pos)), painter, cursor, page, oddAnswersOnly);
+        layoutAnswers(
+            *static_cast<MGenerator*>(m_sets.nextValue(pos)), painter, cursor, page, oddAnswersOnly);
 }
 
 bool MDocumentPagination::setsOnPage(int page, int& first, int& last, bool& answers) const
@@ -536,7 +538,8 @@ quint64 MDocumentPagination::pageSignature(int page)
     bool answers = false;
     if (!setsOnPage(page, first, last, answers))
         return h;
-    const bool titled = page == 1 || (answers && m_record.answerBegin.at(page - m_record.keyTop.currentPage()) < 0);
+    const bool titled
+        = page == 1 || (answers && m_record.answerBegin.at(page - m_record.keyTop.currentPage()) < 0);
     if (titled) {
         const QByteArray heading = serializeToBytes(m_heading);
         feed(heading.constData(), heading.size());

@@ -565,37 +565,51 @@ QSize MPreferences::toolbarIconSize(qreal devicePixelRatio) const
 const char* greatIntStyleName(int style)
 {
     switch (style) {
-    case 1: return "SingleBracket";
-    case 2: return "HollowBracket";
-    case 3: return "Floor";
-    default: return "Unknown";
+    case 1:
+        return "SingleBracket";
+    case 2:
+        return "HollowBracket";
+    case 3:
+        return "Floor";
+    default:
+        return "Unknown";
     }
 }
 
 const char* combinatoricsStyleName(int style)
 {
     switch (style) {
-    case 0: return "Subscript";
-    case 1: return "Function";
-    default: return "Unknown";
+    case 0:
+        return "Subscript";
+    case 1:
+        return "Function";
+    default:
+        return "Unknown";
     }
 }
 
 const char* vectorStyleName(int style)
 {
     switch (style) {
-    case 0: return "Bold";
-    case 1: return "Arrow";
-    default: return "Unknown";
+    case 0:
+        return "Bold";
+    case 1:
+        return "Arrow";
+    default:
+        return "Unknown";
     }
 }
 
 const char* noneOfTheseName(int value)
 {
     switch (value) {
-    case 0: return "Never";
-    case 1: return "Sometimes";
-    case 2: return "Always";
-    default: return "Unknown";
+    case 0:
+        return "Never";
+    case 1:
+        return "Sometimes";
+    case 2:
+        return "Always";
+    default:
+        return "Unknown";
     }
 }

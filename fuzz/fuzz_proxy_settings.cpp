@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         QSettings settings;
         if (settings.contains(QStringLiteral("Proxy/Design")))
-            legacy = proxysetup::unscrambleLegacyPassword(settings.value(QStringLiteral("Proxy/Design")).toByteArray());
+            legacy = proxysetup::unscrambleLegacyPassword(
+                settings.value(QStringLiteral("Proxy/Design")).toByteArray());
     }
     (void)proxysetup::systemProxyQuery();
 

@@ -104,7 +104,7 @@ QString tokenUntil(qint64 seconds)
 
 QJsonObject knownCourse()
 {
-    return QJsonObject{{QStringLiteral("courseId"), QStringLiteral("kept-course")},
+    return QJsonObject {{QStringLiteral("courseId"), QStringLiteral("kept-course")},
         {QStringLiteral("title"), QStringLiteral("Kept")}};
 }
 
@@ -131,16 +131,17 @@ void answer(int request, const Answer& how, const QByteArray& body)
     MMemoryCredentialStore store;
     Client client(&store);
     client.courses().setClock([] { return kNow; });
-    client.courses().replaceFromJson(QJsonArray{knownCourse()});
+    client.courses().replaceFromJson(QJsonArray {knownCourse()});
     MDividoActionResult result;
     bool done = false;
     bool success = false;
     QList<QByteArray> needed;
-    QObject::connect(&client, &MDividoInterface::doneQueryImages, [&](MDividoActionResult r, QList<QByteArray> n) {
-        result = r;
-        needed = n;
-        done = true;
-    });
+    QObject::connect(
+        &client, &MDividoInterface::doneQueryImages, [&](MDividoActionResult r, QList<QByteArray> n) {
+            result = r;
+            needed = n;
+            done = true;
+        });
     QObject::connect(&client, &MDividoInterface::doneUploadImages, [&](MDividoActionResult r) {
         result = r;
         done = true;
@@ -187,7 +188,7 @@ void answer(int request, const Answer& how, const QByteArray& body)
     case 4: {
         // Signed in first with a token that has an hour left, as when the refresh timer fires.
         auto* signIn = new StoredReply(
-            QJsonDocument(QJsonObject{{QStringLiteral("Token"), tokenUntil(kNow.toSecsSinceEpoch() + 3600)}})
+            QJsonDocument(QJsonObject {{QStringLiteral("Token"), tokenUntil(kNow.toSecsSinceEpoch() + 3600)}})
                 .toJson(),
             200, "application/json");
         client.replyFinishedSignIn(signIn);
@@ -208,7 +209,8 @@ void answer(int request, const Answer& how, const QByteArray& body)
             && (client.courses().count() != 1 || client.courses().cloneSources().size() != 1
                 || client.courses().cloneSources().first()->courseId() != QLatin1String("kept-course")))
             fail("a refused course list changed the list");
-        for (const MDividoCourse* course : client.courses().currentCourses() + client.courses().cloneSources())
+        for (const MDividoCourse* course :
+            client.courses().currentCourses() + client.courses().cloneSources())
             if (course->courseId().isEmpty())
                 fail("a course without an identity was kept");
         break;
@@ -241,7 +243,7 @@ bool writeSeeds(const QString& folder)
         return true;
     };
     const QByteArray token
-        = QJsonDocument(QJsonObject{{QStringLiteral("Token"), tokenUntil(kNow.toSecsSinceEpoch() + 7200)},
+        = QJsonDocument(QJsonObject {{QStringLiteral("Token"), tokenUntil(kNow.toSecsSinceEpoch() + 7200)},
                             {QStringLiteral("FirstName"), QStringLiteral("Ada")}})
               .toJson();
     const QByteArray courses = "[{\"courseId\":\"c1\",\"title\":\"Algebra\",\"courseStatus\":\"ACTIVE\","
@@ -260,12 +262,14 @@ bool writeSeeds(const QString& folder)
         {"sign-in", seed(3, 0, token)},
         {"sign-in-expired", seed(3, 0, "{\"Token\":\"" + tokenUntil(1000).toLatin1() + "\"}")},
         {"sign-in-refused", seed(3, 5, "{\"error\":\"bad password\"}")},
-        {"refresh", seed(4, 0, "{\"token\":\"" + tokenUntil(kNow.toSecsSinceEpoch() + 9000).toLatin1() + "\"}")},
+        {"refresh",
+            seed(4, 0, "{\"token\":\"" + tokenUntil(kNow.toSecsSinceEpoch() + 9000).toLatin1() + "\"}")},
         {"refresh-refused", seed(4, 6, "{}")},
         {"courses", seed(5, 1, courses)},
         {"courses-garbage", seed(5, 0, "[1,\"x\",null,{},{\"courseId\":\"\"}]")},
         {"courses-object", seed(5, 0, "{\"courses\":[]}")},
-        {"add-course", seed(6, 0, "{\"courseId\":\"c3\",\"title\":\"Statistics\",\"courseStatus\":\"ACTIVE\"}")},
+        {"add-course",
+            seed(6, 0, "{\"courseId\":\"c3\",\"title\":\"Statistics\",\"courseStatus\":\"ACTIVE\"}")},
         {"add-course-array", seed(6, 0, "[{\"courseId\":\"c3\"}]")},
         {"no-status", seed(5, 8, "")},
     };

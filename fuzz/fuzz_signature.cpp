@@ -24,8 +24,8 @@
 namespace {
 
 // A key of this target only: the run's signatures must come out the same every time.
-const unsigned char kPrivateSeed[32] = {7, 1, 4, 9, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4, 6, 2, 6, 4, 3,
-    3, 8, 3, 2, 7, 9, 5, 0};
+const unsigned char kPrivateSeed[32]
+    = {7, 1, 4, 9, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4, 6, 2, 6, 4, 3, 3, 8, 3, 2, 7, 9, 5, 0};
 const QByteArray kInstaller = QByteArrayLiteral("MZ\x90\0installer of the fuzz target\n");
 
 void fail(const char* why)
@@ -96,7 +96,8 @@ bool verifies(const QByteArray& publicKey, const QByteArray& installer, const QB
 
 bool isTrueSignature(const QByteArray& signature)
 {
-    return signature == signer().signature || QByteArray::fromBase64(signature.trimmed()) == signer().signature;
+    return signature == signer().signature
+        || QByteArray::fromBase64(signature.trimmed()) == signer().signature;
 }
 
 bool writeSeeds(const QString& target)
@@ -114,9 +115,8 @@ bool writeSeeds(const QString& target)
     QByteArray changed = kInstaller;
     changed[5] = 'I';
     return write("raw", "s" + signer().signature)
-        && write("base64", "s  " + signer().signature.toBase64() + "\r\n")
-        && write("flipped", "s" + flipped) && write("changed-installer", "i" + changed)
-        && write("same-installer", "i" + kInstaller);
+        && write("base64", "s  " + signer().signature.toBase64() + "\r\n") && write("flipped", "s" + flipped)
+        && write("changed-installer", "i" + changed) && write("same-installer", "i" + kInstaller);
 }
 
 } // namespace

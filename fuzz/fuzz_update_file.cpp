@@ -49,7 +49,9 @@ bool writeSeeds(const QString& folder)
         && write("same-version", "1.00\n/files/setup.exe\n")
         && write("moves-host", "99.0\n//evil.test/setup.exe\n/x@evil.test/a.exe\n")
         && write("leaves-folder", "99.0\n/files/../../setup.exe\n/a/b/..%2f..%2fsetup\n")
-        && write("damaged", QByteArrayLiteral("\xff\xfe" "9..\n\0/\n"));
+        && write("damaged",
+            QByteArrayLiteral("\xff\xfe"
+                              "9..\n\0/\n"));
 }
 
 } // namespace

@@ -45,7 +45,8 @@ inline void write(const QByteArray& bytes)
         std::exit(2);
     }
     file.flush();
-    file.setFileTime(QDateTime::fromSecsSinceEpoch(978307200 + ++stamp, Qt::UTC), QFileDevice::FileModificationTime);
+    file.setFileTime(
+        QDateTime::fromSecsSinceEpoch(978307200 + ++stamp, Qt::UTC), QFileDevice::FileModificationTime);
     file.close();
 }
 

@@ -61,7 +61,8 @@ MAboutBox::MAboutBox(QWidget* parent)
     auto* toolkitNotice
         = new QLabel(tr("Qt %1 is copyright its rights holders.").arg(QString::fromLatin1(qVersion())), this);
     toolkitNotice->setObjectName(QStringLiteral("toolkitNotice"));
-    m_labelMacOnly = new QLabel(tr("Updates on another platform use a <a href=\"licence\">separate framework</a>."), this);
+    m_labelMacOnly = new QLabel(
+        tr("Updates on another platform use a <a href=\"licence\">separate framework</a>."), this);
     m_labelMacOnly->setObjectName(QStringLiteral("labelMacOnly"));
     for (QLabel* l : {makerNotice, m_qtLabel, toolkitNotice, m_labelMacOnly})
         notices->addWidget(l);

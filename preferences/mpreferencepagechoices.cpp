@@ -69,11 +69,11 @@ MPreferencePageChoices::MPreferencePageChoices(MPreferences* prefs, QWidget* par
     layout->addWidget(m_alwaysChangeAnswers);
     layout->addStretch(1);
 
-    m_customLetters->setValidator(new QRegExpValidator(
-        QRegExp(QStringLiteral("[A-Za-z][A-Za-z][A-Za-z][A-Za-z][A-Za-z][ ]?[-]?[ ]?"
-                               "[A-Za-z][A-Za-z][A-Za-z][A-Za-z][A-Za-z]"),
-            Qt::CaseSensitive, QRegExp::RegExp),
-        m_customLetters));
+    m_customLetters->setValidator(
+        new QRegExpValidator(QRegExp(QStringLiteral("[A-Za-z][A-Za-z][A-Za-z][A-Za-z][A-Za-z][ ]?[-]?[ ]?"
+                                                    "[A-Za-z][A-Za-z][A-Za-z][A-Za-z][A-Za-z]"),
+                                 Qt::CaseSensitive, QRegExp::RegExp),
+            m_customLetters));
     QMetaObject::connectSlotsByName(this);
     if (QSettings().value(QLatin1String(kCustomKey), false).toBool())
         m_customLettersRadio->setChecked(true);

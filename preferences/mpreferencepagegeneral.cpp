@@ -101,7 +101,8 @@ void MPreferencePageGeneral::updateControls()
 void MPreferencePageGeneral::updatePreview()
 {
     auto* graph = new MGeometryGraph(-8, 8, 0, 8, 5760, 2880, false, true, true, false, CString());
-    graph->plotExpression(MExpression("e^(2/(1+xx))"), 0xAA00, 0xFF0000, true, true, true, true, 0.01, nullptr);
+    graph->plotExpression(
+        MExpression("e^(2/(1+xx))"), 0xAA00, 0xFF0000, true, true, true, true, 0.01, nullptr);
     graph->alignCorner(4);
     // The graph's widths were made with the process record's thickness; show the working copy's.
     const double global = preferences().LineThickness;

@@ -30,19 +30,21 @@ MPreferencePageHeading::MPreferencePageHeading(MPreferences* prefs, QWidget* par
 
     auto* lines = new QGridLayout;
     lines->setObjectName(QStringLiteral("gridLayout_2"));
-    auto addLine = [this, lines](Line& line, int row, const QString& text, const char* box, const char* edit) {
-        line.box = new QCheckBox(text, this);
-        line.box->setObjectName(QLatin1String(box));
-        lines->addWidget(line.box, row, 0);
-        line.edit = new QLineEdit(this);
-        line.edit->setObjectName(QLatin1String(edit));
-        line.edit->setMinimumWidth(100);
-        lines->addWidget(line.edit, row, 1);
-    };
+    auto addLine
+        = [this, lines](Line& line, int row, const QString& text, const char* box, const char* edit) {
+              line.box = new QCheckBox(text, this);
+              line.box->setObjectName(QLatin1String(box));
+              lines->addWidget(line.box, row, 0);
+              line.edit = new QLineEdit(this);
+              line.edit->setObjectName(QLatin1String(edit));
+              line.edit->setMinimumWidth(100);
+              lines->addWidget(line.edit, row, 1);
+          };
     addLine(m_name, 0, tr("Show name line && label it"), "showNameLine", "nameLineEdit");
     addLine(m_date, 1, tr("Show date line && label it"), "showDateLine", "dateLineEdit");
     addLine(m_period, 2, tr("Show period line && label it"), "showPeriodLine", "periodLineEdit");
-    addLine(m_additional, 3, tr("Show additional field && label it"), "showAdditionalLine", "additionalLineEdit");
+    addLine(
+        m_additional, 3, tr("Show additional field && label it"), "showAdditionalLine", "additionalLineEdit");
     m_showVersionNumber = new QCheckBox(tr("Print the version number"), this);
     m_showVersionNumber->setObjectName(QStringLiteral("showVersionNumber"));
     lines->addWidget(m_showVersionNumber, 4, 0);

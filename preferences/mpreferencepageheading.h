@@ -32,7 +32,8 @@ private slots:
 
 private:
     // One of the four labelled lines: its box, its label edit, and whether the box was clicked.
-    struct Line {
+    struct Line
+    {
         QCheckBox* box = nullptr;
         QLineEdit* edit = nullptr;
         bool clicked = false;

@@ -30,13 +30,15 @@ MPreferencePageLayout::MPreferencePageLayout(MPreferences* prefs, QWidget* paren
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(tr("Spacious layout"), this), 0, 0);
     m_spacious = pictureButton(this, "spacious",
-        doubled ? QStringLiteral(":/res/Images/Default-Layout-2x.png") : QStringLiteral(":/res/Images/Default Layout.png"),
+        doubled ? QStringLiteral(":/res/Images/Default-Layout-2x.png")
+                : QStringLiteral(":/res/Images/Default Layout.png"),
         size);
     m_spacious->setChecked(true);
     grid->addWidget(m_spacious, 1, 0);
     grid->addWidget(new QLabel(tr("Tight layout"), this), 0, 1);
     m_tight = pictureButton(this, "tight",
-        doubled ? QStringLiteral(":/res/Images/Tight-Layout-2x.png") : QStringLiteral(":/res/Images/Tight Layout.png"),
+        doubled ? QStringLiteral(":/res/Images/Tight-Layout-2x.png")
+                : QStringLiteral(":/res/Images/Tight Layout.png"),
         size);
     grid->addWidget(m_tight, 1, 1);
     grid->setRowStretch(2, 1);
@@ -82,25 +84,27 @@ MPreferencePageFunctions::MPreferencePageFunctions(MPreferences* prefs, QWidget*
     const bool darkMode = false;
     const qreal ratio = devicePixelRatioF();
     auto* layout = new QVBoxLayout(this);
-    auto addGroup = [&](const QString& title, const char* name,
-                        std::initializer_list<std::tuple<QRadioButton**, const char*, const char*, QString>> rows) {
-        auto* group = new QGroupBox(title, this);
-        if (name)
-            group->setObjectName(QLatin1String(name));
-        auto* grid = new QGridLayout(group);
-        int row = 0;
-        bool first = true;
-        for (const auto& [slot, object, picture, label] : rows) {
-            *slot = pictureButton(group, object, pictureName(QLatin1String(picture), ratio, darkMode), QSize(100, 30));
-            if (first)
-                (*slot)->setChecked(true);
-            first = false;
-            grid->addWidget(*slot, row, 0);
-            grid->addWidget(new QLabel(label, group), row, 1);
-            ++row;
-        }
-        layout->addWidget(group);
-    };
+    auto addGroup
+        = [&](const QString& title, const char* name,
+              std::initializer_list<std::tuple<QRadioButton**, const char*, const char*, QString>> rows) {
+              auto* group = new QGroupBox(title, this);
+              if (name)
+                  group->setObjectName(QLatin1String(name));
+              auto* grid = new QGridLayout(group);
+              int row = 0;
+              bool first = true;
+              for (const auto& [slot, object, picture, label] : rows) {
+                  *slot = pictureButton(
+                      group, object, pictureName(QLatin1String(picture), ratio, darkMode), QSize(100, 30));
+                  if (first)
+                      (*slot)->setChecked(true);
+                  first = false;
+                  grid->addWidget(*slot, row, 0);
+                  grid->addWidget(new QLabel(label, group), row, 1);
+                  ++row;
+              }
+              layout->addWidget(group);
+          };
     addGroup(tr("Greatest integer"), nullptr,
         {{&m_floor, "floor", ":/res/Images/StyleFloor.png", tr("Floor")},
             {&m_bracket, "bracket", ":/res/Images/StyleBracket.png", tr("Bracket")},

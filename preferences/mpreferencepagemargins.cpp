@@ -72,9 +72,10 @@ MPreferencePageMargins::MPreferencePageMargins(MPreferences* prefs, QWidget* par
 
     auto* noteGroup = new QGroupBox(tr("Note"), this);
     auto* noteLayout = new QVBoxLayout(noteGroup);
-    auto* note = new QLabel(tr("This changes the default margins.  To change the current margins click File > "
-                               "Page Setup on the main menu."),
-        noteGroup);
+    auto* note
+        = new QLabel(tr("This changes the default margins.  To change the current margins click File > "
+                        "Page Setup on the main menu."),
+            noteGroup);
     note->setWordWrap(true);
     noteLayout->addWidget(note);
     layout->addWidget(noteGroup);
@@ -106,8 +107,8 @@ void MPreferencePageMargins::updateControls()
 {
     const double f = factor();
     const MIntRect& m = prefs().Margins;
-    const std::pair<QDoubleSpinBox*, int> boxes[]
-        = {{m_leftMargin, m.left}, {m_topMargin, m.top}, {m_rightMargin, m.right}, {m_bottomMargin, m.bottom}};
+    const std::pair<QDoubleSpinBox*, int> boxes[] = {
+        {m_leftMargin, m.left}, {m_topMargin, m.top}, {m_rightMargin, m.right}, {m_bottomMargin, m.bottom}};
     for (const auto& [box, twips] : boxes) {
         const QSignalBlocker block(box);
         box->setValue(twips / f);

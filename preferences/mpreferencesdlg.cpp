@@ -83,8 +83,8 @@ MPreferencesDlg::MPreferencesDlg(MDocument* document, QWidget* parent)
     m_stackedWidget->addWidget(new MPreferencePageDivido(&m_prefs, this));
     m_listWidget->setCurrentRow(0);
 
-    const int listWidth
-        = QFontMetrics(m_listWidget->font()).horizontalAdvance(QStringLiteral("Default Page Settings xxxxxxxx"));
+    const int listWidth = QFontMetrics(m_listWidget->font())
+                              .horizontalAdvance(QStringLiteral("Default Page Settings xxxxxxxx"));
     m_listWidget->setMinimumWidth(listWidth);
     // The pages take the rest; with large fonts the dialog grows rather than cutting a page off.
     m_listWidget->setMaximumWidth(listWidth);

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Every C++ file keeps the project's .clang-format; a few seconds, before the long build.
+bash scripts/check-format.sh
 
 BUILD=${KELBOR_TEST_BUILD:-build-test}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELBOR_SANITIZE=ON -DKELBOR_BENCH=OFF -DKELBOR_BENCH_CHECK=ON \

@@ -1,8 +1,8 @@
 // Isolation of one node (the inverse functions undone on the other side) and the combination of
 // logarithms that the logarithmic solver starts from.
-#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
 #include "expression/mtreeedits.h"
+#include "expression/simplify/mexactvalues.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/msymbolcode.h"
 

@@ -186,8 +186,10 @@ bool mixedNumberAt(const std::string& s, size_t space, const std::string& out, s
     size_t w = out.size();
     while (w > 0 && isAsciiDigit(out[w - 1]))
         --w;
-    if (w == out.size() || (w > 0 && (isAsciiLetter(out[w - 1]) || out[w - 1] == '.' || out[w - 1] == '/'
-                                || out[w - 1] == '^' || out[w - 1] == '_')))
+    if (w == out.size()
+        || (w > 0
+            && (isAsciiLetter(out[w - 1]) || out[w - 1] == '.' || out[w - 1] == '/' || out[w - 1] == '^'
+                || out[w - 1] == '_')))
         return false;
     size_t i = space;
     while (i < s.size() && s[i] == ' ')

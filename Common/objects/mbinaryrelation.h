@@ -116,7 +116,8 @@ public:
     MSolutionSet excludedValues() const;
 
 private:
-    bool solveWith(MSolutionSet& out, const MRealInterval* domain, bool excludeUndefined, bool exactDecimals) const;
+    bool solveWith(
+        MSolutionSet& out, const MRealInterval* domain, bool excludeUndefined, bool exactDecimals) const;
 };
 
 class MApproximation : public MEquation

@@ -178,8 +178,7 @@ template <> void MHeldMathsOf<MOrderedNTuple>::read(CArchive& ar)
     {                                                                                                        \
         return m_value.hash();                                                                               \
     }                                                                                                        \
-    template <>                                                                                              \
-    bool MHeldMathsOf<Class>::transform(MTransformOp operation, MTransformOptions* options)                  \
+    template <> bool MHeldMathsOf<Class>::transform(MTransformOp operation, MTransformOptions* options)      \
     {                                                                                                        \
         m_value.transformSides(operation, options);                                                          \
         m_value.invalidateLayout();                                                                          \

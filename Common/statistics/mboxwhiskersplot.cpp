@@ -59,8 +59,8 @@ bool MBoxWhiskersPlot::build()
     box->addPoint(x(q3), boxTop);
     box->addPoint(x(q3), boxBottom);
     line->addChild(box);
-    auto* medianLine
-        = new MSimpleLineSegment(x(median), boxTop + medianReach, x(median), boxBottom - medianReach, "Median");
+    auto* medianLine = new MSimpleLineSegment(
+        x(median), boxTop + medianReach, x(median), boxBottom - medianReach, "Median");
     medianLine->style.setWidth(medianWidth);
     line->addChild(medianLine);
     line->addChild(new MSimpleLineSegment(x(q1), mid, x(whiskerLow), mid, "Left Whisker"));

@@ -1,5 +1,6 @@
 #include "Common/statistics/mcategorycharts.h"
 
+#include "expression/mexpression.h"
 #include "figures/mlinesegment.h"
 #include "figures/mpointelement.h"
 #include "figures/msimplepolygon.h"
@@ -9,7 +10,6 @@
 #include "graphs/mgeometrygraph.h"
 #include "graphs/mrecenterablegeometrygraph.h"
 #include "notation/mlabel.h"
-#include "expression/mexpression.h"
 #include "values/mpoint.h"
 
 #include <algorithm>
@@ -319,7 +319,6 @@ bool MLineGraphChart::willValuesFitTicks() const
     }
     return true;
 }
-
 
 MScatterPlot::MScatterPlot(const MDataSet* x, const MDataSet* y, const QColor& colour)
     : MTwoAxisChart(x, "Scatter Plot")

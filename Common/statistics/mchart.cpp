@@ -240,7 +240,8 @@ bool isChartable(const MDataSet& values)
 
 bool valuesOnTicks(const MGeometryGraph* graph, const MDataSet* values)
 {
-    return graph && values && std::all_of(values->begin(), values->end(), [graph](double v) { return graph->isOnYTick(v); });
+    return graph && values
+        && std::all_of(values->begin(), values->end(), [graph](double v) { return graph->isOnYTick(v); });
 }
 
 bool valuesFitTicks(const MGeometryGraph* graph, const MDataSet* values)

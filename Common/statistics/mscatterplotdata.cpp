@@ -93,7 +93,8 @@ void MScatterPlotData::drawRawXValues()
         else
             xValues.appendNormalValues(pointCount, 50000, 24000, 1);
         // A normal draw can pass the axis's ten units, which the scales do not reach.
-        if (xValues.minimum() > 0 && xValues.maximum() <= 100000 && xValues.minimum() / xValues.maximum() <= 0.3)
+        if (xValues.minimum() > 0 && xValues.maximum() <= 100000
+            && xValues.minimum() / xValues.maximum() <= 0.3)
             return;
     }
 }

@@ -518,8 +518,8 @@ MNumber MNumber::operator*(const MNumber& other) const
         } else {
             result.setExact(p, 1);
         }
-    } else if ((ct == 0 || co == 0) && (m_wide != 0 || other.m_wide != 0)
-        && exactParts(*this, tn, td) && exactParts(other, on, od)) {
+    } else if ((ct == 0 || co == 0) && (m_wide != 0 || other.m_wide != 0) && exactParts(*this, tn, td)
+        && exactParts(other, on, od)) {
         qint64 num, den;
         if (exactProduct(tn, td, on, od, num, den))
             result.setExact(num, den);

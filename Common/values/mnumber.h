@@ -182,8 +182,8 @@ int digitCount(int n);
 // Stored record: int32 tag (1000 + kind, 901 undefined), int32 version 2, int32 imaginary flag,
 // then the value of the kind.  A wide whole number of 10^12 or more is written as version 3: the
 // double, then its int64 exact value; every other number keeps version 2, where a whole real
-// beyond 32 bits and below 10^12 is read as the whole number.  Reading also takes the older record (tag = kind <= 100, no
-// version, not imaginary).  A newer version raises MLoadingFutureVersionException; a damaged
+// beyond 32 bits and below 10^12 is read as the whole number.  Reading also takes the older record (tag =
+// kind <= 100, no version, not imaginary).  A newer version raises MLoadingFutureVersionException; a damaged
 // record (unknown kind, zero denominator, data ending inside it) raises MArchiveEndOfFile.
 void writeNumber(CArchive& ar, const MNumber& number);
 void readNumber(CArchive& ar, MNumber& number);

@@ -126,6 +126,7 @@ bool MRegenerateAllFlow::run(MDocument& document)
         if (m_observer)
             m_observer(flow);
     };
-    hooks.keepTrying = [&](int done, int) { return m_asker && m_asker(flow.window() ? flow.window() : m_parent, done); };
+    hooks.keepTrying
+        = [&](int done, int) { return m_asker && m_asker(flow.window() ? flow.window() : m_parent, done); };
     return document.regenerateAll(hooks);
 }

@@ -9,8 +9,8 @@
 #include "framework/mgenerator.h"
 #include "notation/mmathlist.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -117,7 +117,6 @@ void BM_ZoomChangeTenPages(benchmark::State& state)
     state.counters["pages"] = window.pageView()->pageWidgetCount();
 }
 BENCHMARK(BM_ZoomChangeTenPages)->Unit(benchmark::kMillisecond);
-
 
 // Open and one delete in the window for 20 sets of 23 questions (about 32 pages with the key):
 // the page view refreshes once and renders the sheets on screen only.

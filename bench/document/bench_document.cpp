@@ -174,7 +174,6 @@ void BM_SaveAndOpen200Questions(benchmark::State& state)
 }
 BENCHMARK(BM_SaveAndOpen200Questions)->Unit(benchmark::kMillisecond);
 
-
 // Peak resident memory of the process so far, in MB (Linux; 0 elsewhere).
 double peakMemoryMb()
 {
@@ -303,7 +302,12 @@ void BM_PdfTwoVersionsLarge(benchmark::State& state)
     }
     largeCounters(state, *large.document);
 }
-BENCHMARK(BM_PdfTwoVersionsLarge)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PdfTwoVersionsLarge)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -106,14 +106,8 @@ struct Reference
         // One parser for every read, as a program holding the library would keep it.
         reader = std::make_unique<GiNaC::parser>(table);
     }
-    GiNaC::ex read(const std::string& text)
-    {
-        return (*reader)(text);
-    }
-    GiNaC::ex letter(char c)
-    {
-        return table.at(std::string(1, c));
-    }
+    GiNaC::ex read(const std::string& text) { return (*reader)(text); }
+    GiNaC::ex letter(char c) { return table.at(std::string(1, c)); }
 };
 
 Reference& reference()
@@ -221,8 +215,8 @@ struct KindLine
     std::string theirs;
 };
 
-const char* const kKindNames[] = {"polynomials", "rational expressions", "radicals", "trigonometry in degrees",
-    "exponentials and logs", "linear systems", "equations"};
+const char* const kKindNames[] = {"polynomials", "rational expressions", "radicals",
+    "trigonometry in degrees", "exponentials and logs", "linear systems", "equations"};
 constexpr int kFirstRelationKind = 5;
 
 std::vector<KindLine> kindCorpus(int kind)
@@ -347,7 +341,8 @@ void BM_KindCorpus(benchmark::State& state)
             if (kind >= kFirstRelationKind) {
                 for (const std::string& e : split(split(lines[i].theirs, '|')[0], ';')) {
                     const size_t at = e.find("==");
-                    benchmark::DoNotOptimize((ref.read(e.substr(0, at)) == ref.read(e.substr(at + 2))).nops());
+                    benchmark::DoNotOptimize(
+                        (ref.read(e.substr(0, at)) == ref.read(e.substr(at + 2))).nops());
                 }
             } else {
                 benchmark::DoNotOptimize(ref.read(lines[i].theirs).nops());
@@ -369,7 +364,8 @@ void BM_KindCorpus(benchmark::State& state)
     };
     // The library does much of its work while it reads (like terms are collected as a sum is
     // built), so a line is also compared with its reading included: text in, result out.
-    const auto readOurs = [&](size_t i) { benchmark::DoNotOptimize(MExpression(lines[i].ours.c_str()).kind()); };
+    const auto readOurs
+        = [&](size_t i) { benchmark::DoNotOptimize(MExpression(lines[i].ours.c_str()).kind()); };
     const auto readTheirs = [&](size_t i) { benchmark::DoNotOptimize(ref.read(lines[i].theirs).nops()); };
     const bool withReading = op != KindRead && op != KindSolve;
     // Line by line, ours then theirs, a few calls each per window: the per-line sums give both the
@@ -458,8 +454,9 @@ double slope(const std::vector<Point>& points, bool ours)
 }
 
 // (x+y+z+1)^n for n = 2..12, (x+1)^n for n = 2..40, products of k binomials in distinct letters for
-// k = 2..16, products of k seeded random linear factors (ax+b, a and b from -9..9) for k = 2..14.  Members our expanded form refuses (over its term bound) are neither timed nor fitted;
-// the "refused" counter says how many.
+// k = 2..16, products of k seeded random linear factors (ax+b, a and b from -9..9) for k = 2..14.  Members
+// our expanded form refuses (over its term bound) are neither timed nor fitted; the "refused" counter says
+// how many.
 std::vector<std::string> scalingFamily(int family, std::vector<int>& sizes)
 {
     std::vector<std::string> texts;
@@ -484,7 +481,8 @@ std::vector<std::string> scalingFamily(int family, std::vector<int>& sizes)
             std::string t;
             for (int j = 0; j < k; ++j) {
                 const int a = pick(rng) * (sign(rng) ? -1 : 1), b = pick(rng) * (sign(rng) ? -1 : 1);
-                t += (j ? "*(" : "(") + std::to_string(a) + "*x" + (b < 0 ? "" : "+") + std::to_string(b) + ")";
+                t += (j ? "*(" : "(") + std::to_string(a) + "*x" + (b < 0 ? "" : "+") + std::to_string(b)
+                    + ")";
             }
             texts.push_back(t);
             sizes.push_back(k);

@@ -25,7 +25,8 @@ public:
 
     // Asks for the printer (the platform print dialog by default) and prints on it; tests hand
     // over their own device instead.
-    using PrinterRunner = std::function<bool(MPrintableWidgetGroup*, const std::function<bool(QPagedPaintDevice*)>&)>;
+    using PrinterRunner
+        = std::function<bool(MPrintableWidgetGroup*, const std::function<bool(QPagedPaintDevice*)>&)>;
     void setPrinterRunner(PrinterRunner runner) { m_printerRunner = std::move(runner); }
 
 public slots:

@@ -61,7 +61,7 @@ int printOneVersion(MDocument& document, QPainter* painter, int answerFormat, bo
     bool startsOnFreshPage, int fromPage = 0, int toPage = 0);
 
 // Every version onto the painter's paged device (a printer or a PDF writer).
-MPrintReport printVersions(
-    MDocument& document, QPainter* painter, const MPrintChoices& choices, const MPrintProgress& progress = {});
+MPrintReport printVersions(MDocument& document, QPainter* painter, const MPrintChoices& choices,
+    const MPrintProgress& progress = {});
 
 } // namespace docops

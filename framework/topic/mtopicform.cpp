@@ -82,7 +82,8 @@ Form buildForm(QDialog* dialog, const char* title, int previewWidth)
     column->addLayout(buttons);
 
     auto* previewColumn = new QVBoxLayout;
-    auto* more = new QLabel(QStringLiteral("<a href=\"more\">%1</a>").arg(translated("More samples")), dialog);
+    auto* more
+        = new QLabel(QStringLiteral("<a href=\"more\">%1</a>").arg(translated("More samples")), dialog);
     more->setObjectName(QStringLiteral("moreExamples"));
     previewColumn->addWidget(more);
     auto* preview = new QScrollArea(dialog);
@@ -93,7 +94,8 @@ Form buildForm(QDialog* dialog, const char* title, int previewWidth)
     return form;
 }
 
-QRadioButton* addRadioRun(QWidget* parent, QBoxLayout* layout, NamesAndTexts namesAndTexts, const char* groupName)
+QRadioButton* addRadioRun(
+    QWidget* parent, QBoxLayout* layout, NamesAndTexts namesAndTexts, const char* groupName)
 {
     auto* group = new QButtonGroup(parent);
     if (groupName)
@@ -112,8 +114,8 @@ QRadioButton* addRadioRun(QWidget* parent, QBoxLayout* layout, NamesAndTexts nam
     return first;
 }
 
-QGroupBox* radioGroupBox(QWidget* parent, const char* title, const char* objectName, NamesAndTexts namesAndTexts,
-    QRadioButton** first, const char* groupName)
+QGroupBox* radioGroupBox(QWidget* parent, const char* title, const char* objectName,
+    NamesAndTexts namesAndTexts, QRadioButton** first, const char* groupName)
 {
     auto* box = new QGroupBox(translated(title), parent);
     box->setObjectName(QString::fromLatin1(objectName));
@@ -124,7 +126,8 @@ QGroupBox* radioGroupBox(QWidget* parent, const char* title, const char* objectN
     return box;
 }
 
-SizeRow addSizeRow(QWidget* parent, QBoxLayout* layout, const char* labelName, const char* rangeText, int maximum)
+SizeRow addSizeRow(
+    QWidget* parent, QBoxLayout* layout, const char* labelName, const char* rangeText, int maximum)
 {
     SizeRow out;
     out.box = new QGroupBox(translated("Options"), parent);

@@ -32,11 +32,11 @@ using NamesAndTexts = std::initializer_list<std::pair<const char*, const char*>>
 
 // Radio buttons of one QButtonGroup (index = order given) added to layout; the first is checked.
 // Returns the first.
-QRadioButton* addRadioRun(QWidget* parent, QBoxLayout* layout, NamesAndTexts namesAndTexts,
-    const char* groupName = nullptr);
+QRadioButton* addRadioRun(
+    QWidget* parent, QBoxLayout* layout, NamesAndTexts namesAndTexts, const char* groupName = nullptr);
 // A group box titled title holding such a run; *first receives the run's first button.
-QGroupBox* radioGroupBox(QWidget* parent, const char* title, const char* objectName, NamesAndTexts namesAndTexts,
-    QRadioButton** first, const char* groupName = nullptr);
+QGroupBox* radioGroupBox(QWidget* parent, const char* title, const char* objectName,
+    NamesAndTexts namesAndTexts, QRadioButton** first, const char* groupName = nullptr);
 
 struct SizeRow
 {
@@ -46,6 +46,7 @@ struct SizeRow
 };
 // groupBox_Options with "Size of numbers:" (labelName), rangeLabel (initial text) and numRange 0 ..
 // maximum, added to layout.
-SizeRow addSizeRow(QWidget* parent, QBoxLayout* layout, const char* labelName, const char* rangeText, int maximum);
+SizeRow addSizeRow(
+    QWidget* parent, QBoxLayout* layout, const char* labelName, const char* rangeText, int maximum);
 
 } // namespace topicform

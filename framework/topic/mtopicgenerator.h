@@ -69,7 +69,8 @@ template <class S> void serializeElement(CArchive& ar, S& settings, const Field&
 // it holds; the others take their fallback, or keep their value where keepAbsent says so (a double
 // or a text always keeps it).
 template <class S>
-void serializeFields(CArchive& ar, S& settings, const FieldTable& table, qint32 version, bool keepAbsent = false)
+void serializeFields(
+    CArchive& ar, S& settings, const FieldTable& table, qint32 version, bool keepAbsent = false)
 {
     for (const Field& f : table.fields()) {
         for (int i = 0; i < f.member.count; ++i) {

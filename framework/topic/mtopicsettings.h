@@ -33,15 +33,15 @@ namespace topickit {
 
 // What a value outside a field's range becomes.
 enum class Rule : qint8 {
-    Flag,     // any nonzero value is 1
-    Clamp,    // the nearer end of low..high
+    Flag, // any nonzero value is 1
+    Clamp, // the nearer end of low..high
     Fallback, // the fallback value
 };
 
 // How a field is stored: its width in the record and the member type it is read into.
 enum class Width : qint8 {
-    Int32,  // a qint32 member, four bytes
-    Bool,   // a qint32 member, one byte (0 or 1)
+    Int32, // a qint32 member, four bytes
+    Bool, // a qint32 member, one byte (0 or 1)
     Double, // a double member, eight bytes
     String, // a CString member, as the archive stores text
 };
@@ -107,7 +107,8 @@ template <class S, class T> std::ptrdiff_t offsetOf(T S::*member)
 template <class S, class Array> std::ptrdiff_t offsetOf(Array S::*member, int index)
 {
     static const S probe {};
-    return reinterpret_cast<const char*>(&(probe.*member)[size_t(index)]) - reinterpret_cast<const char*>(&probe);
+    return reinterpret_cast<const char*>(&(probe.*member)[size_t(index)])
+        - reinterpret_cast<const char*>(&probe);
 }
 
 template <class S> Member member(qint32 S::*m, const char* name)
@@ -243,14 +244,14 @@ struct MTopicSettings
 {
     // Rules between fields (two boxes that exclude each other), after each field is in range: on
     // taking the dialog's choices, and on loading unless kRulesOnlyInDialog.
-    void normaliseRules() {}
+    void normaliseRules() { }
     // Whether the rules are ones only the dialog keeps: a file then keeps its combination as
     // stored, and each question is made with the rules applied for that question alone, so a
     // stored combination cannot make a broken question.
     static constexpr bool kRulesOnlyInDialog = false;
     // Fields of an older stored version read into today's meaning (a renumbered format); version is
     // the stored number, 0 included.
-    void upgradeFrom(qint32 /*version*/) {}
+    void upgradeFrom(qint32 /*version*/) { }
     // Whether a record of version leaves the fields it does not hold as the set had them (its
     // constructor's or its preset's values) instead of at their fallback.
     static constexpr bool keepsAbsentFields(qint32 /*version*/) { return false; }

@@ -54,6 +54,7 @@ void MScalingPixmapWidget::paintEvent(QPaintEvent*)
     const QSize s = m_pixmap.size().scaled(target, m_mode);
     const QPixmap scaled = m_pixmap.scaled(s, m_mode, Qt::SmoothTransformation);
     QPainter painter(this);
-    painter.drawPixmap(QRect(QPoint(0, 0), QSize(int(std::lround(s.width() / dpr)), int(std::lround(s.height() / dpr)))),
+    painter.drawPixmap(
+        QRect(QPoint(0, 0), QSize(int(std::lround(s.width() / dpr)), int(std::lround(s.height() / dpr)))),
         scaled);
 }

@@ -87,8 +87,8 @@ void QThreadPool::start(QRunnable* runnable, int priority)
 // waiter's reads before the wait and the waker's writes under the same mutex as unordered.
 bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
 {
-    static const auto f
-        = real<bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer)>("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    static const auto f = real<bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer)>(
+        "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
     __tsan_release(lockedMutex);
     const bool woken = f(this, lockedMutex, deadline);
     __tsan_acquire(lockedMutex);

@@ -19,8 +19,7 @@ public:
     void run() override
     {
         arrived.fetch_add(1, std::memory_order_relaxed);
-        while (arrived.load(std::memory_order_relaxed) < 2) {
-        }
+        while (arrived.load(std::memory_order_relaxed) < 2) { }
         for (int i = 0; i < 1000; ++i)
             shared = shared + 1;
     }

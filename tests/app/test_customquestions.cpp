@@ -18,8 +18,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QListWidgetItem>
-#include <QPlainTextEdit>
 #include <QPageSize>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>

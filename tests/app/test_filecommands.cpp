@@ -11,12 +11,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileOpenEvent>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QFileOpenEvent>
 #include <QImage>
 #include <QListWidget>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace test_filecommands {

@@ -97,16 +97,20 @@ TEST(ApplicationStartup, TheLogBeginsWithTheBannerAndTheSslLibrary)
         if (lines.at(i).endsWith(QString(75, QLatin1Char('-'))))
             rule = i;
     ASSERT_GE(rule, 2);
-    EXPECT_TRUE(at(rule - 1).endsWith(QStringLiteral("(I)  ")) || at(rule - 1).endsWith(QStringLiteral("(I) ")))
+    EXPECT_TRUE(
+        at(rule - 1).endsWith(QStringLiteral("(I)  ")) || at(rule - 1).endsWith(QStringLiteral("(I) ")))
         << at(rule - 1).toStdString();
-    EXPECT_TRUE(at(rule + 1).endsWith(QStringLiteral("Duveri Raz-Iduzedo - v2.55"))) << at(rule + 1).toStdString();
+    EXPECT_TRUE(at(rule + 1).endsWith(QStringLiteral("Duveri Raz-Iduzedo - v2.55")))
+        << at(rule + 1).toStdString();
     EXPECT_TRUE(at(rule + 2).contains(QSysInfo::kernelVersion()));
     EXPECT_TRUE(at(rule + 3).contains(QStringLiteral("Built with Qt " QT_VERSION_STR " (")));
     EXPECT_TRUE(at(rule + 4).endsWith(QStringLiteral("Running on Qt ") + QString::fromLatin1(qVersion())));
     if (QSslSocket::supportsSsl()) {
-        EXPECT_TRUE(at(rule + 5).contains(QRegularExpression(QStringLiteral("Using SSL library = .* \\([0-9A-F]{8}\\)$"))))
+        EXPECT_TRUE(at(rule + 5).contains(
+            QRegularExpression(QStringLiteral("Using SSL library = .* \\([0-9A-F]{8}\\)$"))))
             << at(rule + 5).toStdString();
-        EXPECT_TRUE(at(rule + 6).contains(QStringLiteral("Qt SSL built with = "))) << at(rule + 6).toStdString();
+        EXPECT_TRUE(at(rule + 6).contains(QStringLiteral("Qt SSL built with = ")))
+            << at(rule + 6).toStdString();
     } else {
         EXPECT_TRUE(at(rule + 5).endsWith(QStringLiteral("SSL is not supported")));
     }
@@ -133,7 +137,8 @@ TEST(ApplicationStartup, TheEnglishPluralFormsComeFromTheEmbeddedTranslation)
         {"MDividoAssignmentOptionsDlg", "Posting to %n class(es)", 2, "Posting to 2 classes"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QCoreApplication::translate(c.context, c.source, nullptr, c.n), QString::fromLatin1(c.shown))
+        EXPECT_EQ(
+            QCoreApplication::translate(c.context, c.source, nullptr, c.n), QString::fromLatin1(c.shown))
             << c.source;
 }
 

@@ -3,10 +3,10 @@
 #include "shellfixture.h"
 #include "shelltopic.h"
 
-#include "app/pageview/mscreenassignment.h"
-#include "app/pageview/mscreenpage.h"
 #include "app/commands/mlongcommandflows.h"
 #include "app/mstandardicons.h"
+#include "app/pageview/mscreenassignment.h"
+#include "app/pageview/mscreenpage.h"
 
 #include "document/dialogs/mheadingoptions.h"
 #include "document/operations/mdocumentoperations.h"
@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -26,7 +27,6 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
-#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -514,7 +514,6 @@ TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
     EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(15, 15) : QSize(16, 16));
 }
 
-
 // A change renders again only the sheets on screen whose picture it changes; sheets off screen
 // render nothing and hold no image.
 TEST_F(ShellTest, AChangeRendersOnlyTheSheetsOnScreenThatItChanges)
@@ -641,7 +640,8 @@ TEST_F(ShellTest, PrintingSeveralVersionsLeavesTheUndoStackAndTheModifiedMark)
             EXPECT_TRUE(flow.window() && flow.window()->isVisible());
         });
         docops::MPrintReport report;
-        ASSERT_TRUE(window->writePdf(dir.filePath(QStringLiteral("v%1.pdf").arg(modified)), choices, &report));
+        ASSERT_TRUE(
+            window->writePdf(dir.filePath(QStringLiteral("v%1.pdf").arg(modified)), choices, &report));
         EXPECT_EQ(report.versionPages.size(), 2);
         EXPECT_EQ(reports, 3);
         EXPECT_EQ(window->undoCount(), undo);
@@ -667,7 +667,10 @@ TEST_F(ShellTest, CancellingAPrintRunStopsBeforeTheNextVersion)
     // The payload carries the time it was made: the same moment both times.
     struct FixedClock
     {
-        FixedClock() { setDocumentSaveClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); }); }
+        FixedClock()
+        {
+            setDocumentSaveClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); });
+        }
         ~FixedClock() { setDocumentSaveClock(nullptr); }
     } clock;
     const QByteArray before = document->compressedPayload();

@@ -17,7 +17,10 @@ using shelltest::ShellTest;
 namespace {
 struct RunnerGuard
 {
-    ~RunnerGuard() { MainWindow::dialogRunner() = [](QDialog& d) { return d.exec(); }; }
+    ~RunnerGuard()
+    {
+        MainWindow::dialogRunner() = [](QDialog& d) { return d.exec(); };
+    }
 };
 } // namespace
 
@@ -40,7 +43,7 @@ TEST_F(ShellTest, PreferencesChangeTheOpenAssignment)
         return dialog.result();
     };
     action->trigger();
-    EXPECT_EQ(shown, QStringList{QStringLiteral("MPreferencesDlg")});
+    EXPECT_EQ(shown, QStringList {QStringLiteral("MPreferencesDlg")});
     EXPECT_EQ(preferences().NumChoices, 5);
     EXPECT_EQ(QSettings().value(QStringLiteral("Defaults/NumChoices")).toInt(), 5);
 

@@ -311,7 +311,8 @@ TEST(TeacherGraphPictures, ChoiceGraphAndCustomQuestion)
     std::unique_ptr<MQuestion> q(set.generateQuestion());
     q->setNumber(3);
     q->setAnswersRevealed(true);
-    EXPECT_TRUE(testsupport::matchesGolden(testsupport::renderQuestion(*q), goldenPath("custom_question"), &message))
+    EXPECT_TRUE(
+        testsupport::matchesGolden(testsupport::renderQuestion(*q), goldenPath("custom_question"), &message))
         << message.toStdString();
 }
 

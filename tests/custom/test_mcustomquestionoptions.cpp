@@ -4,9 +4,9 @@
 #include "custom/mcustomquestiongenerator.h"
 #include "custom/mcustomquestionoptions.h"
 #include "custom/mmathtextwidgets.h"
+#include "foundation/objects/carchive.h"
 #include "framework/mexpquestion.h"
 #include "notation/mmathlist.h"
-#include "foundation/objects/carchive.h"
 
 #include "archivesupport.h"
 

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -752,7 +752,8 @@ TEST(MHeadingRead, LongTitleIsCutWhileReading)
         EXPECT_GT(read.title.length(), MDocument::maxTextBytes) << title.left(8).toHex().constData();
         EXPECT_LE(read.title.length(), MDocument::maxTextBytes + 4) << title.left(8).toHex().constData();
         EXPECT_TRUE(read.title.isValidUtf8()) << title.left(8).toHex().constData();
-        EXPECT_EQ(read.title.toByteArray(), title.left(read.title.length())) << title.left(8).toHex().constData();
+        EXPECT_EQ(read.title.toByteArray(), title.left(read.title.length()))
+            << title.left(8).toHex().constData();
         EXPECT_EQ(read.subtitle, CString("Unit 5"));
     }
     MHeading heading;
@@ -762,7 +763,8 @@ TEST(MHeadingRead, LongTitleIsCutWhileReading)
     QByteArray cut = bytes;
     cut.truncate(bytes.size() / 2);
     MHeading damaged;
-    EXPECT_THROW(testsupport::loadBytes(cut, [&](CArchive& ar) { damaged.Serialize(ar); }), MArchiveException);
+    EXPECT_THROW(
+        testsupport::loadBytes(cut, [&](CArchive& ar) { damaged.Serialize(ar); }), MArchiveException);
 }
 
 TEST_F(MDocumentStorageTest, TextsLongerThanAPageShowsAreCutWhenOpened)

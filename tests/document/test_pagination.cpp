@@ -500,7 +500,6 @@ TEST_F(PaginationTest, ScramblingRenumbersInTheNewOrder)
         EXPECT_EQ(set->questionAt(i)->number(), i + 1);
 }
 
-
 namespace {
 
 // Sets of several heights, shared and changing directions, an empty set and a one-question set
@@ -508,7 +507,8 @@ namespace {
 void fillManyPages(MDocument& document)
 {
     document.setTightLayout(1);
-    const char* directions[] = {"Solve.", "Solve.", "Simplify each expression.", "", "Graph it.", "Graph it."};
+    const char* directions[]
+        = {"Solve.", "Solve.", "Simplify each expression.", "", "Graph it.", "Graph it."};
     for (int s = 0; s < 18; ++s) {
         const int count = s % 6 == 3 ? 0 : (s % 5 == 2 ? 1 : 3 + s % 4);
         MFixedTopic* set = addFixedSet(document, directions[s % 6], count, 900 + 350 * (s % 3));
@@ -604,13 +604,13 @@ TEST_F(PaginationTest, APageSignatureChangesWithWhatThePageShowsOnly)
     const QList<Case> cases = {
         {"the last question's height", [&] { grow(last->questionAt(last->questionCount() - 1), 144); },
             {1, 2}, {questionPages}},
-        {"the first question's height", [&] { grow(document.setAt(0)->questionAt(0), 1440); }, {},
-            {1, 2}},
-        {"the heading", [&] {
-             MHeading h = document.heading();
-             h.title = CString("Another title");
-             document.setHeading(h);
-         },
+        {"the first question's height", [&] { grow(document.setAt(0)->questionAt(0), 1440); }, {}, {1, 2}},
+        {"the heading",
+            [&] {
+                MHeading h = document.heading();
+                h.title = CString("Another title");
+                document.setHeading(h);
+            },
             {}, {1, questionPages + 1}},
     };
     for (const Case& c : cases) {
@@ -653,8 +653,8 @@ TEST_F(PaginationTest, AChangeConfinedToLaterSetsLaysOutFromThere)
                 delete set;
             },
             10},
-        {"the first set's question", 0,
-            [&](MDocument& d, int i) { grow(setOf(d, i)->questionAt(0), 1440); }, 18},
+        {"the first set's question", 0, [&](MDocument& d, int i) { grow(setOf(d, i)->questionAt(0), 1440); },
+            18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

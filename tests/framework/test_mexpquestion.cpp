@@ -6,11 +6,11 @@
 #include "expression/mexpression.h"
 #include "figures/mshape.h"
 #include "figures/msimplelinesegment.h"
-#include "graphs/mgeometrygraph.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/mexpquestion.h"
 #include "framework/mpagecontext.h"
 #include "framework/mpreferences.h"
+#include "graphs/mgeometrygraph.h"
 
 #include <gtest/gtest.h>
 

@@ -60,9 +60,10 @@ const topickit::FieldTable& WideSettings::fields()
 {
     using namespace topickit;
     using S = WideSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2), byteFlag(KELBOR_FIELD(S, m_bShown)),
-        byteFlag(member(&S::m_bKinds, "m_bKinds", 0, 3)), value(KELBOR_FIELD(S, m_scale)),
-        value(KELBOR_FIELD(S, m_label)), range(KELBOR_FIELD(S, m_nSize), 0, 9), flag(KELBOR_FIELD(S, m_bLater), 2)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        byteFlag(KELBOR_FIELD(S, m_bShown)), byteFlag(member(&S::m_bKinds, "m_bKinds", 0, 3)),
+        value(KELBOR_FIELD(S, m_scale)), value(KELBOR_FIELD(S, m_label)),
+        range(KELBOR_FIELD(S, m_nSize), 0, 9), flag(KELBOR_FIELD(S, m_bLater), 2)});
     return table;
 }
 
@@ -181,7 +182,8 @@ TEST(TopicKit, EachFieldIsStoredAtItsWidth)
 
 TEST(TopicKit, OlderVersionsLeaveOutTheLaterFields)
 {
-    const QByteArray head = basePart<WideTopic>(WideSettings::fields().storedBytes(2) + 4 + int(textBytes("Area").size()));
+    const QByteArray head
+        = basePart<WideTopic>(WideSettings::fields().storedBytes(2) + 4 + int(textBytes("Area").size()));
     // Version 1 lacks the last field: it takes its fallback (0), the double and text are read.
     const QByteArray v1
         = Bytes().i32(1).i32(0).byte(1).byte(0).byte(0).byte(0).f64(7).raw(textBytes("x")).i32(3).data;
@@ -209,7 +211,8 @@ TEST(TopicKit, VersionZeroKeepsWhatItLacksAndIsNotRenumbered)
         SCOPED_TRACE(row.version);
         RuleTopic loaded;
         loaded.m_bAdded = 1;
-        ASSERT_EQ(testsupport::loadRecord(loaded, head + Bytes().i32(row.version).i32(0).i32(0).i32(1).data), 0);
+        ASSERT_EQ(
+            testsupport::loadRecord(loaded, head + Bytes().i32(row.version).i32(0).i32(0).i32(1).data), 0);
         EXPECT_EQ(loaded.m_nFormat, row.format);
         EXPECT_EQ(loaded.m_bAdded, row.added);
     }

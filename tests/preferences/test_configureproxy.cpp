@@ -8,8 +8,8 @@
 #include "framework/widgets/mscalingpixmapwidget.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>

@@ -203,12 +203,12 @@ TEST_F(PrefsTest, SaveWritesEveryKeyAndTheRunningVersion)
     QSettings s;
     EXPECT_FALSE(s.contains("Defaults/UseHttps"));
     EXPECT_EQ(s.value("Defaults/LastRunVersion").toString(), programVersion().print(2).toQString());
-    for (const char* key : {"NumChoices", "Letters", "NoneOfThese", "Subtitle", "Title", "Left", "Right", "Top",
-             "Bottom", "Scramble", "PageNum", "LineThickness", "ShowTips", "MultiThreaded", "ShowNotifications",
-             "TightLayout", "GreatIntStyle", "CombinatoricsStyle", "VectorStyle", "Auto check for updates",
-             "WarnOnHeadingClick", "ShowReadOnlyNotice", "Sort By", "NameLine", "DateLine", "PeriodLine",
-             "Version", "AdditionalLine", "NameLineLabel", "DateLineLabel", "PeriodLineLabel",
-             "AdditionalLineLabel", "MergeMethod", "ShowPunchHoles", "DefaultPageSize",
+    for (const char* key : {"NumChoices", "Letters", "NoneOfThese", "Subtitle", "Title", "Left", "Right",
+             "Top", "Bottom", "Scramble", "PageNum", "LineThickness", "ShowTips", "MultiThreaded",
+             "ShowNotifications", "TightLayout", "GreatIntStyle", "CombinatoricsStyle", "VectorStyle",
+             "Auto check for updates", "WarnOnHeadingClick", "ShowReadOnlyNotice", "Sort By", "NameLine",
+             "DateLine", "PeriodLine", "Version", "AdditionalLine", "NameLineLabel", "DateLineLabel",
+             "PeriodLineLabel", "AdditionalLineLabel", "MergeMethod", "ShowPunchHoles", "DefaultPageSize",
              "DefaultPageOrientation", "LastUpdateCheck", "NextNotificationCheck", "LargeToolbarIcons",
              "DividoRememberEmail", "DividoAutoSignOut"})
         EXPECT_TRUE(s.contains(QStringLiteral("Defaults/") + QLatin1String(key))) << key;

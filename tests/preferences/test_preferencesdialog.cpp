@@ -46,8 +46,7 @@ private:
     int m_next = 0;
 };
 
-template <typename T>
-T* child(QWidget* parent, const char* name)
+template <typename T> T* child(QWidget* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QLatin1String(name));
     EXPECT_NE(found, nullptr) << name;
@@ -122,7 +121,8 @@ TEST_F(PrefsDialogTest, WrongCustomLettersKeepTheDialogOpenOnTheirPage)
     showPage(dialog, 4);
     clickOk(dialog);
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith("Multiple Choice Custom Letters|The multiple-choice letters you entered"));
+    EXPECT_TRUE(
+        warnings[0].startsWith("Multiple Choice Custom Letters|The multiple-choice letters you entered"));
     EXPECT_EQ(dialog.stackedWidget()->currentIndex(), 2);
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(custom->text(), "PQRS") << "the edit is kept";

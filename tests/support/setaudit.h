@@ -68,7 +68,9 @@ inline std::string printedList(const MMathList& list);
 inline std::string drawing(const MShape& shape)
 {
     std::string out;
-    auto at = [](const MPoint& p) { return std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)) + " "; };
+    auto at = [](const MPoint& p) {
+        return std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)) + " ";
+    };
     for (int i = 0; i < shape.childCount(); ++i) {
         const MGeometryElement* e = shape.childAt(i);
         if (const auto* inner = dynamic_cast<const MShape*>(e)) {

@@ -14,7 +14,6 @@
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
-#include "figures/mshape.h"
 #include "framework/topic/mtopicsettings.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
@@ -140,9 +139,8 @@ inline void checkQuestions(const MGenerator& set, bool multipleChoice)
         EXPECT_FALSE(q->hasInvalidContent());
         // A problem that has no text form (an underlined digit) is judged by its stored items; a
         // figure printed beside the problem to work on is part of what the student reads.
-        std::string printed = q->canEditAsText()
-            ? problem
-            : testsupport::storeRecord(q->problemRef()).toHex().toStdString();
+        std::string printed
+            = q->canEditAsText() ? problem : testsupport::storeRecord(q->problemRef()).toHex().toStdString();
         if (const MShape* work = q->workShape())
             printed += " " + testsupport::storeRecord(*work).toHex().toStdString();
         EXPECT_TRUE(problems.insert(printed).second) << "printed twice";

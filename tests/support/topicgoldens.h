@@ -152,8 +152,8 @@ inline void checkSeededRecords(const char* chapter, const char* onlyClass = null
             seedRandom(4100 + which);
             fill(*set, 8);
             const QByteArray bytes = testsupport::storeRecord(*set);
-            const QString stem = QString::fromLatin1(chapter) + QLatin1Char('/') + QString::fromLatin1(record->name())
-                + QLatin1Char('_') + QString::number(which);
+            const QString stem = QString::fromLatin1(chapter) + QLatin1Char('/')
+                + QString::fromLatin1(record->name()) + QLatin1Char('_') + QString::number(which);
             expectGolden(stem + QStringLiteral(".rec"), bytes);
             expectGolden(stem + QStringLiteral(".txt"), questionText(*set));
 
@@ -192,8 +192,9 @@ inline void checkOlderRecords(const char* chapter, const std::vector<OlderRecord
         });
         std::unique_ptr<MGenerator> loaded = make(record);
         ASSERT_EQ(testsupport::loadRecord(*loaded, bytes), 0);
-        const QString stem = QString::fromLatin1(chapter) + QLatin1Char('/') + QString::fromLatin1(row.className)
-            + QStringLiteral("_v") + QString::number(row.version) + QLatin1Char('_') + QString::number(index);
+        const QString stem = QString::fromLatin1(chapter) + QLatin1Char('/')
+            + QString::fromLatin1(row.className) + QStringLiteral("_v") + QString::number(row.version)
+            + QLatin1Char('_') + QString::number(index);
         expectGolden(stem + QStringLiteral(".old"), bytes);
         expectGolden(stem + QStringLiteral(".rec"), testsupport::storeRecord(*loaded));
     }

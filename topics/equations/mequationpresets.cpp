@@ -11,8 +11,8 @@ using topickit::set;
 // rewrites.
 using Distributive = MDistributivePropGenerator::Settings;
 const MPresetRecord<MDistributivePropGenerator> kDistributive[] = {
-    {"MSimplifyVariableExpressionsGenerator", "MDistributivePropGenerator", "Simplifying Variable Expressions",
-        {set(&Distributive::m_nComplexity, 0)}},
+    {"MSimplifyVariableExpressionsGenerator", "MDistributivePropGenerator",
+        "Simplifying Variable Expressions", {set(&Distributive::m_nComplexity, 0)}},
 };
 
 } // namespace

@@ -79,7 +79,8 @@ MExpression monomialProduct(const MExpression& first, const MExpression& second)
 {
     MExpression p(MExpression::Product, nullptr, nullptr);
     for (const MExpression* factor : {&first, &second}) {
-        if (factor->kind() == MExpression::Product && factor->displayOption2() == MExpression::ProductParenthesized)
+        if (factor->kind() == MExpression::Product
+            && factor->displayOption2() == MExpression::ProductParenthesized)
             for (int i = 0; i < factor->childCount(); ++i)
                 p.appendChild(new MExpression(*factor->child(i)));
         else
@@ -97,7 +98,8 @@ bool writesOnlyTheBase(const MExpression& e, double base)
         return e.childCount() == 2 && writesOnlyTheBase(*e.child(0), base);
     if (e.kind() == MExpression::TermLeaf) {
         double v = 0;
-        return !e.hasVariables(true) && e.evaluate(v) && (std::fabs(v) == 1 || std::fabs(v) == std::fabs(base));
+        return !e.hasVariables(true) && e.evaluate(v)
+            && (std::fabs(v) == 1 || std::fabs(v) == std::fabs(base));
     }
     for (int i = 0; i < e.childCount(); ++i)
         if (!writesOnlyTheBase(*e.child(i), base))

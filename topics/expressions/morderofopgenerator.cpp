@@ -149,7 +149,8 @@ bool exactValueOf(const MExpression& e, ExactValue& out)
             if (!exactValueOf(*e.child(i), v))
                 return false;
             if (sum) {
-                if (!fitsProduct(acc.num, v.den) || !fitsProduct(v.num, acc.den) || !fitsProduct(acc.den, v.den))
+                if (!fitsProduct(acc.num, v.den) || !fitsProduct(v.num, acc.den)
+                    || !fitsProduct(acc.den, v.den))
                     return false;
                 if (!normalised(acc.num * v.den + v.num * acc.den, acc.den * v.den, acc))
                     return false;
@@ -165,7 +166,8 @@ bool exactValueOf(const MExpression& e, ExactValue& out)
     }
     case MExpression::Quotient: {
         ExactValue a, b;
-        if (e.childCount() != 2 || !exactValueOf(*e.child(0), a) || !exactValueOf(*e.child(1), b) || b.num == 0)
+        if (e.childCount() != 2 || !exactValueOf(*e.child(0), a) || !exactValueOf(*e.child(1), b)
+            || b.num == 0)
             return false;
         if (!fitsProduct(a.num, b.den) || !fitsProduct(a.den, b.num))
             return false;
@@ -592,8 +594,8 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
         // The key is a number: a division mark left on its root would print it as one.
         if (m_nDivisionStyle != 0 && m_nNumberFormat != Integers && m_nNumberFormat != Decimals)
             a.setDisplayOption(MExpression::QuotientStackedLeaves);
-        const bool realLeaf = a.kind() == MExpression::TermLeaf
-            && a.term().coefficientRef().kind() == MNumber::Real;
+        const bool realLeaf
+            = a.kind() == MExpression::TermLeaf && a.term().coefficientRef().kind() == MNumber::Real;
         if (m_nNumberFormat == Decimals && (a.kind() == MExpression::Quotient || realLeaf))
             a = MExpression(v);
     };

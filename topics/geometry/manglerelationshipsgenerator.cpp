@@ -117,8 +117,9 @@ CString MAngleRelationshipsGenerator::relationshipName(int relationship)
 {
     static const char* const names[] = {"complementary", "supplementary", "vertical", "adjacent",
         "alternate interior", "corresponding", "alternate exterior"};
-    return relationship >= Complementary && relationship <= AlternateExterior ? CString(names[relationship - 1])
-                                                                              : CString();
+    return relationship >= Complementary && relationship <= AlternateExterior
+        ? CString(names[relationship - 1])
+        : CString();
 }
 
 CString MAngleRelationshipsGenerator::namingDirections() const
@@ -292,7 +293,8 @@ G::Diagram MAngleRelationshipsGenerator::buildTransversalDiagram(int relationshi
     d.shape = std::make_unique<MShape>();
     MShape& s = *d.shape;
     const int t = randomInt(30, 90);
-    auto figure = std::make_unique<MParallelAndTransversal>(2, 0.6 * L, 0.0, 2.2 * L, t, "Transversal Diagram");
+    auto figure
+        = std::make_unique<MParallelAndTransversal>(2, 0.6 * L, 0.0, 2.2 * L, t, "Transversal Diagram");
     figure->addParallelMarks(1, -1.0, 1.0, 0);
     MParallelAndTransversal* lines = s.addChild(std::move(figure));
     if (!m_bSimple && percentChance(75) && t > 50) {
@@ -451,9 +453,11 @@ MQuestion* MAngleRelationshipsGenerator::generateQuestion()
                 if (d.kind == AdjacentKind)
                     labelReflex(s, expressionLabel(er), d.reflexAngle);
                 const double ea0 = complementaryOffset(relationship, d.angleA, 110, 50);
-                addAngleLabel(s, expressionLabel(ea), d.angleA, ea0 + 60, LabelInAngleBox, "Angle A Label", true);
+                addAngleLabel(
+                    s, expressionLabel(ea), d.angleA, ea0 + 60, LabelInAngleBox, "Angle A Label", true);
                 const double eb0 = complementaryOffset(relationship, d.angleB, 110, 50);
-                addAngleLabel(s, expressionLabel(eb), d.angleB, eb0 + 60, LabelInAngleBox, "Angle B Label", true);
+                addAngleLabel(
+                    s, expressionLabel(eb), d.angleB, eb0 + 60, LabelInAngleBox, "Angle B Label", true);
                 keys[2] = xValue;
                 answer = CString(QString::number(xValue));
             }

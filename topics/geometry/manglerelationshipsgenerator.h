@@ -16,7 +16,12 @@ class MAngleRelationshipsGenerator
 public:
     static constexpr int kKind = 171;
     // How the measure of b follows from a.
-    enum DiagramKind : int { AdjacentKind = 0, EqualKind = 1000, ComplementKind = 2000, SupplementKind = 3000 };
+    enum DiagramKind : int {
+        AdjacentKind = 0,
+        EqualKind = 1000,
+        ComplementKind = 2000,
+        SupplementKind = 3000
+    };
 
     // One drawn figure and the angles its question is about.
     struct Diagram

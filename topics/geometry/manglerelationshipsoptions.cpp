@@ -14,8 +14,9 @@ const topickit::FieldTable& MAngleRelationshipsSettings::fields()
 {
     using namespace topickit;
     using S = MAngleRelationshipsSettings;
-    std::vector<Field> list {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 9),
-        choice(KELBOR_FIELD(S, m_nComplexity), 3), flag(KELBOR_FIELD(S, m_bSimple))};
+    std::vector<Field> list {choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 9), choice(KELBOR_FIELD(S, m_nComplexity), 3),
+        flag(KELBOR_FIELD(S, m_bSimple))};
     for (int i = 0; i < kRelationships; ++i)
         list.push_back(flag(KELBOR_FIELD_AT(S, m_bUse, i), 1, 1));
     static const FieldTable table(list);

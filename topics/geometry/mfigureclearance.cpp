@@ -67,7 +67,8 @@ std::vector<MPoint> arcPoints(const MSimpleArc& arc)
     std::vector<MPoint> out;
     for (int i = 0; i <= steps; ++i) {
         const double t = (arc.startAngle() + span * i / steps) * 3.14159265358979323846 / 180.0;
-        out.emplace_back(arc.centre().x + arc.radius() * std::cos(t), arc.centre().y + arc.radius() * std::sin(t));
+        out.emplace_back(
+            arc.centre().x + arc.radius() * std::cos(t), arc.centre().y + arc.radius() * std::sin(t));
     }
     return out;
 }
@@ -112,7 +113,8 @@ bool labelsAreClear(const MShape& shape, int margin)
         int top = 0;
         if (!label->bounds(0, 0, &left, &right, &bottom, &top, false))
             continue;
-        const Box box {double(left - margin), double(right + margin), double(bottom - margin), double(top + margin)};
+        const Box box {
+            double(left - margin), double(right + margin), double(bottom - margin), double(top + margin)};
         if (anyLeafMeets(shape, box))
             return false;
     }

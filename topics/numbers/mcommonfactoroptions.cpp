@@ -15,8 +15,9 @@ const topickit::FieldTable& MCommonFactorSettings::fields()
 {
     using namespace topickit;
     using S = MCommonFactorSettings;
-    static const FieldTable table({range(KELBOR_FIELD(S, m_nNumberSize), 0, 9), flag(KELBOR_FIELD(S, m_bThree)),
-        flag(KELBOR_FIELD(S, m_bMonomials)), flag(KELBOR_FIELD(S, m_nQuestionType))});
+    static const FieldTable table(
+        {range(KELBOR_FIELD(S, m_nNumberSize), 0, 9), flag(KELBOR_FIELD(S, m_bThree)),
+            flag(KELBOR_FIELD(S, m_bMonomials)), flag(KELBOR_FIELD(S, m_nQuestionType))});
     return table;
 }
 
@@ -61,8 +62,8 @@ MCommonFactorOptions::MCommonFactorOptions(QWidget* parent, const char* title, c
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     auto* countColumn = new QVBoxLayout;
-    m_two = topicform::addRadioRun(
-        complexity, countColumn, {{"IDC_TWO", "Two numbers/monomials"}, {"IDC_THREE", "Three numbers/monomials"}});
+    m_two = topicform::addRadioRun(complexity, countColumn,
+        {{"IDC_TWO", "Two numbers/monomials"}, {"IDC_THREE", "Three numbers/monomials"}});
     columns->addLayout(kindColumn);
     columns->addWidget(line);
     columns->addLayout(countColumn);

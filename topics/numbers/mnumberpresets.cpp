@@ -33,7 +33,8 @@ const MPresetRecord<MAddRationalGenerator> kAdding[] = {
 
 using Multiply = MMultiplyRationalGenerator::Settings;
 const MPresetRecord<MMultiplyRationalGenerator> kMultiplying[] = {
-    {"MMultiplyDecimalsGenerator", "MMultiplyRationalGenerator", nullptr, {set(&Multiply::m_nNumberFormat, Decimals)}},
+    {"MMultiplyDecimalsGenerator", "MMultiplyRationalGenerator", nullptr,
+        {set(&Multiply::m_nNumberFormat, Decimals)}},
     {"MMultiplyFractionsGenerator", "MMultiplyRationalGenerator", nullptr,
         {set(&Multiply::m_nNumberFormat, Fractions)}},
     {"MMultiplyMixedNumbersGenerator", "MMultiplyRationalGenerator", nullptr,
@@ -44,8 +45,10 @@ const MPresetRecord<MMultiplyRationalGenerator> kMultiplying[] = {
 
 using Divide = MDivideRationalGenerator::Settings;
 const MPresetRecord<MDivideRationalGenerator> kDividing[] = {
-    {"MDivideDecimalsGenerator", "MDivideRationalGenerator", nullptr, {set(&Divide::m_nNumberFormat, Decimals)}},
-    {"MDivideFractionsGenerator", "MDivideRationalGenerator", nullptr, {set(&Divide::m_nNumberFormat, Fractions)}},
+    {"MDivideDecimalsGenerator", "MDivideRationalGenerator", nullptr,
+        {set(&Divide::m_nNumberFormat, Decimals)}},
+    {"MDivideFractionsGenerator", "MDivideRationalGenerator", nullptr,
+        {set(&Divide::m_nNumberFormat, Fractions)}},
     {"MDivideMixedNumbersGenerator", "MDivideRationalGenerator", nullptr,
         {set(&Divide::m_nNumberFormat, MixedNumbers)}},
     {"MDivideImproperFractionsGenerator", "MDivideRationalGenerator", nullptr,
@@ -80,8 +83,8 @@ using Rounding = MRoundingGenerator::Settings;
 const MPresetRecord<MRoundingGenerator> kRounding[] = {
     {"MRoundingIntegersGenerator", "MRoundingGenerator", nullptr,
         {setRun(&Rounding::m_nUsePlace, 0, 9, 1), setRun(&Rounding::m_nUsePlace, 9, 7, 0),
-            set(&Rounding::m_nIndicateBy, 1), set(&Rounding::m_nComplexity, 1), set(&Rounding::m_bUseCommas, 1),
-            set(&Rounding::m_bUseSpaces, 0)}},
+            set(&Rounding::m_nIndicateBy, 1), set(&Rounding::m_nComplexity, 1),
+            set(&Rounding::m_bUseCommas, 1), set(&Rounding::m_bUseSpaces, 0)}},
     // Every place, naming the place indicated.
     {"MNamingPlacesGenerator", "MRoundingGenerator", nullptr,
         {setRun(&Rounding::m_nUsePlace, 0, 16, 1), set(&Rounding::m_nComplexity, 0)}},

@@ -444,8 +444,8 @@ MQuestion* MFractionsDecimalsPercentsGenerator::generateQuestion()
     int i = 1;
     MMathList wrong;
     // The percent number taken for the value, and the decimal digits taken for the percent.
-    if (m_nChangeFrom == S::Percents && admitted(times(value, 100, 1)) && writeTarget(times(value, 100, 1), wrong)
-        && q->setChoice(i, wrong, false))
+    if (m_nChangeFrom == S::Percents && admitted(times(value, 100, 1))
+        && writeTarget(times(value, 100, 1), wrong) && q->setChoice(i, wrong, false))
         ++i;
     if (m_nChangeInto == S::Percents) {
         Value w = times(value, 1, 100);

@@ -13,10 +13,10 @@ const topickit::FieldTable& MCenterAndSpreadSettings::fields()
 {
     using namespace topickit;
     using S = MCenterAndSpreadSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium),
-            byteFlag(KELBOR_FIELD(S, m_bSortData)), byteFlag(member(&S::m_bGiven, "m_bGiven", 0, kGivenCount)),
-            byteFlag(member(&S::m_bFind, "m_bFind", 0, kMeasureCount))});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium), byteFlag(KELBOR_FIELD(S, m_bSortData)),
+        byteFlag(member(&S::m_bGiven, "m_bGiven", 0, kGivenCount)),
+        byteFlag(member(&S::m_bFind, "m_bFind", 0, kMeasureCount))});
     return table;
 }
 

@@ -50,14 +50,16 @@ void joinLines(const QList<MMathList>& lines, MMathList& out)
         out.appendLine(line);
 }
 
-std::unique_ptr<MScatterPlot> plotOf(const MScatterPlotData& data, double inches, const MScatterPlotData* axes = nullptr)
+std::unique_ptr<MScatterPlot> plotOf(
+    const MScatterPlotData& data, double inches, const MScatterPlotData* axes = nullptr)
 {
     auto plot = std::make_unique<MScatterPlot>(&data.xValues, &data.yValues, QColor(Qt::blue));
     plot->widthInches = inches;
     plot->heightInches = inches;
     if (axes) {
         int window[4];
-        MScatterPlot(&axes->xValues, &axes->yValues, QColor(Qt::blue)).dataWindow(window[0], window[1], window[2], window[3]);
+        MScatterPlot(&axes->xValues, &axes->yValues, QColor(Qt::blue))
+            .dataWindow(window[0], window[1], window[2], window[3]);
         plot->useWindow(window[0], window[1], window[2], window[3]);
     }
     if (!plot->build())
@@ -183,7 +185,8 @@ QList<std::pair<double, double>> mistakenLines(const MScatterPlotData& data)
 void shrinkInto(MScatterPlotData& other, const MScatterPlotData& key)
 {
     int window[4];
-    MScatterPlot(&key.xValues, &key.yValues, QColor(Qt::blue)).dataWindow(window[0], window[1], window[2], window[3]);
+    MScatterPlot(&key.xValues, &key.yValues, QColor(Qt::blue))
+        .dataWindow(window[0], window[1], window[2], window[3]);
     auto shrink = [](MDataSet& values, int high) {
         const double top = values.maximum();
         if (top > high && top > 0)
@@ -398,8 +401,8 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
             continue;
 
         std::unique_ptr<MExpQuestion> q = newQuestion();
-        q->setDuplicateKey(kKindNumber, data.xValues.summaryHash(), data.yValues.summaryHash(), data.modelKind,
-            data.direction, 0, 0);
+        q->setDuplicateKey(kKindNumber, data.xValues.summaryHash(), data.yValues.summaryHash(),
+            data.modelKind, data.direction, 0, 0);
         q->setProblem(problem);
         if (work) {
             q->setWorkShape(work.release());

@@ -28,7 +28,8 @@ public:
     // The answer as a choice: the text, or with a plot to draw the small plot with the text beside it.
     // A drawn answer takes the axes of `axes`' points (the key's), so that every choice shares them;
     // points outside those axes give no answer.
-    bool buildAnswer(const MScatterPlotData& data, MMathList& out, const MScatterPlotData* axes = nullptr) const;
+    bool buildAnswer(
+        const MScatterPlotData& data, MMathList& out, const MScatterPlotData* axes = nullptr) const;
     // The problem (table, plot or both); with a blank graph to draw on also its work figure and the
     // red answer figure.  False when a part cannot be drawn.
     bool buildProblem(const MScatterPlotData& data, MMathList& problem, std::unique_ptr<MShape>& work,

@@ -9,8 +9,8 @@
 #include "framework/mpagecontext.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
-#include "notation/mverticallist.h"
 #include "notation/mtable.h"
+#include "notation/mverticallist.h"
 
 #include <QColor>
 #include <QSet>
@@ -71,7 +71,8 @@ double nearMiss(double v, double step)
 // multiple of step in it.
 double nearMissWithin(double v, double step, double low, double high)
 {
-    const double near = randomJitteredNearbyValue(v, 5 * step, step, 0.25, low - step, high + step, low - step, 4);
+    const double near
+        = randomJitteredNearbyValue(v, 5 * step, step, 0.25, low - step, high + step, low - step, 4);
     if (std::isfinite(near) && near >= low && near <= high)
         return near;
     const int first = ceilToInt(low / step), last = floorToInt(high / step);

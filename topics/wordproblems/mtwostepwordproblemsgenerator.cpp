@@ -471,7 +471,8 @@ void MTwoStepWordProblemsGenerator::makeStory42(MMathList& problem, MMathList& a
                      "and then evenly divided the rest among %s children.  Each child received %s "
                      "pieces.  With how many pieces did %s start?",
             c(a.personName), c(a.possessive), c(words(children)), c(a.pronounCapitalized), c(words(kept)),
-            kept == 1 ? "piece" : "pieces", c(m_objectPronoun), c(a.possessive), c(words(pieces)), c(a.pronoun)));
+            kept == 1 ? "piece" : "pieces", c(m_objectPronoun), c(a.possessive), c(words(pieces)),
+            c(a.pronoun)));
     const int start = children * pieces + kept;
     answer.append(MMathObject(intText(start)));
     a.answerValue = start;

@@ -178,7 +178,8 @@ void MExpression::differentiatePower(char variable, int errorMode)
         default:
             // The builders copy their operands; here each part is built once and handed on.
             result = productTaking(
-                productTaking(MExpression(v), powerTaking(MExpression(u), std::move(vMinusOne))), std::move(up));
+                productTaking(MExpression(v), powerTaking(MExpression(u), std::move(vMinusOne))),
+                std::move(up));
             break;
         }
     } else {

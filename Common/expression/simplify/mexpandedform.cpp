@@ -486,7 +486,8 @@ bool absoluteVanishesAt(const MExpression& e, char letter, double value)
 
 // Two roots of one even index whose radicands differ by a positive number factor (ratio, b over a),
 // the radicands holding a letter.
-bool evenRootsOfOneRadicand(const MExpression& a, const MExpression& b, MExpression& ratio, MTransformOptions* options)
+bool evenRootsOfOneRadicand(
+    const MExpression& a, const MExpression& b, MExpression& ratio, MTransformOptions* options)
 {
     int n = 0;
     if (!a.child(0)->toInteger(n) || n % 2 != 0 || !a.child(1)->hasVariables(false))
@@ -540,8 +541,9 @@ bool appendConstantRecord(const MExpression& e, std::string& key, bool root)
 {
     if (MExpression::isAttachedKind(e.kind()))
         return false;
-    const int fields[] = {e.kind(), e.quotientStyle(), e.displayOption2(), e.displayOption3(), e.displayOption4(),
-        e.angleUnit(), root ? int(MExpression::NormalRaw) : e.normalFormState(), e.childCount()};
+    const int fields[]
+        = {e.kind(), e.quotientStyle(), e.displayOption2(), e.displayOption3(), e.displayOption4(),
+            e.angleUnit(), root ? int(MExpression::NormalRaw) : e.normalFormState(), e.childCount()};
     key.append(reinterpret_cast<const char*>(fields), sizeof fields);
     if (e.kind() == MExpression::TermLeaf) {
         const MTerm& t = e.term();
@@ -549,7 +551,8 @@ bool appendConstantRecord(const MExpression& e, std::string& key, bool root)
         if (t.variables().count() != 0 || c.isImaginary()
             || (c.kind() != MNumber::Integer && c.kind() != MNumber::Fraction && c.kind() != MNumber::Mixed))
             return false;
-        const int number[] = {c.kind(), c.integer(), c.numerator(), c.denominator(), t.isNormalized() ? 1 : 0};
+        const int number[]
+            = {c.kind(), c.integer(), c.numerator(), c.denominator(), t.isNormalized() ? 1 : 0};
         key.append(reinterpret_cast<const char*>(number), sizeof number);
     }
     for (int i = 0; i < e.childCount(); ++i)

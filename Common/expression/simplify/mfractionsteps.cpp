@@ -163,8 +163,8 @@ bool combineRoots(
             // root(-2)/root(x) is imaginary where the root of the whole is real.  Keep it whole.
             int n = 0;
             const bool even = a->child(0)->toInteger(n) && n % 2 == 0;
-            const bool signMoved = even && isQuotient(&q) && !q.child(1)->isNonNegative()
-                && !(*q.child(1) == *b->child(1));
+            const bool signMoved
+                = even && isQuotient(&q) && !q.child(1)->isNonNegative() && !(*q.child(1) == *b->child(1));
             if (isQuotient(&q) && !signMoved) {
                 overwrite(*a->child(1), *q.child(0));
                 overwrite(*b->child(1), *q.child(1));

@@ -2,10 +2,10 @@
 // trigonometric values, the steps the root and log rules are built from, and the tree-wide
 // absolute-value operations that equation solving and graphing use.
 
-#include "expression/simplify/mexactvalues.h"
 #include "expression/mexpression.h"
 #include "expression/mtermsteps.h"
 #include "expression/mtreeedits.h"
+#include "expression/simplify/mexactvalues.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/mtransformoptions.h"
 

@@ -40,7 +40,8 @@ void keepSignWithUnknownFactor(MExpression& product)
     MTerm positive(product.child(number)->term());
     positive.setCoefficient(-positive.coefficientRef());
     product.replaceChild(number, new MExpression(positive));
-    auto* negated = new MExpression(MExpression::Product, new MExpression(-1), new MExpression(*product.child(unknown)));
+    auto* negated = new MExpression(
+        MExpression::Product, new MExpression(-1), new MExpression(*product.child(unknown)));
     negated->markRaw();
     product.replaceChild(unknown, negated);
     product.markRaw();

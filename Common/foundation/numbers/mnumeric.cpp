@@ -1,6 +1,5 @@
 #include "foundation/numbers/mnumeric.h"
 
-
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -390,4 +389,3 @@ bool nextFactorPair(int& a, bool& aImaginary, int& b, bool& bImaginary)
     bImaginary = pImaginary != newImaginary;
     return true;
 }
-

@@ -3,7 +3,6 @@
 // comparing doubles, rounding, divisors, primes, combinatorial counts and exact fractions.
 // Stateless; safe from any thread.
 
-
 // Equal when |a - b| < max(1e-13, |a + b| * DBL_EPSILON * n), or |a - b| < DBL_MIN.
 // n is in units of the last place of the sum: 4 for ordinary equality, 400 for whole-number tests of
 // values that went through trigonometry or division. A NaN on either side is never equal.

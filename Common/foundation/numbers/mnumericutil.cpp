@@ -229,4 +229,3 @@ bool bezierTangentPointFrom(const QPointF& p0, const QPointF& p1, const QPointF&
     }
     return false;
 }
-

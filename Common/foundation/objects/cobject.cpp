@@ -121,7 +121,8 @@ void registerRuntimeClass(const char* name, CRuntimeClass* record)
         g_registry = new Registry;
         // Made at the first registration, so it is destroyed after every record made later; the
         // records made before it find the map gone and have nothing to erase.
-        static struct Releaser {
+        static struct Releaser
+        {
             ~Releaser() { releaseClassRegistry(); }
         } releaser;
     }

@@ -1,16 +1,15 @@
 #include "foundation/objects/mserializabledata.h"
 
 #include "foundation/objects/carchive.h"
-#include "foundation/program/mlogfile.h"
 #include "foundation/objects/mexception.h"
-#include "foundation/program/mlogfile.h"
 #include "foundation/objects/mobjectcopy.h"
+#include "foundation/program/mlogfile.h"
 
 #include <QBuffer>
 #include <QLocale>
 
-#include <cstdarg>
 #include <climits>
+#include <cstdarg>
 
 namespace {
 

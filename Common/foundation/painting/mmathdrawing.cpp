@@ -1,7 +1,7 @@
 #include "foundation/painting/mmathdrawing.h"
 
-#include "foundation/painting/mfonts.h"
 #include "foundation/numbers/mnumeric.h"
+#include "foundation/painting/mfonts.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,9 +1,8 @@
 #include "foundation/program/melectronicoutput.h"
 
-#include "foundation/program/mlogfile.h"
+#include "foundation/numbers/mrandom.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/program/mlogfile.h"
-#include "foundation/numbers/mrandom.h"
 
 #include <QPageLayout>
 #include <QPainter>

@@ -3,8 +3,8 @@
 // printed, and pages written to electronic output carry the copyright notice with a random filler letter
 // between every two visible characters, so text taken out of the file is scrambled while the filler
 // letters, drawn in the background colour, do not show on the page.
-#include "foundation/text/cstring.h"
 #include "foundation/painting/mintrect.h"
+#include "foundation/text/cstring.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "foundation/text/cstring.h"
 
-#include "foundation/objects/carchive.h"
 #include "foundation/bytes/mbytes.h"
+#include "foundation/objects/carchive.h"
 
 #include <QTextCodec>
 

@@ -135,7 +135,8 @@ TEST(ExactTrig, EqualityOfRootAndTableConstants)
         {sqrtOf(num(6)), num(3), false},
         {trig(MExpression::Cos, num(15)), trig(MExpression::Sin, num(15)), false},
         {sqrtOf(num(2)), MExpression(MNumber(1.41421356)), false},
-        {sqrtOf(sum({num(2), sqrtOf(num(2))})), sqrtOf(sum({num(2), prod({num(-1), sqrtOf(num(2))})})), false},
+        {sqrtOf(sum({num(2), sqrtOf(num(2))})), sqrtOf(sum({num(2), prod({num(-1), sqrtOf(num(2))})})),
+            false},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.a == row.b, row.equal) << shape(row.a) << " and " << shape(row.b);

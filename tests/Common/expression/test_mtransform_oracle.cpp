@@ -268,9 +268,9 @@ TEST(TransformOracle, NegativeRadicandsUnderEvenDenominatorsStayReal)
     if (!testsupport::sympyAvailable())
         GTEST_SKIP() << "python3 with sympy is not installed";
     const int cases = testsupport::oracleCaseCount("KELBOR_ORACLE_CASES", 20);
-    const MTransformOp ops[] = {MTransformOp::ExpandedForm, MTransformOp::FactoredForm,
-        MTransformOp::ExpandedFormWithDivision, MTransformOp::ShortestForm,
-        MTransformOp::ExpandedFormWithExponentRules};
+    const MTransformOp ops[]
+        = {MTransformOp::ExpandedForm, MTransformOp::FactoredForm, MTransformOp::ExpandedFormWithDivision,
+            MTransformOp::ShortestForm, MTransformOp::ExpandedFormWithExponentRules};
     std::mt19937 rng(3906);
     const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     testsupport::OracleRun oracle;
@@ -287,17 +287,19 @@ TEST(TransformOracle, NegativeRadicandsUnderEvenDenominatorsStayReal)
             input = radicand ^ MExpression(MTerm(MNumber(p, q, false, false)));
             break;
         case 1:
-            input = MExpression(MExpression::Root, new MExpression(q), new MExpression(MExpression(pick(1, 5)) / radicand));
+            input = MExpression(
+                MExpression::Root, new MExpression(q), new MExpression(MExpression(pick(1, 5)) / radicand));
             break;
         default:
-            input = MExpression(MExpression::Root, new MExpression(q), new MExpression(radicand / MExpression(MTerm('x', 2 * pick(0, 1)))));
+            input = MExpression(MExpression::Root, new MExpression(q),
+                new MExpression(radicand / MExpression(MTerm('x', 2 * pick(0, 1)))));
             break;
         }
         for (MTransformOp op : ops) {
             MExpression output(input);
             ASSERT_TRUE(output.transform(op));
-            oracle.cases() << "E\t" << sympyText(input) << '\t' << (output.isValid() ? sympyText(output) : "ILLEGAL")
-                           << '\n';
+            oracle.cases() << "E\t" << sympyText(input) << '\t'
+                           << (output.isValid() ? sympyText(output) : "ILLEGAL") << '\n';
             ++lines;
         }
     }
@@ -329,8 +331,8 @@ TEST(TransformOracle, MonomialsOverBinomialsAreDivided)
         MExpression output(input);
         ASSERT_TRUE(output.transform(MTransformOp::ExpandedFormWithDivision));
         EXPECT_EQ(output.kind(), MExpression::Sum) << sympyText(input) << " gave " << sympyText(output);
-        oracle.cases() << "E\t" << sympyText(input) << '\t' << (output.isValid() ? sympyText(output) : "ILLEGAL")
-                       << '\n';
+        oracle.cases() << "E\t" << sympyText(input) << '\t'
+                       << (output.isValid() ? sympyText(output) : "ILLEGAL") << '\n';
     }
     oracle.keepCasesWhereAsked();
     const testsupport::OracleVerdict verdict = oracle.judge("check_expanded.py");

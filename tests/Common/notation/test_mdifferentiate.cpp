@@ -151,7 +151,8 @@ TEST(Differentiate, DegreesGiveTheDerivativeInDegrees)
             ASSERT_TRUE(f.evaluate(down, 'x', x0 - h)) << row.input;
             ASSERT_TRUE(d.evaluate(value, 'x', x0)) << row.input << " at " << x0 << ": " << shape(d);
             const double expected = (up - down) / (2 * h);
-            EXPECT_NEAR(value, expected, 1e-6 * std::max(1.0, std::fabs(expected))) << row.input << " at " << x0;
+            EXPECT_NEAR(value, expected, 1e-6 * std::max(1.0, std::fabs(expected)))
+                << row.input << " at " << x0;
         }
     }
     // Leibniz nodes the same way: the second derivative of sin in degrees is -(pi/180)^2 sin.

@@ -1,7 +1,7 @@
 // Equality of maths containers: an expression item stands for its simplified expression, which it
 // makes once, keeps through copies and stores in its record.
-#include "notation/mmathobject.h"
 #include "notation/mlineartext.h"
+#include "notation/mmathobject.h"
 
 #include "archivesupport.h"
 #include "expression/mexpression.h"

@@ -84,7 +84,8 @@ TEST(WideNumbers, ExpandedPowersAgreeWithSympyExactly)
         ++lines;
     }
     // Read back from the linear text, too.
-    const std::pair<const char*, const char*> readBack[] = {{"(x+1)^62", "(x+1)**62"}, {"(2x-3)^27", "(2*x-3)**27"}};
+    const std::pair<const char*, const char*> readBack[]
+        = {{"(x+1)^62", "(x+1)**62"}, {"(2x-3)^27", "(2*x-3)**27"}};
     for (const auto& [ours, theirs] : readBack) {
         const MExpression back(linear(expanded(ours)).c_str());
         oracle.cases() << theirs << '\t' << sympyText(back) << '\n';

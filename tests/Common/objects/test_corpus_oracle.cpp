@@ -94,11 +94,11 @@ TEST(CorpusOracle, ExpandedFormsAndEqualityAgreeWithSympy)
         ASSERT_TRUE(input.isValid()) << l.text;
         MExpression output(input);
         ASSERT_TRUE(output.transform(MTransformOp::ExpandedForm));
-        oracle.cases() << "E\t" << sympyText(input) << '\t' << (output.isValid() ? sympyText(output) : "ILLEGAL")
-                       << '\n';
+        oracle.cases() << "E\t" << sympyText(input) << '\t'
+                       << (output.isValid() ? sympyText(output) : "ILLEGAL") << '\n';
         // The form must count as equal to what it came from.
-        oracle.cases() << "Q\t" << sympyText(input) << '\t' << sympyText(output) << '\t' << (input == output ? 1 : 0)
-                       << '\n';
+        oracle.cases() << "Q\t" << sympyText(input) << '\t' << sympyText(output) << '\t'
+                       << (input == output ? 1 : 0) << '\n';
         lines += 2;
     }
     oracle.keepCasesWhereAsked();
@@ -120,8 +120,8 @@ TEST(CorpusOracle, DerivativesAgreeWithSympy)
         MExpression d(input);
         d.differentiate('x', 0);
         ASSERT_TRUE(d.transform(MTransformOp::ExpandedForm));
-        oracle.cases() << "D\t" << sympyText(input) << '\t' << (d.isValid() ? sympyText(d) : "ILLEGAL") << '\t'
-                       << l.text << '\n';
+        oracle.cases() << "D\t" << sympyText(input) << '\t' << (d.isValid() ? sympyText(d) : "ILLEGAL")
+                       << '\t' << l.text << '\n';
         ++lines;
     }
     oracle.keepCasesWhereAsked();

@@ -88,7 +88,8 @@ TEST(SolutionSetTexts, FixedTextsOfEachState)
     // Printed as a sentence, like "No solution.": no period inside braces.
     EXPECT_STREQ(all.toBracketText().constData(), "All real numbers.");
     EXPECT_TRUE(all.markup(MarkupFormat::AsciiMath).isEmpty());
-    EXPECT_STREQ(all.delimitedMarkup(DelimitedForm::Latex).constData(), escapeHtml("All real numbers.").constData());
+    EXPECT_STREQ(
+        all.delimitedMarkup(DelimitedForm::Latex).constData(), escapeHtml("All real numbers.").constData());
 
     const MSolutionSet except = setOf({"*", "0", "-3"});
     EXPECT_EQ(text(except), "All reals except {0, -3}");

@@ -1,8 +1,8 @@
 // The work budget of the simplifiers and the equation solver: trees whose work doubles with every
 // level end in a refusal after a bounded number of steps, ordinary ones stay far below it, and a
 // spent budget ends with the call that spent it.
-#include "expression/simplify/mworkbudget.h"
 #include "archivesupport.h"
+#include "expression/simplify/mworkbudget.h"
 
 #include "expression/mexpression.h"
 #include "objects/mbinaryrelation.h"

@@ -227,11 +227,11 @@ TEST(RealWorldData, NamedRowsHoldTheCataloguesFigures)
         const char* label;
         double value;
     };
-    const Case cases[] = {{20, "Radium", 1140}, {20, "Silicon", 2357}, {20, "Sea Water", 100.7}, {20, "Water", 100},
-        {204, "1950", 5.2}, {204, "1951", 3.3}, {204, "1952", 3}, {204, "1953", 2.9}, {204, "1954", 5.6},
-        {204, "2010", 9.6}, {204, "2014", 6.2}, {18, "Missouri", 4.23}, {18, "Minnesota", 6.875},
-        {18, "New Mexico", 5.125}, {18, "Connecticut", 6.35}, {18, "District of Columbia", 5.75},
-        {15, "12 Years a Slave", 3}, {15, "West Side Story", 10}};
+    const Case cases[] = {{20, "Radium", 1140}, {20, "Silicon", 2357}, {20, "Sea Water", 100.7},
+        {20, "Water", 100}, {204, "1950", 5.2}, {204, "1951", 3.3}, {204, "1952", 3}, {204, "1953", 2.9},
+        {204, "1954", 5.6}, {204, "2010", 9.6}, {204, "2014", 6.2}, {18, "Missouri", 4.23},
+        {18, "Minnesota", 6.875}, {18, "New Mexico", 5.125}, {18, "Connecticut", 6.35},
+        {18, "District of Columbia", 5.75}, {15, "12 Years a Slave", 3}, {15, "West Side Story", 10}};
     for (const Case& c : cases) {
         const MRealWorldData d = built(c.id);
         const int at = d.labels.indexOf(QString::fromUtf8(c.label));
@@ -260,7 +260,8 @@ TEST(RealWorldData, LeftOutSetsAreNeverChosen)
     }
     // Every identifier of the catalogue is either built or left out.
     for (int id = 2; id <= 218; ++id) {
-        if (MRealWorldData::isLabelledId(id) || MRealWorldData::isSampleId(id) || MRealWorldData::isTimeSeriesId(id))
+        if (MRealWorldData::isLabelledId(id) || MRealWorldData::isSampleId(id)
+            || MRealWorldData::isTimeSeriesId(id))
             EXPECT_NE(available.contains(id), leftOut.contains(id)) << id;
     }
     for (int round = 0; round < 300; ++round) {
@@ -280,8 +281,9 @@ TEST(RealWorldData, LandAreaNamedRows)
     EXPECT_EQ(d.values.at(10), 146435);
     EXPECT_EQ(d.labels.at(9), "Wyoming");
     EXPECT_EQ(d.labels.at(11), "Minnesota");
-    EXPECT_EQ(d.labels.mid(50), (QStringList {"District of Columbia", "Puerto Rico", "Northern Mariana Islands",
-                                   "US Virgin Islands", "American Samoa", "Guam"}));
+    EXPECT_EQ(d.labels.mid(50),
+        (QStringList {"District of Columbia", "Puerto Rico", "Northern Mariana Islands", "US Virgin Islands",
+            "American Samoa", "Guam"}));
     EXPECT_EQ(d.values.mid(48, 2), (MDataSet {5047, 2678}));
 }
 
@@ -310,14 +312,16 @@ TEST(RealWorldData, EqualDegreeSharesStandAlphabetically)
     }
     // Wyoming's published share is 23.8, not 34.5 beside New Jersey: three ties remain.
     EXPECT_EQ(ties, 3);
-    const QStringList pairs[] = {{"Montana", "Nebraska"}, {"Florida", "New Mexico"}, {"Iowa", "South Dakota"}};
+    const QStringList pairs[]
+        = {{"Montana", "Nebraska"}, {"Florida", "New Mexico"}, {"Iowa", "South Dakota"}};
     for (const QStringList& pair : pairs) {
         const int i = d.labels.indexOf(pair.at(0));
         ASSERT_GE(i, 0);
         EXPECT_EQ(d.labels.value(i + 1), pair.at(1));
         EXPECT_EQ(d.values.at(i), d.values.at(i + 1));
     }
-    for (const char* whole : {"Virginia", "New Hampshire", "Washington", "Tennessee", "Alabama", "Kentucky"}) {
+    for (const char* whole :
+        {"Virginia", "New Hampshire", "Washington", "Tennessee", "Alabama", "Kentucky"}) {
         const double v = d.values.at(d.labels.indexOf(whole));
         EXPECT_EQ(v, std::round(v)) << whole;
     }
@@ -330,7 +334,8 @@ TEST(RealWorldData, CityNamedRows)
     ASSERT_GE(austin, 0);
     EXPECT_EQ(d.labels.mid(austin, 3), (QStringList {"Austin", "Indianapolis", "Jacksonville"}));
     EXPECT_EQ(d.values.mid(austin, 3), (MDataSet {790390, 820445, 821784}));
-    EXPECT_EQ(d.labels.mid(96), (QStringList {"Fremont", "Boise", "Richmond", "San Bernardino", "Birmingham"}));
+    EXPECT_EQ(
+        d.labels.mid(96), (QStringList {"Fremont", "Boise", "Richmond", "San Bernardino", "Birmingham"}));
     EXPECT_EQ(d.values.mid(96), (MDataSet {214089, 205671, 204214, 209924, 212237}));
     struct Case
     {

@@ -669,7 +669,8 @@ TEST(MNumberTest, WholeNumbersUpTo64BitsStayExact)
         {"wide i * i", mul, whole(3000000000, true), imag(1), "whole -3000000000"},
         {"wide / 2", divide, whole(9000000000), MNumber(2), "whole 4500000000"},
         {"wide / wide", divide, whole(9000000000), whole(3000000000), "int 3"},
-        {"wide / 2^33 is a fraction", divide, whole(3000000000), whole(qint64(1) << 33), "frac 5859375/16777216"},
+        {"wide / 2^33 is a fraction", divide, whole(3000000000), whole(qint64(1) << 33),
+            "frac 5859375/16777216"},
         {"wide * 1/3", mul, whole(9000000000), frac(1, 3), "whole 3000000000"},
         {"wide / i", divide, whole(3000000000), imag(1), "whole -3000000000 i"},
         // Past 64 bits, or with parts a fraction cannot hold, the value is approximate.
@@ -734,7 +735,8 @@ TEST(MNumberTest, WholeNumbersAreWrittenInFullAndStoredExactly)
     EXPECT_EQ(exactShow(back), "whole 4294967296");
     const QByteArray beyond = store(whole((qint64(1) << 60) + 1));
     EXPECT_EQ(testsupport::toHex(beyond),
-        testsupport::toHex(testsupport::fromHex("E9030000 03000000 00000000 000000000000B043 0100000000000010")));
+        testsupport::toHex(
+            testsupport::fromHex("E9030000 03000000 00000000 000000000000B043 0100000000000010")));
     load(beyond, back);
     EXPECT_EQ(exactShow(back), "whole 1152921504606846977");
     EXPECT_EQ(exactShow(testsupport::roundTrip(n, writeNumber, readNumber)), "whole -465428353255261088");
@@ -793,10 +795,19 @@ TEST(MNumberTest, LargeWholeValuesPrintTheSameAfterAReload)
 {
     const qint64 two53 = qint64(1) << 53;
     const MNumber numbers[] = {
-        MNumber(1e12), MNumber(-1e12), MNumber(123456789012345.0), MNumber(double(two53)),
-        MNumber(999999999999.0), MNumber(3e9),
-        whole(1000000000000), whole(-1000000000000), whole(123456789012345), whole(two53),
-        whole(999999999999), whole(3000000000), whole(2000000000000, true),
+        MNumber(1e12),
+        MNumber(-1e12),
+        MNumber(123456789012345.0),
+        MNumber(double(two53)),
+        MNumber(999999999999.0),
+        MNumber(3e9),
+        whole(1000000000000),
+        whole(-1000000000000),
+        whole(123456789012345),
+        whole(two53),
+        whole(999999999999),
+        whole(3000000000),
+        whole(2000000000000, true),
     };
     for (const MNumber& n : numbers) {
         MNumber back = frac(1, 3);

@@ -16,8 +16,8 @@ std::string fields(const MTerm& t)
 {
     const MNumber& c = t.coefficientRef();
     char buf[200];
-    std::snprintf(buf, sizeof buf, "%d %d %d %.17g %s", t.normalFormFlag(), c.kind(), c.isImaginary(), c.value(),
-        t.text().constData());
+    std::snprintf(buf, sizeof buf, "%d %d %d %.17g %s", t.normalFormFlag(), c.kind(), c.isImaginary(),
+        c.value(), t.text().constData());
     std::string out = buf;
     for (int i = 0; i < t.variables().count(); ++i) {
         const MVariableEntry& v = t.variables().entryAt(i);

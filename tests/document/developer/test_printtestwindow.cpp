@@ -58,11 +58,12 @@ TEST(PrintTestWindow, TheButtonPrintsTheChosenPagesOnTheDeviceItIsGiven)
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("print%1.pdf").arg(c.index));
         group.pageCombo()->setCurrentIndex(c.index);
-        group.setPrinterRunner([&path](MPrintableWidgetGroup*, const std::function<bool(QPagedPaintDevice*)>& print) {
-            QPdfWriter writer(path);
-            writer.setPageSize(QPageSize(QPageSize::Letter));
-            return print(&writer);
-        });
+        group.setPrinterRunner(
+            [&path](MPrintableWidgetGroup*, const std::function<bool(QPagedPaintDevice*)>& print) {
+                QPdfWriter writer(path);
+                writer.setPageSize(QPageSize(QPageSize::Letter));
+                return print(&writer);
+            });
         group.findChild<QToolButton*>(QStringLiteral("toolButton"))->click();
         EXPECT_EQ(pdfPages(path), c.pages) << c.index;
         EXPECT_TRUE(pdfText(path).contains(QString::fromLatin1(c.text))) << c.index;

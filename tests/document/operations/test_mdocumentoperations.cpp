@@ -11,8 +11,8 @@
 #include "framework/mreadonlygenerator.h"
 
 #include <QSet>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -445,7 +445,8 @@ TEST_F(OperationsTest, ScrambleAllKeepsToTheSetsAFileHolds)
         EXPECT_EQ(opstest::layout(document), before) << seed;
         EXPECT_EQ(document.setCount(), cap);
         ASSERT_EQ(messages.texts.size(), 1);
-        EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("5001"))) << messages.texts.first().toStdString();
+        EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("5001")))
+            << messages.texts.first().toStdString();
         EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("5000")));
     }
     EXPECT_GT(refused, 0);

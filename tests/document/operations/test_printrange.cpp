@@ -70,8 +70,8 @@ TEST(PrintRangeTest, PrintsOnlyTheChosenPagesOfTheRun)
         int to;
     };
     // Inside the assignment, across into the answer sheet, the answer sheet alone, past the end.
-    const Case cases[] = {{2, 3}, {questionPages, questionPages + 1}, {questionPages + 1, total},
-        {total, total + 5}, {1, 1}};
+    const Case cases[] = {
+        {2, 3}, {questionPages, questionPages + 1}, {questionPages + 1, total}, {total, total + 5}, {1, 1}};
     for (const Case& c : cases) {
         const QStringList pages
             = printToPdf(document, dir.filePath("part.pdf"), AnswerSheet, c.from, c.to, &report);

@@ -3,8 +3,8 @@
 #include "coordinatetopicstest.h"
 
 #include "archivesupport.h"
-#include "foundation/numbers/mrandom.h"
 #include "figures/mshape.h"
+#include "foundation/numbers/mrandom.h"
 #include "framework/mpreferences.h"
 #include "notation/mlabel.h"
 #include "topics/coordinates/mplottingpointsgenerator.h"
@@ -46,7 +46,10 @@ PP& configured(PP& g, int type, int range, int points, int graph, int first, int
 struct Box
 {
     int left = 0, right = 0, bottom = 0, top = 0;
-    bool meets(const Box& o) const { return left <= o.right && o.left <= right && bottom <= o.top && o.bottom <= top; }
+    bool meets(const Box& o) const
+    {
+        return left <= o.right && o.left <= right && bottom <= o.top && o.bottom <= top;
+    }
 };
 
 void labelBoxes(const MShape& shape, std::vector<Box>& letters, std::vector<Box>& numbers)

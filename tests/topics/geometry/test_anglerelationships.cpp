@@ -135,8 +135,8 @@ TEST(AngleRelationshipsTables, SizesNamesAndNamingDirections)
         EXPECT_EQ(text(g.description()), "Naming Angle Relationships") << r.why;
     }
     G g;
-    const std::pair<int, const char*> texts[] = {{S::Measure, "Find the measure of angle b."},
-        {S::SolveForX, "Find the value of x."}};
+    const std::pair<int, const char*> texts[]
+        = {{S::Measure, "Find the measure of angle b."}, {S::SolveForX, "Find the value of x."}};
     for (const auto& [complexity, want] : texts) {
         g.m_nComplexity = complexity;
         g.updateTexts();
@@ -212,8 +212,9 @@ TEST(AngleRelationshipsDiagrams, SimpleDiagramsHaveNoExtraLines)
         int arrows;
     };
     // The transversal figure: two parallels and the transversal, arrows at all six ends.
-    const Row rows[] = {{S::Complementary, 3, 3}, {S::Supplementary, 2, 3}, {S::Vertical, 2, 4},
-        {S::Adjacent, 3, 3}, {S::AlternateInterior, 3, 6}, {S::Corresponding, 3, 6}, {S::AlternateExterior, 3, 6}};
+    const Row rows[]
+        = {{S::Complementary, 3, 3}, {S::Supplementary, 2, 3}, {S::Vertical, 2, 4}, {S::Adjacent, 3, 3},
+            {S::AlternateInterior, 3, 6}, {S::Corresponding, 3, 6}, {S::AlternateExterior, 3, 6}};
     for (const Row& r : rows)
         for (int i = 0; i < 30; ++i) {
             const G::Diagram d = g.buildDiagram(r.relationship, 1000);
@@ -247,8 +248,8 @@ TEST(AngleRelationshipsDiagrams, TheTriangleVariantsAndTheExtraTransversal)
     int extras = 0;
     for (int i = 0; i < 300; ++i) {
         const G::Diagram d = g.buildDiagram(S::Corresponding, 1500);
-        const auto* figure
-            = dynamic_cast<const MParallelAndTransversal*>(d.shape->findChildByName("Transversal Diagram Group"));
+        const auto* figure = dynamic_cast<const MParallelAndTransversal*>(
+            d.shape->findChildByName("Transversal Diagram Group"));
         ASSERT_NE(figure, nullptr);
         if (!d.shape->findChildByName("Extra Transversal Group"))
             continue;
@@ -337,10 +338,11 @@ TEST(AngleRelationshipsKeys, EveryComplexityKeysWhatTheDiagramShows)
                                                                      : 0;
                 EXPECT_NEAR(sum, want, 1e-9) << why;
                 // One x only: the two sides never cancel.
-                const double at0 = sum - (relationship == S::Complementary || relationship == S::Supplementary
-                                                 ? at(ea, x + 1) + at(eb, x + 1)
-                                                 : adjacent ? at(ea, x + 1) + at(eb, x + 1) + at(er, x + 1)
-                                                            : at(ea, x + 1) - at(eb, x + 1));
+                const double at0 = sum
+                    - (relationship == S::Complementary || relationship == S::Supplementary
+                            ? at(ea, x + 1) + at(eb, x + 1)
+                            : adjacent ? at(ea, x + 1) + at(eb, x + 1) + at(er, x + 1)
+                                       : at(ea, x + 1) - at(eb, x + 1));
                 EXPECT_GT(std::fabs(at0), 1e-9) << why;
                 if (size == 0) {
                     EXPECT_GE(x, 1) << why;
@@ -352,7 +354,8 @@ TEST(AngleRelationshipsKeys, EveryComplexityKeysWhatTheDiagramShows)
                     const int v = std::atoi(c.c_str());
                     EXPECT_LE(std::abs(v - int(x)), 4 * n) << why;
                     for (const MExpression* e : {&ea, &eb})
-                        EXPECT_TRUE(at(*e, v) > 0 && at(*e, v) < part) << why << " x = " << c << " gives " << at(*e, v);
+                        EXPECT_TRUE(at(*e, v) > 0 && at(*e, v) < part)
+                            << why << " x = " << c << " gives " << at(*e, v);
                     if (adjacent)
                         EXPECT_TRUE(at(er, v) > 0 && at(er, v) < 360) << why << " x = " << c;
                 }

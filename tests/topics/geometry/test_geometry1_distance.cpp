@@ -206,7 +206,8 @@ TEST(DistanceKeys, TheSamePointsTheOtherWayRoundAreTheSameQuestion)
                     if (const auto* segment = graph->childAtAs<MSimpleLineSegment>(c))
                         for (MPoint p : {segment->startPoint(), segment->endPoint()}) {
                             graph->pointToGraph(p);
-                            points.push_back(std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)));
+                            points.push_back(
+                                std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)));
                         }
             } else {
                 const std::string printed = ascii(q->problemRef());
@@ -215,7 +216,8 @@ TEST(DistanceKeys, TheSamePointsTheOtherWayRoundAreTheSameQuestion)
             }
             ASSERT_EQ(points.size(), 2u) << complexity;
             std::sort(points.begin(), points.end());
-            EXPECT_TRUE(seen.insert(points).second) << complexity << ": " << points[0] << " and " << points[1] << " twice";
+            EXPECT_TRUE(seen.insert(points).second)
+                << complexity << ": " << points[0] << " and " << points[1] << " twice";
         }
     }
 }

@@ -289,7 +289,8 @@ std::string relationshipLine(
     // The vertices the figure is built on: the origin, or where the transversal crosses the parallels.
     std::ostringstream vertices;
     vertices.precision(17);
-    if (const auto* t = dynamic_cast<const MParallelAndTransversal*>(d->findChildByName("Transversal Diagram Group")))
+    if (const auto* t
+        = dynamic_cast<const MParallelAndTransversal*>(d->findChildByName("Transversal Diagram Group")))
         vertices << t->intersection(1).x << "," << t->intersection(1).y << ";" << t->intersection(2).x << ","
                  << t->intersection(2).y;
     else

@@ -1,5 +1,5 @@
-// Golden pictures of one seeded question of each angle, root, triangle and quadrilateral topic, free response and multiple
-// choice, answers shown: the drawn rays, arcs and labels as a student sees them.
+// Golden pictures of one seeded question of each angle, root, triangle and quadrilateral topic, free response
+// and multiple choice, answers shown: the drawn rays, arcs and labels as a student sees them.
 #include "geometry1topicstest.h"
 
 #include "foundation/numbers/mrandom.h"

@@ -163,7 +163,8 @@ TEST(PythagoreanChecks, TheSmallestWholeCheckIs345OrALongerHypotenuse)
         auto q = generated(g);
         const std::string printed = text(q->problemRef().itemAt(0)->text());
         const std::string key = text(q->choiceText(q->correctIndex()));
-        EXPECT_TRUE((printed == "a = 3,  b = 4,  c = 5" && key == "Yes") || (printed == "a = 3,  b = 4,  c = 6" && key == "No"))
+        EXPECT_TRUE((printed == "a = 3,  b = 4,  c = 5" && key == "Yes")
+            || (printed == "a = 3,  b = 4,  c = 6" && key == "No"))
             << printed << " " << key;
         seen.insert(key);
     }

@@ -670,7 +670,8 @@ TEST(Solids, ACalloutToADiameterEndsAwayFromTheCentre)
             const auto* arrow = dynamic_cast<const MLineSegment*>(a);
             ASSERT_NE(arrow, nullptr);
             const MPoint head = arrow->endPoint();
-            EXPECT_GT(std::hypot(head.x - centre.x, head.y - centre.y), 0.15 * sphere->ring()->horizontalAxisLength())
+            EXPECT_GT(std::hypot(head.x - centre.x, head.y - centre.y),
+                0.15 * sphere->ring()->horizontalAxisLength())
                 << "the arrow ends at the centre";
             ++callouts;
         }

@@ -5,8 +5,8 @@
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mexpquestion.h"
 #include "framework/mpreferences.h"
-#include "notation/mmathlist.h"
 #include "goldenimage.h"
+#include "notation/mmathlist.h"
 #include "questionimage.h"
 #include "testsupport.h"
 #include "topics/geometry/msolidsgenerator.h"
@@ -56,7 +56,8 @@ TEST(SolidsPictures, LabelledSolids)
     } rows[] = {
         {S::SquarePyramid, S::SurfaceArea, 8, nullptr, "solids_square_pyramid_area_choice"},
         {S::TriangularPrism, S::Volume, 1, "Triangular Prism", "solids_triangular_prism_volume"},
-        {S::TriangularPrism, S::SurfaceArea, 1, "Right Triangular Prism", "solids_right_triangular_prism_area"},
+        {S::TriangularPrism, S::SurfaceArea, 1, "Right Triangular Prism",
+            "solids_right_triangular_prism_area"},
         {S::TriangularPyramid, S::Volume, 4, nullptr, "solids_triangular_pyramid_volume"},
         {S::TriangularPyramid, S::SurfaceArea, 4, nullptr, "solids_triangular_pyramid_area"},
         {S::Cone, S::Volume, 6, nullptr, "solids_cone_volume"},

@@ -124,7 +124,8 @@ bool trueOfDrawn(const std::string& name, const double drawn[4])
     size_t from = 0;
     while (from < name.size()) {
         const size_t space = name.find(' ', from);
-        const std::string word = name.substr(from, space == std::string::npos ? std::string::npos : space - from);
+        const std::string word
+            = name.substr(from, space == std::string::npos ? std::string::npos : space - from);
         if (!holds.count(word))
             return false;
         if (space == std::string::npos)
@@ -325,8 +326,8 @@ TEST(TrianglesChoices, EveryChoiceGivesAnglesATriangleCanHave)
             for (int c = 0; c < 5; ++c) {
                 const double angle = valueAt(e, std::atoi(text(q->choiceText(c)).c_str()));
                 EXPECT_TRUE(angle > 0 && angle < 180)
-                    << "size " << r.size << ": x = " << text(q->choiceText(c)) << " makes " << labelText(*unknown)
-                    << " " << angle;
+                    << "size " << r.size << ": x = " << text(q->choiceText(c)) << " makes "
+                    << labelText(*unknown) << " " << angle;
             }
         }
     }
@@ -351,8 +352,8 @@ TEST(TrianglesLabels, AnEquationsLabelsAreSmallAndBracketed)
                 continue;
             const std::string shown = labelText(*label);
             const MExpression e = labelExpression(*label);
-            const bool terms = std::fabs(valueAt(e, 0) - valueAt(e, 1)) > 1e-9
-                && std::fabs(valueAt(e, 0)) > 1e-9;
+            const bool terms
+                = std::fabs(valueAt(e, 0) - valueAt(e, 1)) > 1e-9 && std::fabs(valueAt(e, 0)) > 1e-9;
             if (terms) {
                 EXPECT_EQ(shown.front(), '(') << shown;
                 EXPECT_EQ(shown.substr(shown.size() - 3), ")\u00B0") << shown;

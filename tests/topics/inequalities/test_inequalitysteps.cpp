@@ -6,11 +6,11 @@
 #include "foundation/numbers/mrandom.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mpreferences.h"
-#include "recordingdevice.h"
-#include "topics/inequalities/monestepinequalitiesgenerator.h"
 #include "notation/mheldmaths.h"
 #include "objects/msolutionset.h"
+#include "recordingdevice.h"
 #include "topics/inequalities/mmultistepinequalitiesgenerator.h"
+#include "topics/inequalities/monestepinequalitiesgenerator.h"
 #include "topics/inequalities/mtwostepinequalitiesgenerator.h"
 
 #include <QPainter>
@@ -91,11 +91,12 @@ TEST(InequalityKeys, TheGraphedKeyWritesItsSolution)
     } rows[] = {
         {"one step", [] { return std::unique_ptr<MGenerator>(new MOneStepInequalitiesGenerator); }},
         {"two steps", [] { return std::unique_ptr<MGenerator>(new MTwoStepInequalitiesGenerator); }},
-        {"multi-step, every number or none", [] {
-             auto g = std::make_unique<MMultiStepInequalitiesGenerator>();
-             g->m_bBothSides = 1;
-             return std::unique_ptr<MGenerator>(std::move(g));
-         }},
+        {"multi-step, every number or none",
+            [] {
+                auto g = std::make_unique<MMultiStepInequalitiesGenerator>();
+                g->m_bBothSides = 1;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
     };
     int specialKeys = 0;
     for (const Row& r : rows) {
@@ -107,11 +108,12 @@ TEST(InequalityKeys, TheGraphedKeyWritesItsSolution)
             ASSERT_NE(q->numberLine(), nullptr) << r.why;
             const MMathObject* written = q->choiceRef(q->correctIndex()).itemAt(0);
             ASSERT_NE(written, nullptr);
-            const QString want
-                = paintedText([&](QPainter& p) {
-                      MIntPoint at(0, -500);
-                      written->draw(&p, at, 0);
-                  }, false);
+            const QString want = paintedText(
+                [&](QPainter& p) {
+                    MIntPoint at(0, -500);
+                    written->draw(&p, at, 0);
+                },
+                false);
             ASSERT_FALSE(want.isEmpty());
             specialKeys += setOf(q->choiceRef(q->correctIndex())) != nullptr;
             EXPECT_EQ(keyText(*q, true), want) << r.why << " " << seed;

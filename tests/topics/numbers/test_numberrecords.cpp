@@ -25,7 +25,8 @@ QByteArray olderRecord(const MGenerator& fresh, qint32 version, const std::vecto
     return stored.left(stored.size() - tail) + le({version}) + le(fields);
 }
 
-template <class Set> void checkOlder(qint32 version, const std::vector<qint32>& read, const std::vector<qint32>& kept,
+template <class Set>
+void checkOlder(qint32 version, const std::vector<qint32>& read, const std::vector<qint32>& kept,
     const std::vector<qint32>& restored)
 {
     Set fresh;
@@ -44,11 +45,13 @@ TEST(NumberRecords, VersionZeroOfTheRationalTopicsKeepsItsNumberFormat)
     // Format 2 is fractions today and was decimals in version 1's order.
     {
         SCOPED_TRACE("adding, version 0");
-        checkOlder<MAddRationalGenerator>(0, {0, 3, 2, 0, 1, 0, 1, 0}, {1, 1}, {2, 0, 3, 2, 0, 1, 0, 1, 0, 1, 1});
+        checkOlder<MAddRationalGenerator>(
+            0, {0, 3, 2, 0, 1, 0, 1, 0}, {1, 1}, {2, 0, 3, 2, 0, 1, 0, 1, 0, 1, 1});
     }
     {
         SCOPED_TRACE("adding, version 1");
-        checkOlder<MAddRationalGenerator>(1, {0, 3, 2, 0, 1, 0, 1, 0}, {1, 1}, {2, 0, 3, 1, 0, 1, 0, 1, 0, 0, 0});
+        checkOlder<MAddRationalGenerator>(
+            1, {0, 3, 2, 0, 1, 0, 1, 0}, {1, 1}, {2, 0, 3, 1, 0, 1, 0, 1, 0, 0, 0});
     }
     {
         SCOPED_TRACE("multiplying, version 0");
@@ -72,8 +75,7 @@ TEST(NumberRecords, CombinationsOnlyTheDialogExcludesLoadAsStored)
 {
     topicgoldens::checkCombinationsKept({
         // Additions only, with both sign boxes: no question can avoid all positives.
-        {"MAddRationalGenerator", "only positives and avoid all positives",
-            {0, 1, 0, 0, 1, 0, 1, 0, 1, 0}},
+        {"MAddRationalGenerator", "only positives and avoid all positives", {0, 1, 0, 0, 1, 0, 1, 0, 1, 0}},
         {"MMultiplyRationalGenerator", "only positives and avoid all positives", {0, 3, 0, 0, 1, 0, 0, 1}},
         {"MDivideRationalGenerator", "only positives and avoid all positives", {0, 3, 0, 1, 1, 0, 1}},
         {"MWritingWholeNumbersGenerator", "tenths on top, ones below", {0, 5, 5, 0, 1, 0, 0}},

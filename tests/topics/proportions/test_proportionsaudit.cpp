@@ -86,9 +86,11 @@ void auditChoices(const MGenerator& set, setaudit::Counts& counts)
                 continue;
             // A set whose own values pass 100 % allows them, whatever its stored option says.
             if (fdp && !fdp->m_bBigPercents && keyed && key <= 1 + 1e-9 && v > 1 + 1e-9)
-                counts.add("above 100 % with that option off", shown + " / " + setaudit::printedChoice(*q, c));
+                counts.add(
+                    "above 100 % with that option off", shown + " / " + setaudit::printedChoice(*q, c));
             if (interest && keyed && key > 0 && v > 10 * key)
-                counts.add("a choice ten times the key or more", shown + " / " + setaudit::printedChoice(*q, c));
+                counts.add(
+                    "a choice ten times the key or more", shown + " / " + setaudit::printedChoice(*q, c));
         }
         if (!proportions)
             continue;

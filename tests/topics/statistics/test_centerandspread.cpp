@@ -253,8 +253,9 @@ TEST(CenterAndSpread, EveryWayOfGivingTheDataMakesQuestions)
 TEST(CenterAndSpread, LongAnswersFlowIntoRowsOfTheProblemsWidth)
 {
     MCenterAndSpreadGeneratorQMR set;
-    findOnly(set, {S::Mode, S::Median, S::Mean, S::Range, S::LowerQuartile, S::UpperQuartile,
-                      S::InterquartileRange, S::MeanAbsoluteDeviation});
+    findOnly(set,
+        {S::Mode, S::Median, S::Mean, S::Range, S::LowerQuartile, S::UpperQuartile, S::InterquartileRange,
+            S::MeanAbsoluteDeviation});
     const MDataSet values {12, 15, 15, 18, 21, 24, 24, 24, 30, 31, 45};
     MMathList oneRow;
     ASSERT_TRUE(set.answerFor(values, oneRow));

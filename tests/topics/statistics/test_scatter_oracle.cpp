@@ -92,9 +92,7 @@ const MShape* shapeIn(const MMathList& list)
 // labels, moved by the label's anchor.
 void walk(const MShape& shape, std::string& out, bool dots, MPoint offset = MPoint(0, 0))
 {
-    auto at = [&offset](const MPoint& p) {
-        return number(p.x + offset.x) + "@" + number(p.y + offset.y);
-    };
+    auto at = [&offset](const MPoint& p) { return number(p.x + offset.x) + "@" + number(p.y + offset.y); };
     for (int i = 0; i < shape.childCount(); ++i) {
         const MGeometryElement* e = shape.childAt(i);
         if (const auto* label = dynamic_cast<const MLabel*>(e)) {

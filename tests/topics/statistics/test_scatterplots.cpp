@@ -127,7 +127,8 @@ TEST(ScatterPlots, FittedLinesPrintPlainDecimals)
     const Row rows[] = {
         {"a slope below 0.0001 is written out", 0.000012345, 0.5, "y = 0.000012345x + 0.5"},
         {"and keeps its five digits", 0.000075745, 0.75468, "y = 0.000075745x + 0.75468"},
-        {"signs of a small slope and its intercept", -0.0000375, -0.25, "y = " + minus + "0.0000375x " + minus + " 0.25"},
+        {"signs of a small slope and its intercept", -0.0000375, -0.25,
+            "y = " + minus + "0.0000375x " + minus + " 0.25"},
         {"a small intercept is written out too", 2, 0.00003, "y = 2x + 0.00003"},
         {"a line through the origin has no intercept", 0.5, 0, "y = 0.5 * x"},
         {"ordinary coefficients stay a formula", 1.25, -3.5, "y = (1.25 * x) - 3.5"},

@@ -88,7 +88,8 @@ void collectDrawing(const MShape& shape, QJsonArray& out)
         } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
             out.append(QJsonObject {{"k", "D"}, {"x", dot->position().x}, {"y", dot->position().y}});
         } else if (const auto* polygon = dynamic_cast<const MSimplePolygon*>(e)) {
-            out.append(QJsonObject {{"k", "P"}, {"p", pointsOf(polygon->points())}, {"w", polygon->style.width()}});
+            out.append(
+                QJsonObject {{"k", "P"}, {"p", pointsOf(polygon->points())}, {"w", polygon->style.width()}});
         } else if (const auto* segment = dynamic_cast<const MSimpleLineSegment*>(e)) {
             out.append(QJsonObject {{"k", "L"}, {"p", pointsOf({segment->startPoint(), segment->endPoint()})},
                 {"w", segment->style.width()}});
@@ -275,8 +276,8 @@ TEST(StatisticsOracle, BoxPlotMediansShowOnAnEdgeOfTheBox)
         int reach, width;
         bool shows;
     };
-    const Case cases[] = {{0, MElementStyle::kDefaultWidth, false}, {MBoxWhiskersPlot(&values).medianReach,
-                                                                         MBoxWhiskersPlot(&values).medianWidth, true}};
+    const Case cases[] = {{0, MElementStyle::kDefaultWidth, false},
+        {MBoxWhiskersPlot(&values).medianReach, MBoxWhiskersPlot(&values).medianWidth, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reach);
         MBoxWhiskersPlot plot(&values);

@@ -5,15 +5,15 @@
 #include "setaudit.h"
 #include "topiccontract.h"
 
-#include "Common/statistics/mrealworldscatterplotdata.h"
 #include "Common/statistics/mdataset.h"
+#include "Common/statistics/mrealworldscatterplotdata.h"
 #include "figures/mlinesegment.h"
 #include "figures/mpointelement.h"
 #include "figures/msimplelinesegment.h"
 #include "figures/msimplepolygon.h"
+#include "foundation/numbers/mrandom.h"
 #include "notation/mlabel.h"
 #include "notation/mverticallist.h"
-#include "foundation/numbers/mrandom.h"
 #include "topics/statistics/mcenterandspreadgenerator.h"
 #include "topics/statistics/mscatterplotsgenerator.h"
 #include "topics/statistics/mstatisticalmodelsgenerator.h"
@@ -24,10 +24,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace test_statisticsaudit {
 
@@ -112,7 +112,8 @@ void collectFrame(const MShape& shape, Frame& frame, const std::string& within =
         } else if (const auto* segment = dynamic_cast<const MSimpleLineSegment*>(e)) {
             if (axisName)
                 frame.axes.push_back({segment->startPoint(), segment->endPoint()});
-            else if (name.find(" y = ") != std::string::npos && std::fabs(segment->startPoint().y - segment->endPoint().y) < 1)
+            else if (name.find(" y = ") != std::string::npos
+                && std::fabs(segment->startPoint().y - segment->endPoint().y) < 1)
                 frame.gridLines.push_back({segment->startPoint(), segment->endPoint()});
         } else if (const auto* bar = dynamic_cast<const MSimplePolygon*>(e)) {
             if (within == "Bars" && bar->points().size() == 4)
@@ -247,7 +248,8 @@ void auditTexts(const MGenerator& set, setaudit::Counts& counts)
             const auto key = chartAxes(q->choiceRef(q->correctIndex()));
             for (int c = 0; c < q->choicesShown() && !key.empty(); ++c)
                 if (c != q->correctIndex() && chartAxes(q->choiceRef(c)) != key) {
-                    counts.add("a chart choice on other axes than the key's", setaudit::text(set.description()));
+                    counts.add(
+                        "a chart choice on other axes than the key's", setaudit::text(set.description()));
                     break;
                 }
         }
@@ -293,7 +295,8 @@ std::vector<double> figureNumbers(const MShape& shape)
     const std::string texts = setaudit::figureTexts(shape);
     static const std::regex number(R"(^-?[\d,]+(\.\d+)?$)");
     size_t start = 0;
-    for (size_t end = texts.find('\n'); end != std::string::npos; start = end + 1, end = texts.find('\n', start)) {
+    for (size_t end = texts.find('\n'); end != std::string::npos;
+         start = end + 1, end = texts.find('\n', start)) {
         std::string t = texts.substr(start, end - start);
         if (!std::regex_match(t, number))
             continue;
@@ -439,7 +442,8 @@ TEST(StatisticsAudit, ModelXValuesLieNearThePrintedData)
         MApplyingStatModelsQMRGenerator set;
         set.m_bExplainSlope = set.m_bExplainYIntercept = set.m_bInterpolate = set.m_bExtrapolate = 0;
         set.m_bApproximateXGivenY = 0;
-        (kind == MStatisticalModelsSettings::Extrapolate ? set.m_bExtrapolate : set.m_bApproximateXGivenY) = 1;
+        (kind == MStatisticalModelsSettings::Extrapolate ? set.m_bExtrapolate : set.m_bApproximateXGivenY)
+            = 1;
         set.m_bProvideData = 1;
         set.m_bProvideScatterPlot = 0;
         set.setAnswerFormat(MQuestion::MultipleChoice);
@@ -478,7 +482,8 @@ TEST(StatisticsAudit, ModelXValuesLieNearThePrintedData)
                         }
                 }
                 if (xs.empty())
-                    counts.add("an extrapolation question without its x", setaudit::figureTexts(*q->workShape()));
+                    counts.add(
+                        "an extrapolation question without its x", setaudit::figureTexts(*q->workShape()));
             } else {
                 for (int c = 0; c < q->choicesShown(); ++c) {
                     std::string t = setaudit::printedChoice(*q, c);
@@ -492,8 +497,9 @@ TEST(StatisticsAudit, ModelXValuesLieNearThePrintedData)
             ++judged;
             for (double x : xs)
                 if (!near(x)) {
-                    counts.add(kind == MStatisticalModelsSettings::Extrapolate ? "an asked x far from the data"
-                                                                               : "an x choice far from the data",
+                    counts.add(kind == MStatisticalModelsSettings::Extrapolate
+                            ? "an asked x far from the data"
+                            : "an x choice far from the data",
                         std::to_string(*low) + " to " + std::to_string(*high) + ": " + shown);
                     break;
                 }

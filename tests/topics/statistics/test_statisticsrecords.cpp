@@ -136,8 +136,22 @@ TEST(StatisticsRecords, RecordsInTheByteLayoutLoadTheirSettings)
         QByteArray restored;
     } rows[] = {
         {"MCenterAndSpreadGeneratorQMR",
-            Bytes().i32(1).i32(1).i32(2).b(1).bools({0, 0, 0, 1, 0, 0, 0}).bools({0, 0, 0, 0, 1, 1, 7, 0}).data,
-            Bytes().i32(1).i32(1).i32(2).b(1).bools({0, 0, 0, 1, 0, 0, 0}).bools({0, 0, 0, 0, 1, 1, 1, 0}).data},
+            Bytes()
+                .i32(1)
+                .i32(1)
+                .i32(2)
+                .b(1)
+                .bools({0, 0, 0, 1, 0, 0, 0})
+                .bools({0, 0, 0, 0, 1, 1, 7, 0})
+                .data,
+            Bytes()
+                .i32(1)
+                .i32(1)
+                .i32(2)
+                .b(1)
+                .bools({0, 0, 0, 1, 0, 0, 0})
+                .bools({0, 0, 0, 0, 1, 1, 1, 0})
+                .data},
         {"MRepresentingDataGeneratorQMR", Bytes().i32(1).i32(1).i32(0).b(255).i32(2).i32(1).data,
             Bytes().i32(1).i32(1).i32(0).b(1).i32(2).i32(1).data},
         {"MScatterPlotsQMRGenerator", Bytes().i32(1).i32(1).bools({0, 0, 0, 1}).i32(2).bools({0, 0}).data,
@@ -153,8 +167,10 @@ TEST(StatisticsRecords, RecordsInTheByteLayoutLoadTheirSettings)
         const QByteArray head = stored.left(stored.size() - row.topicPart.size());
         std::unique_ptr<MGenerator> loaded = make(row.className);
         // Nothing of the record is left over, and nothing past it is read.
-        ASSERT_EQ(testsupport::loadRecord(*loaded, head + row.topicPart + QByteArray("\x5A\x5A\x5A\x5A", 4)), 4);
-        EXPECT_EQ(testsupport::toHex(testsupport::storeRecord(*loaded)), testsupport::toHex(head + row.restored));
+        ASSERT_EQ(
+            testsupport::loadRecord(*loaded, head + row.topicPart + QByteArray("\x5A\x5A\x5A\x5A", 4)), 4);
+        EXPECT_EQ(
+            testsupport::toHex(testsupport::storeRecord(*loaded)), testsupport::toHex(head + row.restored));
     }
 }
 

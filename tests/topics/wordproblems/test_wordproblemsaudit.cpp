@@ -44,9 +44,13 @@ const std::vector<Topic>& topics()
 {
     static const std::vector<Topic> list = {
         {"one-step", [] { return std::make_unique<MOneStepWordProblemsGenerator>(); },
-            [](const MExpQuestion& q) { return keyIn(q, {52, 55, 56}); }},
+            [](const MExpQuestion& q) {
+                return keyIn(q, {52, 55, 56});
+            }},
         {"two-step", [] { return std::make_unique<MTwoStepWordProblemsGenerator>(); },
-            [](const MExpQuestion& q) { return keyIn(q, {3, 4, 5, 21, 41, 42, 61, 62, 81, 82}); }},
+            [](const MExpQuestion& q) {
+                return keyIn(q, {3, 4, 5, 21, 41, 42, 61, 62, 81, 82});
+            }},
         {"systems", [] { return std::make_unique<MEqSystemWordProblemsGenerator>(); },
             [](const MExpQuestion&) { return false; }},
         {"proportion", [] { return std::make_unique<MProportionWordProblemsGenerator>(); },

@@ -1,5 +1,5 @@
-#include "foundation/text/cstring.h"
 #include "foundation/painting/mboxsize.h"
+#include "foundation/text/cstring.h"
 
 #include <gtest/gtest.h>
 

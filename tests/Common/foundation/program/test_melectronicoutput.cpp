@@ -1,8 +1,7 @@
-#include "foundation/program/mlogfile.h"
-#include "foundation/program/melectronicoutput.h"
-#include "foundation/painting/mfonts.h"
-#include "foundation/program/mlogfile.h"
 #include "foundation/numbers/mrandom.h"
+#include "foundation/painting/mfonts.h"
+#include "foundation/program/melectronicoutput.h"
+#include "foundation/program/mlogfile.h"
 
 #include <QDir>
 #include <QFile>
