@@ -13,6 +13,7 @@
 #include "foundation/objects/mexception.h"
 #include "framework/mgenerator.h"
 #include "framework/mreadonlygenerator.h"
+#include "fuzzseeds.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -98,11 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     (void)app;
     MDocument::setMessageSink([](const QString&, const QString&) {});
     setReadOnlyNoticeHook([] {});
-    const char prefix[] = "--write-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], prefix, sizeof prefix - 1) == 0)
-            std::exit(writeSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof prefix - 1)) ? 0 : 1);
-    }
+    fuzzseeds::writeSeedsIfAsked(*argc, *argv, writeSeeds);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/objects/mexception.h"
 #include "foundation/program/mlogfile.h"
 #include "framework/mquestion.h"
+#include "fuzzseeds.h"
 #include "notation/mmathlist.h"
 
 #include <QApplication>
@@ -155,12 +156,7 @@ void readText(const QByteArray& bytes)
 bool writeSeeds(const QString& folder)
 {
     auto write = [&folder](const char* name, const QByteArray& bytes) {
-        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            return false;
-        }
-        return true;
+        return fuzzseeds::writeSeed(folder, QString::fromLatin1(name), bytes);
     };
     MCustomQuestionGenerator plain;
     plain.multipleChoice = 1;
@@ -197,11 +193,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QApplication* app = new QApplication(*argc, *argv);
     (void)app;
     programLog()->path = CString("/dev/null");
-    const char prefix[] = "--write-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], prefix, sizeof prefix - 1) == 0)
-            std::exit(writeSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof prefix - 1)) ? 0 : 1);
-    }
+    fuzzseeds::writeSeedsIfAsked(*argc, *argv, writeSeeds);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // Started with --write-seeds=<folder>, it writes the seeds of corpus/notification_feed: a feed
 // with entries that pass and entries that each fail one filter, one cut off in an entry, and one
 // that nests entries and uses entities.
+#include "fuzzseeds.h"
 #include "online/notify/mnotification.h"
 
 #include <QCoreApplication>
@@ -45,12 +46,7 @@ QByteArray entry(int id, const char* image, const char* extra = "")
 bool writeSeeds(const QString& folder)
 {
     auto write = [&folder](const char* name, const QByteArray& bytes) {
-        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            return false;
-        }
-        return true;
+        return fuzzseeds::writeSeed(folder, QString::fromLatin1(name), bytes);
     };
     const QByteArray filters = "<?xml version=\"1.0\"?>\n<Notifications>\n"
         + entry(9, "https://news.example.test/a.png",
@@ -76,11 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication* app = new QCoreApplication(*argc, *argv);
     (void)app;
-    const char prefix[] = "--write-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], prefix, sizeof prefix - 1) == 0)
-            std::exit(writeSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof prefix - 1)) ? 0 : 1);
-    }
+    fuzzseeds::writeSeedsIfAsked(*argc, *argv, writeSeeds);
     return 0;
 }
 

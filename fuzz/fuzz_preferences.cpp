@@ -6,6 +6,7 @@
 // Started with --write-seeds=<folder>, it writes the seeds of corpus/preferences: the file a fresh
 // start saves, one with every text and number at an edge, and a settings file of the old releases.
 #include "framework/mpreferences.h"
+#include "fuzzseeds.h"
 
 #include "foundation/program/mlogfile.h"
 
@@ -53,12 +54,7 @@ QMap<QString, QVariant> loadAndSave()
 bool writeSeeds(const QString& folder)
 {
     auto write = [&folder](const char* name, const QByteArray& bytes) {
-        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            return false;
-        }
-        return true;
+        return fuzzseeds::writeSeed(folder, QString::fromLatin1(name), bytes);
     };
     fuzzsettings::write(QByteArray());
     MPreferences fresh;
@@ -87,11 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     (void)app;
     programLog()->path = CString("/dev/null");
     fuzzsettings::install();
-    const char prefix[] = "--write-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], prefix, sizeof prefix - 1) == 0)
-            std::exit(writeSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof prefix - 1)) ? 0 : 1);
-    }
+    fuzzseeds::writeSeedsIfAsked(*argc, *argv, writeSeeds);
     return 0;
 }
 

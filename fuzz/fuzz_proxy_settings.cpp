@@ -7,6 +7,7 @@
 // a custom proxy with an old scrambled password, and broken values of every key.
 #include "framework/network/mcredentialstore.h"
 #include "framework/network/mproxysetup.h"
+#include "fuzzseeds.h"
 
 #include "foundation/program/mlogfile.h"
 
@@ -41,12 +42,7 @@ QList<QNetworkProxy> offeredBySystem()
 bool writeSeeds(const QString& folder)
 {
     auto write = [&folder](const char* name, const QByteArray& bytes) {
-        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            return false;
-        }
-        return true;
+        return fuzzseeds::writeSeed(folder, QString::fromLatin1(name), bytes);
     };
     const QByteArray scrambled = proxysetup::scrambleLegacyPassword(QStringLiteral("s3cret \u00e9t\u00e9"));
     return write("none", "[Proxy]\nProxyChoice=0\n") && write("system", "[Proxy]\nProxyChoice=1\n")
@@ -70,11 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     (void)app;
     programLog()->path = CString("/dev/null");
     fuzzsettings::install();
-    const char prefix[] = "--write-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], prefix, sizeof prefix - 1) == 0)
-            std::exit(writeSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof prefix - 1)) ? 0 : 1);
-    }
+    fuzzseeds::writeSeedsIfAsked(*argc, *argv, writeSeeds);
     return 0;
 }
 

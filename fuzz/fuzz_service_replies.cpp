@@ -6,6 +6,7 @@
 //
 // Started with --write-seeds=<folder>, it writes the seeds of corpus/service_replies: a good answer
 // to every request, and answers of the wrong shape, status or type.
+#include "fuzzseeds.h"
 #include "online/service/mdividoencoding.h"
 #include "online/service/mdividointerface.h"
 
@@ -235,12 +236,7 @@ QByteArray seed(int request, int how, const QByteArray& body)
 bool writeSeeds(const QString& folder)
 {
     auto write = [&folder](const QString& name, const QByteArray& bytes) {
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            return false;
-        }
-        return true;
+        return fuzzseeds::writeSeed(folder, name, bytes);
     };
     const QByteArray token
         = QJsonDocument(QJsonObject {{QStringLiteral("Token"), tokenUntil(kNow.toSecsSinceEpoch() + 7200)},
@@ -287,11 +283,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     (void)app;
     programLog()->path = CString("/dev/null");
     fuzzsettings::install();
-    const char prefix[] = "--write-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], prefix, sizeof prefix - 1) == 0)
-            std::exit(writeSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof prefix - 1)) ? 0 : 1);
-    }
+    fuzzseeds::writeSeedsIfAsked(*argc, *argv, writeSeeds);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 //
 // Started with --write-seeds=<folder>, it writes the seeds of corpus/signature: the true signature
 // in both forms, one with a bit changed, and the installer as signed and with a byte changed.
+#include "fuzzseeds.h"
 #include "online/update/msignaturecheck.h"
 
 #include <QCoreApplication>
@@ -103,12 +104,7 @@ bool isTrueSignature(const QByteArray& signature)
 bool writeSeeds(const QString& target)
 {
     auto write = [&target](const char* name, const QByteArray& bytes) {
-        QFile file(QDir(target).filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            return false;
-        }
-        return true;
+        return fuzzseeds::writeSeed(target, QString::fromLatin1(name), bytes);
     };
     QByteArray flipped = signer().signature;
     flipped[17] = char(flipped[17] ^ 0x10);
@@ -128,11 +124,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QTemporaryDir dir;
     folder() = dir.path();
     (void)signer();
-    const char prefix[] = "--write-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], prefix, sizeof prefix - 1) == 0)
-            std::exit(writeSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof prefix - 1)) ? 0 : 1);
-    }
+    fuzzseeds::writeSeedsIfAsked(*argc, *argv, writeSeeds);
     return 0;
 }
 

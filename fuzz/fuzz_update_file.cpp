@@ -5,6 +5,7 @@
 //
 // Started with --write-seeds=<folder>, it writes the seeds of corpus/update_file: a newer version
 // on each host, the running one, and paths that try to move the host or leave the folder.
+#include "fuzzseeds.h"
 #include "online/update/mupdatefile.h"
 
 #include <QCoreApplication>
@@ -37,12 +38,7 @@ QString authority(const QUrl& url)
 bool writeSeeds(const QString& folder)
 {
     auto write = [&folder](const char* name, const QByteArray& bytes) {
-        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            return false;
-        }
-        return true;
+        return fuzzseeds::writeSeed(folder, QString::fromLatin1(name), bytes);
     };
     return write("newer-download-host", "9.01.02.3\n/files/setup-9.01.exe\n/kelbor/setup-9.01.exe\n")
         && write("newer-web-host", "9.1\r\n/files/setup_9.1.exe\r\n\r\n")
@@ -60,11 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication* app = new QCoreApplication(*argc, *argv);
     (void)app;
-    const char prefix[] = "--write-seeds=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp((*argv)[i], prefix, sizeof prefix - 1) == 0)
-            std::exit(writeSeeds(QString::fromLocal8Bit((*argv)[i] + sizeof prefix - 1)) ? 0 : 1);
-    }
+    fuzzseeds::writeSeedsIfAsked(*argc, *argv, writeSeeds);
     return 0;
 }
 
