@@ -3,7 +3,12 @@
 #include "topiccontract.h"
 #include "topicgoldens.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace test_topiccontract {
 
@@ -33,6 +38,25 @@ TEST(TopicContractRegistry, EveryClassStoresItsGoldenFreshRecord)
 {
     for (CRuntimeClass* record : classes())
         topicgoldens::checkFreshRecord(record);
+}
+
+// The other way round: a golden file whose class is not registered means a chapter fell out of the
+// link (or a class was renamed), which the walk over the registry cannot see.
+TEST(TopicContractRegistry, EveryGoldenFreshRecordNamesARegisteredClass)
+{
+    std::set<QString> registered;
+    for (CRuntimeClass* record : classes())
+        registered.insert(topicgoldens::freshRecordFile(record));
+    int files = 0;
+    QDirIterator it(topicgoldens::goldenDir(), QStringList {QStringLiteral("*_fresh.rec")}, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        ++files;
+        EXPECT_EQ(registered.count(file.fileName()), 1u)
+            << file.filePath().toStdString() << " names no registered class";
+    }
+    EXPECT_EQ(files, int(registered.size()));
 }
 
 TEST_P(TopicContract, SeededQuestionsAndRecords)
