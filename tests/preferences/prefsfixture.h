@@ -4,7 +4,9 @@
 #include "framework/mpreferences.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QSettings>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,3 +29,24 @@ protected:
 
     QTemporaryDir settingsDir;
 };
+
+// A setting's value in one record, as text, so rows of every type compare alike.
+inline QString settingValueText(const MPreferences& p, const MPreferences::Setting& s)
+{
+    using Type = MPreferences::SettingType;
+    switch (s.type) {
+    case Type::Number:
+    case Type::Flag:
+    case Type::Bool:
+        return QString::number(p.*s.number);
+    case Type::Margin:
+        return QString::number(p.Margins.*s.margin);
+    case Type::Hundredths:
+        return QString::number(p.*s.real, 'g', 17);
+    case Type::Text:
+        return (p.*s.text).toQString();
+    case Type::Date:
+        return (p.*s.date).toString(Qt::ISODate);
+    }
+    return QString();
+}

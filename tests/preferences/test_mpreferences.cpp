@@ -13,26 +13,6 @@ namespace {
 using Setting = MPreferences::Setting;
 using Type = MPreferences::SettingType;
 
-// A setting's value in one record, as text, so rows of every type compare alike.
-QString valueText(const MPreferences& p, const Setting& s)
-{
-    switch (s.type) {
-    case Type::Number:
-    case Type::Flag:
-    case Type::Bool:
-        return QString::number(p.*s.number);
-    case Type::Margin:
-        return QString::number(p.Margins.*s.margin);
-    case Type::Hundredths:
-        return QString::number(p.*s.real, 'g', 17);
-    case Type::Text:
-        return (p.*s.text).toQString();
-    case Type::Date:
-        return (p.*s.date).toString(Qt::ISODate);
-    }
-    return QString();
-}
-
 const Setting& row(const char* key)
 {
     for (const Setting& s : MPreferences::settings()) {
@@ -97,7 +77,7 @@ TEST_F(PrefsTest, EverySettingComesBackFromItsOwnKeyAlone)
         MPreferences p;
         p.setDefaults();
         setOtherValue(p, changed, i);
-        ASSERT_NE(valueText(p, changed), valueText(defaults, changed));
+        ASSERT_NE(settingValueText(p, changed), settingValueText(defaults, changed));
         p.save();
         EXPECT_TRUE(QSettings().contains(QStringLiteral("Defaults/") + QLatin1String(changed.key)));
 
@@ -106,8 +86,8 @@ TEST_F(PrefsTest, EverySettingComesBackFromItsOwnKeyAlone)
         EXPECT_TRUE(changes.isEmpty()) << changes.join(QLatin1Char('\n')).toStdString();
         for (const Setting& s : rows) {
             const QString expected
-                = s.writesProgramVersion ? programVersion().print(2).toQString() : valueText(p, s);
-            EXPECT_EQ(valueText(back, s), expected) << "read back: " << s.key;
+                = s.writesProgramVersion ? programVersion().print(2).toQString() : settingValueText(p, s);
+            EXPECT_EQ(settingValueText(back, s), expected) << "read back: " << s.key;
         }
     }
 }

@@ -39,20 +39,7 @@ QString valueText(const MPreferences& p, const char* key)
     for (const Setting& s : MPreferences::settings()) {
         if (qstrcmp(s.key, key) != 0)
             continue;
-        switch (s.type) {
-        case Type::Number:
-        case Type::Flag:
-        case Type::Bool:
-            return QString::number(p.*s.number);
-        case Type::Margin:
-            return QString::number(p.Margins.*s.margin);
-        case Type::Hundredths:
-            return QString::number(p.*s.real, 'g', 17);
-        case Type::Text:
-            return (p.*s.text).toQString();
-        case Type::Date:
-            return (p.*s.date).toString(Qt::ISODate);
-        }
+        return settingValueText(p, s);
     }
     ADD_FAILURE() << "no setting " << key;
     return QString();
