@@ -1,6 +1,11 @@
 #include "mtopicform.h"
 
+#include "framework/dialogs/mmfcdialog.h"
+#include "framework/topic/mtopicsettings.h"
+
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace topicform {
@@ -145,6 +151,38 @@ SizeRow addSizeRow(
     row->addWidget(out.slider, 1);
     layout->addWidget(out.box);
     return out;
+}
+
+void exchangeBoundFields(
+    QWidget* dialog, const topickit::FieldTable& table, char* settings, bool fromControls)
+{
+    for (const topickit::Field& f : table.fields()) {
+        if (!f.control)
+            continue;
+        QObject* control = dialog->findChild<QObject*>(QLatin1String(f.control));
+        // A misnamed control would leave its setting unedited without a word.
+        Q_ASSERT_X(control, "exchangeBoundFields", f.control);
+        Q_ASSERT_X(f.isInteger() && f.member.count == 1, "exchangeBoundFields", f.member.name);
+        if (!control || !f.isInteger())
+            continue;
+        int& value = topickit::at(*settings, f.member.offset);
+        if (auto* slider = qobject_cast<QSlider*>(control)) {
+            exchangeSliderInt(fromControls, slider, value);
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            exchangeComboIndex(fromControls, combo, value);
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            if (fromControls)
+                value = spin->value();
+            else
+                setSpinValueSilently(spin, value);
+        } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+            exchangeRadioGroupIndex(fromControls, radio, value);
+        } else if (auto* box = qobject_cast<QAbstractButton*>(control)) {
+            exchangeCheckBoxInt(fromControls, box, value);
+        } else {
+            Q_ASSERT_X(false, "exchangeBoundFields", f.control);
+        }
+    }
 }
 
 } // namespace topicform

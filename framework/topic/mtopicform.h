@@ -14,6 +14,10 @@ class QRadioButton;
 class QSlider;
 class QWidget;
 
+namespace topickit {
+class FieldTable;
+}
+
 namespace topicform {
 
 struct Form
@@ -48,5 +52,10 @@ struct SizeRow
 // maximum, added to layout.
 SizeRow addSizeRow(
     QWidget* parent, QBoxLayout* layout, const char* labelName, const char* rangeText, int maximum);
+
+// Moves every field of table that names its control between that control of dialog and the
+// settings struct at settings (to the controls when fromControls is false).
+void exchangeBoundFields(
+    QWidget* dialog, const topickit::FieldTable& table, char* settings, bool fromControls);
 
 } // namespace topicform

@@ -4,6 +4,7 @@
 // with the form's first question-type button; Easy, Medium and Hard apply the rows of the dialog's
 // preset table over the current settings.
 #include "framework/dialogs/mqueryoptions.h"
+#include "framework/topic/mtopicform.h"
 #include "framework/topic/mtopicsettings.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,8 @@ public:
     {
     }
 
-    // The question type, then the topic's own controls (its override calls this first).
+    // The question type, then every field whose row names its control; a topic's override calls
+    // this first and moves only what no row binds.
     void exchangeData(const bool& fromControls) override
     {
         MQueryOptions::exchangeData(fromControls);
@@ -29,6 +31,7 @@ public:
             if (m_freeResponse)
                 exchangeRadioGroupIndex(fromControls, m_freeResponse, S::m_nQuestionType);
         }
+        topicform::exchangeBoundFields(this, S::fields(), reinterpret_cast<char*>(&settings()), fromControls);
     }
 
     void setEasyOptions() override { applyRows(&topickit::DialogPresets::easy); }

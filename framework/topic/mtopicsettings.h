@@ -66,7 +66,18 @@ struct Field
     // The first stored version that holds the field; older records leave the fallback.
     qint32 since = 1;
     Width width = Width::Int32;
+    // Object name of the dialog control that edits the field, or null when the dialog moves it by
+    // hand: a slider, spin box or combo box holds the value, a check box the flag, and a radio
+    // button is the first of the run whose checked position is the value.
+    const char* control = nullptr;
 
+    // The same field, edited in the dialog by the control named objectName.
+    Field to(const char* objectName) const
+    {
+        Field bound = *this;
+        bound.control = objectName;
+        return bound;
+    }
     // v brought into the field's range.
     qint32 normalised(qint32 v) const;
     // Whether the member is a qint32 (a number with a range), not a double or a text.

@@ -6,6 +6,13 @@
 #include "framework/topic/mtopicgenerator.h"
 #include "framework/topic/mtopicoptions.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -237,6 +244,90 @@ TEST(TopicKit, DialogRulesApplyToEachQuestionNotToTheFile)
     // Choices taken from the dialog follow its rules.
     loaded.normaliseSettings();
     EXPECT_EQ(loaded.m_bSecond, 0);
+}
+
+// Fields whose rows name the control that edits them, one of each kind of control, and one the
+// dialog moves by hand.
+struct BoundSettings : MTopicSettings
+{
+    static constexpr qint32 kVersion = 1;
+    static const topickit::FieldTable& fields();
+
+    qint32 m_nSize = 3;
+    qint32 m_nKind = 1;
+    qint32 m_nCount = 5;
+    qint32 m_nFormat = 2;
+    qint32 m_bShown = 1;
+    qint32 m_nByHand = 7;
+};
+
+const topickit::FieldTable& BoundSettings::fields()
+{
+    using namespace topickit;
+    using S = BoundSettings;
+    static const FieldTable table({range(KELBOR_FIELD(S, m_nSize), 0, 9).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nKind), 3).to("comboKind"),
+        range(KELBOR_FIELD(S, m_nCount), 1, 20).to("spinCount"),
+        choice(KELBOR_FIELD(S, m_nFormat), 3).to("IDC_FIRST"),
+        flag(KELBOR_FIELD(S, m_bShown)).to("checkShown"), range(KELBOR_FIELD(S, m_nByHand), 0, 9)});
+    return table;
+}
+
+class BoundOptions : public MTopicOptions<BoundSettings>
+{
+public:
+    BoundOptions()
+        : MTopicOptions(nullptr)
+    {
+        slider = named(new QSlider(this), "numRange");
+        slider->setRange(0, 9);
+        combo = named(new QComboBox(this), "comboKind");
+        combo->addItems({"a", "b", "c"});
+        spin = named(new QSpinBox(this), "spinCount");
+        spin->setRange(1, 20);
+        for (int i = 0; i < 3; ++i) {
+            radios[i] = named(new QRadioButton(this), i == 0 ? "IDC_FIRST" : "IDC_OTHER");
+            group.addButton(radios[i]);
+        }
+        check = named(new QCheckBox(this), "checkShown");
+    }
+    template <class W> static W* named(W* w, const char* name)
+    {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
+
+    QSlider* slider;
+    QComboBox* combo;
+    QSpinBox* spin;
+    QRadioButton* radios[3];
+    QCheckBox* check;
+    QButtonGroup group;
+};
+
+TEST(TopicKit, ABoundFieldMovesBetweenItsControlAndTheSettings)
+{
+    BoundOptions dialog;
+    dialog.syncData(false);
+    EXPECT_EQ(dialog.slider->value(), 3);
+    EXPECT_EQ(dialog.combo->currentIndex(), 1);
+    EXPECT_EQ(dialog.spin->value(), 5);
+    EXPECT_TRUE(dialog.radios[2]->isChecked());
+    EXPECT_TRUE(dialog.check->isChecked());
+
+    dialog.slider->setValue(8);
+    dialog.combo->setCurrentIndex(2);
+    dialog.spin->setValue(17);
+    dialog.radios[0]->setChecked(true);
+    dialog.check->setChecked(false);
+    dialog.syncData(true);
+    EXPECT_EQ(dialog.m_nSize, 8);
+    EXPECT_EQ(dialog.m_nKind, 2);
+    EXPECT_EQ(dialog.m_nCount, 17);
+    EXPECT_EQ(dialog.m_nFormat, 0);
+    EXPECT_EQ(dialog.m_bShown, 0);
+    // A row without a control is left to the dialog's own exchange.
+    EXPECT_EQ(dialog.m_nByHand, 7);
 }
 
 } // namespace test_topickit
