@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
 #include <QSignalBlocker>
 
 const topickit::FieldTable& MAngleMeasureSettings::fields()
@@ -16,8 +15,9 @@ const topickit::FieldTable& MAngleMeasureSettings::fields()
     using namespace topickit;
     using S = MAngleMeasureSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nAnglesAre), 4, 2), choice(KELBOR_FIELD(S, m_nRay), 5, 2),
-        choice(KELBOR_FIELD(S, m_nAngleTypes), 3, 2), choice(KELBOR_FIELD(S, m_nComplexity), 2)});
+        choice(KELBOR_FIELD(S, m_nAnglesAre), 4, 2).to("IDC_ANY"), choice(KELBOR_FIELD(S, m_nRay), 5, 2),
+        choice(KELBOR_FIELD(S, m_nAngleTypes), 3, 2).to("IDC_ACUTE"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 2).to("IDC_DRAW")});
     return table;
 }
 
@@ -62,7 +62,7 @@ MAngleMeasureOptions::MAngleMeasureOptions(QWidget* parent)
     row->addWidget(topicform::radioGroupBox(options, "Angles are", "groupBox_Angles_are_",
                        {{"IDC_ANY", "Any angle"}, {"IDC_TWO", "Multiples of 2\u00B0"},
                            {"IDC_FIVE", "Multiples of 5\u00B0"}, {"IDC_TEN", "Multiples of 10\u00B0"}},
-                       &m_anglesAre, "buttonGroup1"),
+                       nullptr, "buttonGroup1"),
         1);
     auto* column = new QVBoxLayout;
     auto* rayRow = new QHBoxLayout;
@@ -75,12 +75,12 @@ MAngleMeasureOptions::MAngleMeasureOptions(QWidget* parent)
     column->addLayout(rayRow);
     column->addSpacing(6);
     column->addWidget(topicform::radioGroupBox(options, "Angle types", "groupBox_Angle_types",
-        {{"IDC_ACUTE", "Just acute"}, {"IDC_OBTUSE", "Just obtuse"}, {"IDC_EITHER", "Either"}}, &m_angleTypes,
+        {{"IDC_ACUTE", "Just acute"}, {"IDC_OBTUSE", "Just obtuse"}, {"IDC_EITHER", "Either"}}, nullptr,
         "buttonGroup2"));
     row->addLayout(column, 1);
     form.column->addWidget(options);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
-        {{"IDC_DRAW", "Draw an angle"}, {"IDC_MEASURE", "Measure an angle"}}, &m_complexity, "buttonGroup3"));
+        {{"IDC_DRAW", "Draw an angle"}, {"IDC_MEASURE", "Measure an angle"}}, nullptr, "buttonGroup3"));
     fillRayCombo(Draw);
     initCommonControls();
 }
@@ -88,14 +88,11 @@ MAngleMeasureOptions::MAngleMeasureOptions(QWidget* parent)
 void MAngleMeasureOptions::exchangeData(const bool& fromControls)
 {
     MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_anglesAre, m_nAnglesAre);
     // Values going into the controls may come back from a cancelled switch of mode: the list must be
     // the one of the mode that comes with them, or the ray's index points past its end.
     if (!fromControls)
         fillRayCombo(m_nComplexity);
     exchangeComboIndex(fromControls, m_rayCombo, m_nRay);
-    exchangeRadioGroupIndex(fromControls, m_angleTypes, m_nAngleTypes);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
 }
 
 void MAngleMeasureOptions::fillRayCombo(int complexity)

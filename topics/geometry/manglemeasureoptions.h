@@ -4,7 +4,6 @@
 
 class QComboBox;
 class QLabel;
-class QRadioButton;
 
 struct MAngleMeasureSettings : MTopicSettings
 {
@@ -44,9 +43,6 @@ private:
     // The label and the list of lengths of a mode; a list that is already the mode's stays.
     void fillRayCombo(int complexity);
 
-    QRadioButton* m_anglesAre = nullptr;
-    QRadioButton* m_angleTypes = nullptr;
-    QRadioButton* m_complexity = nullptr;
     QLabel* m_rayLabel = nullptr;
     QComboBox* m_rayCombo = nullptr;
 };

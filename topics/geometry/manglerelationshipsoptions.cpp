@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
 #include <QSlider>
 
 const topickit::FieldTable& MAngleRelationshipsSettings::fields()
@@ -15,8 +14,9 @@ const topickit::FieldTable& MAngleRelationshipsSettings::fields()
     using namespace topickit;
     using S = MAngleRelationshipsSettings;
     std::vector<Field> list {choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nNumRange), 0, 9), choice(KELBOR_FIELD(S, m_nComplexity), 3),
-        flag(KELBOR_FIELD(S, m_bSimple))};
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 9).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 3).to("IDC_NAME"),
+        flag(KELBOR_FIELD(S, m_bSimple)).to("IDC_SIMPLE")};
     for (int i = 0; i < kRelationships; ++i)
         list.push_back(flag(KELBOR_FIELD_AT(S, m_bUse, i), 1, 1));
     static const FieldTable table(list);
@@ -75,17 +75,17 @@ MAngleRelationshipsOptions::MAngleRelationshipsOptions(QWidget* parent)
     sizeLabel->setObjectName(QStringLiteral("label_1"));
     m_rangeLabel = new QLabel(QStringLiteral("1 to 200"), options);
     m_rangeLabel->setObjectName(QStringLiteral("rangeLabel"));
-    m_numRange = new QSlider(Qt::Horizontal, options);
-    m_numRange->setObjectName(QStringLiteral("numRange"));
-    m_numRange->setRange(0, 9);
+    auto* numRange = new QSlider(Qt::Horizontal, options);
+    numRange->setObjectName(QStringLiteral("numRange"));
+    numRange->setRange(0, 9);
     sizeRow->addWidget(sizeLabel);
     sizeRow->addWidget(m_rangeLabel);
-    sizeRow->addWidget(m_numRange, 1);
+    sizeRow->addWidget(numRange, 1);
     rows->addLayout(sizeRow);
 
     auto* lower = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    m_simple = checkBox(options, left, "IDC_SIMPLE", "Simple diagrams");
+    checkBox(options, left, "IDC_SIMPLE", "Simple diagrams");
     left->addSpacing(65);
     left->addStretch(1);
     lower->addLayout(left);
@@ -112,7 +112,7 @@ MAngleRelationshipsOptions::MAngleRelationshipsOptions(QWidget* parent)
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_NAME", "Name the relationship"}, {"IDC_MEASURE", "Find the angle measure"},
             {"IDC_VALUE", "Find the value of x"}},
-        &m_complexity, "buttonGroup4"));
+        nullptr, "buttonGroup4"));
     form.column->addSpacing(13);
     initCommonControls();
 }
@@ -120,9 +120,6 @@ MAngleRelationshipsOptions::MAngleRelationshipsOptions(QWidget* parent)
 void MAngleRelationshipsOptions::exchangeData(const bool& fromControls)
 {
     MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_simple, m_bSimple);
     for (int i = 0; i < kRelationships; ++i)
         exchangeCheckBoxInt(fromControls, m_use[i], m_bUse[i]);
 }

@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MAngleRelationshipsSettings : MTopicSettings
 {
@@ -52,9 +50,6 @@ public:
     void updateRangeLabel();
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_complexity = nullptr;
-    QCheckBox* m_simple = nullptr;
     QCheckBox* m_use[kRelationships] = {};
 };

@@ -7,16 +7,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MCirclesSettings::fields()
 {
     using namespace topickit;
     using S = MCirclesSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nGiven), GivenCount, RadiusDiagram),
-        choice(KELBOR_FIELD(S, m_nRounding), 3, Tenths), choice(KELBOR_FIELD(S, m_nFind), FindCount),
-        range(KELBOR_FIELD(S, m_nSize), 0, 9)});
+        choice(KELBOR_FIELD(S, m_nGiven), GivenCount, RadiusDiagram).to("IDC_SCALE"),
+        choice(KELBOR_FIELD(S, m_nRounding), 3, Tenths).to("IDC_ROUNDEXACT"),
+        choice(KELBOR_FIELD(S, m_nFind), FindCount).to("IDC_FINDAREA"),
+        range(KELBOR_FIELD(S, m_nSize), 0, 9).to("numRange")});
     return table;
 }
 
@@ -81,7 +81,6 @@ MCirclesOptions::MCirclesOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Circles", 400);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_5", "12", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* row = new QHBoxLayout;
@@ -102,15 +101,6 @@ MCirclesOptions::MCirclesOptions(QWidget* parent)
     row->addLayout(right);
     form.column->addLayout(row);
     initCommonControls();
-}
-
-void MCirclesOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_given, m_nGiven);
-    exchangeRadioGroupIndex(fromControls, m_rounding, m_nRounding);
-    exchangeRadioGroupIndex(fromControls, m_find, m_nFind);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
 }
 
 void MCirclesOptions::optionsChanged()

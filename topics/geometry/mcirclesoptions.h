@@ -4,7 +4,6 @@
 
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MCirclesSettings : MTopicSettings
 {
@@ -45,11 +44,9 @@ class MCirclesOptions : public MTopicOptions<MCirclesSettings>
 public:
     explicit MCirclesOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
     QRadioButton* m_given = nullptr;
     QRadioButton* m_rounding = nullptr;

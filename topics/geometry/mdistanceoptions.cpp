@@ -7,15 +7,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MDistanceSettings::fields()
 {
     using namespace topickit;
     using S = MDistanceSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nNumRange), 0, 10), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
-        choice(KELBOR_FIELD(S, m_nGiveAnswerAs), 2), choice(KELBOR_FIELD(S, m_nComplexity), 2, 0, 3)});
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 10).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+        choice(KELBOR_FIELD(S, m_nGiveAnswerAs), 2).to("IDC_EXACT"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 2, 0, 3).to("IDC_ORDEREDPAIRS")});
     return table;
 }
 
@@ -72,7 +73,6 @@ MDistanceOptions::MDistanceOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Using the Distance Formula", 367);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_9", "(\u00B15)", 10);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* row = new QHBoxLayout;
@@ -88,17 +88,8 @@ MDistanceOptions::MDistanceOptions(QWidget* parent)
     form.column->addLayout(row);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity_",
         {{"IDC_ORDEREDPAIRS", "Given two ordered pairs"}, {"IDC_GRAPH", "Given a graph with a line segment"}},
-        &m_complexity, "buttonGroup18"));
+        nullptr, "buttonGroup18"));
     initCommonControls();
-}
-
-void MDistanceOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_giveAs, m_nGiveAnswerAs);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
 }
 
 void MDistanceOptions::optionsChanged()

@@ -4,7 +4,6 @@
 
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MDistanceSettings : MTopicSettings
 {
@@ -38,13 +37,10 @@ class MDistanceOptions : public MTopicOptions<MDistanceSettings>
 public:
     explicit MDistanceOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
     QRadioButton* m_format = nullptr;
     QRadioButton* m_giveAs = nullptr;
-    QRadioButton* m_complexity = nullptr;
 };

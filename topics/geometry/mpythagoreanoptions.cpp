@@ -7,8 +7,6 @@
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MPythagoreanSettings::fields()
 {
@@ -16,8 +14,10 @@ const topickit::FieldTable& MPythagoreanSettings::fields()
     using S = MPythagoreanSettings;
     // The slider position is stored last.
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nNumbersGiven), 2, 1), choice(KELBOR_FIELD(S, m_nGiven), 2),
-        choice(KELBOR_FIELD(S, m_nComplexity), 4, 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 9)});
+        choice(KELBOR_FIELD(S, m_nNumbersGiven), 2, 1).to("IDC_INTEGERS"),
+        choice(KELBOR_FIELD(S, m_nGiven), 2).to("IDC_TRIANGLE"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 4, 2).to("IDC_HYPOTENUSE"),
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 9).to("numRange")});
     return table;
 }
 
@@ -45,31 +45,21 @@ MPythagoreanOptions::MPythagoreanOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "The Pythagorean Theorem", 450);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_7", "1 to 200", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Numbers Given", "groupBox_Numbers_Given_",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, &m_numbers, "buttonGroup10"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, nullptr, "buttonGroup10"));
     row->addWidget(topicform::radioGroupBox(this, "Given", "groupBox_Given",
-        {{"IDC_TRIANGLE", "A triangle"}, {"IDC_MEASUREMENTS", "Measurements only"}}, &m_given,
+        {{"IDC_TRIANGLE", "A triangle"}, {"IDC_MEASUREMENTS", "Measurements only"}}, nullptr,
         "buttonGroup11"));
     form.column->addLayout(row);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_HYPOTENUSE", "The hypotenuse is missing"}, {"IDC_LEG", "A leg is missing"},
             {"IDC_ANY", "Any side can be missing"},
             {"IDC_VERIFY", "Check if the lengths form a right triangle"}},
-        &m_complexity, "buttonGroup12"));
+        nullptr, "buttonGroup12"));
     initCommonControls();
-}
-
-void MPythagoreanOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_numbers, m_nNumbersGiven);
-    exchangeRadioGroupIndex(fromControls, m_given, m_nGiven);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
 }
 
 void MPythagoreanOptions::optionsChanged()

@@ -3,8 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MPythagoreanSettings : MTopicSettings
 {
@@ -31,13 +29,8 @@ class MPythagoreanOptions : public MTopicOptions<MPythagoreanSettings>
 public:
     explicit MPythagoreanOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_numbers = nullptr;
-    QRadioButton* m_given = nullptr;
-    QRadioButton* m_complexity = nullptr;
 };

@@ -8,8 +8,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MQuadrilateralSettings::fields()
 {
@@ -18,8 +16,8 @@ const topickit::FieldTable& MQuadrilateralSettings::fields()
     std::vector<Field> list {choice(KELBOR_FIELD(S, m_nQuestionType), 2)};
     for (int i = 0; i < kKinds; ++i)
         list.push_back(flag(KELBOR_FIELD_AT(S, m_bUse, i), 1, 1));
-    list.push_back(range(KELBOR_FIELD(S, m_nSizeOfNumbers), 0, 9));
-    list.push_back(choice(KELBOR_FIELD(S, m_nComplexity), 3));
+    list.push_back(range(KELBOR_FIELD(S, m_nSizeOfNumbers), 0, 9).to("numRange"));
+    list.push_back(choice(KELBOR_FIELD(S, m_nComplexity), 3).to("IDC_NAME"));
     static const FieldTable table(list);
     return table;
 }
@@ -59,7 +57,6 @@ MQuadrilateralsOptions::MQuadrilateralsOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Quadrilaterals", 450);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_3", "1 to 200", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* kinds = new QGroupBox(tr("Quadrilaterals to use"), this);
@@ -83,7 +80,7 @@ MQuadrilateralsOptions::MQuadrilateralsOptions(QWidget* parent)
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_NAME", "Identify the quadrilateral"}, {"IDC_MEASURE", "Find the missing angle measure"},
             {"IDC_VALUE", "Find the value of x"}},
-        &m_complexity, "buttonGroup7"));
+        nullptr, "buttonGroup7"));
     initCommonControls();
 }
 
@@ -92,8 +89,6 @@ void MQuadrilateralsOptions::exchangeData(const bool& fromControls)
     MTopicOptions::exchangeData(fromControls);
     for (int i = 0; i < kKinds; ++i)
         exchangeCheckBoxInt(fromControls, m_use[i], m_bUse[i]);
-    exchangeSliderInt(fromControls, m_numRange, m_nSizeOfNumbers);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
 }
 
 void MQuadrilateralsOptions::optionsChanged()

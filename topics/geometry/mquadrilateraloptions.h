@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MQuadrilateralSettings : MTopicSettings
 {
@@ -38,8 +36,6 @@ public:
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
     QCheckBox* m_use[kKinds] = {};
-    QRadioButton* m_complexity = nullptr;
 };

@@ -6,16 +6,16 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MSimpleAreasSettings::fields()
 {
     using namespace topickit;
     using S = MSimpleAreasSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nSize), 0, 9), flag(member(&S::m_bShapes, "m_bShapes", 0, ShapeCount)),
-        choice(KELBOR_FIELD(S, m_nMixUnits), 3), flag(KELBOR_FIELD(S, m_bExtraInfo))});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 9).to("numRange"),
+            flag(member(&S::m_bShapes, "m_bShapes", 0, ShapeCount)),
+            choice(KELBOR_FIELD(S, m_nMixUnits), 3).to("IDC_NEVER"),
+            flag(KELBOR_FIELD(S, m_bExtraInfo)).to("IDC_EXTRAINFO")});
     return table;
 }
 
@@ -56,7 +56,6 @@ MSimpleAreasOptions::MSimpleAreasOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Area of Triangles and Quadrilaterals", 450);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_4", "1 to 200", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* row = new QHBoxLayout;
@@ -76,11 +75,11 @@ MSimpleAreasOptions::MSimpleAreasOptions(QWidget* parent)
 
     auto* right = new QVBoxLayout;
     right->addWidget(topicform::radioGroupBox(this, "Mix units", "groupBox_Mix_units",
-        {{"IDC_NEVER", "Never"}, {"IDC_SOMETIMES", "Sometimes"}, {"IDC_ALWAYS", "Always"}}, &m_mixUnits,
+        {{"IDC_NEVER", "Never"}, {"IDC_SOMETIMES", "Sometimes"}, {"IDC_ALWAYS", "Always"}}, nullptr,
         "buttonGroup8"));
-    m_extraInfo = new QCheckBox(tr("Provide extra information"), this);
-    m_extraInfo->setObjectName(QStringLiteral("IDC_EXTRAINFO"));
-    right->addWidget(m_extraInfo);
+    auto* extraInfo = new QCheckBox(tr("Provide extra information"), this);
+    extraInfo->setObjectName(QStringLiteral("IDC_EXTRAINFO"));
+    right->addWidget(extraInfo);
     right->addStretch();
     row->addLayout(right);
     form.column->addLayout(row);
@@ -90,11 +89,8 @@ MSimpleAreasOptions::MSimpleAreasOptions(QWidget* parent)
 void MSimpleAreasOptions::exchangeData(const bool& fromControls)
 {
     MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
     for (int i = 0; i < ShapeCount; ++i)
         exchangeCheckBoxInt(fromControls, m_shapes[i], m_bShapes[i]);
-    exchangeRadioGroupIndex(fromControls, m_mixUnits, m_nMixUnits);
-    exchangeCheckBoxInt(fromControls, m_extraInfo, m_bExtraInfo);
 }
 
 void MSimpleAreasOptions::optionsChanged()

@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MSimpleAreasSettings : MTopicSettings
 {
@@ -37,9 +35,6 @@ public:
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
     QCheckBox* m_shapes[ShapeCount] = {};
-    QRadioButton* m_mixUnits = nullptr;
-    QCheckBox* m_extraInfo = nullptr;
 };

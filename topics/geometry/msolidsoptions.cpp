@@ -9,15 +9,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MSolidsSettings::fields()
 {
     using namespace topickit;
     using S = MSolidsSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nSize), 0, 9), choice(KELBOR_FIELD(S, m_nGiven), 2),
-        flag(member(&S::m_bFigures, "m_bFigures", 0, KindCount)), choice(KELBOR_FIELD(S, m_nComplexity), 3)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 9).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nGiven), 2).to("IDC_DIAGRAM"),
+            flag(member(&S::m_bFigures, "m_bFigures", 0, KindCount)),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3).to("IDC_IDENTIFY")});
     return table;
 }
 
@@ -112,7 +113,6 @@ MSolidsOptions::MSolidsOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Solids", 450);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_5", "1 to 200", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     form.column->addWidget(topicform::radioGroupBox(this, "Given", "groupBox_Given_",
@@ -132,18 +132,15 @@ MSolidsOptions::MSolidsOptions(QWidget* parent)
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_IDENTIFY", "Identify each figure"}, {"IDC_VOLUME", "Find the volume"},
             {"IDC_AREA", "Find the surface area"}},
-        &m_complexity, "buttonGroup7"));
+        nullptr, "buttonGroup7"));
     initCommonControls();
 }
 
 void MSolidsOptions::exchangeData(const bool& fromControls)
 {
     MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_given, m_nGiven);
     for (int i = 0; i < KindCount; ++i)
         exchangeCheckBoxInt(fromControls, m_figures[i], m_bFigures[i]);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
 }
 
 void MSolidsOptions::updateControls()

@@ -6,7 +6,6 @@
 class QCheckBox;
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MSolidsSettings : MTopicSettings
 {
@@ -62,9 +61,7 @@ public:
     void updateControls();
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
     QRadioButton* m_given = nullptr;
-    QRadioButton* m_complexity = nullptr;
     QCheckBox* m_figures[KindCount] = {};
 };

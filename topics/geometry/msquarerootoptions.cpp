@@ -10,15 +10,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MSquareRootSettings::fields()
 {
     using namespace topickit;
     using S = MSquareRootSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nNumRange), 0, 9), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
-        choice(KELBOR_FIELD(S, m_nAccuracy), 3), flag(KELBOR_FIELD(S, m_bUseNeg))});
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 9).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+        choice(KELBOR_FIELD(S, m_nAccuracy), 3).to("IDC_PERFECT"),
+        flag(KELBOR_FIELD(S, m_bUseNeg)).to("IDC_USENEG")});
     return table;
 }
 
@@ -52,13 +53,12 @@ MSquareRootOptions::MSquareRootOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Squares and Square Roots", 367);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_6", "1 to 200", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
-        &m_format, "buttonGroup8"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}}, nullptr,
+        "buttonGroup8"));
     row->addWidget(topicform::radioGroupBox(this, "Accuracy", "groupBox_Accuracy",
         {{"IDC_PERFECT", "Use only perfect squares"}, {"IDC_WHOLE", "Round to nearest whole number"},
             {"IDC_TENTHS", "Round to nearest tenth"}},
@@ -67,19 +67,10 @@ MSquareRootOptions::MSquareRootOptions(QWidget* parent)
     m_whole = findChild<QRadioButton*>(QStringLiteral("IDC_WHOLE"));
     m_tenths = findChild<QRadioButton*>(QStringLiteral("IDC_TENTHS"));
 
-    m_useNeg = new QCheckBox(tr("Use the negative square root as well as the positive"), this);
-    m_useNeg->setObjectName(QStringLiteral("IDC_USENEG"));
-    form.column->addWidget(m_useNeg);
+    auto* useNeg = new QCheckBox(tr("Use the negative square root as well as the positive"), this);
+    useNeg->setObjectName(QStringLiteral("IDC_USENEG"));
+    form.column->addWidget(useNeg);
     initCommonControls();
-}
-
-void MSquareRootOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_perfect, m_nAccuracy);
-    exchangeCheckBoxInt(fromControls, m_useNeg, m_bUseNeg);
 }
 
 void MSquareRootOptions::optionsChanged()

@@ -2,10 +2,8 @@
 // The settings and options dialog of the squares and square roots topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MSquareRootSettings : MTopicSettings
 {
@@ -34,15 +32,11 @@ class MSquareRootOptions : public MTopicOptions<MSquareRootSettings>
 public:
     explicit MSquareRootOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
     QRadioButton* m_perfect = nullptr;
     QRadioButton* m_whole = nullptr;
     QRadioButton* m_tenths = nullptr;
-    QCheckBox* m_useNeg = nullptr;
 };

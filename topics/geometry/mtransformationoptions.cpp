@@ -15,13 +15,18 @@ const topickit::FieldTable& MTransformationSettings::fields()
 {
     using namespace topickit;
     using S = MTransformationSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nGiven), 2), choice(KELBOR_FIELD(S, m_nNotation), 3),
-        choice(KELBOR_FIELD(S, m_nReflectAbout), 2, AnyLine), choice(KELBOR_FIELD(S, m_nRotate), 3, Either),
-        choice(KELBOR_FIELD(S, m_nComplexity), 3, GraphImage), flag(KELBOR_FIELD(S, m_bPoint)),
-        flag(KELBOR_FIELD(S, m_bTriangles)), flag(KELBOR_FIELD(S, m_bQuadrilaterals)),
-        flag(KELBOR_FIELD(S, m_bTranslations)), flag(KELBOR_FIELD(S, m_bReflections)),
-        flag(KELBOR_FIELD(S, m_bRotations))});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nGiven), 2).to("IDC_GRAPH"),
+            choice(KELBOR_FIELD(S, m_nNotation), 3).to("IDC_WORDS"),
+            choice(KELBOR_FIELD(S, m_nReflectAbout), 2, AnyLine).to("IDC_AXES"),
+            choice(KELBOR_FIELD(S, m_nRotate), 3, Either).to("IDC_COUNTERCLOCKWISE"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3, GraphImage).to("IDC_RULE"),
+            flag(KELBOR_FIELD(S, m_bPoint)).to("IDC_POINT"),
+            flag(KELBOR_FIELD(S, m_bTriangles)).to("IDC_TRIANGLES"),
+            flag(KELBOR_FIELD(S, m_bQuadrilaterals)).to("IDC_QUAD"),
+            flag(KELBOR_FIELD(S, m_bTranslations)).to("IDC_TRANSLATION"),
+            flag(KELBOR_FIELD(S, m_bReflections)).to("IDC_REFLECTION"),
+            flag(KELBOR_FIELD(S, m_bRotations)).to("IDC_ROTATION")});
     return table;
 }
 
@@ -84,14 +89,12 @@ MTransformationsOptions::MTransformationsOptions(QWidget* parent)
     const topicform::Form form = topicform::buildForm(this, "Transformations in the Coordinate Plane", 400);
     auto* top = new QHBoxLayout;
     top->addWidget(topicform::radioGroupBox(this, "Given", "groupBox_Given",
-        {{"IDC_GRAPH", "Graph"}, {"IDC_POINTS", "Set of points"}}, &m_given, "buttonGroup1"));
+        {{"IDC_GRAPH", "Graph"}, {"IDC_POINTS", "Set of points"}}, nullptr, "buttonGroup1"));
     auto* shapes = new QGroupBox(tr("Shapes"), this);
     shapes->setObjectName(QStringLiteral("groupBox_Shapes"));
     auto* shapeColumn = new QVBoxLayout(shapes);
-    m_point = checkBox(shapes, "IDC_POINT", "Single point");
-    m_triangles = checkBox(shapes, "IDC_TRIANGLES", "Triangles");
-    m_quadrilaterals = checkBox(shapes, "IDC_QUAD", "Quadrilaterals");
-    for (QCheckBox* b : {m_point, m_triangles, m_quadrilaterals})
+    for (QCheckBox* b : {checkBox(shapes, "IDC_POINT", "Single point"),
+             checkBox(shapes, "IDC_TRIANGLES", "Triangles"), checkBox(shapes, "IDC_QUAD", "Quadrilaterals")})
         shapeColumn->addWidget(b);
     top->addWidget(shapes);
     form.column->addLayout(top);
@@ -109,18 +112,15 @@ MTransformationsOptions::MTransformationsOptions(QWidget* parent)
         *first = topicform::addRadioRun(use, r, buttons, group);
         rows->addLayout(r);
     };
-    m_translations = checkBox(use, "IDC_TRANSLATION", "Translations");
-    addRow(m_translations, "label_1", "Rule written with:",
+    addRow(checkBox(use, "IDC_TRANSLATION", "Translations"), "label_1", "Rule written with:",
         {{"IDC_WORDS", "Words"}, {"IDC_ARROWNOT", "Arrow notation"}, {"IDC_DISPLACEMENT", "Displacement"}},
         &m_notation, "buttonGroup2");
     rows->addWidget(line(use, "line_2"));
-    m_reflections = checkBox(use, "IDC_REFLECTION", "Reflections");
-    addRow(m_reflections, "label_2",
+    addRow(checkBox(use, "IDC_REFLECTION", "Reflections"), "label_2",
         "Reflect about:", {{"IDC_AXES", "Axes only"}, {"IDC_HORZVERT", "Any horz. or vert. line"}},
         &m_reflectAbout, "buttonGroup3");
     rows->addWidget(line(use, "line"));
-    m_rotations = checkBox(use, "IDC_ROTATION", "Rotations");
-    addRow(m_rotations, "label_3", "Rotate:",
+    addRow(checkBox(use, "IDC_ROTATION", "Rotations"), "label_3", "Rotate:",
         {{"IDC_COUNTERCLOCKWISE", "Counterclockwise"}, {"IDC_CLOCKWISE", "Clockwise"},
             {"IDC_EITHER", "Either"}},
         &m_rotate, "buttonGroup4");
@@ -128,24 +128,8 @@ MTransformationsOptions::MTransformationsOptions(QWidget* parent)
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_RULE", "Write a rule for the given transformation"}, {"IDC_DRAWGRAPH", "Graph the image"},
             {"IDC_COORDINATES", "Find the coordinates of the image"}},
-        &m_complexity, "buttonGroup5"));
+        nullptr, "buttonGroup5"));
     initCommonControls();
-}
-
-void MTransformationsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_given, m_nGiven);
-    exchangeRadioGroupIndex(fromControls, m_notation, m_nNotation);
-    exchangeRadioGroupIndex(fromControls, m_reflectAbout, m_nReflectAbout);
-    exchangeRadioGroupIndex(fromControls, m_rotate, m_nRotate);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_point, m_bPoint);
-    exchangeCheckBoxInt(fromControls, m_triangles, m_bTriangles);
-    exchangeCheckBoxInt(fromControls, m_quadrilaterals, m_bQuadrilaterals);
-    exchangeCheckBoxInt(fromControls, m_translations, m_bTranslations);
-    exchangeCheckBoxInt(fromControls, m_reflections, m_bReflections);
-    exchangeCheckBoxInt(fromControls, m_rotations, m_bRotations);
 }
 
 void MTransformationsOptions::optionsChanged()

@@ -2,7 +2,6 @@
 // The settings and options dialog of the topic on transformations in the coordinate plane.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QRadioButton;
 
 struct MTransformationSettings : MTopicSettings
@@ -37,19 +36,10 @@ class MTransformationsOptions : public MTopicOptions<MTransformationSettings>
 public:
     explicit MTransformationsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QRadioButton* m_given = nullptr;
     QRadioButton* m_notation = nullptr;
     QRadioButton* m_reflectAbout = nullptr;
     QRadioButton* m_rotate = nullptr;
-    QRadioButton* m_complexity = nullptr;
-    QCheckBox* m_point = nullptr;
-    QCheckBox* m_triangles = nullptr;
-    QCheckBox* m_quadrilaterals = nullptr;
-    QCheckBox* m_translations = nullptr;
-    QCheckBox* m_reflections = nullptr;
-    QCheckBox* m_rotations = nullptr;
 };

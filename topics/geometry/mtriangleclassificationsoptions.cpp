@@ -14,9 +14,10 @@ const topickit::FieldTable& MTriangleClassificationsSettings::fields()
 {
     using namespace topickit;
     using S = MTriangleClassificationsSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSizeOfNumbers), 0, 9),
-            choice(KELBOR_FIELD(S, m_nComplexity), 5, 2), choice(KELBOR_FIELD(S, m_nClassifyUsing), 3)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nSizeOfNumbers), 0, 9).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 5, 2).to("IDC_SIDES"),
+        choice(KELBOR_FIELD(S, m_nClassifyUsing), 3).to("IDC_APPEARANCE")});
     return table;
 }
 
@@ -58,7 +59,7 @@ MTriangleClassificationsOptions::MTriangleClassificationsOptions(QWidget* parent
     form.column->addWidget(topicform::radioGroupBox(this, "Classify using", "groupBox_Classify_using",
         {{"IDC_APPEARANCE", "Appearance only"}, {"IDC_DIAGRAM", "Diagram markings"},
             {"IDC_ANGLEMEASURE", "Angle measures"}},
-        &m_classifyUsing, "buttonGroup5"));
+        nullptr, "buttonGroup5"));
 
     auto* complexity = new QGroupBox(tr("Complexity"), this);
     complexity->setObjectName(QStringLiteral("groupBox_Complexity"));
@@ -79,22 +80,12 @@ MTriangleClassificationsOptions::MTriangleClassificationsOptions(QWidget* parent
         button->setObjectName(QString::fromLatin1(name));
         group->addButton(button, index);
         column->addWidget(button);
-        if (index == 0) {
+        if (index == 0)
             button->setChecked(true);
-            m_complexity = button;
-        }
         ++index;
     }
     form.column->addWidget(complexity);
     initCommonControls();
-}
-
-void MTriangleClassificationsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSizeOfNumbers);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeRadioGroupIndex(fromControls, m_classifyUsing, m_nClassifyUsing);
 }
 
 void MTriangleClassificationsOptions::optionsChanged()

@@ -3,7 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QLabel;
-class QRadioButton;
 class QSlider;
 
 struct MTriangleClassificationsSettings : MTopicSettings
@@ -29,12 +28,9 @@ class MTriangleClassificationsOptions : public MTopicOptions<MTriangleClassifica
 public:
     explicit MTriangleClassificationsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_classifyUsing = nullptr;
-    QRadioButton* m_complexity = nullptr;
 };
