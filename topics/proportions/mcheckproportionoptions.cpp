@@ -5,15 +5,14 @@
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MCheckProportionSettings::fields()
 {
     using namespace topickit;
     using S = MCheckProportionSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nNumRange), 0, 9), choice(KELBOR_FIELD(S, m_nNumberFormat), 2)});
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 9).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 2).to("IDC_INTEGERS")});
     return table;
 }
 
@@ -41,18 +40,10 @@ MCheckProportionOptions::MCheckProportionOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Testing For A Proportion");
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_6", "1 to 200", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     form.column->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, &m_format, "buttonGroup14"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, nullptr, "buttonGroup14"));
     initCommonControls();
-}
-
-void MCheckProportionOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
 }
 
 void MCheckProportionOptions::updateRangeLabel()

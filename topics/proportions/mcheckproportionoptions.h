@@ -3,8 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MCheckProportionSettings : MTopicSettings
 {
@@ -24,12 +22,9 @@ class MCheckProportionOptions : public MTopicOptions<MCheckProportionSettings>
 public:
     explicit MCheckProportionOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
     void updateRangeLabel();
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
 };

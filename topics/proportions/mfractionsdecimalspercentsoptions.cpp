@@ -13,9 +13,12 @@ const topickit::FieldTable& MFractionsDecimalsPercentsSettings::fields()
     using namespace topickit;
     using S = MFractionsDecimalsPercentsSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nAccuracy), 4), choice(KELBOR_FIELD(S, m_nChangeFrom), 3, 2),
-        choice(KELBOR_FIELD(S, m_nChangeInto), 3, 0), flag(KELBOR_FIELD(S, m_bBigPercents)),
-        flag(KELBOR_FIELD(S, m_bSmallPercents), 1, 1), flag(KELBOR_FIELD(S, m_bSpecial), 1, 1)});
+        choice(KELBOR_FIELD(S, m_nAccuracy), 4).to("IDC_REPEATINGDECIMALS"),
+        choice(KELBOR_FIELD(S, m_nChangeFrom), 3, 2).to("IDC_FROMPERCENTS"),
+        choice(KELBOR_FIELD(S, m_nChangeInto), 3, 0).to("IDC_TOPERCENTS"),
+        flag(KELBOR_FIELD(S, m_bBigPercents)).to("IDC_BIGPERCENTS"),
+        flag(KELBOR_FIELD(S, m_bSmallPercents), 1, 1).to("IDC_SMALLPERCENTS"),
+        flag(KELBOR_FIELD(S, m_bSpecial), 1, 1).to("IDC_SPECIAL")});
     return table;
 }
 
@@ -95,17 +98,6 @@ MFractionsDecimalsPercentsOptions::MFractionsDecimalsPercentsOptions(QWidget* pa
     runButtons(first, m_into, 3);
     form.column->addLayout(forms);
     initCommonControls();
-}
-
-void MFractionsDecimalsPercentsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_accuracy[0], m_nAccuracy);
-    exchangeRadioGroupIndex(fromControls, m_from[0], m_nChangeFrom);
-    exchangeRadioGroupIndex(fromControls, m_into[0], m_nChangeInto);
-    exchangeCheckBoxInt(fromControls, m_big, m_bBigPercents);
-    exchangeCheckBoxInt(fromControls, m_small, m_bSmallPercents);
-    exchangeCheckBoxInt(fromControls, m_special, m_bSpecial);
 }
 
 void MFractionsDecimalsPercentsOptions::updateControls()

@@ -36,7 +36,6 @@ class MFractionsDecimalsPercentsOptions : public MTopicOptions<MFractionsDecimal
 public:
     explicit MFractionsDecimalsPercentsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
     void updateControls();
 

@@ -5,17 +5,20 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QRadioButton>
 
 const topickit::FieldTable& MInterestSettings::fields()
 {
     using namespace topickit;
     using S = MInterestSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nComplexity), 2), flag(KELBOR_FIELD(S, m_bWholeYears), 1, 1),
-        flag(KELBOR_FIELD(S, m_bWholePercents), 1, 1), flag(KELBOR_FIELD(S, m_bAnnually), 1, 1),
-        flag(KELBOR_FIELD(S, m_bSemiannually), 1, 1), flag(KELBOR_FIELD(S, m_bQuarterly)),
-        flag(KELBOR_FIELD(S, m_bMonthly)), flag(KELBOR_FIELD(S, m_bDaily))});
+        choice(KELBOR_FIELD(S, m_nComplexity), 2).to("IDC_SIMPLE"),
+        flag(KELBOR_FIELD(S, m_bWholeYears), 1, 1).to("IDC_PARTIAL"),
+        flag(KELBOR_FIELD(S, m_bWholePercents), 1, 1).to("IDC_DECIMALRATES"),
+        flag(KELBOR_FIELD(S, m_bAnnually), 1, 1).to("IDC_ANNUALLY"),
+        flag(KELBOR_FIELD(S, m_bSemiannually), 1, 1).to("IDC_SEMIANNUALLY"),
+        flag(KELBOR_FIELD(S, m_bQuarterly)).to("IDC_QUARTERLY"),
+        flag(KELBOR_FIELD(S, m_bMonthly)).to("IDC_MONTHLY"),
+        flag(KELBOR_FIELD(S, m_bDaily)).to("IDC_DAILY")});
     return table;
 }
 
@@ -77,10 +80,8 @@ MInterestOptions::MInterestOptions(QWidget* parent)
     options->setObjectName(QStringLiteral("groupBox_Options"));
     auto* row = new QHBoxLayout(options);
     auto* flags = new QVBoxLayout;
-    m_wholeYears = box(options, "IDC_PARTIAL", "Only use periods that are a whole number of years");
-    m_wholePercents = box(options, "IDC_DECIMALRATES", "Only use interest rates that are whole percents");
-    flags->addWidget(m_wholeYears);
-    flags->addWidget(m_wholePercents);
+    flags->addWidget(box(options, "IDC_PARTIAL", "Only use periods that are a whole number of years"));
+    flags->addWidget(box(options, "IDC_DECIMALRATES", "Only use interest rates that are whole percents"));
     flags->addStretch();
     row->addLayout(flags);
     auto* rates = new QGroupBox(tr("Compounding rates"), options);
@@ -95,20 +96,9 @@ MInterestOptions::MInterestOptions(QWidget* parent)
     row->addWidget(rates);
     form.column->addWidget(options);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
-        {{"IDC_SIMPLE", "Simple interest"}, {"IDC_COMPOUND", "Compound interest"}}, &m_simple,
+        {{"IDC_SIMPLE", "Simple interest"}, {"IDC_COMPOUND", "Compound interest"}}, nullptr,
         "buttonGroup28"));
     initCommonControls();
-}
-
-void MInterestOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_simple, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_wholeYears, m_bWholeYears);
-    exchangeCheckBoxInt(fromControls, m_wholePercents, m_bWholePercents);
-    qint32* members[5] = {&m_bAnnually, &m_bSemiannually, &m_bQuarterly, &m_bMonthly, &m_bDaily};
-    for (int i = 0; i < 5; ++i)
-        exchangeCheckBoxInt(fromControls, m_periods[i], *members[i]);
 }
 
 void MInterestOptions::updateControls()

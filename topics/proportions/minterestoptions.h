@@ -3,7 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QCheckBox;
-class QRadioButton;
 
 struct MInterestSettings : MTopicSettings
 {
@@ -32,13 +31,9 @@ class MInterestOptions : public MTopicOptions<MInterestSettings>
 public:
     explicit MInterestOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
     void updateControls();
 
 private:
-    QRadioButton* m_simple = nullptr;
-    QCheckBox* m_wholeYears = nullptr;
-    QCheckBox* m_wholePercents = nullptr;
     QCheckBox* m_periods[5] = {};
 };

@@ -10,9 +10,11 @@ const topickit::FieldTable& MMarkupDiscountTaxSettings::fields()
 {
     using namespace topickit;
     using S = MMarkupDiscountTaxSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        flag(KELBOR_FIELD(S, m_bMarkup)), flag(KELBOR_FIELD(S, m_bDiscount), 1, 1),
-        flag(KELBOR_FIELD(S, m_bTax)), flag(KELBOR_FIELD(S, m_bUseNames), 1, 1)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), flag(KELBOR_FIELD(S, m_bMarkup)).to("IDC_MARKUP"),
+            flag(KELBOR_FIELD(S, m_bDiscount), 1, 1).to("IDC_DISCOUNT"),
+            flag(KELBOR_FIELD(S, m_bTax)).to("IDC_TAX"),
+            flag(KELBOR_FIELD(S, m_bUseNames), 1, 1).to("IDC_USENAMES")});
     return table;
 }
 
@@ -52,25 +54,14 @@ MMarkupDiscountTaxOptions::MMarkupDiscountTaxOptions(QWidget* parent)
     auto* modifiers = new QGroupBox(tr("Modifiers"), options);
     modifiers->setObjectName(QStringLiteral("groupBox_Modifiers"));
     auto* column = new QVBoxLayout(modifiers);
-    m_markup = box(modifiers, "IDC_MARKUP", "Markup");
+    column->addWidget(box(modifiers, "IDC_MARKUP", "Markup"));
     m_discount = box(modifiers, "IDC_DISCOUNT", "Discount");
-    m_tax = box(modifiers, "IDC_TAX", "Tax");
-    for (QCheckBox* b : {m_markup, m_discount, m_tax})
-        column->addWidget(b);
+    column->addWidget(m_discount);
+    column->addWidget(box(modifiers, "IDC_TAX", "Tax"));
     row->addWidget(modifiers);
-    m_useNames = box(options, "IDC_USENAMES", "Name the objects for sale");
-    row->addWidget(m_useNames);
+    row->addWidget(box(options, "IDC_USENAMES", "Name the objects for sale"));
     form.column->addWidget(options);
     initCommonControls();
-}
-
-void MMarkupDiscountTaxOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeCheckBoxInt(fromControls, m_markup, m_bMarkup);
-    exchangeCheckBoxInt(fromControls, m_discount, m_bDiscount);
-    exchangeCheckBoxInt(fromControls, m_tax, m_bTax);
-    exchangeCheckBoxInt(fromControls, m_useNames, m_bUseNames);
 }
 
 void MMarkupDiscountTaxOptions::optionsChanged()

@@ -24,12 +24,8 @@ class MMarkupDiscountTaxOptions : public MTopicOptions<MMarkupDiscountTaxSetting
 public:
     explicit MMarkupDiscountTaxOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QCheckBox* m_markup = nullptr;
     QCheckBox* m_discount = nullptr;
-    QCheckBox* m_tax = nullptr;
-    QCheckBox* m_useNames = nullptr;
 };

@@ -6,18 +6,18 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MPercentChangeSettings::fields()
 {
     using namespace topickit;
     using S = MPercentChangeSettings;
     // The rounding choice is stored last.
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 8),
-            flag(KELBOR_FIELD(S, m_bAbove100)), flag(KELBOR_FIELD(S, m_bBelow1)),
-            flag(KELBOR_FIELD(S, m_bUseUnits)), choice(KELBOR_FIELD(S, m_nRoundTo), 2, 1)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 8).to("numRange"),
+        flag(KELBOR_FIELD(S, m_bAbove100)).to("IDC_ABOVE100"),
+        flag(KELBOR_FIELD(S, m_bBelow1)).to("IDC_BELOW1"),
+        flag(KELBOR_FIELD(S, m_bUseUnits)).to("IDC_USEUNITS"),
+        choice(KELBOR_FIELD(S, m_nRoundTo), 2, 1).to("IDC_PERCENT")});
     return table;
 }
 
@@ -52,30 +52,17 @@ MPercentChangeOptions::MPercentChangeOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Finding Percent Change");
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_12", "0 to 10000", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     auto* flags = new QVBoxLayout;
-    m_above100 = box(this, "IDC_ABOVE100", "Include changes greater than 100%");
-    m_below1 = box(this, "IDC_BELOW1", "Include changes less than 2%");
-    m_useUnits = box(this, "IDC_USEUNITS", "Use units");
-    for (QCheckBox* b : {m_above100, m_below1, m_useUnits})
+    for (QCheckBox* b : {box(this, "IDC_ABOVE100", "Include changes greater than 100%"),
+             box(this, "IDC_BELOW1", "Include changes less than 2%"), box(this, "IDC_USEUNITS", "Use units")})
         flags->addWidget(b);
     row->addLayout(flags);
     row->addWidget(topicform::radioGroupBox(this, "Round to the", "groupBox_Round_to_the",
-        {{"IDC_PERCENT", "Nearest percent"}, {"IDC_TENTH", "Nearest tenth"}}, &m_roundTo, "buttonGroup27"));
+        {{"IDC_PERCENT", "Nearest percent"}, {"IDC_TENTH", "Nearest tenth"}}, nullptr, "buttonGroup27"));
     form.column->addLayout(row);
     initCommonControls();
-}
-
-void MPercentChangeOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
-    exchangeCheckBoxInt(fromControls, m_above100, m_bAbove100);
-    exchangeCheckBoxInt(fromControls, m_below1, m_bBelow1);
-    exchangeCheckBoxInt(fromControls, m_useUnits, m_bUseUnits);
-    exchangeRadioGroupIndex(fromControls, m_roundTo, m_nRoundTo);
 }
 
 void MPercentChangeOptions::optionsChanged()

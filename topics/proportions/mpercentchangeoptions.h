@@ -2,10 +2,7 @@
 // The settings and options dialog of percent change.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MPercentChangeSettings : MTopicSettings
 {
@@ -28,14 +25,8 @@ class MPercentChangeOptions : public MTopicOptions<MPercentChangeSettings>
 public:
     explicit MPercentChangeOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_roundTo = nullptr;
-    QCheckBox* m_above100 = nullptr;
-    QCheckBox* m_below1 = nullptr;
-    QCheckBox* m_useUnits = nullptr;
 };

@@ -6,17 +6,17 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MPercentSettings::fields()
 {
     using namespace topickit;
     using S = MPercentSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 8),
-            choice(KELBOR_FIELD(S, m_nComplexity), 4, 3), flag(KELBOR_FIELD(S, m_bAbove100), 1, 1),
-            flag(KELBOR_FIELD(S, m_bBelow1), 1, 1), flag(KELBOR_FIELD(S, m_bUseUnits))});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 8).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 4, 3).to("IDC_PERCENT"),
+        flag(KELBOR_FIELD(S, m_bAbove100), 1, 1).to("IDC_ABOVE100"),
+        flag(KELBOR_FIELD(S, m_bBelow1), 1, 1).to("IDC_BELOW1"),
+        flag(KELBOR_FIELD(S, m_bUseUnits)).to("IDC_USEUNITS")});
     return table;
 }
 
@@ -51,28 +51,16 @@ MPercentOptions::MPercentOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Percent Problems");
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_11", "0 to 10000", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
-    m_above100 = box(this, "IDC_ABOVE100", "Include percents above 100%");
-    m_below1 = box(this, "IDC_BELOW1", "Include percents less than 1%");
-    m_useUnits = box(this, "IDC_USEUNITS", "Use units");
-    for (QCheckBox* b : {m_above100, m_below1, m_useUnits})
+    for (QCheckBox* b :
+        {box(this, "IDC_ABOVE100", "Include percents above 100%"),
+            box(this, "IDC_BELOW1", "Include percents less than 1%"), box(this, "IDC_USEUNITS", "Use units")})
         form.column->addWidget(b);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_PERCENT", "Find the percent"}, {"IDC_PART", "Find the part"}, {"IDC_WHOLE", "Find the whole"},
             {"IDC_ANY", "Any"}},
-        &m_complexity, "buttonGroup26"));
+        nullptr, "buttonGroup26"));
     initCommonControls();
-}
-
-void MPercentOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_above100, m_bAbove100);
-    exchangeCheckBoxInt(fromControls, m_below1, m_bBelow1);
-    exchangeCheckBoxInt(fromControls, m_useUnits, m_bUseUnits);
 }
 
 void MPercentOptions::optionsChanged()

@@ -2,10 +2,7 @@
 // The settings and options dialog of the percent problems: find the percent, the part or the whole.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MPercentSettings : MTopicSettings
 {
@@ -29,14 +26,8 @@ class MPercentOptions : public MTopicOptions<MPercentSettings>
 public:
     explicit MPercentOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_complexity = nullptr;
-    QCheckBox* m_above100 = nullptr;
-    QCheckBox* m_below1 = nullptr;
-    QCheckBox* m_useUnits = nullptr;
 };

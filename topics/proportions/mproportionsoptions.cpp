@@ -7,16 +7,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MProportionsSettings::fields()
 {
     using namespace topickit;
     using S = MProportionsSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nNumRange), 0, 8), choice(KELBOR_FIELD(S, m_nNumberFormat), 2),
-        choice(KELBOR_FIELD(S, m_nAnswerNumberFormat), 2, 1), flag(KELBOR_FIELD(S, m_bIncludeNegatives)),
-        choice(KELBOR_FIELD(S, m_nBinomialTerms), 4), flag(KELBOR_FIELD(S, m_bPrimeCoefficients))});
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 8).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 2).to("IDC_INTEGERS"),
+        choice(KELBOR_FIELD(S, m_nAnswerNumberFormat), 2, 1).to("IDC_ANSFRACTION"),
+        flag(KELBOR_FIELD(S, m_bIncludeNegatives)), choice(KELBOR_FIELD(S, m_nBinomialTerms), 4),
+        flag(KELBOR_FIELD(S, m_bPrimeCoefficients))});
     return table;
 }
 
@@ -53,11 +54,10 @@ MProportionsOptions::MProportionsOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Solving Proportions", 382);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_7", "(\u00B15)", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, &m_format, "buttonGroup15"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, nullptr, "buttonGroup15"));
     QRadioButton* first = nullptr;
     row->addWidget(topicform::radioGroupBox(this, "Answer Format", "groupBox_Answer_Format",
         {{"IDC_ANSFRACTION", "Fractions"}, {"IDC_ANSDECIMAL", "Decimals"}}, &first, "buttonGroup16"));
@@ -65,14 +65,6 @@ MProportionsOptions::MProportionsOptions(QWidget* parent)
     m_answerFormat[1] = static_cast<QRadioButton*>(first->group()->buttons().at(1));
     form.column->addLayout(row);
     initCommonControls();
-}
-
-void MProportionsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_answerFormat[0], m_nAnswerNumberFormat);
 }
 
 void MProportionsOptions::updateRangeLabel()

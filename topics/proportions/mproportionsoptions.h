@@ -4,7 +4,6 @@
 
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MProportionsSettings : MTopicSettings
 {
@@ -33,13 +32,10 @@ class MProportionsOptions : public MTopicOptions<MProportionsSettings>
 public:
     explicit MProportionsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
     void updateRangeLabel();
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
     QRadioButton* m_answerFormat[2] = {};
 };

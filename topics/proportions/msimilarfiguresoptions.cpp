@@ -6,18 +6,19 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QSlider>
 
 const topickit::FieldTable& MSimilarFiguresSettings::fields()
 {
     using namespace topickit;
     using S = MSimilarFiguresSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nNumRange), 0, 9),
-            choice(KELBOR_FIELD(S, m_nNumberFormat), 2), flag(KELBOR_FIELD(S, m_bTriangles), 1, 1),
-            flag(KELBOR_FIELD(S, m_bRectangles), 1, 1), flag(KELBOR_FIELD(S, m_bQuad), 1, 1),
-            flag(KELBOR_FIELD(S, m_bExtraInfo)), flag(KELBOR_FIELD(S, m_bSameOrientation), 1, 1)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 9).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 2).to("IDC_INTEGERS"),
+        flag(KELBOR_FIELD(S, m_bTriangles), 1, 1).to("IDC_TRIANGLES"),
+        flag(KELBOR_FIELD(S, m_bRectangles), 1, 1).to("IDC_RECTANGLES"),
+        flag(KELBOR_FIELD(S, m_bQuad), 1, 1).to("IDC_QUAD"),
+        flag(KELBOR_FIELD(S, m_bExtraInfo)).to("IDC_EXTRAINFO"),
+        flag(KELBOR_FIELD(S, m_bSameOrientation), 1, 1).to("IDC_SAMEORIENTATION")});
     return table;
 }
 
@@ -64,38 +65,21 @@ MSimilarFiguresOptions::MSimilarFiguresOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Similar Figures");
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_10", "(\u00B15)", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, &m_format, "buttonGroup19"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, nullptr, "buttonGroup19"));
     auto* figures = new QGroupBox(tr("Figures to use"), this);
     figures->setObjectName(QStringLiteral("groupBox_Figures_to_use_"));
     auto* column = new QVBoxLayout(figures);
-    m_triangles = box(figures, "IDC_TRIANGLES", "Triangles");
-    m_rectangles = box(figures, "IDC_RECTANGLES", "Rectangles");
-    m_quad = box(figures, "IDC_QUAD", "Random quadrilaterals");
-    for (QCheckBox* b : {m_triangles, m_rectangles, m_quad})
+    for (QCheckBox* b : {box(figures, "IDC_TRIANGLES", "Triangles"),
+             box(figures, "IDC_RECTANGLES", "Rectangles"), box(figures, "IDC_QUAD", "Random quadrilaterals")})
         column->addWidget(b);
     row->addWidget(figures);
     form.column->addLayout(row);
-    m_extraInfo = box(this, "IDC_EXTRAINFO", "Provide extra information");
-    m_sameOrientation = box(this, "IDC_SAMEORIENTATION", "Figures have the same orientation");
-    form.column->addWidget(m_extraInfo);
-    form.column->addWidget(m_sameOrientation);
+    form.column->addWidget(box(this, "IDC_EXTRAINFO", "Provide extra information"));
+    form.column->addWidget(box(this, "IDC_SAMEORIENTATION", "Figures have the same orientation"));
     initCommonControls();
-}
-
-void MSimilarFiguresOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeCheckBoxInt(fromControls, m_triangles, m_bTriangles);
-    exchangeCheckBoxInt(fromControls, m_rectangles, m_bRectangles);
-    exchangeCheckBoxInt(fromControls, m_quad, m_bQuad);
-    exchangeCheckBoxInt(fromControls, m_extraInfo, m_bExtraInfo);
-    exchangeCheckBoxInt(fromControls, m_sameOrientation, m_bSameOrientation);
 }
 
 void MSimilarFiguresOptions::updateRangeLabel()

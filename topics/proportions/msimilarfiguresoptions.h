@@ -2,10 +2,7 @@
 // The settings and options dialog of similar figures.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MSimilarFiguresSettings : MTopicSettings
 {
@@ -32,17 +29,9 @@ class MSimilarFiguresOptions : public MTopicOptions<MSimilarFiguresSettings>
 public:
     explicit MSimilarFiguresOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
     void updateRangeLabel();
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
-    QCheckBox* m_triangles = nullptr;
-    QCheckBox* m_rectangles = nullptr;
-    QCheckBox* m_quad = nullptr;
-    QCheckBox* m_extraInfo = nullptr;
-    QCheckBox* m_sameOrientation = nullptr;
 };
