@@ -149,4 +149,37 @@ TEST(ExpansionShortcuts, PowersOfOneTermAsTheProductRulesBuildThem)
     }
 }
 
+// Fractions over linear denominators added: denominators without a common factor are told apart
+// from equal, opposite and scaled ones and from ones in other letters, the same way with or without
+// the search for a common factor.
+TEST(ExpansionShortcuts, LinearDenominatorsAddedAsTheCommonFactorSearchAddsThem)
+{
+    const auto linear = [](int c, char letter, int k) {
+        return MExpression(MTerm(MNumber(c), MVariableEntry(letter, 1))) + MExpression(k);
+    };
+    const MExpression denominators[] = {linear(1, 'x', 2), linear(1, 'x', 5), linear(-1, 'x', -2),
+        linear(2, 'x', 4), linear(3, 'x', -7), linear(-5, 'x', 4), linear(1, 'y', 2),
+        MExpression(3) + MExpression(MTerm('x', 1)), linear(2, 'x', 1) * linear(1, 'x', 5)};
+    const MExpression numerators[] = {MExpression(8), MExpression(-6), linear(1, 'x', -1)};
+    for (size_t i = 0; i < std::size(denominators); ++i) {
+        for (size_t j = 0; j < std::size(denominators); ++j) {
+            for (const MExpression& top : numerators) {
+                const MExpression input = top / denominators[i] - MExpression(7) / denominators[j];
+                MExpression direct(input);
+                ASSERT_TRUE(direct.transform(MTransformOp::ExpandedForm));
+                const long directSteps = MWorkBudget::steps();
+                MTransformOptions levels;
+                levels.budget = 1000000;
+                MExpression ruled(input);
+                ASSERT_TRUE(ruled.transform(MTransformOp::ExpandedForm, &levels));
+                std::string a, b;
+                describe(direct, a);
+                describe(ruled, b);
+                EXPECT_EQ(a, b) << "denominators " << i << " and " << j;
+                EXPECT_EQ(directSteps, MWorkBudget::steps()) << "denominators " << i << " and " << j;
+            }
+        }
+    }
+}
+
 } // namespace test_expansionshortcuts
