@@ -154,6 +154,30 @@ std::vector<std::unique_ptr<MExpression>> takeChildren(MExpression& e)
     return out;
 }
 
+// A nonzero leaf to the n-th power, n >= 2: the product rules would multiply n copies into the first
+// and hoist it; the leaf is built that way directly, with the product node's step.  Not where a
+// level budget or the nesting bound could tell the two apart.
+bool powerOfLeafDirectly(MExpression& e, int n, MTransformOptions* options)
+{
+    const MExpression& base = *e.child(0);
+    if (n < 2 || base.kind() != MExpression::TermLeaf || base.normalFormState() != MExpression::NormalA
+        || base.equalsInteger(0) || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    auto parts = takeChildren(e);
+    MExpression* leaf = parts[0].release();
+    const MTerm factor(leaf->term());
+    for (int i = 1; i < n; ++i)
+        leaf->termRef() *= factor;
+    leaf->markRaw();
+    MWorkBudget::spend(1);
+    e.setKind(MExpression::Product);
+    e.appendChild(leaf);
+    e.hoistChild(0);
+    e.simplifyExpanded(options);
+    return true;
+}
+
 // (a1 + ... + am)^n multiplied out by the multinomial theorem, each term's coefficient a leaf; the
 // caller has checked the term count and that every coefficient fits.
 void expandSumPower(MExpression& e, int n, MTransformOptions* options)
@@ -574,6 +598,8 @@ bool MExpression::expandIntegerPower(int mode, MTransformOptions* options)
         expandSumPower(*this, n, options);
         return true;
     }
+    if (mode != FactoredMode && powerOfLeafDirectly(*this, n, options))
+        return true;
     auto parts = takeChildren(*this);
     setKind(Product);
     reserveChildren(n);

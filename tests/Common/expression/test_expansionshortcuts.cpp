@@ -6,11 +6,13 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
+#include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -113,6 +115,70 @@ TEST(ExpansionShortcuts, SameTreesAndStepsAsTheProductRules)
         describe(ruled, b);
         ASSERT_EQ(a, b) << "tree " << i;
         EXPECT_EQ(directSteps, ruledSteps) << "tree " << i << ": " << a;
+    }
+}
+
+// A power of one term is built as the term multiplied by itself; its coefficient may be a fraction,
+// a decimal or imaginary, or e and pi among its letters, and the power may sit in a quotient or a sum.
+TEST(ExpansionShortcuts, PowersOfOneTermAsTheProductRulesBuildThem)
+{
+    const MExpression x(MTerm('x', 1)), y(MTerm('y', 2));
+    const MExpression bases[] = {x, MExpression(MTerm(MNumber(-2), MVariableEntry('x', 3))),
+        MExpression(MTerm(MNumber(2, 3, false, false), MVariableEntry('y', 1))),
+        MExpression(MTerm(MNumber(1.5), MVariableEntry('x', 1))), MExpression(MTerm('e', 1)) * x,
+        MExpression(MTerm(SymbolPi, 1, 1)), MExpression(MTerm(MNumber(46340), MVariableEntry('x', 1))),
+        x * y};
+    for (size_t b = 0; b < std::size(bases); ++b) {
+        for (int n : {2, 3, 7}) {
+            const MExpression power = bases[b] ^ MExpression(n);
+            for (const MExpression& input : {power, MExpression(5) * power / x, power + x, power / (x + y)}) {
+                MExpression direct(input);
+                ASSERT_TRUE(direct.transform(MTransformOp::ExpandedForm));
+                const long directSteps = MWorkBudget::steps();
+                MTransformOptions levels;
+                levels.budget = 1000000;
+                MExpression ruled(input);
+                ASSERT_TRUE(ruled.transform(MTransformOp::ExpandedForm, &levels));
+                std::string a, c;
+                describe(direct, a);
+                describe(ruled, c);
+                EXPECT_EQ(a, c) << "base " << b << " power " << n;
+                EXPECT_EQ(directSteps, MWorkBudget::steps()) << "base " << b << " power " << n;
+            }
+        }
+    }
+}
+
+// Fractions over linear denominators added: denominators without a common factor are told apart
+// from equal, opposite and scaled ones and from ones in other letters, the same way with or without
+// the search for a common factor.
+TEST(ExpansionShortcuts, LinearDenominatorsAddedAsTheCommonFactorSearchAddsThem)
+{
+    const auto linear = [](int c, char letter, int k) {
+        return MExpression(MTerm(MNumber(c), MVariableEntry(letter, 1))) + MExpression(k);
+    };
+    const MExpression denominators[] = {linear(1, 'x', 2), linear(1, 'x', 5), linear(-1, 'x', -2),
+        linear(2, 'x', 4), linear(3, 'x', -7), linear(-5, 'x', 4), linear(1, 'y', 2),
+        MExpression(3) + MExpression(MTerm('x', 1)), linear(2, 'x', 1) * linear(1, 'x', 5)};
+    const MExpression numerators[] = {MExpression(8), MExpression(-6), linear(1, 'x', -1)};
+    for (size_t i = 0; i < std::size(denominators); ++i) {
+        for (size_t j = 0; j < std::size(denominators); ++j) {
+            for (const MExpression& top : numerators) {
+                const MExpression input = top / denominators[i] - MExpression(7) / denominators[j];
+                MExpression direct(input);
+                ASSERT_TRUE(direct.transform(MTransformOp::ExpandedForm));
+                const long directSteps = MWorkBudget::steps();
+                MTransformOptions levels;
+                levels.budget = 1000000;
+                MExpression ruled(input);
+                ASSERT_TRUE(ruled.transform(MTransformOp::ExpandedForm, &levels));
+                std::string a, b;
+                describe(direct, a);
+                describe(ruled, b);
+                EXPECT_EQ(a, b) << "denominators " << i << " and " << j;
+                EXPECT_EQ(directSteps, MWorkBudget::steps()) << "denominators " << i << " and " << j;
+            }
+        }
     }
 }
 
