@@ -101,13 +101,15 @@ MExpression differentInteger(const MExpression& right)
 // factor; self is the node itself when its argument is u (sec and csc reuse it).
 MExpression outerDerivative(int kind, const MExpression& u, const MExpression* self)
 {
-    const MExpression one = integerLeaf(1);
-    const MExpression minusOne = negated(one);
-    const MExpression square = node2(MExpression::Power, u, integerLeaf(2));
-    auto sqrtOf = [](const MExpression& t) { return node2(MExpression::Root, integerLeaf(2), t); };
-    const MExpression oneMinusSquare = one + negated(square);
-    const MExpression squareMinusOne = square + minusOne;
-    const MExpression absOfU(MExpression::Absolute, new MExpression(u), nullptr);
+    // The parts of the inverse functions' rules are built only for them: a circular function, the
+    // common case, needs none of them.
+    const auto one = [] { return integerLeaf(1); };
+    const auto minusOne = [&one] { return negated(one()); };
+    const auto square = [&u] { return node2(MExpression::Power, u, integerLeaf(2)); };
+    const auto sqrtOf = [](const MExpression& t) { return node2(MExpression::Root, integerLeaf(2), t); };
+    const auto oneMinusSquare = [&] { return one() + negated(square()); };
+    const auto squareMinusOne = [&] { return square() + minusOne(); };
+    const auto absOfU = [&u] { return MExpression(MExpression::Absolute, new MExpression(u), nullptr); };
     switch (kind) {
     case MExpression::Sin:
         return makeCos(u);
@@ -122,17 +124,17 @@ MExpression outerDerivative(int kind, const MExpression& u, const MExpression* s
     case MExpression::Cot:
         return negated(node2(MExpression::Power, makeCsc(u), integerLeaf(2)));
     case MExpression::ArcSin:
-        return one / sqrtOf(oneMinusSquare);
+        return one() / sqrtOf(oneMinusSquare());
     case MExpression::ArcCos:
-        return minusOne / sqrtOf(oneMinusSquare);
+        return minusOne() / sqrtOf(oneMinusSquare());
     case MExpression::ArcTan:
-        return one / (square + one);
+        return one() / (square() + one());
     case MExpression::ArcSec:
-        return one / (absOfU * sqrtOf(squareMinusOne));
+        return one() / (absOfU() * sqrtOf(squareMinusOne()));
     case MExpression::ArcCsc:
-        return minusOne / (absOfU * sqrtOf(squareMinusOne));
+        return minusOne() / (absOfU() * sqrtOf(squareMinusOne()));
     case MExpression::ArcCot:
-        return minusOne / (square + one);
+        return minusOne() / (square() + one());
     default:
         return MExpression(MExpression::Illegal, nullptr, nullptr);
     }
