@@ -11,10 +11,12 @@ const topickit::FieldTable& MEqSystemGraphingSettings::fields()
 {
     using namespace topickit;
     using S = MEqSystemGraphingSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nAnswerRange), 3),
-            flag(KELBOR_FIELD(S, m_bProvideGraph)), flag(KELBOR_FIELD(S, m_bIncludeSpecial), 1, 1),
-            flag(KELBOR_FIELD(S, p_bXOnly)), choice(KELBOR_FIELD(S, m_nEquationForm), 3, 1)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nAnswerRange), 3).to("IDC_5UNITS"),
+        flag(KELBOR_FIELD(S, m_bProvideGraph)).to("IDC_PROVIDEGRAPH"),
+        flag(KELBOR_FIELD(S, m_bIncludeSpecial), 1, 1).to("IDC_INCLUDESPECIAL"),
+        flag(KELBOR_FIELD(S, p_bXOnly)).to("IDC_XONLY"),
+        choice(KELBOR_FIELD(S, m_nEquationForm), 3, 1).to("IDC_STANDARDFORM")});
     return table;
 }
 
@@ -49,30 +51,20 @@ MEqSystemGraphingOptions::MEqSystemGraphingOptions(QWidget* parent)
     row->addWidget(topicform::radioGroupBox(options, "Answer Range", "groupBox_Answer_Range",
         {{"IDC_5UNITS", "Within \u00B15 units"}, {"IDC_10UNITS", "Within \u00B110 units"},
             {"IDC_20UNITS", "Within \u00B120 units"}},
-        &m_range, "buttonGroup74"));
+        nullptr, "buttonGroup74"));
     auto* boxes = new QVBoxLayout;
-    m_xOnly = checkBox(options, boxes, "IDC_XONLY", "Solve for x only");
+    checkBox(options, boxes, "IDC_XONLY", "Solve for x only");
     boxes->addStretch(1);
-    m_provideGraph = checkBox(options, boxes, "IDC_PROVIDEGRAPH", "Provide a graph");
-    m_special = checkBox(options, boxes, "IDC_INCLUDESPECIAL", "Include special cases");
+    checkBox(options, boxes, "IDC_PROVIDEGRAPH", "Provide a graph");
+    checkBox(options, boxes, "IDC_INCLUDESPECIAL", "Include special cases");
     row->addLayout(boxes);
     form.column->addWidget(options);
     form.column->addWidget(
         topicform::radioGroupBox(this, "Give the equations in", "groupBox_Give_the_equations_in_",
             {{"IDC_STANDARDFORM", "Standard form"}, {"IDC_SLOPEINTERCEPT", "Slope-intercept form"},
                 {"IDC_ANY", "Any equation, not necessarily any form"}},
-            &m_form, "buttonGroup75"));
+            nullptr, "buttonGroup75"));
     initCommonControls();
-}
-
-void MEqSystemGraphingOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_range, m_nAnswerRange);
-    exchangeCheckBoxInt(fromControls, m_provideGraph, m_bProvideGraph);
-    exchangeCheckBoxInt(fromControls, m_special, m_bIncludeSpecial);
-    exchangeRadioGroupIndex(fromControls, m_form, m_nEquationForm);
-    exchangeCheckBoxInt(fromControls, m_xOnly, p_bXOnly);
 }
 
 // The presets depend on the answer format: multiple choice also decides the x-only box.

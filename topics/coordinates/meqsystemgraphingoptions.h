@@ -2,9 +2,6 @@
 // The settings and options dialog of the systems-by-graphing topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
-class QRadioButton;
-
 struct MEqSystemGraphingSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
@@ -29,15 +26,7 @@ class MEqSystemGraphingOptions : public MTopicOptions<MEqSystemGraphingSettings>
 public:
     explicit MEqSystemGraphingOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void setEasyOptions() override;
     void setMediumOptions() override;
     void setHardOptions() override;
-
-private:
-    QRadioButton* m_range = nullptr;
-    QCheckBox* m_xOnly = nullptr;
-    QCheckBox* m_provideGraph = nullptr;
-    QCheckBox* m_special = nullptr;
-    QRadioButton* m_form = nullptr;
 };

@@ -14,9 +14,11 @@ const topickit::FieldTable& MEqSystemSubstitutionSettings::fields()
     using namespace topickit;
     using S = MEqSystemSubstitutionSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nComplexity), 2, 1), range(KELBOR_FIELD(S, m_nNumberSize), 0, 8),
-        flag(KELBOR_FIELD(S, p_bXOnly)), flag(KELBOR_FIELD(S, m_bIncludeSpecial), 1, 1),
-        flag(KELBOR_FIELD(S, m_bIncludeHorizontal), 1, 1)});
+        choice(KELBOR_FIELD(S, m_nComplexity), 2, 1).to("IDC_BOTH"),
+        range(KELBOR_FIELD(S, m_nNumberSize), 0, 8).to("numRange"),
+        flag(KELBOR_FIELD(S, p_bXOnly)).to("IDC_XONLY"),
+        flag(KELBOR_FIELD(S, m_bIncludeSpecial), 1, 1).to("IDC_INCLUDESPECIAL"),
+        flag(KELBOR_FIELD(S, m_bIncludeHorizontal), 1, 1).to("IDC_HORIZONTAL")});
     return table;
 }
 
@@ -57,28 +59,17 @@ MEqSystemSubstitutionOptions::MEqSystemSubstitutionOptions(QWidget* parent)
     const topicform::Form form
         = topicform::buildForm(this, "Solving Systems of Equations by Substitution", 427);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_1", "(\u00B15)", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* boxes = new QVBoxLayout;
-    m_xOnly = checkBox(this, boxes, "IDC_XONLY", "Solve for x only");
+    checkBox(this, boxes, "IDC_XONLY", "Solve for x only");
     boxes->addSpacing(8);
     m_special = checkBox(this, boxes, "IDC_INCLUDESPECIAL", "Include special cases");
-    m_horizontal = checkBox(this, boxes, "IDC_HORIZONTAL", "Include equations like y = 5");
+    checkBox(this, boxes, "IDC_HORIZONTAL", "Include equations like y = 5");
     form.column->addLayout(boxes);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
-        {{"IDC_BOTH", "Both equations solved for y"}, {"IDC_SOLVED", "One equation solved for y"}},
-        &m_complexity, "buttonGroup5"));
+        {{"IDC_BOTH", "Both equations solved for y"}, {"IDC_SOLVED", "One equation solved for y"}}, nullptr,
+        "buttonGroup5"));
     initCommonControls();
-}
-
-void MEqSystemSubstitutionOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
-    exchangeCheckBoxInt(fromControls, m_xOnly, p_bXOnly);
-    exchangeCheckBoxInt(fromControls, m_special, m_bIncludeSpecial);
-    exchangeCheckBoxInt(fromControls, m_horizontal, m_bIncludeHorizontal);
 }
 
 void MEqSystemSubstitutionOptions::optionsChanged()

@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MEqSystemSubstitutionSettings : MTopicSettings
 {
@@ -31,14 +29,9 @@ class MEqSystemSubstitutionOptions : public MTopicOptions<MEqSystemSubstitutionS
 public:
     explicit MEqSystemSubstitutionOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QRadioButton* m_complexity = nullptr;
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QCheckBox* m_xOnly = nullptr;
     QCheckBox* m_special = nullptr;
-    QCheckBox* m_horizontal = nullptr;
 };

@@ -13,9 +13,10 @@ const topickit::FieldTable& MGraphLineSettings::fields()
     using S = MGraphLineSettings;
     // The graph box is stored before the complexity; a version-1 record has no special box and
     // allows special lines.
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), flag(KELBOR_FIELD(S, m_bProvideGraph), 1, 1),
-            choice(KELBOR_FIELD(S, m_nComplexity), 4, 2), flag(KELBOR_FIELD(S, m_bSpecial), 2, 1)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        flag(KELBOR_FIELD(S, m_bProvideGraph), 1, 1).to("IDC_PROVIDEGRAPH"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 4, 2).to("IDC_INTERCEPTS"),
+        flag(KELBOR_FIELD(S, m_bSpecial), 2, 1).to("IDC_SPECIAL")});
     return table;
 }
 
@@ -39,26 +40,18 @@ MGraphLineOptions::MGraphLineOptions(QWidget* parent)
     auto* options = new QGroupBox(tr("Options"), this);
     options->setObjectName(QStringLiteral("groupBox_Options"));
     auto* column = new QVBoxLayout(options);
-    m_provideGraph = new QCheckBox(tr("Provide a graph"), options);
-    m_provideGraph->setObjectName(QStringLiteral("IDC_PROVIDEGRAPH"));
-    column->addWidget(m_provideGraph);
-    m_special = new QCheckBox(tr("Include vertical and horizontal lines"), options);
-    m_special->setObjectName(QStringLiteral("IDC_SPECIAL"));
-    column->addWidget(m_special);
+    auto* provideGraph = new QCheckBox(tr("Provide a graph"), options);
+    provideGraph->setObjectName(QStringLiteral("IDC_PROVIDEGRAPH"));
+    column->addWidget(provideGraph);
+    auto* special = new QCheckBox(tr("Include vertical and horizontal lines"), options);
+    special->setObjectName(QStringLiteral("IDC_SPECIAL"));
+    column->addWidget(special);
     form.column->addWidget(options);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_INTERCEPTS", "Given the x- and y-intercepts"},
             {"IDC_STANDARDFORM", "Given the equation in standard form"},
             {"IDC_SLOPEINTERCEPT", "Given the equation in slope-intercept form"},
             {"IDC_RANDOM", "Given an equation, not necessarily any form"}},
-        &m_complexity, "buttonGroup11"));
+        nullptr, "buttonGroup11"));
     initCommonControls();
-}
-
-void MGraphLineOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeCheckBoxInt(fromControls, m_provideGraph, m_bProvideGraph);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_special, m_bSpecial);
 }

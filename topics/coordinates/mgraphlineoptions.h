@@ -2,9 +2,6 @@
 // The settings and options dialog of the graphing-lines topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
-class QRadioButton;
-
 struct MGraphLineSettings : MTopicSettings
 {
     // Version 2 added the box for vertical and horizontal lines.
@@ -23,11 +20,4 @@ class MGraphLineOptions : public MTopicOptions<MGraphLineSettings>
 {
 public:
     explicit MGraphLineOptions(QWidget* parent = nullptr);
-
-    void exchangeData(const bool& fromControls) override;
-
-private:
-    QCheckBox* m_provideGraph = nullptr;
-    QCheckBox* m_special = nullptr;
-    QRadioButton* m_complexity = nullptr;
 };

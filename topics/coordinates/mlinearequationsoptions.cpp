@@ -11,8 +11,9 @@ const topickit::FieldTable& MLinearEquationsSettings::fields()
 {
     using namespace topickit;
     using S = MLinearEquationsSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nGiven), 6), choice(KELBOR_FIELD(S, m_nForm), 2, SlopeInterceptForm)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nGiven), 6).to("IDC_GRAPH"),
+            choice(KELBOR_FIELD(S, m_nForm), 2, SlopeInterceptForm).to("IDC_STANDARDFORM")});
     return table;
 }
 
@@ -52,13 +53,6 @@ MLinearEquationsOptions::MLinearEquationsOptions(QWidget* parent)
             {{"IDC_STANDARDFORM", "Standard form"}, {"IDC_SLOPEINTERCEPT", "Slope-intercept form"}}, &m_form,
             "buttonGroup4"));
     initCommonControls();
-}
-
-void MLinearEquationsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_given, m_nGiven);
-    exchangeRadioGroupIndex(fromControls, m_form, m_nForm);
 }
 
 void MLinearEquationsOptions::updateControls()

@@ -33,7 +33,6 @@ class MLinearEquationsOptions : public MTopicOptions<MLinearEquationsSettings>
 public:
     explicit MLinearEquationsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:

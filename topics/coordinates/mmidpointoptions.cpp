@@ -13,9 +13,11 @@ const topickit::FieldTable& MMidpointSettings::fields()
 {
     using namespace topickit;
     using S = MMidpointSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nSize), 0, 10), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
-        flag(KELBOR_FIELD(S, m_bDecimalAnswer)), choice(KELBOR_FIELD(S, m_nComplexity), 2)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 10).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+            flag(KELBOR_FIELD(S, m_bDecimalAnswer)).to("IDC_EXACT"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 2).to("IDC_ORDEREDPAIRS")});
     return table;
 }
 
@@ -61,7 +63,6 @@ MMidpointOptions::MMidpointOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Using the Midpoint Formula", 405);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_1", "(\u00B15)", 10);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* row = new QHBoxLayout;
@@ -77,17 +78,8 @@ MMidpointOptions::MMidpointOptions(QWidget* parent)
 
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity_",
         {{"IDC_ORDEREDPAIRS", "Given two ordered pairs"}, {"IDC_GRAPH", "Given a graph with a line segment"}},
-        &m_complexity, "buttonGroup4"));
+        nullptr, "buttonGroup4"));
     initCommonControls();
-}
-
-void MMidpointOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_answer, m_bDecimalAnswer);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
 }
 
 void MMidpointOptions::enforceRules()

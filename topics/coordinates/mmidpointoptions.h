@@ -4,7 +4,6 @@
 
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MMidpointSettings : MTopicSettings
 {
@@ -35,15 +34,12 @@ class MMidpointOptions : public MTopicOptions<MMidpointSettings>
 public:
     explicit MMidpointOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     void enforceRules();
 
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
     QRadioButton* m_format = nullptr;
     QRadioButton* m_answer = nullptr;
-    QRadioButton* m_complexity = nullptr;
 };

@@ -12,10 +12,12 @@ const topickit::FieldTable& MPlottingPointsSettings::fields()
 {
     using namespace topickit;
     using S = MPlottingPointsSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nRange), 3),
-            choice(KELBOR_FIELD(S, m_nNumPoints), 4), flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1),
-            flag(KELBOR_FIELD(S, m_bFirstQuadrantOnly), 1, 1), choice(KELBOR_FIELD(S, m_nComplexity), 3, 1)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nRange), 3).to("IDC_FIVEUNITS"),
+        choice(KELBOR_FIELD(S, m_nNumPoints), 4).to("IDC_ONE"),
+        flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1).to("IDC_GIVEGRAPH"),
+        flag(KELBOR_FIELD(S, m_bFirstQuadrantOnly), 1, 1).to("IDC_FIRSTQUADRANTONLY"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 3, 1).to("IDC_STATEQUADRANT")});
     return table;
 }
 
@@ -72,7 +74,7 @@ MPlottingPointsOptions::MPlottingPointsOptions(QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(36);
     row->addWidget(topicform::radioGroupBox(options, "Range of points", "IDC_RANGESTATIC",
-        {{"IDC_FIVEUNITS", "5 units"}, {"IDC_TENUNITS", "10 units"}, {"IDC_20UNITS", "20 units"}}, &m_range));
+        {{"IDC_FIVEUNITS", "5 units"}, {"IDC_TENUNITS", "10 units"}, {"IDC_20UNITS", "20 units"}}, nullptr));
     m_numberBox = topicform::radioGroupBox(options, "Number of points", "IDC_NUMBERSTATIC",
         {{"IDC_ONE", "1"}, {"IDC_THREE", "3"}, {"IDC_FIVE", "5"}, {"IDC_TEN", "10"}}, &m_number);
     row->addWidget(m_numberBox);
@@ -85,18 +87,8 @@ MPlottingPointsOptions::MPlottingPointsOptions(QWidget* parent)
         {{"IDC_STATEQUADRANT", "State the quadrant or axis that a point is on"},
             {"IDC_PLOT", "Plot one or more points"},
             {"IDC_STATECOORDINATES", "State the coordinates of one or more points"}},
-        &m_complexity));
+        nullptr));
     initCommonControls();
-}
-
-void MPlottingPointsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_range, m_nRange);
-    exchangeRadioGroupIndex(fromControls, m_number, m_nNumPoints);
-    exchangeCheckBoxInt(fromControls, m_giveGraph, m_bGiveGraph);
-    exchangeCheckBoxInt(fromControls, m_firstQuadrant, m_bFirstQuadrantOnly);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
 }
 
 void MPlottingPointsOptions::enforceRules()

@@ -38,16 +38,13 @@ class MPlottingPointsOptions : public MTopicOptions<MPlottingPointsSettings>
 public:
     explicit MPlottingPointsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     void enforceRules();
 
-    QRadioButton* m_range = nullptr;
     QGroupBox* m_numberBox = nullptr;
     QRadioButton* m_number = nullptr;
     QCheckBox* m_giveGraph = nullptr;
     QCheckBox* m_firstQuadrant = nullptr;
-    QRadioButton* m_complexity = nullptr;
 };

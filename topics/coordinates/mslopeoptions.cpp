@@ -13,9 +13,10 @@ const topickit::FieldTable& MSlopeSettings::fields()
     using namespace topickit;
     using S = MSlopeSettings;
     // The points box is stored before the problem type.
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nEquationForm), 3, 1),
-            flag(KELBOR_FIELD(S, m_bDrawPoints), 1, 1), choice(KELBOR_FIELD(S, m_nComplexity), 5)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nEquationForm), 3, 1).to("IDC_STANDARDFORM"),
+        flag(KELBOR_FIELD(S, m_bDrawPoints), 1, 1).to("IDC_DRAWPOINTS"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 5)});
     return table;
 }
 
@@ -57,8 +58,6 @@ MSlopeOptions::MSlopeOptions(QWidget* parent)
 void MSlopeOptions::exchangeData(const bool& fromControls)
 {
     MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_form, m_nEquationForm);
-    exchangeCheckBoxInt(fromControls, m_drawPoints, m_bDrawPoints);
     // A stored parallel or perpendicular type has no button: none is checked, and the type stays
     // until the teacher picks one.
     QButtonGroup* group = m_complexity->group();

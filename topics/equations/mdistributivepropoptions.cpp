@@ -13,10 +13,13 @@ const topickit::FieldTable& MDistributivePropSettings::fields()
 {
     using namespace topickit;
     using S = MDistributivePropSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nSize), 0, 8), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
-        choice(KELBOR_FIELD(S, m_nComplexity), 4), flag(KELBOR_FIELD(S, m_bDistVar)),
-        flag(KELBOR_FIELD(S, m_bLeftOnly), 1, 1), flag(KELBOR_FIELD(S, m_bNeg))});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 4).to("IDC_ADDLIKETERMS"),
+            flag(KELBOR_FIELD(S, m_bDistVar)).to("IDC_DISTVAR"),
+            flag(KELBOR_FIELD(S, m_bLeftOnly), 1, 1).to("IDC_LEFTONLY"),
+            flag(KELBOR_FIELD(S, m_bNeg)).to("IDC_NEG")});
     return table;
 }
 
@@ -48,20 +51,19 @@ MDistributivePropOptions::MDistributivePropOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Using the Distributive Property", 435);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_1", "(\u00B15)", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
-        &m_format, "buttonGroup1"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}}, nullptr,
+        "buttonGroup1"));
     auto* flags = new QVBoxLayout;
-    m_distVar = new QCheckBox(tr("Can distribute a variable"), this);
-    m_distVar->setObjectName(QStringLiteral("IDC_DISTVAR"));
-    m_leftOnly = new QCheckBox(tr("Term to distribute is always on left"), this);
-    m_leftOnly->setObjectName(QStringLiteral("IDC_LEFTONLY"));
-    m_neg = new QCheckBox(tr("Always distribute a negative"), this);
-    m_neg->setObjectName(QStringLiteral("IDC_NEG"));
-    for (QCheckBox* box : {m_distVar, m_leftOnly, m_neg})
+    auto* distVar = new QCheckBox(tr("Can distribute a variable"), this);
+    distVar->setObjectName(QStringLiteral("IDC_DISTVAR"));
+    auto* leftOnly = new QCheckBox(tr("Term to distribute is always on left"), this);
+    leftOnly->setObjectName(QStringLiteral("IDC_LEFTONLY"));
+    auto* neg = new QCheckBox(tr("Always distribute a negative"), this);
+    neg->setObjectName(QStringLiteral("IDC_NEG"));
+    for (QCheckBox* box : {distVar, leftOnly, neg})
         flags->addWidget(box);
     flags->addStretch();
     row->addLayout(flags);
@@ -70,19 +72,8 @@ MDistributivePropOptions::MDistributivePropOptions(QWidget* parent)
         {{"IDC_ADDLIKETERMS", "Add like terms"}, {"IDC_DISTONE", "Distribute once"},
             {"IDC_DISTANDADD", "Distribute and then combine like terms"},
             {"IDC_DISTTWO", "Distribute twice and then combine like terms"}},
-        &m_complexity, "buttonGroup2"));
+        nullptr, "buttonGroup2"));
     initCommonControls();
-}
-
-void MDistributivePropOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_distVar, m_bDistVar);
-    exchangeCheckBoxInt(fromControls, m_leftOnly, m_bLeftOnly);
-    exchangeCheckBoxInt(fromControls, m_neg, m_bNeg);
 }
 
 void MDistributivePropOptions::optionsChanged()

@@ -2,10 +2,7 @@
 // The settings and options dialog of the distributive-property topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MDistributivePropSettings : MTopicSettings
 {
@@ -30,15 +27,8 @@ class MDistributivePropOptions : public MTopicOptions<MDistributivePropSettings>
 public:
     explicit MDistributivePropOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
-    QRadioButton* m_complexity = nullptr;
-    QCheckBox* m_distVar = nullptr;
-    QCheckBox* m_leftOnly = nullptr;
-    QCheckBox* m_neg = nullptr;
 };

@@ -16,10 +16,13 @@ const topickit::FieldTable& MMultiStepEquationsSettings::fields()
     using namespace topickit;
     using S = MMultiStepEquationsSettings;
     // Stored in the order of the first files, not of the members.
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nSize), 0, 13), choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2),
-        choice(KELBOR_FIELD(S, m_nComplexity), 3, 1), flag(KELBOR_FIELD(S, m_bBothSides)),
-        flag(KELBOR_FIELD(S, m_bIdentityNoSolution), 1, 1), choice(KELBOR_FIELD(S, m_nNumberFormat), 3)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 13).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2).to("IDC_LEFT"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3, 1).to("IDC_NODIST"),
+            flag(KELBOR_FIELD(S, m_bBothSides)).to("IDC_ONESIDE"),
+            flag(KELBOR_FIELD(S, m_bIdentityNoSolution), 1, 1).to("IDC_IDENTITYNOSOLUTION"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS")});
     return table;
 }
 
@@ -50,12 +53,11 @@ MMultiStepEquationsOptions::MMultiStepEquationsOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Solving Multi-Step Equations", 352);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_1", "(\u00B15)", 13);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
-        &m_format, "buttonGroup4"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}}, nullptr,
+        "buttonGroup4"));
     row->addWidget(topicform::radioGroupBox(this, "Variable on the", "groupBox_Variable_on_the",
         {{"IDC_LEFT", "Left side"}, {"IDC_RIGHT", "Right side"}, {"IDC_EITHER", "Either side"}}, &m_side,
         "buttonGroup5"));
@@ -64,26 +66,15 @@ MMultiStepEquationsOptions::MMultiStepEquationsOptions(QWidget* parent)
     lower->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_NODIST", "No distributing required"}, {"IDC_DISTONCE", "Must distribute once"},
             {"IDC_DISTTWO", "Must distribute twice"}},
-        &m_complexity, "buttonGroup6"));
+        nullptr, "buttonGroup6"));
     lower->addWidget(topicform::radioGroupBox(this, "Variable", "groupBox_Variable",
-        {{"IDC_ONESIDE", "Variable on one side"}, {"IDC_BOTHSIDES", "Variable on both sides"}}, &m_bothSides,
+        {{"IDC_ONESIDE", "Variable on one side"}, {"IDC_BOTHSIDES", "Variable on both sides"}}, nullptr,
         "buttonGroup7"));
     form.column->addLayout(lower);
-    m_identity = new QCheckBox(tr("Include identities and equations with no solution"), this);
-    m_identity->setObjectName(QStringLiteral("IDC_IDENTITYNOSOLUTION"));
-    form.column->addWidget(m_identity);
+    auto* identity = new QCheckBox(tr("Include identities and equations with no solution"), this);
+    identity->setObjectName(QStringLiteral("IDC_IDENTITYNOSOLUTION"));
+    form.column->addWidget(identity);
     initCommonControls();
-}
-
-void MMultiStepEquationsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_side, m_nVariableSide);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeRadioGroupIndex(fromControls, m_bothSides, m_bBothSides);
-    exchangeCheckBoxInt(fromControls, m_identity, m_bIdentityNoSolution);
 }
 
 void MMultiStepEquationsOptions::optionsChanged()

@@ -2,10 +2,8 @@
 // The settings and options dialog of the multi-step equations topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MMultiStepEquationsSettings : MTopicSettings
 {
@@ -30,15 +28,9 @@ class MMultiStepEquationsOptions : public MTopicOptions<MMultiStepEquationsSetti
 public:
     explicit MMultiStepEquationsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
     QRadioButton* m_side = nullptr;
-    QRadioButton* m_complexity = nullptr;
-    QRadioButton* m_bothSides = nullptr;
-    QCheckBox* m_identity = nullptr;
 };

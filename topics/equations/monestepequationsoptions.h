@@ -2,10 +2,7 @@
 // The settings and options dialog of the one-step equations topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MOneStepEquationsSettings : MTopicSettings
 {
@@ -33,18 +30,8 @@ class MOneStepEquationsOptions : public MTopicOptions<MOneStepEquationsSettings>
 public:
     explicit MOneStepEquationsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
-    QRadioButton* m_side = nullptr;
-    QRadioButton* m_complexity = nullptr;
-    QCheckBox* m_subVar = nullptr;
-    QCheckBox* m_negPlusVar = nullptr;
-    QCheckBox* m_subNeg = nullptr;
-    QCheckBox* m_addNeg = nullptr;
-    QCheckBox* m_negInParen = nullptr;
 };

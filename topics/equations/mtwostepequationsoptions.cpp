@@ -15,9 +15,11 @@ const topickit::FieldTable& MTwoStepEquationsSettings::fields()
     using namespace topickit;
     using S = MTwoStepEquationsSettings;
     static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8),
-            choice(KELBOR_FIELD(S, m_nNumberFormat), 3), choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2),
-            flag(KELBOR_FIELD(S, m_bDivNeg)), flag(KELBOR_FIELD(S, m_bBigDivision), 1, 1)});
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+            choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2).to("IDC_LEFT"),
+            flag(KELBOR_FIELD(S, m_bDivNeg)).to("IDC_DIVNEG"),
+            flag(KELBOR_FIELD(S, m_bBigDivision), 1, 1).to("IDC_BIGDIVISION")});
     return table;
 }
 
@@ -45,34 +47,23 @@ MTwoStepEquationsOptions::MTwoStepEquationsOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Solving Two-Step Equations", 352);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_1", "(\u00B15)", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
-        &m_format, "buttonGroup1"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}}, nullptr,
+        "buttonGroup1"));
     row->addWidget(topicform::radioGroupBox(this, "Variable on the", "groupBox_Variable_on_the",
-        {{"IDC_LEFT", "Left side"}, {"IDC_RIGHT", "Right side"}, {"IDC_EITHER", "Either side"}}, &m_side,
+        {{"IDC_LEFT", "Left side"}, {"IDC_RIGHT", "Right side"}, {"IDC_EITHER", "Either side"}}, nullptr,
         "buttonGroup2"));
     form.column->addLayout(row);
-    m_divNeg = new QCheckBox(tr("Allow negative numbers in the denominator"), this);
-    m_divNeg->setObjectName(QStringLiteral("IDC_DIVNEG"));
-    m_bigDivision
+    auto* divNeg = new QCheckBox(tr("Allow negative numbers in the denominator"), this);
+    divNeg->setObjectName(QStringLiteral("IDC_DIVNEG"));
+    auto* bigDivision
         = new QCheckBox(tr("Include problems that require multiplying first, like (x+2) / 3 = 10"), this);
-    m_bigDivision->setObjectName(QStringLiteral("IDC_BIGDIVISION"));
-    form.column->addWidget(m_divNeg);
-    form.column->addWidget(m_bigDivision);
+    bigDivision->setObjectName(QStringLiteral("IDC_BIGDIVISION"));
+    form.column->addWidget(divNeg);
+    form.column->addWidget(bigDivision);
     initCommonControls();
-}
-
-void MTwoStepEquationsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_side, m_nVariableSide);
-    exchangeCheckBoxInt(fromControls, m_divNeg, m_bDivNeg);
-    exchangeCheckBoxInt(fromControls, m_bigDivision, m_bBigDivision);
 }
 
 void MTwoStepEquationsOptions::optionsChanged()

@@ -2,10 +2,7 @@
 // The settings and options dialog of the two-step equations topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MTwoStepEquationsSettings : MTopicSettings
 {
@@ -29,14 +26,8 @@ class MTwoStepEquationsOptions : public MTopicOptions<MTwoStepEquationsSettings>
 public:
     explicit MTwoStepEquationsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
-    QRadioButton* m_side = nullptr;
-    QCheckBox* m_divNeg = nullptr;
-    QCheckBox* m_bigDivision = nullptr;
 };

@@ -13,10 +13,12 @@ const topickit::FieldTable& MGraphInequalitiesSettings::fields()
 {
     using namespace topickit;
     using S = MGraphInequalitiesSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
-            choice(KELBOR_FIELD(S, m_nVariableSide), 3), choice(KELBOR_FIELD(S, m_nNegation), 3),
-            choice(KELBOR_FIELD(S, m_nComplexity), 2), flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+        choice(KELBOR_FIELD(S, m_nVariableSide), 3).to("IDC_LEFT"),
+        choice(KELBOR_FIELD(S, m_nNegation), 3).to("IDC_NEVER"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 2).to("IDC_GRAPH"),
+        flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1).to("IDC_GIVEGRAPH")});
     return table;
 }
 
@@ -76,18 +78,8 @@ MGraphInequalitiesOptions::MGraphInequalitiesOptions(QWidget* parent)
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_GRAPH", "Graph a given inequality"},
             {"IDC_WRITEINEQUALITY", "Write an inequality for a given graph"}},
-        &m_complexity, "buttonGroup24"));
+        nullptr, "buttonGroup24"));
     initCommonControls();
-}
-
-void MGraphInequalitiesOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_side, m_nVariableSide);
-    exchangeRadioGroupIndex(fromControls, m_negation, m_nNegation);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_giveGraph, m_bGiveGraph);
 }
 
 void MGraphInequalitiesOptions::optionsChanged()

@@ -30,13 +30,11 @@ class MGraphInequalitiesOptions : public MTopicOptions<MGraphInequalitiesSetting
 public:
     explicit MGraphInequalitiesOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     QRadioButton* m_format = nullptr;
     QRadioButton* m_side = nullptr;
     QRadioButton* m_negation = nullptr;
-    QRadioButton* m_complexity = nullptr;
     QCheckBox* m_giveGraph = nullptr;
 };

@@ -12,7 +12,8 @@ const topickit::FieldTable& MGraphLinearInequalitySettings::fields()
     using namespace topickit;
     using S = MGraphLinearInequalitySettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nComplexity), 2, 1), flag(KELBOR_FIELD(S, m_bProvideGraph), 1, 1)});
+        choice(KELBOR_FIELD(S, m_nComplexity), 2, 1).to("IDC_STANDARDFORM"),
+        flag(KELBOR_FIELD(S, m_bProvideGraph), 1, 1).to("IDC_PROVIDEGRAPH")});
     return table;
 }
 
@@ -37,20 +38,13 @@ MGraphLinearInequalityOptions::MGraphLinearInequalityOptions(QWidget* parent)
     auto* options = new QGroupBox(tr("Options"), this);
     options->setObjectName(QStringLiteral("groupBox_Options"));
     auto* column = new QVBoxLayout(options);
-    m_provideGraph = new QCheckBox(tr("Provide a graph"), options);
-    m_provideGraph->setObjectName(QStringLiteral("IDC_PROVIDEGRAPH"));
-    column->addWidget(m_provideGraph);
+    auto* provideGraph = new QCheckBox(tr("Provide a graph"), options);
+    provideGraph->setObjectName(QStringLiteral("IDC_PROVIDEGRAPH"));
+    column->addWidget(provideGraph);
     form.column->addWidget(options);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_STANDARDFORM", "Given the inequality in standard form"},
             {"IDC_SLOPEINTERCEPT", "Given the inequality in slope-intercept form"}},
-        &m_complexity, "buttonGroup45"));
+        nullptr, "buttonGroup45"));
     initCommonControls();
-}
-
-void MGraphLinearInequalityOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_provideGraph, m_bProvideGraph);
 }

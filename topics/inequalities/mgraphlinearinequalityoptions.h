@@ -2,9 +2,6 @@
 // The settings and options dialog of the graphing linear inequalities topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
-class QRadioButton;
-
 struct MGraphLinearInequalitySettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
@@ -21,10 +18,4 @@ class MGraphLinearInequalityOptions : public MTopicOptions<MGraphLinearInequalit
 {
 public:
     explicit MGraphLinearInequalityOptions(QWidget* parent = nullptr);
-
-    void exchangeData(const bool& fromControls) override;
-
-private:
-    QRadioButton* m_complexity = nullptr;
-    QCheckBox* m_provideGraph = nullptr;
 };

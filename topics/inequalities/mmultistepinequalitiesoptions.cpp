@@ -16,11 +16,15 @@ const topickit::FieldTable& MMultiStepInequalitiesSettings::fields()
 {
     using namespace topickit;
     using S = MMultiStepInequalitiesSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nSize), 0, 13), choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2),
-        choice(KELBOR_FIELD(S, m_nComplexity), 3, 1), flag(KELBOR_FIELD(S, m_bBothSides)),
-        flag(KELBOR_FIELD(S, m_bIdentityNoSolution), 1, 1), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
-        choice(KELBOR_FIELD(S, m_nDirections), 2), flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 13).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2).to("IDC_LEFT"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3, 1).to("IDC_NODIST"),
+            flag(KELBOR_FIELD(S, m_bBothSides)).to("IDC_ONESIDE"),
+            flag(KELBOR_FIELD(S, m_bIdentityNoSolution), 1, 1).to("IDC_IDENTITYNOSOLUTION"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+            choice(KELBOR_FIELD(S, m_nDirections), 2).to("IDC_SOLVEANDGRAPH"),
+            flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1).to("IDC_GIVEGRAPH")});
     return table;
 }
 
@@ -59,23 +63,21 @@ MMultiStepInequalitiesOptions::MMultiStepInequalitiesOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Solving Multi-Step Inequalities", 472);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_3", "(\u00B15)", 13);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
-        &m_format, "buttonGroup8"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}}, nullptr,
+        "buttonGroup8"));
     row->addWidget(topicform::radioGroupBox(this, "Variable on the", "groupBox_Variable_on_the",
         {{"IDC_LEFT", "Left side"}, {"IDC_RIGHT", "Right side"}, {"IDC_EITHER", "Either side"}}, &m_side,
         "buttonGroup9"));
     form.column->addLayout(row);
     auto* boxes = new QVBoxLayout;
-    m_identity = checkBox(
-        this, boxes, "IDC_IDENTITYNOSOLUTION", "Include identities and inequalities with no solution");
+    checkBox(this, boxes, "IDC_IDENTITYNOSOLUTION", "Include identities and inequalities with no solution");
     m_giveGraph = checkBox(this, boxes, "IDC_GIVEGRAPH", "Provide a graph");
     form.column->addLayout(boxes);
     form.column->addWidget(topicform::radioGroupBox(this, "Directions", "groupBox_Directions",
-        {{"IDC_SOLVEANDGRAPH", "Solve and graph"}, {"IDC_SOLVEONLY", "Solve only"}}, &m_directions,
+        {{"IDC_SOLVEANDGRAPH", "Solve and graph"}, {"IDC_SOLVEONLY", "Solve only"}}, nullptr,
         "buttonGroup10"));
 
     auto* complexity = new QGroupBox(tr("Complexity"), this);
@@ -84,30 +86,17 @@ MMultiStepInequalitiesOptions::MMultiStepInequalitiesOptions(QWidget* parent)
     columns->addWidget(topicform::radioGroupBox(complexity, "", "groupBox_Distributing",
         {{"IDC_NODIST", "No distributing required"}, {"IDC_DISTONCE", "Must distribute once"},
             {"IDC_DISTTWO", "Must distribute twice"}},
-        &m_complexity, "buttonGroup11"));
+        nullptr, "buttonGroup11"));
     auto* line = new QFrame(complexity);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     columns->addWidget(line);
     columns->addWidget(topicform::radioGroupBox(complexity, "", "groupBox_Sides",
-        {{"IDC_ONESIDE", "Variable on one side"}, {"IDC_BOTHSIDES", "Variable on both sides"}}, &m_bothSides,
+        {{"IDC_ONESIDE", "Variable on one side"}, {"IDC_BOTHSIDES", "Variable on both sides"}}, nullptr,
         "buttonGroup12"));
     form.column->addWidget(complexity);
     initCommonControls();
-}
-
-void MMultiStepInequalitiesOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_side, m_nVariableSide);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeRadioGroupIndex(fromControls, m_bothSides, m_bBothSides);
-    exchangeCheckBoxInt(fromControls, m_identity, m_bIdentityNoSolution);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_directions, m_nDirections);
-    exchangeCheckBoxInt(fromControls, m_giveGraph, m_bGiveGraph);
 }
 
 void MMultiStepInequalitiesOptions::optionsChanged()

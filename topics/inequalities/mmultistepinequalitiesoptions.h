@@ -5,7 +5,6 @@
 class QCheckBox;
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MMultiStepInequalitiesSettings : MTopicSettings
 {
@@ -34,17 +33,10 @@ class MMultiStepInequalitiesOptions : public MTopicOptions<MMultiStepInequalitie
 public:
     explicit MMultiStepInequalitiesOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
     QRadioButton* m_side = nullptr;
-    QRadioButton* m_complexity = nullptr;
-    QRadioButton* m_bothSides = nullptr;
-    QRadioButton* m_directions = nullptr;
-    QCheckBox* m_identity = nullptr;
     QCheckBox* m_giveGraph = nullptr;
 };

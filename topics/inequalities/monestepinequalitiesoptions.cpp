@@ -13,13 +13,17 @@ const topickit::FieldTable& MOneStepInequalitiesSettings::fields()
 {
     using namespace topickit;
     using S = MOneStepInequalitiesSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8),
-            choice(KELBOR_FIELD(S, m_nNumberFormat), 3), choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2),
-            choice(KELBOR_FIELD(S, m_nComplexity), 3, 2), flag(KELBOR_FIELD(S, m_bSubVar)),
-            flag(KELBOR_FIELD(S, m_bNegPlusVar), 1, 1), flag(KELBOR_FIELD(S, m_bSubNeg)),
-            flag(KELBOR_FIELD(S, m_bAddNeg)), flag(KELBOR_FIELD(S, m_bNegInParen), 1, 1),
-            choice(KELBOR_FIELD(S, m_nDirections), 2), flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nSize), 0, 8).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+        choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2).to("IDC_LEFT"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 3, 2).to("IDC_ADDORSUB"),
+        flag(KELBOR_FIELD(S, m_bSubVar)).to("IDC_SUBVAR"),
+        flag(KELBOR_FIELD(S, m_bNegPlusVar), 1, 1).to("IDC_NEGPLUSVAR"),
+        flag(KELBOR_FIELD(S, m_bSubNeg)).to("IDC_SUBNEG"), flag(KELBOR_FIELD(S, m_bAddNeg)).to("IDC_ADDNEG"),
+        flag(KELBOR_FIELD(S, m_bNegInParen), 1, 1).to("IDC_NEGINPAREN"),
+        choice(KELBOR_FIELD(S, m_nDirections), 2).to("IDC_SOLVEANDGRAPH"),
+        flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1).to("IDC_GIVEGRAPH")});
     return table;
 }
 
@@ -63,29 +67,28 @@ MOneStepInequalitiesOptions::MOneStepInequalitiesOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Solving One-Step Inequalities", 352);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_1", "(\u00B15)", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
-        &m_format, "buttonGroup1"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}}, nullptr,
+        "buttonGroup1"));
     row->addWidget(topicform::radioGroupBox(this, "Variable on the", "groupBox_Variable_on_the",
-        {{"IDC_LEFT", "Left side"}, {"IDC_RIGHT", "Right side"}, {"IDC_EITHER", "Either side"}}, &m_side,
+        {{"IDC_LEFT", "Left side"}, {"IDC_RIGHT", "Right side"}, {"IDC_EITHER", "Either side"}}, nullptr,
         "buttonGroup2"));
     form.column->addLayout(row);
 
     auto* columns = new QHBoxLayout;
     auto* boxes = new QVBoxLayout;
-    m_subVar = checkBox(this, boxes, "IDC_SUBVAR", "Include problems like: 10 - x < 20");
-    m_negPlusVar = checkBox(this, boxes, "IDC_NEGPLUSVAR", "Include problems like: -6 + x < 15");
-    m_subNeg = checkBox(this, boxes, "IDC_SUBNEG", "Include problems like: x - (-2) > 7");
-    m_addNeg = checkBox(this, boxes, "IDC_ADDNEG", "Include problems like: x + (-4) > 11");
-    m_negInParen = checkBox(this, boxes, "IDC_NEGINPAREN", "Put negative numbers in parenthesis");
+    checkBox(this, boxes, "IDC_SUBVAR", "Include problems like: 10 - x < 20");
+    checkBox(this, boxes, "IDC_NEGPLUSVAR", "Include problems like: -6 + x < 15");
+    checkBox(this, boxes, "IDC_SUBNEG", "Include problems like: x - (-2) > 7");
+    checkBox(this, boxes, "IDC_ADDNEG", "Include problems like: x + (-4) > 11");
+    checkBox(this, boxes, "IDC_NEGINPAREN", "Put negative numbers in parenthesis");
     columns->addLayout(boxes);
     auto* right = new QVBoxLayout;
     right->addWidget(topicform::radioGroupBox(this, "Directions", "groupBox_Directions",
-        {{"IDC_SOLVEANDGRAPH", "Solve and graph"}, {"IDC_SOLVEONLY", "Solve only"}}, &m_directions,
+        {{"IDC_SOLVEANDGRAPH", "Solve and graph"}, {"IDC_SOLVEONLY", "Solve only"}}, nullptr,
         "buttonGroup3"));
     right->addStretch(1);
     m_giveGraph = checkBox(this, right, "IDC_GIVEGRAPH", "Provide a graph");
@@ -95,24 +98,8 @@ MOneStepInequalitiesOptions::MOneStepInequalitiesOptions(QWidget* parent)
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_ADDORSUB", "Solve by adding or subtracting"},
             {"IDC_MULTDIV", "Solve by multiplying or dividing"}, {"IDC_ANY", "Any"}},
-        &m_complexity, "buttonGroup4"));
+        nullptr, "buttonGroup4"));
     initCommonControls();
-}
-
-void MOneStepInequalitiesOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_side, m_nVariableSide);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_subVar, m_bSubVar);
-    exchangeCheckBoxInt(fromControls, m_negPlusVar, m_bNegPlusVar);
-    exchangeCheckBoxInt(fromControls, m_subNeg, m_bSubNeg);
-    exchangeCheckBoxInt(fromControls, m_addNeg, m_bAddNeg);
-    exchangeCheckBoxInt(fromControls, m_negInParen, m_bNegInParen);
-    exchangeRadioGroupIndex(fromControls, m_directions, m_nDirections);
-    exchangeCheckBoxInt(fromControls, m_giveGraph, m_bGiveGraph);
 }
 
 void MOneStepInequalitiesOptions::optionsChanged()

@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MOneStepInequalitiesSettings : MTopicSettings
 {
@@ -37,20 +35,9 @@ class MOneStepInequalitiesOptions : public MTopicOptions<MOneStepInequalitiesSet
 public:
     explicit MOneStepInequalitiesOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
-    QRadioButton* m_side = nullptr;
-    QRadioButton* m_complexity = nullptr;
-    QRadioButton* m_directions = nullptr;
-    QCheckBox* m_subVar = nullptr;
-    QCheckBox* m_negPlusVar = nullptr;
-    QCheckBox* m_subNeg = nullptr;
-    QCheckBox* m_addNeg = nullptr;
-    QCheckBox* m_negInParen = nullptr;
     QCheckBox* m_giveGraph = nullptr;
 };

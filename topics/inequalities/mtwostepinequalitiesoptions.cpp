@@ -15,10 +15,13 @@ const topickit::FieldTable& MTwoStepInequalitiesSettings::fields()
     using namespace topickit;
     using S = MTwoStepInequalitiesSettings;
     static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8),
-            choice(KELBOR_FIELD(S, m_nNumberFormat), 3), choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2),
-            flag(KELBOR_FIELD(S, m_bDivNeg)), flag(KELBOR_FIELD(S, m_bBigDivision), 1, 1),
-            choice(KELBOR_FIELD(S, m_nDirections), 2), flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1)});
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+            choice(KELBOR_FIELD(S, m_nVariableSide), 3, 2).to("IDC_LEFT"),
+            flag(KELBOR_FIELD(S, m_bDivNeg)).to("IDC_DIVNEG"),
+            flag(KELBOR_FIELD(S, m_bBigDivision), 1, 1).to("IDC_BIGDIVISION"),
+            choice(KELBOR_FIELD(S, m_nDirections), 2).to("IDC_SOLVEANDGRAPH"),
+            flag(KELBOR_FIELD(S, m_bGiveGraph), 1, 1).to("IDC_GIVEGRAPH")});
     return table;
 }
 
@@ -57,36 +60,23 @@ MTwoStepInequalitiesOptions::MTwoStepInequalitiesOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Solving Two-Step Inequalities", 352);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_2", "(\u00B15)", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
-        &m_format, "buttonGroup5"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}}, nullptr,
+        "buttonGroup5"));
     row->addWidget(topicform::radioGroupBox(this, "Variable on the", "groupBox_Variable_on_the",
-        {{"IDC_LEFT", "Left side"}, {"IDC_RIGHT", "Right side"}, {"IDC_EITHER", "Either side"}}, &m_side,
+        {{"IDC_LEFT", "Left side"}, {"IDC_RIGHT", "Right side"}, {"IDC_EITHER", "Either side"}}, nullptr,
         "buttonGroup6"));
     form.column->addLayout(row);
-    m_divNeg = checkBox(this, form.column, "IDC_DIVNEG", "Allow negative numbers in the denominator");
-    m_bigDivision = checkBox(this, form.column, "IDC_BIGDIVISION",
+    checkBox(this, form.column, "IDC_DIVNEG", "Allow negative numbers in the denominator");
+    checkBox(this, form.column, "IDC_BIGDIVISION",
         "Include problems that require multiplying first, like (x+2) / 3 = 10");
     m_giveGraph = checkBox(this, form.column, "IDC_GIVEGRAPH", "Provide a graph");
     form.column->addWidget(topicform::radioGroupBox(this, "Directions", "groupBox_Directions",
-        {{"IDC_SOLVEANDGRAPH", "Solve and graph"}, {"IDC_SOLVEONLY", "Solve only"}}, &m_directions,
+        {{"IDC_SOLVEANDGRAPH", "Solve and graph"}, {"IDC_SOLVEONLY", "Solve only"}}, nullptr,
         "buttonGroup7"));
     initCommonControls();
-}
-
-void MTwoStepInequalitiesOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_side, m_nVariableSide);
-    exchangeCheckBoxInt(fromControls, m_divNeg, m_bDivNeg);
-    exchangeCheckBoxInt(fromControls, m_bigDivision, m_bBigDivision);
-    exchangeRadioGroupIndex(fromControls, m_directions, m_nDirections);
-    exchangeCheckBoxInt(fromControls, m_giveGraph, m_bGiveGraph);
 }
 
 void MTwoStepInequalitiesOptions::optionsChanged()

@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MTwoStepInequalitiesSettings : MTopicSettings
 {
@@ -33,16 +31,9 @@ class MTwoStepInequalitiesOptions : public MTopicOptions<MTwoStepInequalitiesSet
 public:
     explicit MTwoStepInequalitiesOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
-    QRadioButton* m_side = nullptr;
-    QRadioButton* m_directions = nullptr;
-    QCheckBox* m_divNeg = nullptr;
-    QCheckBox* m_bigDivision = nullptr;
     QCheckBox* m_giveGraph = nullptr;
 };

@@ -14,9 +14,11 @@ const topickit::FieldTable& MEqSystemWordProblemsSettings::fields()
     using namespace topickit;
     using S = MEqSystemWordProblemsSettings;
     static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)),
-        choice(KELBOR_FIELD(S, m_nNumberFormat), 2), choice(KELBOR_FIELD(S, m_nPageWidth), 2, 1),
-        flag(KELBOR_FIELD(S, m_bType1)), flag(KELBOR_FIELD(S, m_bType2)), flag(KELBOR_FIELD(S, m_bType3)),
-        flag(KELBOR_FIELD(S, m_bType4)), flag(KELBOR_FIELD(S, m_bType5))});
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 2).to("IDC_INTEGERS"),
+        choice(KELBOR_FIELD(S, m_nPageWidth), 2, 1).to("IDC_WHOLE"),
+        flag(KELBOR_FIELD(S, m_bType1)).to("IDC_TYPE1"), flag(KELBOR_FIELD(S, m_bType2)).to("IDC_TYPE2"),
+        flag(KELBOR_FIELD(S, m_bType3)).to("IDC_TYPE3"), flag(KELBOR_FIELD(S, m_bType4)).to("IDC_TYPE4"),
+        flag(KELBOR_FIELD(S, m_bType5)).to("IDC_TYPE5")});
     return table;
 }
 
@@ -67,21 +69,21 @@ MEqSystemWordProblemsOptions::MEqSystemWordProblemsOptions(QWidget* parent)
     options->setObjectName("groupBox_Options");
     auto* column = new QVBoxLayout(options);
     auto* formatRow = new QHBoxLayout;
-    m_format = topicform::addRadioRun(options, formatRow,
+    topicform::addRadioRun(options, formatRow,
         {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals when possible"}}, "buttonGroup6");
     column->addLayout(formatRow);
     column->addWidget(line(options, "line", QFrame::HLine));
     auto* widthRow = new QHBoxLayout;
-    m_width = topicform::addRadioRun(options, widthRow,
+    topicform::addRadioRun(options, widthRow,
         {{"IDC_WHOLE", "Whole page wide"}, {"IDC_HALF", "Half page wide"}}, "buttonGroup7");
     column->addLayout(widthRow);
     column->addWidget(line(options, "line_2", QFrame::HLine));
     auto* typesRow = new QHBoxLayout;
     auto* types = new QVBoxLayout;
-    m_types[0] = checkBox(options, types, "IDC_TYPE1", "Animals and legs problems");
-    m_types[1] = checkBox(options, types, "IDC_TYPE2", "Purchasing two items");
-    m_types[2] = checkBox(options, types, "IDC_TYPE3", "Transportation");
-    m_types[3] = checkBox(options, types, "IDC_TYPE4", "Printing press");
+    m_type1 = checkBox(options, types, "IDC_TYPE1", "Animals and legs problems");
+    checkBox(options, types, "IDC_TYPE2", "Purchasing two items");
+    checkBox(options, types, "IDC_TYPE3", "Transportation");
+    checkBox(options, types, "IDC_TYPE4", "Printing press");
     typesRow->addLayout(types);
     typesRow->addWidget(line(options, "line_3", QFrame::VLine));
     auto* example = new QVBoxLayout;
@@ -96,21 +98,9 @@ MEqSystemWordProblemsOptions::MEqSystemWordProblemsOptions(QWidget* parent)
     example->addStretch();
     typesRow->addLayout(example);
     column->addLayout(typesRow);
-    m_types[4] = checkBox(options, column, "IDC_TYPE5", "Spoons and forks");
+    checkBox(options, column, "IDC_TYPE5", "Spoons and forks");
     form.column->addWidget(options);
     initCommonControls();
-}
-
-void MEqSystemWordProblemsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeCheckBoxInt(fromControls, m_types[0], m_bType1);
-    exchangeCheckBoxInt(fromControls, m_types[1], m_bType2);
-    exchangeCheckBoxInt(fromControls, m_types[2], m_bType3);
-    exchangeCheckBoxInt(fromControls, m_types[3], m_bType4);
-    exchangeCheckBoxInt(fromControls, m_types[4], m_bType5);
-    exchangeRadioGroupIndex(fromControls, m_width, m_nPageWidth);
 }
 
 void MEqSystemWordProblemsOptions::requireOneStoryType()
@@ -118,7 +108,7 @@ void MEqSystemWordProblemsOptions::requireOneStoryType()
     syncData(true);
     if (!m_bType1 && !m_bType2 && !m_bType3 && !m_bType4 && !m_bType5) {
         m_bType1 = 1;
-        m_types[0]->setChecked(true);
+        m_type1->setChecked(true);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QCheckBox;
-class QRadioButton;
 
 struct MEqSystemWordProblemsSettings : MTopicSettings
 {
@@ -28,13 +27,10 @@ class MEqSystemWordProblemsOptions : public MTopicOptions<MEqSystemWordProblemsS
 public:
     explicit MEqSystemWordProblemsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     void requireOneStoryType();
 
-    QRadioButton* m_format = nullptr;
-    QRadioButton* m_width = nullptr;
-    QCheckBox* m_types[5] = {};
+    QCheckBox* m_type1 = nullptr;
 };

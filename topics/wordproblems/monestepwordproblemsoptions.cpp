@@ -12,8 +12,10 @@ const topickit::FieldTable& MOneStepWordProblemsSettings::fields()
     using namespace topickit;
     using S = MOneStepWordProblemsSettings;
     static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)),
-        choice(KELBOR_FIELD(S, m_nComplexity), 3, 2), flag(KELBOR_FIELD(S, m_bIntegers)),
-        flag(KELBOR_FIELD(S, m_bDecimals)), flag(KELBOR_FIELD(S, m_bFractions))});
+        choice(KELBOR_FIELD(S, m_nComplexity), 3, 2).to("IDC_ADDORSUB"),
+        flag(KELBOR_FIELD(S, m_bIntegers)).to("IDC_INTEGERS"),
+        flag(KELBOR_FIELD(S, m_bDecimals)).to("IDC_DECIMALS"),
+        flag(KELBOR_FIELD(S, m_bFractions)).to("IDC_FRACTIONS")});
     return table;
 }
 
@@ -52,23 +54,14 @@ MOneStepWordProblemsOptions::MOneStepWordProblemsOptions(QWidget* parent)
     options->setObjectName("groupBox_Options");
     auto* column = new QVBoxLayout(options);
     m_integers = checkBox(options, column, "IDC_INTEGERS", "Use integers");
-    m_decimals = checkBox(options, column, "IDC_DECIMALS", "Use decimals");
-    m_fractions = checkBox(options, column, "IDC_FRACTIONS", "Use fractions");
+    checkBox(options, column, "IDC_DECIMALS", "Use decimals");
+    checkBox(options, column, "IDC_FRACTIONS", "Use fractions");
     form.column->addWidget(options);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_ADDORSUB", "Solve by adding or subtracting"},
             {"IDC_MULTDIV", "Solve by multiplying or dividing"}, {"IDC_ANY", "Any"}},
-        &m_complexity, "buttonGroup3"));
+        nullptr, "buttonGroup3"));
     initCommonControls();
-}
-
-void MOneStepWordProblemsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_integers, m_bIntegers);
-    exchangeCheckBoxInt(fromControls, m_decimals, m_bDecimals);
-    exchangeCheckBoxInt(fromControls, m_fractions, m_bFractions);
 }
 
 void MOneStepWordProblemsOptions::optionsChanged()

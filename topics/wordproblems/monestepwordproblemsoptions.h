@@ -3,7 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QCheckBox;
-class QRadioButton;
 
 struct MOneStepWordProblemsSettings : MTopicSettings
 {
@@ -25,12 +24,8 @@ class MOneStepWordProblemsOptions : public MTopicOptions<MOneStepWordProblemsSet
 public:
     explicit MOneStepWordProblemsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     QCheckBox* m_integers = nullptr;
-    QCheckBox* m_decimals = nullptr;
-    QCheckBox* m_fractions = nullptr;
-    QRadioButton* m_complexity = nullptr;
 };

@@ -14,10 +14,12 @@ const topickit::FieldTable& MProportionWordProblemsSettings::fields()
 {
     using namespace topickit;
     using S = MProportionWordProblemsSettings;
-    static const FieldTable table(
-        {flag(KELBOR_FIELD(S, m_nQuestionType)), choice(KELBOR_FIELD(S, m_nNumberFormat), 2),
-            flag(KELBOR_FIELD(S, m_bType1)), flag(KELBOR_FIELD(S, m_bType2)), flag(KELBOR_FIELD(S, m_bType3)),
-            range(KELBOR_FIELD(S, m_nNumRange), 0, 9), flag(KELBOR_FIELD(S, m_bUnitRatios))});
+    static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 2).to("IDC_INTEGERS"),
+        flag(KELBOR_FIELD(S, m_bType1)).to("IDC_TYPE1"), flag(KELBOR_FIELD(S, m_bType2)).to("IDC_TYPE2"),
+        flag(KELBOR_FIELD(S, m_bType3)).to("IDC_TYPE3"),
+        range(KELBOR_FIELD(S, m_nNumRange), 0, 9).to("numRange"),
+        flag(KELBOR_FIELD(S, m_bUnitRatios)).to("IDC_UNITRATIOS")});
     return table;
 }
 
@@ -56,32 +58,20 @@ MProportionWordProblemsOptions::MProportionWordProblemsOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Proportion Word Problems", 450);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_8", "1 to 3000", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, &m_format, "buttonGroup17"));
-    m_unitRatios = checkBox(this, row, "IDC_UNITRATIOS", "Only give unit rates");
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, nullptr, "buttonGroup17"));
+    checkBox(this, row, "IDC_UNITRATIOS", "Only give unit rates");
     form.column->addLayout(row);
     auto* complexity = new QGroupBox(tr("Complexity"), this);
     complexity->setObjectName("groupBox_Complexity");
     auto* column = new QVBoxLayout(complexity);
     m_type1 = checkBox(complexity, column, "IDC_TYPE1", "Include exchange rate problems");
-    m_type2 = checkBox(complexity, column, "IDC_TYPE2", "Include cost problems");
-    m_type3 = checkBox(complexity, column, "IDC_TYPE3", "Include enlargement/reduction problems");
+    checkBox(complexity, column, "IDC_TYPE2", "Include cost problems");
+    checkBox(complexity, column, "IDC_TYPE3", "Include enlargement/reduction problems");
     form.column->addWidget(complexity);
     initCommonControls();
-}
-
-void MProportionWordProblemsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeCheckBoxInt(fromControls, m_type1, m_bType1);
-    exchangeCheckBoxInt(fromControls, m_type2, m_bType2);
-    exchangeCheckBoxInt(fromControls, m_type3, m_bType3);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
-    exchangeCheckBoxInt(fromControls, m_unitRatios, m_bUnitRatios);
 }
 
 void MProportionWordProblemsOptions::updateRangeLabel()

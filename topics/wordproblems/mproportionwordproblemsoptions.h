@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MProportionWordProblemsSettings : MTopicSettings
 {
@@ -29,17 +27,11 @@ class MProportionWordProblemsOptions : public MTopicOptions<MProportionWordProbl
 public:
     explicit MProportionWordProblemsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     void updateRangeLabel();
 
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
-    QCheckBox* m_unitRatios = nullptr;
     QCheckBox* m_type1 = nullptr;
-    QCheckBox* m_type2 = nullptr;
-    QCheckBox* m_type3 = nullptr;
 };

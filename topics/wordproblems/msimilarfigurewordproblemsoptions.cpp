@@ -16,9 +16,11 @@ const topickit::FieldTable& MSimilarFigureWordProblemsSettings::fields()
     using S = MSimilarFigureWordProblemsSettings;
     // The size of numbers came with the second version; older records take the default position.
     static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)),
-        choice(KELBOR_FIELD(S, m_nNumberFormat), 2), flag(KELBOR_FIELD(S, m_bType1)),
-        flag(KELBOR_FIELD(S, m_bType2)), flag(KELBOR_FIELD(S, m_bType3)),
-        flag(KELBOR_FIELD(S, m_bUnitRatios)), Field {KELBOR_FIELD(S, m_nNumRange), 0, 9, 3, Rule::Clamp, 2}});
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 2).to("IDC_INTEGERS"),
+        flag(KELBOR_FIELD(S, m_bType1)).to("IDC_TYPE1"), flag(KELBOR_FIELD(S, m_bType2)).to("IDC_TYPE2"),
+        flag(KELBOR_FIELD(S, m_bType3)).to("IDC_TYPE3"),
+        flag(KELBOR_FIELD(S, m_bUnitRatios)).to("IDC_UNITRATIOS"),
+        Field {KELBOR_FIELD(S, m_nNumRange), 0, 9, 3, Rule::Clamp, 2}.to("numRange")});
     return table;
 }
 
@@ -57,33 +59,20 @@ MSimilarFigureWordProblemsOptions::MSimilarFigureWordProblemsOptions(QWidget* pa
 {
     const topicform::Form form = topicform::buildForm(this, "Similar Figure Word Problems", 450);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_9", "1 to 3000", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, &m_format, "buttonGroup18"));
-    m_unitRatios
-        = checkBox(this, row, "IDC_UNITRATIOS", "Only use unit ratios, like 1:5, for problems with scale");
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"}}, nullptr, "buttonGroup18"));
+    checkBox(this, row, "IDC_UNITRATIOS", "Only use unit ratios, like 1:5, for problems with scale");
     form.column->addLayout(row);
     auto* complexity = new QGroupBox(tr("Complexity"), this);
     complexity->setObjectName("groupBox_Complexity");
     auto* column = new QVBoxLayout(complexity);
     m_type1 = checkBox(complexity, column, "IDC_TYPE1", "Include scale model problems");
-    m_type2 = checkBox(complexity, column, "IDC_TYPE2", "Include shadow problems");
-    m_type3 = checkBox(complexity, column, "IDC_TYPE3", "Include map problems");
+    checkBox(complexity, column, "IDC_TYPE2", "Include shadow problems");
+    checkBox(complexity, column, "IDC_TYPE3", "Include map problems");
     form.column->addWidget(complexity);
     initCommonControls();
-}
-
-void MSimilarFigureWordProblemsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeCheckBoxInt(fromControls, m_type1, m_bType1);
-    exchangeCheckBoxInt(fromControls, m_type2, m_bType2);
-    exchangeCheckBoxInt(fromControls, m_type3, m_bType3);
-    exchangeCheckBoxInt(fromControls, m_unitRatios, m_bUnitRatios);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumRange);
 }
 
 void MSimilarFigureWordProblemsOptions::updateRangeLabel()

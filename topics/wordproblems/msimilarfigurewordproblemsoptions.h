@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MSimilarFigureWordProblemsSettings : MTopicSettings
 {
@@ -30,17 +28,11 @@ class MSimilarFigureWordProblemsOptions : public MTopicOptions<MSimilarFigureWor
 public:
     explicit MSimilarFigureWordProblemsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     void updateRangeLabel();
 
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_format = nullptr;
-    QCheckBox* m_unitRatios = nullptr;
     QCheckBox* m_type1 = nullptr;
-    QCheckBox* m_type2 = nullptr;
-    QCheckBox* m_type3 = nullptr;
 };

@@ -11,10 +11,11 @@ const topickit::FieldTable& MTwoStepWordProblemsSettings::fields()
 {
     using namespace topickit;
     using S = MTwoStepWordProblemsSettings;
-    static const FieldTable table(
-        {flag(KELBOR_FIELD(S, m_nQuestionType)), choice(KELBOR_FIELD(S, m_nNumberFormat), 2),
-            flag(KELBOR_FIELD(S, m_bType1)), flag(KELBOR_FIELD(S, m_bType2)), flag(KELBOR_FIELD(S, m_bType3)),
-            flag(KELBOR_FIELD(S, m_bType4)), flag(KELBOR_FIELD(S, m_bType5))});
+    static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)),
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 2).to("IDC_INTEGERS"),
+        flag(KELBOR_FIELD(S, m_bType1)).to("IDC_TYPE1"), flag(KELBOR_FIELD(S, m_bType2)).to("IDC_TYPE2"),
+        flag(KELBOR_FIELD(S, m_bType3)).to("IDC_TYPE3"), flag(KELBOR_FIELD(S, m_bType4)).to("IDC_TYPE4"),
+        flag(KELBOR_FIELD(S, m_bType5)).to("IDC_TYPE5")});
     return table;
 }
 
@@ -48,7 +49,7 @@ MTwoStepWordProblemsOptions::MTwoStepWordProblemsOptions(QWidget* parent)
     options->setObjectName("groupBox_Options");
     auto* optionsColumn = new QVBoxLayout(options);
     optionsColumn->addWidget(topicform::radioGroupBox(options, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals when possible"}}, &m_format,
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals when possible"}}, nullptr,
         "buttonGroup12"));
     form.column->addWidget(options);
     auto* complexity = new QGroupBox(tr("Complexity"), this);
@@ -61,23 +62,14 @@ MTwoStepWordProblemsOptions::MTwoStepWordProblemsOptions(QWidget* parent)
         "Include problems resulting in equations like 2(x+5) = 10",
         "Include problems resulting in equations like 10 - 2x = 10"};
     for (int i = 0; i < 5; ++i) {
-        m_types[i] = new QCheckBox(tr(texts[i]), complexity);
-        m_types[i]->setObjectName(QString::fromLatin1(names[i]));
-        column->addWidget(m_types[i]);
+        auto* box = new QCheckBox(tr(texts[i]), complexity);
+        box->setObjectName(QString::fromLatin1(names[i]));
+        column->addWidget(box);
+        if (i == 0)
+            m_type1 = box;
     }
     form.column->addWidget(complexity);
     initCommonControls();
-}
-
-void MTwoStepWordProblemsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeCheckBoxInt(fromControls, m_types[0], m_bType1);
-    exchangeCheckBoxInt(fromControls, m_types[1], m_bType2);
-    exchangeCheckBoxInt(fromControls, m_types[2], m_bType3);
-    exchangeCheckBoxInt(fromControls, m_types[3], m_bType4);
-    exchangeCheckBoxInt(fromControls, m_types[4], m_bType5);
 }
 
 void MTwoStepWordProblemsOptions::ensureOneType()
@@ -85,7 +77,7 @@ void MTwoStepWordProblemsOptions::ensureOneType()
     syncData(true);
     if (!m_bType1 && !m_bType2 && !m_bType3 && !m_bType4 && !m_bType5) {
         m_bType1 = 1;
-        m_types[0]->setChecked(true);
+        m_type1->setChecked(true);
     }
 }
 

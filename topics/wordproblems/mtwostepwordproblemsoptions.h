@@ -3,7 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QCheckBox;
-class QRadioButton;
 
 struct MTwoStepWordProblemsSettings : MTopicSettings
 {
@@ -27,12 +26,10 @@ class MTwoStepWordProblemsOptions : public MTopicOptions<MTwoStepWordProblemsSet
 public:
     explicit MTwoStepWordProblemsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     void ensureOneType();
 
-    QRadioButton* m_format = nullptr;
-    QCheckBox* m_types[5] = {};
+    QCheckBox* m_type1 = nullptr;
 };
