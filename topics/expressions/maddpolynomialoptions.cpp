@@ -14,13 +14,17 @@ const topickit::FieldTable& MAddPolynomialSettings::fields()
 {
     using namespace topickit;
     using S = MAddPolynomialSettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nSize), 0, 8), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
-        choice(KELBOR_FIELD(S, m_nOperations), 3, MixedOperations),
-        flag(KELBOR_FIELD(S, m_bLeadCoefPositive)), flag(KELBOR_FIELD(S, m_bUseParentheses)),
-        flag(KELBOR_FIELD(S, m_bTwoVariables)), choice(KELBOR_FIELD(S, m_nMaxDegree), 3, 1),
-        choice(KELBOR_FIELD(S, m_nTerms1), 2), choice(KELBOR_FIELD(S, m_nTerms2), 2),
-        choice(KELBOR_FIELD(S, m_nTerms3), 3)});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+            choice(KELBOR_FIELD(S, m_nOperations), 3, MixedOperations).to("IDC_ADDONLY"),
+            flag(KELBOR_FIELD(S, m_bLeadCoefPositive)).to("IDC_LEADCOEFPOS"),
+            flag(KELBOR_FIELD(S, m_bUseParentheses)).to("IDC_USEPAREN"),
+            flag(KELBOR_FIELD(S, m_bTwoVariables)).to("IDC_TWOVAR"),
+            choice(KELBOR_FIELD(S, m_nMaxDegree), 3, 1).to("IDC_MAXDEGREE"),
+            choice(KELBOR_FIELD(S, m_nTerms1), 2).to("IDC_TWOTERMS1"),
+            choice(KELBOR_FIELD(S, m_nTerms2), 2).to("IDC_TWOTERMS2"),
+            choice(KELBOR_FIELD(S, m_nTerms3), 3).to("IDC_NONE")});
     return table;
 }
 
@@ -62,70 +66,52 @@ MAddPolynomialOptions::MAddPolynomialOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Adding and Subtracting Polynomials", 360);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_2", "\u00B18", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* formats = new QHBoxLayout;
     formats->addWidget(topicform::radioGroupBox(this, "Number format", "groupBox_Number_format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
-        &m_numberFormat, "buttonGroup25"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}}, nullptr,
+        "buttonGroup25"));
     formats->addWidget(topicform::radioGroupBox(this, "Operations to use", "groupBox_Operations_to_use",
         {{"IDC_ADDONLY", "Addition only"}, {"IDC_SUBTRACTONLY", "Subtraction only"},
             {"IDC_ADDANDSUBTRACT", "Mix addition and subtraction"}},
-        &m_operations, "buttonGroup26"));
+        nullptr, "buttonGroup26"));
     form.column->addLayout(formats);
 
     auto* optionsRow = new QHBoxLayout;
     auto* boxes = new QVBoxLayout;
-    m_leadPositive = checkBox(this, "IDC_LEADCOEFPOS", tr("Leading coefficients are positive"));
-    m_parentheses = checkBox(this, "IDC_USEPAREN", tr("Put each addend in parentheses"));
-    m_twoVariables = checkBox(this, "IDC_TWOVAR", tr("Use two variables"));
-    for (QCheckBox* box : {m_leadPositive, m_parentheses, m_twoVariables})
+    for (QCheckBox* box : {checkBox(this, "IDC_LEADCOEFPOS", tr("Leading coefficients are positive")),
+             checkBox(this, "IDC_USEPAREN", tr("Put each addend in parentheses")),
+             checkBox(this, "IDC_TWOVAR", tr("Use two variables"))})
         boxes->addWidget(box);
     optionsRow->addLayout(boxes);
     auto* degreeLabel = new QLabel(tr("Maximum degree:"), this);
     degreeLabel->setObjectName(QStringLiteral("label_MaxDegree"));
-    m_maxDegree = new QComboBox(this);
-    m_maxDegree->setObjectName(QStringLiteral("IDC_MAXDEGREE"));
-    m_maxDegree->addItems({tr("3"), tr("4"), tr("5")});
-    m_maxDegree->setCurrentIndex(1);
+    auto* maxDegree = new QComboBox(this);
+    maxDegree->setObjectName(QStringLiteral("IDC_MAXDEGREE"));
+    maxDegree->addItems({tr("3"), tr("4"), tr("5")});
+    maxDegree->setCurrentIndex(1);
     optionsRow->addWidget(degreeLabel);
-    optionsRow->addWidget(m_maxDegree);
+    optionsRow->addWidget(maxDegree);
     form.column->addLayout(optionsRow);
 
     auto* complexity = new QGroupBox(tr("Complexity"), this);
     complexity->setObjectName(QStringLiteral("groupBox_Complexity"));
     auto* columns = new QHBoxLayout(complexity);
-    auto column = [&](QRadioButton** first, topicform::NamesAndTexts names, const char* group) {
+    auto column = [&](topicform::NamesAndTexts names, const char* group) {
         auto* c = new QVBoxLayout;
-        *first = topicform::addRadioRun(this, c, names, group);
+        topicform::addRadioRun(this, c, names, group);
         columns->addLayout(c);
     };
     auto plus = [&] { columns->addWidget(new QLabel(QStringLiteral("+"), this)); };
-    column(&m_terms1, {{"IDC_TWOTERMS1", "Two terms"}, {"IDC_THREETERMS1", "Three terms"}}, "buttonGroup22");
+    column({{"IDC_TWOTERMS1", "Two terms"}, {"IDC_THREETERMS1", "Three terms"}}, "buttonGroup22");
     plus();
-    column(&m_terms2, {{"IDC_TWOTERMS2", "Two terms"}, {"IDC_THREETERMS2", "Three terms"}}, "buttonGroup23");
+    column({{"IDC_TWOTERMS2", "Two terms"}, {"IDC_THREETERMS2", "Three terms"}}, "buttonGroup23");
     plus();
-    column(&m_terms3,
-        {{"IDC_NONE", "(None)"}, {"IDC_TWOTERMS3", "Two terms"}, {"IDC_THREETERMS3", "Three terms"}},
+    column({{"IDC_NONE", "(None)"}, {"IDC_TWOTERMS3", "Two terms"}, {"IDC_THREETERMS3", "Three terms"}},
         "buttonGroup24");
     form.column->addWidget(complexity);
     initCommonControls();
-}
-
-void MAddPolynomialOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_numberFormat, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_operations, m_nOperations);
-    exchangeCheckBoxInt(fromControls, m_leadPositive, m_bLeadCoefPositive);
-    exchangeCheckBoxInt(fromControls, m_parentheses, m_bUseParentheses);
-    exchangeCheckBoxInt(fromControls, m_twoVariables, m_bTwoVariables);
-    exchangeComboIndex(fromControls, m_maxDegree, m_nMaxDegree);
-    exchangeRadioGroupIndex(fromControls, m_terms1, m_nTerms1);
-    exchangeRadioGroupIndex(fromControls, m_terms2, m_nTerms2);
-    exchangeRadioGroupIndex(fromControls, m_terms3, m_nTerms3);
 }
 
 void MAddPolynomialOptions::optionsChanged()

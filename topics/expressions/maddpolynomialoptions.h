@@ -2,11 +2,7 @@
 // The settings and options dialog of the topic on adding and subtracting polynomials.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MAddPolynomialSettings : MTopicSettings
 {
@@ -37,19 +33,8 @@ class MAddPolynomialOptions : public MTopicOptions<MAddPolynomialSettings>
 public:
     explicit MAddPolynomialOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_numberFormat = nullptr;
-    QRadioButton* m_operations = nullptr;
-    QCheckBox* m_leadPositive = nullptr;
-    QCheckBox* m_parentheses = nullptr;
-    QCheckBox* m_twoVariables = nullptr;
-    QComboBox* m_maxDegree = nullptr;
-    QRadioButton* m_terms1 = nullptr;
-    QRadioButton* m_terms2 = nullptr;
-    QRadioButton* m_terms3 = nullptr;
 };

@@ -16,8 +16,10 @@ const topickit::FieldTable& MDivisibilitySettings::fields()
     using namespace topickit;
     using S = MDivisibilitySettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nNumberSize), 0, 9), flag(KELBOR_FIELD(S, m_bUseRuleFor6)),
-        flag(KELBOR_FIELD(S, m_bUseRuleFor9)), choice(KELBOR_FIELD(S, m_nComplexity), 2)});
+        range(KELBOR_FIELD(S, m_nNumberSize), 0, 9).to("numRange"),
+        flag(KELBOR_FIELD(S, m_bUseRuleFor6)).to("IDC_USE6"),
+        flag(KELBOR_FIELD(S, m_bUseRuleFor9)).to("IDC_USE9"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 2).to("IDC_XBYY")});
     return table;
 }
 
@@ -42,31 +44,21 @@ MDivisibilityOptions::MDivisibilityOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Divisibility", 367);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_3", "(\u00B15)", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* rules = new QHBoxLayout;
-    m_use6 = new QCheckBox(tr("Use the rule for 6"), this);
-    m_use6->setObjectName(QStringLiteral("IDC_USE6"));
-    m_use9 = new QCheckBox(tr("Use the rule for 9"), this);
-    m_use9->setObjectName(QStringLiteral("IDC_USE9"));
-    rules->addWidget(m_use6);
-    rules->addWidget(m_use9);
+    auto* use6 = new QCheckBox(tr("Use the rule for 6"), this);
+    use6->setObjectName(QStringLiteral("IDC_USE6"));
+    auto* use9 = new QCheckBox(tr("Use the rule for 9"), this);
+    use9->setObjectName(QStringLiteral("IDC_USE9"));
+    rules->addWidget(use6);
+    rules->addWidget(use9);
     rules->addStretch();
     form.column->addLayout(rules);
 
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_XBYY", "State if X is divisible by Y"}, {"IDC_SPECIAL", "Special divisibility rules"}},
-        &m_singleDivisor, "buttonGroup10"));
+        nullptr, "buttonGroup10"));
     initCommonControls();
-}
-
-void MDivisibilityOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
-    exchangeCheckBoxInt(fromControls, m_use6, m_bUseRuleFor6);
-    exchangeCheckBoxInt(fromControls, m_use9, m_bUseRuleFor9);
-    exchangeRadioGroupIndex(fromControls, m_singleDivisor, m_nComplexity);
 }
 
 void MDivisibilityOptions::updateRangeLabel()

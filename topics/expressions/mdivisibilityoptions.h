@@ -2,10 +2,7 @@
 // The settings and options dialog of the divisibility topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MDivisibilitySettings : MTopicSettings
 {
@@ -25,14 +22,9 @@ class MDivisibilityOptions : public MTopicOptions<MDivisibilitySettings>
 public:
     explicit MDivisibilityOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
     void updateRangeLabel();
 
 private:
-    QRadioButton* m_singleDivisor = nullptr;
-    QSlider* m_numRange = nullptr;
-    QCheckBox* m_use6 = nullptr;
-    QCheckBox* m_use9 = nullptr;
     QLabel* m_rangeLabel = nullptr;
 };

@@ -14,12 +14,15 @@ const topickit::FieldTable& MExponentSettings::fields()
     using namespace topickit;
     using S = MExponentSettings;
     // Stored order, which is not the member order.
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8),
-            flag(KELBOR_FIELD(S, m_bProductProp)), flag(KELBOR_FIELD(S, m_bPowerProp)),
-            flag(KELBOR_FIELD(S, m_bQuotientProp)), choice(KELBOR_FIELD(S, m_nNumVariables), 3),
-            flag(KELBOR_FIELD(S, m_bUseNegative)), flag(KELBOR_FIELD(S, m_bUseZero)),
-            flag(KELBOR_FIELD(S, m_bNoNegative)), choice(KELBOR_FIELD(S, m_nComplexity), 2, Algebraic)});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nSize), 0, 8).to("numRange"),
+        flag(KELBOR_FIELD(S, m_bProductProp)).to("IDC_PRODUCTPROP"),
+        flag(KELBOR_FIELD(S, m_bPowerProp)).to("IDC_POWERPROP"),
+        flag(KELBOR_FIELD(S, m_bQuotientProp)).to("IDC_QUOTIENTPROP"),
+        choice(KELBOR_FIELD(S, m_nNumVariables), 3), flag(KELBOR_FIELD(S, m_bUseNegative)).to("IDC_USENEG"),
+        flag(KELBOR_FIELD(S, m_bUseZero)).to("IDC_USEZERO"),
+        flag(KELBOR_FIELD(S, m_bNoNegative)).to("IDC_NONEG"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 2, Algebraic).to("IDC_NUMERIC")});
     return table;
 }
 
@@ -71,17 +74,16 @@ MExponentOptions::MExponentOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "The Properties Of Exponents", 427);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_2", "(\u00B15)", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* propertiesRow = new QHBoxLayout;
     auto* properties = new QGroupBox(tr("Properties to use"), this);
     properties->setObjectName(QStringLiteral("groupBox_Properties_to_use_"));
     auto* propertiesColumn = new QVBoxLayout(properties);
-    m_product = checkBox(this, "IDC_PRODUCTPROP", tr("The product property: x\u00B2 \u00B7 x\u00B3"));
-    m_quotient = checkBox(this, "IDC_QUOTIENTPROP", tr("The quotient property: x\u00B2 \u00F7 x\u00B3"));
-    m_power = checkBox(this, "IDC_POWERPROP", tr("The power property (x\u00B2)\u00B3"));
-    for (QCheckBox* box : {m_product, m_quotient, m_power})
+    for (QCheckBox* box :
+        {checkBox(this, "IDC_PRODUCTPROP", tr("The product property: x\u00B2 \u00B7 x\u00B3")),
+            checkBox(this, "IDC_QUOTIENTPROP", tr("The quotient property: x\u00B2 \u00F7 x\u00B3")),
+            checkBox(this, "IDC_POWERPROP", tr("The power property (x\u00B2)\u00B3"))})
         propertiesColumn->addWidget(box);
     propertiesRow->addWidget(properties);
     propertiesRow->addWidget(topicform::radioGroupBox(this, "Number of variables",
@@ -89,13 +91,12 @@ MExponentOptions::MExponentOptions(QWidget* parent)
     form.column->addLayout(propertiesRow);
     m_secondVariables = findChild<QRadioButton*>(QStringLiteral("IDC_2"));
 
-    m_useNegative = checkBox(this, "IDC_USENEG", tr("Use negative exponents"));
-    m_useZero = checkBox(this, "IDC_USEZERO", tr("Use zero as an exponent"));
-    m_noNegative = checkBox(this, "IDC_NONEG", tr("Avoid negative bases and coefficients"));
-    for (QCheckBox* box : {m_useNegative, m_useZero, m_noNegative})
+    for (QCheckBox* box : {checkBox(this, "IDC_USENEG", tr("Use negative exponents")),
+             checkBox(this, "IDC_USEZERO", tr("Use zero as an exponent")),
+             checkBox(this, "IDC_NONEG", tr("Avoid negative bases and coefficients"))})
         form.column->addWidget(box);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity_",
-        {{"IDC_NUMERIC", "Numeric expressions"}, {"IDC_ALGEBRAIC", "Algebraic expressions"}}, &m_complexity,
+        {{"IDC_NUMERIC", "Numeric expressions"}, {"IDC_ALGEBRAIC", "Algebraic expressions"}}, nullptr,
         "buttonGroup9"));
     initCommonControls();
 }
@@ -103,10 +104,6 @@ MExponentOptions::MExponentOptions(QWidget* parent)
 void MExponentOptions::exchangeData(const bool& fromControls)
 {
     MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeCheckBoxInt(fromControls, m_product, m_bProductProp);
-    exchangeCheckBoxInt(fromControls, m_quotient, m_bQuotientProp);
-    exchangeCheckBoxInt(fromControls, m_power, m_bPowerProp);
     // Three letters come only from a file; the buttons show them as two and leave the value be.
     if (fromControls) {
         if (m_nNumVariables < 2 || !m_secondVariables->isChecked())
@@ -115,10 +112,6 @@ void MExponentOptions::exchangeData(const bool& fromControls)
         int shown = qMin(m_nNumVariables, qint32(1));
         exchangeRadioGroupIndex(fromControls, m_variables, shown);
     }
-    exchangeCheckBoxInt(fromControls, m_useNegative, m_bUseNegative);
-    exchangeCheckBoxInt(fromControls, m_useZero, m_bUseZero);
-    exchangeCheckBoxInt(fromControls, m_noNegative, m_bNoNegative);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
 }
 
 void MExponentOptions::optionsChanged()

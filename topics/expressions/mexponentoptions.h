@@ -2,10 +2,8 @@
 // The settings and options dialog of the properties-of-exponents topic.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MExponentSettings : MTopicSettings
 {
@@ -42,15 +40,7 @@ public:
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QCheckBox* m_product = nullptr;
-    QCheckBox* m_quotient = nullptr;
-    QCheckBox* m_power = nullptr;
     QRadioButton* m_variables = nullptr;
     QRadioButton* m_secondVariables = nullptr;
-    QCheckBox* m_useNegative = nullptr;
-    QCheckBox* m_useZero = nullptr;
-    QCheckBox* m_noNegative = nullptr;
-    QRadioButton* m_complexity = nullptr;
 };

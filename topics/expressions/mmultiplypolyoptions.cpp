@@ -13,11 +13,15 @@ const topickit::FieldTable& MMultiplyPolySettings::fields()
 {
     using namespace topickit;
     using S = MMultiplyPolySettings;
-    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        range(KELBOR_FIELD(S, m_nSize), 0, 8), choice(KELBOR_FIELD(S, m_nNumberFormat), 3),
-        flag(KELBOR_FIELD(S, m_bTwoVariables)), flag(KELBOR_FIELD(S, m_bDiffOfSquares)),
-        flag(KELBOR_FIELD(S, m_bPerfectSquares)), choice(KELBOR_FIELD(S, m_nFactor1), 2),
-        choice(KELBOR_FIELD(S, m_nFactor2), 2), flag(KELBOR_FIELD(S, m_bLeadCoefPositive))});
+    static const FieldTable table(
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 3).to("IDC_INTEGERS"),
+            flag(KELBOR_FIELD(S, m_bTwoVariables)).to("IDC_TWOVAR"),
+            flag(KELBOR_FIELD(S, m_bDiffOfSquares)).to("IDC_DIFFOFSQUARES"),
+            flag(KELBOR_FIELD(S, m_bPerfectSquares)).to("IDC_PERFECTSQUARES"),
+            choice(KELBOR_FIELD(S, m_nFactor1), 2).to("IDC_MONOMIAL1"),
+            choice(KELBOR_FIELD(S, m_nFactor2), 2).to("IDC_BINOMIAL2"),
+            flag(KELBOR_FIELD(S, m_bLeadCoefPositive)).to("IDC_LEADCOEFPOS")});
     return table;
 }
 
@@ -59,19 +63,17 @@ MMultiplyPolyOptions::MMultiplyPolyOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Multiplying Polynomials", 375);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_2", "\u00B18", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Number Format", "groupBox_Number_Format",
-        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}},
-        &m_numberFormat, "buttonGroup27"));
+        {{"IDC_INTEGERS", "Integers"}, {"IDC_FRACTIONS", "Fractions"}, {"IDC_DECIMALS", "Decimals"}}, nullptr,
+        "buttonGroup27"));
     auto* boxes = new QVBoxLayout;
-    m_twoVariables = checkBox(this, "IDC_TWOVAR", tr("Use two variables: (x+y)(x-2y)"));
-    m_diffOfSquares = checkBox(this, "IDC_DIFFOFSQUARES", tr("Include difference of two squares"));
-    m_perfectSquares = checkBox(this, "IDC_PERFECTSQUARES", tr("Write perfect squares as (2x+1)\u00B2"));
-    m_leadPositive = checkBox(this, "IDC_LEADCOEFPOS", tr("Leading coefficient always positive"));
-    for (QCheckBox* box : {m_twoVariables, m_diffOfSquares, m_perfectSquares, m_leadPositive})
+    for (QCheckBox* box : {checkBox(this, "IDC_TWOVAR", tr("Use two variables: (x+y)(x-2y)")),
+             checkBox(this, "IDC_DIFFOFSQUARES", tr("Include difference of two squares")),
+             checkBox(this, "IDC_PERFECTSQUARES", tr("Write perfect squares as (2x+1)\u00B2")),
+             checkBox(this, "IDC_LEADCOEFPOS", tr("Leading coefficient always positive"))})
         boxes->addWidget(box);
     row->addLayout(boxes);
     form.column->addLayout(row);
@@ -80,29 +82,16 @@ MMultiplyPolyOptions::MMultiplyPolyOptions(QWidget* parent)
     complexity->setObjectName(QStringLiteral("groupBox_Complexity"));
     auto* columns = new QHBoxLayout(complexity);
     auto* first = new QVBoxLayout;
-    m_factor1 = topicform::addRadioRun(
+    topicform::addRadioRun(
         this, first, {{"IDC_MONOMIAL1", "Monomial"}, {"IDC_BINOMIAL1", "Binomial"}}, "buttonGroup28");
     columns->addLayout(first);
     columns->addWidget(new QLabel(tr("times"), this));
     auto* second = new QVBoxLayout;
-    m_factor2 = topicform::addRadioRun(
+    topicform::addRadioRun(
         this, second, {{"IDC_BINOMIAL2", "Binomial"}, {"IDC_TRINOMIAL2", "Trinomial"}}, "buttonGroup29");
     columns->addLayout(second);
     form.column->addWidget(complexity);
     initCommonControls();
-}
-
-void MMultiplyPolyOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_numberFormat, m_nNumberFormat);
-    exchangeCheckBoxInt(fromControls, m_twoVariables, m_bTwoVariables);
-    exchangeCheckBoxInt(fromControls, m_diffOfSquares, m_bDiffOfSquares);
-    exchangeCheckBoxInt(fromControls, m_perfectSquares, m_bPerfectSquares);
-    exchangeRadioGroupIndex(fromControls, m_factor1, m_nFactor1);
-    exchangeRadioGroupIndex(fromControls, m_factor2, m_nFactor2);
-    exchangeCheckBoxInt(fromControls, m_leadPositive, m_bLeadCoefPositive);
 }
 
 void MMultiplyPolyOptions::optionsChanged()

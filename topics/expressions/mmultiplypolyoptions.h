@@ -2,10 +2,7 @@
 // The settings and options dialog of the topic on multiplying polynomials.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MMultiplyPolySettings : MTopicSettings
 {
@@ -35,17 +32,8 @@ class MMultiplyPolyOptions : public MTopicOptions<MMultiplyPolySettings>
 public:
     explicit MMultiplyPolyOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_numberFormat = nullptr;
-    QCheckBox* m_twoVariables = nullptr;
-    QCheckBox* m_diffOfSquares = nullptr;
-    QCheckBox* m_perfectSquares = nullptr;
-    QCheckBox* m_leadPositive = nullptr;
-    QRadioButton* m_factor1 = nullptr;
-    QRadioButton* m_factor2 = nullptr;
 };

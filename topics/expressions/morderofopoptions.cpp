@@ -17,11 +17,15 @@ const topickit::FieldTable& MOrderOfOpSettings::fields()
     using namespace topickit;
     using S = MOrderOfOpSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nNumberFormat), 5), choice(KELBOR_FIELD(S, m_nMultiplicationStyle), 3),
-        choice(KELBOR_FIELD(S, m_nDivisionStyle), 2, 1), flag(KELBOR_FIELD(S, m_bAvoidNegatives)),
-        flag(KELBOR_FIELD(S, m_bUseAbsoluteValue)), choice(KELBOR_FIELD(S, m_nComplexity), 2),
-        choice(KELBOR_FIELD(S, m_nNumberOfSteps), 4), choice(KELBOR_FIELD(S, m_nNumberSize), 6, 1),
-        flag(KELBOR_FIELD(S, m_bParenthesizeNegatives))});
+        choice(KELBOR_FIELD(S, m_nNumberFormat), 5).to("IDC_INTEGERS"),
+        choice(KELBOR_FIELD(S, m_nMultiplicationStyle), 3).to("IDC_MULTX"),
+        choice(KELBOR_FIELD(S, m_nDivisionStyle), 2, 1).to("IDC_DIVLINE"),
+        flag(KELBOR_FIELD(S, m_bAvoidNegatives)).to("IDC_NONEG"),
+        flag(KELBOR_FIELD(S, m_bUseAbsoluteValue)).to("IDC_USEABS"),
+        choice(KELBOR_FIELD(S, m_nComplexity), 2).to("IDC_NUMERIC"),
+        choice(KELBOR_FIELD(S, m_nNumberOfSteps), 4).to("IDC_NUMOP2"),
+        choice(KELBOR_FIELD(S, m_nNumberSize), 6, 1).to("numRange"),
+        flag(KELBOR_FIELD(S, m_bParenthesizeNegatives)).to("IDC_USEPAREN")});
     return table;
 }
 
@@ -67,7 +71,6 @@ MOrderOfOpOptions::MOrderOfOpOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "The Order of Operations", 397);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_3", "-30 to 30", 5);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* formatRow = new QHBoxLayout;
@@ -75,15 +78,15 @@ MOrderOfOpOptions::MOrderOfOpOptions(QWidget* parent)
         {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"},
             {"IDC_FRACTIONS", "Fractions - Any type"}, {"IDC_MIXEDNUMBERS", "Mixed Numbers"},
             {"IDC_IMPROPERFRACTIONS", "Improper Fractions"}},
-        &m_format, "buttonGroup16"));
+        nullptr, "buttonGroup16"));
     auto* flags = new QVBoxLayout;
-    m_noNegatives = new QCheckBox(tr("Avoid negative numbers"), this);
-    m_noNegatives->setObjectName(QStringLiteral("IDC_NONEG"));
+    auto* noNegatives = new QCheckBox(tr("Avoid negative numbers"), this);
+    noNegatives->setObjectName(QStringLiteral("IDC_NONEG"));
     m_useAbs = new QCheckBox(tr("Use absolute value"), this);
     m_useAbs->setObjectName(QStringLiteral("IDC_USEABS"));
     m_useParen = new QCheckBox(tr("Put negative numbers in parenthesis"), this);
     m_useParen->setObjectName(QStringLiteral("IDC_USEPAREN"));
-    for (QCheckBox* box : {m_noNegatives, m_useAbs, m_useParen})
+    for (QCheckBox* box : {noNegatives, m_useAbs, m_useParen})
         flags->addWidget(box);
     flags->addStretch();
     formatRow->addLayout(flags);
@@ -93,37 +96,23 @@ MOrderOfOpOptions::MOrderOfOpOptions(QWidget* parent)
     styleRow->addWidget(topicform::radioGroupBox(this, "Multiplication", "groupBox_Multiplication",
         {{"IDC_MULTX", "Write as 2x3"}, {"IDC_MULTPAREN", "Write as (2)(3)"},
             {"IDC_MULTDOT", "Write as 2\u00B73"}},
-        &m_multiplication, "buttonGroup17"));
+        nullptr, "buttonGroup17"));
     styleRow->addWidget(topicform::radioGroupBox(this, "Division", "groupBox_Division",
         {{"IDC_DIVLINE", "Write with a fraction line"},
             {"IDC_DIVSIGN", "Write with the division symbol (\u00F7)"}},
-        &m_division, "buttonGroup18"));
+        nullptr, "buttonGroup18"));
     form.column->addLayout(styleRow);
 
     auto* lowerRow = new QHBoxLayout;
     lowerRow->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_NUMERIC", "Evaluate a numeric expression"},
             {"IDC_ALGEBRAIC", "Substitute values into an algebraic expression"}},
-        &m_complexity, "buttonGroup19"));
+        nullptr, "buttonGroup19"));
     lowerRow->addWidget(topicform::radioGroupBox(this, "Number of Steps", "groupBox_Number_of_Steps",
-        {{"IDC_NUMOP2", "2"}, {"IDC_NUMOP3", "3"}, {"IDC_NUMOP4", "4"}, {"IDC_NUMOP5", "5"}}, &m_steps,
+        {{"IDC_NUMOP2", "2"}, {"IDC_NUMOP3", "3"}, {"IDC_NUMOP4", "4"}, {"IDC_NUMOP5", "5"}}, nullptr,
         "buttonGroup20"));
     form.column->addLayout(lowerRow);
     initCommonControls();
-}
-
-void MOrderOfOpOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_format, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_multiplication, m_nMultiplicationStyle);
-    exchangeRadioGroupIndex(fromControls, m_division, m_nDivisionStyle);
-    exchangeCheckBoxInt(fromControls, m_noNegatives, m_bAvoidNegatives);
-    exchangeCheckBoxInt(fromControls, m_useAbs, m_bUseAbsoluteValue);
-    exchangeRadioGroupIndex(fromControls, m_complexity, m_nComplexity);
-    exchangeRadioGroupIndex(fromControls, m_steps, m_nNumberOfSteps);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
-    exchangeCheckBoxInt(fromControls, m_useParen, m_bParenthesizeNegatives);
 }
 
 void MOrderOfOpOptions::optionsChanged()

@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MOrderOfOpSettings : MTopicSettings
 {
@@ -43,18 +41,10 @@ class MOrderOfOpOptions : public MTopicOptions<MOrderOfOpSettings>
 public:
     explicit MOrderOfOpOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QRadioButton* m_format = nullptr;
-    QRadioButton* m_multiplication = nullptr;
-    QRadioButton* m_division = nullptr;
-    QRadioButton* m_complexity = nullptr;
-    QRadioButton* m_steps = nullptr;
-    QCheckBox* m_noNegatives = nullptr;
     QCheckBox* m_useAbs = nullptr;
     QCheckBox* m_useParen = nullptr;
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
 };

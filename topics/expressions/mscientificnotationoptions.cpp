@@ -14,8 +14,9 @@ const topickit::FieldTable& MScientificNotationSettings::fields()
     using namespace topickit;
     using S = MScientificNotationSettings;
     static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8),
-            choice(KELBOR_FIELD(S, m_nNotation), 2), flag(KELBOR_FIELD(S, m_bUnsimplified))});
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNotation), 2).to("IDC_SCINOT"),
+            flag(KELBOR_FIELD(S, m_bUnsimplified)).to("IDC_UNSIMPLIFIED")});
     return table;
 }
 
@@ -43,25 +44,16 @@ MScientificNotationOptions::MScientificNotationOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Writing Scientific Notation", 400);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_23", "(\u00B15)", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
-    m_unsimplified = new QCheckBox(
+    auto* unsimplified = new QCheckBox(
         tr("Include numbers that are almost in scientific notation, like 17 x 10\u00B2"), this);
-    m_unsimplified->setObjectName(QStringLiteral("IDC_UNSIMPLIFIED"));
-    form.column->addWidget(m_unsimplified);
+    unsimplified->setObjectName(QStringLiteral("IDC_UNSIMPLIFIED"));
+    form.column->addWidget(unsimplified);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_SCINOT", "Write numbers in scientific notation"},
             {"IDC_STANDARDNOT", "Write numbers in standard notation"}},
-        &m_notation, "buttonGroup53"));
+        nullptr, "buttonGroup53"));
     initCommonControls();
-}
-
-void MScientificNotationOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeRadioGroupIndex(fromControls, m_notation, m_nNotation);
-    exchangeCheckBoxInt(fromControls, m_unsimplified, m_bUnsimplified);
 }
 
 void MScientificNotationOptions::optionsChanged()

@@ -2,10 +2,7 @@
 // The settings and options dialog of the topic on writing numbers in scientific notation.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MScientificNotationSettings : MTopicSettings
 {
@@ -29,12 +26,8 @@ class MScientificNotationOptions : public MTopicOptions<MScientificNotationSetti
 public:
     explicit MScientificNotationOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QCheckBox* m_unsimplified = nullptr;
-    QRadioButton* m_notation = nullptr;
 };

@@ -11,9 +11,9 @@ const topickit::FieldTable& MSciNotOperationsSettings::fields()
 {
     using namespace topickit;
     using S = MSciNotOperationsSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), range(KELBOR_FIELD(S, m_nSize), 0, 8),
-            choice(KELBOR_FIELD(S, m_nOperation), 4), flag(KELBOR_FIELD(S, m_bUnsimplified))});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        range(KELBOR_FIELD(S, m_nSize), 0, 8).to("numRange"), choice(KELBOR_FIELD(S, m_nOperation), 4),
+        flag(KELBOR_FIELD(S, m_bUnsimplified)).to("IDC_UNSIMPLIFIED")});
     return table;
 }
 
@@ -41,20 +41,12 @@ MSciNotOperationsOptions::MSciNotOperationsOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Operations in Scientific Notation", 400);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_4", "(\u00B15)", 8);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
-    m_unsimplified = new QCheckBox(
+    auto* unsimplified = new QCheckBox(
         tr("Include numbers that are almost in scientific notation, like 17 x 10\u00B2"), this);
-    m_unsimplified->setObjectName(QStringLiteral("IDC_UNSIMPLIFIED"));
-    form.column->addWidget(m_unsimplified);
+    unsimplified->setObjectName(QStringLiteral("IDC_UNSIMPLIFIED"));
+    form.column->addWidget(unsimplified);
     initCommonControls();
-}
-
-void MSciNotOperationsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nSize);
-    exchangeCheckBoxInt(fromControls, m_unsimplified, m_bUnsimplified);
 }
 
 void MSciNotOperationsOptions::optionsChanged()

@@ -2,9 +2,7 @@
 // The settings and options dialog of the topic on operations in scientific notation.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
-class QSlider;
 
 struct MSciNotOperationsSettings : MTopicSettings
 {
@@ -26,11 +24,8 @@ class MSciNotOperationsOptions : public MTopicOptions<MSciNotOperationsSettings>
 public:
     explicit MSciNotOperationsOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QCheckBox* m_unsimplified = nullptr;
 };

@@ -23,18 +23,30 @@ qint32 S::*const kPhraseMembers[S::kPhraseKindCount] = {&S::m_bUseIncreasedBy, &
 const topickit::FieldTable& MVerbalExpressionSettings::fields()
 {
     using namespace topickit;
-    static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)), flag(KELBOR_FIELD(S, m_bUseSum)),
-        flag(KELBOR_FIELD(S, m_bUseMoreThan)), flag(KELBOR_FIELD(S, m_bUseIncreasedBy)),
-        flag(KELBOR_FIELD(S, m_bUsePlus)), flag(KELBOR_FIELD(S, m_bUseQuotient)),
-        flag(KELBOR_FIELD(S, m_bUseDividedBy)), flag(KELBOR_FIELD(S, m_bUseHalf)),
-        flag(KELBOR_FIELD(S, m_bUseDifference)), flag(KELBOR_FIELD(S, m_bUseLessThan)),
-        flag(KELBOR_FIELD(S, m_bUseDecreasedBy)), flag(KELBOR_FIELD(S, m_bUseMinus)),
-        flag(KELBOR_FIELD(S, m_bUseProduct)), flag(KELBOR_FIELD(S, m_bUseTimes)),
-        flag(KELBOR_FIELD(S, m_bUseTwice)), flag(KELBOR_FIELD(S, m_bUseSquared)),
-        flag(KELBOR_FIELD(S, m_bUseCubed)), flag(KELBOR_FIELD(S, m_bUseNthPowerOf)),
-        flag(KELBOR_FIELD(S, m_bUseToTheNth)), choice(KELBOR_FIELD(S, m_nComplexity), 3),
-        flag(KELBOR_FIELD(S, m_bCanBeEquation)), flag(KELBOR_FIELD(S, m_bCanBeInequality)),
-        flag(KELBOR_FIELD(S, m_bCanBeExpression)), choice(KELBOR_FIELD(S, m_nVariableStyle), 4)});
+    static const FieldTable table(
+        {flag(KELBOR_FIELD(S, m_nQuestionType)), flag(KELBOR_FIELD(S, m_bUseSum)).to("IDC_SUM"),
+            flag(KELBOR_FIELD(S, m_bUseMoreThan)).to("IDC_MORETHAN"),
+            flag(KELBOR_FIELD(S, m_bUseIncreasedBy)).to("IDC_INCREASEDBY"),
+            flag(KELBOR_FIELD(S, m_bUsePlus)).to("IDC_PLUS"),
+            flag(KELBOR_FIELD(S, m_bUseQuotient)).to("IDC_QUOTIENT"),
+            flag(KELBOR_FIELD(S, m_bUseDividedBy)).to("IDC_DIVIDEDBY"),
+            flag(KELBOR_FIELD(S, m_bUseHalf)).to("IDC_HALF"),
+            flag(KELBOR_FIELD(S, m_bUseDifference)).to("IDC_DIFFERENCE"),
+            flag(KELBOR_FIELD(S, m_bUseLessThan)).to("IDC_LESSTHAN"),
+            flag(KELBOR_FIELD(S, m_bUseDecreasedBy)).to("IDC_DECREASEDBY"),
+            flag(KELBOR_FIELD(S, m_bUseMinus)).to("IDC_MINUS"),
+            flag(KELBOR_FIELD(S, m_bUseProduct)).to("IDC_PRODUCT"),
+            flag(KELBOR_FIELD(S, m_bUseTimes)).to("IDC_TIMES"),
+            flag(KELBOR_FIELD(S, m_bUseTwice)).to("IDC_TWICE"),
+            flag(KELBOR_FIELD(S, m_bUseSquared)).to("IDC_SQUARED"),
+            flag(KELBOR_FIELD(S, m_bUseCubed)).to("IDC_CUBED"),
+            flag(KELBOR_FIELD(S, m_bUseNthPowerOf)).to("IDC_THENTHPOWEROF"),
+            flag(KELBOR_FIELD(S, m_bUseToTheNth)).to("IDC_TOTHENTH"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3).to("IDC_VERBALTOALGEBRA"),
+            flag(KELBOR_FIELD(S, m_bCanBeEquation)).to("IDC_CANBEEQUATION"),
+            flag(KELBOR_FIELD(S, m_bCanBeInequality)).to("IDC_CANBEINEQUALITY"),
+            flag(KELBOR_FIELD(S, m_bCanBeExpression)).to("IDC_CANBEEXPRESSION"),
+            choice(KELBOR_FIELD(S, m_nVariableStyle), 4).to("IDC_VARLETTER")});
     return table;
 }
 
@@ -181,7 +193,7 @@ MVerbalExpressionOptions::MVerbalExpressionOptions(QWidget* parent)
         = topicform::radioGroupBox(this, "Express Variables As", "groupBox_Express_Variables_As",
             {{"IDC_VARLETTER", "A letter"}, {"IDC_VARTEXT", "Text: a number"}, {"IDC_VARBOTH", "Both Ways"},
                 {"IDC_NOVARIABLES", "No variables"}},
-            &m_variableFirst, "buttonGroup21");
+            nullptr, "buttonGroup21");
     static_cast<QVBoxLayout*>(variables->layout())->insertWidget(3, separator(variables, "line"));
     side->addWidget(variables);
     side->addStretch();
@@ -192,20 +204,8 @@ MVerbalExpressionOptions::MVerbalExpressionOptions(QWidget* parent)
         {{"IDC_VERBALTOALGEBRA", "Write a verbal expression algebraically"},
             {"IDC_ALGEBRATOVERBAL", "Write an algebraic expression with words"},
             {"IDC_VERBALTONUMBER", "Evaluate a verbal expression of numbers"}},
-        &m_complexityFirst, "buttonGroup22"));
+        nullptr, "buttonGroup22"));
     initCommonControls();
-}
-
-void MVerbalExpressionOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    for (int kind = 0; kind < kPhraseKindCount; ++kind)
-        exchangeCheckBoxInt(fromControls, m_phraseBoxes[kind], phraseSetting(kind));
-    exchangeRadioGroupIndex(fromControls, m_complexityFirst, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_equation, m_bCanBeEquation);
-    exchangeCheckBoxInt(fromControls, m_inequality, m_bCanBeInequality);
-    exchangeCheckBoxInt(fromControls, m_expression, m_bCanBeExpression);
-    exchangeRadioGroupIndex(fromControls, m_variableFirst, m_nVariableStyle);
 }
 
 void MVerbalExpressionOptions::optionsChanged()

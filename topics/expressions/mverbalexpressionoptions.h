@@ -5,7 +5,6 @@
 #include <vector>
 
 class QCheckBox;
-class QRadioButton;
 
 struct MVerbalExpressionSettings : MTopicSettings
 {
@@ -55,15 +54,12 @@ class MVerbalExpressionOptions : public MTopicOptions<MVerbalExpressionSettings>
 public:
     explicit MVerbalExpressionOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
     // The box of a phrase kind, by the writer's kind number.
     QCheckBox* phraseBox(int kind) const { return m_phraseBoxes[kind]; }
 
 private:
-    QRadioButton* m_complexityFirst = nullptr;
-    QRadioButton* m_variableFirst = nullptr;
     QCheckBox* m_phraseBoxes[kPhraseKindCount] = {};
     QCheckBox* m_equation = nullptr;
     QCheckBox* m_inequality = nullptr;

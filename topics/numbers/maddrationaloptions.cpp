@@ -13,11 +13,15 @@ const topickit::FieldTable& MAddRationalSettings::fields()
     using namespace topickit;
     using S = MAddRationalSettings;
     static const FieldTable table(
-        {flag(KELBOR_FIELD(S, m_nQuestionType)), range(KELBOR_FIELD(S, m_nNumberSize), 0, 8),
-            choice(KELBOR_FIELD(S, m_nNumberFormat), 5), choice(KELBOR_FIELD(S, m_nOperations), 3, 2),
-            flag(KELBOR_FIELD(S, m_bParenthesizeNegatives)), choice(KELBOR_FIELD(S, m_nComplexity), 3),
-            flag(KELBOR_FIELD(S, m_bAvoidAllPositive)), flag(KELBOR_FIELD(S, m_bAllowZero)),
-            flag(KELBOR_FIELD(S, m_bOnlyPositive), 2), flag(KELBOR_FIELD(S, m_bLikeDenominators), 2)});
+        {flag(KELBOR_FIELD(S, m_nQuestionType)), range(KELBOR_FIELD(S, m_nNumberSize), 0, 8).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 5).to("IDC_INTEGERS"),
+            choice(KELBOR_FIELD(S, m_nOperations), 3, 2).to("IDC_ADDONLY"),
+            flag(KELBOR_FIELD(S, m_bParenthesizeNegatives)).to("IDC_NEGINPAREN"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3).to("IDC_TWONUM"),
+            flag(KELBOR_FIELD(S, m_bAvoidAllPositive)).to("IDC_AVOIDADDPOS"),
+            flag(KELBOR_FIELD(S, m_bAllowZero)).to("IDC_CANUSEZERO"),
+            flag(KELBOR_FIELD(S, m_bOnlyPositive), 2).to("IDC_ALLPOSITIVE"),
+            flag(KELBOR_FIELD(S, m_bLikeDenominators), 2).to("IDC_LIKEDENOM")});
     return table;
 }
 
@@ -53,30 +57,16 @@ MAddRationalOptions::MAddRationalOptions(QWidget* parent)
         topicform::radioGroupBox(box, "Operations To Use", "groupBox_Operations_To_Use",
             {{"IDC_ADDONLY", "Addition only"}, {"IDC_SUBTRACTONLY", "Subtraction only"},
                 {"IDC_ADDANDSUBTRACT", "Mix addition and subtraction"}},
-            &m_addOnly));
-    m_negativesInParentheses
-        = addCheckBox(box, m_form.optionsColumn, "IDC_NEGINPAREN", "Put negative numbers in parenthesis");
-    m_avoidAddPos
+            nullptr));
+    addCheckBox(box, m_form.optionsColumn, "IDC_NEGINPAREN", "Put negative numbers in parenthesis");
+    QCheckBox* avoidAddPos
         = addCheckBox(box, m_form.optionsColumn, "IDC_AVOIDADDPOS", "Avoid adding all positive numbers");
-    m_allPositive = addCheckBox(box, m_form.optionsColumn, "IDC_ALLPOSITIVE", "Use all positive numbers");
-    m_canUseZero = addCheckBox(box, m_form.optionsColumn, "IDC_CANUSEZERO", "Zero can be used");
-    m_twoNumbers = addComplexityGroup(this, m_form.column);
+    QCheckBox* allPositive
+        = addCheckBox(box, m_form.optionsColumn, "IDC_ALLPOSITIVE", "Use all positive numbers");
+    addCheckBox(box, m_form.optionsColumn, "IDC_CANUSEZERO", "Zero can be used");
+    addComplexityGroup(this, m_form.column);
     initCommonControls();
-    makeExclusive(this, m_avoidAddPos, m_allPositive);
-}
-
-void MAddRationalOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_form.slider, m_nNumberSize);
-    exchangeRadioGroupIndex(fromControls, m_form.integers, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_addOnly, m_nOperations);
-    exchangeCheckBoxInt(fromControls, m_negativesInParentheses, m_bParenthesizeNegatives);
-    exchangeRadioGroupIndex(fromControls, m_twoNumbers, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_avoidAddPos, m_bAvoidAllPositive);
-    exchangeCheckBoxInt(fromControls, m_canUseZero, m_bAllowZero);
-    exchangeCheckBoxInt(fromControls, m_allPositive, m_bOnlyPositive);
-    exchangeCheckBoxInt(fromControls, m_likeDenominators, m_bLikeDenominators);
+    makeExclusive(this, avoidAddPos, allPositive);
 }
 
 void MAddRationalOptions::optionsChanged()

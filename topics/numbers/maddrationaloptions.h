@@ -4,7 +4,6 @@
 #include "topics/numbers/mrationaloperands.h"
 
 class QCheckBox;
-class QRadioButton;
 
 struct MAddRationalSettings : rationaloperands::SettingsRules<MAddRationalSettings>
 {
@@ -27,16 +26,9 @@ class MAddRationalOptions : public MTopicOptions<MAddRationalSettings>
 {
 public:
     explicit MAddRationalOptions(QWidget* parent = nullptr);
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     rationaloperands::Form m_form;
-    QRadioButton* m_addOnly = nullptr;
-    QRadioButton* m_twoNumbers = nullptr;
     QCheckBox* m_likeDenominators = nullptr;
-    QCheckBox* m_negativesInParentheses = nullptr;
-    QCheckBox* m_avoidAddPos = nullptr;
-    QCheckBox* m_allPositive = nullptr;
-    QCheckBox* m_canUseZero = nullptr;
 };

@@ -15,9 +15,9 @@ const topickit::FieldTable& MCommonFactorSettings::fields()
 {
     using namespace topickit;
     using S = MCommonFactorSettings;
-    static const FieldTable table(
-        {range(KELBOR_FIELD(S, m_nNumberSize), 0, 9), flag(KELBOR_FIELD(S, m_bThree)),
-            flag(KELBOR_FIELD(S, m_bMonomials)), flag(KELBOR_FIELD(S, m_nQuestionType))});
+    static const FieldTable table({range(KELBOR_FIELD(S, m_nNumberSize), 0, 9).to("numRange"),
+        flag(KELBOR_FIELD(S, m_bThree)).to("IDC_TWO"), flag(KELBOR_FIELD(S, m_bMonomials)).to("IDC_NUMBERS"),
+        flag(KELBOR_FIELD(S, m_nQuestionType))});
     return table;
 }
 
@@ -46,7 +46,6 @@ MCommonFactorOptions::MCommonFactorOptions(QWidget* parent, const char* title, c
 {
     const topicform::Form form = topicform::buildForm(this, title);
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, sizeLabelName, "(\u00B15)", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
 
     auto* complexity = new QGroupBox(tr("Complexity"), this);
@@ -54,7 +53,7 @@ MCommonFactorOptions::MCommonFactorOptions(QWidget* parent, const char* title, c
     auto* columns = new QHBoxLayout(complexity);
     auto* kindColumn = new QVBoxLayout;
     const bool gcf = qstrcmp(word, "GCF") == 0;
-    m_numbers = topicform::addRadioRun(complexity, kindColumn,
+    topicform::addRadioRun(complexity, kindColumn,
         {{"IDC_NUMBERS", gcf ? "GCF of numbers" : "LCM of numbers"},
             {"IDC_MONOMIAL", gcf ? "GCF of monomials" : "LCM of monomials"}});
     auto* line = new QFrame(complexity);
@@ -62,21 +61,13 @@ MCommonFactorOptions::MCommonFactorOptions(QWidget* parent, const char* title, c
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     auto* countColumn = new QVBoxLayout;
-    m_two = topicform::addRadioRun(complexity, countColumn,
+    topicform::addRadioRun(complexity, countColumn,
         {{"IDC_TWO", "Two numbers/monomials"}, {"IDC_THREE", "Three numbers/monomials"}});
     columns->addLayout(kindColumn);
     columns->addWidget(line);
     columns->addLayout(countColumn);
     form.column->addWidget(complexity);
     initCommonControls();
-}
-
-void MCommonFactorOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
-    exchangeRadioGroupIndex(fromControls, m_two, m_bThree);
-    exchangeRadioGroupIndex(fromControls, m_numbers, m_bMonomials);
 }
 
 void MCommonFactorOptions::optionsChanged()

@@ -4,7 +4,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QLabel;
-class QSlider;
 
 struct MCommonFactorSettings : MTopicSettings
 {
@@ -23,14 +22,10 @@ public:
     // word is "GCF" or "LCM"; sizeLabelName the object name of the "Size of numbers:" label.
     MCommonFactorOptions(QWidget* parent, const char* title, const char* word, const char* sizeLabelName,
         const topickit::DialogPresets* presets);
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_numbers = nullptr;
-    QRadioButton* m_two = nullptr;
 };
 
 class MGCFOptions : public MCommonFactorOptions

@@ -12,10 +12,13 @@ const topickit::FieldTable& MDivideRationalSettings::fields()
 {
     using namespace topickit;
     using S = MDivideRationalSettings;
-    static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)),
-        range(KELBOR_FIELD(S, m_nNumberSize), 0, 8), choice(KELBOR_FIELD(S, m_nNumberFormat), 5),
-        choice(KELBOR_FIELD(S, m_nDivisionStyle), 2, 1), flag(KELBOR_FIELD(S, m_bAvoidAllPositive)),
-        flag(KELBOR_FIELD(S, m_bAllowZero)), flag(KELBOR_FIELD(S, m_bOnlyPositive), 2)});
+    static const FieldTable table(
+        {flag(KELBOR_FIELD(S, m_nQuestionType)), range(KELBOR_FIELD(S, m_nNumberSize), 0, 8).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 5).to("IDC_INTEGERS"),
+            choice(KELBOR_FIELD(S, m_nDivisionStyle), 2, 1).to("IDC_DIVLINE"),
+            flag(KELBOR_FIELD(S, m_bAvoidAllPositive)).to("IDC_AVOIDDIVPOS"),
+            flag(KELBOR_FIELD(S, m_bAllowZero)).to("IDC_CANUSEZERO"),
+            flag(KELBOR_FIELD(S, m_bOnlyPositive), 2).to("IDC_ALLPOSITIVE")});
     return table;
 }
 
@@ -42,23 +45,14 @@ MDivideRationalOptions::MDivideRationalOptions(QWidget* parent)
     m_form = rationaloperands::buildForm(this, "Dividing Rational Numbers", "label_4", "0 to 100");
     QWidget* box = m_form.options;
     m_form.optionsColumn->addWidget(topicform::radioGroupBox(box, "Division", "groupBox_Division",
-        {{"IDC_DIVLINE", "Write with a fraction line"}, {"IDC_DIVSIGN", "Write with \u00F7"}}, &m_divLine));
-    m_canUseZero = addCheckBox(box, m_form.optionsColumn, "IDC_CANUSEZERO", "The numerator can be zero");
-    m_avoidDivPos = addCheckBox(box, m_form.optionsColumn, "IDC_AVOIDDIVPOS", "Avoid dividing two positives");
-    m_allPositive = addCheckBox(box, m_form.optionsColumn, "IDC_ALLPOSITIVE", "Use all positive numbers");
+        {{"IDC_DIVLINE", "Write with a fraction line"}, {"IDC_DIVSIGN", "Write with \u00F7"}}, nullptr));
+    addCheckBox(box, m_form.optionsColumn, "IDC_CANUSEZERO", "The numerator can be zero");
+    QCheckBox* avoidDivPos
+        = addCheckBox(box, m_form.optionsColumn, "IDC_AVOIDDIVPOS", "Avoid dividing two positives");
+    QCheckBox* allPositive
+        = addCheckBox(box, m_form.optionsColumn, "IDC_ALLPOSITIVE", "Use all positive numbers");
     initCommonControls();
-    makeExclusive(this, m_avoidDivPos, m_allPositive);
-}
-
-void MDivideRationalOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_form.slider, m_nNumberSize);
-    exchangeRadioGroupIndex(fromControls, m_form.integers, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_divLine, m_nDivisionStyle);
-    exchangeCheckBoxInt(fromControls, m_avoidDivPos, m_bAvoidAllPositive);
-    exchangeCheckBoxInt(fromControls, m_canUseZero, m_bAllowZero);
-    exchangeCheckBoxInt(fromControls, m_allPositive, m_bOnlyPositive);
+    makeExclusive(this, avoidDivPos, allPositive);
 }
 
 void MDivideRationalOptions::optionsChanged()

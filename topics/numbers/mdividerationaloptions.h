@@ -3,9 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 #include "topics/numbers/mrationaloperands.h"
 
-class QCheckBox;
-class QRadioButton;
-
 struct MDivideRationalSettings : rationaloperands::SettingsRules<MDivideRationalSettings>
 {
     static constexpr qint32 kVersion = 2;
@@ -24,13 +21,8 @@ class MDivideRationalOptions : public MTopicOptions<MDivideRationalSettings>
 {
 public:
     explicit MDivideRationalOptions(QWidget* parent = nullptr);
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     rationaloperands::Form m_form;
-    QRadioButton* m_divLine = nullptr;
-    QCheckBox* m_canUseZero = nullptr;
-    QCheckBox* m_avoidDivPos = nullptr;
-    QCheckBox* m_allPositive = nullptr;
 };

@@ -19,9 +19,11 @@ const topickit::FieldTable& MFactoringSettings::fields()
     using namespace topickit;
     using S = MFactoringSettings;
     static const FieldTable table(
-        {flag(KELBOR_FIELD(S, m_nQuestionType)), flag(KELBOR_FIELD(S, m_nFactorKind)),
-            choice(KELBOR_FIELD(S, m_nComplexity), 3), flag(KELBOR_FIELD(S, m_bUseNegatives)),
-            range(KELBOR_FIELD(S, m_nNumberSize), 0, 9), flag(KELBOR_FIELD(S, m_bIncludePrimes))});
+        {flag(KELBOR_FIELD(S, m_nQuestionType)), flag(KELBOR_FIELD(S, m_nFactorKind)).to("IDC_NUMBERS"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3).to("IDC_ALLFACTORS"),
+            flag(KELBOR_FIELD(S, m_bUseNegatives)).to("IDC_USENEG"),
+            range(KELBOR_FIELD(S, m_nNumberSize), 0, 9).to("numRange"),
+            flag(KELBOR_FIELD(S, m_bIncludePrimes)).to("IDC_USEPRIME")});
     return table;
 }
 
@@ -52,7 +54,6 @@ MFactoringOptions::MFactoringOptions(QWidget* parent)
 {
     const topicform::Form form = topicform::buildForm(this, "Factoring");
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_5", "(\u00B15)", 9);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* optionsLayout = static_cast<QHBoxLayout*>(size.box->layout());
     QGroupBox* factorA = topicform::radioGroupBox(size.box, "Factor a", "groupBox_Factor_a",
@@ -60,28 +61,18 @@ MFactoringOptions::MFactoringOptions(QWidget* parent)
     m_monomial = factorA->findChild<QRadioButton*>("IDC_MONOMIAL");
     optionsLayout->addWidget(factorA);
     auto* checks = new QVBoxLayout;
-    m_useNegatives = new QCheckBox(tr("Use negative numbers"), size.box);
-    m_useNegatives->setObjectName("IDC_USENEG");
-    m_usePrimes = new QCheckBox(tr("Include prime numbers"), size.box);
-    m_usePrimes->setObjectName("IDC_USEPRIME");
-    checks->addWidget(m_useNegatives);
-    checks->addWidget(m_usePrimes);
+    auto* useNegatives = new QCheckBox(tr("Use negative numbers"), size.box);
+    useNegatives->setObjectName("IDC_USENEG");
+    auto* usePrimes = new QCheckBox(tr("Include prime numbers"), size.box);
+    usePrimes->setObjectName("IDC_USEPRIME");
+    checks->addWidget(useNegatives);
+    checks->addWidget(usePrimes);
     optionsLayout->addLayout(checks);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_ALLFACTORS", "List all factors"}, {"IDC_NOEXPONENTS", "Prime factorization without exponents"},
             {"IDC_PRIMEPOWER", "Prime-power factorization"}},
-        &m_allFactors));
+        nullptr));
     initCommonControls();
-}
-
-void MFactoringOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_numbers, m_nFactorKind);
-    exchangeRadioGroupIndex(fromControls, m_allFactors, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_useNegatives, m_bUseNegatives);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
-    exchangeCheckBoxInt(fromControls, m_usePrimes, m_bIncludePrimes);
 }
 
 void MFactoringOptions::optionsChanged()

@@ -2,10 +2,8 @@
 // The settings and options form of "Factoring".
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QLabel;
 class QRadioButton;
-class QSlider;
 
 struct MFactoringSettings : MTopicSettings
 {
@@ -29,15 +27,10 @@ class MFactoringOptions : public MTopicOptions<MFactoringSettings>
 {
 public:
     explicit MFactoringOptions(QWidget* parent = nullptr);
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
     QRadioButton* m_numbers = nullptr;
     QRadioButton* m_monomial = nullptr;
-    QRadioButton* m_allFactors = nullptr;
-    QCheckBox* m_useNegatives = nullptr;
-    QCheckBox* m_usePrimes = nullptr;
 };

@@ -13,10 +13,13 @@ const topickit::FieldTable& MMultiplyRationalSettings::fields()
     using namespace topickit;
     using S = MMultiplyRationalSettings;
     static const FieldTable table(
-        {flag(KELBOR_FIELD(S, m_nQuestionType)), range(KELBOR_FIELD(S, m_nNumberSize), 0, 8),
-            choice(KELBOR_FIELD(S, m_nNumberFormat), 5), choice(KELBOR_FIELD(S, m_nMultiplicationStyle), 3),
-            flag(KELBOR_FIELD(S, m_bAvoidAllPositive)), flag(KELBOR_FIELD(S, m_bAllowZero)),
-            choice(KELBOR_FIELD(S, m_nComplexity), 3), flag(KELBOR_FIELD(S, m_bOnlyPositive), 2)});
+        {flag(KELBOR_FIELD(S, m_nQuestionType)), range(KELBOR_FIELD(S, m_nNumberSize), 0, 8).to("numRange"),
+            choice(KELBOR_FIELD(S, m_nNumberFormat), 5).to("IDC_INTEGERS"),
+            choice(KELBOR_FIELD(S, m_nMultiplicationStyle), 3).to("IDC_MULTX"),
+            flag(KELBOR_FIELD(S, m_bAvoidAllPositive)).to("IDC_AVOIDMULTPOS"),
+            flag(KELBOR_FIELD(S, m_bAllowZero)).to("IDC_CANUSEZERO"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3).to("IDC_TWONUM"),
+            flag(KELBOR_FIELD(S, m_bOnlyPositive), 2).to("IDC_ALLPOSITIVE")});
     return table;
 }
 
@@ -45,25 +48,14 @@ MMultiplyRationalOptions::MMultiplyRationalOptions(QWidget* parent)
     m_form.optionsColumn->addWidget(topicform::radioGroupBox(box, "Multiplication", "groupBox_Multiplication",
         {{"IDC_MULTX", "Write as 2x3"}, {"IDC_MULTPAREN", "Write as (2)(3)"},
             {"IDC_MULTDOT", "Write as 2\u00B73"}},
-        &m_multX));
-    m_canUseZero = addCheckBox(box, m_form.optionsColumn, "IDC_CANUSEZERO", "Zero can be used");
-    m_avoidMultPos = addCheckBox(box, m_form.optionsColumn, "IDC_AVOIDMULTPOS", "Avoid using all positives");
-    m_allPositive = addCheckBox(box, m_form.optionsColumn, "IDC_ALLPOSITIVE", "Use only positives");
-    m_twoNumbers = addComplexityGroup(this, m_form.column);
+        nullptr));
+    addCheckBox(box, m_form.optionsColumn, "IDC_CANUSEZERO", "Zero can be used");
+    QCheckBox* avoidMultPos
+        = addCheckBox(box, m_form.optionsColumn, "IDC_AVOIDMULTPOS", "Avoid using all positives");
+    QCheckBox* allPositive = addCheckBox(box, m_form.optionsColumn, "IDC_ALLPOSITIVE", "Use only positives");
+    addComplexityGroup(this, m_form.column);
     initCommonControls();
-    makeExclusive(this, m_avoidMultPos, m_allPositive);
-}
-
-void MMultiplyRationalOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_form.slider, m_nNumberSize);
-    exchangeRadioGroupIndex(fromControls, m_form.integers, m_nNumberFormat);
-    exchangeRadioGroupIndex(fromControls, m_multX, m_nMultiplicationStyle);
-    exchangeCheckBoxInt(fromControls, m_avoidMultPos, m_bAvoidAllPositive);
-    exchangeCheckBoxInt(fromControls, m_canUseZero, m_bAllowZero);
-    exchangeRadioGroupIndex(fromControls, m_twoNumbers, m_nComplexity);
-    exchangeCheckBoxInt(fromControls, m_allPositive, m_bOnlyPositive);
+    makeExclusive(this, avoidMultPos, allPositive);
 }
 
 void MMultiplyRationalOptions::optionsChanged()

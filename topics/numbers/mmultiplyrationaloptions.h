@@ -3,9 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 #include "topics/numbers/mrationaloperands.h"
 
-class QCheckBox;
-class QRadioButton;
-
 struct MMultiplyRationalSettings : rationaloperands::SettingsRules<MMultiplyRationalSettings>
 {
     static constexpr qint32 kVersion = 2;
@@ -25,14 +22,8 @@ class MMultiplyRationalOptions : public MTopicOptions<MMultiplyRationalSettings>
 {
 public:
     explicit MMultiplyRationalOptions(QWidget* parent = nullptr);
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
     rationaloperands::Form m_form;
-    QRadioButton* m_multX = nullptr;
-    QRadioButton* m_twoNumbers = nullptr;
-    QCheckBox* m_canUseZero = nullptr;
-    QCheckBox* m_avoidMultPos = nullptr;
-    QCheckBox* m_allPositive = nullptr;
 };

@@ -59,7 +59,6 @@ Form buildForm(QDialog* dialog, const char* title, const char* sizeLabelName, co
     out.column = common.column;
     const topicform::SizeRow size = topicform::addSizeRow(dialog, common.column, sizeLabelName, rangeText, 8);
     out.options = size.box;
-    out.slider = size.slider;
     out.rangeLabel = size.rangeLabel;
     // The size row moves into a column above the formats and the topic's own controls.
     QLayout* sizeRow = size.box->layout();
@@ -75,7 +74,7 @@ Form buildForm(QDialog* dialog, const char* title, const char* sizeLabelName, co
         {{"IDC_INTEGERS", "Integers"}, {"IDC_DECIMALS", "Decimals"},
             {"IDC_FRACTIONS", "Fractions - Any type"}, {"IDC_MIXEDNUMBERS", "Mixed Numbers"},
             {"IDC_IMPROPERFRACTIONS", "Improper Fractions"}},
-        &out.integers);
+        nullptr);
     out.formatColumn = static_cast<QBoxLayout*>(format->layout());
     below->addWidget(format);
     out.optionsColumn = new QVBoxLayout;

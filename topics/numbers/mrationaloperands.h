@@ -13,7 +13,6 @@ class QCheckBox;
 class QDialog;
 class QLabel;
 class QRadioButton;
-class QSlider;
 class QWidget;
 
 namespace rationaloperands {
@@ -61,9 +60,7 @@ struct Form
     // groupBox_Options: the size row, then the Number Format run (integers first, then the column
     // of its group box) beside the column for the topic's own group and boxes.
     QWidget* options = nullptr;
-    QSlider* slider = nullptr;
     QLabel* rangeLabel = nullptr;
-    QRadioButton* integers = nullptr;
     QBoxLayout* formatColumn = nullptr;
     QBoxLayout* optionsColumn = nullptr;
 };

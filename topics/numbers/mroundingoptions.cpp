@@ -14,8 +14,10 @@ const topickit::FieldTable& MRoundingSettings::fields()
     using S = MRoundingSettings;
     static const FieldTable table(
         {flag(KELBOR_FIELD(S, m_nQuestionType)), flag(member(&S::m_nUsePlace, "m_nUsePlace", 0, 16)),
-            flag(KELBOR_FIELD(S, m_nIndicateBy)), flag(KELBOR_FIELD(S, m_bUseCommas)),
-            flag(KELBOR_FIELD(S, m_bUseSpaces)), flag(KELBOR_FIELD(S, m_nComplexity))});
+            flag(KELBOR_FIELD(S, m_nIndicateBy)).to("IDC_BYNAME"),
+            flag(KELBOR_FIELD(S, m_bUseCommas)).to("IDC_COMMAS"),
+            flag(KELBOR_FIELD(S, m_bUseSpaces)).to("IDC_SPACES"),
+            flag(KELBOR_FIELD(S, m_nComplexity)).to("IDC_NAME")});
     return table;
 }
 
@@ -64,15 +66,15 @@ MRoundingOptions::MRoundingOptions(QWidget* parent)
         indicate, indicateColumn, {{"IDC_BYNAME", "By name"}, {"IDC_BYUNDERLINE", "With an underline"}});
     m_byUnderline = indicate->findChild<QRadioButton*>("IDC_BYUNDERLINE");
     grid->addWidget(indicate, 8, 0, 1, 2);
-    m_commas = new QCheckBox(tr("Use commas when writing numbers as in 1,048,576"), places);
-    m_commas->setObjectName("IDC_COMMAS");
-    m_spaces = new QCheckBox(tr("Use spaces in long decimal numbers as in 3.14 159 265 35"), places);
-    m_spaces->setObjectName("IDC_SPACES");
-    grid->addWidget(m_commas, 9, 0, 1, 2);
-    grid->addWidget(m_spaces, 10, 0, 1, 2);
+    auto* commas = new QCheckBox(tr("Use commas when writing numbers as in 1,048,576"), places);
+    commas->setObjectName("IDC_COMMAS");
+    auto* spaces = new QCheckBox(tr("Use spaces in long decimal numbers as in 3.14 159 265 35"), places);
+    spaces->setObjectName("IDC_SPACES");
+    grid->addWidget(commas, 9, 0, 1, 2);
+    grid->addWidget(spaces, 10, 0, 1, 2);
     form.column->addWidget(places);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
-        {{"IDC_NAME", "Name the place indicated"}, {"IDC_ROUND", "Round to the place indicated"}}, &m_name));
+        {{"IDC_NAME", "Name the place indicated"}, {"IDC_ROUND", "Round to the place indicated"}}, nullptr));
     initCommonControls();
 }
 
@@ -81,10 +83,6 @@ void MRoundingOptions::exchangeData(const bool& fromControls)
     MTopicOptions::exchangeData(fromControls);
     for (size_t i = 0; i < 16; ++i)
         exchangeCheckBoxInt(fromControls, m_places[i], m_nUsePlace[i]);
-    exchangeRadioGroupIndex(fromControls, m_byName, m_nIndicateBy);
-    exchangeCheckBoxInt(fromControls, m_commas, m_bUseCommas);
-    exchangeCheckBoxInt(fromControls, m_spaces, m_bUseSpaces);
-    exchangeRadioGroupIndex(fromControls, m_name, m_nComplexity);
 }
 
 void MRoundingOptions::optionsChanged()

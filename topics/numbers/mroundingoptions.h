@@ -33,7 +33,4 @@ private:
     std::array<QCheckBox*, 16> m_places {};
     QRadioButton* m_byName = nullptr;
     QRadioButton* m_byUnderline = nullptr;
-    QCheckBox* m_commas = nullptr;
-    QCheckBox* m_spaces = nullptr;
-    QRadioButton* m_name = nullptr;
 };

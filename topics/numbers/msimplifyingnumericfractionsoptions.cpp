@@ -15,8 +15,9 @@ const topickit::FieldTable& MSimplifyingNumericFractionsSettings::fields()
     using namespace topickit;
     using S = MSimplifyingNumericFractionsSettings;
     static const FieldTable table(
-        {flag(KELBOR_FIELD(S, m_nQuestionType)), choice(KELBOR_FIELD(S, m_nFormat), 5),
-            choice(KELBOR_FIELD(S, m_nComplexity), 3), range(KELBOR_FIELD(S, m_nNumberSize), 0, 7)});
+        {flag(KELBOR_FIELD(S, m_nQuestionType)), choice(KELBOR_FIELD(S, m_nFormat), 5).to("IDC_PROPER"),
+            choice(KELBOR_FIELD(S, m_nComplexity), 3).to("IDC_FEW"),
+            range(KELBOR_FIELD(S, m_nNumberSize), 0, 7).to("numRange")});
     return table;
 }
 
@@ -38,30 +39,21 @@ MSimplifyingNumericFractionsOptions::MSimplifyingNumericFractionsOptions(QWidget
 {
     const topicform::Form form = topicform::buildForm(this, "Simplifying Numeric Fractions");
     const topicform::SizeRow size = topicform::addSizeRow(this, form.column, "label_8", "1 to 200", 7);
-    m_numRange = size.slider;
     m_rangeLabel = size.rangeLabel;
     auto* row = new QHBoxLayout;
     row->addWidget(topicform::radioGroupBox(this, "Fraction Format", "groupBox_Fraction_Format",
         {{"IDC_PROPER", "Proper fractions"}, {"IDC_MIXED", "Mixed numbers"},
             {"IDC_IMPROPERTOMIXED", "Improper fractions into mixed numbers"}, {"IDC_ANY", "Any of the above"},
             {"IDC_IMPROPER", "Improper fractions"}},
-        &m_proper));
+        nullptr));
     QGroupBox* complexity = topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_FEW", "Few common factors"}, {"IDC_SOME", "Some common factors"},
             {"IDC_MANY", "Many common factors"}},
-        &m_few);
+        nullptr);
     static_cast<QVBoxLayout*>(complexity->layout())->addStretch(1);
     row->addWidget(complexity);
     form.column->addLayout(row);
     initCommonControls();
-}
-
-void MSimplifyingNumericFractionsOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_proper, m_nFormat);
-    exchangeRadioGroupIndex(fromControls, m_few, m_nComplexity);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberSize);
 }
 
 void MSimplifyingNumericFractionsOptions::optionsChanged()

@@ -3,8 +3,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QLabel;
-class QRadioButton;
-class QSlider;
 
 struct MSimplifyingNumericFractionsSettings : MTopicSettings
 {
@@ -21,12 +19,8 @@ class MSimplifyingNumericFractionsOptions : public MTopicOptions<MSimplifyingNum
 {
 public:
     explicit MSimplifyingNumericFractionsOptions(QWidget* parent = nullptr);
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QSlider* m_numRange = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    QRadioButton* m_proper = nullptr;
-    QRadioButton* m_few = nullptr;
 };

@@ -15,9 +15,12 @@ const topickit::FieldTable& MWritingWholeNumbersSettings::fields()
     using namespace topickit;
     using S = MWritingWholeNumbersSettings;
     static const FieldTable table({flag(KELBOR_FIELD(S, m_nQuestionType)),
-        range(KELBOR_FIELD(S, m_nNumberComplexity), 0, 10), choice(KELBOR_FIELD(S, m_nHighestPlace), 6, 2),
-        choice(KELBOR_FIELD(S, m_nLowestPlace), 10), flag(KELBOR_FIELD(S, m_bUseCommas)),
-        flag(KELBOR_FIELD(S, m_bUseSpaces)), flag(KELBOR_FIELD(S, m_nComplexity))});
+        range(KELBOR_FIELD(S, m_nNumberComplexity), 0, 10).to("numRange"),
+        choice(KELBOR_FIELD(S, m_nHighestPlace), 6, 2).to("IDC_HIGH"),
+        choice(KELBOR_FIELD(S, m_nLowestPlace), 10).to("IDC_LOW"),
+        flag(KELBOR_FIELD(S, m_bUseCommas)).to("IDC_COMMAS"),
+        flag(KELBOR_FIELD(S, m_bUseSpaces)).to("IDC_SPACES"),
+        flag(KELBOR_FIELD(S, m_nComplexity)).to("IDC_WRITE")});
     return table;
 }
 
@@ -56,11 +59,11 @@ MWritingWholeNumbersOptions::MWritingWholeNumbersOptions(QWidget* parent)
     auto* grid = new QGridLayout(options);
     auto* numbers = new QLabel(tr("Numbers:"), options);
     numbers->setObjectName("label_1");
-    m_numRange = new QSlider(Qt::Horizontal, options);
-    m_numRange->setObjectName("numRange");
-    m_numRange->setRange(0, 10);
+    auto* numRange = new QSlider(Qt::Horizontal, options);
+    numRange->setObjectName("numRange");
+    numRange->setRange(0, 10);
     grid->addWidget(numbers, 0, 0);
-    grid->addWidget(m_numRange, 0, 1, 1, 3);
+    grid->addWidget(numRange, 0, 1, 1, 3);
     const std::pair<const char*, const char*> ticks[]
         = {{"label_3", "Simple"}, {"label_4", "Average"}, {"label_5", "Complex"}};
     int column = 1;
@@ -87,33 +90,22 @@ MWritingWholeNumbersOptions::MWritingWholeNumbersOptions(QWidget* parent)
     grid->addWidget(m_high, 2, 1, 1, 3);
     grid->addWidget(lowLabel, 3, 0);
     grid->addWidget(m_low, 3, 1, 1, 3);
-    m_commas = new QCheckBox(tr("Use commas when writing numbers as in 1,048,576"), options);
-    m_commas->setObjectName("IDC_COMMAS");
-    m_spaces = new QCheckBox(tr("Use spaces in long decimal numbers as in 3.14 159 265 35"), options);
-    m_spaces->setObjectName("IDC_SPACES");
-    grid->addWidget(m_commas, 4, 0, 1, 4);
-    grid->addWidget(m_spaces, 5, 0, 1, 4);
+    auto* commas = new QCheckBox(tr("Use commas when writing numbers as in 1,048,576"), options);
+    commas->setObjectName("IDC_COMMAS");
+    auto* spaces = new QCheckBox(tr("Use spaces in long decimal numbers as in 3.14 159 265 35"), options);
+    spaces->setObjectName("IDC_SPACES");
+    grid->addWidget(commas, 4, 0, 1, 4);
+    grid->addWidget(spaces, 5, 0, 1, 4);
     form.column->addWidget(options);
     form.column->addWidget(topicform::radioGroupBox(this, "Complexity", "groupBox_Complexity",
         {{"IDC_WRITE", "Write each number with words"}, {"IDC_READ", "Write each number as a numeral"}},
-        &m_write));
+        nullptr));
     initCommonControls();
     disconnectComboBoxes();
     connect(m_high, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         [this] { onHighestPlaceChanged(); });
     connect(
         m_low, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { onLowestPlaceChanged(); });
-}
-
-void MWritingWholeNumbersOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeSliderInt(fromControls, m_numRange, m_nNumberComplexity);
-    exchangeComboIndex(fromControls, m_high, m_nHighestPlace);
-    exchangeComboIndex(fromControls, m_low, m_nLowestPlace);
-    exchangeCheckBoxInt(fromControls, m_commas, m_bUseCommas);
-    exchangeCheckBoxInt(fromControls, m_spaces, m_bUseSpaces);
-    exchangeRadioGroupIndex(fromControls, m_write, m_nComplexity);
 }
 
 void MWritingWholeNumbersOptions::onHighestPlaceChanged()

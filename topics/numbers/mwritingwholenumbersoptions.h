@@ -2,10 +2,7 @@
 // The settings and options form of "Reading & Writing Numbers".
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
 class QComboBox;
-class QRadioButton;
-class QSlider;
 
 struct MWritingWholeNumbersSettings : MTopicSettings
 {
@@ -29,17 +26,12 @@ class MWritingWholeNumbersOptions : public MTopicOptions<MWritingWholeNumbersSet
 {
 public:
     explicit MWritingWholeNumbersOptions(QWidget* parent = nullptr);
-    void exchangeData(const bool& fromControls) override;
     // The two places stay a number with at least one digit: "Tenths" on top needs hundredths or
     // lower below it, "Ones" at the bottom needs hundreds or higher on top.
     void onHighestPlaceChanged();
     void onLowestPlaceChanged();
 
 private:
-    QSlider* m_numRange = nullptr;
     QComboBox* m_high = nullptr;
     QComboBox* m_low = nullptr;
-    QCheckBox* m_commas = nullptr;
-    QCheckBox* m_spaces = nullptr;
-    QRadioButton* m_write = nullptr;
 };

@@ -14,7 +14,8 @@ const topickit::FieldTable& MCenterAndSpreadSettings::fields()
     using namespace topickit;
     using S = MCenterAndSpreadSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium), byteFlag(KELBOR_FIELD(S, m_bSortData)),
+        choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium).to("smallSize"),
+        byteFlag(KELBOR_FIELD(S, m_bSortData)).to("sortValues"),
         byteFlag(member(&S::m_bGiven, "m_bGiven", 0, kGivenCount)),
         byteFlag(member(&S::m_bFind, "m_bFind", 0, kMeasureCount))});
     return table;
@@ -97,7 +98,7 @@ MCenterAndSpreadOptions::MCenterAndSpreadOptions(QWidget* parent)
 
     auto* sizeColumn = new QVBoxLayout;
     sizeColumn->addWidget(topicform::radioGroupBox(this, "Size of data set", "groupBox_Size",
-        {{"smallSize", "Small"}, {"mediumSize", "Medium"}, {"largeSize", "Large"}}, &m_size, "buttonGroup1"));
+        {{"smallSize", "Small"}, {"mediumSize", "Medium"}, {"largeSize", "Large"}}, nullptr, "buttonGroup1"));
     m_sort = checkBox(this, sizeColumn, "sortValues", "Sort the data");
     sizeColumn->addStretch(1);
     optionsRow->addLayout(sizeColumn);
@@ -130,8 +131,6 @@ MCenterAndSpreadOptions::MCenterAndSpreadOptions(QWidget* parent)
 void MCenterAndSpreadOptions::exchangeData(const bool& fromControls)
 {
     MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_size, m_nDataSize);
-    exchangeCheckBoxInt(fromControls, m_sort, m_bSortData);
     for (int i = 0; i < kGivenCount; ++i)
         exchangeCheckBoxInt(fromControls, m_given[i], m_bGiven[i]);
     for (int i = 0; i < kMeasureCount; ++i)

@@ -4,7 +4,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QCheckBox;
-class QRadioButton;
 
 struct MCenterAndSpreadSettings : MTopicSettings
 {
@@ -56,7 +55,6 @@ public:
     void optionsChanged() override;
 
 private:
-    QRadioButton* m_size = nullptr;
     QCheckBox* m_sort = nullptr;
     QCheckBox* m_given[kGivenCount] = {};
     QCheckBox* m_find[kMeasureCount] = {};

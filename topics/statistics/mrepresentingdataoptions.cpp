@@ -12,8 +12,10 @@ const topickit::FieldTable& MRepresentingDataSettings::fields()
     using namespace topickit;
     using S = MRepresentingDataSettings;
     static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
-        choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium), byteFlag(KELBOR_FIELD(S, m_bSortData)),
-        choice(KELBOR_FIELD(S, m_nChartKind), 3), choice(KELBOR_FIELD(S, m_nDataPresentation), 3, Either)});
+        choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium).to("smallSize"),
+        byteFlag(KELBOR_FIELD(S, m_bSortData)).to("sortValues"),
+        choice(KELBOR_FIELD(S, m_nChartKind), 3).to("dotPlot"),
+        choice(KELBOR_FIELD(S, m_nDataPresentation), 3, Either).to("justNumbers")});
     return table;
 }
 
@@ -41,30 +43,21 @@ MRepresentingDataOptions::MRepresentingDataOptions(QWidget* parent)
     options->setObjectName(QStringLiteral("groupBox_Options"));
     auto* row = new QHBoxLayout(options);
     row->addWidget(topicform::radioGroupBox(this, "Size of data set", "groupBox_Size",
-        {{"smallSize", "Small"}, {"mediumSize", "Medium"}, {"largeSize", "Large"}}, &m_size, "buttonGroup1"));
+        {{"smallSize", "Small"}, {"mediumSize", "Medium"}, {"largeSize", "Large"}}, nullptr, "buttonGroup1"));
     auto* middle = new QVBoxLayout;
     middle->addWidget(topicform::radioGroupBox(this, "Presentation", "groupBox_Presentation",
-        {{"justNumbers", "List of numbers"}, {"tabular", "Tabular"}, {"either", "Either"}}, &m_presentation,
+        {{"justNumbers", "List of numbers"}, {"tabular", "Tabular"}, {"either", "Either"}}, nullptr,
         "buttonGroup2"));
-    m_sort = new QCheckBox(QObject::tr("Sort the data"), this);
-    m_sort->setObjectName(QStringLiteral("sortValues"));
-    middle->addWidget(m_sort);
+    auto* sort = new QCheckBox(QObject::tr("Sort the data"), this);
+    sort->setObjectName(QStringLiteral("sortValues"));
+    middle->addWidget(sort);
     row->addLayout(middle);
     row->addWidget(topicform::radioGroupBox(this, "Draw", "groupBox_Complexity",
         {{"dotPlot", "Dot plot"}, {"stemAndLeafPlot", "Stem-and-leaf plot"},
             {"boxAndWhiskerPlot", "Box-and-whisker plot"}},
-        &m_chart, "buttonGroup3"));
+        nullptr, "buttonGroup3"));
     form.column->addWidget(options);
     initCommonControls();
-}
-
-void MRepresentingDataOptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeRadioGroupIndex(fromControls, m_size, m_nDataSize);
-    exchangeRadioGroupIndex(fromControls, m_chart, m_nChartKind);
-    exchangeCheckBoxInt(fromControls, m_sort, m_bSortData);
-    exchangeRadioGroupIndex(fromControls, m_presentation, m_nDataPresentation);
 }
 
 void MRepresentingDataOptions::optionsChanged()

@@ -3,9 +3,6 @@
 // the list is sorted, the chart to draw and how the data are given.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
-class QRadioButton;
-
 struct MRepresentingDataSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
@@ -27,12 +24,5 @@ class MRepresentingDataOptions : public MTopicOptions<MRepresentingDataSettings>
 public:
     explicit MRepresentingDataOptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
-
-private:
-    QRadioButton* m_size = nullptr;
-    QRadioButton* m_presentation = nullptr;
-    QRadioButton* m_chart = nullptr;
-    QCheckBox* m_sort = nullptr;
 };

@@ -13,10 +13,13 @@ const topickit::FieldTable& MScatterPlotsSettings::fields()
     using namespace topickit;
     using S = MScatterPlotsSettings;
     static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), byteFlag(KELBOR_FIELD(S, m_bConstruct)),
-            byteFlag(KELBOR_FIELD(S, m_bDescribeCorrelation)), byteFlag(KELBOR_FIELD(S, m_bStateModelType)),
-            byteFlag(KELBOR_FIELD(S, m_bFitLine)), choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium),
-            byteFlag(KELBOR_FIELD(S, m_bProvideGraph)), byteFlag(KELBOR_FIELD(S, m_bSortData))});
+        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), byteFlag(KELBOR_FIELD(S, m_bConstruct)).to("construct"),
+            byteFlag(KELBOR_FIELD(S, m_bDescribeCorrelation)).to("describeCorrelation"),
+            byteFlag(KELBOR_FIELD(S, m_bStateModelType)).to("stateModelType"),
+            byteFlag(KELBOR_FIELD(S, m_bFitLine)).to("fitLine"),
+            choice(KELBOR_FIELD(S, m_nDataSize), 3, Medium).to("smallSize"),
+            byteFlag(KELBOR_FIELD(S, m_bProvideGraph)).to("provideGraph"),
+            byteFlag(KELBOR_FIELD(S, m_bSortData)).to("sortData")});
     return table;
 }
 
@@ -76,10 +79,10 @@ MScatterPlotsQMROptions::MScatterPlotsQMROptions(QWidget* parent)
     options->setObjectName(QStringLiteral("groupBox_Options"));
     auto* optionsRow = new QHBoxLayout(options);
     optionsRow->addWidget(topicform::radioGroupBox(this, "Size of data set", "groupBox",
-        {{"smallSize", "Small"}, {"mediumSize", "Medium"}, {"largeSize", "Large"}}, &m_size, "buttonGroup1"));
+        {{"smallSize", "Small"}, {"mediumSize", "Medium"}, {"largeSize", "Large"}}, nullptr, "buttonGroup1"));
     auto* graphColumn = new QVBoxLayout;
     m_provideGraph = checkBox(this, graphColumn, "provideGraph", "Provide a blank graph");
-    m_sortData = checkBox(this, graphColumn, "sortData", "Sort the data");
+    checkBox(this, graphColumn, "sortData", "Sort the data");
     graphColumn->addStretch(1);
     optionsRow->addLayout(graphColumn);
     form.column->addWidget(options);
@@ -87,28 +90,14 @@ MScatterPlotsQMROptions::MScatterPlotsQMROptions(QWidget* parent)
     auto* complexity = new QGroupBox(trScatter("Complexity"), this);
     complexity->setObjectName(QStringLiteral("groupBox_Complexity"));
     auto* kinds = new QVBoxLayout(complexity);
-    m_construct = checkBox(this, kinds, "construct", "Construct a scatter plot");
-    m_describeCorrelation
-        = checkBox(this, kinds, "describeCorrelation", "Describe correlation as positive, negative, or none");
-    m_stateModelType
-        = checkBox(this, kinds, "stateModelType", "Describe relationship as linear or nonlinear");
-    m_fitLine = checkBox(this, kinds, "fitLine", "Fit a line to the data");
+    checkBox(this, kinds, "construct", "Construct a scatter plot");
+    checkBox(this, kinds, "describeCorrelation", "Describe correlation as positive, negative, or none");
+    checkBox(this, kinds, "stateModelType", "Describe relationship as linear or nonlinear");
+    checkBox(this, kinds, "fitLine", "Fit a line to the data");
     form.column->addWidget(complexity);
     initCommonControls();
     // Wide enough at once for the data table and the long model question beside the options.
     resize(985, 483);
-}
-
-void MScatterPlotsQMROptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeCheckBoxInt(fromControls, m_construct, m_bConstruct);
-    exchangeCheckBoxInt(fromControls, m_describeCorrelation, m_bDescribeCorrelation);
-    exchangeCheckBoxInt(fromControls, m_stateModelType, m_bStateModelType);
-    exchangeCheckBoxInt(fromControls, m_fitLine, m_bFitLine);
-    exchangeRadioGroupIndex(fromControls, m_size, m_nDataSize);
-    exchangeCheckBoxInt(fromControls, m_provideGraph, m_bProvideGraph);
-    exchangeCheckBoxInt(fromControls, m_sortData, m_bSortData);
 }
 
 void MScatterPlotsQMROptions::optionsChanged()

@@ -5,7 +5,6 @@
 #include "framework/topic/mtopicoptions.h"
 
 class QCheckBox;
-class QRadioButton;
 
 struct MScatterPlotsSettings : MTopicSettings
 {
@@ -38,15 +37,8 @@ class MScatterPlotsQMROptions : public MTopicOptions<MScatterPlotsSettings>
 public:
     explicit MScatterPlotsQMROptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
 
 private:
-    QRadioButton* m_size = nullptr;
-    QCheckBox* m_construct = nullptr;
-    QCheckBox* m_describeCorrelation = nullptr;
-    QCheckBox* m_stateModelType = nullptr;
-    QCheckBox* m_fitLine = nullptr;
     QCheckBox* m_provideGraph = nullptr;
-    QCheckBox* m_sortData = nullptr;
 };

@@ -11,11 +11,14 @@ const topickit::FieldTable& MStatisticalModelsSettings::fields()
 {
     using namespace topickit;
     using S = MStatisticalModelsSettings;
-    static const FieldTable table(
-        {choice(KELBOR_FIELD(S, m_nQuestionType), 2), byteFlag(KELBOR_FIELD(S, m_bProvideData)),
-            byteFlag(KELBOR_FIELD(S, m_bProvideScatterPlot)), byteFlag(KELBOR_FIELD(S, m_bExplainSlope)),
-            byteFlag(KELBOR_FIELD(S, m_bExplainYIntercept)), byteFlag(KELBOR_FIELD(S, m_bInterpolate)),
-            byteFlag(KELBOR_FIELD(S, m_bExtrapolate)), byteFlag(KELBOR_FIELD(S, m_bApproximateXGivenY))});
+    static const FieldTable table({choice(KELBOR_FIELD(S, m_nQuestionType), 2),
+        byteFlag(KELBOR_FIELD(S, m_bProvideData)).to("provideData"),
+        byteFlag(KELBOR_FIELD(S, m_bProvideScatterPlot)).to("provideScatterPlot"),
+        byteFlag(KELBOR_FIELD(S, m_bExplainSlope)).to("explainSlope"),
+        byteFlag(KELBOR_FIELD(S, m_bExplainYIntercept)).to("explainYIntercept"),
+        byteFlag(KELBOR_FIELD(S, m_bInterpolate)).to("interpolate"),
+        byteFlag(KELBOR_FIELD(S, m_bExtrapolate)).to("extrapolate"),
+        byteFlag(KELBOR_FIELD(S, m_bApproximateXGivenY)).to("approximateXGivenY")});
     return table;
 }
 
@@ -91,9 +94,8 @@ MApplyingStatModelsQMROptions::MApplyingStatModelsQMROptions(QWidget* parent)
     auto* options = new QGroupBox(trModels("Options"), this);
     options->setObjectName(QStringLiteral("groupBox_Options"));
     auto* presentation = new QVBoxLayout(options);
-    m_provideData = checkBox(this, presentation, "provideData", "Provide a table of data");
-    m_provideScatterPlot
-        = checkBox(this, presentation, "provideScatterPlot", "Provide a scatter plot with model");
+    checkBox(this, presentation, "provideData", "Provide a table of data");
+    checkBox(this, presentation, "provideScatterPlot", "Provide a scatter plot with model");
     form.column->addWidget(options);
 
     auto* complexity = new QGroupBox(trModels("Complexity"), this);
@@ -104,22 +106,11 @@ MApplyingStatModelsQMROptions::MApplyingStatModelsQMROptions(QWidget* parent)
         {"interpolate", "Interpolate a value"}, {"extrapolate", "Extrapolate a value"},
         {"approximateXGivenY", "Approximate X for given Y"}};
     for (int k = 0; k < kKindCount; ++k)
-        m_kinds[k] = checkBox(this, kinds, kKinds[k].first, kKinds[k].second);
+        checkBox(this, kinds, kKinds[k].first, kKinds[k].second);
     form.column->addWidget(complexity);
     initCommonControls();
     // Wide enough at once for the data table and the long model question beside the options.
     resize(1009, 452);
-}
-
-void MApplyingStatModelsQMROptions::exchangeData(const bool& fromControls)
-{
-    MTopicOptions::exchangeData(fromControls);
-    exchangeCheckBoxInt(fromControls, m_provideData, m_bProvideData);
-    exchangeCheckBoxInt(fromControls, m_provideScatterPlot, m_bProvideScatterPlot);
-    qint32* members[]
-        = {&m_bExplainSlope, &m_bExplainYIntercept, &m_bInterpolate, &m_bExtrapolate, &m_bApproximateXGivenY};
-    for (int k = 0; k < kKindCount; ++k)
-        exchangeCheckBoxInt(fromControls, m_kinds[k], *members[k]);
 }
 
 void MApplyingStatModelsQMROptions::optionsChanged()

@@ -3,8 +3,6 @@
 // table of the sample, a plot with the model) and the questions asked about it.
 #include "framework/topic/mtopicoptions.h"
 
-class QCheckBox;
-
 struct MStatisticalModelsSettings : MTopicSettings
 {
     static constexpr qint32 kVersion = 1;
@@ -32,11 +30,5 @@ class MApplyingStatModelsQMROptions : public MTopicOptions<MStatisticalModelsSet
 public:
     explicit MApplyingStatModelsQMROptions(QWidget* parent = nullptr);
 
-    void exchangeData(const bool& fromControls) override;
     void optionsChanged() override;
-
-private:
-    QCheckBox* m_provideData = nullptr;
-    QCheckBox* m_provideScatterPlot = nullptr;
-    QCheckBox* m_kinds[kKindCount] = {};
 };
