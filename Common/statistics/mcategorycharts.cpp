@@ -1,11 +1,13 @@
 #include "Common/statistics/mcategorycharts.h"
 
 #include "expression/mexpression.h"
+#include "figures/mlabelplacement.h"
 #include "figures/mlinesegment.h"
 #include "figures/mpointelement.h"
 #include "figures/msimplepolygon.h"
 #include "figures/msimplepolyline.h"
 #include "foundation/numbers/mnumeric.h"
+#include "foundation/text/mnumberdisplay.h"
 #include "foundation/text/mtextutil.h"
 #include "graphs/mgeometrygraph.h"
 #include "graphs/mrecenterablegeometrygraph.h"
@@ -34,6 +36,31 @@ double barHeightSteps(double step, bool whole, double maximum)
     if (!(step > 0))
         return 0;
     return std::trunc(ceilToInt(maximum) / step) * 171.0 / 1440.0;
+}
+
+// Where the value of point j goes, beside its drawn position p: where the line is not, over a peak,
+// under a trough, to the upper left of a rise and the upper right of a fall.  An end point mirrors
+// its one neighbour.  The bits place the text against the returned anchor.
+int valueLabelPlace(const MDataSet& values, int j, const MPoint& p, MPoint& at)
+{
+    const int n = values.size();
+    const double v = values.at(j);
+    const double before = values.at(j > 0 ? j - 1 : 1);
+    const double after = values.at(j + 1 < n ? j + 1 : n - 2);
+    if (v < before && v < after) {
+        at = MPoint(p.x, p.y - 60);
+        return AlignHCenter | AlignTop;
+    }
+    if (before < v && v < after) {
+        at = MPoint(p.x - 40, p.y + 40);
+        return AlignRight | AlignBottom;
+    }
+    if (before > v && v > after) {
+        at = MPoint(p.x + 40, p.y + 40);
+        return AlignLeft | AlignBottom;
+    }
+    at = MPoint(p.x, p.y + 60);
+    return AlignHCenter | AlignBottom;
 }
 
 } // namespace
@@ -281,11 +308,23 @@ void MLineGraphChart::drawSeries()
         std::unique_ptr<MShape> dots;
         if (showDots)
             dots = std::make_unique<MShape>(formatString("Line Plot %i Dots", int(i) + 1));
-        for (int j = 0; j < s->values->size(); ++j) {
-            const MPoint p = graph->drawingPointOf(MPoint(j + offset, s->values->at(j)));
+        std::unique_ptr<MShape> texts;
+        if (labelValues)
+            texts = std::make_unique<MShape>(formatString("Line Plot %i Values", int(i) + 1));
+        const int n = s->values->size();
+        for (int j = 0; j < n; ++j) {
+            const double v = s->values->at(j);
+            const MPoint p = graph->drawingPointOf(MPoint(j + offset, v));
             curve->appendPoint(p);
             if (dots)
                 dots->addChild(new MPointElement(p, formatString("Dot %i", j + 1)));
+            if (texts) {
+                MPoint at;
+                const int bits = valueLabelPlace(*s->values, j, p, at);
+                auto* label = new MLabel(formatDecimal(v, false), at, bits, formatString("Value %i", j + 1));
+                label->contentRef().setFontSize(valueLabelFontSize * 20);
+                texts->addChild(label);
+            }
         }
         curve->style = s->lineStyle;
         graph->addChild(curve);
@@ -293,6 +332,8 @@ void MLineGraphChart::drawSeries()
             dots->setStyleOfAll(s->dotStyle);
             graph->addChild(dots.release());
         }
+        if (texts)
+            graph->addChild(texts.release());
     }
 }
 
@@ -318,6 +359,103 @@ bool MLineGraphChart::willValuesFitTicks() const
             return false;
     }
     return true;
+}
+
+bool MLineGraphChart::willValuesLieOnTicks() const
+{
+    for (const MLineGraphSeries* s : series()) {
+        if (!s->values || s->values->size() < 2 || !isChartable(*s->values))
+            return false;
+    }
+    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
+    for (const MLineGraphSeries* s : series()) {
+        if (!::valuesOnTicks(scratch.get(), s->values))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct Box
+{
+    int left, right, bottom, top;
+    bool meets(const Box& o, int gap) const
+    {
+        return left < o.right + gap && o.left < right + gap && bottom < o.top + gap && o.bottom < top + gap;
+    }
+};
+
+void collectBoxes(const MShape& shape, std::vector<Box>& values, std::vector<Box>& others, bool inValues)
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* e = shape.childAt(i);
+        if (const auto* inner = dynamic_cast<const MShape*>(e)) {
+            const bool holdsValues = inValues || inner->name().toQString().endsWith(QLatin1String(" Values"));
+            collectBoxes(*inner, values, others, holdsValues);
+        } else if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+            Box b {0, 0, 0, 0};
+            if (label->bounds(0, 0, &b.left, &b.right, &b.bottom, &b.top, true))
+                (inValues ? values : others).push_back(b);
+        } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
+            const MPoint p = dot->position();
+            others.push_back({int(p.x) - 30, int(p.x) + 30, int(p.y) - 30, int(p.y) + 30});
+        }
+    }
+}
+
+} // namespace
+
+bool MLineGraphChart::willValueLabelsCollide() const
+{
+    if (!firstSeries.values || firstSeries.values->size() < 2 || !isChartable(*firstSeries.values))
+        return true;
+    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
+    const int offset = labelled() ? 0 : 1;
+    // Digits and separators are about 0.55 of the type size wide.
+    const double em = valueLabelFontSize * 20.0;
+    std::vector<Box> texts, dots;
+    for (const MLineGraphSeries* s : series()) {
+        if (!s->values || s->values->size() < 2)
+            continue;
+        for (int j = 0; j < s->values->size(); ++j) {
+            const double v = s->values->at(j);
+            const MPoint p = scratch->drawingPointOf(MPoint(j + offset, v));
+            dots.push_back({int(p.x) - 30, int(p.x) + 30, int(p.y) - 30, int(p.y) + 30});
+            MPoint at;
+            const int bits = valueLabelPlace(*s->values, j, p, at);
+            const int w = int(0.55 * em * formatDecimal(v, false).length()), h = int(em);
+            const int left = (bits & AlignRight) ? int(at.x) - w
+                : (bits & AlignLeft)             ? int(at.x)
+                                                 : int(at.x) - w / 2;
+            const int bottom = (bits & AlignTop) ? int(at.y) - h : int(at.y);
+            texts.push_back({left, left + w, bottom, bottom + h});
+        }
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i].meets(texts[j], 20))
+                return true;
+        for (const Box& d : dots)
+            if (texts[i].meets(d, 0))
+                return true;
+    }
+    return false;
+}
+
+bool MLineGraphChart::valueLabelsCollide() const
+{
+    std::vector<Box> texts, others;
+    collectBoxes(*this, texts, others, false);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i].meets(texts[j], 20))
+                return true;
+        for (const Box& o : others)
+            if (texts[i].meets(o, 0))
+                return true;
+    }
+    return false;
 }
 
 MScatterPlot::MScatterPlot(const MDataSet* x, const MDataSet* y, const QColor& colour)

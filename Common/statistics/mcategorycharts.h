@@ -57,9 +57,18 @@ public:
     double suggestedHeight() const;
     bool willBeCrowded() const;
     bool willValuesFitTicks() const;
+    // Every value on a grid line, for a reader who needs the values exactly.
+    bool willValuesLieOnTicks() const;
+    // Whether the values printed beside their points would run into each other or into a dot (a
+    // forecast from the texts' lengths); after a build, whether they do, measured.
+    bool willValueLabelsCollide() const;
+    bool valueLabelsCollide() const;
 
     bool showGrid = true;
     bool showDots = true;
+    // Each point's value printed beside it, where a grid line cannot give it exactly.
+    bool labelValues = false;
+    qint32 valueLabelFontSize = 7;
     bool wholeNumberGrid = true;
     bool equalScale = false;
     bool wholeNumberTicks;

@@ -327,6 +327,8 @@ void MTransformationsGenerator::fillProblemAndAnswer(Built& b, MMathList& proble
                   answerShape->addChild(copy);
                   copy->scale(work->xScale());
                   copy->labelVertices(letters.constData(), CString(suffix), 9, 30);
+                  // The key marks its vertices as the given figure does: a point's image is a dot.
+                  copy->addVertexPoints(0);
                   copy->setColor(colour);
               };
         addToAnswer(*b.image, b.imageLetters, "'", kAnswerImageColour);

@@ -104,9 +104,13 @@ bool fitFor(int presentation, MRealWorldData& data)
         return !trial.willBeCrowded() && trial.willValuesLieOnTicks();
     }
     case S::LineGraph: {
+        // Few time series put every value on a grid line: the others print each value by its point,
+        // and are refused only when those texts run into each other.
         MLineGraphChart trial(&data, Qt::blue);
         sizeAxisChart(trial);
-        return !trial.willBeCrowded() && trial.willValuesFitTicks();
+        if (trial.willBeCrowded())
+            return false;
+        return trial.willValuesLieOnTicks() || !trial.willValueLabelsCollide();
     }
     case S::FrequencyTable:
         return !MFrequencyTable(&data).isUnsuitable();
@@ -297,7 +301,8 @@ MShape* MCenterAndSpreadGeneratorQMR::buildProblem(int presentation, const MReal
     case LineGraph: {
         MLineGraphChart graph(&data, Qt::blue);
         sizeAxisChart(graph);
-        return graph.build() && graph.valuesFitTicks() ? new MShape(graph) : nullptr;
+        graph.labelValues = !graph.willValuesLieOnTicks();
+        return graph.build() && !graph.valueLabelsCollide() ? new MShape(graph) : nullptr;
     }
     case FrequencyTable: {
         MFrequencyTable table(&data);

@@ -180,6 +180,43 @@ QList<std::pair<double, double>> mistakenLines(const MScatterPlotData& data)
     return lines;
 }
 
+// Whether the line y = slope x + intercept suits a wrong choice beside the key's fit of the data:
+// near the points' window (within twice their height of it at both ends of their x values, as no
+// data shown could give a line a hundred times steeper), and not the key's own line, which other
+// digits would only write another way.
+bool wrongLineFits(const MScatterPlotData& data, double slope, double intercept)
+{
+    const MLinearRegression fit(&data.yValues, &data.xValues);
+    const QVector<double> c = fit.fitted() ? fit.copyCoefficients() : QVector<double>();
+    if (c.size() != 2 || data.xValues.size() < 2)
+        return false;
+    const double x0 = data.xValues.minimum(), x1 = data.xValues.maximum();
+    const double y0 = data.yValues.minimum(), y1 = data.yValues.maximum();
+    const double height = y1 - y0;
+    const double a = slope * x0 + intercept, b = slope * x1 + intercept;
+    auto near = [&](double v) { return v >= y0 - 2 * height && v <= y1 + 2 * height; };
+    if (!near(a) || !near(b))
+        return false;
+    const double apart = std::max(std::fabs(a - (c[1] * x0 + c[0])), std::fabs(b - (c[1] * x1 + c[0])));
+    return apart >= 0.05 * height;
+}
+
+// Other points for a wrong fit line, moved and stretched onto the key's window: their line is one
+// the shown points could give, with its own direction and trend.
+void mapOnto(MScatterPlotData& other, const MScatterPlotData& key)
+{
+    auto onto = [](MDataSet& values, const MDataSet& target) {
+        const double low = values.minimum(), range = values.maximum() - low;
+        const double targetLow = target.minimum(), targetRange = target.maximum() - targetLow;
+        if (!(range > 0))
+            return;
+        for (double& v : values)
+            v = targetLow + (v - low) * targetRange / range;
+    };
+    onto(other.xValues, key.xValues);
+    onto(other.yValues, key.yValues);
+}
+
 // Other points drawn for a wrong plot, shrunk toward the origin where they pass the key's axes, so
 // that the plot shares those axes (a shrink keeps the correlation and the kind of trend).
 void shrinkInto(MScatterPlotData& other, const MScatterPlotData& key)
@@ -430,7 +467,8 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
             if (m_bFitLine && !m_bConstruct && !m_bDescribeCorrelation && !m_bStateModelType) {
                 for (const auto& line : mistakenLines(data)) {
                     MMathList choice;
-                    if (lineChoice(line.first, line.second, choice) && q->setChoice(index, choice, false))
+                    if (wrongLineFits(data, line.first, line.second)
+                        && lineChoice(line.first, line.second, choice) && q->setChoice(index, choice, false))
                         ++index;
                 }
             }
@@ -445,6 +483,13 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
                         other.sortByX();
                     if (m_bConstruct)
                         shrinkInto(other, data);
+                    else if (m_bFitLine) {
+                        mapOnto(other, data);
+                        const MLinearRegression fit(&other.yValues, &other.xValues);
+                        const QVector<double> c = fit.fitted() ? fit.copyCoefficients() : QVector<double>();
+                        if (c.size() != 2 || !wrongLineFits(data, c[1], c[0]))
+                            continue;
+                    }
                 }
                 MMathList choice;
                 if (buildAnswer(other, choice, &data) && q->setChoice(index, choice, false))

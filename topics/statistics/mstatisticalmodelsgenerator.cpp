@@ -61,12 +61,6 @@ bool sameList(const MDataSet& a, const MDataSet& b)
     return true;
 }
 
-// A multiple of step near v, at least five steps from it; NaN when none can be found.
-double nearMiss(double v, double step)
-{
-    return randomJitteredNearbyValue(v, 5 * step, step, 0.25, 0, kNoLimit, 0, 4);
-}
-
 // The same within [low, high]; where that room holds too few near misses (ranks of 1 to 16), any other
 // multiple of step in it.
 double nearMissWithin(double v, double step, double low, double high)
@@ -120,15 +114,30 @@ QString printedText(const MMathList& list)
     return out;
 }
 
-bool fillNumberPool(QList<double>& pool, double correct, double step, int size)
+// Wrong predictions a student has to work out: of the key's sign and within a third of it (half,
+// when the room is short), and apart from the key and from each other by more than a rounding of the
+// model moves a prediction (4 % of the key) and by two printed units, so that none print alike.
+bool fillPredictionPool(QList<double>& pool, const MRealWorldScatterPlotData& data, double correct, int size)
 {
     pool = {correct};
+    if (!std::isfinite(correct) || !(correct > 0))
+        return false;
+    auto shown = [&data](double v) { return printedText(data.yValueWithUnit(v)); };
+    // The printed unit: the answer step, or what the context rounds its values to.
+    double unit = data.answerStep > 0 ? data.answerStep : 0.1;
+    while (unit < 1e6 && shown(correct) == shown(correct + unit))
+        unit *= 10;
+    const double gap = std::max(0.04 * correct, 2 * unit);
+    QSet<QString> printed {shown(correct)};
     for (int draws = 0; draws < kPoolDraws && pool.size() < size; ++draws) {
-        const double v = nearMiss(correct, step);
-        if (!std::isfinite(v))
-            return false;
-        if (std::none_of(pool.begin(), pool.end(), [v](double w) { return sameValue(v, w); }))
-            pool.append(v);
+        const double reach = draws < kPoolDraws / 2 ? 0.35 : 0.5;
+        const double v = roundToMultiple(correct * (1 + reach * randomInt(-1000, 1000) / 1000.0), unit);
+        if (!(v > 0) || v < correct / 2 || v > 2 * correct || printed.contains(shown(v)))
+            continue;
+        if (std::any_of(pool.begin(), pool.end(), [&](double w) { return std::fabs(v - w) < gap; }))
+            continue;
+        pool.append(v);
+        printed.insert(shown(v));
     }
     return pool.size() == size;
 }
@@ -373,8 +382,8 @@ bool MApplyingStatModelsQMRGenerator::buildWrongAnswerPools(
     const MRealWorldScatterPlotData& data, const Answer& key, Pools& pools) const
 {
     const int m = poolSize();
-    if (!fillNumberPool(pools.interpolated, key.interpolated, data.answerStep, m)
-        || !fillNumberPool(pools.extrapolated, key.extrapolated, data.answerStep, m))
+    if (!fillPredictionPool(pools.interpolated, data, key.interpolated, m)
+        || !fillPredictionPool(pools.extrapolated, data, key.extrapolated, m))
         return false;
 
     pools.xLists = {key.xValues};

@@ -4,6 +4,7 @@
 #include "archivesupport.h"
 #include "oraclesupport.h"
 
+#include "figures/mpointelement.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/dialogs/mqueryoptions.h"
 #include "framework/mexpquestion.h"
@@ -13,6 +14,7 @@
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
 #include "objects/morderedpair.h"
+#include "planefigures/mpolygon.h"
 #include "topics/geometry/mtransformationsgenerator.h"
 
 #include <QAbstractButton>
@@ -277,6 +279,37 @@ TEST(TransformationQuestions, EveryComplexityAndGivenBuildsWithinTheWindow)
                     EXPECT_EQ(q->workShape() != nullptr, complexity == S::GraphImage) << where;
                 }
             }
+}
+
+// The key of "Graph the image" dots its vertices as the given figure is dotted: a point's image is
+// otherwise a letter alone.
+TEST(TransformationQuestions, TheGraphedKeyDotsEveryVertex)
+{
+    for (int given = 0; given < 2; ++given) {
+        G set;
+        set.setAnswerFormat(MQuestion::FreeResponse);
+        set.m_nComplexity = S::GraphImage;
+        set.m_nGiven = given;
+        set.m_bPoint = 1;
+        seedRandom(unsigned(40 + given));
+        for (int i = 0; i < 12; ++i) {
+            std::unique_ptr<MExpQuestion> q = generated(set);
+            const MShape* key = q->answerShape();
+            ASSERT_NE(key, nullptr);
+            int figures = 0;
+            for (int c = 0; c < key->childCount(); ++c) {
+                const auto* figure = dynamic_cast<const MPolygon*>(key->childAt(c));
+                if (!figure)
+                    continue;
+                ++figures;
+                int dots = 0;
+                for (int k = 0; k < figure->childCount(); ++k)
+                    dots += dynamic_cast<const MPointElement*>(figure->childAt(k)) ? 1 : 0;
+                EXPECT_EQ(dots, figure->vertexCount()) << "given " << given << ", question " << i;
+            }
+            EXPECT_EQ(figures, given == S::Points ? 2 : 1);
+        }
+    }
 }
 
 // A printed rule (displacement notation) applied to a point; false when it does not read.

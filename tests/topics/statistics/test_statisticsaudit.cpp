@@ -14,6 +14,7 @@
 #include "foundation/numbers/mrandom.h"
 #include "notation/mlabel.h"
 #include "notation/mverticallist.h"
+#include "objects/mbinaryrelation.h"
 #include "topics/statistics/mcenterandspreadgenerator.h"
 #include "topics/statistics/mscatterplotsgenerator.h"
 #include "topics/statistics/mstatisticalmodelsgenerator.h"
@@ -70,6 +71,7 @@ struct Frame
     struct Line
     {
         MPoint a, b;
+        double value = 0; // a grid line's: the value it stands for
     };
     struct Text
     {
@@ -77,7 +79,8 @@ struct Frame
         std::string text;
     };
     std::vector<Line> axes, gridLines;
-    std::vector<double> barTops, pointHeights;
+    std::vector<double> barTops;
+    std::vector<MPoint> points;
     std::vector<Text> texts;
     std::vector<const MShape*> inner;
 };
@@ -114,13 +117,14 @@ void collectFrame(const MShape& shape, Frame& frame, const std::string& within =
                 frame.axes.push_back({segment->startPoint(), segment->endPoint()});
             else if (name.find(" y = ") != std::string::npos
                 && std::fabs(segment->startPoint().y - segment->endPoint().y) < 1)
-                frame.gridLines.push_back({segment->startPoint(), segment->endPoint()});
+                frame.gridLines.push_back({segment->startPoint(), segment->endPoint(),
+                    std::atof(name.c_str() + name.find(" y = ") + 5)});
         } else if (const auto* bar = dynamic_cast<const MSimplePolygon*>(e)) {
             if (within == "Bars" && bar->points().size() == 4)
                 frame.barTops.push_back(bar->points()[1].y); // foot, top, top, foot
         } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
             if (within.find("Line Plot") == 0)
-                frame.pointHeights.push_back(dot->position().y);
+                frame.points.push_back(dot->position());
         }
     }
 }
@@ -174,8 +178,43 @@ void judgeFigure(const MShape& shape, FigureFaults& faults)
     };
     for (double top : frame.barTops)
         faults.barsBetweenGridLines += onGrid(top) ? 0 : 1;
-    for (double y : frame.pointHeights)
-        faults.pointsBetweenGridLines += onGrid(y) ? 0 : 1;
+    // Off the grid lines, a point's value is read from the text printed beside it, which must be the
+    // value the grid gives its height.
+    auto printedBeside = [&frame](const MPoint& p) {
+        // The grid lines and the horizontal axis (at 0) give the value axis's scale.
+        std::vector<std::pair<double, double>> marks; // height, value
+        for (const Frame::Line& g : frame.gridLines)
+            marks.emplace_back(g.a.y, g.value);
+        for (const Frame::Line& a : frame.axes)
+            if (std::fabs(a.a.y - a.b.y) < 1)
+                marks.emplace_back(a.a.y, 0.0);
+        std::sort(marks.begin(), marks.end());
+        marks.erase(std::unique(marks.begin(), marks.end(),
+                        [](const auto& m, const auto& n) { return std::fabs(m.first - n.first) < 1; }),
+            marks.end());
+        if (marks.size() < 2)
+            return false;
+        size_t k = 1;
+        while (k + 1 < marks.size() && marks[k].first < p.y)
+            ++k;
+        const auto& low = marks[k - 1];
+        const auto& high = marks[k];
+        const double perTwip = (high.second - low.second) / (high.first - low.first);
+        const double value = low.second + (p.y - low.first) * perTwip;
+        for (const Frame::Text& t : frame.texts) {
+            if (std::fabs(t.at.x - p.x) > 120 || std::fabs(t.at.y - p.y) > 120)
+                continue;
+            std::string digits = t.text;
+            digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+            char* end = nullptr;
+            const double printed = std::strtod(digits.c_str(), &end);
+            if (end != digits.c_str() && *end == 0 && std::fabs(printed - value) <= 3 * std::fabs(perTwip))
+                return true;
+        }
+        return false;
+    };
+    for (const MPoint& p : frame.points)
+        faults.pointsBetweenGridLines += onGrid(p.y) || printedBeside(p) ? 0 : 1;
     for (const MShape* inner : frame.inner)
         judgeFigure(*inner, faults);
 }
@@ -214,8 +253,203 @@ int hiddenMedians(const MMathList& list)
     return found;
 }
 
+// The numbers a line of a choice prints, in order: expressions by their value, texts by the numbers
+// they hold ("$45,000" is 45000).
+std::vector<double> printedNumbers(const MMathList& line)
+{
+    std::vector<double> out;
+    static const std::regex number(R"(-?\d[\d,]*(\.\d+)?|-?\.\d+)");
+    for (int i = 0; i < line.count(); ++i) {
+        const MMathObject* item = line.itemAt(i);
+        double v = 0;
+        if (item->kind() == MMathObject::Expression && item->expression().evaluate(v)) {
+            out.push_back(v);
+            continue;
+        }
+        const std::string t = setaudit::text(item->text());
+        for (auto it = std::sregex_iterator(t.begin(), t.end(), number); it != std::sregex_iterator(); ++it)
+            out.push_back(std::stod(std::regex_replace(it->str(), std::regex(","), "")));
+    }
+    return out;
+}
+
+const MMathList& lastLine(const MMathList& list)
+{
+    if (list.count() == 1)
+        if (const MVerticalList* rows = list.itemAt(0)->verticalList())
+            if (rows->lineCount() > 0)
+                return *rows->lineAt(rows->lineCount() - 1);
+    return list;
+}
+
+// A model's predicted values, choice by choice: told apart at the printed precision by more than a
+// student's rounding of the model could move them, and of the key's sign and size (no count of 0 or
+// less, none half or twice the key).
+void auditPredictions(
+    const MExpQuestion& q, const MApplyingStatModelsQMRGenerator& set, setaudit::Counts& counts)
+{
+    const int asked = (set.m_bInterpolate ? 1 : 0) + (set.m_bExtrapolate ? 1 : 0);
+    if (asked == 0 || q.answerFormat() != MQuestion::MultipleChoice)
+        return;
+    std::vector<std::vector<double>> values;
+    std::string shown;
+    for (int c = 0; c < q.choicesShown(); ++c) {
+        std::vector<double> v = printedNumbers(lastLine(q.choiceRef(c)));
+        shown += setaudit::flat(lastLine(q.choiceRef(c))) + " / ";
+        if (int(v.size()) < asked) {
+            counts.add("a predicted value that reads as no number", shown);
+            return;
+        }
+        v.resize(size_t(asked));
+        values.push_back(v);
+    }
+    const std::vector<double>& key = values[size_t(q.correctIndex())];
+    for (int k = 0; k < asked; ++k) {
+        const double want = key[size_t(k)];
+        bool close = false, absurd = false;
+        for (size_t a = 0; a < values.size(); ++a) {
+            const double v = values[a][size_t(k)];
+            if (want > 0 && (v <= 0 || v < want / 2 || v > 2 * want))
+                absurd = true;
+            for (size_t b = a + 1; b < values.size(); ++b) {
+                const double w = values[b][size_t(k)];
+                if (v != w && std::fabs(v - w) < 0.03 * std::fabs(want))
+                    close = true;
+            }
+        }
+        if (close)
+            counts.add("predicted values too close to tell apart", shown);
+        if (absurd)
+            counts.add("a predicted value of another sign or size than the key's", shown);
+    }
+}
+
+// A choice's line y = slope x + intercept, found by its value at 0 and 1, and its text.
+bool choiceLine(const MMathList& list, double& slope, double& intercept, std::string* written = nullptr)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        const MMathObject* item = list.itemAt(i);
+        if (const MVerticalList* rows = item->verticalList()) {
+            for (int r = 0; r < rows->lineCount(); ++r)
+                if (choiceLine(*rows->lineAt(r), slope, intercept, written))
+                    return true;
+        } else if (const MEquation* e = item->equation()) {
+            double at0 = 0, at1 = 0;
+            if (e->rightRef().evaluate(at0, 'x', 0.0) && e->rightRef().evaluate(at1, 'x', 1.0)) {
+                intercept = at0;
+                slope = at1 - at0;
+                if (written)
+                    *written = setaudit::text(item->text());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The fitted slope and intercept of the points.
+std::pair<double, double> leastSquares(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const double n = double(x.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sx += x[i];
+        sy += y[i];
+        sxx += x[i] * x[i];
+        sxy += x[i] * y[i];
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    return {slope, (sy - slope * sx) / n};
+}
+
+// The numbers a figure prints, in drawing order (thousands separators dropped).
+std::vector<double> figureNumbers(const MShape& shape)
+{
+    std::vector<double> out;
+    const std::string texts = setaudit::figureTexts(shape);
+    static const std::regex number(R"(^-?[\d,]+(\.\d+)?$)");
+    size_t start = 0;
+    for (size_t end = texts.find('\n'); end != std::string::npos;
+         start = end + 1, end = texts.find('\n', start)) {
+        std::string t = texts.substr(start, end - start);
+        if (!std::regex_match(t, number))
+            continue;
+        t.erase(std::remove(t.begin(), t.end(), ','), t.end());
+        out.push_back(std::stod(t));
+    }
+    return out;
+}
+
+// The wrong lines of a fit-line question against the printed points: each passes through the
+// points' window or near it (not a line of other data a hundred times off), and none is the key's
+// own line with other digits.
+void auditFitLines(const MExpQuestion& q, setaudit::Counts& counts)
+{
+    double keySlope = 0, keyIntercept = 0;
+    std::string keyLine;
+    if (q.answerFormat() != MQuestion::MultipleChoice
+        || !choiceLine(q.choiceRef(q.correctIndex()), keySlope, keyIntercept, &keyLine))
+        return;
+    const MShape* table = nullptr;
+    for (int i = 0; i < q.problemRef().count() && !table; ++i) {
+        const MMathObject* item = q.problemRef().itemAt(i);
+        if (item->shape())
+            table = item->shape();
+        else if (const MVerticalList* rows = item->verticalList())
+            for (int r = 0; r < rows->lineCount() && !table; ++r)
+                if (rows->lineAt(r)->count() > 0)
+                    table = rows->lineAt(r)->itemAt(0)->shape();
+    }
+    if (!table)
+        return;
+    const std::vector<double> numbers = figureNumbers(*table);
+    if (numbers.size() < 4 || numbers.size() % 2 != 0)
+        return;
+    // The table prints its points by rows or by columns: the reading whose fit is the key's.
+    const size_t n = numbers.size() / 2;
+    std::vector<double> x, y;
+    double best = HUGE_VAL;
+    for (bool byRow : {true, false}) {
+        std::vector<double> xs, ys;
+        for (size_t i = 0; i < n; ++i) {
+            xs.push_back(numbers[byRow ? 2 * i : i]);
+            ys.push_back(numbers[byRow ? 2 * i + 1 : n + i]);
+        }
+        const auto [s, b] = leastSquares(xs, ys);
+        const double miss = std::fabs(s - keySlope) + std::fabs(b - keyIntercept);
+        if (miss < best) {
+            best = miss;
+            x = xs;
+            y = ys;
+        }
+    }
+    const auto [x0, x1] = std::minmax_element(x.begin(), x.end());
+    const auto [y0, y1] = std::minmax_element(y.begin(), y.end());
+    const double yRange = *y1 - *y0;
+    if (!(yRange > 0) || !(*x1 > *x0))
+        return;
+    const std::string keyText = setaudit::printedChoice(q, q.correctIndex());
+    for (int c = 0; c < q.choicesShown(); ++c) {
+        double slope = 0, intercept = 0;
+        std::string line;
+        if (c == q.correctIndex() || !choiceLine(q.choiceRef(c), slope, intercept, &line))
+            continue;
+        const double at0 = slope * *x0 + intercept, at1 = slope * *x1 + intercept;
+        auto offScale = [&](double v) { return v < *y0 - 3 * yRange || v > *y1 + 3 * yRange; };
+        if (offScale(at0) || offScale(at1))
+            counts.add("a fit-line choice off the data's scale",
+                setaudit::printedChoice(q, c) + " for the key " + keyText);
+        const double apart = std::max(std::fabs(at0 - (keySlope * *x0 + keyIntercept)),
+            std::fabs(at1 - (keySlope * *x1 + keyIntercept)));
+        if (apart < 0.02 * yRange && line != keyLine)
+            counts.add(
+                "a fit-line choice that is the key's line written another way", line + " for " + keyLine);
+    }
+}
+
 void auditTexts(const MGenerator& set, setaudit::Counts& counts)
 {
+    const auto* models = dynamic_cast<const MApplyingStatModelsQMRGenerator*>(&set);
     for (int i = 0; i < set.questionCount(); ++i) {
         const auto* q = dynamic_cast<const MExpQuestion*>(set.questionAt(i));
         if (!q)
@@ -243,6 +477,9 @@ void auditTexts(const MGenerator& set, setaudit::Counts& counts)
             counts.add("a bar whose value lies between grid lines", setaudit::text(set.description()));
         if (faults.pointsBetweenGridLines > 0)
             counts.add("a line-graph point between grid lines", setaudit::text(set.description()));
+        if (models)
+            auditPredictions(*q, *models, counts);
+        auditFitLines(*q, counts);
         // Choices drawn as charts share the key's axes: a plot on other axes is told apart by them.
         if (q->answerFormat() == MQuestion::MultipleChoice) {
             const auto key = chartAxes(q->choiceRef(q->correctIndex()));
@@ -278,33 +515,12 @@ TEST_P(StatisticsAuditOfClass, WholeSetsReadAsAStudentExpects)
         setaudit::auditSet(*set, c);
         auditTexts(*set, c);
     }
-    // Still open: line graphs whose points lie between grid lines (few time series put every point
-    // on one, so the line graph cannot simply refuse them).
-    c.count.erase("a line-graph point between grid lines");
     EXPECT_TRUE(c.count.empty()) << c.report();
 }
 
 INSTANTIATE_TEST_SUITE_P(StatisticsAudit, StatisticsAuditOfClass,
     ::testing::ValuesIn(topiccontract::questionSetClasses()),
     [](const ::testing::TestParamInfo<CRuntimeClass*>& info) { return std::string(info.param->name()); });
-
-// The numbers a figure prints, in drawing order (thousands separators dropped).
-std::vector<double> figureNumbers(const MShape& shape)
-{
-    std::vector<double> out;
-    const std::string texts = setaudit::figureTexts(shape);
-    static const std::regex number(R"(^-?[\d,]+(\.\d+)?$)");
-    size_t start = 0;
-    for (size_t end = texts.find('\n'); end != std::string::npos;
-         start = end + 1, end = texts.find('\n', start)) {
-        std::string t = texts.substr(start, end - start);
-        if (!std::regex_match(t, number))
-            continue;
-        t.erase(std::remove(t.begin(), t.end(), ','), t.end());
-        out.push_back(std::stod(t));
-    }
-    return out;
-}
 
 // A median among the choices that lies outside the printed list (a median of 3 for stamps of 8 to
 // 22 cents) is ruled out at a glance.

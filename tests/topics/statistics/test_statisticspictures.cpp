@@ -55,6 +55,14 @@ TEST(StatisticsPictures, OneQuestionOfEachTopic)
                 g->m_nDataSize = MCenterAndSpreadSettings::Small;
                 return std::unique_ptr<MGenerator>(std::move(g));
             }},
+        // A time series whose values miss the grid lines: each value printed beside its point.
+        {"centerandspread_linegraph", 3,
+            [] {
+                auto g = std::make_unique<MCenterAndSpreadGeneratorQMR>();
+                for (int i = 0; i < MCenterAndSpreadSettings::kGivenCount; ++i)
+                    g->m_bGiven[i] = i == MCenterAndSpreadSettings::LineGraph ? 1 : 0;
+                return std::unique_ptr<MGenerator>(std::move(g));
+            }},
         {"visualizing_boxplot", 12,
             [] {
                 auto g = std::make_unique<MRepresentingDataGeneratorQMR>();
@@ -81,6 +89,26 @@ TEST(StatisticsPictures, OneQuestionOfEachTopic)
                 &message))
                 << name << ": " << message.toStdString();
         }
+    }
+}
+
+// Not a golden: writes line-graph questions under KELBOR_STATISTICS_SAMPLES for looking at.
+TEST(StatisticsPictures, LineGraphSamplesForLookingAt)
+{
+    const QByteArray dir = qgetenv("KELBOR_STATISTICS_SAMPLES");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "written on request (KELBOR_STATISTICS_SAMPLES)";
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        MCenterAndSpreadGeneratorQMR g;
+        for (int i = 0; i < MCenterAndSpreadSettings::kGivenCount; ++i)
+            g.m_bGiven[i] = i == MCenterAndSpreadSettings::LineGraph ? 1 : 0;
+        seedRandom(seed);
+        seedStatisticsEngine(seed);
+        std::unique_ptr<MQuestion> q(g.generateQuestion());
+        ASSERT_NE(q, nullptr);
+        q->setAnswersRevealed(true);
+        testsupport::renderQuestion(*q).save(
+            QString::fromLatin1(dir) + QStringLiteral("/linegraph_%1.png").arg(seed));
     }
 }
 
