@@ -59,6 +59,9 @@ class MainWindow : public MUndoRedoWindow
 {
     Q_OBJECT
 public:
+    // See setStartupServices().
+    using StartupServices = std::function<void(std::function<void()> ready)>;
+
     explicit MainWindow(MDocument* document, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -181,7 +184,6 @@ public slots:
     // What may be slow to start (the credential store, the sign-in): started after the first paint,
     // without waiting for their answers.  They call ready once the network may be used (the proxy
     // is set); the start-up checks wait for it, the window answering all along.
-    using StartupServices = std::function<void(std::function<void()> ready)>;
     void setStartupServices(StartupServices services) { m_startupServices = std::move(services); }
     void startUpdateCheck();
     void startNotificationsCheck();
