@@ -87,11 +87,11 @@ int main(int argc, char** argv)
         }
         window.setCommandLine(arguments);
         // The credential store may take seconds to answer, or not answer at all: the proxy that
-        // needs its password and the stored sign-in are read once the window shows, before any
-        // network traffic of the start-up checks.
-        window.setStartupServices([&service] {
-            proxysetup::applyInstalledProxy();
+        // needs its password and the stored sign-in are asked for once the window shows, and come
+        // when the store answers; the start-up checks' network traffic waits for the proxy.
+        window.setStartupServices([&service](std::function<void()> ready) {
             service.start();
+            proxysetup::applyInstalledProxyLater(std::move(ready));
         });
         // After the window's own settings, which are queued first.
         QTimer::singleShot(0, &window, &MainWindow::applicationStartup);

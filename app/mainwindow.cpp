@@ -1107,11 +1107,22 @@ void MainWindow::applicationStartup()
         return;
     }
     // Queued behind the show's own paint: the teacher sees the window while the services answer.
-    QTimer::singleShot(0, this, [this, rest] {
-        const std::function<void()> services = std::move(m_startupServices);
+    // The assignment needs none of their answers and opens meanwhile; the checks need the proxy,
+    // and start once both are done, so their notices never come up inside the opening.
+    QTimer::singleShot(0, this, [this] {
+        const StartupServices services = std::move(m_startupServices);
         m_startupServices = nullptr;
-        services();
-        rest();
+        QPointer<MainWindow> self(this);
+        auto waiting = std::make_shared<int>(2);
+        auto oneDone = [self, waiting] {
+            if (--*waiting == 0 && self) {
+                self->startUpdateCheck();
+                self->startNotificationsCheck();
+            }
+        };
+        services(oneDone);
+        openCommandLineFile();
+        oneDone();
     });
 }
 

@@ -59,6 +59,9 @@ class MainWindow : public MUndoRedoWindow
 {
     Q_OBJECT
 public:
+    // See setStartupServices().
+    using StartupServices = std::function<void(std::function<void()> ready)>;
+
     explicit MainWindow(MDocument* document, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -178,8 +181,10 @@ public slots:
     // named on the command line, then checks for updates or for notifications when one is due.
     // With services set, they start once the window has painted, before the rest.
     void applicationStartup();
-    // What may be slow to start (the credential store, the sign-in): run after the first paint.
-    void setStartupServices(std::function<void()> services) { m_startupServices = std::move(services); }
+    // What may be slow to start (the credential store, the sign-in): started after the first paint,
+    // without waiting for their answers.  They call ready once the network may be used (the proxy
+    // is set); the start-up checks wait for it, the window answering all along.
+    void setStartupServices(StartupServices services) { m_startupServices = std::move(services); }
     void startUpdateCheck();
     void startNotificationsCheck();
     // The automatic check found a newer version: the notice, then the wizard when asked.
@@ -276,7 +281,7 @@ private:
     QPointer<MDividoInterface> m_service;
     bool m_refreshing = false;
     bool m_documentSpoke = false;
-    std::function<void()> m_startupServices;
+    StartupServices m_startupServices;
 };
 
 Q_DECLARE_METATYPE(MGenerator*)

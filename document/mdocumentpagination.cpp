@@ -39,6 +39,23 @@ bool onPage(int page, const MPageLayoutCursor& cursor)
     return page == 0 || page == cursor.currentPage();
 }
 
+// The directions the set prints, without the copy effectiveDirections() makes: a pass asks for
+// them several times per set.
+const CString& directionsOf(const MGenerator& set)
+{
+    return set.usesCustomDirections() ? set.customDirections() : set.standardDirections();
+}
+
+// Where a pass stands before a set, kept in place: the slot's text keeps its buffer from pass to pass.
+void recordStart(MDocumentPagination::SetStart& start, const MPageLayoutCursor& cursor,
+    const CString& previous, ListPosition position)
+{
+    start.cursor = cursor;
+    start.previous = previous;
+    start.position = position;
+    start.recorded = true;
+}
+
 } // namespace
 
 MDocumentCore::DirectionsCache& MDocumentPagination::directionsFor(
@@ -47,7 +64,7 @@ MDocumentCore::DirectionsCache& MDocumentPagination::directionsFor(
     auto& slot = m_directionsCache[std::make_pair(&set, width)];
     if (!slot)
         slot = std::make_unique<DirectionsCache>();
-    const CString text = set.effectiveDirections();
+    const CString& text = directionsOf(set);
     if (!slot->list || slot->text != text) {
         slot->text = text;
         slot->width = width;
@@ -84,11 +101,11 @@ int MDocumentPagination::directionsRunQuestionCount(const MGenerator& set) const
     ListPosition pos = m_sets.find(&set);
     if (!pos)
         return count;
-    const CString directions = set.effectiveDirections();
+    const CString& directions = directionsOf(set);
     m_sets.nextValue(pos);
     while (pos) {
         auto* next = static_cast<MGenerator*>(m_sets.nextValue(pos));
-        if (next->effectiveDirections() != directions)
+        if (directionsOf(*next) != directions)
             break;
         count += next->questionCount();
     }
@@ -98,7 +115,7 @@ int MDocumentPagination::directionsRunQuestionCount(const MGenerator& set) const
 bool MDocumentPagination::tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& block,
     MBoxSize& directions, MIntPoint& question) const
 {
-    if (!set.hasDirections() || set.questionCount() == 0 || directionsRunQuestionCount(set) != 1)
+    if (directionsOf(set).isEmpty() || set.questionCount() == 0 || directionsRunQuestionCount(set) != 1)
         return false;
     directions = drawDirections(set, painter, MIntPoint(), true, 2);
     question = layoutClamp(set.questionAt(0)->paintQuestion(painter, MIntPoint(), true, true, false));
@@ -114,9 +131,9 @@ MIntPoint MDocumentPagination::layoutQuestions(MGenerator& set, QPainter* painte
         return result;
     ++m_setLayoutCount;
 
-    if (!sameDirections && set.hasDirections() && m_tightLayout
-        && (!nextSet
-            || (nextSet->hasDirections() && nextSet->effectiveDirections() != set.effectiveDirections()))) {
+    const bool hasDirections = !directionsOf(set).isEmpty();
+    if (!sameDirections && hasDirections && m_tightLayout
+        && (!nextSet || (!directionsOf(*nextSet).isEmpty() && directionsOf(*nextSet) != directionsOf(set)))) {
         MIntPoint block, question;
         MBoxSize directions;
         if (tightBlock(set, painter, block, directions, question)) {
@@ -155,7 +172,7 @@ MIntPoint MDocumentPagination::layoutQuestions(MGenerator& set, QPainter* painte
         }
     }
 
-    if (!sameDirections && set.hasDirections()) {
+    if (!sameDirections && hasDirections) {
         MBoxSize d = drawDirections(set, painter, MIntPoint(), true, 1);
         const int ascent = d.ascent();
         const int height = d.height() + kDirectionsGap;
@@ -262,7 +279,7 @@ void MDocumentPagination::renderPage(QPainter* painter, int page, bool oddAnswer
     for (ListPosition pos = m_sets.headPosition(); pos && cursor.currentPage() <= page;) {
         auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
         auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
-        const CString directions = set->effectiveDirections();
+        const CString& directions = directionsOf(*set);
         layoutQuestions(*set, painter, cursor, directions == previous, page, next);
         if (set->questionCount() > 0)
             previous = directions;
@@ -351,10 +368,10 @@ MPageLayoutCursor MDocumentPagination::countingPass(
         cursor.place(size, position, MPageLayoutCursor::FullWidth);
     }
     for (int i = from; pos; ++i) {
-        rec.sets[i] = SetStart {cursor, previous, pos, true};
+        recordStart(rec.sets[i], cursor, previous, pos);
         auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
         auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
-        const CString directions = set->effectiveDirections();
+        const CString& directions = directionsOf(*set);
         layoutQuestions(*set, painter, cursor, directions == previous, 9999, next);
         if (set->questionCount() > 0)
             previous = directions;
@@ -433,7 +450,7 @@ void MDocumentPagination::renderRecorded(QPainter* painter, int page, bool oddAn
         for (ListPosition pos = start.position; pos && cursor.currentPage() <= page;) {
             auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
             auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
-            const CString directions = set->effectiveDirections();
+            const CString& directions = directionsOf(*set);
             layoutQuestions(*set, painter, cursor, directions == previous, page, next);
             if (set->questionCount() > 0)
                 previous = directions;
@@ -593,12 +610,12 @@ int MDocumentPagination::layoutFrom(int first, int through, int atLeastTo, QVect
     int i = first;
     for (ListPosition pos = starts.at(first).position; pos; ++i) {
         // The start of the set where the pass stops is recorded too: the next pass may begin there.
-        starts[i] = {cursor, previous, pos, true};
+        recordStart(starts[i], cursor, previous, pos);
         if (cursor.currentPage() > through && i >= atLeastTo)
             break;
         auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
         auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
-        const CString directions = set->effectiveDirections();
+        const CString& directions = directionsOf(*set);
         layoutQuestions(*set, &painter, cursor, directions == previous, 9999, next);
         if (set->questionCount() > 0)
             previous = directions;

@@ -132,20 +132,24 @@ bool boundTexts(MHeading& heading, CObList& sets)
         cut = boundText(*text) || cut;
     for (ListPosition pos = sets.headPosition(); pos;) {
         auto* set = static_cast<MGenerator*>(sets.nextValue(pos));
-        CString directions = set->standardDirections();
-        if (boundText(directions)) {
+        // Copied only when too long: most texts are short, and an assignment holds thousands.
+        if (set->standardDirections().length() > MDocumentCore::maxTextBytes) {
+            CString directions = set->standardDirections();
+            boundText(directions);
             set->setStandardDirections(directions);
             cut = true;
         }
-        CString custom = set->customDirections();
-        if (boundText(custom)) {
+        if (set->customDirections().length() > MDocumentCore::maxTextBytes) {
+            CString custom = set->customDirections();
+            boundText(custom);
             set->setCustomDirections(custom, set->usesCustomDirections());
             cut = true;
         }
         for (int i = 0; i < set->questionCount(); ++i) {
             MQuestion* question = set->questionAt(i);
-            CString instruction = question->instruction();
-            if (boundText(instruction)) {
+            if (question->instruction().length() > MDocumentCore::maxTextBytes) {
+                CString instruction = question->instruction();
+                boundText(instruction);
                 question->setInstruction(instruction.constData());
                 cut = true;
             }

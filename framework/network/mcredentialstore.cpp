@@ -4,6 +4,7 @@
 #include "foundation/text/cstring.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #ifdef KELBOR_HAVE_KEYCHAIN
@@ -23,12 +24,16 @@ void logLine(const QString& text)
 }
 
 #ifdef KELBOR_HAVE_KEYCHAIN
+// The store's answer, or its silence, in this many milliseconds.
+constexpr int kAnswerMs = 5000;
+
 class MKeychainStore : public MCredentialStore
 {
 public:
     MKeychainStore(const QString& entry, const QString& what)
         : m_entry(entry)
         , m_what(what)
+        , m_pending(std::make_unique<QObject>())
     {
     }
 
@@ -47,6 +52,46 @@ public:
             return m_memory.read();
         }
         return job.textData();
+    }
+    void readLater(QObject* context, std::function<void(const QString&)> answer) override
+    {
+        if (m_failed || storeAbsent()) {
+            if (context)
+                answer(m_memory.read());
+            return;
+        }
+        // Owned by the store, so a store that goes first takes its jobs and their answers along.
+        auto* job = new QKeychain::ReadPasswordJob(QString::fromLatin1(kService), m_pending.get());
+        job->setAutoDelete(true);
+        job->setKey(m_entry);
+        auto* limit = new QTimer(job);
+        limit->setSingleShot(true);
+        QPointer<QObject> guard(context);
+        auto answered = std::make_shared<bool>(false);
+        // Whichever comes first, the job's end or the time limit, answers; the other is ignored.
+        auto settle = [this, guard, answer, answered, job, limit](bool finished) {
+            if (*answered)
+                return;
+            *answered = true;
+            limit->stop();
+            QString secret;
+            if (!finished) {
+                storeAbsent() = true;
+                fail();
+                secret = m_memory.read();
+            } else if (job->error() == QKeychain::NoError) {
+                secret = job->textData();
+            } else if (job->error() != QKeychain::EntryNotFound) {
+                fail();
+                secret = m_memory.read();
+            }
+            if (guard)
+                answer(secret);
+        };
+        QObject::connect(job, &QKeychain::Job::finished, m_pending.get(), [settle] { settle(true); });
+        QObject::connect(limit, &QTimer::timeout, m_pending.get(), [settle] { settle(false); });
+        limit->start(kAnswerMs);
+        job->start();
     }
     void store(const QString& secret) override
     {
@@ -89,7 +134,7 @@ private:
             done = true;
             loop.quit();
         });
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kAnswerMs, &loop, &QEventLoop::quit);
         job.start();
         if (!done)
             loop.exec();
@@ -107,10 +152,18 @@ private:
     QString m_what;
     bool m_failed = false;
     MMemoryCredentialStore m_memory;
+    // Parent of the reads still out.
+    std::unique_ptr<QObject> m_pending;
 };
 #endif
 
 } // namespace
+
+void MCredentialStore::readLater(QObject* context, std::function<void(const QString&)> answer)
+{
+    if (context)
+        answer(read());
+}
 
 std::unique_ptr<MCredentialStore> makeDesktopCredentialStore()
 {

@@ -4,7 +4,10 @@
 // settings file or the log.
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 // One password text kept outside the settings.
 class MCredentialStore
@@ -12,6 +15,9 @@ class MCredentialStore
 public:
     virtual ~MCredentialStore() = default;
     virtual QString read() = 0;
+    // What read() gives, handed to answer without waiting here for a store that is slow to reply;
+    // never once context is gone.  This base answers at once, before it returns.
+    virtual void readLater(QObject* context, std::function<void(const QString&)> answer);
     virtual void store(const QString& secret) = 0;
     virtual void remove() = 0;
 };

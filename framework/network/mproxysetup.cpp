@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
+#include <QPointer>
 #include <QSettings>
 
 namespace {
@@ -78,7 +79,10 @@ QString unscrambleLegacyPassword(const QByteArray& stored)
     return QString::fromUtf8(bytes);
 }
 
-QNetworkProxy customProxy(MCredentialStore& store)
+namespace {
+
+// The custom proxy as the settings give it, without its password.
+QNetworkProxy customProxySettings(MCredentialStore& store)
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("Proxy"));
@@ -98,9 +102,28 @@ QNetworkProxy customProxy(MCredentialStore& store)
         }
         settings.remove(QStringLiteral("Design"));
     }
-    const QString password = store.read();
-    return QNetworkProxy(
-        type == 0 ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy, host, port, user, password);
+    return QNetworkProxy(type == 0 ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy, host, port, user);
+}
+
+void useCustomProxy(QNetworkAccessManager* manager, const QNetworkProxy& proxy)
+{
+    logLine(QStringLiteral("Using a custom proxy"));
+    logLine(proxyLogLine(proxy));
+    manager->setProxy(proxy);
+}
+
+int proxyChoice()
+{
+    return QSettings().value(QStringLiteral("Proxy/ProxyChoice"), 1).toInt();
+}
+
+} // namespace
+
+QNetworkProxy customProxy(MCredentialStore& store)
+{
+    QNetworkProxy proxy = customProxySettings(store);
+    proxy.setPassword(store.read());
+    return proxy;
 }
 
 QString proxyTypeName(QNetworkProxy::ProxyType type)
@@ -134,8 +157,7 @@ QString proxyLogLine(const QNetworkProxy& proxy)
 void applyProxy(QNetworkAccessManager* manager, MCredentialStore& store,
     const std::function<QList<QNetworkProxy>()>& system)
 {
-    const int choice = QSettings().value(QStringLiteral("Proxy/ProxyChoice"), 1).toInt();
-    switch (choice) {
+    switch (proxyChoice()) {
     case 0:
         logLine(QStringLiteral("Proxy selection: None"));
         manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
@@ -152,13 +174,9 @@ void applyProxy(QNetworkAccessManager* manager, MCredentialStore& store,
         }
         break;
     }
-    case 2: {
-        const QNetworkProxy proxy = customProxy(store);
-        logLine(QStringLiteral("Using a custom proxy"));
-        logLine(proxyLogLine(proxy));
-        manager->setProxy(proxy);
+    case 2:
+        useCustomProxy(manager, customProxy(store));
         break;
-    }
     default:
         break;
     }
@@ -185,6 +203,29 @@ void applyInstalledProxy(const std::function<QList<QNetworkProxy>()>& system)
 {
     if (g_manager)
         applyProxy(g_manager, credentialStore(), system);
+}
+
+void applyInstalledProxyLater(
+    std::function<void()> ready, const std::function<QList<QNetworkProxy>()>& system)
+{
+    if (!g_manager || proxyChoice() != 2) {
+        applyInstalledProxy(system);
+        if (ready)
+            ready();
+        return;
+    }
+    // Until the password comes the manager keeps the proxy it had.
+    const QNetworkProxy proxy = customProxySettings(credentialStore());
+    QPointer<QNetworkAccessManager> manager(g_manager);
+    credentialStore().readLater(g_manager, [manager, proxy, ready](const QString& password) {
+        if (!manager)
+            return;
+        QNetworkProxy withPassword(proxy);
+        withPassword.setPassword(password);
+        useCustomProxy(manager, withPassword);
+        if (ready)
+            ready();
+    });
 }
 
 } // namespace proxysetup

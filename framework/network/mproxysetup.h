@@ -39,5 +39,10 @@ void install(QNetworkAccessManager* manager, MCredentialStore* store);
 MCredentialStore& credentialStore();
 // applyProxy on the installed manager; nothing when none is installed.
 void applyInstalledProxy(const std::function<QList<QNetworkProxy>()>& system = nullptr);
+// The same without waiting on the credential store: a custom proxy is applied when the store hands
+// over its password, and ready runs once the manager has its proxy (at once for the other choices,
+// and when none is installed; never when the manager is gone first).
+void applyInstalledProxyLater(
+    std::function<void()> ready, const std::function<QList<QNetworkProxy>()>& system = nullptr);
 
 } // namespace proxysetup

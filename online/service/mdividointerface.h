@@ -133,6 +133,8 @@ public:
     void addCourse(const QString& title, const QDate& start, const QString& cloneFrom, int numSemesters);
 
     // --- sign-in
+    // The kept sign-in comes back once the credential store answers; until then the client is
+    // signed out, and a sign-in or sign-out of the teacher's meanwhile wins over the late answer.
     void start();
     bool isSignedIn() const;
     bool askToSignIn(QWidget* parent = nullptr);
@@ -193,6 +195,10 @@ private:
     bool failWithoutNetwork(int endpoint);
     // Overwritten twice, written out each time, then removed: only the settings file.
     void eraseSetting(const QString& key);
+    // restoreSignIn with the token the store gave.
+    void restoreSignInFrom(const QString& stored);
+    // Signed out; eraseStored also clears what the settings and the store keep.
+    void clearSignIn(bool eraseStored);
 
     MDividoUserProfile m_profile;
     MDividoCourseList m_courses;
@@ -216,4 +222,6 @@ private:
     int m_timeoutMs = defaultTimeoutMs;
     MDividoClock m_clock;
     bool m_started = false;
+    // A start() whose read of the store has not answered yet.
+    bool m_tokenAwaited = false;
 };

@@ -45,7 +45,17 @@ void MDividoInterface::start()
         connect(&m_refreshTimer, &QTimer::timeout, this, &MDividoInterface::jwtRefreshTriggered);
         m_started = true;
     }
-    restoreSignIn();
+    if (!m_tokenStore || QSettings().contains(settingsKey(QStringLiteral("token")))) {
+        restoreSignIn();
+        return;
+    }
+    m_tokenAwaited = true;
+    m_tokenStore->readLater(this, [this](const QString& stored) {
+        if (!m_tokenAwaited)
+            return;
+        m_tokenAwaited = false;
+        restoreSignInFrom(stored);
+    });
 }
 
 bool MDividoInterface::isSignedIn() const
@@ -63,6 +73,7 @@ bool MDividoInterface::askToSignIn(QWidget* parent)
 
 void MDividoInterface::signIn(const QString& email, const QString& password)
 {
+    m_tokenAwaited = false;
     signOut();
     if (preferences().DividoRememberEmail != 0) {
         m_email = email;
@@ -224,12 +235,19 @@ void MDividoInterface::replyFinishedRefreshToken(QNetworkReply* reply)
 
 void MDividoInterface::signOut()
 {
+    clearSignIn(true);
+}
+
+void MDividoInterface::clearSignIn(bool eraseStored)
+{
+    m_tokenAwaited = false;
     scrubString(m_token);
     m_tokenHost.clear();
     m_expiry = QDateTime();
     m_profile.clear();
     m_refreshTimer.stop();
-    eraseStoredValue(QStringLiteral("token"));
+    if (eraseStored)
+        eraseStoredValue(QStringLiteral("token"));
     emit signedOut();
 }
 
@@ -253,13 +271,23 @@ void MDividoInterface::restoreSignIn()
     } else if (m_tokenStore) {
         m_token = m_tokenStore->read();
     }
-    m_email = settings.value(settingsKey(QStringLiteral("email"))).toString();
+    restoreSignInFrom(m_token);
+}
+
+void MDividoInterface::restoreSignInFrom(const QString& stored)
+{
+    if (&stored != &m_token) {
+        scrubString(m_token);
+        m_token = stored;
+    }
+    m_email = QSettings().value(settingsKey(QStringLiteral("email"))).toString();
     // A kept token was issued by the service; a host taken from the settings file may be anyone's.
     m_tokenHost = m_hostFromSettings ? QString::fromLatin1(builtInServiceHost) : serviceAuthority();
     if (parseWebToken())
         scheduleTokenRefresh();
     else
-        signOut();
+        // Nothing kept is nothing to erase: the store is not asked again for it.
+        clearSignIn(!m_token.isEmpty());
 }
 
 void MDividoInterface::storeSignIn()

@@ -87,6 +87,32 @@ QBuffer* newOpenBuffer(const QByteArray& bytes)
     return buffer;
 }
 
+// An OBJECT value's bytes, open for reading.  Read from memory they are a view of the outer bytes,
+// which outlive the value's load: the assignment's sets are one such value, and a copy would hold
+// the whole payload twice.  From other devices, a copy.
+std::unique_ptr<QBuffer> nestedBlock(CArchive& ar)
+{
+    auto* memory = qobject_cast<QBuffer*>(ar.device());
+    if (!memory || !memory->isReadable() || memory->isWritable()) {
+        QBuffer* raw = nullptr;
+        readByteBlock(ar, raw);
+        std::unique_ptr<QBuffer> block(raw);
+        block->seek(0);
+        return block;
+    }
+    const qint64 n = ar.readInt64();
+    // The same bounds as a copied block.
+    if (ar.hasReadPastEnd() || n < 0 || n > ar.bytesLeft() || n > INT_MAX - 64)
+        MArchiveEndOfFile().raise();
+    ar.device();
+    const qint64 start = memory->pos();
+    auto block = std::make_unique<QBuffer>();
+    block->setData(QByteArray::fromRawData(memory->data().constData() + start, int(n)));
+    block->open(QIODevice::ReadOnly);
+    memory->seek(start + n);
+    return block;
+}
+
 void deleteOwnedObject(CObject* object)
 {
     if (!object)
@@ -438,10 +464,7 @@ std::unique_ptr<MSerializableData> loadSerializableDatum(CArchive& ar, int maxSt
         break;
     }
     case Data::ObjectType: {
-        QBuffer* raw = nullptr;
-        readByteBlock(ar, raw);
-        std::unique_ptr<QBuffer> block(raw);
-        block->seek(0);
+        std::unique_ptr<QBuffer> block = nestedBlock(ar);
         NestedValueGuard depth;
         TraceIndent indent;
         CArchive inner(block.get(), CArchive::Loading);

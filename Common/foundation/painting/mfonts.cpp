@@ -36,7 +36,10 @@ struct MetricsSlot
 struct MetricsCache
 {
     static constexpr int kSlots = 4;
-    static constexpr int kMaxWidths = 2048;
+    // Room for every text of one pass over a large assignment (each question's number is a text
+    // of its own): smaller, the cache is cleared over and over within the pass and nearly every
+    // text is shaped again, so a pass cost more per question the longer the assignment.
+    static constexpr int kMaxWidths = 1 << 16;
     MetricsSlot entries[kSlots];
     int next = 0;
 };

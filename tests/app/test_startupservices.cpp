@@ -1,0 +1,177 @@
+// The start-up does not wait on the credential store: the window shows and works while the proxy
+// password and the kept sign-in are still on their way, and each is used when it comes.
+#include "shellfixture.h"
+#include "shelltopic.h"
+
+#include "app/pageview/mscreenassignment.h"
+#include "framework/network/mproxysetup.h"
+#include "online/service/mdividointerface.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
+
+namespace test_startupservices {
+
+using shelltest::ShellTest;
+
+namespace {
+
+// Keeps every read until the test answers it; a read that waits for the answer is a failure.
+class LateCredentialStore : public MCredentialStore
+{
+public:
+    QString read() override
+    {
+        ADD_FAILURE() << "the start-up waited on the credential store";
+        return m_secret;
+    }
+    void readLater(QObject* context, std::function<void(const QString&)> answer) override
+    {
+        m_waiting.push_back({QPointer<QObject>(context), std::move(answer)});
+    }
+    void store(const QString& secret) override { m_secret = secret; }
+    void remove() override { m_secret.clear(); }
+
+    int waiting() const { return int(m_waiting.size()); }
+    void answer(const QString& secret)
+    {
+        auto waiting = std::move(m_waiting);
+        m_waiting.clear();
+        for (auto& [context, answer] : waiting)
+            if (context)
+                answer(secret);
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const QString&)>>> m_waiting;
+    QString m_secret;
+};
+
+// A sign-in the client accepts: its expiry (the year 2038) is all that is read of it.
+QString keptToken()
+{
+    const QByteArray claims = QByteArrayLiteral("{\"exp\":2147480000,\"sub\":\"teacher-1\"}");
+    return QStringLiteral("e30.%1.c2ln")
+        .arg(QString::fromLatin1(
+            claims.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
+}
+
+void turnEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class StartupServicesTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        QSettings settings;
+        settings.setValue(QStringLiteral("Proxy/ProxyChoice"), 2);
+        settings.setValue(QStringLiteral("Proxy/HostName"), QStringLiteral("127.0.0.1"));
+        settings.setValue(QStringLiteral("Proxy/Port"), 9);
+        settings.setValue(QStringLiteral("Proxy/Type"), 1);
+        proxysetup::install(&network, &proxyStore);
+        service = std::make_unique<MDividoInterface>(&tokenStore);
+        window->setServiceClient(service.get());
+        // As the program wires them.
+        window->setStartupServices([this](std::function<void()> ready) {
+            service->start();
+            proxysetup::applyInstalledProxyLater(std::move(ready));
+        });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        service.reset();
+        proxysetup::install(nullptr, nullptr);
+        ShellTest::TearDown();
+    }
+    void startLikeTheProgram()
+    {
+        QTimer::singleShot(0, window.get(), &MainWindow::applicationStartup);
+        turnEvents();
+    }
+
+    QNetworkAccessManager network;
+    LateCredentialStore proxyStore;
+    LateCredentialStore tokenStore;
+    std::unique_ptr<MDividoInterface> service;
+};
+
+TEST_F(StartupServicesTest, TheWindowWorksBeforeTheStoreAnswersAndTakesEachAnswerWhenItComes)
+{
+    // An assignment named on the command line needs neither answer.
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("named.zt-qmr"));
+    {
+        MDocument named;
+        named.resetToNew();
+        auto* set = new MShellTestTopic;
+        set->acceptQuestion(set->generateQuestion());
+        named.appendSet(set);
+        ASSERT_TRUE(named.saveToFile(path));
+    }
+    window->setCommandLine({QStringLiteral("program"), path});
+    // The update check is due, so the start-up's network traffic is seen when it begins.
+    preferences().AutoCheckForUpdates = 1;
+    preferences().LastUpdateCheck = QDate();
+    startLikeTheProgram();
+
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(proxyStore.waiting(), 1);
+    EXPECT_EQ(tokenStore.waiting(), 1);
+    EXPECT_EQ(document->setCount(), 1);
+    // The window answers: the zoom changes the page view at once.
+    QComboBox* zoom = window->zoomCombo();
+    zoom->setCurrentIndex(zoom->findData(150));
+    EXPECT_EQ(window->pageView()->zoom(), 150);
+    // Nothing goes out without its proxy, and nobody is signed in yet.
+    EXPECT_FALSE(window->updateCheckStarted());
+    EXPECT_EQ(network.proxy().type(), QNetworkProxy::DefaultProxy);
+    EXPECT_FALSE(service->isSignedIn());
+
+    tokenStore.answer(keptToken());
+    EXPECT_TRUE(service->isSignedIn());
+    EXPECT_FALSE(window->updateCheckStarted());
+
+    proxyStore.answer(QStringLiteral("proxy secret"));
+    EXPECT_EQ(network.proxy().type(), QNetworkProxy::HttpProxy);
+    EXPECT_EQ(network.proxy().hostName(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(network.proxy().password(), QStringLiteral("proxy secret"));
+    EXPECT_TRUE(window->updateCheckStarted());
+}
+
+TEST_F(StartupServicesTest, ASignInMadeBeforeTheStoreAnswersIsNotUndoneByTheLateAnswer)
+{
+    startLikeTheProgram();
+    ASSERT_EQ(tokenStore.waiting(), 1);
+    // The teacher signs out (as a sign-in starts) before the kept token arrives.
+    service->signOut();
+    tokenStore.answer(keptToken());
+    EXPECT_FALSE(service->isSignedIn());
+    EXPECT_TRUE(service->token().isEmpty());
+}
+
+TEST_F(StartupServicesTest, AClosedWindowIgnoresAProxyThatComesAfterIt)
+{
+    startLikeTheProgram();
+    ASSERT_EQ(proxyStore.waiting(), 1);
+    window.reset();
+    // The proxy is still applied to the manager; the window's checks do not run.
+    proxyStore.answer(QString());
+    EXPECT_EQ(network.proxy().type(), QNetworkProxy::HttpProxy);
+}
+
+} // namespace
+
+} // namespace test_startupservices
