@@ -6,8 +6,10 @@ C library calls it makes (memcpy, free, ...), and the hand-offs inside it are in
 between two of those calls are noise.  A suppression cannot say "both sides": it is matched against
 each stack alone, so one that hides Qt's memcpy hides a program write racing with that memcpy too.
 Here a data race is Qt's own only when every access of it was made by Qt: the first frame below the
-sanitizer's interceptor lies in a libQt5 library.  Everything else, and every report of another
-kind, is the program's and is printed.
+sanitizer's interceptor (and the C++ library's headers) lies in a Qt library, in one that only Qt
+calls, or in Qt's headers.  Everything else, and every report of another kind, is the program's
+and is printed.  So a program write racing with Qt's memcpy is always shown; a program race made
+wholly through Qt's calls (two threads appending to one QByteArray) is not, as it never was.
 
 Usage: library_races.py <log file>...   (exit 1 when a report is the program's)
 """
@@ -18,10 +20,18 @@ import sys
 START = re.compile(r"^WARNING: ThreadSanitizer: (.*?)(?: \(pid=\d+\))?$")
 END = "=================="
 ACCESS = re.compile(
-    r"^  (?:Previous )?(?:atomic )?(?:[Rr]ead|[Ww]rite)\b.* at 0x[0-9a-f]+ by (?:main thread|thread T\d+)"
+    r"^  (?:Previous )?(?:[Aa]tomic )?(?:[Rr]ead|[Ww]rite)\b.* at 0x[0-9a-f]+ by (?:main thread|thread T\d+)"
 )
-FRAME = re.compile(r"^    #\d+ (.*?) (\S+) \((.*?)\+0x[0-9a-f]+\)$")
-QT_MODULE = re.compile(r"(^|/)libQt5[A-Za-z]+\.so(\.[0-9]+)*$")
+# The function may hold spaces and brackets of its own; the file and the module come last.
+FRAME = re.compile(r"^    #\d+ (.*) (\S+) \(([^()\s]+)\+0x[0-9a-f]+\)$")
+# Qt's libraries, and the ones below them that only Qt calls: its event loop runs on GLib's, its
+# text on HarfBuzz, FreeType and Fontconfig.  The C and C++ runtimes are not among them: the
+# program calls them itself.
+QT_MODULE = re.compile(
+    r"(^|/)(libQt5[A-Za-z]+|libglib-2\.0|libgthread-2\.0|libharfbuzz|libfreetype|libfontconfig)\.so(\.[0-9]+)*$"
+)
+QT_HEADER = re.compile(r"/qt5/Qt[A-Za-z]+/q[a-z0-9_]+\.h(:[0-9]+)?$")
+STD_HEADER = re.compile(r"/include/c\+\+/")
 
 
 def is_runtime(file, module):
@@ -67,11 +77,14 @@ def access_stacks(report):
 
 
 def made_by_qt(stack):
-    """True when the first frame outside the sanitizer is Qt's; an unknown stack is not."""
+    """True when the code that made the access is Qt's: the first frame outside the sanitizer and
+    the C++ library's headers lies in a Qt library, or in Qt's own headers (their inline code, the
+    reference counts of shared data and the reading of queued signal arguments among it, is compiled
+    into the program).  An unknown stack is not Qt's."""
     for _function, file, module in stack:
-        if is_runtime(file, module):
+        if is_runtime(file, module) or STD_HEADER.search(file):
             continue
-        return bool(QT_MODULE.search(module))
+        return bool(QT_MODULE.search(module) or QT_HEADER.search(file))
     return False
 
 

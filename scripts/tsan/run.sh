@@ -19,7 +19,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELBOR_SANITIZE
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -g1" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 cmake --build "$build" -j2 --target "$target"
 c++ -std=c++17 -shared -fPIC -O1 -o "$build/qtsyncshim.so" "$here/scripts/tsan/qtsyncshim.cpp" \
-  $(pkg-config --cflags Qt5Core) -ldl
+  $(pkg-config --cflags --libs Qt5Core) -ldl
 c++ -std=c++17 -fsanitize=thread -fPIC -O1 -g1 -o "$build/raceprobe" "$here/scripts/tsan/raceprobe.cpp" \
   $(pkg-config --cflags --libs Qt5Core)
 export QT_QPA_PLATFORM=offscreen

@@ -74,6 +74,22 @@ CASES = [
         True,
     ),
     (
+        "queued signal arguments read by Qt's inline code, a function name with brackets",
+        report(
+            "data race",
+            side(
+                "Read of size 8",
+                "    #0 QtPrivate::FunctorCall<QtPrivate::IndexesList<0, 1>, QtPrivate::List<int, int>, void, "
+                "void (MDialog::*)(int, int)>::call(void (MDialog::*)(int, int), MDialog*, void**) "
+                "/usr/include/x86_64-linux-gnu/qt5/QtCore/qobjectdefs_impl.h:152 (test_online+0x3f0c1)",
+                PROGRAM,
+            ),
+            side("Previous write of size 8", INTERCEPTOR, "    #1 QMetaType::create(int, void const*) <null> "
+                 "(libQt5Core.so.5+0x1e2f3)"),
+        ),
+        True,
+    ),
+    (
         "a side whose stack the sanitizer could not restore",
         report(
             "data race",
@@ -92,10 +108,10 @@ CASES = [
         False,
     ),
     (
-        "an access by another uninstrumented library",
+        "an access by the C library, which the program calls too",
         report(
             "data race",
-            side("Read of size 8", INTERCEPTOR, "    #1 FcPatternGet <null> (libfontconfig.so.1+0x1f0a2)"),
+            side("Read of size 8", INTERCEPTOR, "    #1 __GI___strdup <null> (libc.so.6+0x8a0b2)"),
             side("Previous write of size 8", FREE, QT_FREE),
         ),
         False,
