@@ -4,7 +4,9 @@
 A race: line matches a frame anywhere in either stack of a report, and every stack of a pool worker
 runs through Qt, so any race: line naming Qt hides the program's races too; only race_top: (the
 top frame) may name a race to hide, and then a Qt function, not a library, file or wildcard.  The
-other report kinds name functions too; called_from_lib: may only name a Qt library.
+other report kinds name functions too.  called_from_lib: is refused: it blinds the sanitizer to
+every C library call the library makes, so a program write racing with Qt's memcpy goes unseen;
+Qt's own races are left out of the run by library_races.py, which looks at both sides.
 
 Usage: check_suppressions.py <suppressions.txt>
 """
@@ -14,7 +16,6 @@ import sys
 
 REPORT_KINDS = ("race_top", "mutex", "thread", "signal", "deadlock")
 QT_FUNCTION = re.compile(r"^[Qq][A-Za-z0-9_]*(::~?[A-Za-z0-9_]+)*$")
-QT_LIBRARY = re.compile(r"^libQt5[A-Za-z]+\.so(\.[0-9]+)*$")
 
 
 def line_error(line):
@@ -28,7 +29,7 @@ def line_error(line):
     if kind == "race":
         return "race: matches any frame of either stack; name the top frame with race_top:"
     if kind == "called_from_lib":
-        return None if QT_LIBRARY.match(pattern) else "called_from_lib: names a library that is not Qt's"
+        return "called_from_lib: hides the program's races with the library's memcpy and free"
     if kind not in REPORT_KINDS:
         return f"unknown kind {kind}"
     if not QT_FUNCTION.match(pattern):

@@ -10,13 +10,27 @@
 
 #include <dlfcn.h>
 
-extern "C" void __tsan_acquire(void* address);
-extern "C" void __tsan_release(void* address);
+// Weak, and Qt linked in: the tests start helper programs (openssl) that inherit the preload but
+// have neither the sanitizer nor Qt, and must still start.
+extern "C" void __tsan_acquire(void* address) __attribute__((weak));
+extern "C" void __tsan_release(void* address) __attribute__((weak));
 
 namespace {
 template <class F> F real(const char* name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+void tsanAcquire(void* address)
+{
+    if (__tsan_acquire)
+        __tsan_acquire(address);
+}
+
+void tsanRelease(void* address)
+{
+    if (__tsan_release)
+        __tsan_release(address);
 }
 } // namespace
 
@@ -24,7 +38,7 @@ void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
 {
     static const auto f = real<void (*)(QMutex*)>("_ZN6QMutex4lockEv");
     f(this);
-    __tsan_acquire(this);
+    tsanAcquire(this);
 }
 
 bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
@@ -32,14 +46,14 @@ bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
     static const auto f = real<bool (*)(QMutex*, int)>("_ZN6QMutex7tryLockEi");
     const bool locked = f(this, timeout);
     if (locked)
-        __tsan_acquire(this);
+        tsanAcquire(this);
     return locked;
 }
 
 void QMutex::unlock() noexcept
 {
     static const auto f = real<void (*)(QMutex*)>("_ZN6QMutex6unlockEv");
-    __tsan_release(this);
+    tsanRelease(this);
     f(this);
 }
 
@@ -47,7 +61,7 @@ void QSemaphore::acquire(int n)
 {
     static const auto f = real<void (*)(QSemaphore*, int)>("_ZN10QSemaphore7acquireEi");
     f(this, n);
-    __tsan_acquire(this);
+    tsanAcquire(this);
 }
 
 bool QSemaphore::tryAcquire(int n)
@@ -55,7 +69,7 @@ bool QSemaphore::tryAcquire(int n)
     static const auto f = real<bool (*)(QSemaphore*, int)>("_ZN10QSemaphore10tryAcquireEi");
     const bool got = f(this, n);
     if (got)
-        __tsan_acquire(this);
+        tsanAcquire(this);
     return got;
 }
 
@@ -64,14 +78,14 @@ bool QSemaphore::tryAcquire(int n, int timeout)
     static const auto f = real<bool (*)(QSemaphore*, int, int)>("_ZN10QSemaphore10tryAcquireEii");
     const bool got = f(this, n, timeout);
     if (got)
-        __tsan_acquire(this);
+        tsanAcquire(this);
     return got;
 }
 
 void QSemaphore::release(int n)
 {
     static const auto f = real<void (*)(QSemaphore*, int)>("_ZN10QSemaphore7releaseEi");
-    __tsan_release(this);
+    tsanRelease(this);
     f(this, n);
 }
 
@@ -79,7 +93,7 @@ void QThreadPool::start(QRunnable* runnable, int priority)
 {
     static const auto f
         = real<void (*)(QThreadPool*, QRunnable*, int)>("_ZN11QThreadPool5startEP9QRunnablei");
-    __tsan_release(runnable);
+    tsanRelease(runnable);
     f(this, runnable, priority);
 }
 
@@ -89,9 +103,9 @@ bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
 {
     static const auto f = real<bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer)>(
         "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
-    __tsan_release(lockedMutex);
+    tsanRelease(lockedMutex);
     const bool woken = f(this, lockedMutex, deadline);
-    __tsan_acquire(lockedMutex);
+    tsanAcquire(lockedMutex);
     return woken;
 }
 
@@ -99,8 +113,8 @@ bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time)
 {
     static const auto f
         = real<bool (*)(QWaitCondition*, QMutex*, unsigned long)>("_ZN14QWaitCondition4waitEP6QMutexm");
-    __tsan_release(lockedMutex);
+    tsanRelease(lockedMutex);
     const bool woken = f(this, lockedMutex, time);
-    __tsan_acquire(lockedMutex);
+    tsanAcquire(lockedMutex);
     return woken;
 }

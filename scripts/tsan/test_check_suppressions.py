@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The suppression checker's own cases, and the file as it stood when it hid every pool race."""
+"""The suppression checker's own cases, and the files as they stood when they hid the program's races."""
 
 import contextlib
 import io
@@ -13,8 +13,8 @@ import check_suppressions  # noqa: E402
 CASES = [
     ("# a comment", True),
     ("", True),
-    ("called_from_lib:libQt5Core.so", True),
-    ("called_from_lib:libQt5Widgets.so.5", True),
+    ("called_from_lib:libQt5Core.so", False),
+    ("called_from_lib:libQt5Widgets.so.5", False),
     ("race_top:QThreadPoolThread::run", True),
     ("mutex:QMutex::lock", True),
     ("race:libQt5Core.so", False),
@@ -58,7 +58,9 @@ def main():
             failures.append(f"{line!r}: expected {'allowed' if allowed else 'refused'}")
     if run_on(OLD_FILE) != 1:
         failures.append("the library-wide file passed")
-    if run_on("called_from_lib:libQt5Core.so\nrace_top:QHashData::free_helper\n") != 0:
+    if run_on("# Qt's memcpy\ncalled_from_lib:libQt5Core.so\n") != 1:
+        failures.append("the file that ignored Qt's C library calls passed")
+    if run_on("# Qt's own\nrace_top:QHashData::free_helper\nmutex:QMutex::lock\n") != 0:
         failures.append("a clean file failed")
     for failure in failures:
         print(failure, file=sys.stderr)
