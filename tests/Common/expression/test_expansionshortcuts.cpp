@@ -95,26 +95,35 @@ private:
     std::mt19937 m_rng;
 };
 
+// Expands input with the shortcuts and again under a level budget, which turns them off, and
+// reports where the two differ in tree or work steps; false when a transform fails or the trees differ.
+bool sameAsTheRules(const MExpression& input, const std::string& what)
+{
+    MExpression direct(input);
+    const bool directDone = direct.transform(MTransformOp::ExpandedForm);
+    EXPECT_TRUE(directDone) << what;
+    const long directSteps = MWorkBudget::steps();
+    MTransformOptions levels;
+    levels.budget = 1000000;
+    MExpression ruled(input);
+    const bool ruledDone = ruled.transform(MTransformOp::ExpandedForm, &levels);
+    EXPECT_TRUE(ruledDone) << what;
+    const long ruledSteps = MWorkBudget::steps();
+    std::string a, b;
+    describe(direct, a);
+    describe(ruled, b);
+    EXPECT_EQ(a, b) << what;
+    EXPECT_EQ(directSteps, ruledSteps) << what << ": " << a;
+    return directDone && ruledDone && a == b;
+}
+
 } // namespace
 
 TEST(ExpansionShortcuts, SameTreesAndStepsAsTheProductRules)
 {
     TeacherTrees trees(2027);
     for (int i = 0; i < 600; ++i) {
-        const MExpression input = trees.next();
-        MExpression direct(input);
-        ASSERT_TRUE(direct.transform(MTransformOp::ExpandedForm));
-        const long directSteps = MWorkBudget::steps();
-        MTransformOptions levels;
-        levels.budget = 1000000;
-        MExpression ruled(input);
-        ASSERT_TRUE(ruled.transform(MTransformOp::ExpandedForm, &levels));
-        const long ruledSteps = MWorkBudget::steps();
-        std::string a, b;
-        describe(direct, a);
-        describe(ruled, b);
-        ASSERT_EQ(a, b) << "tree " << i;
-        EXPECT_EQ(directSteps, ruledSteps) << "tree " << i << ": " << a;
+        ASSERT_TRUE(sameAsTheRules(trees.next(), "tree " + std::to_string(i)));
     }
 }
 
@@ -131,20 +140,9 @@ TEST(ExpansionShortcuts, PowersOfOneTermAsTheProductRulesBuildThem)
     for (size_t b = 0; b < std::size(bases); ++b) {
         for (int n : {2, 3, 7}) {
             const MExpression power = bases[b] ^ MExpression(n);
-            for (const MExpression& input : {power, MExpression(5) * power / x, power + x, power / (x + y)}) {
-                MExpression direct(input);
-                ASSERT_TRUE(direct.transform(MTransformOp::ExpandedForm));
-                const long directSteps = MWorkBudget::steps();
-                MTransformOptions levels;
-                levels.budget = 1000000;
-                MExpression ruled(input);
-                ASSERT_TRUE(ruled.transform(MTransformOp::ExpandedForm, &levels));
-                std::string a, c;
-                describe(direct, a);
-                describe(ruled, c);
-                EXPECT_EQ(a, c) << "base " << b << " power " << n;
-                EXPECT_EQ(directSteps, MWorkBudget::steps()) << "base " << b << " power " << n;
-            }
+            for (const MExpression& input : {power, MExpression(5) * power / x, power + x, power / (x + y)})
+                ASSERT_TRUE(
+                    sameAsTheRules(input, "base " + std::to_string(b) + " power " + std::to_string(n)));
         }
     }
 }
@@ -164,19 +162,8 @@ TEST(ExpansionShortcuts, LinearDenominatorsAddedAsTheCommonFactorSearchAddsThem)
     for (size_t i = 0; i < std::size(denominators); ++i) {
         for (size_t j = 0; j < std::size(denominators); ++j) {
             for (const MExpression& top : numerators) {
-                const MExpression input = top / denominators[i] - MExpression(7) / denominators[j];
-                MExpression direct(input);
-                ASSERT_TRUE(direct.transform(MTransformOp::ExpandedForm));
-                const long directSteps = MWorkBudget::steps();
-                MTransformOptions levels;
-                levels.budget = 1000000;
-                MExpression ruled(input);
-                ASSERT_TRUE(ruled.transform(MTransformOp::ExpandedForm, &levels));
-                std::string a, b;
-                describe(direct, a);
-                describe(ruled, b);
-                EXPECT_EQ(a, b) << "denominators " << i << " and " << j;
-                EXPECT_EQ(directSteps, MWorkBudget::steps()) << "denominators " << i << " and " << j;
+                ASSERT_TRUE(sameAsTheRules(top / denominators[i] - MExpression(7) / denominators[j],
+                    "denominators " + std::to_string(i) + " and " + std::to_string(j)));
             }
         }
     }
