@@ -29,6 +29,9 @@ namespace test_onlinecommands {
 
 namespace {
 
+// Generous: the local TLS server answers in milliseconds, but a loaded sanitized run can stall for seconds.
+constexpr int kWaitMs = 30000;
+
 struct RecordingInstaller : MInstallerLauncher
 {
     explicit RecordingInstaller(QStringList* started)
@@ -90,7 +93,7 @@ protected:
             if (wizard.currentId() == MWinUpdateWizard::UpdateAvailablePage)
                 wizard.next();
             else
-                moved.wait(5000);
+                moved.wait(kWaitMs);
         }
         if (wizard.currentId() != expectedPage) {
             // The wizard says why it stopped elsewhere.
@@ -218,7 +221,7 @@ TEST_F(OnlineCommandsTest, TheStartUpCheckRunsWhenDueAndItsNewsShowsTheNotice)
         if (c.checks) {
             ASSERT_NE(window->updateCheckTask(), nullptr);
             QSignalSpy finished(window->updateCheckTask(), &MUpdateCheck::finished);
-            ASSERT_TRUE(finished.wait(5000)) << c.line;
+            ASSERT_TRUE(finished.wait(kWaitMs)) << c.line;
             QCoreApplication::processEvents(); // the queued news
             EXPECT_EQ(ran, QStringList({"Version 2.60 is now available."})) << c.line;
             EXPECT_EQ(preferences().LastUpdateCheck, today);
@@ -261,7 +264,7 @@ TEST_F(OnlineCommandsTest, UpdateNowFromTheNoticeDownloadsWithoutCheckingAgain)
     window->applicationStartup();
     ASSERT_NE(window->updateCheckTask(), nullptr);
     QSignalSpy finished(window->updateCheckTask(), &MUpdateCheck::finished);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, QStringList({"MWinUpdateAvailableDlg", "MWinUpdateWizard"}));
     ASSERT_FALSE(installerPath.isEmpty());
