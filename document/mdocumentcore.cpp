@@ -152,13 +152,18 @@ void MDocumentCore::applyPageContext()
     m_headingCache.reset();
 }
 
-void MDocumentCore::invalidateLayout()
+void MDocumentCore::invalidateDocumentLayout()
 {
     touchLayout();
     // Every measurement goes, so no kept place is trusted either.
     m_keptSets = 0;
     ++m_measureEpoch;
     applyPageContext();
+}
+
+void MDocumentCore::invalidateLayout()
+{
+    invalidateDocumentLayout();
     for (ListPosition pos = m_sets.headPosition(); pos;)
         static_cast<MGenerator*>(m_sets.nextValue(pos))->invalidateLayout();
 }

@@ -90,6 +90,9 @@ public:
 
     // Forgets every measurement after a change of paper, margins, columns or content.
     void invalidateLayout();
+    // The same for sets whose questions hold no measurement yet (just read): only the document's
+    // own places and caches go.
+    void invalidateDocumentLayout();
     // Counts what can move or repaint a page: every reported change, every forgotten measurement
     // and the setters below.  A kept pagination is good only for the revision it was made at.
     quint64 layoutRevision() const { return m_layoutRevision; }

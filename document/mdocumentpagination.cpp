@@ -97,12 +97,15 @@ MBoxSize MDocumentPagination::drawDirections(
 
 int MDocumentPagination::directionsRunQuestionCount(const MGenerator& set) const
 {
-    int count = set.questionCount();
-    ListPosition pos = m_sets.find(&set);
-    if (!pos)
-        return count;
-    const CString& directions = directionsOf(set);
-    m_sets.nextValue(pos);
+    const ListPosition pos = m_sets.find(&set);
+    return pos ? directionsRunFrom(pos) : set.questionCount();
+}
+
+int MDocumentPagination::directionsRunFrom(ListPosition pos) const
+{
+    const auto* first = static_cast<const MGenerator*>(m_sets.nextValue(pos));
+    const CString& directions = directionsOf(*first);
+    int count = first->questionCount();
     while (pos) {
         auto* next = static_cast<MGenerator*>(m_sets.nextValue(pos));
         if (directionsOf(*next) != directions)
@@ -112,10 +115,10 @@ int MDocumentPagination::directionsRunQuestionCount(const MGenerator& set) const
     return count;
 }
 
-bool MDocumentPagination::tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& block,
-    MBoxSize& directions, MIntPoint& question) const
+bool MDocumentPagination::tightBlock(const MGenerator& set, int runQuestions, QPainter* painter,
+    MIntPoint& block, MBoxSize& directions, MIntPoint& question) const
 {
-    if (directionsOf(set).isEmpty() || set.questionCount() == 0 || directionsRunQuestionCount(set) != 1)
+    if (directionsOf(set).isEmpty() || set.questionCount() == 0 || runQuestions != 1)
         return false;
     directions = drawDirections(set, painter, MIntPoint(), true, 2);
     question = layoutClamp(set.questionAt(0)->paintQuestion(painter, MIntPoint(), true, true, false));
@@ -124,24 +127,27 @@ bool MDocumentPagination::tightBlock(const MGenerator& set, QPainter* painter, M
 }
 
 MIntPoint MDocumentPagination::layoutQuestions(MGenerator& set, QPainter* painter, MPageLayoutCursor& cursor,
-    bool sameDirections, int page, MGenerator* nextSet)
+    bool sameDirections, int page, ListPosition next)
 {
     MIntPoint result(0, 0);
     if (set.questionCount() == 0)
         return result;
     ++m_setLayoutCount;
+    auto* nextSet = next ? static_cast<MGenerator*>(m_sets.valueAt(next)) : nullptr;
 
     const bool hasDirections = !directionsOf(set).isEmpty();
     if (!sameDirections && hasDirections && m_tightLayout
         && (!nextSet || (!directionsOf(*nextSet).isEmpty() && directionsOf(*nextSet) != directionsOf(set)))) {
         MIntPoint block, question;
         MBoxSize directions;
-        if (tightBlock(set, painter, block, directions, question)) {
+        // The next set prints other directions (or there is none), so the set's run is its own.
+        if (tightBlock(set, set.questionCount(), painter, block, directions, question)) {
             bool fits = !cursor.startsNewRow() && cursor.staysInRow(&block);
-            if (!fits && nextSet && directionsRunQuestionCount(set) == 1) {
+            if (!fits && nextSet) {
                 MIntPoint nextBlock, nextQuestion;
                 MBoxSize nextDirections;
-                if (tightBlock(*nextSet, painter, nextBlock, nextDirections, nextQuestion)) {
+                if (tightBlock(*nextSet, directionsRunFrom(next), painter, nextBlock, nextDirections,
+                        nextQuestion)) {
                     MPageLayoutCursor probe(cursor);
                     MIntPoint size(block), position;
                     probe.place(size, position, MPageLayoutCursor::AutomaticColumns);
@@ -278,9 +284,8 @@ void MDocumentPagination::renderPage(QPainter* painter, int page, bool oddAnswer
     CString previous;
     for (ListPosition pos = m_sets.headPosition(); pos && cursor.currentPage() <= page;) {
         auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
-        auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
         const CString& directions = directionsOf(*set);
-        layoutQuestions(*set, painter, cursor, directions == previous, page, next);
+        layoutQuestions(*set, painter, cursor, directions == previous, page, pos);
         if (set->questionCount() > 0)
             previous = directions;
     }
@@ -370,9 +375,8 @@ MPageLayoutCursor MDocumentPagination::countingPass(
     for (int i = from; pos; ++i) {
         recordStart(rec.sets[i], cursor, previous, pos);
         auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
-        auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
         const CString& directions = directionsOf(*set);
-        layoutQuestions(*set, painter, cursor, directions == previous, 9999, next);
+        layoutQuestions(*set, painter, cursor, directions == previous, 9999, pos);
         if (set->questionCount() > 0)
             previous = directions;
     }
@@ -449,9 +453,8 @@ void MDocumentPagination::renderRecorded(QPainter* painter, int page, bool oddAn
         CString previous = start.previous;
         for (ListPosition pos = start.position; pos && cursor.currentPage() <= page;) {
             auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
-            auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
             const CString& directions = directionsOf(*set);
-            layoutQuestions(*set, painter, cursor, directions == previous, page, next);
+            layoutQuestions(*set, painter, cursor, directions == previous, page, pos);
             if (set->questionCount() > 0)
                 previous = directions;
         }
@@ -614,9 +617,8 @@ int MDocumentPagination::layoutFrom(int first, int through, int atLeastTo, QVect
         if (cursor.currentPage() > through && i >= atLeastTo)
             break;
         auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
-        auto* next = pos ? static_cast<MGenerator*>(m_sets.valueAt(pos)) : nullptr;
         const CString& directions = directionsOf(*set);
-        layoutQuestions(*set, &painter, cursor, directions == previous, 9999, next);
+        layoutQuestions(*set, &painter, cursor, directions == previous, 9999, pos);
         if (set->questionCount() > 0)
             previous = directions;
     }

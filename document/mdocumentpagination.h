@@ -68,8 +68,9 @@ public:
 
     // ---- Laying out one set (directions, questions in automatic columns, tight blocks) ----
     // sameDirections: the previous non-empty set printed the same directions; page 0 paints every page.
+    // next: where the set after this one stands in the set list (null after the last).
     MIntPoint layoutQuestions(MGenerator& set, QPainter* painter, MPageLayoutCursor& cursor,
-        bool sameDirections, int page, MGenerator* nextSet);
+        bool sameDirections, int page, ListPosition next);
     void layoutAnswers(
         MGenerator& set, QPainter* painter, MPageLayoutCursor& cursor, int page, bool oddAnswersOnly);
     // Bold, wrapped to 35/40 of the column (mode 2 and 3: a half or third of the width less 200).
@@ -116,8 +117,11 @@ private:
     bool setsOnPage(int page, int& first, int& last, bool& answers) const;
 
     DirectionsCache& directionsFor(const MGenerator& set, int width, QPainter* painter) const;
-    bool tightBlock(const MGenerator& set, QPainter* painter, MIntPoint& block, MBoxSize& directions,
-        MIntPoint& question) const;
+    // The run of the set at pos: directionsRunQuestionCount without searching for the set.
+    int directionsRunFrom(ListPosition pos) const;
+    // runQuestions: the questions of the set's directions run.
+    bool tightBlock(const MGenerator& set, int runQuestions, QPainter* painter, MIntPoint& block,
+        MBoxSize& directions, MIntPoint& question) const;
     MBoxSize headingBox(QPainter* painter) const;
     // The footer's frame (the margins, or a printer's own) and the band its first line fills,
     // from its lowest to its highest point.

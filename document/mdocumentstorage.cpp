@@ -527,7 +527,8 @@ void MDocumentStorage::takeContentFrom(MDocument& other)
     m_numColumns = other.m_numColumns;
     m_modified = other.m_modified;
     m_pageCount = other.m_pageCount;
-    invalidateLayout();
+    // Loading reset every question's layout already.
+    invalidateDocumentLayout();
 }
 
 void MDocumentStorage::copySettingsFrom(const MDocumentStorage& other)

@@ -60,7 +60,8 @@ public:
     bool saveToFile(const QString& path, QString* error = nullptr);
     // Reads into a fresh document and takes its content only when the whole file loaded.
     bool openFile(const QString& path, QString* error = nullptr);
-    // Moves everything a loaded document holds into this one (the sets are replaced).
+    // Moves everything a loaded document holds into this one (the sets are replaced).  Its sets
+    // are taken as its loading left them: nothing measured since.
     void takeContentFrom(MDocument& other);
 
     // The largest payload that is saved and opened (MAssignmentContainer::maxPayloadBytes); tests

@@ -21,6 +21,7 @@
 #include <QMutex>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,12 @@ void MGenerator::serializeBase(CArchive& ar)
     const qint32 schema = ar.readInt32();
     if (schema > kSchema)
         throwFutureVersion();
+    // Also when a record fails half-way: the questions read so far stay in the set.
+    struct Reindex
+    {
+        MGenerator* set;
+        ~Reindex() { set->indexQuestions(); }
+    } reindex {this};
     if (schema == 3) {
         MSerializeHelper helper;
         helper.load(ar);
@@ -202,7 +209,7 @@ QByteArray MGenerator::settingsBytes()
             }
             whole = serializeToBytes(*this);
         } catch (...) {
-            m_questions.appendList(aside);
+            restoreQuestions(aside);
             m_spaceTrailing = savedSpace;
             m_description = savedDescription;
             m_directions = savedDirections;
@@ -211,7 +218,7 @@ QByteArray MGenerator::settingsBytes()
             m_startNum = savedStart;
             throw;
         }
-        m_questions.appendList(aside);
+        restoreQuestions(aside);
         m_spaceTrailing = savedSpace;
         m_description = savedDescription;
         m_directions = savedDirections;
@@ -280,8 +287,23 @@ int MGenerator::numberedQuestionCount() const
 
 MQuestion* MGenerator::questionAt(int index) const
 {
-    const ListPosition pos = m_questions.positionAt(index);
-    return pos ? asQuestion(m_questions.valueAt(pos)) : nullptr;
+    if (index < 0 || index >= m_questions.count())
+        return nullptr;
+    if (m_index.size() == size_t(m_questions.count()))
+        return m_index[size_t(index)];
+    // Not reached while every change reindexes; the list stays the truth if one does not.
+    return asQuestion(m_questions.valueAt(m_questions.positionAt(index)));
+}
+
+void MGenerator::indexQuestions()
+{
+    m_index = toVector(m_questions);
+}
+
+void MGenerator::restoreQuestions(CObList& aside)
+{
+    m_questions.appendList(aside);
+    indexQuestions();
 }
 
 MQuestion* MGenerator::questionByNumber(int n) const
@@ -314,6 +336,7 @@ bool MGenerator::acceptQuestion(MQuestion* q)
     if (q->isNumbered())
         q->setNumber(numberedQuestionCount() + m_startNum);
     m_questions.append(q);
+    m_index.push_back(q);
     return true;
 }
 
@@ -323,6 +346,7 @@ bool MGenerator::deleteQuestion(MQuestion* q)
     if (!pos)
         return false;
     m_questions.removeAt(pos);
+    m_index.erase(std::find(m_index.begin(), m_index.end(), q));
     delete q;
     renumber();
     return true;
@@ -333,6 +357,7 @@ bool MGenerator::deleteLastQuestion()
     if (m_questions.isEmpty())
         return false;
     delete m_questions.takeLast();
+    m_index.pop_back();
     return true;
 }
 
@@ -340,6 +365,7 @@ void MGenerator::deleteAllQuestions()
 {
     while (!m_questions.isEmpty())
         delete m_questions.takeFirst();
+    m_index.clear();
 }
 
 bool MGenerator::replaceQuestion(MQuestion* old, MQuestion* replacement)
@@ -348,6 +374,7 @@ bool MGenerator::replaceQuestion(MQuestion* old, MQuestion* replacement)
     if (!pos || !replacement || replacement->hasInvalidContent())
         return false;
     m_questions.setAt(pos, replacement);
+    indexQuestions();
     delete old;
     return true;
 }
@@ -360,6 +387,7 @@ bool MGenerator::swapQuestions(MQuestion* a, MQuestion* b)
         return false;
     m_questions.setAt(pa, b);
     m_questions.setAt(pb, a);
+    indexQuestions();
     return true;
 }
 
@@ -382,6 +410,7 @@ bool MGenerator::moveQuestion(MQuestion* moved, MQuestion* target)
         }
     }
     fromVector(m_questions, items);
+    m_index = std::move(items);
     return true;
 }
 
@@ -389,6 +418,7 @@ void MGenerator::moveQuestionsTo(CObList& list)
 {
     list.appendList(m_questions);
     m_questions.removeAll();
+    m_index.clear();
 }
 
 void MGenerator::restoreQuestionSettings(const CObList* oldList)
@@ -444,6 +474,7 @@ MQuestion* MGenerator::regenerateOne(MQuestion* old)
             old->choiceLetters(letters);
             q->setChoiceLetters(letters);
             m_questions.setAt(m_questions.find(old), q);
+            indexQuestions();
             delete old;
             return q;
         }
@@ -495,6 +526,7 @@ bool MGenerator::scrambleQuestions()
         remaining.removeAt(pos);
         m_questions.append(taken);
     }
+    indexQuestions();
     // Numbers come from renumber alone: it skips unnumbered questions, which a number per
     // position would not.
     if (changed)
@@ -639,6 +671,7 @@ void MGenerator::copyFrom(const MGenerator& other)
     // Each question by its own class: a topic's question keeps the fields it stores.
     for (ListPosition pos = other.m_questions.headPosition(); pos;)
         m_questions.append(asQuestion(other.m_questions.nextValue(pos))->clone());
+    indexQuestions();
     m_startNum = other.m_startNum;
     m_directions = other.m_directions;
     m_description = other.m_description;
@@ -658,11 +691,11 @@ QByteArray MGenerator::bytesWithoutQuestions()
     try {
         bytes = serializeToBytes(*this);
     } catch (...) {
-        m_questions.appendList(aside);
+        restoreQuestions(aside);
         m_startNum = savedStart;
         throw;
     }
-    m_questions.appendList(aside);
+    restoreQuestions(aside);
     m_startNum = savedStart;
     return bytes;
 }
@@ -676,10 +709,10 @@ MGenerator* MGenerator::cloneWithoutQuestions()
     try {
         copy = cloneObjectOf(this);
     } catch (...) {
-        m_questions.appendList(aside);
+        restoreQuestions(aside);
         throw;
     }
-    m_questions.appendList(aside);
+    restoreQuestions(aside);
     // Loading takes the flag from the first question, which the copy lacks.
     copy->m_answersRevealed = revealed;
     return copy;
@@ -724,10 +757,10 @@ MReadOnlyGenerator* MGenerator::toReadOnly()
         ar << qint32(1);
         ar.writeOwnedObject(this);
     } catch (...) {
-        m_questions.appendList(aside);
+        restoreQuestions(aside);
         throw;
     }
-    m_questions.appendList(aside);
+    restoreQuestions(aside);
     options->close();
     wrapper->m_sourceOptions = std::move(options);
     return wrapper.release();

@@ -16,6 +16,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <vector>
+
 class CArchive;
 struct MDividoGeneratorRecord;
 class MQuestion;
@@ -162,7 +164,13 @@ protected:
 private:
     friend class MReadOnlyGenerator;
 
+    // The list is what is stored; the vector mirrors it so that questionAt need not walk it.
+    // Every change of the list ends with indexQuestions (an append may push onto both).
+    void indexQuestions();
+    void restoreQuestions(CObList& aside);
+
     CObList m_questions;
+    std::vector<MQuestion*> m_index;
     qint32 m_startNum = 0;
     CString m_directions;
     qint32 m_answersRevealed = 0;

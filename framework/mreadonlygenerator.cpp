@@ -206,7 +206,7 @@ MGenerator* MReadOnlyGenerator::restoreSourceSet()
     (void)object.release();
     CObList questions;
     moveQuestionsTo(questions);
-    set->m_questions.appendList(questions);
+    set->restoreQuestions(questions);
     set->setAnswersRevealed(answersRevealed());
     return set;
 }

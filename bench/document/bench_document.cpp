@@ -2,9 +2,9 @@
 // (the undo snapshot and the page count that follow every edit) for 10, 30 and 60 pages of 20 sets,
 // painting the last page (laid out from its own first set), respacing every page, and saving
 // and opening a file of 200 questions; opening, one delete, saving and a PDF of two versions for
-// 100, 1,000 and 5,000 sets of 3 questions (built once, with the peak memory).  Goals: a change at
-// 30 pages within 30 ms; respacing and the large documents' commands grow with the pages, not
-// with their square.
+// 100, 1,000 and 5,000 sets of 3 questions (built once, with the peak memory); the page count of
+// one set of 1,000 and 5,000 questions.  Goals: a change at 30 pages within 30 ms; respacing and
+// the large documents' commands grow with the pages, not with their square.
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/operations/mdocumentoperations.h"
@@ -308,6 +308,27 @@ BENCHMARK(BM_PdfTwoVersionsLarge)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// One set of many questions: the layout, answer and long-text passes reach each question by its
+// index, so the page count grows with the questions, not with their square.
+void BM_PageCountOneLargeSet(benchmark::State& state)
+{
+    MDocument document;
+    document.resetToNew();
+    document.installPageContext();
+    auto* set = new BenchTopic;
+    set->setStandardDirections(CString(QStringLiteral("Solve each equation.")));
+    for (int i = 0; i < int(state.range(0)); ++i)
+        set->acceptQuestion(set->generateQuestion());
+    document.appendSet(set);
+    document.renumberQuestions();
+    for (auto _ : state) {
+        document.invalidateLayout();
+        benchmark::DoNotOptimize(document.measurePageCount(true, false));
+    }
+    state.counters["pages"] = document.pageCount();
+}
+BENCHMARK(BM_PageCountOneLargeSet)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

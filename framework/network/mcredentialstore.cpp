@@ -93,6 +93,42 @@ public:
         limit->start(kAnswerMs);
         job->start();
     }
+    void storeLater(QObject* context, const QString& secret, std::function<void()> done) override
+    {
+        if (m_failed || storeAbsent()) {
+            m_memory.store(secret);
+            if (context)
+                done();
+            return;
+        }
+        auto* job = new QKeychain::WritePasswordJob(QString::fromLatin1(kService), m_pending.get());
+        job->setAutoDelete(true);
+        job->setKey(m_entry);
+        job->setTextData(secret);
+        auto* limit = new QTimer(job);
+        limit->setSingleShot(true);
+        QPointer<QObject> guard(context);
+        auto answered = std::make_shared<bool>(false);
+        // As readLater: the job's end or the time limit settles it, whichever comes first.
+        auto settle = [this, guard, done, answered, job, limit, secret](bool finished) {
+            if (*answered)
+                return;
+            *answered = true;
+            limit->stop();
+            if (!finished)
+                storeAbsent() = true;
+            if (!finished || job->error() != QKeychain::NoError) {
+                fail();
+                m_memory.store(secret);
+            }
+            if (guard)
+                done();
+        };
+        QObject::connect(job, &QKeychain::Job::finished, m_pending.get(), [settle] { settle(true); });
+        QObject::connect(limit, &QTimer::timeout, m_pending.get(), [settle] { settle(false); });
+        limit->start(kAnswerMs);
+        job->start();
+    }
     void store(const QString& secret) override
     {
         if (!m_failed && !storeAbsent()) {
@@ -163,6 +199,13 @@ void MCredentialStore::readLater(QObject* context, std::function<void(const QStr
 {
     if (context)
         answer(read());
+}
+
+void MCredentialStore::storeLater(QObject* context, const QString& secret, std::function<void()> done)
+{
+    store(secret);
+    if (context)
+        done();
 }
 
 std::unique_ptr<MCredentialStore> makeDesktopCredentialStore()

@@ -19,6 +19,9 @@ public:
     // never once context is gone.  This base answers at once, before it returns.
     virtual void readLater(QObject* context, std::function<void(const QString&)> answer);
     virtual void store(const QString& secret) = 0;
+    // store(secret) without waiting on the store; done runs once it is kept (in memory when the
+    // store fails), never once context is gone.  This base keeps it at once, before it returns.
+    virtual void storeLater(QObject* context, const QString& secret, std::function<void()> done);
     virtual void remove() = 0;
 };
 

@@ -81,8 +81,26 @@ QString unscrambleLegacyPassword(const QByteArray& stored)
 
 namespace {
 
+// The old scrambled password, taken out of the settings (empty when there is none or it cannot
+// be read): the caller moves it into the store.
+QString takeLegacyPassword()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Proxy"));
+    if (!settings.contains(QStringLiteral("Design")))
+        return QString();
+    const QString legacy = unscrambleLegacyPassword(settings.value(QStringLiteral("Design")).toByteArray());
+    // Overwritten before removal, so the old value does not linger in the file's free space.
+    for (const char* filler : {"XXXXXXXXXXXXXXXXXXXXXXXX", "000000000000000000000000"}) {
+        settings.setValue(QStringLiteral("Design"), QByteArray(filler));
+        settings.sync();
+    }
+    settings.remove(QStringLiteral("Design"));
+    return legacy;
+}
+
 // The custom proxy as the settings give it, without its password.
-QNetworkProxy customProxySettings(MCredentialStore& store)
+QNetworkProxy customProxySettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("Proxy"));
@@ -90,18 +108,6 @@ QNetworkProxy customProxySettings(MCredentialStore& store)
     const quint16 port = quint16(settings.value(QStringLiteral("Port"), 0).toUInt());
     const int type = settings.value(QStringLiteral("Type"), 0).toInt();
     const QString user = settings.value(QStringLiteral("UserName")).toString();
-    if (settings.contains(QStringLiteral("Design"))) {
-        const QString legacy
-            = unscrambleLegacyPassword(settings.value(QStringLiteral("Design")).toByteArray());
-        if (!legacy.isEmpty())
-            store.store(legacy);
-        // Overwritten before removal, so the old value does not linger in the file's free space.
-        for (const char* filler : {"XXXXXXXXXXXXXXXXXXXXXXXX", "000000000000000000000000"}) {
-            settings.setValue(QStringLiteral("Design"), QByteArray(filler));
-            settings.sync();
-        }
-        settings.remove(QStringLiteral("Design"));
-    }
     return QNetworkProxy(type == 0 ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy, host, port, user);
 }
 
@@ -121,7 +127,10 @@ int proxyChoice()
 
 QNetworkProxy customProxy(MCredentialStore& store)
 {
-    QNetworkProxy proxy = customProxySettings(store);
+    const QString legacy = takeLegacyPassword();
+    if (!legacy.isEmpty())
+        store.store(legacy);
+    QNetworkProxy proxy = customProxySettings();
     proxy.setPassword(store.read());
     return proxy;
 }
@@ -215,9 +224,9 @@ void applyInstalledProxyLater(
         return;
     }
     // Until the password comes the manager keeps the proxy it had.
-    const QNetworkProxy proxy = customProxySettings(credentialStore());
+    const QNetworkProxy proxy = customProxySettings();
     QPointer<QNetworkAccessManager> manager(g_manager);
-    credentialStore().readLater(g_manager, [manager, proxy, ready](const QString& password) {
+    auto apply = [manager, proxy, ready](const QString& password) {
         if (!manager)
             return;
         QNetworkProxy withPassword(proxy);
@@ -225,7 +234,14 @@ void applyInstalledProxyLater(
         useCustomProxy(manager, withPassword);
         if (ready)
             ready();
-    });
+    };
+    // An old release's password is known already: it is used once the store keeps it.
+    const QString legacy = takeLegacyPassword();
+    if (!legacy.isEmpty()) {
+        credentialStore().storeLater(g_manager, legacy, [apply, legacy] { apply(legacy); });
+        return;
+    }
+    credentialStore().readLater(g_manager, apply);
 }
 
 } // namespace proxysetup

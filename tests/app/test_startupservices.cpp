@@ -23,7 +23,7 @@ using shelltest::ShellTest;
 
 namespace {
 
-// Keeps every read until the test answers it; a read that waits for the answer is a failure.
+// Keeps every read and write until the test answers it; one that waits for the answer is a failure.
 class LateCredentialStore : public MCredentialStore
 {
 public:
@@ -36,10 +36,31 @@ public:
     {
         m_waiting.push_back({QPointer<QObject>(context), std::move(answer)});
     }
-    void store(const QString& secret) override { m_secret = secret; }
+    void store(const QString& secret) override
+    {
+        ++m_storedAtOnce;
+        m_secret = secret;
+    }
+    void storeLater(QObject* context, const QString& secret, std::function<void()> done) override
+    {
+        m_writes.push_back({QPointer<QObject>(context), secret, std::move(done)});
+    }
     void remove() override { m_secret.clear(); }
 
     int waiting() const { return int(m_waiting.size()); }
+    int writing() const { return int(m_writes.size()); }
+    int storedAtOnce() const { return m_storedAtOnce; }
+    const QString& secret() const { return m_secret; }
+    void keepWrites()
+    {
+        auto writes = std::move(m_writes);
+        m_writes.clear();
+        for (auto& write : writes) {
+            m_secret = write.secret;
+            if (write.context)
+                write.done();
+        }
+    }
     void answer(const QString& secret)
     {
         auto waiting = std::move(m_waiting);
@@ -50,8 +71,16 @@ public:
     }
 
 private:
+    struct Write
+    {
+        QPointer<QObject> context;
+        QString secret;
+        std::function<void()> done;
+    };
     std::vector<std::pair<QPointer<QObject>, std::function<void(const QString&)>>> m_waiting;
+    std::vector<Write> m_writes;
     QString m_secret;
+    int m_storedAtOnce = 0;
 };
 
 // A sign-in the client accepts: its expiry (the year 2038) is all that is read of it.
@@ -160,6 +189,31 @@ TEST_F(StartupServicesTest, ASignInMadeBeforeTheStoreAnswersIsNotUndoneByTheLate
     tokenStore.answer(keptToken());
     EXPECT_FALSE(service->isSignedIn());
     EXPECT_TRUE(service->token().isEmpty());
+}
+
+TEST_F(StartupServicesTest, AnOldStoredPasswordMovesIntoTheStoreWithoutWaitingAndIsThenUsed)
+{
+    QSettings().setValue(
+        QStringLiteral("Proxy/Design"), proxysetup::scrambleLegacyPassword(QStringLiteral("old secret")));
+    preferences().AutoCheckForUpdates = 1;
+    preferences().LastUpdateCheck = QDate();
+    startLikeTheProgram();
+
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(proxyStore.storedAtOnce(), 0);
+    ASSERT_EQ(proxyStore.writing(), 1);
+    // The password it has is the one being moved: the store is not asked for it.
+    EXPECT_EQ(proxyStore.waiting(), 0);
+    // The settings lose it at once, whatever the store does.
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("Proxy/Design")));
+    EXPECT_EQ(network.proxy().type(), QNetworkProxy::DefaultProxy);
+    EXPECT_FALSE(window->updateCheckStarted());
+
+    proxyStore.keepWrites();
+    EXPECT_EQ(proxyStore.secret(), QStringLiteral("old secret"));
+    EXPECT_EQ(network.proxy().type(), QNetworkProxy::HttpProxy);
+    EXPECT_EQ(network.proxy().password(), QStringLiteral("old secret"));
+    EXPECT_TRUE(window->updateCheckStarted());
 }
 
 TEST_F(StartupServicesTest, AClosedWindowIgnoresAProxyThatComesAfterIt)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace test_mgenerator {
 
 namespace {
@@ -229,6 +231,62 @@ TEST(GeneratorNumbering, MoveQuestionStepsTowardsTheTarget)
     EXPECT_EQ(set.questionAt(0), q[3]);
     MExpQuestion stranger;
     EXPECT_FALSE(set.moveQuestion(&stranger, q[1]));
+}
+
+// questionAt answers from an index of the list: every change of the list must reach it.
+TEST(GeneratorNumbering, QuestionAtFollowsEveryChangeOfTheList)
+{
+    seedRandom(5);
+    MTestTopic set;
+    set.setStartNumber(1);
+    std::vector<MQuestion*> q;
+    for (int i = 0; i < 6; ++i) {
+        q.push_back(keyed(i));
+        ASSERT_TRUE(set.acceptQuestion(q.back()));
+    }
+    auto expectOrder = [&set](const std::vector<MQuestion*>& order, const char* step) {
+        ASSERT_EQ(set.questionCount(), int(order.size())) << step;
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(set.questionAt(int(i)), order[i]) << step << " at " << i;
+        EXPECT_EQ(set.questionAt(int(order.size())), nullptr) << step;
+        EXPECT_EQ(set.questionAt(-1), nullptr) << step;
+    };
+    expectOrder(q, "accepted");
+    set.deleteQuestion(q[2]);
+    expectOrder({q[0], q[1], q[3], q[4], q[5]}, "deleted from the middle");
+    set.deleteLastQuestion();
+    expectOrder({q[0], q[1], q[3], q[4]}, "deleted the last");
+    MQuestion* replacement = keyed(10);
+    ASSERT_TRUE(set.replaceQuestion(q[1], replacement));
+    expectOrder({q[0], replacement, q[3], q[4]}, "replaced");
+    ASSERT_TRUE(set.swapQuestions(q[0], q[4]));
+    set.renumber();
+    expectOrder({q[4], replacement, q[3], q[0]}, "swapped");
+    ASSERT_TRUE(set.moveQuestion(q[4], q[3]));
+    expectOrder({replacement, q[3], q[4], q[0]}, "moved");
+    // Moved aside and back while a copy or the settings record is made.
+    set.settingsBytes();
+    std::unique_ptr<MGenerator> copy(set.cloneWithoutQuestions());
+    expectOrder({replacement, q[3], q[4], q[0]}, "copied");
+    MQuestion* fresh = set.regenerateOne(q[3]);
+    expectOrder({replacement, fresh, q[4], q[0]}, "regenerated");
+
+    set.renumber();
+    const std::vector<MQuestion*> before {replacement, fresh, q[4], q[0]};
+    while (!set.scrambleQuestions()) { }
+    for (int i = 0; i < set.questionCount(); ++i) {
+        EXPECT_EQ(set.questionAt(i)->number(), i + 1) << "scrambled";
+        EXPECT_NE(std::find(before.begin(), before.end(), set.questionAt(i)), before.end()) << "scrambled";
+    }
+
+    MTestTopic other;
+    other.copyFrom(set);
+    ASSERT_EQ(other.questionCount(), 4);
+    EXPECT_TRUE(other.questionAt(3)->sameDuplicateKey(*set.questionAt(3)));
+    CObList aside;
+    set.moveQuestionsTo(aside);
+    expectOrder({}, "moved out");
+    aside.deleteAllElements();
 }
 
 TEST(GeneratorTexts, DirectionsAndCustomDirections)
