@@ -36,9 +36,11 @@ namespace {
 
 constexpr int kMenuIconSide = 32;
 // A refresh slower than this makes the next one wait for a pause in the typing: while it runs no
-// keystroke is taken, and most of them would only start another.
+// keystroke is taken, and most of them would only start another.  The slower the refresh, the
+// longer the pause it waits for, up to a second.
 constexpr qint64 kQuickRefreshMs = 40;
-constexpr int kTypingPauseMs = 250;
+constexpr qint64 kShortestPauseMs = 250;
+constexpr qint64 kLongestPauseMs = 1000;
 
 // The last two samples shown, for the whole run: the next one differs from both.
 int g_lastExample = 0;
@@ -448,7 +450,9 @@ void MCustomQuestionOptions::optionsChanged()
     // A text past the limits is not laid out for the example: that is where the time would go.
     if (checkTexts(false) || !m_overlong)
         updateExamples();
-    m_refreshTimer->setInterval(clock.elapsed() < kQuickRefreshMs ? 0 : kTypingPauseMs);
+    const qint64 took = clock.elapsed();
+    m_refreshTimer->setInterval(
+        took < kQuickRefreshMs ? 0 : int(qBound(kShortestPauseMs, took, kLongestPauseMs)));
 }
 
 QString MCustomQuestionOptions::problemText() const

@@ -41,8 +41,10 @@ void BM_CustomQuestionExample(benchmark::State& state)
 }
 BENCHMARK(BM_CustomQuestionExample)->Unit(benchmark::kMillisecond);
 
-// The editor shown with a question of as many lines as it takes, each with a maths part; every
-// iteration types range(0) characters at its end, as one burst, and lets the event loop settle.
+// The editor shown with a question of as many lines as it takes, each with a maths part.  Every
+// iteration types range(0) characters at its end as one burst; with range(1) set it then waits, as
+// the teacher pausing would, until the example is made again (the CPU time is the figure: the wall
+// time holds the pause too).
 void BM_CustomEditorTypingAtTheLineLimit(benchmark::State& state)
 {
     MCustomQuestionGenerator set;
@@ -59,6 +61,7 @@ void BM_CustomEditorTypingAtTheLineLimit(benchmark::State& state)
     MResizingPlainTextEdit* editor = dialog->editor(0);
     QTextCursor cursor(editor->document());
     cursor.movePosition(QTextCursor::End);
+    const bool pause = state.range(1) != 0;
     const int before = dialog->exampleRefreshes();
     for (auto _ : state) {
         for (int k = 0; k < state.range(0); ++k) {
@@ -69,12 +72,20 @@ void BM_CustomEditorTypingAtTheLineLimit(benchmark::State& state)
                 cursor.deletePreviousChar();
         }
         QCoreApplication::processEvents();
+        for (int i = 0; pause && i < 1000 && dialog->exampleRefreshPending(); ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     state.counters["refreshes"]
         = benchmark::Counter(double(dialog->exampleRefreshes() - before) / double(state.iterations()));
     dialog->hide();
 }
-BENCHMARK(BM_CustomEditorTypingAtTheLineLimit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomEditorTypingAtTheLineLimit)
+    ->ArgNames({"keys", "pause"})
+    ->Args({1, 0})
+    ->Args({10, 0})
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GraphUtilityAdvancedRedraw(benchmark::State& state)
 {
