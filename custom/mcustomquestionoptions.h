@@ -54,8 +54,9 @@ public:
     QString problemText() const;
     // Chooses the sample r (1 to 10) and shows it, as the Example button does with a drawn r.
     void showExample(int r);
-    // Typing keeps the members current at once but remakes the example only once the event loop is
-    // idle, so a burst of keystrokes costs one layout of the question, however long it is.
+    // Typing keeps the members current at once but checks the texts and remakes the example only
+    // once the keystrokes pause (the event loop idle, or a little longer after a slow example), so
+    // a burst of them costs one layout of the question, however long it is.
     bool exampleRefreshPending() const;
     // Makes a refresh that typing left waiting now, for whoever needs the example at once.
     void refreshPendingExample();
