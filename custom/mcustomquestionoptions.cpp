@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -33,6 +35,12 @@
 namespace {
 
 constexpr int kMenuIconSide = 32;
+// A refresh slower than this makes the next one wait for a pause in the typing: while it runs no
+// keystroke is taken, and most of them would only start another.  The slower the refresh, the
+// longer the pause it waits for, up to a second.
+constexpr qint64 kQuickRefreshMs = 40;
+constexpr qint64 kShortestPauseMs = 250;
+constexpr qint64 kLongestPauseMs = 1000;
 
 // The last two samples shown, for the whole run: the next one differs from both.
 int g_lastExample = 0;
@@ -211,6 +219,10 @@ MCustomQuestionOptions::MCustomQuestionOptions(QWidget* parent)
     for (QToolButton* b : m_hasGraph)
         connect(b, &QToolButton::clicked, this, &MCustomQuestionOptions::optionsChanged);
     QMetaObject::connectSlotsByName(this);
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(0);
+    connect(m_refreshTimer, &QTimer::timeout, this, &MCustomQuestionOptions::optionsChanged);
     resize(800, 700);
     m_editors[0]->setFocus();
 }
@@ -377,10 +389,19 @@ void MCustomQuestionOptions::showEvent(QShowEvent* event)
     if (lastModified.isValid())
         setWindowTitle(tr("%1 (Modified)").arg(QGuiApplication::applicationDisplayName()));
     if (!m_textsConnected) {
-        connectPlainTextEdits();
+        for (MResizingPlainTextEdit* e : m_editors)
+            connect(e, &QPlainTextEdit::textChanged, this, &MCustomQuestionOptions::textEdited,
+                Qt::UniqueConnection);
         m_textsConnected = true;
     }
     MQueryOptions::showEvent(event);
+}
+
+void MCustomQuestionOptions::hideEvent(QHideEvent* event)
+{
+    // Nobody sees an example of a closed editor; the next show makes a new one.
+    m_refreshTimer->stop();
+    MQueryOptions::hideEvent(event);
 }
 
 void MCustomQuestionOptions::refreshOnShow()
@@ -401,13 +422,37 @@ void MCustomQuestionOptions::refreshOnShow()
     optionsChanged();
 }
 
+void MCustomQuestionOptions::textEdited()
+{
+    // The members follow every keystroke (the menus and OK read them); the checks and the example,
+    // which lay the whole text out, wait for the event loop.
+    syncData(true);
+    m_refreshTimer->start();
+}
+
+bool MCustomQuestionOptions::exampleRefreshPending() const
+{
+    return m_refreshTimer->isActive();
+}
+
+void MCustomQuestionOptions::refreshPendingExample()
+{
+    if (m_refreshTimer->isActive())
+        optionsChanged();
+}
+
 void MCustomQuestionOptions::optionsChanged()
 {
+    m_refreshTimer->stop();
     syncData(true);
+    QElapsedTimer clock;
+    clock.start();
     // A text past the limits is not laid out for the example: that is where the time would go.
-    if (!checkTexts(false) && m_overlong)
-        return;
-    updateExamples();
+    if (checkTexts(false) || !m_overlong)
+        updateExamples();
+    const qint64 took = clock.elapsed();
+    m_refreshTimer->setInterval(
+        took < kQuickRefreshMs ? 0 : int(qBound(kShortestPauseMs, took, kLongestPauseMs)));
 }
 
 QString MCustomQuestionOptions::problemText() const
@@ -450,9 +495,13 @@ void MCustomQuestionOptions::done(int result)
 {
     if (result == QDialog::Accepted || result == AddAndContinueResult) {
         syncData(true);
-        if (!checkTexts(true))
+        if (!checkTexts(true)) {
+            // The editor stays open on the refusal, so what the typing left waiting is shown.
+            refreshPendingExample();
             return;
+        }
     }
+    m_refreshTimer->stop();
     MQueryOptions::done(result);
 }
 
@@ -525,6 +574,7 @@ void MCustomQuestionOptions::on_configGraph_clicked()
     dialog.setGraph(questionGraph);
     if (dialog.exec() == QDialog::Accepted) {
         questionGraph = dialog.graph();
+        m_refreshTimer->stop();
         updateExamples();
     }
 }
@@ -535,6 +585,7 @@ void MCustomQuestionOptions::configureChoiceGraph(int slot)
     dialog.setGraph(slotGraph(slot));
     if (dialog.exec() == QDialog::Accepted) {
         slotGraph(slot) = dialog.graph();
+        m_refreshTimer->stop();
         updateExamples();
     }
 }

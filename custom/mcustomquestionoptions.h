@@ -21,6 +21,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QToolButton;
 
 class MCustomQuestionOptions : public MQueryOptions, public MCustomQuestionSettings
@@ -53,6 +54,12 @@ public:
     QString problemText() const;
     // Chooses the sample r (1 to 10) and shows it, as the Example button does with a drawn r.
     void showExample(int r);
+    // Typing keeps the members current at once but checks the texts and remakes the example only
+    // once the keystrokes pause (the event loop idle, or a little longer after a slow example), so
+    // a burst of them costs one layout of the question, however long it is.
+    bool exampleRefreshPending() const;
+    // Makes a refresh that typing left waiting now, for whoever needs the example at once.
+    void refreshPendingExample();
 
     // Key to (name, text inserted); filled once for the process.
     static const QHash<int, QPair<QString, QString>>& templateTable();
@@ -73,6 +80,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildForm();
@@ -80,6 +88,7 @@ private:
     void configureChoiceGraph(int slot);
     // Shows in the problem line whether every text reads; false with the first failure marked.
     bool checkTexts(bool moveCursor);
+    void textEdited();
 
     bool m_editMode = false;
     int m_devicePixelRatio = 1;
@@ -97,6 +106,7 @@ private:
     QMenu* m_mathMenu = nullptr;
     QWidget* m_insertionTarget = nullptr;
     bool m_textsConnected = false;
+    QTimer* m_refreshTimer = nullptr;
     // The last check found a text past the limits.
     bool m_overlong = false;
 };

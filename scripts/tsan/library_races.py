@@ -7,7 +7,7 @@ between two of those calls are noise.  A suppression cannot say "both sides": it
 each stack alone, so one that hides Qt's memcpy hides a program write racing with that memcpy too.
 Here a data race is Qt's own only when every access of it was made by Qt: the first frame below the
 sanitizer's interceptor (and the C++ library's headers) lies in a Qt library, in one that only Qt
-calls, or in Qt's headers.  Everything else, and every report of another kind, is the program's
+calls, or in Qt's headers (a C library call counts as its caller's).  Everything else, and every report of another kind, is the program's
 and is printed.  So a program write racing with Qt's memcpy is always shown; a program race made
 wholly through Qt's calls (two threads appending to one QByteArray) is not, as it never was.
 
@@ -31,6 +31,11 @@ QT_MODULE = re.compile(
     r"(^|/)(libQt5[A-Za-z]+|libglib-2\.0|libgthread-2\.0|libharfbuzz|libfreetype|libfontconfig)\.so(\.[0-9]+)*$"
 )
 QT_HEADER = re.compile(r"/qt5/Qt[A-Za-z]+/q[a-z0-9_]+\.h(:[0-9]+)?$")
+# The C library: whose access it is depends on who called it, but for its time-zone code, which
+# keeps its state to itself under a lock of its own that the sanitizer cannot see (Qt's time
+# conversions reach it from any thread; what called them into Qt is not on the stack).
+C_LIBRARY = re.compile(r"(^|/)lib(c|m|pthread)\.so(\.[0-9]+)*$")
+C_TIME_ZONE = re.compile(r"^time/tz[a-z]*\.c(:[0-9]+)?$")
 STD_HEADER = re.compile(r"/include/c\+\+/")
 
 
@@ -80,9 +85,14 @@ def made_by_qt(stack):
     """True when the code that made the access is Qt's: the first frame outside the sanitizer and
     the C++ library's headers lies in a Qt library, or in Qt's own headers (their inline code, the
     reference counts of shared data and the reading of queued signal arguments among it, is compiled
-    into the program).  An unknown stack is not Qt's."""
+    into the program).  A C library frame counts as its caller's, but for the C library's own
+    time-zone code.  An unknown stack, or a C library call whose caller is unknown, is not Qt's."""
     for _function, file, module in stack:
         if is_runtime(file, module) or STD_HEADER.search(file):
+            continue
+        if C_LIBRARY.search(module):
+            if C_TIME_ZONE.search(file):
+                return True
             continue
         return bool(QT_MODULE.search(module) or QT_HEADER.search(file))
     return False

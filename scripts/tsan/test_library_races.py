@@ -108,6 +108,29 @@ CASES = [
         False,
     ),
     (
+        "the C library's time-zone state, freed by its own code and copied for Qt's time conversion",
+        report(
+            "data race",
+            side("Write of size 8", FREE, "    #1 tzset_internal time/tzset.c:401 (libc.so.6+0xc5168)", PROGRAM),
+            side("Previous write of size 8",
+                 "    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 "
+                 "(libtsan.so.2+0x3ebb8)",
+                 "    #1 __GI___strdup string/strdup.c:42 (libc.so.6+0x9e9a9)",
+                 "    #2 qMkTime(tm*) <null> (libQt5Core.so.5+0xc01fd)", PROGRAM),
+        ),
+        True,
+    ),
+    (
+        "the C library called by the program against Qt's free",
+        report(
+            "data race",
+            side("Read of size 8", INTERCEPTOR, "    #1 __GI___strdup string/strdup.c:42 (libc.so.6+0x9e9a9)",
+                 PROGRAM),
+            side("Previous write of size 8", FREE, QT_FREE),
+        ),
+        False,
+    ),
+    (
         "an access by the C library, which the program calls too",
         report(
             "data race",

@@ -72,6 +72,15 @@ struct ShownEditor
     MCustomQuestionOptions* dialog = nullptr;
 };
 
+// Lets the event loop run until the refresh that typing left waiting is made, as it would while the
+// teacher pauses.
+void settle(MCustomQuestionOptions* dialog)
+{
+    for (int i = 0; i < 100 && dialog->exampleRefreshPending(); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
 // The focus leaving a field, as the teacher clicking a menu button gives it.
 void leave(QWidget* field)
 {
@@ -86,22 +95,53 @@ QString problemOf(const MQuestion* q)
 
 } // namespace
 
-TEST(CustomEditor, TypingRefreshesTheExampleOnlyAfterTheFirstShow)
+// Typing keeps the members current at once; the example waits for the event loop, so a burst of
+// keystrokes makes it once, and a refresh that someone needs at once is made on the spot.
+TEST(CustomEditor, TypingRefreshesTheExampleOnceAfterEachBurstFromTheFirstShowOn)
 {
     MCustomQuestionGenerator set;
     auto* dialog = static_cast<MCustomQuestionOptions*>(set.optionsDialog());
     QTest::keyClicks(dialog->editor(0), "before");
+    EXPECT_FALSE(dialog->exampleRefreshPending());
+    QCoreApplication::processEvents();
     EXPECT_EQ(dialog->exampleRefreshes(), 0) << "nothing is generated before the first show";
 
     ShownEditor shown;
-    const int before = shown.dialog->exampleRefreshes();
-    shown.dialog->editor(0)->setFocus();
-    QTest::keyClicks(shown.dialog->editor(0), "Solve [x+1 = 3]");
-    EXPECT_EQ(shown.dialog->exampleRefreshes(), before + 15) << "one refresh per keystroke";
-    const MQuestion* example = shown.dialog->example(0);
+    MCustomQuestionOptions* d = shown.dialog;
+    const int before = d->exampleRefreshes();
+    d->editor(0)->setFocus();
+    QTest::keyClicks(d->editor(0), "Solve [x+1 = 3]");
+    EXPECT_EQ(d->exampleRefreshes(), before) << "no keystroke of the burst waits on the example";
+    EXPECT_EQ(QString::fromUtf8(d->questionText.constData()), QString("Solve [x+1 = 3]"));
+    settle(d);
+    EXPECT_EQ(d->exampleRefreshes(), before + 1) << "one refresh for the fifteen keystrokes";
+    const MQuestion* example = d->example(0);
     ASSERT_NE(example, nullptr);
     EXPECT_EQ(problemOf(example), QString("Solve [x + 1 = 3]"));
-    EXPECT_EQ(shown.dialog->example(1), nullptr) << "the editor shows a single example";
+    EXPECT_EQ(d->example(1), nullptr) << "the editor shows a single example";
+
+    // The next burst, in another box, refreshes again; asked for at once, the refresh is made then
+    // and the waiting one is gone.
+    QTest::keyClicks(d->editor(1), "2");
+    EXPECT_TRUE(d->exampleRefreshPending());
+    d->refreshPendingExample();
+    EXPECT_EQ(d->exampleRefreshes(), before + 2);
+    settle(d);
+    EXPECT_EQ(d->exampleRefreshes(), before + 2) << "the refresh made on the spot is not made twice";
+    d->refreshPendingExample();
+    EXPECT_EQ(d->exampleRefreshes(), before + 2) << "nothing was waiting";
+
+    // Refused by OK, the editor stays open and shows what the typing left waiting; closed, it
+    // makes nothing more.
+    QTest::keyClicks(d->editor(0), " [3 $");
+    d->okButton()->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->exampleRefreshPending());
+    EXPECT_EQ(d->exampleRefreshes(), before + 3);
+    QTest::keyClicks(d->editor(0), "4]");
+    d->reject();
+    settle(d);
+    EXPECT_EQ(d->exampleRefreshes(), before + 3) << "a closed editor makes no example";
 }
 
 TEST(CustomEditor, ConfigureButtonsFollowTheirGraphSwitches)
