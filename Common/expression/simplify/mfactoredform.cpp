@@ -5,6 +5,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
+#include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
@@ -656,6 +657,12 @@ void MExpression::simplifySumFactored(MTransformOptions* options)
     copy.markRaw();
     copy.simplifyExpanded(options);
     if (copy.kind() == TermLeaf || !copy.isLegal()) {
+        takeOver(copy);
+        return;
+    }
+    // Its own factored form: the search would find nothing and keep the expanded sum.
+    if (isCoprimeLinear(copy) && (!options || options->isUnlimited())) {
+        copy.setNormalFormState(NormalB, false);
         takeOver(copy);
         return;
     }

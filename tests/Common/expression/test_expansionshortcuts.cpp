@@ -2,7 +2,8 @@
 // a power of a sum of leaves directly, where its product rules would build product nodes and
 // simplify them.  A level budget turns those shortcuts off, so the same teacher-scale trees are
 // expanded both ways and must give the same tree, node for node (kinds, states, options, terms as
-// written, coefficient kinds and values), for the same work steps.
+// written, coefficient kinds and values), for the same work steps.  The factored form of a coprime
+// a + b x is that sum: its search is skipped, and the same trees come out for fewer steps.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
@@ -117,6 +118,23 @@ bool sameAsTheRules(const MExpression& input, const std::string& what)
     return directDone && ruledDone && a == b;
 }
 
+// The same as sameAsTheRules for the tree of one transform, where the shortcut also saves work steps.
+bool sameTreeAsTheRules(const MExpression& input, MTransformOp op, const std::string& what)
+{
+    MExpression direct(input);
+    const bool directDone = direct.transform(op);
+    MTransformOptions levels;
+    levels.budget = 1000000;
+    MExpression ruled(input);
+    const bool ruledDone = ruled.transform(op, &levels);
+    EXPECT_EQ(directDone, ruledDone) << what;
+    std::string a, b;
+    describe(direct, a);
+    describe(ruled, b);
+    EXPECT_EQ(a, b) << what;
+    return directDone == ruledDone && a == b;
+}
+
 } // namespace
 
 TEST(ExpansionShortcuts, SameTreesAndStepsAsTheProductRules)
@@ -164,6 +182,38 @@ TEST(ExpansionShortcuts, LinearDenominatorsAddedAsTheCommonFactorSearchAddsThem)
             for (const MExpression& top : numerators) {
                 ASSERT_TRUE(sameAsTheRules(top / denominators[i] - MExpression(7) / denominators[j],
                     "denominators " + std::to_string(i) + " and " + std::to_string(j)));
+            }
+        }
+    }
+}
+
+// A numerator a + b x with coprime whole a and b is its own factored form and skips the factoring
+// search; sums that only look like one (a common number, a square, e, pi, a subscript, a fraction)
+// and sums that become one only once expanded keep to the rules, in both forms.
+TEST(ExpansionShortcuts, CoprimeLinearNumeratorsAsTheFactoringSearchLeavesThem)
+{
+    const auto term = [](int c, char letter, int power) {
+        return MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const MExpression x = term(1, 'x', 1);
+    const MExpression numerators[] = {x + MExpression(5), term(-3, 'x', 1) + MExpression(7),
+        MExpression(4) - term(9, 'x', 1), term(2, 'x', 1) + MExpression(6), term(1, 'x', 2) + MExpression(1),
+        MExpression(MTerm('e', 1)) + MExpression(2),
+        MExpression(3) * MExpression(MTerm(SymbolPi, 1, 1)) + MExpression(1),
+        MExpression(2) * MExpression(MTerm("x_1")) + MExpression(3), term(1, 'y', 1) + MExpression(1),
+        MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 1))) + MExpression(1),
+        MExpression(8) * (x + MExpression(5)) - MExpression(6) * (x + MExpression(2)),
+        (x + MExpression(5)) + MExpression(7) - MExpression(2) * x};
+    const MExpression denominators[] = {x + MExpression(6), term(3, 'x', 1) - MExpression(7),
+        (x + MExpression(2)) * (x + MExpression(5)), MExpression(4)};
+    for (size_t i = 0; i < std::size(numerators); ++i) {
+        for (size_t j = 0; j < std::size(denominators); ++j) {
+            const std::string what = "numerator " + std::to_string(i) + ", denominator " + std::to_string(j);
+            const MExpression q = numerators[i] / denominators[j];
+            const MExpression sum = q + MExpression(7) / denominators[j];
+            for (MTransformOp op : {MTransformOp::ExpandedForm, MTransformOp::FactoredForm}) {
+                ASSERT_TRUE(sameTreeAsTheRules(q, op, what));
+                ASSERT_TRUE(sameTreeAsTheRules(sum, op, what + " plus 7 over it"));
             }
         }
     }
