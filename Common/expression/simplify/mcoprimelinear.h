@@ -1,9 +1,18 @@
 #pragma once
-// An expanded a + b x with whole coprime a and b is its own factored form: no number comes out of
-// it and a first-degree polynomial has no other factor, so the factoring search can be skipped.
+// Shortcuts of the quotient rules for whole-number polynomials in one letter: the factored form of
+// a first-degree one, and factor lists with nothing to cancel.
+
+#include <vector>
 
 class MExpression;
 
-// Two normalised term leaves, whole a and b nonzero and coprime, x one letter without subscript
-// that is neither e nor pi.
-bool isCoprimeLinear(const MExpression& e);
+// The factored form of an expanded a + b x (two normalised term leaves, whole a and b nonzero, x one
+// letter without subscript that is neither e nor pi) into out: the sum itself when a and b are
+// coprime, else their positive gcd g times the sum of a/g and b/g x in the same order.  Such a form
+// is what the factoring search finds, without the search.  False, out untouched, for anything else.
+bool linearFactoredForm(const MExpression& e, MExpression& out);
+
+// Every factor of both lists is a sum of term leaves that reads as a whole-number polynomial of
+// positive degree in one such letter, and no factor above equals or is the negative of one below:
+// the quotient's cancelling finds nothing among them.  False whenever it cannot tell.
+bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::vector<MExpression*>& bottom);

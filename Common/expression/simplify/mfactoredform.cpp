@@ -660,10 +660,10 @@ void MExpression::simplifySumFactored(MTransformOptions* options)
         takeOver(copy);
         return;
     }
-    // Its own factored form: the search would find nothing and keep the expanded sum.
-    if (isCoprimeLinear(copy) && (!options || options->isUnlimited())) {
-        copy.setNormalFormState(NormalB, false);
-        takeOver(copy);
+    // A first-degree polynomial has no factor but its whole number: the search would find that.
+    MExpression linear;
+    if ((!options || options->isUnlimited()) && linearFactoredForm(copy, linear)) {
+        takeOver(linear);
         return;
     }
     if (!simplifyChildren(*this, options))
