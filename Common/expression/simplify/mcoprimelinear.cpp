@@ -2,10 +2,13 @@
 
 #include "expression/mexpression.h"
 #include "values/msymbolcode.h"
+#include "values/mterm.h"
+#include "values/mtransformoptions.h"
 
 #include <climits>
 #include <cstdlib>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -131,5 +134,103 @@ bool linearFactoredForm(const MExpression& e, MExpression& out)
         out = std::move(product);
     }
     out.setNormalFormState(MExpression::NormalB, false);
+    return true;
+}
+
+namespace {
+
+// The whole coefficient and the letters' exponents of a leaf, or of a leaf to a positive whole
+// power, read before either is simplified; false unless both stay small and plain.
+bool readMonomial(const MExpression& part, long long& coefficient, std::vector<std::pair<char, int>>& letters)
+{
+    int power = 1;
+    const MExpression* base = &part;
+    if (part.kind() == MExpression::Power) {
+        if (part.childCount() != 2 || !part.child(1)->toInteger(power) || power < 1 || power > 64)
+            return false;
+        base = part.child(0);
+    }
+    if (base->kind() != MExpression::TermLeaf)
+        return false;
+    MTerm term(base->term());
+    if (!term.isNormalized())
+        term.normalize();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary() || k.integer() == 0)
+        return false;
+    coefficient = 1;
+    for (int i = 0; i < power; ++i) {
+        coefficient *= k.integer();
+        if (std::llabs(coefficient) > (1 << 30))
+            return false;
+    }
+    letters.clear();
+    const MVariableList& v = term.variables();
+    for (int i = 0; i < v.count(); ++i) {
+        const MVariableEntry& entry = v.entryAt(i);
+        if (!isPlainLetter(entry) || entry.exponent() < 0 || entry.exponent() > 1000)
+            return false;
+        letters.emplace_back(entry.symbol(), entry.exponent() * power);
+    }
+    return true;
+}
+
+// top / bottom is a whole-number monomial.
+bool divides(long long bottom, const std::vector<std::pair<char, int>>& below, long long top,
+    const std::vector<std::pair<char, int>>& above)
+{
+    if (top % bottom != 0)
+        return false;
+    for (const auto& [letter, exponent] : below) {
+        int have = 0;
+        for (const auto& [l, e] : above)
+            if (l == letter)
+                have += e;
+        if (have < exponent)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool divideMonomials(MExpression& quotient, MTransformOptions* options)
+{
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2)
+        return false;
+    if (options && !options->isUnlimited())
+        return false;
+    const auto plainMonomial = [](const MExpression& e) {
+        if (e.kind() != MExpression::TermLeaf)
+            return false;
+        const MTerm& term = e.term();
+        const MNumber& k = term.coefficientRef();
+        if (!term.isNormalized() || k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary()
+            || k.integer() == 0)
+            return false;
+        const MVariableList& v = term.variables();
+        for (int i = 0; i < v.count(); ++i)
+            if (!isPlainLetter(v.entryAt(i)) || v.entryAt(i).exponent() < 0)
+                return false;
+        return true;
+    };
+    // Told from the parts as typed, so that a quotient that does not divide costs no copies.
+    long long a = 0, b = 0;
+    std::vector<std::pair<char, int>> above, below;
+    if (!readMonomial(*quotient.child(0), a, above) || !readMonomial(*quotient.child(1), b, below)
+        || !divides(b, below, a, above))
+        return false;
+    MExpression top(*quotient.child(0)), bottom(*quotient.child(1));
+    top.simplifyExpanded(options);
+    bottom.simplifyExpanded(options);
+    if (!plainMonomial(top) || !plainMonomial(bottom))
+        return false;
+    MTerm n(top.term()), d(bottom.term());
+    cancelCommonFactors(n, d);
+    if (!d.equalsInteger(1))
+        return false;
+    if (!n.isNormalized())
+        n.normalize();
+    quotient.makeTermLeaf(std::move(n));
     return true;
 }

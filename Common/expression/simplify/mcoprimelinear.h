@@ -5,6 +5,7 @@
 #include <vector>
 
 class MExpression;
+class MTransformOptions;
 
 // The factored form of an expanded a + b x (two normalised term leaves, whole a and b nonzero, x one
 // letter without subscript that is neither e nor pi) into out: the sum itself when a and b are
@@ -16,3 +17,8 @@ bool linearFactoredForm(const MExpression& e, MExpression& out);
 // positive degree in one such letter, and no factor above equals or is the negative of one below:
 // the quotient's cancelling finds nothing among them.  False whenever it cannot tell.
 bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::vector<MExpression*>& bottom);
+
+// A quotient of two leaves or powers of a leaf whose expanded forms are whole-number monomials in
+// letters without subscripts, the one below dividing the one above: quotient becomes the leaf of
+// their quotient, as the rules would leave it.  False, quotient untouched, otherwise.
+bool divideMonomials(MExpression& quotient, MTransformOptions* options);

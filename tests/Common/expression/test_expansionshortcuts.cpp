@@ -3,8 +3,8 @@
 // simplify them.  A level budget turns those shortcuts off, so the same teacher-scale trees are
 // expanded both ways and must give the same tree, node for node (kinds, states, options, terms as
 // written, coefficient kinds and values), for no more work steps.  The factored form of a + b x is
-// built without the factoring search and quotient parts with nothing to cancel are not searched, so
-// the shortcuts may spend fewer steps than the rules.
+// built without the factoring search, quotient parts with nothing to cancel are not searched and a
+// monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
@@ -222,6 +222,34 @@ TEST(ExpansionShortcuts, CoprimeLinearNumeratorsAsTheFactoringSearchLeavesThem)
             ASSERT_TRUE(sameTreeAsTheRules(q, MTransformOp::FactoredForm, what + ", factored"));
             ASSERT_TRUE(
                 sameTreeAsTheRules(sum, MTransformOp::FactoredForm, what + " plus 7 over it, factored"));
+        }
+    }
+}
+
+// A quotient of monomials whose bottom divides its top is the leaf of their quotient; tops that the
+// bottom does not divide, e, pi, subscripts, fractions and zero take the rules' way to the same trees.
+TEST(ExpansionShortcuts, MonomialQuotientsAsTheRulesDivideThem)
+{
+    const auto term = [](int c, char letter, int power) {
+        return MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const MExpression x = term(1, 'x', 1);
+    const MExpression xy = MExpression(MTerm("xy"));
+    const MExpression tops[] = {x ^ MExpression(4), term(4, 'x', 4), term(2, 'x', 1), term(6, 'x', 3),
+        x ^ MExpression(2), MExpression(MTerm("3xxy")), MExpression(MTerm('e', 2)),
+        MExpression(MTerm(SymbolPi, 2, 1)), MExpression(MTerm("x_1")) ^ MExpression(2),
+        MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 2))), MExpression(0),
+        MExpression(8)};
+    const MExpression bottoms[] = {x, term(2, 'x', 1), x ^ MExpression(3), term(-4, 'x', 1), xy,
+        MExpression(MTerm('e', 1)), MExpression(MTerm("x_1")), MExpression(4), term(1, 'x', 5)};
+    for (size_t i = 0; i < std::size(tops); ++i) {
+        for (size_t j = 0; j < std::size(bottoms); ++j) {
+            const std::string what = "top " + std::to_string(i) + ", bottom " + std::to_string(j);
+            const MExpression q = tops[i] / bottoms[j];
+            ASSERT_TRUE(sameTreeAsTheRules(q, MTransformOp::ExpandedForm, what));
+            ASSERT_TRUE(
+                sameTreeAsTheRules(MExpression(3) * q, MTransformOp::ExpandedForm, "3 times " + what));
+            ASSERT_TRUE(sameTreeAsTheRules(q, MTransformOp::FactoredForm, what + ", factored"));
         }
     }
 }
