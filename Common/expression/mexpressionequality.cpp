@@ -20,12 +20,31 @@ bool constantPowers(const MExpression& a, const MExpression& b)
 
 bool sameNormalForm(const MExpression& a, const MExpression& b);
 
+// Some nonzero leaf holds a variable once normalised (e and pi count): variableCount(false, false)
+// != 0, without collecting the list.
+bool holdsVariable(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (holdsVariable(*e.child(i)))
+                return true;
+        return false;
+    }
+    const MTerm& term = e.term();
+    if (term.equalsInteger(0))
+        return false;
+    if (term.isNormalized())
+        return term.variables().count() > 0;
+    MTerm t(term);
+    t.normalize();
+    return t.variables().count() > 0;
+}
+
 // Two real constants whose values are far apart: no normal form can make them equal, so the
 // simplified copies below need not be made (the roots and quotients of exact values cost most).
 bool clearlyDifferentConstants(const MExpression& a, const MExpression& b)
 {
-    if (a.variableCount(false, false) != 0 || b.variableCount(false, false) != 0 || a.hasImaginary()
-        || b.hasImaginary())
+    if (holdsVariable(a) || holdsVariable(b) || a.hasImaginary() || b.hasImaginary())
         return false;
     double x = 0.0, y = 0.0;
     if (!a.evaluate(x) || !b.evaluate(y) || !std::isfinite(x) || !std::isfinite(y))

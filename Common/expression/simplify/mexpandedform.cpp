@@ -10,6 +10,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
+#include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/msimplifynesting.h"
@@ -1198,6 +1199,9 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
             clear();
         return;
     }
+    // x^4 / x: the leaf x^3, without the factored forms of both parts.
+    if (divideMonomials(*this, options))
+        return;
     reduceCoefficients();
     cancelQuotientFactors(options);
     if (m_kind != Quotient) {

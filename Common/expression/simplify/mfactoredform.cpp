@@ -5,6 +5,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
+#include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
@@ -657,6 +658,12 @@ void MExpression::simplifySumFactored(MTransformOptions* options)
     copy.simplifyExpanded(options);
     if (copy.kind() == TermLeaf || !copy.isLegal()) {
         takeOver(copy);
+        return;
+    }
+    // A first-degree polynomial has no factor but its whole number: the search would find that.
+    MExpression linear;
+    if ((!options || options->isUnlimited()) && linearFactoredForm(copy, linear)) {
+        takeOver(linear);
         return;
     }
     if (!simplifyChildren(*this, options))

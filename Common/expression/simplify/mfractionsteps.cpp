@@ -3,6 +3,7 @@
 // what it rewrites as raw.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mcoprimelinear.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "values/mtransformoptions.h"
@@ -354,6 +355,9 @@ bool MExpression::cancelQuotientFactors(MTransformOptions* options)
         return false;
     std::vector<MExpression*> top = factorsOf(*child(0));
     std::vector<MExpression*> bottom = factorsOf(*child(1));
+    // Polynomials that are neither equal nor opposite have nothing to cancel: no copies are needed.
+    if (noPolynomialFactorsCancel(top, bottom))
+        return false;
 
     if (top.size() == 1 && bottom.size() == 1) {
         const MExpression a = simplifiedCopy(*top[0], nullptr);

@@ -2,7 +2,9 @@
 // a power of a sum of leaves directly, where its product rules would build product nodes and
 // simplify them.  A level budget turns those shortcuts off, so the same teacher-scale trees are
 // expanded both ways and must give the same tree, node for node (kinds, states, options, terms as
-// written, coefficient kinds and values), for the same work steps.
+// written, coefficient kinds and values), for no more work steps.  The factored form of a + b x is
+// built without the factoring search, quotient parts with nothing to cancel are not searched and a
+// monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
@@ -96,7 +98,8 @@ private:
 };
 
 // Expands input with the shortcuts and again under a level budget, which turns them off, and
-// reports where the two differ in tree or work steps; false when a transform fails or the trees differ.
+// reports where the two differ in tree or where the shortcuts took more work steps; false when a
+// transform fails or the trees differ.
 bool sameAsTheRules(const MExpression& input, const std::string& what)
 {
     MExpression direct(input);
@@ -113,8 +116,25 @@ bool sameAsTheRules(const MExpression& input, const std::string& what)
     describe(direct, a);
     describe(ruled, b);
     EXPECT_EQ(a, b) << what;
-    EXPECT_EQ(directSteps, ruledSteps) << what << ": " << a;
+    EXPECT_LE(directSteps, ruledSteps) << what << ": " << a;
     return directDone && ruledDone && a == b;
+}
+
+// The same as sameAsTheRules for the tree of one transform, without the steps.
+bool sameTreeAsTheRules(const MExpression& input, MTransformOp op, const std::string& what)
+{
+    MExpression direct(input);
+    const bool directDone = direct.transform(op);
+    MTransformOptions levels;
+    levels.budget = 1000000;
+    MExpression ruled(input);
+    const bool ruledDone = ruled.transform(op, &levels);
+    EXPECT_EQ(directDone, ruledDone) << what;
+    std::string a, b;
+    describe(direct, a);
+    describe(ruled, b);
+    EXPECT_EQ(a, b) << what;
+    return directDone == ruledDone && a == b;
 }
 
 } // namespace
@@ -165,6 +185,71 @@ TEST(ExpansionShortcuts, LinearDenominatorsAddedAsTheCommonFactorSearchAddsThem)
                 ASSERT_TRUE(sameAsTheRules(top / denominators[i] - MExpression(7) / denominators[j],
                     "denominators " + std::to_string(i) + " and " + std::to_string(j)));
             }
+        }
+    }
+}
+
+// A numerator a + b x is factored without the search: coprime a and b leave the sum, else their gcd
+// comes out in front.  Sums that only look like one (a square, e, pi, a subscript, a fraction) and
+// sums that become one only once expanded give the rules' trees, in both forms.
+TEST(ExpansionShortcuts, CoprimeLinearNumeratorsAsTheFactoringSearchLeavesThem)
+{
+    const auto term = [](int c, char letter, int power) {
+        return MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const MExpression x = term(1, 'x', 1);
+    const MExpression numerators[] = {x + MExpression(5), term(-3, 'x', 1) + MExpression(7),
+        MExpression(4) - term(9, 'x', 1), term(2, 'x', 1) + MExpression(6), term(1, 'x', 2) + MExpression(1),
+        MExpression(MTerm('e', 1)) + MExpression(2),
+        MExpression(3) * MExpression(MTerm(SymbolPi, 1, 1)) + MExpression(1),
+        MExpression(2) * MExpression(MTerm("x_1")) + MExpression(3), term(1, 'y', 1) + MExpression(1),
+        MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 1))) + MExpression(1),
+        MExpression(8) * (x + MExpression(5)) - MExpression(6) * (x + MExpression(2)),
+        (x + MExpression(5)) + MExpression(7) - MExpression(2) * x};
+    const MExpression denominators[] = {x + MExpression(6), term(3, 'x', 1) - MExpression(7),
+        (x + MExpression(2)) * (x + MExpression(5)), MExpression(4)};
+    for (size_t i = 0; i < std::size(numerators); ++i) {
+        for (size_t j = 0; j < std::size(denominators); ++j) {
+            const std::string what = "numerator " + std::to_string(i) + ", denominator " + std::to_string(j);
+            const MExpression q = numerators[i] / denominators[j];
+            const MExpression sum = q + MExpression(7) / denominators[j];
+            ASSERT_TRUE(sameTreeAsTheRules(q, MTransformOp::ExpandedForm, what));
+            ASSERT_TRUE(sameTreeAsTheRules(sum, MTransformOp::ExpandedForm, what + " plus 7 over it"));
+            // Under a level budget the rules multiply 8(x+5) - 6(x+2) out on their own way, whose
+            // merged terms stay raw in the factored form: that numerator is compared expanded only.
+            if (i + 2 == std::size(numerators))
+                continue;
+            ASSERT_TRUE(sameTreeAsTheRules(q, MTransformOp::FactoredForm, what + ", factored"));
+            ASSERT_TRUE(
+                sameTreeAsTheRules(sum, MTransformOp::FactoredForm, what + " plus 7 over it, factored"));
+        }
+    }
+}
+
+// A quotient of monomials whose bottom divides its top is the leaf of their quotient; tops that the
+// bottom does not divide, e, pi, subscripts, fractions and zero take the rules' way to the same trees.
+TEST(ExpansionShortcuts, MonomialQuotientsAsTheRulesDivideThem)
+{
+    const auto term = [](int c, char letter, int power) {
+        return MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const MExpression x = term(1, 'x', 1);
+    const MExpression xy = MExpression(MTerm("xy"));
+    const MExpression tops[] = {x ^ MExpression(4), term(4, 'x', 4), term(2, 'x', 1), term(6, 'x', 3),
+        x ^ MExpression(2), MExpression(MTerm("3xxy")), MExpression(MTerm('e', 2)),
+        MExpression(MTerm(SymbolPi, 2, 1)), MExpression(MTerm("x_1")) ^ MExpression(2),
+        MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 2))), MExpression(0),
+        MExpression(8)};
+    const MExpression bottoms[] = {x, term(2, 'x', 1), x ^ MExpression(3), term(-4, 'x', 1), xy,
+        MExpression(MTerm('e', 1)), MExpression(MTerm("x_1")), MExpression(4), term(1, 'x', 5)};
+    for (size_t i = 0; i < std::size(tops); ++i) {
+        for (size_t j = 0; j < std::size(bottoms); ++j) {
+            const std::string what = "top " + std::to_string(i) + ", bottom " + std::to_string(j);
+            const MExpression q = tops[i] / bottoms[j];
+            ASSERT_TRUE(sameTreeAsTheRules(q, MTransformOp::ExpandedForm, what));
+            ASSERT_TRUE(
+                sameTreeAsTheRules(MExpression(3) * q, MTransformOp::ExpandedForm, "3 times " + what));
+            ASSERT_TRUE(sameTreeAsTheRules(q, MTransformOp::FactoredForm, what + ", factored"));
         }
     }
 }

@@ -346,6 +346,14 @@ TEST(ExpressionEquality, NormalFormsAndSymmetry)
         {x + n(1), x + n(2), false},
         {x / n(2), x, false},
         {root(n(2), n(2)), n(2) ^ frac(1, 2), true},
+        // Constants apart by value are unequal at once; e, pi and letters that cancel are no
+        // constants to that test, and a leaf 0x holds no letter.
+        {(n(2) ^ frac(1, 2)) + n(1), n(3), false},
+        {v('e') ^ n(2), v('e', 2), true},
+        {v('e'), n(3), false},
+        {x - x + n(3), n(3), true},
+        {MExpression(MTerm(MNumber(0), MVariableEntry('x', 1))) + n(5), n(5), true},
+        {MExpression(MTerm(MNumber(0), MVariableEntry('x', 1))) + n(5), n(6), false},
     };
     for (const Pair& p : pairs) {
         const MExpression a0(p.a), b0(p.b);

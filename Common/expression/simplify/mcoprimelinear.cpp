@@ -1,0 +1,236 @@
+#include "expression/simplify/mcoprimelinear.h"
+
+#include "expression/mexpression.h"
+#include "values/msymbolcode.h"
+#include "values/mterm.h"
+#include "values/mtransformoptions.h"
+
+#include <climits>
+#include <cstdlib>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+// Beyond this power a typed polynomial is left to the general rules.
+constexpr int kMaxDegree = 1000;
+
+// e and pi are numbers that the factoring rules treat apart.
+bool isPlainLetter(const MVariableEntry& v)
+{
+    return !v.hasSubscript() && v.symbol() != 'e' && v.symbol() != static_cast<char>(SymbolPi);
+}
+
+// The coefficients of a sum of term leaves by power, in letter; false for anything else, for a
+// constant and for coefficients past 32 bits.
+bool readPolynomial(const MExpression& e, char& letter, std::vector<long long>& out)
+{
+    if (e.kind() != MExpression::Sum || e.childCount() < 2)
+        return false;
+    letter = 0;
+    out.clear();
+    for (int i = 0; i < e.childCount(); ++i) {
+        const MExpression& leaf = *e.child(i);
+        if (leaf.kind() != MExpression::TermLeaf)
+            return false;
+        const MTerm& term = leaf.term();
+        const MNumber& k = term.coefficientRef();
+        if (!term.isNormalized() || k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary())
+            return false;
+        const MVariableList& v = term.variables();
+        int power = 0;
+        if (v.count() > 1)
+            return false;
+        if (v.count() == 1) {
+            const MVariableEntry& entry = v.entryAt(0);
+            if (!isPlainLetter(entry) || entry.exponent() < 0 || entry.exponent() > kMaxDegree
+                || (letter != 0 && entry.symbol() != letter))
+                return false;
+            letter = entry.symbol();
+            power = entry.exponent();
+        }
+        if (out.size() <= size_t(power))
+            out.resize(size_t(power) + 1, 0);
+        out[size_t(power)] += k.integer();
+        if (std::llabs(out[size_t(power)]) > INT_MAX)
+            return false;
+    }
+    while (!out.empty() && out.back() == 0)
+        out.pop_back();
+    return out.size() >= 2;
+}
+
+bool sameOrOpposite(const std::vector<long long>& a, const std::vector<long long>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    bool same = true, opposite = true;
+    for (size_t i = 0; i < a.size(); ++i) {
+        same = same && a[i] == b[i];
+        opposite = opposite && a[i] == -b[i];
+    }
+    return same || opposite;
+}
+
+} // namespace
+
+bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::vector<MExpression*>& bottom)
+{
+    std::vector<std::vector<long long>> above(top.size());
+    std::vector<char> letters(top.size(), 0);
+    for (size_t i = 0; i < top.size(); ++i)
+        if (!readPolynomial(*top[i], letters[i], above[i]))
+            return false;
+    std::vector<long long> below;
+    for (const MExpression* f : bottom) {
+        char letter = 0;
+        if (!readPolynomial(*f, letter, below))
+            return false;
+        for (size_t i = 0; i < top.size(); ++i)
+            if (letters[i] == letter && sameOrOpposite(above[i], below))
+                return false;
+    }
+    return true;
+}
+
+bool linearFactoredForm(const MExpression& e, MExpression& out)
+{
+    if (e.kind() != MExpression::Sum || e.childCount() != 2)
+        return false;
+    long long k[2] = {0, 0};
+    bool haveConstant = false, haveLetter = false;
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& leaf = *e.child(i);
+        if (leaf.kind() != MExpression::TermLeaf)
+            return false;
+        const MTerm& term = leaf.term();
+        const MNumber& c = term.coefficientRef();
+        if (!term.isNormalized() || c.kind() != MNumber::Integer || c.isImaginary() || term.isImaginary())
+            return false;
+        const MVariableList& v = term.variables();
+        if (v.count() == 0 && !haveConstant) {
+            haveConstant = true;
+        } else if (v.count() == 1 && !haveLetter && isPlainLetter(v.entryAt(0))
+            && v.entryAt(0).exponent() == 1) {
+            haveLetter = true;
+        } else {
+            return false;
+        }
+        k[i] = c.integer();
+    }
+    if (!haveConstant || !haveLetter || k[0] == 0 || k[1] == 0)
+        return false;
+    const long long g = std::gcd(std::llabs(k[0]), std::llabs(k[1]));
+    out = e;
+    if (g > 1) {
+        // The whole number comes out in front, positive; the terms keep their order and signs.
+        for (int i = 0; i < 2; ++i) {
+            MTerm term(out.child(i)->term());
+            term.setCoefficient(MNumber(int(k[i] / g)));
+            term.normalize();
+            out.child(i)->setTerm(term);
+        }
+        MExpression product(MExpression::Product, new MExpression(int(g)), new MExpression(std::move(out)));
+        out = std::move(product);
+    }
+    out.setNormalFormState(MExpression::NormalB, false);
+    return true;
+}
+
+namespace {
+
+// The whole coefficient and the letters' exponents of a leaf, or of a leaf to a positive whole
+// power, read before either is simplified; false unless both stay small and plain.
+bool readMonomial(const MExpression& part, long long& coefficient, std::vector<std::pair<char, int>>& letters)
+{
+    int power = 1;
+    const MExpression* base = &part;
+    if (part.kind() == MExpression::Power) {
+        if (part.childCount() != 2 || !part.child(1)->toInteger(power) || power < 1 || power > 64)
+            return false;
+        base = part.child(0);
+    }
+    if (base->kind() != MExpression::TermLeaf)
+        return false;
+    MTerm term(base->term());
+    if (!term.isNormalized())
+        term.normalize();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary() || k.integer() == 0)
+        return false;
+    coefficient = 1;
+    for (int i = 0; i < power; ++i) {
+        coefficient *= k.integer();
+        if (std::llabs(coefficient) > (1 << 30))
+            return false;
+    }
+    letters.clear();
+    const MVariableList& v = term.variables();
+    for (int i = 0; i < v.count(); ++i) {
+        const MVariableEntry& entry = v.entryAt(i);
+        if (!isPlainLetter(entry) || entry.exponent() < 0 || entry.exponent() > 1000)
+            return false;
+        letters.emplace_back(entry.symbol(), entry.exponent() * power);
+    }
+    return true;
+}
+
+// top / bottom is a whole-number monomial.
+bool divides(long long bottom, const std::vector<std::pair<char, int>>& below, long long top,
+    const std::vector<std::pair<char, int>>& above)
+{
+    if (top % bottom != 0)
+        return false;
+    for (const auto& [letter, exponent] : below) {
+        int have = 0;
+        for (const auto& [l, e] : above)
+            if (l == letter)
+                have += e;
+        if (have < exponent)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool divideMonomials(MExpression& quotient, MTransformOptions* options)
+{
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2)
+        return false;
+    if (options && !options->isUnlimited())
+        return false;
+    const auto plainMonomial = [](const MExpression& e) {
+        if (e.kind() != MExpression::TermLeaf)
+            return false;
+        const MTerm& term = e.term();
+        const MNumber& k = term.coefficientRef();
+        if (!term.isNormalized() || k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary()
+            || k.integer() == 0)
+            return false;
+        const MVariableList& v = term.variables();
+        for (int i = 0; i < v.count(); ++i)
+            if (!isPlainLetter(v.entryAt(i)) || v.entryAt(i).exponent() < 0)
+                return false;
+        return true;
+    };
+    // Told from the parts as typed, so that a quotient that does not divide costs no copies.
+    long long a = 0, b = 0;
+    std::vector<std::pair<char, int>> above, below;
+    if (!readMonomial(*quotient.child(0), a, above) || !readMonomial(*quotient.child(1), b, below)
+        || !divides(b, below, a, above))
+        return false;
+    MExpression top(*quotient.child(0)), bottom(*quotient.child(1));
+    top.simplifyExpanded(options);
+    bottom.simplifyExpanded(options);
+    if (!plainMonomial(top) || !plainMonomial(bottom))
+        return false;
+    MTerm n(top.term()), d(bottom.term());
+    cancelCommonFactors(n, d);
+    if (!d.equalsInteger(1))
+        return false;
+    if (!n.isNormalized())
+        n.normalize();
+    quotient.makeTermLeaf(std::move(n));
+    return true;
+}
