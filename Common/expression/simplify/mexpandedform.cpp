@@ -668,6 +668,126 @@ bool addNumberQuotients(const MExpression& first, const MExpression& second, MNu
     return numberOf(first, a) && numberOf(second, b) && addNumbers(a, b, out) && !out.isUndefined();
 }
 
+void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut);
+bool radicalShortcut(const MTransformOptions* options);
+
+// A root of a whole number under a whole index, both already simplified.
+bool isWholeRoot(const MExpression& e)
+{
+    if (e.kind() != MExpression::Root || e.childCount() != 2)
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& part = *e.child(i);
+        if (part.kind() != MExpression::TermLeaf || part.normalFormState() != MExpression::NormalA)
+            return false;
+        const MTerm& t = part.term();
+        const MNumber& n = t.coefficientRef();
+        if (t.variables().count() != 0 || n.kind() != MNumber::Integer || n.isImaginary() || n.isUndefined()
+            || n.integer() < 2)
+            return false;
+    }
+    return true;
+}
+
+// c R or R alone, c a whole number other than 0 and 1 (a unit factor takes other steps), small
+// enough that sums of two stay exact.
+bool splitRadicalTerm(const MExpression& t, const MExpression*& coefficient, const MExpression*& root)
+{
+    coefficient = nullptr;
+    root = &t;
+    if (t.kind() == MExpression::Product) {
+        if (t.childCount() != 2 || t.child(0)->kind() != MExpression::TermLeaf)
+            return false;
+        const MTerm& c = t.child(0)->term();
+        const MNumber& n = c.coefficientRef();
+        if (c.variables().count() != 0 || n.kind() != MNumber::Integer || n.isImaginary() || n.isUndefined()
+            || n.integer() == 0 || n.integer() == 1 || n.integer() > (1 << 28) || n.integer() < -(1 << 28))
+            return false;
+        coefficient = t.child(0);
+        root = t.child(1);
+    }
+    return isWholeRoot(*root);
+}
+
+// Work steps the gcd search and the two divisions take on c R and d R, found by counting them: a
+// part already in the factored form (state 852) is not simplified again, and a coefficient equal to
+// the common divisor leaves a quotient of 1 that takes more rules.
+long likeRadicalSteps(const MExpression* ca, const MExpression* ra, const MExpression* cb,
+    const MExpression* rb, bool identical, long long common)
+{
+    if (identical)
+        return 12;
+    if (!ca || !cb) {
+        const MExpression* c = ca ? ca : cb;
+        const MExpression* r = ca ? ra : rb;
+        return 19 - (r->normalFormState() == MExpression::NormalB ? 4 : 0)
+            - (c->normalFormState() == MExpression::NormalB ? 1 : 0);
+    }
+    long steps = 16;
+    for (const auto& [c, r] : {std::pair(ca, ra), std::pair(cb, rb)}) {
+        steps -= r->normalFormState() == MExpression::NormalB ? 4 : 0;
+        steps -= c->normalFormState() == MExpression::NormalB ? 1 : 0;
+        steps += c->term().coefficientRef().integer() == common ? 4 : 0;
+    }
+    return steps;
+}
+
+// Two terms c R and d R over one root of a whole number (c or d may be missing, for 1): their
+// common divisor g and the coefficients u and v left over, node for node and step for step as the
+// gcd search and the divisions by g find them, without either.
+bool likeRadicalTerms(
+    const MExpression& a, const MExpression& b, MExpression& g, MExpression& u, MExpression& v)
+{
+    const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
+    if (!splitRadicalTerm(a, ca, ra) || !splitRadicalTerm(b, cb, rb) || !ra->isIdenticalTo(*rb))
+        return false;
+    const bool identical = a.isIdenticalTo(b);
+    long long common = 1;
+    MTerm commonTerm;
+    if (!identical && ca && cb) {
+        commonTerm = greatestCommonFactor(ca->term(), cb->term());
+        const MNumber& n = commonTerm.coefficientRef();
+        if (commonTerm.variables().count() != 0 || n.kind() != MNumber::Integer || n.isImaginary()
+            || n.integer() <= 0)
+            return false;
+        common = n.integer();
+    }
+    const long long x = ca ? ca->term().coefficientRef().integer() : 1;
+    const long long y = cb ? cb->term().coefficientRef().integer() : 1;
+    if (x % common != 0 || y % common != 0)
+        return false;
+    const long start = MWorkBudget::steps();
+    const long steps = likeRadicalSteps(ca, ra, cb, rb, identical, common);
+    const auto leafOf = [](long long n) {
+        MExpression e {MTerm(MNumber(int(n)))};
+        e.simplifyExpanded(nullptr);
+        return e;
+    };
+    if (identical) {
+        g = a;
+        u = leafOf(1);
+        v = leafOf(1);
+    } else {
+        // The gcd takes its root from the shorter factor list, the first one when they are as long.
+        MExpression root(ca && !cb ? *rb : *ra);
+        root.markRaw();
+        root.simplifyFactored(nullptr);
+        if (common == 1) {
+            g = std::move(root);
+        } else {
+            MExpression product(MExpression::Product, nullptr, nullptr);
+            product.appendChild(new MExpression(commonTerm));
+            product.appendChild(new MExpression(std::move(root)));
+            g = std::move(product);
+        }
+        g.markRaw();
+        u = leafOf(x / common);
+        v = leafOf(y / common);
+    }
+    MWorkBudget::spend(steps - (MWorkBudget::steps() - start));
+    return true;
+}
+
 } // namespace
 
 void MExpression::simplifyExpanded(MTransformOptions* options)
@@ -806,7 +926,7 @@ void MExpression::simplifySum(MTransformOptions* options)
     }
     mergeNested();
     if (combineLikeTerms() || holdsNonAlgebraic(*this)) {
-        combineNonAlgebraicLikeTerms();
+        mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options));
         combineLikeTerms();
     } else {
         // Nothing was combined and nothing changed since: the second scan would find nothing.
@@ -890,7 +1010,7 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
     }
     mergeNested();
     combineLikeTerms();
-    combineNonAlgebraicLikeTerms();
+    mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options));
     combineLikeTerms();
     applyZeroRules();
 }
@@ -917,45 +1037,52 @@ bool MExpression::sameApartFromCoefficients(const MExpression& other) const
     return true;
 }
 
-void MExpression::combineNonAlgebraicLikeTerms()
+namespace {
+
+// The like-term merge of non-algebraic terms; with shortcut, like terms over a root of a whole
+// number are merged without the gcd search.
+void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
 {
-    if (m_kind != Sum || !holdsNonAlgebraic(*this))
+    if (sum.kind() != MExpression::Sum || !holdsNonAlgebraic(sum))
         return;
     bool changed = false;
-    for (int i = 1; i < childCount(); ++i) {
+    for (int i = 1; i < sum.childCount(); ++i) {
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
             if (!MWorkBudget::spend(1))
                 return;
-            MExpression* tj = child(j);
-            MExpression* ti = child(i);
-            if (tj->kind() == Quotient || ti->kind() == Quotient)
+            MExpression* tj = sum.child(j);
+            MExpression* ti = sum.child(i);
+            if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient)
                 continue;
-            std::vector<const MExpression*> pj, pi;
-            collectNonAlgebraic(*tj, pj);
-            collectNonAlgebraic(*ti, pi);
-            if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !tj->sameApartFromCoefficients(*ti))
-                continue;
-            MExpression g;
-            expressionGcd(g, *tj, *ti);
-            // The common shape is a divisor of both when the gcd found no non-algebraic part.
-            if (!g.isValid() || !holdsNonAlgebraic(g))
-                g = shapeOf(*tj);
-            MExpression u = *tj / g, v = *ti / g;
-            u.simplifyExpanded(nullptr);
-            v.simplifyExpanded(nullptr);
-            if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
-                continue;
+            MExpression g, u, v;
+            if (!shortcut || !likeRadicalTerms(*tj, *ti, g, u, v)) {
+                std::vector<const MExpression*> pj, pi;
+                collectNonAlgebraic(*tj, pj);
+                collectNonAlgebraic(*ti, pi);
+                if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !tj->sameApartFromCoefficients(*ti))
+                    continue;
+                expressionGcd(g, *tj, *ti);
+                // The common shape is a divisor of both when the gcd found no non-algebraic part.
+                if (!g.isValid() || !holdsNonAlgebraic(g))
+                    g = shapeOf(*tj);
+                u = *tj / g;
+                v = *ti / g;
+                u.simplifyExpanded(nullptr);
+                v.simplifyExpanded(nullptr);
+                if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
+                    continue;
+            }
             MExpression s = u + v;
             s.simplifyExpanded(nullptr);
             if (!s.isValid())
                 continue;
             changed = true;
             if (s.equalsInteger(0)) {
-                delete takeChild(i);
-                delete takeChild(j);
-                if (childCount() == 0) {
-                    makeTermLeaf(MTerm(0));
+                delete sum.takeChild(i);
+                delete sum.takeChild(j);
+                if (sum.childCount() == 0) {
+                    sum.makeTermLeaf(MTerm(0));
                     return;
                 }
                 i = 0;
@@ -966,15 +1093,30 @@ void MExpression::combineNonAlgebraicLikeTerms()
             merged.mergeNested();
             merged.multiplyTermFactors();
             merged.unwrapSingleChild();
-            replaceChild(j, new MExpression(std::move(merged)));
-            child(j)->markRaw();
-            delete takeChild(i);
+            sum.replaceChild(j, new MExpression(std::move(merged)));
+            sum.child(j)->markRaw();
+            delete sum.takeChild(i);
             --i;
             break;
         }
     }
     if (changed)
-        markRaw();
+        sum.markRaw();
+}
+
+// The merge of like radical terms takes its shortcut where a level budget or the nesting bound
+// could not tell the two ways apart.
+bool radicalShortcut(const MTransformOptions* options)
+{
+    return (!options || options->isUnlimited())
+        && MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting;
+}
+
+} // namespace
+
+void MExpression::combineNonAlgebraicLikeTerms()
+{
+    mergeNonAlgebraicLikeTerms(*this, radicalShortcut(nullptr));
 }
 
 void MExpression::simplifyProduct(MTransformOptions* options)

@@ -254,4 +254,39 @@ TEST(ExpansionShortcuts, MonomialQuotientsAsTheRulesDivideThem)
     }
 }
 
+// Like terms over a root of a whole number are merged without the gcd search: coefficients that
+// share a factor or none, one of them missing, equal, opposite or a unit, roots that reach the sum
+// already simplified or only after their square factor comes out, and a third term beside them.
+TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
+{
+    const auto root = [](int index, int n) {
+        MExpression r(MExpression::Root, new MExpression(index), new MExpression(n));
+        r.markRaw();
+        return r;
+    };
+    const int roots[][3] = {{2, 5, 80}, {2, 10, 490}, {2, 3, 3}, {3, 2, 54}, {2, 2, 8}};
+    // 0 for no coefficient at all.
+    const int coefficients[] = {0, -1, 1, 2, -3, 4, -6, 12, 15, 1 << 28};
+    const MExpression thirds[] = {MExpression(), MExpression(7), MExpression(-1) * root(2, 6),
+        MExpression(MTerm(MNumber(2), MVariableEntry('x', 1)))};
+    for (const auto& r : roots) {
+        for (int a : coefficients) {
+            for (int b : coefficients) {
+                for (size_t k = 0; k < std::size(thirds); ++k) {
+                    const MExpression first = a ? MExpression(a) * root(r[0], r[1]) : root(r[0], r[1]);
+                    const MExpression second = b ? MExpression(b) * root(r[0], r[2]) : root(r[0], r[2]);
+                    MExpression sum = first + second;
+                    if (k > 0)
+                        sum += thirds[k];
+                    sum.markRaw();
+                    ASSERT_TRUE(sameAsTheRules(sum,
+                        "root " + std::to_string(r[0]) + " of " + std::to_string(r[1]) + ", coefficients "
+                            + std::to_string(a) + " and " + std::to_string(b) + ", third term "
+                            + std::to_string(k)));
+                }
+            }
+        }
+    }
+}
+
 } // namespace test_expansionshortcuts
