@@ -5,6 +5,7 @@
 // written, coefficient kinds and values), for no more work steps.  The factored form of a + b x is
 // built without the factoring search, quotient parts with nothing to cancel are not searched and a
 // monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
+// Like terms over one root are merged without the gcd search, for the steps that search charged.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
