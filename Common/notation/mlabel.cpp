@@ -291,6 +291,30 @@ bool MLabel::bounds(
     return true;
 }
 
+bool MLabel::inkReach(int originX, int originY, int* left, int* right, int* bottom, int* top) const
+{
+    // Ink is looked for up to 50 beyond the layout box on each side, so the ink box is at most 50
+    // wider and 100 taller, however small it is; a box aligned by its top or bottom edge puts all
+    // of that height on one side.  Rounding adds a unit or two.
+    constexpr qint64 kReach = 110;
+    const int a = m_alignment;
+    const int vertical
+        = ((a & AlignTop) ? 1 : 0) + ((a & AlignBottom) ? 1 : 0) + ((a & AlignVCenter) ? 1 : 0);
+    if (m_rotation != 0 || a == AlignRadial || ((a & AlignRight) && (a & AlignHCenter)) || vertical > 1)
+        return false;
+    // A box of negative extent is never painted, and its empty ink box sits at the anchor.
+    const MBoxSize box = measuredBox(false);
+    if (box.width() < 0 || box.ascent() < 0 || box.depth() < 0)
+        return false;
+    if (!bounds(originX, originY, left, right, bottom, top, false))
+        return false;
+    *left = clampToInt(*left - kReach);
+    *right = clampToInt(*right + kReach);
+    *bottom = clampToInt(*bottom - kReach);
+    *top = clampToInt(*top + kReach);
+    return true;
+}
+
 qint32 MLabel::orderingKey() const
 {
     const MPoint p = snapToGrid(m_anchor, 1.0, 1.0);

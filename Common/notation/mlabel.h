@@ -47,6 +47,10 @@ public:
     MIntPoint paint(QPainter* painter, const MIntPoint* origin, bool measureOnly) const override;
     bool bounds(int originX, int originY, int* left, int* right, int* bottom, int* top,
         bool inkBounds) const override;
+    // A box that bounds with inkBounds never leaves, found from the layout box without painting:
+    // ink is looked for on a picture 50 units wider than the box on every side.  False for empty
+    // content, and for a turn or alignment bits that let the ink box stray further.
+    bool inkReach(int originX, int originY, int* left, int* right, int* bottom, int* top) const;
     qint32 orderingKey() const override;
     QList<MPrintable*> children() const override;
 

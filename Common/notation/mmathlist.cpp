@@ -6,13 +6,17 @@
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "foundation/painting/mscratchpainter.h"
+#include "foundation/text/msymbolmode.h"
 #include "notation/mverticallist.h"
 
+#include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 KELBOR_IMPLEMENT_SERIAL(MMathList, CObject, 1)
 
@@ -373,17 +377,42 @@ struct InkScan
 
 // Pictures beyond this are not made: a damaged list could report an absurd box.
 constexpr qint64 kMaxInkPixels = qint64(8192) * 8192;
+// Pictures up to this size are painted on pixels kept by the thread: a fresh picture for every
+// label costs more in allocation and page faults than the painting.
+constexpr qint64 kMaxKeptInkPixels = qint64(1024) * 1024;
+// Ink scans kept per thread, and the largest record of a list that is kept: plain labels only.
+constexpr int kMaxKeptScans = 1024;
+constexpr int kMaxKeptItems = 8;
+constexpr int kMaxKeyBytes = 512;
 
-InkScan scanInk(const MMathList& list)
+InkScan paintAndScan(const MMathList& list, const MBoxSize& b)
 {
     InkScan scan;
-    scan.box = list.measure();
-    const MBoxSize& b = scan.box;
+    scan.box = b;
     const qint64 w = qint64(b.width()) + 100;
     const qint64 h = qint64(b.height()) + 100;
     if (b.width() < 0 || b.height() < 0 || w * h > kMaxInkPixels)
         return scan;
-    QImage image(int(w), int(h), QImage::Format_RGB32);
+    thread_local std::vector<QRgb> kept;
+    // A figure in the list may scan its own labels while it paints: those get pictures of their own.
+    thread_local bool keptInUse = false;
+    const bool useKept = !keptInUse && w * h <= kMaxKeptInkPixels;
+    QImage image;
+    if (useKept) {
+        if (kept.size() < size_t(w * h))
+            kept.resize(size_t(w * h));
+        image = QImage(reinterpret_cast<uchar*>(kept.data()), int(w), int(h), int(w) * int(sizeof(QRgb)),
+            QImage::Format_RGB32);
+    } else {
+        image = QImage(int(w), int(h), QImage::Format_RGB32);
+    }
+    struct Claim
+    {
+        bool& inUse;
+        const bool was;
+        ~Claim() { inUse = was; }
+    } claim {keptInUse, keptInUse};
+    keptInUse = true;
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -396,6 +425,49 @@ InkScan scanInk(const MMathList& list)
     }
     findImageMargins(image, scan.top, scan.bottom, scan.left, scan.right, qRgb(255, 255, 255));
     scan.blank = scan.top >= int(h);
+    return scan;
+}
+
+// Runs of text paint the same ink wherever they are: their record, their box and the symbol
+// switch decide it.  Other items may also follow the notation and line preferences, so they are
+// painted each time.
+bool inkKey(const MMathList& list, const MBoxSize& b, QByteArray& key)
+{
+    if (list.count() > kMaxKeptItems)
+        return false;
+    for (int i = 0; i < list.count(); ++i) {
+        const int kind = list.itemAt(i)->kind();
+        if (kind != MMathObject::Text && kind != MMathObject::FancyTextKind)
+            return false;
+    }
+    {
+        QBuffer buffer(&key);
+        buffer.open(QIODevice::WriteOnly);
+        CArchive ar(&buffer, CArchive::Storing);
+        const_cast<MMathList&>(list).Serialize(ar);
+        ar.writeInt32(b.width());
+        ar.writeInt32(b.height());
+        ar.writeInt32(b.depth());
+        ar.writeBool(isUnicodeSymbolMode());
+    }
+    return key.size() <= kMaxKeyBytes;
+}
+
+InkScan scanInk(const MMathList& list)
+{
+    const MBoxSize b = list.measure();
+    QByteArray key;
+    if (!inkKey(list, b, key))
+        return paintAndScan(list, b);
+    // Per thread, since generation measures labels on worker threads.
+    thread_local QHash<QByteArray, InkScan> kept;
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return *found;
+    if (kept.size() >= kMaxKeptScans)
+        kept.clear();
+    const InkScan scan = paintAndScan(list, b);
+    kept.insert(key, scan);
     return scan;
 }
 

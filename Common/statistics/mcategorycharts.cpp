@@ -386,22 +386,86 @@ struct Box
     }
 };
 
-void collectBoxes(const MShape& shape, std::vector<Box>& values, std::vector<Box>& others, bool inValues)
+struct ChartLabels
+{
+    std::vector<const MLabel*> values, others;
+    std::vector<Box> dots;
+};
+
+void collectLabels(const MShape& shape, ChartLabels& out, bool inValues)
 {
     for (int i = 0; i < shape.childCount(); ++i) {
         const MGeometryElement* e = shape.childAt(i);
         if (const auto* inner = dynamic_cast<const MShape*>(e)) {
             const bool holdsValues = inValues || inner->name().toQString().endsWith(QLatin1String(" Values"));
-            collectBoxes(*inner, values, others, holdsValues);
+            collectLabels(*inner, out, holdsValues);
         } else if (const auto* label = dynamic_cast<const MLabel*>(e)) {
-            Box b {0, 0, 0, 0};
-            if (label->bounds(0, 0, &b.left, &b.right, &b.bottom, &b.top, true))
-                (inValues ? values : others).push_back(b);
+            (inValues ? out.values : out.others).push_back(label);
         } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
             const MPoint p = dot->position();
-            others.push_back({int(p.x) - 30, int(p.x) + 30, int(p.y) - 30, int(p.y) + 30});
+            out.dots.push_back({int(p.x) - 30, int(p.x) + 30, int(p.y) - 30, int(p.y) + 30});
         }
     }
+}
+
+// A label's ink box is measured by painting it: only when its reach meets another's.
+class InkedLabel
+{
+public:
+    explicit InkedLabel(const MLabel* label)
+        : m_label(label)
+    {
+        m_known = !label->inkReach(0, 0, &m_reach.left, &m_reach.right, &m_reach.bottom, &m_reach.top);
+        if (m_known)
+            m_shown = measure(m_reach);
+        m_ink = m_reach;
+    }
+    // Empty labels show nothing and meet nothing.
+    bool shown() const { return m_shown; }
+    const Box& reach() const { return m_reach; }
+    // A label with a reach has content, so its ink box is always there.
+    const Box& ink()
+    {
+        if (!m_known) {
+            m_known = true;
+            measure(m_ink);
+        }
+        return m_ink;
+    }
+
+private:
+    bool measure(Box& b) const { return m_label->bounds(0, 0, &b.left, &b.right, &b.bottom, &b.top, true); }
+
+    const MLabel* m_label;
+    Box m_reach {0, 0, 0, 0};
+    Box m_ink {0, 0, 0, 0};
+    bool m_known = false;
+    bool m_shown = true;
+};
+
+std::vector<InkedLabel> inked(const std::vector<const MLabel*>& labels)
+{
+    std::vector<InkedLabel> out;
+    for (const MLabel* label : labels) {
+        InkedLabel l(label);
+        if (l.shown())
+            out.push_back(l);
+    }
+    return out;
+}
+
+bool inksMeet(InkedLabel& a, InkedLabel& b, int gap)
+{
+    if (!a.reach().meets(b.reach(), gap))
+        return false;
+    return a.ink().meets(b.ink(), gap);
+}
+
+bool inkMeets(InkedLabel& a, const Box& b, int gap)
+{
+    if (!a.reach().meets(b, gap))
+        return false;
+    return a.ink().meets(b, gap);
 }
 
 } // namespace
@@ -445,14 +509,22 @@ bool MLineGraphChart::willValueLabelsCollide() const
 
 bool MLineGraphChart::valueLabelsCollide() const
 {
-    std::vector<Box> texts, others;
-    collectBoxes(*this, texts, others, false);
+    ChartLabels labels;
+    collectLabels(*this, labels, false);
+    // Without printed values nothing can collide, and measuring the axis labels' ink is the cost.
+    if (labels.values.empty())
+        return false;
+    std::vector<InkedLabel> texts = inked(labels.values);
+    std::vector<InkedLabel> others = inked(labels.others);
     for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j)
-            if (texts[i].meets(texts[j], 20))
+            if (inksMeet(texts[i], texts[j], 20))
                 return true;
-        for (const Box& o : others)
-            if (texts[i].meets(o, 0))
+        for (InkedLabel& o : others)
+            if (inksMeet(texts[i], o, 0))
+                return true;
+        for (const Box& d : labels.dots)
+            if (inkMeets(texts[i], d, 0))
                 return true;
     }
     return false;

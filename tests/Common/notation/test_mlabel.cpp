@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,57 @@ TEST(Label, PaintedInkLiesInTheBounds)
         if (row.rotation % 90 == 0)
             EXPECT_GT(inkAlong, along / 2) << row.alignment << " " << row.rotation;
     }
+}
+
+// What a chart's collision check skips painting for: the ink bounds stay in the reach for every
+// alignment it allows, including text whose ink leaves its layout box.
+TEST(Label, InkBoundsStayInTheReach)
+{
+    std::vector<MLabel> contents {MLabel("12.5", MPoint(), 0), wordLabel("Tg7"), wordLabel("W")};
+    {
+        MMathList slanted = MMathList(MMathObject(CString("fff")));
+        slanted.setItalic(true);
+        slanted.setFontSize(900);
+        contents.emplace_back(slanted, MPoint(), 0);
+    }
+    const int horizontal[] = {0, AlignLeft, AlignRight, AlignHCenter};
+    const int vertical[] = {0, AlignBaseline, AlignTop, AlignBottom, AlignVCenter};
+    bool leavesItsBox = false;
+    for (MLabel& label : contents) {
+        for (int h : horizontal)
+            for (int v : vertical) {
+                label.setAnchor(MPoint(-1234.7, 567.3));
+                label.setAlignment(h | v);
+                int l, r, b, t, il, ir, ib, it, bl, br, bb, bt;
+                ASSERT_TRUE(label.inkReach(15, -20, &l, &r, &b, &t)) << (h | v);
+                ASSERT_TRUE(label.bounds(15, -20, &il, &ir, &ib, &it, true));
+                ASSERT_TRUE(label.bounds(15, -20, &bl, &br, &bb, &bt, false));
+                EXPECT_LE(l, il) << (h | v);
+                EXPECT_GE(r, ir) << (h | v);
+                EXPECT_LE(b, ib) << (h | v);
+                EXPECT_GE(t, it) << (h | v);
+                leavesItsBox = leavesItsBox || il < bl || ir > br || ib < bb || it > bt;
+            }
+    }
+    EXPECT_TRUE(leavesItsBox) << "no row needs more than the layout box";
+
+    // A turn, a radial place and bits that move the box by more than its size give no reach.
+    struct Refused
+    {
+        int alignment;
+        int rotation;
+    };
+    const Refused refused[]
+        = {{AlignCenter, 90}, {AlignRadial, 0}, {AlignRight | AlignHCenter, 0}, {AlignTop | AlignBottom, 0}};
+    for (const Refused& row : refused) {
+        MLabel label = wordLabel("Tg7");
+        label.setAlignment(row.alignment);
+        label.setRotation(row.rotation);
+        int l, r, b, t;
+        EXPECT_FALSE(label.inkReach(0, 0, &l, &r, &b, &t)) << row.alignment << " " << row.rotation;
+    }
+    int l, r, b, t;
+    EXPECT_FALSE(MLabel().inkReach(0, 0, &l, &r, &b, &t));
 }
 
 TEST(Label, TurnedLabelRisesAndMeasuresItsTurnedBox)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -432,6 +433,46 @@ TEST(MathList, InkLiesInsideTheBoxOfText)
 
     EXPECT_EQ(MMathList().measureInk(), MBoxSize());
     EXPECT_EQ(textList({"   "}).inkRect(), MIntRect());
+}
+
+// Ink boxes are kept per thread by the list's record: a kept box must never answer for a list
+// that differs only in style, and every thread must find the boxes a fresh picture gives.
+TEST(MathList, KeptInkFollowsTheStyleAndAgreesAcrossThreads)
+{
+    auto styled = [](int weight, int size, bool italic) {
+        MMathList list = textList({"Wf"});
+        list.setFontWeight(weight);
+        list.setFontSize(size);
+        list.setItalic(italic);
+        return list;
+    };
+    // The last is too large for the picture a thread keeps for labels.
+    const std::vector<MMathList> lists {styled(400, 0, false), styled(700, 0, false), styled(400, 480, false),
+        styled(400, 0, true), styled(400, 1600, false)};
+    std::vector<MBoxSize> first;
+    for (const MMathList& list : lists)
+        first.push_back(list.measureInk());
+    for (size_t i = 1; i < first.size(); ++i)
+        EXPECT_NE(first[i], first[0]) << i;
+    // Again in reverse, after the others were measured in between.
+    for (size_t i = lists.size(); i-- > 0;)
+        EXPECT_EQ(lists[i].measureInk(), first[i]) << i;
+
+    std::vector<MBoxSize> elsewhere[2];
+    {
+        std::thread a([&] {
+            for (const MMathList& list : lists)
+                elsewhere[0].push_back(MMathList(list).measureInk());
+        });
+        std::thread b([&] {
+            for (size_t i = lists.size(); i-- > 0;)
+                elsewhere[1].insert(elsewhere[1].begin(), MMathList(lists[i]).measureInk());
+        });
+        a.join();
+        b.join();
+    }
+    EXPECT_EQ(elsewhere[0], first);
+    EXPECT_EQ(elsewhere[1], first);
 }
 
 TEST(MathList, TrimLeadingSpacesTouchesOnlyLeadingText)
