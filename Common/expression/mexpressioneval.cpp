@@ -32,8 +32,19 @@ template <class Result, class Combine> bool bottomUp(const MExpression& root, Co
         const MExpression* node;
         int next;
     };
-    std::vector<Frame> frames {{&root, 0}};
+    // A leaf needs no stacks; small trees fit the first blocks without growing them.
+    if (root.childCount() == 0) {
+        Result r {};
+        if (!combine(root, static_cast<const Result*>(nullptr), 0, r))
+            return false;
+        out = r;
+        return true;
+    }
+    std::vector<Frame> frames;
+    frames.reserve(16);
+    frames.push_back({&root, 0});
     std::vector<Result> results;
+    results.reserve(16);
     while (!frames.empty()) {
         Frame& f = frames.back();
         if (f.next < f.node->childCount()) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 
@@ -632,6 +633,64 @@ bool minimumExponent(const MExpression& a, const MExpression& b, MExpression& ou
     return any;
 }
 
+namespace {
+
+// Whole numbers and fractions under sums, products, quotients, powers and roots alone: no letter,
+// pi, e or i, and no function whose rules could bring one in.
+bool isAlgebraicNumber(const MExpression& e)
+{
+    std::vector<const MExpression*> stack {&e};
+    while (!stack.empty()) {
+        const MExpression* n = stack.back();
+        stack.pop_back();
+        switch (n->kind()) {
+        case MExpression::TermLeaf:
+            if (n->term().hasVariables(true))
+                return false;
+            break;
+        case MExpression::Sum:
+        case MExpression::Product:
+        case MExpression::Quotient:
+        case MExpression::Power:
+        case MExpression::Root:
+            for (int i = 0; i < n->childCount(); ++i)
+                stack.push_back(n->child(i));
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every factor of a and every factor of b is such a number, and no two are near one size up to
+// sign: the expanded forms compared below could match no pair (equal forms have equal values), and
+// without letters there is no symbolic exponent to share.
+bool constantsApartUpToSign(
+    const std::vector<std::unique_ptr<MExpression>>& a, const std::vector<std::unique_ptr<MExpression>>& b)
+{
+    auto valuesOf = [](const std::vector<std::unique_ptr<MExpression>>& list, std::vector<double>& out) {
+        for (const auto& f : list) {
+            double v = 0.0;
+            if (!isAlgebraicNumber(*f) || !f->evaluate(v) || !std::isfinite(v))
+                return false;
+            out.push_back(std::fabs(v));
+        }
+        return true;
+    };
+    std::vector<double> va, vb;
+    if (!valuesOf(a, va) || !valuesOf(b, vb))
+        return false;
+    // Far wider than the rounding of two forms of one number.
+    for (double x : va)
+        for (double y : vb)
+            if (std::fabs(x - y) <= 1e-3 * (1.0 + x + y))
+                return false;
+    return true;
+}
+
+} // namespace
+
 MExpression& expressionGcd(MExpression& out, const MExpression& a, const MExpression& b)
 {
     if (a.isIdenticalTo(b)) {
@@ -672,56 +731,62 @@ MExpression& expressionGcd(MExpression& out, const MExpression& a, const MExpres
         B.erase(hit);
         A.erase(A.begin() + long(k));
     }
-    std::vector<MExpression> SA, SB;
-    for (auto& f : A)
-        SA.push_back(expandedCopy(*f));
-    for (auto& f : B)
-        SB.push_back(expandedCopy(*f));
-    for (size_t k = 0; k < A.size();) {
-        const MExpression m = expandedCopy(-SA[k]);
-        size_t l = 0;
-        while (l < B.size() && !(SA[k] == SB[l] || m == SB[l]))
-            ++l;
-        if (l == B.size()) {
-            ++k;
-            continue;
+    // Without a factor left on either side, or with only numbers apart in size, nothing below
+    // can match.
+    const bool noMatch = A.empty() || B.empty() || constantsApartUpToSign(A, B);
+    if (!noMatch) {
+        std::vector<MExpression> SA, SB;
+        for (auto& f : A)
+            SA.push_back(expandedCopy(*f));
+        for (auto& f : B)
+            SB.push_back(expandedCopy(*f));
+        for (size_t k = 0; k < A.size();) {
+            const MExpression m = expandedCopy(-SA[k]);
+            size_t l = 0;
+            while (l < B.size() && !(SA[k] == SB[l] || m == SB[l]))
+                ++l;
+            if (l == B.size()) {
+                ++k;
+                continue;
+            }
+            result.push_back(new MExpression(*A[k]));
+            A.erase(A.begin() + long(k));
+            SA.erase(SA.begin() + long(k));
+            B.erase(B.begin() + long(l));
+            SB.erase(SB.begin() + long(l));
         }
-        result.push_back(new MExpression(*A[k]));
-        A.erase(A.begin() + long(k));
-        SA.erase(SA.begin() + long(k));
-        B.erase(B.begin() + long(l));
-        SB.erase(SB.begin() + long(l));
-    }
-    // Powers with symbolic exponents: (x+1)^n and (x+1)^(n+2) share (x+1)^n.
-    auto isPower = [](const MExpression& e) { return e.kind() == MExpression::Power && e.childCount() == 2; };
-    bool symbolic = false;
-    for (const MExpression& pa : SA) {
-        for (const MExpression& pb : SB) {
-            MExpression h;
-            if (isPower(pa) && isPower(pb) && pa.child(0)->isIdenticalTo(*pb.child(0))
-                && minimumExponent(*pa.child(1), *pb.child(1), h) && h.hasVariables(false))
-                symbolic = true;
-        }
-    }
-    if (symbolic) {
-        for (size_t k = 0; k < SA.size(); ++k) {
-            for (size_t l = 0; l < SB.size() && k < SA.size(); ++l) {
+        // Powers with symbolic exponents: (x+1)^n and (x+1)^(n+2) share (x+1)^n.
+        auto isPower
+            = [](const MExpression& e) { return e.kind() == MExpression::Power && e.childCount() == 2; };
+        bool symbolic = false;
+        for (const MExpression& pa : SA) {
+            for (const MExpression& pb : SB) {
                 MExpression h;
-                if (!isPower(SA[k]) || !isPower(SB[l]) || !SA[k].child(0)->isIdenticalTo(*SB[l].child(0))
-                    || !minimumExponent(*SA[k].child(1), *SB[l].child(1), h))
-                    continue;
-                result.push_back(new MExpression(
-                    MExpression::Power, new MExpression(*SA[k].child(0)), new MExpression(h)));
-                for (std::vector<MExpression>* list : {&SA, &SB}) {
-                    const size_t at = list == &SA ? k : l;
-                    MExpression& f = (*list)[at];
-                    if (*f.child(1) == h) {
-                        f = MExpression(1);
-                    } else {
-                        MExpression rest = *f.child(1) - h;
-                        rest.simplifyExpanded(nullptr);
-                        f.replaceChild(1, new MExpression(rest));
-                        f.markRaw();
+                if (isPower(pa) && isPower(pb) && pa.child(0)->isIdenticalTo(*pb.child(0))
+                    && minimumExponent(*pa.child(1), *pb.child(1), h) && h.hasVariables(false))
+                    symbolic = true;
+            }
+        }
+        if (symbolic) {
+            for (size_t k = 0; k < SA.size(); ++k) {
+                for (size_t l = 0; l < SB.size() && k < SA.size(); ++l) {
+                    MExpression h;
+                    if (!isPower(SA[k]) || !isPower(SB[l]) || !SA[k].child(0)->isIdenticalTo(*SB[l].child(0))
+                        || !minimumExponent(*SA[k].child(1), *SB[l].child(1), h))
+                        continue;
+                    result.push_back(new MExpression(
+                        MExpression::Power, new MExpression(*SA[k].child(0)), new MExpression(h)));
+                    for (std::vector<MExpression>* list : {&SA, &SB}) {
+                        const size_t at = list == &SA ? k : l;
+                        MExpression& f = (*list)[at];
+                        if (*f.child(1) == h) {
+                            f = MExpression(1);
+                        } else {
+                            MExpression rest = *f.child(1) - h;
+                            rest.simplifyExpanded(nullptr);
+                            f.replaceChild(1, new MExpression(rest));
+                            f.markRaw();
+                        }
                     }
                 }
             }

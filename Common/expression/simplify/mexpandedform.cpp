@@ -720,7 +720,7 @@ long likeRadicalSteps(const MExpression* ca, const MExpression* ra, const MExpre
     if (!ca || !cb) {
         const MExpression* c = ca ? ca : cb;
         const MExpression* r = ca ? ra : rb;
-        return 19 - (r->normalFormState() == MExpression::NormalB ? 4 : 0)
+        return 18 - (r->normalFormState() == MExpression::NormalB ? 4 : 0)
             - (c->normalFormState() == MExpression::NormalB ? 1 : 0);
     }
     long steps = 16;

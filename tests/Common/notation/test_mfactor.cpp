@@ -345,6 +345,32 @@ TEST(Factor, CommonFactorOfExpressions)
     EXPECT_FALSE(minimumExponent(n, x, h));
 }
 
+// Numbers built from roots: factors apart in size share nothing but the whole numbers' divisor,
+// while a factor equal up to sign in another form, or the same root, is still found.
+TEST(Factor, CommonFactorOfRootNumbers)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        const char* gcd;
+    } cases[] = {
+        {"4*sqrt(2)", "6*sqrt(3)", "2"},
+        {"6", "4*sqrt(2)", "2"},
+        {"4*sqrt(2-sqrt(2))", "-sqrt(2+sqrt(2))", "1"},
+        {"6*sqrt(3)", "-4*sqrt(3)", "2 * root(2, 3)"},
+        {"2*sqrt(2)*sqrt(3)", "4*sqrt(3)", "2 * root(2, 3)"},
+        {"3*(1+sqrt(2))", "sqrt(2)*(1+sqrt(2))", "1 + root(2, 2)"},
+        {"5*(2-sqrt(3))", "(sqrt(3)-2)*sqrt(5)", "2 + (-1 * root(2, 3))"},
+        {"-3*(sqrt(6)-sqrt(2))", "2*(sqrt(2)-sqrt(6))*sqrt(7)", "root(2, 6) + (-1 * root(2, 2))"},
+    };
+    for (const auto& c : cases) {
+        MExpression g;
+        expressionGcd(g, MExpression(c.a), MExpression(c.b));
+        EXPECT_EQ(text(g), c.gcd) << c.a << " and " << c.b;
+    }
+}
+
 TEST(Factor, FactorListCountsPowers)
 {
     const auto list = MExpression("x^3-x^2-x+1").factorList(); // (x - 1)^2 (x + 1)
