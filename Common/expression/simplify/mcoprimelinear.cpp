@@ -234,3 +234,87 @@ bool divideMonomials(MExpression& quotient, MTransformOptions* options)
     quotient.makeTermLeaf(std::move(n));
     return true;
 }
+
+namespace {
+
+// A whole, real, normalised coefficient of a term leaf that has no letters (power 0) or one plain
+// letter to the first power (power 1); false for anything else.
+bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long& k)
+{
+    if (leaf.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& term = leaf.term();
+    const MNumber& c = term.coefficientRef();
+    if (!term.isNormalized() || c.kind() != MNumber::Integer || c.isImaginary() || term.isImaginary()
+        || c.integer() == 0)
+        return false;
+    const MVariableList& v = term.variables();
+    if (v.count() != power)
+        return false;
+    if (power == 1) {
+        if (!isPlainLetter(v.entryAt(0)) || v.entryAt(0).exponent() != 1)
+            return false;
+        letter = v.entryAt(0).symbol();
+    }
+    k = c.integer();
+    return std::llabs(k) <= (1 << 15);
+}
+
+MExpression* polynomialLeaf(long long k, char letter, int power)
+{
+    MTerm term = power == 0 ? MTerm(MNumber(int(k))) : MTerm(MNumber(int(k)), MVariableEntry(letter, power));
+    term.normalize();
+    MExpression* leaf = new MExpression(std::move(term));
+    leaf->setNormalFormState(MExpression::NormalA);
+    return leaf;
+}
+
+} // namespace
+
+bool addLinearFractions(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    long long c[2], a[2], b[2];
+    char letters[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& q = *sum.child(i);
+        if (q.kind() != MExpression::Quotient || q.childCount() != 2)
+            return false;
+        const MExpression& bottom = *q.child(1);
+        char none = 0;
+        if (!readLinearTerm(*q.child(0), 0, none, c[i]) || bottom.kind() != MExpression::Sum
+            || bottom.childCount() != 2 || !readLinearTerm(*bottom.child(0), 1, letters[i], a[i])
+            || !readLinearTerm(*bottom.child(1), 0, none, b[i]) || a[i] < 0 || std::gcd(a[i], b[i]) != 1)
+            return false;
+    }
+    // Equal or opposite bottoms share a factor; the others have none but 1.
+    if (letters[0] != letters[1] || (a[0] == a[1] && b[0] == b[1]) || (a[0] == -a[1] && b[0] == -b[1]))
+        return false;
+    const char x = letters[0];
+    const long long top1 = c[0] * a[1] + c[1] * a[0], top0 = c[0] * b[1] + c[1] * b[0];
+    const long long bottom2 = a[0] * a[1], bottom1 = a[0] * b[1] + a[1] * b[0], bottom0 = b[0] * b[1];
+    MExpression* top = nullptr;
+    if (top1 == 0) {
+        top = polynomialLeaf(top0, x, 0);
+    } else if (top0 == 0) {
+        top = polynomialLeaf(top1, x, 1);
+    } else {
+        top = new MExpression(MExpression::Sum, polynomialLeaf(top1, x, 1), polynomialLeaf(top0, x, 0));
+        top->setNormalFormState(MExpression::NormalA);
+    }
+    MExpression* bottom = new MExpression(MExpression::Sum, polynomialLeaf(bottom2, x, 2), nullptr);
+    if (bottom1 != 0)
+        bottom->appendChild(polynomialLeaf(bottom1, x, 1));
+    bottom->appendChild(polynomialLeaf(bottom0, x, 0));
+    bottom->setNormalFormState(MExpression::NormalA);
+    // The rules leave the second term of the multiplied-out bottom as merged, not simplified again.
+    bottom->child(1)->setNormalFormState(MExpression::NormalRaw);
+    MExpression* first = sum.child(0);
+    first->replaceChild(0, top);
+    first->replaceChild(1, bottom);
+    delete sum.takeChild(1);
+    first->setNormalFormState(MExpression::NormalA);
+    sum.unwrapSingleChild();
+    return true;
+}

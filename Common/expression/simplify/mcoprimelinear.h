@@ -22,3 +22,9 @@ bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::
 // letters without subscripts, the one below dividing the one above: quotient becomes the leaf of
 // their quotient, as the rules would leave it.  False, quotient untouched, otherwise.
 bool divideMonomials(MExpression& quotient, MTransformOptions* options);
+
+// c1 / (a1 x + b1) + c2 / (a2 x + b2) for whole nonzero c, a > 0 and b, each bottom with coprime a
+// and b and neither equal to the other: sum becomes the quotient of the multiplied-out top and the
+// multiplied-out product of the bottoms, with the nodes' states the quotient rules leave.  The
+// bottoms share no factor, so nothing cancels.  False, sum untouched, for anything else.
+bool addLinearFractions(MExpression& sum, MTransformOptions* options);

@@ -955,6 +955,11 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
     };
     if (quotientAt(0) < 0)
         return;
+    if (mode == ExpandedMode && MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
+        && addLinearFractions(*this, options)) {
+        MWorkBudget::spend(kLinearGcdSteps);
+        return;
+    }
     // Each round removes one quotient term, so the loop ends within the number of terms.
     while (m_kind == Sum) {
         const int i = quotientAt(0);
