@@ -271,45 +271,102 @@ MExpression* polynomialLeaf(long long k, char letter, int power)
 
 } // namespace
 
+// A top p x + q as typed: a whole number, a whole multiple of one plain letter, or the two in that
+// order; letter stays 0 for a number.
+bool readLinearTop(const MExpression& top, char& letter, long long& p, long long& q)
+{
+    p = q = 0;
+    if (top.kind() == MExpression::Sum)
+        return top.childCount() == 2 && readLinearTerm(*top.child(0), 1, letter, p)
+            && readLinearTerm(*top.child(1), 0, letter, q);
+    return readLinearTerm(top, 0, letter, q) || readLinearTerm(top, 1, letter, p);
+}
+
 bool addLinearFractions(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
         return false;
-    long long c[2], a[2], b[2];
-    char letters[2] = {0, 0};
+    long long p[2], q[2], a[2], b[2];
+    char letters[2] = {0, 0}, tops[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        const MExpression& q = *sum.child(i);
-        if (q.kind() != MExpression::Quotient || q.childCount() != 2)
+        const MExpression& f = *sum.child(i);
+        if (f.kind() != MExpression::Quotient || f.childCount() != 2)
             return false;
-        const MExpression& bottom = *q.child(1);
+        const MExpression& bottom = *f.child(1);
         char none = 0;
-        if (!readLinearTerm(*q.child(0), 0, none, c[i]) || bottom.kind() != MExpression::Sum
+        if (!readLinearTop(*f.child(0), tops[i], p[i], q[i]) || bottom.kind() != MExpression::Sum
             || bottom.childCount() != 2 || !readLinearTerm(*bottom.child(0), 1, letters[i], a[i])
-            || !readLinearTerm(*bottom.child(1), 0, none, b[i]) || a[i] < 0 || std::gcd(a[i], b[i]) != 1)
+            || !readLinearTerm(*bottom.child(1), 0, none, b[i]) || a[i] < 0 || std::gcd(a[i], b[i]) != 1
+            || (tops[i] != 0 && tops[i] != letters[i]))
             return false;
     }
-    // Equal or opposite bottoms share a factor; the others have none but 1.
-    if (letters[0] != letters[1] || (a[0] == a[1] && b[0] == b[1]) || (a[0] == -a[1] && b[0] == -b[1]))
+    if (letters[0] != letters[1])
         return false;
     const char x = letters[0];
-    const long long top1 = c[0] * a[1] + c[1] * a[0], top0 = c[0] * b[1] + c[1] * b[0];
-    const long long bottom2 = a[0] * a[1], bottom1 = a[0] * b[1] + a[1] * b[0], bottom0 = b[0] * b[1];
     MExpression* top = nullptr;
-    if (top1 == 0) {
-        top = polynomialLeaf(top0, x, 0);
-    } else if (top0 == 0) {
-        top = polynomialLeaf(top1, x, 1);
+    MExpression* bottom = nullptr;
+    if (a[0] == a[1] && b[0] == b[1]) {
+        // One bottom: the tops are added.
+        const long long top1 = p[0] + p[1], top0 = q[0] + q[1];
+        if (top1 == 0 && top0 == 0)
+            return false;
+        if (top1 * b[0] == top0 * a[0]) {
+            // A whole multiple of the bottom, whose terms are coprime.
+            MTerm k(MNumber(int(top1 / a[0])));
+            k.normalize();
+            MExpression* first = sum.child(0);
+            first->makeTermLeaf(std::move(k));
+            first->setNormalFormState(MExpression::NormalA);
+            delete sum.takeChild(1);
+            sum.unwrapSingleChild();
+            return true;
+        }
+        // The terms keep the order in which they are first written, like ones merged into the first.
+        std::pair<int, long long> terms[2];
+        int n = 0;
+        for (int i = 0; i < 2; ++i) {
+            const std::pair<int, long long> written[2] = {{1, p[i]}, {0, q[i]}};
+            for (const auto& [power, k] : written) {
+                if (k == 0)
+                    continue;
+                int at = 0;
+                while (at < n && terms[at].first != power)
+                    ++at;
+                if (at == n)
+                    terms[n++] = {power, 0};
+                terms[at].second += k;
+            }
+        }
+        if (n == 2 && terms[0].second != 0 && terms[1].second != 0)
+            top = new MExpression(MExpression::Sum, polynomialLeaf(terms[0].second, x, terms[0].first),
+                polynomialLeaf(terms[1].second, x, terms[1].first));
+        else if (terms[0].second != 0)
+            top = polynomialLeaf(terms[0].second, x, terms[0].first);
+        else
+            top = polynomialLeaf(terms[1].second, x, terms[1].first);
+        bottom = new MExpression(MExpression::Sum, polynomialLeaf(a[0], x, 1), polynomialLeaf(b[0], x, 0));
     } else {
-        top = new MExpression(MExpression::Sum, polynomialLeaf(top1, x, 1), polynomialLeaf(top0, x, 0));
-        top->setNormalFormState(MExpression::NormalA);
+        // Bottoms neither equal nor opposite share no factor but 1; numbers over them have nothing
+        // to cancel with the product.
+        if ((a[0] == -a[1] && b[0] == -b[1]) || p[0] != 0 || p[1] != 0)
+            return false;
+        const long long top1 = q[0] * a[1] + q[1] * a[0], top0 = q[0] * b[1] + q[1] * b[0];
+        const long long bottom2 = a[0] * a[1], bottom1 = a[0] * b[1] + a[1] * b[0], bottom0 = b[0] * b[1];
+        if (top1 == 0)
+            top = polynomialLeaf(top0, x, 0);
+        else if (top0 == 0)
+            top = polynomialLeaf(top1, x, 1);
+        else
+            top = new MExpression(MExpression::Sum, polynomialLeaf(top1, x, 1), polynomialLeaf(top0, x, 0));
+        bottom = new MExpression(MExpression::Sum, polynomialLeaf(bottom2, x, 2), nullptr);
+        if (bottom1 != 0)
+            bottom->appendChild(polynomialLeaf(bottom1, x, 1));
+        bottom->appendChild(polynomialLeaf(bottom0, x, 0));
+        // The rules leave the second term of the multiplied-out bottom as merged, not simplified again.
+        bottom->child(1)->setNormalFormState(MExpression::NormalRaw);
     }
-    MExpression* bottom = new MExpression(MExpression::Sum, polynomialLeaf(bottom2, x, 2), nullptr);
-    if (bottom1 != 0)
-        bottom->appendChild(polynomialLeaf(bottom1, x, 1));
-    bottom->appendChild(polynomialLeaf(bottom0, x, 0));
+    top->setNormalFormState(MExpression::NormalA);
     bottom->setNormalFormState(MExpression::NormalA);
-    // The rules leave the second term of the multiplied-out bottom as merged, not simplified again.
-    bottom->child(1)->setNormalFormState(MExpression::NormalRaw);
     MExpression* first = sum.child(0);
     first->replaceChild(0, top);
     first->replaceChild(1, bottom);

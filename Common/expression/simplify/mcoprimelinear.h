@@ -23,8 +23,9 @@ bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::
 // their quotient, as the rules would leave it.  False, quotient untouched, otherwise.
 bool divideMonomials(MExpression& quotient, MTransformOptions* options);
 
-// c1 / (a1 x + b1) + c2 / (a2 x + b2) for whole nonzero c, a > 0 and b, each bottom with coprime a
-// and b and neither equal to the other: sum becomes the quotient of the multiplied-out top and the
-// multiplied-out product of the bottoms, with the nodes' states the quotient rules leave.  The
-// bottoms share no factor, so nothing cancels.  False, sum untouched, for anything else.
+// t1 / (a1 x + b1) + t2 / (a2 x + b2), each bottom a whole a > 0 and b coprime and the tops whole
+// p x + q as typed: over one bottom the tops are added, and over two that are neither equal nor
+// opposite, which share no factor, numbers are put over the multiplied-out product.  sum becomes
+// that quotient, or the whole number the bottom divides it into, with the nodes' states the quotient
+// rules leave.  False, sum untouched, for anything else.
 bool addLinearFractions(MExpression& sum, MTransformOptions* options);
