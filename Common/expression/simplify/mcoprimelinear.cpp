@@ -375,3 +375,119 @@ bool addLinearFractions(MExpression& sum, MTransformOptions* options)
     sum.unwrapSingleChild();
     return true;
 }
+
+namespace {
+
+// readLinearTerm of a leaf as typed, normalised first where it is not.
+bool readTypedTerm(const MExpression& leaf, int power, char& letter, long long& k)
+{
+    if (leaf.kind() != MExpression::TermLeaf)
+        return false;
+    if (leaf.term().isNormalized())
+        return readLinearTerm(leaf, power, letter, k);
+    MTerm term(leaf.term());
+    term.normalize();
+    return readLinearTerm(MExpression(term), power, letter, k);
+}
+
+// x^2 as typed, a power of the letter or the letter squared in one leaf.
+bool readSquare(const MExpression& e, char& letter)
+{
+    int n = 0;
+    long long one = 0;
+    if (e.kind() == MExpression::Power)
+        return e.childCount() == 2 && e.child(1)->toInteger(n) && n == 2
+            && readTypedTerm(*e.child(0), 1, letter, one) && one == 1;
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    MTerm term(e.term());
+    if (!term.isNormalized())
+        term.normalize();
+    const MVariableList& v = term.variables();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || k.integer() != 1 || term.isImaginary()
+        || v.count() != 1 || !isPlainLetter(v.entryAt(0)) || v.entryAt(0).exponent() != 2)
+        return false;
+    letter = v.entryAt(0).symbol();
+    return true;
+}
+
+} // namespace
+
+bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 3
+        || (options && !options->isUnlimited()))
+        return false;
+    const MExpression& first = *product.child(0);
+    const MExpression& middle = *product.child(1);
+    const MExpression& last = *product.child(2);
+    if (first.kind() != MExpression::Quotient || first.childCount() != 2
+        || last.kind() != MExpression::Quotient || last.childCount() != 2)
+        return false;
+    const MExpression& top = *first.child(0);
+    const MExpression& bottom = *last.child(1);
+    if (top.kind() != MExpression::Sum || top.childCount() != 2 || bottom.kind() != MExpression::Sum
+        || bottom.childCount() != 2)
+        return false;
+    char x[4] = {0, 0, 0, 0}, none = 0;
+    long long p = 0, q = 0, c = 0, d = 0, one = 0, e = 0;
+    if (!readTypedTerm(*top.child(0), 1, x[0], p) || !readTypedTerm(*top.child(1), 0, none, q)
+        || !readTypedTerm(*first.child(1), 1, x[1], c) || !readTypedTerm(middle, 0, none, d)
+        || !readSquare(*last.child(0), x[2]) || !readTypedTerm(*bottom.child(0), 1, x[3], one) || one != 1
+        || !readTypedTerm(*bottom.child(1), 0, none, e))
+        return false;
+    // p x + q a multiple of x + e cancels with it: the rules' search finds that.
+    if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || q == p * e)
+        return false;
+    // The x of the first bottom cancels with x^2; the whole numbers left share g, the bottom's
+    // leading sign goes with it.
+    long long k[4] = {d * p, d * q, c, c * e};
+    long long g = std::gcd(std::gcd(k[0], k[1]), std::gcd(k[2], k[3]));
+    if (k[2] < 0)
+        g = -g;
+    for (long long& v : k)
+        v /= g;
+    MExpression* above
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x[0], 2), polynomialLeaf(k[1], x[0], 1));
+    MExpression* below
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[2], x[0], 1), polynomialLeaf(k[3], x[0], 0));
+    above->setNormalFormState(MExpression::NormalA);
+    below->setNormalFormState(MExpression::NormalA);
+    MExpression quotient(MExpression::Quotient, above, below);
+    quotient.setNormalFormState(MExpression::NormalA);
+    product.takeOver(quotient);
+    return true;
+}
+
+bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    const MExpression& first = *sum.child(0);
+    const MExpression& second = *sum.child(1);
+    if (first.kind() != MExpression::Quotient || first.childCount() != 2
+        || second.kind() != MExpression::Quotient || second.childCount() != 2)
+        return false;
+    char x = 0, none = 0;
+    long long a = 0, b = 0, c = 0, d = 0;
+    if (!readLinearTerm(*first.child(0), 0, none, a) || !readLinearTerm(*first.child(1), 1, x, b)
+        || !readLinearTerm(*second.child(0), 0, none, c) || !readLinearTerm(*second.child(1), 0, none, d)
+        || b < 0 || d < 2)
+        return false;
+    // a d + c b x over b d x, their common whole number cancelled.
+    long long k[3] = {a * d, c * b, b * d};
+    const long long g = std::gcd(std::gcd(k[0], k[1]), k[2]);
+    for (long long& v : k)
+        v /= g;
+    MExpression* top
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 0), polynomialLeaf(k[1], x, 1));
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression* quotient = sum.child(0);
+    quotient->replaceChild(0, top);
+    quotient->replaceChild(1, polynomialLeaf(k[2], x, 1));
+    quotient->setNormalFormState(MExpression::NormalA);
+    delete sum.takeChild(1);
+    sum.unwrapSingleChild();
+    return true;
+}

@@ -29,3 +29,14 @@ bool divideMonomials(MExpression& quotient, MTransformOptions* options);
 // that quotient, or the whole number the bottom divides it into, with the nodes' states the quotient
 // rules leave.  False, sum untouched, for anything else.
 bool addLinearFractions(MExpression& sum, MTransformOptions* options);
+
+// (p x + q) / (c x) times d times x^2 / (x + e) as typed, all whole and nonzero and p x + q no
+// multiple of x + e: product becomes the quotient of d p x^2 + d q x and c x + c e, their common
+// whole number cancelled and the bottom's first term positive, as the rules leave it.  False,
+// product untouched, for anything else.
+bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
+
+// a / (b x) + c / d for whole nonzero a and c, b > 0 and d > 1: sum becomes the quotient of
+// a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
+// False, sum untouched, for anything else.
+bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);
