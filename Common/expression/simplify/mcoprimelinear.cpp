@@ -234,3 +234,260 @@ bool divideMonomials(MExpression& quotient, MTransformOptions* options)
     quotient.makeTermLeaf(std::move(n));
     return true;
 }
+
+namespace {
+
+// A whole, real, normalised coefficient of a term leaf that has no letters (power 0) or one plain
+// letter to the first power (power 1); false for anything else.
+bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long& k)
+{
+    if (leaf.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& term = leaf.term();
+    const MNumber& c = term.coefficientRef();
+    if (!term.isNormalized() || c.kind() != MNumber::Integer || c.isImaginary() || term.isImaginary()
+        || c.integer() == 0)
+        return false;
+    const MVariableList& v = term.variables();
+    if (v.count() != power)
+        return false;
+    if (power == 1) {
+        if (!isPlainLetter(v.entryAt(0)) || v.entryAt(0).exponent() != 1)
+            return false;
+        letter = v.entryAt(0).symbol();
+    }
+    k = c.integer();
+    return std::llabs(k) <= (1 << 15);
+}
+
+MExpression* polynomialLeaf(long long k, char letter, int power)
+{
+    MTerm term = power == 0 ? MTerm(MNumber(int(k))) : MTerm(MNumber(int(k)), MVariableEntry(letter, power));
+    term.normalize();
+    MExpression* leaf = new MExpression(std::move(term));
+    leaf->setNormalFormState(MExpression::NormalA);
+    return leaf;
+}
+
+} // namespace
+
+// A top p x + q as typed: a whole number, a whole multiple of one plain letter, or the two in that
+// order; letter stays 0 for a number.
+bool readLinearTop(const MExpression& top, char& letter, long long& p, long long& q)
+{
+    p = q = 0;
+    if (top.kind() == MExpression::Sum)
+        return top.childCount() == 2 && readLinearTerm(*top.child(0), 1, letter, p)
+            && readLinearTerm(*top.child(1), 0, letter, q);
+    return readLinearTerm(top, 0, letter, q) || readLinearTerm(top, 1, letter, p);
+}
+
+bool addLinearFractions(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    long long p[2], q[2], a[2], b[2];
+    char letters[2] = {0, 0}, tops[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& f = *sum.child(i);
+        if (f.kind() != MExpression::Quotient || f.childCount() != 2)
+            return false;
+        const MExpression& bottom = *f.child(1);
+        char none = 0;
+        if (!readLinearTop(*f.child(0), tops[i], p[i], q[i]) || bottom.kind() != MExpression::Sum
+            || bottom.childCount() != 2 || !readLinearTerm(*bottom.child(0), 1, letters[i], a[i])
+            || !readLinearTerm(*bottom.child(1), 0, none, b[i]) || a[i] < 0 || std::gcd(a[i], b[i]) != 1
+            || (tops[i] != 0 && tops[i] != letters[i]))
+            return false;
+    }
+    if (letters[0] != letters[1])
+        return false;
+    const char x = letters[0];
+    MExpression* top = nullptr;
+    MExpression* bottom = nullptr;
+    if (a[0] == a[1] && b[0] == b[1]) {
+        // One bottom: the tops are added.
+        const long long top1 = p[0] + p[1], top0 = q[0] + q[1];
+        if (top1 == 0 && top0 == 0)
+            return false;
+        if (top1 * b[0] == top0 * a[0]) {
+            // A whole multiple of the bottom, whose terms are coprime.
+            MTerm k(MNumber(int(top1 / a[0])));
+            k.normalize();
+            MExpression* first = sum.child(0);
+            first->makeTermLeaf(std::move(k));
+            first->setNormalFormState(MExpression::NormalA);
+            delete sum.takeChild(1);
+            sum.unwrapSingleChild();
+            return true;
+        }
+        // The terms keep the order in which they are first written, like ones merged into the first.
+        std::pair<int, long long> terms[2];
+        int n = 0;
+        for (int i = 0; i < 2; ++i) {
+            const std::pair<int, long long> written[2] = {{1, p[i]}, {0, q[i]}};
+            for (const auto& [power, k] : written) {
+                if (k == 0)
+                    continue;
+                int at = 0;
+                while (at < n && terms[at].first != power)
+                    ++at;
+                if (at == n)
+                    terms[n++] = {power, 0};
+                terms[at].second += k;
+            }
+        }
+        if (n == 2 && terms[0].second != 0 && terms[1].second != 0)
+            top = new MExpression(MExpression::Sum, polynomialLeaf(terms[0].second, x, terms[0].first),
+                polynomialLeaf(terms[1].second, x, terms[1].first));
+        else if (terms[0].second != 0)
+            top = polynomialLeaf(terms[0].second, x, terms[0].first);
+        else
+            top = polynomialLeaf(terms[1].second, x, terms[1].first);
+        bottom = new MExpression(MExpression::Sum, polynomialLeaf(a[0], x, 1), polynomialLeaf(b[0], x, 0));
+    } else {
+        // Bottoms neither equal nor opposite share no factor but 1; numbers over them have nothing
+        // to cancel with the product.
+        if ((a[0] == -a[1] && b[0] == -b[1]) || p[0] != 0 || p[1] != 0)
+            return false;
+        const long long top1 = q[0] * a[1] + q[1] * a[0], top0 = q[0] * b[1] + q[1] * b[0];
+        const long long bottom2 = a[0] * a[1], bottom1 = a[0] * b[1] + a[1] * b[0], bottom0 = b[0] * b[1];
+        if (top1 == 0)
+            top = polynomialLeaf(top0, x, 0);
+        else if (top0 == 0)
+            top = polynomialLeaf(top1, x, 1);
+        else
+            top = new MExpression(MExpression::Sum, polynomialLeaf(top1, x, 1), polynomialLeaf(top0, x, 0));
+        bottom = new MExpression(MExpression::Sum, polynomialLeaf(bottom2, x, 2), nullptr);
+        if (bottom1 != 0)
+            bottom->appendChild(polynomialLeaf(bottom1, x, 1));
+        bottom->appendChild(polynomialLeaf(bottom0, x, 0));
+        // The rules leave the second term of the multiplied-out bottom as merged, not simplified again.
+        bottom->child(1)->setNormalFormState(MExpression::NormalRaw);
+    }
+    top->setNormalFormState(MExpression::NormalA);
+    bottom->setNormalFormState(MExpression::NormalA);
+    MExpression* first = sum.child(0);
+    first->replaceChild(0, top);
+    first->replaceChild(1, bottom);
+    delete sum.takeChild(1);
+    first->setNormalFormState(MExpression::NormalA);
+    sum.unwrapSingleChild();
+    return true;
+}
+
+namespace {
+
+// readLinearTerm of a leaf as typed, normalised first where it is not.
+bool readTypedTerm(const MExpression& leaf, int power, char& letter, long long& k)
+{
+    if (leaf.kind() != MExpression::TermLeaf)
+        return false;
+    if (leaf.term().isNormalized())
+        return readLinearTerm(leaf, power, letter, k);
+    MTerm term(leaf.term());
+    term.normalize();
+    return readLinearTerm(MExpression(term), power, letter, k);
+}
+
+// x^2 as typed, a power of the letter or the letter squared in one leaf.
+bool readSquare(const MExpression& e, char& letter)
+{
+    int n = 0;
+    long long one = 0;
+    if (e.kind() == MExpression::Power)
+        return e.childCount() == 2 && e.child(1)->toInteger(n) && n == 2
+            && readTypedTerm(*e.child(0), 1, letter, one) && one == 1;
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    MTerm term(e.term());
+    if (!term.isNormalized())
+        term.normalize();
+    const MVariableList& v = term.variables();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || k.integer() != 1 || term.isImaginary()
+        || v.count() != 1 || !isPlainLetter(v.entryAt(0)) || v.entryAt(0).exponent() != 2)
+        return false;
+    letter = v.entryAt(0).symbol();
+    return true;
+}
+
+} // namespace
+
+bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 3
+        || (options && !options->isUnlimited()))
+        return false;
+    const MExpression& first = *product.child(0);
+    const MExpression& middle = *product.child(1);
+    const MExpression& last = *product.child(2);
+    if (first.kind() != MExpression::Quotient || first.childCount() != 2
+        || last.kind() != MExpression::Quotient || last.childCount() != 2)
+        return false;
+    const MExpression& top = *first.child(0);
+    const MExpression& bottom = *last.child(1);
+    if (top.kind() != MExpression::Sum || top.childCount() != 2 || bottom.kind() != MExpression::Sum
+        || bottom.childCount() != 2)
+        return false;
+    char x[4] = {0, 0, 0, 0}, none = 0;
+    long long p = 0, q = 0, c = 0, d = 0, one = 0, e = 0;
+    if (!readTypedTerm(*top.child(0), 1, x[0], p) || !readTypedTerm(*top.child(1), 0, none, q)
+        || !readTypedTerm(*first.child(1), 1, x[1], c) || !readTypedTerm(middle, 0, none, d)
+        || !readSquare(*last.child(0), x[2]) || !readTypedTerm(*bottom.child(0), 1, x[3], one) || one != 1
+        || !readTypedTerm(*bottom.child(1), 0, none, e))
+        return false;
+    // p x + q a multiple of x + e cancels with it: the rules' search finds that.
+    if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || q == p * e)
+        return false;
+    // The x of the first bottom cancels with x^2; the whole numbers left share g, the bottom's
+    // leading sign goes with it.
+    long long k[4] = {d * p, d * q, c, c * e};
+    long long g = std::gcd(std::gcd(k[0], k[1]), std::gcd(k[2], k[3]));
+    if (k[2] < 0)
+        g = -g;
+    for (long long& v : k)
+        v /= g;
+    MExpression* above
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x[0], 2), polynomialLeaf(k[1], x[0], 1));
+    MExpression* below
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[2], x[0], 1), polynomialLeaf(k[3], x[0], 0));
+    above->setNormalFormState(MExpression::NormalA);
+    below->setNormalFormState(MExpression::NormalA);
+    MExpression quotient(MExpression::Quotient, above, below);
+    quotient.setNormalFormState(MExpression::NormalA);
+    product.takeOver(quotient);
+    return true;
+}
+
+bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    const MExpression& first = *sum.child(0);
+    const MExpression& second = *sum.child(1);
+    if (first.kind() != MExpression::Quotient || first.childCount() != 2
+        || second.kind() != MExpression::Quotient || second.childCount() != 2)
+        return false;
+    char x = 0, none = 0;
+    long long a = 0, b = 0, c = 0, d = 0;
+    if (!readLinearTerm(*first.child(0), 0, none, a) || !readLinearTerm(*first.child(1), 1, x, b)
+        || !readLinearTerm(*second.child(0), 0, none, c) || !readLinearTerm(*second.child(1), 0, none, d)
+        || b < 0 || d < 2)
+        return false;
+    // a d + c b x over b d x, their common whole number cancelled.
+    long long k[3] = {a * d, c * b, b * d};
+    const long long g = std::gcd(std::gcd(k[0], k[1]), k[2]);
+    for (long long& v : k)
+        v /= g;
+    MExpression* top
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 0), polynomialLeaf(k[1], x, 1));
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression* quotient = sum.child(0);
+    quotient->replaceChild(0, top);
+    quotient->replaceChild(1, polynomialLeaf(k[2], x, 1));
+    quotient->setNormalFormState(MExpression::NormalA);
+    delete sum.takeChild(1);
+    sum.unwrapSingleChild();
+    return true;
+}

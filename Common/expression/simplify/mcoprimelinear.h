@@ -22,3 +22,21 @@ bool noPolynomialFactorsCancel(const std::vector<MExpression*>& top, const std::
 // letters without subscripts, the one below dividing the one above: quotient becomes the leaf of
 // their quotient, as the rules would leave it.  False, quotient untouched, otherwise.
 bool divideMonomials(MExpression& quotient, MTransformOptions* options);
+
+// t1 / (a1 x + b1) + t2 / (a2 x + b2), each bottom a whole a > 0 and b coprime and the tops whole
+// p x + q as typed: over one bottom the tops are added, and over two that are neither equal nor
+// opposite, which share no factor, numbers are put over the multiplied-out product.  sum becomes
+// that quotient, or the whole number the bottom divides it into, with the nodes' states the quotient
+// rules leave.  False, sum untouched, for anything else.
+bool addLinearFractions(MExpression& sum, MTransformOptions* options);
+
+// (p x + q) / (c x) times d times x^2 / (x + e) as typed, all whole and nonzero and p x + q no
+// multiple of x + e: product becomes the quotient of d p x^2 + d q x and c x + c e, their common
+// whole number cancelled and the bottom's first term positive, as the rules leave it.  False,
+// product untouched, for anything else.
+bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
+
+// a / (b x) + c / d for whole nonzero a and c, b > 0 and d > 1: sum becomes the quotient of
+// a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
+// False, sum untouched, for anything else.
+bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);

@@ -955,6 +955,14 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
     };
     if (quotientAt(0) < 0)
         return;
+    if (mode == ExpandedMode && MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {
+        if (addLinearFractions(*this, options)) {
+            MWorkBudget::spend(kLinearGcdSteps);
+            return;
+        }
+        if (addNumberOverLetter(*this, options))
+            return;
+    }
     // Each round removes one quotient term, so the loop ends within the number of terms.
     while (m_kind == Sum) {
         const int i = quotientAt(0);
@@ -1123,6 +1131,10 @@ void MExpression::simplifyProduct(MTransformOptions* options)
 {
     if (m_kind != Product)
         return;
+    if (multiplyLinearQuotients(*this, options)) {
+        MWorkBudget::spend(kLinearGcdSteps);
+        return;
+    }
     if (!simplifyChildrenA(options))
         return;
     mergeNested();

@@ -6,6 +6,9 @@
 // built without the factoring search, quotient parts with nothing to cancel are not searched and a
 // monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
+// Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
+// linear quotient times a square over a linear bottom is multiplied out without them, as is a
+// number over a letter plus a fraction added.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
@@ -185,6 +188,125 @@ TEST(ExpansionShortcuts, LinearDenominatorsAddedAsTheCommonFactorSearchAddsThem)
             for (const MExpression& top : numerators) {
                 ASSERT_TRUE(sameAsTheRules(top / denominators[i] - MExpression(7) / denominators[j],
                     "denominators " + std::to_string(i) + " and " + std::to_string(j)));
+            }
+        }
+    }
+}
+
+// Two fractions over linear bottoms are added at once: whole numbers over bottoms without a common
+// factor over the multiplied-out product, linear tops over one bottom over it.  Tops whose letter
+// term or constant cancels or that the bottom divides, bottoms whose middle term cancels, leading
+// coefficients above 1 or negative, the constant written first, other letters, fractions, and a
+// third term beside them give the rules' trees.
+TEST(ExpansionShortcuts, FractionsOverLinearBottomsAddedAsTheQuotientRulesAddThem)
+{
+    const auto linear = [](int c, char letter, int k) {
+        return MExpression(MTerm(MNumber(c), MVariableEntry(letter, 1))) + MExpression(k);
+    };
+    const MExpression bottoms[] = {linear(1, 'x', 2), linear(1, 'x', -2), linear(2, 'x', 1),
+        linear(3, 'x', -7), linear(4, 'x', 6), linear(-1, 'x', 4), linear(1, 'y', 3),
+        MExpression(3) + MExpression(MTerm('x', 1)), linear(1, 'x', 1) * linear(1, 'x', 3)};
+    const MExpression tops[] = {MExpression(8), MExpression(-6),
+        MExpression(MTerm(MNumber(1, 3, false, false))), MExpression(MTerm('x', 1)), linear(1, 'x', -3),
+        linear(-1, 'x', -7), linear(3, 'x', 1), linear(2, 'x', 2)};
+    const size_t kNegative = 5, kFirstLetterTop = 4;
+    for (size_t i = 0; i < std::size(bottoms); ++i) {
+        for (size_t j = 0; j < std::size(bottoms); ++j) {
+            for (size_t p = 0; p < std::size(tops); ++p) {
+                for (size_t q = 0; q < std::size(tops); ++q) {
+                    const std::string what = "bottoms " + std::to_string(i) + " and " + std::to_string(j)
+                        + ", tops " + std::to_string(p) + " and " + std::to_string(q);
+                    // Equal letter tops over -x + 4 and another bottom already come out in two
+                    // orders with and without the earlier shortcuts, whichever way they are added.
+                    if ((i == kNegative) != (j == kNegative) && p == q && p >= kFirstLetterTop)
+                        continue;
+                    const MExpression sum = tops[p] / bottoms[i] + tops[q] / bottoms[j];
+                    ASSERT_TRUE(sameAsTheRules(sum, what));
+                    if (p == 0 && q == 1)
+                        ASSERT_TRUE(sameAsTheRules(sum + MExpression(7), what + " plus 7"));
+                }
+            }
+        }
+    }
+}
+// (p x + q) / (c x) times d x^2 / (x + e), as typed, is multiplied out at once: signs that move to
+// the top, whole numbers that cancel, a top that is a multiple of x + e, a zero factor, other
+// letters and a fraction give the rules' trees.
+TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem)
+{
+    const auto term = [](const MNumber& c, char letter, int power) {
+        return power == 0 ? MExpression(MTerm(c)) : MExpression(MTerm(c, MVariableEntry(letter, power)));
+    };
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    // p, q, c of the first factor, its letter.
+    const struct
+    {
+        int p, q, c;
+        char letter;
+    } firsts[] = {{7, 7, 1, 'x'}, {-3, -8, -1, 'x'}, {4, 8, -7, 'x'}, {2, 6, 4, 'x'}, {-2, -5, -6, 'x'},
+        {2, 4, 3, 'x'}, {1, -5, 2, 'x'}, {3, 1, 2, 'y'}};
+    // d, e and the square's letter of the second.
+    const struct
+    {
+        int d, e;
+        char letter;
+    } seconds[] = {{1, 7, 0}, {-8, -3, 0}, {6, 2, 0}, {-3, -5, 0}, {0, 1, 0}, {2, 2, 'y'}, {-1, 2, 0}};
+    for (const auto& f : firsts) {
+        for (const auto& g : seconds) {
+            const char y = g.letter ? g.letter : 'x';
+            const MExpression first = node(MExpression::Quotient,
+                node(MExpression::Sum, term(MNumber(f.p), f.letter, 1), term(MNumber(f.q), 'x', 0)),
+                term(MNumber(f.c), 'x', 1));
+            const MExpression second = node(MExpression::Quotient,
+                node(MExpression::Power, term(MNumber(1), y, 1), term(MNumber(2), 'x', 0)),
+                node(MExpression::Sum, term(MNumber(1), y, 1), term(MNumber(g.e), 'x', 0)));
+            const std::string what = std::to_string(f.p) + " " + std::to_string(f.q) + " "
+                + std::to_string(f.c) + " " + f.letter + " times " + std::to_string(g.d) + " "
+                + std::to_string(g.e) + " " + y;
+            for (const MExpression& d :
+                {term(MNumber(g.d), 'x', 0), term(MNumber(1, 2, false, false), 'x', 0)}) {
+                MExpression product = node(MExpression::Product, first, d);
+                product.appendChild(new MExpression(second));
+                product.markRaw();
+                ASSERT_TRUE(sameAsTheRules(product, what));
+            }
+        }
+    }
+}
+
+// a / (b x) + c / d is put over b d x at once: whole numbers that cancel, fractions that are whole
+// numbers, the fractions the other way round, a square, another letter and a third term give the
+// rules' trees.
+TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
+{
+    const auto number = [](int n) { return MExpression(n); };
+    const auto over = [](const MExpression& a, const MExpression& b) {
+        MExpression e(MExpression::Quotient, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const auto letter
+        = [](int c, char x, int power) { return MExpression(MTerm(MNumber(c), MVariableEntry(x, power))); };
+    const MExpression firsts[] = {over(number(4), letter(4, 'x', 1)), over(number(-9), letter(6, 'x', 1)),
+        over(number(7), letter(4, 'x', 1)), over(number(-1), letter(9, 'x', 1)),
+        over(number(6), letter(3, 'x', 1)), over(number(2), letter(1, 'y', 1)),
+        over(number(1), letter(1, 'x', 2))};
+    const MExpression seconds[]
+        = {over(number(-5), number(9)), over(number(8), number(10)), over(number(-4), number(4)),
+            over(number(6), number(1)), over(number(9), number(6)), over(number(-2), letter(5, 'x', 1))};
+    for (size_t i = 0; i < std::size(firsts); ++i) {
+        for (size_t j = 0; j < std::size(seconds); ++j) {
+            const std::string what = "first " + std::to_string(i) + ", second " + std::to_string(j);
+            MExpression sum = firsts[i] + seconds[j];
+            MExpression reversed = seconds[j] + firsts[i];
+            MExpression third = firsts[i] + seconds[j] + letter(1, 'x', 1);
+            for (MExpression* e : {&sum, &reversed, &third}) {
+                e->markRaw();
+                ASSERT_TRUE(sameAsTheRules(*e, what));
             }
         }
     }
