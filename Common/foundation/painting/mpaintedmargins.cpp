@@ -18,20 +18,29 @@ void findPaintedMargins(int width, int height, int bandRows, const MBandPaint& p
     left = right = width;
     const int rows = std::clamp(bandRows, 1, height);
     const int bands = (height + rows - 1) / rows;
-    QImage band(width, rows, QImage::Format_ARGB32);
+    // The rasteriser treats a shape cut by an image's edge a little differently from one that goes
+    // on, so a band is painted with guard rows around it, except at the whole image's own edges.
+    constexpr int kGuard = 8;
+    QImage buffer(width, rows + 2 * kGuard, QImage::Format_ARGB32);
     const std::vector<QRgb> blank(size_t(width), background);
     // Columns [0, inkLeft) and (inkRight, width) are blank in every row scanned so far.
     int first = -1, last = -1;
     int inkLeft = width, inkRight = -1;
+    int guardAbove = 0;
     auto paintBand = [&](int index) {
+        const int y0 = index * rows;
+        const int from = std::max(0, y0 - kGuard);
+        const int to = std::min(height, y0 + rows + kGuard);
+        guardAbove = y0 - from;
+        QImage band(buffer.bits(), width, to - from, buffer.bytesPerLine(), QImage::Format_ARGB32);
         band.fill(background);
         QPainter painter(&band);
-        painter.setClipRect(0, 0, width, rows);
-        // An integer shift of the viewport moves every device coordinate exactly, so the band holds
-        // the very pixels of those rows of the whole image.
-        const int y0 = index * rows;
-        paint(&painter, [y0](QPainter* p) { p->setViewport(p->viewport().translated(0, -y0)); });
+        painter.setClipRect(0, 0, width, to - from);
+        // An integer shift of the viewport moves every device coordinate exactly.
+        paint(&painter, [from](QPainter* p) { p->setViewport(p->viewport().translated(0, -from)); });
     };
+    auto scanLine
+        = [&](int y) { return reinterpret_cast<const QRgb*>(buffer.constScanLine(guardAbove + y)); };
     auto rowsIn = [&](int index) { return std::min(rows, height - index * rows); };
     int next = 0;
     for (; next < bands; ++next) {
@@ -40,7 +49,7 @@ void findPaintedMargins(int width, int height, int bandRows, const MBandPaint& p
             break;
         paintBand(next);
         for (int y = 0; y < rowsIn(next); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+            const QRgb* line = scanLine(y);
             bool ink = false;
             for (int x = 0; x < inkLeft; ++x)
                 if (line[x] != background) {
@@ -69,7 +78,7 @@ void findPaintedMargins(int width, int height, int bandRows, const MBandPaint& p
     for (int index = bands - 1; index >= next; --index) {
         paintBand(index);
         for (int y = rowsIn(index) - 1; y >= 0; --y)
-            if (std::memcmp(band.constScanLine(y), blank.data(), size_t(width) * sizeof(QRgb)) != 0) {
+            if (std::memcmp(scanLine(y), blank.data(), size_t(width) * sizeof(QRgb)) != 0) {
                 last = index * rows + y;
                 index = -1;
                 break;
