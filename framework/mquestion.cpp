@@ -6,12 +6,16 @@
 #include "foundation/objects/mobjectcopy.h"
 #include "foundation/objects/mserializabledata.h"
 #include "foundation/painting/mfonts.h"
+#include "foundation/painting/mpaintedmargins.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mdividorecord.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
+#include <functional>
 
 MQuestion::MQuestion() = default;
 
@@ -245,20 +249,34 @@ MIntRect MQuestion::pixelBounds(int zoom, bool gridChoices)
         logicalToDeviceSize(&painter, size);
     }
     const int m = zoom * 50 / 100;
-    QImage image(size.x + 2 * m, size.y + 2 * m, QImage::Format_ARGB32);
-    image.fill(Qt::white);
+    int width = size.x + 2 * m;
+    int height = size.y + 2 * m;
+    // An image with no rows or no columns has neither.
+    if (width <= 0 || height <= 0)
+        width = height = 0;
+    // A long question is hundreds of thousands of pixels tall: it is painted in bands of a bounded
+    // image, each band drawing only the lines that reach it.
+    constexpr int kBandPixels = 1 << 21;
+    const int bandRows = width > 0 ? std::max(1, kBandPixels / width) : 1;
     MIntPoint painted;
-    {
-        QPainter painter(&image);
-        setupPainter(&painter, 0, scale);
+    bool measured = false;
+    auto paint = [&](QPainter* painter, const std::function<void(QPainter*)>& shift) {
+        setupPainter(painter, 0, scale);
         MIntPoint origin(m, m);
-        deviceToLogicalPoint(&painter, origin);
-        painted = paintQuestion(&painter, origin, false, true, gridChoices);
-        logicalToDeviceSize(&painter, painted);
-    }
+        deviceToLogicalPoint(painter, origin);
+        const QRect viewport = painter->viewport();
+        shift(painter);
+        MIntPoint size = paintQuestion(painter, origin, false, true, gridChoices);
+        if (!measured) {
+            painter->setViewport(viewport);
+            logicalToDeviceSize(painter, size);
+            painted = size;
+            measured = true;
+        }
+    };
     int top = 0, bottom = 0, left = 0, right = 0;
-    findImageMargins(image, top, bottom, left, right, qRgb(255, 255, 255));
-    MIntRect r(left - m, top - m, image.width() - right - m, image.height() - bottom - m);
+    findPaintedMargins(width, height, bandRows, paint, qRgb(255, 255, 255), top, bottom, left, right);
+    MIntRect r(left - m, top - m, width - right - m, height - bottom - m);
     if (painted.y >= r.bottom - r.top + 1)
         r.bottom = r.top + painted.y + 1;
     return r;

@@ -534,8 +534,9 @@ void MMathList::wrapToWidth(int width, QPainter* painter)
 {
     MScratchPainter scratch(painter);
     std::deque<std::unique_ptr<MMathObject>> queue;
-    while (MMathObject* item = takeFirst())
-        appendLinePieces(queue, std::unique_ptr<MMathObject>(item));
+    for (std::unique_ptr<MMathObject>& item : takeAllItems())
+        appendLinePieces(queue, std::move(item));
+    invalidate();
 
     std::vector<std::unique_ptr<MMathList>> lines;
     MMathList current;

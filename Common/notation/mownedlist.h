@@ -88,6 +88,13 @@ protected:
         m_items.erase(m_items.begin());
         return first;
     }
+    // Every item in order, handed over at once; the list is left with none.
+    std::vector<std::unique_ptr<Item>> takeAllItems()
+    {
+        std::vector<std::unique_ptr<Item>> all;
+        all.swap(m_items);
+        return all;
+    }
     void clearItems() { m_items.clear(); }
     // Other may be this list: its items are counted first.
     void appendCopiesOf(const MOwnedList& other)

@@ -339,6 +339,16 @@ MBoxSize MVerticalList::draw(QPainter* painter, MIntPoint& origin, bool measureO
         listWidth = stack.width();
     } else {
         int baseline = origin.y;
+        // A clipped painter paints a band of a long stack: the lines wholly outside it are skipped,
+        // with a line's height and an inch to spare for ink that leaves its box.
+        bool cull = false;
+        double clipLow = 0, clipHigh = 0;
+        if (!measureOnly && p->hasClipping()) {
+            const QRectF clip = p->clipBoundingRect();
+            cull = true;
+            clipLow = std::min(clip.top(), clip.bottom());
+            clipHigh = std::max(clip.top(), clip.bottom());
+        }
         for (int i = 0; i < lineCount(); ++i) {
             const MMathList* line = lineAt(i);
             MIntPoint zero(0, 0);
@@ -346,7 +356,11 @@ MBoxSize MVerticalList::draw(QPainter* painter, MIntPoint& origin, bool measureO
             // y points up: moving down the page lowers y.
             if (i > 0)
                 baseline -= box.ascent() + m_lineGap;
-            if (!measureOnly) {
+            const double spare = double(box.height()) + 1440.0;
+            const bool outside = cull
+                && (double(baseline) + box.ascent() + spare < clipLow
+                    || double(baseline) - box.depth() - spare > clipHigh);
+            if (!measureOnly && !outside) {
                 MIntPoint at(origin.x, baseline);
                 line->draw(p, at, 0);
             }

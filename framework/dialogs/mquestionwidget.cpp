@@ -4,6 +4,7 @@
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mquestion.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -46,11 +47,13 @@ void MQuestionWidget::setZoom(int zoom)
     update();
 }
 
-void MQuestionWidget::paintEvent(QPaintEvent*)
+void MQuestionWidget::paintEvent(QPaintEvent* event)
 {
     if (!m_question)
         return;
     QPainter painter(this);
+    // A long question shows a screenful at a time: the clip lets it skip the lines out of sight.
+    painter.setClipRect(event->rect());
     setupPainter(&painter, 0, m_zoom / 100.0);
     MIntPoint origin(-m_bounds.left, -m_bounds.top);
     deviceToLogicalPoint(&painter, origin);

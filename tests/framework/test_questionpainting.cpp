@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace test_questionpainting {
 
 namespace {
@@ -318,6 +322,97 @@ TEST(QuestionPainting, GraphAndItsAnswer)
         EXPECT_TRUE(copy.answerGraph()->sameFeatures(*answer));
         EXPECT_FALSE(q.canEditAsText());
     }
+}
+
+namespace {
+
+// The ink bounds found the plain way: the whole question on one image, scanned once.
+MIntRect wholeImageBounds(MQuestion& q, int zoom, bool gridChoices)
+{
+    const double scale = zoom / 100.0;
+    QPixmap scratch(5, 5);
+    QPainter measuring(&scratch);
+    setupPainter(&measuring, 0, scale);
+    const MIntPoint qs = q.paintQuestion(&measuring, MIntPoint(0, 0), true, true, gridChoices);
+    const MIntPoint as = q.paintAnswerEntry(&measuring, MIntPoint(0, 0), true);
+    MIntPoint size(qs.x + as.x, qs.y + as.y);
+    logicalToDeviceSize(&measuring, size);
+    const int m = zoom * 50 / 100;
+    QImage image(size.x + 2 * m, size.y + 2 * m, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, scale);
+    MIntPoint origin(m, m);
+    deviceToLogicalPoint(&painter, origin);
+    MIntPoint painted = q.paintQuestion(&painter, origin, false, true, gridChoices);
+    logicalToDeviceSize(&painter, painted);
+    painter.end();
+    int top = 0, bottom = 0, left = 0, right = 0;
+    findImageMargins(image, top, bottom, left, right, qRgb(255, 255, 255));
+    MIntRect r(left - m, top - m, image.width() - right - m, image.height() - bottom - m);
+    if (painted.y >= r.bottom - r.top + 1)
+        r.bottom = r.top + painted.y + 1;
+    return r;
+}
+
+// A problem of many lines, long enough to be painted in several bands.
+MMathList manyLines(int lines, const char* line)
+{
+    QByteArray all;
+    for (int i = 0; i < lines; ++i)
+        all += (i ? "\n" : "") + QByteArray(line);
+    MMathList problem(MMathObject(CString(all.constData())));
+    problem.wrapToWidth(6 * 1440, nullptr);
+    return problem;
+}
+
+} // namespace
+
+TEST(QuestionPainting, BoundsAreThoseOfTheWholeImage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<MExpQuestion>()> make;
+    };
+    const std::vector<Case> cases = {
+        {"choices",
+            [] {
+                return mcQuestion({3, 12, 1, 7});
+            }},
+        {"nothing to show",
+            [] {
+                auto q = std::make_unique<MExpQuestion>();
+                q->setProblem(text(""));
+                q->setNumbered(false);
+                q->setSpace(0);
+                return q;
+            }},
+        {"fraction with space below",
+            [] {
+                auto q = std::make_unique<MExpQuestion>();
+                q->setProblem(fraction("x/(2y+1)"));
+                q->setNumber(12);
+                q->setSpace(1440);
+                return q;
+            }},
+        {"many lines",
+            [] {
+                auto q = std::make_unique<MExpQuestion>();
+                q->setProblem(manyLines(400, "Do it to x and y"));
+                q->setNumber(3);
+                q->setSpace(0);
+                return q;
+            }},
+    };
+    for (const Case& c : cases)
+        for (int zoom : {100, 173})
+            for (bool grid : {false, true}) {
+                std::unique_ptr<MExpQuestion> q = c.make();
+                const MIntRect expected = wholeImageBounds(*q, zoom, grid);
+                EXPECT_EQ(q->pixelBounds(zoom, grid), expected)
+                    << c.name << " at " << zoom << (grid ? ", grid" : "");
+            }
 }
 
 } // namespace test_questionpainting

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -351,6 +353,47 @@ TEST(VerticalList, BracketTextJoinsLinesAndRefusesDelimiters)
     stack.setDelimiter(MVerticalList::Parentheses);
     EXPECT_FALSE(stack.canWriteBracketText());
     EXPECT_TRUE(MVerticalList().canWriteBracketText());
+}
+
+TEST(VerticalList, AClippedPainterSkipsOnlyLinesThatShowNothingInTheClip)
+{
+    // Lines of unlike heights and widths, so that some cross every band's edge.
+    MVerticalList stack;
+    const std::unique_ptr<MMathObject> fraction = MMathObject::fromLinearText(CString("(x+1)/(2y^2-3)"));
+    ASSERT_NE(fraction, nullptr);
+    for (int i = 0; i < 24; ++i) {
+        if (i % 3 == 0)
+            stack.addLine(*fraction);
+        else
+            stack.addLine(MMathObject(i % 3 == 1 ? "Take it" : "a wide line of words, x + 1"));
+    }
+    auto paint = [&stack](QPainter* painter, int shift) {
+        setupPainter(painter, 0, 1.0);
+        painter->setViewport(painter->viewport().translated(0, -shift));
+        MIntPoint at(45, -30);
+        stack.draw(painter, at, 0);
+    };
+    // Each band painted with the clip and without it: the same image, so only skipped lines could
+    // tell them apart.
+    const int w = 260, h = stack.measure().height() / 15 + 10;
+    for (int rows : {3, 17, 40}) {
+        QImage clipped(w, rows, QImage::Format_ARGB32);
+        QImage full(w, rows, QImage::Format_ARGB32);
+        for (int y0 = 0; y0 < h; y0 += rows) {
+            clipped.fill(Qt::white);
+            full.fill(Qt::white);
+            {
+                QPainter painter(&clipped);
+                painter.setClipRect(0, 0, w, rows);
+                paint(&painter, y0);
+            }
+            {
+                QPainter painter(&full);
+                paint(&painter, y0);
+            }
+            EXPECT_EQ(clipped, full) << "rows " << y0 << " to " << y0 + rows;
+        }
+    }
 }
 
 } // namespace
