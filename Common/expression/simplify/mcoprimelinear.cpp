@@ -21,6 +21,18 @@ bool isPlainLetter(const MVariableEntry& v)
     return !v.hasSubscript() && v.symbol() != 'e' && v.symbol() != static_cast<char>(SymbolPi);
 }
 
+// The term of a leaf holding a normalised term with a whole, real coefficient; null for anything else.
+const MTerm* wholeTermOf(const MExpression& leaf)
+{
+    if (leaf.kind() != MExpression::TermLeaf)
+        return nullptr;
+    const MTerm& term = leaf.term();
+    const MNumber& k = term.coefficientRef();
+    if (!term.isNormalized() || k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary())
+        return nullptr;
+    return &term;
+}
+
 // The coefficients of a sum of term leaves by power, in letter; false for anything else, for a
 // constant and for coefficients past 32 bits.
 bool readPolynomial(const MExpression& e, char& letter, std::vector<long long>& out)
@@ -30,13 +42,11 @@ bool readPolynomial(const MExpression& e, char& letter, std::vector<long long>& 
     letter = 0;
     out.clear();
     for (int i = 0; i < e.childCount(); ++i) {
-        const MExpression& leaf = *e.child(i);
-        if (leaf.kind() != MExpression::TermLeaf)
+        const MTerm* whole = wholeTermOf(*e.child(i));
+        if (!whole)
             return false;
-        const MTerm& term = leaf.term();
+        const MTerm& term = *whole;
         const MNumber& k = term.coefficientRef();
-        if (!term.isNormalized() || k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary())
-            return false;
         const MVariableList& v = term.variables();
         int power = 0;
         if (v.count() > 1)
@@ -100,13 +110,11 @@ bool linearFactoredForm(const MExpression& e, MExpression& out)
     long long k[2] = {0, 0};
     bool haveConstant = false, haveLetter = false;
     for (int i = 0; i < 2; ++i) {
-        const MExpression& leaf = *e.child(i);
-        if (leaf.kind() != MExpression::TermLeaf)
+        const MTerm* whole = wholeTermOf(*e.child(i));
+        if (!whole)
             return false;
-        const MTerm& term = leaf.term();
+        const MTerm& term = *whole;
         const MNumber& c = term.coefficientRef();
-        if (!term.isNormalized() || c.kind() != MNumber::Integer || c.isImaginary() || term.isImaginary())
-            return false;
         const MVariableList& v = term.variables();
         if (v.count() == 0 && !haveConstant) {
             haveConstant = true;
@@ -201,14 +209,10 @@ bool divideMonomials(MExpression& quotient, MTransformOptions* options)
     if (options && !options->isUnlimited())
         return false;
     const auto plainMonomial = [](const MExpression& e) {
-        if (e.kind() != MExpression::TermLeaf)
+        const MTerm* whole = wholeTermOf(e);
+        if (!whole || whole->coefficientRef().integer() == 0)
             return false;
-        const MTerm& term = e.term();
-        const MNumber& k = term.coefficientRef();
-        if (!term.isNormalized() || k.kind() != MNumber::Integer || k.isImaginary() || term.isImaginary()
-            || k.integer() == 0)
-            return false;
-        const MVariableList& v = term.variables();
+        const MVariableList& v = whole->variables();
         for (int i = 0; i < v.count(); ++i)
             if (!isPlainLetter(v.entryAt(i)) || v.entryAt(i).exponent() < 0)
                 return false;
@@ -241,13 +245,11 @@ namespace {
 // letter to the first power (power 1); false for anything else.
 bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long& k)
 {
-    if (leaf.kind() != MExpression::TermLeaf)
+    const MTerm* whole = wholeTermOf(leaf);
+    if (!whole || whole->coefficientRef().integer() == 0)
         return false;
-    const MTerm& term = leaf.term();
+    const MTerm& term = *whole;
     const MNumber& c = term.coefficientRef();
-    if (!term.isNormalized() || c.kind() != MNumber::Integer || c.isImaginary() || term.isImaginary()
-        || c.integer() == 0)
-        return false;
     const MVariableList& v = term.variables();
     if (v.count() != power)
         return false;
