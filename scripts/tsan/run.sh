@@ -28,7 +28,9 @@ rm -rf "$logs"
 mkdir -p "$logs"
 # Each process writes its reports to a file of its own (log_path.pid); the exit code stays the
 # tests' own, and the reports are judged below.
-options="suppressions=$suppressions halt_on_error=0 exitcode=0 second_deadlock_stack=1"
+# The longest history keeps the earlier access's stack: a report missing it cannot be told to be
+# Qt's on both sides, so it fails the run.
+options="suppressions=$suppressions halt_on_error=0 exitcode=0 second_deadlock_stack=1 history_size=7"
 # The probe must have its race named as the program's; a run without it means the shim, the
 # suppressions or the sorting hide it.
 TSAN_OPTIONS="$options log_path=$logs/raceprobe" LD_PRELOAD="$build/qtsyncshim.so" "$build/raceprobe" \
