@@ -6,6 +6,7 @@
 #include "expression/simplify/msimplifynesting.h"
 #include "values/mtransformoptions.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 #include <vector>
@@ -259,5 +260,43 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
     result.setNormalFormState(MExpression::NormalA);
     sum.takeOver(result);
+    return true;
+}
+
+// a + b sqrt(c), whole a, b and c, with a^2 - b^2 c not a square: the root of such a sum cannot
+// be written as a sum of simpler roots, which the rules try for minus that root squared.
+bool holdsNoSquareRoot(const MExpression& sum)
+{
+    int a = 0, c = 0, index = 0;
+    RootTerm t;
+    if (sum.childCount() != 2 || !wholeLeaf(*sum.child(0), a) || !readRootTerm(*sum.child(1), t)
+        || !wholeLeaf(*t.root->child(0), index) || index != 2 || !wholeLeaf(*t.root->child(1), c) || c < 2)
+        return false;
+    const long long d = (long long)a * a - (long long)t.coefficient * t.coefficient * c;
+    if (d < 0)
+        return true;
+    const long long r = (long long)std::llround(std::sqrt(double(d)));
+    return r * r != d && (r + 1) * (r + 1) != d && (r - 1) * (r - 1) != d;
+}
+
+bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
+{
+    int exponent = 0;
+    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
+        || exponent != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    RootTerm t;
+    if (!readRootTerm(*power.child(0), t) || (t.coefficient != 1 && t.coefficient != -1))
+        return false;
+    int index = 0;
+    const MExpression& radicand = *t.root->child(1);
+    double value = 0.0;
+    if (!wholeLeaf(*t.root->child(0), index) || index != 2 || radicand.kind() != MExpression::Sum
+        || radicand.normalFormState() != MExpression::NormalA || !radicand.evaluate(value) || !(value > 0.0)
+        || (!t.bare && !holdsNoSquareRoot(radicand)))
+        return false;
+    MExpression square(radicand);
+    power.takeOver(square);
     return true;
 }

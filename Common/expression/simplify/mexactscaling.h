@@ -16,3 +16,8 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
 // quotient of the other terms times d followed by N, over d, as the rules put them over one bottom.
 // False, sum untouched, for anything else (terms to merge, a top that shares a number with d).
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options);
+
+// The square of a square root of a constant sum, or of -1 times one, the children simplified: power
+// becomes a copy of that sum when it is positive, as the rules leave it once the bars of |sum| go.
+// False, power untouched, for anything else.
+bool squareOfExactRoot(MExpression& power, MTransformOptions* options);

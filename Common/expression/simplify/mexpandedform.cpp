@@ -1471,6 +1471,8 @@ void MExpression::simplifyPower(MTransformOptions* options)
     }
     if (!simplifyChildrenA(options))
         return;
+    if (squareOfExactRoot(*this, options))
+        return;
     mergeNestedPowers(options);
     if (m_kind != Power)
         return;

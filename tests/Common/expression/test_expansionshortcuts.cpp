@@ -7,7 +7,8 @@
 // monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
 // A whole number times an exact value over a whole number is scaled without the quotient rules,
-// and roots and whole numbers beside such a value are put over its bottom without them.
+// and roots and whole numbers beside such a value are put over its bottom without them.  The
+// square of a table value that is the root of a sum is that sum, without the root rules.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added.
@@ -23,6 +24,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace test_expansionshortcuts {
 
@@ -483,6 +485,42 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
                 ASSERT_TRUE(sameAsTheRules(others[k] + scaled + root(11), what + " and a root after"));
             }
         }
+    }
+}
+
+// The square of a table value is built at once where the value is the root of a sum or minus one:
+// every function at the odd multiples of 22.5 degrees and at 15 and 30 degrees, values that are
+// quotients or sums of roots, a root of a negative sum or of a square, twice a root, a term added.
+TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
+{
+    const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
+        MExpression::Csc, MExpression::Cot};
+    const double angles[] = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 15, 30};
+    const auto root = [](const MExpression& radicand) {
+        MExpression r(MExpression::Root, new MExpression(2), new MExpression(radicand));
+        r.markRaw();
+        return r;
+    };
+    std::vector<MExpression> bases;
+    for (const int kind : kinds) {
+        for (const double angle : angles) {
+            MExpression value(kind, new MExpression(angle), nullptr);
+            value.setDisplayOption(MExpression::Degrees);
+            // The table's value is built and kept the first time, which spends steps only once.
+            MExpression(value).transform(MTransformOp::ExpandedForm);
+            bases.push_back(value);
+        }
+    }
+    bases.push_back(root(MExpression(2) - root(MExpression(5))));
+    // Minus the root of a square in its own root, 4 - 2 sqrt(3) = (sqrt(3) - 1)^2, and the root alone.
+    const MExpression perfect = MExpression(4) - MExpression(2) * root(MExpression(3));
+    bases.push_back(MExpression(-1) * root(perfect));
+    bases.push_back(root(perfect));
+    bases.push_back(MExpression(2) * root(MExpression(3) + root(MExpression(2))));
+    for (size_t i = 0; i < bases.size(); ++i) {
+        const MExpression square = bases[i] ^ MExpression(2);
+        ASSERT_TRUE(sameAsTheRules(square, "base " + std::to_string(i)));
+        ASSERT_TRUE(sameAsTheRules(square - MExpression(3), "base " + std::to_string(i) + " minus 3"));
     }
 }
 
