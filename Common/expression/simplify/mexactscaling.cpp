@@ -235,6 +235,12 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
                 return false;
     // The terms of a sum on top join the new top as they are, a lone term is simplified again.  A
     // raw number there is made again or kept as the rules' sign steps go: mostly left to them.
+    // A root term alone beside the value sharing a number with a term on top: the rules take that
+    // number out and multiply it back in, making the numbers again.
+    if (rest.size() == 1 && rest[0].root)
+        for (const RootTerm& t : above)
+            if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
+                return false;
     // A raw number of a lone term on top is made again only beside one other root term.
     for (const RootTerm& t : above)
         if (!t.bare && t.term->child(0)->normalFormState() != MExpression::NormalA

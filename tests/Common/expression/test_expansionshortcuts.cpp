@@ -445,8 +445,9 @@ TEST(ExpansionShortcuts, ScaledExactValuesAsTheQuotientRulesScaleThem)
 }
 
 // Whole numbers and roots beside a table value over a whole number are put over its bottom at once:
-// one term or several before or after it, a root the value holds too, two whole numbers, two values
-// over bottoms and one value with letters give the rules' trees.
+// one term or several before or after it, a root the value holds too, two whole numbers, a number
+// shared with the value's top, two values over bottoms and one value with letters give the rules'
+// trees.
 TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
 {
     const auto root = [](int n) {
@@ -465,7 +466,8 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
     const MExpression others[] = {MExpression(7), MExpression(-3), root(3), MExpression(2) * root(3),
         MExpression(-5) * root(7), root(6), MExpression(5) + root(3), root(5) + MExpression(3) * root(7),
         MExpression(2) * root(5) + MExpression(9), MExpression(4) + MExpression(6), root(3) * x,
-        value(MExpression::Cos, 15), value(MExpression::Tan, 165)};
+        MExpression(3) * root(5), MExpression(6) * root(5) + MExpression(7), value(MExpression::Cos, 15),
+        value(MExpression::Tan, 165)};
     const struct
     {
         int kind;
