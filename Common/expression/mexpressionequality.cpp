@@ -55,8 +55,9 @@ bool clearlyDifferentConstants(const MExpression& a, const MExpression& b)
 // No variable at all (pi and e included), nothing imaginary, and a root or power somewhere.
 bool isRealRadicalConstant(const MExpression& e)
 {
-    return e.variableCount(false, false) == 0 && !e.hasImaginary()
-        && (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power));
+    // The kinds first: they are found without collecting the variables.
+    return (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power))
+        && e.variableCount(false, false) == 0 && !e.hasImaginary();
 }
 
 bool sameChildrenInOrder(const MExpression& a, const MExpression& b, int count)
