@@ -55,8 +55,9 @@ bool clearlyDifferentConstants(const MExpression& a, const MExpression& b)
 // No variable at all (pi and e included), nothing imaginary, and a root or power somewhere.
 bool isRealRadicalConstant(const MExpression& e)
 {
-    return e.variableCount(false, false) == 0 && !e.hasImaginary()
-        && (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power));
+    // The kinds first: they are found without collecting the variables.
+    return (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power))
+        && e.variableCount(false, false) == 0 && !e.hasImaginary();
 }
 
 bool sameChildrenInOrder(const MExpression& a, const MExpression& b, int count)
@@ -146,6 +147,19 @@ bool isSumOfLeaves(const MExpression& e)
     return true;
 }
 
+// No product, fraction bar or attached object anywhere: collecting repeated factors and folding a
+// decimal quotient leave such a tree as it is.
+bool holdsNoProductOrQuotient(const MExpression& e)
+{
+    if (e.kind() == MExpression::Product || e.kind() == MExpression::Quotient
+        || MExpression::isAttachedKind(e.kind()))
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!holdsNoProductOrQuotient(*e.child(i)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool MExpression::operator==(const MExpression& other) const
@@ -164,6 +178,16 @@ bool MExpression::operator==(const MExpression& other) const
         double x = 0.0, y = 0.0;
         if (evaluate(x) && other.evaluate(y))
             return approxEqual(x, y, 4);
+    }
+    // Two finished forms that the rewriting below would leave as they are: their forms, then their
+    // values, decide, as they would after it.
+    if (m_state == NormalA && other.m_state == NormalA && holdsNoProductOrQuotient(*this)
+        && holdsNoProductOrQuotient(other)) {
+        if (sameNormalForm(*this, other))
+            return true;
+        double x = 0.0, y = 0.0;
+        return isValid() && other.isValid() && isRealRadicalConstant(*this) && isRealRadicalConstant(other)
+            && evaluate(x) && other.evaluate(y) && approxEqual(x, y, 4);
     }
     MExpression a(*this);
     // A side already in the expanded form is compared as it stands; it is copied only for the

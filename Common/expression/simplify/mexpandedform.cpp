@@ -11,6 +11,7 @@
 #include "expression/mexpression.h"
 #include "expression/polynomial/mfactor.h"
 #include "expression/simplify/mcoprimelinear.h"
+#include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/msimplifynesting.h"
@@ -962,6 +963,8 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
         }
         if (addNumberOverLetter(*this, options))
             return;
+        if (addOverExactBottom(*this, options))
+            return;
     }
     // Each round removes one quotient term, so the loop ends within the number of terms.
     while (m_kind == Sum) {
@@ -1148,6 +1151,8 @@ void MExpression::simplifyProduct(MTransformOptions* options)
             return;
         }
     }
+    if (scaleExactQuotient(*this, options))
+        return;
     combineRootFactors(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
         return;
@@ -1465,6 +1470,8 @@ void MExpression::simplifyPower(MTransformOptions* options)
         return;
     }
     if (!simplifyChildrenA(options))
+        return;
+    if (squareOfExactRoot(*this, options))
         return;
     mergeNestedPowers(options);
     if (m_kind != Power)

@@ -45,6 +45,32 @@ void dropCollectedUnits(MExpression& product)
     }
 }
 
+// A sum of whole-number leaves (the exponents of collected factors, 1 + 1 for x x) becomes the raw
+// leaf of its value, as normalising it would leave it, without walking the sum.
+bool addWholeExponents(MExpression& sum)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() == 0)
+        return false;
+    // Leaves with display options of their own keep them through the normalising: left to it.
+    const MExpression plain;
+    long long total = 0;
+    for (int i = 0; i < sum.childCount(); ++i) {
+        const MExpression& c = *sum.child(i);
+        int n = 0;
+        if (c.kind() != MExpression::TermLeaf || !c.term().isNormalized() || !c.term().isPlainInteger()
+            || !c.toInteger(n) || c.quotientStyle() != plain.quotientStyle()
+            || c.displayOption2() != plain.displayOption2() || c.displayOption3() != plain.displayOption3()
+            || c.displayOption4() != plain.displayOption4() || c.angleUnit() != plain.angleUnit())
+            return false;
+        total += n;
+    }
+    if (total < -(1LL << 30) || total > (1LL << 30))
+        return false;
+    sum = MExpression(int(total));
+    sum.markRaw();
+    return true;
+}
+
 } // namespace
 
 bool MExpression::splitQuotientOverSum(MTransformOp operation)
@@ -169,7 +195,7 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
         MTransformOp operation = MTransformOp::Normalize;
         if (options && transformOpFromCode(options->exponentOperation, operation))
             total->transform(operation, nullptr);
-        else
+        else if (!addWholeExponents(*total))
             total->normalizeTree();
         if (wasPower) {
             current->appendChild(total);

@@ -6,6 +6,9 @@
 // built without the factoring search, quotient parts with nothing to cancel are not searched and a
 // monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
+// A whole number times an exact value over a whole number is scaled without the quotient rules,
+// and roots and whole numbers beside such a value are put over its bottom without them.  The
+// square of a table value that is the root of a sum is that sum, without the root rules.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added.
@@ -21,6 +24,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace test_expansionshortcuts {
 
@@ -409,6 +413,116 @@ TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
                 }
             }
         }
+    }
+}
+
+// A whole number times a table value is scaled at once: values over 2, 3 and 4 with one root or a
+// sum of two on top, numbers that cancel the bottom in part or whole, signs that flip or keep a term,
+// 1 and -1, the number written after the value, a letter beside it and a term added.
+TEST(ExpansionShortcuts, ScaledExactValuesAsTheQuotientRulesScaleThem)
+{
+    const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
+        MExpression::Csc, MExpression::Cot};
+    const double angles[] = {15, 30, 45, 60, 112.5, 157.5, 165, 195, 300};
+    const int numbers[] = {-6, -4, -3, -2, -1, 1, 2, 3, 4, 8, 12};
+    const MExpression x(MTerm('x', 1));
+    for (const int kind : kinds) {
+        for (const double angle : angles) {
+            MExpression value(kind, new MExpression(angle), nullptr);
+            value.setDisplayOption(MExpression::Degrees);
+            // The table's value is built and kept the first time, which spends steps only once.
+            MExpression(value).transform(MTransformOp::ExpandedForm);
+            for (const int n : numbers) {
+                const std::string what = std::to_string(n) + " times function " + std::to_string(kind)
+                    + " of " + std::to_string(angle);
+                ASSERT_TRUE(sameAsTheRules(MExpression(n) * value, what));
+                ASSERT_TRUE(sameAsTheRules(value * MExpression(n), what + ", number last"));
+                ASSERT_TRUE(sameAsTheRules(MExpression(n) * value * x, what + " times x"));
+                ASSERT_TRUE(sameAsTheRules(MExpression(n) * value + MExpression(1), what + " plus 1"));
+            }
+        }
+    }
+}
+
+// Whole numbers and roots beside a table value over a whole number are put over its bottom at once:
+// one term or several before or after it, a root the value holds too, two whole numbers, a number
+// shared with the value's top, two values over bottoms and one value with letters give the rules'
+// trees.
+TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
+{
+    const auto root = [](int n) {
+        MExpression r(MExpression::Root, new MExpression(2), new MExpression(n));
+        r.markRaw();
+        return r;
+    };
+    const auto value = [](int kind, double angle) {
+        MExpression v(kind, new MExpression(angle), nullptr);
+        v.setDisplayOption(MExpression::Degrees);
+        // Built and kept the first time: the steps of that are spent once.
+        MExpression(v).transform(MTransformOp::ExpandedForm);
+        return v;
+    };
+    const MExpression x(MTerm('x', 1));
+    const MExpression others[] = {MExpression(7), MExpression(-3), root(3), MExpression(2) * root(3),
+        MExpression(-5) * root(7), root(6), MExpression(5) + root(3), root(5) + MExpression(3) * root(7),
+        MExpression(2) * root(5) + MExpression(9), MExpression(4) + MExpression(6), root(3) * x,
+        MExpression(3) * root(5), MExpression(6) * root(5) + MExpression(7), value(MExpression::Cos, 15),
+        value(MExpression::Tan, 165)};
+    const struct
+    {
+        int kind;
+        double angle;
+    } values[]
+        = {{MExpression::Sin, 15}, {MExpression::Cos, 15}, {MExpression::Sin, 165}, {MExpression::Cos, 112.5},
+            {MExpression::Sin, 60}, {MExpression::Csc, 300}, {MExpression::Cot, 300}, {MExpression::Sin, 30}};
+    for (const auto& v : values) {
+        for (size_t k = 0; k < std::size(others); ++k) {
+            for (const int n : {1, -1, 3, -4}) {
+                const std::string what = "function " + std::to_string(v.kind) + " of "
+                    + std::to_string(v.angle) + " times " + std::to_string(n) + ", other "
+                    + std::to_string(k);
+                const MExpression scaled = MExpression(n) * value(v.kind, v.angle);
+                ASSERT_TRUE(sameAsTheRules(others[k] + scaled, what));
+                ASSERT_TRUE(sameAsTheRules(scaled + others[k], what + ", value first"));
+                ASSERT_TRUE(sameAsTheRules(others[k] + scaled + root(11), what + " and a root after"));
+            }
+        }
+    }
+}
+
+// The square of a table value is built at once where the value is the root of a sum or minus one:
+// every function at the odd multiples of 22.5 degrees and at 15 and 30 degrees, values that are
+// quotients or sums of roots, a root of a negative sum or of a square, twice a root, a term added.
+TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
+{
+    const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
+        MExpression::Csc, MExpression::Cot};
+    const double angles[] = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 15, 30};
+    const auto root = [](const MExpression& radicand) {
+        MExpression r(MExpression::Root, new MExpression(2), new MExpression(radicand));
+        r.markRaw();
+        return r;
+    };
+    std::vector<MExpression> bases;
+    for (const int kind : kinds) {
+        for (const double angle : angles) {
+            MExpression value(kind, new MExpression(angle), nullptr);
+            value.setDisplayOption(MExpression::Degrees);
+            // The table's value is built and kept the first time, which spends steps only once.
+            MExpression(value).transform(MTransformOp::ExpandedForm);
+            bases.push_back(value);
+        }
+    }
+    bases.push_back(root(MExpression(2) - root(MExpression(5))));
+    // Minus the root of a square in its own root, 4 - 2 sqrt(3) = (sqrt(3) - 1)^2, and the root alone.
+    const MExpression perfect = MExpression(4) - MExpression(2) * root(MExpression(3));
+    bases.push_back(MExpression(-1) * root(perfect));
+    bases.push_back(root(perfect));
+    bases.push_back(MExpression(2) * root(MExpression(3) + root(MExpression(2))));
+    for (size_t i = 0; i < bases.size(); ++i) {
+        const MExpression square = bases[i] ^ MExpression(2);
+        ASSERT_TRUE(sameAsTheRules(square, "base " + std::to_string(i)));
+        ASSERT_TRUE(sameAsTheRules(square - MExpression(3), "base " + std::to_string(i) + " minus 3"));
     }
 }
 

@@ -137,10 +137,20 @@ TEST(ExactTrig, EqualityOfRootAndTableConstants)
         {sqrtOf(num(2)), MExpression(MNumber(1.41421356)), false},
         {sqrtOf(sum({num(2), sqrtOf(num(2))})), sqrtOf(sum({num(2), prod({num(-1), sqrtOf(num(2))})})),
             false},
+        {sqrtOf(sum({num(2), sqrtOf(num(2))})), sqrtOf(sum({num(2), sqrtOf(num(3))})), false},
+        {sum({sqrtOf(num(2)), sqrtOf(num(3))}), sum({sqrtOf(num(3)), sqrtOf(num(2))}), true},
+        {sum({sqrtOf(num(2)), num(1)}), sum({sqrtOf(num(2)), MExpression(MNumber(1.0000001))}), false},
+        {trig(MExpression::Sin, num(30)), MExpression(MNumber(0.5)), true},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.a == row.b, row.equal) << shape(row.a) << " and " << shape(row.b);
         EXPECT_EQ(row.b == row.a, row.equal) << shape(row.b) << " and " << shape(row.a);
+        // Finished forms, products and fraction bars among them or not, are compared the same way.
+        MExpression a(row.a), b(row.b);
+        a.transform(MTransformOp::ExpandedForm);
+        b.transform(MTransformOp::ExpandedForm);
+        EXPECT_EQ(a == b, row.equal) << shape(a) << " and " << shape(b) << ", finished";
+        EXPECT_EQ(b == a, row.equal) << shape(b) << " and " << shape(a) << ", finished";
     }
 }
 

@@ -1,0 +1,308 @@
+// Exact values over a whole number scaled and added without the quotient rules: they would factor
+// the finished roots of the top again only to find nothing to cancel.
+
+#include "expression/simplify/mexactscaling.h"
+#include "expression/mexpression.h"
+#include "expression/simplify/msimplifynesting.h"
+#include "values/mtransformoptions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Kept small, so that products of two stay far inside an int.
+constexpr int kMaxWhole = 1 << 14;
+
+bool wholeLeaf(const MExpression& e, int& n)
+{
+    return e.kind() == MExpression::TermLeaf && e.term().isNormalized() && e.term().isPlainInteger()
+        && e.toInteger(n) && std::abs(n) <= kMaxWhole;
+}
+
+bool constantRoot(const MExpression& e)
+{
+    return e.kind() == MExpression::Root && e.childCount() == 2 && e.normalFormState() == MExpression::NormalA
+        && e.variableCount(false, false) == 0 && !e.hasImaginary();
+}
+
+// One term of the top: a root, or a whole number times a root.
+struct RootTerm
+{
+    const MExpression* term = nullptr;
+    const MExpression* root = nullptr;
+    int coefficient = 1;
+    bool bare = true;
+};
+
+bool readRootTerm(const MExpression& e, RootTerm& out)
+{
+    if (constantRoot(e)) {
+        out = {&e, &e, 1, true};
+        return true;
+    }
+    int c = 0;
+    if (e.kind() != MExpression::Product || e.childCount() != 2 || e.normalFormState() != MExpression::NormalA
+        || !wholeLeaf(*e.child(0), c) || c == 0 || !constantRoot(*e.child(1)))
+        return false;
+    out = {&e, e.child(1), c, false};
+    return true;
+}
+
+MExpression* leafInState(int n, int state)
+{
+    auto* leaf = new MExpression(n);
+    leaf->setNormalFormState(state);
+    return leaf;
+}
+
+// k times the root: the root alone for k = 1.
+MExpression* scaledRoot(const MExpression& root, int k, int leafState)
+{
+    if (k == 1)
+        return new MExpression(root);
+    auto* p = new MExpression(MExpression::Product, leafInState(k, leafState), new MExpression(root));
+    p->setNormalFormState(MExpression::NormalA);
+    return p;
+}
+
+} // namespace
+
+// A normalised leaf of one letter (not e, i or a subscripted one) to a positive power.
+bool letterLeaf(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf || !e.term().isNormalized())
+        return false;
+    const MTerm& t = e.term();
+    const MNumber& c = t.coefficientRef();
+    if (c.kind() != MNumber::Integer || c.isImaginary() || c.integer() != 1 || t.variables().count() != 1)
+        return false;
+    const MVariableEntry& v = t.variables().entryAt(0);
+    return v.symbol() >= 'a' && v.symbol() <= 'z' && v.symbol() != 'e' && v.symbol() != 'i'
+        && !v.hasSubscript() && v.exponent() >= 1;
+}
+
+bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
+{
+    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    if (letter && !letterLeaf(*letter))
+        return false;
+    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    int n = 0, d = 0;
+    const MExpression& quotient = *product.child(1);
+    if (!wholeLeaf(*product.child(0), n) || n == 0 || quotient.kind() != MExpression::Quotient
+        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
+        || !wholeLeaf(*quotient.child(1), d) || d < 2)
+        return false;
+    const MExpression& top = *quotient.child(0);
+    std::vector<RootTerm> terms;
+    if (top.kind() == MExpression::Sum) {
+        if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2)
+            return false;
+        terms.resize(size_t(top.childCount()));
+        for (int i = 0; i < top.childCount(); ++i)
+            if (!readRootTerm(*top.child(i), terms[size_t(i)]))
+                return false;
+    } else {
+        terms.resize(1);
+        if (!readRootTerm(top, terms[0]))
+            return false;
+    }
+    // A letter beside the value joins the number of a lone term only.
+    if (letter && terms.size() != 1)
+        return false;
+    int g = d;
+    for (const RootTerm& t : terms)
+        g = std::gcd(g, std::abs(t.coefficient * n));
+    const int bottom = d / g;
+    MExpression result;
+    if (terms.size() == 1) {
+        const int k = terms[0].coefficient * n / g;
+        // A lone root over a number, or a unit left alone, takes other ways through the rules.
+        if (k == 1 && !letter)
+            return false;
+        if (letter) {
+            MTerm t(k);
+            t *= letter->term();
+            auto* leaf = new MExpression(t);
+            leaf->setNormalFormState(bottom == 1 ? MExpression::NormalA : MExpression::NormalRaw);
+            auto* p = new MExpression(MExpression::Product, leaf, new MExpression(*terms[0].root));
+            p->setNormalFormState(MExpression::NormalA);
+            if (bottom == 1) {
+                result.takeOver(*p);
+                delete p;
+            } else {
+                result = MExpression(MExpression::Quotient, p, leafInState(bottom, MExpression::NormalRaw));
+            }
+        } else if (bottom == 1) {
+            MExpression* p = scaledRoot(*terms[0].root, k, MExpression::NormalA);
+            result.takeOver(*p);
+            delete p;
+        } else {
+            result = MExpression(MExpression::Quotient, scaledRoot(*terms[0].root, k, MExpression::NormalRaw),
+                leafInState(bottom, MExpression::NormalRaw));
+        }
+    } else {
+        auto* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
+        for (const RootTerm& t : terms) {
+            // A term the scaling leaves as it was keeps its nodes; a changed number is a new leaf.
+            const int k = t.coefficient * n / g;
+            if (k == t.coefficient)
+                sum->appendChild(new MExpression(*t.term));
+            else
+                sum->appendChild(
+                    scaledRoot(*t.root, k, t.bare ? MExpression::NormalA : MExpression::NormalRaw));
+        }
+        sum->setNormalFormState(MExpression::NormalA);
+        if (bottom == 1) {
+            result.takeOver(*sum);
+            delete sum;
+        } else {
+            result = MExpression(MExpression::Quotient, sum, leafInState(bottom, MExpression::NormalA));
+        }
+    }
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOver(result);
+    return true;
+}
+
+bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() < 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const MExpression* quotient = nullptr;
+    std::vector<RootTerm> rest;
+    bool wholeSeen = false;
+    for (int i = 0; i < sum.childCount(); ++i) {
+        const MExpression& c = *sum.child(i);
+        if (c.kind() == MExpression::Quotient) {
+            if (quotient)
+                return false;
+            quotient = &c;
+            continue;
+        }
+        RootTerm t;
+        int n = 0;
+        if (wholeLeaf(c, n)) {
+            if (wholeSeen || n == 0)
+                return false;
+            wholeSeen = true;
+            t.coefficient = n;
+        } else if (!readRootTerm(c, t)) {
+            return false;
+        }
+        rest.push_back(t);
+    }
+    int d = 0;
+    if (!quotient || quotient->childCount() != 2 || quotient->normalFormState() != MExpression::NormalA
+        || !wholeLeaf(*quotient->child(1), d) || d < 2)
+        return false;
+    const MExpression& top = *quotient->child(0);
+    std::vector<RootTerm> above;
+    if (top.kind() == MExpression::Sum) {
+        if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2)
+            return false;
+        above.resize(size_t(top.childCount()));
+        for (int i = 0; i < top.childCount(); ++i)
+            if (!readRootTerm(*top.child(i), above[size_t(i)]))
+                return false;
+    } else {
+        above.resize(1);
+        if (!readRootTerm(top, above[0]))
+            return false;
+    }
+    // Terms over one root would merge, and a number the whole top shares with d would cancel.
+    std::vector<const MExpression*> roots;
+    int g = d;
+    for (const RootTerm& t : above) {
+        roots.push_back(t.root);
+        g = std::gcd(g, std::abs(t.coefficient));
+    }
+    for (const RootTerm& t : rest)
+        if (t.root)
+            roots.push_back(t.root);
+    if (g != 1)
+        return false;
+    for (size_t i = 0; i < roots.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (roots[i]->isIdenticalTo(*roots[j]))
+                return false;
+    // The terms of a sum on top join the new top as they are, a lone term is simplified again.  A
+    // raw number there is made again or kept as the rules' sign steps go: mostly left to them.
+    // A root term alone beside the value sharing a number with a term on top: the rules take that
+    // number out and multiply it back in, making the numbers again.
+    if (rest.size() == 1 && rest[0].root)
+        for (const RootTerm& t : above)
+            if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
+                return false;
+    // A raw number of a lone term on top is made again only beside one other root term.
+    for (const RootTerm& t : above)
+        if (!t.bare && t.term->child(0)->normalFormState() != MExpression::NormalA
+            && (above.size() > 1 || rest.size() > 1 || !rest[0].root))
+            return false;
+    // Several other terms are multiplied by d one by one, which leaves new leaves raw.
+    const int restState = rest.size() > 1 ? MExpression::NormalRaw : MExpression::NormalA;
+    auto* numerator = new MExpression(MExpression::Sum, nullptr, nullptr);
+    for (const RootTerm& t : rest) {
+        if (!t.root)
+            numerator->appendChild(leafInState(t.coefficient * d, MExpression::NormalA));
+        else
+            numerator->appendChild(
+                scaledRoot(*t.root, t.coefficient * d, t.bare ? MExpression::NormalA : restState));
+    }
+    for (const RootTerm& t : above) {
+        if (above.size() > 1)
+            numerator->appendChild(new MExpression(*t.term));
+        else
+            numerator->appendChild(scaledRoot(*t.root, t.coefficient, MExpression::NormalA));
+    }
+    numerator->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    return true;
+}
+
+// a + b sqrt(c), whole a, b and c, with a^2 - b^2 c not a square: the root of such a sum cannot
+// be written as a sum of simpler roots, which the rules try for minus that root squared.
+bool holdsNoSquareRoot(const MExpression& sum)
+{
+    int a = 0, c = 0, index = 0;
+    RootTerm t;
+    if (sum.childCount() != 2 || !wholeLeaf(*sum.child(0), a) || !readRootTerm(*sum.child(1), t)
+        || !wholeLeaf(*t.root->child(0), index) || index != 2 || !wholeLeaf(*t.root->child(1), c) || c < 2)
+        return false;
+    const long long d = (long long)a * a - (long long)t.coefficient * t.coefficient * c;
+    if (d < 0)
+        return true;
+    const long long r = (long long)std::llround(std::sqrt(double(d)));
+    return r * r != d && (r + 1) * (r + 1) != d && (r - 1) * (r - 1) != d;
+}
+
+bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
+{
+    int exponent = 0;
+    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
+        || exponent != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    RootTerm t;
+    if (!readRootTerm(*power.child(0), t) || (t.coefficient != 1 && t.coefficient != -1))
+        return false;
+    int index = 0;
+    const MExpression& radicand = *t.root->child(1);
+    double value = 0.0;
+    if (!wholeLeaf(*t.root->child(0), index) || index != 2 || radicand.kind() != MExpression::Sum
+        || radicand.normalFormState() != MExpression::NormalA || !radicand.evaluate(value) || !(value > 0.0)
+        || (!t.bare && !holdsNoSquareRoot(radicand)))
+        return false;
+    MExpression square(radicand);
+    power.takeOver(square);
+    return true;
+}

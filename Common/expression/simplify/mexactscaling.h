@@ -1,0 +1,23 @@
+#pragma once
+// Shortcuts of the product and sum rules for exact values over a whole number, as the
+// trigonometric table gives them: cos 15° is (sqrt(6) + sqrt(2))/4.
+
+class MExpression;
+class MTransformOptions;
+
+// n times N / d, the children simplified: n a whole number other than 0, d a whole number above 1
+// and N one term or a sum of terms, each a root of a constant or a whole number times one.  product
+// becomes n N / d with the whole numbers that n N and d share cancelled, each term scaled in place,
+// with the nodes' states the quotient rules leave.  False, product untouched, for anything else.
+bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
+
+// Terms that are whole numbers or roots of constants, a whole number times one, beside one exact
+// value N / d as above, no two over the same root and at most one whole number: sum becomes the
+// quotient of the other terms times d followed by N, over d, as the rules put them over one bottom.
+// False, sum untouched, for anything else (terms to merge, a top that shares a number with d).
+bool addOverExactBottom(MExpression& sum, MTransformOptions* options);
+
+// The square of a square root of a constant sum, or of -1 times one, the children simplified: power
+// becomes a copy of that sum when it is positive, as the rules leave it once the bars of |sum| go.
+// False, power untouched, for anything else.
+bool squareOfExactRoot(MExpression& power, MTransformOptions* options);
