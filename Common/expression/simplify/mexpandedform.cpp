@@ -13,6 +13,7 @@
 #include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mliketerms.h"
+#include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
@@ -1354,7 +1355,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
         return;
     }
     // x^4 / x: the leaf x^3, without the factored forms of both parts.
-    if (divideMonomials(*this, options))
+    if (divideMonomials(*this, options) || rationalizeNumberOverRoot(*this, options))
         return;
     reduceCoefficients();
     cancelQuotientFactors(options);
@@ -1531,7 +1532,7 @@ void MExpression::simplifyRoot(MTransformOptions* options)
         return;
     }
     mergeNestedRoots(options);
-    if (m_kind != Root || m_state == NormalA)
+    if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options))
         return;
     extractRootFactors(ExpandedMode, options);
     if (m_kind != Root || m_state == NormalA)

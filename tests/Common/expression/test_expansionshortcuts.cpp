@@ -6,6 +6,7 @@
 // built without the factoring search, quotient parts with nothing to cancel are not searched and a
 // monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
+// A root of a whole number is reduced, and a whole number over a square root rationalised, at once.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added.
@@ -407,6 +408,67 @@ TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
                             + std::to_string(a) + " and " + std::to_string(b) + ", third term "
                             + std::to_string(k)));
                 }
+            }
+        }
+    }
+}
+
+// Roots of whole numbers are reduced at once: radicands with nothing to take out, perfect powers,
+// a power and a rest, the ends of the whole-number range, the radicands the rules keep for
+// themselves (0, 1, negative), read as typed or already normalised, with another angle unit, alone
+// and inside a product, a sum and a quotient.
+TEST(ExpansionShortcuts, RootsOfWholeNumbersReducedAsTheRootRulesReduceThem)
+{
+    const auto root = [](int index, int n, bool typed) {
+        MTerm t {MNumber(n)};
+        t.setNormalized(!typed);
+        MExpression r(MExpression::Root, new MExpression(index), new MExpression(t));
+        r.markRaw();
+        return r;
+    };
+    const int radicands[] = {2, 8, 16, 24, 125, 1000000, 2147395600, 2147483647, 1 << 30, 1, 0, -24};
+    const MExpression x(MTerm('x', 1));
+    for (int index : {2, 3, 4, 5}) {
+        for (int n : radicands) {
+            for (bool typed : {false, true}) {
+                const std::string what = "root " + std::to_string(index) + " of " + std::to_string(n);
+                const MExpression r = root(index, n, typed);
+                MExpression radians(r);
+                radians.setDisplayOption(MExpression::Radians, true);
+                for (const MExpression& input :
+                    {r, radians, MExpression(3) * r, r + root(2, 5, typed), r / x})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
+// A whole number over a square root is rationalised at once: square-free roots and roots with a
+// square in them, numbers that cancel the root's number wholly, partly or not at all, signs, 1 and
+// -1 left over, a square radicand, 0, sizes near the whole-number range and other indices.
+TEST(ExpansionShortcuts, NumberOverSquareRootAsTheQuotientRulesRationaliseIt)
+{
+    const auto over = [](int k, int index, int n) {
+        MTerm top {MNumber(k)}, radicand {MNumber(n)};
+        top.setNormalized(false);
+        radicand.setNormalized(false);
+        MExpression q(MExpression::Quotient, new MExpression(top),
+            new MExpression(MExpression::Root, new MExpression(index), new MExpression(radicand)));
+        q.child(1)->markRaw();
+        q.markRaw();
+        return q;
+    };
+    const int tops[] = {1, -1, 2, -2, 3, -3, 6, 10, -15, 100000, 0, 2147483647};
+    const int radicands[] = {2, 3, 5, 8, 12, 20, 4, 99999, 46341};
+    const MExpression x(MTerm('x', 1));
+    for (int k : tops) {
+        for (int n : radicands) {
+            for (int index : {2, 3}) {
+                const std::string what
+                    = std::to_string(k) + " over root " + std::to_string(index) + " of " + std::to_string(n);
+                const MExpression q = over(k, index, n);
+                for (const MExpression& input : {q, q + MExpression(1), x * q, q + over(3, 2, 8)})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
             }
         }
     }

@@ -1,0 +1,18 @@
+#pragma once
+// Shortcuts of the root rules for roots of whole numbers: each builds the tree the general rules
+// leave, node for node, without their copies and searches.  Not where a level budget or another
+// options record could tell the two ways apart.
+
+class MExpression;
+class MTransformOptions;
+
+// The root of a whole number m >= 2 under a whole index n >= 2, its index simplified: root becomes
+// a times the root of what is left once the largest a^n dividing m is taken out, or a alone, or
+// stays itself, with the states and steps the root rules leave.  False, root untouched, for
+// anything else.
+bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options);
+
+// k over the square root of a whole number m that is no square, k whole and nonzero: quotient
+// becomes the rationalised form with the common factor cancelled, as the quotient rules leave it.
+// False, quotient untouched, for anything else.
+bool rationalizeNumberOverRoot(MExpression& quotient, MTransformOptions* options);
