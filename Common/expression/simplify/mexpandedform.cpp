@@ -1532,7 +1532,8 @@ void MExpression::simplifyRoot(MTransformOptions* options)
         return;
     }
     mergeNestedRoots(options);
-    if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options))
+    if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options)
+        || reduceLetterSquareRoot(*this, options))
         return;
     extractRootFactors(ExpandedMode, options);
     if (m_kind != Root || m_state == NormalA)

@@ -3,6 +3,7 @@
 #include "expression/mexpression.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
+#include "values/msymbolcode.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 // Fewest steps the quotient rules took on k / root(m) in any of its shapes.
 constexpr long kRationalizedRootSteps = 32;
+// Steps the factored form and the root rules take on c x^2 and on x^2 beyond those of its nodes.
+constexpr long kLetterSquareSteps = 17;
+constexpr long kSquareSteps = 14;
 
 // Other records change what the root and quotient rules do; a deep nesting could end inside them.
 bool plainOptions(const MTransformOptions* options)
@@ -110,6 +114,84 @@ bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
     MExpression product(MExpression::Product, simplifiedLeaf(outside.integer()), reduced);
     root.takeOver(product);
     root.markRaw();
+    return true;
+}
+
+namespace {
+
+// A leaf of one plain letter to the first power, coefficient 1, looking as a new leaf does.
+bool plainLetterLeaf(const MExpression& e, char& letter)
+{
+    if (e.kind() != MExpression::TermLeaf || !defaultLook(e))
+        return false;
+    MTerm t(e.term());
+    if (!t.isNormalized())
+        t.normalize(MTransformOp::ShortestForm);
+    const MNumber& c = t.coefficientRef();
+    if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() != 1)
+        return false;
+    const MVariableEntry& v = t.variables().entryAt(0);
+    if (v.hasSubscript() || v.exponent() != 1 || v.symbol() == 'e'
+        || v.symbol() == static_cast<char>(SymbolPi) || v.symbol() == 'i')
+        return false;
+    letter = v.symbol();
+    return true;
+}
+
+// x^2 of a plain letter x as typed.
+bool letterSquare(const MExpression& e, char& letter)
+{
+    int two = 0;
+    return e.kind() == MExpression::Power && e.childCount() == 2 && defaultLook(e)
+        && plainLetterLeaf(*e.child(0), letter) && wholeLeaf(*e.child(1), two) && two == 2;
+}
+
+} // namespace
+
+bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
+{
+    int n = 0, c = 1;
+    char letter = 0;
+    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
+        return false;
+    const MExpression& radicand = *root.child(1);
+    if (radicand.kind() == MExpression::Product) {
+        if (radicand.childCount() != 2 || !defaultLook(radicand) || !wholeLeaf(*radicand.child(0), c) || c < 2
+            || !letterSquare(*radicand.child(1), letter))
+            return false;
+    } else if (!letterSquare(radicand, letter)) {
+        return false;
+    }
+    MNumber outside, inside;
+    MNumber(c).extractRoot(2, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
+        return false;
+    const int a = outside.integer(), b = inside.integer();
+    auto* x = new MExpression(MTerm(letter, 1));
+    x->setNormalFormState(MExpression::NormalA);
+    auto* bar = new MExpression(MExpression::Absolute, x, nullptr);
+    bar->setNormalFormState(MExpression::NormalA);
+    if (c == 1) {
+        root.takeOver(*bar);
+        delete bar;
+        MWorkBudget::spend(kSquareSteps);
+        return true;
+    }
+    MExpression product(MExpression::Product, nullptr, nullptr);
+    if (b == 1) {
+        product.appendChild(rawLeaf(a));
+        product.appendChild(bar);
+    } else {
+        if (a != 1)
+            product.appendChild(simplifiedLeaf(a));
+        product.appendChild(bar);
+        auto* rest = new MExpression(MExpression::Root, simplifiedLeaf(2), simplifiedLeaf(b));
+        product.appendChild(rest);
+    }
+    root.takeOver(product);
+    root.markRaw();
+    MWorkBudget::spend(kLetterSquareSteps);
     return true;
 }
 

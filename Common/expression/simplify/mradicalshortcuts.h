@@ -12,6 +12,11 @@ class MTransformOptions;
 // anything else.
 bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options);
 
+// The square root of c x^2 as typed (a whole c >= 2 times the square of a plain letter, or the
+// square alone): root becomes |x| times what the root of c gives outside and inside, with the
+// states the root rules leave.  False, root untouched, for anything else.
+bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options);
+
 // k over the square root of a whole number m that is no square, k whole and nonzero: quotient
 // becomes the rationalised form with the common factor cancelled, as the quotient rules leave it.
 // False, quotient untouched, for anything else.

@@ -6,7 +6,8 @@
 // built without the factoring search, quotient parts with nothing to cancel are not searched and a
 // monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
-// A root of a whole number is reduced, and a whole number over a square root rationalised, at once.
+// A root of a whole number is reduced, and a whole number over a square root rationalised, at once,
+// as is the square root of a number times the square of a letter.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added.
@@ -468,6 +469,41 @@ TEST(ExpansionShortcuts, NumberOverSquareRootAsTheQuotientRulesRationaliseIt)
                     = std::to_string(k) + " over root " + std::to_string(index) + " of " + std::to_string(n);
                 const MExpression q = over(k, index, n);
                 for (const MExpression& input : {q, q + MExpression(1), x * q, q + over(3, 2, 8)})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
+// The square root of c x^2 as typed is |x| times the root of c at once: square and other c, the
+// square alone, e, pi, i and a subscript for the letter, other powers, c of 0, 1 and below, the
+// ends of the whole-number range, another angle unit, alone and beside, times and over a letter.
+TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
+{
+    const auto raw = [](MTerm t) {
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto root = [](const MExpression& radicand) {
+        MExpression r(MExpression::Root, new MExpression(2), new MExpression(radicand));
+        r.markRaw();
+        return r;
+    };
+    const MTerm letters[]
+        = {MTerm('x', 1), MTerm('y', 1), MTerm('e', 1), MTerm(SymbolPi, 1, 1), MTerm('i', 1), MTerm("x_1")};
+    const int coefficients[] = {1, 2, 4, 8, 9, 12, 25, 46340, 2147395600, 0, -9};
+    const MExpression x(MTerm('x', 1));
+    for (size_t l = 0; l < std::size(letters); ++l) {
+        for (int power : {2, 3, 4}) {
+            const MExpression square = raw(letters[l]) ^ MExpression(power);
+            for (int c : coefficients) {
+                const std::string what = "letter " + std::to_string(l) + " to " + std::to_string(power)
+                    + " times " + std::to_string(c);
+                const MExpression r = root(c == 1 ? square : raw(MTerm(c)) * square);
+                MExpression radians(r);
+                radians.setDisplayOption(MExpression::Radians, true);
+                const MExpression beside = r + MExpression(MTerm(MNumber(3), MVariableEntry('x', 1)));
+                for (const MExpression& input : {r, radians, beside, MExpression(3) * r, r / x})
                     ASSERT_TRUE(sameAsTheRules(input, what));
             }
         }
