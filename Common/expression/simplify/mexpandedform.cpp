@@ -1311,6 +1311,7 @@ void MExpression::combineRootFactors(int mode, MTransformOptions* options)
                     new MExpression(Root, new MExpression(*a->child(0)), new MExpression(std::move(ratio))));
                 product.markRaw();
                 replaceChild(i, new MExpression(std::move(product)));
+            } else if (mergeWholeNumberRoots(*a, *b, options)) {
             } else if (*a->child(0) == *b->child(0)) {
                 MExpression radicand = *a->child(1) * *b->child(1);
                 a->replaceChild(1, new MExpression(std::move(radicand)));

@@ -195,6 +195,25 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
     return true;
 }
 
+bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptions* options)
+{
+    const auto read = [](const MExpression& root, int& index, int& radicand) {
+        return root.kind() == MExpression::Root && root.childCount() == 2 && defaultLook(root)
+            && root.child(0)->normalFormState() == MExpression::NormalA
+            && root.child(1)->normalFormState() == MExpression::NormalA && wholeLeaf(*root.child(0), index)
+            && index >= 2 && wholeLeaf(*root.child(1), radicand) && radicand >= 2;
+    };
+    int n = 0, k = 0, p = 0, q = 0;
+    if (!plainOptions(options) || !read(a, n, p) || !read(b, k, q) || n != k
+        || static_cast<long long>(p) * q > INT_MAX)
+        return false;
+    a.replaceChild(1, new MExpression(MTerm(p * q)));
+    a.markRaw();
+    // The product node and its factored form, which the leaf does not take.
+    MWorkBudget::spend(2);
+    return true;
+}
+
 bool rationalizeNumberOverRoot(MExpression& quotient, MTransformOptions* options)
 {
     if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2 || !plainOptions(options)

@@ -17,6 +17,11 @@ bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options);
 // states the root rules leave.  False, root untouched, for anything else.
 bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options);
 
+// Roots a and b of whole numbers under one whole index, both simplified, whose radicands multiply
+// within the whole-number range: a's radicand becomes that product, a leaf for the root rules to
+// reduce, rather than a product node for them to factor again.  False, a untouched, otherwise.
+bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptions* options);
+
 // k over the square root of a whole number m that is no square, k whole and nonzero: quotient
 // becomes the rationalised form with the common factor cancelled, as the quotient rules leave it.
 // False, quotient untouched, for anything else.

@@ -7,7 +7,8 @@
 // monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
 // A root of a whole number is reduced, and a whole number over a square root rationalised, at once,
-// as is the square root of a number times the square of a letter.
+// as is the square root of a number times the square of a letter; roots of whole numbers under one
+// index multiply under one root as a leaf.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added.
@@ -504,6 +505,35 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
                 radians.setDisplayOption(MExpression::Radians, true);
                 const MExpression beside = r + MExpression(MTerm(MNumber(3), MVariableEntry('x', 1)));
                 for (const MExpression& input : {r, radians, beside, MExpression(3) * r, r / x})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
+// Two roots of whole numbers multiply under one root at once: indices equal or not, radicands
+// whose product is a power, has one in it or none, the end of the whole-number range and past it,
+// a third factor beside them and binomials of roots multiplied out.
+TEST(ExpansionShortcuts, RootsOfWholeNumbersMultipliedAsTheRootRulesMultiplyThem)
+{
+    const auto root = [](int index, int n) {
+        MTerm t {MNumber(n)};
+        t.setNormalized(false);
+        MExpression r(MExpression::Root, new MExpression(index), new MExpression(t));
+        r.markRaw();
+        return r;
+    };
+    const int radicands[] = {2, 3, 6, 8, 12, 54, 294, 46340, 46341};
+    const MExpression x(MTerm('x', 1));
+    for (int a : radicands) {
+        for (int b : radicands) {
+            for (const auto& [i, j] : {std::pair(2, 2), std::pair(3, 3), std::pair(2, 3)}) {
+                const std::string what = "root " + std::to_string(i) + " of " + std::to_string(a)
+                    + " times root " + std::to_string(j) + " of " + std::to_string(b);
+                const MExpression p = root(i, a) * root(j, b);
+                const MExpression binomials
+                    = (MExpression(2) + root(i, a)) * (MExpression(-3) - MExpression(2) * root(j, b));
+                for (const MExpression& input : {p, MExpression(3) * p, p * x, binomials})
                     ASSERT_TRUE(sameAsTheRules(input, what));
             }
         }
