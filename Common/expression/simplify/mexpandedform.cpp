@@ -94,11 +94,15 @@ void collectNonAlgebraic(const MExpression& e, std::vector<const MExpression*>& 
         collectNonAlgebraic(*e.child(i), out);
 }
 
+// Asked of every sum and of every pair of its terms: told without collecting the parts.
 bool holdsNonAlgebraic(const MExpression& e)
 {
-    std::vector<const MExpression*> parts;
-    collectNonAlgebraic(e, parts);
-    return !parts.empty();
+    if (isNonAlgebraicKind(e.kind()))
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsNonAlgebraic(*e.child(i)))
+            return true;
+    return false;
 }
 
 // Every part of a has an equal one in b, and the other way round.
@@ -1062,7 +1066,9 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 return;
             MExpression* tj = sum.child(j);
             MExpression* ti = sum.child(i);
-            if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient)
+            // Both ways below need a non-algebraic part on each side.
+            if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient
+                || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti))
                 continue;
             MExpression g, u, v;
             if (!shortcut || !likeRadicalTerms(*tj, *ti, g, u, v)) {
