@@ -3,7 +3,6 @@
 
 #include "expression/mexpression.h"
 #include "foundation/numbers/mnumeric.h"
-#include "values/msymbolcode.h"
 
 #include <cmath>
 #include <optional>
@@ -74,7 +73,8 @@ bool isPlainNumberLeaf(const MExpression& e)
     return t.variables().count() == 0 && !c.isImaginary() && !c.isUndefined() && std::isfinite(c.value());
 }
 
-// A leaf c times powers of letters, c real and nonzero and some letter other than e and pi.
+// A leaf c times powers of letters, c real and nonzero and some plain letter other than e and i
+// (symbols such as pi and infinity are not letters here).
 bool isLetterTermLeaf(const MExpression& e)
 {
     if (e.kind() != MExpression::TermLeaf)
@@ -86,7 +86,9 @@ bool isLetterTermLeaf(const MExpression& e)
         return false;
     for (int i = 0; i < t.variables().count(); ++i) {
         const MVariableEntry& v = t.variables().entryAt(i);
-        if (v.exponent() != 0 && !v.isPlain('e') && !v.isPlain(static_cast<char>(SymbolPi)))
+        const char x = v.symbol();
+        if (v.exponent() != 0 && !v.hasSubscript() && ((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+            && x != 'e' && x != 'i')
             return true;
     }
     return false;

@@ -3,7 +3,6 @@
 #include "expression/mexpression.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
-#include "values/msymbolcode.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
@@ -131,8 +130,10 @@ bool plainLetterLeaf(const MExpression& e, char& letter)
     if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() != 1)
         return false;
     const MVariableEntry& v = t.variables().entryAt(0);
-    if (v.hasSubscript() || v.exponent() != 1 || v.symbol() == 'e'
-        || v.symbol() == static_cast<char>(SymbolPi) || v.symbol() == 'i')
+    // Symbols (pi, infinity, a blank) and the letters read as numbers take the rules' way.
+    const char x = v.symbol();
+    if (v.hasSubscript() || v.exponent() != 1 || !((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+        || x == 'e' || x == 'i')
         return false;
     letter = v.symbol();
     return true;

@@ -477,8 +477,9 @@ TEST(ExpansionShortcuts, NumberOverSquareRootAsTheQuotientRulesRationaliseIt)
 }
 
 // The square root of c x^2 as typed is |x| times the root of c at once: square and other c, the
-// square alone, e, pi, i and a subscript for the letter, other powers, c of 0, 1 and below, the
-// ends of the whole-number range, another angle unit, alone and beside, times and over a letter.
+// square alone, a capital, e, pi, infinity, i and a subscript for the letter, other powers, c of 0,
+// 1 and below, the ends of the whole-number range, another angle unit, alone and beside, times and
+// over a letter.
 TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
 {
     const auto raw = [](MTerm t) {
@@ -490,8 +491,8 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
         r.markRaw();
         return r;
     };
-    const MTerm letters[]
-        = {MTerm('x', 1), MTerm('y', 1), MTerm('e', 1), MTerm(SymbolPi, 1, 1), MTerm('i', 1), MTerm("x_1")};
+    const MTerm letters[] = {MTerm('x', 1), MTerm('Y', 1), MTerm('e', 1), MTerm(SymbolPi, 1, 1),
+        MTerm(SymbolInfinity, 1, 1), MTerm('i', 1), MTerm("x_1")};
     const int coefficients[] = {1, 2, 4, 8, 9, 12, 25, 46340, 2147395600, 0, -9};
     const MExpression x(MTerm('x', 1));
     for (size_t l = 0; l < std::size(letters); ++l) {
