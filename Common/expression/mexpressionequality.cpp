@@ -52,6 +52,95 @@ bool clearlyDifferentConstants(const MExpression& a, const MExpression& b)
     return std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 
+// The normalised term of a leaf, in scratch only when the leaf's own is not normalised.
+const MTerm& normalTermOf(const MExpression& leaf, std::optional<MTerm>& scratch)
+{
+    if (leaf.term().isNormalized())
+        return leaf.term();
+    scratch.emplace(leaf.term());
+    scratch->normalize();
+    return *scratch;
+}
+
+// A leaf of a finite real number without letters (pi and e are letters here).
+bool isPlainNumberLeaf(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    std::optional<MTerm> scratch;
+    const MTerm& t = normalTermOf(e, scratch);
+    const MNumber& c = t.coefficientRef();
+    return t.variables().count() == 0 && !c.isImaginary() && !c.isUndefined() && std::isfinite(c.value());
+}
+
+// A leaf c times powers of letters, c real and nonzero and some plain letter other than e and i
+// (symbols such as pi and infinity are not letters here).
+bool isLetterTermLeaf(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    std::optional<MTerm> scratch;
+    const MTerm& t = normalTermOf(e, scratch);
+    const MNumber& c = t.coefficientRef();
+    if (c.isImaginary() || c.isUndefined() || c.isZero() || t.isImaginary())
+        return false;
+    for (int i = 0; i < t.variables().count(); ++i) {
+        const MVariableEntry& v = t.variables().entryAt(i);
+        const char x = v.symbol();
+        if (v.exponent() != 0 && !v.hasSubscript() && ((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+            && x != 'e' && x != 'i')
+            return true;
+    }
+    return false;
+}
+
+// The whole number of a leaf without letters, once normalised.
+bool wholeNumberOf(const MExpression& e, int& value)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    std::optional<MTerm> scratch;
+    const MTerm& t = normalTermOf(e, scratch);
+    const MNumber& c = t.coefficientRef();
+    if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
+        return false;
+    value = c.integer();
+    return true;
+}
+
+// A number against the absolute value, a root or a nonzero constant power of a term in letters,
+// which no normal form makes constant, or against a root of a whole number whose value is far from
+// it: unequal, told without the simplified copies the general comparison makes.
+bool numberClearlyApart(const MExpression& number, const MExpression& other)
+{
+    if (!isPlainNumberLeaf(number))
+        return false;
+    switch (other.kind()) {
+    case MExpression::Absolute:
+        return other.childCount() == 1 && isLetterTermLeaf(*other.child(0));
+    case MExpression::Power:
+        return other.childCount() == 2 && isLetterTermLeaf(*other.child(0))
+            && isPlainNumberLeaf(*other.child(1)) && !other.child(1)->term().coefficientRef().isZero();
+    case MExpression::Root: {
+        int index = 0, radicand = 0;
+        if (other.childCount() != 2 || !wholeNumberOf(*other.child(0), index) || index < 2)
+            return false;
+        if (isLetterTermLeaf(*other.child(1)))
+            return true;
+        if (!wholeNumberOf(*other.child(1), radicand) || radicand < 0)
+            return false;
+        // The values the general comparison would find, and its test of them.
+        double x = 0.0;
+        if (!number.term().evaluate(x, 0, 0.0))
+            return false;
+        const double y = std::pow(double(radicand), 1.0 / double(index));
+        return std::isfinite(y) && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
+    }
+    default:
+        return false;
+    }
+}
+
 // No variable at all (pi and e included), nothing imaginary, and a root or power somewhere.
 bool isRealRadicalConstant(const MExpression& e)
 {
@@ -172,7 +261,8 @@ bool MExpression::operator==(const MExpression& other) const
         return sameNormalForm(*this, other);
     if (isIdenticalTo(other))
         return true;
-    if (clearlyDifferentConstants(*this, other))
+    if (numberClearlyApart(*this, other) || numberClearlyApart(other, *this)
+        || clearlyDifferentConstants(*this, other))
         return false;
     if (constantPowers(*this, other)) {
         double x = 0.0, y = 0.0;

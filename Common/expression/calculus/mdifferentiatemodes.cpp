@@ -255,9 +255,8 @@ void MExpression::differentiateRoot(char variable, int errorMode)
 {
     if (m_kind != Root || childCount() != 2)
         return;
-    const MExpression n(*child(0));
-    const MExpression r(*child(1));
-    if (!n.containsVariable(variable) && !r.containsVariable(variable)) {
+    // A constant root is told from its parts before they are copied.
+    if (!child(0)->containsVariable(variable) && !child(1)->containsVariable(variable)) {
         if (inRange(errorMode, 306, 399)) {
             *this = randomIntegerLeaf(-10, 10);
             return;
@@ -267,6 +266,8 @@ void MExpression::differentiateRoot(char variable, int errorMode)
             return;
         }
     }
+    const MExpression n(*child(0));
+    const MExpression r(*child(1));
     MExpression base(r);
     MExpression k = integerLeaf(1);
     MExpression split;

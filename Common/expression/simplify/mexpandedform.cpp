@@ -14,6 +14,7 @@
 #include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mliketerms.h"
+#include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
@@ -94,11 +95,15 @@ void collectNonAlgebraic(const MExpression& e, std::vector<const MExpression*>& 
         collectNonAlgebraic(*e.child(i), out);
 }
 
+// Asked of every sum and of every pair of its terms: told without collecting the parts.
 bool holdsNonAlgebraic(const MExpression& e)
 {
-    std::vector<const MExpression*> parts;
-    collectNonAlgebraic(e, parts);
-    return !parts.empty();
+    if (isNonAlgebraicKind(e.kind()))
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsNonAlgebraic(*e.child(i)))
+            return true;
+    return false;
 }
 
 // Every part of a has an equal one in b, and the other way round.
@@ -1064,7 +1069,9 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 return;
             MExpression* tj = sum.child(j);
             MExpression* ti = sum.child(i);
-            if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient)
+            // Both ways below need a non-algebraic part on each side.
+            if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient
+                || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti))
                 continue;
             MExpression g, u, v;
             if (!shortcut || !likeRadicalTerms(*tj, *ti, g, u, v)) {
@@ -1315,6 +1322,7 @@ void MExpression::combineRootFactors(int mode, MTransformOptions* options)
                     new MExpression(Root, new MExpression(*a->child(0)), new MExpression(std::move(ratio))));
                 product.markRaw();
                 replaceChild(i, new MExpression(std::move(product)));
+            } else if (mergeWholeNumberRoots(*a, *b, options)) {
             } else if (*a->child(0) == *b->child(0)) {
                 MExpression radicand = *a->child(1) * *b->child(1);
                 a->replaceChild(1, new MExpression(std::move(radicand)));
@@ -1359,7 +1367,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
         return;
     }
     // x^4 / x: the leaf x^3, without the factored forms of both parts.
-    if (divideMonomials(*this, options))
+    if (divideMonomials(*this, options) || rationalizeNumberOverRoot(*this, options))
         return;
     reduceCoefficients();
     cancelQuotientFactors(options);
@@ -1538,7 +1546,8 @@ void MExpression::simplifyRoot(MTransformOptions* options)
         return;
     }
     mergeNestedRoots(options);
-    if (m_kind != Root || m_state == NormalA)
+    if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options)
+        || reduceLetterSquareRoot(*this, options))
         return;
     extractRootFactors(ExpandedMode, options);
     if (m_kind != Root || m_state == NormalA)

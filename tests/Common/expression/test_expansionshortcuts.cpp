@@ -9,9 +9,14 @@
 // A whole number times an exact value over a whole number is scaled without the quotient rules,
 // and roots and whole numbers beside such a value are put over its bottom without them.  The
 // square of a table value that is the root of a sum is that sum, without the root rules.
+// A root of a whole number is reduced, and a whole number over a square root rationalised, at once,
+// as is the square root of a number times the square of a letter; roots of whole numbers under one
+// index multiply under one root as a leaf.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
-// number over a letter plus a fraction added.
+// number over a letter plus a fraction added and a difference of squares over a factor divided.
+// Products, powers and quotients of whole-number terms in one letter and products of powers of one
+// base are worked out without the product rules.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -201,7 +207,7 @@ TEST(ExpansionShortcuts, LinearDenominatorsAddedAsTheCommonFactorSearchAddsThem)
 // factor over the multiplied-out product, linear tops over one bottom over it.  Tops whose letter
 // term or constant cancels or that the bottom divides, bottoms whose middle term cancels, leading
 // coefficients above 1 or negative, the constant written first, other letters, fractions, and a
-// third term beside them give the rules' trees.
+// third term beside them give the rules' trees, also where a quotient's own rules change it first.
 TEST(ExpansionShortcuts, FractionsOverLinearBottomsAddedAsTheQuotientRulesAddThem)
 {
     const auto linear = [](int c, char letter, int k) {
@@ -229,6 +235,21 @@ TEST(ExpansionShortcuts, FractionsOverLinearBottomsAddedAsTheQuotientRulesAddThe
                     if (p == 0 && q == 1)
                         ASSERT_TRUE(sameAsTheRules(sum + MExpression(7), what + " plus 7"));
                 }
+            }
+        }
+    }
+    // Tops that their own quotient's rules change before the sum is added: equal or opposite to
+    // the bottom, with a common whole number, in another letter.
+    const MExpression changing[]
+        = {linear(1, 'x', 2), linear(-1, 'x', -2), linear(2, 'x', 4), linear(1, 'y', 2)};
+    for (size_t c = 0; c < std::size(changing); ++c) {
+        for (size_t j = 0; j < std::size(bottoms); ++j) {
+            for (size_t q = 0; q < std::size(tops); ++q) {
+                const std::string what = "changing top " + std::to_string(c) + " over bottom 0, top "
+                    + std::to_string(q) + " over bottom " + std::to_string(j);
+                const MExpression first = changing[c] / bottoms[0], second = tops[q] / bottoms[j];
+                ASSERT_TRUE(sameAsTheRules(first + second, what));
+                ASSERT_TRUE(sameAsTheRules(second + first, what + ", the other way round"));
             }
         }
     }
@@ -283,8 +304,8 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
 }
 
 // a / (b x) + c / d is put over b d x at once: whole numbers that cancel, fractions that are whole
-// numbers, the fractions the other way round, a square, another letter and a third term give the
-// rules' trees.
+// numbers or zero, negative bottoms, the fractions the other way round, a square, another letter
+// and a third term give the rules' trees.
 TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
 {
     const auto number = [](int n) { return MExpression(n); };
@@ -298,10 +319,11 @@ TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
     const MExpression firsts[] = {over(number(4), letter(4, 'x', 1)), over(number(-9), letter(6, 'x', 1)),
         over(number(7), letter(4, 'x', 1)), over(number(-1), letter(9, 'x', 1)),
         over(number(6), letter(3, 'x', 1)), over(number(2), letter(1, 'y', 1)),
-        over(number(1), letter(1, 'x', 2))};
+        over(number(1), letter(1, 'x', 2)), over(number(3), letter(-2, 'x', 1))};
     const MExpression seconds[]
         = {over(number(-5), number(9)), over(number(8), number(10)), over(number(-4), number(4)),
-            over(number(6), number(1)), over(number(9), number(6)), over(number(-2), letter(5, 'x', 1))};
+            over(number(6), number(1)), over(number(9), number(6)), over(number(-2), letter(5, 'x', 1)),
+            over(number(5), number(-3)), over(number(0), number(5)), over(number(12), number(4))};
     for (size_t i = 0; i < std::size(firsts); ++i) {
         for (size_t j = 0; j < std::size(seconds); ++j) {
             const std::string what = "first " + std::to_string(i) + ", second " + std::to_string(j);
@@ -524,6 +546,309 @@ TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
         ASSERT_TRUE(sameAsTheRules(square, "base " + std::to_string(i)));
         ASSERT_TRUE(sameAsTheRules(square - MExpression(3), "base " + std::to_string(i) + " minus 3"));
     }
+}
+
+// Roots of whole numbers are reduced at once: radicands with nothing to take out, perfect powers,
+// a power and a rest, the ends of the whole-number range, the radicands the rules keep for
+// themselves (0, 1, negative), read as typed or already normalised, with another angle unit, alone
+// and inside a product, a sum and a quotient.
+TEST(ExpansionShortcuts, RootsOfWholeNumbersReducedAsTheRootRulesReduceThem)
+{
+    const auto root = [](int index, int n, bool typed) {
+        MTerm t {MNumber(n)};
+        t.setNormalized(!typed);
+        MExpression r(MExpression::Root, new MExpression(index), new MExpression(t));
+        r.markRaw();
+        return r;
+    };
+    const int radicands[] = {2, 8, 16, 24, 125, 1000000, 2147395600, 2147483647, 1 << 30, 1, 0, -24};
+    const MExpression x(MTerm('x', 1));
+    for (int index : {2, 3, 4, 5}) {
+        for (int n : radicands) {
+            for (bool typed : {false, true}) {
+                const std::string what = "root " + std::to_string(index) + " of " + std::to_string(n);
+                const MExpression r = root(index, n, typed);
+                MExpression radians(r);
+                radians.setDisplayOption(MExpression::Radians, true);
+                for (const MExpression& input :
+                    {r, radians, MExpression(3) * r, r + root(2, 5, typed), r / x})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
+// A whole number over a square root is rationalised at once: square-free roots and roots with a
+// square in them, numbers that cancel the root's number wholly, partly or not at all, signs, 1 and
+// -1 left over, a square radicand, 0, sizes near the whole-number range and other indices.
+TEST(ExpansionShortcuts, NumberOverSquareRootAsTheQuotientRulesRationaliseIt)
+{
+    const auto over = [](int k, int index, int n) {
+        MTerm top {MNumber(k)}, radicand {MNumber(n)};
+        top.setNormalized(false);
+        radicand.setNormalized(false);
+        MExpression q(MExpression::Quotient, new MExpression(top),
+            new MExpression(MExpression::Root, new MExpression(index), new MExpression(radicand)));
+        q.child(1)->markRaw();
+        q.markRaw();
+        return q;
+    };
+    const int tops[] = {1, -1, 2, -2, 3, -3, 6, 10, -15, 100000, 0, 2147483647};
+    const int radicands[] = {2, 3, 5, 8, 12, 20, 4, 99999, 46341};
+    const MExpression x(MTerm('x', 1));
+    for (int k : tops) {
+        for (int n : radicands) {
+            for (int index : {2, 3}) {
+                const std::string what
+                    = std::to_string(k) + " over root " + std::to_string(index) + " of " + std::to_string(n);
+                const MExpression q = over(k, index, n);
+                for (const MExpression& input : {q, q + MExpression(1), x * q, q + over(3, 2, 8)})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
+// The square root of c x^2 as typed is |x| times the root of c at once: square and other c, the
+// square alone, a capital, e, pi, infinity, i and a subscript for the letter, other powers, c of 0,
+// 1 and below, the ends of the whole-number range, another angle unit, alone and beside, times and
+// over a letter.
+TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
+{
+    const auto raw = [](MTerm t) {
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto root = [](const MExpression& radicand) {
+        MExpression r(MExpression::Root, new MExpression(2), new MExpression(radicand));
+        r.markRaw();
+        return r;
+    };
+    const MTerm letters[] = {MTerm('x', 1), MTerm('Y', 1), MTerm('e', 1), MTerm(SymbolPi, 1, 1),
+        MTerm(SymbolInfinity, 1, 1), MTerm('i', 1), MTerm("x_1")};
+    const int coefficients[] = {1, 2, 4, 8, 9, 12, 25, 46340, 2147395600, 0, -9};
+    const MExpression x(MTerm('x', 1));
+    for (size_t l = 0; l < std::size(letters); ++l) {
+        for (int power : {2, 3, 4}) {
+            const MExpression square = raw(letters[l]) ^ MExpression(power);
+            for (int c : coefficients) {
+                const std::string what = "letter " + std::to_string(l) + " to " + std::to_string(power)
+                    + " times " + std::to_string(c);
+                const MExpression r = root(c == 1 ? square : raw(MTerm(c)) * square);
+                MExpression radians(r);
+                radians.setDisplayOption(MExpression::Radians, true);
+                const MExpression beside = r + MExpression(MTerm(MNumber(3), MVariableEntry('x', 1)));
+                for (const MExpression& input : {r, radians, beside, MExpression(3) * r, r / x})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
+// Two roots of whole numbers multiply under one root at once: indices equal or not, radicands
+// whose product is a power, has one in it or none, the end of the whole-number range and past it,
+// a third factor beside them and binomials of roots multiplied out.
+TEST(ExpansionShortcuts, RootsOfWholeNumbersMultipliedAsTheRootRulesMultiplyThem)
+{
+    const auto root = [](int index, int n) {
+        MTerm t {MNumber(n)};
+        t.setNormalized(false);
+        MExpression r(MExpression::Root, new MExpression(index), new MExpression(t));
+        r.markRaw();
+        return r;
+    };
+    const int radicands[] = {2, 3, 6, 8, 12, 54, 294, 46340, 46341};
+    const MExpression x(MTerm('x', 1));
+    for (int a : radicands) {
+        for (int b : radicands) {
+            for (const auto& [i, j] : {std::pair(2, 2), std::pair(3, 3), std::pair(2, 3)}) {
+                const std::string what = "root " + std::to_string(i) + " of " + std::to_string(a)
+                    + " times root " + std::to_string(j) + " of " + std::to_string(b);
+                const MExpression p = root(i, a) * root(j, b);
+                const MExpression binomials
+                    = (MExpression(2) + root(i, a)) * (MExpression(-3) - MExpression(2) * root(j, b));
+                for (const MExpression& input : {p, MExpression(3) * p, p * x, binomials})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
+// (x^2 - b^2) / (x + b) is divided at once: bottoms x - b and x + b, the square as a power or in
+// one leaf, squares on either side of the factor search's limit, and tops or bottoms that only look
+// like it (a sum of squares, no square, a leading number, another letter, the constant written
+// first) give the rules' trees, alone, times a number and beside another term.
+TEST(ExpansionShortcuts, DifferencesOfSquaresDividedAsTheQuotientRulesDivideThem)
+{
+    const auto term = [](int c, char letter, int power) {
+        return power == 0 ? MExpression(c) : MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const MExpression square = node(MExpression::Power, term(1, 'x', 1), term(2, 'x', 0));
+    for (int b : {1, 3, 7, -9, 99, 100}) {
+        const int b2 = b * b;
+        const MExpression tops[] = {node(MExpression::Sum, square, term(-b2, 'x', 0)),
+            node(MExpression::Sum, term(1, 'x', 2), term(-b2, 'x', 0)),
+            node(MExpression::Sum, square, term(b2, 'x', 0)),
+            node(MExpression::Sum, square, term(-b2 - 1, 'x', 0)),
+            node(MExpression::Sum, term(4, 'x', 2), term(-b2, 'x', 0)),
+            node(MExpression::Sum, term(1, 'y', 2), term(-b2, 'x', 0)),
+            node(MExpression::Sum, term(-b2, 'x', 0), square)};
+        const MExpression bottoms[] = {node(MExpression::Sum, term(1, 'x', 1), term(b, 'x', 0)),
+            node(MExpression::Sum, term(1, 'x', 1), term(-b, 'x', 0)),
+            node(MExpression::Sum, term(1, 'x', 1), term(b + 1, 'x', 0)),
+            node(MExpression::Sum, term(2, 'x', 1), term(b, 'x', 0)),
+            node(MExpression::Sum, term(1, 'y', 1), term(b, 'x', 0)),
+            node(MExpression::Sum, term(b, 'x', 0), term(1, 'x', 1))};
+        for (size_t i = 0; i < std::size(tops); ++i) {
+            for (size_t j = 0; j < std::size(bottoms); ++j) {
+                const std::string what = "b " + std::to_string(b) + ", top " + std::to_string(i) + ", bottom "
+                    + std::to_string(j);
+                const MExpression q = node(MExpression::Quotient, tops[i], bottoms[j]);
+                ASSERT_TRUE(sameAsTheRules(q, what));
+                ASSERT_TRUE(
+                    sameAsTheRules(node(MExpression::Product, term(3, 'x', 0), q), "3 times " + what));
+                ASSERT_TRUE(sameAsTheRules(node(MExpression::Sum, q, term(1, 'x', 1)), what + " plus x"));
+            }
+        }
+    }
+}
+
+// Products, powers and quotients of whole-number terms in one letter are the leaf of their value at
+// once.  Exponents 0 and 1, units and signs, a power of a power, a bottom that does not divide,
+// zero, a power of a product, a second letter, e, a fraction, a fractional exponent and a factor in
+// other display options take the rules' way to the same trees.
+TEST(ExpansionShortcuts, MonomialTreesAsTheProductRulesMultiplyThem)
+{
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const auto term = [](int c, char letter, int power) {
+        MTerm t(MNumber(c), MVariableEntry(letter, power));
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const MExpression x = term(1, 'x', 1);
+    const MExpression leaves[] = {x, term(2, 'x', 3), term(-1, 'x', 2), term(5, 'x', 0), term(-3, 'x', 1),
+        MExpression(1), term(4, 'y', 1), MExpression(0), MExpression(MTerm('e', 1)),
+        MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 1)))};
+    const MExpression exponents[] = {MExpression(0), MExpression(1), MExpression(2), MExpression(5),
+        MExpression(-1), MExpression(MTerm(MNumber(1, 2, false, false))), x};
+    std::mt19937 rng(66);
+    const auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    // Mostly parts the shortcut takes, now and then one it must leave alone.
+    const std::function<MExpression(int)> part = [&](int depth) -> MExpression {
+        const size_t choice = depth == 0 ? 0 : pick(5);
+        if (choice == 0)
+            return leaves[pick(3) == 0 ? pick(std::size(leaves)) : pick(5)];
+        if (choice == 1)
+            return node(MExpression::Power, part(depth - 1),
+                exponents[pick(3) == 0 ? pick(std::size(exponents)) : 1 + pick(3)]);
+        if (choice == 2)
+            return node(MExpression::Quotient, part(depth - 1), part(depth - 1));
+        MExpression p = node(MExpression::Product, part(depth - 1), part(depth - 1));
+        if (choice == 4) {
+            p.appendChild(new MExpression(part(depth - 1)));
+            p.markRaw();
+        }
+        return p;
+    };
+    std::vector<MExpression> trees = {node(MExpression::Product, x ^ MExpression(4), x ^ MExpression(1)),
+        node(MExpression::Power, x ^ MExpression(4), MExpression(5)),
+        node(MExpression::Product, MExpression(2), node(MExpression::Quotient, x ^ MExpression(5), x)),
+        node(MExpression::Quotient, term(6, 'x', 3), term(-3, 'x', 1)),
+        node(MExpression::Quotient, term(2, 'x', 1), term(2, 'x', 1)),
+        node(MExpression::Power, term(-2, 'x', 1), MExpression(3)),
+        node(MExpression::Power, term(46340, 'x', 1), MExpression(2)),
+        node(MExpression::Power, term(46341, 'x', 1), MExpression(2))};
+    // A factor in other display options or another angle unit than the product's.
+    for (int code : {MExpression::QuotientInline, MExpression::ProductCross, MExpression::Radians}) {
+        MExpression factor = x ^ MExpression(3);
+        factor.setDisplayOption(code, true);
+        trees.push_back(node(MExpression::Product, term(2, 'x', 1), factor));
+        trees.push_back(node(MExpression::Quotient, factor, x));
+    }
+    for (int i = 0; i < 1500; ++i)
+        trees.push_back(part(1 + i % 3));
+    for (size_t i = 0; i < trees.size(); ++i)
+        ASSERT_TRUE(sameAsTheRules(trees[i], "tree " + std::to_string(i)));
+}
+
+// A power of e or of a letter to c y^k, and a product of such powers with one base and one y^k, are
+// simplified at once.  Bases and exponents that differ, negative, zero and fractional coefficients,
+// two letters, e in the exponent, a numeric base or exponent and a coefficient on the base take the
+// rules' way to the same trees.
+TEST(ExpansionShortcuts, PowersOfOneBaseMergedAsTheProductRulesMergeThem)
+{
+    const auto raw = [](const MTerm& t) {
+        MTerm copy(t);
+        copy.setNormalized(false);
+        return MExpression(copy);
+    };
+    const auto term = [&raw](int c, char letter, int power) {
+        return raw(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const MExpression bases[] = {raw(MTerm('e', 1)), term(1, 'x', 1), term(1, 'y', 1), MExpression(2),
+        term(1, 'x', 2), term(3, 'e', 1), MExpression(MTerm(SymbolPi, 1, 1)), raw(MTerm("xe"))};
+    const MExpression exponents[] = {term(4, 'x', 1), term(1, 'x', 1), term(3, 'x', 1), term(2, 'y', 1),
+        term(5, 'x', 2), term(-3, 'x', 1), term(0, 'x', 1), MExpression(2),
+        MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 1))), raw(MTerm("3xy")),
+        term(2, 'e', 1), raw(MTerm("2xx"))};
+    const auto power = [](const MExpression& b, const MExpression& k) {
+        MExpression e(MExpression::Power, new MExpression(b), new MExpression(k));
+        e.markRaw();
+        return e;
+    };
+    for (size_t b = 0; b < std::size(bases); ++b) {
+        for (size_t i = 0; i < std::size(exponents); ++i) {
+            const std::string what = "base " + std::to_string(b) + ", exponent " + std::to_string(i);
+            const MExpression single = power(bases[b], exponents[i]);
+            ASSERT_TRUE(sameAsTheRules(single, what));
+            for (size_t j = 0; j < std::size(exponents); ++j) {
+                for (const MExpression& other : {bases[b], bases[(b + 1) % std::size(bases)]}) {
+                    MExpression product(MExpression::Product, new MExpression(single),
+                        new MExpression(power(other, exponents[j])));
+                    product.markRaw();
+                    ASSERT_TRUE(sameAsTheRules(product, what + " times " + std::to_string(j)));
+                    product.appendChild(new MExpression(single));
+                    product.markRaw();
+                    ASSERT_TRUE(sameAsTheRules(product, what + " times " + std::to_string(j) + " twice"));
+                }
+            }
+        }
+    }
+}
+
+// A logarithm of a whole number that is a whole power of its whole base is that exponent at once;
+// the argument 1, a base of 1, 0 or below, a fraction, a power that is not whole and a log beside
+// other terms give the rules' trees.
+TEST(ExpansionShortcuts, WholeLogarithmsAsTheLogRulesEvaluateThem)
+{
+    const auto log = [](const MExpression& base, const MExpression& argument) {
+        MExpression e(MExpression::Log, new MExpression(base), new MExpression(argument));
+        e.markRaw();
+        return e;
+    };
+    const struct
+    {
+        int base, argument;
+    } rows[]
+        = {{3, 81}, {5, 3125}, {10, 1000}, {2, 1 << 30}, {2, 2}, {7, 1}, {4, 2}, {8, 4}, {4, 8}, {10, 999},
+            {6, 7}, {3, 1162261467}, {1, 1}, {1, 5}, {0, 4}, {-2, 4}, {2, 0}, {2, -8}, {46340, 2147395600}};
+    for (const auto& r : rows) {
+        const MExpression l = log(MExpression(r.base), MExpression(r.argument));
+        const std::string what = "log " + std::to_string(r.base) + " of " + std::to_string(r.argument);
+        ASSERT_TRUE(sameAsTheRules(l, what));
+        ASSERT_TRUE(sameAsTheRules(MExpression(3) * l + MExpression(MTerm('x', 1)), what + " in a sum"));
+    }
+    ASSERT_TRUE(
+        sameAsTheRules(log(MExpression(2), MExpression(MTerm(MNumber(1, 8, false, false)))), "an eighth"));
 }
 
 } // namespace test_expansionshortcuts

@@ -116,7 +116,8 @@ TEST(ExactTrig, ConcurrentLookupsAgree)
 
 // Equality of constants built from roots and table values: forms of one value are equal, values
 // apart are not, and neither a value that cancels to a small one nor a near miss is misjudged by
-// the quick comparison of values.
+// the quick comparison of values.  A number is never a bar, root or power of a letter term, but is
+// what such a node of a constant term or under the power 0 is.
 TEST(ExactTrig, EqualityOfRootAndTableConstants)
 {
     const auto trig = [](int kind, const MExpression& angle) {
@@ -141,6 +142,18 @@ TEST(ExactTrig, EqualityOfRootAndTableConstants)
         {sum({sqrtOf(num(2)), sqrtOf(num(3))}), sum({sqrtOf(num(3)), sqrtOf(num(2))}), true},
         {sum({sqrtOf(num(2)), num(1)}), sum({sqrtOf(num(2)), MExpression(MNumber(1.0000001))}), false},
         {trig(MExpression::Sin, num(30)), MExpression(MNumber(0.5)), true},
+        {sqrtOf(num(16)), num(4), true},
+        {node(MExpression::Root, {num(3), num(8)}), num(2), true},
+        {sqrtOf(num(0)), num(0), true},
+        {sqrtOf(num(10)), num(3), false},
+        {node(MExpression::Root, {num(3), num(9)}), num(2), false},
+        {node(MExpression::Absolute, {leaf("x")}), num(3), false},
+        {node(MExpression::Absolute, {leaf("x")}), num(0), false},
+        {sqrtOf(leaf("9xx")), num(3), false},
+        {power(leaf("x"), frac(1, 2)), num(1), false},
+        {power(leaf("x"), num(0)), num(1), true},
+        {node(MExpression::Absolute, {MExpression(MTerm(MNumber(-5), MVariableEntry('x', 0)))}), num(5),
+            true},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.a == row.b, row.equal) << shape(row.a) << " and " << shape(row.b);

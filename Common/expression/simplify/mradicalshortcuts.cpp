@@ -1,0 +1,256 @@
+#include "expression/simplify/mradicalshortcuts.h"
+
+#include "expression/mexpression.h"
+#include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
+#include "values/mterm.h"
+#include "values/mtransformoptions.h"
+
+#include <climits>
+#include <cstdlib>
+#include <numeric>
+
+namespace {
+
+// Fewest steps the quotient rules took on k / root(m) in any of its shapes.
+constexpr long kRationalizedRootSteps = 32;
+// Steps the factored form and the root rules take on c x^2 and on x^2 beyond those of its nodes.
+constexpr long kLetterSquareSteps = 17;
+constexpr long kSquareSteps = 14;
+
+// Other records change what the root and quotient rules do; a deep nesting could end inside them.
+bool plainOptions(const MTransformOptions* options)
+{
+    return (!options || *options == MTransformOptions())
+        && MSimplifyNesting::depth() + 16 <= MSimplifyNesting::kMaxNesting;
+}
+
+// The options a new node starts with: the rules hand them on to the nodes they build.
+bool defaultLook(const MExpression& e)
+{
+    return e.quotientStyle() == MExpression::QuotientStacked && e.displayOption2() == MExpression::ProductDot
+        && e.displayOption3() == MExpression::NegativeConstantsPlain
+        && e.displayOption4() == MExpression::ImaginaryPlain && e.angleUnit() == MExpression::Degrees;
+}
+
+// A leaf of a whole real number once normalised, looking as a new leaf does.
+bool wholeLeaf(const MExpression& e, int& value)
+{
+    if (e.kind() != MExpression::TermLeaf || !defaultLook(e))
+        return false;
+    const auto read = [&value](const MTerm& t) {
+        const MNumber& c = t.coefficientRef();
+        if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
+            return false;
+        value = c.integer();
+        return true;
+    };
+    if (e.term().isNormalized())
+        return read(e.term());
+    MTerm t(e.term());
+    t.normalize(MTransformOp::ShortestForm);
+    return read(t);
+}
+
+// A number leaf as simplifying a new one leaves it, without the step.
+MExpression* simplifiedLeaf(int n)
+{
+    return new MExpression(n);
+}
+
+MExpression* rawLeaf(int n)
+{
+    return new MExpression(MTerm(n));
+}
+
+// The square root of m >= 2 as the root rules leave it: a times the root of b, a^2 b = m, b free
+// of squares; false when b is 1.
+bool splitSquareRoot(int m, int& a, int& b)
+{
+    MNumber outside, inside;
+    MNumber(m).extractRoot(2, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
+        return false;
+    a = outside.integer();
+    b = inside.integer();
+    return b > 1;
+}
+
+MExpression* squareRootOf(int b)
+{
+    auto* root = new MExpression(MExpression::Root, simplifiedLeaf(2), simplifiedLeaf(b));
+    root->setNormalFormState(MExpression::NormalA);
+    return root;
+}
+
+} // namespace
+
+bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
+{
+    int n = 0, m = 0;
+    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n < 2 || !wholeLeaf(*root.child(1), m)
+        || m < 2)
+        return false;
+    MNumber outside, inside;
+    MNumber(m).extractRoot(n, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
+        return false;
+    // The rules simplify the number taken out before they look at it.
+    MWorkBudget::spend(1);
+    if (outside.integer() == 1) {
+        root.child(1)->simplifyExpanded(options);
+        return true;
+    }
+    // And the number left inside.
+    MWorkBudget::spend(1);
+    if (inside.integer() == 1) {
+        root.makeTermLeaf(MTerm(outside.integer()));
+        return true;
+    }
+    auto* reduced = new MExpression(
+        MExpression::Root, new MExpression(*root.child(0)), simplifiedLeaf(inside.integer()));
+    MExpression product(MExpression::Product, simplifiedLeaf(outside.integer()), reduced);
+    root.takeOver(product);
+    root.markRaw();
+    return true;
+}
+
+namespace {
+
+// A leaf of one plain letter to the first power, coefficient 1, looking as a new leaf does.
+bool plainLetterLeaf(const MExpression& e, char& letter)
+{
+    if (e.kind() != MExpression::TermLeaf || !defaultLook(e))
+        return false;
+    MTerm t(e.term());
+    if (!t.isNormalized())
+        t.normalize(MTransformOp::ShortestForm);
+    const MNumber& c = t.coefficientRef();
+    if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() != 1)
+        return false;
+    const MVariableEntry& v = t.variables().entryAt(0);
+    // Symbols (pi, infinity, a blank) and the letters read as numbers take the rules' way.
+    const char x = v.symbol();
+    if (v.hasSubscript() || v.exponent() != 1 || !((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+        || x == 'e' || x == 'i')
+        return false;
+    letter = v.symbol();
+    return true;
+}
+
+// x^2 of a plain letter x as typed.
+bool letterSquare(const MExpression& e, char& letter)
+{
+    int two = 0;
+    return e.kind() == MExpression::Power && e.childCount() == 2 && defaultLook(e)
+        && plainLetterLeaf(*e.child(0), letter) && wholeLeaf(*e.child(1), two) && two == 2;
+}
+
+} // namespace
+
+bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
+{
+    int n = 0, c = 1;
+    char letter = 0;
+    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
+        return false;
+    const MExpression& radicand = *root.child(1);
+    if (radicand.kind() == MExpression::Product) {
+        if (radicand.childCount() != 2 || !defaultLook(radicand) || !wholeLeaf(*radicand.child(0), c) || c < 2
+            || !letterSquare(*radicand.child(1), letter))
+            return false;
+    } else if (!letterSquare(radicand, letter)) {
+        return false;
+    }
+    MNumber outside, inside;
+    MNumber(c).extractRoot(2, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
+        return false;
+    const int a = outside.integer(), b = inside.integer();
+    auto* x = new MExpression(MTerm(letter, 1));
+    x->setNormalFormState(MExpression::NormalA);
+    auto* bar = new MExpression(MExpression::Absolute, x, nullptr);
+    bar->setNormalFormState(MExpression::NormalA);
+    if (c == 1) {
+        root.takeOver(*bar);
+        delete bar;
+        MWorkBudget::spend(kSquareSteps);
+        return true;
+    }
+    MExpression product(MExpression::Product, nullptr, nullptr);
+    if (b == 1) {
+        product.appendChild(rawLeaf(a));
+        product.appendChild(bar);
+    } else {
+        if (a != 1)
+            product.appendChild(simplifiedLeaf(a));
+        product.appendChild(bar);
+        auto* rest = new MExpression(MExpression::Root, simplifiedLeaf(2), simplifiedLeaf(b));
+        product.appendChild(rest);
+    }
+    root.takeOver(product);
+    root.markRaw();
+    MWorkBudget::spend(kLetterSquareSteps);
+    return true;
+}
+
+bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptions* options)
+{
+    const auto read = [](const MExpression& root, int& index, int& radicand) {
+        return root.kind() == MExpression::Root && root.childCount() == 2 && defaultLook(root)
+            && root.child(0)->normalFormState() == MExpression::NormalA
+            && root.child(1)->normalFormState() == MExpression::NormalA && wholeLeaf(*root.child(0), index)
+            && index >= 2 && wholeLeaf(*root.child(1), radicand) && radicand >= 2;
+    };
+    int n = 0, k = 0, p = 0, q = 0;
+    if (!plainOptions(options) || !read(a, n, p) || !read(b, k, q) || n != k
+        || static_cast<long long>(p) * q > INT_MAX)
+        return false;
+    a.replaceChild(1, new MExpression(MTerm(p * q)));
+    a.markRaw();
+    // The product node and its factored form, which the leaf does not take.
+    MWorkBudget::spend(2);
+    return true;
+}
+
+bool rationalizeNumberOverRoot(MExpression& quotient, MTransformOptions* options)
+{
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(quotient))
+        return false;
+    const MExpression& bottom = *quotient.child(1);
+    int k = 0, n = 0, m = 0, a = 0, b = 0;
+    if (!wholeLeaf(*quotient.child(0), k) || k == 0 || bottom.kind() != MExpression::Root
+        || bottom.childCount() != 2 || !defaultLook(bottom) || !wholeLeaf(*bottom.child(0), n) || n != 2
+        || !wholeLeaf(*bottom.child(1), m) || m < 2)
+        return false;
+    // The rules' products k a and a^2 b stay in the whole-number range.
+    const long long size = std::llabs(k);
+    if (size * m > INT_MAX || !splitSquareRoot(m, a, b))
+        return false;
+    // k / (a root(b)) = k root(b) / (a b), over their common factor.
+    const long long below = static_cast<long long>(a) * b;
+    const long long common = std::gcd(size, below);
+    const int p = int(k / common), q = int(below / common);
+    MExpression* root = squareRootOf(b);
+    MExpression result;
+    if (q == 1) {
+        if (p == 1) {
+            result = std::move(*root);
+            delete root;
+        } else {
+            result = MExpression(MExpression::Product, simplifiedLeaf(p), root);
+        }
+    } else if (p == 1) {
+        result = MExpression(MExpression::Quotient, root, simplifiedLeaf(q));
+    } else {
+        auto* top = new MExpression(MExpression::Product, rawLeaf(p), root);
+        top->setNormalFormState(MExpression::NormalA);
+        result = MExpression(MExpression::Quotient, top, rawLeaf(q));
+    }
+    quotient.takeOver(result);
+    MWorkBudget::spend(kRationalizedRootSteps);
+    return true;
+}

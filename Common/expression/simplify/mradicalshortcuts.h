@@ -1,0 +1,28 @@
+#pragma once
+// Shortcuts of the root rules for roots of whole numbers: each builds the tree the general rules
+// leave, node for node, without their copies and searches.  Not where a level budget or another
+// options record could tell the two ways apart.
+
+class MExpression;
+class MTransformOptions;
+
+// The root of a whole number m >= 2 under a whole index n >= 2, its index simplified: root becomes
+// a times the root of what is left once the largest a^n dividing m is taken out, or a alone, or
+// stays itself, with the states and steps the root rules leave.  False, root untouched, for
+// anything else.
+bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options);
+
+// The square root of c x^2 as typed (a whole c >= 2 times the square of a plain letter, or the
+// square alone): root becomes |x| times what the root of c gives outside and inside, with the
+// states the root rules leave.  False, root untouched, for anything else.
+bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options);
+
+// Roots a and b of whole numbers under one whole index, both simplified, whose radicands multiply
+// within the whole-number range: a's radicand becomes that product, a leaf for the root rules to
+// reduce, rather than a product node for them to factor again.  False, a untouched, otherwise.
+bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptions* options);
+
+// k over the square root of a whole number m that is no square, k whole and nonzero: quotient
+// becomes the rationalised form with the common factor cancelled, as the quotient rules leave it.
+// False, quotient untouched, for anything else.
+bool rationalizeNumberOverRoot(MExpression& quotient, MTransformOptions* options);
