@@ -40,3 +40,8 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
 // a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
 // False, sum untouched, for anything else.
 bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);
+
+// (x^2 - b^2) / (x + b) as typed, b whole and nonzero and b^2 small enough for the factor search:
+// quotient becomes the sum x - b, as the quotient rules leave it.  False, quotient untouched, for
+// anything else.
+bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options);

@@ -1356,6 +1356,9 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
     // x^4 / x: the leaf x^3, without the factored forms of both parts.
     if (divideMonomials(*this, options))
         return;
+    if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
+        && divideDifferenceOfSquares(*this, options))
+        return;
     reduceCoefficients();
     cancelQuotientFactors(options);
     if (m_kind != Quotient) {

@@ -8,7 +8,7 @@
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
-// number over a letter plus a fraction added.
+// number over a letter plus a fraction added and a difference of squares over a factor divided.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
@@ -407,6 +407,50 @@ TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
                             + std::to_string(a) + " and " + std::to_string(b) + ", third term "
                             + std::to_string(k)));
                 }
+            }
+        }
+    }
+}
+
+// (x^2 - b^2) / (x + b) is divided at once: bottoms x - b and x + b, the square as a power or in
+// one leaf, squares on either side of the factor search's limit, and tops or bottoms that only look
+// like it (a sum of squares, no square, a leading number, another letter, the constant written
+// first) give the rules' trees, alone, times a number and beside another term.
+TEST(ExpansionShortcuts, DifferencesOfSquaresDividedAsTheQuotientRulesDivideThem)
+{
+    const auto term = [](int c, char letter, int power) {
+        return power == 0 ? MExpression(c) : MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const MExpression square = node(MExpression::Power, term(1, 'x', 1), term(2, 'x', 0));
+    for (int b : {1, 3, 7, -9, 99, 100}) {
+        const int b2 = b * b;
+        const MExpression tops[] = {node(MExpression::Sum, square, term(-b2, 'x', 0)),
+            node(MExpression::Sum, term(1, 'x', 2), term(-b2, 'x', 0)),
+            node(MExpression::Sum, square, term(b2, 'x', 0)),
+            node(MExpression::Sum, square, term(-b2 - 1, 'x', 0)),
+            node(MExpression::Sum, term(4, 'x', 2), term(-b2, 'x', 0)),
+            node(MExpression::Sum, term(1, 'y', 2), term(-b2, 'x', 0)),
+            node(MExpression::Sum, term(-b2, 'x', 0), square)};
+        const MExpression bottoms[] = {node(MExpression::Sum, term(1, 'x', 1), term(b, 'x', 0)),
+            node(MExpression::Sum, term(1, 'x', 1), term(-b, 'x', 0)),
+            node(MExpression::Sum, term(1, 'x', 1), term(b + 1, 'x', 0)),
+            node(MExpression::Sum, term(2, 'x', 1), term(b, 'x', 0)),
+            node(MExpression::Sum, term(1, 'y', 1), term(b, 'x', 0)),
+            node(MExpression::Sum, term(b, 'x', 0), term(1, 'x', 1))};
+        for (size_t i = 0; i < std::size(tops); ++i) {
+            for (size_t j = 0; j < std::size(bottoms); ++j) {
+                const std::string what = "b " + std::to_string(b) + ", top " + std::to_string(i) + ", bottom "
+                    + std::to_string(j);
+                const MExpression q = node(MExpression::Quotient, tops[i], bottoms[j]);
+                ASSERT_TRUE(sameAsTheRules(q, what));
+                ASSERT_TRUE(
+                    sameAsTheRules(node(MExpression::Product, term(3, 'x', 0), q), "3 times " + what));
+                ASSERT_TRUE(sameAsTheRules(node(MExpression::Sum, q, term(1, 'x', 1)), what + " plus x"));
             }
         }
     }
