@@ -518,3 +518,68 @@ bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options
     quotient.takeOver(rest);
     return true;
 }
+
+namespace {
+
+// readLinearTop of a top as typed.
+bool readTypedTop(const MExpression& top, char& letter, long long& p, long long& q)
+{
+    p = q = 0;
+    if (top.kind() == MExpression::Sum)
+        return top.childCount() == 2 && readTypedTerm(*top.child(0), 1, letter, p)
+            && readTypedTerm(*top.child(1), 0, letter, q);
+    return readTypedTerm(top, 0, letter, q) || readTypedTerm(top, 1, letter, p);
+}
+
+void normalizeLeaves(MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf && !e.term().isNormalized()) {
+        MTerm term(e.term());
+        term.normalize();
+        e.setTerm(term);
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        normalizeLeaves(*e.child(i));
+}
+
+} // namespace
+
+bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    long long p[2], q[2], a[2], b[2];
+    char letters[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& f = *sum.child(i);
+        if (f.kind() != MExpression::Quotient || f.childCount() != 2)
+            return false;
+        const MExpression& bottom = *f.child(1);
+        char top = 0, none = 0;
+        if (!readTypedTop(*f.child(0), top, p[i], q[i]) || bottom.kind() != MExpression::Sum
+            || bottom.childCount() != 2 || !readTypedTerm(*bottom.child(0), 1, letters[i], a[i])
+            || !readTypedTerm(*bottom.child(1), 0, none, b[i]) || a[i] < 0 || std::gcd(a[i], b[i]) != 1
+            || (top != 0 && top != letters[i]))
+            return false;
+        // The quotient's factored form is itself: a top with a common whole number would come out
+        // as a product, one equal or opposite to the bottom would cancel.
+        if (p[i] != 0 && q[i] != 0
+            && (std::gcd(p[i], q[i]) != 1 || (p[i] == a[i] && q[i] == b[i])
+                || (p[i] == -a[i] && q[i] == -b[i])))
+            return false;
+    }
+    if (letters[0] != letters[1])
+        return false;
+    // Only what addLinearFractions takes: the quotients' own rules would run for the rest.
+    if (a[0] == a[1] && b[0] == b[1]) {
+        if (p[0] + p[1] == 0 && q[0] + q[1] == 0)
+            return false;
+    } else if ((a[0] == -a[1] && b[0] == -b[1]) || p[0] != 0 || p[1] != 0) {
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        normalizeLeaves(*sum.child(i));
+        sum.child(i)->markRaw();
+    }
+    return addLinearFractions(sum, options);
+}

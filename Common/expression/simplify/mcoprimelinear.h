@@ -45,3 +45,9 @@ bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);
 // quotient becomes the sum x - b, as the quotient rules leave it.  False, quotient untouched, for
 // anything else.
 bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options);
+
+// The sum addLinearFractions takes, read before its two quotients are simplified: when each is
+// its own factored form (no common whole number above, no factor that cancels), the sum becomes
+// what the quotients' rules and addLinearFractions would make of it.  False, sum untouched, for
+// anything else.
+bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options);

@@ -911,6 +911,11 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
+    if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
+        && addTypedLinearFractions(*this, options)) {
+        MWorkBudget::spend(kLinearGcdSteps);
+        return;
+    }
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
         if (c->kind() == Quotient)

@@ -197,7 +197,7 @@ TEST(ExpansionShortcuts, LinearDenominatorsAddedAsTheCommonFactorSearchAddsThem)
 // factor over the multiplied-out product, linear tops over one bottom over it.  Tops whose letter
 // term or constant cancels or that the bottom divides, bottoms whose middle term cancels, leading
 // coefficients above 1 or negative, the constant written first, other letters, fractions, and a
-// third term beside them give the rules' trees.
+// third term beside them give the rules' trees, also where a quotient's own rules change it first.
 TEST(ExpansionShortcuts, FractionsOverLinearBottomsAddedAsTheQuotientRulesAddThem)
 {
     const auto linear = [](int c, char letter, int k) {
@@ -225,6 +225,21 @@ TEST(ExpansionShortcuts, FractionsOverLinearBottomsAddedAsTheQuotientRulesAddThe
                     if (p == 0 && q == 1)
                         ASSERT_TRUE(sameAsTheRules(sum + MExpression(7), what + " plus 7"));
                 }
+            }
+        }
+    }
+    // Tops that their own quotient's rules change before the sum is added: equal or opposite to
+    // the bottom, with a common whole number, in another letter.
+    const MExpression changing[]
+        = {linear(1, 'x', 2), linear(-1, 'x', -2), linear(2, 'x', 4), linear(1, 'y', 2)};
+    for (size_t c = 0; c < std::size(changing); ++c) {
+        for (size_t j = 0; j < std::size(bottoms); ++j) {
+            for (size_t q = 0; q < std::size(tops); ++q) {
+                const std::string what = "changing top " + std::to_string(c) + " over bottom 0, top "
+                    + std::to_string(q) + " over bottom " + std::to_string(j);
+                const MExpression first = changing[c] / bottoms[0], second = tops[q] / bottoms[j];
+                ASSERT_TRUE(sameAsTheRules(first + second, what));
+                ASSERT_TRUE(sameAsTheRules(second + first, what + ", the other way round"));
             }
         }
     }
