@@ -583,3 +583,32 @@ bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
     }
     return addLinearFractions(sum, options);
 }
+
+bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    MExpression& first = *sum.child(0);
+    MExpression& second = *sum.child(1);
+    if (first.kind() != MExpression::Quotient || first.childCount() != 2
+        || second.kind() != MExpression::Quotient || second.childCount() != 2)
+        return false;
+    char x = 0, none = 0;
+    long long a = 0, b = 0, c = 0, d = 0;
+    if (!readTypedTerm(*first.child(0), 0, none, a) || !readTypedTerm(*first.child(1), 1, x, b)
+        || !readTypedTerm(*second.child(0), 0, none, c) || !readTypedTerm(*second.child(1), 0, none, d)
+        || b < 0 || d < 0)
+        return false;
+    // Each quotient's rules cancel its common whole number first; c / d that becomes a whole
+    // number is no quotient any more.
+    const long long g = std::gcd(a, b), h = std::gcd(c, d);
+    if (d / h < 2)
+        return false;
+    first.replaceChild(0, polynomialLeaf(a / g, x, 0));
+    first.replaceChild(1, polynomialLeaf(b / g, x, 1));
+    second.replaceChild(0, polynomialLeaf(c / h, x, 0));
+    second.replaceChild(1, polynomialLeaf(d / h, x, 0));
+    first.markRaw();
+    second.markRaw();
+    return addNumberOverLetter(sum, options);
+}

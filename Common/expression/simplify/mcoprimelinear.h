@@ -51,3 +51,8 @@ bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options
 // what the quotients' rules and addLinearFractions would make of it.  False, sum untouched, for
 // anything else.
 bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options);
+
+// The sum addNumberOverLetter takes, read before its two quotients are simplified, b and d
+// positive: each quotient's common whole number is cancelled as its rules would, and the sum
+// becomes what addNumberOverLetter makes of them.  False, sum untouched, for anything else.
+bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options);

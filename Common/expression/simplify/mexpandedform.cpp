@@ -911,10 +911,14 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
-    if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
-        && addTypedLinearFractions(*this, options)) {
-        MWorkBudget::spend(kLinearGcdSteps);
-        return;
+    // The two quotients' own rules would leave what these read as typed.
+    if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {
+        if (addTypedLinearFractions(*this, options)) {
+            MWorkBudget::spend(kLinearGcdSteps);
+            return;
+        }
+        if (addTypedNumberOverLetter(*this, options))
+            return;
     }
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);

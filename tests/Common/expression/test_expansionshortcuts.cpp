@@ -294,8 +294,8 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
 }
 
 // a / (b x) + c / d is put over b d x at once: whole numbers that cancel, fractions that are whole
-// numbers, the fractions the other way round, a square, another letter and a third term give the
-// rules' trees.
+// numbers or zero, negative bottoms, the fractions the other way round, a square, another letter
+// and a third term give the rules' trees.
 TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
 {
     const auto number = [](int n) { return MExpression(n); };
@@ -309,10 +309,10 @@ TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
     const MExpression firsts[] = {over(number(4), letter(4, 'x', 1)), over(number(-9), letter(6, 'x', 1)),
         over(number(7), letter(4, 'x', 1)), over(number(-1), letter(9, 'x', 1)),
         over(number(6), letter(3, 'x', 1)), over(number(2), letter(1, 'y', 1)),
-        over(number(1), letter(1, 'x', 2))};
-    const MExpression seconds[]
-        = {over(number(-5), number(9)), over(number(8), number(10)), over(number(-4), number(4)),
-            over(number(6), number(1)), over(number(9), number(6)), over(number(-2), letter(5, 'x', 1))};
+        over(number(1), letter(1, 'x', 2)), over(number(3), letter(-2, 'x', 1))};
+    const MExpression seconds[] = {over(number(-5), number(9)), over(number(8), number(10)),
+        over(number(-4), number(4)), over(number(6), number(1)), over(number(9), number(6)),
+        over(number(-2), letter(5, 'x', 1)), over(number(5), number(-3)), over(number(0), number(5))};
     for (size_t i = 0; i < std::size(firsts); ++i) {
         for (size_t j = 0; j < std::size(seconds); ++j) {
             const std::string what = "first " + std::to_string(i) + ", second " + std::to_string(j);
