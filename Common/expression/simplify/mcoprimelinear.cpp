@@ -599,11 +599,18 @@ bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
         || !readTypedTerm(*second.child(0), 0, none, c) || !readTypedTerm(*second.child(1), 0, none, d)
         || b < 0 || d < 0)
         return false;
-    // Each quotient's rules cancel its common whole number first; c / d that becomes a whole
-    // number is no quotient any more.
+    // Each quotient's rules cancel its common whole number first.
     const long long g = std::gcd(a, b), h = std::gcd(c, d);
-    if (d / h < 2)
-        return false;
+    if (d == h) {
+        // c / d is the whole number w: the rules put w b x + a over b x, with nothing to cancel.
+        MExpression* top = new MExpression(
+            MExpression::Sum, polynomialLeaf(c / d * (b / g), x, 1), polynomialLeaf(a / g, x, 0));
+        top->setNormalFormState(MExpression::NormalA);
+        MExpression quotient(MExpression::Quotient, top, polynomialLeaf(b / g, x, 1));
+        quotient.setNormalFormState(MExpression::NormalA);
+        sum.takeOver(quotient);
+        return true;
+    }
     first.replaceChild(0, polynomialLeaf(a / g, x, 0));
     first.replaceChild(1, polynomialLeaf(b / g, x, 1));
     second.replaceChild(0, polynomialLeaf(c / h, x, 0));

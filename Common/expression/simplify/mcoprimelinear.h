@@ -54,5 +54,6 @@ bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options);
 
 // The sum addNumberOverLetter takes, read before its two quotients are simplified, b and d
 // positive: each quotient's common whole number is cancelled as its rules would, and the sum
-// becomes what addNumberOverLetter makes of them.  False, sum untouched, for anything else.
+// becomes what addNumberOverLetter makes of them, or, where d divides c, the quotient of
+// (c / d) b x + a and b x that the quotient rules leave.  False, sum untouched, for anything else.
 bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options);

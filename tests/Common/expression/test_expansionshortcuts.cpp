@@ -310,9 +310,10 @@ TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
         over(number(7), letter(4, 'x', 1)), over(number(-1), letter(9, 'x', 1)),
         over(number(6), letter(3, 'x', 1)), over(number(2), letter(1, 'y', 1)),
         over(number(1), letter(1, 'x', 2)), over(number(3), letter(-2, 'x', 1))};
-    const MExpression seconds[] = {over(number(-5), number(9)), over(number(8), number(10)),
-        over(number(-4), number(4)), over(number(6), number(1)), over(number(9), number(6)),
-        over(number(-2), letter(5, 'x', 1)), over(number(5), number(-3)), over(number(0), number(5))};
+    const MExpression seconds[]
+        = {over(number(-5), number(9)), over(number(8), number(10)), over(number(-4), number(4)),
+            over(number(6), number(1)), over(number(9), number(6)), over(number(-2), letter(5, 'x', 1)),
+            over(number(5), number(-3)), over(number(0), number(5)), over(number(12), number(4))};
     for (size_t i = 0; i < std::size(firsts); ++i) {
         for (size_t j = 0; j < std::size(seconds); ++j) {
             const std::string what = "first " + std::to_string(i) + ", second " + std::to_string(j);
