@@ -242,15 +242,12 @@ bool divideMonomials(MExpression& quotient, MTransformOptions* options)
 
 namespace {
 
-// A whole, real, normalised coefficient of a term leaf that has no letters (power 0) or one plain
-// letter to the first power (power 1); false for anything else.
-bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long& k)
+// readLinearTerm of a normalised term.
+bool readLinearTermOf(const MTerm& term, int power, char& letter, long long& k)
 {
-    const MTerm* whole = wholeTermOf(leaf);
-    if (!whole || whole->coefficientRef().integer() == 0)
-        return false;
-    const MTerm& term = *whole;
     const MNumber& c = term.coefficientRef();
+    if (c.kind() != MNumber::Integer || c.isImaginary() || term.isImaginary() || c.integer() == 0)
+        return false;
     const MVariableList& v = term.variables();
     if (v.count() != power)
         return false;
@@ -261,6 +258,14 @@ bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long&
     }
     k = c.integer();
     return std::llabs(k) <= (1 << 15);
+}
+
+// A whole, real, normalised coefficient of a term leaf that has no letters (power 0) or one plain
+// letter to the first power (power 1); false for anything else.
+bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long& k)
+{
+    const MTerm* whole = wholeTermOf(leaf);
+    return whole && readLinearTermOf(*whole, power, letter, k);
 }
 
 MExpression* polynomialLeaf(long long k, char letter, int power)
@@ -390,7 +395,7 @@ bool readTypedTerm(const MExpression& leaf, int power, char& letter, long long& 
         return readLinearTerm(leaf, power, letter, k);
     MTerm term(leaf.term());
     term.normalize();
-    return readLinearTerm(MExpression(term), power, letter, k);
+    return readLinearTermOf(term, power, letter, k);
 }
 
 // x^2 as typed, a power of the letter or the letter squared in one leaf.
@@ -533,11 +538,8 @@ bool readTypedTop(const MExpression& top, char& letter, long long& p, long long&
 
 void normalizeLeaves(MExpression& e)
 {
-    if (e.kind() == MExpression::TermLeaf && !e.term().isNormalized()) {
-        MTerm term(e.term());
-        term.normalize();
-        e.setTerm(term);
-    }
+    if (e.kind() == MExpression::TermLeaf && !e.term().isNormalized())
+        e.termRef().normalize();
     for (int i = 0; i < e.childCount(); ++i)
         normalizeLeaves(*e.child(i));
 }
