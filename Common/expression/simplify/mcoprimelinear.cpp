@@ -1,6 +1,7 @@
 #include "expression/simplify/mcoprimelinear.h"
 
 #include "expression/mexpression.h"
+#include "expression/polynomial/mintegerpolynomial.h"
 #include "values/msymbolcode.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
@@ -241,15 +242,12 @@ bool divideMonomials(MExpression& quotient, MTransformOptions* options)
 
 namespace {
 
-// A whole, real, normalised coefficient of a term leaf that has no letters (power 0) or one plain
-// letter to the first power (power 1); false for anything else.
-bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long& k)
+// readLinearTerm of a normalised term.
+bool readLinearTermOf(const MTerm& term, int power, char& letter, long long& k)
 {
-    const MTerm* whole = wholeTermOf(leaf);
-    if (!whole || whole->coefficientRef().integer() == 0)
-        return false;
-    const MTerm& term = *whole;
     const MNumber& c = term.coefficientRef();
+    if (c.kind() != MNumber::Integer || c.isImaginary() || term.isImaginary() || c.integer() == 0)
+        return false;
     const MVariableList& v = term.variables();
     if (v.count() != power)
         return false;
@@ -260,6 +258,14 @@ bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long&
     }
     k = c.integer();
     return std::llabs(k) <= (1 << 15);
+}
+
+// A whole, real, normalised coefficient of a term leaf that has no letters (power 0) or one plain
+// letter to the first power (power 1); false for anything else.
+bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long& k)
+{
+    const MTerm* whole = wholeTermOf(leaf);
+    return whole && readLinearTermOf(*whole, power, letter, k);
 }
 
 MExpression* polynomialLeaf(long long k, char letter, int power)
@@ -389,7 +395,7 @@ bool readTypedTerm(const MExpression& leaf, int power, char& letter, long long& 
         return readLinearTerm(leaf, power, letter, k);
     MTerm term(leaf.term());
     term.normalize();
-    return readLinearTerm(MExpression(term), power, letter, k);
+    return readLinearTermOf(term, power, letter, k);
 }
 
 // x^2 as typed, a power of the letter or the letter squared in one leaf.
@@ -492,4 +498,126 @@ bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
     delete sum.takeChild(1);
     sum.unwrapSingleChild();
     return true;
+}
+
+bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options)
+{
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || (options && !options->isUnlimited()))
+        return false;
+    const MExpression& top = *quotient.child(0);
+    const MExpression& bottom = *quotient.child(1);
+    if (top.kind() != MExpression::Sum || top.childCount() != 2 || bottom.kind() != MExpression::Sum
+        || bottom.childCount() != 2)
+        return false;
+    char x = 0, y = 0, none = 0;
+    long long c = 0, one = 0, b = 0;
+    if (!readSquare(*top.child(0), x) || !readTypedTerm(*top.child(1), 0, none, c)
+        || !readTypedTerm(*bottom.child(0), 1, y, one) || one != 1 || x != y
+        || !readTypedTerm(*bottom.child(1), 0, none, b) || b * b != -c
+        || b * b >= MIntegerPolynomial::kCoefficientBound)
+        return false;
+    // x^2 - b^2 = (x + b)(x - b): the factor x + b cancels and x - b stays, as the rules leave it.
+    MExpression rest(MExpression::Sum, polynomialLeaf(1, x, 1), polynomialLeaf(-b, x, 0));
+    rest.setNormalFormState(MExpression::NormalA);
+    quotient.takeOver(rest);
+    return true;
+}
+
+namespace {
+
+// readLinearTop of a top as typed.
+bool readTypedTop(const MExpression& top, char& letter, long long& p, long long& q)
+{
+    p = q = 0;
+    if (top.kind() == MExpression::Sum)
+        return top.childCount() == 2 && readTypedTerm(*top.child(0), 1, letter, p)
+            && readTypedTerm(*top.child(1), 0, letter, q);
+    return readTypedTerm(top, 0, letter, q) || readTypedTerm(top, 1, letter, p);
+}
+
+void normalizeLeaves(MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf && !e.term().isNormalized())
+        e.termRef().normalize();
+    for (int i = 0; i < e.childCount(); ++i)
+        normalizeLeaves(*e.child(i));
+}
+
+} // namespace
+
+bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    long long p[2], q[2], a[2], b[2];
+    char letters[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& f = *sum.child(i);
+        if (f.kind() != MExpression::Quotient || f.childCount() != 2)
+            return false;
+        const MExpression& bottom = *f.child(1);
+        char top = 0, none = 0;
+        if (!readTypedTop(*f.child(0), top, p[i], q[i]) || bottom.kind() != MExpression::Sum
+            || bottom.childCount() != 2 || !readTypedTerm(*bottom.child(0), 1, letters[i], a[i])
+            || !readTypedTerm(*bottom.child(1), 0, none, b[i]) || a[i] < 0 || std::gcd(a[i], b[i]) != 1
+            || (top != 0 && top != letters[i]))
+            return false;
+        // The quotient's factored form is itself: a top with a common whole number would come out
+        // as a product, one equal or opposite to the bottom would cancel.
+        if (p[i] != 0 && q[i] != 0
+            && (std::gcd(p[i], q[i]) != 1 || (p[i] == a[i] && q[i] == b[i])
+                || (p[i] == -a[i] && q[i] == -b[i])))
+            return false;
+    }
+    if (letters[0] != letters[1])
+        return false;
+    // Only what addLinearFractions takes: the quotients' own rules would run for the rest.
+    if (a[0] == a[1] && b[0] == b[1]) {
+        if (p[0] + p[1] == 0 && q[0] + q[1] == 0)
+            return false;
+    } else if ((a[0] == -a[1] && b[0] == -b[1]) || p[0] != 0 || p[1] != 0) {
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        normalizeLeaves(*sum.child(i));
+        sum.child(i)->markRaw();
+    }
+    return addLinearFractions(sum, options);
+}
+
+bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    MExpression& first = *sum.child(0);
+    MExpression& second = *sum.child(1);
+    if (first.kind() != MExpression::Quotient || first.childCount() != 2
+        || second.kind() != MExpression::Quotient || second.childCount() != 2)
+        return false;
+    char x = 0, none = 0;
+    long long a = 0, b = 0, c = 0, d = 0;
+    if (!readTypedTerm(*first.child(0), 0, none, a) || !readTypedTerm(*first.child(1), 1, x, b)
+        || !readTypedTerm(*second.child(0), 0, none, c) || !readTypedTerm(*second.child(1), 0, none, d)
+        || b < 0 || d < 0)
+        return false;
+    // Each quotient's rules cancel its common whole number first.
+    const long long g = std::gcd(a, b), h = std::gcd(c, d);
+    if (d == h) {
+        // c / d is the whole number w: the rules put w b x + a over b x, with nothing to cancel.
+        MExpression* top = new MExpression(
+            MExpression::Sum, polynomialLeaf(c / d * (b / g), x, 1), polynomialLeaf(a / g, x, 0));
+        top->setNormalFormState(MExpression::NormalA);
+        MExpression quotient(MExpression::Quotient, top, polynomialLeaf(b / g, x, 1));
+        quotient.setNormalFormState(MExpression::NormalA);
+        sum.takeOver(quotient);
+        return true;
+    }
+    first.replaceChild(0, polynomialLeaf(a / g, x, 0));
+    first.replaceChild(1, polynomialLeaf(b / g, x, 1));
+    second.replaceChild(0, polynomialLeaf(c / h, x, 0));
+    second.replaceChild(1, polynomialLeaf(d / h, x, 0));
+    first.markRaw();
+    second.markRaw();
+    return addNumberOverLetter(sum, options);
 }

@@ -40,3 +40,20 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
 // a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
 // False, sum untouched, for anything else.
 bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);
+
+// (x^2 - b^2) / (x + b) as typed, b whole and nonzero and b^2 small enough for the factor search:
+// quotient becomes the sum x - b, as the quotient rules leave it.  False, quotient untouched, for
+// anything else.
+bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options);
+
+// The sum addLinearFractions takes, read before its two quotients are simplified: when each is
+// its own factored form (no common whole number above, no factor that cancels), the sum becomes
+// what the quotients' rules and addLinearFractions would make of it.  False, sum untouched, for
+// anything else.
+bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options);
+
+// The sum addNumberOverLetter takes, read before its two quotients are simplified, b and d
+// positive: each quotient's common whole number is cancelled as its rules would, and the sum
+// becomes what addNumberOverLetter makes of them, or, where d divides c, the quotient of
+// (c / d) b x + a and b x that the quotient rules leave.  False, sum untouched, for anything else.
+bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options);

@@ -917,6 +917,15 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
+    // The two quotients' own rules would leave what these read as typed.
+    if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {
+        if (addTypedLinearFractions(*this, options)) {
+            MWorkBudget::spend(kLinearGcdSteps);
+            return;
+        }
+        if (addTypedNumberOverLetter(*this, options))
+            return;
+    }
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
         if (c->kind() == Quotient)
@@ -1368,6 +1377,9 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
     }
     // x^4 / x: the leaf x^3, without the factored forms of both parts.
     if (divideMonomials(*this, options) || rationalizeNumberOverRoot(*this, options))
+        return;
+    if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
+        && divideDifferenceOfSquares(*this, options))
         return;
     reduceCoefficients();
     cancelQuotientFactors(options);

@@ -197,7 +197,9 @@ bool cancelQuotientFactors(MExpression& q, MTransformOptions* options)
     sideFactors(*q.child(0), top, num);
     sideFactors(*q.child(1), bottom, den);
     bool changed = false;
-    for (size_t i = 0; i < den.size();) {
+    // Polynomials neither equal nor opposite pair with nothing: no simplified copies are needed.
+    const bool pairs = !noPolynomialFactorsCancel(num, den);
+    for (size_t i = 0; pairs && i < den.size();) {
         bool hit = false;
         for (size_t j = 0; j < num.size(); ++j) {
             bool negated = false;

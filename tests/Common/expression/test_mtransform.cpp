@@ -462,6 +462,31 @@ TEST(TransformDivided, MonomialOverBinomial)
     }
 }
 
+// The factored form strikes out factors equal or opposite across the bar, also once a side is
+// factored, and keeps factors that differ, in another letter or by a whole number.
+TEST(TransformFactored, QuotientsCancelEqualAndOppositeFactorsOnly)
+{
+    const MExpression x = v('x'), y = v('y');
+    const Row rows[] = {
+        {"(x+5)/(x+5)", [&] { return (x + n(5)) / (x + n(5)); }, "(1)"},
+        {"(x+5)/(-x-5)", [&] { return (x + n(5)) / (n(-1) * x - n(5)); }, "(-1)"},
+        {"(x+5)(x-2)/(x+5)", [&] { return ((x + n(5)) * (x - n(2))) / (x + n(5)); }, "((1*x) + (-2))"},
+        {"(x^2+7x+10)/(x+5)", [&] { return (v('x', 2) + n(7) * x + n(10)) / (x + n(5)); }, "((1*x) + (2))"},
+        {"(x-2)(x+3)/((2-x)(x+4))", [&] { return ((x - n(2)) * (x + n(3))) / ((n(2) - x) * (x + n(4))); },
+            "(((-1*x) + (-3)))/(((1*x) + (4)))"},
+        {"(x+1)(y+1)/((y+1)(x+2))", [&] { return ((x + n(1)) * (y + n(1))) / ((y + n(1)) * (x + n(2))); },
+            "(((1*x) + (1)))/(((1*x) + (2)))"},
+        {"(2x+2)/(x+1)", [&] { return (n(2) * x + n(2)) / (x + n(1)); }, "(2)"},
+        {"(x+1)/(y+1)", [&] { return (x + n(1)) / (y + n(1)); }, "(((1*x) + (1)))/(((1*y) + (1)))"},
+        {"(x+5)/(x+6)", [&] { return (x + n(5)) / (x + n(6)); }, "(((1*x) + (5)))/(((1*x) + (6)))"},
+    };
+    for (const Row& row : rows) {
+        MExpression e = row.build();
+        ASSERT_TRUE(e.transform(MTransformOp::FactoredForm)) << row.name;
+        EXPECT_EQ(sympyText(e), row.expected) << row.name;
+    }
+}
+
 TEST(TransformExpanded, RootsAndExactTrigValues)
 {
     const MExpression x = v('x');

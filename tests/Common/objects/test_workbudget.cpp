@@ -79,7 +79,7 @@ TEST(WorkBudget, EquationsWhoseWorkDoublesPerLevelAreRefused)
 TEST(WorkBudget, ARefusedSolveNeverReadsAsAnEmptySet)
 {
     const MWorkBudget::Limit limit(kTestSteps);
-    for (const int levels : {14, 16}) {
+    for (const int levels : {16, 18}) {
         SCOPED_TRACE(levels);
         const MEquation e((continuedFraction(levels) + " = 2").c_str());
         MSolutionSet s;
