@@ -8,7 +8,8 @@
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
-// number over a letter plus a fraction added.
+// number over a letter plus a fraction added.  Products, powers and quotients of whole-number terms
+// in one letter and products of powers of one base are worked out without the product rules.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
@@ -18,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace test_expansionshortcuts {
 
@@ -410,6 +413,132 @@ TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
             }
         }
     }
+}
+
+// Products, powers and quotients of whole-number terms in one letter are the leaf of their value at
+// once.  Exponents 0 and 1, units and signs, a power of a power, a bottom that does not divide,
+// zero, a power of a product, a second letter, e, a fraction and a fractional exponent take the
+// rules' way to the same trees.
+TEST(ExpansionShortcuts, MonomialTreesAsTheProductRulesMultiplyThem)
+{
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const auto term = [](int c, char letter, int power) {
+        MTerm t(MNumber(c), MVariableEntry(letter, power));
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const MExpression x = term(1, 'x', 1);
+    const MExpression leaves[] = {x, term(2, 'x', 3), term(-1, 'x', 2), term(5, 'x', 0), term(-3, 'x', 1),
+        MExpression(1), term(4, 'y', 1), MExpression(0), MExpression(MTerm('e', 1)),
+        MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 1)))};
+    const MExpression exponents[] = {MExpression(0), MExpression(1), MExpression(2), MExpression(5),
+        MExpression(-1), MExpression(MTerm(MNumber(1, 2, false, false))), x};
+    std::mt19937 rng(66);
+    const auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    // Mostly parts the shortcut takes, now and then one it must leave alone.
+    const std::function<MExpression(int)> part = [&](int depth) -> MExpression {
+        const size_t choice = depth == 0 ? 0 : pick(5);
+        if (choice == 0)
+            return leaves[pick(3) == 0 ? pick(std::size(leaves)) : pick(5)];
+        if (choice == 1)
+            return node(MExpression::Power, part(depth - 1),
+                exponents[pick(3) == 0 ? pick(std::size(exponents)) : 1 + pick(3)]);
+        if (choice == 2)
+            return node(MExpression::Quotient, part(depth - 1), part(depth - 1));
+        MExpression p = node(MExpression::Product, part(depth - 1), part(depth - 1));
+        if (choice == 4) {
+            p.appendChild(new MExpression(part(depth - 1)));
+            p.markRaw();
+        }
+        return p;
+    };
+    std::vector<MExpression> trees = {node(MExpression::Product, x ^ MExpression(4), x ^ MExpression(1)),
+        node(MExpression::Power, x ^ MExpression(4), MExpression(5)),
+        node(MExpression::Product, MExpression(2), node(MExpression::Quotient, x ^ MExpression(5), x)),
+        node(MExpression::Quotient, term(6, 'x', 3), term(-3, 'x', 1)),
+        node(MExpression::Quotient, term(2, 'x', 1), term(2, 'x', 1)),
+        node(MExpression::Power, term(-2, 'x', 1), MExpression(3)),
+        node(MExpression::Power, term(46340, 'x', 1), MExpression(2)),
+        node(MExpression::Power, term(46341, 'x', 1), MExpression(2))};
+    for (int i = 0; i < 1500; ++i)
+        trees.push_back(part(1 + i % 3));
+    for (size_t i = 0; i < trees.size(); ++i)
+        ASSERT_TRUE(sameAsTheRules(trees[i], "tree " + std::to_string(i)));
+}
+
+// A power of e or of a letter to c y^k, and a product of such powers with one base and one y^k, are
+// simplified at once.  Bases and exponents that differ, negative, zero and fractional coefficients,
+// two letters, e in the exponent, a numeric base or exponent and a coefficient on the base take the
+// rules' way to the same trees.
+TEST(ExpansionShortcuts, PowersOfOneBaseMergedAsTheProductRulesMergeThem)
+{
+    const auto raw = [](const MTerm& t) {
+        MTerm copy(t);
+        copy.setNormalized(false);
+        return MExpression(copy);
+    };
+    const auto term = [&raw](int c, char letter, int power) {
+        return raw(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const MExpression bases[] = {raw(MTerm('e', 1)), term(1, 'x', 1), term(1, 'y', 1), MExpression(2),
+        term(1, 'x', 2), term(3, 'e', 1), MExpression(MTerm(SymbolPi, 1, 1)), raw(MTerm("xe"))};
+    const MExpression exponents[] = {term(4, 'x', 1), term(1, 'x', 1), term(3, 'x', 1), term(2, 'y', 1),
+        term(5, 'x', 2), term(-3, 'x', 1), term(0, 'x', 1), MExpression(2),
+        MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 1))), raw(MTerm("3xy")),
+        term(2, 'e', 1), raw(MTerm("2xx"))};
+    const auto power = [](const MExpression& b, const MExpression& k) {
+        MExpression e(MExpression::Power, new MExpression(b), new MExpression(k));
+        e.markRaw();
+        return e;
+    };
+    for (size_t b = 0; b < std::size(bases); ++b) {
+        for (size_t i = 0; i < std::size(exponents); ++i) {
+            const std::string what = "base " + std::to_string(b) + ", exponent " + std::to_string(i);
+            const MExpression single = power(bases[b], exponents[i]);
+            ASSERT_TRUE(sameAsTheRules(single, what));
+            for (size_t j = 0; j < std::size(exponents); ++j) {
+                for (const MExpression& other : {bases[b], bases[(b + 1) % std::size(bases)]}) {
+                    MExpression product(MExpression::Product, new MExpression(single),
+                        new MExpression(power(other, exponents[j])));
+                    product.markRaw();
+                    ASSERT_TRUE(sameAsTheRules(product, what + " times " + std::to_string(j)));
+                    product.appendChild(new MExpression(single));
+                    product.markRaw();
+                    ASSERT_TRUE(sameAsTheRules(product, what + " times " + std::to_string(j) + " twice"));
+                }
+            }
+        }
+    }
+}
+
+// A logarithm of a whole number that is a whole power of its whole base is that exponent at once;
+// the argument 1, a base of 1, 0 or below, a fraction, a power that is not whole and a log beside
+// other terms give the rules' trees.
+TEST(ExpansionShortcuts, WholeLogarithmsAsTheLogRulesEvaluateThem)
+{
+    const auto log = [](const MExpression& base, const MExpression& argument) {
+        MExpression e(MExpression::Log, new MExpression(base), new MExpression(argument));
+        e.markRaw();
+        return e;
+    };
+    const struct
+    {
+        int base, argument;
+    } rows[]
+        = {{3, 81}, {5, 3125}, {10, 1000}, {2, 1 << 30}, {2, 2}, {7, 1}, {4, 2}, {8, 4}, {4, 8}, {10, 999},
+            {6, 7}, {3, 1162261467}, {1, 1}, {1, 5}, {0, 4}, {-2, 4}, {2, 0}, {2, -8}, {46340, 2147395600}};
+    for (const auto& r : rows) {
+        const MExpression l = log(MExpression(r.base), MExpression(r.argument));
+        const std::string what = "log " + std::to_string(r.base) + " of " + std::to_string(r.argument);
+        ASSERT_TRUE(sameAsTheRules(l, what));
+        ASSERT_TRUE(sameAsTheRules(MExpression(3) * l + MExpression(MTerm('x', 1)), what + " in a sum"));
+    }
+    ASSERT_TRUE(
+        sameAsTheRules(log(MExpression(2), MExpression(MTerm(MNumber(1, 8, false, false)))), "an eighth"));
 }
 
 } // namespace test_expansionshortcuts
