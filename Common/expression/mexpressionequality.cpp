@@ -20,6 +20,24 @@ bool constantPowers(const MExpression& a, const MExpression& b)
 
 bool sameNormalForm(const MExpression& a, const MExpression& b);
 
+// An entry of a raw term that its normal form keeps: a symbol other than i to a nonzero power that
+// no other entry shares (only powers of one symbol merge, and i folds into the coefficient).
+bool holdsLoneLetter(const MTerm& term)
+{
+    const MVariableList& v = term.variables();
+    for (int i = 0; i < v.count(); ++i) {
+        const MVariableEntry& entry = v.entryAt(i);
+        if (entry.exponent() == 0 || entry.symbol() == 'i')
+            continue;
+        bool alone = true;
+        for (int j = 0; j < v.count() && alone; ++j)
+            alone = j == i || v.entryAt(j).symbol() != entry.symbol();
+        if (alone)
+            return true;
+    }
+    return false;
+}
+
 // Some nonzero leaf holds a variable once normalised (e and pi count): variableCount(false, false)
 // != 0, without collecting the list.
 bool holdsVariable(const MExpression& e)
@@ -35,6 +53,8 @@ bool holdsVariable(const MExpression& e)
         return false;
     if (term.isNormalized())
         return term.variables().count() > 0;
+    if (!term.coefficientRef().isZero() && holdsLoneLetter(term))
+        return true;
     MTerm t(term);
     t.normalize();
     return t.variables().count() > 0;

@@ -17,6 +17,8 @@ constexpr int kMaxExponent = 1 << 16;
 constexpr int kMaxPower = 64;
 // Deeper trees are left to the rules: the walk below recurses.
 constexpr int kMaxDepth = 16;
+// Below the nesting at which the expanded form folds quotients from the inside first.
+constexpr int kMaxQuotientNesting = 4;
 
 struct Monomial
 {
@@ -64,6 +66,7 @@ private:
 
     const MExpression& m_root;
     char m_letter = 0;
+    int m_quotients = 0;
 };
 
 bool Reader::takeLetter(char symbol)
@@ -87,6 +90,7 @@ bool Reader::readLeaf(const MExpression& e, Monomial& out)
         return false;
     long long exponent = 0;
     const MVariableList& v = term.variables();
+    int entries = 0;
     for (int i = 0; i < v.count(); ++i) {
         const MVariableEntry& entry = v.entryAt(i);
         if (entry.exponent() == 0)
@@ -94,7 +98,11 @@ bool Reader::readLeaf(const MExpression& e, Monomial& out)
         if (entry.hasSubscript() || !takeLetter(entry.symbol()))
             return false;
         exponent += entry.exponent();
+        ++entries;
     }
+    // A list marked normalised keeps a letter written twice as two entries.
+    if (entries > 1 && v.isNormalized())
+        return false;
     if (exponent < 0 || exponent > kMaxExponent || std::llabs(k.integer()) > kMaxCoefficient)
         return false;
     out.coefficient = k.integer();
@@ -150,8 +158,14 @@ bool Reader::read(const MExpression& e, Monomial& out, int depth)
     }
     case MExpression::Quotient: {
         Monomial top, bottom;
-        if (e.childCount() != 2 || !read(*e.child(0), top, depth + 1) || !read(*e.child(1), bottom, depth + 1)
-            || top.coefficient % bottom.coefficient != 0 || top.exponent < bottom.exponent)
+        // Deeper quotients are folded from the inside before they are simplified.
+        if (++m_quotients > kMaxQuotientNesting)
+            return false;
+        const bool divides = e.childCount() == 2 && read(*e.child(0), top, depth + 1)
+            && read(*e.child(1), bottom, depth + 1) && top.coefficient % bottom.coefficient == 0
+            && top.exponent >= bottom.exponent;
+        --m_quotients;
+        if (!divides)
             return false;
         out.coefficient = top.coefficient / bottom.coefficient;
         out.exponent = top.exponent - bottom.exponent;
@@ -179,6 +193,8 @@ bool readLetterTerm(const MExpression& e, bool allowE, long long& coefficient, c
         const MVariableEntry& entry = v.entryAt(i);
         if (entry.exponent() == 0)
             continue;
+        if (letter && v.isNormalized())
+            return false;
         const char symbol = entry.symbol();
         const unsigned char c = static_cast<unsigned char>(symbol);
         if (entry.hasSubscript() || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) || symbol == 'i'
@@ -250,9 +266,12 @@ bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options)
     }
     while (e.childCount() > 1)
         delete e.takeChild(e.childCount() - 1);
+    // The first power keeps its leaves, as the rules' merge keeps them, with the sum for coefficient.
     MExpression* power = e.child(0);
-    power->child(0)->makeTermLeaf(MTerm(base, 1));
-    power->child(1)->makeTermLeaf(MTerm(MNumber(int(sum)), MVariableEntry(y, k)));
+    MExpression* exponent = power->child(1);
+    exponent->termRef().coefficientMutable() = MNumber(int(sum));
+    exponent->termRef().markRaw();
+    exponent->markRaw();
     power->child(0)->simplifyExpanded(options);
     power->child(1)->simplifyExpanded(options);
     e.hoistChild(0);
@@ -294,4 +313,23 @@ bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options)
         return false;
     e.makeTermLeaf(MTerm(k));
     return true;
+}
+
+bool expandAtOnce(MExpression& e, MTransformOptions* options)
+{
+    const MSimplifyNesting nesting;
+    if (!nesting.ok())
+        return false;
+    switch (e.kind()) {
+    case MExpression::Product:
+        return multiplyOutMonomial(e, options) || mergePowersOfOneBase(e, options);
+    case MExpression::Power:
+        return multiplyOutMonomial(e, options) || mergePowersOfOneBase(e, options);
+    case MExpression::Quotient:
+        return multiplyOutMonomial(e, options);
+    case MExpression::Log:
+        return evaluateWholeLogarithm(e, options);
+    default:
+        return false;
+    }
 }

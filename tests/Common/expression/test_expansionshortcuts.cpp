@@ -417,8 +417,8 @@ TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
 
 // Products, powers and quotients of whole-number terms in one letter are the leaf of their value at
 // once.  Exponents 0 and 1, units and signs, a power of a power, a bottom that does not divide,
-// zero, a power of a product, a second letter, e, a fraction and a fractional exponent take the
-// rules' way to the same trees.
+// zero, a power of a product, a second letter, e, a fraction, a fractional exponent and a factor in
+// other display options take the rules' way to the same trees.
 TEST(ExpansionShortcuts, MonomialTreesAsTheProductRulesMultiplyThem)
 {
     const auto node = [](int kind, const MExpression& a, const MExpression& b) {
@@ -464,6 +464,13 @@ TEST(ExpansionShortcuts, MonomialTreesAsTheProductRulesMultiplyThem)
         node(MExpression::Power, term(-2, 'x', 1), MExpression(3)),
         node(MExpression::Power, term(46340, 'x', 1), MExpression(2)),
         node(MExpression::Power, term(46341, 'x', 1), MExpression(2))};
+    // A factor in other display options or another angle unit than the product's.
+    for (int code : {MExpression::QuotientInline, MExpression::ProductCross, MExpression::Radians}) {
+        MExpression factor = x ^ MExpression(3);
+        factor.setDisplayOption(code, true);
+        trees.push_back(node(MExpression::Product, term(2, 'x', 1), factor));
+        trees.push_back(node(MExpression::Quotient, factor, x));
+    }
     for (int i = 0; i < 1500; ++i)
         trees.push_back(part(1 + i % 3));
     for (size_t i = 0; i < trees.size(); ++i)
