@@ -2,6 +2,7 @@
 // simplified, never the operands, so comparing is free of side effects and symmetric.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mmonomialshortcuts.h"
 #include "foundation/numbers/mnumeric.h"
 
 #include <cmath>
@@ -189,7 +190,10 @@ bool MExpression::operator==(const MExpression& other) const
     // A side already in the expanded form is compared as it stands; it is copied only for the
     // rewriting below.
     std::optional<MExpression> changedB;
-    if (a.m_state != NormalA) {
+    if (a.m_state != NormalA && expandAtOnce(a, nullptr)) {
+        a.m_state = NormalA;
+        a.m_sizeCached = 0;
+    } else if (a.m_state != NormalA) {
         a.splitFractionLeaves();
         a.simplifyExpanded(nullptr);
     }

@@ -91,8 +91,7 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
     const MWorkBudget work;
     // A typed exercise on the laws of exponents or logarithms comes out as one leaf or one power of
     // leaves, all in the root's options: the passes around the simplifier find nothing to do.
-    if (operation == MTransformOp::ExpandedForm && m_state != NormalA && work.ok()
-        && expandAtOnce(*this, options)) {
+    if (operation == MTransformOp::ExpandedForm && m_state != NormalA && expandAtOnce(*this, options)) {
         m_state = NormalA;
         m_sizeCached = 0;
         return true;

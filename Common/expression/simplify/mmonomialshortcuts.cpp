@@ -4,6 +4,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
@@ -112,7 +113,7 @@ bool Reader::readLeaf(const MExpression& e, Monomial& out)
 
 bool Reader::read(const MExpression& e, Monomial& out, int depth)
 {
-    if (depth > kMaxDepth || !sameOptions(e) || e.attachedObject())
+    if (depth > kMaxDepth || !sameOptions(e))
         return false;
     switch (e.kind()) {
     case MExpression::TermLeaf:
@@ -215,9 +216,21 @@ bool readLetterPower(const MExpression& e, char& base, long long& c, char& y, in
 {
     long long unit = 0;
     int degree = 0;
-    return e.kind() == MExpression::Power && e.childCount() == 2 && !e.attachedObject()
+    return e.kind() == MExpression::Power && e.childCount() == 2
         && readLetterTerm(*e.child(0), true, unit, base, degree) && unit == 1 && degree == 1
         && readLetterTerm(*e.child(1), false, c, y, k) && c > 0 && c <= kMaxCoefficient;
+}
+
+// What the expanded form makes of a leaf with a whole coefficient: its term in normal form, the
+// node in state 851.
+void settleLeaf(MExpression& leaf)
+{
+    if (leaf.normalFormState() == MExpression::NormalA)
+        return;
+    if (!leaf.term().isNormalized())
+        leaf.termRef().normalize(MTransformOp::ShortestForm);
+    leaf.markRaw();
+    leaf.setNormalFormState(MExpression::NormalA);
 }
 
 bool sameFields(const MExpression& a, const MExpression& b)
@@ -244,11 +257,11 @@ bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options)
     if (e.kind() == MExpression::Power) {
         if (!readLetterPower(e, base, c, y, k) || !sameFieldsBelow(e, e))
             return false;
-        e.child(0)->simplifyExpanded(options);
-        e.child(1)->simplifyExpanded(options);
+        settleLeaf(*e.child(0));
+        settleLeaf(*e.child(1));
         return true;
     }
-    if (e.kind() != MExpression::Product || e.childCount() < 2 || e.attachedObject())
+    if (e.kind() != MExpression::Product || e.childCount() < 2)
         return false;
     long long sum = 0;
     for (int i = 0; i < e.childCount(); ++i) {
@@ -272,8 +285,8 @@ bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options)
     exponent->termRef().coefficientMutable() = MNumber(int(sum));
     exponent->termRef().markRaw();
     exponent->markRaw();
-    power->child(0)->simplifyExpanded(options);
-    power->child(1)->simplifyExpanded(options);
+    settleLeaf(*power->child(0));
+    settleLeaf(*exponent);
     e.hoistChild(0);
     return true;
 }
@@ -300,8 +313,7 @@ bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options)
 {
     int base = 0, argument = 0;
     if ((options && !options->isUnlimited()) || e.kind() != MExpression::Log || e.childCount() != 2
-        || e.attachedObject() || !wholeLeaf(*e.child(0), base) || !wholeLeaf(*e.child(1), argument)
-        || base < 2 || argument < 1)
+        || !wholeLeaf(*e.child(0), base) || !wholeLeaf(*e.child(1), argument) || base < 2 || argument < 1)
         return false;
     int k = 0;
     long long power = 1;
@@ -317,8 +329,10 @@ bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options)
 
 bool expandAtOnce(MExpression& e, MTransformOptions* options)
 {
+    // The step and the level the simplifier would take for e.
     const MSimplifyNesting nesting;
-    if (!nesting.ok())
+    const MWorkBudget work;
+    if (!nesting.ok() || !work.ok())
         return false;
     switch (e.kind()) {
     case MExpression::Product:

@@ -23,7 +23,7 @@ bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options);
 // the leaf k, as the rules leave it.  False, e untouched, otherwise or under a level budget.
 bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options);
 
-// One of the shortcuts above for the whole of e, under one level of nesting: true when it was
-// taken.  Such a tree holds no fraction leaf and no deep quotient, and its expanded form is one
-// leaf or one power of leaves.
+// One of the shortcuts above for the whole of e, within the level and the step the simplifier
+// would take for it: true when it was taken.  Such a tree holds no fraction leaf and no deep quotient, and
+// its expanded form is one leaf or one power of leaves.
 bool expandAtOnce(MExpression& e, MTransformOptions* options);
