@@ -54,6 +54,8 @@ public:
 
     bool read(const MExpression& e, Monomial& out, int depth);
     char letter() const { return m_letter; }
+    // The first leaf read that holds the letter.
+    const MExpression* letterLeaf() const { return m_letterLeaf; }
 
 private:
     bool sameOptions(const MExpression& e) const
@@ -68,6 +70,7 @@ private:
     const MExpression& m_root;
     char m_letter = 0;
     int m_quotients = 0;
+    const MExpression* m_letterLeaf = nullptr;
 };
 
 bool Reader::takeLetter(char symbol)
@@ -108,6 +111,8 @@ bool Reader::readLeaf(const MExpression& e, Monomial& out)
         return false;
     out.coefficient = k.integer();
     out.exponent = int(exponent);
+    if (entries > 0 && !m_letterLeaf)
+        m_letterLeaf = &e;
     return true;
 }
 
@@ -300,11 +305,18 @@ bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
     Monomial m;
     if (!reader.read(e, m, 0))
         return false;
-    MTerm term = m.exponent > 0
-        ? MTerm(MNumber(int(m.coefficient)), MVariableEntry(reader.letter(), m.exponent))
-        : MTerm(int(m.coefficient));
-    if (!term.isNormalized())
-        term.normalize();
+    if (m.exponent == 0) {
+        e.makeTermLeaf(MTerm(int(m.coefficient)));
+        return true;
+    }
+    // The term of a leaf that goes with the other parts, emptied for the single entry, saves a list.
+    MTerm term(std::move(const_cast<MExpression*>(reader.letterLeaf())->termRef()));
+    MVariableList& v = term.variablesRef();
+    v.clear();
+    v.append(MVariableEntry(reader.letter(), m.exponent));
+    v.setNormalized(true);
+    term.setCoefficient(MNumber(int(m.coefficient)));
+    term.setNormalized(true);
     e.makeTermLeaf(std::move(term));
     return true;
 }
