@@ -346,10 +346,17 @@ bool expandAtOnce(MExpression& e, MTransformOptions* options)
     const MWorkBudget work;
     if (!nesting.ok() || !work.ok())
         return false;
+    // The two shortcuts take disjoint trees (whole exponents, exponents with a letter): the one the
+    // first factor points to is tried first.
+    const MExpression* power = e.kind() == MExpression::Product && e.childCount() > 0 ? e.child(0) : &e;
+    int whole = 0;
+    const bool letterExponent = power->kind() == MExpression::Power && power->childCount() == 2
+        && power->child(1)->kind() == MExpression::TermLeaf && !wholeLeaf(*power->child(1), whole);
     switch (e.kind()) {
     case MExpression::Product:
-        return multiplyOutMonomial(e, options) || mergePowersOfOneBase(e, options);
     case MExpression::Power:
+        if (letterExponent)
+            return mergePowersOfOneBase(e, options) || multiplyOutMonomial(e, options);
         return multiplyOutMonomial(e, options) || mergePowersOfOneBase(e, options);
     case MExpression::Quotient:
         return multiplyOutMonomial(e, options);
