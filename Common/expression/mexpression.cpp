@@ -165,7 +165,9 @@ MExpression::MExpression(MExpression&& other) noexcept
 
 MExpression::~MExpression()
 {
-    deleteNodes(m_children);
+    // Most nodes are leaves.
+    if (!m_children.isEmpty())
+        deleteNodes(m_children);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // simplified, never the operands, so comparing is free of side effects and symmetric.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mmonomialshortcuts.h"
 #include "foundation/numbers/mnumeric.h"
 
 #include <cmath>
@@ -20,6 +21,24 @@ bool constantPowers(const MExpression& a, const MExpression& b)
 
 bool sameNormalForm(const MExpression& a, const MExpression& b);
 
+// An entry of a raw term that its normal form keeps: a symbol other than i to a nonzero power that
+// no other entry shares (only powers of one symbol merge, and i folds into the coefficient).
+bool holdsLoneLetter(const MTerm& term)
+{
+    const MVariableList& v = term.variables();
+    for (int i = 0; i < v.count(); ++i) {
+        const MVariableEntry& entry = v.entryAt(i);
+        if (entry.exponent() == 0 || entry.symbol() == 'i')
+            continue;
+        bool alone = true;
+        for (int j = 0; j < v.count() && alone; ++j)
+            alone = j == i || v.entryAt(j).symbol() != entry.symbol();
+        if (alone)
+            return true;
+    }
+    return false;
+}
+
 // Some nonzero leaf holds a variable once normalised (e and pi count): variableCount(false, false)
 // != 0, without collecting the list.
 bool holdsVariable(const MExpression& e)
@@ -35,6 +54,8 @@ bool holdsVariable(const MExpression& e)
         return false;
     if (term.isNormalized())
         return term.variables().count() > 0;
+    if (!term.coefficientRef().isZero() && holdsLoneLetter(term))
+        return true;
     MTerm t(term);
     t.normalize();
     return t.variables().count() > 0;
@@ -283,7 +304,10 @@ bool MExpression::operator==(const MExpression& other) const
     // A side already in the expanded form is compared as it stands; it is copied only for the
     // rewriting below.
     std::optional<MExpression> changedB;
-    if (a.m_state != NormalA) {
+    if (a.m_state != NormalA && expandAtOnce(a, nullptr)) {
+        a.m_state = NormalA;
+        a.m_sizeCached = 0;
+    } else if (a.m_state != NormalA) {
         a.splitFractionLeaves();
         a.simplifyExpanded(nullptr);
     }

@@ -2,6 +2,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/mquotientfolding.h"
+#include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
@@ -88,6 +89,13 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
     }
     // One budget for every pass below, the forms that 604 compares among them.
     const MWorkBudget work;
+    // A typed exercise on the laws of exponents or logarithms comes out as one leaf or one power of
+    // leaves, all in the root's options: the passes around the simplifier find nothing to do.
+    if (operation == MTransformOp::ExpandedForm && m_state != NormalA && expandAtOnce(*this, options)) {
+        m_state = NormalA;
+        m_sizeCached = 0;
+        return true;
+    }
     // The group-90/91 option of the root, restored after the rewriting so new nodes carry it.
     const int unit = m_angleUnit;
     // Decided before anything runs: the forms keeping sums split only what was a sum when asked.

@@ -15,6 +15,7 @@
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mradicalshortcuts.h"
+#include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
@@ -815,13 +816,16 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifySum(options);
         break;
     case Product:
-        simplifyProduct(options);
+        if (!multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options))
+            simplifyProduct(options);
         break;
     case Quotient:
-        simplifyQuotient(options);
+        if (!multiplyOutMonomial(*this, options))
+            simplifyQuotient(options);
         break;
     case Power:
-        simplifyPower(options);
+        if (!multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options))
+            simplifyPower(options);
         break;
     case TermLeaf:
         if (!m_term.isNormalized())
@@ -837,7 +841,8 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifyRoot(options);
         break;
     case Log:
-        simplifyLog(options);
+        if (!evaluateWholeLogarithm(*this, options))
+            simplifyLog(options);
         break;
     case Sin:
     case Cos:

@@ -1,0 +1,368 @@
+// Shortcuts of the product, power, quotient and logarithm rules for typed exercises on exponents.
+
+#include "expression/simplify/mmonomialshortcuts.h"
+
+#include "expression/mexpression.h"
+#include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
+#include "values/mterm.h"
+#include "values/mtransformoptions.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Far inside the int coefficient and exponent of a leaf, so that no product below can overflow.
+constexpr long long kMaxCoefficient = 1LL << 30;
+constexpr int kMaxExponent = 1 << 16;
+constexpr int kMaxPower = 64;
+// Deeper trees are left to the rules: the walk below recurses.
+constexpr int kMaxDepth = 16;
+// Below the nesting at which the expanded form folds quotients from the inside first.
+constexpr int kMaxQuotientNesting = 4;
+
+struct Monomial
+{
+    long long coefficient = 1;
+    int exponent = 0;
+};
+
+// The whole number of a leaf without letters, read in place.
+bool wholeLeaf(const MExpression& e, int& out)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& term = e.term();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary())
+        return false;
+    const MVariableList& v = term.variables();
+    for (int i = 0; i < v.count(); ++i)
+        if (v.entryAt(i).exponent() != 0)
+            return false;
+    out = k.integer();
+    return true;
+}
+
+class Reader
+{
+public:
+    explicit Reader(const MExpression& root)
+        : m_root(root)
+    {
+    }
+
+    bool read(const MExpression& e, Monomial& out, int depth);
+    char letter() const { return m_letter; }
+    // The first leaf read that holds the letter.
+    const MExpression* letterLeaf() const { return m_letterLeaf; }
+
+private:
+    bool sameOptions(const MExpression& e) const
+    {
+        return e.quotientStyle() == m_root.quotientStyle() && e.displayOption2() == m_root.displayOption2()
+            && e.displayOption3() == m_root.displayOption3() && e.displayOption4() == m_root.displayOption4()
+            && e.angleUnit() == m_root.angleUnit();
+    }
+    bool readLeaf(const MExpression& e, Monomial& out);
+    bool takeLetter(char symbol);
+
+    const MExpression& m_root;
+    char m_letter = 0;
+    int m_quotients = 0;
+    const MExpression* m_letterLeaf = nullptr;
+};
+
+bool Reader::takeLetter(char symbol)
+{
+    const unsigned char c = static_cast<unsigned char>(symbol);
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) || symbol == 'e' || symbol == 'i')
+        return false;
+    if (m_letter && m_letter != symbol)
+        return false;
+    m_letter = symbol;
+    return true;
+}
+
+// The leaf's term as its normal form would have it, read in place: a raw term of plain letters only
+// merges the powers of its letter.
+bool Reader::readLeaf(const MExpression& e, Monomial& out)
+{
+    const MTerm& term = e.term();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || k.integer() == 0)
+        return false;
+    long long exponent = 0;
+    const MVariableList& v = term.variables();
+    int entries = 0;
+    for (int i = 0; i < v.count(); ++i) {
+        const MVariableEntry& entry = v.entryAt(i);
+        if (entry.exponent() == 0)
+            continue;
+        if (entry.hasSubscript() || !takeLetter(entry.symbol()))
+            return false;
+        exponent += entry.exponent();
+        ++entries;
+    }
+    // A list marked normalised keeps a letter written twice as two entries.
+    if (entries > 1 && v.isNormalized())
+        return false;
+    if (exponent < 0 || exponent > kMaxExponent || std::llabs(k.integer()) > kMaxCoefficient)
+        return false;
+    out.coefficient = k.integer();
+    out.exponent = int(exponent);
+    if (entries > 0 && !m_letterLeaf)
+        m_letterLeaf = &e;
+    return true;
+}
+
+bool Reader::read(const MExpression& e, Monomial& out, int depth)
+{
+    if (depth > kMaxDepth || !sameOptions(e))
+        return false;
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        return readLeaf(e, out);
+    case MExpression::Power: {
+        int n = 0;
+        const MExpression* base = e.childCount() == 2 ? e.child(0) : nullptr;
+        // A power of a product or a quotient takes the distributing rules, which options can turn off.
+        if (!base || (base->kind() != MExpression::TermLeaf && base->kind() != MExpression::Power)
+            || !wholeLeaf(*e.child(1), n) || !sameOptions(*e.child(1)) || n < 1 || n > kMaxPower)
+            return false;
+        Monomial b;
+        if (!read(*base, b, depth + 1))
+            return false;
+        long long c = 1;
+        for (int i = 0; i < n; ++i) {
+            c *= b.coefficient;
+            if (std::llabs(c) > kMaxCoefficient)
+                return false;
+        }
+        const long long exponent = static_cast<long long>(b.exponent) * n;
+        if (exponent > kMaxExponent)
+            return false;
+        out.coefficient = c;
+        out.exponent = int(exponent);
+        return true;
+    }
+    case MExpression::Product: {
+        if (e.childCount() < 1)
+            return false;
+        Monomial p;
+        for (int i = 0; i < e.childCount(); ++i) {
+            Monomial f;
+            if (!read(*e.child(i), f, depth + 1))
+                return false;
+            p.coefficient *= f.coefficient;
+            p.exponent += f.exponent;
+            if (std::llabs(p.coefficient) > kMaxCoefficient || p.exponent > kMaxExponent)
+                return false;
+        }
+        out = p;
+        return true;
+    }
+    case MExpression::Quotient: {
+        Monomial top, bottom;
+        // Deeper quotients are folded from the inside before they are simplified.
+        if (++m_quotients > kMaxQuotientNesting)
+            return false;
+        const bool divides = e.childCount() == 2 && read(*e.child(0), top, depth + 1)
+            && read(*e.child(1), bottom, depth + 1) && top.coefficient % bottom.coefficient == 0
+            && top.exponent >= bottom.exponent;
+        --m_quotients;
+        if (!divides)
+            return false;
+        out.coefficient = top.coefficient / bottom.coefficient;
+        out.exponent = top.exponent - bottom.exponent;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A leaf c y^k read in place, as its normal form would have it: c a whole number, y one plain
+// letter or e (with allowE), the same in every entry, k its summed exponent; false for anything else.
+bool readLetterTerm(const MExpression& e, bool allowE, long long& coefficient, char& letter, int& exponent)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& term = e.term();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary())
+        return false;
+    letter = 0;
+    long long sum = 0;
+    const MVariableList& v = term.variables();
+    for (int i = 0; i < v.count(); ++i) {
+        const MVariableEntry& entry = v.entryAt(i);
+        if (entry.exponent() == 0)
+            continue;
+        if (letter && v.isNormalized())
+            return false;
+        const char symbol = entry.symbol();
+        const unsigned char c = static_cast<unsigned char>(symbol);
+        if (entry.hasSubscript() || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) || symbol == 'i'
+            || (symbol == 'e' && !allowE) || (letter && letter != symbol))
+            return false;
+        letter = symbol;
+        sum += entry.exponent();
+    }
+    if (!letter || sum < 1 || sum > kMaxExponent)
+        return false;
+    coefficient = k.integer();
+    exponent = int(sum);
+    return true;
+}
+
+// b^(c y^k): b the letter e or a plain letter alone, c a positive whole number, y a plain letter.
+bool readLetterPower(const MExpression& e, char& base, long long& c, char& y, int& k)
+{
+    long long unit = 0;
+    int degree = 0;
+    return e.kind() == MExpression::Power && e.childCount() == 2
+        && readLetterTerm(*e.child(0), true, unit, base, degree) && unit == 1 && degree == 1
+        && readLetterTerm(*e.child(1), false, c, y, k) && c > 0 && c <= kMaxCoefficient;
+}
+
+// What the expanded form makes of a leaf with a whole coefficient: its term in normal form, the
+// node in state 851.
+void settleLeaf(MExpression& leaf)
+{
+    if (leaf.normalFormState() == MExpression::NormalA)
+        return;
+    if (!leaf.term().isNormalized())
+        leaf.termRef().normalize(MTransformOp::ShortestForm);
+    leaf.markRaw();
+    leaf.setNormalFormState(MExpression::NormalA);
+}
+
+bool sameFields(const MExpression& a, const MExpression& b)
+{
+    return a.quotientStyle() == b.quotientStyle() && a.displayOption2() == b.displayOption2()
+        && a.displayOption3() == b.displayOption3() && a.displayOption4() == b.displayOption4()
+        && a.angleUnit() == b.angleUnit();
+}
+
+bool sameFieldsBelow(const MExpression& power, const MExpression& root)
+{
+    return sameFields(power, root) && sameFields(*power.child(0), root) && sameFields(*power.child(1), root);
+}
+
+} // namespace
+
+bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options)
+{
+    if ((options && !options->isUnlimited()) || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    char base = 0, y = 0;
+    long long c = 0;
+    int k = 0;
+    if (e.kind() == MExpression::Power) {
+        if (!readLetterPower(e, base, c, y, k) || !sameFieldsBelow(e, e))
+            return false;
+        settleLeaf(*e.child(0));
+        settleLeaf(*e.child(1));
+        return true;
+    }
+    if (e.kind() != MExpression::Product || e.childCount() < 2)
+        return false;
+    long long sum = 0;
+    for (int i = 0; i < e.childCount(); ++i) {
+        char b = 0, z = 0;
+        int m = 0;
+        if (!readLetterPower(*e.child(i), b, c, z, m) || !sameFieldsBelow(*e.child(i), e)
+            || (i > 0 && (b != base || z != y || m != k)))
+            return false;
+        base = b;
+        y = z;
+        k = m;
+        sum += c;
+        if (sum > kMaxCoefficient)
+            return false;
+    }
+    while (e.childCount() > 1)
+        delete e.takeChild(e.childCount() - 1);
+    // The first power keeps its leaves, as the rules' merge keeps them, with the sum for coefficient.
+    MExpression* power = e.child(0);
+    MExpression* exponent = power->child(1);
+    exponent->termRef().coefficientMutable() = MNumber(int(sum));
+    exponent->termRef().markRaw();
+    exponent->markRaw();
+    settleLeaf(*power->child(0));
+    settleLeaf(*exponent);
+    e.hoistChild(0);
+    return true;
+}
+
+bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
+{
+    if ((options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting)
+        return false;
+    Reader reader(e);
+    Monomial m;
+    if (!reader.read(e, m, 0))
+        return false;
+    if (m.exponent == 0) {
+        e.makeTermLeaf(MTerm(int(m.coefficient)));
+        return true;
+    }
+    // The term of a leaf that goes with the other parts, emptied for the single entry, saves a list.
+    MTerm term(std::move(const_cast<MExpression*>(reader.letterLeaf())->termRef()));
+    MVariableList& v = term.variablesRef();
+    v.clear();
+    v.append(MVariableEntry(reader.letter(), m.exponent));
+    v.setNormalized(true);
+    term.setCoefficient(MNumber(int(m.coefficient)));
+    term.setNormalized(true);
+    e.makeTermLeaf(std::move(term));
+    return true;
+}
+
+bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options)
+{
+    int base = 0, argument = 0;
+    if ((options && !options->isUnlimited()) || e.kind() != MExpression::Log || e.childCount() != 2
+        || !wholeLeaf(*e.child(0), base) || !wholeLeaf(*e.child(1), argument) || base < 2 || argument < 1)
+        return false;
+    int k = 0;
+    long long power = 1;
+    while (power < argument) {
+        power *= base;
+        ++k;
+    }
+    if (power != argument)
+        return false;
+    e.makeTermLeaf(MTerm(k));
+    return true;
+}
+
+bool expandAtOnce(MExpression& e, MTransformOptions* options)
+{
+    // The step and the level the simplifier would take for e.
+    const MSimplifyNesting nesting;
+    const MWorkBudget work;
+    if (!nesting.ok() || !work.ok())
+        return false;
+    // The two shortcuts take disjoint trees (whole exponents, exponents with a letter): the one the
+    // first factor points to is tried first.
+    const MExpression* power = e.kind() == MExpression::Product && e.childCount() > 0 ? e.child(0) : &e;
+    int whole = 0;
+    const bool letterExponent = power->kind() == MExpression::Power && power->childCount() == 2
+        && power->child(1)->kind() == MExpression::TermLeaf && !wholeLeaf(*power->child(1), whole);
+    switch (e.kind()) {
+    case MExpression::Product:
+    case MExpression::Power:
+        if (letterExponent)
+            return mergePowersOfOneBase(e, options) || multiplyOutMonomial(e, options);
+        return multiplyOutMonomial(e, options) || mergePowersOfOneBase(e, options);
+    case MExpression::Quotient:
+        return multiplyOutMonomial(e, options);
+    case MExpression::Log:
+        return evaluateWholeLogarithm(e, options);
+    default:
+        return false;
+    }
+}
