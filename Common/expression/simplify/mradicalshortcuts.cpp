@@ -205,7 +205,8 @@ bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptio
             && index >= 2 && wholeLeaf(*root.child(1), radicand) && radicand >= 2;
     };
     int n = 0, k = 0, p = 0, q = 0;
-    if (!plainOptions(options) || !read(a, n, p) || !read(b, k, q) || n != k
+    // Equal roots are left to the rules, which square them for fewer steps than the merge.
+    if (!plainOptions(options) || !read(a, n, p) || !read(b, k, q) || n != k || p == q
         || static_cast<long long>(p) * q > INT_MAX)
         return false;
     a.replaceChild(1, new MExpression(MTerm(p * q)));
