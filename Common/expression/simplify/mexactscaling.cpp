@@ -306,3 +306,46 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
     power.takeOver(square);
     return true;
 }
+
+bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    RootTerm t[2];
+    int d = 0;
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& q = *sum.child(i);
+        int bottom = 0;
+        if (q.kind() != MExpression::Quotient || q.childCount() != 2
+            || q.normalFormState() != MExpression::NormalA || !wholeLeaf(*q.child(1), bottom) || bottom < 2
+            || (i == 1 && bottom != d) || !readRootTerm(*q.child(0), t[i]))
+            return false;
+        d = bottom;
+    }
+    MExpression result;
+    if (t[0].root->isIdenticalTo(*t[1].root)) {
+        const int k = t[0].coefficient + t[1].coefficient;
+        if (k == 0 || std::gcd(std::abs(k), d) != 1)
+            return false;
+        // A unit keeps the root alone; another number is multiplied in, which leaves its leaves raw.
+        if (k == 1)
+            result = MExpression(
+                MExpression::Quotient, new MExpression(*t[0].root), leafInState(d, MExpression::NormalA));
+        else
+            result = MExpression(MExpression::Quotient, scaledRoot(*t[0].root, k, MExpression::NormalRaw),
+                leafInState(d, MExpression::NormalRaw));
+    } else {
+        // Numbers the two tops share are taken out by the rules and multiplied back in.
+        if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
+            return false;
+        auto* top = new MExpression(MExpression::Sum,
+            scaledRoot(*t[0].root, t[0].coefficient, MExpression::NormalA),
+            scaledRoot(*t[1].root, t[1].coefficient, MExpression::NormalA));
+        top->setNormalFormState(MExpression::NormalA);
+        result = MExpression(MExpression::Quotient, top, leafInState(d, MExpression::NormalA));
+    }
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    return true;
+}

@@ -21,3 +21,8 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options);
 // becomes a copy of that sum when it is positive, as the rules leave it once the bars of |sum| go.
 // False, power untouched, for anything else.
 bool squareOfExactRoot(MExpression& power, MTransformOptions* options);
+
+// Two exact values over one whole number d, each top one root term: sum becomes their quotient over
+// d, one term when the roots are equal, as the rules add them.  False, sum untouched, when the tops
+// cancel, share a number with each other or with d, or are anything else.
+bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options);

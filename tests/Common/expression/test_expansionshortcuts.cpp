@@ -8,7 +8,8 @@
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
 // A whole number times an exact value over a whole number is scaled without the quotient rules,
 // and roots and whole numbers beside such a value are put over its bottom without them.  The
-// square of a table value that is the root of a sum is that sum, without the root rules.
+// square of a table value that is the root of a sum is that sum, without the root rules, and two
+// values over one bottom are added without the quotient rules.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added.
@@ -524,6 +525,34 @@ TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
         ASSERT_TRUE(sameAsTheRules(square, "base " + std::to_string(i)));
         ASSERT_TRUE(sameAsTheRules(square - MExpression(3), "base " + std::to_string(i) + " minus 3"));
     }
+}
+
+// Two table values over one bottom are added at once: equal roots that merge into a unit, another
+// number, a multiple of the bottom or nothing, and unequal roots with numbers that share a factor
+// with the bottom or not give the rules' trees.
+TEST(ExpansionShortcuts, ExactValuesOverOneBottomAsTheQuotientRulesAddThem)
+{
+    const struct
+    {
+        int kind;
+        double angle;
+    } values[] = {{MExpression::Sin, 60}, {MExpression::Cos, 30}, {MExpression::Sin, 45},
+        {MExpression::Cos, 135}, {MExpression::Cot, 300}, {MExpression::Csc, 300}, {MExpression::Tan, 30},
+        {MExpression::Cos, 112.5}};
+    const int numbers[] = {1, -1, 2, -3, 5};
+    std::vector<MExpression> scaled;
+    for (const auto& v : values) {
+        MExpression value(v.kind, new MExpression(v.angle), nullptr);
+        value.setDisplayOption(MExpression::Degrees);
+        // The table's value is built and kept the first time, which spends steps only once.
+        MExpression(value).transform(MTransformOp::ExpandedForm);
+        for (const int n : numbers)
+            scaled.push_back(MExpression(n) * value);
+    }
+    for (size_t i = 0; i < scaled.size(); ++i)
+        for (size_t j = 0; j < scaled.size(); ++j)
+            ASSERT_TRUE(sameAsTheRules(
+                scaled[i] + scaled[j], "terms " + std::to_string(i) + " and " + std::to_string(j)));
 }
 
 } // namespace test_expansionshortcuts
