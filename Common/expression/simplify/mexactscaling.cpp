@@ -349,3 +349,52 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
     sum.takeOver(result);
     return true;
 }
+
+bool squareOfRootPair(MExpression& power, MTransformOptions* options)
+{
+    int exponent = 0;
+    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
+        || exponent != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const MExpression& base = *power.child(0);
+    if (base.kind() != MExpression::Sum || base.childCount() != 2
+        || base.normalFormState() != MExpression::NormalA)
+        return false;
+    RootTerm t[2];
+    int radicand[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        int index = 0;
+        if (!readRootTerm(*base.child(i), t[i]) || !wholeLeaf(*t[i].root->child(0), index) || index != 2
+            || !wholeLeaf(*t[i].root->child(1), radicand[i]) || radicand[i] < 2
+            || std::abs(t[i].coefficient) > 1000)
+            return false;
+    }
+    if (radicand[0] == radicand[1])
+        return false;
+    const long long a = t[0].coefficient, b = t[1].coefficient;
+    const long long p = radicand[0], q = radicand[1];
+    // p q = s^2 r with r free of squares.
+    long long r = p * q, s = 1;
+    for (long long f = 2; f * f <= r; ++f) {
+        while (r % (f * f) == 0) {
+            r /= f * f;
+            s *= f;
+        }
+    }
+    const long long whole = a * a * p + b * b * q, cross = 2 * a * b * s;
+    if (r == 1 || whole > kMaxWhole * kMaxWhole || std::abs(cross) > kMaxWhole * kMaxWhole)
+        return false;
+    // New numbers are raw; the bare 2 of sqrt(p) + sqrt(q), and a root with nothing taken out, are not.
+    const bool taken = s > 1;
+    auto* root = new MExpression(MExpression::Root, new MExpression(2), new MExpression(int(r)));
+    root->setNormalFormState(taken ? MExpression::NormalRaw : MExpression::NormalA);
+    auto* product = new MExpression(MExpression::Product,
+        leafInState(int(cross), a == 1 && b == 1 && !taken ? MExpression::NormalA : MExpression::NormalRaw),
+        root);
+    product->setNormalFormState(MExpression::NormalA);
+    MExpression sum(MExpression::Sum, leafInState(int(whole), MExpression::NormalRaw), product);
+    sum.setNormalFormState(MExpression::NormalA);
+    power.takeOver(sum);
+    return true;
+}

@@ -26,3 +26,8 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options);
 // d, one term when the roots are equal, as the rules add them.  False, sum untouched, when the tops
 // cancel, share a number with each other or with d, or are anything else.
 bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options);
+
+// The square of a sqrt(p) + b sqrt(q), whole a, b and distinct whole p and q, the children
+// simplified: power becomes a^2 p + b^2 q + 2 a b s sqrt(r), s^2 r = p q with r free of squares, as
+// the rules multiply it out.  False, power untouched, for anything else.
+bool squareOfRootPair(MExpression& power, MTransformOptions* options);

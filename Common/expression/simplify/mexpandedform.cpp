@@ -1471,7 +1471,7 @@ void MExpression::simplifyPower(MTransformOptions* options)
     }
     if (!simplifyChildrenA(options))
         return;
-    if (squareOfExactRoot(*this, options))
+    if (squareOfExactRoot(*this, options) || squareOfRootPair(*this, options))
         return;
     mergeNestedPowers(options);
     if (m_kind != Power)

@@ -491,14 +491,16 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
     }
 }
 
-// The square of a table value is built at once where the value is the root of a sum or minus one:
-// every function at the odd multiples of 22.5 degrees and at 15 and 30 degrees, values that are
-// quotients or sums of roots, a root of a negative sum or of a square, twice a root, a term added.
+// The square of a table value is built at once where the value is the root of a sum or minus one,
+// or a sum of two roots: every function at the odd multiples of 22.5 and 15 degrees and at 30
+// degrees, values that are quotients, a root of a negative sum or of a square, twice a root, two
+// roots whose product holds a square or not, and a term added.
 TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
 {
     const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
         MExpression::Csc, MExpression::Cot};
-    const double angles[] = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 15, 30};
+    const double angles[]
+        = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 15, 30, 75, 105, 165, 195, 255, 285, 345};
     const auto root = [](const MExpression& radicand) {
         MExpression r(MExpression::Root, new MExpression(2), new MExpression(radicand));
         r.markRaw();
@@ -519,6 +521,12 @@ TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
     const MExpression perfect = MExpression(4) - MExpression(2) * root(MExpression(3));
     bases.push_back(MExpression(-1) * root(perfect));
     bases.push_back(root(perfect));
+    // Two roots whose product has no square in it, or one, with units, other numbers and signs.
+    const MExpression r2 = root(MExpression(2)), r3 = root(MExpression(3));
+    bases.push_back(r2 + r3);
+    bases.push_back(MExpression(-1) * r2 - r3);
+    bases.push_back(r2 + MExpression(2) * r3);
+    bases.push_back(MExpression(3) * root(MExpression(5)) - MExpression(2) * root(MExpression(10)));
     bases.push_back(MExpression(2) * root(MExpression(3) + root(MExpression(2))));
     for (size_t i = 0; i < bases.size(); ++i) {
         const MExpression square = bases[i] ^ MExpression(2);
