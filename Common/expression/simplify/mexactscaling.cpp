@@ -398,3 +398,80 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options)
     power.takeOver(sum);
     return true;
 }
+
+bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
+    const MExpression& quotient = *sum.child(at);
+    const MExpression& other = *sum.child(1 - at);
+    int d = 0;
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(1), d) || d < 2)
+        return false;
+    // The top: a root, or a leaf with a whole coefficient times one.
+    const MExpression& top = *quotient.child(0);
+    const MExpression* root = &top;
+    const MExpression* leaf = nullptr;
+    if (top.kind() == MExpression::Product) {
+        if (top.childCount() != 2 || top.normalFormState() != MExpression::NormalA
+            || top.child(0)->kind() != MExpression::TermLeaf || !top.child(0)->term().isNormalized())
+            return false;
+        leaf = top.child(0);
+        root = top.child(1);
+    }
+    if (!constantRoot(*root))
+        return false;
+    int k = 1;
+    if (leaf) {
+        const MNumber& c = leaf->term().coefficientRef();
+        if (c.kind() != MNumber::Integer || c.isImaginary() || std::abs(c.integer()) > kMaxWhole)
+            return false;
+        k = int(c.integer());
+    }
+    // The other term: trigonometric nodes, after a whole number or not.
+    int c = 1;
+    int first = 0;
+    if (other.kind() == MExpression::Product) {
+        if (other.normalFormState() != MExpression::NormalA || other.childCount() < 2)
+            return false;
+        if (wholeLeaf(*other.child(0), c))
+            first = 1;
+        if (c == 0 || first == other.childCount())
+            return false;
+    }
+    const int count = other.kind() == MExpression::Product ? other.childCount() : 1;
+    for (int i = first; i < count; ++i) {
+        const MExpression& f = other.kind() == MExpression::Product ? *other.child(i) : other;
+        if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
+            return false;
+    }
+    // A number both terms share the rules take out and multiply back in, making the numbers again;
+    // a top that was that number alone times the root keeps its own.
+    const int g = std::gcd(std::abs(c * d), std::abs(k));
+    if (g > 1 && k == g && leaf && leaf->term().variables().count() != 0)
+        return false;
+    const int state = g == 1 ? MExpression::NormalA : MExpression::NormalRaw;
+    const int topState = g == 1 || k == g ? MExpression::NormalA : MExpression::NormalRaw;
+    auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, state), nullptr);
+    for (int i = first; i < count; ++i)
+        scaled->appendChild(new MExpression(other.kind() == MExpression::Product ? *other.child(i) : other));
+    scaled->setNormalFormState(MExpression::NormalA);
+    MExpression* above = nullptr;
+    if (leaf) {
+        auto* coefficient = new MExpression(leaf->term());
+        coefficient->setNormalFormState(topState);
+        above = new MExpression(MExpression::Product, coefficient, new MExpression(*root));
+        above->setNormalFormState(MExpression::NormalA);
+    } else {
+        above = new MExpression(*root);
+    }
+    auto* numerator = new MExpression(MExpression::Sum, scaled, above);
+    numerator->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    return true;
+}

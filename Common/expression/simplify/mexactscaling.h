@@ -31,3 +31,8 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options);
 // simplified: power becomes a^2 p + b^2 q + 2 a b s sqrt(r), s^2 r = p q with r free of squares, as
 // the rules multiply it out.  False, power untouched, for anything else.
 bool squareOfRootPair(MExpression& power, MTransformOptions* options);
+
+// c f g ... + N / d: a whole number c (or none) times simplified trigonometric nodes, beside one
+// exact value whose top N is one root or a whole number (letters allowed) times one: sum becomes
+// (c d f g ... + N) / d, as the rules put them over one bottom.  False, sum untouched, otherwise.
+bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options);

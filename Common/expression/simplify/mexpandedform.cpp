@@ -963,7 +963,8 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
         }
         if (addNumberOverLetter(*this, options))
             return;
-        if (addOverExactBottom(*this, options) || addExactOverOneBottom(*this, options))
+        if (addOverExactBottom(*this, options) || addExactOverOneBottom(*this, options)
+            || addFunctionTermOverExactBottom(*this, options))
             return;
     }
     // Each round removes one quotient term, so the loop ends within the number of terms.

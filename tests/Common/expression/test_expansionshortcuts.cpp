@@ -9,7 +9,8 @@
 // A whole number times an exact value over a whole number is scaled without the quotient rules,
 // and roots and whole numbers beside such a value are put over its bottom without them.  The
 // square of a table value that is the root of a sum is that sum, without the root rules, and two
-// values over one bottom are added without the quotient rules.
+// values over one bottom, or one beside a number times trigonometric nodes, are added without the
+// quotient rules.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added.
@@ -561,6 +562,46 @@ TEST(ExpansionShortcuts, ExactValuesOverOneBottomAsTheQuotientRulesAddThem)
         for (size_t j = 0; j < scaled.size(); ++j)
             ASSERT_TRUE(sameAsTheRules(
                 scaled[i] + scaled[j], "terms " + std::to_string(i) + " and " + std::to_string(j)));
+}
+
+// A number times trigonometric nodes beside a table value over a bottom is put over it at once:
+// numbers that share a factor with the value's top or not, a top that is that factor alone, one
+// with a letter, the value first, and values whose tops are sums give the rules' trees.
+TEST(ExpansionShortcuts, FunctionTermsBesideExactValuesAsTheQuotientRulesAddThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const auto node = [&x](int kind) {
+        MExpression f(kind, new MExpression(x), nullptr);
+        f.setDisplayOption(MExpression::Degrees);
+        return f;
+    };
+    const MExpression sinx = node(MExpression::Sin), cosx = node(MExpression::Cos),
+                      tanx = node(MExpression::Tan);
+    const MExpression others[] = {MExpression(2) * sinx * cosx, sinx * cosx, MExpression(6) * sinx * cosx,
+        MExpression(-3) * cosx, cosx, MExpression(9) * sinx, MExpression(4) * tanx};
+    const struct
+    {
+        int kind;
+        double angle;
+    } values[] = {
+        {MExpression::Sin, 60}, {MExpression::Csc, 300}, {MExpression::Cos, 112.5}, {MExpression::Cos, 15}};
+    for (const auto& v : values) {
+        MExpression value(v.kind, new MExpression(v.angle), nullptr);
+        value.setDisplayOption(MExpression::Degrees);
+        // The table's value is built and kept the first time, which spends steps only once.
+        MExpression(value).transform(MTransformOp::ExpandedForm);
+        for (size_t k = 0; k < std::size(others); ++k) {
+            for (const int n : {1, 3, -2, 4, -6}) {
+                const std::string what = "function " + std::to_string(v.kind) + " of "
+                    + std::to_string(v.angle) + " times " + std::to_string(n) + ", other "
+                    + std::to_string(k);
+                const MExpression scaled = MExpression(n) * value;
+                ASSERT_TRUE(sameAsTheRules(others[k] + scaled, what));
+                ASSERT_TRUE(sameAsTheRules(scaled * x + others[k], what + " and x, value first"));
+                ASSERT_TRUE(sameAsTheRules(others[k] + scaled * x, what + " and x"));
+            }
+        }
+    }
 }
 
 } // namespace test_expansionshortcuts
