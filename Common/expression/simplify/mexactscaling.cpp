@@ -306,3 +306,172 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
     power.takeOver(square);
     return true;
 }
+
+bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    RootTerm t[2];
+    int d = 0;
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& q = *sum.child(i);
+        int bottom = 0;
+        if (q.kind() != MExpression::Quotient || q.childCount() != 2
+            || q.normalFormState() != MExpression::NormalA || !wholeLeaf(*q.child(1), bottom) || bottom < 2
+            || (i == 1 && bottom != d) || !readRootTerm(*q.child(0), t[i]))
+            return false;
+        d = bottom;
+    }
+    MExpression result;
+    if (t[0].root->isIdenticalTo(*t[1].root)) {
+        const int k = t[0].coefficient + t[1].coefficient;
+        if (k == 0 || std::gcd(std::abs(k), d) != 1)
+            return false;
+        // A unit keeps the root alone; another number is multiplied in, which leaves its leaves raw.
+        if (k == 1)
+            result = MExpression(
+                MExpression::Quotient, new MExpression(*t[0].root), leafInState(d, MExpression::NormalA));
+        else
+            result = MExpression(MExpression::Quotient, scaledRoot(*t[0].root, k, MExpression::NormalRaw),
+                leafInState(d, MExpression::NormalRaw));
+    } else {
+        // Numbers the two tops share are taken out by the rules and multiplied back in.
+        if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
+            return false;
+        auto* top = new MExpression(MExpression::Sum,
+            scaledRoot(*t[0].root, t[0].coefficient, MExpression::NormalA),
+            scaledRoot(*t[1].root, t[1].coefficient, MExpression::NormalA));
+        top->setNormalFormState(MExpression::NormalA);
+        result = MExpression(MExpression::Quotient, top, leafInState(d, MExpression::NormalA));
+    }
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    return true;
+}
+
+bool squareOfRootPair(MExpression& power, MTransformOptions* options)
+{
+    int exponent = 0;
+    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
+        || exponent != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const MExpression& base = *power.child(0);
+    if (base.kind() != MExpression::Sum || base.childCount() != 2
+        || base.normalFormState() != MExpression::NormalA)
+        return false;
+    RootTerm t[2];
+    int radicand[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        int index = 0;
+        if (!readRootTerm(*base.child(i), t[i]) || !wholeLeaf(*t[i].root->child(0), index) || index != 2
+            || !wholeLeaf(*t[i].root->child(1), radicand[i]) || radicand[i] < 2
+            || std::abs(t[i].coefficient) > 1000)
+            return false;
+    }
+    if (radicand[0] == radicand[1])
+        return false;
+    const long long a = t[0].coefficient, b = t[1].coefficient;
+    const long long p = radicand[0], q = radicand[1];
+    // p q = s^2 r with r free of squares.
+    long long r = p * q, s = 1;
+    for (long long f = 2; f * f <= r; ++f) {
+        while (r % (f * f) == 0) {
+            r /= f * f;
+            s *= f;
+        }
+    }
+    const long long whole = a * a * p + b * b * q, cross = 2 * a * b * s;
+    if (r == 1 || whole > kMaxWhole * kMaxWhole || std::abs(cross) > kMaxWhole * kMaxWhole)
+        return false;
+    // New numbers are raw; the bare 2 of sqrt(p) + sqrt(q), and a root with nothing taken out, are not.
+    const bool taken = s > 1;
+    auto* root = new MExpression(MExpression::Root, new MExpression(2), new MExpression(int(r)));
+    root->setNormalFormState(taken ? MExpression::NormalRaw : MExpression::NormalA);
+    auto* product = new MExpression(MExpression::Product,
+        leafInState(int(cross), a == 1 && b == 1 && !taken ? MExpression::NormalA : MExpression::NormalRaw),
+        root);
+    product->setNormalFormState(MExpression::NormalA);
+    MExpression sum(MExpression::Sum, leafInState(int(whole), MExpression::NormalRaw), product);
+    sum.setNormalFormState(MExpression::NormalA);
+    power.takeOver(sum);
+    return true;
+}
+
+bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
+    const MExpression& quotient = *sum.child(at);
+    const MExpression& other = *sum.child(1 - at);
+    int d = 0;
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(1), d) || d < 2)
+        return false;
+    // The top: a root, or a leaf with a whole coefficient times one.
+    const MExpression& top = *quotient.child(0);
+    const MExpression* root = &top;
+    const MExpression* leaf = nullptr;
+    if (top.kind() == MExpression::Product) {
+        if (top.childCount() != 2 || top.normalFormState() != MExpression::NormalA
+            || top.child(0)->kind() != MExpression::TermLeaf || !top.child(0)->term().isNormalized())
+            return false;
+        leaf = top.child(0);
+        root = top.child(1);
+    }
+    if (!constantRoot(*root))
+        return false;
+    int k = 1;
+    if (leaf) {
+        const MNumber& c = leaf->term().coefficientRef();
+        if (c.kind() != MNumber::Integer || c.isImaginary() || std::abs(c.integer()) > kMaxWhole)
+            return false;
+        k = int(c.integer());
+    }
+    // The other term: trigonometric nodes, after a whole number or not.
+    int c = 1;
+    int first = 0;
+    if (other.kind() == MExpression::Product) {
+        if (other.normalFormState() != MExpression::NormalA || other.childCount() < 2)
+            return false;
+        if (wholeLeaf(*other.child(0), c))
+            first = 1;
+        if (c == 0 || first == other.childCount())
+            return false;
+    }
+    const int count = other.kind() == MExpression::Product ? other.childCount() : 1;
+    for (int i = first; i < count; ++i) {
+        const MExpression& f = other.kind() == MExpression::Product ? *other.child(i) : other;
+        if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
+            return false;
+    }
+    // A number both terms share the rules take out and multiply back in, making the numbers again;
+    // a top that was that number alone times the root keeps its own.
+    const int g = std::gcd(std::abs(c * d), std::abs(k));
+    if (g > 1 && k == g && leaf && leaf->term().variables().count() != 0)
+        return false;
+    const int state = g == 1 ? MExpression::NormalA : MExpression::NormalRaw;
+    const int topState = g == 1 || k == g ? MExpression::NormalA : MExpression::NormalRaw;
+    auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, state), nullptr);
+    for (int i = first; i < count; ++i)
+        scaled->appendChild(new MExpression(other.kind() == MExpression::Product ? *other.child(i) : other));
+    scaled->setNormalFormState(MExpression::NormalA);
+    MExpression* above = nullptr;
+    if (leaf) {
+        auto* coefficient = new MExpression(leaf->term());
+        coefficient->setNormalFormState(topState);
+        above = new MExpression(MExpression::Product, coefficient, new MExpression(*root));
+        above->setNormalFormState(MExpression::NormalA);
+    } else {
+        above = new MExpression(*root);
+    }
+    auto* numerator = new MExpression(MExpression::Sum, scaled, above);
+    numerator->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    return true;
+}

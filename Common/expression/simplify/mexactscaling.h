@@ -21,3 +21,18 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options);
 // becomes a copy of that sum when it is positive, as the rules leave it once the bars of |sum| go.
 // False, power untouched, for anything else.
 bool squareOfExactRoot(MExpression& power, MTransformOptions* options);
+
+// Two exact values over one whole number d, each top one root term: sum becomes their quotient over
+// d, one term when the roots are equal, as the rules add them.  False, sum untouched, when the tops
+// cancel, share a number with each other or with d, or are anything else.
+bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options);
+
+// The square of a sqrt(p) + b sqrt(q), whole a, b and distinct whole p and q, the children
+// simplified: power becomes a^2 p + b^2 q + 2 a b s sqrt(r), s^2 r = p q with r free of squares, as
+// the rules multiply it out.  False, power untouched, for anything else.
+bool squareOfRootPair(MExpression& power, MTransformOptions* options);
+
+// c f g ... + N / d: a whole number c (or none) times simplified trigonometric nodes, beside one
+// exact value whose top N is one root or a whole number (letters allowed) times one: sum becomes
+// (c d f g ... + N) / d, as the rules put them over one bottom.  False, sum untouched, otherwise.
+bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options);

@@ -982,7 +982,8 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
         }
         if (addNumberOverLetter(*this, options))
             return;
-        if (addOverExactBottom(*this, options))
+        if (addOverExactBottom(*this, options) || addExactOverOneBottom(*this, options)
+            || addFunctionTermOverExactBottom(*this, options))
             return;
     }
     // Each round removes one quotient term, so the loop ends within the number of terms.
@@ -1496,7 +1497,7 @@ void MExpression::simplifyPower(MTransformOptions* options)
     }
     if (!simplifyChildrenA(options))
         return;
-    if (squareOfExactRoot(*this, options))
+    if (squareOfExactRoot(*this, options) || squareOfRootPair(*this, options))
         return;
     mergeNestedPowers(options);
     if (m_kind != Power)

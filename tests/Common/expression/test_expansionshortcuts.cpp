@@ -8,7 +8,9 @@
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
 // A whole number times an exact value over a whole number is scaled without the quotient rules,
 // and roots and whole numbers beside such a value are put over its bottom without them.  The
-// square of a table value that is the root of a sum is that sum, without the root rules.
+// square of a table value that is the root of a sum is that sum, without the root rules, and two
+// values over one bottom, or one beside a number times trigonometric nodes, are added without the
+// quotient rules.
 // A root of a whole number is reduced, and a whole number over a square root rationalised, at once,
 // as is the square root of a number times the square of a letter; roots of whole numbers under one
 // index multiply under one root as a leaf.
@@ -512,14 +514,16 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
     }
 }
 
-// The square of a table value is built at once where the value is the root of a sum or minus one:
-// every function at the odd multiples of 22.5 degrees and at 15 and 30 degrees, values that are
-// quotients or sums of roots, a root of a negative sum or of a square, twice a root, a term added.
+// The square of a table value is built at once where the value is the root of a sum or minus one,
+// or a sum of two roots: every function at the odd multiples of 22.5 and 15 degrees and at 30
+// degrees, values that are quotients, a root of a negative sum or of a square, twice a root, two
+// roots whose product holds a square or not, and a term added.
 TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
 {
     const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
         MExpression::Csc, MExpression::Cot};
-    const double angles[] = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 15, 30};
+    const double angles[]
+        = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 15, 30, 75, 105, 165, 195, 255, 285, 345};
     const auto root = [](const MExpression& radicand) {
         MExpression r(MExpression::Root, new MExpression(2), new MExpression(radicand));
         r.markRaw();
@@ -540,11 +544,85 @@ TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
     const MExpression perfect = MExpression(4) - MExpression(2) * root(MExpression(3));
     bases.push_back(MExpression(-1) * root(perfect));
     bases.push_back(root(perfect));
+    // Two roots whose product has no square in it, or one, with units, other numbers and signs.
+    const MExpression r2 = root(MExpression(2)), r3 = root(MExpression(3));
+    bases.push_back(r2 + r3);
+    bases.push_back(MExpression(-1) * r2 - r3);
+    bases.push_back(r2 + MExpression(2) * r3);
+    bases.push_back(MExpression(3) * root(MExpression(5)) - MExpression(2) * root(MExpression(10)));
     bases.push_back(MExpression(2) * root(MExpression(3) + root(MExpression(2))));
     for (size_t i = 0; i < bases.size(); ++i) {
         const MExpression square = bases[i] ^ MExpression(2);
         ASSERT_TRUE(sameAsTheRules(square, "base " + std::to_string(i)));
         ASSERT_TRUE(sameAsTheRules(square - MExpression(3), "base " + std::to_string(i) + " minus 3"));
+    }
+}
+
+// Two table values over one bottom are added at once: equal roots that merge into a unit, another
+// number, a multiple of the bottom or nothing, and unequal roots with numbers that share a factor
+// with the bottom or not give the rules' trees.
+TEST(ExpansionShortcuts, ExactValuesOverOneBottomAsTheQuotientRulesAddThem)
+{
+    const struct
+    {
+        int kind;
+        double angle;
+    } values[] = {{MExpression::Sin, 60}, {MExpression::Cos, 30}, {MExpression::Sin, 45},
+        {MExpression::Cos, 135}, {MExpression::Cot, 300}, {MExpression::Csc, 300}, {MExpression::Tan, 30},
+        {MExpression::Cos, 112.5}};
+    const int numbers[] = {1, -1, 2, -3, 5};
+    std::vector<MExpression> scaled;
+    for (const auto& v : values) {
+        MExpression value(v.kind, new MExpression(v.angle), nullptr);
+        value.setDisplayOption(MExpression::Degrees);
+        // The table's value is built and kept the first time, which spends steps only once.
+        MExpression(value).transform(MTransformOp::ExpandedForm);
+        for (const int n : numbers)
+            scaled.push_back(MExpression(n) * value);
+    }
+    for (size_t i = 0; i < scaled.size(); ++i)
+        for (size_t j = 0; j < scaled.size(); ++j)
+            ASSERT_TRUE(sameAsTheRules(
+                scaled[i] + scaled[j], "terms " + std::to_string(i) + " and " + std::to_string(j)));
+}
+
+// A number times trigonometric nodes beside a table value over a bottom is put over it at once:
+// numbers that share a factor with the value's top or not, a top that is that factor alone, one
+// with a letter, the value first, and values whose tops are sums give the rules' trees.
+TEST(ExpansionShortcuts, FunctionTermsBesideExactValuesAsTheQuotientRulesAddThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const auto node = [&x](int kind) {
+        MExpression f(kind, new MExpression(x), nullptr);
+        f.setDisplayOption(MExpression::Degrees);
+        return f;
+    };
+    const MExpression sinx = node(MExpression::Sin), cosx = node(MExpression::Cos),
+                      tanx = node(MExpression::Tan);
+    const MExpression others[] = {MExpression(2) * sinx * cosx, sinx * cosx, MExpression(6) * sinx * cosx,
+        MExpression(-3) * cosx, cosx, MExpression(9) * sinx, MExpression(4) * tanx};
+    const struct
+    {
+        int kind;
+        double angle;
+    } values[] = {
+        {MExpression::Sin, 60}, {MExpression::Csc, 300}, {MExpression::Cos, 112.5}, {MExpression::Cos, 15}};
+    for (const auto& v : values) {
+        MExpression value(v.kind, new MExpression(v.angle), nullptr);
+        value.setDisplayOption(MExpression::Degrees);
+        // The table's value is built and kept the first time, which spends steps only once.
+        MExpression(value).transform(MTransformOp::ExpandedForm);
+        for (size_t k = 0; k < std::size(others); ++k) {
+            for (const int n : {1, 3, -2, 4, -6}) {
+                const std::string what = "function " + std::to_string(v.kind) + " of "
+                    + std::to_string(v.angle) + " times " + std::to_string(n) + ", other "
+                    + std::to_string(k);
+                const MExpression scaled = MExpression(n) * value;
+                ASSERT_TRUE(sameAsTheRules(others[k] + scaled, what));
+                ASSERT_TRUE(sameAsTheRules(scaled * x + others[k], what + " and x, value first"));
+                ASSERT_TRUE(sameAsTheRules(others[k] + scaled * x, what + " and x"));
+            }
+        }
     }
 }
 
