@@ -1532,7 +1532,7 @@ void MExpression::simplifyRoot(MTransformOptions* options)
     }
     mergeNestedRoots(options);
     if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options)
-        || reduceLetterSquareRoot(*this, options))
+        || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options))
         return;
     extractRootFactors(ExpandedMode, options);
     if (m_kind != Root || m_state == NormalA)
