@@ -749,27 +749,13 @@ bool likeRadicalTerms(
     if (!splitRadicalTerm(a, ca, ra) || !splitRadicalTerm(b, cb, rb) || !ra->isIdenticalTo(*rb))
         return false;
     const bool identical = a.isIdenticalTo(b);
-    long long common = 1;
-    MTerm commonTerm;
-    if (!identical && ca && cb) {
-        commonTerm = greatestCommonFactor(ca->term(), cb->term());
-        const MNumber& n = commonTerm.coefficientRef();
-        if (commonTerm.variables().count() != 0 || n.kind() != MNumber::Integer || n.isImaginary()
-            || n.integer() <= 0)
-            return false;
-        common = n.integer();
-    }
     const long long x = ca ? ca->term().coefficientRef().integer() : 1;
     const long long y = cb ? cb->term().coefficientRef().integer() : 1;
-    if (x % common != 0 || y % common != 0)
-        return false;
+    // Of two whole coefficients the term gcd is the positive gcd of their values.
+    const long long common = !identical && ca && cb ? std::gcd(x, y) : 1;
     const long start = MWorkBudget::steps();
     const long steps = likeRadicalSteps(ca, ra, cb, rb, identical, common);
-    const auto leafOf = [](long long n) {
-        MExpression e {MTerm(MNumber(int(n)))};
-        e.simplifyExpanded(nullptr);
-        return e;
-    };
+    const auto leafOf = [](long long n) { return MExpression(int(n)); };
     if (identical) {
         g = a;
         u = leafOf(1);
@@ -777,12 +763,18 @@ bool likeRadicalTerms(
     } else {
         // The gcd takes its root from the shorter factor list, the first one when they are as long.
         MExpression root(ca && !cb ? *rb : *ra);
-        root.markRaw();
-        root.simplifyFactored(nullptr);
+        // A simplified root of a reduced number comes back from the factored form as it is.
+        if (root.normalFormState() == MExpression::NormalRaw) {
+            root.simplifyFactored(nullptr);
+        } else {
+            root.setNormalFormState(MExpression::NormalB);
+        }
         if (common == 1) {
             g = std::move(root);
         } else {
             MExpression product(MExpression::Product, nullptr, nullptr);
+            MTerm commonTerm {MNumber(int(common))};
+            commonTerm.normalize();
             product.appendChild(new MExpression(commonTerm));
             product.appendChild(new MExpression(std::move(root)));
             g = std::move(product);
@@ -1565,7 +1557,7 @@ void MExpression::simplifyRoot(MTransformOptions* options)
     }
     mergeNestedRoots(options);
     if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options)
-        || reduceLetterSquareRoot(*this, options))
+        || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options))
         return;
     extractRootFactors(ExpandedMode, options);
     if (m_kind != Root || m_state == NormalA)

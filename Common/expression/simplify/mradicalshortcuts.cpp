@@ -17,6 +17,8 @@ constexpr long kRationalizedRootSteps = 32;
 // Steps the factored form and the root rules take on c x^2 and on x^2 beyond those of its nodes.
 constexpr long kLetterSquareSteps = 17;
 constexpr long kSquareSteps = 14;
+// Largest size of a number in a radicand that reduceWholeNumberSumRoot adds up.
+constexpr long long kSumRootRange = 1 << 20;
 
 // Other records change what the root and quotient rules do; a deep nesting could end inside them.
 bool plainOptions(const MTransformOptions* options)
@@ -114,6 +116,68 @@ bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
     root.takeOver(product);
     root.markRaw();
     return true;
+}
+
+namespace {
+
+// The value of sums, products and powers (exponent 1 and above) of whole-number leaves alone, of
+// a few nodes, every partial result of a size the factored form takes apart in as many steps as
+// the nodes counted (near the end of the whole-number range it takes fewer).
+bool wholeNumberValue(const MExpression& e, long long& value, int& nodes)
+{
+    if (++nodes > 32 || !defaultLook(e))
+        return false;
+    if (e.kind() == MExpression::TermLeaf) {
+        int n = 0;
+        if (!wholeLeaf(e, n))
+            return false;
+        value = n;
+        return true;
+    }
+    const bool power = e.kind() == MExpression::Power;
+    if ((e.kind() != MExpression::Sum && e.kind() != MExpression::Product && !power) || e.childCount() < 2
+        || (power && e.childCount() != 2))
+        return false;
+    const auto fits = [](long long v) { return std::llabs(v) <= kSumRootRange; };
+    long long part = 0;
+    if (!wholeNumberValue(*e.child(0), value, nodes))
+        return false;
+    if (power) {
+        if (!wholeNumberValue(*e.child(1), part, nodes) || part < 1 || part > 31)
+            return false;
+        const long long base = value;
+        for (long long k = 1; k < part; ++k) {
+            value *= base;
+            if (!fits(value))
+                return false;
+        }
+        return true;
+    }
+    for (int i = 1; i < e.childCount(); ++i) {
+        if (!wholeNumberValue(*e.child(i), part, nodes))
+            return false;
+        value = e.kind() == MExpression::Sum ? value + part : value * part;
+        if (!fits(value))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options)
+{
+    int n = 0, nodes = 0;
+    long long m = 0;
+    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n < 2
+        || root.child(1)->kind() != MExpression::Sum || !wholeNumberValue(*root.child(1), m, nodes) || m < 2)
+        return false;
+    // The rules factor the radicand, entering each of its nodes, and take the root of the number
+    // that comes out as of a leaf.
+    MWorkBudget::spend(nodes);
+    root.replaceChild(1, rawLeaf(int(m)));
+    return reduceWholeNumberRoot(root, options);
 }
 
 namespace {

@@ -12,8 +12,8 @@
 // values over one bottom, or one beside a number times trigonometric nodes, are added without the
 // quotient rules.
 // A root of a whole number is reduced, and a whole number over a square root rationalised, at once,
-// as is the square root of a number times the square of a letter; roots of whole numbers under one
-// index multiply under one root as a leaf.
+// as is the square root of a number times the square of a letter and the root of a sum of whole
+// numbers; roots of whole numbers under one index multiply under one root as a leaf.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added and a difference of squares over a factor divided.
@@ -652,6 +652,38 @@ TEST(ExpansionShortcuts, RootsOfWholeNumbersReducedAsTheRootRulesReduceThem)
                     {r, radians, MExpression(3) * r, r + root(2, 5, typed), r / x})
                     ASSERT_TRUE(sameAsTheRules(input, what));
             }
+        }
+    }
+}
+
+// The root of a sum of whole numbers comes to the root of its value at once: distances whose
+// square is a square, has one in it or none, radicands of 0, 1 and below, a fraction, a product
+// and a value past the whole-number range inside, other indices, alone and beside a root and a
+// letter.
+TEST(ExpansionShortcuts, RootsOfWholeNumberSumsReducedAsTheRootRulesReduceThem)
+{
+    const auto n = [](int value) {
+        MTerm t {MNumber(value)};
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto square = [&n](int a, int b) { return (n(a) + n(b)) ^ n(2); };
+    const MExpression radicands[]
+        = {square(-2, 2) + square(-6, -2), square(-3, -6) + square(-4, -3), square(-6, 3) + square(-3, -6),
+            square(1, 2) + square(3, 1), square(1, -1) + square(0, 0), square(1, -1) + n(1), n(2) - n(7),
+            n(3) * n(4) + n(2) * square(1, 1), (n(2) ^ n(-1)) + n(1), (n(10) ^ n(12)) + n(1),
+            n(46340) * n(46340) + n(46340), square(300, 400) + square(500, 100), square(-1000, -24) + n(1)};
+    const MExpression x(MTerm('x', 1));
+    for (size_t k = 0; k < std::size(radicands); ++k) {
+        for (int index : {2, 3, 4}) {
+            const std::string what
+                = "radicand " + std::to_string(k) + " under index " + std::to_string(index);
+            MExpression r(MExpression::Root, new MExpression(index), new MExpression(radicands[k]));
+            r.markRaw();
+            MExpression other(MExpression::Root, new MExpression(2), new MExpression(n(8)));
+            other.markRaw();
+            for (const MExpression& input : {r, r + other, MExpression(3) * r + x, r / x})
+                ASSERT_TRUE(sameAsTheRules(input, what));
         }
     }
 }
