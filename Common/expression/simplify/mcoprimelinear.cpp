@@ -468,6 +468,28 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
     return true;
 }
 
+namespace {
+
+// a d + c b x over b d x, their common whole number cancelled, in the first quotient of sum.
+void putNumberOverLetter(MExpression& sum, char x, long long a, long long b, long long c, long long d)
+{
+    long long k[3] = {a * d, c * b, b * d};
+    const long long g = std::gcd(std::gcd(k[0], k[1]), k[2]);
+    for (long long& v : k)
+        v /= g;
+    MExpression* top
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 0), polynomialLeaf(k[1], x, 1));
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression* quotient = sum.child(0);
+    quotient->replaceChild(0, top);
+    quotient->replaceChild(1, polynomialLeaf(k[2], x, 1));
+    quotient->setNormalFormState(MExpression::NormalA);
+    delete sum.takeChild(1);
+    sum.unwrapSingleChild();
+}
+
+} // namespace
+
 bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
@@ -483,20 +505,7 @@ bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
         || !readLinearTerm(*second.child(0), 0, none, c) || !readLinearTerm(*second.child(1), 0, none, d)
         || b < 0 || d < 2)
         return false;
-    // a d + c b x over b d x, their common whole number cancelled.
-    long long k[3] = {a * d, c * b, b * d};
-    const long long g = std::gcd(std::gcd(k[0], k[1]), k[2]);
-    for (long long& v : k)
-        v /= g;
-    MExpression* top
-        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 0), polynomialLeaf(k[1], x, 1));
-    top->setNormalFormState(MExpression::NormalA);
-    MExpression* quotient = sum.child(0);
-    quotient->replaceChild(0, top);
-    quotient->replaceChild(1, polynomialLeaf(k[2], x, 1));
-    quotient->setNormalFormState(MExpression::NormalA);
-    delete sum.takeChild(1);
-    sum.unwrapSingleChild();
+    putNumberOverLetter(sum, x, a, b, c, d);
     return true;
 }
 
@@ -613,11 +622,8 @@ bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
         sum.takeOver(quotient);
         return true;
     }
-    first.replaceChild(0, polynomialLeaf(a / g, x, 0));
-    first.replaceChild(1, polynomialLeaf(b / g, x, 1));
-    second.replaceChild(0, polynomialLeaf(c / h, x, 0));
-    second.replaceChild(1, polynomialLeaf(d / h, x, 0));
+    // Over one bottom the whole numbers the quotients' rules cancel cancel all the same.
     first.markRaw();
-    second.markRaw();
-    return addNumberOverLetter(sum, options);
+    putNumberOverLetter(sum, x, a, b, c, d);
+    return true;
 }
