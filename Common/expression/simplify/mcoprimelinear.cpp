@@ -290,6 +290,11 @@ bool readLinearTop(const MExpression& top, char& letter, long long& p, long long
     return readLinearTerm(top, 0, letter, q) || readLinearTerm(top, 1, letter, p);
 }
 
+namespace {
+bool putLinearFractions(MExpression& sum, char x, const long long p[2], const long long q[2],
+    const long long a[2], const long long b[2]);
+} // namespace
+
 bool addLinearFractions(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
@@ -310,7 +315,16 @@ bool addLinearFractions(MExpression& sum, MTransformOptions* options)
     }
     if (letters[0] != letters[1])
         return false;
-    const char x = letters[0];
+    return putLinearFractions(sum, letters[0], p, q, a, b);
+}
+
+namespace {
+
+// The sum of the two quotients addLinearFractions read, p x + q over a x + b each, into sum; false,
+// sum untouched, where the rules' own way is left to them.
+bool putLinearFractions(MExpression& sum, char x, const long long p[2], const long long q[2],
+    const long long a[2], const long long b[2])
+{
     MExpression* top = nullptr;
     MExpression* bottom = nullptr;
     if (a[0] == a[1] && b[0] == b[1]) {
@@ -383,6 +397,8 @@ bool addLinearFractions(MExpression& sum, MTransformOptions* options)
     sum.unwrapSingleChild();
     return true;
 }
+
+} // namespace
 
 namespace {
 
@@ -545,14 +561,6 @@ bool readTypedTop(const MExpression& top, char& letter, long long& p, long long&
     return readTypedTerm(top, 0, letter, q) || readTypedTerm(top, 1, letter, p);
 }
 
-void normalizeLeaves(MExpression& e)
-{
-    if (e.kind() == MExpression::TermLeaf && !e.term().isNormalized())
-        e.termRef().normalize();
-    for (int i = 0; i < e.childCount(); ++i)
-        normalizeLeaves(*e.child(i));
-}
-
 } // namespace
 
 bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
@@ -588,11 +596,8 @@ bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
     } else if ((a[0] == -a[1] && b[0] == -b[1]) || p[0] != 0 || p[1] != 0) {
         return false;
     }
-    for (int i = 0; i < 2; ++i) {
-        normalizeLeaves(*sum.child(i));
-        sum.child(i)->markRaw();
-    }
-    return addLinearFractions(sum, options);
+    sum.child(0)->markRaw();
+    return putLinearFractions(sum, letters[0], p, q, a, b);
 }
 
 bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
