@@ -99,8 +99,10 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
         differentiateNode(*this, variable, errorMode);
         return;
     }
-    const MExpression g(*child(0));
-    const MExpression h(*child(1));
+    // The node is replaced by the result below: its parts are read in place instead of copied.
+    const MExpression quotient(std::move(*this));
+    const MExpression& g = *quotient.child(0);
+    const MExpression& h = *quotient.child(1);
     const MExpression gp = gDepends ? derivativeOf(g, variable, inner) : integerLeaf(0);
     const MExpression hp = hDepends ? derivativeOf(h, variable, inner) : integerLeaf(0);
     MExpression result, t;

@@ -290,6 +290,11 @@ bool readLinearTop(const MExpression& top, char& letter, long long& p, long long
     return readLinearTerm(top, 0, letter, q) || readLinearTerm(top, 1, letter, p);
 }
 
+namespace {
+bool putLinearFractions(MExpression& sum, char x, const long long p[2], const long long q[2],
+    const long long a[2], const long long b[2]);
+} // namespace
+
 bool addLinearFractions(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
@@ -310,7 +315,16 @@ bool addLinearFractions(MExpression& sum, MTransformOptions* options)
     }
     if (letters[0] != letters[1])
         return false;
-    const char x = letters[0];
+    return putLinearFractions(sum, letters[0], p, q, a, b);
+}
+
+namespace {
+
+// The sum of the two quotients addLinearFractions read, p x + q over a x + b each, into sum; false,
+// sum untouched, where the rules' own way is left to them.
+bool putLinearFractions(MExpression& sum, char x, const long long p[2], const long long q[2],
+    const long long a[2], const long long b[2])
+{
     MExpression* top = nullptr;
     MExpression* bottom = nullptr;
     if (a[0] == a[1] && b[0] == b[1]) {
@@ -383,6 +397,8 @@ bool addLinearFractions(MExpression& sum, MTransformOptions* options)
     sum.unwrapSingleChild();
     return true;
 }
+
+} // namespace
 
 namespace {
 
@@ -468,6 +484,28 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
     return true;
 }
 
+namespace {
+
+// a d + c b x over b d x, their common whole number cancelled, in the first quotient of sum.
+void putNumberOverLetter(MExpression& sum, char x, long long a, long long b, long long c, long long d)
+{
+    long long k[3] = {a * d, c * b, b * d};
+    const long long g = std::gcd(std::gcd(k[0], k[1]), k[2]);
+    for (long long& v : k)
+        v /= g;
+    MExpression* top
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 0), polynomialLeaf(k[1], x, 1));
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression* quotient = sum.child(0);
+    quotient->replaceChild(0, top);
+    quotient->replaceChild(1, polynomialLeaf(k[2], x, 1));
+    quotient->setNormalFormState(MExpression::NormalA);
+    delete sum.takeChild(1);
+    sum.unwrapSingleChild();
+}
+
+} // namespace
+
 bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
@@ -483,20 +521,7 @@ bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
         || !readLinearTerm(*second.child(0), 0, none, c) || !readLinearTerm(*second.child(1), 0, none, d)
         || b < 0 || d < 2)
         return false;
-    // a d + c b x over b d x, their common whole number cancelled.
-    long long k[3] = {a * d, c * b, b * d};
-    const long long g = std::gcd(std::gcd(k[0], k[1]), k[2]);
-    for (long long& v : k)
-        v /= g;
-    MExpression* top
-        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 0), polynomialLeaf(k[1], x, 1));
-    top->setNormalFormState(MExpression::NormalA);
-    MExpression* quotient = sum.child(0);
-    quotient->replaceChild(0, top);
-    quotient->replaceChild(1, polynomialLeaf(k[2], x, 1));
-    quotient->setNormalFormState(MExpression::NormalA);
-    delete sum.takeChild(1);
-    sum.unwrapSingleChild();
+    putNumberOverLetter(sum, x, a, b, c, d);
     return true;
 }
 
@@ -536,14 +561,6 @@ bool readTypedTop(const MExpression& top, char& letter, long long& p, long long&
     return readTypedTerm(top, 0, letter, q) || readTypedTerm(top, 1, letter, p);
 }
 
-void normalizeLeaves(MExpression& e)
-{
-    if (e.kind() == MExpression::TermLeaf && !e.term().isNormalized())
-        e.termRef().normalize();
-    for (int i = 0; i < e.childCount(); ++i)
-        normalizeLeaves(*e.child(i));
-}
-
 } // namespace
 
 bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
@@ -579,11 +596,8 @@ bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
     } else if ((a[0] == -a[1] && b[0] == -b[1]) || p[0] != 0 || p[1] != 0) {
         return false;
     }
-    for (int i = 0; i < 2; ++i) {
-        normalizeLeaves(*sum.child(i));
-        sum.child(i)->markRaw();
-    }
-    return addLinearFractions(sum, options);
+    sum.child(0)->markRaw();
+    return putLinearFractions(sum, letters[0], p, q, a, b);
 }
 
 bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
@@ -613,11 +627,8 @@ bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
         sum.takeOver(quotient);
         return true;
     }
-    first.replaceChild(0, polynomialLeaf(a / g, x, 0));
-    first.replaceChild(1, polynomialLeaf(b / g, x, 1));
-    second.replaceChild(0, polynomialLeaf(c / h, x, 0));
-    second.replaceChild(1, polynomialLeaf(d / h, x, 0));
+    // Over one bottom the whole numbers the quotients' rules cancel cancel all the same.
     first.markRaw();
-    second.markRaw();
-    return addNumberOverLetter(sum, options);
+    putNumberOverLetter(sum, x, a, b, c, d);
+    return true;
 }
