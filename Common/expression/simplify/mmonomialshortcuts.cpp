@@ -318,7 +318,7 @@ bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
         return true;
     }
     // The term of a leaf that goes with the other parts, emptied for the single entry, saves a list.
-    MTerm term(std::move(const_cast<MExpression*>(reader.letterLeaf())->termRef()));
+    MTerm& term = const_cast<MExpression*>(reader.letterLeaf())->termRef();
     MVariableList& v = term.variablesRef();
     v.clear();
     v.append(MVariableEntry(reader.letter(), m.exponent));
