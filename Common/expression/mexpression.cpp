@@ -246,8 +246,13 @@ void MExpression::operator delete(void* node, std::size_t size) noexcept
 // list of pending copies, so no tree depth reaches the call stack.
 void MExpression::appendChildCopiesTo(MExpression& target) const
 {
-    // The pending pairs: a few in place, so that copying a small tree allocates only its nodes.
-    using Pair = std::pair<const MExpression*, MExpression*>;
+    // The pending pairs: a few in place, so that copying a small tree allocates only its nodes.  A
+    // plain struct, so that the slots are not cleared on every copy.
+    struct Pair
+    {
+        const MExpression* first;
+        MExpression* second;
+    };
     constexpr int kInPlace = 16;
     Pair inPlace[kInPlace];
     std::vector<Pair> spilled;
@@ -256,7 +261,7 @@ void MExpression::appendChildCopiesTo(MExpression& target) const
         if (top < kInPlace)
             inPlace[top++] = {from, to};
         else
-            spilled.emplace_back(from, to);
+            spilled.push_back({from, to});
     };
     push(this, &target);
     while (top > 0) {

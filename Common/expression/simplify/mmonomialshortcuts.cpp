@@ -301,6 +301,14 @@ bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
     if ((options && !options->isUnlimited())
         || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting)
         return false;
+    // Most products and quotients the rules meet hold a sum or a function: told from the kinds of
+    // the children before any leaf is read.
+    for (int i = 0; i < e.childCount(); ++i) {
+        const int kind = e.child(i)->kind();
+        if (kind != MExpression::TermLeaf && kind != MExpression::Power && kind != MExpression::Product
+            && kind != MExpression::Quotient)
+            return false;
+    }
     Reader reader(e);
     Monomial m;
     if (!reader.read(e, m, 0))
@@ -310,7 +318,7 @@ bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
         return true;
     }
     // The term of a leaf that goes with the other parts, emptied for the single entry, saves a list.
-    MTerm term(std::move(const_cast<MExpression*>(reader.letterLeaf())->termRef()));
+    MTerm& term = const_cast<MExpression*>(reader.letterLeaf())->termRef();
     MVariableList& v = term.variablesRef();
     v.clear();
     v.append(MVariableEntry(reader.letter(), m.exponent));
