@@ -1063,7 +1063,8 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti))
                 continue;
             MExpression g, u, v;
-            if (!shortcut || !likeRadicalTerms(*tj, *ti, g, u, v)) {
+            const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, u, v);
+            if (!quick) {
                 std::vector<const MExpression*> pj, pi;
                 collectNonAlgebraic(*tj, pj);
                 collectNonAlgebraic(*ti, pi);
@@ -1080,8 +1081,16 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
                     continue;
             }
-            MExpression s = u + v;
-            s.simplifyExpanded(nullptr);
+            MExpression s;
+            if (quick) {
+                // Two whole leaves of the shortcut, far inside the range: their sum node would take
+                // its node, the like-term scan and the merge.
+                s = MExpression(u.term().coefficientRef().integer() + v.term().coefficientRef().integer());
+                MWorkBudget::spend(3);
+            } else {
+                s = u + v;
+                s.simplifyExpanded(nullptr);
+            }
             if (!s.isValid())
                 continue;
             changed = true;
