@@ -5,6 +5,9 @@
 #include "expression/simplify/mquotientpasses.h"
 #include "values/mtransformoptions.h"
 
+#include <cmath>
+#include <utility>
+
 using namespace passsteps;
 
 namespace {
@@ -22,6 +25,45 @@ template <typename Step> void childrenFirst(MExpression& e, Step step)
 {
     for (int i = 0; i < e.childCount(); ++i)
         step(*e.child(i));
+}
+
+// The whole number of a leaf once normalised.
+bool wholeTermLeaf(const MExpression& e, int& value)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    MTerm scratch;
+    if (!e.term().isNormalized()) {
+        scratch = e.term();
+        scratch.normalize();
+    }
+    const MTerm& t = e.term().isNormalized() ? e.term() : scratch;
+    const MNumber& c = t.coefficientRef();
+    if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
+        return false;
+    value = c.integer();
+    return true;
+}
+
+// A whole number other than 1 times a root of a whole number of another value, 5 root(5): the
+// equality the factor loop asks tells them apart by value (by this test) before it copies either,
+// so the loop would collect nothing.
+bool numberBesideRoot(const MExpression& product)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 2)
+        return false;
+    const MExpression* number = product.child(0);
+    const MExpression* root = product.child(1);
+    if (number->kind() == MExpression::Root)
+        std::swap(number, root);
+    int c = 0, index = 0, radicand = 0;
+    if (root->kind() != MExpression::Root || root->childCount() != 2 || !wholeTermLeaf(*number, c) || c == 1
+        || !wholeTermLeaf(*root->child(0), index) || index < 2 || !wholeTermLeaf(*root->child(1), radicand)
+        || radicand < 0)
+        return false;
+    const double x = c;
+    const double y = std::pow(double(radicand), 1.0 / double(index));
+    return std::isfinite(y) && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 
 // After factors were collected: unit factors and x^0 (x not 0) go, one factor is hoisted, none is 1.
@@ -113,7 +155,7 @@ bool MExpression::absorbIntoQuotient(int mode, MTransformOptions* options)
 void MExpression::collectRepeatedFactors(MTransformOptions* options)
 {
     childrenFirst(*this, [options](MExpression& c) { c.collectRepeatedFactors(options); });
-    if (m_kind != Product)
+    if (m_kind != Product || numberBesideRoot(*this))
         return;
     bool changedAny = false;
     for (int i = 0; i < childCount() && m_kind == Product; ++i) {

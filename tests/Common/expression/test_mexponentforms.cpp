@@ -122,6 +122,26 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({pw(x1, n(999999)), x1});
             },
             collect, "(((1*x) + (1)))**((1000000))"},
+        {"5 root(5) apart",
+            [] {
+                return product({n(5), root(n(2), n(5))});
+            },
+            collect, "((5)*root((5), (2)))"},
+        {"root(4) 2 of one value",
+            [] {
+                return product({root(n(2), n(4)), n(2)});
+            },
+            collect, "(root((4), (2)))**((2))"},
+        {"3 cube root of 27 of one value",
+            [] {
+                return product({n(3), root(n(3), n(27))});
+            },
+            collect, "((3))**((2))"},
+        {"1000 root(1000001) near",
+            [] {
+                return product({n(1000), root(n(2), n(1000001))});
+            },
+            collect, "((1000)*root((1000001), (2)))"},
         {"units never divide",
             [&] {
                 return product({n(1), v('y'), n(1)});
