@@ -142,6 +142,16 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({n(1000), root(n(2), n(1000001))});
             },
             collect, "((1000)*root((1000001), (2)))"},
+        {"3 |x| apart",
+            [&] {
+                return product({n(3), MExpression(MExpression::Absolute, new MExpression(x), nullptr)});
+            },
+            collect, "((3)*Abs((1*x)))"},
+        {"|2| 2 of one value",
+            [] {
+                return product({MExpression(MExpression::Absolute, new MExpression(n(2)), nullptr), n(2)});
+            },
+            collect, "(Abs((2)))**((2))"},
         {"units never divide",
             [&] {
                 return product({n(1), v('y'), n(1)});
