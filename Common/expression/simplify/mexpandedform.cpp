@@ -746,9 +746,10 @@ bool likeRadicalTerms(
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
     if (!splitRadicalTerm(a, ca, ra) || !splitRadicalTerm(b, cb, rb) || !ra->isIdenticalTo(*rb))
         return false;
-    const bool identical = a.isIdenticalTo(b);
     const long long x = ca ? ca->term().coefficientRef().integer() : 1;
     const long long y = cb ? cb->term().coefficientRef().integer() : 1;
+    // A product and a root, or two other coefficients, are never identical terms.
+    const bool identical = !ca == !cb && x == y && a.isIdenticalTo(b);
     // Of two whole coefficients the term gcd is the positive gcd of their values.
     const long long common = !identical && ca && cb ? std::gcd(x, y) : 1;
     const long start = MWorkBudget::steps();
