@@ -1105,7 +1105,12 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 i = 0;
                 break;
             }
-            MExpression merged = s * g;
+            // s g as the product operator builds it, its parts moved rather than copied.
+            MExpression merged;
+            merged.setKind(MExpression::Product);
+            merged.appendChild(new MExpression(std::move(s)));
+            merged.appendChild(new MExpression(std::move(g)));
+            merged.markRaw();
             merged.dropUnitFactors();
             merged.mergeNested();
             merged.multiplyTermFactors();
