@@ -748,9 +748,10 @@ bool likeRadicalTerms(
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
     if (!splitRadicalTerm(a, ca, ra) || !splitRadicalTerm(b, cb, rb) || !ra->isIdenticalTo(*rb))
         return false;
-    const bool identical = a.isIdenticalTo(b);
     const long long x = ca ? ca->term().coefficientRef().integer() : 1;
     const long long y = cb ? cb->term().coefficientRef().integer() : 1;
+    // A product and a root, or two other coefficients, are never identical terms.
+    const bool identical = !ca == !cb && x == y && a.isIdenticalTo(b);
     // Of two whole coefficients the term gcd is the positive gcd of their values.
     const long long common = !identical && ca && cb ? std::gcd(x, y) : 1;
     const long start = MWorkBudget::steps();
@@ -1081,7 +1082,8 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti))
                 continue;
             MExpression g, u, v;
-            if (!shortcut || !likeRadicalTerms(*tj, *ti, g, u, v)) {
+            const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, u, v);
+            if (!quick) {
                 std::vector<const MExpression*> pj, pi;
                 collectNonAlgebraic(*tj, pj);
                 collectNonAlgebraic(*ti, pi);
@@ -1098,8 +1100,16 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
                     continue;
             }
-            MExpression s = u + v;
-            s.simplifyExpanded(nullptr);
+            MExpression s;
+            if (quick) {
+                // Two whole leaves of the shortcut, far inside the range: their sum node would take
+                // its node, the like-term scan and the merge.
+                s = MExpression(u.term().coefficientRef().integer() + v.term().coefficientRef().integer());
+                MWorkBudget::spend(3);
+            } else {
+                s = u + v;
+                s.simplifyExpanded(nullptr);
+            }
             if (!s.isValid())
                 continue;
             changed = true;
@@ -1113,7 +1123,12 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 i = 0;
                 break;
             }
-            MExpression merged = s * g;
+            // s g as the product operator builds it, its parts moved rather than copied.
+            MExpression merged;
+            merged.setKind(MExpression::Product);
+            merged.appendChild(new MExpression(std::move(s)));
+            merged.appendChild(new MExpression(std::move(g)));
+            merged.markRaw();
             merged.dropUnitFactors();
             merged.mergeNested();
             merged.multiplyTermFactors();

@@ -5,6 +5,9 @@
 #include "expression/simplify/mquotientpasses.h"
 #include "values/mtransformoptions.h"
 
+#include <cmath>
+#include <utility>
+
 using namespace passsteps;
 
 namespace {
@@ -22,6 +25,74 @@ template <typename Step> void childrenFirst(MExpression& e, Step step)
 {
     for (int i = 0; i < e.childCount(); ++i)
         step(*e.child(i));
+}
+
+// The whole number of a leaf once normalised.
+bool wholeTermLeaf(const MExpression& e, int& value)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    MTerm scratch;
+    if (!e.term().isNormalized()) {
+        scratch = e.term();
+        scratch.normalize();
+    }
+    const MTerm& t = e.term().isNormalized() ? e.term() : scratch;
+    const MNumber& c = t.coefficientRef();
+    if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
+        return false;
+    value = c.integer();
+    return true;
+}
+
+// A leaf c times powers of letters, c real and nonzero, with a plain letter other than e and i:
+// what no normal form makes constant.
+bool letterTermLeaf(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    MTerm scratch;
+    if (!e.term().isNormalized()) {
+        scratch = e.term();
+        scratch.normalize();
+    }
+    const MTerm& t = e.term().isNormalized() ? e.term() : scratch;
+    const MNumber& c = t.coefficientRef();
+    if (c.isImaginary() || c.isUndefined() || c.isZero() || t.isImaginary())
+        return false;
+    for (int i = 0; i < t.variables().count(); ++i) {
+        const MVariableEntry& v = t.variables().entryAt(i);
+        const char x = v.symbol();
+        if (v.exponent() != 0 && !v.hasSubscript() && ((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+            && x != 'e' && x != 'i')
+            return true;
+    }
+    return false;
+}
+
+// A whole number other than 1 times a root of a whole number of another value, 5 root(5), or
+// times the bar of a letter term, 3|x|: the equality the factor loop asks tells them apart (by
+// these tests) before it copies either, so the loop would collect nothing.
+bool numberBesideApartFactor(const MExpression& product)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 2)
+        return false;
+    const MExpression* number = product.child(0);
+    const MExpression* other = product.child(1);
+    if (number->kind() != MExpression::TermLeaf)
+        std::swap(number, other);
+    int c = 0, index = 0, radicand = 0;
+    if (!wholeTermLeaf(*number, c) || c == 1)
+        return false;
+    if (other->kind() == MExpression::Absolute)
+        return other->childCount() == 1 && letterTermLeaf(*other->child(0));
+    if (other->kind() != MExpression::Root || other->childCount() != 2
+        || !wholeTermLeaf(*other->child(0), index) || index < 2 || !wholeTermLeaf(*other->child(1), radicand)
+        || radicand < 0)
+        return false;
+    const double x = c;
+    const double y = std::pow(double(radicand), 1.0 / double(index));
+    return std::isfinite(y) && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 
 // After factors were collected: unit factors and x^0 (x not 0) go, one factor is hoisted, none is 1.
@@ -139,7 +210,7 @@ bool MExpression::absorbIntoQuotient(int mode, MTransformOptions* options)
 void MExpression::collectRepeatedFactors(MTransformOptions* options)
 {
     childrenFirst(*this, [options](MExpression& c) { c.collectRepeatedFactors(options); });
-    if (m_kind != Product)
+    if (m_kind != Product || numberBesideApartFactor(*this))
         return;
     bool changedAny = false;
     for (int i = 0; i < childCount() && m_kind == Product; ++i) {

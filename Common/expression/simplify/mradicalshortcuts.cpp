@@ -132,7 +132,7 @@ bool wholeNumberValue(const MExpression& e, long long& value, int& nodes)
         if (!wholeLeaf(e, n))
             return false;
         value = n;
-        return true;
+        return std::llabs(value) <= kSumRootRange;
     }
     const bool power = e.kind() == MExpression::Power;
     if ((e.kind() != MExpression::Sum && e.kind() != MExpression::Product && !power) || e.childCount() < 2

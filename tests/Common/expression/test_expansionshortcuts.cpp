@@ -668,11 +668,11 @@ TEST(ExpansionShortcuts, RootsOfWholeNumberSumsReducedAsTheRootRulesReduceThem)
         return MExpression(t);
     };
     const auto square = [&n](int a, int b) { return (n(a) + n(b)) ^ n(2); };
-    const MExpression radicands[]
-        = {square(-2, 2) + square(-6, -2), square(-3, -6) + square(-4, -3), square(-6, 3) + square(-3, -6),
-            square(1, 2) + square(3, 1), square(1, -1) + square(0, 0), square(1, -1) + n(1), n(2) - n(7),
-            n(3) * n(4) + n(2) * square(1, 1), (n(2) ^ n(-1)) + n(1), (n(10) ^ n(12)) + n(1),
-            n(46340) * n(46340) + n(46340), square(300, 400) + square(500, 100), square(-1000, -24) + n(1)};
+    const MExpression radicands[] = {square(-2, 2) + square(-6, -2), square(-3, -6) + square(-4, -3),
+        square(-6, 3) + square(-3, -6), square(1, 2) + square(3, 1), square(1, -1) + square(0, 0),
+        square(1, -1) + n(1), n(2) - n(7), n(3) * n(4) + n(2) * square(1, 1), (n(2) ^ n(-1)) + n(1),
+        (n(10) ^ n(12)) + n(1), n(46340) * n(46340) + n(46340), square(300, 400) + square(500, 100),
+        square(-1000, -24) + n(1), n(2147483647) - n(2147483640)};
     const MExpression x(MTerm('x', 1));
     for (size_t k = 0; k < std::size(radicands); ++k) {
         for (int index : {2, 3, 4}) {

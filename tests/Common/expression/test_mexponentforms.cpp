@@ -122,6 +122,36 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({pw(x1, n(999999)), x1});
             },
             collect, "(((1*x) + (1)))**((1000000))"},
+        {"5 root(5) apart",
+            [] {
+                return product({n(5), root(n(2), n(5))});
+            },
+            collect, "((5)*root((5), (2)))"},
+        {"root(4) 2 of one value",
+            [] {
+                return product({root(n(2), n(4)), n(2)});
+            },
+            collect, "(root((4), (2)))**((2))"},
+        {"3 cube root of 27 of one value",
+            [] {
+                return product({n(3), root(n(3), n(27))});
+            },
+            collect, "((3))**((2))"},
+        {"1000 root(1000001) near",
+            [] {
+                return product({n(1000), root(n(2), n(1000001))});
+            },
+            collect, "((1000)*root((1000001), (2)))"},
+        {"3 |x| apart",
+            [&] {
+                return product({n(3), MExpression(MExpression::Absolute, new MExpression(x), nullptr)});
+            },
+            collect, "((3)*Abs((1*x)))"},
+        {"|2| 2 of one value",
+            [] {
+                return product({MExpression(MExpression::Absolute, new MExpression(n(2)), nullptr), n(2)});
+            },
+            collect, "(Abs((2)))**((2))"},
         {"units never divide",
             [&] {
                 return product({n(1), v('y'), n(1)});
