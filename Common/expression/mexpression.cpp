@@ -293,7 +293,8 @@ void MExpression::appendChildCopiesTo(MExpression& target) const
 MExpression::MExpression(const MExpression& other, ShallowCopy how)
     : m_kind(other.m_kind)
     , m_term(other.m_term)
-    , m_attached(how.withObject && other.attachedObject() ? other.attachedObject()->clone() : nullptr)
+    // Most nodes hold no object: the kind test behind attachedObject is skipped for them.
+    , m_attached(how.withObject && other.m_attached && other.attachedObject() ? other.attachedObject()->clone() : nullptr)
     , m_quotientStyle(other.m_quotientStyle)
     , m_option2(other.m_option2)
     , m_option3(other.m_option3)

@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 
 // ---------------------------------------------------------------------------------------------
 // Named symbols
@@ -98,6 +99,89 @@ const char* symbolMarkupName(char symbol, MarkupFormat format)
     if (!info)
         return nullptr;
     return format == MarkupFormat::AsciiMath ? info->asciiMath : info->latex;
+}
+
+namespace {
+
+// Arrays of up to four entries, in steps of one entry; at most this many of each size a thread.
+constexpr std::size_t kEntryStep = sizeof(MVariableEntry);
+constexpr int kEntrySizes = 4;
+constexpr int kMaxCachedArrays = 1024;
+
+// Builds under AddressSanitizer keep no cache, so that it still sees every use of a freed array.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCacheArrays = false;
+#else
+constexpr bool kCacheArrays = true;
+#endif
+
+struct FreedArray
+{
+    FreedArray* next;
+};
+
+// Set once this thread's cache is gone: arrays freed later in its exit go straight back.
+thread_local bool t_arrayCacheClosed = false;
+
+struct ArrayCache
+{
+    FreedArray* head[kEntrySizes] = {};
+    int count[kEntrySizes] = {};
+
+    ~ArrayCache()
+    {
+        for (FreedArray*& h : head) {
+            while (h) {
+                FreedArray* next = h->next;
+                ::operator delete(h);
+                h = next;
+            }
+        }
+        t_arrayCacheClosed = true;
+    }
+};
+
+thread_local ArrayCache t_arrayCache;
+
+// The cache slot of an array of that many bytes, or -1.
+int arraySlot(std::size_t bytes)
+{
+    if (!kCacheArrays || bytes == 0 || bytes % kEntryStep != 0 || bytes > kEntryStep * kEntrySizes)
+        return -1;
+    return int(bytes / kEntryStep) - 1;
+}
+
+} // namespace
+
+void* allocateVariableEntries(std::size_t bytes)
+{
+    const int slot = arraySlot(bytes);
+    if (slot >= 0 && !t_arrayCacheClosed) {
+        ArrayCache& cache = t_arrayCache;
+        if (FreedArray* array = cache.head[slot]) {
+            cache.head[slot] = array->next;
+            --cache.count[slot];
+            return array;
+        }
+    }
+    return ::operator new(bytes);
+}
+
+void freeVariableEntries(void* entries, std::size_t bytes) noexcept
+{
+    if (!entries)
+        return;
+    const int slot = arraySlot(bytes);
+    if (slot >= 0 && !t_arrayCacheClosed) {
+        ArrayCache& cache = t_arrayCache;
+        if (cache.count[slot] < kMaxCachedArrays) {
+            // Every cached array came from the general allocator, whichever thread frees it.
+            cache.head[slot] = ::new (entries) FreedArray {cache.head[slot]};
+            ++cache.count[slot];
+            return;
+        }
+    }
+    ::operator delete(entries);
 }
 
 // ---------------------------------------------------------------------------------------------

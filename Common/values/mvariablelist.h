@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,35 @@ bool sameVariable(const MVariableEntry& a, const MVariableEntry& b);
 void writeVariableEntry(CArchive& ar, const MVariableEntry& entry);
 void readVariableEntry(CArchive& ar, MVariableEntry& entry);
 
+// Almost every term holds one to four letters, and terms are copied and dropped by the thousand in
+// every simplification: each thread keeps the freed small entry arrays for its next lists instead
+// of handing them back to the general allocator.
+void* allocateVariableEntries(std::size_t bytes);
+void freeVariableEntries(void* entries, std::size_t bytes) noexcept;
+
+template <class T> struct MVariableEntryAllocator
+{
+    using value_type = T;
+    MVariableEntryAllocator() = default;
+    template <class U> MVariableEntryAllocator(const MVariableEntryAllocator<U>&) {}
+    T* allocate(std::size_t n)
+    {
+        return static_cast<T*>(allocateVariableEntries(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        freeVariableEntries(p, n * sizeof(T));
+    }
+    template <class U> bool operator==(const MVariableEntryAllocator<U>&) const
+    {
+        return true;
+    }
+    template <class U> bool operator!=(const MVariableEntryAllocator<U>&) const
+    {
+        return false;
+    }
+};
+
 class MVariableList : public MPrintable
 {
 public:
@@ -172,7 +202,7 @@ public:
 private:
     bool equalEntries(const MVariableList& other) const;
 
-    std::vector<MVariableEntry> m_entries;
+    std::vector<MVariableEntry, MVariableEntryAllocator<MVariableEntry>> m_entries;
     bool m_normalized = true;
 };
 
