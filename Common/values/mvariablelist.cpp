@@ -194,15 +194,7 @@ MVariableEntry::MVariableEntry(char symbol, int exponent, std::unique_ptr<MSubsc
 {
 }
 
-MVariableEntry::MVariableEntry(const MVariableEntry& other)
-    : m_symbol(other.m_symbol)
-    , m_exponent(other.m_exponent)
-    , m_subscript(other.m_subscript ? other.m_subscript->copySubscript() : nullptr)
-{
-}
-
 MVariableEntry::MVariableEntry(MVariableEntry&& other) noexcept = default;
-MVariableEntry::~MVariableEntry() = default;
 
 MVariableEntry& MVariableEntry::operator=(const MVariableEntry& other)
 {
@@ -342,13 +334,6 @@ void readVariableList(CArchive& ar, MVariableList& list)
 // ---------------------------------------------------------------------------------------------
 // MVariableList: storage
 
-MVariableList::MVariableList(const MVariableList& other)
-    : MPrintable(other)
-    , m_entries(other.m_entries)
-    , m_normalized(other.m_normalized)
-{
-}
-
 MVariableList::MVariableList(MVariableList&& other) noexcept
     : MPrintable(other)
     , m_entries(std::move(other.m_entries))
@@ -358,8 +343,6 @@ MVariableList::MVariableList(MVariableList&& other) noexcept
     other.m_entries.shrink_to_fit();
     other.m_normalized = true;
 }
-
-MVariableList::~MVariableList() = default;
 
 MVariableList& MVariableList::operator=(const MVariableList& other)
 {

@@ -51,9 +51,15 @@ class MVariableEntry
 public:
     MVariableEntry() = default;
     MVariableEntry(char symbol, int exponent, std::unique_ptr<MSubscript> subscript = nullptr);
-    MVariableEntry(const MVariableEntry& other);
+    // Copy and destruction inline: every copy of a term makes one of each per letter.
+    MVariableEntry(const MVariableEntry& other)
+        : m_symbol(other.m_symbol)
+        , m_exponent(other.m_exponent)
+        , m_subscript(other.m_subscript ? other.m_subscript->copySubscript() : nullptr)
+    {
+    }
     MVariableEntry(MVariableEntry&& other) noexcept;
-    ~MVariableEntry();
+    ~MVariableEntry() = default;
     MVariableEntry& operator=(const MVariableEntry& other);
     MVariableEntry& operator=(MVariableEntry&& other) noexcept;
 
@@ -107,32 +113,26 @@ template <class T> struct MVariableEntryAllocator
 {
     using value_type = T;
     MVariableEntryAllocator() = default;
-    template <class U> MVariableEntryAllocator(const MVariableEntryAllocator<U>&) {}
-    T* allocate(std::size_t n)
-    {
-        return static_cast<T*>(allocateVariableEntries(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) noexcept
-    {
-        freeVariableEntries(p, n * sizeof(T));
-    }
-    template <class U> bool operator==(const MVariableEntryAllocator<U>&) const
-    {
-        return true;
-    }
-    template <class U> bool operator!=(const MVariableEntryAllocator<U>&) const
-    {
-        return false;
-    }
+    template <class U> MVariableEntryAllocator(const MVariableEntryAllocator<U>&) { }
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateVariableEntries(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freeVariableEntries(p, n * sizeof(T)); }
+    template <class U> bool operator==(const MVariableEntryAllocator<U>&) const { return true; }
+    template <class U> bool operator!=(const MVariableEntryAllocator<U>&) const { return false; }
 };
 
 class MVariableList : public MPrintable
 {
 public:
     MVariableList() = default;
-    MVariableList(const MVariableList& other);
+    // Copy and destruction inline, for the same reason.
+    MVariableList(const MVariableList& other)
+        : MPrintable(other)
+        , m_entries(other.m_entries)
+        , m_normalized(other.m_normalized)
+    {
+    }
     MVariableList(MVariableList&& other) noexcept;
-    ~MVariableList() override;
+    ~MVariableList() override = default;
     MVariableList& operator=(const MVariableList& other);
     MVariableList& operator=(MVariableList&& other) noexcept;
 
