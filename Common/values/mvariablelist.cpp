@@ -120,28 +120,38 @@ struct FreedArray
     FreedArray* next;
 };
 
-// Set once this thread's cache is gone: arrays freed later in its exit go straight back.
-thread_local bool t_arrayCacheClosed = false;
-
+// Plain data, so that reaching it takes no guard on every array.  closed is set once this thread's
+// cache is gone: arrays freed later in its exit go straight back.
 struct ArrayCache
 {
-    FreedArray* head[kEntrySizes] = {};
-    int count[kEntrySizes] = {};
+    FreedArray* head[kEntrySizes];
+    int count[kEntrySizes];
+    bool closed;
+};
 
-    ~ArrayCache()
+thread_local ArrayCache t_arrayCache = {{}, {}, false};
+
+// Hands the cached arrays back when the thread ends; first reached when an array enters an empty
+// slot.
+struct ArrayCacheRelease
+{
+    bool armed = false;
+
+    ~ArrayCacheRelease()
     {
-        for (FreedArray*& h : head) {
-            while (h) {
-                FreedArray* next = h->next;
-                ::operator delete(h);
-                h = next;
+        ArrayCache& cache = t_arrayCache;
+        for (int slot = 0; slot < kEntrySizes; ++slot) {
+            while (FreedArray* array = cache.head[slot]) {
+                cache.head[slot] = array->next;
+                ::operator delete(array);
             }
+            cache.count[slot] = 0;
         }
-        t_arrayCacheClosed = true;
+        cache.closed = true;
     }
 };
 
-thread_local ArrayCache t_arrayCache;
+thread_local ArrayCacheRelease t_arrayCacheRelease;
 
 // The cache slot of an array of that many bytes, or -1.
 int arraySlot(std::size_t bytes)
@@ -156,7 +166,7 @@ int arraySlot(std::size_t bytes)
 void* allocateVariableEntries(std::size_t bytes)
 {
     const int slot = arraySlot(bytes);
-    if (slot >= 0 && !t_arrayCacheClosed) {
+    if (slot >= 0) {
         ArrayCache& cache = t_arrayCache;
         if (FreedArray* array = cache.head[slot]) {
             cache.head[slot] = array->next;
@@ -172,9 +182,11 @@ void freeVariableEntries(void* entries, std::size_t bytes) noexcept
     if (!entries)
         return;
     const int slot = arraySlot(bytes);
-    if (slot >= 0 && !t_arrayCacheClosed) {
+    if (slot >= 0) {
         ArrayCache& cache = t_arrayCache;
-        if (cache.count[slot] < kMaxCachedArrays) {
+        if (!cache.closed && cache.count[slot] < kMaxCachedArrays) {
+            if (cache.count[slot] == 0)
+                t_arrayCacheRelease.armed = true;
             // Every cached array came from the general allocator, whichever thread frees it.
             cache.head[slot] = ::new (entries) FreedArray {cache.head[slot]};
             ++cache.count[slot];
