@@ -187,35 +187,44 @@ constexpr bool kCacheNodes = false;
 constexpr bool kCacheNodes = true;
 #endif
 
-// Set once this thread's cache is gone: nodes freed later in its exit (a thread-local or static
-// object that holds an expression) go straight back.
-thread_local bool t_cacheClosed = false;
-
+// Plain data, so that reaching it takes no guard on every node.  closed is set once this thread's
+// cache is gone: nodes freed later in its exit (a thread-local or static object that holds an
+// expression) go straight back.
 struct NodeCache
 {
-    FreedNode* head = nullptr;
-    int count = 0;
+    FreedNode* head;
+    int count;
+    bool closed;
+};
 
-    ~NodeCache()
+thread_local NodeCache t_nodeCache = {nullptr, 0, false};
+
+// Hands the cached nodes back when the thread ends; first reached when a node enters an empty cache.
+struct NodeCacheRelease
+{
+    bool armed = false;
+
+    ~NodeCacheRelease()
     {
-        while (head) {
-            FreedNode* next = head->next;
-            ::operator delete(head);
-            head = next;
+        NodeCache& cache = t_nodeCache;
+        while (cache.head) {
+            FreedNode* next = cache.head->next;
+            ::operator delete(cache.head);
+            cache.head = next;
         }
-        count = 0;
-        t_cacheClosed = true;
+        cache.count = 0;
+        cache.closed = true;
     }
 };
 
-thread_local NodeCache t_nodeCache;
+thread_local NodeCacheRelease t_nodeCacheRelease;
 
 } // namespace
 
 void* MExpression::operator new(std::size_t size)
 {
     // A larger derived node, or a thread past its cache, takes the general allocator.
-    if (kCacheNodes && size == sizeof(MExpression) && !t_cacheClosed) {
+    if (kCacheNodes && size == sizeof(MExpression)) {
         NodeCache& cache = t_nodeCache;
         if (FreedNode* node = cache.head) {
             cache.head = node->next;
@@ -230,9 +239,11 @@ void MExpression::operator delete(void* node, std::size_t size) noexcept
 {
     if (!node)
         return;
-    if (kCacheNodes && size == sizeof(MExpression) && !t_cacheClosed) {
+    if (kCacheNodes && size == sizeof(MExpression)) {
         NodeCache& cache = t_nodeCache;
-        if (cache.count < kMaxCachedNodes) {
+        if (!cache.closed && cache.count < kMaxCachedNodes) {
+            if (cache.count == 0)
+                t_nodeCacheRelease.armed = true;
             // Every cached block came from the general allocator, whichever thread frees it.
             cache.head = ::new (node) FreedNode {cache.head};
             ++cache.count;
@@ -293,7 +304,10 @@ void MExpression::appendChildCopiesTo(MExpression& target) const
 MExpression::MExpression(const MExpression& other, ShallowCopy how)
     : m_kind(other.m_kind)
     , m_term(other.m_term)
-    , m_attached(how.withObject && other.attachedObject() ? other.attachedObject()->clone() : nullptr)
+    // Most nodes hold no object: the kind test behind attachedObject is skipped for them.
+    , m_attached(how.withObject && other.m_attached && other.attachedObject()
+              ? other.attachedObject()->clone()
+              : nullptr)
     , m_quotientStyle(other.m_quotientStyle)
     , m_option2(other.m_option2)
     , m_option3(other.m_option3)

@@ -134,8 +134,6 @@ MNumber MNumber::wholeNumber(qint64 n, bool imaginary)
     return result;
 }
 
-MNumber::~MNumber() = default;
-
 bool MNumber::wholeValue(qint64& out) const
 {
     if (m_kind == Integer) {

@@ -39,7 +39,8 @@ public:
     // The integer kind when n fits 32 bits, else the real kind holding n exactly (INT64_MIN, which
     // has no negation, is only approximate).
     static MNumber wholeNumber(qint64 n, bool imaginary = false);
-    ~MNumber() override;
+    // Inline, like the copy: numbers are copied and dropped with every term.
+    ~MNumber() override = default;
 
     MNumber& operator=(const MNumber& other) = default;
 

@@ -96,8 +96,6 @@ MTerm::MTerm(const char* text)
         makeZero();
 }
 
-MTerm::MTerm(const MTerm& other) = default;
-
 MTerm::MTerm(MTerm&& other) noexcept
     : MPrintable(other)
     , m_coefficient(other.m_coefficient)
@@ -108,8 +106,6 @@ MTerm::MTerm(MTerm&& other) noexcept
     , m_layoutKey(other.m_layoutKey)
 {
 }
-
-MTerm::~MTerm() = default;
 
 MTerm& MTerm::operator=(const MTerm& other) = default;
 

@@ -33,9 +33,10 @@ public:
     MTerm(int symbolCode, int exponent, int coefficient);
     // The parsed term text; text that does not parse gives 0.
     explicit MTerm(const char* text);
-    MTerm(const MTerm& other);
+    // Copy and destruction inline: a tree copy or drop makes one of each per node.
+    MTerm(const MTerm& other) = default;
     MTerm(MTerm&& other) noexcept;
-    ~MTerm() override;
+    ~MTerm() override = default;
     MTerm& operator=(const MTerm& other);
     MTerm& operator=(MTerm&& other) noexcept;
 

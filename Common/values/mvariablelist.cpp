@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 
 // ---------------------------------------------------------------------------------------------
 // Named symbols
@@ -100,6 +101,101 @@ const char* symbolMarkupName(char symbol, MarkupFormat format)
     return format == MarkupFormat::AsciiMath ? info->asciiMath : info->latex;
 }
 
+namespace {
+
+// Arrays of up to four entries, in steps of one entry; at most this many of each size a thread.
+constexpr std::size_t kEntryStep = sizeof(MVariableEntry);
+constexpr int kEntrySizes = 4;
+constexpr int kMaxCachedArrays = 1024;
+
+// Builds under AddressSanitizer keep no cache, so that it still sees every use of a freed array.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCacheArrays = false;
+#else
+constexpr bool kCacheArrays = true;
+#endif
+
+struct FreedArray
+{
+    FreedArray* next;
+};
+
+// Plain data, so that reaching it takes no guard on every array.  closed is set once this thread's
+// cache is gone: arrays freed later in its exit go straight back.
+struct ArrayCache
+{
+    FreedArray* head[kEntrySizes];
+    int count[kEntrySizes];
+    bool closed;
+};
+
+thread_local ArrayCache t_arrayCache = {{}, {}, false};
+
+// Hands the cached arrays back when the thread ends; first reached when an array enters an empty
+// slot.
+struct ArrayCacheRelease
+{
+    bool armed = false;
+
+    ~ArrayCacheRelease()
+    {
+        ArrayCache& cache = t_arrayCache;
+        for (int slot = 0; slot < kEntrySizes; ++slot) {
+            while (FreedArray* array = cache.head[slot]) {
+                cache.head[slot] = array->next;
+                ::operator delete(array);
+            }
+            cache.count[slot] = 0;
+        }
+        cache.closed = true;
+    }
+};
+
+thread_local ArrayCacheRelease t_arrayCacheRelease;
+
+// The cache slot of an array of that many bytes, or -1.
+int arraySlot(std::size_t bytes)
+{
+    if (!kCacheArrays || bytes == 0 || bytes % kEntryStep != 0 || bytes > kEntryStep * kEntrySizes)
+        return -1;
+    return int(bytes / kEntryStep) - 1;
+}
+
+} // namespace
+
+void* allocateVariableEntries(std::size_t bytes)
+{
+    const int slot = arraySlot(bytes);
+    if (slot >= 0) {
+        ArrayCache& cache = t_arrayCache;
+        if (FreedArray* array = cache.head[slot]) {
+            cache.head[slot] = array->next;
+            --cache.count[slot];
+            return array;
+        }
+    }
+    return ::operator new(bytes);
+}
+
+void freeVariableEntries(void* entries, std::size_t bytes) noexcept
+{
+    if (!entries)
+        return;
+    const int slot = arraySlot(bytes);
+    if (slot >= 0) {
+        ArrayCache& cache = t_arrayCache;
+        if (!cache.closed && cache.count[slot] < kMaxCachedArrays) {
+            if (cache.count[slot] == 0)
+                t_arrayCacheRelease.armed = true;
+            // Every cached array came from the general allocator, whichever thread frees it.
+            cache.head[slot] = ::new (entries) FreedArray {cache.head[slot]};
+            ++cache.count[slot];
+            return;
+        }
+    }
+    ::operator delete(entries);
+}
+
 // ---------------------------------------------------------------------------------------------
 // MVariableEntry
 
@@ -110,15 +206,7 @@ MVariableEntry::MVariableEntry(char symbol, int exponent, std::unique_ptr<MSubsc
 {
 }
 
-MVariableEntry::MVariableEntry(const MVariableEntry& other)
-    : m_symbol(other.m_symbol)
-    , m_exponent(other.m_exponent)
-    , m_subscript(other.m_subscript ? other.m_subscript->copySubscript() : nullptr)
-{
-}
-
 MVariableEntry::MVariableEntry(MVariableEntry&& other) noexcept = default;
-MVariableEntry::~MVariableEntry() = default;
 
 MVariableEntry& MVariableEntry::operator=(const MVariableEntry& other)
 {
@@ -258,13 +346,6 @@ void readVariableList(CArchive& ar, MVariableList& list)
 // ---------------------------------------------------------------------------------------------
 // MVariableList: storage
 
-MVariableList::MVariableList(const MVariableList& other)
-    : MPrintable(other)
-    , m_entries(other.m_entries)
-    , m_normalized(other.m_normalized)
-{
-}
-
 MVariableList::MVariableList(MVariableList&& other) noexcept
     : MPrintable(other)
     , m_entries(std::move(other.m_entries))
@@ -274,8 +355,6 @@ MVariableList::MVariableList(MVariableList&& other) noexcept
     other.m_entries.shrink_to_fit();
     other.m_normalized = true;
 }
-
-MVariableList::~MVariableList() = default;
 
 MVariableList& MVariableList::operator=(const MVariableList& other)
 {

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -50,9 +51,15 @@ class MVariableEntry
 public:
     MVariableEntry() = default;
     MVariableEntry(char symbol, int exponent, std::unique_ptr<MSubscript> subscript = nullptr);
-    MVariableEntry(const MVariableEntry& other);
+    // Copy and destruction inline: every copy of a term makes one of each per letter.
+    MVariableEntry(const MVariableEntry& other)
+        : m_symbol(other.m_symbol)
+        , m_exponent(other.m_exponent)
+        , m_subscript(other.m_subscript ? other.m_subscript->copySubscript() : nullptr)
+    {
+    }
     MVariableEntry(MVariableEntry&& other) noexcept;
-    ~MVariableEntry();
+    ~MVariableEntry() = default;
     MVariableEntry& operator=(const MVariableEntry& other);
     MVariableEntry& operator=(MVariableEntry&& other) noexcept;
 
@@ -96,13 +103,36 @@ bool sameVariable(const MVariableEntry& a, const MVariableEntry& b);
 void writeVariableEntry(CArchive& ar, const MVariableEntry& entry);
 void readVariableEntry(CArchive& ar, MVariableEntry& entry);
 
+// Almost every term holds one to four letters, and terms are copied and dropped by the thousand in
+// every simplification: each thread keeps the freed small entry arrays for its next lists instead
+// of handing them back to the general allocator.
+void* allocateVariableEntries(std::size_t bytes);
+void freeVariableEntries(void* entries, std::size_t bytes) noexcept;
+
+template <class T> struct MVariableEntryAllocator
+{
+    using value_type = T;
+    MVariableEntryAllocator() = default;
+    template <class U> MVariableEntryAllocator(const MVariableEntryAllocator<U>&) { }
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateVariableEntries(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freeVariableEntries(p, n * sizeof(T)); }
+    template <class U> bool operator==(const MVariableEntryAllocator<U>&) const { return true; }
+    template <class U> bool operator!=(const MVariableEntryAllocator<U>&) const { return false; }
+};
+
 class MVariableList : public MPrintable
 {
 public:
     MVariableList() = default;
-    MVariableList(const MVariableList& other);
+    // Copy and destruction inline, for the same reason.
+    MVariableList(const MVariableList& other)
+        : MPrintable(other)
+        , m_entries(other.m_entries)
+        , m_normalized(other.m_normalized)
+    {
+    }
     MVariableList(MVariableList&& other) noexcept;
-    ~MVariableList() override;
+    ~MVariableList() override = default;
     MVariableList& operator=(const MVariableList& other);
     MVariableList& operator=(MVariableList&& other) noexcept;
 
@@ -172,7 +202,7 @@ public:
 private:
     bool equalEntries(const MVariableList& other) const;
 
-    std::vector<MVariableEntry> m_entries;
+    std::vector<MVariableEntry, MVariableEntryAllocator<MVariableEntry>> m_entries;
     bool m_normalized = true;
 };
 
