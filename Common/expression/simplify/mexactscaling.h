@@ -36,3 +36,8 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options);
 // exact value whose top N is one root or a whole number (letters allowed) times one: sum becomes
 // (c d f g ... + N) / d, as the rules put them over one bottom.  False, sum untouched, otherwise.
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options);
+
+// c f g ... + L / d as above, with L one term of letters and a whole coefficient that shares no
+// number with c d: sum becomes (c d f g ... + L) / d, as the rules put them over one bottom.  False,
+// sum untouched, otherwise.
+bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options);

@@ -964,7 +964,8 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
         if (addNumberOverLetter(*this, options))
             return;
         if (addOverExactBottom(*this, options) || addExactOverOneBottom(*this, options)
-            || addFunctionTermOverExactBottom(*this, options))
+            || addFunctionTermOverExactBottom(*this, options)
+            || addFunctionTermOverLetterBottom(*this, options))
             return;
     }
     // Each round removes one quotient term, so the loop ends within the number of terms.

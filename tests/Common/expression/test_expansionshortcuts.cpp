@@ -604,4 +604,39 @@ TEST(ExpansionShortcuts, FunctionTermsBesideExactValuesAsTheQuotientRulesAddThem
     }
 }
 
+// A number times trigonometric nodes beside a letter term over a whole number is put over it at
+// once: coefficients that share a number with the bottom or not, and the quotient first.
+TEST(ExpansionShortcuts, FunctionTermsBesideLetterQuotientsAsTheQuotientRulesAddThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const auto node = [&x](int kind) {
+        MExpression f(kind, new MExpression(x), nullptr);
+        f.setDisplayOption(MExpression::Degrees);
+        return f;
+    };
+    const MExpression sinx = node(MExpression::Sin), cosx = node(MExpression::Cos),
+                      tanx = node(MExpression::Tan);
+    const MExpression others[] = {MExpression(-2) * sinx * cosx, sinx * cosx, MExpression(6) * sinx * cosx,
+        MExpression(-3) * cosx, cosx, MExpression(9) * sinx, MExpression(4) * tanx};
+    const MExpression tops[] = {x, MExpression(MTerm('x', 2)), x * MExpression(MTerm('y', 1))};
+    MExpression half(MExpression::Cos, new MExpression(60), nullptr);
+    half.setDisplayOption(MExpression::Degrees);
+    // The table's value is built and kept the first time, which spends steps only once.
+    MExpression(half).transform(MTransformOp::ExpandedForm);
+    for (size_t k = 0; k < std::size(others); ++k) {
+        for (size_t t = 0; t < std::size(tops); ++t) {
+            for (const int n : {1, -1, 3, -2, 5}) {
+                const std::string what = "other " + std::to_string(k) + ", top " + std::to_string(t)
+                    + " times " + std::to_string(n);
+                ASSERT_TRUE(sameAsTheRules(others[k] + MExpression(n) * half * tops[t], what));
+                ASSERT_TRUE(
+                    sameAsTheRules(MExpression(n) * half * tops[t] + others[k], what + ", quotient first"));
+                for (const int d : {3, 4})
+                    ASSERT_TRUE(sameAsTheRules(others[k] + MExpression(n) * tops[t] / MExpression(d),
+                        what + " over " + std::to_string(d)));
+            }
+        }
+    }
+}
+
 } // namespace test_expansionshortcuts
