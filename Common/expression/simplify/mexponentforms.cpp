@@ -294,8 +294,15 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
         if (base->equalsInteger(1))
             continue;
         const bool termBase = isLeaf(base);
-        auto* added = new MExpression;
-        added->setKind(Sum);
+        // Made only once something is collected: most factors find nothing.
+        MExpression* added = nullptr;
+        const auto exponents = [&added]() {
+            if (!added) {
+                added = new MExpression;
+                added->setKind(Sum);
+            }
+            return added;
+        };
         int count = 0;
         for (int j = 0; j < childCount();) {
             MExpression* other = child(j);
@@ -305,7 +312,7 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
             }
             bool removed = false;
             if (isPower(other) && values.sameValue(*other->child(0), *base)) {
-                added->appendChild(other->takeChild(1));
+                exponents()->appendChild(other->takeChild(1));
                 removed = true;
             } else if (values.sameValue(*other, *base)) {
                 ++count;
@@ -328,12 +335,10 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
             ++j;
         }
         current = child(i);
-        if (added->childCount() == 0 && count == 0) {
-            delete added;
+        if (!added && count == 0)
             continue;
-        }
         if (count > 0)
-            added->appendChild(new MExpression(count));
+            exponents()->appendChild(new MExpression(count));
         MExpression* exponent = wasPower ? current->takeChild(1) : new MExpression(1);
         auto* total = new MExpression(Sum, exponent, added);
         total->flatten();
