@@ -639,4 +639,35 @@ TEST(ExpansionShortcuts, FunctionTermsBesideLetterQuotientsAsTheQuotientRulesAdd
     }
 }
 
+// A trigonometric node of a letter to a small power is built as the product rules leave its copies:
+// alone, scaled, beside another power of a node, and times other factors.
+TEST(ExpansionShortcuts, PowersOfTrigonometricNodesAsTheProductRulesLeaveThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const auto node = [](int kind, const MExpression& argument, bool degrees) {
+        MExpression f(kind, new MExpression(argument), nullptr);
+        if (degrees)
+            f.setDisplayOption(MExpression::Degrees);
+        return f;
+    };
+    for (const bool degrees : {true, false}) {
+        const MExpression bases[] = {node(MExpression::Sin, x, degrees), node(MExpression::Cos, x, degrees),
+            node(MExpression::Tan, MExpression(MTerm(MNumber(2), MVariableEntry('x', 1))), degrees),
+            node(MExpression::Sec, x + MExpression(1), degrees), node(MExpression::Cot, x, degrees)};
+        const MExpression cosx = node(MExpression::Cos, x, degrees);
+        for (size_t b = 0; b < std::size(bases); ++b) {
+            for (const int n : {2, 3, 4, 5}) {
+                const std::string what = "base " + std::to_string(b) + " power " + std::to_string(n)
+                    + (degrees ? " in degrees" : "");
+                const MExpression power = bases[b] ^ MExpression(n);
+                ASSERT_TRUE(sameAsTheRules(power, what));
+                ASSERT_TRUE(sameAsTheRules(MExpression(-3) * power, what + " times -3"));
+                ASSERT_TRUE(sameAsTheRules(power + (cosx ^ MExpression(2)), what + " plus cos^2"));
+                ASSERT_TRUE(sameAsTheRules(power * cosx * x, what + " times cos x and x"));
+                ASSERT_TRUE(sameAsTheRules(power - MExpression(1), what + " minus 1"));
+            }
+        }
+    }
+}
+
 } // namespace test_expansionshortcuts
