@@ -94,11 +94,15 @@ void collectNonAlgebraic(const MExpression& e, std::vector<const MExpression*>& 
         collectNonAlgebraic(*e.child(i), out);
 }
 
+// Whether collectNonAlgebraic would find a part, without collecting them.
 bool holdsNonAlgebraic(const MExpression& e)
 {
-    std::vector<const MExpression*> parts;
-    collectNonAlgebraic(e, parts);
-    return !parts.empty();
+    if (isNonAlgebraicKind(e.kind()))
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsNonAlgebraic(*e.child(i)))
+            return true;
+    return false;
 }
 
 // Every part of a has an equal one in b, and the other way round.
@@ -1071,6 +1075,8 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
             MExpression g, u, v;
             if (!shortcut || !likeRadicalTerms(*tj, *ti, g, u, v)) {
                 std::vector<const MExpression*> pj, pi;
+                pj.reserve(4);
+                pi.reserve(4);
                 collectNonAlgebraic(*tj, pj);
                 collectNonAlgebraic(*ti, pi);
                 if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !tj->sameApartFromCoefficients(*ti))
