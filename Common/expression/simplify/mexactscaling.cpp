@@ -529,3 +529,29 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
     sum.takeOver(result);
     return true;
 }
+
+bool scaleExactSum(MExpression& product, MTransformOptions* options)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 2
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    int n = 0;
+    const MExpression& sum = *product.child(1);
+    if (!wholeLeaf(*product.child(0), n) || n == 0 || n == 1 || sum.kind() != MExpression::Sum
+        || sum.normalFormState() != MExpression::NormalA || sum.childCount() != 2)
+        return false;
+    // A whole number and one root term, in that order, as the table writes 2 - sqrt(3).
+    int w = 0;
+    RootTerm t;
+    if (!wholeLeaf(*sum.child(0), w) || w == 0 || !readRootTerm(*sum.child(1), t))
+        return false;
+    auto* whole = leafInState(n * w, MExpression::NormalA);
+    // n itself stays as it was before a bare root; a number multiplied into another is raw.
+    auto* root
+        = scaledRoot(*t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+    MExpression result(MExpression::Sum, whole, root);
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOver(result);
+    return true;
+}

@@ -41,3 +41,8 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
 // number with c d: sum becomes (c d f g ... + L) / d, as the rules put them over one bottom.  False,
 // sum untouched, otherwise.
 bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options);
+
+// n (w + c R), the children simplified: whole numbers n other than 0 and 1, w other than 0 and c, and
+// R a root of a constant: product becomes n w + n c R, as the rules distribute it.  False, product
+// untouched, for anything else.
+bool scaleExactSum(MExpression& product, MTransformOptions* options);

@@ -670,4 +670,28 @@ TEST(ExpansionShortcuts, PowersOfTrigonometricNodesAsTheProductRulesLeaveThem)
     }
 }
 
+// A whole number times a table value that is a whole number and a root term is distributed at once:
+// numbers of either sign, and the scaled value beside other terms.
+TEST(ExpansionShortcuts, ScaledExactSumsAsTheProductRulesDistributeThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const double angles[] = {255, 75, 15, 165, 105};
+    for (const int kind : {MExpression::Tan, MExpression::Cot, MExpression::Sec, MExpression::Csc}) {
+        for (const double angle : angles) {
+            MExpression value(kind, new MExpression(angle), nullptr);
+            value.setDisplayOption(MExpression::Degrees);
+            // The table's value is built and kept the first time, which spends steps only once.
+            MExpression(value).transform(MTransformOp::ExpandedForm);
+            for (const int n : {4, -2, 3, -1, 6}) {
+                const std::string what = "function " + std::to_string(kind) + " of " + std::to_string(angle)
+                    + " times " + std::to_string(n);
+                ASSERT_TRUE(sameAsTheRules(MExpression(n) * value, what));
+                ASSERT_TRUE(
+                    sameAsTheRules(MExpression(n) * value - MExpression(2) * value, what + " less twice"));
+                ASSERT_TRUE(sameAsTheRules(MExpression(n) * value + x, what + " plus x"));
+            }
+        }
+    }
+}
+
 } // namespace test_expansionshortcuts
