@@ -555,3 +555,31 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
     product.takeOver(result);
     return true;
 }
+
+bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 2
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    int n = 0, a = 0, d = 0;
+    const MExpression& quotient = *product.child(1);
+    if (!wholeLeaf(*product.child(0), n) || n == 0 || quotient.kind() != MExpression::Quotient
+        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
+        || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
+        || std::gcd(std::abs(a), d) != 1)
+        return false;
+    const int k = n * a;
+    const int g = std::gcd(std::abs(k), d);
+    MExpression result;
+    if (d == g) {
+        result = MExpression(k / g);
+        result.setNormalFormState(MExpression::NormalA);
+    } else {
+        result = MExpression(MExpression::Quotient, leafInState(k / g, MExpression::NormalRaw),
+            leafInState(d / g, MExpression::NormalRaw));
+        result.setNormalFormState(MExpression::NormalA);
+    }
+    product.takeOver(result);
+    return true;
+}

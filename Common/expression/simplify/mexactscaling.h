@@ -46,3 +46,8 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
 // R a root of a constant: product becomes n w + n c R, as the rules distribute it.  False, product
 // untouched, for anything else.
 bool scaleExactSum(MExpression& product, MTransformOptions* options);
+
+// n a / d, whole numbers with n and a other than 0, d above 1 and a / d in lowest terms, the children
+// simplified: product becomes the quotient n a / d in lowest terms, or the whole number it is, as
+// the quotient rules leave it.  False, product untouched, for anything else.
+bool scaleNumberQuotient(MExpression& product, MTransformOptions* options);

@@ -1159,7 +1159,8 @@ void MExpression::simplifyProduct(MTransformOptions* options)
             return;
         }
     }
-    if (scaleExactQuotient(*this, options) || scaleExactSum(*this, options))
+    if (scaleExactQuotient(*this, options) || scaleExactSum(*this, options)
+        || scaleNumberQuotient(*this, options))
         return;
     combineRootFactors(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)

@@ -694,4 +694,29 @@ TEST(ExpansionShortcuts, ScaledExactSumsAsTheProductRulesDistributeThem)
     }
 }
 
+// A whole number times a table value that is a number over a number is scaled at once: numbers
+// that cancel with the bottom in part or whole, and the product beside other terms.
+TEST(ExpansionShortcuts, ScaledNumberQuotientsAsTheQuotientRulesScaleThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const struct
+    {
+        int kind;
+        double angle;
+    } values[] = {{MExpression::Sin, 30}, {MExpression::Cos, 240}, {MExpression::Sin, 330}};
+    for (const auto& v : values) {
+        MExpression value(v.kind, new MExpression(v.angle), nullptr);
+        value.setDisplayOption(MExpression::Degrees);
+        // The table's value is built and kept the first time, which spends steps only once.
+        MExpression(value).transform(MTransformOp::ExpandedForm);
+        for (const int n : {3, -3, 2, -2, 4, -1, 5, 6}) {
+            const std::string what = "function " + std::to_string(v.kind) + " of " + std::to_string(v.angle)
+                + " times " + std::to_string(n);
+            ASSERT_TRUE(sameAsTheRules(MExpression(n) * value, what));
+            ASSERT_TRUE(sameAsTheRules(MExpression(2) - MExpression(n) * value, what + " from 2"));
+            ASSERT_TRUE(sameAsTheRules(MExpression(n) * value + x, what + " plus x"));
+        }
+    }
+}
+
 } // namespace test_expansionshortcuts
