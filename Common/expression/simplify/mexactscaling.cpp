@@ -583,3 +583,23 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
     product.takeOver(result);
     return true;
 }
+
+bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
+    const MExpression& quotient = *sum.child(at);
+    int w = 0, a = 0, d = 0;
+    if (!wholeLeaf(*sum.child(1 - at), w) || w == 0 || quotient.kind() != MExpression::Quotient
+        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
+        || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
+        || std::gcd(std::abs(a), d) != 1)
+        return false;
+    MExpression result(MExpression::Quotient, leafInState(w * d + a, MExpression::NormalRaw),
+        leafInState(d, MExpression::NormalRaw));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    return true;
+}

@@ -714,6 +714,7 @@ TEST(ExpansionShortcuts, ScaledNumberQuotientsAsTheQuotientRulesScaleThem)
                 + " times " + std::to_string(n);
             ASSERT_TRUE(sameAsTheRules(MExpression(n) * value, what));
             ASSERT_TRUE(sameAsTheRules(MExpression(2) - MExpression(n) * value, what + " from 2"));
+            ASSERT_TRUE(sameAsTheRules(MExpression(n) * value - MExpression(7), what + " less 7"));
             ASSERT_TRUE(sameAsTheRules(MExpression(n) * value + x, what + " plus x"));
         }
     }
