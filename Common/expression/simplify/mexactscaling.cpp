@@ -475,3 +475,131 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
     sum.takeOver(result);
     return true;
 }
+
+bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
+    const MExpression& quotient = *sum.child(at);
+    const MExpression& other = *sum.child(1 - at);
+    int d = 0;
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(1), d) || d < 2)
+        return false;
+    // The top may be left raw by the product it came from; its term is already in normal form.
+    const MExpression& top = *quotient.child(0);
+    if (top.kind() != MExpression::TermLeaf || !top.term().isNormalized()
+        || top.term().variables().count() == 0)
+        return false;
+    const MNumber& k = top.term().coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || k.integer() == 0
+        || std::abs(k.integer()) > kMaxWhole)
+        return false;
+    int c = 1;
+    int first = 0;
+    if (other.kind() == MExpression::Product) {
+        if (other.normalFormState() != MExpression::NormalA || other.childCount() < 2)
+            return false;
+        if (wholeLeaf(*other.child(0), c))
+            first = 1;
+        if (c == 0 || std::abs(c) > kMaxWhole || first == other.childCount())
+            return false;
+    }
+    const int count = other.kind() == MExpression::Product ? other.childCount() : 1;
+    for (int i = first; i < count; ++i) {
+        const MExpression& f = other.kind() == MExpression::Product ? *other.child(i) : other;
+        if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
+            return false;
+    }
+    // A number both terms share the rules take out and multiply back in: left to them.
+    if (std::gcd(std::abs(c * d), std::abs(int(k.integer()))) != 1)
+        return false;
+    auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, MExpression::NormalA), nullptr);
+    for (int i = first; i < count; ++i)
+        scaled->appendChild(new MExpression(other.kind() == MExpression::Product ? *other.child(i) : other));
+    scaled->setNormalFormState(MExpression::NormalA);
+    auto* above = new MExpression(top);
+    above->setNormalFormState(MExpression::NormalA);
+    auto* numerator = new MExpression(MExpression::Sum, scaled, above);
+    numerator->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    return true;
+}
+
+bool scaleExactSum(MExpression& product, MTransformOptions* options)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 2
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    int n = 0;
+    const MExpression& sum = *product.child(1);
+    if (!wholeLeaf(*product.child(0), n) || n == 0 || n == 1 || sum.kind() != MExpression::Sum
+        || sum.normalFormState() != MExpression::NormalA || sum.childCount() != 2)
+        return false;
+    // A whole number and one root term, in that order, as the table writes 2 - sqrt(3).
+    int w = 0;
+    RootTerm t;
+    if (!wholeLeaf(*sum.child(0), w) || w == 0 || !readRootTerm(*sum.child(1), t))
+        return false;
+    auto* whole = leafInState(n * w, MExpression::NormalA);
+    // n itself stays as it was before a bare root; a number multiplied into another is raw.
+    auto* root
+        = scaledRoot(*t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+    MExpression result(MExpression::Sum, whole, root);
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOver(result);
+    return true;
+}
+
+bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 2
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    int n = 0, a = 0, d = 0;
+    const MExpression& quotient = *product.child(1);
+    if (!wholeLeaf(*product.child(0), n) || n == 0 || quotient.kind() != MExpression::Quotient
+        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
+        || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
+        || std::gcd(std::abs(a), d) != 1)
+        return false;
+    const int k = n * a;
+    const int g = std::gcd(std::abs(k), d);
+    MExpression result;
+    if (d == g) {
+        result = MExpression(k / g);
+        result.setNormalFormState(MExpression::NormalA);
+    } else {
+        result = MExpression(MExpression::Quotient, leafInState(k / g, MExpression::NormalRaw),
+            leafInState(d / g, MExpression::NormalRaw));
+        result.setNormalFormState(MExpression::NormalA);
+    }
+    product.takeOver(result);
+    return true;
+}
+
+bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
+    const MExpression& quotient = *sum.child(at);
+    int w = 0, a = 0, d = 0;
+    if (!wholeLeaf(*sum.child(1 - at), w) || w == 0 || quotient.kind() != MExpression::Quotient
+        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
+        || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
+        || std::gcd(std::abs(a), d) != 1)
+        return false;
+    MExpression result(MExpression::Quotient, leafInState(w * d + a, MExpression::NormalRaw),
+        leafInState(d, MExpression::NormalRaw));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    return true;
+}

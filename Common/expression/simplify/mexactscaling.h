@@ -36,3 +36,22 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options);
 // exact value whose top N is one root or a whole number (letters allowed) times one: sum becomes
 // (c d f g ... + N) / d, as the rules put them over one bottom.  False, sum untouched, otherwise.
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options);
+
+// c f g ... + L / d as above, with L one term of letters and a whole coefficient that shares no
+// number with c d: sum becomes (c d f g ... + L) / d, as the rules put them over one bottom.  False,
+// sum untouched, otherwise.
+bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options);
+
+// n (w + c R), the children simplified: whole numbers n other than 0 and 1, w other than 0 and c, and
+// R a root of a constant: product becomes n w + n c R, as the rules distribute it.  False, product
+// untouched, for anything else.
+bool scaleExactSum(MExpression& product, MTransformOptions* options);
+
+// n a / d, whole numbers with n and a other than 0, d above 1 and a / d in lowest terms, the children
+// simplified: product becomes the quotient n a / d in lowest terms, or the whole number it is, as
+// the quotient rules leave it.  False, product untouched, for anything else.
+bool scaleNumberQuotient(MExpression& product, MTransformOptions* options);
+
+// w + a / d, whole numbers with w and a other than 0, d above 1 and a / d in lowest terms: sum
+// becomes (w d + a) / d, as the rules put them over one bottom.  False, sum untouched, otherwise.
+bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options);

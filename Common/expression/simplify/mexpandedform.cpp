@@ -976,7 +976,8 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
         if (addNumberOverLetter(*this, options))
             return;
         if (addOverExactBottom(*this, options) || addExactOverOneBottom(*this, options)
-            || addFunctionTermOverExactBottom(*this, options))
+            || addFunctionTermOverExactBottom(*this, options)
+            || addFunctionTermOverLetterBottom(*this, options) || addWholeToNumberQuotient(*this, options))
             return;
     }
     // Each round removes one quotient term, so the loop ends within the number of terms.
@@ -1085,6 +1086,8 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
             const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, u, v);
             if (!quick) {
                 std::vector<const MExpression*> pj, pi;
+                pj.reserve(4);
+                pi.reserve(4);
                 collectNonAlgebraic(*tj, pj);
                 collectNonAlgebraic(*ti, pi);
                 if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !tj->sameApartFromCoefficients(*ti))
@@ -1180,7 +1183,8 @@ void MExpression::simplifyProduct(MTransformOptions* options)
             return;
         }
     }
-    if (scaleExactQuotient(*this, options))
+    if (scaleExactQuotient(*this, options) || scaleExactSum(*this, options)
+        || scaleNumberQuotient(*this, options))
         return;
     combineRootFactors(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace passsteps;
 
@@ -19,6 +20,146 @@ void addToExponent(MExpression& power, MExpression* delta)
     power.appendChild(new MExpression(MExpression::Sum, exponent, delta));
     power.markRaw();
 }
+
+// Some nonzero leaf holds a variable once normalised (e and pi count), as the equality asks.
+bool holdsVariableOrConstantLetter(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (holdsVariableOrConstantLetter(*e.child(i)))
+                return true;
+        return false;
+    }
+    const MTerm& term = e.term();
+    if (term.equalsInteger(0))
+        return false;
+    if (term.isNormalized())
+        return term.variables().count() > 0;
+    MTerm t(term);
+    t.normalize();
+    return t.variables().count() > 0;
+}
+
+bool isSumOfTermLeaves(const MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return true;
+    if (e.kind() != MExpression::Sum || e.childCount() == 0)
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (e.child(i)->kind() != MExpression::TermLeaf)
+            return false;
+    return true;
+}
+
+// Nothing that collecting factors or the equality's rewriting would change: no product, fraction
+// bar or attached object anywhere.
+bool holdsNoProductOrQuotient(const MExpression& e)
+{
+    if (e.kind() == MExpression::Product || e.kind() == MExpression::Quotient
+        || MExpression::isAttachedKind(e.kind()))
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!holdsNoProductOrQuotient(*e.child(i)))
+            return false;
+    return true;
+}
+
+// The values of a product's factors for sameValue, each worked out once per pass rather than once
+// per pair: evaluating the nested roots of exact values costs most. Forgotten whenever the product
+// changes, since a changed or new factor may take a freed factor's address.
+class FactorValues
+{
+public:
+    bool sameValue(const MExpression& a, const MExpression& b)
+    {
+        if (a.isIdenticalTo(b))
+            return true;
+        // The equality's own first tests decide these pairs before it compares values.
+        if ((a.kind() == MExpression::TermLeaf && b.kind() == MExpression::TermLeaf)
+            || (a.normalFormState() == MExpression::NormalA && b.normalFormState() == MExpression::NormalA
+                && isSumOfTermLeaves(a) && isSumOfTermLeaves(b)))
+            return a == b;
+        if (leafAgainstFinishedNode(a, b) || leafAgainstFinishedNode(b, a))
+            return false;
+        const size_t i = factorOf(a);
+        const size_t j = factorOf(b);
+        Factor& x = m_factors[i];
+        Factor& y = m_factors[j];
+        // Two finished factors of different kinds differ in form, and the equality compares their
+        // values only when both are real constants with a root or power.
+        if (a.kind() != b.kind()
+            && !(a.kind() == MExpression::PrimeNotation && b.kind() == MExpression::PrimeNotation)
+            && x.finished() && y.finished() && !(x.radical() && y.radical()))
+            return false;
+        // Two real constants far apart are unequal to the equality before any copy is made.
+        if (x.real() && y.real()
+            && std::fabs(x.value - y.value) > 1e-6 * (1.0 + std::fabs(x.value) + std::fabs(y.value)))
+            return false;
+        return a == b;
+    }
+    void forget() { m_factors.clear(); }
+
+private:
+    // A leaf that the equality's rewriting keeps a leaf (no fraction to split off) against a
+    // finished node whose kind collecting cannot change: their forms differ, neither is a root or
+    // power of constants for a comparison by value, and no fraction bar is there to cross.
+    static bool leafAgainstFinishedNode(const MExpression& leaf, const MExpression& node)
+    {
+        if (leaf.kind() != MExpression::TermLeaf || node.normalFormState() != MExpression::NormalA)
+            return false;
+        const MNumber& c = leaf.term().coefficientRef();
+        if ((c.isFractionKind() && c.denominator() != 1) || leaf.containsKind(MExpression::Root)
+            || leaf.containsKind(MExpression::Power))
+            return false;
+        const int k = node.kind();
+        return k != MExpression::TermLeaf && k != MExpression::Product && k != MExpression::Quotient
+            && k != MExpression::PrimeNotation && !MExpression::isAttachedKind(k);
+    }
+
+    struct Factor
+    {
+        const MExpression* node = nullptr;
+        signed char isFinished = -1;
+        signed char isRadical = -1;
+        signed char isReal = -1;
+        double value = 0.0;
+
+        bool finished()
+        {
+            if (isFinished < 0)
+                isFinished
+                    = node->normalFormState() == MExpression::NormalA && holdsNoProductOrQuotient(*node);
+            return isFinished;
+        }
+        bool radical()
+        {
+            if (isRadical < 0)
+                isRadical = (node->containsKind(MExpression::Root) || node->containsKind(MExpression::Power))
+                    && node->variableCount(false, false) == 0 && !node->hasImaginary();
+            return isRadical;
+        }
+        bool real()
+        {
+            if (isReal < 0)
+                isReal = !holdsVariableOrConstantLetter(*node) && !node->hasImaginary()
+                    && node->evaluate(value) && std::isfinite(value);
+            return isReal;
+        }
+    };
+    size_t factorOf(const MExpression& e)
+    {
+        for (size_t k = 0; k < m_factors.size(); ++k)
+            if (m_factors[k].node == &e)
+                return k;
+        if (m_factors.empty())
+            m_factors.reserve(8);
+        m_factors.emplace_back();
+        m_factors.back().node = &e;
+        return m_factors.size() - 1;
+    }
+    std::vector<Factor> m_factors;
+};
 
 // Children first, so that every nested product is tidy before its parent is looked at.
 template <typename Step> void childrenFirst(MExpression& e, Step step)
@@ -213,6 +354,7 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
     if (m_kind != Product || numberBesideApartFactor(*this))
         return;
     bool changedAny = false;
+    FactorValues values;
     for (int i = 0; i < childCount() && m_kind == Product; ++i) {
         MExpression* current = child(i);
         const bool wasPower = isPower(current);
@@ -221,8 +363,15 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
         if (base->equalsInteger(1))
             continue;
         const bool termBase = isLeaf(base);
-        auto* added = new MExpression;
-        added->setKind(Sum);
+        // Made only once something is collected: most factors find nothing.
+        MExpression* added = nullptr;
+        const auto exponents = [&added]() {
+            if (!added) {
+                added = new MExpression;
+                added->setKind(Sum);
+            }
+            return added;
+        };
         int count = 0;
         for (int j = 0; j < childCount();) {
             MExpression* other = child(j);
@@ -231,10 +380,10 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
                 continue;
             }
             bool removed = false;
-            if (isPower(other) && sameValue(*other->child(0), *base)) {
-                added->appendChild(other->takeChild(1));
+            if (isPower(other) && values.sameValue(*other->child(0), *base)) {
+                exponents()->appendChild(other->takeChild(1));
                 removed = true;
-            } else if (sameValue(*other, *base)) {
+            } else if (values.sameValue(*other, *base)) {
                 ++count;
                 removed = true;
             } else if (termBase && isLeaf(other)) {
@@ -242,9 +391,11 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
                 if (k > 0) {
                     count += k;
                     other->markRaw();
+                    values.forget();
                 }
             }
             if (removed) {
+                values.forget();
                 childArrayRef().deleteAt(j);
                 if (j < i)
                     --i;
@@ -253,12 +404,10 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
             ++j;
         }
         current = child(i);
-        if (added->childCount() == 0 && count == 0) {
-            delete added;
+        if (!added && count == 0)
             continue;
-        }
         if (count > 0)
-            added->appendChild(new MExpression(count));
+            exponents()->appendChild(new MExpression(count));
         MExpression* exponent = wasPower ? current->takeChild(1) : new MExpression(1);
         auto* total = new MExpression(Sum, exponent, added);
         total->flatten();
@@ -268,6 +417,7 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
             total->transform(operation, nullptr);
         else if (!addWholeExponents(*total))
             total->normalizeTree();
+        values.forget();
         if (wasPower) {
             current->appendChild(total);
             current->markRaw();

@@ -178,6 +178,26 @@ bool powerOfLeafDirectly(MExpression& e, int n, MTransformOptions* options)
     return true;
 }
 
+// A finished trigonometric node of a letter to a small power: the product rules leave its n copies
+// as they stand (collecting makes the power again at the end), so the product is built finished.
+// Not where a level budget or the nesting bound could tell the two apart.
+bool powerOfTrigNodeDirectly(MExpression& e, int n, MTransformOptions* options)
+{
+    const MExpression& base = *e.child(0);
+    if (n < 2 || n > 4 || !base.isTrigKind() || base.normalFormState() != MExpression::NormalA
+        || !base.hasVariables(false) || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    auto parts = takeChildren(e);
+    e.setKind(MExpression::Product);
+    for (int i = 1; i < n; ++i)
+        e.appendCopy(*parts[0]);
+    e.appendChild(parts[0].release());
+    MWorkBudget::spend(1);
+    e.setNormalFormState(MExpression::NormalA);
+    return true;
+}
+
 // (a1 + ... + am)^n multiplied out by the multinomial theorem, each term's coefficient a leaf; the
 // caller has checked the term count and that every coefficient fits.
 void expandSumPower(MExpression& e, int n, MTransformOptions* options)
@@ -598,7 +618,8 @@ bool MExpression::expandIntegerPower(int mode, MTransformOptions* options)
         expandSumPower(*this, n, options);
         return true;
     }
-    if (mode != FactoredMode && powerOfLeafDirectly(*this, n, options))
+    if (mode != FactoredMode
+        && (powerOfLeafDirectly(*this, n, options) || powerOfTrigNodeDirectly(*this, n, options)))
         return true;
     auto parts = takeChildren(*this);
     setKind(Product);

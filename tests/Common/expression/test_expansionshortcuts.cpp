@@ -626,6 +626,122 @@ TEST(ExpansionShortcuts, FunctionTermsBesideExactValuesAsTheQuotientRulesAddThem
     }
 }
 
+// A number times trigonometric nodes beside a letter term over a whole number is put over it at
+// once: coefficients that share a number with the bottom or not, and the quotient first.
+TEST(ExpansionShortcuts, FunctionTermsBesideLetterQuotientsAsTheQuotientRulesAddThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const auto node = [&x](int kind) {
+        MExpression f(kind, new MExpression(x), nullptr);
+        f.setDisplayOption(MExpression::Degrees);
+        return f;
+    };
+    const MExpression sinx = node(MExpression::Sin), cosx = node(MExpression::Cos),
+                      tanx = node(MExpression::Tan);
+    const MExpression others[] = {MExpression(-2) * sinx * cosx, sinx * cosx, MExpression(6) * sinx * cosx,
+        MExpression(-3) * cosx, cosx, MExpression(9) * sinx, MExpression(4) * tanx};
+    const MExpression tops[] = {x, MExpression(MTerm('x', 2)), x * MExpression(MTerm('y', 1))};
+    MExpression half(MExpression::Cos, new MExpression(60), nullptr);
+    half.setDisplayOption(MExpression::Degrees);
+    // The table's value is built and kept the first time, which spends steps only once.
+    MExpression(half).transform(MTransformOp::ExpandedForm);
+    for (size_t k = 0; k < std::size(others); ++k) {
+        for (size_t t = 0; t < std::size(tops); ++t) {
+            for (const int n : {1, -1, 3, -2, 5}) {
+                const std::string what = "other " + std::to_string(k) + ", top " + std::to_string(t)
+                    + " times " + std::to_string(n);
+                ASSERT_TRUE(sameAsTheRules(others[k] + MExpression(n) * half * tops[t], what));
+                ASSERT_TRUE(
+                    sameAsTheRules(MExpression(n) * half * tops[t] + others[k], what + ", quotient first"));
+                for (const int d : {3, 4})
+                    ASSERT_TRUE(sameAsTheRules(others[k] + MExpression(n) * tops[t] / MExpression(d),
+                        what + " over " + std::to_string(d)));
+            }
+        }
+    }
+}
+
+// A trigonometric node of a letter to a small power is built as the product rules leave its copies:
+// alone, scaled, beside another power of a node, and times other factors.
+TEST(ExpansionShortcuts, PowersOfTrigonometricNodesAsTheProductRulesLeaveThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const auto node = [](int kind, const MExpression& argument, bool degrees) {
+        MExpression f(kind, new MExpression(argument), nullptr);
+        if (degrees)
+            f.setDisplayOption(MExpression::Degrees);
+        return f;
+    };
+    for (const bool degrees : {true, false}) {
+        const MExpression bases[] = {node(MExpression::Sin, x, degrees), node(MExpression::Cos, x, degrees),
+            node(MExpression::Tan, MExpression(MTerm(MNumber(2), MVariableEntry('x', 1))), degrees),
+            node(MExpression::Sec, x + MExpression(1), degrees), node(MExpression::Cot, x, degrees)};
+        const MExpression cosx = node(MExpression::Cos, x, degrees);
+        for (size_t b = 0; b < std::size(bases); ++b) {
+            for (const int n : {2, 3, 4, 5}) {
+                const std::string what = "base " + std::to_string(b) + " power " + std::to_string(n)
+                    + (degrees ? " in degrees" : "");
+                const MExpression power = bases[b] ^ MExpression(n);
+                ASSERT_TRUE(sameAsTheRules(power, what));
+                ASSERT_TRUE(sameAsTheRules(MExpression(-3) * power, what + " times -3"));
+                ASSERT_TRUE(sameAsTheRules(power + (cosx ^ MExpression(2)), what + " plus cos^2"));
+                ASSERT_TRUE(sameAsTheRules(power * cosx * x, what + " times cos x and x"));
+                ASSERT_TRUE(sameAsTheRules(power - MExpression(1), what + " minus 1"));
+            }
+        }
+    }
+}
+
+// A whole number times a table value that is a whole number and a root term is distributed at once:
+// numbers of either sign, and the scaled value beside other terms.
+TEST(ExpansionShortcuts, ScaledExactSumsAsTheProductRulesDistributeThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const double angles[] = {255, 75, 15, 165, 105};
+    for (const int kind : {MExpression::Tan, MExpression::Cot, MExpression::Sec, MExpression::Csc}) {
+        for (const double angle : angles) {
+            MExpression value(kind, new MExpression(angle), nullptr);
+            value.setDisplayOption(MExpression::Degrees);
+            // The table's value is built and kept the first time, which spends steps only once.
+            MExpression(value).transform(MTransformOp::ExpandedForm);
+            for (const int n : {4, -2, 3, -1, 6}) {
+                const std::string what = "function " + std::to_string(kind) + " of " + std::to_string(angle)
+                    + " times " + std::to_string(n);
+                ASSERT_TRUE(sameAsTheRules(MExpression(n) * value, what));
+                ASSERT_TRUE(
+                    sameAsTheRules(MExpression(n) * value - MExpression(2) * value, what + " less twice"));
+                ASSERT_TRUE(sameAsTheRules(MExpression(n) * value + x, what + " plus x"));
+            }
+        }
+    }
+}
+
+// A whole number times a table value that is a number over a number is scaled at once: numbers
+// that cancel with the bottom in part or whole, and the product beside other terms.
+TEST(ExpansionShortcuts, ScaledNumberQuotientsAsTheQuotientRulesScaleThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const struct
+    {
+        int kind;
+        double angle;
+    } values[] = {{MExpression::Sin, 30}, {MExpression::Cos, 240}, {MExpression::Sin, 330}};
+    for (const auto& v : values) {
+        MExpression value(v.kind, new MExpression(v.angle), nullptr);
+        value.setDisplayOption(MExpression::Degrees);
+        // The table's value is built and kept the first time, which spends steps only once.
+        MExpression(value).transform(MTransformOp::ExpandedForm);
+        for (const int n : {3, -3, 2, -2, 4, -1, 5, 6}) {
+            const std::string what = "function " + std::to_string(v.kind) + " of " + std::to_string(v.angle)
+                + " times " + std::to_string(n);
+            ASSERT_TRUE(sameAsTheRules(MExpression(n) * value, what));
+            ASSERT_TRUE(sameAsTheRules(MExpression(2) - MExpression(n) * value, what + " from 2"));
+            ASSERT_TRUE(sameAsTheRules(MExpression(n) * value - MExpression(7), what + " less 7"));
+            ASSERT_TRUE(sameAsTheRules(MExpression(n) * value + x, what + " plus x"));
+        }
+    }
+}
+
 // Roots of whole numbers are reduced at once: radicands with nothing to take out, perfect powers,
 // a power and a rest, the ends of the whole-number range, the radicands the rules keep for
 // themselves (0, 1, negative), read as typed or already normalised, with another angle unit, alone

@@ -70,6 +70,22 @@ TEST(ExponentFormSteps, RootsAndFractionalPowers)
     });
 }
 
+MExpression done(MExpression e)
+{
+    e.simplifyExpanded(nullptr);
+    return e;
+}
+
+MExpression sinOf(const MExpression& e)
+{
+    return MExpression(MExpression::Sin, new MExpression(e), nullptr);
+}
+
+MExpression cosOf(const MExpression& e)
+{
+    return MExpression(MExpression::Cos, new MExpression(e), nullptr);
+}
+
 TEST(ExponentFormSteps, CollectedPowers)
 {
     const MExpression x = v('x');
@@ -157,6 +173,34 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({n(1), v('y'), n(1)});
             },
             collect, "((1)*(1*y)*(1))"},
+        // Factors told apart by kind or value must still be collected where the equality finds
+        // them equal.
+        {"sin(x) cos(x) sin(x), finished",
+            [&] {
+                return product({done(sinOf(x)), done(cosOf(x)), done(sinOf(x))});
+            },
+            collect, "((sin((1*x)*pi/180))**((2))*cos((1*x)*pi/180))"},
+        {"2 root(4), raw",
+            [] {
+                return product({n(2), root(n(2), n(4))});
+            },
+            collect, "((2))**((2))"},
+        {"root(2) 3 root(2), finished",
+            [] {
+                return product({done(root(n(2), n(2))), n(3), done(root(n(2), n(2)))});
+            },
+            collect, "((root((2), (2)))**((2))*(3))"},
+        {"root(2 + root(2)) x root(2 + root(2)), finished",
+            [&] {
+                const MExpression r = done(root(n(2), n(2) + root(n(2), n(2))));
+                return product({r, x, r, n(-1)});
+            },
+            collect, "((root(((2) + root((2), (2))), (2)))**((2))*(1*x)*(-1))"},
+        {"root(2) 2 root(8), finished: root(8) is 2 root(2)",
+            [] {
+                return product({done(root(n(2), n(2))), n(2), done(root(n(2), n(8)))});
+            },
+            collect, "(root((2), (2))*(2)*((2)*root((2), (2))))"},
     });
 }
 
