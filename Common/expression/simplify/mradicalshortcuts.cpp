@@ -113,8 +113,8 @@ bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
         root.makeTermLeaf(MTerm(outside.integer()));
         return true;
     }
-    auto* reduced = new MExpression(
-        MExpression::Root, new MExpression(*root.child(0)), simplifiedLeaf(inside.integer()));
+    // The index leaf moves into the new root: the copy would be the same, field for field.
+    auto* reduced = new MExpression(MExpression::Root, root.takeChild(0), simplifiedLeaf(inside.integer()));
     MExpression product(MExpression::Product, simplifiedLeaf(outside.integer()), reduced);
     root.takeOver(product);
     root.markRaw();
