@@ -47,8 +47,11 @@ bool wholeLeaf(const MExpression& e, int& value)
         value = c.integer();
         return true;
     };
+    // Normalising leaves a raw whole number as it stands: only other raw leaves need the copy.
+    if (read(e.term()))
+        return true;
     if (e.term().isNormalized())
-        return read(e.term());
+        return false;
     MTerm t(e.term());
     t.normalize(MTransformOp::ShortestForm);
     return read(t);
@@ -110,8 +113,8 @@ bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
         root.makeTermLeaf(MTerm(outside.integer()));
         return true;
     }
-    auto* reduced = new MExpression(
-        MExpression::Root, new MExpression(*root.child(0)), simplifiedLeaf(inside.integer()));
+    // The index leaf moves into the new root: the copy would be the same, field for field.
+    auto* reduced = new MExpression(MExpression::Root, root.takeChild(0), simplifiedLeaf(inside.integer()));
     MExpression product(MExpression::Product, simplifiedLeaf(outside.integer()), reduced);
     root.takeOver(product);
     root.markRaw();
@@ -187,20 +190,27 @@ bool plainLetterLeaf(const MExpression& e, char& letter)
 {
     if (e.kind() != MExpression::TermLeaf || !defaultLook(e))
         return false;
+    const auto read = [&letter](const MTerm& t) {
+        const MNumber& c = t.coefficientRef();
+        if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() != 1)
+            return false;
+        const MVariableEntry& v = t.variables().entryAt(0);
+        // Symbols (pi, infinity, a blank) and the letters read as numbers take the rules' way.
+        const char x = v.symbol();
+        if (v.hasSubscript() || v.exponent() != 1 || !((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+            || x == 'e' || x == 'i')
+            return false;
+        letter = x;
+        return true;
+    };
+    // Normalising leaves a raw 1x as it stands, as wholeLeaf finds for numbers.
+    if (read(e.term()))
+        return true;
+    if (e.term().isNormalized())
+        return false;
     MTerm t(e.term());
-    if (!t.isNormalized())
-        t.normalize(MTransformOp::ShortestForm);
-    const MNumber& c = t.coefficientRef();
-    if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() != 1)
-        return false;
-    const MVariableEntry& v = t.variables().entryAt(0);
-    // Symbols (pi, infinity, a blank) and the letters read as numbers take the rules' way.
-    const char x = v.symbol();
-    if (v.hasSubscript() || v.exponent() != 1 || !((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
-        || x == 'e' || x == 'i')
-        return false;
-    letter = v.symbol();
-    return true;
+    t.normalize(MTransformOp::ShortestForm);
+    return read(t);
 }
 
 // x^2 of a plain letter x as typed.

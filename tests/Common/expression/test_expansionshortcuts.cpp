@@ -769,6 +769,13 @@ TEST(ExpansionShortcuts, RootsOfWholeNumbersReducedAsTheRootRulesReduceThem)
                     ASSERT_TRUE(sameAsTheRules(input, what));
             }
         }
+        // Radicands that are whole numbers only once normalised.
+        for (const MNumber& n : {MNumber(48, 2, false, false), MNumber(250, 10, false, false),
+                 MNumber(49, 7, true, false), MNumber(7, 2, false, false)}) {
+            MExpression r(MExpression::Root, new MExpression(index), new MExpression(MTerm(n)));
+            r.markRaw();
+            ASSERT_TRUE(sameAsTheRules(r, "root " + std::to_string(index) + " of a fraction"));
+        }
     }
 }
 
@@ -868,6 +875,19 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
                     ASSERT_TRUE(sameAsTheRules(input, what));
             }
         }
+    }
+    // A number and a letter that read as such only once normalised: a fraction, a letter beside
+    // another to the power 0 and a letter twice.
+    MTerm xy0('x', 1);
+    xy0.variablesRef().append(MVariableEntry('y', 0));
+    MTerm xx('x', 1);
+    xx.variablesRef().append(MVariableEntry('x', 1));
+    const MExpression nine = raw(MTerm(MNumber(18, 2, false, false)));
+    const MExpression fraction = raw(MTerm(MNumber(9, 2, false, false)));
+    for (const MTerm& letter : {MTerm('x', 1), xy0, xx}) {
+        const MExpression square = raw(letter) ^ MExpression(2);
+        for (const MExpression& radicand : {square, nine * square, fraction * square})
+            ASSERT_TRUE(sameAsTheRules(root(radicand), "a late leaf"));
     }
 }
 
