@@ -22,10 +22,30 @@ bool wholeLeaf(const MExpression& e, int& n)
         && e.toInteger(n) && std::abs(n) <= kMaxWhole;
 }
 
+// Some nonzero leaf holds a variable once normalised (e and pi count): variableCount(false, false)
+// != 0 found by a walk that stops at the first, without collecting the list.
+bool holdsLetter(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (holdsLetter(*e.child(i)))
+                return true;
+        return false;
+    }
+    const MTerm& term = e.term();
+    if (term.equalsInteger(0))
+        return false;
+    if (term.isNormalized())
+        return term.variables().count() > 0;
+    MTerm t(term);
+    t.normalize();
+    return t.variables().count() > 0;
+}
+
 bool constantRoot(const MExpression& e)
 {
     return e.kind() == MExpression::Root && e.childCount() == 2 && e.normalFormState() == MExpression::NormalA
-        && e.variableCount(false, false) == 0 && !e.hasImaginary();
+        && !holdsLetter(e) && !e.hasImaginary();
 }
 
 // One term of the top: a root, or a whole number times a root.
