@@ -35,7 +35,8 @@ bool holdsLetter(const MExpression& e)
     const MTerm& term = e.term();
     if (term.equalsInteger(0))
         return false;
-    if (term.isNormalized())
+    // Normalising only merges or drops entries: a term without any stays without.
+    if (term.isNormalized() || term.variables().count() == 0)
         return term.variables().count() > 0;
     MTerm t(term);
     t.normalize();
@@ -78,14 +79,28 @@ MExpression* leafInState(int n, int state)
     return leaf;
 }
 
-// k times the root: the root alone for k = 1.
-MExpression* scaledRoot(const MExpression& root, int k, int leafState)
+// k times the root (owned): the root alone for k = 1.
+MExpression* scaledNode(MExpression* root, int k, int leafState)
 {
     if (k == 1)
-        return new MExpression(root);
-    auto* p = new MExpression(MExpression::Product, leafInState(k, leafState), new MExpression(root));
+        return root;
+    auto* p = new MExpression(MExpression::Product, leafInState(k, leafState), root);
     p->setNormalFormState(MExpression::NormalA);
     return p;
+}
+
+MExpression* scaledRoot(const MExpression& root, int k, int leafState)
+{
+    return scaledNode(new MExpression(root), k, leafState);
+}
+
+// A part of the tree that the caller (holding it writable) replaces next: its nodes move into the
+// new one rather than being copied, the roots of table values being the deepest part of it.
+MExpression* movedOut(const MExpression& node)
+{
+    auto* n = new MExpression;
+    n->takeOver(const_cast<MExpression&>(node));
+    return n;
 }
 
 } // namespace
@@ -151,7 +166,7 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
             t *= letter->term();
             auto* leaf = new MExpression(t);
             leaf->setNormalFormState(bottom == 1 ? MExpression::NormalA : MExpression::NormalRaw);
-            auto* p = new MExpression(MExpression::Product, leaf, new MExpression(*terms[0].root));
+            auto* p = new MExpression(MExpression::Product, leaf, movedOut(*terms[0].root));
             p->setNormalFormState(MExpression::NormalA);
             if (bottom == 1) {
                 result.takeOver(*p);
@@ -160,11 +175,12 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
                 result = MExpression(MExpression::Quotient, p, leafInState(bottom, MExpression::NormalRaw));
             }
         } else if (bottom == 1) {
-            MExpression* p = scaledRoot(*terms[0].root, k, MExpression::NormalA);
+            MExpression* p = scaledNode(movedOut(*terms[0].root), k, MExpression::NormalA);
             result.takeOver(*p);
             delete p;
         } else {
-            result = MExpression(MExpression::Quotient, scaledRoot(*terms[0].root, k, MExpression::NormalRaw),
+            result = MExpression(MExpression::Quotient,
+                scaledNode(movedOut(*terms[0].root), k, MExpression::NormalRaw),
                 leafInState(bottom, MExpression::NormalRaw));
         }
     } else {
@@ -173,10 +189,10 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
             // A term the scaling leaves as it was keeps its nodes; a changed number is a new leaf.
             const int k = t.coefficient * n / g;
             if (k == t.coefficient)
-                sum->appendChild(new MExpression(*t.term));
+                sum->appendChild(movedOut(*t.term));
             else
                 sum->appendChild(
-                    scaledRoot(*t.root, k, t.bare ? MExpression::NormalA : MExpression::NormalRaw));
+                    scaledNode(movedOut(*t.root), k, t.bare ? MExpression::NormalA : MExpression::NormalRaw));
         }
         sum->setNormalFormState(MExpression::NormalA);
         if (bottom == 1) {
@@ -274,13 +290,13 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
             numerator->appendChild(leafInState(t.coefficient * d, MExpression::NormalA));
         else
             numerator->appendChild(
-                scaledRoot(*t.root, t.coefficient * d, t.bare ? MExpression::NormalA : restState));
+                scaledNode(movedOut(*t.root), t.coefficient * d, t.bare ? MExpression::NormalA : restState));
     }
     for (const RootTerm& t : above) {
         if (above.size() > 1)
-            numerator->appendChild(new MExpression(*t.term));
+            numerator->appendChild(movedOut(*t.term));
         else
-            numerator->appendChild(scaledRoot(*t.root, t.coefficient, MExpression::NormalA));
+            numerator->appendChild(scaledNode(movedOut(*t.root), t.coefficient, MExpression::NormalA));
     }
     numerator->setNormalFormState(MExpression::NormalA);
     MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
