@@ -119,6 +119,24 @@ bool letterLeaf(const MExpression& e)
         && !v.hasSubscript() && v.exponent() >= 1;
 }
 
+namespace {
+
+// The nodes these build look as new nodes do; a tree with another look anywhere is left to the
+// rules, which keep it.
+bool plainLook(const MExpression& e)
+{
+    if (e.quotientStyle() != MExpression::QuotientStacked || e.displayOption2() != MExpression::ProductDot
+        || e.displayOption3() != MExpression::NegativeConstantsPlain
+        || e.displayOption4() != MExpression::ImaginaryPlain || e.angleUnit() != MExpression::Degrees)
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!plainLook(*e.child(i)))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
 {
     const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
@@ -126,7 +144,7 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
         return false;
     if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
         || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
         return false;
     int n = 0, d = 0;
     const MExpression& quotient = *product.child(1);
@@ -210,7 +228,7 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() < 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
         return false;
     const MExpression* quotient = nullptr;
     std::vector<RootTerm> rest;
@@ -326,7 +344,7 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
     int exponent = 0;
     if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
         || exponent != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
         return false;
     RootTerm t;
     if (!readRootTerm(*power.child(0), t) || (t.coefficient != 1 && t.coefficient != -1))
@@ -346,7 +364,7 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
 bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
         return false;
     RootTerm t[2];
     int d = 0;
@@ -391,7 +409,7 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options)
     int exponent = 0;
     if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
         || exponent != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
         return false;
     const MExpression& base = *power.child(0);
     if (base.kind() != MExpression::Sum || base.childCount() != 2
@@ -438,7 +456,7 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options)
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
@@ -515,7 +533,7 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
 bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
@@ -570,7 +588,7 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
 {
     if (product.kind() != MExpression::Product || product.childCount() != 2
         || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
         return false;
     int n = 0;
     const MExpression& sum = *product.child(1);
@@ -596,7 +614,7 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 {
     if (product.kind() != MExpression::Product || product.childCount() != 2
         || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
         return false;
     int n = 0, a = 0, d = 0;
     const MExpression& quotient = *product.child(1);
@@ -623,7 +641,7 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);

@@ -1097,4 +1097,40 @@ TEST(ExpansionShortcuts, WholeLogarithmsAsTheLogRulesEvaluateThem)
         sameAsTheRules(log(MExpression(2), MExpression(MTerm(MNumber(1, 8, false, false)))), "an eighth"));
 }
 
+// A tree with a look of its own anywhere keeps it: the exact-value shortcuts build new nodes, so
+// they leave such a tree to the rules.  Lines of the exact-value exercises, each with a cross for
+// products, inline quotients or bracketed negative numbers on every node.
+TEST(ExpansionShortcuts, ExactValueTreesWithALookOfTheirOwnKeepIt)
+{
+    const auto value = [](int kind, double angle) {
+        MExpression v(kind, new MExpression(angle), nullptr);
+        v.setDisplayOption(MExpression::Degrees);
+        // Built and kept the first time: the steps of that are spent once.
+        MExpression(v).transform(MTransformOp::ExpandedForm);
+        return v;
+    };
+    const MExpression x(MTerm('x', 1));
+    const MExpression sinX(MExpression::Sin, new MExpression(x), nullptr);
+    const MExpression cosX(MExpression::Cos, new MExpression(x), nullptr);
+    const MExpression lines[] = {
+        MExpression(4) * value(MExpression::Cos, 112.5) + MExpression(-1) * value(MExpression::Sin, 112.5),
+        MExpression(1) * value(MExpression::Csc, 30) + MExpression(-3) * value(MExpression::Sin, 30),
+        MExpression(-2) * sinX * cosX + MExpression(-1) * value(MExpression::Cos, 60) * x,
+        MExpression(1) * value(MExpression::Cot, 300) + MExpression(-2) * value(MExpression::Cot, 300),
+        MExpression(-4) * value(MExpression::Cos, 67.5) + MExpression(2) * value(MExpression::Tan, 67.5),
+        MExpression(5) * value(MExpression::Sin, 345),
+        value(MExpression::Sin, 285) + MExpression(-2),
+        value(MExpression::Sec, 202.5) ^ MExpression(2),
+        value(MExpression::Csc, 15) ^ MExpression(2),
+    };
+    for (size_t k = 0; k < std::size(lines); ++k) {
+        for (const int look : {int(MExpression::ProductCross), int(MExpression::QuotientInline),
+                 int(MExpression::NegativeConstantsParenthesized)}) {
+            MExpression looked(lines[k]);
+            looked.setDisplayOption(look, false);
+            ASSERT_TRUE(
+                sameAsTheRules(looked, "line " + std::to_string(k) + ", look " + std::to_string(look)));
+        }
+    }
+}
 } // namespace test_expansionshortcuts
