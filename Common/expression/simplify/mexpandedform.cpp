@@ -753,8 +753,7 @@ long likeRadicalSteps(const MExpression* ca, const MExpression* ra, const MExpre
 // Two terms c R and d R over one root of a whole number (c or d may be missing, for 1): their
 // common divisor g and the coefficients u and v left over, node for node and step for step as the
 // gcd search and the divisions by g find them, without either.
-bool likeRadicalTerms(
-    const MExpression& a, const MExpression& b, MExpression& g, MExpression& u, MExpression& v)
+bool likeRadicalTerms(const MExpression& a, const MExpression& b, MExpression& g, int& u, int& v)
 {
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
     if (!splitRadicalTerm(a, ca, ra) || !splitRadicalTerm(b, cb, rb) || !sameWholeRoot(*ra, *rb))
@@ -768,11 +767,10 @@ bool likeRadicalTerms(
     const long long common = !identical && ca && cb ? std::gcd(x, y) : 1;
     const long start = MWorkBudget::steps();
     const long steps = likeRadicalSteps(ca, ra, cb, rb, identical, common);
-    const auto leafOf = [](long long n) { return MExpression(int(n)); };
     if (identical) {
         g = a;
-        u = leafOf(1);
-        v = leafOf(1);
+        u = 1;
+        v = 1;
     } else {
         // The gcd takes its root from the shorter factor list, the first one when they are as long.
         MExpression root(ca && !cb ? *rb : *ra);
@@ -793,8 +791,8 @@ bool likeRadicalTerms(
             g = std::move(product);
         }
         g.markRaw();
-        u = leafOf(x / common);
-        v = leafOf(y / common);
+        u = int(x / common);
+        v = int(y / common);
     }
     MWorkBudget::spend(steps - (MWorkBudget::steps() - start));
     return true;
@@ -1122,7 +1120,8 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti))
                 continue;
             MExpression g, u, v;
-            const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, u, v);
+            int wholeU = 0, wholeV = 0;
+            const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);
             if (!quick) {
                 std::vector<const MExpression*> pj, pi;
                 pj.reserve(4);
@@ -1142,16 +1141,13 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
                     continue;
             }
-            MExpression s;
-            if (quick) {
-                // Two whole leaves of the shortcut, far inside the range: their sum node would take
-                // its node, the like-term scan and the merge.
-                s = MExpression(u.term().coefficientRef().integer() + v.term().coefficientRef().integer());
+            // The shortcut's two whole numbers, far inside the range: their sum node would take its
+            // node, the like-term scan and the merge.
+            MExpression s = quick ? MExpression(wholeU + wholeV) : u + v;
+            if (quick)
                 MWorkBudget::spend(3);
-            } else {
-                s = u + v;
+            else
                 s.simplifyExpanded(nullptr);
-            }
             if (!s.isValid())
                 continue;
             changed = true;
