@@ -696,6 +696,17 @@ bool isWholeRoot(const MExpression& e)
     return true;
 }
 
+// Two roots isWholeRoot accepted are identical trees exactly when their whole index and radicand
+// agree: their leaves are normalised plain numbers.
+bool sameWholeRoot(const MExpression& a, const MExpression& b)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (a.child(i)->term().coefficientRef().integer() != b.child(i)->term().coefficientRef().integer())
+            return false;
+    }
+    return true;
+}
+
 // c R or R alone, c a whole number other than 0 and 1 (a unit factor takes other steps), small
 // enough that sums of two stay exact.
 bool splitRadicalTerm(const MExpression& t, const MExpression*& coefficient, const MExpression*& root)
@@ -742,25 +753,24 @@ long likeRadicalSteps(const MExpression* ca, const MExpression* ra, const MExpre
 // Two terms c R and d R over one root of a whole number (c or d may be missing, for 1): their
 // common divisor g and the coefficients u and v left over, node for node and step for step as the
 // gcd search and the divisions by g find them, without either.
-bool likeRadicalTerms(
-    const MExpression& a, const MExpression& b, MExpression& g, MExpression& u, MExpression& v)
+bool likeRadicalTerms(const MExpression& a, const MExpression& b, MExpression& g, int& u, int& v)
 {
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
-    if (!splitRadicalTerm(a, ca, ra) || !splitRadicalTerm(b, cb, rb) || !ra->isIdenticalTo(*rb))
+    if (!splitRadicalTerm(a, ca, ra) || !splitRadicalTerm(b, cb, rb) || !sameWholeRoot(*ra, *rb))
         return false;
     const long long x = ca ? ca->term().coefficientRef().integer() : 1;
     const long long y = cb ? cb->term().coefficientRef().integer() : 1;
-    // A product and a root, or two other coefficients, are never identical terms.
-    const bool identical = !ca == !cb && x == y && a.isIdenticalTo(b);
+    // Over one root, the terms are identical exactly when both or neither have a coefficient and
+    // the whole coefficients agree.
+    const bool identical = !ca == !cb && x == y;
     // Of two whole coefficients the term gcd is the positive gcd of their values.
     const long long common = !identical && ca && cb ? std::gcd(x, y) : 1;
     const long start = MWorkBudget::steps();
     const long steps = likeRadicalSteps(ca, ra, cb, rb, identical, common);
-    const auto leafOf = [](long long n) { return MExpression(int(n)); };
     if (identical) {
         g = a;
-        u = leafOf(1);
-        v = leafOf(1);
+        u = 1;
+        v = 1;
     } else {
         // The gcd takes its root from the shorter factor list, the first one when they are as long.
         MExpression root(ca && !cb ? *rb : *ra);
@@ -781,11 +791,38 @@ bool likeRadicalTerms(
             g = std::move(product);
         }
         g.markRaw();
-        u = leafOf(x / common);
-        v = leafOf(y / common);
+        u = int(x / common);
+        v = int(y / common);
     }
     MWorkBudget::spend(steps - (MWorkBudget::steps() - start));
     return true;
+}
+
+// s g for the whole s (not 0) and the g likeRadicalTerms gave, node for node as the unit factor
+// drop, the nested product merge and the leaf product leave the scratch product s g, without it.
+MExpression* likeRadicalMultiple(MExpression& s, MExpression& g)
+{
+    const bool unit = s.equalsInteger(1);
+    if (g.kind() == MExpression::Root) {
+        if (!unit)
+            return new MExpression(
+                MExpression::Product, new MExpression(std::move(s)), new MExpression(std::move(g)));
+        // The product's single factor hoisted takes its fields, not its term.
+        MExpression* node = new MExpression(std::move(g));
+        node->setTerm(MTerm());
+        node->markRaw();
+        return node;
+    }
+    // g is c R with c the common whole divisor.
+    if (!unit) {
+        MTerm product = s.term();
+        product *= g.child(0)->term();
+        s.setTerm(product);
+        s.markRaw();
+        g.replaceChild(0, new MExpression(std::move(s)));
+    }
+    g.markRaw();
+    return new MExpression(std::move(g));
 }
 
 } // namespace
@@ -1083,7 +1120,8 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti))
                 continue;
             MExpression g, u, v;
-            const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, u, v);
+            int wholeU = 0, wholeV = 0;
+            const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);
             if (!quick) {
                 std::vector<const MExpression*> pj, pi;
                 pj.reserve(4);
@@ -1103,16 +1141,13 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
                     continue;
             }
-            MExpression s;
-            if (quick) {
-                // Two whole leaves of the shortcut, far inside the range: their sum node would take
-                // its node, the like-term scan and the merge.
-                s = MExpression(u.term().coefficientRef().integer() + v.term().coefficientRef().integer());
+            // The shortcut's two whole numbers, far inside the range: their sum node would take its
+            // node, the like-term scan and the merge.
+            MExpression s = quick ? MExpression(wholeU + wholeV) : u + v;
+            if (quick)
                 MWorkBudget::spend(3);
-            } else {
-                s = u + v;
+            else
                 s.simplifyExpanded(nullptr);
-            }
             if (!s.isValid())
                 continue;
             changed = true;
@@ -1124,6 +1159,13 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                     return;
                 }
                 i = 0;
+                break;
+            }
+            if (quick) {
+                sum.replaceChild(j, likeRadicalMultiple(s, g));
+                sum.child(j)->markRaw();
+                delete sum.takeChild(i);
+                --i;
                 break;
             }
             // s g as the product operator builds it, its parts moved rather than copied.

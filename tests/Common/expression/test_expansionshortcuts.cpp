@@ -407,7 +407,8 @@ TEST(ExpansionShortcuts, MonomialQuotientsAsTheRulesDivideThem)
 
 // Like terms over a root of a whole number are merged without the gcd search: coefficients that
 // share a factor or none, one of them missing, equal, opposite or a unit, roots that reach the sum
-// already simplified or only after their square factor comes out, and a third term beside them.
+// already simplified or only after their square factor comes out, roots that are not alike, and a
+// third term beside them, over the same radicand under another index or under the same.
 TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
 {
     const auto root = [](int index, int n) {
@@ -415,11 +416,11 @@ TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
         r.markRaw();
         return r;
     };
-    const int roots[][3] = {{2, 5, 80}, {2, 10, 490}, {2, 3, 3}, {3, 2, 54}, {2, 2, 8}};
+    const int roots[][3] = {{2, 5, 80}, {2, 10, 490}, {2, 3, 3}, {3, 2, 54}, {2, 2, 8}, {2, 7, 11}};
     // 0 for no coefficient at all.
     const int coefficients[] = {0, -1, 1, 2, -3, 4, -6, 12, 15, 1 << 28};
     const MExpression thirds[] = {MExpression(), MExpression(7), MExpression(-1) * root(2, 6),
-        MExpression(MTerm(MNumber(2), MVariableEntry('x', 1)))};
+        MExpression(MTerm(MNumber(2), MVariableEntry('x', 1))), MExpression(5) * root(2, 2)};
     for (const auto& r : roots) {
         for (int a : coefficients) {
             for (int b : coefficients) {
