@@ -249,10 +249,12 @@ TEST_F(DividoProtocolTest, EveryFailureReachesTheCallerAsAFailure)
         {"dropped", FakeDividoService::dropConnection(), ""},
         {"stalled", QByteArray(), "Timeout"},
     };
-    client->setTimeoutMs(400);
     client->courses().replaceFromJson(
         QJsonDocument::fromJson(R"([{"courseId":"keep","courseStatus":"ACTIVE"}])").array());
     for (const auto& row : rows) {
+        // Only the stalled answer waits out the limit; a busy machine may take longer than that to
+        // answer the others over TLS.
+        client->setTimeoutMs(QByteArray(row.name) == "stalled" ? 400 : 10000);
         server.answers[path] = row.answer;
         QSignalSpy listed(client.get(), &MDividoInterface::doneUpdateCourseList);
         client->updateCourseList();
