@@ -107,6 +107,58 @@ bool holdsNonAlgebraic(const MExpression& e)
     return false;
 }
 
+// The value of a tree of normalised real leaves without letters, sums, products and roots of a
+// positive radicand, computed as evaluate() computes it; false for any other tree.
+bool plainConstantValue(const MExpression& e, double& out)
+{
+    switch (e.kind()) {
+    case MExpression::TermLeaf: {
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        if (!t.isNormalized() || t.variables().count() != 0 || c.isImaginary() || c.isUndefined())
+            return false;
+        out = c.value();
+        return true;
+    }
+    case MExpression::Sum:
+    case MExpression::Product: {
+        const bool sum = e.kind() == MExpression::Sum;
+        double r = sum ? 0.0 : 1.0;
+        for (int i = 0; i < e.childCount(); ++i) {
+            double v = 0.0;
+            if (!plainConstantValue(*e.child(i), v))
+                return false;
+            r = sum ? r + v : r * v;
+        }
+        out = r;
+        return true;
+    }
+    case MExpression::Root: {
+        const MExpression* index = e.childCount() == 2 ? e.child(0) : nullptr;
+        double n = 0.0, r = 0.0;
+        if (!index || index->kind() != MExpression::TermLeaf || !plainConstantValue(*index, n)
+            || index->term().coefficientRef().kind() != MNumber::Integer
+            || index->term().coefficientRef().integer() < 2 || !plainConstantValue(*e.child(1), r)
+            || !(r > 0.0))
+            return false;
+        out = std::pow(r, 1.0 / n);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Two roots of constants whose values the full comparison would find apart: it says they differ
+// without the walks and stacks of its own evaluation.
+bool plainlyDifferentRoots(const MExpression& a, const MExpression& b)
+{
+    double x = 0.0, y = 0.0;
+    return a.kind() == MExpression::Root && b.kind() == MExpression::Root && plainConstantValue(a, x)
+        && plainConstantValue(b, y) && std::isfinite(x) && std::isfinite(y)
+        && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
+}
+
 // Every part of a has an equal one in b, and the other way round.
 bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const MExpression*>& b)
 {
@@ -115,7 +167,7 @@ bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const
               for (const MExpression* p : from) {
                   bool found = false;
                   for (size_t k = 0; k < in.size() && !found; ++k)
-                      found = *p == *in[k];
+                      found = !plainlyDifferentRoots(*p, *in[k]) && *p == *in[k];
                   if (!found)
                       return false;
               }

@@ -540,6 +540,13 @@ TEST(TransformExpanded, RootsAndExactTrigValues)
             "((root((6), (2)) + ((-1)*root((2), (2)))))/((4))"},
         {"cot 345 deg", [&] { return trig(MExpression::Cot, n(345), false); },
             "((-2) + ((-1)*root((3), (2))))"},
+        // Like terms over a nested root of constants merge, the one over a root of another value stays.
+        {"3 sqrt(2+sqrt 2) - sqrt(2+sqrt 2) + sqrt(2-sqrt 2)",
+            [] {
+                return n(3) * root(n(2), n(2) + root(n(2), n(2))) - root(n(2), n(2) + root(n(2), n(2)))
+                    + root(n(2), n(2) - root(n(2), n(2)));
+            },
+            "(((2)*root(((2) + root((2), (2))), (2))) + root(((2) + ((-1)*root((2), (2)))), (2)))"},
         {"sin 10 deg has no table value", [&] { return trig(MExpression::Sin, n(10), false); },
             "sin((10)*pi/180)"},
         {"sin pi/6 rad", [&] { return trig(MExpression::Sin, pi / n(6), true); }, "((1))/((2))"},
