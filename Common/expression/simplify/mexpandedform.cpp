@@ -877,6 +877,54 @@ MExpression* likeRadicalMultiple(MExpression& s, MExpression& g)
     return new MExpression(std::move(g));
 }
 
+// The look a new node takes: a node of another look must keep it, so it is not rebuilt here.
+bool newNodeLook(const MExpression& e)
+{
+    return e.quotientStyle() == MExpression::QuotientStacked && e.displayOption2() == MExpression::ProductDot
+        && e.displayOption3() == MExpression::NegativeConstantsPlain
+        && e.displayOption4() == MExpression::ImaginaryPlain && e.angleUnit() == MExpression::Degrees;
+}
+
+// c R + d R with two coefficients that do not cancel, merged into the first term's own nodes: the
+// same nodes, states and steps as likeRadicalTerms and likeRadicalMultiple give, without the copy of
+// R, the scratch divisor and the replaced nodes. False, with nothing done, where a node of its own
+// look, a raw root or a coefficient sum of 0 or 1 takes the general way.
+bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
+{
+    const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
+    if (!splitRadicalTerm(a, ca, ra) || !ca || !splitRadicalTerm(b, cb, rb) || !cb || !sameWholeRoot(*ra, *rb)
+        || ra->normalFormState() == MExpression::NormalRaw || !newNodeLook(a) || !newNodeLook(*ca))
+        return false;
+    const long long x = ca->term().coefficientRef().integer();
+    const long long y = cb->term().coefficientRef().integer();
+    if (x == y)
+        return false;
+    const long long common = std::gcd(x, y);
+    const int s = int(x / common) + int(y / common);
+    if (s == 0 || s == 1)
+        return false;
+    MWorkBudget::spend(likeRadicalSteps(ca, ra, cb, rb, false, common));
+    MExpression* coefficient = a.child(0);
+    MExpression* root = a.child(1);
+    MTerm product {s};
+    if (common == 1) {
+        coefficient->setTerm(product);
+        coefficient->markRaw();
+        coefficient->setNormalFormState(MExpression::NormalA);
+        root->markRaw();
+    } else {
+        MTerm commonTerm {MNumber(int(common))};
+        commonTerm.normalize();
+        product *= commonTerm;
+        coefficient->setTerm(product);
+        coefficient->markRaw();
+        root->setNormalFormState(MExpression::NormalB);
+    }
+    a.setTerm(MTerm());
+    a.markRaw();
+    return true;
+}
+
 } // namespace
 
 void MExpression::simplifyExpanded(MTransformOptions* options)
@@ -1171,6 +1219,13 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
             if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient
                 || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti))
                 continue;
+            if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
+                MWorkBudget::spend(3);
+                changed = true;
+                delete sum.takeChild(i);
+                --i;
+                break;
+            }
             MExpression g, u, v;
             int wholeU = 0, wholeV = 0;
             const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);

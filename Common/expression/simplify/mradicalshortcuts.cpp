@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <initializer_list>
 #include <numeric>
 
 namespace {
@@ -88,6 +89,18 @@ MExpression* squareRootOf(int b)
     return root;
 }
 
+// The root turned, in its own node, into the product of factors as takeOver of a new product
+// leaves it (the root looks as a new node does and keeps its term), without the product node.
+void becomeProduct(MExpression& root, std::initializer_list<MExpression*> factors)
+{
+    while (root.childCount() > 0)
+        delete root.takeChild(root.childCount() - 1);
+    root.setKind(MExpression::Product);
+    for (MExpression* f : factors)
+        root.appendChild(f);
+    root.markRaw();
+}
+
 } // namespace
 
 bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
@@ -115,9 +128,7 @@ bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
     }
     // The index leaf moves into the new root: the copy would be the same, field for field.
     auto* reduced = new MExpression(MExpression::Root, root.takeChild(0), simplifiedLeaf(inside.integer()));
-    MExpression product(MExpression::Product, simplifiedLeaf(outside.integer()), reduced);
-    root.takeOver(product);
-    root.markRaw();
+    becomeProduct(root, {simplifiedLeaf(outside.integer()), reduced});
     return true;
 }
 
@@ -253,19 +264,15 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
         MWorkBudget::spend(kSquareSteps);
         return true;
     }
-    MExpression product(MExpression::Product, nullptr, nullptr);
     if (b == 1) {
-        product.appendChild(rawLeaf(a));
-        product.appendChild(bar);
+        becomeProduct(root, {rawLeaf(a), bar});
     } else {
-        if (a != 1)
-            product.appendChild(simplifiedLeaf(a));
-        product.appendChild(bar);
         auto* rest = new MExpression(MExpression::Root, simplifiedLeaf(2), simplifiedLeaf(b));
-        product.appendChild(rest);
+        if (a != 1)
+            becomeProduct(root, {simplifiedLeaf(a), bar, rest});
+        else
+            becomeProduct(root, {bar, rest});
     }
-    root.takeOver(product);
-    root.markRaw();
     MWorkBudget::spend(kLetterSquareSteps);
     return true;
 }
