@@ -3,6 +3,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mmonomialshortcuts.h"
+#include "expression/simplify/mquotientpasses.h"
 #include "foundation/numbers/mnumeric.h"
 
 #include <cmath>
@@ -244,32 +245,6 @@ bool sameNormalForm(const MExpression& a, const MExpression& b)
     }
 }
 
-// A term leaf or a sum of term leaves: in the expanded form nothing below rewrites it again.
-bool isSumOfLeaves(const MExpression& e)
-{
-    if (e.kind() == MExpression::TermLeaf)
-        return true;
-    if (e.kind() != MExpression::Sum || e.childCount() == 0)
-        return false;
-    for (int i = 0; i < e.childCount(); ++i)
-        if (e.child(i)->kind() != MExpression::TermLeaf)
-            return false;
-    return true;
-}
-
-// No product, fraction bar or attached object anywhere: collecting repeated factors and folding a
-// decimal quotient leave such a tree as it is.
-bool holdsNoProductOrQuotient(const MExpression& e)
-{
-    if (e.kind() == MExpression::Product || e.kind() == MExpression::Quotient
-        || MExpression::isAttachedKind(e.kind()))
-        return false;
-    for (int i = 0; i < e.childCount(); ++i)
-        if (!holdsNoProductOrQuotient(*e.child(i)))
-            return false;
-    return true;
-}
-
 } // namespace
 
 bool MExpression::operator==(const MExpression& other) const
@@ -278,7 +253,8 @@ bool MExpression::operator==(const MExpression& other) const
         return m_term == other.m_term;
     // Two polynomials already in the expanded form, as the factors that cancel across a fraction
     // bar are: their forms are the answer.
-    if (m_state == NormalA && other.m_state == NormalA && isSumOfLeaves(*this) && isSumOfLeaves(other))
+    if (m_state == NormalA && other.m_state == NormalA && passsteps::isSumOfTermLeaves(*this)
+        && passsteps::isSumOfTermLeaves(other))
         return sameNormalForm(*this, other);
     if (isIdenticalTo(other))
         return true;
@@ -292,8 +268,8 @@ bool MExpression::operator==(const MExpression& other) const
     }
     // Two finished forms that the rewriting below would leave as they are: their forms, then their
     // values, decide, as they would after it.
-    if (m_state == NormalA && other.m_state == NormalA && holdsNoProductOrQuotient(*this)
-        && holdsNoProductOrQuotient(other)) {
+    if (m_state == NormalA && other.m_state == NormalA && passsteps::holdsNoProductOrQuotient(*this)
+        && passsteps::holdsNoProductOrQuotient(other)) {
         if (sameNormalForm(*this, other))
             return true;
         double x = 0.0, y = 0.0;

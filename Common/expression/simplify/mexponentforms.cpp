@@ -40,31 +40,6 @@ bool holdsVariableOrConstantLetter(const MExpression& e)
     return t.variables().count() > 0;
 }
 
-bool isSumOfTermLeaves(const MExpression& e)
-{
-    if (e.kind() == MExpression::TermLeaf)
-        return true;
-    if (e.kind() != MExpression::Sum || e.childCount() == 0)
-        return false;
-    for (int i = 0; i < e.childCount(); ++i)
-        if (e.child(i)->kind() != MExpression::TermLeaf)
-            return false;
-    return true;
-}
-
-// Nothing that collecting factors or the equality's rewriting would change: no product, fraction
-// bar or attached object anywhere.
-bool holdsNoProductOrQuotient(const MExpression& e)
-{
-    if (e.kind() == MExpression::Product || e.kind() == MExpression::Quotient
-        || MExpression::isAttachedKind(e.kind()))
-        return false;
-    for (int i = 0; i < e.childCount(); ++i)
-        if (!holdsNoProductOrQuotient(*e.child(i)))
-            return false;
-    return true;
-}
-
 // The values of a product's factors for sameValue, each worked out once per pass rather than once
 // per pair: evaluating the nested roots of exact values costs most. Forgotten whenever the product
 // changes, since a changed or new factor may take a freed factor's address.
@@ -610,3 +585,30 @@ void MExpression::rootsToFractionalPowers()
     for (int i = 0; i < childCount(); ++i)
         child(i)->rootsToFractionalPowers();
 }
+
+namespace passsteps {
+
+bool isSumOfTermLeaves(const MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return true;
+    if (e.kind() != MExpression::Sum || e.childCount() == 0)
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (e.child(i)->kind() != MExpression::TermLeaf)
+            return false;
+    return true;
+}
+
+bool holdsNoProductOrQuotient(const MExpression& e)
+{
+    if (e.kind() == MExpression::Product || e.kind() == MExpression::Quotient
+        || MExpression::isAttachedKind(e.kind()))
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!holdsNoProductOrQuotient(*e.child(i)))
+            return false;
+    return true;
+}
+
+} // namespace passsteps

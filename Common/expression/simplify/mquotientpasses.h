@@ -19,6 +19,11 @@ void negateFactorList(MPointerArray<MExpression>& factors);
 
 namespace passsteps {
 
+// A term leaf or a sum of term leaves: in the expanded form nothing below rewrites it again.
+bool isSumOfTermLeaves(const MExpression& e);
+// No product, fraction bar or attached object anywhere: collecting repeated factors and folding a
+// decimal quotient leave such a tree as it is.
+bool holdsNoProductOrQuotient(const MExpression& e);
 // A power with both children.
 bool isPower(const MExpression* e);
 bool isLeaf(const MExpression* e);
