@@ -1052,6 +1052,8 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
+    if (addPolynomialsAtOnce(*this, options))
+        return;
     // The two quotients' own rules would leave what these read as typed.
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {
         if (addTypedLinearFractions(*this, options)) {

@@ -9,6 +9,7 @@
 #include "values/mtransformoptions.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr int kMaxPower = 64;
 constexpr int kMaxDepth = 16;
 // Below the nesting at which the expanded form folds quotients from the inside first.
 constexpr int kMaxQuotientNesting = 4;
+constexpr int kMaxSumTerms = 32;
 
 struct Monomial
 {
@@ -250,6 +252,87 @@ bool sameFieldsBelow(const MExpression& power, const MExpression& root)
     return sameFields(power, root) && sameFields(*power.child(0), root) && sameFields(*power.child(1), root);
 }
 
+// A node every display option of which is a new node's: the leaves built below take those.
+bool newNodeLook(const MExpression& e)
+{
+    return e.quotientStyle() == MExpression::QuotientStacked && e.displayOption2() == MExpression::ProductDot
+        && e.displayOption3() == MExpression::NegativeConstantsPlain
+        && e.displayOption4() == MExpression::ImaginaryPlain && e.angleUnit() == MExpression::Degrees;
+}
+
+bool lookOfNewNodes(const MExpression& e)
+{
+    if (!newNodeLook(e))
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!lookOfNewNodes(*e.child(i)))
+            return false;
+    return true;
+}
+
+// A term of a sum that the expanded form makes one leaf c x^k, c not 0: a raw leaf, product or power
+// of such leaves, as multiplyOutMonomial or a leaf's normal form reads it; no quotient, whose own
+// rules a sum runs instead.
+bool readSumPiece(Reader& reader, const MExpression& e, Monomial& out)
+{
+    const int kind = e.kind();
+    if (e.normalFormState() != MExpression::NormalRaw
+        || (kind != MExpression::TermLeaf && kind != MExpression::Product && kind != MExpression::Power))
+        return false;
+    for (int i = 0; i < e.childCount(); ++i) {
+        const int k = e.child(i)->kind();
+        if (k != MExpression::TermLeaf && k != MExpression::Power && k != MExpression::Product)
+            return false;
+    }
+    return reader.read(e, out, 0) && out.coefficient != 0;
+}
+
+struct SumTerm
+{
+    Monomial monomial;
+    // Took a later like term: the rules mark such a leaf raw.
+    bool merged = false;
+};
+
+// Adds the term as the rules' like-term scan would: into the first earlier term of its power. False
+// where a sum reaches 0 (such a leaf changes its like-term key and takes other terms) or grows out of range.
+bool collectTerm(std::vector<SumTerm>& terms, const Monomial& m)
+{
+    for (SumTerm& t : terms) {
+        if (t.monomial.exponent != m.exponent)
+            continue;
+        t.monomial.coefficient += m.coefficient;
+        t.merged = true;
+        return t.monomial.coefficient != 0 && std::llabs(t.monomial.coefficient) <= kMaxCoefficient;
+    }
+    terms.push_back({m, false});
+    return true;
+}
+
+// A raw sum of pieces of distinct powers, as typed inside brackets; each piece added with the sign.
+bool collectInnerSum(Reader& reader, const MExpression& sum, int sign, std::vector<SumTerm>& terms)
+{
+    if (sum.normalFormState() != MExpression::NormalRaw || sum.childCount() < 2)
+        return false;
+    int seen[16];
+    if (sum.childCount() > 16)
+        return false;
+    for (int i = 0; i < sum.childCount(); ++i) {
+        Monomial m;
+        if (!readSumPiece(reader, *sum.child(i), m))
+            return false;
+        // Like terms inside the brackets are merged there first, in an order of their own.
+        for (int k = 0; k < i; ++k)
+            if (seen[k] == m.exponent)
+                return false;
+        seen[i] = m.exponent;
+        m.coefficient *= sign;
+        if (!collectTerm(terms, m))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options)
@@ -373,4 +456,53 @@ bool expandAtOnce(MExpression& e, MTransformOptions* options)
     default:
         return false;
     }
+}
+
+bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options)
+{
+    // Longer sums take the rules' keyed like-term scan; the search below compares every pair.
+    if ((options && !options->isUnlimited()) || sum.kind() != MExpression::Sum || sum.childCount() < 2
+        || sum.childCount() > kMaxSumTerms
+        || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting || !lookOfNewNodes(sum))
+        return false;
+    Reader reader(sum);
+    std::vector<SumTerm> terms;
+    terms.reserve(size_t(sum.childCount()) * 3);
+    for (int i = 0; i < sum.childCount(); ++i) {
+        const MExpression& c = *sum.child(i);
+        int sign = 0;
+        if (c.kind() == MExpression::Sum) {
+            if (!collectInnerSum(reader, c, 1, terms))
+                return false;
+        } else if (c.kind() == MExpression::Product && c.childCount() == 2
+            && c.normalFormState() == MExpression::NormalRaw && c.child(1)->kind() == MExpression::Sum
+            && wholeLeaf(*c.child(0), sign) && sign == -1) {
+            if (!collectInnerSum(reader, *c.child(1), -1, terms))
+                return false;
+        } else {
+            Monomial m;
+            if (!readSumPiece(reader, c, m) || !collectTerm(terms, m))
+                return false;
+        }
+    }
+    // One term left becomes the node itself, by other rules.
+    if (terms.size() < 2)
+        return false;
+    while (sum.childCount() > 0)
+        delete sum.takeChild(sum.childCount() - 1);
+    sum.reserveChildren(int(terms.size()));
+    for (const SumTerm& t : terms) {
+        MTerm term(int(t.monomial.coefficient));
+        if (t.monomial.exponent != 0) {
+            MVariableList& v = term.variablesRef();
+            v.append(MVariableEntry(reader.letter(), t.monomial.exponent));
+            v.setNormalized(true);
+        }
+        term.setNormalized(true);
+        auto* leaf = new MExpression(std::move(term));
+        leaf->setNormalFormState(t.merged ? MExpression::NormalRaw : MExpression::NormalA);
+        sum.appendChild(leaf);
+    }
+    sum.markRaw();
+    return true;
 }

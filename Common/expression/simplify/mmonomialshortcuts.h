@@ -27,3 +27,9 @@ bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options);
 // would take for it: true when it was taken.  Such a tree holds no fraction leaf and no deep quotient, and
 // its expanded form is one leaf or one power of leaves.
 bool expandAtOnce(MExpression& e, MTransformOptions* options);
+
+// A sum of whole-number terms c x^k in one plain letter, of bracketed sums of such terms with
+// distinct powers and of such brackets negated: e becomes the sum of leaves the expanded form's
+// rules leave, like terms added into the first of them.  False, e untouched, for any other tree, where
+// a sum of like terms is 0, where one term is left, or under a level budget.
+bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options);

@@ -18,7 +18,8 @@
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added and a difference of squares over a factor divided.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
-// base are worked out without the product rules.
+// base are worked out without the product rules, and sums of such terms and of bracketed sums of
+// them are added up without the sum rules.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mworkbudget.h"
@@ -1132,6 +1133,78 @@ TEST(ExpansionShortcuts, ExactValueTreesWithALookOfTheirOwnKeepIt)
             ASSERT_TRUE(
                 sameAsTheRules(looked, "line " + std::to_string(k) + ", look " + std::to_string(look)));
         }
+    }
+}
+
+// Sums and differences of bracketed polynomials as the reader builds them (a bracket after a minus
+// is a product with -1, c x^k a product of c with a power of x), in the shapes a teacher types and in
+// the ones the shortcut leaves to the rules: terms that cancel, like terms inside one bracket, zero,
+// unit and missing coefficients, a second letter, a bracket times 2, one term left, a look of its own.
+TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
+{
+    std::mt19937 rng(4211);
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto raw = [](MExpression* e) {
+        e->markRaw();
+        return e;
+    };
+    const auto leaf = [&](int c, char letter, int k) {
+        MTerm t(c);
+        if (k != 0)
+            t = MTerm(MNumber(c), MVariableEntry(letter, k));
+        t.markRaw();
+        return raw(new MExpression(t));
+    };
+    const auto piece = [&](char letter) -> MExpression* {
+        const int c = pick(0, 12) == 0 ? 0 : pick(-9, 9);
+        const int k = pick(0, 4);
+        switch (pick(0, 4)) {
+        case 0:
+            return leaf(c, letter, k);
+        case 1:
+            if (k > 1)
+                return raw(new MExpression(MExpression::Product, leaf(c, 0, 0),
+                    raw(new MExpression(MExpression::Power, leaf(1, letter, 1), leaf(k, 0, 0)))));
+            return leaf(c, letter, k);
+        case 2:
+            return raw(new MExpression(MExpression::Power, leaf(1, letter, 1), leaf(pick(1, 3), 0, 0)));
+        case 3:
+            return raw(new MExpression(MExpression::Product, leaf(c, 0, 0), leaf(1, letter, k)));
+        default:
+            return leaf(pick(1, 9), 0, 0);
+        }
+    };
+    const auto bracket = [&]() -> MExpression* {
+        const char letter = pick(0, 15) == 0 ? 'y' : 'x';
+        MExpression* sum = raw(new MExpression(MExpression::Sum, nullptr, nullptr));
+        for (int n = pick(pick(0, 20) == 0 ? 1 : 2, 4); n > 0; --n)
+            sum->appendChild(piece(letter));
+        switch (pick(0, 9)) {
+        case 0:
+            return sum;
+        case 1:
+        case 2:
+        case 3:
+            return raw(new MExpression(MExpression::Product, leaf(-1, 0, 0), sum));
+        case 4:
+            return raw(new MExpression(MExpression::Product, leaf(pick(0, 1) ? 2 : 1, 0, 0), sum));
+        case 5:
+            delete sum;
+            return piece('x');
+        default:
+            return sum;
+        }
+    };
+    for (int i = 0; i < 4000; ++i) {
+        MExpression e(MExpression::Sum, nullptr, nullptr);
+        for (int n = pick(2, 3); n > 0; --n)
+            e.appendChild(bracket());
+        e.markRaw();
+        if (pick(0, 30) == 0)
+            e.setDisplayOption(pick(0, 1) ? int(MExpression::ProductCross)
+                                          : int(MExpression::NegativeConstantsParenthesized),
+                false);
+        ASSERT_TRUE(sameAsTheRules(e, "sum " + std::to_string(i)));
     }
 }
 } // namespace test_expansionshortcuts
