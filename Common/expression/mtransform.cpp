@@ -89,8 +89,9 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
     }
     // One budget for every pass below, the forms that 604 compares among them.
     const MWorkBudget work;
-    // A typed exercise on the laws of exponents or logarithms comes out as one leaf or one power of
-    // leaves, all in the root's options: the passes around the simplifier find nothing to do.
+    // A typed exercise on the laws of exponents or logarithms, or on adding polynomials, comes out as
+    // one leaf, one power of leaves or a sum of leaves, all in the root's options: the passes around
+    // the simplifier find nothing to do.
     if (operation == MTransformOp::ExpandedForm && m_state != NormalA && expandAtOnce(*this, options)) {
         m_state = NormalA;
         m_sizeCached = 0;

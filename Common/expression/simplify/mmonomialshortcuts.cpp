@@ -453,6 +453,8 @@ bool expandAtOnce(MExpression& e, MTransformOptions* options)
         return multiplyOutMonomial(e, options);
     case MExpression::Log:
         return evaluateWholeLogarithm(e, options);
+    case MExpression::Sum:
+        return addPolynomialsAtOnce(e, options);
     default:
         return false;
     }

@@ -23,13 +23,13 @@ bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options);
 // the leaf k, as the rules leave it.  False, e untouched, otherwise or under a level budget.
 bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options);
 
-// One of the shortcuts above for the whole of e, within the level and the step the simplifier
-// would take for it: true when it was taken.  Such a tree holds no fraction leaf and no deep quotient, and
-// its expanded form is one leaf or one power of leaves.
-bool expandAtOnce(MExpression& e, MTransformOptions* options);
-
 // A sum of whole-number terms c x^k in one plain letter, of bracketed sums of such terms with
 // distinct powers and of such brackets negated: e becomes the sum of leaves the expanded form's
 // rules leave, like terms added into the first of them.  False, e untouched, for any other tree, where
 // a sum of like terms is 0, where one term is left, or under a level budget.
 bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options);
+
+// One of the shortcuts above for the whole of e, within the level and the step the simplifier
+// would take for it: true when it was taken.  Such a tree holds no fraction leaf and no deep quotient, and
+// its expanded form is one leaf, one power of leaves or a sum of leaves.
+bool expandAtOnce(MExpression& e, MTransformOptions* options);
