@@ -221,11 +221,24 @@ bool startsWithFunctionCall(const char* text)
 
 bool MExpression::isIdenticalTo(const MExpression& other) const
 {
-    std::vector<std::pair<const MExpression*, const MExpression*>> stack {{this, &other}};
-    while (!stack.empty()) {
-        const MExpression* a = stack.back().first;
-        const MExpression* b = stack.back().second;
-        stack.pop_back();
+    // The pending pairs: a few in place, so that comparing small trees allocates nothing (the
+    // equality asks it at every level of its normal forms).
+    using Pair = std::pair<const MExpression*, const MExpression*>;
+    constexpr int kInPlace = 32;
+    Pair inPlace[kInPlace];
+    std::vector<Pair> spilled;
+    int top = 0;
+    inPlace[top++] = {this, &other};
+    while (top > 0 || !spilled.empty()) {
+        Pair pair;
+        if (!spilled.empty()) {
+            pair = spilled.back();
+            spilled.pop_back();
+        } else {
+            pair = inPlace[--top];
+        }
+        const MExpression* a = pair.first;
+        const MExpression* b = pair.second;
         if (a->m_kind != b->m_kind || a->m_kind == Illegal)
             return false;
         if (a->m_kind == TermLeaf) {
@@ -242,8 +255,12 @@ bool MExpression::isIdenticalTo(const MExpression& other) const
         }
         if (a->childCount() != b->childCount())
             return false;
-        for (int i = 0; i < a->childCount(); ++i)
-            stack.emplace_back(a->child(i), b->child(i));
+        for (int i = 0; i < a->childCount(); ++i) {
+            if (top < kInPlace)
+                inPlace[top++] = {a->child(i), b->child(i)};
+            else
+                spilled.emplace_back(a->child(i), b->child(i));
+        }
     }
     return true;
 }
