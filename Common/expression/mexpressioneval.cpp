@@ -324,21 +324,22 @@ bool replaceVectorNorms(MExpression& e)
 
 bool MExpression::evaluate(double& out, char letter, double value) const
 {
+    // A norm never evaluates, so a tree that does holds none: norms are looked for only after a
+    // failure, which spares the walk on every value found.
+    double result = 0.0;
+    auto combine = [letter, value](const MExpression& e, const double* v, int n, double& r) {
+        return !neverEvaluates(e.kind()) && evaluateNode(e, v, n, letter, value, r);
+    };
+    if (!neverEvaluates(m_kind) && bottomUp(*this, combine, result)) {
+        out = result;
+        return true;
+    }
     if (hasNodeOfKind(Norm)) {
         MExpression copy(*this);
         if (replaceVectorNorms(copy))
             return copy.evaluate(out, letter, value);
     }
-    if (neverEvaluates(m_kind))
-        return false;
-    double result = 0.0;
-    auto combine = [letter, value](const MExpression& e, const double* v, int n, double& r) {
-        return !neverEvaluates(e.kind()) && evaluateNode(e, v, n, letter, value, r);
-    };
-    if (!bottomUp(*this, combine, result))
-        return false;
-    out = result;
-    return true;
+    return false;
 }
 
 bool MExpression::largestNumber(double& out) const
