@@ -1,6 +1,7 @@
 // Read-only questions about a tree, the display-option setter and the kind and name tables. Walks
 // keep their own stacks, so a tree built deep in code never reaches the call stack.
 #include "expression/mexpression.h"
+#include "expression/simplify/mequalityshortcuts.h"
 
 #include "foundation/text/cstring.h"
 
@@ -242,7 +243,7 @@ bool MExpression::isIdenticalTo(const MExpression& other) const
         if (a->m_kind != b->m_kind || a->m_kind == Illegal)
             return false;
         if (a->m_kind == TermLeaf) {
-            if (!(a->m_term == b->m_term))
+            if (!sameTerms(a->m_term, b->m_term))
                 return false;
             continue;
         }
