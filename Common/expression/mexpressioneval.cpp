@@ -29,6 +29,11 @@ bool nearInteger(double x)
 template <class T, int N> class SmallStack
 {
 public:
+    // Its data may point into itself: never copied.
+    SmallStack() = default;
+    SmallStack(const SmallStack&) = delete;
+    SmallStack& operator=(const SmallStack&) = delete;
+
     T* data() { return m_data; }
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -215,10 +220,17 @@ bool evaluateNode(const MExpression& e, const double* v, int n, char letter, dou
         if (!powerRule(v[0], v[1], out))
             return false;
         break;
-    case MExpression::TermLeaf:
-        if (!e.term().evaluate(out, letter, value))
+    case MExpression::TermLeaf: {
+        // A normalised number, the most common leaf of a finished form, is its coefficient's value,
+        // as the term's own evaluation would find it.
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        if (t.isNormalized() && t.variables().count() == 0 && !c.isImaginary() && !c.isUndefined())
+            out = c.value();
+        else if (!t.evaluate(out, letter, value))
             return false;
         break;
+    }
     case MExpression::Absolute:
         out = std::fabs(v[0]);
         break;
