@@ -2,6 +2,7 @@
 // simplified, never the operands, so comparing is free of side effects and symmetric.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mequalityshortcuts.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "foundation/numbers/mnumeric.h"
@@ -22,51 +23,11 @@ bool constantPowers(const MExpression& a, const MExpression& b)
 
 bool sameNormalForm(const MExpression& a, const MExpression& b);
 
-// An entry of a raw term that its normal form keeps: a symbol other than i to a nonzero power that
-// no other entry shares (only powers of one symbol merge, and i folds into the coefficient).
-bool holdsLoneLetter(const MTerm& term)
-{
-    const MVariableList& v = term.variables();
-    for (int i = 0; i < v.count(); ++i) {
-        const MVariableEntry& entry = v.entryAt(i);
-        if (entry.exponent() == 0 || entry.symbol() == 'i')
-            continue;
-        bool alone = true;
-        for (int j = 0; j < v.count() && alone; ++j)
-            alone = j == i || v.entryAt(j).symbol() != entry.symbol();
-        if (alone)
-            return true;
-    }
-    return false;
-}
-
-// Some nonzero leaf holds a variable once normalised (e and pi count): variableCount(false, false)
-// != 0, without collecting the list.
-bool holdsVariable(const MExpression& e)
-{
-    if (e.kind() != MExpression::TermLeaf) {
-        for (int i = 0; i < e.childCount(); ++i)
-            if (holdsVariable(*e.child(i)))
-                return true;
-        return false;
-    }
-    const MTerm& term = e.term();
-    if (term.equalsInteger(0))
-        return false;
-    if (term.isNormalized())
-        return term.variables().count() > 0;
-    if (!term.coefficientRef().isZero() && holdsLoneLetter(term))
-        return true;
-    MTerm t(term);
-    t.normalize();
-    return t.variables().count() > 0;
-}
-
 // Two real constants whose values are far apart: no normal form can make them equal, so the
 // simplified copies below need not be made (the roots and quotients of exact values cost most).
 bool clearlyDifferentConstants(const MExpression& a, const MExpression& b)
 {
-    if (holdsVariable(a) || holdsVariable(b) || a.hasImaginary() || b.hasImaginary())
+    if (!holdsOnlyRealNumbers(a) || !holdsOnlyRealNumbers(b))
         return false;
     double x = 0.0, y = 0.0;
     if (!a.evaluate(x) || !b.evaluate(y) || !std::isfinite(x) || !std::isfinite(y))

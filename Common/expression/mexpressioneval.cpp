@@ -5,6 +5,7 @@
 
 #include "foundation/numbers/mnumeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,42 @@ bool nearInteger(double x)
     return isNearInteger(x, 400.0);
 }
 
+// A stack that keeps its first items in place and moves to the heap only when they overflow: the
+// walks below run on every tree the equality compares, most of them small.
+template <class T, int N> class SmallStack
+{
+public:
+    // Its data may point into itself: never copied.
+    SmallStack() = default;
+    SmallStack(const SmallStack&) = delete;
+    SmallStack& operator=(const SmallStack&) = delete;
+
+    T* data() { return m_data; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T& back() { return m_data[m_size - 1]; }
+    void pop_back() { --m_size; }
+    void resize(size_t n) { m_size = n; }
+    void push_back(const T& item)
+    {
+        if (m_size == m_capacity) {
+            std::vector<T> grown(m_capacity * 2);
+            std::copy(m_data, m_data + m_size, grown.begin());
+            m_heap.swap(grown);
+            m_data = m_heap.data();
+            m_capacity = m_heap.size();
+        }
+        m_data[m_size++] = item;
+    }
+
+private:
+    T m_inPlace[N];
+    std::vector<T> m_heap;
+    T* m_data = m_inPlace;
+    size_t m_size = 0;
+    size_t m_capacity = N;
+};
+
 // Visits the nodes of root bottom-up: combine(node, first child result, child count, out) sees the
 // results of the node's children, in order, and gives the node's. Stops at the first false.
 template <class Result, class Combine> bool bottomUp(const MExpression& root, Combine combine, Result& out)
@@ -40,11 +77,9 @@ template <class Result, class Combine> bool bottomUp(const MExpression& root, Co
         out = r;
         return true;
     }
-    std::vector<Frame> frames;
-    frames.reserve(16);
+    SmallStack<Frame, 16> frames;
     frames.push_back({&root, 0});
-    std::vector<Result> results;
-    results.reserve(16);
+    SmallStack<Result, 16> results;
     while (!frames.empty()) {
         Frame& f = frames.back();
         if (f.next < f.node->childCount()) {
@@ -185,10 +220,17 @@ bool evaluateNode(const MExpression& e, const double* v, int n, char letter, dou
         if (!powerRule(v[0], v[1], out))
             return false;
         break;
-    case MExpression::TermLeaf:
-        if (!e.term().evaluate(out, letter, value))
+    case MExpression::TermLeaf: {
+        // A normalised number, the most common leaf of a finished form, is its coefficient's value,
+        // as the term's own evaluation would find it.
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        if (t.isNormalized() && t.variables().count() == 0 && !c.isImaginary() && !c.isUndefined())
+            out = c.value();
+        else if (!t.evaluate(out, letter, value))
             return false;
         break;
+    }
     case MExpression::Absolute:
         out = std::fabs(v[0]);
         break;
@@ -294,21 +336,22 @@ bool replaceVectorNorms(MExpression& e)
 
 bool MExpression::evaluate(double& out, char letter, double value) const
 {
+    // A norm never evaluates, so a tree that does holds none: norms are looked for only after a
+    // failure, which spares the walk on every value found.
+    double result = 0.0;
+    auto combine = [letter, value](const MExpression& e, const double* v, int n, double& r) {
+        return !neverEvaluates(e.kind()) && evaluateNode(e, v, n, letter, value, r);
+    };
+    if (!neverEvaluates(m_kind) && bottomUp(*this, combine, result)) {
+        out = result;
+        return true;
+    }
     if (hasNodeOfKind(Norm)) {
         MExpression copy(*this);
         if (replaceVectorNorms(copy))
             return copy.evaluate(out, letter, value);
     }
-    if (neverEvaluates(m_kind))
-        return false;
-    double result = 0.0;
-    auto combine = [letter, value](const MExpression& e, const double* v, int n, double& r) {
-        return !neverEvaluates(e.kind()) && evaluateNode(e, v, n, letter, value, r);
-    };
-    if (!bottomUp(*this, combine, result))
-        return false;
-    out = result;
-    return true;
+    return false;
 }
 
 bool MExpression::largestNumber(double& out) const

@@ -1,6 +1,7 @@
 // Read-only questions about a tree, the display-option setter and the kind and name tables. Walks
 // keep their own stacks, so a tree built deep in code never reaches the call stack.
 #include "expression/mexpression.h"
+#include "expression/simplify/mequalityshortcuts.h"
 
 #include "foundation/text/cstring.h"
 
@@ -221,15 +222,28 @@ bool startsWithFunctionCall(const char* text)
 
 bool MExpression::isIdenticalTo(const MExpression& other) const
 {
-    std::vector<std::pair<const MExpression*, const MExpression*>> stack {{this, &other}};
-    while (!stack.empty()) {
-        const MExpression* a = stack.back().first;
-        const MExpression* b = stack.back().second;
-        stack.pop_back();
+    // The pending pairs: a few in place, so that comparing small trees allocates nothing (the
+    // equality asks it at every level of its normal forms).
+    using Pair = std::pair<const MExpression*, const MExpression*>;
+    constexpr int kInPlace = 32;
+    Pair inPlace[kInPlace];
+    std::vector<Pair> spilled;
+    int top = 0;
+    inPlace[top++] = {this, &other};
+    while (top > 0 || !spilled.empty()) {
+        Pair pair;
+        if (!spilled.empty()) {
+            pair = spilled.back();
+            spilled.pop_back();
+        } else {
+            pair = inPlace[--top];
+        }
+        const MExpression* a = pair.first;
+        const MExpression* b = pair.second;
         if (a->m_kind != b->m_kind || a->m_kind == Illegal)
             return false;
         if (a->m_kind == TermLeaf) {
-            if (!(a->m_term == b->m_term))
+            if (!sameTerms(a->m_term, b->m_term))
                 return false;
             continue;
         }
@@ -242,8 +256,12 @@ bool MExpression::isIdenticalTo(const MExpression& other) const
         }
         if (a->childCount() != b->childCount())
             return false;
-        for (int i = 0; i < a->childCount(); ++i)
-            stack.emplace_back(a->child(i), b->child(i));
+        for (int i = 0; i < a->childCount(); ++i) {
+            if (top < kInPlace)
+                inPlace[top++] = {a->child(i), b->child(i)};
+            else
+                spilled.emplace_back(a->child(i), b->child(i));
+        }
     }
     return true;
 }

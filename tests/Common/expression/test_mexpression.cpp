@@ -290,6 +290,60 @@ TEST(ExprQuery, Identity)
     EXPECT_TRUE(a.isValid());
 }
 
+// A raw leaf against a normalised one: identical when the terms are, whether normalising the raw
+// one changes it (repeated letters, zero powers, i, a zero or fractional coefficient) or not.
+TEST(ExprQuery, IdentityOfRawAgainstNormalisedLeaves)
+{
+    struct Letters
+    {
+        int numerator, denominator;
+        const char* symbols; // one letter per entry
+        int exponents[3];
+    };
+    auto build = [](const Letters& l) {
+        MTerm t(
+            l.denominator == 1 ? MNumber(l.numerator) : MNumber(l.numerator, l.denominator, false, false));
+        for (int i = 0; l.symbols[i]; ++i)
+            t.variablesRef().append(MVariableEntry(l.symbols[i], l.exponents[i]));
+        t.variablesRef().setNormalized(false);
+        t.markRaw();
+        return t;
+    };
+    struct Case
+    {
+        Letters raw, normal;
+        bool same;
+    };
+    const Case cases[] = {
+        {{3, 1, "x", {1}}, {3, 1, "x", {1}}, true},
+        {{-2, 1, "yx", {1, 1}}, {-2, 1, "xy", {1, 1}}, true},
+        {{3, 1, "x", {1}}, {4, 1, "x", {1}}, false},
+        {{3, 1, "x", {1}}, {3, 1, "y", {1}}, false},
+        {{3, 1, "x", {1}}, {3, 1, "x", {2}}, false},
+        {{1, 1, "x", {1}}, {1, 1, "xy", {1, 1}}, false},
+        {{1, 1, "xy", {1, 1}}, {1, 1, "x", {1}}, false},
+        {{1, 1, "xx", {1, 1}}, {1, 1, "x", {2}}, true},
+        {{1, 1, "xx", {1, 1}}, {1, 1, "x", {1}}, false},
+        {{3, 1, "xy", {0, 1}}, {3, 1, "y", {1}}, true},
+        {{3, 1, "x", {0}}, {3, 1, "", {}}, true},
+        {{1, 1, "ii", {1, 1}}, {-1, 1, "", {}}, true},
+        {{2, 1, "i", {1}}, {2, 1, "", {}}, false},
+        {{0, 1, "x", {1}}, {0, 1, "", {}}, true},
+        {{6, 4, "x", {1}}, {3, 2, "x", {1}}, true},
+        {{4, 2, "x", {1}}, {2, 1, "x", {1}}, true},
+    };
+    for (const Case& c : cases) {
+        MTerm normal = build(c.normal);
+        normal.normalize();
+        const MExpression raw(build(c.raw));
+        ASSERT_FALSE(raw.term().isNormalized()) << c.raw.symbols;
+        EXPECT_EQ(raw.isIdenticalTo(MExpression(normal)), c.same)
+            << c.raw.symbols << " ~ " << c.normal.symbols;
+        EXPECT_EQ(MExpression(normal).isIdenticalTo(raw), c.same)
+            << c.normal.symbols << " ~ " << c.raw.symbols;
+    }
+}
+
 TEST(ExprQuery, Complexity)
 {
     EXPECT_EQ(MExpression(1).complexity(), 1);

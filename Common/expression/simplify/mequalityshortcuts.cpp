@@ -1,0 +1,101 @@
+#include "expression/simplify/mequalityshortcuts.h"
+
+#include "expression/mexpression.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+bool isRealNumberLeaf(const MTerm& term)
+{
+    // Normalising keeps an empty list empty and a real coefficient real: such a leaf needs no copy.
+    if (term.variables().count() == 0 && !term.coefficientRef().isImaginary())
+        return true;
+    std::optional<MTerm> scratch;
+    if (!term.isNormalized()) {
+        scratch.emplace(term);
+        scratch->normalize();
+    }
+    const MTerm& t = scratch ? *scratch : term;
+    if (t.coefficientRef().isImaginary())
+        return false;
+    return t.variables().count() == 0 || term.equalsInteger(0);
+}
+
+// Normalising t changes nothing but its marks: a whole coefficient other than 0 (reducing leaves it)
+// and plain letters other than i, each once and to a nonzero power (merging leaves them).
+bool normalisesUnchanged(const MTerm& t)
+{
+    const MNumber& c = t.coefficientRef();
+    if (c.kind() != MNumber::Integer || c.integer() == 0)
+        return false;
+    const MVariableList& v = t.variables();
+    for (int i = 0; i < v.count(); ++i) {
+        const MVariableEntry& e = v.entryAt(i);
+        if (e.hasSubscript() || e.exponent() == 0 || e.symbol() == 'i')
+            return false;
+        for (int j = 0; j < i; ++j) {
+            if (v.entryAt(j).symbol() == e.symbol())
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool sameTerms(const MTerm& a, const MTerm& b)
+{
+    if (a.isNormalized() == b.isNormalized())
+        return a == b;
+    const MTerm& raw = a.isNormalized() ? b : a;
+    const MVariableList& normal = (a.isNormalized() ? a : b).variables();
+    if (!normal.isNormalized() || normal.hasSubscripts() || !normalisesUnchanged(raw))
+        return a == b;
+    // The comparison of two normalised terms, the raw one standing for its own normal form.
+    if (!(a.coefficientRef() == b.coefficientRef()))
+        return false;
+    const MVariableList& x = a.variables();
+    const MVariableList& y = b.variables();
+    if (x.count() != y.count())
+        return false;
+    for (int i = 0; i < x.count(); ++i) {
+        const MVariableEntry& e = x.entryAt(i);
+        const int index = y.indexOfPlain(e.symbol());
+        if (index < 0 || y.entryAt(index).exponent() != e.exponent())
+            return false;
+    }
+    return true;
+}
+
+bool holdsOnlyRealNumbers(const MExpression& e)
+{
+    // A few pending nodes in place, so that a small tree allocates nothing.
+    constexpr int kInPlace = 32;
+    const MExpression* inPlace[kInPlace];
+    std::vector<const MExpression*> spilled;
+    int top = 0;
+    inPlace[top++] = &e;
+    while (top > 0 || !spilled.empty()) {
+        const MExpression* n;
+        if (!spilled.empty()) {
+            n = spilled.back();
+            spilled.pop_back();
+        } else {
+            n = inPlace[--top];
+        }
+        if (n->kind() == MExpression::TermLeaf) {
+            if (!isRealNumberLeaf(n->term()))
+                return false;
+            continue;
+        }
+        for (int i = n->childCount() - 1; i >= 0; --i) {
+            if (top < kInPlace)
+                inPlace[top++] = n->child(i);
+            else
+                spilled.push_back(n->child(i));
+        }
+    }
+    return true;
+}
