@@ -946,7 +946,10 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifySum(options);
         break;
     case Product:
-        if (!multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options))
+        // The binomials' sum of four terms is simplified as the distribution's own sum is.
+        if (multiplyRootBinomials(*this, options))
+            simplifyExpanded(options);
+        else if (!multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options))
             simplifyProduct(options);
         break;
     case Quotient:

@@ -18,6 +18,12 @@ constexpr long kRationalizedRootSteps = 32;
 // Steps the factored form and the root rules take on c x^2 and on x^2 beyond those of its nodes.
 constexpr long kLetterSquareSteps = 17;
 constexpr long kSquareSteps = 14;
+// Steps of the distribution and the product rules on (a + root(n))(c - root(n)) up to the sum of
+// its four terms, its leaves raw; a of 1 leaves a unit factor that takes fewer.
+constexpr long kRootBinomialSteps = 46;
+constexpr long kUnitRootBinomialSteps = 38;
+// Largest size of the numbers multiplyRootBinomials takes.
+constexpr int kRootBinomialRange = 1 << 15;
 // Largest size of a number in a radicand that reduceWholeNumberSumRoot adds up.
 constexpr long long kSumRootRange = 1 << 20;
 
@@ -334,5 +340,88 @@ bool rationalizeNumberOverRoot(MExpression& quotient, MTransformOptions* options
     }
     quotient.takeOver(result);
     MWorkBudget::spend(kRationalizedRootSteps);
+    return true;
+}
+
+namespace {
+
+// A whole leaf that the rules enter once on the way, or not at all when it is already simplified
+// (counted in settled): a simplified leaf whose term is raw would stay so.
+bool enteredWholeLeaf(const MExpression& e, int& value, int& settled)
+{
+    if (!wholeLeaf(e, value) || std::abs(value) > kRootBinomialRange)
+        return false;
+    if (e.normalFormState() == MExpression::NormalRaw)
+        return true;
+    ++settled;
+    return e.term().isNormalized();
+}
+
+// The raw square root of a whole number free of squares, its index simplified as a new leaf is.
+bool rawFreeSquareRoot(const MExpression& e, int& n, int& settled)
+{
+    int index = 0;
+    if (e.kind() != MExpression::Root || e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw
+        || !defaultLook(e))
+        return false;
+    const MExpression& i = *e.child(0);
+    if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
+        || !i.term().isNormalized() || !enteredWholeLeaf(*e.child(1), n, settled) || n < 2)
+        return false;
+    MNumber outside, inside;
+    MNumber(n).extractRoot(2, outside, inside);
+    return outside.kind() == MNumber::Integer && outside.integer() == 1;
+}
+
+// A raw sum or product of two children, looking as a new node does.
+bool rawPair(const MExpression& e, int kind)
+{
+    return e.kind() == kind && e.childCount() == 2 && e.normalFormState() == MExpression::NormalRaw
+        && defaultLook(e);
+}
+
+MExpression* simplifiedProduct(MExpression* coefficient, MExpression* root)
+{
+    auto* product = new MExpression(MExpression::Product, coefficient, root);
+    product->setNormalFormState(MExpression::NormalA);
+    return product;
+}
+
+} // namespace
+
+bool multiplyRootBinomials(MExpression& product, MTransformOptions* options)
+{
+    if (!rawPair(product, MExpression::Product) || !plainOptions(options))
+        return false;
+    const MExpression& first = *product.child(0);
+    const MExpression& second = *product.child(1);
+    if (!rawPair(first, MExpression::Sum) || !rawPair(second, MExpression::Sum)
+        || !rawPair(*second.child(1), MExpression::Product))
+        return false;
+    const MExpression& minusRoot = *second.child(1);
+    int a = 0, c = 0, minusOne = 0, n = 0, m = 0, settled = 0;
+    if (!enteredWholeLeaf(*first.child(0), a, settled) || a == 0
+        || !rawFreeSquareRoot(*first.child(1), n, settled) || !enteredWholeLeaf(*second.child(0), c, settled)
+        || c == 0 || !enteredWholeLeaf(*minusRoot.child(0), minusOne, settled) || minusOne != -1
+        || !rawFreeSquareRoot(*minusRoot.child(1), m, settled) || m != n)
+        return false;
+    // a times the second sum: its leaf product is raw where it is built, and -1 a of 1 is the root.
+    MExpression* byA = nullptr;
+    if (a == -1) {
+        byA = squareRootOf(n);
+    } else {
+        auto* coefficient = simplifiedLeaf(-a);
+        if (a != 1)
+            coefficient->markRaw();
+        byA = simplifiedProduct(coefficient, squareRootOf(n));
+    }
+    MExpression* byRoot = c == 1 ? squareRootOf(n) : simplifiedProduct(simplifiedLeaf(c), squareRootOf(n));
+    while (product.childCount() > 0)
+        delete product.takeChild(product.childCount() - 1);
+    product.setKind(MExpression::Sum);
+    for (MExpression* term : {simplifiedLeaf(a * c), byA, byRoot, simplifiedLeaf(-n)})
+        product.appendChild(term);
+    product.markRaw();
+    MWorkBudget::spend((a == 1 ? kUnitRootBinomialSteps : kRootBinomialSteps) - settled);
     return true;
 }

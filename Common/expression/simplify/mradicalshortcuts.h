@@ -31,3 +31,9 @@ bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptio
 // becomes the rationalised form with the common factor cancelled, as the quotient rules leave it.
 // False, quotient untouched, for anything else.
 bool rationalizeNumberOverRoot(MExpression& quotient, MTransformOptions* options);
+
+// (a + root(n))(c - root(n)) as typed, a and c whole and nonzero, n a whole number free of squares:
+// product becomes the raw sum of the four terms ac, -a root(n), c root(n) and -n, node for node as
+// the distribution and the product rules leave them before the sum's like terms are merged, for
+// the steps they take.  The caller simplifies the sum.  False, product untouched, otherwise.
+bool multiplyRootBinomials(MExpression& product, MTransformOptions* options);

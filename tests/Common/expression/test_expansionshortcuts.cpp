@@ -13,7 +13,8 @@
 // quotient rules.
 // A root of a whole number is reduced, and a whole number over a square root rationalised, at once,
 // as is the square root of a number times the square of a letter and the root of a sum of whole
-// numbers; roots of whole numbers under one index multiply under one root as a leaf.
+// numbers; roots of whole numbers under one index multiply under one root as a leaf, and two
+// binomials of a number and a square root are multiplied out into their four terms.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added and a difference of squares over a factor divided.
@@ -916,6 +917,68 @@ TEST(ExpansionShortcuts, RootsOfWholeNumbersMultipliedAsTheRootRulesMultiplyThem
                     = (MExpression(2) + root(i, a)) * (MExpression(-3) - MExpression(2) * root(j, b));
                 for (const MExpression& input : {p, MExpression(3) * p, p * x, binomials})
                     ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
+// (a + root(n))(c - root(n)) is multiplied out at once: a and c of 1, -1, 0 and others, whose
+// root terms cancel, leave a unit or merge, numbers that cancel the square, n with a square in it,
+// a square, 1 and other roots, leaves as typed or already simplified, and near shapes (another
+// index or radicand, the root first, a plus, a root times 2) alone, times 3 and beside a root.
+TEST(ExpansionShortcuts, RootBinomialsMultipliedAsTheProductRulesMultiplyThem)
+{
+    const auto leaf = [](int n, bool typed) {
+        if (!typed)
+            return MExpression(n);
+        MTerm t {MNumber(n)};
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const auto root = [&](int index, int n, bool typed) {
+        return node(MExpression::Root, MExpression(index), leaf(n, typed));
+    };
+    const int numbers[] = {2, -2, 1, -1, 3, 0, -6, 46340};
+    const int radicands[] = {3, 6, 2, 8, 9, 1};
+    for (const bool typed : {true, false}) {
+        for (int n : radicands) {
+            const MExpression r = root(2, n, typed);
+            const MExpression minusR = node(MExpression::Product, leaf(-1, typed), r);
+            const MExpression nears[] = {root(3, n, typed), root(2, n + 1, typed), minusR,
+                node(MExpression::Product, leaf(2, typed), r)};
+            for (int a : numbers) {
+                for (int c : numbers) {
+                    const std::string what = std::to_string(a) + ", " + std::to_string(c) + " and root of "
+                        + std::to_string(n) + (typed ? " as typed" : "");
+                    const MExpression p
+                        = node(MExpression::Product, node(MExpression::Sum, leaf(a, typed), r),
+                            node(MExpression::Sum, leaf(c, typed), minusR));
+                    for (const MExpression& input :
+                        {p, node(MExpression::Product, MExpression(3), p), node(MExpression::Sum, p, r)})
+                        ASSERT_TRUE(sameAsTheRules(input, what));
+                }
+                const int c = 5;
+                for (size_t k = 0; k < std::size(nears); ++k) {
+                    const std::string what = std::to_string(a) + " and near shape " + std::to_string(k);
+                    ASSERT_TRUE(
+                        sameAsTheRules(node(MExpression::Product, node(MExpression::Sum, leaf(a, typed), r),
+                                           node(MExpression::Sum, leaf(c, typed),
+                                               node(MExpression::Product, leaf(-1, typed), nears[k]))),
+                            what));
+                    ASSERT_TRUE(sameAsTheRules(
+                        node(MExpression::Product, node(MExpression::Sum, nears[k], leaf(a, typed)),
+                            node(MExpression::Sum, leaf(c, typed), minusR)),
+                        what + ", root first"));
+                    ASSERT_TRUE(
+                        sameAsTheRules(node(MExpression::Product, node(MExpression::Sum, leaf(a, typed), r),
+                                           node(MExpression::Sum, leaf(c, typed), nears[k])),
+                            what + ", plus"));
+                }
             }
         }
     }
