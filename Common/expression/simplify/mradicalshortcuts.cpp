@@ -22,6 +22,9 @@ constexpr long kSquareSteps = 14;
 // its four terms, its leaves raw; a of 1 leaves a unit factor that takes fewer.
 constexpr long kRootBinomialSteps = 46;
 constexpr long kUnitRootBinomialSteps = 38;
+// Steps of the product rules on root(p) root(q) that come to a whole number, beyond those of the
+// roots, the factored radicand known.
+constexpr long kWholeRootProductSteps = 6;
 // Largest size of the numbers multiplyRootBinomials takes.
 constexpr int kRootBinomialRange = 1 << 15;
 // Largest size of a number in a radicand that reduceWholeNumberSumRoot adds up.
@@ -423,5 +426,49 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options)
         product.appendChild(term);
     product.markRaw();
     MWorkBudget::spend((a == 1 ? kUnitRootBinomialSteps : kRootBinomialSteps) - settled);
+    return true;
+}
+
+namespace {
+
+// The raw square root of a whole number m >= 2 that is no square, its index simplified as a new
+// leaf is, and the steps the root rules take on it: one, and one more for a radicand they reduce or
+// enter.
+bool rawSquareRoot(const MExpression& e, int& m, long& steps)
+{
+    int index = 0, settled = 0;
+    if (e.kind() != MExpression::Root || e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw
+        || !defaultLook(e))
+        return false;
+    const MExpression& i = *e.child(0);
+    if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
+        || !i.term().isNormalized() || !enteredWholeLeaf(*e.child(1), m, settled) || m < 2)
+        return false;
+    MNumber outside, inside;
+    MNumber(m).extractRoot(2, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer || inside.integer() == 1)
+        return false;
+    steps = outside.integer() != 1 || settled == 0 ? 2 : 1;
+    return true;
+}
+
+} // namespace
+
+bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options)
+{
+    int p = 0, q = 0;
+    long first = 0, second = 0;
+    if (!rawPair(product, MExpression::Product) || !plainOptions(options)
+        || !rawSquareRoot(*product.child(0), p, first) || !rawSquareRoot(*product.child(1), q, second))
+        return false;
+    const long long square = static_cast<long long>(p) * q;
+    if (square > INT_MAX)
+        return false;
+    MNumber outside, inside;
+    MNumber(int(square)).extractRoot(2, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer || inside.integer() != 1)
+        return false;
+    product.makeTermLeaf(MTerm(outside.integer()));
+    MWorkBudget::spend(kWholeRootProductSteps + first + second);
     return true;
 }

@@ -37,3 +37,8 @@ bool rationalizeNumberOverRoot(MExpression& quotient, MTransformOptions* options
 // the distribution and the product rules leave them before the sum's like terms are merged, for
 // the steps they take.  The caller simplifies the sum.  False, product untouched, otherwise.
 bool multiplyRootBinomials(MExpression& product, MTransformOptions* options);
+
+// root(p) root(q) as typed, p and q whole numbers that are no squares and whose product is the
+// square of k: product becomes the leaf k, for the steps the root and product rules take when they
+// have factored the radicand before.  False, product untouched, otherwise.
+bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options);

@@ -13,8 +13,9 @@
 // quotient rules.
 // A root of a whole number is reduced, and a whole number over a square root rationalised, at once,
 // as is the square root of a number times the square of a letter and the root of a sum of whole
-// numbers; roots of whole numbers under one index multiply under one root as a leaf, and two
-// binomials of a number and a square root are multiplied out into their four terms.
+// numbers; roots of whole numbers under one index multiply under one root as a leaf, two square
+// roots whose product is a square are a whole number, and two binomials of a number and a square
+// root are multiplied out into their four terms.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added and a difference of squares over a factor divided.
@@ -893,30 +894,36 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
     }
 }
 
-// Two roots of whole numbers multiply under one root at once: indices equal or not, radicands
-// whose product is a power, has one in it or none, the end of the whole-number range and past it,
-// a third factor beside them and binomials of roots multiplied out.
+// Two roots of whole numbers multiply under one root at once, and two square roots whose product
+// is a square are its root: indices equal or not, radicands whose product is a power, has one in
+// it or none, that are squares themselves, equal or reduce, the end of the whole-number range and
+// past it, leaves as typed or already simplified, a third factor beside them and binomials of roots
+// multiplied out.
 TEST(ExpansionShortcuts, RootsOfWholeNumbersMultipliedAsTheRootRulesMultiplyThem)
 {
-    const auto root = [](int index, int n) {
+    const auto root = [](int index, int n, bool typed) {
         MTerm t {MNumber(n)};
         t.setNormalized(false);
-        MExpression r(MExpression::Root, new MExpression(index), new MExpression(t));
+        MExpression r(
+            MExpression::Root, new MExpression(index), typed ? new MExpression(t) : new MExpression(n));
         r.markRaw();
         return r;
     };
-    const int radicands[] = {2, 3, 6, 8, 12, 54, 294, 46340, 46341};
+    const int radicands[] = {2, 3, 6, 8, 12, 18, 54, 294, 9, 1, 46340, 46341};
     const MExpression x(MTerm('x', 1));
-    for (int a : radicands) {
-        for (int b : radicands) {
-            for (const auto& [i, j] : {std::pair(2, 2), std::pair(3, 3), std::pair(2, 3)}) {
-                const std::string what = "root " + std::to_string(i) + " of " + std::to_string(a)
-                    + " times root " + std::to_string(j) + " of " + std::to_string(b);
-                const MExpression p = root(i, a) * root(j, b);
-                const MExpression binomials
-                    = (MExpression(2) + root(i, a)) * (MExpression(-3) - MExpression(2) * root(j, b));
-                for (const MExpression& input : {p, MExpression(3) * p, p * x, binomials})
-                    ASSERT_TRUE(sameAsTheRules(input, what));
+    for (const bool typed : {true, false}) {
+        for (int a : radicands) {
+            for (int b : radicands) {
+                for (const auto& [i, j] : {std::pair(2, 2), std::pair(3, 3), std::pair(2, 3)}) {
+                    const std::string what = "root " + std::to_string(i) + " of " + std::to_string(a)
+                        + " times root " + std::to_string(j) + " of " + std::to_string(b)
+                        + (typed ? " as typed" : "");
+                    const MExpression p = root(i, a, typed) * root(j, b, typed);
+                    const MExpression binomials = (MExpression(2) + root(i, a, typed))
+                        * (MExpression(-3) - MExpression(2) * root(j, b, typed));
+                    for (const MExpression& input : {p, MExpression(3) * p, p * x, binomials})
+                        ASSERT_TRUE(sameAsTheRules(input, what));
+                }
             }
         }
     }
