@@ -949,8 +949,8 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         // The binomials' sum of four terms is simplified as the distribution's own sum is.
         if (multiplyRootBinomials(*this, options))
             simplifyExpanded(options);
-        else if (!multiplySquareRootsToWhole(*this, options) && !multiplyOutMonomial(*this, options)
-            && !mergePowersOfOneBase(*this, options))
+        else if (!multiplySquareRootsToWhole(*this, options) && !multiplyNumberBySquareRoot(*this, options)
+            && !multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options))
             simplifyProduct(options);
         break;
     case Quotient:

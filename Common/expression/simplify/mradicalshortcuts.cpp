@@ -472,3 +472,48 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
     MWorkBudget::spend(kWholeRootProductSteps + first + second);
     return true;
 }
+
+bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options)
+{
+    int k = 0, m = 0, settled = 0, index = 0;
+    if (!rawPair(product, MExpression::Product) || !plainOptions(options)
+        || !enteredWholeLeaf(*product.child(0), k, settled) || k == 0)
+        return false;
+    const MExpression& root = *product.child(1);
+    if (root.kind() != MExpression::Root || root.childCount() != 2
+        || root.normalFormState() != MExpression::NormalRaw || !defaultLook(root))
+        return false;
+    const MExpression& i = *root.child(0);
+    const bool leafEntered = settled == 0;
+    if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
+        || !i.term().isNormalized() || !enteredWholeLeaf(*root.child(1), m, settled) || m < 2)
+        return false;
+    const bool radicandEntered = settled == (leafEntered ? 0 : 1);
+    int a = 0, b = 0;
+    MNumber outside, inside;
+    MNumber(m).extractRoot(2, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer || inside.integer() == 1)
+        return false;
+    a = outside.integer();
+    b = inside.integer();
+    if (a == 1 && k == 1)
+        return false;
+    // The leaf and the root entered, and the root rules' one step, or two where a comes out.
+    const long steps = (leafEntered ? 1 : 0) + 1 + (a == 1 ? 1 + (radicandEntered ? 1 : 0) : 2);
+    MExpression* factor = nullptr;
+    MExpression* rest = nullptr;
+    if (a == 1) {
+        factor = simplifiedLeaf(k);
+        rest = squareRootOf(b);
+    } else {
+        // The leaf product and the root the rules took a out of are not simplified again.
+        factor = rawLeaf(k * a);
+        rest = new MExpression(MExpression::Root, simplifiedLeaf(2), simplifiedLeaf(b));
+    }
+    while (product.childCount() > 0)
+        delete product.takeChild(product.childCount() - 1);
+    product.appendChild(factor);
+    product.appendChild(rest);
+    MWorkBudget::spend(steps);
+    return true;
+}

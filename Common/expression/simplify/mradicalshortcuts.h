@@ -42,3 +42,9 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options);
 // square of k: product becomes the leaf k, for the steps the root and product rules take when they
 // have factored the radicand before.  False, product untouched, otherwise.
 bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options);
+
+// k root(m) as typed, k whole and nonzero, m a whole number that is no square: the product's
+// factors become k and root(m) simplified, or k a and the root of b left raw where a^2 b = m, as
+// the product rules leave them, with their steps; k of 1 before a root that stays is left to them.
+// False, product untouched, otherwise.
+bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options);

@@ -14,8 +14,9 @@
 // A root of a whole number is reduced, and a whole number over a square root rationalised, at once,
 // as is the square root of a number times the square of a letter and the root of a sum of whole
 // numbers; roots of whole numbers under one index multiply under one root as a leaf, two square
-// roots whose product is a square are a whole number, and two binomials of a number and a square
-// root are multiplied out into their four terms.
+// roots whose product is a square are a whole number, a number times a square root takes what the
+// root gives out, and two binomials of a number and a square root are multiplied out into their
+// four terms.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added and a difference of squares over a factor divided.
@@ -748,7 +749,7 @@ TEST(ExpansionShortcuts, ScaledNumberQuotientsAsTheQuotientRulesScaleThem)
 // Roots of whole numbers are reduced at once: radicands with nothing to take out, perfect powers,
 // a power and a rest, the ends of the whole-number range, the radicands the rules keep for
 // themselves (0, 1, negative), read as typed or already normalised, with another angle unit, alone
-// and inside a product, a sum and a quotient.
+// and inside a product, a sum and a quotient, and a number times the root multiplied at once.
 TEST(ExpansionShortcuts, RootsOfWholeNumbersReducedAsTheRootRulesReduceThem)
 {
     const auto root = [](int index, int n, bool typed) {
@@ -768,8 +769,15 @@ TEST(ExpansionShortcuts, RootsOfWholeNumbersReducedAsTheRootRulesReduceThem)
                 MExpression radians(r);
                 radians.setDisplayOption(MExpression::Radians, true);
                 for (const MExpression& input :
-                    {r, radians, MExpression(3) * r, r + root(2, 5, typed), r / x})
+                    {r, radians, MExpression(3) * r, r + root(2, 5, typed), r / x, MExpression(3) * radians})
                     ASSERT_TRUE(sameAsTheRules(input, what));
+                // A number before the root, as typed or normalised: units, signs, 0 and the end of the
+                // range the shortcut takes.
+                for (int k : {1, -1, -6, 0, 32768, 32769}) {
+                    MTerm t {MNumber(k)};
+                    t.setNormalized(!typed);
+                    ASSERT_TRUE(sameAsTheRules(MExpression(t) * r, what + " times " + std::to_string(k)));
+                }
             }
         }
         // Radicands that are whole numbers only once normalised.
