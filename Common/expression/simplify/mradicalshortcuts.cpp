@@ -479,14 +479,14 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
     if (!rawPair(product, MExpression::Product) || !plainOptions(options)
         || !enteredWholeLeaf(*product.child(0), k, settled) || k == 0)
         return false;
-    const MExpression& root = *product.child(1);
-    if (root.kind() != MExpression::Root || root.childCount() != 2
-        || root.normalFormState() != MExpression::NormalRaw || !defaultLook(root))
+    const MExpression& typed = *product.child(1);
+    if (typed.kind() != MExpression::Root || typed.childCount() != 2
+        || typed.normalFormState() != MExpression::NormalRaw || !defaultLook(typed))
         return false;
-    const MExpression& i = *root.child(0);
+    const MExpression& i = *typed.child(0);
     const bool leafEntered = settled == 0;
     if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
-        || !i.term().isNormalized() || !enteredWholeLeaf(*root.child(1), m, settled) || m < 2)
+        || !i.term().isNormalized() || !enteredWholeLeaf(*typed.child(1), m, settled) || m < 2)
         return false;
     const bool radicandEntered = settled == (leafEntered ? 0 : 1);
     int a = 0, b = 0;
@@ -500,20 +500,26 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
         return false;
     // The leaf and the root entered, and the root rules' one step, or two where a comes out.
     const long steps = (leafEntered ? 1 : 0) + 1 + (a == 1 ? 1 + (radicandEntered ? 1 : 0) : 2);
-    MExpression* factor = nullptr;
-    MExpression* rest = nullptr;
+    // The nodes are kept: the leaf and the radicand normalised as their rule does, a multiplied
+    // into the leaf as the product rules do, b a new radicand leaf under a root left raw.
+    MExpression& leaf = *product.child(0);
+    MExpression& root = *product.child(1);
+    MExpression& radicand = *root.child(1);
+    if (!leaf.term().isNormalized())
+        leaf.termRef().normalize(MTransformOp::ShortestForm);
     if (a == 1) {
-        factor = simplifiedLeaf(k);
-        rest = squareRootOf(b);
+        leaf.setNormalFormState(MExpression::NormalA);
+        if (!radicand.term().isNormalized())
+            radicand.termRef().normalize(MTransformOp::ShortestForm);
+        radicand.setNormalFormState(MExpression::NormalA);
+        root.setNormalFormState(MExpression::NormalA);
     } else {
-        // The leaf product and the root the rules took a out of are not simplified again.
-        factor = rawLeaf(k * a);
-        rest = new MExpression(MExpression::Root, simplifiedLeaf(2), simplifiedLeaf(b));
+        leaf.termRef() *= MTerm(a);
+        leaf.markRaw();
+        radicand.setTerm(MTerm(b));
+        radicand.setNormalFormState(MExpression::NormalA);
+        root.markRaw();
     }
-    while (product.childCount() > 0)
-        delete product.takeChild(product.childCount() - 1);
-    product.appendChild(factor);
-    product.appendChild(rest);
     MWorkBudget::spend(steps);
     return true;
 }
