@@ -390,6 +390,27 @@ MExpression* simplifiedProduct(MExpression* coefficient, MExpression* root)
     return product;
 }
 
+// A typed leaf taking the whole number value as a new simplified leaf has it.
+void settleLeaf(MExpression& leaf, int value)
+{
+    leaf.setTerm(MTerm(value));
+    leaf.markRaw();
+    leaf.setNormalFormState(MExpression::NormalA);
+}
+
+// A typed square root of a whole number free of squares as the root rules leave it: the radicand
+// normalised, both simplified.
+void settleSquareRoot(MExpression& root)
+{
+    MExpression& radicand = *root.child(1);
+    if (!radicand.term().isNormalized())
+        radicand.termRef().normalize(MTransformOp::ShortestForm);
+    radicand.markRaw();
+    radicand.setNormalFormState(MExpression::NormalA);
+    root.markRaw();
+    root.setNormalFormState(MExpression::NormalA);
+}
+
 } // namespace
 
 bool multiplyRootBinomials(MExpression& product, MTransformOptions* options)
@@ -408,21 +429,40 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options)
         || c == 0 || !enteredWholeLeaf(*minusRoot.child(0), minusOne, settled) || minusOne != -1
         || !rawFreeSquareRoot(*minusRoot.child(1), m, settled) || m != n)
         return false;
+    // The typed nodes are kept where a term has one of their kind: the leaves take the numbers,
+    // the roots their simplified radicands.
+    MExpression* minusSum = product.takeChild(1);
+    MExpression* plusSum = product.takeChild(0);
+    MExpression* aLeaf = plusSum->takeChild(0);
+    MExpression* plusRoot = plusSum->takeChild(0);
+    MExpression* cLeaf = minusSum->takeChild(0);
+    MExpression* byA = minusSum->takeChild(0);
+    delete plusSum;
+    delete minusSum;
+    settleSquareRoot(*plusRoot);
+    settleSquareRoot(*byA->child(1));
+    settleLeaf(*aLeaf, a * c);
     // a times the second sum: its leaf product is raw where it is built, and -1 a of 1 is the root.
-    MExpression* byA = nullptr;
     if (a == -1) {
-        byA = squareRootOf(n);
+        MExpression* root = byA->takeChild(1);
+        delete byA;
+        byA = root;
     } else {
-        auto* coefficient = simplifiedLeaf(-a);
+        settleLeaf(*byA->child(0), -a);
         if (a != 1)
-            coefficient->markRaw();
-        byA = simplifiedProduct(coefficient, squareRootOf(n));
+            byA->child(0)->markRaw();
+        byA->markRaw();
+        byA->setNormalFormState(MExpression::NormalA);
     }
-    MExpression* byRoot = c == 1 ? squareRootOf(n) : simplifiedProduct(simplifiedLeaf(c), squareRootOf(n));
-    while (product.childCount() > 0)
-        delete product.takeChild(product.childCount() - 1);
+    MExpression* byRoot = plusRoot;
+    if (c == 1) {
+        delete cLeaf;
+    } else {
+        settleLeaf(*cLeaf, c);
+        byRoot = simplifiedProduct(cLeaf, plusRoot);
+    }
     product.setKind(MExpression::Sum);
-    for (MExpression* term : {simplifiedLeaf(a * c), byA, byRoot, simplifiedLeaf(-n)})
+    for (MExpression* term : {aLeaf, byA, byRoot, simplifiedLeaf(-n)})
         product.appendChild(term);
     product.markRaw();
     MWorkBudget::spend((a == 1 ? kUnitRootBinomialSteps : kRootBinomialSteps) - settled);
