@@ -263,6 +263,32 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
     if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
         return false;
     const int a = outside.integer(), b = inside.integer();
+    if (c != 1 && b == 1) {
+        // a |x|, in the typed nodes: c takes a, left raw as the rules' new leaf is, and the square
+        // becomes the bar around its letter.
+        MExpression* radicandProduct = root.takeChild(1);
+        delete root.takeChild(0);
+        MExpression* number = radicandProduct->takeChild(0);
+        MExpression* bar = radicandProduct->takeChild(0);
+        delete radicandProduct;
+        number->setTerm(MTerm(a));
+        number->markRaw();
+        delete bar->takeChild(1);
+        bar->setKind(MExpression::Absolute);
+        bar->setTerm(MTerm());
+        bar->markRaw();
+        bar->setNormalFormState(MExpression::NormalA);
+        MExpression& x = *bar->child(0);
+        x.setTerm(MTerm(letter, 1));
+        x.markRaw();
+        x.setNormalFormState(MExpression::NormalA);
+        root.setKind(MExpression::Product);
+        root.appendChild(number);
+        root.appendChild(bar);
+        root.markRaw();
+        MWorkBudget::spend(kLetterSquareSteps);
+        return true;
+    }
     auto* x = new MExpression(MTerm(letter, 1));
     x->setNormalFormState(MExpression::NormalA);
     auto* bar = new MExpression(MExpression::Absolute, x, nullptr);
