@@ -386,17 +386,20 @@ bool enteredWholeLeaf(const MExpression& e, int& value, int& settled)
     return e.term().isNormalized();
 }
 
-// The raw square root of a whole number free of squares, its index simplified as a new leaf is.
-bool rawFreeSquareRoot(const MExpression& e, int& n, int& settled)
+// The raw square root of a whole number n >= 2, its index simplified as a new leaf is.
+bool rawTypedSquareRoot(const MExpression& e, int& n, int& settled)
 {
     int index = 0;
     if (e.kind() != MExpression::Root || e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw
         || !defaultLook(e))
         return false;
     const MExpression& i = *e.child(0);
-    if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
-        || !i.term().isNormalized() || !enteredWholeLeaf(*e.child(1), n, settled) || n < 2)
-        return false;
+    return wholeLeaf(i, index) && index == 2 && i.normalFormState() == MExpression::NormalA
+        && i.term().isNormalized() && enteredWholeLeaf(*e.child(1), n, settled) && n >= 2;
+}
+
+bool freeOfSquares(int n)
+{
     MNumber outside, inside;
     MNumber(n).extractRoot(2, outside, inside);
     return outside.kind() == MNumber::Integer && outside.integer() == 1;
@@ -424,15 +427,11 @@ void settleLeaf(MExpression& leaf, int value)
     leaf.setNormalFormState(MExpression::NormalA);
 }
 
-// A typed square root of a whole number free of squares as the root rules leave it: the radicand
-// normalised, both simplified.
-void settleSquareRoot(MExpression& root)
+// A typed square root of n, a whole number free of squares, as the root rules leave it: the
+// radicand the leaf of n, both simplified.
+void settleSquareRoot(MExpression& root, int n)
 {
-    MExpression& radicand = *root.child(1);
-    if (!radicand.term().isNormalized())
-        radicand.termRef().normalize(MTransformOp::ShortestForm);
-    radicand.markRaw();
-    radicand.setNormalFormState(MExpression::NormalA);
+    settleLeaf(*root.child(1), n);
     root.markRaw();
     root.setNormalFormState(MExpression::NormalA);
 }
@@ -451,9 +450,9 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options)
     const MExpression& minusRoot = *second.child(1);
     int a = 0, c = 0, minusOne = 0, n = 0, m = 0, settled = 0;
     if (!enteredWholeLeaf(*first.child(0), a, settled) || a == 0
-        || !rawFreeSquareRoot(*first.child(1), n, settled) || !enteredWholeLeaf(*second.child(0), c, settled)
+        || !rawTypedSquareRoot(*first.child(1), n, settled) || !enteredWholeLeaf(*second.child(0), c, settled)
         || c == 0 || !enteredWholeLeaf(*minusRoot.child(0), minusOne, settled) || minusOne != -1
-        || !rawFreeSquareRoot(*minusRoot.child(1), m, settled) || m != n)
+        || !rawTypedSquareRoot(*minusRoot.child(1), m, settled) || m != n || !freeOfSquares(n))
         return false;
     // The typed nodes are kept where a term has one of their kind: the leaves take the numbers,
     // the roots their simplified radicands.
@@ -465,8 +464,8 @@ bool multiplyRootBinomials(MExpression& product, MTransformOptions* options)
     MExpression* byA = minusSum->takeChild(0);
     delete plusSum;
     delete minusSum;
-    settleSquareRoot(*plusRoot);
-    settleSquareRoot(*byA->child(1));
+    settleSquareRoot(*plusRoot, n);
+    settleSquareRoot(*byA->child(1), n);
     settleLeaf(*aLeaf, a * c);
     // a times the second sum: its leaf product is raw where it is built, and -1 a of 1 is the root.
     if (a == -1) {
