@@ -887,8 +887,9 @@ bool newNodeLook(const MExpression& e)
 
 // c R + d R with two coefficients that do not cancel, merged into the first term's own nodes: the
 // same nodes, states and steps as likeRadicalTerms and likeRadicalMultiple give, without the copy of
-// R, the scratch divisor and the replaced nodes. False, with nothing done, where a node of its own
-// look, a raw root or a coefficient sum of 0 or 1 takes the general way.
+// R (or of the whole term where c = d), the scratch divisor and the replaced nodes. False, with
+// nothing done, where a node of its own look, a raw root or a coefficient sum of 0 or 1 takes the
+// general way.
 bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
 {
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
@@ -897,8 +898,16 @@ bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
         return false;
     const long long x = ca->term().coefficientRef().integer();
     const long long y = cb->term().coefficientRef().integer();
-    if (x == y)
-        return false;
+    if (x == y) {
+        // Identical terms: the first with its coefficient doubled, as the copy of it would be.
+        MWorkBudget::spend(likeRadicalSteps(ca, ra, cb, rb, true, 1));
+        MTerm doubled {2};
+        doubled *= ca->term();
+        a.child(0)->setTerm(doubled);
+        a.child(0)->markRaw();
+        a.markRaw();
+        return true;
+    }
     const long long common = std::gcd(x, y);
     const int s = int(x / common) + int(y / common);
     if (s == 0 || s == 1)
@@ -946,7 +955,11 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifySum(options);
         break;
     case Product:
-        if (!multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options))
+        // The binomials' sum of four terms is simplified as the distribution's own sum is.
+        if (multiplyRootBinomials(*this, options))
+            simplifyExpanded(options);
+        else if (!multiplySquareRootsToWhole(*this, options) && !multiplyNumberBySquareRoot(*this, options)
+            && !multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options))
             simplifyProduct(options);
         break;
     case Quotient:

@@ -18,6 +18,15 @@ constexpr long kRationalizedRootSteps = 32;
 // Steps the factored form and the root rules take on c x^2 and on x^2 beyond those of its nodes.
 constexpr long kLetterSquareSteps = 17;
 constexpr long kSquareSteps = 14;
+// Steps of the distribution and the product rules on (a + root(n))(c - root(n)) up to the sum of
+// its four terms, its leaves raw; a of 1 leaves a unit factor that takes fewer.
+constexpr long kRootBinomialSteps = 46;
+constexpr long kUnitRootBinomialSteps = 38;
+// Steps of the product rules on root(p) root(q) that come to a whole number, beyond those of the
+// roots, the factored radicand known.
+constexpr long kWholeRootProductSteps = 6;
+// Largest size of the numbers multiplyRootBinomials takes.
+constexpr int kRootBinomialRange = 1 << 15;
 // Largest size of a number in a radicand that reduceWholeNumberSumRoot adds up.
 constexpr long long kSumRootRange = 1 << 20;
 
@@ -254,6 +263,32 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
     if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
         return false;
     const int a = outside.integer(), b = inside.integer();
+    if (c != 1 && b == 1) {
+        // a |x|, in the typed nodes: c takes a, left raw as the rules' new leaf is, and the square
+        // becomes the bar around its letter.
+        MExpression* radicandProduct = root.takeChild(1);
+        delete root.takeChild(0);
+        MExpression* number = radicandProduct->takeChild(0);
+        MExpression* bar = radicandProduct->takeChild(0);
+        delete radicandProduct;
+        number->setTerm(MTerm(a));
+        number->markRaw();
+        delete bar->takeChild(1);
+        bar->setKind(MExpression::Absolute);
+        bar->setTerm(MTerm());
+        bar->markRaw();
+        bar->setNormalFormState(MExpression::NormalA);
+        MExpression& x = *bar->child(0);
+        x.setTerm(MTerm(letter, 1));
+        x.markRaw();
+        x.setNormalFormState(MExpression::NormalA);
+        root.setKind(MExpression::Product);
+        root.appendChild(number);
+        root.appendChild(bar);
+        root.markRaw();
+        MWorkBudget::spend(kLetterSquareSteps);
+        return true;
+    }
     auto* x = new MExpression(MTerm(letter, 1));
     x->setNormalFormState(MExpression::NormalA);
     auto* bar = new MExpression(MExpression::Absolute, x, nullptr);
@@ -334,5 +369,222 @@ bool rationalizeNumberOverRoot(MExpression& quotient, MTransformOptions* options
     }
     quotient.takeOver(result);
     MWorkBudget::spend(kRationalizedRootSteps);
+    return true;
+}
+
+namespace {
+
+// A whole leaf that the rules enter once on the way, or not at all when it is already simplified
+// (counted in settled): a simplified leaf whose term is raw would stay so.
+bool enteredWholeLeaf(const MExpression& e, int& value, int& settled)
+{
+    if (!wholeLeaf(e, value) || std::abs(value) > kRootBinomialRange)
+        return false;
+    if (e.normalFormState() == MExpression::NormalRaw)
+        return true;
+    ++settled;
+    return e.term().isNormalized();
+}
+
+// The raw square root of a whole number n >= 2, its index simplified as a new leaf is.
+bool rawTypedSquareRoot(const MExpression& e, int& n, int& settled)
+{
+    int index = 0;
+    if (e.kind() != MExpression::Root || e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw
+        || !defaultLook(e))
+        return false;
+    const MExpression& i = *e.child(0);
+    return wholeLeaf(i, index) && index == 2 && i.normalFormState() == MExpression::NormalA
+        && i.term().isNormalized() && enteredWholeLeaf(*e.child(1), n, settled) && n >= 2;
+}
+
+bool freeOfSquares(int n)
+{
+    MNumber outside, inside;
+    MNumber(n).extractRoot(2, outside, inside);
+    return outside.kind() == MNumber::Integer && outside.integer() == 1;
+}
+
+// A raw sum or product of two children, looking as a new node does.
+bool rawPair(const MExpression& e, int kind)
+{
+    return e.kind() == kind && e.childCount() == 2 && e.normalFormState() == MExpression::NormalRaw
+        && defaultLook(e);
+}
+
+MExpression* simplifiedProduct(MExpression* coefficient, MExpression* root)
+{
+    auto* product = new MExpression(MExpression::Product, coefficient, root);
+    product->setNormalFormState(MExpression::NormalA);
+    return product;
+}
+
+// A typed leaf taking the whole number value as a new simplified leaf has it.
+void settleLeaf(MExpression& leaf, int value)
+{
+    leaf.setTerm(MTerm(value));
+    leaf.markRaw();
+    leaf.setNormalFormState(MExpression::NormalA);
+}
+
+// A typed square root of n, a whole number free of squares, as the root rules leave it: the
+// radicand the leaf of n, both simplified.
+void settleSquareRoot(MExpression& root, int n)
+{
+    settleLeaf(*root.child(1), n);
+    root.markRaw();
+    root.setNormalFormState(MExpression::NormalA);
+}
+
+} // namespace
+
+bool multiplyRootBinomials(MExpression& product, MTransformOptions* options)
+{
+    if (!rawPair(product, MExpression::Product) || !plainOptions(options))
+        return false;
+    const MExpression& first = *product.child(0);
+    const MExpression& second = *product.child(1);
+    if (!rawPair(first, MExpression::Sum) || !rawPair(second, MExpression::Sum)
+        || !rawPair(*second.child(1), MExpression::Product))
+        return false;
+    const MExpression& minusRoot = *second.child(1);
+    int a = 0, c = 0, minusOne = 0, n = 0, m = 0, settled = 0;
+    if (!enteredWholeLeaf(*first.child(0), a, settled) || a == 0
+        || !rawTypedSquareRoot(*first.child(1), n, settled) || !enteredWholeLeaf(*second.child(0), c, settled)
+        || c == 0 || !enteredWholeLeaf(*minusRoot.child(0), minusOne, settled) || minusOne != -1
+        || !rawTypedSquareRoot(*minusRoot.child(1), m, settled) || m != n || !freeOfSquares(n))
+        return false;
+    // The typed nodes are kept where a term has one of their kind: the leaves take the numbers,
+    // the roots their simplified radicands.
+    MExpression* minusSum = product.takeChild(1);
+    MExpression* plusSum = product.takeChild(0);
+    MExpression* aLeaf = plusSum->takeChild(0);
+    MExpression* plusRoot = plusSum->takeChild(0);
+    MExpression* cLeaf = minusSum->takeChild(0);
+    MExpression* byA = minusSum->takeChild(0);
+    delete plusSum;
+    delete minusSum;
+    settleSquareRoot(*plusRoot, n);
+    settleSquareRoot(*byA->child(1), n);
+    settleLeaf(*aLeaf, a * c);
+    // a times the second sum: its leaf product is raw where it is built, and -1 a of 1 is the root.
+    if (a == -1) {
+        MExpression* root = byA->takeChild(1);
+        delete byA;
+        byA = root;
+    } else {
+        settleLeaf(*byA->child(0), -a);
+        if (a != 1)
+            byA->child(0)->markRaw();
+        byA->markRaw();
+        byA->setNormalFormState(MExpression::NormalA);
+    }
+    MExpression* byRoot = plusRoot;
+    if (c == 1) {
+        delete cLeaf;
+    } else {
+        settleLeaf(*cLeaf, c);
+        byRoot = simplifiedProduct(cLeaf, plusRoot);
+    }
+    product.setKind(MExpression::Sum);
+    for (MExpression* term : {aLeaf, byA, byRoot, simplifiedLeaf(-n)})
+        product.appendChild(term);
+    product.markRaw();
+    MWorkBudget::spend((a == 1 ? kUnitRootBinomialSteps : kRootBinomialSteps) - settled);
+    return true;
+}
+
+namespace {
+
+// The raw square root of a whole number m >= 2 that is no square, its index simplified as a new
+// leaf is, and the steps the root rules take on it: one, and one more for a radicand they reduce or
+// enter.
+bool rawSquareRoot(const MExpression& e, int& m, long& steps)
+{
+    int index = 0, settled = 0;
+    if (e.kind() != MExpression::Root || e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw
+        || !defaultLook(e))
+        return false;
+    const MExpression& i = *e.child(0);
+    if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
+        || !i.term().isNormalized() || !enteredWholeLeaf(*e.child(1), m, settled) || m < 2)
+        return false;
+    MNumber outside, inside;
+    MNumber(m).extractRoot(2, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer || inside.integer() == 1)
+        return false;
+    steps = outside.integer() != 1 || settled == 0 ? 2 : 1;
+    return true;
+}
+
+} // namespace
+
+bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options)
+{
+    int p = 0, q = 0;
+    long first = 0, second = 0;
+    if (!rawPair(product, MExpression::Product) || !plainOptions(options)
+        || !rawSquareRoot(*product.child(0), p, first) || !rawSquareRoot(*product.child(1), q, second))
+        return false;
+    const long long square = static_cast<long long>(p) * q;
+    if (square > INT_MAX)
+        return false;
+    MNumber outside, inside;
+    MNumber(int(square)).extractRoot(2, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer || inside.integer() != 1)
+        return false;
+    product.makeTermLeaf(MTerm(outside.integer()));
+    MWorkBudget::spend(kWholeRootProductSteps + first + second);
+    return true;
+}
+
+bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options)
+{
+    int k = 0, m = 0, settled = 0, index = 0;
+    if (!rawPair(product, MExpression::Product) || !plainOptions(options)
+        || !enteredWholeLeaf(*product.child(0), k, settled) || k == 0)
+        return false;
+    const MExpression& typed = *product.child(1);
+    if (typed.kind() != MExpression::Root || typed.childCount() != 2
+        || typed.normalFormState() != MExpression::NormalRaw || !defaultLook(typed))
+        return false;
+    const MExpression& i = *typed.child(0);
+    const bool leafEntered = settled == 0;
+    if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
+        || !i.term().isNormalized() || !enteredWholeLeaf(*typed.child(1), m, settled) || m < 2)
+        return false;
+    const bool radicandEntered = settled == (leafEntered ? 0 : 1);
+    int a = 0, b = 0;
+    MNumber outside, inside;
+    MNumber(m).extractRoot(2, outside, inside);
+    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer || inside.integer() == 1)
+        return false;
+    a = outside.integer();
+    b = inside.integer();
+    if (a == 1 && k == 1)
+        return false;
+    // The leaf and the root entered, and the root rules' one step, or two where a comes out.
+    const long steps = (leafEntered ? 1 : 0) + 1 + (a == 1 ? 1 + (radicandEntered ? 1 : 0) : 2);
+    // The nodes are kept: the leaf and the radicand normalised as their rule does, a multiplied
+    // into the leaf as the product rules do, b a new radicand leaf under a root left raw.
+    MExpression& leaf = *product.child(0);
+    MExpression& root = *product.child(1);
+    MExpression& radicand = *root.child(1);
+    if (!leaf.term().isNormalized())
+        leaf.termRef().normalize(MTransformOp::ShortestForm);
+    if (a == 1) {
+        leaf.setNormalFormState(MExpression::NormalA);
+        if (!radicand.term().isNormalized())
+            radicand.termRef().normalize(MTransformOp::ShortestForm);
+        radicand.setNormalFormState(MExpression::NormalA);
+        root.setNormalFormState(MExpression::NormalA);
+    } else {
+        leaf.termRef() *= MTerm(a);
+        leaf.markRaw();
+        radicand.setTerm(MTerm(b));
+        radicand.setNormalFormState(MExpression::NormalA);
+        root.markRaw();
+    }
+    MWorkBudget::spend(steps);
     return true;
 }

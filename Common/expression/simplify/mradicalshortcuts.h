@@ -31,3 +31,20 @@ bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptio
 // becomes the rationalised form with the common factor cancelled, as the quotient rules leave it.
 // False, quotient untouched, for anything else.
 bool rationalizeNumberOverRoot(MExpression& quotient, MTransformOptions* options);
+
+// (a + root(n))(c - root(n)) as typed, a and c whole and nonzero, n a whole number free of squares:
+// product becomes the raw sum of the four terms ac, -a root(n), c root(n) and -n, node for node as
+// the distribution and the product rules leave them before the sum's like terms are merged, for
+// the steps they take.  The caller simplifies the sum.  False, product untouched, otherwise.
+bool multiplyRootBinomials(MExpression& product, MTransformOptions* options);
+
+// root(p) root(q) as typed, p and q whole numbers that are no squares and whose product is the
+// square of k: product becomes the leaf k, for the steps the root and product rules take when they
+// have factored the radicand before.  False, product untouched, otherwise.
+bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options);
+
+// k root(m) as typed, k whole and nonzero, m a whole number that is no square: the product's
+// factors become k and root(m) simplified, or k a and the root of b left raw where a^2 b = m, as
+// the product rules leave them, with their steps; k of 1 before a root that stays is left to them.
+// False, product untouched, otherwise.
+bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options);

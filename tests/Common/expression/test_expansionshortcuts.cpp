@@ -13,7 +13,10 @@
 // quotient rules.
 // A root of a whole number is reduced, and a whole number over a square root rationalised, at once,
 // as is the square root of a number times the square of a letter and the root of a sum of whole
-// numbers; roots of whole numbers under one index multiply under one root as a leaf.
+// numbers; roots of whole numbers under one index multiply under one root as a leaf, two square
+// roots whose product is a square are a whole number, a number times a square root takes what the
+// root gives out, and two binomials of a number and a square root are multiplied out into their
+// four terms.
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
 // linear quotient times a square over a linear bottom is multiplied out without them, as is a
 // number over a letter plus a fraction added and a difference of squares over a factor divided.
@@ -747,7 +750,7 @@ TEST(ExpansionShortcuts, ScaledNumberQuotientsAsTheQuotientRulesScaleThem)
 // Roots of whole numbers are reduced at once: radicands with nothing to take out, perfect powers,
 // a power and a rest, the ends of the whole-number range, the radicands the rules keep for
 // themselves (0, 1, negative), read as typed or already normalised, with another angle unit, alone
-// and inside a product, a sum and a quotient.
+// and inside a product, a sum and a quotient, and a number times the root multiplied at once.
 TEST(ExpansionShortcuts, RootsOfWholeNumbersReducedAsTheRootRulesReduceThem)
 {
     const auto root = [](int index, int n, bool typed) {
@@ -767,8 +770,15 @@ TEST(ExpansionShortcuts, RootsOfWholeNumbersReducedAsTheRootRulesReduceThem)
                 MExpression radians(r);
                 radians.setDisplayOption(MExpression::Radians, true);
                 for (const MExpression& input :
-                    {r, radians, MExpression(3) * r, r + root(2, 5, typed), r / x})
+                    {r, radians, MExpression(3) * r, r + root(2, 5, typed), r / x, MExpression(3) * radians})
                     ASSERT_TRUE(sameAsTheRules(input, what));
+                // A number before the root, as typed or normalised: units, signs, 0 and the end of the
+                // range the shortcut takes.
+                for (int k : {1, -1, -6, 0, 32768, 32769}) {
+                    MTerm t {MNumber(k)};
+                    t.setNormalized(!typed);
+                    ASSERT_TRUE(sameAsTheRules(MExpression(t) * r, what + " times " + std::to_string(k)));
+                }
             }
         }
         // Radicands that are whole numbers only once normalised.
@@ -893,30 +903,98 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
     }
 }
 
-// Two roots of whole numbers multiply under one root at once: indices equal or not, radicands
-// whose product is a power, has one in it or none, the end of the whole-number range and past it,
-// a third factor beside them and binomials of roots multiplied out.
+// Two roots of whole numbers multiply under one root at once, and two square roots whose product
+// is a square are its root: indices equal or not, radicands whose product is a power, has one in
+// it or none, that are squares themselves, equal or reduce, the end of the whole-number range and
+// past it, leaves as typed or already simplified, a third factor beside them and binomials of roots
+// multiplied out.
 TEST(ExpansionShortcuts, RootsOfWholeNumbersMultipliedAsTheRootRulesMultiplyThem)
 {
-    const auto root = [](int index, int n) {
+    const auto root = [](int index, int n, bool typed) {
         MTerm t {MNumber(n)};
         t.setNormalized(false);
-        MExpression r(MExpression::Root, new MExpression(index), new MExpression(t));
+        MExpression r(
+            MExpression::Root, new MExpression(index), typed ? new MExpression(t) : new MExpression(n));
         r.markRaw();
         return r;
     };
-    const int radicands[] = {2, 3, 6, 8, 12, 54, 294, 46340, 46341};
+    const int radicands[] = {2, 3, 6, 8, 12, 18, 54, 294, 9, 1, 46340, 46341};
     const MExpression x(MTerm('x', 1));
-    for (int a : radicands) {
-        for (int b : radicands) {
-            for (const auto& [i, j] : {std::pair(2, 2), std::pair(3, 3), std::pair(2, 3)}) {
-                const std::string what = "root " + std::to_string(i) + " of " + std::to_string(a)
-                    + " times root " + std::to_string(j) + " of " + std::to_string(b);
-                const MExpression p = root(i, a) * root(j, b);
-                const MExpression binomials
-                    = (MExpression(2) + root(i, a)) * (MExpression(-3) - MExpression(2) * root(j, b));
-                for (const MExpression& input : {p, MExpression(3) * p, p * x, binomials})
-                    ASSERT_TRUE(sameAsTheRules(input, what));
+    for (const bool typed : {true, false}) {
+        for (int a : radicands) {
+            for (int b : radicands) {
+                for (const auto& [i, j] : {std::pair(2, 2), std::pair(3, 3), std::pair(2, 3)}) {
+                    const std::string what = "root " + std::to_string(i) + " of " + std::to_string(a)
+                        + " times root " + std::to_string(j) + " of " + std::to_string(b)
+                        + (typed ? " as typed" : "");
+                    const MExpression p = root(i, a, typed) * root(j, b, typed);
+                    const MExpression binomials = (MExpression(2) + root(i, a, typed))
+                        * (MExpression(-3) - MExpression(2) * root(j, b, typed));
+                    for (const MExpression& input : {p, MExpression(3) * p, p * x, binomials})
+                        ASSERT_TRUE(sameAsTheRules(input, what));
+                }
+            }
+        }
+    }
+}
+
+// (a + root(n))(c - root(n)) is multiplied out at once: a and c of 1, -1, 0 and others, whose
+// root terms cancel, leave a unit or merge, numbers that cancel the square, n with a square in it,
+// a square, 1 and other roots, leaves as typed or already simplified, and near shapes (another
+// index or radicand, the root first, a plus, a root times 2) alone, times 3 and beside a root.
+TEST(ExpansionShortcuts, RootBinomialsMultipliedAsTheProductRulesMultiplyThem)
+{
+    const auto leaf = [](int n, bool typed) {
+        if (!typed)
+            return MExpression(n);
+        MTerm t {MNumber(n)};
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const auto root = [&](int index, int n, bool typed) {
+        return node(MExpression::Root, MExpression(index), leaf(n, typed));
+    };
+    const int numbers[] = {2, -2, 1, -1, 3, 0, -6, 46340};
+    const int radicands[] = {3, 6, 2, 8, 9, 1};
+    for (const bool typed : {true, false}) {
+        for (int n : radicands) {
+            const MExpression r = root(2, n, typed);
+            const MExpression minusR = node(MExpression::Product, leaf(-1, typed), r);
+            const MExpression nears[] = {root(3, n, typed), root(2, n + 1, typed), minusR,
+                node(MExpression::Product, leaf(2, typed), r)};
+            for (int a : numbers) {
+                for (int c : numbers) {
+                    const std::string what = std::to_string(a) + ", " + std::to_string(c) + " and root of "
+                        + std::to_string(n) + (typed ? " as typed" : "");
+                    const MExpression p
+                        = node(MExpression::Product, node(MExpression::Sum, leaf(a, typed), r),
+                            node(MExpression::Sum, leaf(c, typed), minusR));
+                    for (const MExpression& input :
+                        {p, node(MExpression::Product, MExpression(3), p), node(MExpression::Sum, p, r)})
+                        ASSERT_TRUE(sameAsTheRules(input, what));
+                }
+                const int c = 5;
+                for (size_t k = 0; k < std::size(nears); ++k) {
+                    const std::string what = std::to_string(a) + " and near shape " + std::to_string(k);
+                    ASSERT_TRUE(
+                        sameAsTheRules(node(MExpression::Product, node(MExpression::Sum, leaf(a, typed), r),
+                                           node(MExpression::Sum, leaf(c, typed),
+                                               node(MExpression::Product, leaf(-1, typed), nears[k]))),
+                            what));
+                    ASSERT_TRUE(sameAsTheRules(
+                        node(MExpression::Product, node(MExpression::Sum, nears[k], leaf(a, typed)),
+                            node(MExpression::Sum, leaf(c, typed), minusR)),
+                        what + ", root first"));
+                    ASSERT_TRUE(
+                        sameAsTheRules(node(MExpression::Product, node(MExpression::Sum, leaf(a, typed), r),
+                                           node(MExpression::Sum, leaf(c, typed), nears[k])),
+                            what + ", plus"));
+                }
             }
         }
     }
