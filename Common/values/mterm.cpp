@@ -695,6 +695,12 @@ bool MTerm::largestNumber(double& out) const
 
 bool MTerm::evaluate(double& out, char letter, double value) const
 {
+    // A typed whole number has its own value as its normal form: read without the scratch copy.
+    if (m_variables.count() == 0 && m_coefficient.kind() == MNumber::Integer && !m_coefficient.isImaginary()
+        && !m_coefficient.isUndefined()) {
+        out = m_coefficient.value();
+        return true;
+    }
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     if (t.m_coefficient.isImaginary() || t.m_coefficient.isUndefined())
