@@ -15,6 +15,7 @@
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
+#include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
@@ -159,6 +160,29 @@ bool plainlyDifferentRoots(const MExpression& a, const MExpression& b)
         && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 
+// No letter, nothing imaginary, and a root or power: the full comparison compares such values.
+bool realRadicalConstant(const MExpression& e)
+{
+    return (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power))
+        && e.variableCount(false, false) == 0 && !e.hasImaginary();
+}
+
+// A part that the equality's collecting leaves as it is and that is no constant of roots.
+bool plainPart(const MExpression& e)
+{
+    return passsteps::holdsNoProductOrQuotient(e) && !realRadicalConstant(e);
+}
+
+// Two finished parts of different kinds, one of them plain: the full comparison judges them by
+// their forms, which differ, and by value only when both are constants of roots, so it finds them
+// unequal.
+bool plainlyDifferentFinishedParts(const MExpression& a, const MExpression& b)
+{
+    return a.kind() != b.kind() && a.normalFormState() == MExpression::NormalA
+        && b.normalFormState() == MExpression::NormalA && isNonAlgebraicKind(a.kind())
+        && isNonAlgebraicKind(b.kind()) && (plainPart(a) || plainPart(b));
+}
+
 // Every part of a has an equal one in b, and the other way round.
 bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const MExpression*>& b)
 {
@@ -167,7 +191,8 @@ bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const
               for (const MExpression* p : from) {
                   bool found = false;
                   for (size_t k = 0; k < in.size() && !found; ++k)
-                      found = !plainlyDifferentRoots(*p, *in[k]) && *p == *in[k];
+                      found = !plainlyDifferentRoots(*p, *in[k]) && !plainlyDifferentFinishedParts(*p, *in[k])
+                          && *p == *in[k];
                   if (!found)
                       return false;
               }

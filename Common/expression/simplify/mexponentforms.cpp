@@ -258,6 +258,37 @@ bool addWholeExponents(MExpression& sum)
     return true;
 }
 
+// A product of copies of one factor, as a small power of a function is expanded (sin(x) sin(x)),
+// becomes the power at once: collecting would compare the copies, then add and tidy the exponents
+// of each, for the same tree.
+bool collectCopiesOfOneFactor(MExpression& product, const MTransformOptions* options)
+{
+    const int n = product.childCount();
+    const MExpression* first = n >= 2 ? product.child(0) : nullptr;
+    // The kinds first: the identity walk takes a stack of its own.
+    for (int i = 1; first && i < n; ++i)
+        if (!product.child(i) || product.child(i)->kind() != first->kind())
+            return false;
+    if (!first || isPower(first) || first->equalsInteger(1))
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!product.child(i)->isIdenticalTo(*first))
+            return false;
+    // An exponent operation of the record rewrites the sum of exponents its own way.
+    MTransformOp operation = MTransformOp::Normalize;
+    if (options && transformOpFromCode(options->exponentOperation, operation))
+        return false;
+    MExpression* base = product.takeChild(0);
+    while (product.childCount() > 0)
+        delete product.takeChild(0);
+    auto* exponent = new MExpression(n);
+    exponent->markRaw();
+    MExpression power(MExpression::Power, base, exponent);
+    product.takeOver(power);
+    product.markRaw();
+    return true;
+}
+
 } // namespace
 
 bool MExpression::splitQuotientOverSum(MTransformOp operation)
@@ -326,7 +357,7 @@ bool MExpression::absorbIntoQuotient(int mode, MTransformOptions* options)
 void MExpression::collectRepeatedFactors(MTransformOptions* options)
 {
     childrenFirst(*this, [options](MExpression& c) { c.collectRepeatedFactors(options); });
-    if (m_kind != Product || numberBesideApartFactor(*this))
+    if (m_kind != Product || numberBesideApartFactor(*this) || collectCopiesOfOneFactor(*this, options))
         return;
     bool changedAny = false;
     FactorValues values;
