@@ -48,7 +48,8 @@ class FactorValues
 public:
     bool sameValue(const MExpression& a, const MExpression& b)
     {
-        if (a.isIdenticalTo(b))
+        // Nodes of two kinds are never identical: the identity walk would take a stack to say so.
+        if (a.kind() == b.kind() && a.isIdenticalTo(b))
             return true;
         // The equality's own first tests decide these pairs before it compares values.
         if ((a.kind() == MExpression::TermLeaf && b.kind() == MExpression::TermLeaf)
@@ -83,13 +84,14 @@ private:
     {
         if (leaf.kind() != MExpression::TermLeaf || node.normalFormState() != MExpression::NormalA)
             return false;
-        const MNumber& c = leaf.term().coefficientRef();
-        if ((c.isFractionKind() && c.denominator() != 1) || leaf.containsKind(MExpression::Root)
-            || leaf.containsKind(MExpression::Power))
-            return false;
+        // The node's kind first: it is told without the walks through the leaf's subscripts.
         const int k = node.kind();
-        return k != MExpression::TermLeaf && k != MExpression::Product && k != MExpression::Quotient
-            && k != MExpression::PrimeNotation && !MExpression::isAttachedKind(k);
+        if (k == MExpression::TermLeaf || k == MExpression::Product || k == MExpression::Quotient
+            || k == MExpression::PrimeNotation || MExpression::isAttachedKind(k))
+            return false;
+        const MNumber& c = leaf.term().coefficientRef();
+        return !(c.isFractionKind() && c.denominator() != 1) && !leaf.containsKind(MExpression::Root)
+            && !leaf.containsKind(MExpression::Power);
     }
 
     struct Factor

@@ -208,6 +208,11 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({done(sinOf(x)), done(sinOf(n(2) * x))});
             },
             collect, "(sin((1*x)*pi/180)*sin((2*x)*pi/180))"},
+        {"x sin(x) x, finished: leaves beside a node",
+            [&] {
+                return product({x, done(sinOf(x)), x});
+            },
+            collect, "(((1*x))**((2))*sin((1*x)*pi/180))"},
         {"(x+1) (x+1)",
             [&] {
                 return product({x1, x1});
