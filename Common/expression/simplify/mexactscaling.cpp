@@ -43,10 +43,22 @@ bool holdsLetter(const MExpression& e)
     return t.variables().count() > 0;
 }
 
+// holdsLetter(e) || e.hasImaginary(), told in one walk: both look only at the leaves.
+bool holdsLetterOrImaginary(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (holdsLetterOrImaginary(*e.child(i)))
+                return true;
+        return false;
+    }
+    return e.term().isImaginary() || holdsLetter(e);
+}
+
 bool constantRoot(const MExpression& e)
 {
     return e.kind() == MExpression::Root && e.childCount() == 2 && e.normalFormState() == MExpression::NormalA
-        && !holdsLetter(e) && !e.hasImaginary();
+        && !holdsLetterOrImaginary(e);
 }
 
 // One term of the top: a root, or a whole number times a root.

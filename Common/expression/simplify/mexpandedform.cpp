@@ -1891,8 +1891,9 @@ void MExpression::simplifyTrig(MTransformOptions* options)
     const int unit = angleUnit();
     if (slot >= 0) {
         if (const MExpression* known = simplified[slot].load(std::memory_order_acquire)) {
+            // The copy is no part of this tree: its fields need no private copy.
             MExpression value(*known);
-            takeOver(value);
+            takeOverDetached(value);
             setDisplayOption(unit, true);
             return;
         }
