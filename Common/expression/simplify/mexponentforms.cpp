@@ -90,8 +90,12 @@ private:
             || k == MExpression::PrimeNotation || MExpression::isAttachedKind(k))
             return false;
         const MNumber& c = leaf.term().coefficientRef();
-        return !(c.isFractionKind() && c.denominator() != 1) && !leaf.containsKind(MExpression::Root)
-            && !leaf.containsKind(MExpression::Power);
+        if (c.isFractionKind() && c.denominator() != 1)
+            return false;
+        // A number leaf has no subscripts for a root or power to hide in.
+        if (leaf.childCount() == 0 && leaf.term().variables().count() == 0)
+            return true;
+        return !leaf.containsKind(MExpression::Root) && !leaf.containsKind(MExpression::Power);
     }
 
     struct Factor

@@ -213,6 +213,11 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({x, done(sinOf(x)), x});
             },
             collect, "(((1*x))**((2))*sin((1*x)*pi/180))"},
+        {"2 root(2) 2, finished: numbers beside a root",
+            [] {
+                return product({n(2), done(root(n(2), n(2))), n(2)});
+            },
+            collect, "(((2))**((2))*root((2), (2)))"},
         {"(x+1) (x+1)",
             [&] {
                 return product({x1, x1});
