@@ -151,6 +151,9 @@ bool plainLook(const MExpression& e)
 
 bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
 {
+    // The shape before the look and the numbers: most products hold no quotient there.
+    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
+        return false;
     const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
     if (letter && !letterLeaf(*letter))
         return false;
@@ -353,6 +356,10 @@ bool holdsNoSquareRoot(const MExpression& sum)
 
 bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
 {
+    // The base's kind before the exponent's number and the look: a root, or a number times one.
+    const int base = power.childCount() == 2 ? power.child(0)->kind() : MExpression::Illegal;
+    if (base != MExpression::Root && base != MExpression::Product)
+        return false;
     int exponent = 0;
     if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
         || exponent != 2 || (options && !options->isUnlimited())
@@ -368,8 +375,9 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
         || radicand.normalFormState() != MExpression::NormalA || !radicand.evaluate(value) || !(value > 0.0)
         || (!t.bare && !holdsNoSquareRoot(radicand)))
         return false;
-    MExpression square(radicand);
-    power.takeOver(square);
+    // The radicand moves up rather than being copied; the rest of the power goes with the old
+    // children.
+    power.takeOver(const_cast<MExpression&>(radicand));
     return true;
 }
 
@@ -418,6 +426,8 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
 
 bool squareOfRootPair(MExpression& power, MTransformOptions* options)
 {
+    if (power.childCount() != 2 || power.child(0)->kind() != MExpression::Sum)
+        return false;
     int exponent = 0;
     if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
         || exponent != 2 || (options && !options->isUnlimited())
@@ -598,6 +608,8 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
 
 bool scaleExactSum(MExpression& product, MTransformOptions* options)
 {
+    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Sum)
+        return false;
     if (product.kind() != MExpression::Product || product.childCount() != 2
         || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
@@ -624,6 +636,8 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
 
 bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 {
+    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Quotient)
+        return false;
     if (product.kind() != MExpression::Product || product.childCount() != 2
         || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
