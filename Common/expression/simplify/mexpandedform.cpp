@@ -27,6 +27,7 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -160,17 +161,28 @@ bool plainlyDifferentRoots(const MExpression& a, const MExpression& b)
         && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 
-// No letter, nothing imaginary, and a root or power: the full comparison compares such values.
-bool realRadicalConstant(const MExpression& e)
+// containsKind(Root) || containsKind(Power) in one walk, for a tree without attached objects.
+bool holdsRootOrPower(const MExpression& e)
 {
-    return (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power))
-        && e.variableCount(false, false) == 0 && !e.hasImaginary();
+    const int k = e.kind();
+    if (k == MExpression::Root || k == MExpression::Power)
+        return true;
+    if (k == MExpression::TermLeaf
+        && (e.term().subscriptsContainKind(MExpression::Root)
+            || e.term().subscriptsContainKind(MExpression::Power)))
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsRootOrPower(*e.child(i)))
+            return true;
+    return false;
 }
 
-// A part that the equality's collecting leaves as it is and that is no constant of roots.
+// A part that the equality's collecting leaves as it is and that is no constant of roots (no
+// letter, nothing imaginary, a root or power), whose values the full comparison would compare.
 bool plainPart(const MExpression& e)
 {
-    return passsteps::holdsNoProductOrQuotient(e) && !realRadicalConstant(e);
+    return passsteps::holdsNoProductOrQuotient(e)
+        && (!holdsRootOrPower(e) || e.variableCount(false, false) != 0 || e.hasImaginary());
 }
 
 // Two finished parts of different kinds, one of them plain: the full comparison judges them by
@@ -1233,6 +1245,8 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
     if (sum.kind() != MExpression::Sum || !holdsNonAlgebraic(sum))
         return;
     bool changed = false;
+    // The part lists of a pair, their room made at the first pair that needs them and kept.
+    std::vector<const MExpression*> pj, pi;
     for (int i = 1; i < sum.childCount(); ++i) {
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
@@ -1251,13 +1265,18 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 --i;
                 break;
             }
-            MExpression g, u, v;
+            MExpression g;
             int wholeU = 0, wholeV = 0;
             const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);
+            // The two quotients by the gcd, made only for a pair whose parts agree: most part before.
+            std::optional<MExpression> u, v;
             if (!quick) {
-                std::vector<const MExpression*> pj, pi;
-                pj.reserve(4);
-                pi.reserve(4);
+                if (pj.capacity() == 0) {
+                    pj.reserve(4);
+                    pi.reserve(4);
+                }
+                pj.clear();
+                pi.clear();
                 collectNonAlgebraic(*tj, pj);
                 collectNonAlgebraic(*ti, pi);
                 if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !tj->sameApartFromCoefficients(*ti))
@@ -1266,16 +1285,16 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 // The common shape is a divisor of both when the gcd found no non-algebraic part.
                 if (!g.isValid() || !holdsNonAlgebraic(g))
                     g = shapeOf(*tj);
-                u = *tj / g;
-                v = *ti / g;
-                u.simplifyExpanded(nullptr);
-                v.simplifyExpanded(nullptr);
-                if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
+                u.emplace(*tj / g);
+                v.emplace(*ti / g);
+                u->simplifyExpanded(nullptr);
+                v->simplifyExpanded(nullptr);
+                if (!isLeaf(&*u) || !isLeaf(&*v) || u->hasVariables(false) || v->hasVariables(false))
                     continue;
             }
             // The shortcut's two whole numbers, far inside the range: their sum node would take its
             // node, the like-term scan and the merge.
-            MExpression s = quick ? MExpression(wholeU + wholeV) : u + v;
+            MExpression s = quick ? MExpression(wholeU + wholeV) : *u + *v;
             if (quick)
                 MWorkBudget::spend(3);
             else
