@@ -1907,6 +1907,9 @@ void MExpression::simplifyTrig(MTransformOptions* options)
     // roots again costs far more than copying it.  A slot, once set, never changes.
     static std::atomic<const MExpression*> simplified[kExactTrigSlots] {};
     const int slot = exactTrigSlot(*this);
+    // sin(x) and the like: no value to look for.
+    if (slot == kNoExactTrigAngle)
+        return;
     const int unit = angleUnit();
     if (slot >= 0) {
         if (const MExpression* known = simplified[slot].load(std::memory_order_acquire)) {

@@ -92,9 +92,12 @@ private:
         const MNumber& c = leaf.term().coefficientRef();
         if (c.isFractionKind() && c.denominator() != 1)
             return false;
-        // A number leaf has no subscripts for a root or power to hide in.
-        if (leaf.childCount() == 0 && leaf.term().variables().count() == 0)
-            return true;
+        // A leaf's roots and powers can only be in its subscripts: a number has none, and a
+        // letter term's are asked without a walk.
+        if (leaf.childCount() == 0)
+            return leaf.term().variables().count() == 0
+                || (!leaf.term().subscriptsContainKind(MExpression::Root)
+                    && !leaf.term().subscriptsContainKind(MExpression::Power));
         return !leaf.containsKind(MExpression::Root) && !leaf.containsKind(MExpression::Power);
     }
 
@@ -203,6 +206,9 @@ bool numberBesideApartFactor(const MExpression& product)
     const MExpression* other = product.child(1);
     if (number->kind() != MExpression::TermLeaf)
         std::swap(number, other);
+    // The other factor's kind first: most products hold neither a bar nor a root.
+    if (other->kind() != MExpression::Absolute && other->kind() != MExpression::Root)
+        return false;
     int c = 0, index = 0, radicand = 0;
     if (!wholeTermLeaf(*number, c) || c == 1)
         return false;
