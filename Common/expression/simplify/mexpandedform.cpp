@@ -161,28 +161,12 @@ bool plainlyDifferentRoots(const MExpression& a, const MExpression& b)
         && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 
-// containsKind(Root) || containsKind(Power) in one walk, for a tree without attached objects.
-bool holdsRootOrPower(const MExpression& e)
-{
-    const int k = e.kind();
-    if (k == MExpression::Root || k == MExpression::Power)
-        return true;
-    if (k == MExpression::TermLeaf
-        && (e.term().subscriptsContainKind(MExpression::Root)
-            || e.term().subscriptsContainKind(MExpression::Power)))
-        return true;
-    for (int i = 0; i < e.childCount(); ++i)
-        if (holdsRootOrPower(*e.child(i)))
-            return true;
-    return false;
-}
-
 // A part that the equality's collecting leaves as it is and that is no constant of roots (no
 // letter, nothing imaginary, a root or power), whose values the full comparison would compare.
 bool plainPart(const MExpression& e)
 {
     return passsteps::holdsNoProductOrQuotient(e)
-        && (!holdsRootOrPower(e) || e.variableCount(false, false) != 0 || e.hasImaginary());
+        && (!passsteps::holdsRootOrPower(e) || e.variableCount(false, false) != 0 || e.hasImaginary());
 }
 
 // Two finished parts of different kinds, one of them plain: the full comparison judges them by

@@ -116,11 +116,12 @@ private:
                     = node->normalFormState() == MExpression::NormalA && holdsNoProductOrQuotient(*node);
             return isFinished;
         }
+        // Asked only of a finished factor, which holds no attached object.
         bool radical()
         {
             if (isRadical < 0)
-                isRadical = (node->containsKind(MExpression::Root) || node->containsKind(MExpression::Power))
-                    && node->variableCount(false, false) == 0 && !node->hasImaginary();
+                isRadical = holdsRootOrPower(*node) && node->variableCount(false, false) == 0
+                    && !node->hasImaginary();
             return isRadical;
         }
         bool real()
@@ -641,6 +642,21 @@ bool isSumOfTermLeaves(const MExpression& e)
         if (e.child(i)->kind() != MExpression::TermLeaf)
             return false;
     return true;
+}
+
+bool holdsRootOrPower(const MExpression& e)
+{
+    const int k = e.kind();
+    if (k == MExpression::Root || k == MExpression::Power)
+        return true;
+    if (k == MExpression::TermLeaf
+        && (e.term().subscriptsContainKind(MExpression::Root)
+            || e.term().subscriptsContainKind(MExpression::Power)))
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsRootOrPower(*e.child(i)))
+            return true;
+    return false;
 }
 
 bool holdsNoProductOrQuotient(const MExpression& e)
