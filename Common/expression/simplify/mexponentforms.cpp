@@ -271,6 +271,25 @@ bool addWholeExponents(MExpression& sum)
     return true;
 }
 
+// a.isIdenticalTo(b), walked on the call stack for the few levels of a factor rather than on a
+// stack of its own; deeper levels and attached objects are left to it.
+bool identicalFactors(const MExpression& a, const MExpression& b, int depth)
+{
+    const int k = a.kind();
+    if (k != b.kind() || k == MExpression::Illegal)
+        return false;
+    if (k == MExpression::TermLeaf)
+        return a.term() == b.term();
+    if (depth > 16 || MExpression::isAttachedKind(k))
+        return a.isIdenticalTo(b);
+    if (a.childCount() != b.childCount())
+        return false;
+    for (int i = 0; i < a.childCount(); ++i)
+        if (!identicalFactors(*a.child(i), *b.child(i), depth + 1))
+            return false;
+    return true;
+}
+
 // A product of copies of one factor, as a small power of a function is expanded (sin(x) sin(x)),
 // becomes the power at once: collecting would compare the copies, then add and tidy the exponents
 // of each, for the same tree.
@@ -285,7 +304,7 @@ bool collectCopiesOfOneFactor(MExpression& product, const MTransformOptions* opt
     if (!first || isPower(first) || first->equalsInteger(1))
         return false;
     for (int i = 1; i < n; ++i)
-        if (!product.child(i)->isIdenticalTo(*first))
+        if (!identicalFactors(*product.child(i), *first, 0))
             return false;
     // An exponent operation of the record rewrites the sum of exponents its own way.
     MTransformOp operation = MTransformOp::Normalize;
