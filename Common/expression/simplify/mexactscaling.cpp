@@ -202,15 +202,19 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
             auto* p = new MExpression(MExpression::Product, leaf, movedOut(*terms[0].root));
             p->setNormalFormState(MExpression::NormalA);
             if (bottom == 1) {
-                result.takeOver(*p);
+                // The new node replaces the product at once, not through the scratch result.
+                product.takeOver(*p);
                 delete p;
+                return true;
             } else {
                 result = MExpression(MExpression::Quotient, p, leafInState(bottom, MExpression::NormalRaw));
             }
         } else if (bottom == 1) {
             MExpression* p = scaledNode(movedOut(*terms[0].root), k, MExpression::NormalA);
-            result.takeOver(*p);
+            p->setNormalFormState(MExpression::NormalA);
+            product.takeOver(*p);
             delete p;
+            return true;
         } else {
             result = MExpression(MExpression::Quotient,
                 scaledNode(movedOut(*terms[0].root), k, MExpression::NormalRaw),
@@ -229,8 +233,9 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
         }
         sum->setNormalFormState(MExpression::NormalA);
         if (bottom == 1) {
-            result.takeOver(*sum);
+            product.takeOver(*sum);
             delete sum;
+            return true;
         } else {
             result = MExpression(MExpression::Quotient, sum, leafInState(bottom, MExpression::NormalA));
         }
