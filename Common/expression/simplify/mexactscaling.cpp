@@ -43,10 +43,22 @@ bool holdsLetter(const MExpression& e)
     return t.variables().count() > 0;
 }
 
+// holdsLetter(e) || e.hasImaginary(), told in one walk: both look only at the leaves.
+bool holdsLetterOrImaginary(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (holdsLetterOrImaginary(*e.child(i)))
+                return true;
+        return false;
+    }
+    return e.term().isImaginary() || holdsLetter(e);
+}
+
 bool constantRoot(const MExpression& e)
 {
     return e.kind() == MExpression::Root && e.childCount() == 2 && e.normalFormState() == MExpression::NormalA
-        && !holdsLetter(e) && !e.hasImaginary();
+        && !holdsLetterOrImaginary(e);
 }
 
 // One term of the top: a root, or a whole number times a root.
@@ -139,6 +151,9 @@ bool plainLook(const MExpression& e)
 
 bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
 {
+    // The shape before the look and the numbers: most products hold no quotient there.
+    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
+        return false;
     const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
     if (letter && !letterLeaf(*letter))
         return false;
@@ -187,15 +202,19 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
             auto* p = new MExpression(MExpression::Product, leaf, movedOut(*terms[0].root));
             p->setNormalFormState(MExpression::NormalA);
             if (bottom == 1) {
-                result.takeOver(*p);
+                // The new node replaces the product at once, not through the scratch result.
+                product.takeOver(*p);
                 delete p;
+                return true;
             } else {
                 result = MExpression(MExpression::Quotient, p, leafInState(bottom, MExpression::NormalRaw));
             }
         } else if (bottom == 1) {
             MExpression* p = scaledNode(movedOut(*terms[0].root), k, MExpression::NormalA);
-            result.takeOver(*p);
+            p->setNormalFormState(MExpression::NormalA);
+            product.takeOver(*p);
             delete p;
+            return true;
         } else {
             result = MExpression(MExpression::Quotient,
                 scaledNode(movedOut(*terms[0].root), k, MExpression::NormalRaw),
@@ -214,8 +233,9 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
         }
         sum->setNormalFormState(MExpression::NormalA);
         if (bottom == 1) {
-            result.takeOver(*sum);
+            product.takeOver(*sum);
             delete sum;
+            return true;
         } else {
             result = MExpression(MExpression::Quotient, sum, leafInState(bottom, MExpression::NormalA));
         }
@@ -341,6 +361,10 @@ bool holdsNoSquareRoot(const MExpression& sum)
 
 bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
 {
+    // The base's kind before the exponent's number and the look: a root, or a number times one.
+    const int base = power.childCount() == 2 ? power.child(0)->kind() : MExpression::Illegal;
+    if (base != MExpression::Root && base != MExpression::Product)
+        return false;
     int exponent = 0;
     if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
         || exponent != 2 || (options && !options->isUnlimited())
@@ -356,8 +380,9 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
         || radicand.normalFormState() != MExpression::NormalA || !radicand.evaluate(value) || !(value > 0.0)
         || (!t.bare && !holdsNoSquareRoot(radicand)))
         return false;
-    MExpression square(radicand);
-    power.takeOver(square);
+    // The radicand moves up rather than being copied; the rest of the power goes with the old
+    // children.
+    power.takeOver(const_cast<MExpression&>(radicand));
     return true;
 }
 
@@ -406,6 +431,8 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
 
 bool squareOfRootPair(MExpression& power, MTransformOptions* options)
 {
+    if (power.childCount() != 2 || power.child(0)->kind() != MExpression::Sum)
+        return false;
     int exponent = 0;
     if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
         || exponent != 2 || (options && !options->isUnlimited())
@@ -586,6 +613,8 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
 
 bool scaleExactSum(MExpression& product, MTransformOptions* options)
 {
+    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Sum)
+        return false;
     if (product.kind() != MExpression::Product || product.childCount() != 2
         || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
@@ -612,6 +641,8 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
 
 bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 {
+    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Quotient)
+        return false;
     if (product.kind() != MExpression::Product || product.childCount() != 2
         || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))

@@ -143,7 +143,7 @@ int exactTrigSlot(const MExpression& node)
 {
     double d = 0.0;
     if (!node.isTrigKind() || node.childCount() != 1 || !angleInDegrees(*node.child(0), node.isDegrees(), d))
-        return -1;
+        return kNoExactTrigAngle;
     const int code = trigNameIndex(node.kind());
     const int halves = int(2.0 * d);
     return code >= 0 && code < 6 && halves >= 0 && halves < 720 ? code * 720 + halves : -1;

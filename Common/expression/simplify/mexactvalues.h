@@ -11,8 +11,10 @@ bool extractRootFactors(const MExpression& node, bool absoluteValues, MExpressio
 // False when the angle is not one of the table's; an undefined value (tan 90°) gives the illegal node.
 bool exactTrigValue(const MExpression& node, MExpression& out);
 // Where node's value would sit in a table of finished values: function code * 720 plus the angle in
-// half degrees of one turn; -1 when node is no circular function of an angle on that grid.
+// half degrees of one turn; -1 when node is no circular function of an angle on that grid, and
+// kNoExactTrigAngle when its argument is no angle that exactTrigValue could read either.
 constexpr int kExactTrigSlots = 6 * 720;
+constexpr int kNoExactTrigAngle = -2;
 int exactTrigSlot(const MExpression& node);
 // node is a logarithm whose base and argument are positive rational numbers (pi and e may be
 // factors of both): k when the argument is the base to the rational power k (log(16, 4) = 1/2).

@@ -15,6 +15,7 @@
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
+#include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
@@ -26,6 +27,7 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -159,6 +161,24 @@ bool plainlyDifferentRoots(const MExpression& a, const MExpression& b)
         && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 
+// A part that the equality's collecting leaves as it is and that is no constant of roots (no
+// letter, nothing imaginary, a root or power), whose values the full comparison would compare.
+bool plainPart(const MExpression& e)
+{
+    return passsteps::holdsNoProductOrQuotient(e)
+        && (!passsteps::holdsRootOrPower(e) || e.variableCount(false, false) != 0 || e.hasImaginary());
+}
+
+// Two finished parts of different kinds, one of them plain: the full comparison judges them by
+// their forms, which differ, and by value only when both are constants of roots, so it finds them
+// unequal.
+bool plainlyDifferentFinishedParts(const MExpression& a, const MExpression& b)
+{
+    return a.kind() != b.kind() && a.normalFormState() == MExpression::NormalA
+        && b.normalFormState() == MExpression::NormalA && isNonAlgebraicKind(a.kind())
+        && isNonAlgebraicKind(b.kind()) && (plainPart(a) || plainPart(b));
+}
+
 // Every part of a has an equal one in b, and the other way round.
 bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const MExpression*>& b)
 {
@@ -167,7 +187,8 @@ bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const
               for (const MExpression* p : from) {
                   bool found = false;
                   for (size_t k = 0; k < in.size() && !found; ++k)
-                      found = !plainlyDifferentRoots(*p, *in[k]) && *p == *in[k];
+                      found = !plainlyDifferentRoots(*p, *in[k]) && !plainlyDifferentFinishedParts(*p, *in[k])
+                          && *p == *in[k];
                   if (!found)
                       return false;
               }
@@ -1223,6 +1244,8 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
     if (sum.kind() != MExpression::Sum || !holdsNonAlgebraic(sum))
         return;
     bool changed = false;
+    // The part lists of a pair, their room made at the first pair that needs them and kept.
+    std::vector<const MExpression*> pj, pi;
     for (int i = 1; i < sum.childCount(); ++i) {
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
@@ -1241,13 +1264,18 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 --i;
                 break;
             }
-            MExpression g, u, v;
+            MExpression g;
             int wholeU = 0, wholeV = 0;
             const bool quick = shortcut && likeRadicalTerms(*tj, *ti, g, wholeU, wholeV);
+            // The two quotients by the gcd, made only for a pair whose parts agree: most part before.
+            std::optional<MExpression> u, v;
             if (!quick) {
-                std::vector<const MExpression*> pj, pi;
-                pj.reserve(4);
-                pi.reserve(4);
+                if (pj.capacity() == 0) {
+                    pj.reserve(4);
+                    pi.reserve(4);
+                }
+                pj.clear();
+                pi.clear();
                 collectNonAlgebraic(*tj, pj);
                 collectNonAlgebraic(*ti, pi);
                 if (pj.empty() || pi.empty() || !sameParts(pj, pi) || !tj->sameApartFromCoefficients(*ti))
@@ -1256,16 +1284,16 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 // The common shape is a divisor of both when the gcd found no non-algebraic part.
                 if (!g.isValid() || !holdsNonAlgebraic(g))
                     g = shapeOf(*tj);
-                u = *tj / g;
-                v = *ti / g;
-                u.simplifyExpanded(nullptr);
-                v.simplifyExpanded(nullptr);
-                if (!isLeaf(&u) || !isLeaf(&v) || u.hasVariables(false) || v.hasVariables(false))
+                u.emplace(*tj / g);
+                v.emplace(*ti / g);
+                u->simplifyExpanded(nullptr);
+                v->simplifyExpanded(nullptr);
+                if (!isLeaf(&*u) || !isLeaf(&*v) || u->hasVariables(false) || v->hasVariables(false))
                     continue;
             }
             // The shortcut's two whole numbers, far inside the range: their sum node would take its
             // node, the like-term scan and the merge.
-            MExpression s = quick ? MExpression(wholeU + wholeV) : u + v;
+            MExpression s = quick ? MExpression(wholeU + wholeV) : *u + *v;
             if (quick)
                 MWorkBudget::spend(3);
             else
@@ -1878,11 +1906,15 @@ void MExpression::simplifyTrig(MTransformOptions* options)
     // roots again costs far more than copying it.  A slot, once set, never changes.
     static std::atomic<const MExpression*> simplified[kExactTrigSlots] {};
     const int slot = exactTrigSlot(*this);
+    // sin(x) and the like: no value to look for.
+    if (slot == kNoExactTrigAngle)
+        return;
     const int unit = angleUnit();
     if (slot >= 0) {
         if (const MExpression* known = simplified[slot].load(std::memory_order_acquire)) {
+            // The copy is no part of this tree: its fields need no private copy.
             MExpression value(*known);
-            takeOver(value);
+            takeOverDetached(value);
             setDisplayOption(unit, true);
             return;
         }

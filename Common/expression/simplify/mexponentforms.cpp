@@ -48,7 +48,8 @@ class FactorValues
 public:
     bool sameValue(const MExpression& a, const MExpression& b)
     {
-        if (a.isIdenticalTo(b))
+        // Nodes of two kinds are never identical: the identity walk would take a stack to say so.
+        if (a.kind() == b.kind() && a.isIdenticalTo(b))
             return true;
         // The equality's own first tests decide these pairs before it compares values.
         if ((a.kind() == MExpression::TermLeaf && b.kind() == MExpression::TermLeaf)
@@ -83,13 +84,21 @@ private:
     {
         if (leaf.kind() != MExpression::TermLeaf || node.normalFormState() != MExpression::NormalA)
             return false;
-        const MNumber& c = leaf.term().coefficientRef();
-        if ((c.isFractionKind() && c.denominator() != 1) || leaf.containsKind(MExpression::Root)
-            || leaf.containsKind(MExpression::Power))
-            return false;
+        // The node's kind first: it is told without the walks through the leaf's subscripts.
         const int k = node.kind();
-        return k != MExpression::TermLeaf && k != MExpression::Product && k != MExpression::Quotient
-            && k != MExpression::PrimeNotation && !MExpression::isAttachedKind(k);
+        if (k == MExpression::TermLeaf || k == MExpression::Product || k == MExpression::Quotient
+            || k == MExpression::PrimeNotation || MExpression::isAttachedKind(k))
+            return false;
+        const MNumber& c = leaf.term().coefficientRef();
+        if (c.isFractionKind() && c.denominator() != 1)
+            return false;
+        // A leaf's roots and powers can only be in its subscripts: a number has none, and a
+        // letter term's are asked without a walk.
+        if (leaf.childCount() == 0)
+            return leaf.term().variables().count() == 0
+                || (!leaf.term().subscriptsContainKind(MExpression::Root)
+                    && !leaf.term().subscriptsContainKind(MExpression::Power));
+        return !leaf.containsKind(MExpression::Root) && !leaf.containsKind(MExpression::Power);
     }
 
     struct Factor
@@ -107,11 +116,12 @@ private:
                     = node->normalFormState() == MExpression::NormalA && holdsNoProductOrQuotient(*node);
             return isFinished;
         }
+        // Asked only of a finished factor, which holds no attached object.
         bool radical()
         {
             if (isRadical < 0)
-                isRadical = (node->containsKind(MExpression::Root) || node->containsKind(MExpression::Power))
-                    && node->variableCount(false, false) == 0 && !node->hasImaginary();
+                isRadical = holdsRootOrPower(*node) && node->variableCount(false, false) == 0
+                    && !node->hasImaginary();
             return isRadical;
         }
         bool real()
@@ -197,6 +207,9 @@ bool numberBesideApartFactor(const MExpression& product)
     const MExpression* other = product.child(1);
     if (number->kind() != MExpression::TermLeaf)
         std::swap(number, other);
+    // The other factor's kind first: most products hold neither a bar nor a root.
+    if (other->kind() != MExpression::Absolute && other->kind() != MExpression::Root)
+        return false;
     int c = 0, index = 0, radicand = 0;
     if (!wholeTermLeaf(*number, c) || c == 1)
         return false;
@@ -255,6 +268,56 @@ bool addWholeExponents(MExpression& sum)
         return false;
     sum = MExpression(int(total));
     sum.markRaw();
+    return true;
+}
+
+// a.isIdenticalTo(b), walked on the call stack for the few levels of a factor rather than on a
+// stack of its own; deeper levels and attached objects are left to it.
+bool identicalFactors(const MExpression& a, const MExpression& b, int depth)
+{
+    const int k = a.kind();
+    if (k != b.kind() || k == MExpression::Illegal)
+        return false;
+    if (k == MExpression::TermLeaf)
+        return a.term() == b.term();
+    if (depth > 16 || MExpression::isAttachedKind(k))
+        return a.isIdenticalTo(b);
+    if (a.childCount() != b.childCount())
+        return false;
+    for (int i = 0; i < a.childCount(); ++i)
+        if (!identicalFactors(*a.child(i), *b.child(i), depth + 1))
+            return false;
+    return true;
+}
+
+// A product of copies of one factor, as a small power of a function is expanded (sin(x) sin(x)),
+// becomes the power at once: collecting would compare the copies, then add and tidy the exponents
+// of each, for the same tree.
+bool collectCopiesOfOneFactor(MExpression& product, const MTransformOptions* options)
+{
+    const int n = product.childCount();
+    const MExpression* first = n >= 2 ? product.child(0) : nullptr;
+    // The kinds first: the identity walk takes a stack of its own.
+    for (int i = 1; first && i < n; ++i)
+        if (!product.child(i) || product.child(i)->kind() != first->kind())
+            return false;
+    if (!first || isPower(first) || first->equalsInteger(1))
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!identicalFactors(*product.child(i), *first, 0))
+            return false;
+    // An exponent operation of the record rewrites the sum of exponents its own way.
+    MTransformOp operation = MTransformOp::Normalize;
+    if (options && transformOpFromCode(options->exponentOperation, operation))
+        return false;
+    MExpression* base = product.takeChild(0);
+    while (product.childCount() > 0)
+        delete product.takeChild(0);
+    auto* exponent = new MExpression(n);
+    exponent->markRaw();
+    MExpression power(MExpression::Power, base, exponent);
+    product.takeOver(power);
+    product.markRaw();
     return true;
 }
 
@@ -326,7 +389,7 @@ bool MExpression::absorbIntoQuotient(int mode, MTransformOptions* options)
 void MExpression::collectRepeatedFactors(MTransformOptions* options)
 {
     childrenFirst(*this, [options](MExpression& c) { c.collectRepeatedFactors(options); });
-    if (m_kind != Product || numberBesideApartFactor(*this))
+    if (m_kind != Product || numberBesideApartFactor(*this) || collectCopiesOfOneFactor(*this, options))
         return;
     bool changedAny = false;
     FactorValues values;
@@ -598,6 +661,21 @@ bool isSumOfTermLeaves(const MExpression& e)
         if (e.child(i)->kind() != MExpression::TermLeaf)
             return false;
     return true;
+}
+
+bool holdsRootOrPower(const MExpression& e)
+{
+    const int k = e.kind();
+    if (k == MExpression::Root || k == MExpression::Power)
+        return true;
+    if (k == MExpression::TermLeaf
+        && (e.term().subscriptsContainKind(MExpression::Root)
+            || e.term().subscriptsContainKind(MExpression::Power)))
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsRootOrPower(*e.child(i)))
+            return true;
+    return false;
 }
 
 bool holdsNoProductOrQuotient(const MExpression& e)

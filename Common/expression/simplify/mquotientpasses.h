@@ -24,6 +24,9 @@ bool isSumOfTermLeaves(const MExpression& e);
 // No product, fraction bar or attached object anywhere: collecting repeated factors and folding a
 // decimal quotient leave such a tree as it is.
 bool holdsNoProductOrQuotient(const MExpression& e);
+// containsKind(Root) || containsKind(Power) in one walk, for a tree without attached objects (one
+// that holdsNoProductOrQuotient passes).
+bool holdsRootOrPower(const MExpression& e);
 // A power with both children.
 bool isPower(const MExpression* e);
 bool isLeaf(const MExpression* e);

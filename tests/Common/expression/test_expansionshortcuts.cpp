@@ -1285,4 +1285,54 @@ TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
         ASSERT_TRUE(sameAsTheRules(e, "sum " + std::to_string(i)));
     }
 }
+
+// A product of copies of one factor becomes its power at once; a unit factor beside the copies
+// sends the same product the general collecting's way, which drops the unit, and both must leave
+// the same tree, node for node.
+TEST(ExpansionShortcuts, CopiesOfOneFactorCollectAsTheGeneralWay)
+{
+    const MExpression x(MTerm('x', 1));
+    MExpression sinX(MExpression::Sin, new MExpression(x), nullptr);
+    sinX.setDisplayOption(MExpression::Degrees);
+    MExpression finishedSinX(sinX);
+    finishedSinX.simplifyExpanded(nullptr);
+    MExpression crossed(MExpression(2) * x);
+    crossed.setDisplayOption(MExpression::ProductCross, false);
+    const MExpression factors[] = {sinX, finishedSinX, x + MExpression(1),
+        MExpression(3) * MExpression(MExpression::Root, new MExpression(2), new MExpression(5)), crossed,
+        MExpression(2), x, MExpression(MTerm(MNumber(1, 2, false, false)))};
+    const auto productOf = [](const MExpression& f, int copies, bool unitFirst, bool unitLast, bool cross) {
+        MExpression p;
+        p.setKind(MExpression::Product);
+        if (cross)
+            p.setDisplayOption(MExpression::ProductCross, false);
+        if (unitFirst)
+            p.appendChild(new MExpression(1));
+        for (int k = 0; k < copies; ++k)
+            p.appendCopy(f);
+        if (unitLast)
+            p.appendChild(new MExpression(1));
+        p.markRaw();
+        return p;
+    };
+    for (size_t f = 0; f < std::size(factors); ++f) {
+        for (const int copies : {2, 3, 5}) {
+            for (const bool cross : {false, true}) {
+                const std::string what = "factor " + std::to_string(f) + ", " + std::to_string(copies)
+                    + " copies" + (cross ? ", a crossed product" : "");
+                MExpression direct = productOf(factors[f], copies, false, false, cross);
+                direct.collectRepeatedFactors(nullptr);
+                std::string a;
+                describe(direct, a);
+                for (const bool unitFirst : {false, true}) {
+                    MExpression general = productOf(factors[f], copies, unitFirst, !unitFirst, cross);
+                    general.collectRepeatedFactors(nullptr);
+                    std::string b;
+                    describe(general, b);
+                    EXPECT_EQ(a, b) << what << (unitFirst ? ", unit first" : ", unit last");
+                }
+            }
+        }
+    }
+}
 } // namespace test_expansionshortcuts

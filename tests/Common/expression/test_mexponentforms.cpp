@@ -196,6 +196,43 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({r, x, r, n(-1)});
             },
             collect, "((root(((2) + root((2), (2))), (2)))**((2))*(1*x)*(-1))"},
+        // Copies of one factor and nothing else: the power at once, but only of copies that are
+        // alike node for node.
+        {"sin(x) sin(x) sin(x), finished",
+            [&] {
+                return product({done(sinOf(x)), done(sinOf(x)), done(sinOf(x))});
+            },
+            collect, "(sin((1*x)*pi/180))**((3))"},
+        {"sin(x) sin(2x), finished",
+            [&] {
+                return product({done(sinOf(x)), done(sinOf(n(2) * x))});
+            },
+            collect, "(sin((1*x)*pi/180)*sin((2*x)*pi/180))"},
+        {"x sin(x) x, finished: leaves beside a node",
+            [&] {
+                return product({x, done(sinOf(x)), x});
+            },
+            collect, "(((1*x))**((2))*sin((1*x)*pi/180))"},
+        {"2 root(2) 2, finished: numbers beside a root",
+            [] {
+                return product({n(2), done(root(n(2), n(2))), n(2)});
+            },
+            collect, "(((2))**((2))*root((2), (2)))"},
+        {"(x+1) (x+1)",
+            [&] {
+                return product({x1, x1});
+            },
+            collect, "(((1*x) + (1)))**((2))"},
+        {"(x+1)^2 (x+1)^2 are powers, added as exponents",
+            [&] {
+                return product({pw(x1, n(2)), pw(x1, n(2))});
+            },
+            collect, "(((1*x) + (1)))**((4))"},
+        {"1 1 stays",
+            [] {
+                return product({n(1), n(1)});
+            },
+            collect, "((1)*(1))"},
         {"root(2) 2 root(8), finished: root(8) is 2 root(2)",
             [] {
                 return product({done(root(n(2), n(2))), n(2), done(root(n(2), n(8)))});

@@ -547,6 +547,20 @@ TEST(TransformExpanded, RootsAndExactTrigValues)
                     + root(n(2), n(2) - root(n(2), n(2)));
             },
             "(((2)*root(((2) + root((2), (2))), (2))) + root(((2) + ((-1)*root((2), (2)))), (2)))"},
+        // Terms over nodes of other kinds stay apart while the like ones beside them merge.
+        {"tan x cos x + 4 sin x + tan x cos x",
+            [&] {
+                const MExpression tanCos
+                    = trig(MExpression::Tan, x, false) * trig(MExpression::Cos, x, false);
+                return tanCos + n(4) * trig(MExpression::Sin, x, false) + tanCos;
+            },
+            "(((2)*tan((1*x)*pi/180)*cos((1*x)*pi/180)) + ((4)*sin((1*x)*pi/180)))"},
+        {"sin x sqrt(2-sqrt 2) + 2 sqrt(2-sqrt 2) sin x",
+            [&] {
+                const MExpression r = root(n(2), n(2) - root(n(2), n(2)));
+                return trig(MExpression::Sin, x, false) * r + n(2) * r * trig(MExpression::Sin, x, false);
+            },
+            "((3)*sin((1*x)*pi/180)*root(((2) + ((-1)*root((2), (2)))), (2)))"},
         {"sin 10 deg has no table value", [&] { return trig(MExpression::Sin, n(10), false); },
             "sin((10)*pi/180)"},
         {"sin pi/6 rad", [&] { return trig(MExpression::Sin, pi / n(6), true); }, "((1))/((2))"},
