@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -149,6 +150,29 @@ MExpression degreeFactor(int kind)
     if (inRange(kind, MExpression::Sin, MExpression::Cot))
         return node2(MExpression::Quotient, pi, turn);
     return node2(MExpression::Quotient, turn, pi);
+}
+
+// A circular function of kind at the number u of degrees, defined there: its derivative times the
+// chain factor 0 is 0. Told from the value, since comparing the product with 0 works out the exact
+// value of the function first. Near a pole, or for a large or unusual argument, the rule decides.
+bool definedAtNumberOfDegrees(int kind, const MExpression& u)
+{
+    if (!inRange(kind, MExpression::Sin, MExpression::Cot) || u.kind() != MExpression::TermLeaf)
+        return false;
+    MTerm t = u.term();
+    t.setNormalized(false);
+    t.normalize();
+    const MNumber& c = t.coefficientRef();
+    double degrees = 0.0;
+    if (t.variables().count() != 0 || c.isImaginary() || c.isUndefined() || !t.evaluate(degrees, 0, 0.0)
+        || !std::isfinite(degrees) || std::fabs(degrees) > 1e6)
+        return false;
+    if (kind == MExpression::Sin || kind == MExpression::Cos)
+        return true;
+    const double radians = std::fmod(degrees, 360.0) * (M_PI / 180.0);
+    const double pole
+        = kind == MExpression::Tan || kind == MExpression::Sec ? std::cos(radians) : std::sin(radians);
+    return std::fabs(pole) > 1e-6;
 }
 
 bool isTrigRuleKind(int kind)
@@ -560,6 +584,11 @@ void MExpression::differentiateTrig(char variable, int errorMode)
         return;
     if (inRange(errorMode, 306, 399)) {
         *this = randomIntegerLeaf(-10, 10);
+        return;
+    }
+    if (errorMode == 0 && isDegrees() && definedAtNumberOfDegrees(m_kind, *child(0))) {
+        *this = integerLeaf(0);
+        markRaw();
         return;
     }
     const MExpression u(*child(0));

@@ -117,6 +117,12 @@ TEST(Differentiate, RawTreesOfTheRules)
         {"cot(3x)", "Product[Product[Product[-1,Power[Csc[3x],2]],3],Quotient[PI,180]]"},
         {"atan(x)", "Product[Product[Quotient[1,Sum[Power[x,2],1]],1],Quotient[180,PI]]"},
         {"x^3", "Product[3,Power[x,2]]"},
+        // A number of degrees: 0 where the function is defined, the product kept at a pole.
+        {"sec(202.5)", "0"},
+        {"cot(-45)", "0"},
+        {"tan(90)", "Product[Product[Power[Sec[90],2],0],Quotient[PI,180]]"},
+        {"csc(180)", "Product[Product[Product[Product[-1,Csc[180]],Cot[180]],0],Quotient[PI,180]]"},
+        {"cot(0)", "Product[Product[Product[-1,Power[Csc[0],2]],0],Quotient[PI,180]]"},
     };
     for (const Row& row : degrees)
         EXPECT_EQ(shape(derivative(row.input)), row.expected) << row.input;
