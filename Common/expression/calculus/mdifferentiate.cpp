@@ -544,9 +544,17 @@ void MExpression::differentiateProduct(char variable, int errorMode)
         g = std::move(*only);
         delete only;
     }
-    MExpression fp(f), gp(g);
+    MExpression fp(f);
     differentiateNode(fp, variable, inner);
+    // f' = 0 takes the term g·f' out of the right derivative: g need not be kept for it.
+    const bool gDropped = errorMode == 0 && fp.kind() == TermLeaf && fp.term().equalsInteger(0);
+    MExpression gp(gDropped ? std::move(g) : MExpression(g));
     differentiateNode(gp, variable, inner);
+    if (gDropped) {
+        *this = sumTaking(productTaking(std::move(f), std::move(gp)), integerLeaf(0));
+        markRaw();
+        return;
+    }
     MExpression result;
     switch (errorMode) {
     case 201: // the product of the derivatives

@@ -58,17 +58,23 @@ MExpression quotientMistake(
     }
 }
 
-// v - 1 in its expanded form.  A plain integer exponent with the default options expands to the
-// integer leaf below it; the expanded form is asked only for the rest.
-MExpression exponentLessOne(const MExpression& v)
+// A plain integer exponent with the default options: v - 1 expands to the integer leaf below it.
+bool plainIntegerExponent(const MExpression& v, int& n)
 {
     const MExpression defaults;
-    int n = 0;
-    if (v.kind() == MExpression::TermLeaf && v.term().variables().isEmpty()
+    return v.kind() == MExpression::TermLeaf && v.term().variables().isEmpty()
         && v.term().coefficientRef().kind() == MNumber::Integer && !v.term().coefficientRef().isImaginary()
         && v.quotientStyle() == defaults.quotientStyle() && v.displayOption2() == defaults.displayOption2()
         && v.displayOption3() == defaults.displayOption3() && v.displayOption4() == defaults.displayOption4()
-        && v.angleUnit() == defaults.angleUnit() && v.term().toInteger(n) && n > INT_MIN)
+        && v.angleUnit() == defaults.angleUnit() && v.term().toInteger(n) && n > INT_MIN;
+}
+
+// v - 1 in its expanded form; the expanded form is asked only for an exponent that is not a plain
+// integer.
+MExpression exponentLessOne(const MExpression& v)
+{
+    int n = 0;
+    if (plainIntegerExponent(v, n))
         return MExpression(n - 1);
     MExpression out = v - integerLeaf(1);
     out.transform(MTransformOp::ExpandedForm);
@@ -141,6 +147,22 @@ void MExpression::differentiatePower(char variable, int errorMode)
 {
     if (m_kind != Power || childCount() != 2)
         return;
+    // u^1: the rule's factors 1 and u^0 both fold away and leave u', as the builders give it.
+    int n = 0;
+    if (errorMode == 0 && plainIntegerExponent(*child(1), n) && n == 1) {
+        MExpression* base = takeChild(0);
+        MExpression up(std::move(*base));
+        delete base;
+        differentiateNode(up, variable, 0);
+        if (isConstantValue(up, 0))
+            *this = integerLeaf(0);
+        else if (isConstantValue(up, 1))
+            *this = integerLeaf(1);
+        else
+            *this = std::move(up);
+        markRaw();
+        return;
+    }
     MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
     const MExpression vp = derivativeOf(*child(1), variable, 0);
     if (inRange(errorMode, 307, 399)) {
@@ -152,7 +174,6 @@ void MExpression::differentiatePower(char variable, int errorMode)
     const MExpression power(std::move(*this));
     const MExpression& u = *power.child(0);
     const MExpression& v = *power.child(1);
-    const bool euler = isEulerLeaf(u);
     MExpression vMinusOne = exponentLessOne(v);
     MExpression result, a, b, c;
     if (isConstantValue(vp, 0)) {
@@ -185,6 +206,7 @@ void MExpression::differentiatePower(char variable, int errorMode)
             break;
         }
     } else {
+        const bool euler = isEulerLeaf(u);
         const MExpression lnU = makeNaturalLog(u);
         switch (errorMode) {
         case 301: // v' forgotten
