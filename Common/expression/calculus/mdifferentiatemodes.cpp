@@ -33,6 +33,35 @@ MExpression squared(const MExpression& h)
     return h ^ integerLeaf(2);
 }
 
+// -b, b^2, subtractSimplified and divideSimplified taking their operands over: the quotient rule
+// hands each part it made on once instead of copying it.
+MExpression negatedTaking(MExpression&& b)
+{
+    return MExpression(MExpression::Product, new MExpression(-1), new MExpression(std::move(b)));
+}
+
+MExpression squaredTaking(MExpression&& h)
+{
+    return MExpression(MExpression::Power, new MExpression(std::move(h)), new MExpression(integerLeaf(2)));
+}
+
+MExpression differenceTaking(MExpression&& a, MExpression&& b)
+{
+    if (isConstantValue(a, 0))
+        return isConstantValue(b, 0) ? integerLeaf(0) : negatedTaking(std::move(b));
+    if (isConstantValue(b, 0))
+        return std::move(a);
+    return MExpression(
+        MExpression::Sum, new MExpression(std::move(a)), new MExpression(negatedTaking(std::move(b))));
+}
+
+MExpression quotientTaking(MExpression&& a, MExpression&& b)
+{
+    if (isConstantValue(b, 1))
+        return std::move(a);
+    return MExpression(MExpression::Quotient, new MExpression(std::move(a)), new MExpression(std::move(b)));
+}
+
 // (h·g' - g·h') with zero products taken out.
 MExpression quotientNumerator(
     const MExpression& g, const MExpression& h, const MExpression& gp, const MExpression& hp)
@@ -105,39 +134,44 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
         differentiateNode(*this, variable, errorMode);
         return;
     }
-    // The node is replaced by the result below: its parts are read in place instead of copied.
-    const MExpression quotient(std::move(*this));
-    const MExpression& g = *quotient.child(0);
-    const MExpression& h = *quotient.child(1);
-    const MExpression gp = gDepends ? derivativeOf(g, variable, inner) : integerLeaf(0);
-    const MExpression hp = hDepends ? derivativeOf(h, variable, inner) : integerLeaf(0);
-    MExpression result, t;
+    // The node is replaced by the result below: its parts are read in place instead of copied,
+    // and the right derivative takes them over.
+    MExpression quotient(std::move(*this));
+    MExpression& g = *quotient.child(0);
+    MExpression& h = *quotient.child(1);
+    MExpression gp = gDepends ? derivativeOf(g, variable, inner) : integerLeaf(0);
+    MExpression hp = hDepends ? derivativeOf(h, variable, inner) : integerLeaf(0);
+    MExpression result;
     if (inRange(errorMode, 101, 104)) {
         result = quotientMistake(errorMode, g, h, gp, hp);
     } else if (randomMode) {
         result = randomIntegerLeaf(-10, 10);
     } else if (!hDepends) {
-        divideSimplified(result, gp, h);
+        result = quotientTaking(std::move(gp), std::move(h));
     } else if (!gDepends) {
+        MExpression below = squaredTaking(std::move(h));
         if (isConstantValue(g, 1))
-            divideSimplified(result, -hp, squared(h));
+            result = quotientTaking(negatedTaking(std::move(hp)), std::move(below));
         else if (isConstantValue(g, -1))
-            divideSimplified(result, hp, squared(h));
+            result = quotientTaking(std::move(hp), std::move(below));
         else if (isConstantValue(hp, 1))
-            divideSimplified(result, -g, squared(h));
+            result = quotientTaking(negatedTaking(std::move(g)), std::move(below));
         else
-            divideSimplified(result, -multiplySimplified(t, g, hp), squared(h));
+            result
+                = quotientTaking(negatedTaking(productTaking(std::move(g), std::move(hp))), std::move(below));
     } else {
-        MExpression top, a, b;
+        MExpression below = squaredTaking(MExpression(h));
+        MExpression top;
         if (isConstantValue(gp, 1))
-            subtractSimplified(top, h, multiplySimplified(a, g, hp));
+            top = differenceTaking(std::move(h), productTaking(std::move(g), std::move(hp)));
         else if (isConstantValue(hp, 1))
-            subtractSimplified(top, multiplySimplified(a, h, gp), g);
+            top = differenceTaking(productTaking(std::move(h), std::move(gp)), std::move(g));
         else if (isConstantValue(hp, -1))
-            addSimplified(top, multiplySimplified(a, h, gp), g);
+            top = sumTaking(productTaking(std::move(h), std::move(gp)), std::move(g));
         else
-            subtractSimplified(top, multiplySimplified(a, h, gp), multiplySimplified(b, g, hp));
-        divideSimplified(result, top, squared(h));
+            top = differenceTaking(
+                productTaking(std::move(h), std::move(gp)), productTaking(std::move(g), std::move(hp)));
+        result = quotientTaking(std::move(top), std::move(below));
     }
     *this = std::move(result);
     markRaw();
