@@ -90,7 +90,8 @@ MExpression quotientMistake(
 // A plain integer exponent with the default options: v - 1 expands to the integer leaf below it.
 bool plainIntegerExponent(const MExpression& v, int& n)
 {
-    const MExpression defaults;
+    // Read only, for its options.
+    static const MExpression defaults;
     return v.kind() == MExpression::TermLeaf && v.term().variables().isEmpty()
         && v.term().coefficientRef().kind() == MNumber::Integer && !v.term().coefficientRef().isImaginary()
         && v.quotientStyle() == defaults.quotientStyle() && v.displayOption2() == defaults.displayOption2()
@@ -98,13 +99,9 @@ bool plainIntegerExponent(const MExpression& v, int& n)
         && v.angleUnit() == defaults.angleUnit() && v.term().toInteger(n) && n > INT_MIN;
 }
 
-// v - 1 in its expanded form; the expanded form is asked only for an exponent that is not a plain
-// integer.
+// v - 1 in its expanded form, for an exponent that is not a plain integer.
 MExpression exponentLessOne(const MExpression& v)
 {
-    int n = 0;
-    if (plainIntegerExponent(v, n))
-        return MExpression(n - 1);
     MExpression out = v - integerLeaf(1);
     out.transform(MTransformOp::ExpandedForm);
     return out;
@@ -183,7 +180,8 @@ void MExpression::differentiatePower(char variable, int errorMode)
         return;
     // u^1: the rule's factors 1 and u^0 both fold away and leave u', as the builders give it.
     int n = 0;
-    if (errorMode == 0 && plainIntegerExponent(*child(1), n) && n == 1) {
+    const bool plainExponent = plainIntegerExponent(*child(1), n);
+    if (errorMode == 0 && plainExponent && n == 1) {
         MExpression* base = takeChild(0);
         MExpression up(std::move(*base));
         delete base;
@@ -198,17 +196,19 @@ void MExpression::differentiatePower(char variable, int errorMode)
         return;
     }
     MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
-    const MExpression vp = derivativeOf(*child(1), variable, 0);
+    // Only whether v' is 0 is asked of it when it is: the derivative of a plain integer is not worked
+    // out.
+    const MExpression vp = plainExponent ? integerLeaf(0) : derivativeOf(*child(1), variable, 0);
     if (inRange(errorMode, 307, 399)) {
         *this = randomIntegerLeaf(-10, 10);
         return;
     }
     // The node is replaced by the result below: the power moves out of it instead of being copied,
-    // and its base and exponent are read in place.
-    const MExpression power(std::move(*this));
-    const MExpression& u = *power.child(0);
-    const MExpression& v = *power.child(1);
-    MExpression vMinusOne = exponentLessOne(v);
+    // and its base and exponent are read in place (the right derivative takes them over).
+    MExpression power(std::move(*this));
+    MExpression& u = *power.child(0);
+    MExpression& v = *power.child(1);
+    MExpression vMinusOne = plainExponent ? MExpression(n - 1) : exponentLessOne(v);
     MExpression result, a, b, c;
     if (isConstantValue(vp, 0)) {
         // v·u^(v-1)·u' and its mistakes.
@@ -235,8 +235,7 @@ void MExpression::differentiatePower(char variable, int errorMode)
         default:
             // The builders copy their operands; here each part is built once and handed on.
             result = productTaking(
-                productTaking(MExpression(v), powerTaking(MExpression(u), std::move(vMinusOne))),
-                std::move(up));
+                productTaking(std::move(v), powerTaking(std::move(u), std::move(vMinusOne))), std::move(up));
             break;
         }
     } else {
