@@ -6,6 +6,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/mquotientfolding.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mrandom.h"
 #include "values/msymbolcode.h"
 #include "values/mvariablelist.h"
@@ -546,8 +547,10 @@ void MExpression::differentiateProduct(char variable, int errorMode)
     }
     MExpression fp(f);
     differentiateNode(fp, variable, inner);
-    // f' = 0 takes the term g·f' out of the right derivative: g need not be kept for it.
-    const bool gDropped = errorMode == 0 && fp.kind() == TermLeaf && fp.term().equalsInteger(0);
+    // f' = 0 takes the term g·f' out of the right derivative: g need not be kept for it, unless
+    // telling whether g is 0 would compare it (and spend the steps of simplifying it).
+    const bool gDropped = errorMode == 0 && fp.kind() == TermLeaf && fp.term().equalsInteger(0)
+        && (g.kind() == TermLeaf || g.hasVariables(false));
     MExpression gp(gDropped ? std::move(g) : MExpression(g));
     differentiateNode(gp, variable, inner);
     if (gDropped) {
@@ -594,7 +597,9 @@ void MExpression::differentiateTrig(char variable, int errorMode)
         *this = randomIntegerLeaf(-10, 10);
         return;
     }
-    if (errorMode == 0 && isDegrees() && definedAtNumberOfDegrees(m_kind, *child(0))) {
+    // Not within a simplification, which counts the steps the comparison would take.
+    if (errorMode == 0 && isDegrees() && !MWorkBudget::running()
+        && definedAtNumberOfDegrees(m_kind, *child(0))) {
         *this = integerLeaf(0);
         markRaw();
         return;

@@ -267,6 +267,22 @@ TEST(Differentiate, RefusalsAndUndifferentiableNodes)
     EXPECT_FALSE(sum.isValid());
 }
 
+// Within a simplification (a Leibniz node in the expanded form) a derivative spends the steps of
+// its comparisons, however its result is found: the work budget cuts off at the same point.
+TEST(Differentiate, SpendsItsStepsWithinASimplification)
+{
+    for (const char* text : {"sec(202.5)", "3sin(30) - x"}) {
+        MExpression alone(text);
+        alone.differentiate('x', 0);
+        const MWorkBudget work;
+        const long before = MWorkBudget::steps();
+        MExpression within(text);
+        within.differentiate('x', 0);
+        EXPECT_GT(MWorkBudget::steps(), before) << text;
+        EXPECT_EQ(shape(within), shape(alone)) << text;
+    }
+}
+
 TEST(Differentiate, KeepsTheAngleUnitOfTheTree)
 {
     MExpression e("sin(x)*x");
