@@ -39,6 +39,19 @@ MExpression node2(int kind, const MExpression& a, const MExpression& b)
     return MExpression(kind, new MExpression(a), new MExpression(b));
 }
 
+// A quotient of two small whole numbers, b not 0, whose value is not c: comparing it with c tells
+// them apart by their values before anything is simplified, so the answer is known without it.
+bool smallQuotientApart(const MExpression& e, int c)
+{
+    const auto smallWhole = [](const MExpression& leaf, int& n) {
+        return leaf.kind() == MExpression::TermLeaf && leaf.term().isPlainInteger() && leaf.toInteger(n)
+            && n >= -100 && n <= 100;
+    };
+    int a = 0, b = 0;
+    return e.kind() == MExpression::Quotient && e.childCount() == 2 && smallWhole(*e.child(0), a)
+        && smallWhole(*e.child(1), b) && b != 0 && a != c * b;
+}
+
 // isConstantValue on one operand asked for several values: whether the tree holds a variable is
 // looked up once.
 class ConstancyProbe
@@ -54,7 +67,7 @@ public:
             return m_e.term().equalsInteger(c);
         if (m_variables < 0)
             m_variables = m_e.hasVariables(false) ? 1 : 0;
-        return m_variables == 0 && m_e == integerLeaf(c);
+        return m_variables == 0 && !smallQuotientApart(m_e, c) && m_e == integerLeaf(c);
     }
 
 private:
@@ -214,7 +227,7 @@ bool isConstantValue(const MExpression& e, int c)
 {
     if (e.kind() == MExpression::TermLeaf)
         return e.term().equalsInteger(c);
-    return !e.hasVariables(false) && e == integerLeaf(c);
+    return !e.hasVariables(false) && !smallQuotientApart(e, c) && e == integerLeaf(c);
 }
 
 MExpression& multiplySimplified(MExpression& out, const MExpression& a, const MExpression& b)

@@ -323,16 +323,21 @@ void MExpression::differentiateRoot(char variable, int errorMode)
             return;
         }
     }
-    const MExpression n(*child(0));
-    const MExpression r(*child(1));
-    MExpression base(r);
+    // The node is replaced below: its index and radicand move out of it. Only a leaf or a power
+    // splits, and only its radicand is kept to go back to.
+    MExpression n(std::move(*child(0)));
+    MExpression base(std::move(*child(1)));
     MExpression k = integerLeaf(1);
-    MExpression split;
-    if (base.splitPower(split) && exponentSplitsOff(split, n))
-        k = std::move(split);
-    else
-        base = r;
-    MExpression power(Power, new MExpression(base), new MExpression(k / n));
+    if (base.kind() == TermLeaf || base.kind() == Power) {
+        const MExpression r(base);
+        MExpression split;
+        if (base.splitPower(split) && exponentSplitsOff(split, n))
+            k = std::move(split);
+        else
+            base = r;
+    }
+    MExpression power(Power, new MExpression(std::move(base)),
+        new MExpression(Quotient, new MExpression(std::move(k)), new MExpression(std::move(n))));
     power.flatten();
     power.markRaw();
     *this = std::move(power);
