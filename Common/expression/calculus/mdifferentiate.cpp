@@ -52,6 +52,21 @@ bool smallQuotientApart(const MExpression& e, int c)
         && smallWhole(*e.child(1), b) && b != 0 && a != c * b;
 }
 
+// hasVariables(false) without setting up the walk for the few levels the rules' operands mostly
+// have; deeper down the walk takes over.
+bool holdsVariables(const MExpression& e, int levels = 3)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return e.term().hasVariables(false);
+    if (levels == 0)
+        return e.hasVariables(false);
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (holdsVariables(*e.child(i), levels - 1))
+            return true;
+    }
+    return false;
+}
+
 // isConstantValue on one operand asked for several values: whether the tree holds a variable is
 // looked up once.
 class ConstancyProbe
@@ -66,7 +81,7 @@ public:
         if (m_e.kind() == MExpression::TermLeaf)
             return m_e.term().equalsInteger(c);
         if (m_variables < 0)
-            m_variables = m_e.hasVariables(false) ? 1 : 0;
+            m_variables = holdsVariables(m_e) ? 1 : 0;
         return m_variables == 0 && !smallQuotientApart(m_e, c) && m_e == integerLeaf(c);
     }
 
@@ -227,7 +242,7 @@ bool isConstantValue(const MExpression& e, int c)
 {
     if (e.kind() == MExpression::TermLeaf)
         return e.term().equalsInteger(c);
-    return !e.hasVariables(false) && !smallQuotientApart(e, c) && e == integerLeaf(c);
+    return !holdsVariables(e) && !smallQuotientApart(e, c) && e == integerLeaf(c);
 }
 
 MExpression& multiplySimplified(MExpression& out, const MExpression& a, const MExpression& b)
@@ -484,6 +499,12 @@ void MExpression::differentiateTerm(char variable, int errorMode)
     Q_UNUSED(errorMode);
     if (m_kind != TermLeaf)
         return;
+    // A number: no letter comes out of normalising it (only i might, which is not differentiated by).
+    if (m_term.variables().isEmpty() && variable != kI) {
+        makeTermLeaf(MTerm(0));
+        markRaw();
+        return;
+    }
     MTerm t = m_term;
     t.setNormalized(false);
     t.normalize();
@@ -563,7 +584,7 @@ void MExpression::differentiateProduct(char variable, int errorMode)
     // f' = 0 takes the term g·f' out of the right derivative: g need not be kept for it, unless
     // telling whether g is 0 would compare it (and spend the steps of simplifying it).
     const bool gDropped = errorMode == 0 && fp.kind() == TermLeaf && fp.term().equalsInteger(0)
-        && (g.kind() == TermLeaf || g.hasVariables(false));
+        && (g.kind() == TermLeaf || holdsVariables(g));
     MExpression gp(gDropped ? std::move(g) : MExpression(g));
     differentiateNode(gp, variable, inner);
     if (gDropped) {
