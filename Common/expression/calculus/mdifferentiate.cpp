@@ -582,9 +582,9 @@ void MExpression::differentiateProduct(char variable, int errorMode)
     MExpression fp(f);
     differentiateNode(fp, variable, inner);
     // f' = 0 takes the term g·f' out of the right derivative: g need not be kept for it, unless
-    // telling whether g is 0 would compare it (and spend the steps of simplifying it).
+    // telling whether g is 0 would compare it within a simplification, which counts the steps.
     const bool gDropped = errorMode == 0 && fp.kind() == TermLeaf && fp.term().equalsInteger(0)
-        && (g.kind() == TermLeaf || holdsVariables(g));
+        && (g.kind() == TermLeaf || !MWorkBudget::running() || holdsVariables(g));
     MExpression gp(gDropped ? std::move(g) : MExpression(g));
     differentiateNode(gp, variable, inner);
     if (gDropped) {
