@@ -88,6 +88,14 @@ MExpression quotientMistake(
 }
 
 // A plain integer exponent with the default options: v - 1 expands to the integer leaf below it.
+// toInteger of a term without letters whose coefficient is a real whole number: normalising it
+// leaves the coefficient as it is, so it is read without the normalised copy.
+bool wholeCoefficient(const MTerm& t, int& n)
+{
+    MNumber c(t.coefficientRef());
+    return c.reduce(n);
+}
+
 bool plainIntegerExponent(const MExpression& v, int& n)
 {
     // Read only, for its options.
@@ -96,7 +104,7 @@ bool plainIntegerExponent(const MExpression& v, int& n)
         && v.term().coefficientRef().kind() == MNumber::Integer && !v.term().coefficientRef().isImaginary()
         && v.quotientStyle() == defaults.quotientStyle() && v.displayOption2() == defaults.displayOption2()
         && v.displayOption3() == defaults.displayOption3() && v.displayOption4() == defaults.displayOption4()
-        && v.angleUnit() == defaults.angleUnit() && v.term().toInteger(n) && n > INT_MIN;
+        && v.angleUnit() == defaults.angleUnit() && wholeCoefficient(v.term(), n) && n > INT_MIN;
 }
 
 // v - 1 in its expanded form, for an exponent that is not a plain integer.
