@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -37,6 +38,17 @@ MExpression integerLeaf(int n)
 MExpression node2(int kind, const MExpression& a, const MExpression& b)
 {
     return MExpression(kind, new MExpression(a), new MExpression(b));
+}
+
+// Normalising adds the exponents of one letter: when their sizes add up to less than 2^30 none
+// comes near the int range.
+bool exponentsFarFromLimit(const MTerm& t)
+{
+    const MVariableList& vars = t.variables();
+    long long total = 0;
+    for (int i = 0; i < vars.count(); ++i)
+        total += std::llabs(static_cast<long long>(vars.entryAt(i).exponent()));
+    return total < (1LL << 30);
 }
 
 // A quotient of two small whole numbers, b not 0, whose value is not c: comparing it with c tells
@@ -502,6 +514,22 @@ void MExpression::differentiateTerm(char variable, int errorMode)
     // A number: no letter comes out of normalising it (only i might, which is not differentiated by).
     if (m_term.variables().isEmpty() && variable != kI) {
         makeTermLeaf(MTerm(0));
+        markRaw();
+        return;
+    }
+    // The term is worked on in place when no exponent can reach INT_MIN: only that case leaves the
+    // illegal node, which keeps the term as it was.
+    if (exponentsFarFromLimit(m_term)) {
+        m_term.setNormalized(false);
+        m_term.normalize();
+        const int n = m_term.exponentOf(variable);
+        if (n == 0) {
+            makeTermLeaf(MTerm(0));
+        } else {
+            m_term *= MTerm(n);
+            m_term.setExponent(variable, n - 1);
+            m_term.setNormalized(false);
+        }
         markRaw();
         return;
     }
