@@ -616,7 +616,12 @@ void MExpression::differentiateProduct(char variable, int errorMode)
     MExpression gp(gDropped ? std::move(g) : MExpression(g));
     differentiateNode(gp, variable, inner);
     if (gDropped) {
-        *this = sumTaking(productTaking(std::move(f), std::move(gp)), integerLeaf(0));
+        // f·g' + 0, as sumTaking leaves it.
+        MExpression first = productTaking(std::move(f), std::move(gp));
+        if (isConstantValue(first, 0))
+            *this = integerLeaf(0);
+        else
+            *this = std::move(first);
         markRaw();
         return;
     }

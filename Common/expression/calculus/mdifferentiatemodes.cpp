@@ -135,7 +135,8 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
             *this = integerLeaf(0);
         return;
     }
-    if (hDepends && moveDenominatorPowersUp(variable)) {
+    // Powers move up only over a numerator without the letter.
+    if (hDepends && !gDepends && moveDenominatorPowersUp(variable)) {
         differentiateNode(*this, variable, errorMode);
         return;
     }
