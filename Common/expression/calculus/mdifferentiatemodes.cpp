@@ -5,8 +5,10 @@
 #include "expression/calculus/mdifferentiate.h"
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mworkbudget.h"
 
 #include <climits>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -96,20 +98,47 @@ bool wholeCoefficient(const MTerm& t, int& n)
     return c.reduce(n);
 }
 
-bool plainIntegerExponent(const MExpression& v, int& n)
+bool defaultLooks(const MExpression& v)
 {
     // Read only, for its options.
     static const MExpression defaults;
+    return v.quotientStyle() == defaults.quotientStyle() && v.displayOption2() == defaults.displayOption2()
+        && v.displayOption3() == defaults.displayOption3() && v.displayOption4() == defaults.displayOption4()
+        && v.angleUnit() == defaults.angleUnit();
+}
+
+bool plainIntegerExponent(const MExpression& v, int& n)
+{
     return v.kind() == MExpression::TermLeaf && v.term().variables().isEmpty()
         && v.term().coefficientRef().kind() == MNumber::Integer && !v.term().coefficientRef().isImaginary()
-        && v.quotientStyle() == defaults.quotientStyle() && v.displayOption2() == defaults.displayOption2()
-        && v.displayOption3() == defaults.displayOption3() && v.displayOption4() == defaults.displayOption4()
-        && v.angleUnit() == defaults.angleUnit() && wholeCoefficient(v.term(), n) && n > INT_MIN;
+        && defaultLooks(v) && wholeCoefficient(v.term(), n) && n > INT_MIN;
+}
+
+// p/q - 1 for a quotient of two small whole numbers with the default looks, q > 0, that is not
+// whole: the expanded form gives the reduced quotient (p - q)/q, its parts raw and itself in normal
+// form A. Only outside a simplification, which counts the expanded form's steps.
+bool smallQuotientLessOne(const MExpression& v, MExpression& out)
+{
+    int p = 0, q = 0;
+    if (v.kind() != MExpression::Quotient || v.childCount() != 2 || !defaultLooks(v)
+        || !plainIntegerExponent(*v.child(0), p) || !plainIntegerExponent(*v.child(1), q) || q <= 0
+        || q > 1000 || p < -1000 || p > 1000 || MWorkBudget::running())
+        return false;
+    const int r = p - q;
+    const int g = std::gcd(r, q);
+    if (r == 0 || q / g == 1)
+        return false;
+    out = MExpression(MExpression::Quotient, new MExpression(MTerm(r / g)), new MExpression(MTerm(q / g)));
+    out.setNormalFormState(MExpression::NormalA);
+    return true;
 }
 
 // v - 1 in its expanded form, for an exponent that is not a plain integer.
 MExpression exponentLessOne(const MExpression& v)
 {
+    MExpression quick;
+    if (smallQuotientLessOne(v, quick))
+        return quick;
     MExpression out = v - integerLeaf(1);
     out.transform(MTransformOp::ExpandedForm);
     return out;

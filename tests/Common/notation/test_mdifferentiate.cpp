@@ -41,6 +41,15 @@ std::string shape(const MExpression& e)
     return s + ']';
 }
 
+// The normal-form states of the tree, node by node.
+std::string states(const MExpression& e)
+{
+    std::string s = std::to_string(e.normalFormState());
+    for (int i = 0; i < e.childCount(); ++i)
+        s += ' ' + states(*e.child(i));
+    return s;
+}
+
 MExpression derivative(const char* text, char letter = 'x', int mode = 0, int unit = MExpression::Degrees)
 {
     MExpression e(text);
@@ -268,10 +277,11 @@ TEST(Differentiate, RefusalsAndUndifferentiableNodes)
 }
 
 // Within a simplification (a Leibniz node in the expanded form) a derivative spends the steps of
-// its comparisons, however its result is found: the work budget cuts off at the same point.
+// its comparisons and expanded forms, however its result is found: the work budget cuts off at the
+// same point. Outside one the shortcuts give the same tree.
 TEST(Differentiate, SpendsItsStepsWithinASimplification)
 {
-    for (const char* text : {"sec(202.5)", "3sin(30) - x"}) {
+    for (const char* text : {"sec(202.5)", "3sin(30) - x", "sqrt(9x^2) + x", "x^(2/3)", "root(3, x^-4)"}) {
         MExpression alone(text);
         alone.differentiate('x', 0);
         const MWorkBudget work;
@@ -280,6 +290,7 @@ TEST(Differentiate, SpendsItsStepsWithinASimplification)
         within.differentiate('x', 0);
         EXPECT_GT(MWorkBudget::steps(), before) << text;
         EXPECT_EQ(shape(within), shape(alone)) << text;
+        EXPECT_EQ(states(within), states(alone)) << text;
     }
 }
 
