@@ -89,7 +89,6 @@ MExpression quotientMistake(
     }
 }
 
-// A plain integer exponent with the default options: v - 1 expands to the integer leaf below it.
 // toInteger of a term without letters whose coefficient is a real whole number: normalising it
 // leaves the coefficient as it is, so it is read without the normalised copy.
 bool wholeCoefficient(const MTerm& t, int& n)
@@ -98,6 +97,7 @@ bool wholeCoefficient(const MTerm& t, int& n)
     return c.reduce(n);
 }
 
+// The options of a default node, which the expanded form of a number keeps.
 bool defaultLooks(const MExpression& v)
 {
     // Read only, for its options.
@@ -107,6 +107,7 @@ bool defaultLooks(const MExpression& v)
         && v.angleUnit() == defaults.angleUnit();
 }
 
+// A plain integer exponent with the default options: v - 1 expands to the integer leaf below it.
 bool plainIntegerExponent(const MExpression& v, int& n)
 {
     return v.kind() == MExpression::TermLeaf && v.term().variables().isEmpty()
