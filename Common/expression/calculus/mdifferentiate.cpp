@@ -607,8 +607,11 @@ void MExpression::differentiateProduct(char variable, int errorMode)
         g = std::move(*only);
         delete only;
     }
-    MExpression fp(f);
-    differentiateNode(fp, variable, inner);
+    // A number's derivative is the leaf 0, which only its being 0 is asked of: it is not copied.
+    const bool fNumber = f.kind() == TermLeaf && f.term().variables().isEmpty() && variable != kI;
+    MExpression fp = fNumber ? integerLeaf(0) : MExpression(f);
+    if (!fNumber)
+        differentiateNode(fp, variable, inner);
     // f' = 0 takes the term g·f' out of the right derivative: g need not be kept for it, unless
     // telling whether g is 0 would compare it within a simplification, which counts the steps.
     const bool gDropped = errorMode == 0 && fp.kind() == TermLeaf && fp.term().equalsInteger(0)
