@@ -6,6 +6,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/mquotientfolding.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mrandom.h"
 #include "values/msymbolcode.h"
 #include "values/mvariablelist.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -37,6 +40,45 @@ MExpression node2(int kind, const MExpression& a, const MExpression& b)
     return MExpression(kind, new MExpression(a), new MExpression(b));
 }
 
+// Normalising adds the exponents of one letter: when their sizes add up to less than 2^30 none
+// comes near the int range.
+bool exponentsFarFromLimit(const MTerm& t)
+{
+    const MVariableList& vars = t.variables();
+    long long total = 0;
+    for (int i = 0; i < vars.count(); ++i)
+        total += std::llabs(static_cast<long long>(vars.entryAt(i).exponent()));
+    return total < (1LL << 30);
+}
+
+// A quotient of two small whole numbers, b not 0, whose value is not c: comparing it with c tells
+// them apart by their values before anything is simplified, so the answer is known without it.
+bool smallQuotientApart(const MExpression& e, int c)
+{
+    const auto smallWhole = [](const MExpression& leaf, int& n) {
+        return leaf.kind() == MExpression::TermLeaf && leaf.term().isPlainInteger() && leaf.toInteger(n)
+            && n >= -100 && n <= 100;
+    };
+    int a = 0, b = 0;
+    return e.kind() == MExpression::Quotient && e.childCount() == 2 && smallWhole(*e.child(0), a)
+        && smallWhole(*e.child(1), b) && b != 0 && a != c * b;
+}
+
+// hasVariables(false) without setting up the walk for the few levels the rules' operands mostly
+// have; deeper down the walk takes over.
+bool holdsVariables(const MExpression& e, int levels = 3)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return e.term().hasVariables(false);
+    if (levels == 0)
+        return e.hasVariables(false);
+    for (int i = 0; i < e.childCount(); ++i) {
+        if (holdsVariables(*e.child(i), levels - 1))
+            return true;
+    }
+    return false;
+}
+
 // isConstantValue on one operand asked for several values: whether the tree holds a variable is
 // looked up once.
 class ConstancyProbe
@@ -51,8 +93,8 @@ public:
         if (m_e.kind() == MExpression::TermLeaf)
             return m_e.term().equalsInteger(c);
         if (m_variables < 0)
-            m_variables = m_e.hasVariables(false) ? 1 : 0;
-        return m_variables == 0 && m_e == integerLeaf(c);
+            m_variables = holdsVariables(m_e) ? 1 : 0;
+        return m_variables == 0 && !smallQuotientApart(m_e, c) && m_e == integerLeaf(c);
     }
 
 private:
@@ -151,6 +193,29 @@ MExpression degreeFactor(int kind)
     return node2(MExpression::Quotient, turn, pi);
 }
 
+// A circular function of kind at the number u of degrees, defined there: its derivative times the
+// chain factor 0 is 0. Told from the value, since comparing the product with 0 works out the exact
+// value of the function first. Near a pole, or for a large or unusual argument, the rule decides.
+bool definedAtNumberOfDegrees(int kind, const MExpression& u)
+{
+    if (!inRange(kind, MExpression::Sin, MExpression::Cot) || u.kind() != MExpression::TermLeaf)
+        return false;
+    MTerm t = u.term();
+    t.setNormalized(false);
+    t.normalize();
+    const MNumber& c = t.coefficientRef();
+    double degrees = 0.0;
+    if (t.variables().count() != 0 || c.isImaginary() || c.isUndefined() || !t.evaluate(degrees, 0, 0.0)
+        || !std::isfinite(degrees) || std::fabs(degrees) > 1e6)
+        return false;
+    if (kind == MExpression::Sin || kind == MExpression::Cos)
+        return true;
+    const double radians = std::fmod(degrees, 360.0) * (M_PI / 180.0);
+    const double pole
+        = kind == MExpression::Tan || kind == MExpression::Sec ? std::cos(radians) : std::sin(radians);
+    return std::fabs(pole) > 1e-6;
+}
+
 bool isTrigRuleKind(int kind)
 {
     return inRange(kind, MExpression::Sin, MExpression::ArcTan)
@@ -189,7 +254,7 @@ bool isConstantValue(const MExpression& e, int c)
 {
     if (e.kind() == MExpression::TermLeaf)
         return e.term().equalsInteger(c);
-    return !e.hasVariables(false) && e == integerLeaf(c);
+    return !holdsVariables(e) && !smallQuotientApart(e, c) && e == integerLeaf(c);
 }
 
 MExpression& multiplySimplified(MExpression& out, const MExpression& a, const MExpression& b)
@@ -446,6 +511,28 @@ void MExpression::differentiateTerm(char variable, int errorMode)
     Q_UNUSED(errorMode);
     if (m_kind != TermLeaf)
         return;
+    // A number: no letter comes out of normalising it (only i might, which is not differentiated by).
+    if (m_term.variables().isEmpty() && variable != kI) {
+        makeTermLeaf(MTerm(0));
+        markRaw();
+        return;
+    }
+    // The term is worked on in place when no exponent can reach INT_MIN: only that case leaves the
+    // illegal node, which keeps the term as it was.
+    if (exponentsFarFromLimit(m_term)) {
+        m_term.setNormalized(false);
+        m_term.normalize();
+        const int n = m_term.exponentOf(variable);
+        if (n == 0) {
+            makeTermLeaf(MTerm(0));
+        } else {
+            m_term *= MTerm(n);
+            m_term.setExponent(variable, n - 1);
+            m_term.setNormalized(false);
+        }
+        markRaw();
+        return;
+    }
     MTerm t = m_term;
     t.setNormalized(false);
     t.normalize();
@@ -520,9 +607,27 @@ void MExpression::differentiateProduct(char variable, int errorMode)
         g = std::move(*only);
         delete only;
     }
-    MExpression fp(f), gp(g);
-    differentiateNode(fp, variable, inner);
+    // A number's derivative is the leaf 0, which only its being 0 is asked of: it is not copied.
+    const bool fNumber = f.kind() == TermLeaf && f.term().variables().isEmpty() && variable != kI;
+    MExpression fp = fNumber ? integerLeaf(0) : MExpression(f);
+    if (!fNumber)
+        differentiateNode(fp, variable, inner);
+    // f' = 0 takes the term g·f' out of the right derivative: g need not be kept for it, unless
+    // telling whether g is 0 would compare it within a simplification, which counts the steps.
+    const bool gDropped = errorMode == 0 && fp.kind() == TermLeaf && fp.term().equalsInteger(0)
+        && (g.kind() == TermLeaf || !MWorkBudget::running() || holdsVariables(g));
+    MExpression gp(gDropped ? std::move(g) : MExpression(g));
     differentiateNode(gp, variable, inner);
+    if (gDropped) {
+        // f·g' + 0, as sumTaking leaves it.
+        MExpression first = productTaking(std::move(f), std::move(gp));
+        if (isConstantValue(first, 0))
+            *this = integerLeaf(0);
+        else
+            *this = std::move(first);
+        markRaw();
+        return;
+    }
     MExpression result;
     switch (errorMode) {
     case 201: // the product of the derivatives
@@ -560,6 +665,13 @@ void MExpression::differentiateTrig(char variable, int errorMode)
         return;
     if (inRange(errorMode, 306, 399)) {
         *this = randomIntegerLeaf(-10, 10);
+        return;
+    }
+    // Not within a simplification, which counts the steps the comparison would take.
+    if (errorMode == 0 && isDegrees() && !MWorkBudget::running()
+        && definedAtNumberOfDegrees(m_kind, *child(0))) {
+        *this = integerLeaf(0);
+        markRaw();
         return;
     }
     const MExpression u(*child(0));

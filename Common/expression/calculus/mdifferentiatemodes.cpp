@@ -5,8 +5,10 @@
 #include "expression/calculus/mdifferentiate.h"
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mworkbudget.h"
 
 #include <climits>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -31,6 +33,35 @@ MExpression derivativeOf(const MExpression& e, char letter, int errorMode)
 MExpression squared(const MExpression& h)
 {
     return h ^ integerLeaf(2);
+}
+
+// -b, b^2, subtractSimplified and divideSimplified taking their operands over: the quotient rule
+// hands each part it made on once instead of copying it.
+MExpression negatedTaking(MExpression&& b)
+{
+    return MExpression(MExpression::Product, new MExpression(-1), new MExpression(std::move(b)));
+}
+
+MExpression squaredTaking(MExpression&& h)
+{
+    return MExpression(MExpression::Power, new MExpression(std::move(h)), new MExpression(integerLeaf(2)));
+}
+
+MExpression differenceTaking(MExpression&& a, MExpression&& b)
+{
+    if (isConstantValue(a, 0))
+        return isConstantValue(b, 0) ? integerLeaf(0) : negatedTaking(std::move(b));
+    if (isConstantValue(b, 0))
+        return std::move(a);
+    return MExpression(
+        MExpression::Sum, new MExpression(std::move(a)), new MExpression(negatedTaking(std::move(b))));
+}
+
+MExpression quotientTaking(MExpression&& a, MExpression&& b)
+{
+    if (isConstantValue(b, 1))
+        return std::move(a);
+    return MExpression(MExpression::Quotient, new MExpression(std::move(a)), new MExpression(std::move(b)));
 }
 
 // (h·g' - g·h') with zero products taken out.
@@ -58,18 +89,57 @@ MExpression quotientMistake(
     }
 }
 
-// v - 1 in its expanded form.  A plain integer exponent with the default options expands to the
-// integer leaf below it; the expanded form is asked only for the rest.
+// toInteger of a term without letters whose coefficient is a real whole number: normalising it
+// leaves the coefficient as it is, so it is read without the normalised copy.
+bool wholeCoefficient(const MTerm& t, int& n)
+{
+    MNumber c(t.coefficientRef());
+    return c.reduce(n);
+}
+
+// The options of a default node, which the expanded form of a number keeps.
+bool defaultLooks(const MExpression& v)
+{
+    // Read only, for its options.
+    static const MExpression defaults;
+    return v.quotientStyle() == defaults.quotientStyle() && v.displayOption2() == defaults.displayOption2()
+        && v.displayOption3() == defaults.displayOption3() && v.displayOption4() == defaults.displayOption4()
+        && v.angleUnit() == defaults.angleUnit();
+}
+
+// A plain integer exponent with the default options: v - 1 expands to the integer leaf below it.
+bool plainIntegerExponent(const MExpression& v, int& n)
+{
+    return v.kind() == MExpression::TermLeaf && v.term().variables().isEmpty()
+        && v.term().coefficientRef().kind() == MNumber::Integer && !v.term().coefficientRef().isImaginary()
+        && defaultLooks(v) && wholeCoefficient(v.term(), n) && n > INT_MIN;
+}
+
+// p/q - 1 for a quotient of two small whole numbers with the default looks, q > 0, that is not
+// whole: the expanded form gives the reduced quotient (p - q)/q, its parts raw and itself in normal
+// form A. Only outside a simplification, which counts the expanded form's steps.
+bool smallQuotientLessOne(const MExpression& v, MExpression& out)
+{
+    int p = 0, q = 0;
+    if (v.kind() != MExpression::Quotient || v.childCount() != 2 || !defaultLooks(v)
+        || !plainIntegerExponent(*v.child(0), p) || !plainIntegerExponent(*v.child(1), q) || q <= 0
+        || q > 1000 || p < -1000 || p > 1000 || MWorkBudget::running())
+        return false;
+    const int r = p - q;
+    const int g = std::gcd(r, q);
+    if (r == 0 || q / g == 1)
+        return false;
+    out = MExpression(MExpression::Quotient, new MExpression(MTerm(r / g)), new MExpression(MTerm(q / g)));
+    out.setNormalFormState(MExpression::NormalA);
+    return true;
+}
+
+// v - 1 in its expanded form, for an exponent that is not a plain integer.
 MExpression exponentLessOne(const MExpression& v)
 {
-    const MExpression defaults;
-    int n = 0;
-    if (v.kind() == MExpression::TermLeaf && v.term().variables().isEmpty()
-        && v.term().coefficientRef().kind() == MNumber::Integer && !v.term().coefficientRef().isImaginary()
-        && v.quotientStyle() == defaults.quotientStyle() && v.displayOption2() == defaults.displayOption2()
-        && v.displayOption3() == defaults.displayOption3() && v.displayOption4() == defaults.displayOption4()
-        && v.angleUnit() == defaults.angleUnit() && v.term().toInteger(n) && n > INT_MIN)
-        return MExpression(n - 1);
+    MExpression quick;
+    if (smallQuotientLessOne(v, quick))
+        return quick;
     MExpression out = v - integerLeaf(1);
     out.transform(MTransformOp::ExpandedForm);
     return out;
@@ -95,43 +165,49 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
             *this = integerLeaf(0);
         return;
     }
-    if (hDepends && moveDenominatorPowersUp(variable)) {
+    // Powers move up only over a numerator without the letter.
+    if (hDepends && !gDepends && moveDenominatorPowersUp(variable)) {
         differentiateNode(*this, variable, errorMode);
         return;
     }
-    // The node is replaced by the result below: its parts are read in place instead of copied.
-    const MExpression quotient(std::move(*this));
-    const MExpression& g = *quotient.child(0);
-    const MExpression& h = *quotient.child(1);
-    const MExpression gp = gDepends ? derivativeOf(g, variable, inner) : integerLeaf(0);
-    const MExpression hp = hDepends ? derivativeOf(h, variable, inner) : integerLeaf(0);
-    MExpression result, t;
+    // The node is replaced by the result below: its parts are read in place instead of copied,
+    // and the right derivative takes them over.
+    MExpression quotient(std::move(*this));
+    MExpression& g = *quotient.child(0);
+    MExpression& h = *quotient.child(1);
+    MExpression gp = gDepends ? derivativeOf(g, variable, inner) : integerLeaf(0);
+    MExpression hp = hDepends ? derivativeOf(h, variable, inner) : integerLeaf(0);
+    MExpression result;
     if (inRange(errorMode, 101, 104)) {
         result = quotientMistake(errorMode, g, h, gp, hp);
     } else if (randomMode) {
         result = randomIntegerLeaf(-10, 10);
     } else if (!hDepends) {
-        divideSimplified(result, gp, h);
+        result = quotientTaking(std::move(gp), std::move(h));
     } else if (!gDepends) {
+        MExpression below = squaredTaking(std::move(h));
         if (isConstantValue(g, 1))
-            divideSimplified(result, -hp, squared(h));
+            result = quotientTaking(negatedTaking(std::move(hp)), std::move(below));
         else if (isConstantValue(g, -1))
-            divideSimplified(result, hp, squared(h));
+            result = quotientTaking(std::move(hp), std::move(below));
         else if (isConstantValue(hp, 1))
-            divideSimplified(result, -g, squared(h));
+            result = quotientTaking(negatedTaking(std::move(g)), std::move(below));
         else
-            divideSimplified(result, -multiplySimplified(t, g, hp), squared(h));
+            result
+                = quotientTaking(negatedTaking(productTaking(std::move(g), std::move(hp))), std::move(below));
     } else {
-        MExpression top, a, b;
+        MExpression below = squaredTaking(MExpression(h));
+        MExpression top;
         if (isConstantValue(gp, 1))
-            subtractSimplified(top, h, multiplySimplified(a, g, hp));
+            top = differenceTaking(std::move(h), productTaking(std::move(g), std::move(hp)));
         else if (isConstantValue(hp, 1))
-            subtractSimplified(top, multiplySimplified(a, h, gp), g);
+            top = differenceTaking(productTaking(std::move(h), std::move(gp)), std::move(g));
         else if (isConstantValue(hp, -1))
-            addSimplified(top, multiplySimplified(a, h, gp), g);
+            top = sumTaking(productTaking(std::move(h), std::move(gp)), std::move(g));
         else
-            subtractSimplified(top, multiplySimplified(a, h, gp), multiplySimplified(b, g, hp));
-        divideSimplified(result, top, squared(h));
+            top = differenceTaking(
+                productTaking(std::move(h), std::move(gp)), productTaking(std::move(g), std::move(hp)));
+        result = quotientTaking(std::move(top), std::move(below));
     }
     *this = std::move(result);
     markRaw();
@@ -141,19 +217,37 @@ void MExpression::differentiatePower(char variable, int errorMode)
 {
     if (m_kind != Power || childCount() != 2)
         return;
+    // u^1: the rule's factors 1 and u^0 both fold away and leave u', as the builders give it.
+    int n = 0;
+    const bool plainExponent = plainIntegerExponent(*child(1), n);
+    if (errorMode == 0 && plainExponent && n == 1) {
+        MExpression* base = takeChild(0);
+        MExpression up(std::move(*base));
+        delete base;
+        differentiateNode(up, variable, 0);
+        if (isConstantValue(up, 0))
+            *this = integerLeaf(0);
+        else if (isConstantValue(up, 1))
+            *this = integerLeaf(1);
+        else
+            *this = std::move(up);
+        markRaw();
+        return;
+    }
     MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
-    const MExpression vp = derivativeOf(*child(1), variable, 0);
+    // Only whether v' is 0 is asked of it when it is: the derivative of a plain integer is not worked
+    // out.
+    const MExpression vp = plainExponent ? integerLeaf(0) : derivativeOf(*child(1), variable, 0);
     if (inRange(errorMode, 307, 399)) {
         *this = randomIntegerLeaf(-10, 10);
         return;
     }
     // The node is replaced by the result below: the power moves out of it instead of being copied,
-    // and its base and exponent are read in place.
-    const MExpression power(std::move(*this));
-    const MExpression& u = *power.child(0);
-    const MExpression& v = *power.child(1);
-    const bool euler = isEulerLeaf(u);
-    MExpression vMinusOne = exponentLessOne(v);
+    // and its base and exponent are read in place (the right derivative takes them over).
+    MExpression power(std::move(*this));
+    MExpression& u = *power.child(0);
+    MExpression& v = *power.child(1);
+    MExpression vMinusOne = plainExponent ? MExpression(n - 1) : exponentLessOne(v);
     MExpression result, a, b, c;
     if (isConstantValue(vp, 0)) {
         // v·u^(v-1)·u' and its mistakes.
@@ -180,11 +274,11 @@ void MExpression::differentiatePower(char variable, int errorMode)
         default:
             // The builders copy their operands; here each part is built once and handed on.
             result = productTaking(
-                productTaking(MExpression(v), powerTaking(MExpression(u), std::move(vMinusOne))),
-                std::move(up));
+                productTaking(std::move(v), powerTaking(std::move(u), std::move(vMinusOne))), std::move(up));
             break;
         }
     } else {
+        const bool euler = isEulerLeaf(u);
         const MExpression lnU = makeNaturalLog(u);
         switch (errorMode) {
         case 301: // v' forgotten
@@ -268,16 +362,21 @@ void MExpression::differentiateRoot(char variable, int errorMode)
             return;
         }
     }
-    const MExpression n(*child(0));
-    const MExpression r(*child(1));
-    MExpression base(r);
+    // The node is replaced below: its index and radicand move out of it. Only a leaf or a power
+    // splits, and only its radicand is kept to go back to.
+    MExpression n(std::move(*child(0)));
+    MExpression base(std::move(*child(1)));
     MExpression k = integerLeaf(1);
-    MExpression split;
-    if (base.splitPower(split) && exponentSplitsOff(split, n))
-        k = std::move(split);
-    else
-        base = r;
-    MExpression power(Power, new MExpression(base), new MExpression(k / n));
+    if (base.kind() == TermLeaf || base.kind() == Power) {
+        const MExpression r(base);
+        MExpression split;
+        if (base.splitPower(split) && exponentSplitsOff(split, n))
+            k = std::move(split);
+        else
+            base = r;
+    }
+    MExpression power(Power, new MExpression(std::move(base)),
+        new MExpression(Quotient, new MExpression(std::move(k)), new MExpression(std::move(n))));
     power.flatten();
     power.markRaw();
     *this = std::move(power);

@@ -35,6 +35,8 @@ public:
     }
     // Steps of the outermost call running on this thread, or of the last one once it returned.
     static long steps() { return t_steps; }
+    // Whether an outermost call is running on this thread, whose steps a shortcut must not change.
+    static bool running() { return t_depth > 0; }
 
     // Another budget for the outermost calls on this thread while it lives, so that a test reaches
     // the refusal without spending a whole budget.

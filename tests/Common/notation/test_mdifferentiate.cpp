@@ -41,6 +41,15 @@ std::string shape(const MExpression& e)
     return s + ']';
 }
 
+// The normal-form states of the tree, node by node.
+std::string states(const MExpression& e)
+{
+    std::string s = std::to_string(e.normalFormState());
+    for (int i = 0; i < e.childCount(); ++i)
+        s += ' ' + states(*e.child(i));
+    return s;
+}
+
 MExpression derivative(const char* text, char letter = 'x', int mode = 0, int unit = MExpression::Degrees)
 {
     MExpression e(text);
@@ -117,6 +126,12 @@ TEST(Differentiate, RawTreesOfTheRules)
         {"cot(3x)", "Product[Product[Product[-1,Power[Csc[3x],2]],3],Quotient[PI,180]]"},
         {"atan(x)", "Product[Product[Quotient[1,Sum[Power[x,2],1]],1],Quotient[180,PI]]"},
         {"x^3", "Product[3,Power[x,2]]"},
+        // A number of degrees: 0 where the function is defined, the product kept at a pole.
+        {"sec(202.5)", "0"},
+        {"cot(-45)", "0"},
+        {"tan(90)", "Product[Product[Power[Sec[90],2],0],Quotient[PI,180]]"},
+        {"csc(180)", "Product[Product[Product[Product[-1,Csc[180]],Cot[180]],0],Quotient[PI,180]]"},
+        {"cot(0)", "Product[Product[Product[-1,Power[Csc[0],2]],0],Quotient[PI,180]]"},
     };
     for (const Row& row : degrees)
         EXPECT_EQ(shape(derivative(row.input)), row.expected) << row.input;
@@ -259,6 +274,24 @@ TEST(Differentiate, RefusalsAndUndifferentiableNodes)
     EXPECT_FALSE(sum.differentiate('x', 0));
     EXPECT_EQ(sum.kind(), MExpression::Sum);
     EXPECT_FALSE(sum.isValid());
+}
+
+// Within a simplification (a Leibniz node in the expanded form) a derivative spends the steps of
+// its comparisons and expanded forms, however its result is found: the work budget cuts off at the
+// same point. Outside one the shortcuts give the same tree.
+TEST(Differentiate, SpendsItsStepsWithinASimplification)
+{
+    for (const char* text : {"sec(202.5)", "3sin(30) - x", "sqrt(9x^2) + x", "x^(2/3)", "root(3, x^-4)"}) {
+        MExpression alone(text);
+        alone.differentiate('x', 0);
+        const MWorkBudget work;
+        const long before = MWorkBudget::steps();
+        MExpression within(text);
+        within.differentiate('x', 0);
+        EXPECT_GT(MWorkBudget::steps(), before) << text;
+        EXPECT_EQ(shape(within), shape(alone)) << text;
+        EXPECT_EQ(states(within), states(alone)) << text;
+    }
 }
 
 TEST(Differentiate, KeepsTheAngleUnitOfTheTree)
