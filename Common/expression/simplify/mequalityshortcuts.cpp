@@ -1,6 +1,7 @@
 #include "expression/simplify/mequalityshortcuts.h"
 
 #include "expression/mexpression.h"
+#include "expression/mtreewalk.h"
 
 #include <optional>
 #include <vector>
@@ -71,31 +72,7 @@ bool sameTerms(const MTerm& a, const MTerm& b)
 
 bool holdsOnlyRealNumbers(const MExpression& e)
 {
-    // A few pending nodes in place, so that a small tree allocates nothing.
-    constexpr int kInPlace = 32;
-    const MExpression* inPlace[kInPlace];
-    std::vector<const MExpression*> spilled;
-    int top = 0;
-    inPlace[top++] = &e;
-    while (top > 0 || !spilled.empty()) {
-        const MExpression* n;
-        if (!spilled.empty()) {
-            n = spilled.back();
-            spilled.pop_back();
-        } else {
-            n = inPlace[--top];
-        }
-        if (n->kind() == MExpression::TermLeaf) {
-            if (!isRealNumberLeaf(n->term()))
-                return false;
-            continue;
-        }
-        for (int i = n->childCount() - 1; i >= 0; --i) {
-            if (top < kInPlace)
-                inPlace[top++] = n->child(i);
-            else
-                spilled.push_back(n->child(i));
-        }
-    }
-    return true;
+    return !treewalk::anyNode(e, [](const MExpression& n) {
+        return n.kind() == MExpression::TermLeaf && !isRealNumberLeaf(n.term());
+    });
 }
