@@ -18,8 +18,16 @@ constexpr int kMaxWhole = 1 << 14;
 
 bool wholeLeaf(const MExpression& e, int& n)
 {
-    return e.kind() == MExpression::TermLeaf && e.term().isNormalized() && e.term().isPlainInteger()
-        && e.toInteger(n) && std::abs(n) <= kMaxWhole;
+    if (e.kind() != MExpression::TermLeaf || !e.term().isNormalized())
+        return false;
+    // A normalised term's coefficient is its value: nothing is left to reduce or fold in.
+    const MTerm& t = e.term();
+    const MNumber& c = t.coefficientRef();
+    if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary()
+        || std::abs(c.integer()) > kMaxWhole)
+        return false;
+    n = c.integer();
+    return true;
 }
 
 // Some nonzero leaf holds a variable once normalised (e and pi count): variableCount(false, false)
@@ -52,7 +60,11 @@ bool holdsLetterOrImaginary(const MExpression& e)
                 return true;
         return false;
     }
-    return e.term().isImaginary() || holdsLetter(e);
+    const MTerm& term = e.term();
+    // A normalised term with entries is not zero, and its coefficient holds its i.
+    if (term.isNormalized())
+        return term.coefficientRef().isImaginary() || term.variables().count() > 0;
+    return term.isImaginary() || holdsLetter(e);
 }
 
 bool constantRoot(const MExpression& e)
