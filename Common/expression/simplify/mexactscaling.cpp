@@ -636,16 +636,18 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
     if (!wholeLeaf(*product.child(0), n) || n == 0 || n == 1 || sum.kind() != MExpression::Sum
         || sum.normalFormState() != MExpression::NormalA || sum.childCount() != 2)
         return false;
-    // A whole number and one root term, in that order, as the table writes 2 - sqrt(3).
+    // A whole number and one root term, as the table writes 2 - sqrt(3), or the other way round,
+    // as it writes sqrt(3) - 2: the terms keep their order.
+    const int at = sum.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
     int w = 0;
     RootTerm t;
-    if (!wholeLeaf(*sum.child(0), w) || w == 0 || !readRootTerm(*sum.child(1), t))
+    if (!wholeLeaf(*sum.child(at), w) || w == 0 || !readRootTerm(*sum.child(1 - at), t))
         return false;
     auto* whole = leafInState(n * w, MExpression::NormalA);
     // n itself stays as it was before a bare root; a number multiplied into another is raw.
     auto* root
         = scaledRoot(*t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
-    MExpression result(MExpression::Sum, whole, root);
+    MExpression result(MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
     result.setNormalFormState(MExpression::NormalA);
     product.takeOver(result);
     return true;
