@@ -655,9 +655,13 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
 
 bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 {
-    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Quotient)
+    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
         return false;
-    if (product.kind() != MExpression::Product || product.childCount() != 2
+    // A letter beside the value, as in -1 cos(60) x, joins the number on top.
+    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    if (letter && !letterLeaf(*letter))
+        return false;
+    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
         || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
         return false;
@@ -670,13 +674,17 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
         return false;
     const int k = n * a;
     const int g = std::gcd(std::abs(k), d);
+    MTerm top(k / g);
+    if (letter)
+        top *= letter->term();
     MExpression result;
     if (d == g) {
-        result = MExpression(k / g);
+        result = letter ? MExpression(top) : MExpression(k / g);
         result.setNormalFormState(MExpression::NormalA);
     } else {
-        result = MExpression(MExpression::Quotient, leafInState(k / g, MExpression::NormalRaw),
-            leafInState(d / g, MExpression::NormalRaw));
+        auto* above = letter ? new MExpression(top) : new MExpression(k / g);
+        above->setNormalFormState(MExpression::NormalRaw);
+        result = MExpression(MExpression::Quotient, above, leafInState(d / g, MExpression::NormalRaw));
         result.setNormalFormState(MExpression::NormalA);
     }
     product.takeOver(result);

@@ -743,6 +743,10 @@ TEST(ExpansionShortcuts, ScaledNumberQuotientsAsTheQuotientRulesScaleThem)
             ASSERT_TRUE(sameAsTheRules(MExpression(2) - MExpression(n) * value, what + " from 2"));
             ASSERT_TRUE(sameAsTheRules(MExpression(n) * value - MExpression(7), what + " less 7"));
             ASSERT_TRUE(sameAsTheRules(MExpression(n) * value + x, what + " plus x"));
+            ASSERT_TRUE(sameAsTheRules(MExpression(n) * value * x, what + " times x"));
+            ASSERT_TRUE(sameAsTheRules(MExpression(n) * value * x * x, what + " times x x"));
+            ASSERT_TRUE(sameAsTheRules(
+                MExpression(n) * value * x - MExpression(2) * value, what + " times x less twice"));
         }
     }
 }
