@@ -18,8 +18,16 @@ constexpr int kMaxWhole = 1 << 14;
 
 bool wholeLeaf(const MExpression& e, int& n)
 {
-    return e.kind() == MExpression::TermLeaf && e.term().isNormalized() && e.term().isPlainInteger()
-        && e.toInteger(n) && std::abs(n) <= kMaxWhole;
+    if (e.kind() != MExpression::TermLeaf || !e.term().isNormalized())
+        return false;
+    // A normalised term's coefficient is its value: nothing is left to reduce or fold in.
+    const MTerm& t = e.term();
+    const MNumber& c = t.coefficientRef();
+    if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary()
+        || std::abs(c.integer()) > kMaxWhole)
+        return false;
+    n = c.integer();
+    return true;
 }
 
 // Some nonzero leaf holds a variable once normalised (e and pi count): variableCount(false, false)
@@ -52,7 +60,11 @@ bool holdsLetterOrImaginary(const MExpression& e)
                 return true;
         return false;
     }
-    return e.term().isImaginary() || holdsLetter(e);
+    const MTerm& term = e.term();
+    // A normalised term with entries is not zero, and its coefficient holds its i.
+    if (term.isNormalized())
+        return term.coefficientRef().isImaginary() || term.variables().count() > 0;
+    return term.isImaginary() || holdsLetter(e);
 }
 
 bool constantRoot(const MExpression& e)
@@ -624,16 +636,18 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
     if (!wholeLeaf(*product.child(0), n) || n == 0 || n == 1 || sum.kind() != MExpression::Sum
         || sum.normalFormState() != MExpression::NormalA || sum.childCount() != 2)
         return false;
-    // A whole number and one root term, in that order, as the table writes 2 - sqrt(3).
+    // A whole number and one root term, as the table writes 2 - sqrt(3), or the other way round,
+    // as it writes sqrt(3) - 2: the terms keep their order.
+    const int at = sum.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
     int w = 0;
     RootTerm t;
-    if (!wholeLeaf(*sum.child(0), w) || w == 0 || !readRootTerm(*sum.child(1), t))
+    if (!wholeLeaf(*sum.child(at), w) || w == 0 || !readRootTerm(*sum.child(1 - at), t))
         return false;
     auto* whole = leafInState(n * w, MExpression::NormalA);
     // n itself stays as it was before a bare root; a number multiplied into another is raw.
     auto* root
         = scaledRoot(*t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
-    MExpression result(MExpression::Sum, whole, root);
+    MExpression result(MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
     result.setNormalFormState(MExpression::NormalA);
     product.takeOver(result);
     return true;
@@ -641,9 +655,13 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
 
 bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 {
-    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Quotient)
+    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
         return false;
-    if (product.kind() != MExpression::Product || product.childCount() != 2
+    // A letter beside the value, as in -1 cos(60) x, joins the number on top.
+    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    if (letter && !letterLeaf(*letter))
+        return false;
+    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
         || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
         return false;
@@ -656,13 +674,17 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
         return false;
     const int k = n * a;
     const int g = std::gcd(std::abs(k), d);
+    MTerm top(k / g);
+    if (letter)
+        top *= letter->term();
     MExpression result;
     if (d == g) {
-        result = MExpression(k / g);
+        result = letter ? MExpression(top) : MExpression(k / g);
         result.setNormalFormState(MExpression::NormalA);
     } else {
-        result = MExpression(MExpression::Quotient, leafInState(k / g, MExpression::NormalRaw),
-            leafInState(d / g, MExpression::NormalRaw));
+        auto* above = letter ? new MExpression(top) : new MExpression(k / g);
+        above->setNormalFormState(MExpression::NormalRaw);
+        result = MExpression(MExpression::Quotient, above, leafInState(d / g, MExpression::NormalRaw));
         result.setNormalFormState(MExpression::NormalA);
     }
     product.takeOver(result);

@@ -153,22 +153,26 @@ template <typename Step> void childrenFirst(MExpression& e, Step step)
         step(*e.child(i));
 }
 
-// The whole number of a leaf once normalised.
-bool wholeTermLeaf(const MExpression& e, int& value)
+bool wholeNormalizedTerm(const MTerm& t, int& value)
 {
-    if (e.kind() != MExpression::TermLeaf)
-        return false;
-    MTerm scratch;
-    if (!e.term().isNormalized()) {
-        scratch = e.term();
-        scratch.normalize();
-    }
-    const MTerm& t = e.term().isNormalized() ? e.term() : scratch;
     const MNumber& c = t.coefficientRef();
     if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
         return false;
     value = c.integer();
     return true;
+}
+
+// The whole number of a leaf once normalised.  Most leaves here are normalised already: the
+// scratch term is built only for the others.
+bool wholeTermLeaf(const MExpression& e, int& value)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    if (e.term().isNormalized())
+        return wholeNormalizedTerm(e.term(), value);
+    MTerm scratch(e.term());
+    scratch.normalize();
+    return wholeNormalizedTerm(scratch, value);
 }
 
 // A leaf c times powers of letters, c real and nonzero, with a plain letter other than e and i:

@@ -188,11 +188,14 @@ bool powerOfTrigNodeDirectly(MExpression& e, int n, MTransformOptions* options)
         || !base.hasVariables(false) || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
         return false;
-    auto parts = takeChildren(e);
+    // The base and the exponent by hand: a power has no more children to gather.
+    std::unique_ptr<MExpression> function(e.takeChild(0));
+    while (e.childCount() > 0)
+        delete e.takeChild(0);
     e.setKind(MExpression::Product);
     for (int i = 1; i < n; ++i)
-        e.appendCopy(*parts[0]);
-    e.appendChild(parts[0].release());
+        e.appendCopy(*function);
+    e.appendChild(function.release());
     MWorkBudget::spend(1);
     e.setNormalFormState(MExpression::NormalA);
     return true;

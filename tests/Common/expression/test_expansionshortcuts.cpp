@@ -743,6 +743,19 @@ TEST(ExpansionShortcuts, ScaledNumberQuotientsAsTheQuotientRulesScaleThem)
             ASSERT_TRUE(sameAsTheRules(MExpression(2) - MExpression(n) * value, what + " from 2"));
             ASSERT_TRUE(sameAsTheRules(MExpression(n) * value - MExpression(7), what + " less 7"));
             ASSERT_TRUE(sameAsTheRules(MExpression(n) * value + x, what + " plus x"));
+            // A product of three as typed, n cos(60) x, read in degrees as a whole: a letter beside
+            // the value joins its top.
+            const auto typed = [&value, n](const MExpression& letter) {
+                MExpression p(MExpression::Product, new MExpression(n), new MExpression(value));
+                p.appendChild(new MExpression(letter));
+                p.setDisplayOption(MExpression::Degrees);
+                return p;
+            };
+            ASSERT_TRUE(sameAsTheRules(typed(x), what + " times x"));
+            ASSERT_TRUE(sameAsTheRules(typed(MExpression(MTerm('y', 2))), what + " times y^2"));
+            MExpression less = typed(x) - MExpression(2) * value;
+            less.setDisplayOption(MExpression::Degrees);
+            ASSERT_TRUE(sameAsTheRules(less, what + " times x less twice"));
         }
     }
 }
