@@ -26,13 +26,17 @@ void deleteNodes(MPointerArray<MExpression>& nodes)
         else
             spilled.push_back(n);
     };
-    for (int i = 0; i < nodes.count(); ++i) {
-        MExpression* n = nodes[i];
-        if (n && n->childCount() == 0)
+    // Leaves, most of the nodes, go at once instead of through the stack.
+    auto dropOrPush = [&](MExpression* n) {
+        if (!n)
+            return;
+        if (n->childCount() == 0)
             delete n;
-        else if (n)
+        else
             push(n);
-    }
+    };
+    for (int i = 0; i < nodes.count(); ++i)
+        dropOrPush(nodes[i]);
     nodes.clear();
     while (top > 0) {
         MExpression* n;
@@ -43,10 +47,8 @@ void deleteNodes(MPointerArray<MExpression>& nodes)
             n = inPlace[--top];
         }
         MPointerArray<MExpression>& grandchildren = n->childArrayRef();
-        for (int i = 0; i < grandchildren.count(); ++i) {
-            if (grandchildren[i])
-                push(grandchildren[i]);
-        }
+        for (int i = 0; i < grandchildren.count(); ++i)
+            dropOrPush(grandchildren[i]);
         grandchildren.clear();
         delete n;
     }
