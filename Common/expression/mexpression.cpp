@@ -146,7 +146,9 @@ MExpression::MExpression(std::unique_ptr<MAttachedObject> object)
 MExpression::MExpression(const MExpression& other)
     : MExpression(other, ShallowCopy {})
 {
-    other.appendChildCopiesTo(*this);
+    // Most copies are of leaves, which have nothing to walk.
+    if (!other.m_children.isEmpty())
+        other.appendChildCopiesTo(*this);
 }
 
 MExpression::MExpression(MExpression&& other) noexcept
@@ -400,7 +402,8 @@ void MExpression::copyInto(MExpression& target) const
     }
     // The copies are made before target changes, in case this node lives under target.
     MExpression copies(Illegal, nullptr, nullptr);
-    appendChildCopiesTo(copies);
+    if (!m_children.isEmpty())
+        appendChildCopiesTo(copies);
     if (attachedObject())
         copies.m_attached = attachedObject()->clone();
     copyFieldsTo(target, m_kind == TermLeaf);
