@@ -191,17 +191,16 @@ constexpr bool kCacheNodes = false;
 constexpr bool kCacheNodes = true;
 #endif
 
-// Plain data, so that reaching it takes no guard on every node.  closed is set once this thread's
-// cache is gone: nodes freed later in its exit (a thread-local or static object that holds an
-// expression) go straight back.
+// Plain data, so that reaching it takes no guard on every node.  room is the number of nodes the
+// cache may still take; it drops to 0 once this thread's cache is gone, so that nodes freed later in
+// its exit (a thread-local or static object that holds an expression) go straight back.
 struct NodeCache
 {
     FreedNode* head;
-    int count;
-    bool closed;
+    int room;
 };
 
-thread_local NodeCache t_nodeCache = {nullptr, 0, false};
+thread_local NodeCache t_nodeCache = {nullptr, kMaxCachedNodes};
 
 // Hands the cached nodes back when the thread ends; first reached when a node enters an empty cache.
 struct NodeCacheRelease
@@ -216,12 +215,18 @@ struct NodeCacheRelease
             ::operator delete(cache.head);
             cache.head = next;
         }
-        cache.count = 0;
-        cache.closed = true;
+        cache.room = 0;
     }
 };
 
 thread_local NodeCacheRelease t_nodeCacheRelease;
+
+// Out of line: reaching the release object runs its thread-local guard, needed only when a node
+// enters an empty cache.
+__attribute__((noinline)) void armNodeCacheRelease()
+{
+    t_nodeCacheRelease.armed = true;
+}
 
 } // namespace
 
@@ -232,7 +237,7 @@ void* MExpression::operator new(std::size_t size)
         NodeCache& cache = t_nodeCache;
         if (FreedNode* node = cache.head) {
             cache.head = node->next;
-            --cache.count;
+            ++cache.room;
             return node;
         }
     }
@@ -245,12 +250,12 @@ void MExpression::operator delete(void* node, std::size_t size) noexcept
         return;
     if (kCacheNodes && size == sizeof(MExpression)) {
         NodeCache& cache = t_nodeCache;
-        if (!cache.closed && cache.count < kMaxCachedNodes) {
-            if (cache.count == 0)
-                t_nodeCacheRelease.armed = true;
+        if (cache.room > 0) {
             // Every cached block came from the general allocator, whichever thread frees it.
             cache.head = ::new (node) FreedNode {cache.head};
-            ++cache.count;
+            // Armed last, so that the common case calls nothing.
+            if (--cache.room == kMaxCachedNodes - 1)
+                armNodeCacheRelease();
             return;
         }
     }
