@@ -351,16 +351,6 @@ void readVariableList(CArchive& ar, MVariableList& list)
 // ---------------------------------------------------------------------------------------------
 // MVariableList: storage
 
-MVariableList::MVariableList(MVariableList&& other) noexcept
-    : MPrintable(other)
-    , m_entries(std::move(other.m_entries))
-    , m_normalized(other.m_normalized)
-{
-    other.m_entries.clear();
-    other.m_entries.shrink_to_fit();
-    other.m_normalized = true;
-}
-
 MVariableList& MVariableList::operator=(const MVariableList& other)
 {
     if (this != &other) {
