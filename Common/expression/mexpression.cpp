@@ -26,13 +26,17 @@ void deleteNodes(MPointerArray<MExpression>& nodes)
         else
             spilled.push_back(n);
     };
-    for (int i = 0; i < nodes.count(); ++i) {
-        MExpression* n = nodes[i];
-        if (n && n->childCount() == 0)
+    // Leaves, most of the nodes, go at once instead of through the stack.
+    auto dropOrPush = [&](MExpression* n) {
+        if (!n)
+            return;
+        if (n->childCount() == 0)
             delete n;
-        else if (n)
+        else
             push(n);
-    }
+    };
+    for (int i = 0; i < nodes.count(); ++i)
+        dropOrPush(nodes[i]);
     nodes.clear();
     while (top > 0) {
         MExpression* n;
@@ -43,10 +47,8 @@ void deleteNodes(MPointerArray<MExpression>& nodes)
             n = inPlace[--top];
         }
         MPointerArray<MExpression>& grandchildren = n->childArrayRef();
-        for (int i = 0; i < grandchildren.count(); ++i) {
-            if (grandchildren[i])
-                push(grandchildren[i]);
-        }
+        for (int i = 0; i < grandchildren.count(); ++i)
+            dropOrPush(grandchildren[i]);
         grandchildren.clear();
         delete n;
     }
@@ -144,7 +146,9 @@ MExpression::MExpression(std::unique_ptr<MAttachedObject> object)
 MExpression::MExpression(const MExpression& other)
     : MExpression(other, ShallowCopy {})
 {
-    other.appendChildCopiesTo(*this);
+    // Most copies are of leaves, which have nothing to walk.
+    if (!other.m_children.isEmpty())
+        other.appendChildCopiesTo(*this);
 }
 
 MExpression::MExpression(MExpression&& other) noexcept
@@ -187,17 +191,16 @@ constexpr bool kCacheNodes = false;
 constexpr bool kCacheNodes = true;
 #endif
 
-// Plain data, so that reaching it takes no guard on every node.  closed is set once this thread's
-// cache is gone: nodes freed later in its exit (a thread-local or static object that holds an
-// expression) go straight back.
+// Plain data, so that reaching it takes no guard on every node.  room is the number of nodes the
+// cache may still take; it drops to 0 once this thread's cache is gone, so that nodes freed later in
+// its exit (a thread-local or static object that holds an expression) go straight back.
 struct NodeCache
 {
     FreedNode* head;
-    int count;
-    bool closed;
+    int room;
 };
 
-thread_local NodeCache t_nodeCache = {nullptr, 0, false};
+thread_local NodeCache t_nodeCache = {nullptr, kMaxCachedNodes};
 
 // Hands the cached nodes back when the thread ends; first reached when a node enters an empty cache.
 struct NodeCacheRelease
@@ -212,12 +215,18 @@ struct NodeCacheRelease
             ::operator delete(cache.head);
             cache.head = next;
         }
-        cache.count = 0;
-        cache.closed = true;
+        cache.room = 0;
     }
 };
 
 thread_local NodeCacheRelease t_nodeCacheRelease;
+
+// Out of line: reaching the release object runs its thread-local guard, needed only when a node
+// enters an empty cache.
+__attribute__((noinline)) void armNodeCacheRelease()
+{
+    t_nodeCacheRelease.armed = true;
+}
 
 } // namespace
 
@@ -228,7 +237,7 @@ void* MExpression::operator new(std::size_t size)
         NodeCache& cache = t_nodeCache;
         if (FreedNode* node = cache.head) {
             cache.head = node->next;
-            --cache.count;
+            ++cache.room;
             return node;
         }
     }
@@ -241,12 +250,12 @@ void MExpression::operator delete(void* node, std::size_t size) noexcept
         return;
     if (kCacheNodes && size == sizeof(MExpression)) {
         NodeCache& cache = t_nodeCache;
-        if (!cache.closed && cache.count < kMaxCachedNodes) {
-            if (cache.count == 0)
-                t_nodeCacheRelease.armed = true;
+        if (cache.room > 0) {
             // Every cached block came from the general allocator, whichever thread frees it.
             cache.head = ::new (node) FreedNode {cache.head};
-            ++cache.count;
+            // Armed last, so that the common case calls nothing.
+            if (--cache.room == kMaxCachedNodes - 1)
+                armNodeCacheRelease();
             return;
         }
     }
@@ -398,7 +407,8 @@ void MExpression::copyInto(MExpression& target) const
     }
     // The copies are made before target changes, in case this node lives under target.
     MExpression copies(Illegal, nullptr, nullptr);
-    appendChildCopiesTo(copies);
+    if (!m_children.isEmpty())
+        appendChildCopiesTo(copies);
     if (attachedObject())
         copies.m_attached = attachedObject()->clone();
     copyFieldsTo(target, m_kind == TermLeaf);

@@ -65,8 +65,6 @@ CString asciiMathForm(const CString& text)
 
 } // namespace
 
-MPrintable::~MPrintable() = default;
-
 bool MPrintable::hasMarkup(MarkupFormat) const
 {
     return false;

@@ -21,7 +21,8 @@ public:
     MPrintable() = default;
     MPrintable(const MPrintable&) = default;
     MPrintable& operator=(const MPrintable&) = default;
-    virtual ~MPrintable();
+    // Inline: a term drops one for itself, its number and its variable list.
+    virtual ~MPrintable() = default;
 
     virtual MBoxSize draw(QPainter* painter, MIntPoint& position, int measureOnly) const = 0;
     // Whether markup(format) can write this object; markup is only asked after a yes.

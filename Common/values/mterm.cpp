@@ -96,17 +96,6 @@ MTerm::MTerm(const char* text)
         makeZero();
 }
 
-MTerm::MTerm(MTerm&& other) noexcept
-    : MPrintable(other)
-    , m_coefficient(other.m_coefficient)
-    , m_variables(std::move(other.m_variables))
-    , m_normalForm(other.m_normalForm)
-    , m_layoutValid(other.m_layoutValid)
-    , m_box(other.m_box)
-    , m_layoutKey(other.m_layoutKey)
-{
-}
-
 MTerm& MTerm::operator=(const MTerm& other) = default;
 
 MTerm& MTerm::operator=(MTerm&& other) noexcept

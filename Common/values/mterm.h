@@ -33,9 +33,18 @@ public:
     MTerm(int symbolCode, int exponent, int coefficient);
     // The parsed term text; text that does not parse gives 0.
     explicit MTerm(const char* text);
-    // Copy and destruction inline: a tree copy or drop makes one of each per node.
+    // Copy, move and destruction inline: a tree copy or drop makes one of each per node.
     MTerm(const MTerm& other) = default;
-    MTerm(MTerm&& other) noexcept;
+    MTerm(MTerm&& other) noexcept
+        : MPrintable(other)
+        , m_coefficient(other.m_coefficient)
+        , m_variables(std::move(other.m_variables))
+        , m_normalForm(other.m_normalForm)
+        , m_layoutValid(other.m_layoutValid)
+        , m_box(other.m_box)
+        , m_layoutKey(other.m_layoutKey)
+    {
+    }
     ~MTerm() override = default;
     MTerm& operator=(const MTerm& other);
     MTerm& operator=(MTerm&& other) noexcept;

@@ -120,16 +120,15 @@ struct FreedArray
     FreedArray* next;
 };
 
-// Plain data, so that reaching it takes no guard on every array.  closed is set once this thread's
-// cache is gone: arrays freed later in its exit go straight back.
+// Plain data, so that reaching it takes no guard on every array.  Once this thread's cache is gone
+// every slot counts as full: arrays freed later in its exit go straight back.
 struct ArrayCache
 {
     FreedArray* head[kEntrySizes];
     int count[kEntrySizes];
-    bool closed;
 };
 
-thread_local ArrayCache t_arrayCache = {{}, {}, false};
+thread_local ArrayCache t_arrayCache = {{}, {}};
 
 // Hands the cached arrays back when the thread ends; first reached when an array enters an empty
 // slot.
@@ -145,13 +144,19 @@ struct ArrayCacheRelease
                 cache.head[slot] = array->next;
                 ::operator delete(array);
             }
-            cache.count[slot] = 0;
+            cache.count[slot] = kMaxCachedArrays;
         }
-        cache.closed = true;
     }
 };
 
 thread_local ArrayCacheRelease t_arrayCacheRelease;
+
+// Out of line: reaching the release object runs its thread-local guard, needed only when an array
+// enters an empty slot.
+__attribute__((noinline)) void armArrayCacheRelease()
+{
+    t_arrayCacheRelease.armed = true;
+}
 
 // The cache slot of an array of that many bytes, or -1.
 int arraySlot(std::size_t bytes)
@@ -184,12 +189,12 @@ void freeVariableEntries(void* entries, std::size_t bytes) noexcept
     const int slot = arraySlot(bytes);
     if (slot >= 0) {
         ArrayCache& cache = t_arrayCache;
-        if (!cache.closed && cache.count[slot] < kMaxCachedArrays) {
-            if (cache.count[slot] == 0)
-                t_arrayCacheRelease.armed = true;
+        if (cache.count[slot] < kMaxCachedArrays) {
             // Every cached array came from the general allocator, whichever thread frees it.
             cache.head[slot] = ::new (entries) FreedArray {cache.head[slot]};
-            ++cache.count[slot];
+            // Armed last, so that the common case calls nothing.
+            if (++cache.count[slot] == 1)
+                armArrayCacheRelease();
             return;
         }
     }
@@ -345,16 +350,6 @@ void readVariableList(CArchive& ar, MVariableList& list)
 
 // ---------------------------------------------------------------------------------------------
 // MVariableList: storage
-
-MVariableList::MVariableList(MVariableList&& other) noexcept
-    : MPrintable(other)
-    , m_entries(std::move(other.m_entries))
-    , m_normalized(other.m_normalized)
-{
-    other.m_entries.clear();
-    other.m_entries.shrink_to_fit();
-    other.m_normalized = true;
-}
 
 MVariableList& MVariableList::operator=(const MVariableList& other)
 {

@@ -124,14 +124,22 @@ class MVariableList : public MPrintable
 {
 public:
     MVariableList() = default;
-    // Copy and destruction inline, for the same reason.
+    // Copy, move and destruction inline, for the same reason.
     MVariableList(const MVariableList& other)
         : MPrintable(other)
         , m_entries(other.m_entries)
         , m_normalized(other.m_normalized)
     {
     }
-    MVariableList(MVariableList&& other) noexcept;
+    MVariableList(MVariableList&& other) noexcept
+        : MPrintable(other)
+        , m_entries(std::move(other.m_entries))
+        , m_normalized(other.m_normalized)
+    {
+        other.m_entries.clear();
+        other.m_entries.shrink_to_fit();
+        other.m_normalized = true;
+    }
     ~MVariableList() override = default;
     MVariableList& operator=(const MVariableList& other);
     MVariableList& operator=(MVariableList&& other) noexcept;
