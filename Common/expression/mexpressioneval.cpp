@@ -306,6 +306,32 @@ bool neverEvaluates(int kind)
     }
 }
 
+// Small trees are walked by recursion, which spares the stacks' bookkeeping on every node; the
+// operations are the walk's, in its order, so the values are the same to the bit.
+constexpr int kRecursionDepth = 24;
+constexpr int kRecursionWidth = 16;
+
+// 1 for a value, 0 for none, -1 for a tree too deep or too wide to be walked this way.
+int evaluateSmall(const MExpression& e, char letter, double value, int depth, double& out)
+{
+    if (neverEvaluates(e.kind()))
+        return 0;
+    const int n = e.childCount();
+    if (n > kRecursionWidth || depth > kRecursionDepth)
+        return -1;
+    double v[kRecursionWidth];
+    for (int i = 0; i < n; ++i) {
+        const int found = evaluateSmall(*e.child(i), letter, value, depth + 1, v[i]);
+        if (found != 1)
+            return found;
+    }
+    double r = 0.0;
+    if (!evaluateNode(e, v, n, letter, value, r))
+        return 0;
+    out = r;
+    return 1;
+}
+
 } // namespace
 
 namespace {
@@ -339,10 +365,15 @@ bool MExpression::evaluate(double& out, char letter, double value) const
     // A norm never evaluates, so a tree that does holds none: norms are looked for only after a
     // failure, which spares the walk on every value found.
     double result = 0.0;
+    const int found = evaluateSmall(*this, letter, value, 0, result);
+    if (found == 1) {
+        out = result;
+        return true;
+    }
     auto combine = [letter, value](const MExpression& e, const double* v, int n, double& r) {
         return !neverEvaluates(e.kind()) && evaluateNode(e, v, n, letter, value, r);
     };
-    if (!neverEvaluates(m_kind) && bottomUp(*this, combine, result)) {
+    if (found < 0 && bottomUp(*this, combine, result)) {
         out = result;
         return true;
     }

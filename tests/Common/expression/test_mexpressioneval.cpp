@@ -44,6 +44,24 @@ MExpression radians(MExpression e)
     return e;
 }
 
+// Sums wider and nests deeper than the small-tree walk takes: the general walk must take over.
+MExpression wideSum(int count, const MExpression& last)
+{
+    MExpression s(MExpression::Sum, nullptr, nullptr);
+    for (int i = 1; i < count; ++i)
+        s.appendCopy(num(i));
+    s.appendCopy(last);
+    s.markRaw();
+    return s;
+}
+
+MExpression nested(int depth, MExpression e)
+{
+    for (int i = 0; i < depth; ++i)
+        e = MExpression(MExpression::Absolute, new MExpression(std::move(e)), nullptr);
+    return e;
+}
+
 struct EvalRow
 {
     const char* what;
@@ -78,6 +96,12 @@ TEST(ExprEval, Arithmetic)
             {"an unbound letter", leaf("y"), false, 0},
             {"pi and e are bound", MExpression(MTerm(SymbolPi, 1, 1)) * leaf("e"), true, M_PI * M_E},
             {"imaginary", leaf("2i"), false, 0},
+            {"a sum of 40 terms", wideSum(40, x), true, 780},
+            {"a sum of 40 terms, the last unbound", wideSum(40, leaf("y")), false, 0},
+            {"30 absolutes around a wide sum", nested(30, wideSum(20, x)), true, 190},
+            {"30 absolutes around a wide sum with an unbound letter", nested(30, wideSum(20, leaf("y"))),
+                false, 0},
+            {"30 absolutes around an unbound letter", nested(30, leaf("y")), false, 0},
         },
         'x', 1e-14);
     checkRows({{"1/x at 1e-3", MExpression(1) / leaf("x"), true, 1000}}, 'x', 1e-3);
