@@ -44,10 +44,28 @@ bool normalisesUnchanged(const MTerm& t)
     return true;
 }
 
+// Two normalised terms with whole coefficients, most leaves of a finished form: the fields the
+// terms' own test would compare, without its calls.
+bool sameWholeTerms(const MTerm& a, const MTerm& b)
+{
+    const MNumber& x = a.coefficientRef();
+    const MNumber& y = b.coefficientRef();
+    if (x.integer() != y.integer() || x.isImaginary() != y.isImaginary())
+        return false;
+    const MVariableList& u = a.variables();
+    const MVariableList& v = b.variables();
+    if (u.count() == 0 && v.count() == 0 && u.isNormalized() && v.isNormalized())
+        return true;
+    return u == v;
+}
+
 } // namespace
 
 bool sameTerms(const MTerm& a, const MTerm& b)
 {
+    if (a.isNormalized() && b.isNormalized() && a.coefficientRef().kind() == MNumber::Integer
+        && b.coefficientRef().kind() == MNumber::Integer)
+        return sameWholeTerms(a, b);
     if (a.isNormalized() == b.isNormalized())
         return a == b;
     const MTerm& raw = a.isNormalized() ? b : a;

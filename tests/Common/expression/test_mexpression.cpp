@@ -344,6 +344,35 @@ TEST(ExprQuery, IdentityOfRawAgainstNormalisedLeaves)
     }
 }
 
+TEST(ExprQuery, IdentityOfNormalisedLeaves)
+{
+    struct Case
+    {
+        const char *a, *b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"3", "3", true},
+        {"3", "-3", false},
+        {"3", "3i", false},
+        {"3i", "3i", true},
+        {"3", "3x", false},
+        {"2x", "2x", true},
+        {"2x", "2y", false},
+        {"2x", "2x^2", false},
+        {"2xy", "2yx", true},
+        {"2x", "3x", false},
+    };
+    for (const Case& c : cases) {
+        MTerm a(c.a), b(c.b);
+        a.normalize();
+        b.normalize();
+        ASSERT_TRUE(a.isNormalized() && b.isNormalized()) << c.a << " ~ " << c.b;
+        EXPECT_EQ(MExpression(a).isIdenticalTo(MExpression(b)), c.same) << c.a << " ~ " << c.b;
+        EXPECT_EQ(a == b, c.same) << c.a << " ~ " << c.b;
+    }
+}
+
 TEST(ExprQuery, Complexity)
 {
     EXPECT_EQ(MExpression(1).complexity(), 1);
