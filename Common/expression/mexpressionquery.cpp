@@ -183,8 +183,40 @@ bool startsWithFunctionCall(const char* text)
 // ---------------------------------------------------------------------------------------------
 // Identity and structure
 
+namespace {
+
+// Small trees are compared by recursion, which spares the pending pairs' bookkeeping on every
+// node: 1 identical, 0 not, -1 for a tree too deep to be compared this way.
+int identicalSmall(const MExpression& a, const MExpression& b, int depth)
+{
+    if (a.kind() != b.kind() || a.kind() == MExpression::Illegal)
+        return 0;
+    if (a.kind() == MExpression::TermLeaf)
+        return sameTerms(a.term(), b.term()) ? 1 : 0;
+    if (MExpression::isAttachedKind(a.kind())) {
+        const MAttachedObject* x = a.attachedObject();
+        const MAttachedObject* y = b.attachedObject();
+        return x && y && x->equals(*y) ? 1 : 0;
+    }
+    if (a.childCount() != b.childCount())
+        return 0;
+    if (depth > 24)
+        return -1;
+    for (int i = 0; i < a.childCount(); ++i) {
+        const int same = identicalSmall(*a.child(i), *b.child(i), depth + 1);
+        if (same != 1)
+            return same;
+    }
+    return 1;
+}
+
+} // namespace
+
 bool MExpression::isIdenticalTo(const MExpression& other) const
 {
+    const int same = identicalSmall(*this, other, 0);
+    if (same >= 0)
+        return same == 1;
     // The pending pairs: a few in place, so that comparing small trees allocates nothing (the
     // equality asks it at every level of its normal forms).
     using Pair = std::pair<const MExpression*, const MExpression*>;

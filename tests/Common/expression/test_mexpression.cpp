@@ -286,6 +286,15 @@ TEST(ExprQuery, Identity)
     EXPECT_FALSE(a.isIdenticalTo(leaf("2y") + leaf("x")));
     EXPECT_FALSE(a.isIdenticalTo(leaf("x") * leaf("2y")));
     EXPECT_TRUE(MExpression(MTerm("yx")).isIdenticalTo(MExpression(MTerm("xy"))));
+    // Deeper than the small-tree comparison goes: the differing leaves lie below where it stops.
+    auto nested = [](MExpression e, int depth) {
+        for (int i = 0; i < depth; ++i)
+            e = MExpression(MExpression::Absolute, new MExpression(std::move(e) + leaf("1")), nullptr);
+        return e;
+    };
+    EXPECT_TRUE(nested(a, 40).isIdenticalTo(nested(a, 40)));
+    EXPECT_FALSE(nested(a, 40).isIdenticalTo(nested(leaf("x") + leaf("3y"), 40)));
+    EXPECT_FALSE(nested(a, 40).isIdenticalTo(nested(a, 41)));
     EXPECT_FALSE((a + illegal).isValid());
     EXPECT_TRUE(a.isValid());
 }
