@@ -135,6 +135,9 @@ public:
     // takeOver of a node outside this tree that is discarded next: its term moves instead of
     // being copied.
     void takeOverDetached(MExpression& source);
+    // Like assigning a copy of source, which lives outside this tree: the copy is made in place,
+    // without a root of its own to hand over.
+    void copyDetached(const MExpression& source);
     // Deletes the children; kind -99, state 850. Term and options stay.
     void clear();
 
