@@ -305,6 +305,7 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     }
     // Terms over one root would merge, and a number the whole top shares with d would cancel.
     std::vector<const MExpression*> roots;
+    roots.reserve(above.size() + rest.size());
     int g = d;
     for (const RootTerm& t : above) {
         roots.push_back(t.root);
