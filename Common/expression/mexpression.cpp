@@ -462,6 +462,21 @@ void MExpression::takeOverDetached(MExpression& source)
     deleteNodes(old);
 }
 
+void MExpression::copyDetached(const MExpression& source)
+{
+    Q_ASSERT(&source != this);
+    MPointerArray<MExpression> old(std::move(m_children));
+    std::unique_ptr<MAttachedObject> oldObject;
+    source.copyFieldsTo(*this, source.m_kind == TermLeaf);
+    if (!source.m_children.isEmpty())
+        source.appendChildCopiesTo(*this);
+    if (source.m_attached && source.attachedObject())
+        oldObject = std::exchange(m_attached, source.attachedObject()->clone());
+    else if (m_attached && m_attached->attachedKind() == m_kind)
+        oldObject = std::move(m_attached);
+    deleteNodes(old);
+}
+
 void MExpression::clear()
 {
     deleteNodes(m_children);

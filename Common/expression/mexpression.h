@@ -132,6 +132,12 @@ public:
     void copyInto(MExpression& target) const;
     // Like move assignment, but only this node's children are deleted first.
     void takeOver(MExpression& source);
+    // takeOver of a node outside this tree that is discarded next: its term moves instead of
+    // being copied.
+    void takeOverDetached(MExpression& source);
+    // Like assigning a copy of source, which lives outside this tree: the copy is made in place,
+    // without a root of its own to hand over.
+    void copyDetached(const MExpression& source);
     // Deletes the children; kind -99, state 850. Term and options stay.
     void clear();
 
@@ -759,9 +765,6 @@ private:
     void takeObjectOf(MExpression& source);
     void copyObjectOf(const MExpression& source);
     void appendChildCopiesTo(MExpression& target) const;
-    // takeOver of a node outside this tree that is discarded next: its term moves instead of
-    // being copied.
-    void takeOverDetached(MExpression& source);
     void copyFieldsTo(MExpression& target, bool withTerm) const;
     void wrapWith(int kind, const MExpression& b);
     void deleteChildren();

@@ -123,7 +123,7 @@ MExpression* scaledRoot(const MExpression& root, int k, int leafState)
 MExpression* movedOut(const MExpression& node)
 {
     auto* n = new MExpression;
-    n->takeOver(const_cast<MExpression&>(node));
+    n->takeOverDetached(const_cast<MExpression&>(node));
     return n;
 }
 
@@ -215,7 +215,7 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
             p->setNormalFormState(MExpression::NormalA);
             if (bottom == 1) {
                 // The new node replaces the product at once, not through the scratch result.
-                product.takeOver(*p);
+                product.takeOverDetached(*p);
                 delete p;
                 return true;
             } else {
@@ -224,7 +224,7 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
         } else if (bottom == 1) {
             MExpression* p = scaledNode(movedOut(*terms[0].root), k, MExpression::NormalA);
             p->setNormalFormState(MExpression::NormalA);
-            product.takeOver(*p);
+            product.takeOverDetached(*p);
             delete p;
             return true;
         } else {
@@ -245,7 +245,7 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
         }
         sum->setNormalFormState(MExpression::NormalA);
         if (bottom == 1) {
-            product.takeOver(*sum);
+            product.takeOverDetached(*sum);
             delete sum;
             return true;
         } else {
@@ -253,7 +253,7 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
         }
     }
     result.setNormalFormState(MExpression::NormalA);
-    product.takeOver(result);
+    product.takeOverDetached(result);
     return true;
 }
 
@@ -305,6 +305,7 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     }
     // Terms over one root would merge, and a number the whole top shares with d would cancel.
     std::vector<const MExpression*> roots;
+    roots.reserve(above.size() + rest.size());
     int g = d;
     for (const RootTerm& t : above) {
         roots.push_back(t.root);
@@ -351,7 +352,7 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     numerator->setNormalFormState(MExpression::NormalA);
     MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
     result.setNormalFormState(MExpression::NormalA);
-    sum.takeOver(result);
+    sum.takeOverDetached(result);
     return true;
 }
 
@@ -437,7 +438,7 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
         result = MExpression(MExpression::Quotient, top, leafInState(d, MExpression::NormalA));
     }
     result.setNormalFormState(MExpression::NormalA);
-    sum.takeOver(result);
+    sum.takeOverDetached(result);
     return true;
 }
 
@@ -488,7 +489,7 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options)
     product->setNormalFormState(MExpression::NormalA);
     MExpression sum(MExpression::Sum, leafInState(int(whole), MExpression::NormalRaw), product);
     sum.setNormalFormState(MExpression::NormalA);
-    power.takeOver(sum);
+    power.takeOverDetached(sum);
     return true;
 }
 
@@ -565,7 +566,7 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
     numerator->setNormalFormState(MExpression::NormalA);
     MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
     result.setNormalFormState(MExpression::NormalA);
-    sum.takeOver(result);
+    sum.takeOverDetached(result);
     return true;
 }
 
@@ -619,7 +620,7 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
     numerator->setNormalFormState(MExpression::NormalA);
     MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
     result.setNormalFormState(MExpression::NormalA);
-    sum.takeOver(result);
+    sum.takeOverDetached(result);
     return true;
 }
 
@@ -649,7 +650,7 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
         = scaledRoot(*t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
     MExpression result(MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
     result.setNormalFormState(MExpression::NormalA);
-    product.takeOver(result);
+    product.takeOverDetached(result);
     return true;
 }
 
@@ -687,7 +688,7 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
         result = MExpression(MExpression::Quotient, above, leafInState(d / g, MExpression::NormalRaw));
         result.setNormalFormState(MExpression::NormalA);
     }
-    product.takeOver(result);
+    product.takeOverDetached(result);
     return true;
 }
 
@@ -707,6 +708,6 @@ bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
     MExpression result(MExpression::Quotient, leafInState(w * d + a, MExpression::NormalRaw),
         leafInState(d, MExpression::NormalRaw));
     result.setNormalFormState(MExpression::NormalA);
-    sum.takeOver(result);
+    sum.takeOverDetached(result);
     return true;
 }

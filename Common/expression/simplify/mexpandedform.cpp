@@ -1912,9 +1912,8 @@ void MExpression::simplifyTrig(MTransformOptions* options)
     const int unit = angleUnit();
     if (slot >= 0) {
         if (const MExpression* known = simplified[slot].load(std::memory_order_acquire)) {
-            // The copy is no part of this tree: its fields need no private copy.
-            MExpression value(*known);
-            takeOverDetached(value);
+            // The kept value is no part of this tree: it is copied straight into this node.
+            copyDetached(*known);
             setDisplayOption(unit, true);
             return;
         }
