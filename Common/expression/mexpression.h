@@ -273,9 +273,29 @@ public:
 
     // Kind tables.
     static const char* kindName(int kind); // "sum", "product", ...; "?" for no kind
-    static bool isValidKind(int kind);
+    // Inline: both sit on every node visit of the evaluation and store walks.
+    static bool isValidKind(int kind)
+    {
+        switch (kind) {
+#define KELBOR_EXPRESSION_KIND_VALID(name, value, arity) case value:
+            KELBOR_EXPRESSION_KINDS(KELBOR_EXPRESSION_KIND_VALID)
+#undef KELBOR_EXPRESSION_KIND_VALID
+            return true;
+        }
+        return false;
+    }
     // Children a record holds for the kind: -1 stored count, 0 none (see the kind list).
-    static int storedArity(int kind);
+    static int storedArity(int kind)
+    {
+        switch (kind) {
+#define KELBOR_EXPRESSION_KIND_ARITY(name, value, arity)                                                     \
+    case value:                                                                                              \
+        return arity;
+            KELBOR_EXPRESSION_KINDS(KELBOR_EXPRESSION_KIND_ARITY)
+#undef KELBOR_EXPRESSION_KIND_ARITY
+        }
+        return 0;
+    }
     static bool isAttachedKind(int kind); // 18, 19, 31, 37, 42, 43, 44
     static int inverseTrigKind(int kind); // 0 for a non-trigonometric kind
     bool isTrigKind(int kind = 0) const; // 20-25 (0: this node's kind)

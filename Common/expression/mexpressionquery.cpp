@@ -77,29 +77,6 @@ const char* MExpression::kindName(int kind)
     return "?";
 }
 
-bool MExpression::isValidKind(int kind)
-{
-    switch (kind) {
-#define KELBOR_EXPRESSION_KIND_VALID(name, value, arity) case value:
-        KELBOR_EXPRESSION_KINDS(KELBOR_EXPRESSION_KIND_VALID)
-#undef KELBOR_EXPRESSION_KIND_VALID
-        return true;
-    }
-    return false;
-}
-
-int MExpression::storedArity(int kind)
-{
-    switch (kind) {
-#define KELBOR_EXPRESSION_KIND_ARITY(name, value, arity)                                                     \
-    case value:                                                                                              \
-        return arity;
-        KELBOR_EXPRESSION_KINDS(KELBOR_EXPRESSION_KIND_ARITY)
-#undef KELBOR_EXPRESSION_KIND_ARITY
-    }
-    return 0;
-}
-
 bool MExpression::isAttachedKind(int kind)
 {
     return kind == Matrix || kind == Summation || kind == Evaluation || kind == Integral
