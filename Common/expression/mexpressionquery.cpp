@@ -682,6 +682,11 @@ void setAngleUnitThroughout(MExpression& root, int code, qint32 MExpression::*un
             continue;
         }
         for (MExpression* c : n->childArray()) {
+            // Leaves are stamped in passing, without a trip through the stack.
+            if (c->childCount() == 0 && c->kind() != MExpression::Matrix) {
+                c->*unit = code;
+                continue;
+            }
             if (top < kInPlace)
                 inPlace[top++] = c;
             else
