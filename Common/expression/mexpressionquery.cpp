@@ -202,7 +202,7 @@ bool MExpression::isIdenticalTo(const MExpression& other) const
     std::vector<Pair> spilled;
     int top = 0;
     inPlace[top++] = {this, &other};
-    while (top > 0 || !spilled.empty()) {
+    while (top > 0) {
         Pair pair;
         if (!spilled.empty()) {
             pair = spilled.back();
@@ -633,6 +633,47 @@ bool limitsHaveSameSide(const MExpression& a, const MExpression& b)
 // ---------------------------------------------------------------------------------------------
 // Display options and layout
 
+namespace {
+
+// Every transform ends by stamping the unit over the whole tree, so this walk skips the generic
+// option plumbing and the rightmost-leaf search, whose answer is always false for a unit.
+void setAngleUnitThroughout(MExpression& root, int code, qint32 MExpression::*unit)
+{
+    constexpr int kInPlace = 32;
+    MExpression* inPlace[kInPlace];
+    std::vector<MExpression*> spilled;
+    int top = 0;
+    inPlace[top++] = &root;
+    while (top > 0) {
+        MExpression* n;
+        if (!spilled.empty()) {
+            n = spilled.back();
+            spilled.pop_back();
+        } else {
+            n = inPlace[--top];
+        }
+        n->*unit = code;
+        if (n->kind() == MExpression::Matrix) {
+            if (MAttachedObject* object = n->attachedObject())
+                object->setDisplayOption(code);
+            continue;
+        }
+        for (MExpression* c : n->childArray()) {
+            // Leaves are stamped in passing, without a trip through the stack.
+            if (c->childCount() == 0 && c->kind() != MExpression::Matrix) {
+                c->*unit = code;
+                continue;
+            }
+            if (top < kInPlace)
+                inPlace[top++] = c;
+            else
+                spilled.push_back(c);
+        }
+    }
+}
+
+} // namespace
+
 bool MExpression::setDisplayOption(int code, bool thisNodeOnly)
 {
     qint32 MExpression::*field = nullptr;
@@ -648,6 +689,10 @@ bool MExpression::setDisplayOption(int code, bool thisNodeOnly)
         field = &MExpression::m_angleUnit;
     else
         return false;
+    if (!thisNodeOnly && field == &MExpression::m_angleUnit) {
+        setAngleUnitThroughout(*this, code, &MExpression::m_angleUnit);
+        return false;
+    }
     const bool groupResult = code != Degrees && code != Radians;
     // A matrix hands the code to its cells and is not looked into further.
     auto apply = [&](const MExpression& n) {

@@ -227,8 +227,18 @@ bool MExpression::normalize()
 
 void MExpression::splitFractionLeaves()
 {
+    // Told here rather than in a call per child: most children are leaves with nothing to split.
+    const auto nothingToSplit = [](const MExpression& e) {
+        if (e.childCount() > 0)
+            return false;
+        if (e.m_kind != TermLeaf)
+            return true;
+        const MNumber& c = e.m_term.coefficientRef();
+        return !c.isFractionKind() || c.denominator() == 1;
+    };
     for (int i = 0; i < childCount(); ++i)
-        child(i)->splitFractionLeaves();
+        if (!nothingToSplit(*child(i)))
+            child(i)->splitFractionLeaves();
     if (m_kind != TermLeaf)
         return;
     const MNumber& c = m_term.coefficientRef();

@@ -392,7 +392,11 @@ bool MExpression::absorbIntoQuotient(int mode, MTransformOptions* options)
 
 void MExpression::collectRepeatedFactors(MTransformOptions* options)
 {
-    childrenFirst(*this, [options](MExpression& c) { c.collectRepeatedFactors(options); });
+    // A childless node collects nothing: most of the nodes walked are leaves.
+    childrenFirst(*this, [options](MExpression& c) {
+        if (c.childCount() > 0)
+            c.collectRepeatedFactors(options);
+    });
     if (m_kind != Product || numberBesideApartFactor(*this) || collectCopiesOfOneFactor(*this, options))
         return;
     bool changedAny = false;
