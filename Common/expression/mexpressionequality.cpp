@@ -56,27 +56,6 @@ bool isPlainNumberLeaf(const MExpression& e)
     return t.variables().count() == 0 && !c.isImaginary() && !c.isUndefined() && std::isfinite(c.value());
 }
 
-// A leaf c times powers of letters, c real and nonzero and some plain letter other than e and i
-// (symbols such as pi and infinity are not letters here).
-bool isLetterTermLeaf(const MExpression& e)
-{
-    if (e.kind() != MExpression::TermLeaf)
-        return false;
-    std::optional<MTerm> scratch;
-    const MTerm& t = normalTermOf(e, scratch);
-    const MNumber& c = t.coefficientRef();
-    if (c.isImaginary() || c.isUndefined() || c.isZero() || t.isImaginary())
-        return false;
-    for (int i = 0; i < t.variables().count(); ++i) {
-        const MVariableEntry& v = t.variables().entryAt(i);
-        const char x = v.symbol();
-        if (v.exponent() != 0 && !v.hasSubscript() && ((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
-            && x != 'e' && x != 'i')
-            return true;
-    }
-    return false;
-}
-
 // The whole number of a leaf without letters, once normalised.
 bool wholeNumberOf(const MExpression& e, int& value)
 {
@@ -100,15 +79,15 @@ bool numberClearlyApart(const MExpression& number, const MExpression& other)
         return false;
     switch (other.kind()) {
     case MExpression::Absolute:
-        return other.childCount() == 1 && isLetterTermLeaf(*other.child(0));
+        return other.childCount() == 1 && passsteps::isLetterTermLeaf(*other.child(0));
     case MExpression::Power:
-        return other.childCount() == 2 && isLetterTermLeaf(*other.child(0))
+        return other.childCount() == 2 && passsteps::isLetterTermLeaf(*other.child(0))
             && isPlainNumberLeaf(*other.child(1)) && !other.child(1)->term().coefficientRef().isZero();
     case MExpression::Root: {
         int index = 0, radicand = 0;
         if (other.childCount() != 2 || !wholeNumberOf(*other.child(0), index) || index < 2)
             return false;
-        if (isLetterTermLeaf(*other.child(1)))
+        if (passsteps::isLetterTermLeaf(*other.child(1)))
             return true;
         if (!wholeNumberOf(*other.child(1), radicand) || radicand < 0)
             return false;

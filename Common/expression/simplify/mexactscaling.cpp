@@ -3,6 +3,7 @@
 
 #include "expression/simplify/mexactscaling.h"
 #include "expression/mexpression.h"
+#include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "values/mtransformoptions.h"
 
@@ -30,27 +31,6 @@ bool wholeLeaf(const MExpression& e, int& n)
     return true;
 }
 
-// Some nonzero leaf holds a variable once normalised (e and pi count): variableCount(false, false)
-// != 0 found by a walk that stops at the first, without collecting the list.
-bool holdsLetter(const MExpression& e)
-{
-    if (e.kind() != MExpression::TermLeaf) {
-        for (int i = 0; i < e.childCount(); ++i)
-            if (holdsLetter(*e.child(i)))
-                return true;
-        return false;
-    }
-    const MTerm& term = e.term();
-    if (term.equalsInteger(0))
-        return false;
-    // Normalising only merges or drops entries: a term without any stays without.
-    if (term.isNormalized() || term.variables().count() == 0)
-        return term.variables().count() > 0;
-    MTerm t(term);
-    t.normalize();
-    return t.variables().count() > 0;
-}
-
 // holdsLetter(e) || e.hasImaginary(), told in one walk: both look only at the leaves.
 bool holdsLetterOrImaginary(const MExpression& e)
 {
@@ -64,7 +44,7 @@ bool holdsLetterOrImaginary(const MExpression& e)
     // A normalised term with entries is not zero, and its coefficient holds its i.
     if (term.isNormalized())
         return term.coefficientRef().isImaginary() || term.variables().count() > 0;
-    return term.isImaginary() || holdsLetter(e);
+    return term.isImaginary() || passsteps::holdsLetter(e);
 }
 
 bool constantRoot(const MExpression& e)

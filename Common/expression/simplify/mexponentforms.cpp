@@ -21,25 +21,6 @@ void addToExponent(MExpression& power, MExpression* delta)
     power.markRaw();
 }
 
-// Some nonzero leaf holds a variable once normalised (e and pi count), as the equality asks.
-bool holdsVariableOrConstantLetter(const MExpression& e)
-{
-    if (e.kind() != MExpression::TermLeaf) {
-        for (int i = 0; i < e.childCount(); ++i)
-            if (holdsVariableOrConstantLetter(*e.child(i)))
-                return true;
-        return false;
-    }
-    const MTerm& term = e.term();
-    if (term.equalsInteger(0))
-        return false;
-    if (term.isNormalized())
-        return term.variables().count() > 0;
-    MTerm t(term);
-    t.normalize();
-    return t.variables().count() > 0;
-}
-
 // The values of a product's factors for sameValue, each worked out once per pass rather than once
 // per pair: evaluating the nested roots of exact values costs most. Forgotten whenever the product
 // changes, since a changed or new factor may take a freed factor's address.
@@ -127,8 +108,8 @@ private:
         bool real()
         {
             if (isReal < 0)
-                isReal = !holdsVariableOrConstantLetter(*node) && !node->hasImaginary()
-                    && node->evaluate(value) && std::isfinite(value);
+                isReal = !holdsLetter(*node) && !node->hasImaginary() && node->evaluate(value)
+                    && std::isfinite(value);
             return isReal;
         }
     };
@@ -175,31 +156,6 @@ bool wholeTermLeaf(const MExpression& e, int& value)
     return wholeNormalizedTerm(scratch, value);
 }
 
-// A leaf c times powers of letters, c real and nonzero, with a plain letter other than e and i:
-// what no normal form makes constant.
-bool letterTermLeaf(const MExpression& e)
-{
-    if (e.kind() != MExpression::TermLeaf)
-        return false;
-    MTerm scratch;
-    if (!e.term().isNormalized()) {
-        scratch = e.term();
-        scratch.normalize();
-    }
-    const MTerm& t = e.term().isNormalized() ? e.term() : scratch;
-    const MNumber& c = t.coefficientRef();
-    if (c.isImaginary() || c.isUndefined() || c.isZero() || t.isImaginary())
-        return false;
-    for (int i = 0; i < t.variables().count(); ++i) {
-        const MVariableEntry& v = t.variables().entryAt(i);
-        const char x = v.symbol();
-        if (v.exponent() != 0 && !v.hasSubscript() && ((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
-            && x != 'e' && x != 'i')
-            return true;
-    }
-    return false;
-}
-
 // A whole number other than 1 times a root of a whole number of another value, 5 root(5), or
 // times the bar of a letter term, 3|x|: the equality the factor loop asks tells them apart (by
 // these tests) before it copies either, so the loop would collect nothing.
@@ -218,7 +174,7 @@ bool numberBesideApartFactor(const MExpression& product)
     if (!wholeTermLeaf(*number, c) || c == 1)
         return false;
     if (other->kind() == MExpression::Absolute)
-        return other->childCount() == 1 && letterTermLeaf(*other->child(0));
+        return other->childCount() == 1 && isLetterTermLeaf(*other->child(0));
     if (other->kind() != MExpression::Root || other->childCount() != 2
         || !wholeTermLeaf(*other->child(0), index) || index < 2 || !wholeTermLeaf(*other->child(1), radicand)
         || radicand < 0)
@@ -658,6 +614,48 @@ void MExpression::rootsToFractionalPowers()
 }
 
 namespace passsteps {
+
+bool holdsLetter(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (holdsLetter(*e.child(i)))
+                return true;
+        return false;
+    }
+    const MTerm& term = e.term();
+    if (term.equalsInteger(0))
+        return false;
+    // Normalising only merges or drops entries: a term without any stays without.
+    if (term.isNormalized() || term.variables().count() == 0)
+        return term.variables().count() > 0;
+    MTerm t(term);
+    t.normalize();
+    return t.variables().count() > 0;
+}
+
+bool isLetterTermLeaf(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    MTerm scratch;
+    if (!e.term().isNormalized()) {
+        scratch = e.term();
+        scratch.normalize();
+    }
+    const MTerm& t = e.term().isNormalized() ? e.term() : scratch;
+    const MNumber& c = t.coefficientRef();
+    if (c.isImaginary() || c.isUndefined() || c.isZero() || t.isImaginary())
+        return false;
+    for (int i = 0; i < t.variables().count(); ++i) {
+        const MVariableEntry& v = t.variables().entryAt(i);
+        const char x = v.symbol();
+        if (v.exponent() != 0 && !v.hasSubscript() && ((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+            && x != 'e' && x != 'i')
+            return true;
+    }
+    return false;
+}
 
 bool isSumOfTermLeaves(const MExpression& e)
 {

@@ -27,6 +27,12 @@ bool holdsNoProductOrQuotient(const MExpression& e);
 // containsKind(Root) || containsKind(Power) in one walk, for a tree without attached objects (one
 // that holdsNoProductOrQuotient passes).
 bool holdsRootOrPower(const MExpression& e);
+// Some nonzero leaf holds a variable once normalised (e and pi count): variableCount(false, false)
+// != 0 found by a walk that stops at the first, without collecting the list.
+bool holdsLetter(const MExpression& e);
+// A leaf c times powers of letters, c real and nonzero, with a plain letter other than e and i:
+// what no normal form makes constant (symbols such as pi and infinity are not letters here).
+bool isLetterTermLeaf(const MExpression& e);
 // A power with both children.
 bool isPower(const MExpression* e);
 bool isLeaf(const MExpression* e);
