@@ -4,6 +4,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
@@ -448,13 +449,14 @@ bool expandAtOnce(MExpression& e, MTransformOptions* options)
     case MExpression::Power:
         if (letterExponent)
             return mergePowersOfOneBase(e, options) || multiplyOutMonomial(e, options);
-        return multiplyOutMonomial(e, options) || mergePowersOfOneBase(e, options);
+        return multiplyOutMonomial(e, options) || mergePowersOfOneBase(e, options)
+            || expandTrigTermsAtOnce(e, options);
     case MExpression::Quotient:
         return multiplyOutMonomial(e, options);
     case MExpression::Log:
         return evaluateWholeLogarithm(e, options);
     case MExpression::Sum:
-        return addPolynomialsAtOnce(e, options);
+        return addPolynomialsAtOnce(e, options) || expandTrigTermsAtOnce(e, options);
     default:
         return false;
     }

@@ -23,8 +23,11 @@
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules.
+// Sums and products of trigonometric functions of a letter that the rules leave in the shape typed
+// only take the states the rules leave them in.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
@@ -1346,6 +1349,163 @@ TEST(ExpansionShortcuts, CopiesOfOneFactorCollectAsTheGeneralWay)
                 }
             }
         }
+    }
+}
+
+namespace {
+
+// Trees of functions of a letter as the reader builds them: raw nodes, leaves with raw terms.
+MExpression typedLeaf(const MTerm& term)
+{
+    MExpression leaf(term);
+    leaf.termRef().markRaw();
+    leaf.termRef().variablesRef().setNormalized(false);
+    leaf.markRaw();
+    return leaf;
+}
+
+MExpression typedNode(int kind, std::vector<MExpression> children)
+{
+    MExpression e;
+    e.setKind(kind);
+    for (MExpression& c : children)
+        e.appendChild(new MExpression(std::move(c)));
+    e.markRaw();
+    return e;
+}
+
+MExpression typedFunction(int kind, char letter)
+{
+    return typedNode(kind, {typedLeaf(MTerm(letter, 1))});
+}
+
+MExpression typedPower(MExpression base, int n)
+{
+    return typedNode(MExpression::Power, {std::move(base), typedLeaf(MTerm(n))});
+}
+
+class TrigTerms
+{
+public:
+    explicit TrigTerms(unsigned seed)
+        : m_rng(seed)
+    {
+    }
+
+    MExpression next()
+    {
+        if (pick(0, 5) == 0)
+            return term();
+        std::vector<MExpression> terms;
+        for (int i = pick(2, 5); i > 0; --i)
+            terms.push_back(term());
+        MExpression sum = typedNode(MExpression::Sum, std::move(terms));
+        if (pick(0, 25) == 0)
+            sum.setDisplayOption(
+                pick(0, 1) ? int(MExpression::Radians) : int(MExpression::ProductCross), false);
+        return sum;
+    }
+
+private:
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+
+    // Mostly sin to cot of x or y; now and then an argument, a power or a factor other rules take.
+    MExpression factor()
+    {
+        const int kind = MExpression::Sin + pick(0, 5);
+        MExpression f = typedFunction(kind, pick(0, 3) ? 'x' : 'y');
+        switch (pick(0, 14)) {
+        case 0:
+            f = typedNode(kind, {typedLeaf(MTerm(MNumber(2), MVariableEntry('x', 1)))});
+            break;
+        case 1:
+            f = typedNode(kind, {typedLeaf(MTerm('x', 2))});
+            break;
+        case 2:
+            f = typedLeaf(MTerm('x', 1));
+            break;
+        case 3:
+            f.setDisplayOption(MExpression::Radians, false);
+            break;
+        default:
+            break;
+        }
+        if (pick(0, 3) == 0)
+            f = typedPower(std::move(f), pick(0, 6));
+        return f;
+    }
+
+    MExpression term()
+    {
+        std::vector<MExpression> factors;
+        static const int coefficients[] = {1, -1, 0, 2, 3, 4, -2, -5};
+        if (pick(0, 1) == 0)
+            factors.push_back(typedLeaf(MTerm(coefficients[pick(0, 7)])));
+        for (int i = pick(1, 3); i > 0; --i)
+            factors.push_back(factor());
+        if (factors.size() == 1)
+            return std::move(factors[0]);
+        return typedNode(MExpression::Product, std::move(factors));
+    }
+
+    std::mt19937 m_rng;
+};
+
+} // namespace
+
+TEST(ExpansionShortcuts, TrigonometricTermsAsTheSumRulesLeaveThem)
+{
+    TrigTerms trees(606);
+    int taken = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const MExpression input = trees.next();
+        MExpression probe(input);
+        taken += expandTrigTermsAtOnce(probe, nullptr);
+        ASSERT_TRUE(sameAsTheRules(input, "tree " + std::to_string(i)));
+    }
+    // The trees must reach the shortcut, not only its declines.
+    EXPECT_GT(taken, 100);
+
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, tanK = MExpression::Tan;
+    const auto f = [](int kind, char letter = 'x') { return typedFunction(kind, letter); };
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    MExpression radians = sum({f(sinK), f(cosK)});
+    radians.setDisplayOption(MExpression::Radians, false);
+    struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"tan cos + 4 sin", sum({product({f(tanK), f(cosK)}), product({n(4), f(sinK)})}), true},
+        {"sin^2 + cos^2", sum({typedPower(f(sinK), 2), typedPower(f(cosK), 2)}), true},
+        {"-3 sin^4 cos + cot y",
+            sum({product({n(-3), typedPower(f(sinK), 4), f(cosK)}), f(MExpression::Cot, 'y')}), true},
+        {"sin cos", product({f(sinK), f(cosK)}), true},
+        {"-1 sin cos", product({n(-1), f(sinK), f(cosK)}), true},
+        // Near misses: the rules move, merge, drop or rebuild something here.
+        {"sin^2 cos, a product rebuilt raw", product({typedPower(f(sinK), 2), f(cosK)}), false},
+        {"1 sin cos", product({n(1), f(sinK), f(cosK)}), false},
+        {"0 sin + cos", sum({product({n(0), f(sinK)}), f(cosK)}), false},
+        {"2 sin + 3 sin", sum({product({n(2), f(sinK)}), product({n(3), f(sinK)})}), false},
+        {"sin cos + cos sin", sum({product({f(sinK), f(cosK)}), product({f(cosK), f(sinK)})}), false},
+        {"sin sin + cos", sum({product({f(sinK), f(sinK)}), f(cosK)}), false},
+        {"sin^5 + cos", sum({typedPower(f(sinK), 5), f(cosK)}), false},
+        {"sin^1 + cos", sum({typedPower(f(sinK), 1), f(cosK)}), false},
+        {"sin 2x + cos",
+            sum({typedNode(sinK, {typedLeaf(MTerm(MNumber(2), MVariableEntry('x', 1)))}), f(cosK)}), false},
+        {"sin e + cos", sum({f(sinK, 'e'), f(cosK)}), false},
+        {"sin + cos in radians", radians, false},
+        {"sin cos 2, the number last", product({f(sinK), f(cosK), n(2)}), false},
+    };
+    for (const Row& row : rows) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(expandTrigTermsAtOnce(probe, nullptr), row.taken) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
     }
 }
 } // namespace test_expansionshortcuts

@@ -1,0 +1,240 @@
+// The expanded form of sums and products of trigonometric functions of a letter, which its rules
+// leave in the shape typed.
+
+#include "expression/simplify/mtrigshortcuts.h"
+
+#include "expression/mexpression.h"
+#include "expression/simplify/msimplifynesting.h"
+#include "values/mterm.h"
+#include "values/mtransformoptions.h"
+
+namespace {
+
+constexpr int kMaxTerms = 8;
+constexpr int kMaxFactors = 6;
+// The levels the rules enter for such a tree: sum, product, power, its copies, function, leaf.
+constexpr int kRuleLevels = 8;
+
+// Every display option a new node's: the rules rebuild powers as new nodes.
+bool newNodeLook(const MExpression& e)
+{
+    return e.quotientStyle() == MExpression::QuotientStacked && e.displayOption2() == MExpression::ProductDot
+        && e.displayOption3() == MExpression::NegativeConstantsPlain
+        && e.displayOption4() == MExpression::ImaginaryPlain && e.angleUnit() == MExpression::Degrees;
+}
+
+bool rawLeafInLook(const MExpression& e)
+{
+    return e.kind() == MExpression::TermLeaf && e.normalFormState() == MExpression::NormalRaw
+        && newNodeLook(e);
+}
+
+// A raw leaf that is one plain letter to the power 1.
+bool plainLetterLeaf(const MExpression& e, char& letter)
+{
+    if (!rawLeafInLook(e))
+        return false;
+    const MTerm& term = e.term();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || k.integer() != 1)
+        return false;
+    const MVariableList& v = term.variables();
+    if (v.count() != 1)
+        return false;
+    const MVariableEntry& entry = v.entryAt(0);
+    const unsigned char c = static_cast<unsigned char>(entry.symbol());
+    if (entry.exponent() != 1 || entry.hasSubscript() || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        || c == 'e' || c == 'i')
+        return false;
+    letter = entry.symbol();
+    return true;
+}
+
+// A raw leaf that is a whole number and nothing else.
+bool wholeNumberLeaf(const MExpression& e, int& n)
+{
+    if (!rawLeafInLook(e))
+        return false;
+    const MTerm& term = e.term();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || term.variables().count() != 0)
+        return false;
+    n = k.integer();
+    return true;
+}
+
+// A function and its letter, the key by which the rules' like-term scan tells terms apart.
+struct Factor
+{
+    int kind = 0;
+    char letter = 0;
+    int power = 1;
+};
+
+bool readFunction(const MExpression& e, Factor& out)
+{
+    if (e.kind() < MExpression::Sin || e.kind() > MExpression::Cot || e.childCount() != 1
+        || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e))
+        return false;
+    out.kind = e.kind();
+    out.power = 1;
+    return plainLetterLeaf(*e.child(0), out.letter);
+}
+
+// f(x) or f(x)^n, n 2 to 4: the power rules turn the power into its copies and collecting turns
+// them back, a new power node; higher powers and 0 and 1 take other rules.
+bool readFactor(const MExpression& e, Factor& out)
+{
+    if (e.kind() != MExpression::Power)
+        return readFunction(e, out);
+    int n = 0;
+    if (e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e)
+        || !readFunction(*e.child(0), out) || !wholeNumberLeaf(*e.child(1), n) || n < 2 || n > 4)
+        return false;
+    out.power = n;
+    return true;
+}
+
+struct TermShape
+{
+    Factor factors[kMaxFactors];
+    int count = 0;
+    bool hasPower = false;
+};
+
+bool sameFunction(const Factor& a, const Factor& b)
+{
+    return a.kind == b.kind && a.letter == b.letter;
+}
+
+// A term of the sum: a function or its power, or a product of a whole number other than 0 and 1
+// (or none) and distinct functions or powers of them, which no rule merges or moves.
+bool readTerm(const MExpression& e, TermShape& shape)
+{
+    if (e.kind() != MExpression::Product) {
+        if (!readFactor(e, shape.factors[0]))
+            return false;
+        shape.count = 1;
+        shape.hasPower = shape.factors[0].power > 1;
+        return true;
+    }
+    const int n = e.childCount();
+    if (n < 2 || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e))
+        return false;
+    int c = 0;
+    const bool coefficient = e.child(0)->kind() == MExpression::TermLeaf;
+    if (coefficient && (!wholeNumberLeaf(*e.child(0), c) || c == 0 || c == 1))
+        return false;
+    if (n - int(coefficient) > kMaxFactors)
+        return false;
+    for (int i = int(coefficient); i < n; ++i) {
+        Factor& f = shape.factors[shape.count];
+        if (!readFactor(*e.child(i), f))
+            return false;
+        for (int k = 0; k < shape.count; ++k)
+            if (sameFunction(shape.factors[k], f))
+                return false;
+        shape.hasPower = shape.hasPower || f.power > 1;
+        ++shape.count;
+    }
+    return true;
+}
+
+// Alike for the like-term scan: the same functions to the same powers, in any order.
+bool alike(const TermShape& a, const TermShape& b)
+{
+    if (a.count != b.count)
+        return false;
+    for (int i = 0; i < a.count; ++i) {
+        bool found = false;
+        for (int k = 0; k < b.count && !found; ++k)
+            found = sameFunction(a.factors[i], b.factors[k]) && a.factors[i].power == b.factors[k].power;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// What the expanded form leaves of a raw leaf: its term in normal form, in state 851 (851 too for
+// the exponent of a rebuilt power, which stays raw).
+void settleLeaf(MExpression& leaf, int state)
+{
+    if (!leaf.term().isNormalized())
+        leaf.termRef().normalize(MTransformOp::ShortestForm);
+    leaf.markRaw();
+    leaf.setNormalFormState(state);
+}
+
+void settleFunction(MExpression& f)
+{
+    settleLeaf(*f.child(0), MExpression::NormalA);
+    f.setNormalFormState(MExpression::NormalA);
+}
+
+// A power is made again by collecting its copies: a raw node with a raw exponent leaf.
+void settleFactor(MExpression& e)
+{
+    if (e.kind() != MExpression::Power) {
+        settleFunction(e);
+        return;
+    }
+    settleFunction(*e.child(0));
+    settleLeaf(*e.child(1), MExpression::NormalRaw);
+    e.markRaw();
+}
+
+void settleTerm(MExpression& e)
+{
+    if (e.kind() != MExpression::Product) {
+        settleFactor(e);
+        return;
+    }
+    bool hasPower = false;
+    for (int i = 0; i < e.childCount(); ++i) {
+        MExpression& c = *e.child(i);
+        if (c.kind() == MExpression::TermLeaf) {
+            settleLeaf(c, MExpression::NormalA);
+            continue;
+        }
+        hasPower = hasPower || c.kind() == MExpression::Power;
+        settleFactor(c);
+    }
+    // Collecting marks the product it rebuilt a power in raw.
+    if (hasPower)
+        e.markRaw();
+    else
+        e.setNormalFormState(MExpression::NormalA);
+}
+
+} // namespace
+
+bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
+{
+    // An exponent operation of the record would rewrite the rebuilt powers' exponents its own way.
+    if ((options && (!options->isUnlimited() || options->exponentOperation != 0))
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !newNodeLook(e)
+        || e.normalFormState() != MExpression::NormalRaw)
+        return false;
+    if (e.kind() == MExpression::Product) {
+        // The root is left in state 851, which a product that rebuilt a power is not.
+        TermShape shape;
+        if (!readTerm(e, shape) || shape.hasPower)
+            return false;
+        settleTerm(e);
+        return true;
+    }
+    const int n = e.childCount();
+    if (e.kind() != MExpression::Sum || n < 2 || n > kMaxTerms)
+        return false;
+    TermShape shapes[kMaxTerms];
+    for (int i = 0; i < n; ++i) {
+        if (!readTerm(*e.child(i), shapes[i]))
+            return false;
+        for (int k = 0; k < i; ++k)
+            if (alike(shapes[k], shapes[i]))
+                return false;
+    }
+    for (int i = 0; i < n; ++i)
+        settleTerm(*e.child(i));
+    return true;
+}
