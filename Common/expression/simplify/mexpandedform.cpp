@@ -18,6 +18,7 @@
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 #include "values/msymbolcode.h"
@@ -980,7 +981,8 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         if (multiplyRootBinomials(*this, options))
             simplifyExpanded(options);
         else if (!multiplySquareRootsToWhole(*this, options) && !multiplyNumberBySquareRoot(*this, options)
-            && !multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options))
+            && !multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options)
+            && !multiplyTrigFactorsAtOnce(*this, options))
             simplifyProduct(options);
         break;
     case Quotient:

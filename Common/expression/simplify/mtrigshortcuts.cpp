@@ -238,3 +238,17 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
         settleTerm(*e.child(i));
     return true;
 }
+
+bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options)
+{
+    // Below the product the rules enter the functions and their leaves.
+    if (e.kind() != MExpression::Product || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !newNodeLook(e)
+        || e.normalFormState() != MExpression::NormalRaw)
+        return false;
+    TermShape shape;
+    if (!readTerm(e, shape) || shape.hasPower)
+        return false;
+    settleTerm(e);
+    return true;
+}

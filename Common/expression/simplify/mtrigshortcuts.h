@@ -11,3 +11,8 @@ class MTransformOptions;
 // leave them in.  False, e untouched, for any other tree, for other looks or angle units, or where a
 // level budget or the nesting bound could tell the two ways apart.
 bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options);
+
+// A product c f(x) g(y) ... of such functions without powers, inside any tree: e's leaves and
+// functions take the states the product rules leave them in, the node itself is left to its caller,
+// which marks it simplified.  False, e untouched, otherwise, as above.
+bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options);

@@ -24,7 +24,7 @@
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules.
 // Sums and products of trigonometric functions of a letter that the rules leave in the shape typed
-// only take the states the rules leave them in.
+// only take the states the rules leave them in, as do such products inside other trees.
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mtrigshortcuts.h"
@@ -1506,6 +1506,28 @@ TEST(ExpansionShortcuts, TrigonometricTermsAsTheSumRulesLeaveThem)
         MExpression probe(row.tree);
         EXPECT_EQ(expandTrigTermsAtOnce(probe, nullptr), row.taken) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+
+    // The same products inside sums the rules work on: beside a letter, beside a function of 2x.
+    const Row products[] = {
+        {"2 sin cos", product({n(2), f(sinK), f(cosK)}), true},
+        {"-1 sin cos y", product({n(-1), f(sinK), f(cosK, 'y')}), true},
+        {"tan cos", product({f(tanK), f(cosK)}), true},
+        {"1 sin cos", product({n(1), f(sinK), f(cosK)}), false},
+        {"0 sin", product({n(0), f(sinK)}), false},
+        {"sin sin", product({f(sinK), f(sinK)}), false},
+        {"sin^2 cos", product({typedPower(f(sinK), 2), f(cosK)}), false},
+        {"sin 2", product({f(sinK), n(2)}), false},
+    };
+    const MExpression beside[]
+        = {typedLeaf(MTerm('x', 1)), typedNode(sinK, {typedLeaf(MTerm(MNumber(2), MVariableEntry('x', 1)))})};
+    for (const Row& row : products) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(multiplyTrigFactorsAtOnce(probe, nullptr), row.taken) << row.what;
+        for (const MExpression& other : beside) {
+            EXPECT_TRUE(sameAsTheRules(sum({row.tree, other}), std::string(row.what) + ", then another"));
+            EXPECT_TRUE(sameAsTheRules(sum({other, row.tree}), std::string(row.what) + ", after another"));
+        }
     }
 }
 } // namespace test_expansionshortcuts
