@@ -456,7 +456,8 @@ bool expandAtOnce(MExpression& e, MTransformOptions* options)
     case MExpression::Log:
         return evaluateWholeLogarithm(e, options);
     case MExpression::Sum:
-        return addPolynomialsAtOnce(e, options) || expandTrigTermsAtOnce(e, options);
+        // The trigonometric sums decline at their first term, the polynomial ones after a walk.
+        return expandTrigTermsAtOnce(e, options) || addPolynomialsAtOnce(e, options);
     default:
         return false;
     }

@@ -159,8 +159,14 @@ bool alike(const TermShape& a, const TermShape& b)
 // the exponent of a rebuilt power, which stays raw).
 void settleLeaf(MExpression& leaf, int state)
 {
-    if (!leaf.term().isNormalized())
-        leaf.termRef().normalize(MTransformOp::ShortestForm);
+    // A whole number other than 0 or one plain letter to the power 1, as read above: normalising
+    // finds nothing to merge, reduce or fold and only sets the flags.
+    MTerm& term = leaf.termRef();
+    if (!term.isNormalized()) {
+        term.variablesRef().setNormalized(true);
+        term.setNormalized(true);
+        term.invalidateLayout();
+    }
     leaf.markRaw();
     leaf.setNormalFormState(state);
 }
