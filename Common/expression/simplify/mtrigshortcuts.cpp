@@ -64,11 +64,12 @@ bool wholeNumberLeaf(const MExpression& e, int& n)
 }
 
 // A function and its letter, the key by which the rules' like-term scan tells terms apart.
+// Set by the reading below, left unset before it: a sum makes room for every term it may read.
 struct Factor
 {
-    int kind = 0;
-    char letter = 0;
-    int power = 1;
+    int kind;
+    char letter;
+    int power;
 };
 
 bool readFunction(const MExpression& e, Factor& out)
@@ -107,8 +108,8 @@ bool sameFunction(const Factor& a, const Factor& b)
     return a.kind == b.kind && a.letter == b.letter;
 }
 
-// A term of the sum: a function or its power, or a product of a whole number other than 0 and 1
-// (or none) and distinct functions or powers of them, which no rule merges or moves.
+// A term of the sum: a function or its power, or a product of a whole number other than 0 (or none)
+// and distinct functions or powers of them, which no rule merges or moves.
 bool readTerm(const MExpression& e, TermShape& shape)
 {
     if (e.kind() != MExpression::Product) {
@@ -123,7 +124,8 @@ bool readTerm(const MExpression& e, TermShape& shape)
         return false;
     int c = 0;
     const bool coefficient = e.child(0)->kind() == MExpression::TermLeaf;
-    if (coefficient && (!wholeNumberLeaf(*e.child(0), c) || c == 0 || c == 1))
+    // A unit coefficient goes; the one function it would leave takes the place of the product.
+    if (coefficient && (!wholeNumberLeaf(*e.child(0), c) || c == 0 || (c == 1 && n < 3)))
         return false;
     if (n - int(coefficient) > kMaxFactors)
         return false;
@@ -199,6 +201,11 @@ void settleTerm(MExpression& e)
     for (int i = 0; i < e.childCount(); ++i) {
         MExpression& c = *e.child(i);
         if (c.kind() == MExpression::TermLeaf) {
+            // The coefficient 1 is dropped as the product rules drop unit factors.
+            if (c.term().coefficientRef().integer() == 1) {
+                delete e.takeChild(i--);
+                continue;
+            }
             settleLeaf(c, MExpression::NormalA);
             continue;
         }

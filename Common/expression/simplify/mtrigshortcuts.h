@@ -6,10 +6,10 @@ class MExpression;
 class MTransformOptions;
 
 // A sum of terms f(x), f(x)^n and c f(x) g(y)^n ... (f, g sin to cot of a plain letter, distinct
-// in a term, c a whole number other than 0 and 1, n 2 to 4), no two terms alike, or a product of
-// such functions without powers: e's leaves and nodes take the states the expanded form's rules
-// leave them in.  False, e untouched, for any other tree, for other looks or angle units, or where a
-// level budget or the nesting bound could tell the two ways apart.
+// in a term, c a whole number other than 0, and other than 1 before a single function, n 2 to 4),
+// no two terms alike, or a product of such functions without powers: e's leaves and nodes take the states the
+// expanded form's rules leave them in.  False, e untouched, for any other tree, for other looks or angle
+// units, or where a level budget or the nesting bound could tell the two ways apart.
 bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options);
 
 // A product c f(x) g(y) ... of such functions without powers, inside any tree: e's leaves and
