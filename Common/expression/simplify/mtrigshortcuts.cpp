@@ -142,6 +142,26 @@ bool readTerm(const MExpression& e, TermShape& shape)
     return true;
 }
 
+// The kinds alone, told before any leaf is read: most sums beside such terms hold a function of a
+// number or a term of another kind.
+bool functionOfLetterKinds(const MExpression& e)
+{
+    const MExpression* f = e.kind() == MExpression::Power && e.childCount() == 2 ? e.child(0) : &e;
+    return f->kind() >= MExpression::Sin && f->kind() <= MExpression::Cot && f->childCount() == 1
+        && f->child(0)->kind() == MExpression::TermLeaf && f->child(0)->term().variables().count() == 1;
+}
+
+bool functionsOfLeaves(const MExpression& term)
+{
+    if (term.kind() != MExpression::Product)
+        return functionOfLetterKinds(term);
+    const int n = term.childCount();
+    for (int i = n > 0 && term.child(0)->kind() == MExpression::TermLeaf ? 1 : 0; i < n; ++i)
+        if (!functionOfLetterKinds(*term.child(i)))
+            return false;
+    return true;
+}
+
 // Alike for the like-term scan: the same functions to the same powers, in any order.
 bool alike(const TermShape& a, const TermShape& b)
 {
@@ -239,6 +259,9 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
     const int n = e.childCount();
     if (e.kind() != MExpression::Sum || n < 2 || n > kMaxTerms)
         return false;
+    for (int i = 0; i < n; ++i)
+        if (!functionsOfLeaves(*e.child(i)))
+            return false;
     TermShape shapes[kMaxTerms];
     for (int i = 0; i < n; ++i) {
         if (!readTerm(*e.child(i), shapes[i]))
