@@ -63,8 +63,8 @@ bool wholeNumberLeaf(const MExpression& e, int& n)
     return true;
 }
 
-// A function and its letter, the key by which the rules' like-term scan tells terms apart.
-// Set by the reading below, left unset before it: a sum makes room for every term it may read.
+// A function, its letter and its power, by which the rules' like-term scan tells terms apart; set
+// by the reading below and unset before it, as a sum makes room for every term it may read.
 struct Factor
 {
     int kind;
@@ -177,8 +177,8 @@ bool alike(const TermShape& a, const TermShape& b)
     return true;
 }
 
-// What the expanded form leaves of a raw leaf: its term in normal form, in state 851 (851 too for
-// the exponent of a rebuilt power, which stays raw).
+// What the expanded form leaves of a raw leaf: its term in normal form, the node in the state
+// given (851, or 850 for the exponent of a power that collecting rebuilt).
 void settleLeaf(MExpression& leaf, int state)
 {
     // A whole number other than 0 or one plain letter to the power 1, as read above: normalising
