@@ -674,10 +674,17 @@ bool holdsRootOrPower(const MExpression& e)
     const int k = e.kind();
     if (k == MExpression::Root || k == MExpression::Power)
         return true;
-    if (k == MExpression::TermLeaf
-        && (e.term().subscriptsContainKind(MExpression::Root)
-            || e.term().subscriptsContainKind(MExpression::Power)))
-        return true;
+    if (k == MExpression::TermLeaf) {
+        // Only a subscript can hold either: most letters have none.
+        const MVariableList& v = e.term().variables();
+        for (int i = 0; i < v.count(); ++i) {
+            const MVariableEntry& entry = v.entryAt(i);
+            if (entry.hasSubscript()
+                && (entry.subscriptContainsKind(MExpression::Root)
+                    || entry.subscriptContainsKind(MExpression::Power)))
+                return true;
+        }
+    }
     for (int i = 0; i < e.childCount(); ++i)
         if (holdsRootOrPower(*e.child(i)))
             return true;

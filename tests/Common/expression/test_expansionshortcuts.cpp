@@ -25,6 +25,7 @@
 // them are added up without the sum rules.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
@@ -1296,6 +1297,56 @@ TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
                                           : int(MExpression::NegativeConstantsParenthesized),
                 false);
         ASSERT_TRUE(sameAsTheRules(e, "sum " + std::to_string(i)));
+    }
+}
+
+// The sum shortcut refuses most sums from the kinds of their terms before it reads a leaf: the
+// shapes it takes must still be taken, the near misses left to the rules.
+TEST(ExpansionShortcuts, SumsThatTheSumShortcutTakesOrLeavesByTheirShapes)
+{
+    const MExpression x(MTerm('x', 1));
+    const MExpression y(MTerm('y', 1));
+    const auto n = [](int c) { return MExpression(c); };
+    const auto sum = [](std::initializer_list<MExpression> terms) {
+        MExpression s(MExpression::Sum, nullptr, nullptr);
+        for (const MExpression& t : terms)
+            s.appendCopy(t);
+        return s;
+    };
+    const auto fn
+        = [](int kind, const MExpression& e) { return MExpression(kind, new MExpression(e), nullptr); };
+    // Raw everywhere, leaves and terms too, as the reader leaves a typed line.
+    const std::function<void(MExpression&)> typed = [&typed](MExpression& e) {
+        for (int i = 0; i < e.childCount(); ++i)
+            typed(*e.child(i));
+        e.termRef().markRaw();
+        e.markRaw();
+    };
+    struct Row
+    {
+        MExpression sum;
+        bool taken;
+    };
+    Row rows[] = {
+        {sum({sum({n(9) * (x ^ n(2)), n(1)}), n(-1) * sum({n(-4) * (x ^ n(2)), n(-6) * x, n(9)})}), true},
+        {sum({n(3) * (x ^ n(2)), n(2) * x, n(-5) * (x ^ n(2)), n(1)}), true},
+        {sum({x ^ n(3), n(2) * (x ^ n(3)), n(-7)}), true},
+        {sum({(x ^ n(2)) ^ n(2), n(3) * (x ^ n(3))}), true},
+        {sum({n(2) * sum({x, n(1)}), x}), false},
+        {sum({sum({x, n(1)}) * sum({x, n(2)}), x}), false},
+        {sum({sum({x ^ n(2), x ^ n(2)}), n(1)}), false},
+        {sum({sum({x, fn(MExpression::Sin, x)}), n(1)}), false},
+        {sum({x / sum({x, n(1)}), x}), false},
+        {sum({fn(MExpression::Tan, x) * fn(MExpression::Cos, x), n(-1) * fn(MExpression::Sin, x)}), false},
+        {sum({x, y}), false},
+    };
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const std::string what = "row " + std::to_string(k);
+        MExpression& input = rows[k].sum;
+        typed(input);
+        ASSERT_TRUE(sameAsTheRules(input, what));
+        MExpression direct(input);
+        EXPECT_EQ(addPolynomialsAtOnce(direct, nullptr), rows[k].taken) << what;
     }
 }
 
