@@ -515,18 +515,19 @@ bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options)
     // One term left becomes the node itself, by other rules.
     if (terms.size() < 2)
         return false;
-    while (sum.childCount() > 0)
-        delete sum.takeChild(sum.childCount() - 1);
+    // Last child first, as taking them one by one would, without closing up the list each time.
+    sum.childArrayRef().deleteAll();
     sum.reserveChildren(int(terms.size()));
     for (const SumTerm& t : terms) {
-        MTerm term(int(t.monomial.coefficient));
+        // The term is built in its node: a term handed to the node would be copied, list and all.
+        auto* leaf = new MExpression(int(t.monomial.coefficient));
+        MTerm& term = leaf->termRef();
         if (t.monomial.exponent != 0) {
             MVariableList& v = term.variablesRef();
             v.append(MVariableEntry(reader.letter(), t.monomial.exponent));
             v.setNormalized(true);
         }
         term.setNormalized(true);
-        auto* leaf = new MExpression(std::move(term));
         leaf->setNormalFormState(t.merged ? MExpression::NormalRaw : MExpression::NormalA);
         sum.appendChild(leaf);
     }
