@@ -413,6 +413,12 @@ bool MExpression::orderSpecialFactors()
 {
     if (m_kind != Product)
         return false;
+    // Most products hold none of the three kinds: one look instead of three moves.
+    bool any = false;
+    for (const MExpression* c : m_children)
+        any = any || c->m_kind == Root || c->m_kind == Sum || c->m_kind == Log;
+    if (!any)
+        return true;
     bool changed = false;
     for (int kind : {int(Root), int(Sum), int(Log)}) {
         if (moveToEnd(m_children, [kind](const MExpression& c) { return c.m_kind == kind; }))

@@ -696,9 +696,14 @@ bool holdsNoProductOrQuotient(const MExpression& e)
     if (e.kind() == MExpression::Product || e.kind() == MExpression::Quotient
         || MExpression::isAttachedKind(e.kind()))
         return false;
-    for (int i = 0; i < e.childCount(); ++i)
-        if (!holdsNoProductOrQuotient(*e.child(i)))
+    for (int i = 0; i < e.childCount(); ++i) {
+        // A plain term leaf, most children, answers without the call.
+        const MExpression& c = *e.child(i);
+        if (c.kind() == MExpression::TermLeaf && c.childCount() == 0)
+            continue;
+        if (!holdsNoProductOrQuotient(c))
             return false;
+    }
     return true;
 }
 
