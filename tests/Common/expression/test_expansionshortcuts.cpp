@@ -26,6 +26,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mmonomialshortcuts.h"
+#include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
 #include "values/mtransformoptions.h"
@@ -949,6 +950,56 @@ TEST(ExpansionShortcuts, RootsOfWholeNumbersMultipliedAsTheRootRulesMultiplyThem
                 }
             }
         }
+    }
+}
+
+// The three product shortcuts of square roots refuse most products from the kinds of their two
+// factors before they read a leaf or compare options: each shape below is taken by the one shortcut
+// named, near misses by none, and each taken shape gives the rules' tree.
+TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShapes)
+{
+    const auto leaf = [](int n) {
+        MTerm t {MNumber(n)};
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const auto root = [&](int index, int n) { return node(MExpression::Root, MExpression(index), leaf(n)); };
+    const auto times
+        = [&](const MExpression& a, const MExpression& b) { return node(MExpression::Product, a, b); };
+    const auto plus
+        = [&](const MExpression& a, const MExpression& b) { return node(MExpression::Sum, a, b); };
+    const MExpression x(MTerm('x', 1));
+    enum Taker { None, Binomials, ToWhole, NumberByRoot };
+    struct Row
+    {
+        MExpression product;
+        Taker taker;
+    };
+    const Row rows[] = {
+        {times(leaf(2), root(2, 8)), NumberByRoot},
+        {times(leaf(-3), root(2, 6)), NumberByRoot},
+        {times(root(2, 2), root(2, 8)), ToWhole},
+        {times(plus(leaf(2), root(2, 3)), plus(leaf(5), times(leaf(-1), root(2, 3)))), Binomials},
+        {times(root(2, 8), leaf(2)), None},
+        {times(leaf(2), root(3, 8)), None},
+        {times(root(2, 2), root(2, 3)), None},
+        {times(plus(leaf(2), root(2, 3)), root(2, 3)), None},
+        {times(root(2, 3), plus(leaf(2), root(2, 3))), None},
+        {times(x, root(2, 8)), None},
+        {times(plus(leaf(2), root(2, 3)), plus(leaf(5), root(2, 3))), None},
+    };
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const std::string what = "row " + std::to_string(k);
+        ASSERT_TRUE(sameAsTheRules(rows[k].product, what));
+        MExpression a(rows[k].product), b(rows[k].product), c(rows[k].product);
+        EXPECT_EQ(multiplyRootBinomials(a, nullptr), rows[k].taker == Binomials) << what;
+        EXPECT_EQ(multiplySquareRootsToWhole(b, nullptr), rows[k].taker == ToWhole) << what;
+        EXPECT_EQ(multiplyNumberBySquareRoot(c, nullptr), rows[k].taker == NumberByRoot) << what;
     }
 }
 
