@@ -57,6 +57,9 @@ MNumber coefficientOf(const MTerm& t)
 
 bool coefficientIsOne(const MTerm& t)
 {
+    // A normalised term, most of them, is read in place instead of through a copy of its number.
+    if (t.isNormalized())
+        return t.coefficientRef().isInteger(1);
     return coefficientOf(t).isInteger(1);
 }
 

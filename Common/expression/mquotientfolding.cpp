@@ -37,11 +37,6 @@ int foldFromInside(MExpression& e, bool& changed)
     return nesting + 1;
 }
 
-// The simplifiers bring every inner fraction of a continued fraction into each level above it, so
-// their work doubles with each level although the whole folds into one quotient.  Folded from the
-// innermost quotient out, each level is one small fraction over the one below.
-constexpr int kFoldedQuotientNesting = 5;
-
 } // namespace
 
 int quotientNesting(const MExpression& e)

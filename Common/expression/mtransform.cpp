@@ -7,6 +7,9 @@
 #include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Rounds of FactoredExponentForm's cancel-and-rewrite loop; each round that goes on cancelled a factor,
@@ -59,6 +62,54 @@ void applyPreset(MTransformOp operation, MTransformOptions& o)
     }
 }
 
+// What the two preparing passes look for, told in one walk: a fraction leaf for splitFractionLeaves,
+// and the nesting of quotients once such leaves are split, which foldDeepQuotients measures.
+void surveyPreparation(const MExpression& root, bool& fractionLeaf, int& nesting)
+{
+    struct Pending
+    {
+        const MExpression* node;
+        int quotients;
+    };
+    constexpr int kInPlace = 32;
+    Pending inPlace[kInPlace];
+    std::vector<Pending> spilled;
+    int top = 0;
+    // Told as each node is reached, so that leaves never go through the stack.
+    const auto reach = [&](const MExpression& e, int above) {
+        if (e.kind() == MExpression::TermLeaf) {
+            const MNumber& c = e.term().coefficientRef();
+            // Split, the leaf is a quotient of two leaves.
+            if (c.isFractionKind() && c.denominator() != 1) {
+                fractionLeaf = true;
+                nesting = std::max(nesting, above + 1);
+                return;
+            }
+        }
+        const int quotients = above + (e.kind() == MExpression::Quotient ? 1 : 0);
+        nesting = std::max(nesting, quotients);
+        if (e.childCount() == 0)
+            return;
+        if (top < kInPlace)
+            inPlace[top++] = {&e, quotients};
+        else
+            spilled.push_back({&e, quotients});
+    };
+    reach(root, 0);
+    while (top > 0) {
+        Pending next;
+        if (!spilled.empty()) {
+            next = spilled.back();
+            spilled.pop_back();
+        } else {
+            next = inPlace[--top];
+        }
+        for (const MExpression* c : next.node->childArray())
+            if (c)
+                reach(*c, next.quotients);
+    }
+}
+
 void markTreeRaw(MExpression& e)
 {
     for (int i = 0; i < e.childCount(); ++i)
@@ -105,7 +156,11 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
         || ((operation == MTransformOp::PositiveExponentsKeepingSums
                 || operation == MTransformOp::NegativeExponentsKeepingSums)
             && m_kind == Sum);
+    bool fractionLeaf = false;
+    int nesting = 0;
     if (operation != MTransformOp::TidyLeaves)
+        surveyPreparation(*this, fractionLeaf, nesting);
+    if (fractionLeaf)
         splitFractionLeaves();
     MTransformOptions defaults;
     MTransformOptions* record = options ? options : &defaults;
@@ -135,7 +190,8 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
 
     // The simplifiers' work on a deep continued fraction doubles with every level, while folded from
     // the innermost quotient out it is one small fraction per level.
-    if (operation == MTransformOp::ExpandedForm || operation == MTransformOp::FactoredForm)
+    if ((operation == MTransformOp::ExpandedForm || operation == MTransformOp::FactoredForm)
+        && nesting >= kFoldedQuotientNesting)
         foldDeepQuotients(*this);
     switch (operation) {
     case MTransformOp::ExpandedForm:

@@ -50,6 +50,15 @@ template <class Step> void postOrder(MExpression& root, Step step)
 // Moves the factors that match to the end, each group in its former order; true when the order changed.
 template <class Pred> bool moveToEnd(MPointerArray<MExpression>& children, Pred pred)
 {
+    // Most lists hold no such factor, or hold them last already: nothing to rebuild.
+    const int n = children.count();
+    int i = 0;
+    while (i < n && !pred(*children[i]))
+        ++i;
+    while (i < n && pred(*children[i]))
+        ++i;
+    if (i == n)
+        return false;
     MPointerArray<MExpression> kept, moved;
     for (MExpression* c : children)
         (pred(*c) ? moved : kept).append(c);
@@ -404,6 +413,12 @@ bool MExpression::orderSpecialFactors()
 {
     if (m_kind != Product)
         return false;
+    // Most products hold none of the three kinds: one look instead of three moves.
+    bool any = false;
+    for (const MExpression* c : m_children)
+        any = any || c->m_kind == Root || c->m_kind == Sum || c->m_kind == Log;
+    if (!any)
+        return true;
     bool changed = false;
     for (int kind : {int(Root), int(Sum), int(Log)}) {
         if (moveToEnd(m_children, [kind](const MExpression& c) { return c.m_kind == kind; }))

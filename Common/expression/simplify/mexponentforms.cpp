@@ -674,10 +674,17 @@ bool holdsRootOrPower(const MExpression& e)
     const int k = e.kind();
     if (k == MExpression::Root || k == MExpression::Power)
         return true;
-    if (k == MExpression::TermLeaf
-        && (e.term().subscriptsContainKind(MExpression::Root)
-            || e.term().subscriptsContainKind(MExpression::Power)))
-        return true;
+    if (k == MExpression::TermLeaf) {
+        // Only a subscript can hold either: most letters have none.
+        const MVariableList& v = e.term().variables();
+        for (int i = 0; i < v.count(); ++i) {
+            const MVariableEntry& entry = v.entryAt(i);
+            if (entry.hasSubscript()
+                && (entry.subscriptContainsKind(MExpression::Root)
+                    || entry.subscriptContainsKind(MExpression::Power)))
+                return true;
+        }
+    }
     for (int i = 0; i < e.childCount(); ++i)
         if (holdsRootOrPower(*e.child(i)))
             return true;
@@ -689,9 +696,14 @@ bool holdsNoProductOrQuotient(const MExpression& e)
     if (e.kind() == MExpression::Product || e.kind() == MExpression::Quotient
         || MExpression::isAttachedKind(e.kind()))
         return false;
-    for (int i = 0; i < e.childCount(); ++i)
-        if (!holdsNoProductOrQuotient(*e.child(i)))
+    for (int i = 0; i < e.childCount(); ++i) {
+        // A plain term leaf, most children, answers without the call.
+        const MExpression& c = *e.child(i);
+        if (c.kind() == MExpression::TermLeaf && c.childCount() == 0)
+            continue;
+        if (!holdsNoProductOrQuotient(c))
             return false;
+    }
     return true;
 }
 

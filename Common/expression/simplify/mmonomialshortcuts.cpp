@@ -334,6 +334,30 @@ bool collectInnerSum(Reader& reader, const MExpression& sum, int sign, std::vect
     return true;
 }
 
+// What readSumPiece, collectInnerSum and the negated bracket ask of a term's kind, its state and its
+// children's kinds, told before any leaf is read: most sums the rules meet hold a function or a
+// quotient and fail here.
+bool sumPieceShapes(const MExpression& sum)
+{
+    const auto piece = [](int kind) {
+        return kind == MExpression::TermLeaf || kind == MExpression::Product || kind == MExpression::Power;
+    };
+    for (int i = 0; i < sum.childCount(); ++i) {
+        const MExpression& c = *sum.child(i);
+        const int kind = c.kind();
+        if (c.normalFormState() != MExpression::NormalRaw || !(piece(kind) || kind == MExpression::Sum))
+            return false;
+        for (int k = 0; k < c.childCount(); ++k) {
+            const int below = c.child(k)->kind();
+            if (!piece(below)
+                && !(below == MExpression::Sum && kind == MExpression::Product && k == 1
+                    && c.childCount() == 2))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options)
@@ -468,7 +492,8 @@ bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options)
     // Longer sums take the rules' keyed like-term scan; the search below compares every pair.
     if ((options && !options->isUnlimited()) || sum.kind() != MExpression::Sum || sum.childCount() < 2
         || sum.childCount() > kMaxSumTerms
-        || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting || !lookOfNewNodes(sum))
+        || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting || !sumPieceShapes(sum)
+        || !lookOfNewNodes(sum))
         return false;
     Reader reader(sum);
     std::vector<SumTerm> terms;
@@ -493,18 +518,19 @@ bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options)
     // One term left becomes the node itself, by other rules.
     if (terms.size() < 2)
         return false;
-    while (sum.childCount() > 0)
-        delete sum.takeChild(sum.childCount() - 1);
+    // Last child first, as taking them one by one would, without closing up the list each time.
+    sum.childArrayRef().deleteAll();
     sum.reserveChildren(int(terms.size()));
     for (const SumTerm& t : terms) {
-        MTerm term(int(t.monomial.coefficient));
+        // The term is built in its node: a term handed to the node would be copied, list and all.
+        auto* leaf = new MExpression(int(t.monomial.coefficient));
+        MTerm& term = leaf->termRef();
         if (t.monomial.exponent != 0) {
             MVariableList& v = term.variablesRef();
             v.append(MVariableEntry(reader.letter(), t.monomial.exponent));
             v.setNormalized(true);
         }
         term.setNormalized(true);
-        auto* leaf = new MExpression(std::move(term));
         leaf->setNormalFormState(t.merged ? MExpression::NormalRaw : MExpression::NormalA);
         sum.appendChild(leaf);
     }

@@ -440,7 +440,9 @@ void settleSquareRoot(MExpression& root, int n)
 
 bool multiplyRootBinomials(MExpression& product, MTransformOptions* options)
 {
-    if (!rawPair(product, MExpression::Product) || !plainOptions(options))
+    // The kinds first: comparing the options record costs more than most products take to refuse.
+    if (!rawPair(product, MExpression::Product) || product.child(0)->kind() != MExpression::Sum
+        || product.child(1)->kind() != MExpression::Sum || !plainOptions(options))
         return false;
     const MExpression& first = *product.child(0);
     const MExpression& second = *product.child(1);
@@ -523,7 +525,8 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
 {
     int p = 0, q = 0;
     long first = 0, second = 0;
-    if (!rawPair(product, MExpression::Product) || !plainOptions(options)
+    if (!rawPair(product, MExpression::Product) || product.child(0)->kind() != MExpression::Root
+        || product.child(1)->kind() != MExpression::Root || !plainOptions(options)
         || !rawSquareRoot(*product.child(0), p, first) || !rawSquareRoot(*product.child(1), q, second))
         return false;
     const long long square = static_cast<long long>(p) * q;
@@ -541,7 +544,8 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
 bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options)
 {
     int k = 0, m = 0, settled = 0, index = 0;
-    if (!rawPair(product, MExpression::Product) || !plainOptions(options)
+    if (!rawPair(product, MExpression::Product) || product.child(0)->kind() != MExpression::TermLeaf
+        || product.child(1)->kind() != MExpression::Root || !plainOptions(options)
         || !enteredWholeLeaf(*product.child(0), k, settled) || k == 0)
         return false;
     const MExpression& typed = *product.child(1);

@@ -27,6 +27,8 @@
 // only take the states the rules leave them in, as do such products inside other trees.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mmonomialshortcuts.h"
+#include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
@@ -954,6 +956,56 @@ TEST(ExpansionShortcuts, RootsOfWholeNumbersMultipliedAsTheRootRulesMultiplyThem
     }
 }
 
+// The three product shortcuts of square roots refuse most products from the kinds of their two
+// factors before they read a leaf or compare options: each shape below is taken by the one shortcut
+// named, near misses by none, and each taken shape gives the rules' tree.
+TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShapes)
+{
+    const auto leaf = [](int n) {
+        MTerm t {MNumber(n)};
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const auto root = [&](int index, int n) { return node(MExpression::Root, MExpression(index), leaf(n)); };
+    const auto times
+        = [&](const MExpression& a, const MExpression& b) { return node(MExpression::Product, a, b); };
+    const auto plus
+        = [&](const MExpression& a, const MExpression& b) { return node(MExpression::Sum, a, b); };
+    const MExpression x(MTerm('x', 1));
+    enum Taker { None, Binomials, ToWhole, NumberByRoot };
+    struct Row
+    {
+        MExpression product;
+        Taker taker;
+    };
+    const Row rows[] = {
+        {times(leaf(2), root(2, 8)), NumberByRoot},
+        {times(leaf(-3), root(2, 6)), NumberByRoot},
+        {times(root(2, 2), root(2, 8)), ToWhole},
+        {times(plus(leaf(2), root(2, 3)), plus(leaf(5), times(leaf(-1), root(2, 3)))), Binomials},
+        {times(root(2, 8), leaf(2)), None},
+        {times(leaf(2), root(3, 8)), None},
+        {times(root(2, 2), root(2, 3)), None},
+        {times(plus(leaf(2), root(2, 3)), root(2, 3)), None},
+        {times(root(2, 3), plus(leaf(2), root(2, 3))), None},
+        {times(x, root(2, 8)), None},
+        {times(plus(leaf(2), root(2, 3)), plus(leaf(5), root(2, 3))), None},
+    };
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const std::string what = "row " + std::to_string(k);
+        ASSERT_TRUE(sameAsTheRules(rows[k].product, what));
+        MExpression a(rows[k].product), b(rows[k].product), c(rows[k].product);
+        EXPECT_EQ(multiplyRootBinomials(a, nullptr), rows[k].taker == Binomials) << what;
+        EXPECT_EQ(multiplySquareRootsToWhole(b, nullptr), rows[k].taker == ToWhole) << what;
+        EXPECT_EQ(multiplyNumberBySquareRoot(c, nullptr), rows[k].taker == NumberByRoot) << what;
+    }
+}
+
 // (a + root(n))(c - root(n)) is multiplied out at once: a and c of 1, -1, 0 and others, whose
 // root terms cancel, leave a unit or merge, numbers that cancel the square, n with a square in it,
 // a square, 1 and other roots, leaves as typed or already simplified, and near shapes (another
@@ -1299,6 +1351,56 @@ TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
                                           : int(MExpression::NegativeConstantsParenthesized),
                 false);
         ASSERT_TRUE(sameAsTheRules(e, "sum " + std::to_string(i)));
+    }
+}
+
+// The sum shortcut refuses most sums from the kinds of their terms before it reads a leaf: the
+// shapes it takes must still be taken, the near misses left to the rules.
+TEST(ExpansionShortcuts, SumsThatTheSumShortcutTakesOrLeavesByTheirShapes)
+{
+    const MExpression x(MTerm('x', 1));
+    const MExpression y(MTerm('y', 1));
+    const auto n = [](int c) { return MExpression(c); };
+    const auto sum = [](std::initializer_list<MExpression> terms) {
+        MExpression s(MExpression::Sum, nullptr, nullptr);
+        for (const MExpression& t : terms)
+            s.appendCopy(t);
+        return s;
+    };
+    const auto fn
+        = [](int kind, const MExpression& e) { return MExpression(kind, new MExpression(e), nullptr); };
+    // Raw everywhere, leaves and terms too, as the reader leaves a typed line.
+    const std::function<void(MExpression&)> typed = [&typed](MExpression& e) {
+        for (int i = 0; i < e.childCount(); ++i)
+            typed(*e.child(i));
+        e.termRef().markRaw();
+        e.markRaw();
+    };
+    struct Row
+    {
+        MExpression sum;
+        bool taken;
+    };
+    Row rows[] = {
+        {sum({sum({n(9) * (x ^ n(2)), n(1)}), n(-1) * sum({n(-4) * (x ^ n(2)), n(-6) * x, n(9)})}), true},
+        {sum({n(3) * (x ^ n(2)), n(2) * x, n(-5) * (x ^ n(2)), n(1)}), true},
+        {sum({x ^ n(3), n(2) * (x ^ n(3)), n(-7)}), true},
+        {sum({(x ^ n(2)) ^ n(2), n(3) * (x ^ n(3))}), true},
+        {sum({n(2) * sum({x, n(1)}), x}), false},
+        {sum({sum({x, n(1)}) * sum({x, n(2)}), x}), false},
+        {sum({sum({x ^ n(2), x ^ n(2)}), n(1)}), false},
+        {sum({sum({x, fn(MExpression::Sin, x)}), n(1)}), false},
+        {sum({x / sum({x, n(1)}), x}), false},
+        {sum({fn(MExpression::Tan, x) * fn(MExpression::Cos, x), n(-1) * fn(MExpression::Sin, x)}), false},
+        {sum({x, y}), false},
+    };
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const std::string what = "row " + std::to_string(k);
+        MExpression& input = rows[k].sum;
+        typed(input);
+        ASSERT_TRUE(sameAsTheRules(input, what));
+        MExpression direct(input);
+        EXPECT_EQ(addPolynomialsAtOnce(direct, nullptr), rows[k].taken) << what;
     }
 }
 
