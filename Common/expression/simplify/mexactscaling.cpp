@@ -3,8 +3,10 @@
 
 #include "expression/simplify/mexactscaling.h"
 #include "expression/mexpression.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
 
 #include <cmath>
@@ -127,12 +129,23 @@ namespace {
 
 // The nodes these build look as new nodes do; a tree with another look anywhere is left to the
 // rules, which keep it.
+bool plainLookBelow(const MExpression& e);
+
+// The look of the node alone but for its angle unit.
+bool plainOptions(const MExpression& e)
+{
+    return e.quotientStyle() == MExpression::QuotientStacked && e.displayOption2() == MExpression::ProductDot
+        && e.displayOption3() == MExpression::NegativeConstantsPlain
+        && e.displayOption4() == MExpression::ImaginaryPlain;
+}
+
 bool plainLook(const MExpression& e)
 {
-    if (e.quotientStyle() != MExpression::QuotientStacked || e.displayOption2() != MExpression::ProductDot
-        || e.displayOption3() != MExpression::NegativeConstantsPlain
-        || e.displayOption4() != MExpression::ImaginaryPlain || e.angleUnit() != MExpression::Degrees)
-        return false;
+    return plainOptions(e) && e.angleUnit() == MExpression::Degrees && plainLookBelow(e);
+}
+
+bool plainLookBelow(const MExpression& e)
+{
     for (int i = 0; i < e.childCount(); ++i)
         if (!plainLook(*e.child(i)))
             return false;
@@ -141,26 +154,27 @@ bool plainLook(const MExpression& e)
 
 } // namespace
 
-bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
+namespace {
+
+// n N / d read for scaling: the terms of N, and the number they share with d.
+struct QuotientScaling
 {
-    // The shape before the look and the numbers: most products hold no quotient there.
-    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
-        return false;
-    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
-    if (letter && !letterLeaf(*letter))
-        return false;
-    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
-        || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
-        return false;
-    int n = 0, d = 0;
-    const MExpression& quotient = *product.child(1);
-    if (!wholeLeaf(*product.child(0), n) || n == 0 || quotient.kind() != MExpression::Quotient
-        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
-        || !wholeLeaf(*quotient.child(1), d) || d < 2)
+    int n = 0;
+    const MExpression* letter = nullptr;
+    std::vector<RootTerm> terms;
+    int g = 1;
+    int bottom = 1;
+};
+
+// The checks of scaleExactQuotient on the simplified n, letter and quotient; product unread.
+bool readQuotientScaling(int n, const MExpression* letter, const MExpression& quotient, QuotientScaling& out)
+{
+    int d = 0;
+    if (n == 0 || quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(1), d) || d < 2)
         return false;
     const MExpression& top = *quotient.child(0);
-    std::vector<RootTerm> terms;
+    std::vector<RootTerm>& terms = out.terms;
     if (top.kind() == MExpression::Sum) {
         if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2)
             return false;
@@ -179,37 +193,50 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
     int g = d;
     for (const RootTerm& t : terms)
         g = std::gcd(g, std::abs(t.coefficient * n));
-    const int bottom = d / g;
+    // A lone root over a number, or a unit left alone, takes other ways through the rules.
+    if (terms.size() == 1 && terms[0].coefficient * n / g == 1 && !letter)
+        return false;
+    out.n = n;
+    out.letter = letter;
+    out.g = g;
+    out.bottom = d / g;
+    return true;
+}
+
+// product becomes the scaled quotient read into s; take gives the node of a term or root of it that
+// the new tree holds, moved out of product or copied from a value outside it.
+template <typename Take> void buildQuotientScaling(MExpression& product, const QuotientScaling& s, Take take)
+{
+    const std::vector<RootTerm>& terms = s.terms;
+    const int n = s.n, g = s.g, bottom = s.bottom;
+    const MExpression* letter = s.letter;
     MExpression result;
     if (terms.size() == 1) {
         const int k = terms[0].coefficient * n / g;
-        // A lone root over a number, or a unit left alone, takes other ways through the rules.
-        if (k == 1 && !letter)
-            return false;
         if (letter) {
             MTerm t(k);
             t *= letter->term();
             auto* leaf = new MExpression(t);
             leaf->setNormalFormState(bottom == 1 ? MExpression::NormalA : MExpression::NormalRaw);
-            auto* p = new MExpression(MExpression::Product, leaf, movedOut(*terms[0].root));
+            auto* p = new MExpression(MExpression::Product, leaf, take(*terms[0].root));
             p->setNormalFormState(MExpression::NormalA);
             if (bottom == 1) {
                 // The new node replaces the product at once, not through the scratch result.
                 product.takeOverDetached(*p);
                 delete p;
-                return true;
+                return;
             } else {
                 result = MExpression(MExpression::Quotient, p, leafInState(bottom, MExpression::NormalRaw));
             }
         } else if (bottom == 1) {
-            MExpression* p = scaledNode(movedOut(*terms[0].root), k, MExpression::NormalA);
+            MExpression* p = scaledNode(take(*terms[0].root), k, MExpression::NormalA);
             p->setNormalFormState(MExpression::NormalA);
             product.takeOverDetached(*p);
             delete p;
-            return true;
+            return;
         } else {
             result = MExpression(MExpression::Quotient,
-                scaledNode(movedOut(*terms[0].root), k, MExpression::NormalRaw),
+                scaledNode(take(*terms[0].root), k, MExpression::NormalRaw),
                 leafInState(bottom, MExpression::NormalRaw));
         }
     } else {
@@ -218,23 +245,129 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
             // A term the scaling leaves as it was keeps its nodes; a changed number is a new leaf.
             const int k = t.coefficient * n / g;
             if (k == t.coefficient)
-                sum->appendChild(movedOut(*t.term));
+                sum->appendChild(take(*t.term));
             else
                 sum->appendChild(
-                    scaledNode(movedOut(*t.root), k, t.bare ? MExpression::NormalA : MExpression::NormalRaw));
+                    scaledNode(take(*t.root), k, t.bare ? MExpression::NormalA : MExpression::NormalRaw));
         }
         sum->setNormalFormState(MExpression::NormalA);
         if (bottom == 1) {
             product.takeOverDetached(*sum);
             delete sum;
-            return true;
+            return;
         } else {
             result = MExpression(MExpression::Quotient, sum, leafInState(bottom, MExpression::NormalA));
         }
     }
     result.setNormalFormState(MExpression::NormalA);
     product.takeOverDetached(result);
+}
+
+} // namespace
+
+bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
+{
+    // The shape before the look and the numbers: most products hold no quotient there.
+    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
+        return false;
+    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    if (letter && !letterLeaf(*letter))
+        return false;
+    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
+        return false;
+    int n = 0;
+    QuotientScaling s;
+    if (!wholeLeaf(*product.child(0), n) || !readQuotientScaling(n, letter, *product.child(1), s))
+        return false;
+    buildQuotientScaling(product, s, movedOut);
     return true;
+}
+
+namespace {
+
+bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum);
+bool scaleNumberQuotientBy(
+    MExpression& product, int n, const MExpression* letter, const MExpression& quotient);
+
+} // namespace
+
+bool scaleTableValue(MExpression& product, MTransformOptions* options)
+{
+    if (product.childCount() < 2 || !product.child(1)->isTrigKind())
+        return false;
+    MExpression* number = product.child(0);
+    MExpression* trig = product.child(1);
+    MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    if (product.kind() != MExpression::Product || product.childCount() > 3
+        || number->kind() != MExpression::TermLeaf || (letter && letter->kind() != MExpression::TermLeaf)
+        || trig->childCount() != 1 || trig->child(0)->kind() != MExpression::TermLeaf
+        || trig->normalFormState() == MExpression::NormalA || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    // Simplifying leaves keeps their look; the function's node gives the value its unit only.
+    if (!plainOptions(product) || product.angleUnit() != MExpression::Degrees || !plainLook(*number)
+        || (letter && !plainLook(*letter)) || trig->angleUnit() != MExpression::Degrees)
+        return false;
+    // The leaves as the rules simplify them, the function's angle a level down.  The order of the
+    // steps tells only once the budget is spent, and then the whole tree is refused.
+    number->simplifyExpanded(options);
+    if (!number->isLegal()) {
+        product.clear();
+        return true;
+    }
+    MExpression* angle = trig->child(0);
+    {
+        const MSimplifyNesting level;
+        angle->simplifyExpanded(options);
+    }
+    if (!angle->isLegal()) {
+        product.clear();
+        return true;
+    }
+    const MExpression* kept = keptExactTrigValue(exactTrigSlot(*trig));
+    if (!kept) {
+        // The function's own rules, its angle done: the product's rules find every factor done.
+        trig->simplifyExpanded(options);
+        if (!trig->isLegal()) {
+            product.clear();
+            return true;
+        }
+        return false;
+    }
+    // The function's own step; its value is read where it is kept instead of being copied in.
+    if (!MWorkBudget::spend(1)) {
+        product.clear();
+        return true;
+    }
+    if (letter) {
+        letter->simplifyExpanded(options);
+        if (!letter->isLegal()) {
+            product.clear();
+            return true;
+        }
+    }
+    int n = 0;
+    if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && plainOptions(*kept)
+        && plainLookBelow(*kept)) {
+        // The product rules' scalings in their order, on the value where it is kept.
+        QuotientScaling s;
+        if (readQuotientScaling(n, letter, *kept, s)) {
+            buildQuotientScaling(product, s, [](const MExpression& e) { return new MExpression(e); });
+            return true;
+        }
+        if ((!letter && scaleExactSumBy(product, n, *kept))
+            || scaleNumberQuotientBy(product, n, letter, *kept))
+            return true;
+    }
+    // The value as the function's rules leave it, for the product's other rules.
+    const int unit = trig->angleUnit();
+    trig->copyDetached(*kept);
+    trig->setDisplayOption(unit, true);
+    trig->markRaw();
+    trig->setNormalFormState(MExpression::NormalA);
+    return false;
 }
 
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
@@ -604,18 +737,13 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
     return true;
 }
 
-bool scaleExactSum(MExpression& product, MTransformOptions* options)
+namespace {
+
+// scaleExactSum once its product is read: n times sum, which may live outside product.
+bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum)
 {
-    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Sum)
-        return false;
-    if (product.kind() != MExpression::Product || product.childCount() != 2
-        || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
-        return false;
-    int n = 0;
-    const MExpression& sum = *product.child(1);
-    if (!wholeLeaf(*product.child(0), n) || n == 0 || n == 1 || sum.kind() != MExpression::Sum
-        || sum.normalFormState() != MExpression::NormalA || sum.childCount() != 2)
+    if (n == 0 || n == 1 || sum.kind() != MExpression::Sum || sum.normalFormState() != MExpression::NormalA
+        || sum.childCount() != 2)
         return false;
     // A whole number and one root term, as the table writes 2 - sqrt(3), or the other way round,
     // as it writes sqrt(3) - 2: the terms keep their order.
@@ -634,24 +762,15 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
     return true;
 }
 
-bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
+// scaleNumberQuotient once its product is read: n times quotient (which may live outside product),
+// times the letter if there is one.
+bool scaleNumberQuotientBy(
+    MExpression& product, int n, const MExpression* letter, const MExpression& quotient)
 {
-    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
-        return false;
-    // A letter beside the value, as in -1 cos(60) x, joins the number on top.
-    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
-    if (letter && !letterLeaf(*letter))
-        return false;
-    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
-        || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
-        return false;
-    int n = 0, a = 0, d = 0;
-    const MExpression& quotient = *product.child(1);
-    if (!wholeLeaf(*product.child(0), n) || n == 0 || quotient.kind() != MExpression::Quotient
-        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
-        || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
-        || std::gcd(std::abs(a), d) != 1)
+    int a = 0, d = 0;
+    if (n == 0 || quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(0), a) || a == 0
+        || !wholeLeaf(*quotient.child(1), d) || d < 2 || std::gcd(std::abs(a), d) != 1)
         return false;
     const int k = n * a;
     const int g = std::gcd(std::abs(k), d);
@@ -670,6 +789,36 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
     }
     product.takeOverDetached(result);
     return true;
+}
+
+} // namespace
+
+bool scaleExactSum(MExpression& product, MTransformOptions* options)
+{
+    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Sum)
+        return false;
+    if (product.kind() != MExpression::Product || product.childCount() != 2
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
+        return false;
+    int n = 0;
+    return wholeLeaf(*product.child(0), n) && scaleExactSumBy(product, n, *product.child(1));
+}
+
+bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
+{
+    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
+        return false;
+    // A letter beside the value, as in -1 cos(60) x, joins the number on top.
+    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    if (letter && !letterLeaf(*letter))
+        return false;
+    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
+        return false;
+    int n = 0;
+    return wholeLeaf(*product.child(0), n) && scaleNumberQuotientBy(product, n, letter, *product.child(1));
 }
 
 bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)

@@ -11,6 +11,12 @@ class MTransformOptions;
 // with the nodes' states the quotient rules leave.  False, product untouched, for anything else.
 bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
 
+// n f(a) or n f(a) x, children not yet simplified: f a circular function whose value at the
+// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient scales.  The leaves are
+// simplified and product becomes what that scaling leaves, the value's pieces copied from where it
+// is kept.  Otherwise false, with the children simplified as the product rules would.
+bool scaleTableValue(MExpression& product, MTransformOptions* options);
+
 // Terms that are whole numbers or roots of constants, a whole number times one, beside one exact
 // value N / d as above, no two over the same root and at most one whole number: sum becomes the
 // quotient of the other terms times d followed by N, over d, as the rules put them over one bottom.
