@@ -485,6 +485,33 @@ bool holdsNoSquareRoot(const MExpression& sum)
     return r * r != d && (r + 1) * (r + 1) != d && (r - 1) * (r - 1) != d;
 }
 
+namespace {
+
+// squareOfExactRoot once the power is read: base is its child, or a value outside it whose radicand
+// is then copied.
+bool squareOfExactRootOf(MExpression& power, const MExpression& base)
+{
+    RootTerm t;
+    if (!readRootTerm(base, t) || (t.coefficient != 1 && t.coefficient != -1))
+        return false;
+    int index = 0;
+    const MExpression& radicand = *t.root->child(1);
+    double value = 0.0;
+    if (!wholeLeaf(*t.root->child(0), index) || index != 2 || radicand.kind() != MExpression::Sum
+        || radicand.normalFormState() != MExpression::NormalA || !radicand.evaluate(value) || !(value > 0.0)
+        || (!t.bare && !holdsNoSquareRoot(radicand)))
+        return false;
+    // The radicand moves up rather than being copied; the rest of the power goes with the old
+    // children.
+    if (&base == power.child(0))
+        power.takeOver(const_cast<MExpression&>(radicand));
+    else
+        power.copyDetached(radicand);
+    return true;
+}
+
+} // namespace
+
 bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
 {
     // The base's kind before the exponent's number and the look: a root, or a number times one.
@@ -496,20 +523,7 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
         || exponent != 2 || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
         return false;
-    RootTerm t;
-    if (!readRootTerm(*power.child(0), t) || (t.coefficient != 1 && t.coefficient != -1))
-        return false;
-    int index = 0;
-    const MExpression& radicand = *t.root->child(1);
-    double value = 0.0;
-    if (!wholeLeaf(*t.root->child(0), index) || index != 2 || radicand.kind() != MExpression::Sum
-        || radicand.normalFormState() != MExpression::NormalA || !radicand.evaluate(value) || !(value > 0.0)
-        || (!t.bare && !holdsNoSquareRoot(radicand)))
-        return false;
-    // The radicand moves up rather than being copied; the rest of the power goes with the old
-    // children.
-    power.takeOver(const_cast<MExpression&>(radicand));
-    return true;
+    return squareOfExactRootOf(power, *power.child(0));
 }
 
 bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
@@ -555,16 +569,11 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
     return true;
 }
 
-bool squareOfRootPair(MExpression& power, MTransformOptions* options)
+namespace {
+
+// squareOfRootPair once the power is read: base is its child or a value outside it.
+bool squareOfRootPairOf(MExpression& power, const MExpression& base)
 {
-    if (power.childCount() != 2 || power.child(0)->kind() != MExpression::Sum)
-        return false;
-    int exponent = 0;
-    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
-        || exponent != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
-        return false;
-    const MExpression& base = *power.child(0);
     if (base.kind() != MExpression::Sum || base.childCount() != 2
         || base.normalFormState() != MExpression::NormalA)
         return false;
@@ -604,6 +613,75 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options)
     sum.setNormalFormState(MExpression::NormalA);
     power.takeOverDetached(sum);
     return true;
+}
+
+} // namespace
+
+bool squareOfRootPair(MExpression& power, MTransformOptions* options)
+{
+    if (power.childCount() != 2 || power.child(0)->kind() != MExpression::Sum)
+        return false;
+    int exponent = 0;
+    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
+        || exponent != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
+        return false;
+    return squareOfRootPairOf(power, *power.child(0));
+}
+
+bool squareTableValue(MExpression& power, MTransformOptions* options)
+{
+    if (power.childCount() != 2 || !power.child(0)->isTrigKind())
+        return false;
+    MExpression* trig = power.child(0);
+    MExpression* exponent = power.child(1);
+    if (power.kind() != MExpression::Power || exponent->kind() != MExpression::TermLeaf
+        || trig->childCount() != 1 || trig->child(0)->kind() != MExpression::TermLeaf
+        || trig->normalFormState() == MExpression::NormalA || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    if (!plainOptions(power) || power.angleUnit() != MExpression::Degrees || !plainLook(*exponent)
+        || trig->angleUnit() != MExpression::Degrees)
+        return false;
+    // The base first, as the rules simplify the children: its angle a level down, then its step.
+    MExpression* angle = trig->child(0);
+    {
+        const MSimplifyNesting level;
+        angle->simplifyExpanded(options);
+    }
+    if (!angle->isLegal()) {
+        power.clear();
+        return true;
+    }
+    const MExpression* kept = keptExactTrigValue(exactTrigSlot(*trig));
+    if (!kept) {
+        trig->simplifyExpanded(options);
+        if (!trig->isLegal()) {
+            power.clear();
+            return true;
+        }
+        return false;
+    }
+    if (!MWorkBudget::spend(1)) {
+        power.clear();
+        return true;
+    }
+    exponent->simplifyExpanded(options);
+    if (!exponent->isLegal()) {
+        power.clear();
+        return true;
+    }
+    int n = 0;
+    if (wholeLeaf(*exponent, n) && n == 2 && plainOptions(*kept) && plainLookBelow(*kept)
+        && (squareOfExactRootOf(power, *kept) || squareOfRootPairOf(power, *kept)))
+        return true;
+    // The value as the function's rules leave it, for the power's other rules.
+    const int unit = trig->angleUnit();
+    trig->copyDetached(*kept);
+    trig->setDisplayOption(unit, true);
+    trig->markRaw();
+    trig->setNormalFormState(MExpression::NormalA);
+    return false;
 }
 
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)

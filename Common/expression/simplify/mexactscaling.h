@@ -28,6 +28,12 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options);
 // False, power untouched, for anything else.
 bool squareOfExactRoot(MExpression& power, MTransformOptions* options);
 
+// f(a)^n, children not yet simplified, f a circular function whose value at the angle a is kept:
+// with n = 2 and a value that squareOfExactRoot or squareOfRootPair squares, power becomes what they
+// leave, read from where the value is kept.  Otherwise false, with the children simplified as the
+// power rules would.
+bool squareTableValue(MExpression& power, MTransformOptions* options);
+
 // Two exact values over one whole number d, each top one root term: sum becomes their quotient over
 // d, one term when the roots are equal, as the rules add them.  False, sum untouched, when the tops
 // cancel, share a number with each other or with d, or are anything else.

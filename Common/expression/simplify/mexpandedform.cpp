@@ -1700,6 +1700,8 @@ void MExpression::simplifyPower(MTransformOptions* options)
             clear();
         return;
     }
+    if (squareTableValue(*this, options))
+        return;
     if (!simplifyChildrenA(options))
         return;
     if (squareOfExactRoot(*this, options) || squareOfRootPair(*this, options))

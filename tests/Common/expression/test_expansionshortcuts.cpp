@@ -540,6 +540,57 @@ TEST(ExpansionShortcuts, TypedTableValuesScaledAsTheProductRulesScaleThem)
     }
 }
 
+// The square of a function at a table angle, as typed, takes the kept value's radicand or roots
+// without copying the value in first: every angle of both grids, exponents that are 2 only once
+// simplified or not 2 at all, and a look of its own on one node.  Where the shortcut declines before
+// simplifying the exponent (a cube, an exponent with a look of its own) only the trees are compared:
+// the steps are then those of the power's other rules.
+TEST(ExpansionShortcuts, TypedTableValuesSquaredAsThePowerRulesSquareThem)
+{
+    MTerm piOver8(SymbolPi, 1, 1);
+    piOver8.setCoefficient(MNumber(1, 8, false, false));
+    const MExpression exponents[] = {MExpression(2), MExpression(MTerm(MNumber(4, 2, false, false))),
+        MExpression(3), MExpression(-2), MExpression(2.0), MExpression(1) + MExpression(1)};
+    for (const int kind : {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Csc,
+             MExpression::Sec, MExpression::Cot}) {
+        // The value in radians is kept beforehand, so that neither way builds it.
+        MExpression radians(kind, new MExpression(piOver8), nullptr);
+        radians.setDisplayOption(MExpression::Radians);
+        MExpression(radians).transform(MTransformOp::ExpandedForm);
+        for (int halves = 0; halves < 720; halves += 15) {
+            MExpression f(kind, new MExpression(halves / 2.0), nullptr);
+            f.setDisplayOption(MExpression::Degrees);
+            MExpression(f).transform(MTransformOp::ExpandedForm);
+            for (size_t k = 0; k < std::size(exponents); ++k) {
+                const std::string what = "function " + std::to_string(kind) + " of " + std::to_string(halves)
+                    + " half degrees, exponent " + std::to_string(k);
+                MExpression power(MExpression::Power, new MExpression(f), new MExpression(exponents[k]));
+                power.setDisplayOption(MExpression::Degrees);
+                const bool cube = k == 2;
+                const auto same = [cube](const MExpression& input, const std::string& what, bool ownLook) {
+                    return cube || ownLook ? sameTreeAsTheRules(input, MTransformOp::ExpandedForm, what)
+                                           : sameAsTheRules(input, what);
+                };
+                ASSERT_TRUE(same(power, what, false));
+                ASSERT_TRUE(same(power + MExpression(4), what + " plus 4", false));
+                for (int at = 0; at < 4; ++at) {
+                    MExpression looked(power);
+                    MExpression& node = at == 0 ? looked : *looked.child(at == 2 ? 1 : 0);
+                    const int look = at == 2 ? int(MExpression::NegativeConstantsParenthesized)
+                        : at == 3            ? int(MExpression::Radians)
+                                             : int(MExpression::QuotientInline);
+                    node.setDisplayOption(look, true);
+                    // In radians the angle is pi / 8, the same slot of the table as 22.5 degrees.
+                    MExpression angle(piOver8);
+                    if (at == 3)
+                        node.child(0)->takeOver(angle);
+                    ASSERT_TRUE(same(looked, what + " look at " + std::to_string(at), at == 2));
+                }
+            }
+        }
+    }
+}
+
 // Whole numbers and roots beside a table value over a whole number are put over its bottom at once:
 // one term or several before or after it, a root the value holds too, two whole numbers, a number
 // shared with the value's top, two values over bottoms and one value with letters give the rules'
