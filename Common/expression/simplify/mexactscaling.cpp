@@ -9,6 +9,7 @@
 #include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -629,6 +630,29 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options)
     return squareOfRootPairOf(power, *power.child(0));
 }
 
+namespace {
+
+// The squares of the kept values as squareOfExactRoot and squareOfRootPair leave them, the illegal
+// node where neither squares one; each made once, from a value that never changes.
+std::atomic<const MExpression*> keptSquares[kExactTrigSlots] {};
+
+const MExpression& keptSquare(int slot, const MExpression& kept)
+{
+    if (const MExpression* known = keptSquares[slot].load(std::memory_order_acquire))
+        return *known;
+    auto* square = new MExpression(MExpression::Power, new MExpression(kept), new MExpression(2));
+    if (!plainOptions(kept) || !plainLookBelow(kept)
+        || (!squareOfExactRootOf(*square, kept) && !squareOfRootPairOf(*square, kept)))
+        square->clear();
+    const MExpression* expected = nullptr;
+    if (keptSquares[slot].compare_exchange_strong(expected, square, std::memory_order_acq_rel))
+        return *square;
+    delete square;
+    return *expected;
+}
+
+} // namespace
+
 bool squareTableValue(MExpression& power, MTransformOptions* options)
 {
     if (power.childCount() != 2 || !power.child(0)->isTrigKind())
@@ -653,7 +677,8 @@ bool squareTableValue(MExpression& power, MTransformOptions* options)
         power.clear();
         return true;
     }
-    const MExpression* kept = keptExactTrigValue(exactTrigSlot(*trig));
+    const int slot = exactTrigSlot(*trig);
+    const MExpression* kept = keptExactTrigValue(slot);
     if (!kept) {
         trig->simplifyExpanded(options);
         if (!trig->isLegal()) {
@@ -672,9 +697,13 @@ bool squareTableValue(MExpression& power, MTransformOptions* options)
         return true;
     }
     int n = 0;
-    if (wholeLeaf(*exponent, n) && n == 2 && plainOptions(*kept) && plainLookBelow(*kept)
-        && (squareOfExactRootOf(power, *kept) || squareOfRootPairOf(power, *kept)))
-        return true;
+    if (wholeLeaf(*exponent, n) && n == 2) {
+        const MExpression& square = keptSquare(slot, *kept);
+        if (square.kind() != MExpression::Illegal) {
+            power.copyDetached(square);
+            return true;
+        }
+    }
     // The value as the function's rules leave it, for the power's other rules.
     const int unit = trig->angleUnit();
     trig->copyDetached(*kept);
