@@ -157,21 +157,28 @@ bool plainLookBelow(const MExpression& e)
 
 namespace {
 
+// The top N of a quotient N / d read for scaling, one root term or a sum of them, over a whole d.
+struct QuotientTop
+{
+    int d = 0;
+    std::vector<RootTerm> terms;
+};
+
 // n N / d read for scaling: the terms of N, and the number they share with d.
 struct QuotientScaling
 {
     int n = 0;
     const MExpression* letter = nullptr;
-    std::vector<RootTerm> terms;
+    const std::vector<RootTerm>* terms = nullptr;
     int g = 1;
     int bottom = 1;
 };
 
-// The checks of scaleExactQuotient on the simplified n, letter and quotient; product unread.
-bool readQuotientScaling(int n, const MExpression* letter, const MExpression& quotient, QuotientScaling& out)
+// The checks of scaleExactQuotient on the quotient alone.
+bool readQuotientTop(const MExpression& quotient, QuotientTop& out)
 {
     int d = 0;
-    if (n == 0 || quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
         || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(1), d) || d < 2)
         return false;
     const MExpression& top = *quotient.child(0);
@@ -188,10 +195,18 @@ bool readQuotientScaling(int n, const MExpression* letter, const MExpression& qu
         if (!readRootTerm(top, terms[0]))
             return false;
     }
+    out.d = d;
+    return true;
+}
+
+// The rest of the checks of scaleExactQuotient, on the simplified n and letter and the read top.
+bool readQuotientScaling(int n, const MExpression* letter, const QuotientTop& top, QuotientScaling& out)
+{
+    const std::vector<RootTerm>& terms = top.terms;
     // A letter beside the value joins the number of a lone term only.
-    if (letter && terms.size() != 1)
+    if (n == 0 || (letter && terms.size() != 1))
         return false;
-    int g = d;
+    int g = top.d;
     for (const RootTerm& t : terms)
         g = std::gcd(g, std::abs(t.coefficient * n));
     // A lone root over a number, or a unit left alone, takes other ways through the rules.
@@ -199,8 +214,9 @@ bool readQuotientScaling(int n, const MExpression* letter, const MExpression& qu
         return false;
     out.n = n;
     out.letter = letter;
+    out.terms = &terms;
     out.g = g;
-    out.bottom = d / g;
+    out.bottom = top.d / g;
     return true;
 }
 
@@ -208,7 +224,7 @@ bool readQuotientScaling(int n, const MExpression* letter, const MExpression& qu
 // the new tree holds, moved out of product or copied from a value outside it.
 template <typename Take> void buildQuotientScaling(MExpression& product, const QuotientScaling& s, Take take)
 {
-    const std::vector<RootTerm>& terms = s.terms;
+    const std::vector<RootTerm>& terms = *s.terms;
     const int n = s.n, g = s.g, bottom = s.bottom;
     const MExpression* letter = s.letter;
     MExpression result;
@@ -279,14 +295,41 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
         return false;
     int n = 0;
+    QuotientTop top;
     QuotientScaling s;
-    if (!wholeLeaf(*product.child(0), n) || !readQuotientScaling(n, letter, *product.child(1), s))
+    if (!wholeLeaf(*product.child(0), n) || n == 0 || !readQuotientTop(*product.child(1), top)
+        || !readQuotientScaling(n, letter, top, s))
         return false;
     buildQuotientScaling(product, s, movedOut);
     return true;
 }
 
 namespace {
+
+// What the scalings read of a kept value that does not depend on the number: its look, and the
+// top of a quotient; made once per slot, from a value that never changes.
+struct KeptReading
+{
+    bool plain = false;
+    bool quotient = false;
+    QuotientTop top;
+};
+
+std::atomic<const KeptReading*> keptReadings[kExactTrigSlots] {};
+
+const KeptReading& keptReading(int slot, const MExpression& kept)
+{
+    if (const KeptReading* known = keptReadings[slot].load(std::memory_order_acquire))
+        return *known;
+    auto* reading = new KeptReading;
+    reading->plain = plainOptions(kept) && plainLookBelow(kept);
+    reading->quotient = readQuotientTop(kept, reading->top);
+    const KeptReading* expected = nullptr;
+    if (keptReadings[slot].compare_exchange_strong(expected, reading, std::memory_order_acq_rel))
+        return *reading;
+    delete reading;
+    return *expected;
+}
 
 bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum);
 bool scaleNumberQuotientBy(
@@ -327,7 +370,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         product.clear();
         return true;
     }
-    const MExpression* kept = keptExactTrigValue(exactTrigSlot(*trig));
+    const int slot = exactTrigSlot(*trig);
+    const MExpression* kept = keptExactTrigValue(slot);
     if (!kept) {
         // The function's own rules, its angle done: the product's rules find every factor done.
         trig->simplifyExpanded(options);
@@ -350,11 +394,11 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         }
     }
     int n = 0;
-    if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && plainOptions(*kept)
-        && plainLookBelow(*kept)) {
+    const KeptReading& reading = keptReading(slot, *kept);
+    if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && reading.plain) {
         // The product rules' scalings in their order, on the value where it is kept.
         QuotientScaling s;
-        if (readQuotientScaling(n, letter, *kept, s)) {
+        if (reading.quotient && readQuotientScaling(n, letter, reading.top, s)) {
             buildQuotientScaling(product, s, [](const MExpression& e) { return new MExpression(e); });
             return true;
         }
