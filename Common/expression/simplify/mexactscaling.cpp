@@ -96,11 +96,6 @@ MExpression* scaledNode(MExpression* root, int k, int leafState)
     return p;
 }
 
-MExpression* scaledRoot(const MExpression& root, int k, int leafState)
-{
-    return scaledNode(new MExpression(root), k, leafState);
-}
-
 // A part of the tree that the caller (holding it writable) replaces next: its nodes move into the
 // new one rather than being copied, the roots of table values being the deepest part of it.
 MExpression* movedOut(const MExpression& node)
@@ -595,17 +590,18 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
         // A unit keeps the root alone; another number is multiplied in, which leaves its leaves raw.
         if (k == 1)
             result = MExpression(
-                MExpression::Quotient, new MExpression(*t[0].root), leafInState(d, MExpression::NormalA));
+                MExpression::Quotient, movedOut(*t[0].root), leafInState(d, MExpression::NormalA));
         else
-            result = MExpression(MExpression::Quotient, scaledRoot(*t[0].root, k, MExpression::NormalRaw),
+            result = MExpression(MExpression::Quotient,
+                scaledNode(movedOut(*t[0].root), k, MExpression::NormalRaw),
                 leafInState(d, MExpression::NormalRaw));
     } else {
         // Numbers the two tops share are taken out by the rules and multiplied back in.
         if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
             return false;
         auto* top = new MExpression(MExpression::Sum,
-            scaledRoot(*t[0].root, t[0].coefficient, MExpression::NormalA),
-            scaledRoot(*t[1].root, t[1].coefficient, MExpression::NormalA));
+            scaledNode(movedOut(*t[0].root), t[0].coefficient, MExpression::NormalA),
+            scaledNode(movedOut(*t[1].root), t[1].coefficient, MExpression::NormalA));
         top->setNormalFormState(MExpression::NormalA);
         result = MExpression(MExpression::Quotient, top, leafInState(d, MExpression::NormalA));
     }
@@ -815,16 +811,16 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
     const int topState = g == 1 || k == g ? MExpression::NormalA : MExpression::NormalRaw;
     auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, state), nullptr);
     for (int i = first; i < count; ++i)
-        scaled->appendChild(new MExpression(other.kind() == MExpression::Product ? *other.child(i) : other));
+        scaled->appendChild(movedOut(other.kind() == MExpression::Product ? *other.child(i) : other));
     scaled->setNormalFormState(MExpression::NormalA);
     MExpression* above = nullptr;
     if (leaf) {
         auto* coefficient = new MExpression(leaf->term());
         coefficient->setNormalFormState(topState);
-        above = new MExpression(MExpression::Product, coefficient, new MExpression(*root));
+        above = new MExpression(MExpression::Product, coefficient, movedOut(*root));
         above->setNormalFormState(MExpression::NormalA);
     } else {
-        above = new MExpression(*root);
+        above = movedOut(*root);
     }
     auto* numerator = new MExpression(MExpression::Sum, scaled, above);
     numerator->setNormalFormState(MExpression::NormalA);
@@ -876,9 +872,9 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
         return false;
     auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, MExpression::NormalA), nullptr);
     for (int i = first; i < count; ++i)
-        scaled->appendChild(new MExpression(other.kind() == MExpression::Product ? *other.child(i) : other));
+        scaled->appendChild(movedOut(other.kind() == MExpression::Product ? *other.child(i) : other));
     scaled->setNormalFormState(MExpression::NormalA);
-    auto* above = new MExpression(top);
+    auto* above = movedOut(top);
     above->setNormalFormState(MExpression::NormalA);
     auto* numerator = new MExpression(MExpression::Sum, scaled, above);
     numerator->setNormalFormState(MExpression::NormalA);
@@ -905,8 +901,9 @@ bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum)
         return false;
     auto* whole = leafInState(n * w, MExpression::NormalA);
     // n itself stays as it was before a bare root; a number multiplied into another is raw.
-    auto* root
-        = scaledRoot(*t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+    // The root moves out of a sum in the product, and is copied from a value kept outside it.
+    MExpression* moved = &sum == product.child(1) ? movedOut(*t.root) : new MExpression(*t.root);
+    auto* root = scaledNode(moved, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
     MExpression result(MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
     result.setNormalFormState(MExpression::NormalA);
     product.takeOverDetached(result);
