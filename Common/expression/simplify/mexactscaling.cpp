@@ -400,6 +400,14 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         if ((!letter && scaleExactSumBy(product, n, *kept))
             || scaleNumberQuotientBy(product, n, letter, *kept))
             return true;
+        // A bare root of a constant: the number stays before it, as the product rules leave it.
+        if (!letter && n != 0 && n != 1 && constantRoot(*kept)) {
+            auto* p = scaledNode(new MExpression(*kept), n, MExpression::NormalA);
+            p->setNormalFormState(MExpression::NormalA);
+            product.takeOverDetached(*p);
+            delete p;
+            return true;
+        }
     }
     // The value as the function's rules leave it, for the product's other rules.
     const int unit = trig->angleUnit();

@@ -12,9 +12,10 @@ class MTransformOptions;
 bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
 
 // n f(a) or n f(a) x, children not yet simplified: f a circular function whose value at the
-// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient scales.  The leaves are
-// simplified and product becomes what that scaling leaves, the value's pieces copied from where it
-// is kept.  Otherwise false, with the children simplified as the product rules would.
+// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient, scaleExactSum or
+// scaleNumberQuotient scales, or a bare root of a constant beside a whole n other than 0 and 1.
+// The leaves are simplified and product becomes what the rules leave, the value's pieces copied
+// from where it is kept.  Otherwise false, with the children simplified as the product rules would.
 bool scaleTableValue(MExpression& product, MTransformOptions* options);
 
 // Terms that are whole numbers or roots of constants, a whole number times one, beside one exact
