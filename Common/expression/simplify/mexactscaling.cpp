@@ -400,6 +400,20 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         if ((!letter && scaleExactSumBy(product, n, *kept))
             || scaleNumberQuotientBy(product, n, letter, *kept))
             return true;
+        // A number times a root of a constant: the numbers, and a letter beside, multiply into one
+        // new leaf before the root.
+        RootTerm t;
+        if (n != 0 && readRootTerm(*kept, t) && !t.bare && n * t.coefficient != 1) {
+            MTerm leafTerm(n * t.coefficient);
+            if (letter)
+                leafTerm *= letter->term();
+            auto* leaf = new MExpression(leafTerm);
+            leaf->setNormalFormState(MExpression::NormalRaw);
+            MExpression p(MExpression::Product, leaf, new MExpression(*t.root));
+            p.setNormalFormState(MExpression::NormalA);
+            product.takeOverDetached(p);
+            return true;
+        }
         // A bare root of a constant: the number stays before it, as the product rules leave it.
         if (!letter && n != 0 && n != 1 && constantRoot(*kept)) {
             auto* p = scaledNode(new MExpression(*kept), n, MExpression::NormalA);
