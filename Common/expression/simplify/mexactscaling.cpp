@@ -422,6 +422,17 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             delete p;
             return true;
         }
+        // With a letter the number joins it in a new leaf.
+        if (letter && n != 0 && constantRoot(*kept)) {
+            MTerm leafTerm(n);
+            leafTerm *= letter->term();
+            auto* leaf = new MExpression(leafTerm);
+            leaf->setNormalFormState(MExpression::NormalRaw);
+            MExpression p(MExpression::Product, leaf, new MExpression(*kept));
+            p.setNormalFormState(MExpression::NormalA);
+            product.takeOverDetached(p);
+            return true;
+        }
     }
     // The value as the function's rules leave it, for the product's other rules.
     const int unit = trig->angleUnit();
