@@ -422,6 +422,18 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             delete p;
             return true;
         }
+        // A whole number: the numbers, and a letter beside, multiply into one leaf, 0 whatever
+        // else.
+        int w = 0;
+        if (wholeLeaf(*kept, w)) {
+            MTerm leafTerm(n * w);
+            if (letter && w != 0)
+                leafTerm *= letter->term();
+            MExpression leaf(leafTerm);
+            leaf.setNormalFormState(MExpression::NormalA);
+            product.takeOverDetached(leaf);
+            return true;
+        }
         // With a letter the number joins it in a new leaf.
         if (letter && n != 0 && constantRoot(*kept)) {
             MTerm leafTerm(n);

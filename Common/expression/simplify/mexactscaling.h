@@ -13,8 +13,8 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
 
 // n f(a) or n f(a) x, children not yet simplified: f a circular function whose value at the
 // angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient, scaleExactSum or
-// scaleNumberQuotient scales, or a root of a constant, bare or times a whole number, beside a whole
-// n other than 0 (and other than 1 where the numbers multiply to 1).
+// scaleNumberQuotient scales, a whole number, or a root of a constant, bare or times a whole
+// number, beside a whole n other than 0 (and other than 1 where the numbers multiply to 1).
 // The leaves are simplified and product becomes what the rules leave, the value's pieces copied
 // from where it is kept.  Otherwise false, with the children simplified as the product rules would.
 bool scaleTableValue(MExpression& product, MTransformOptions* options);
