@@ -3,10 +3,13 @@
 
 #include "expression/simplify/mexactscaling.h"
 #include "expression/mexpression.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/mtransformoptions.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -93,11 +96,6 @@ MExpression* scaledNode(MExpression* root, int k, int leafState)
     return p;
 }
 
-MExpression* scaledRoot(const MExpression& root, int k, int leafState)
-{
-    return scaledNode(new MExpression(root), k, leafState);
-}
-
 // A part of the tree that the caller (holding it writable) replaces next: its nodes move into the
 // new one rather than being copied, the roots of table values being the deepest part of it.
 MExpression* movedOut(const MExpression& node)
@@ -127,16 +125,154 @@ namespace {
 
 // The nodes these build look as new nodes do; a tree with another look anywhere is left to the
 // rules, which keep it.
+bool plainLookBelow(const MExpression& e);
+
+// The look of the node alone but for its angle unit.
+bool plainOptions(const MExpression& e)
+{
+    return e.quotientStyle() == MExpression::QuotientStacked && e.displayOption2() == MExpression::ProductDot
+        && e.displayOption3() == MExpression::NegativeConstantsPlain
+        && e.displayOption4() == MExpression::ImaginaryPlain;
+}
+
 bool plainLook(const MExpression& e)
 {
-    if (e.quotientStyle() != MExpression::QuotientStacked || e.displayOption2() != MExpression::ProductDot
-        || e.displayOption3() != MExpression::NegativeConstantsPlain
-        || e.displayOption4() != MExpression::ImaginaryPlain || e.angleUnit() != MExpression::Degrees)
-        return false;
+    return plainOptions(e) && e.angleUnit() == MExpression::Degrees && plainLookBelow(e);
+}
+
+bool plainLookBelow(const MExpression& e)
+{
     for (int i = 0; i < e.childCount(); ++i)
         if (!plainLook(*e.child(i)))
             return false;
     return true;
+}
+
+} // namespace
+
+namespace {
+
+// The top N of a quotient N / d read for scaling, one root term or a sum of them, over a whole d.
+struct QuotientTop
+{
+    int d = 0;
+    std::vector<RootTerm> terms;
+};
+
+// n N / d read for scaling: the terms of N, and the number they share with d.
+struct QuotientScaling
+{
+    int n = 0;
+    const MExpression* letter = nullptr;
+    const std::vector<RootTerm>* terms = nullptr;
+    int g = 1;
+    int bottom = 1;
+};
+
+// The checks of scaleExactQuotient on the quotient alone.
+bool readQuotientTop(const MExpression& quotient, QuotientTop& out)
+{
+    int d = 0;
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(1), d) || d < 2)
+        return false;
+    const MExpression& top = *quotient.child(0);
+    std::vector<RootTerm>& terms = out.terms;
+    if (top.kind() == MExpression::Sum) {
+        if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2)
+            return false;
+        terms.resize(size_t(top.childCount()));
+        for (int i = 0; i < top.childCount(); ++i)
+            if (!readRootTerm(*top.child(i), terms[size_t(i)]))
+                return false;
+    } else {
+        terms.resize(1);
+        if (!readRootTerm(top, terms[0]))
+            return false;
+    }
+    out.d = d;
+    return true;
+}
+
+// The rest of the checks of scaleExactQuotient, on the simplified n and letter and the read top.
+bool readQuotientScaling(int n, const MExpression* letter, const QuotientTop& top, QuotientScaling& out)
+{
+    const std::vector<RootTerm>& terms = top.terms;
+    // A letter beside the value joins the number of a lone term only.
+    if (n == 0 || (letter && terms.size() != 1))
+        return false;
+    int g = top.d;
+    for (const RootTerm& t : terms)
+        g = std::gcd(g, std::abs(t.coefficient * n));
+    // A lone root over a number, or a unit left alone, takes other ways through the rules.
+    if (terms.size() == 1 && terms[0].coefficient * n / g == 1 && !letter)
+        return false;
+    out.n = n;
+    out.letter = letter;
+    out.terms = &terms;
+    out.g = g;
+    out.bottom = top.d / g;
+    return true;
+}
+
+// product becomes the scaled quotient read into s; take gives the node of a term or root of it that
+// the new tree holds, moved out of product or copied from a value outside it.
+template <typename Take> void buildQuotientScaling(MExpression& product, const QuotientScaling& s, Take take)
+{
+    const std::vector<RootTerm>& terms = *s.terms;
+    const int n = s.n, g = s.g, bottom = s.bottom;
+    const MExpression* letter = s.letter;
+    MExpression result;
+    if (terms.size() == 1) {
+        const int k = terms[0].coefficient * n / g;
+        if (letter) {
+            MTerm t(k);
+            t *= letter->term();
+            auto* leaf = new MExpression(t);
+            leaf->setNormalFormState(bottom == 1 ? MExpression::NormalA : MExpression::NormalRaw);
+            auto* p = new MExpression(MExpression::Product, leaf, take(*terms[0].root));
+            p->setNormalFormState(MExpression::NormalA);
+            if (bottom == 1) {
+                // The new node replaces the product at once, not through the scratch result.
+                product.takeOverDetached(*p);
+                delete p;
+                return;
+            } else {
+                result = MExpression(MExpression::Quotient, p, leafInState(bottom, MExpression::NormalRaw));
+            }
+        } else if (bottom == 1) {
+            MExpression* p = scaledNode(take(*terms[0].root), k, MExpression::NormalA);
+            p->setNormalFormState(MExpression::NormalA);
+            product.takeOverDetached(*p);
+            delete p;
+            return;
+        } else {
+            result = MExpression(MExpression::Quotient,
+                scaledNode(take(*terms[0].root), k, MExpression::NormalRaw),
+                leafInState(bottom, MExpression::NormalRaw));
+        }
+    } else {
+        auto* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
+        for (const RootTerm& t : terms) {
+            // A term the scaling leaves as it was keeps its nodes; a changed number is a new leaf.
+            const int k = t.coefficient * n / g;
+            if (k == t.coefficient)
+                sum->appendChild(take(*t.term));
+            else
+                sum->appendChild(
+                    scaledNode(take(*t.root), k, t.bare ? MExpression::NormalA : MExpression::NormalRaw));
+        }
+        sum->setNormalFormState(MExpression::NormalA);
+        if (bottom == 1) {
+            product.takeOverDetached(*sum);
+            delete sum;
+            return;
+        } else {
+            result = MExpression(MExpression::Quotient, sum, leafInState(bottom, MExpression::NormalA));
+        }
+    }
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOverDetached(result);
 }
 
 } // namespace
@@ -153,88 +289,170 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
         || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
         return false;
-    int n = 0, d = 0;
-    const MExpression& quotient = *product.child(1);
-    if (!wholeLeaf(*product.child(0), n) || n == 0 || quotient.kind() != MExpression::Quotient
-        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
-        || !wholeLeaf(*quotient.child(1), d) || d < 2)
+    int n = 0;
+    QuotientTop top;
+    QuotientScaling s;
+    if (!wholeLeaf(*product.child(0), n) || n == 0 || !readQuotientTop(*product.child(1), top)
+        || !readQuotientScaling(n, letter, top, s))
         return false;
-    const MExpression& top = *quotient.child(0);
-    std::vector<RootTerm> terms;
-    if (top.kind() == MExpression::Sum) {
-        if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2)
-            return false;
-        terms.resize(size_t(top.childCount()));
-        for (int i = 0; i < top.childCount(); ++i)
-            if (!readRootTerm(*top.child(i), terms[size_t(i)]))
-                return false;
-    } else {
-        terms.resize(1);
-        if (!readRootTerm(top, terms[0]))
-            return false;
+    buildQuotientScaling(product, s, movedOut);
+    return true;
+}
+
+namespace {
+
+// What the scalings read of a kept value that does not depend on the number: its look, and the
+// top of a quotient; made once per slot, from a value that never changes.
+struct KeptReading
+{
+    bool plain = false;
+    bool quotient = false;
+    QuotientTop top;
+};
+
+std::atomic<const KeptReading*> keptReadings[kExactTrigSlots] {};
+
+const KeptReading& keptReading(int slot, const MExpression& kept)
+{
+    if (const KeptReading* known = keptReadings[slot].load(std::memory_order_acquire))
+        return *known;
+    auto* reading = new KeptReading;
+    reading->plain = plainOptions(kept) && plainLookBelow(kept);
+    reading->quotient = readQuotientTop(kept, reading->top);
+    const KeptReading* expected = nullptr;
+    if (keptReadings[slot].compare_exchange_strong(expected, reading, std::memory_order_acq_rel))
+        return *reading;
+    delete reading;
+    return *expected;
+}
+
+bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum);
+bool scaleNumberQuotientBy(
+    MExpression& product, int n, const MExpression* letter, const MExpression& quotient);
+
+} // namespace
+
+bool scaleTableValue(MExpression& product, MTransformOptions* options)
+{
+    if (product.childCount() < 2 || !product.child(1)->isTrigKind())
+        return false;
+    MExpression* number = product.child(0);
+    MExpression* trig = product.child(1);
+    MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    if (product.kind() != MExpression::Product || product.childCount() > 3
+        || number->kind() != MExpression::TermLeaf || (letter && letter->kind() != MExpression::TermLeaf)
+        || trig->childCount() != 1 || trig->child(0)->kind() != MExpression::TermLeaf
+        || trig->normalFormState() == MExpression::NormalA || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    // Simplifying leaves keeps their look; the function's node gives the value its unit only.
+    if (!plainOptions(product) || product.angleUnit() != MExpression::Degrees || !plainLook(*number)
+        || (letter && !plainLook(*letter)) || trig->angleUnit() != MExpression::Degrees)
+        return false;
+    // The leaves as the rules simplify them, the function's angle a level down.  The order of the
+    // steps tells only once the budget is spent, and then the whole tree is refused.
+    number->simplifyExpanded(options);
+    if (!number->isLegal()) {
+        product.clear();
+        return true;
     }
-    // A letter beside the value joins the number of a lone term only.
-    if (letter && terms.size() != 1)
+    MExpression* angle = trig->child(0);
+    {
+        const MSimplifyNesting level;
+        angle->simplifyExpanded(options);
+    }
+    if (!angle->isLegal()) {
+        product.clear();
+        return true;
+    }
+    const int slot = exactTrigSlot(*trig);
+    const MExpression* kept = keptExactTrigValue(slot);
+    if (!kept) {
+        // The function's own rules, its angle done: the product's rules find every factor done.
+        trig->simplifyExpanded(options);
+        if (!trig->isLegal()) {
+            product.clear();
+            return true;
+        }
         return false;
-    int g = d;
-    for (const RootTerm& t : terms)
-        g = std::gcd(g, std::abs(t.coefficient * n));
-    const int bottom = d / g;
-    MExpression result;
-    if (terms.size() == 1) {
-        const int k = terms[0].coefficient * n / g;
-        // A lone root over a number, or a unit left alone, takes other ways through the rules.
-        if (k == 1 && !letter)
-            return false;
-        if (letter) {
-            MTerm t(k);
-            t *= letter->term();
-            auto* leaf = new MExpression(t);
-            leaf->setNormalFormState(bottom == 1 ? MExpression::NormalA : MExpression::NormalRaw);
-            auto* p = new MExpression(MExpression::Product, leaf, movedOut(*terms[0].root));
-            p->setNormalFormState(MExpression::NormalA);
-            if (bottom == 1) {
-                // The new node replaces the product at once, not through the scratch result.
-                product.takeOverDetached(*p);
-                delete p;
-                return true;
-            } else {
-                result = MExpression(MExpression::Quotient, p, leafInState(bottom, MExpression::NormalRaw));
-            }
-        } else if (bottom == 1) {
-            MExpression* p = scaledNode(movedOut(*terms[0].root), k, MExpression::NormalA);
+    }
+    // The function's own step; its value is read where it is kept instead of being copied in.
+    if (!MWorkBudget::spend(1)) {
+        product.clear();
+        return true;
+    }
+    if (letter) {
+        letter->simplifyExpanded(options);
+        if (!letter->isLegal()) {
+            product.clear();
+            return true;
+        }
+    }
+    int n = 0;
+    const KeptReading& reading = keptReading(slot, *kept);
+    if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && reading.plain) {
+        // The product rules' scalings in their order, on the value where it is kept.
+        QuotientScaling s;
+        if (reading.quotient && readQuotientScaling(n, letter, reading.top, s)) {
+            buildQuotientScaling(product, s, [](const MExpression& e) { return new MExpression(e); });
+            return true;
+        }
+        if ((!letter && scaleExactSumBy(product, n, *kept))
+            || scaleNumberQuotientBy(product, n, letter, *kept))
+            return true;
+        // A number times a root of a constant: the numbers, and a letter beside, multiply into one
+        // new leaf before the root.
+        RootTerm t;
+        if (n != 0 && readRootTerm(*kept, t) && !t.bare && n * t.coefficient != 1) {
+            MTerm leafTerm(n * t.coefficient);
+            if (letter)
+                leafTerm *= letter->term();
+            auto* leaf = new MExpression(leafTerm);
+            leaf->setNormalFormState(MExpression::NormalRaw);
+            MExpression p(MExpression::Product, leaf, new MExpression(*t.root));
+            p.setNormalFormState(MExpression::NormalA);
+            product.takeOverDetached(p);
+            return true;
+        }
+        // A bare root of a constant: the number stays before it, as the product rules leave it.
+        if (!letter && n != 0 && n != 1 && constantRoot(*kept)) {
+            auto* p = scaledNode(new MExpression(*kept), n, MExpression::NormalA);
             p->setNormalFormState(MExpression::NormalA);
             product.takeOverDetached(*p);
             delete p;
             return true;
-        } else {
-            result = MExpression(MExpression::Quotient,
-                scaledNode(movedOut(*terms[0].root), k, MExpression::NormalRaw),
-                leafInState(bottom, MExpression::NormalRaw));
         }
-    } else {
-        auto* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
-        for (const RootTerm& t : terms) {
-            // A term the scaling leaves as it was keeps its nodes; a changed number is a new leaf.
-            const int k = t.coefficient * n / g;
-            if (k == t.coefficient)
-                sum->appendChild(movedOut(*t.term));
-            else
-                sum->appendChild(
-                    scaledNode(movedOut(*t.root), k, t.bare ? MExpression::NormalA : MExpression::NormalRaw));
-        }
-        sum->setNormalFormState(MExpression::NormalA);
-        if (bottom == 1) {
-            product.takeOverDetached(*sum);
-            delete sum;
+        // A whole number: the numbers, and a letter beside, multiply into one leaf, 0 whatever
+        // else.
+        int w = 0;
+        if (wholeLeaf(*kept, w)) {
+            MTerm leafTerm(n * w);
+            if (letter && w != 0)
+                leafTerm *= letter->term();
+            MExpression leaf(leafTerm);
+            leaf.setNormalFormState(MExpression::NormalA);
+            product.takeOverDetached(leaf);
             return true;
-        } else {
-            result = MExpression(MExpression::Quotient, sum, leafInState(bottom, MExpression::NormalA));
+        }
+        // With a letter the number joins it in a new leaf.
+        if (letter && n != 0 && constantRoot(*kept)) {
+            MTerm leafTerm(n);
+            leafTerm *= letter->term();
+            auto* leaf = new MExpression(leafTerm);
+            leaf->setNormalFormState(MExpression::NormalRaw);
+            MExpression p(MExpression::Product, leaf, new MExpression(*kept));
+            p.setNormalFormState(MExpression::NormalA);
+            product.takeOverDetached(p);
+            return true;
         }
     }
-    result.setNormalFormState(MExpression::NormalA);
-    product.takeOverDetached(result);
-    return true;
+    // The value as the function's rules leave it, for the product's other rules.
+    const int unit = trig->angleUnit();
+    trig->copyDetached(*kept);
+    trig->setDisplayOption(unit, true);
+    trig->markRaw();
+    trig->setNormalFormState(MExpression::NormalA);
+    return false;
 }
 
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
@@ -352,6 +570,33 @@ bool holdsNoSquareRoot(const MExpression& sum)
     return r * r != d && (r + 1) * (r + 1) != d && (r - 1) * (r - 1) != d;
 }
 
+namespace {
+
+// squareOfExactRoot once the power is read: base is its child, or a value outside it whose radicand
+// is then copied.
+bool squareOfExactRootOf(MExpression& power, const MExpression& base)
+{
+    RootTerm t;
+    if (!readRootTerm(base, t) || (t.coefficient != 1 && t.coefficient != -1))
+        return false;
+    int index = 0;
+    const MExpression& radicand = *t.root->child(1);
+    double value = 0.0;
+    if (!wholeLeaf(*t.root->child(0), index) || index != 2 || radicand.kind() != MExpression::Sum
+        || radicand.normalFormState() != MExpression::NormalA || !radicand.evaluate(value) || !(value > 0.0)
+        || (!t.bare && !holdsNoSquareRoot(radicand)))
+        return false;
+    // The radicand moves up rather than being copied; the rest of the power goes with the old
+    // children.
+    if (&base == power.child(0))
+        power.takeOver(const_cast<MExpression&>(radicand));
+    else
+        power.copyDetached(radicand);
+    return true;
+}
+
+} // namespace
+
 bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
 {
     // The base's kind before the exponent's number and the look: a root, or a number times one.
@@ -363,20 +608,7 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
         || exponent != 2 || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
         return false;
-    RootTerm t;
-    if (!readRootTerm(*power.child(0), t) || (t.coefficient != 1 && t.coefficient != -1))
-        return false;
-    int index = 0;
-    const MExpression& radicand = *t.root->child(1);
-    double value = 0.0;
-    if (!wholeLeaf(*t.root->child(0), index) || index != 2 || radicand.kind() != MExpression::Sum
-        || radicand.normalFormState() != MExpression::NormalA || !radicand.evaluate(value) || !(value > 0.0)
-        || (!t.bare && !holdsNoSquareRoot(radicand)))
-        return false;
-    // The radicand moves up rather than being copied; the rest of the power goes with the old
-    // children.
-    power.takeOver(const_cast<MExpression&>(radicand));
-    return true;
+    return squareOfExactRootOf(power, *power.child(0));
 }
 
 bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
@@ -403,17 +635,18 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
         // A unit keeps the root alone; another number is multiplied in, which leaves its leaves raw.
         if (k == 1)
             result = MExpression(
-                MExpression::Quotient, new MExpression(*t[0].root), leafInState(d, MExpression::NormalA));
+                MExpression::Quotient, movedOut(*t[0].root), leafInState(d, MExpression::NormalA));
         else
-            result = MExpression(MExpression::Quotient, scaledRoot(*t[0].root, k, MExpression::NormalRaw),
+            result = MExpression(MExpression::Quotient,
+                scaledNode(movedOut(*t[0].root), k, MExpression::NormalRaw),
                 leafInState(d, MExpression::NormalRaw));
     } else {
         // Numbers the two tops share are taken out by the rules and multiplied back in.
         if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
             return false;
         auto* top = new MExpression(MExpression::Sum,
-            scaledRoot(*t[0].root, t[0].coefficient, MExpression::NormalA),
-            scaledRoot(*t[1].root, t[1].coefficient, MExpression::NormalA));
+            scaledNode(movedOut(*t[0].root), t[0].coefficient, MExpression::NormalA),
+            scaledNode(movedOut(*t[1].root), t[1].coefficient, MExpression::NormalA));
         top->setNormalFormState(MExpression::NormalA);
         result = MExpression(MExpression::Quotient, top, leafInState(d, MExpression::NormalA));
     }
@@ -422,16 +655,11 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
     return true;
 }
 
-bool squareOfRootPair(MExpression& power, MTransformOptions* options)
+namespace {
+
+// squareOfRootPair once the power is read: base is its child or a value outside it.
+bool squareOfRootPairOf(MExpression& power, const MExpression& base)
 {
-    if (power.childCount() != 2 || power.child(0)->kind() != MExpression::Sum)
-        return false;
-    int exponent = 0;
-    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
-        || exponent != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
-        return false;
-    const MExpression& base = *power.child(0);
     if (base.kind() != MExpression::Sum || base.childCount() != 2
         || base.normalFormState() != MExpression::NormalA)
         return false;
@@ -471,6 +699,103 @@ bool squareOfRootPair(MExpression& power, MTransformOptions* options)
     sum.setNormalFormState(MExpression::NormalA);
     power.takeOverDetached(sum);
     return true;
+}
+
+} // namespace
+
+bool squareOfRootPair(MExpression& power, MTransformOptions* options)
+{
+    if (power.childCount() != 2 || power.child(0)->kind() != MExpression::Sum)
+        return false;
+    int exponent = 0;
+    if (power.kind() != MExpression::Power || power.childCount() != 2 || !wholeLeaf(*power.child(1), exponent)
+        || exponent != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(power))
+        return false;
+    return squareOfRootPairOf(power, *power.child(0));
+}
+
+namespace {
+
+// The squares of the kept values as squareOfExactRoot and squareOfRootPair leave them, the illegal
+// node where neither squares one; each made once, from a value that never changes.
+std::atomic<const MExpression*> keptSquares[kExactTrigSlots] {};
+
+const MExpression& keptSquare(int slot, const MExpression& kept)
+{
+    if (const MExpression* known = keptSquares[slot].load(std::memory_order_acquire))
+        return *known;
+    auto* square = new MExpression(MExpression::Power, new MExpression(kept), new MExpression(2));
+    if (!plainOptions(kept) || !plainLookBelow(kept)
+        || (!squareOfExactRootOf(*square, kept) && !squareOfRootPairOf(*square, kept)))
+        square->clear();
+    const MExpression* expected = nullptr;
+    if (keptSquares[slot].compare_exchange_strong(expected, square, std::memory_order_acq_rel))
+        return *square;
+    delete square;
+    return *expected;
+}
+
+} // namespace
+
+bool squareTableValue(MExpression& power, MTransformOptions* options)
+{
+    if (power.childCount() != 2 || !power.child(0)->isTrigKind())
+        return false;
+    MExpression* trig = power.child(0);
+    MExpression* exponent = power.child(1);
+    if (power.kind() != MExpression::Power || exponent->kind() != MExpression::TermLeaf
+        || trig->childCount() != 1 || trig->child(0)->kind() != MExpression::TermLeaf
+        || trig->normalFormState() == MExpression::NormalA || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
+        return false;
+    if (!plainOptions(power) || power.angleUnit() != MExpression::Degrees || !plainLook(*exponent)
+        || trig->angleUnit() != MExpression::Degrees)
+        return false;
+    // The base first, as the rules simplify the children: its angle a level down, then its step.
+    MExpression* angle = trig->child(0);
+    {
+        const MSimplifyNesting level;
+        angle->simplifyExpanded(options);
+    }
+    if (!angle->isLegal()) {
+        power.clear();
+        return true;
+    }
+    const int slot = exactTrigSlot(*trig);
+    const MExpression* kept = keptExactTrigValue(slot);
+    if (!kept) {
+        trig->simplifyExpanded(options);
+        if (!trig->isLegal()) {
+            power.clear();
+            return true;
+        }
+        return false;
+    }
+    if (!MWorkBudget::spend(1)) {
+        power.clear();
+        return true;
+    }
+    exponent->simplifyExpanded(options);
+    if (!exponent->isLegal()) {
+        power.clear();
+        return true;
+    }
+    int n = 0;
+    if (wholeLeaf(*exponent, n) && n == 2) {
+        const MExpression& square = keptSquare(slot, *kept);
+        if (square.kind() != MExpression::Illegal) {
+            power.copyDetached(square);
+            return true;
+        }
+    }
+    // The value as the function's rules leave it, for the power's other rules.
+    const int unit = trig->angleUnit();
+    trig->copyDetached(*kept);
+    trig->setDisplayOption(unit, true);
+    trig->markRaw();
+    trig->setNormalFormState(MExpression::NormalA);
+    return false;
 }
 
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)
@@ -531,16 +856,16 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
     const int topState = g == 1 || k == g ? MExpression::NormalA : MExpression::NormalRaw;
     auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, state), nullptr);
     for (int i = first; i < count; ++i)
-        scaled->appendChild(new MExpression(other.kind() == MExpression::Product ? *other.child(i) : other));
+        scaled->appendChild(movedOut(other.kind() == MExpression::Product ? *other.child(i) : other));
     scaled->setNormalFormState(MExpression::NormalA);
     MExpression* above = nullptr;
     if (leaf) {
         auto* coefficient = new MExpression(leaf->term());
         coefficient->setNormalFormState(topState);
-        above = new MExpression(MExpression::Product, coefficient, new MExpression(*root));
+        above = new MExpression(MExpression::Product, coefficient, movedOut(*root));
         above->setNormalFormState(MExpression::NormalA);
     } else {
-        above = new MExpression(*root);
+        above = movedOut(*root);
     }
     auto* numerator = new MExpression(MExpression::Sum, scaled, above);
     numerator->setNormalFormState(MExpression::NormalA);
@@ -592,9 +917,9 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
         return false;
     auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, MExpression::NormalA), nullptr);
     for (int i = first; i < count; ++i)
-        scaled->appendChild(new MExpression(other.kind() == MExpression::Product ? *other.child(i) : other));
+        scaled->appendChild(movedOut(other.kind() == MExpression::Product ? *other.child(i) : other));
     scaled->setNormalFormState(MExpression::NormalA);
-    auto* above = new MExpression(top);
+    auto* above = movedOut(top);
     above->setNormalFormState(MExpression::NormalA);
     auto* numerator = new MExpression(MExpression::Sum, scaled, above);
     numerator->setNormalFormState(MExpression::NormalA);
@@ -604,18 +929,13 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
     return true;
 }
 
-bool scaleExactSum(MExpression& product, MTransformOptions* options)
+namespace {
+
+// scaleExactSum once its product is read: n times sum, which may live outside product.
+bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum)
 {
-    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Sum)
-        return false;
-    if (product.kind() != MExpression::Product || product.childCount() != 2
-        || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
-        return false;
-    int n = 0;
-    const MExpression& sum = *product.child(1);
-    if (!wholeLeaf(*product.child(0), n) || n == 0 || n == 1 || sum.kind() != MExpression::Sum
-        || sum.normalFormState() != MExpression::NormalA || sum.childCount() != 2)
+    if (n == 0 || n == 1 || sum.kind() != MExpression::Sum || sum.normalFormState() != MExpression::NormalA
+        || sum.childCount() != 2)
         return false;
     // A whole number and one root term, as the table writes 2 - sqrt(3), or the other way round,
     // as it writes sqrt(3) - 2: the terms keep their order.
@@ -626,32 +946,24 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
         return false;
     auto* whole = leafInState(n * w, MExpression::NormalA);
     // n itself stays as it was before a bare root; a number multiplied into another is raw.
-    auto* root
-        = scaledRoot(*t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+    // The root moves out of a sum in the product, and is copied from a value kept outside it.
+    MExpression* moved = &sum == product.child(1) ? movedOut(*t.root) : new MExpression(*t.root);
+    auto* root = scaledNode(moved, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
     MExpression result(MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
     result.setNormalFormState(MExpression::NormalA);
     product.takeOverDetached(result);
     return true;
 }
 
-bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
+// scaleNumberQuotient once its product is read: n times quotient (which may live outside product),
+// times the letter if there is one.
+bool scaleNumberQuotientBy(
+    MExpression& product, int n, const MExpression* letter, const MExpression& quotient)
 {
-    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
-        return false;
-    // A letter beside the value, as in -1 cos(60) x, joins the number on top.
-    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
-    if (letter && !letterLeaf(*letter))
-        return false;
-    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
-        || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
-        return false;
-    int n = 0, a = 0, d = 0;
-    const MExpression& quotient = *product.child(1);
-    if (!wholeLeaf(*product.child(0), n) || n == 0 || quotient.kind() != MExpression::Quotient
-        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
-        || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
-        || std::gcd(std::abs(a), d) != 1)
+    int a = 0, d = 0;
+    if (n == 0 || quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(0), a) || a == 0
+        || !wholeLeaf(*quotient.child(1), d) || d < 2 || std::gcd(std::abs(a), d) != 1)
         return false;
     const int k = n * a;
     const int g = std::gcd(std::abs(k), d);
@@ -670,6 +982,36 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
     }
     product.takeOverDetached(result);
     return true;
+}
+
+} // namespace
+
+bool scaleExactSum(MExpression& product, MTransformOptions* options)
+{
+    if (product.childCount() != 2 || product.child(1)->kind() != MExpression::Sum)
+        return false;
+    if (product.kind() != MExpression::Product || product.childCount() != 2
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
+        return false;
+    int n = 0;
+    return wholeLeaf(*product.child(0), n) && scaleExactSumBy(product, n, *product.child(1));
+}
+
+bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
+{
+    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
+        return false;
+    // A letter beside the value, as in -1 cos(60) x, joins the number on top.
+    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    if (letter && !letterLeaf(*letter))
+        return false;
+    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
+        return false;
+    int n = 0;
+    return wholeLeaf(*product.child(0), n) && scaleNumberQuotientBy(product, n, letter, *product.child(1));
 }
 
 bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)

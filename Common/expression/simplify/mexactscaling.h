@@ -11,6 +11,14 @@ class MTransformOptions;
 // with the nodes' states the quotient rules leave.  False, product untouched, for anything else.
 bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
 
+// n f(a) or n f(a) x, children not yet simplified: f a circular function whose value at the
+// angle a is kept (keptExactTrigValue) and is one that scaleExactQuotient, scaleExactSum or
+// scaleNumberQuotient scales, a whole number, or a root of a constant, bare or times a whole
+// number, beside a whole n other than 0 (and other than 1 where the numbers multiply to 1).
+// The leaves are simplified and product becomes what the rules leave, the value's pieces copied
+// from where it is kept.  Otherwise false, with the children simplified as the product rules would.
+bool scaleTableValue(MExpression& product, MTransformOptions* options);
+
 // Terms that are whole numbers or roots of constants, a whole number times one, beside one exact
 // value N / d as above, no two over the same root and at most one whole number: sum becomes the
 // quotient of the other terms times d followed by N, over d, as the rules put them over one bottom.
@@ -21,6 +29,12 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options);
 // becomes a copy of that sum when it is positive, as the rules leave it once the bars of |sum| go.
 // False, power untouched, for anything else.
 bool squareOfExactRoot(MExpression& power, MTransformOptions* options);
+
+// f(a)^n, children not yet simplified, f a circular function whose value at the angle a is kept:
+// with n = 2 and a value that squareOfExactRoot or squareOfRootPair squares, power becomes what they
+// leave, read from where the value is kept.  Otherwise false, with the children simplified as the
+// power rules would.
+bool squareTableValue(MExpression& power, MTransformOptions* options);
 
 // Two exact values over one whole number d, each top one root term: sum becomes their quotient over
 // d, one term when the roots are equal, as the rules add them.  False, sum untouched, when the tops

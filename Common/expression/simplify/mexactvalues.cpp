@@ -149,6 +149,27 @@ int exactTrigSlot(const MExpression& node)
     return code >= 0 && code < 6 && halves >= 0 && halves < 720 ? code * 720 + halves : -1;
 }
 
+namespace {
+
+// Zero before any thread starts, so no guard is needed to reach it.
+std::atomic<const MExpression*> keptTrigValues[kExactTrigSlots] {};
+
+} // namespace
+
+const MExpression* keptExactTrigValue(int slot)
+{
+    return slot >= 0 && slot < kExactTrigSlots ? keptTrigValues[slot].load(std::memory_order_acquire)
+                                               : nullptr;
+}
+
+void keepExactTrigValue(int slot, const MExpression& value)
+{
+    auto* kept = new MExpression(value);
+    const MExpression* expected = nullptr;
+    if (!keptTrigValues[slot].compare_exchange_strong(expected, kept, std::memory_order_acq_rel))
+        delete kept;
+}
+
 bool exactTrigValue(const MExpression& node, MExpression& out)
 {
     if (!node.isTrigKind() || node.childCount() != 1)

@@ -16,6 +16,11 @@ bool exactTrigValue(const MExpression& node, MExpression& out);
 constexpr int kExactTrigSlots = 6 * 720;
 constexpr int kNoExactTrigAngle = -2;
 int exactTrigSlot(const MExpression& node);
+// The table's value of a slot as the expanded form leaves it, once some tree has made it; nullptr
+// before.  A slot, once set, never changes, so the value may be read from any thread.
+const MExpression* keptExactTrigValue(int slot);
+// Keeps a copy of value for slot unless another thread kept one first.
+void keepExactTrigValue(int slot, const MExpression& value);
 // node is a logarithm whose base and argument are positive rational numbers (pi and e may be
 // factors of both): k when the argument is the base to the rational power k (log(16, 4) = 1/2).
 bool exactLogarithm(const MExpression& node, MExpression& out);

@@ -1364,6 +1364,8 @@ void MExpression::simplifyProduct(MTransformOptions* options)
         MWorkBudget::spend(kLinearGcdSteps);
         return;
     }
+    if (scaleTableValue(*this, options))
+        return;
     if (!simplifyChildrenA(options))
         return;
     mergeNested();
@@ -1700,6 +1702,8 @@ void MExpression::simplifyPower(MTransformOptions* options)
             clear();
         return;
     }
+    if (squareTableValue(*this, options))
+        return;
     if (!simplifyChildrenA(options))
         return;
     if (squareOfExactRoot(*this, options) || squareOfRootPair(*this, options))
@@ -1905,15 +1909,14 @@ void MExpression::simplifyTrig(MTransformOptions* options)
     if (!simplifyChildrenA(options))
         return;
     // The table's value simplified where it lands, kept once made: simplifying a quotient of
-    // roots again costs far more than copying it.  A slot, once set, never changes.
-    static std::atomic<const MExpression*> simplified[kExactTrigSlots] {};
+    // roots again costs far more than copying it.
     const int slot = exactTrigSlot(*this);
     // sin(x) and the like: no value to look for.
     if (slot == kNoExactTrigAngle)
         return;
     const int unit = angleUnit();
     if (slot >= 0) {
-        if (const MExpression* known = simplified[slot].load(std::memory_order_acquire)) {
+        if (const MExpression* known = keptExactTrigValue(slot)) {
             // The kept value is no part of this tree: it is copied straight into this node.
             copyDetached(*known);
             setDisplayOption(unit, true);
@@ -1930,12 +1933,8 @@ void MExpression::simplifyTrig(MTransformOptions* options)
     value.markRaw();
     value.simplifyExpanded(nullptr);
     // Made after the work budget ran out, the value may be the refusal: not kept.
-    if (slot >= 0 && value.kind() != Illegal && value.isValid() && MWorkBudget::spend(0)) {
-        auto* kept = new MExpression(value);
-        const MExpression* expected = nullptr;
-        if (!simplified[slot].compare_exchange_strong(expected, kept, std::memory_order_acq_rel))
-            delete kept;
-    }
+    if (slot >= 0 && value.kind() != Illegal && value.isValid() && MWorkBudget::spend(0))
+        keepExactTrigValue(slot, value);
     takeOver(value);
     setDisplayOption(unit, true);
 }

@@ -156,9 +156,9 @@ bool wholeTermLeaf(const MExpression& e, int& value)
     return wholeNormalizedTerm(scratch, value);
 }
 
-// A whole number other than 1 times a root of a whole number of another value, 5 root(5), or
-// times the bar of a letter term, 3|x|: the equality the factor loop asks tells them apart (by
-// these tests) before it copies either, so the loop would collect nothing.
+// A whole number other than 1 times a root of a whole number of another value, 5 root(5), times a
+// finished root, or times the bar of a letter term, 3|x|: the equality the factor loop asks tells
+// them apart (by these tests) before it copies either, so the loop would collect nothing.
 bool numberBesideApartFactor(const MExpression& product)
 {
     if (product.kind() != MExpression::Product || product.childCount() != 2)
@@ -175,6 +175,11 @@ bool numberBesideApartFactor(const MExpression& product)
         return false;
     if (other->kind() == MExpression::Absolute)
         return other->childCount() == 1 && isLetterTermLeaf(*other->child(0));
+    // A finished root, as the table values hold them, 2 root(2 - root(2)): that equality tells a
+    // number from it by form alone, whatever it holds.
+    if (other->childCount() == 2 && other->normalFormState() == MExpression::NormalA
+        && number->term().isNormalized())
+        return true;
     if (other->kind() != MExpression::Root || other->childCount() != 2
         || !wholeTermLeaf(*other->child(0), index) || index < 2 || !wholeTermLeaf(*other->child(1), radicand)
         || radicand < 0)

@@ -7,7 +7,8 @@
 // monomial over one that divides it is divided at once, so the shortcuts may spend fewer steps.
 // Like terms over one root are merged without the gcd search, for the steps that search charged.
 // A whole number times an exact value over a whole number is scaled without the quotient rules,
-// and roots and whole numbers beside such a value are put over its bottom without them.  The
+// and roots and whole numbers beside such a value are put over its bottom without them; typed as a
+// number times a function at a table angle, the value is read where it is kept, not copied in.  The
 // square of a table value that is the root of a sum is that sum, without the root rules, and two
 // values over one bottom, or one beside a number times trigonometric nodes, are added without the
 // quotient rules.
@@ -473,6 +474,123 @@ TEST(ExpansionShortcuts, ScaledExactValuesAsTheQuotientRulesScaleThem)
                 ASSERT_TRUE(sameAsTheRules(value * MExpression(n), what + ", number last"));
                 ASSERT_TRUE(sameAsTheRules(MExpression(n) * value * x, what + " times x"));
                 ASSERT_TRUE(sameAsTheRules(MExpression(n) * value + MExpression(1), what + " plus 1"));
+            }
+        }
+    }
+}
+
+// A number times a table value, as typed, takes the kept value's pieces without copying it into the
+// product first: every scaling the product rules have, and the shapes and looks they leave to their
+// other rules or keep, must give their tree.
+TEST(ExpansionShortcuts, TypedTableValuesScaledAsTheProductRulesScaleThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const auto function = [](int kind, const MExpression& angle, int unit) {
+        MExpression f(kind, new MExpression(angle), nullptr);
+        f.setDisplayOption(unit);
+        // Built and kept the first time: the steps of that are spent once.
+        MExpression(f).transform(MTransformOp::ExpandedForm);
+        return f;
+    };
+    const auto typed = [](const MExpression& number, const MExpression& f, const MExpression* third) {
+        MExpression p(MExpression::Product, new MExpression(number), new MExpression(f));
+        if (third)
+            p.appendChild(new MExpression(*third));
+        p.setDisplayOption(MExpression::Degrees);
+        return p;
+    };
+    MTerm piOver8(SymbolPi, 1, 1);
+    piOver8.setCoefficient(MNumber(1, 8, false, false));
+    MTerm halfAngle {MNumber(225, 2, false, false)};
+    const MExpression degrees[] = {MExpression(112.5), MExpression(30), MExpression(165), MExpression(300),
+        MExpression(135), MExpression(270), MExpression(90), MExpression(halfAngle), MExpression(67.5),
+        MExpression(30) + MExpression(15)};
+    const MExpression numbers[] = {MExpression(4), MExpression(-1), MExpression(1), MExpression(3),
+        MExpression(0), MExpression(MTerm(MNumber(1, 2, false, false))), MExpression(0.5), MExpression(12)};
+    const MExpression thirds[]
+        = {x, MExpression(MTerm('y', 2)), MExpression(MTerm(MNumber(2), MVariableEntry('x', 1))), x + x};
+    for (const int kind : {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Csc,
+             MExpression::Sec, MExpression::Cot}) {
+        std::vector<MExpression> values;
+        for (const MExpression& angle : degrees)
+            values.push_back(function(kind, angle, MExpression::Degrees));
+        // Read in degrees, pi / 8 is no table angle; the value in radians is kept beforehand.
+        values.push_back(function(kind, MExpression(piOver8), MExpression::Degrees));
+        function(kind, MExpression(piOver8), MExpression::Radians);
+        for (size_t v = 0; v < values.size(); ++v) {
+            for (size_t k = 0; k < std::size(numbers); ++k) {
+                const std::string what = "function " + std::to_string(kind) + " value " + std::to_string(v)
+                    + " number " + std::to_string(k);
+                ASSERT_TRUE(sameAsTheRules(typed(numbers[k], values[v], nullptr), what));
+                for (size_t t = 0; t < std::size(thirds); ++t)
+                    ASSERT_TRUE(sameAsTheRules(
+                        typed(numbers[k], values[v], &thirds[t]), what + " third " + std::to_string(t)));
+                MExpression sum = typed(numbers[k], values[v], nullptr) + MExpression(2);
+                sum.setDisplayOption(MExpression::Degrees);
+                ASSERT_TRUE(sameAsTheRules(sum, what + " plus 2"));
+                // A look of its own on one node: the product, the number, the function, and the
+                // function alone in radians, where pi / 8 is on the table and gives the value a unit of
+                // its own.
+                for (int at = 0; at < 4; ++at) {
+                    MExpression looked = typed(numbers[k], values[v], nullptr);
+                    MExpression& node = at == 0 ? looked : *looked.child(at == 1 ? 0 : 1);
+                    const int look = at == 1 ? int(MExpression::NegativeConstantsParenthesized)
+                        : at == 3            ? int(MExpression::Radians)
+                                             : int(MExpression::ProductCross);
+                    node.setDisplayOption(look, true);
+                    ASSERT_TRUE(sameAsTheRules(looked, what + " look at " + std::to_string(at)));
+                }
+            }
+        }
+    }
+}
+
+// The square of a function at a table angle, as typed, takes the kept value's radicand or roots
+// without copying the value in first: every angle of both grids, exponents that are 2 only once
+// simplified or not 2 at all, and a look of its own on one node.  Where the shortcut declines before
+// simplifying the exponent (a cube, an exponent with a look of its own) only the trees are compared:
+// the steps are then those of the power's other rules.
+TEST(ExpansionShortcuts, TypedTableValuesSquaredAsThePowerRulesSquareThem)
+{
+    MTerm piOver8(SymbolPi, 1, 1);
+    piOver8.setCoefficient(MNumber(1, 8, false, false));
+    const MExpression exponents[] = {MExpression(2), MExpression(MTerm(MNumber(4, 2, false, false))),
+        MExpression(3), MExpression(-2), MExpression(2.0), MExpression(1) + MExpression(1)};
+    for (const int kind : {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Csc,
+             MExpression::Sec, MExpression::Cot}) {
+        // The value in radians is kept beforehand, so that neither way builds it.
+        MExpression radians(kind, new MExpression(piOver8), nullptr);
+        radians.setDisplayOption(MExpression::Radians);
+        MExpression(radians).transform(MTransformOp::ExpandedForm);
+        for (int halves = 0; halves < 720; halves += 15) {
+            MExpression f(kind, new MExpression(halves / 2.0), nullptr);
+            f.setDisplayOption(MExpression::Degrees);
+            MExpression(f).transform(MTransformOp::ExpandedForm);
+            for (size_t k = 0; k < std::size(exponents); ++k) {
+                const std::string what = "function " + std::to_string(kind) + " of " + std::to_string(halves)
+                    + " half degrees, exponent " + std::to_string(k);
+                MExpression power(MExpression::Power, new MExpression(f), new MExpression(exponents[k]));
+                power.setDisplayOption(MExpression::Degrees);
+                const bool cube = k == 2;
+                const auto same = [cube](const MExpression& input, const std::string& what, bool ownLook) {
+                    return cube || ownLook ? sameTreeAsTheRules(input, MTransformOp::ExpandedForm, what)
+                                           : sameAsTheRules(input, what);
+                };
+                ASSERT_TRUE(same(power, what, false));
+                ASSERT_TRUE(same(power + MExpression(4), what + " plus 4", false));
+                for (int at = 0; at < 4; ++at) {
+                    MExpression looked(power);
+                    MExpression& node = at == 0 ? looked : *looked.child(at == 2 ? 1 : 0);
+                    const int look = at == 2 ? int(MExpression::NegativeConstantsParenthesized)
+                        : at == 3            ? int(MExpression::Radians)
+                                             : int(MExpression::QuotientInline);
+                    node.setDisplayOption(look, true);
+                    // In radians the angle is pi / 8, the same slot of the table as 22.5 degrees.
+                    MExpression angle(piOver8);
+                    if (at == 3)
+                        node.child(0)->takeOver(angle);
+                    ASSERT_TRUE(same(looked, what + " look at " + std::to_string(at), at == 2));
+                }
             }
         }
     }

@@ -158,6 +158,32 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({n(1000), root(n(2), n(1000001))});
             },
             collect, "((1000)*root((1000001), (2)))"},
+        // A whole number beside a finished root, of a sum, of a letter or of a number the number
+        // equals, before it or after it: the equality tells them apart by form.
+        {"-4 root(2 - root(2)), finished",
+            [] {
+                return product({n(-4), done(root(n(2), n(2) - root(n(2), n(2))))});
+            },
+            collect, "((-4)*root(((2) + ((-1)*root((2), (2)))), (2)))"},
+        {"root(x) 3, finished",
+            [&] {
+                return product({done(root(n(2), x)), n(3)});
+            },
+            collect, "(root((1*x), (2))*(3))"},
+        {"2 root(4) marked finished",
+            [] {
+                MExpression r = root(n(2), n(4));
+                r.setNormalFormState(MExpression::NormalA);
+                return product({n(2), r});
+            },
+            collect, "((2)*root((4), (2)))"},
+        {"4/2 root(4) marked finished, the number raw",
+            [] {
+                MExpression r = root(n(2), n(4));
+                r.setNormalFormState(MExpression::NormalA);
+                return product({MExpression(MTerm(MNumber(4, 2, false, false))), r});
+            },
+            collect, "((Rational(4,2))*root((4), (2)))"},
         {"3 |x| apart",
             [&] {
                 return product({n(3), MExpression(MExpression::Absolute, new MExpression(x), nullptr)});
