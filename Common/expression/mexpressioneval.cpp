@@ -2,6 +2,7 @@
 // pending nodes and a stack of the children's results, so no tree depth reaches the call stack.
 #include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
+#include "expression/simplify/mequalityshortcuts.h"
 
 #include "foundation/numbers/mnumeric.h"
 
@@ -284,6 +285,37 @@ bool evaluateNode(const MExpression& e, const double* v, int n, char letter, dou
     return std::isfinite(out);
 }
 
+// The nodes most trees are made of, numbers without letters, sums and products, valued as
+// evaluateNode values them but without its dispatch: 1 a value, 0 none, -1 another node.
+inline int evaluateCommonNode(const MExpression& e, const double* v, int n, double& out)
+{
+    switch (e.kind()) {
+    case MExpression::TermLeaf: {
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        // A raw whole number is read as the term's own evaluation reads it.
+        if (t.variables().count() != 0 || c.isImaginary() || c.isUndefined()
+            || !(t.isNormalized() || c.kind() == MNumber::Integer))
+            return -1;
+        out = c.value();
+        break;
+    }
+    case MExpression::Sum:
+        out = 0.0;
+        for (int i = 0; i < n; ++i)
+            out += v[i];
+        break;
+    case MExpression::Product:
+        out = 1.0;
+        for (int i = 0; i < n; ++i)
+            out *= v[i];
+        break;
+    default:
+        return -1;
+    }
+    return std::isfinite(out) ? 1 : 0;
+}
+
 // Node kinds that never have a value, whatever their children: no need to walk them.
 bool neverEvaluates(int kind)
 {
@@ -326,7 +358,8 @@ int evaluateSmall(const MExpression& e, char letter, double value, int depth, do
             return found;
     }
     double r = 0.0;
-    if (!evaluateNode(e, v, n, letter, value, r))
+    const int common = evaluateCommonNode(e, v, n, r);
+    if (common == 0 || (common < 0 && !evaluateNode(e, v, n, letter, value, r)))
         return 0;
     out = r;
     return 1;
@@ -383,6 +416,48 @@ bool MExpression::evaluate(double& out, char letter, double value) const
             return copy.evaluate(out, letter, value);
     }
     return false;
+}
+
+namespace {
+
+// evaluateSmall with holdsOnlyRealNumbers' test of each leaf on the way: the same calls in the same
+// order, so a value found is evaluate's own.
+int realConstantSmall(const MExpression& e, int depth, double& out)
+{
+    if (neverEvaluates(e.kind()))
+        return -1;
+    if (e.kind() == MExpression::TermLeaf) {
+        const MTerm& t = e.term();
+        // Most leaves hold no letter and nothing imaginary: real without normalising.
+        if ((t.variables().count() != 0 || t.coefficientRef().isImaginary()) && !isRealNumberTerm(t))
+            return 0;
+    }
+    const int n = e.childCount();
+    if (n > kRecursionWidth || depth > kRecursionDepth)
+        return -1;
+    double v[kRecursionWidth];
+    for (int i = 0; i < n; ++i) {
+        const int found = realConstantSmall(*e.child(i), depth + 1, v[i]);
+        if (found != 1)
+            return found;
+    }
+    double r = 0.0;
+    const int common = evaluateCommonNode(e, v, n, r);
+    if (common == 0 || (common < 0 && !evaluateNode(e, v, n, 0, 0.0, r)))
+        return -1;
+    out = r;
+    return 1;
+}
+
+} // namespace
+
+int realConstantValue(const MExpression& e, double& out)
+{
+    double r = 0.0;
+    const int found = realConstantSmall(e, 0, r);
+    if (found == 1)
+        out = r;
+    return found;
 }
 
 bool MExpression::largestNumber(double& out) const

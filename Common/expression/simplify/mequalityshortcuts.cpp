@@ -8,11 +8,16 @@
 
 namespace {
 
+bool normalisesUnchanged(const MTerm& t);
+
 bool isRealNumberLeaf(const MTerm& term)
 {
     // Normalising keeps an empty list empty and a real coefficient real: such a leaf needs no copy.
     if (term.variables().count() == 0 && !term.coefficientRef().isImaginary())
         return true;
+    // Nor does it take a letter out of a whole number times plain letters: such a leaf is no number.
+    if (!term.isNormalized() && normalisesUnchanged(term))
+        return false;
     std::optional<MTerm> scratch;
     if (!term.isNormalized()) {
         scratch.emplace(term);
@@ -86,6 +91,11 @@ bool sameTerms(const MTerm& a, const MTerm& b)
             return false;
     }
     return true;
+}
+
+bool isRealNumberTerm(const MTerm& term)
+{
+    return isRealNumberLeaf(term);
 }
 
 bool holdsOnlyRealNumbers(const MExpression& e)
