@@ -25,6 +25,12 @@ bool nearInteger(double x)
     return isNearInteger(x, 400.0);
 }
 
+// A double that holds a whole number an int holds: every test of nearness above takes it as it is.
+bool exactInt(double x)
+{
+    return x == std::trunc(x) && std::fabs(x) <= 2147483647.0;
+}
+
 // A stack that keeps its first items in place and moves to the heap only when they overflow: the
 // walks below run on every tree the equality compares, most of them small.
 template <class T, int N> class SmallStack
@@ -115,7 +121,8 @@ bool powerRule(double b, double p, double& out)
         b = 1.0 / b;
         p = -p;
     }
-    if (b < 0) {
+    // A whole power is no root: its fraction would have the denominator 1.
+    if (b < 0 && !exactInt(p)) {
         int num = 0;
         int den = 0;
         // Odd roots of negative numbers are real.
@@ -130,7 +137,7 @@ bool powerRule(double b, double p, double& out)
 
 bool rootRule(double n, double r, double& out)
 {
-    const int k = nearInteger(n) ? roundToInt(n) : 0;
+    const int k = exactInt(n) ? int(n) : nearInteger(n) ? roundToInt(n) : 0;
     if (aboutZero(n) || n < 0)
         return false;
     const bool odd = k % 2 != 0;
@@ -152,26 +159,33 @@ bool trigRule(int kind, bool degrees, double x, double& out)
     case MExpression::Cos:
         out = std::cos(a);
         return true;
+    // Each function once: the same call gives the same value.
     case MExpression::Tan:
         if (aboutZero(std::cos(a)))
             return false;
         out = std::tan(a);
         return true;
-    case MExpression::Sec:
-        if (aboutZero(std::cos(a)))
+    case MExpression::Sec: {
+        const double c = std::cos(a);
+        if (aboutZero(c))
             return false;
-        out = 1.0 / std::cos(a);
+        out = 1.0 / c;
         return true;
-    case MExpression::Csc:
-        if (aboutZero(std::sin(a)))
+    }
+    case MExpression::Csc: {
+        const double s = std::sin(a);
+        if (aboutZero(s))
             return false;
-        out = 1.0 / std::sin(a);
+        out = 1.0 / s;
         return true;
-    case MExpression::Cot:
-        if (aboutZero(std::sin(a)))
+    }
+    case MExpression::Cot: {
+        const double s = std::sin(a);
+        if (aboutZero(s))
             return false;
-        out = std::cos(a) / std::sin(a);
+        out = std::cos(a) / s;
         return true;
+    }
     case MExpression::ArcSin:
     case MExpression::ArcCos:
         if (x > 1 || x < -1)

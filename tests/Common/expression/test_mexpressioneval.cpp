@@ -123,6 +123,8 @@ TEST(ExprEval, PowersRootsLogs)
         {"(-8)^(-1/3)", num(-8) ^ (num(-1) / num(3)), true, -0.5},
         {"10^400 overflows", num(10) ^ num(400), false, 0},
         {"root(3, -27)", binary(16, num(3), num(-27)), true, -3},
+        // An index next to a whole number counts as that number: odd, so the root is real.
+        {"root(3 + 1e-13, -27)", binary(16, num(3.0000000000001), num(-27)), true, -3},
         {"root(2, -4)", binary(16, num(2), num(-4)), false, 0},
         {"root(0, 5)", binary(16, num(0), num(5)), false, 0},
         {"root(-2, 5)", binary(16, num(-2), num(5)), false, 0},
