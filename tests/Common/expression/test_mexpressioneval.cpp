@@ -222,6 +222,26 @@ TEST(ExprEval, RealConstantValuesAsTheLeafTestAndEvaluateGiveThem)
     }
 }
 
+// A raw leaf without letters is valued as its normalised copy is, to the bit.
+TEST(ExprEval, RawNumbersAsTheirNormalForms)
+{
+    const MNumber numbers[] = {MNumber(112.5), MNumber(-67.5), MNumber(1e-300), MNumber(6, 4, false, false),
+        MNumber(-7, 3, true, false), MNumber(8, 4, true, false), MNumber(0, 5, false, false),
+        MNumber(3, 2, false, true), MNumber(0, 1, false, true), MNumber(1, 0, false, false),
+        MNumber(2.5, true)};
+    for (const MNumber& n : numbers) {
+        const MTerm raw(n);
+        MTerm normal(n);
+        normal.normalize();
+        double x = 12345.0, y = 54321.0;
+        const bool found = MExpression(raw).evaluate(x);
+        ASSERT_EQ(found, normal.evaluate(y, 0, 0.0)) << n.value();
+        if (found)
+            EXPECT_EQ(x, y) << n.value();
+        EXPECT_EQ(raw.evaluate(x, 0, 0.0), found) << n.value();
+    }
+}
+
 TEST(ExprEval, IntegerFunctionsAndOtherKinds)
 {
     MExpression limit;
