@@ -28,7 +28,7 @@ bool nearInteger(double x)
 // A double that holds a whole number an int holds: every test of nearness above takes it as it is.
 bool exactInt(double x)
 {
-    return x == std::trunc(x) && std::fabs(x) <= 2147483647.0;
+    return std::fabs(x) <= 2147483647.0 && double(int(x)) == x;
 }
 
 // A stack that keeps its first items in place and moves to the heap only when they overflow: the
