@@ -77,15 +77,10 @@ bool sameWholeTerms(const MTerm& a, const MTerm& b)
     return sameLetters(u, v);
 }
 
-} // namespace
-
-bool sameTerms(const MTerm& a, const MTerm& b)
+// sameTerms for one raw term and one normalised one; apart, so that the common test of two
+// normalised whole terms keeps a small frame.
+__attribute__((noinline)) bool sameRawAndNormalTerms(const MTerm& a, const MTerm& b)
 {
-    if (a.isNormalized() && b.isNormalized() && a.coefficientRef().kind() == MNumber::Integer
-        && b.coefficientRef().kind() == MNumber::Integer)
-        return sameWholeTerms(a, b);
-    if (a.isNormalized() == b.isNormalized())
-        return a == b;
     const MTerm& raw = a.isNormalized() ? b : a;
     const MVariableList& normal = (a.isNormalized() ? a : b).variables();
     if (!normal.isNormalized() || normal.hasSubscripts() || !normalisesUnchanged(raw))
@@ -111,6 +106,18 @@ bool sameTerms(const MTerm& a, const MTerm& b)
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool sameTerms(const MTerm& a, const MTerm& b)
+{
+    if (a.isNormalized() && b.isNormalized() && a.coefficientRef().kind() == MNumber::Integer
+        && b.coefficientRef().kind() == MNumber::Integer)
+        return sameWholeTerms(a, b);
+    if (a.isNormalized() == b.isNormalized())
+        return a == b;
+    return sameRawAndNormalTerms(a, b);
 }
 
 bool isRealNumberTerm(const MTerm& term)
