@@ -440,11 +440,24 @@ int realConstantSmall(const MExpression& e, int depth, double& out)
 {
     if (neverEvaluates(e.kind()))
         return -1;
-    if (e.kind() == MExpression::TermLeaf) {
+    if (e.kind() == MExpression::TermLeaf && e.childCount() == 0 && depth <= kRecursionDepth) {
         const MTerm& t = e.term();
-        // Most leaves hold no letter and nothing imaginary: real without normalising.
-        if ((t.variables().count() != 0 || t.coefficientRef().isImaginary()) && !isRealNumberTerm(t))
+        const MNumber& c = t.coefficientRef();
+        // Most leaves hold no letter and nothing imaginary: real without normalising, and most of
+        // those are read as evaluateNode reads them.
+        if (t.variables().count() == 0 && !c.isImaginary()) {
+            if (!c.isUndefined() && (t.isNormalized() || c.kind() == MNumber::Integer)) {
+                out = c.value();
+                return std::isfinite(out) ? 1 : -1;
+            }
+        } else if (!isRealNumberTerm(t)) {
             return 0;
+        }
+        double r = 0.0;
+        if (!evaluateNode(e, nullptr, 0, 0, 0.0, r))
+            return -1;
+        out = r;
+        return 1;
     }
     const int n = e.childCount();
     if (n > kRecursionWidth || depth > kRecursionDepth)
