@@ -27,11 +27,20 @@ bool sameNormalForm(const MExpression& a, const MExpression& b);
 // simplified copies below need not be made (the roots and quotients of exact values cost most).
 bool clearlyDifferentConstants(const MExpression& a, const MExpression& b)
 {
-    if (!holdsOnlyRealNumbers(a) || !holdsOnlyRealNumbers(b))
-        return false;
+    // One walk a side tells most trees; the separate tests take the rest.
     double x = 0.0, y = 0.0;
-    if (!a.evaluate(x) || !b.evaluate(y) || !std::isfinite(x) || !std::isfinite(y))
+    const int foundA = realConstantValue(a, x);
+    if (foundA == 0)
         return false;
+    const int foundB = realConstantValue(b, y);
+    if (foundB == 0)
+        return false;
+    if (foundA < 0 || foundB < 0) {
+        if (!holdsOnlyRealNumbers(a) || !holdsOnlyRealNumbers(b))
+            return false;
+        if (!a.evaluate(x) || !b.evaluate(y) || !std::isfinite(x) || !std::isfinite(y))
+            return false;
+    }
     return std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 

@@ -2,6 +2,7 @@
 // pending nodes and a stack of the children's results, so no tree depth reaches the call stack.
 #include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
+#include "expression/simplify/mequalityshortcuts.h"
 
 #include "foundation/numbers/mnumeric.h"
 
@@ -22,6 +23,12 @@ bool aboutZero(double x)
 bool nearInteger(double x)
 {
     return isNearInteger(x, 400.0);
+}
+
+// A double that holds a whole number an int holds: every test of nearness above takes it as it is.
+bool exactInt(double x)
+{
+    return std::fabs(x) <= 2147483647.0 && double(int(x)) == x;
 }
 
 // A stack that keeps its first items in place and moves to the heap only when they overflow: the
@@ -114,7 +121,8 @@ bool powerRule(double b, double p, double& out)
         b = 1.0 / b;
         p = -p;
     }
-    if (b < 0) {
+    // A whole power is no root: its fraction would have the denominator 1.
+    if (b < 0 && !exactInt(p)) {
         int num = 0;
         int den = 0;
         // Odd roots of negative numbers are real.
@@ -129,7 +137,7 @@ bool powerRule(double b, double p, double& out)
 
 bool rootRule(double n, double r, double& out)
 {
-    const int k = nearInteger(n) ? roundToInt(n) : 0;
+    const int k = exactInt(n) ? int(n) : nearInteger(n) ? roundToInt(n) : 0;
     if (aboutZero(n) || n < 0)
         return false;
     const bool odd = k % 2 != 0;
@@ -151,26 +159,33 @@ bool trigRule(int kind, bool degrees, double x, double& out)
     case MExpression::Cos:
         out = std::cos(a);
         return true;
+    // Each function once: the same call gives the same value.
     case MExpression::Tan:
         if (aboutZero(std::cos(a)))
             return false;
         out = std::tan(a);
         return true;
-    case MExpression::Sec:
-        if (aboutZero(std::cos(a)))
+    case MExpression::Sec: {
+        const double c = std::cos(a);
+        if (aboutZero(c))
             return false;
-        out = 1.0 / std::cos(a);
+        out = 1.0 / c;
         return true;
-    case MExpression::Csc:
-        if (aboutZero(std::sin(a)))
+    }
+    case MExpression::Csc: {
+        const double s = std::sin(a);
+        if (aboutZero(s))
             return false;
-        out = 1.0 / std::sin(a);
+        out = 1.0 / s;
         return true;
-    case MExpression::Cot:
-        if (aboutZero(std::sin(a)))
+    }
+    case MExpression::Cot: {
+        const double s = std::sin(a);
+        if (aboutZero(s))
             return false;
-        out = std::cos(a) / std::sin(a);
+        out = std::cos(a) / s;
         return true;
+    }
     case MExpression::ArcSin:
     case MExpression::ArcCos:
         if (x > 1 || x < -1)
@@ -284,6 +299,37 @@ bool evaluateNode(const MExpression& e, const double* v, int n, char letter, dou
     return std::isfinite(out);
 }
 
+// The nodes most trees are made of, numbers without letters, sums and products, valued as
+// evaluateNode values them but without its dispatch: 1 a value, 0 none, -1 another node.
+inline int evaluateCommonNode(const MExpression& e, const double* v, int n, double& out)
+{
+    switch (e.kind()) {
+    case MExpression::TermLeaf: {
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        // A raw whole number is read as the term's own evaluation reads it.
+        if (t.variables().count() != 0 || c.isImaginary() || c.isUndefined()
+            || !(t.isNormalized() || c.kind() == MNumber::Integer))
+            return -1;
+        out = c.value();
+        break;
+    }
+    case MExpression::Sum:
+        out = 0.0;
+        for (int i = 0; i < n; ++i)
+            out += v[i];
+        break;
+    case MExpression::Product:
+        out = 1.0;
+        for (int i = 0; i < n; ++i)
+            out *= v[i];
+        break;
+    default:
+        return -1;
+    }
+    return std::isfinite(out) ? 1 : 0;
+}
+
 // Node kinds that never have a value, whatever their children: no need to walk them.
 bool neverEvaluates(int kind)
 {
@@ -326,7 +372,8 @@ int evaluateSmall(const MExpression& e, char letter, double value, int depth, do
             return found;
     }
     double r = 0.0;
-    if (!evaluateNode(e, v, n, letter, value, r))
+    const int common = evaluateCommonNode(e, v, n, r);
+    if (common == 0 || (common < 0 && !evaluateNode(e, v, n, letter, value, r)))
         return 0;
     out = r;
     return 1;
@@ -383,6 +430,61 @@ bool MExpression::evaluate(double& out, char letter, double value) const
             return copy.evaluate(out, letter, value);
     }
     return false;
+}
+
+namespace {
+
+// evaluateSmall with holdsOnlyRealNumbers' test of each leaf on the way: the same calls in the same
+// order, so a value found is evaluate's own.
+int realConstantSmall(const MExpression& e, int depth, double& out)
+{
+    if (neverEvaluates(e.kind()))
+        return -1;
+    if (e.kind() == MExpression::TermLeaf && e.childCount() == 0 && depth <= kRecursionDepth) {
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        // Most leaves hold no letter and nothing imaginary: real without normalising, and most of
+        // those are read as evaluateNode reads them.
+        if (t.variables().count() == 0 && !c.isImaginary()) {
+            if (!c.isUndefined() && (t.isNormalized() || c.kind() == MNumber::Integer)) {
+                out = c.value();
+                return std::isfinite(out) ? 1 : -1;
+            }
+        } else if (!isRealNumberTerm(t)) {
+            return 0;
+        }
+        double r = 0.0;
+        if (!evaluateNode(e, nullptr, 0, 0, 0.0, r))
+            return -1;
+        out = r;
+        return 1;
+    }
+    const int n = e.childCount();
+    if (n > kRecursionWidth || depth > kRecursionDepth)
+        return -1;
+    double v[kRecursionWidth];
+    for (int i = 0; i < n; ++i) {
+        const int found = realConstantSmall(*e.child(i), depth + 1, v[i]);
+        if (found != 1)
+            return found;
+    }
+    double r = 0.0;
+    const int common = evaluateCommonNode(e, v, n, r);
+    if (common == 0 || (common < 0 && !evaluateNode(e, v, n, 0, 0.0, r)))
+        return -1;
+    out = r;
+    return 1;
+}
+
+} // namespace
+
+int realConstantValue(const MExpression& e, double& out)
+{
+    double r = 0.0;
+    const int found = realConstantSmall(e, 0, r);
+    if (found == 1)
+        out = r;
+    return found;
 }
 
 bool MExpression::largestNumber(double& out) const

@@ -192,11 +192,12 @@ int identicalSmall(const MExpression& a, const MExpression& b, int depth)
 
 } // namespace
 
-bool MExpression::isIdenticalTo(const MExpression& other) const
+namespace {
+
+// The pending pairs' walk for trees too deep for the recursion; apart, so that the common call keeps
+// a small frame.
+__attribute__((noinline)) bool identicalDeep(const MExpression& root, const MExpression& other)
 {
-    const int same = identicalSmall(*this, other, 0);
-    if (same >= 0)
-        return same == 1;
     // The pending pairs: a few in place, so that comparing small trees allocates nothing (the
     // equality asks it at every level of its normal forms).
     using Pair = std::pair<const MExpression*, const MExpression*>;
@@ -204,7 +205,7 @@ bool MExpression::isIdenticalTo(const MExpression& other) const
     Pair inPlace[kInPlace];
     std::vector<Pair> spilled;
     int top = 0;
-    inPlace[top++] = {this, &other};
+    inPlace[top++] = {&root, &other};
     while (top > 0) {
         Pair pair;
         if (!spilled.empty()) {
@@ -215,14 +216,14 @@ bool MExpression::isIdenticalTo(const MExpression& other) const
         }
         const MExpression* a = pair.first;
         const MExpression* b = pair.second;
-        if (a->m_kind != b->m_kind || a->m_kind == Illegal)
+        if (a->kind() != b->kind() || a->kind() == MExpression::Illegal)
             return false;
-        if (a->m_kind == TermLeaf) {
-            if (!sameTerms(a->m_term, b->m_term))
+        if (a->kind() == MExpression::TermLeaf) {
+            if (!sameTerms(a->term(), b->term()))
                 return false;
             continue;
         }
-        if (isAttachedKind(a->m_kind)) {
+        if (MExpression::isAttachedKind(a->kind())) {
             const MAttachedObject* x = a->attachedObject();
             const MAttachedObject* y = b->attachedObject();
             if (!x || !y || !x->equals(*y))
@@ -239,6 +240,16 @@ bool MExpression::isIdenticalTo(const MExpression& other) const
         }
     }
     return true;
+}
+
+} // namespace
+
+bool MExpression::isIdenticalTo(const MExpression& other) const
+{
+    const int same = identicalSmall(*this, other, 0);
+    if (same >= 0)
+        return same == 1;
+    return identicalDeep(*this, other);
 }
 
 int MExpression::complexity() const

@@ -690,6 +690,18 @@ bool MTerm::evaluate(double& out, char letter, double value) const
         out = m_coefficient.value();
         return true;
     }
+    // Any other raw number: normalising a term without letters normalises its coefficient alone,
+    // which needs no scratch term.
+    if (m_variables.count() == 0 && m_normalForm != Normalized) {
+        MNumber c(m_coefficient);
+        if (c.isZero())
+            c.setInteger(0);
+        c.reduce();
+        if (c.isImaginary() || c.isUndefined())
+            return false;
+        out = c.value();
+        return true;
+    }
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);
     if (t.m_coefficient.isImaginary() || t.m_coefficient.isUndefined())

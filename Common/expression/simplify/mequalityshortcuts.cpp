@@ -8,11 +8,16 @@
 
 namespace {
 
+bool normalisesUnchanged(const MTerm& t);
+
 bool isRealNumberLeaf(const MTerm& term)
 {
     // Normalising keeps an empty list empty and a real coefficient real: such a leaf needs no copy.
     if (term.variables().count() == 0 && !term.coefficientRef().isImaginary())
         return true;
+    // Nor does it take a letter out of a whole number times plain letters: such a leaf is no number.
+    if (!term.isNormalized() && normalisesUnchanged(term))
+        return false;
     std::optional<MTerm> scratch;
     if (!term.isNormalized()) {
         scratch.emplace(term);
@@ -44,6 +49,19 @@ bool normalisesUnchanged(const MTerm& t)
     return true;
 }
 
+// u == v, told at once for two normalised lists of one plain letter each (x, 8x, x^2 in a finished
+// form), which the lists' own test looks up letter by letter.
+bool sameLetters(const MVariableList& u, const MVariableList& v)
+{
+    if (u.count() == 1 && v.count() == 1 && u.isNormalized() && v.isNormalized()) {
+        const MVariableEntry& p = u.entryAt(0);
+        const MVariableEntry& q = v.entryAt(0);
+        if (!p.hasSubscript() && !q.hasSubscript())
+            return p.symbol() == q.symbol() && p.exponent() == q.exponent();
+    }
+    return u == v;
+}
+
 // Two normalised terms with whole coefficients, most leaves of a finished form: the fields the
 // terms' own test would compare, without its calls.
 bool sameWholeTerms(const MTerm& a, const MTerm& b)
@@ -56,25 +74,27 @@ bool sameWholeTerms(const MTerm& a, const MTerm& b)
     const MVariableList& v = b.variables();
     if (u.count() == 0 && v.count() == 0 && u.isNormalized() && v.isNormalized())
         return true;
-    return u == v;
+    return sameLetters(u, v);
 }
 
-} // namespace
-
-bool sameTerms(const MTerm& a, const MTerm& b)
+// sameTerms for one raw term and one normalised one; apart, so that the common test of two
+// normalised whole terms keeps a small frame.
+__attribute__((noinline)) bool sameRawAndNormalTerms(const MTerm& a, const MTerm& b)
 {
-    if (a.isNormalized() && b.isNormalized() && a.coefficientRef().kind() == MNumber::Integer
-        && b.coefficientRef().kind() == MNumber::Integer)
-        return sameWholeTerms(a, b);
-    if (a.isNormalized() == b.isNormalized())
-        return a == b;
     const MTerm& raw = a.isNormalized() ? b : a;
     const MVariableList& normal = (a.isNormalized() ? a : b).variables();
     if (!normal.isNormalized() || normal.hasSubscripts() || !normalisesUnchanged(raw))
         return a == b;
-    // The comparison of two normalised terms, the raw one standing for its own normal form.
-    if (!(a.coefficientRef() == b.coefficientRef()))
+    // The comparison of two normalised terms, the raw one standing for its own normal form; the raw
+    // coefficient is whole, and two whole numbers compare by their fields.
+    const MNumber& p = a.coefficientRef();
+    const MNumber& q = b.coefficientRef();
+    if (p.kind() == MNumber::Integer && q.kind() == MNumber::Integer) {
+        if (p.integer() != q.integer() || p.isImaginary() != q.isImaginary())
+            return false;
+    } else if (!(p == q)) {
         return false;
+    }
     const MVariableList& x = a.variables();
     const MVariableList& y = b.variables();
     if (x.count() != y.count())
@@ -86,6 +106,23 @@ bool sameTerms(const MTerm& a, const MTerm& b)
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool sameTerms(const MTerm& a, const MTerm& b)
+{
+    if (a.isNormalized() && b.isNormalized() && a.coefficientRef().kind() == MNumber::Integer
+        && b.coefficientRef().kind() == MNumber::Integer)
+        return sameWholeTerms(a, b);
+    if (a.isNormalized() == b.isNormalized())
+        return a == b;
+    return sameRawAndNormalTerms(a, b);
+}
+
+bool isRealNumberTerm(const MTerm& term)
+{
+    return isRealNumberLeaf(term);
 }
 
 bool holdsOnlyRealNumbers(const MExpression& e)

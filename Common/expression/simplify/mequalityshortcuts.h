@@ -15,3 +15,11 @@ class MTerm;
 // whole number times plain letters, each once and to a nonzero power, which normalising leaves as
 // it is (the leaves of a typed tree against those of its expanded form).
 bool sameTerms(const MTerm& a, const MTerm& b);
+
+// The test holdsOnlyRealNumbers makes of one leaf's term.
+bool isRealNumberTerm(const MTerm& term);
+
+// Both tests of a constant in one walk: 1 when holdsOnlyRealNumbers(e) and e.evaluate(out) hold,
+// with the value evaluate gives, to the bit; 0 when a leaf fails the first test; -1 when the walk
+// cannot tell (no value found this way, or a tree too deep or too wide for it).
+int realConstantValue(const MExpression& e, double& out);

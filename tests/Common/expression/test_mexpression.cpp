@@ -351,6 +351,13 @@ TEST(ExprQuery, IdentityOfRawAgainstNormalisedLeaves)
         EXPECT_EQ(MExpression(normal).isIdenticalTo(raw), c.same)
             << c.normal.symbols << " ~ " << c.raw.symbols;
     }
+    // The same whole number, once imaginary: different leaves.
+    MTerm imaginary("3ix");
+    imaginary.normalize();
+    ASSERT_TRUE(imaginary.coefficientRef().isImaginary());
+    const MExpression raw(build({3, 1, "x", {1}}));
+    EXPECT_FALSE(raw.isIdenticalTo(MExpression(imaginary)));
+    EXPECT_FALSE(MExpression(imaginary).isIdenticalTo(raw));
 }
 
 TEST(ExprQuery, IdentityOfNormalisedLeaves)

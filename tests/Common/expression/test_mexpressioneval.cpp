@@ -1,4 +1,5 @@
 #include "expression/mexpression.h"
+#include "expression/simplify/mequalityshortcuts.h"
 
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
@@ -122,6 +123,8 @@ TEST(ExprEval, PowersRootsLogs)
         {"(-8)^(-1/3)", num(-8) ^ (num(-1) / num(3)), true, -0.5},
         {"10^400 overflows", num(10) ^ num(400), false, 0},
         {"root(3, -27)", binary(16, num(3), num(-27)), true, -3},
+        // An index next to a whole number counts as that number: odd, so the root is real.
+        {"root(3 + 1e-13, -27)", binary(16, num(3.0000000000001), num(-27)), true, -3},
         {"root(2, -4)", binary(16, num(2), num(-4)), false, 0},
         {"root(0, 5)", binary(16, num(0), num(5)), false, 0},
         {"root(-2, 5)", binary(16, num(-2), num(5)), false, 0},
@@ -162,6 +165,81 @@ TEST(ExprEval, TrigonometryInBothUnits)
         {"acot -1", unary(36, num(-1)), true, 135},
         {"acot 1 rad", radians(unary(36, num(1))), true, M_PI / 4},
     });
+}
+
+// The equality's one walk over a constant: a value only where the leaf test and evaluate both give
+// one, and then evaluate's to the bit; a leaf with a letter, pi or i is told at once, and what the
+// walk cannot value (a pole, a sum too wide for it) is left to the separate tests.
+TEST(ExprEval, RealConstantValuesAsTheLeafTestAndEvaluateGiveThem)
+{
+    auto rawTerm = [](int c, std::initializer_list<std::pair<char, int>> letters) {
+        MTerm t((MNumber(c)));
+        for (const auto& l : letters)
+            t.variablesRef().append(MVariableEntry(l.first, l.second));
+        t.variablesRef().setNormalized(false);
+        t.markRaw();
+        return MExpression(t);
+    };
+    auto raw = [](double v) { return MExpression(MNumber(v)); };
+    struct Row
+    {
+        const char* what;
+        MExpression e;
+        int found;
+        double exact; // checked when the value is exact, else NaN
+    };
+    const double inexact = std::nan("");
+    const Row rows[] = {
+        {"4cot(255)-2tan(255)", num(4) * unary(25, num(255)) - num(2) * unary(22, num(255)), 1, inexact},
+        {"4cos(112.5)-sin(112.5) typed", raw(4) * unary(21, raw(112.5)) - unary(20, raw(112.5)), 1, inexact},
+        {"csc(15)^2+4", binary(MExpression::Power, unary(24, num(15)), num(2)) + num(4), 1, inexact},
+        {"sqrt(2)+1", binary(MExpression::Root, num(2), num(2)) + num(1), 1, inexact},
+        {"3.0000000000000004 reads as 3", MExpression(MNumber(3.0000000000000004)), 1, 3.0},
+        {"a raw 6/4 times 3", MExpression(MNumber(6, 4, false, false)) * num(3), 1, 4.5},
+        {"2 x x^-1 is 2 once normalised", rawTerm(2, {{'x', 1}, {'x', -1}}), 1, 2.0},
+        {"0x holds no letter", rawTerm(0, {{'x', 1}}), 1, 0.0},
+        {"3x + 1", rawTerm(3, {{'x', 1}}) + num(1), 0, 0},
+        {"1 + 3x", num(1) + rawTerm(3, {{'x', 1}}), 0, 0},
+        {"x y", rawTerm(1, {{'x', 1}, {'y', 1}}), 0, 0},
+        {"pi is a letter here", MExpression(MTerm(SymbolPi, 1, 1)) + num(1), 0, 0},
+        {"3i", leaf("3i"), 0, 0},
+        {"tan(90)+1", unary(22, num(90)) + num(1), -1, 0},
+        {"a sum of 40 numbers", wideSum(40, num(40)), -1, 0},
+    };
+    for (const Row& r : rows) {
+        double v = 12345.0, w = 54321.0;
+        const int found = realConstantValue(r.e, v);
+        EXPECT_EQ(found, r.found) << r.what;
+        if (found == 1) {
+            EXPECT_TRUE(holdsOnlyRealNumbers(r.e)) << r.what;
+            ASSERT_TRUE(r.e.evaluate(w)) << r.what;
+            EXPECT_EQ(v, w) << r.what;
+            if (!std::isnan(r.exact))
+                EXPECT_EQ(v, r.exact) << r.what;
+        } else if (found == 0) {
+            EXPECT_FALSE(holdsOnlyRealNumbers(r.e)) << r.what;
+        }
+    }
+}
+
+// A raw leaf without letters is valued as its normalised copy is, to the bit.
+TEST(ExprEval, RawNumbersAsTheirNormalForms)
+{
+    const MNumber numbers[] = {MNumber(112.5), MNumber(-67.5), MNumber(1e-300), MNumber(6, 4, false, false),
+        MNumber(-7, 3, true, false), MNumber(8, 4, true, false), MNumber(0, 5, false, false),
+        MNumber(3, 2, false, true), MNumber(0, 1, false, true), MNumber(1, 0, false, false),
+        MNumber(2.5, true)};
+    for (const MNumber& n : numbers) {
+        const MTerm raw(n);
+        MTerm normal(n);
+        normal.normalize();
+        double x = 12345.0, y = 54321.0;
+        const bool found = MExpression(raw).evaluate(x);
+        ASSERT_EQ(found, normal.evaluate(y, 0, 0.0)) << n.value();
+        if (found)
+            EXPECT_EQ(x, y) << n.value();
+        EXPECT_EQ(raw.evaluate(x, 0, 0.0), found) << n.value();
+    }
 }
 
 TEST(ExprEval, IntegerFunctionsAndOtherKinds)

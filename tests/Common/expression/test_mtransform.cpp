@@ -332,6 +332,14 @@ TEST(TransformIdentities, DropIdentitiesTable)
 TEST(ExpressionEquality, NormalFormsAndSymmetry)
 {
     const MExpression x = v('x'), y = v('y');
+    // 1 + 2 + ... + count in one node, wider than the one-walk value of a constant takes.
+    auto wideSum = [](int count) {
+        MExpression s(MExpression::Sum, nullptr, nullptr);
+        for (int i = 1; i <= count; ++i)
+            s.appendCopy(n(i));
+        s.markRaw();
+        return s;
+    };
     struct Pair
     {
         MExpression a, b;
@@ -354,6 +362,8 @@ TEST(ExpressionEquality, NormalFormsAndSymmetry)
         {x - x + n(3), n(3), true},
         {MExpression(MTerm(MNumber(0), MVariableEntry('x', 1))) + n(5), n(5), true},
         {MExpression(MTerm(MNumber(0), MVariableEntry('x', 1))) + n(5), n(6), false},
+        {wideSum(40), n(820), true},
+        {wideSum(40), n(821), false},
     };
     for (const Pair& p : pairs) {
         const MExpression a0(p.a), b0(p.b);
