@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -245,6 +246,14 @@ bool evaluableLeibniz(const MExpression& e, int& order, char& letter)
     return true;
 }
 
+// A circular function in degrees at a number where it is defined: the trigonometric rule gives
+// the leaf 0 without looking further, so it need not run.
+bool vanishesAtDegrees(const MExpression& e)
+{
+    return e.isDegrees() && e.childCount() == 1 && !MWorkBudget::running()
+        && definedAtNumberOfDegrees(e.kind(), *e.child(0));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -384,6 +393,49 @@ MExpression makeCot(const MExpression& argument)
 }
 
 namespace {
+
+// The product rule on a number times one factor g, right derivative: f' = 0 drops the term g·f',
+// so the result is f·g' folded as productTaking folds it. g is differentiated where it stands and
+// the product is made of the two nodes taken out, instead of moving both out twice. Kept out of
+// the rule's frame, which a product of many factors nests once per factor.
+__attribute__((noinline)) bool differentiateNumberTimes(MExpression& e, char variable)
+{
+    if (e.childCount() != 2 || variable == kI)
+        return false;
+    const MExpression& f = *e.child(0);
+    const MExpression& g = *e.child(1);
+    if (f.kind() != MExpression::TermLeaf || !f.term().variables().isEmpty())
+        return false;
+    // The rule's own condition for dropping g·f' without comparing g with 0.
+    if (g.kind() != MExpression::TermLeaf && MWorkBudget::running() && !holdsVariables(g))
+        return false;
+    if (vanishesAtDegrees(g)) {
+        e = integerLeaf(0);
+        e.markRaw();
+        return true;
+    }
+    std::unique_ptr<MExpression> fNode(e.takeChild(0));
+    std::unique_ptr<MExpression> gNode(e.takeChild(0));
+    differentiateNode(*gNode, variable, 0);
+    MExpression first;
+    {
+        ConstancyProbe pf(*fNode), pg(*gNode);
+        if (pf.is(0) || pg.is(0))
+            first = integerLeaf(0);
+        else if (pf.is(1))
+            first = pg.is(1) ? integerLeaf(1) : std::move(*gNode);
+        else if (pg.is(1))
+            first = std::move(*fNode);
+        else
+            first = MExpression(MExpression::Product, fNode.release(), gNode.release());
+    }
+    if (isConstantValue(first, 0))
+        e = integerLeaf(0);
+    else
+        e = std::move(first);
+    e.markRaw();
+    return true;
+}
 
 // Read once: the rules ask for it at every power and logarithm.
 const MTerm& eulerTerm()
@@ -594,6 +646,8 @@ void MExpression::differentiateProduct(char variable, int errorMode)
         *this = randomIntegerLeaf(-10, 10);
         return;
     }
+    if (errorMode == 0 && differentiateNumberTimes(*this, variable))
+        return;
     // The mistakes of this rule are made here once, not again in the factors.
     const int inner = inRange(errorMode, 201, 299) ? 0 : errorMode;
     // f is factor 0 and g the rest; this node is replaced below, so both are taken out of it.

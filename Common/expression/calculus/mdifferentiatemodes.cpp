@@ -115,6 +115,21 @@ bool plainIntegerExponent(const MExpression& v, int& n)
         && defaultLooks(v) && wholeCoefficient(v.term(), n) && n > INT_MIN;
 }
 
+// The letter itself, or a power of it to the plain exponent 1: its right derivative has the value
+// 1 whatever leaf it is written as.
+bool unitDerivative(const MExpression& e, char letter)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        return t.variables().count() == 1 && c.isInteger(1) && !c.isImaginary()
+            && t.variables().entryAt(0).isPlain(letter) && t.variables().entryAt(0).exponent() == 1;
+    }
+    int n = 0;
+    return e.kind() == MExpression::Power && e.childCount() == 2 && plainIntegerExponent(*e.child(1), n)
+        && n == 1 && unitDerivative(*e.child(0), letter);
+}
+
 // p/q - 1 for a quotient of two small whole numbers with the default looks, q > 0, that is not
 // whole: the expanded form gives the reduced quotient (p - q)/q, its parts raw and itself in normal
 // form A. Only outside a simplification, which counts the expanded form's steps.
@@ -175,8 +190,13 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
     MExpression quotient(std::move(*this));
     MExpression& g = *quotient.child(0);
     MExpression& h = *quotient.child(1);
-    MExpression gp = gDepends ? derivativeOf(g, variable, inner) : integerLeaf(0);
-    MExpression hp = hDepends ? derivativeOf(h, variable, inner) : integerLeaf(0);
+    // A derivative of value 1 that the right rule only tests before dropping it stands in as the
+    // leaf 1: g' when g also depends on the letter, h' unless g is 1 or -1 (whose cases keep it).
+    const bool gUnit = errorMode == 0 && gDepends && hDepends && unitDerivative(g, variable);
+    const bool hUnit = errorMode == 0 && hDepends && unitDerivative(h, variable)
+        && (gDepends || (g.kind() == TermLeaf && !g.term().equalsInteger(1) && !g.term().equalsInteger(-1)));
+    MExpression gp = !gDepends ? integerLeaf(0) : gUnit ? integerLeaf(1) : derivativeOf(g, variable, inner);
+    MExpression hp = !hDepends ? integerLeaf(0) : hUnit ? integerLeaf(1) : derivativeOf(h, variable, inner);
     MExpression result;
     if (inRange(errorMode, 101, 104)) {
         result = quotientMistake(errorMode, g, h, gp, hp);
