@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -201,9 +202,17 @@ bool definedAtNumberOfDegrees(int kind, const MExpression& u)
 {
     if (!inRange(kind, MExpression::Sin, MExpression::Cot) || u.kind() != MExpression::TermLeaf)
         return false;
-    MTerm t = u.term();
-    t.setNormalized(false);
-    t.normalize();
+    // A typed whole number is its own normal form: it is read without the normalised copy.
+    const MTerm& typed = u.term();
+    const bool whole = typed.variables().count() == 0 && typed.coefficientRef().kind() == MNumber::Integer
+        && !typed.coefficientRef().isImaginary();
+    std::optional<MTerm> scratch;
+    if (!whole) {
+        scratch.emplace(typed);
+        scratch->setNormalized(false);
+        scratch->normalize();
+    }
+    const MTerm& t = whole ? typed : *scratch;
     const MNumber& c = t.coefficientRef();
     double degrees = 0.0;
     if (t.variables().count() != 0 || c.isImaginary() || c.isUndefined() || !t.evaluate(degrees, 0, 0.0)

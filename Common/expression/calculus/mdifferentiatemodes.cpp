@@ -30,6 +30,13 @@ MExpression derivativeOf(const MExpression& e, char letter, int errorMode)
     return d;
 }
 
+// The right derivative of a part the caller has no further use for.
+MExpression derivativeInPlace(MExpression& e, char letter)
+{
+    differentiateNode(e, letter, 0);
+    return std::move(e);
+}
+
 MExpression squared(const MExpression& h)
 {
     return h ^ integerLeaf(2);
@@ -195,7 +202,13 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
     const bool gUnit = errorMode == 0 && gDepends && hDepends && unitDerivative(g, variable);
     const bool hUnit = errorMode == 0 && hDepends && unitDerivative(h, variable)
         && (gDepends || (g.kind() == TermLeaf && !g.term().equalsInteger(1) && !g.term().equalsInteger(-1)));
-    MExpression gp = !gDepends ? integerLeaf(0) : gUnit ? integerLeaf(1) : derivativeOf(g, variable, inner);
+    // Over a denominator without the letter the right rule keeps only g': g is differentiated where
+    // it stands instead of as a copy.
+    const bool gInPlace = errorMode == 0 && gDepends && !hDepends;
+    MExpression gp = !gDepends ? integerLeaf(0)
+        : gUnit                ? integerLeaf(1)
+        : gInPlace             ? derivativeInPlace(g, variable)
+                               : derivativeOf(g, variable, inner);
     MExpression hp = !hDepends ? integerLeaf(0) : hUnit ? integerLeaf(1) : derivativeOf(h, variable, inner);
     MExpression result;
     if (inRange(errorMode, 101, 104)) {
@@ -254,7 +267,10 @@ void MExpression::differentiatePower(char variable, int errorMode)
         markRaw();
         return;
     }
-    MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
+    // A base whose right derivative has the value 1 is only tested for it before the rule drops it.
+    MExpression up = errorMode == 0 && unitDerivative(*child(0), variable)
+        ? integerLeaf(1)
+        : derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
     // Only whether v' is 0 is asked of it when it is: the derivative of a plain integer is not worked
     // out.
     const MExpression vp = plainExponent ? integerLeaf(0) : derivativeOf(*child(1), variable, 0);

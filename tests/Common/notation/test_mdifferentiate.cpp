@@ -355,6 +355,13 @@ TEST(Differentiate, QuickPathsLeaveTheRulesTrees)
         {"3*(2*x)", "Product[3,2]", "850 850 850", ".xx"},
         {"x*5", "5", "850", "x"},
         {"5*x*y", "Product[5,y]", "850 850 850", ".xx"},
+        // A power of the letter drops its chain factor 1; of another base it keeps it.
+        {"x^3/y", "Quotient[Product[3,Power[x,2]],y]", "850 850 850 850 850 851 850", "..x.xxx"},
+        {"(x^1)^3", "Product[3,Power[Power[x,1],2]]", "850 850 850 850 850 850 851", ".x.xxxx"},
+        {"(2x)^3", "Product[Product[3,Power[2x,2]],2]", "850 850 850 850 850 851 850", "..x.xxx"},
+        {"x^x", "Product[Power[x,x],Sum[Log[e,x],Quotient[x,x]]]",
+            "850 850 850 850 850 850 850 850 850 850 850", ".xxx...x.xx"},
+        {"(2x+1)/5", "Quotient[2,5]", "850 850 850", ".xx"},
     };
     for (const Row& row : rows) {
         const MExpression d = radianDerivative(row.input);
