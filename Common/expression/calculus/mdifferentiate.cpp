@@ -364,6 +364,41 @@ MExpression powerTaking(MExpression&& a, MExpression&& b)
     return MExpression(MExpression::Power, new MExpression(std::move(a)), new MExpression(std::move(b)));
 }
 
+MExpression* productAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> first(a), second(b);
+    ConstancyProbe pa(*a), pb(*b);
+    if (pa.is(0) || pb.is(0))
+        return new MExpression(integerLeaf(0));
+    if (pa.is(1))
+        return pb.is(1) ? new MExpression(integerLeaf(1)) : second.release();
+    if (pb.is(1))
+        return first.release();
+    return new MExpression(MExpression::Product, first.release(), second.release());
+}
+
+MExpression* sumAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> first(a), second(b);
+    ConstancyProbe pa(*a), pb(*b);
+    if (pa.is(0))
+        return pb.is(0) ? new MExpression(integerLeaf(0)) : second.release();
+    if (pb.is(0))
+        return first.release();
+    return new MExpression(MExpression::Sum, first.release(), second.release());
+}
+
+MExpression* powerAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> base(a), exponent(b);
+    ConstancyProbe pb(*b);
+    if (pb.is(1))
+        return base.release();
+    if (pb.is(0))
+        return new MExpression(integerLeaf(1));
+    return new MExpression(MExpression::Power, base.release(), exponent.release());
+}
+
 MExpression makeUnary(int kind, const MExpression& argument)
 {
     MExpression e(kind, new MExpression(argument), nullptr);

@@ -8,6 +8,7 @@
 #include "expression/simplify/mworkbudget.h"
 
 #include <climits>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -137,6 +138,83 @@ bool unitDerivative(const MExpression& e, char letter)
         && n == 1 && unitDerivative(*e.child(0), letter);
 }
 
+// negatedTaking, differenceTaking and quotientTaking on nodes, as productAdopting is productTaking.
+MExpression* negatedAdopting(MExpression* b)
+{
+    return new MExpression(MExpression::Product, new MExpression(-1), b);
+}
+
+MExpression* differenceAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> first(a), second(b);
+    if (isConstantValue(*a, 0))
+        return isConstantValue(*b, 0) ? new MExpression(integerLeaf(0)) : negatedAdopting(second.release());
+    if (isConstantValue(*b, 0))
+        return first.release();
+    return new MExpression(MExpression::Sum, first.release(), negatedAdopting(second.release()));
+}
+
+MExpression* quotientAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> first(a), second(b);
+    if (isConstantValue(*b, 1))
+        return first.release();
+    return new MExpression(MExpression::Quotient, first.release(), second.release());
+}
+
+// The right derivative of a part, as a node of the caller's; a part whose derivative has the value
+// 1 and is only tested for it gets the leaf 1.
+MExpression* derivativeNode(const MExpression& e, char letter, bool unit)
+{
+    if (unit)
+        return new MExpression(integerLeaf(1));
+    auto* d = new MExpression(e);
+    differentiateNode(*d, letter, 0);
+    return d;
+}
+
+// The right quotient rule when both parts hold the letter: the rule's own tree, built of the
+// parts' nodes instead of moved copies of them.
+__attribute__((noinline)) void rightQuotientRule(MExpression& e, char variable)
+{
+    MExpression* g = e.takeChild(0);
+    MExpression* h = e.takeChild(0);
+    MExpression* gp = derivativeNode(*g, variable, unitDerivative(*g, variable));
+    MExpression* hp = derivativeNode(*h, variable, unitDerivative(*h, variable));
+    MExpression* below
+        = new MExpression(MExpression::Power, new MExpression(*h), new MExpression(integerLeaf(2)));
+    MExpression* top = nullptr;
+    if (isConstantValue(*gp, 1)) {
+        delete gp;
+        top = differenceAdopting(h, productAdopting(g, hp));
+    } else if (isConstantValue(*hp, 1)) {
+        delete hp;
+        top = differenceAdopting(productAdopting(h, gp), g);
+    } else if (isConstantValue(*hp, -1)) {
+        delete hp;
+        top = sumAdopting(productAdopting(h, gp), g);
+    } else {
+        MExpression* left = productAdopting(h, gp);
+        top = differenceAdopting(left, productAdopting(g, hp));
+    }
+    std::unique_ptr<MExpression> result(quotientAdopting(top, below));
+    e = std::move(*result);
+    e.markRaw();
+}
+
+// The right power rule for a plain integer exponent n other than 1: n·u^(n-1)·u', built of the
+// power's own nodes.
+__attribute__((noinline)) void rightPowerRule(MExpression& e, char variable, int n)
+{
+    MExpression* up = derivativeNode(*e.child(0), variable, unitDerivative(*e.child(0), variable));
+    MExpression* u = e.takeChild(0);
+    MExpression* v = e.takeChild(0);
+    std::unique_ptr<MExpression> result(
+        productAdopting(productAdopting(v, powerAdopting(u, new MExpression(n - 1))), up));
+    e = std::move(*result);
+    e.markRaw();
+}
+
 // p/q - 1 for a quotient of two small whole numbers with the default looks, q > 0, that is not
 // whole: the expanded form gives the reduced quotient (p - q)/q, its parts raw and itself in normal
 // form A. Only outside a simplification, which counts the expanded form's steps.
@@ -190,6 +268,10 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
     // Powers move up only over a numerator without the letter.
     if (hDepends && !gDepends && moveDenominatorPowersUp(variable)) {
         differentiateNode(*this, variable, errorMode);
+        return;
+    }
+    if (errorMode == 0 && gDepends && hDepends) {
+        rightQuotientRule(*this, variable);
         return;
     }
     // The node is replaced by the result below: its parts are read in place instead of copied,
@@ -265,6 +347,10 @@ void MExpression::differentiatePower(char variable, int errorMode)
         else
             *this = std::move(up);
         markRaw();
+        return;
+    }
+    if (errorMode == 0 && plainExponent) {
+        rightPowerRule(*this, variable, n);
         return;
     }
     // A base whose right derivative has the value 1 is only tested for it before the rule drops it.
