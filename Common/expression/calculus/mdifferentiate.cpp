@@ -481,6 +481,43 @@ __attribute__((noinline)) bool differentiateNumberTimes(MExpression& e, char var
     return true;
 }
 
+// The product rule on two factors, right derivative: the rule's own tree, f·g' + g·f' folded as
+// sumTaking and productTaking fold it, or f·g' when f' is 0 and the rule drops the other term;
+// built of the factors' nodes instead of moved copies of them.
+__attribute__((noinline)) bool differentiateTwoFactors(MExpression& e, char variable)
+{
+    if (e.childCount() != 2)
+        return false;
+    std::unique_ptr<MExpression> f(e.takeChild(0));
+    std::unique_ptr<MExpression> g(e.takeChild(0));
+    // A number's derivative is the leaf 0, as the rule makes it.
+    const bool fNumber
+        = f->kind() == MExpression::TermLeaf && f->term().variables().isEmpty() && variable != kI;
+    std::unique_ptr<MExpression> fp(new MExpression(fNumber ? integerLeaf(0) : *f));
+    if (!fNumber)
+        differentiateNode(*fp, variable, 0);
+    const bool gDropped = fp->kind() == MExpression::TermLeaf && fp->term().equalsInteger(0)
+        && (g->kind() == MExpression::TermLeaf || !MWorkBudget::running() || holdsVariables(*g));
+    if (gDropped) {
+        differentiateNode(*g, variable, 0);
+        std::unique_ptr<MExpression> first(productAdopting(f.release(), g.release()));
+        if (isConstantValue(*first, 0))
+            e = integerLeaf(0);
+        else
+            e = std::move(*first);
+        e.markRaw();
+        return true;
+    }
+    auto* gp = new MExpression(*g);
+    differentiateNode(*gp, variable, 0);
+    MExpression* left = productAdopting(f.release(), gp);
+    MExpression* right = productAdopting(g.release(), fp.release());
+    std::unique_ptr<MExpression> result(sumAdopting(left, right));
+    e = std::move(*result);
+    e.markRaw();
+    return true;
+}
+
 // Read once: the rules ask for it at every power and logarithm.
 const MTerm& eulerTerm()
 {
@@ -690,7 +727,8 @@ void MExpression::differentiateProduct(char variable, int errorMode)
         *this = randomIntegerLeaf(-10, 10);
         return;
     }
-    if (errorMode == 0 && differentiateNumberTimes(*this, variable))
+    if (errorMode == 0
+        && (differentiateNumberTimes(*this, variable) || differentiateTwoFactors(*this, variable)))
         return;
     // The mistakes of this rule are made here once, not again in the factors.
     const int inner = inRange(errorMode, 201, 299) ? 0 : errorMode;

@@ -362,6 +362,13 @@ TEST(Differentiate, QuickPathsLeaveTheRulesTrees)
         {"x^x", "Product[Power[x,x],Sum[Log[e,x],Quotient[x,x]]]",
             "850 850 850 850 850 850 850 850 850 850 850", ".xxx...x.xx"},
         {"(2x+1)/5", "Quotient[2,5]", "850 850 850", ".xx"},
+        // Two factors of any kind: f g' + g f', or f g' alone when f' is 0.
+        {"x*sin(x)", "Sum[Product[x,Product[Cos[x],1]],Sin[x]]", "850 850 850 850 850 850 850 850 850",
+            "..x..xxxx"},
+        {"y*x", "y", "850", "x"},
+        {"x*x", "Sum[x,x]", "850 850 850", ".xx"},
+        {"(x+1)*(x-1)", "Sum[Sum[x,1],Sum[x,-1]]", "850 850 850 850 850 850 850", ".xxxxxx"},
+        {"x^2*y^3", "Product[Power[y,3],Product[2,x]]", "850 850 850 850 850 850 850", ".xxx.xx"},
     };
     for (const Row& row : rows) {
         const MExpression d = radianDerivative(row.input);
