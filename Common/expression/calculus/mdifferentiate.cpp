@@ -99,6 +99,9 @@ public:
         return m_variables == 0 && !smallQuotientApart(m_e, c) && m_e == integerLeaf(c);
     }
 
+    // Whether is() found a variable in the operand, which it looks for below a non-leaf only.
+    bool foundVariables() const { return m_variables == 1; }
+
 private:
     const MExpression& m_e;
     int m_variables = -1;
@@ -462,18 +465,22 @@ __attribute__((noinline)) bool differentiateNumberTimes(MExpression& e, char var
     std::unique_ptr<MExpression> gNode(e.takeChild(0));
     differentiateNode(*gNode, variable, 0);
     MExpression first;
+    // A product with a factor that holds a variable is not 0 without a comparison.
+    bool nonZero = false;
     {
         ConstancyProbe pf(*fNode), pg(*gNode);
-        if (pf.is(0) || pg.is(0))
+        if (pf.is(0) || pg.is(0)) {
             first = integerLeaf(0);
-        else if (pf.is(1))
+        } else if (pf.is(1)) {
             first = pg.is(1) ? integerLeaf(1) : std::move(*gNode);
-        else if (pg.is(1))
+        } else if (pg.is(1)) {
             first = std::move(*fNode);
-        else
+        } else {
+            nonZero = pg.foundVariables();
             first = MExpression(MExpression::Product, fNode.release(), gNode.release());
+        }
     }
-    if (isConstantValue(first, 0))
+    if (!nonZero && isConstantValue(first, 0))
         e = integerLeaf(0);
     else
         e = std::move(first);

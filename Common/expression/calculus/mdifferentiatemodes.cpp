@@ -279,16 +279,14 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
     MExpression quotient(std::move(*this));
     MExpression& g = *quotient.child(0);
     MExpression& h = *quotient.child(1);
-    // A derivative of value 1 that the right rule only tests before dropping it stands in as the
-    // leaf 1: g' when g also depends on the letter, h' unless g is 1 or -1 (whose cases keep it).
-    const bool gUnit = errorMode == 0 && gDepends && hDepends && unitDerivative(g, variable);
-    const bool hUnit = errorMode == 0 && hDepends && unitDerivative(h, variable)
-        && (gDepends || (g.kind() == TermLeaf && !g.term().equalsInteger(1) && !g.term().equalsInteger(-1)));
+    // Over a numerator without the letter a derivative of h of value 1 is only tested for it by the
+    // right rule and dropped, unless g is 1 or -1 (whose cases keep it): the leaf 1 stands in.
+    const bool hUnit = errorMode == 0 && !gDepends && g.kind() == TermLeaf && !g.term().equalsInteger(1)
+        && !g.term().equalsInteger(-1) && unitDerivative(h, variable);
     // Over a denominator without the letter the right rule keeps only g': g is differentiated where
     // it stands instead of as a copy.
-    const bool gInPlace = errorMode == 0 && gDepends && !hDepends;
+    const bool gInPlace = errorMode == 0 && !hDepends;
     MExpression gp = !gDepends ? integerLeaf(0)
-        : gUnit                ? integerLeaf(1)
         : gInPlace             ? derivativeInPlace(g, variable)
                                : derivativeOf(g, variable, inner);
     MExpression hp = !hDepends ? integerLeaf(0) : hUnit ? integerLeaf(1) : derivativeOf(h, variable, inner);
