@@ -31,13 +31,6 @@ MExpression derivativeOf(const MExpression& e, char letter, int errorMode)
     return d;
 }
 
-// The right derivative of a part the caller has no further use for.
-MExpression derivativeInPlace(MExpression& e, char letter)
-{
-    differentiateNode(e, letter, 0);
-    return std::move(e);
-}
-
 MExpression squared(const MExpression& h)
 {
     return h ^ integerLeaf(2);
@@ -173,32 +166,57 @@ MExpression* derivativeNode(const MExpression& e, char letter, bool unit)
     return d;
 }
 
-// The right quotient rule when both parts hold the letter: the rule's own tree, built of the
-// parts' nodes instead of moved copies of them.
-__attribute__((noinline)) void rightQuotientRule(MExpression& e, char variable)
+// The right quotient rule on parts of which at least one holds the letter: the rule's own tree,
+// built of the parts' nodes instead of moved copies of them.
+__attribute__((noinline)) void rightQuotientRule(MExpression& e, char variable, bool gDepends, bool hDepends)
 {
     MExpression* g = e.takeChild(0);
     MExpression* h = e.takeChild(0);
-    MExpression* gp = derivativeNode(*g, variable, unitDerivative(*g, variable));
-    MExpression* hp = derivativeNode(*h, variable, unitDerivative(*h, variable));
-    MExpression* below
-        = new MExpression(MExpression::Power, new MExpression(*h), new MExpression(integerLeaf(2)));
-    MExpression* top = nullptr;
-    if (isConstantValue(*gp, 1)) {
-        delete gp;
-        top = differenceAdopting(h, productAdopting(g, hp));
-    } else if (isConstantValue(*hp, 1)) {
-        delete hp;
-        top = differenceAdopting(productAdopting(h, gp), g);
-    } else if (isConstantValue(*hp, -1)) {
-        delete hp;
-        top = sumAdopting(productAdopting(h, gp), g);
+    MExpression* result = nullptr;
+    if (!hDepends) {
+        differentiateNode(*g, variable, 0);
+        result = quotientAdopting(g, h);
+    } else if (!gDepends) {
+        // h' is kept where g is 1 or -1, and only tested for 1 otherwise.
+        const bool unit = g->kind() == MExpression::TermLeaf && !g->term().equalsInteger(1)
+            && !g->term().equalsInteger(-1) && unitDerivative(*h, variable);
+        MExpression* hp = derivativeNode(*h, variable, unit);
+        MExpression* below = new MExpression(MExpression::Power, h, new MExpression(integerLeaf(2)));
+        if (isConstantValue(*g, 1)) {
+            delete g;
+            result = quotientAdopting(negatedAdopting(hp), below);
+        } else if (isConstantValue(*g, -1)) {
+            delete g;
+            result = quotientAdopting(hp, below);
+        } else if (isConstantValue(*hp, 1)) {
+            delete hp;
+            result = quotientAdopting(negatedAdopting(g), below);
+        } else {
+            result = quotientAdopting(negatedAdopting(productAdopting(g, hp)), below);
+        }
     } else {
-        MExpression* left = productAdopting(h, gp);
-        top = differenceAdopting(left, productAdopting(g, hp));
+        MExpression* gp = derivativeNode(*g, variable, unitDerivative(*g, variable));
+        MExpression* hp = derivativeNode(*h, variable, unitDerivative(*h, variable));
+        MExpression* below
+            = new MExpression(MExpression::Power, new MExpression(*h), new MExpression(integerLeaf(2)));
+        MExpression* top = nullptr;
+        if (isConstantValue(*gp, 1)) {
+            delete gp;
+            top = differenceAdopting(h, productAdopting(g, hp));
+        } else if (isConstantValue(*hp, 1)) {
+            delete hp;
+            top = differenceAdopting(productAdopting(h, gp), g);
+        } else if (isConstantValue(*hp, -1)) {
+            delete hp;
+            top = sumAdopting(productAdopting(h, gp), g);
+        } else {
+            MExpression* left = productAdopting(h, gp);
+            top = differenceAdopting(left, productAdopting(g, hp));
+        }
+        result = quotientAdopting(top, below);
     }
-    std::unique_ptr<MExpression> result(quotientAdopting(top, below));
-    e = std::move(*result);
+    std::unique_ptr<MExpression> owned(result);
+    e = std::move(*owned);
     e.markRaw();
 }
 
@@ -270,8 +288,8 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
         differentiateNode(*this, variable, errorMode);
         return;
     }
-    if (errorMode == 0 && gDepends && hDepends) {
-        rightQuotientRule(*this, variable);
+    if (errorMode == 0) {
+        rightQuotientRule(*this, variable, gDepends, hDepends);
         return;
     }
     // The node is replaced by the result below: its parts are read in place instead of copied,
@@ -279,17 +297,8 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
     MExpression quotient(std::move(*this));
     MExpression& g = *quotient.child(0);
     MExpression& h = *quotient.child(1);
-    // Over a numerator without the letter a derivative of h of value 1 is only tested for it by the
-    // right rule and dropped, unless g is 1 or -1 (whose cases keep it): the leaf 1 stands in.
-    const bool hUnit = errorMode == 0 && !gDepends && g.kind() == TermLeaf && !g.term().equalsInteger(1)
-        && !g.term().equalsInteger(-1) && unitDerivative(h, variable);
-    // Over a denominator without the letter the right rule keeps only g': g is differentiated where
-    // it stands instead of as a copy.
-    const bool gInPlace = errorMode == 0 && !hDepends;
-    MExpression gp = !gDepends ? integerLeaf(0)
-        : gInPlace             ? derivativeInPlace(g, variable)
-                               : derivativeOf(g, variable, inner);
-    MExpression hp = !hDepends ? integerLeaf(0) : hUnit ? integerLeaf(1) : derivativeOf(h, variable, inner);
+    MExpression gp = gDepends ? derivativeOf(g, variable, inner) : integerLeaf(0);
+    MExpression hp = hDepends ? derivativeOf(h, variable, inner) : integerLeaf(0);
     MExpression result;
     if (inRange(errorMode, 101, 104)) {
         result = quotientMistake(errorMode, g, h, gp, hp);

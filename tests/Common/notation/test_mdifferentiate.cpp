@@ -362,6 +362,12 @@ TEST(Differentiate, QuickPathsLeaveTheRulesTrees)
         {"x^x", "Product[Power[x,x],Sum[Log[e,x],Quotient[x,x]]]",
             "850 850 850 850 850 850 850 850 850 850 850", ".xxx...x.xx"},
         {"(2x+1)/5", "Quotient[2,5]", "850 850 850", ".xx"},
+        // A numerator without the letter: -g h' over h^2, h' kept where g is 1 or -1.
+        {"2/(x+1)", "Quotient[Product[-1,2],Power[Sum[x,1],2]]", "850 850 851 850 850 850 850 850 850",
+            "...x.xxx."},
+        {"-1/(x+1)", "Quotient[1,Power[Sum[x,1],2]]", "850 850 850 850 850 850 850", ".x.xxx."},
+        {"y/(x+y)", "Quotient[Product[-1,y],Power[Sum[x,y],2]]", "850 850 851 850 850 850 850 850 850",
+            "...x.xxx."},
         // Two factors of any kind: f g' + g f', or f g' alone when f' is 0.
         {"x*sin(x)", "Sum[Product[x,Product[Cos[x],1]],Sin[x]]", "850 850 850 850 850 850 850 850 850",
             "..x..xxxx"},
