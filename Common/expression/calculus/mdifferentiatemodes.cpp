@@ -195,15 +195,19 @@ __attribute__((noinline)) void rightQuotientRule(MExpression& e, char variable, 
             result = quotientAdopting(negatedAdopting(productAdopting(g, hp)), below);
         }
     } else {
-        MExpression* gp = derivativeNode(*g, variable, unitDerivative(*g, variable));
-        MExpression* hp = derivativeNode(*h, variable, unitDerivative(*h, variable));
+        // A derivative of value 1 is not made: the rule takes the branch it tests it for, and g,
+        // which holds the letter, times h' = 1 is g.
+        const bool gUnit = unitDerivative(*g, variable);
+        const bool hUnit = unitDerivative(*h, variable);
+        MExpression* gp = gUnit ? nullptr : derivativeNode(*g, variable, false);
+        MExpression* hp = hUnit ? nullptr : derivativeNode(*h, variable, false);
         MExpression* below
             = new MExpression(MExpression::Power, new MExpression(*h), new MExpression(integerLeaf(2)));
         MExpression* top = nullptr;
-        if (isConstantValue(*gp, 1)) {
+        if (gUnit || isConstantValue(*gp, 1)) {
             delete gp;
-            top = differenceAdopting(h, productAdopting(g, hp));
-        } else if (isConstantValue(*hp, 1)) {
+            top = differenceAdopting(h, hUnit ? g : productAdopting(g, hp));
+        } else if (hUnit || isConstantValue(*hp, 1)) {
             delete hp;
             top = differenceAdopting(productAdopting(h, gp), g);
         } else if (isConstantValue(*hp, -1)) {
