@@ -17,6 +17,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -96,6 +98,9 @@ public:
             m_variables = holdsVariables(m_e) ? 1 : 0;
         return m_variables == 0 && !smallQuotientApart(m_e, c) && m_e == integerLeaf(c);
     }
+
+    // Whether is() found a variable in the operand, which it looks for below a non-leaf only.
+    bool foundVariables() const { return m_variables == 1; }
 
 private:
     const MExpression& m_e;
@@ -200,9 +205,17 @@ bool definedAtNumberOfDegrees(int kind, const MExpression& u)
 {
     if (!inRange(kind, MExpression::Sin, MExpression::Cot) || u.kind() != MExpression::TermLeaf)
         return false;
-    MTerm t = u.term();
-    t.setNormalized(false);
-    t.normalize();
+    // A typed whole number is its own normal form: it is read without the normalised copy.
+    const MTerm& typed = u.term();
+    const bool whole = typed.variables().count() == 0 && typed.coefficientRef().kind() == MNumber::Integer
+        && !typed.coefficientRef().isImaginary();
+    std::optional<MTerm> scratch;
+    if (!whole) {
+        scratch.emplace(typed);
+        scratch->setNormalized(false);
+        scratch->normalize();
+    }
+    const MTerm& t = whole ? typed : *scratch;
     const MNumber& c = t.coefficientRef();
     double degrees = 0.0;
     if (t.variables().count() != 0 || c.isImaginary() || c.isUndefined() || !t.evaluate(degrees, 0, 0.0)
@@ -243,6 +256,14 @@ bool evaluableLeibniz(const MExpression& e, int& order, char& letter)
         return false;
     letter = v.symbol();
     return true;
+}
+
+// A circular function in degrees at a number where it is defined: the trigonometric rule gives
+// the leaf 0 without looking further, so it need not run.
+bool vanishesAtDegrees(const MExpression& e)
+{
+    return e.isDegrees() && e.childCount() == 1 && !MWorkBudget::running()
+        && definedAtNumberOfDegrees(e.kind(), *e.child(0));
 }
 
 } // namespace
@@ -346,6 +367,41 @@ MExpression powerTaking(MExpression&& a, MExpression&& b)
     return MExpression(MExpression::Power, new MExpression(std::move(a)), new MExpression(std::move(b)));
 }
 
+MExpression* productAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> first(a), second(b);
+    ConstancyProbe pa(*a), pb(*b);
+    if (pa.is(0) || pb.is(0))
+        return new MExpression(integerLeaf(0));
+    if (pa.is(1))
+        return pb.is(1) ? new MExpression(integerLeaf(1)) : second.release();
+    if (pb.is(1))
+        return first.release();
+    return new MExpression(MExpression::Product, first.release(), second.release());
+}
+
+MExpression* sumAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> first(a), second(b);
+    ConstancyProbe pa(*a), pb(*b);
+    if (pa.is(0))
+        return pb.is(0) ? new MExpression(integerLeaf(0)) : second.release();
+    if (pb.is(0))
+        return first.release();
+    return new MExpression(MExpression::Sum, first.release(), second.release());
+}
+
+MExpression* powerAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> base(a), exponent(b);
+    ConstancyProbe pb(*b);
+    if (pb.is(1))
+        return base.release();
+    if (pb.is(0))
+        return new MExpression(integerLeaf(1));
+    return new MExpression(MExpression::Power, base.release(), exponent.release());
+}
+
 MExpression makeUnary(int kind, const MExpression& argument)
 {
     MExpression e(kind, new MExpression(argument), nullptr);
@@ -384,6 +440,90 @@ MExpression makeCot(const MExpression& argument)
 }
 
 namespace {
+
+// The product rule on a number times one factor g, right derivative: f' = 0 drops the term g·f',
+// so the result is f·g' folded as productTaking folds it. g is differentiated where it stands and
+// the product is made of the two nodes taken out, instead of moving both out twice. Kept out of
+// the rule's frame, which a product of many factors nests once per factor.
+__attribute__((noinline)) bool differentiateNumberTimes(MExpression& e, char variable)
+{
+    if (e.childCount() != 2 || variable == kI)
+        return false;
+    const MExpression& f = *e.child(0);
+    const MExpression& g = *e.child(1);
+    if (f.kind() != MExpression::TermLeaf || !f.term().variables().isEmpty())
+        return false;
+    // The rule's own condition for dropping g·f' without comparing g with 0.
+    if (g.kind() != MExpression::TermLeaf && MWorkBudget::running() && !holdsVariables(g))
+        return false;
+    if (vanishesAtDegrees(g)) {
+        e = integerLeaf(0);
+        e.markRaw();
+        return true;
+    }
+    std::unique_ptr<MExpression> fNode(e.takeChild(0));
+    std::unique_ptr<MExpression> gNode(e.takeChild(0));
+    differentiateNode(*gNode, variable, 0);
+    MExpression first;
+    // A product with a factor that holds a variable is not 0 without a comparison.
+    bool nonZero = false;
+    {
+        ConstancyProbe pf(*fNode), pg(*gNode);
+        if (pf.is(0) || pg.is(0)) {
+            first = integerLeaf(0);
+        } else if (pf.is(1)) {
+            first = pg.is(1) ? integerLeaf(1) : std::move(*gNode);
+        } else if (pg.is(1)) {
+            first = std::move(*fNode);
+        } else {
+            nonZero = pg.foundVariables();
+            first = MExpression(MExpression::Product, fNode.release(), gNode.release());
+        }
+    }
+    if (!nonZero && isConstantValue(first, 0))
+        e = integerLeaf(0);
+    else
+        e = std::move(first);
+    e.markRaw();
+    return true;
+}
+
+// The product rule on two factors, right derivative: the rule's own tree, f·g' + g·f' folded as
+// sumTaking and productTaking fold it, or f·g' when f' is 0 and the rule drops the other term;
+// built of the factors' nodes instead of moved copies of them.
+__attribute__((noinline)) bool differentiateTwoFactors(MExpression& e, char variable)
+{
+    if (e.childCount() != 2)
+        return false;
+    std::unique_ptr<MExpression> f(e.takeChild(0));
+    std::unique_ptr<MExpression> g(e.takeChild(0));
+    // A number's derivative is the leaf 0, as the rule makes it.
+    const bool fNumber
+        = f->kind() == MExpression::TermLeaf && f->term().variables().isEmpty() && variable != kI;
+    std::unique_ptr<MExpression> fp(new MExpression(fNumber ? integerLeaf(0) : *f));
+    if (!fNumber)
+        differentiateNode(*fp, variable, 0);
+    const bool gDropped = fp->kind() == MExpression::TermLeaf && fp->term().equalsInteger(0)
+        && (g->kind() == MExpression::TermLeaf || !MWorkBudget::running() || holdsVariables(*g));
+    if (gDropped) {
+        differentiateNode(*g, variable, 0);
+        std::unique_ptr<MExpression> first(productAdopting(f.release(), g.release()));
+        if (isConstantValue(*first, 0))
+            e = integerLeaf(0);
+        else
+            e = std::move(*first);
+        e.markRaw();
+        return true;
+    }
+    auto* gp = new MExpression(*g);
+    differentiateNode(*gp, variable, 0);
+    MExpression* left = productAdopting(f.release(), gp);
+    MExpression* right = productAdopting(g.release(), fp.release());
+    std::unique_ptr<MExpression> result(sumAdopting(left, right));
+    e = std::move(*result);
+    e.markRaw();
+    return true;
+}
 
 // Read once: the rules ask for it at every power and logarithm.
 const MTerm& eulerTerm()
@@ -594,6 +734,9 @@ void MExpression::differentiateProduct(char variable, int errorMode)
         *this = randomIntegerLeaf(-10, 10);
         return;
     }
+    if (errorMode == 0
+        && (differentiateNumberTimes(*this, variable) || differentiateTwoFactors(*this, variable)))
+        return;
     // The mistakes of this rule are made here once, not again in the factors.
     const int inner = inRange(errorMode, 201, 299) ? 0 : errorMode;
     // f is factor 0 and g the rest; this node is replaced below, so both are taken out of it.

@@ -25,6 +25,12 @@ MExpression& powerSimplified(MExpression& out, const MExpression& a, const MExpr
 MExpression productTaking(MExpression&& a, MExpression&& b);
 MExpression sumTaking(MExpression&& a, MExpression&& b);
 MExpression powerTaking(MExpression&& a, MExpression&& b);
+// The same on nodes of the caller's (taken out of a tree or made for the result): each takes both
+// over and returns a node of its own, so that the nodes themselves go into the result instead of
+// being moved into new ones.
+MExpression* productAdopting(MExpression* a, MExpression* b);
+MExpression* sumAdopting(MExpression* a, MExpression* b);
+MExpression* powerAdopting(MExpression* a, MExpression* b);
 
 // One-argument nodes with default display options around a copy of the argument.
 MExpression makeUnary(int kind, const MExpression& argument);

@@ -8,6 +8,7 @@
 #include "expression/simplify/mworkbudget.h"
 
 #include <climits>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -115,6 +116,127 @@ bool plainIntegerExponent(const MExpression& v, int& n)
         && defaultLooks(v) && wholeCoefficient(v.term(), n) && n > INT_MIN;
 }
 
+// The letter itself, or a power of it to the plain exponent 1: its right derivative has the value
+// 1 whatever leaf it is written as.
+bool unitDerivative(const MExpression& e, char letter)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        const MTerm& t = e.term();
+        const MNumber& c = t.coefficientRef();
+        return t.variables().count() == 1 && c.isInteger(1) && !c.isImaginary()
+            && t.variables().entryAt(0).isPlain(letter) && t.variables().entryAt(0).exponent() == 1;
+    }
+    int n = 0;
+    return e.kind() == MExpression::Power && e.childCount() == 2 && plainIntegerExponent(*e.child(1), n)
+        && n == 1 && unitDerivative(*e.child(0), letter);
+}
+
+// negatedTaking, differenceTaking and quotientTaking on nodes, as productAdopting is productTaking.
+MExpression* negatedAdopting(MExpression* b)
+{
+    return new MExpression(MExpression::Product, new MExpression(-1), b);
+}
+
+MExpression* differenceAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> first(a), second(b);
+    if (isConstantValue(*a, 0))
+        return isConstantValue(*b, 0) ? new MExpression(integerLeaf(0)) : negatedAdopting(second.release());
+    if (isConstantValue(*b, 0))
+        return first.release();
+    return new MExpression(MExpression::Sum, first.release(), negatedAdopting(second.release()));
+}
+
+MExpression* quotientAdopting(MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> first(a), second(b);
+    if (isConstantValue(*b, 1))
+        return first.release();
+    return new MExpression(MExpression::Quotient, first.release(), second.release());
+}
+
+// The right derivative of a part, as a node of the caller's; a part whose derivative has the value
+// 1 and is only tested for it gets the leaf 1.
+MExpression* derivativeNode(const MExpression& e, char letter, bool unit)
+{
+    if (unit)
+        return new MExpression(integerLeaf(1));
+    auto* d = new MExpression(e);
+    differentiateNode(*d, letter, 0);
+    return d;
+}
+
+// The right quotient rule on parts of which at least one holds the letter: the rule's own tree,
+// built of the parts' nodes instead of moved copies of them.
+__attribute__((noinline)) void rightQuotientRule(MExpression& e, char variable, bool gDepends, bool hDepends)
+{
+    MExpression* g = e.takeChild(0);
+    MExpression* h = e.takeChild(0);
+    MExpression* result = nullptr;
+    if (!hDepends) {
+        differentiateNode(*g, variable, 0);
+        result = quotientAdopting(g, h);
+    } else if (!gDepends) {
+        // h' is kept where g is 1 or -1, and only tested for 1 otherwise.
+        const bool unit = g->kind() == MExpression::TermLeaf && !g->term().equalsInteger(1)
+            && !g->term().equalsInteger(-1) && unitDerivative(*h, variable);
+        MExpression* hp = derivativeNode(*h, variable, unit);
+        MExpression* below = new MExpression(MExpression::Power, h, new MExpression(integerLeaf(2)));
+        if (isConstantValue(*g, 1)) {
+            delete g;
+            result = quotientAdopting(negatedAdopting(hp), below);
+        } else if (isConstantValue(*g, -1)) {
+            delete g;
+            result = quotientAdopting(hp, below);
+        } else if (isConstantValue(*hp, 1)) {
+            delete hp;
+            result = quotientAdopting(negatedAdopting(g), below);
+        } else {
+            result = quotientAdopting(negatedAdopting(productAdopting(g, hp)), below);
+        }
+    } else {
+        // A derivative of value 1 is not made: the rule takes the branch it tests it for, and g,
+        // which holds the letter, times h' = 1 is g.
+        const bool gUnit = unitDerivative(*g, variable);
+        const bool hUnit = unitDerivative(*h, variable);
+        MExpression* gp = gUnit ? nullptr : derivativeNode(*g, variable, false);
+        MExpression* hp = hUnit ? nullptr : derivativeNode(*h, variable, false);
+        MExpression* below
+            = new MExpression(MExpression::Power, new MExpression(*h), new MExpression(integerLeaf(2)));
+        MExpression* top = nullptr;
+        if (gUnit || isConstantValue(*gp, 1)) {
+            delete gp;
+            top = differenceAdopting(h, hUnit ? g : productAdopting(g, hp));
+        } else if (hUnit || isConstantValue(*hp, 1)) {
+            delete hp;
+            top = differenceAdopting(productAdopting(h, gp), g);
+        } else if (isConstantValue(*hp, -1)) {
+            delete hp;
+            top = sumAdopting(productAdopting(h, gp), g);
+        } else {
+            MExpression* left = productAdopting(h, gp);
+            top = differenceAdopting(left, productAdopting(g, hp));
+        }
+        result = quotientAdopting(top, below);
+    }
+    std::unique_ptr<MExpression> owned(result);
+    e = std::move(*owned);
+    e.markRaw();
+}
+
+// The right power rule for a plain integer exponent n other than 1: n·u^(n-1)·u', built of the
+// power's own nodes.
+__attribute__((noinline)) void rightPowerRule(MExpression& e, char variable, int n)
+{
+    MExpression* up = derivativeNode(*e.child(0), variable, unitDerivative(*e.child(0), variable));
+    MExpression* u = e.takeChild(0);
+    MExpression* v = e.takeChild(0);
+    std::unique_ptr<MExpression> result(
+        productAdopting(productAdopting(v, powerAdopting(u, new MExpression(n - 1))), up));
+    e = std::move(*result);
+    e.markRaw();
+}
+
 // p/q - 1 for a quotient of two small whole numbers with the default looks, q > 0, that is not
 // whole: the expanded form gives the reduced quotient (p - q)/q, its parts raw and itself in normal
 // form A. Only outside a simplification, which counts the expanded form's steps.
@@ -168,6 +290,10 @@ void MExpression::differentiateQuotient(char variable, int errorMode)
     // Powers move up only over a numerator without the letter.
     if (hDepends && !gDepends && moveDenominatorPowersUp(variable)) {
         differentiateNode(*this, variable, errorMode);
+        return;
+    }
+    if (errorMode == 0) {
+        rightQuotientRule(*this, variable, gDepends, hDepends);
         return;
     }
     // The node is replaced by the result below: its parts are read in place instead of copied,
@@ -234,7 +360,14 @@ void MExpression::differentiatePower(char variable, int errorMode)
         markRaw();
         return;
     }
-    MExpression up = derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
+    if (errorMode == 0 && plainExponent) {
+        rightPowerRule(*this, variable, n);
+        return;
+    }
+    // A base whose right derivative has the value 1 is only tested for it before the rule drops it.
+    MExpression up = errorMode == 0 && unitDerivative(*child(0), variable)
+        ? integerLeaf(1)
+        : derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
     // Only whether v' is 0 is asked of it when it is: the derivative of a plain integer is not worked
     // out.
     const MExpression vp = plainExponent ? integerLeaf(0) : derivativeOf(*child(1), variable, 0);

@@ -307,6 +307,93 @@ TEST(Differentiate, KeepsTheAngleUnitOfTheTree)
     EXPECT_TRUE(degrees.child(0)->isDegrees());
 }
 
+namespace {
+
+// The product sign of every node, in the order shape lists them: '.' a dot, 'x' a cross.
+std::string productSigns(const MExpression& e)
+{
+    std::string s(1, e.displayOption2() == MExpression::ProductCross ? 'x' : '.');
+    for (int i = 0; i < e.childCount(); ++i)
+        s += productSigns(*e.child(i));
+    return s;
+}
+
+} // namespace
+
+// A number times one factor, and a quotient whose parts' derivatives are only tested for 1, take
+// quick paths that must leave the rules' trees: node for node, with the states, and with the looks
+// of a tree that had crosses everywhere (kept on the nodes taken over, dots on the new ones). The
+// near misses (a number second, three factors, a pole, a coefficient 2) take the long way.
+TEST(Differentiate, QuickPathsLeaveTheRulesTrees)
+{
+    struct Row
+    {
+        const char* input;
+        const char* shape;
+        const char* states;
+        const char* crossed;
+    };
+    const Row rows[] = {
+        {"5x^1/x", "Product[5,Quotient[Sum[x,Product[-1,Power[x,1]]],Power[x,2]]]",
+            "850 850 850 850 850 850 851 850 850 850 850 850 850", ".x..x..xxx.x."},
+        {"x/x", "Quotient[Sum[x,Product[-1,x]],Power[x,2]]", "850 850 850 850 851 850 850 850 850",
+            "..x..x.x."},
+        {"(x+1)/x", "Quotient[Sum[x,Product[-1,Sum[x,1]]],Power[x,2]]",
+            "850 850 850 850 851 850 850 850 850 850 850", "..x..xxx.x."},
+        {"x/(x+1)", "Quotient[Sum[Sum[x,1],Product[-1,x]],Power[Sum[x,1],2]]",
+            "850 850 850 850 850 850 851 850 850 850 850 850 850", "..xxx..x.xxx."},
+        {"x/(x^1)", "Quotient[Sum[Power[x,1],Product[-1,x]],Power[Power[x,1],2]]",
+            "850 850 850 850 850 850 851 850 850 850 850 850 850", "..xxx..x.xxx."},
+        {"2x/x", "Quotient[Sum[Product[x,2],Product[-1,2x]],Power[x,2]]",
+            "850 850 850 850 850 850 851 850 850 850 850", "...xx..x.x."},
+        // Over a denominator without the letter the numerator's derivative is kept, its leaf too.
+        {"x/y", "Quotient[1,y]", "850 850 850", ".xx"},
+        {"1*sin(x)", "Product[Cos[x],1]", "850 850 850 850", "..xx"},
+        {"2*x", "2", "850", "x"},
+        {"0*x", "0", "850", "."},
+        {"2*(y+3)", "0", "850", "."},
+        {"3*(2*x)", "Product[3,2]", "850 850 850", ".xx"},
+        {"x*5", "5", "850", "x"},
+        {"5*x*y", "Product[5,y]", "850 850 850", ".xx"},
+        // A power of the letter drops its chain factor 1; of another base it keeps it.
+        {"x^3/y", "Quotient[Product[3,Power[x,2]],y]", "850 850 850 850 850 851 850", "..x.xxx"},
+        {"(x^1)^3", "Product[3,Power[Power[x,1],2]]", "850 850 850 850 850 850 851", ".x.xxxx"},
+        {"(2x)^3", "Product[Product[3,Power[2x,2]],2]", "850 850 850 850 850 851 850", "..x.xxx"},
+        {"x^x", "Product[Power[x,x],Sum[Log[e,x],Quotient[x,x]]]",
+            "850 850 850 850 850 850 850 850 850 850 850", ".xxx...x.xx"},
+        {"(2x+1)/5", "Quotient[2,5]", "850 850 850", ".xx"},
+        // A numerator without the letter: -g h' over h^2, h' kept where g is 1 or -1.
+        {"2/(x+1)", "Quotient[Product[-1,2],Power[Sum[x,1],2]]", "850 850 851 850 850 850 850 850 850",
+            "...x.xxx."},
+        {"-1/(x+1)", "Quotient[1,Power[Sum[x,1],2]]", "850 850 850 850 850 850 850", ".x.xxx."},
+        {"y/(x+y)", "Quotient[Product[-1,y],Power[Sum[x,y],2]]", "850 850 851 850 850 850 850 850 850",
+            "...x.xxx."},
+        // Two factors of any kind: f g' + g f', or f g' alone when f' is 0.
+        {"x*sin(x)", "Sum[Product[x,Product[Cos[x],1]],Sin[x]]", "850 850 850 850 850 850 850 850 850",
+            "..x..xxxx"},
+        {"y*x", "y", "850", "x"},
+        {"x*x", "Sum[x,x]", "850 850 850", ".xx"},
+        {"(x+1)*(x-1)", "Sum[Sum[x,1],Sum[x,-1]]", "850 850 850 850 850 850 850", ".xxxxxx"},
+        {"x^2*y^3", "Product[Power[y,3],Product[2,x]]", "850 850 850 850 850 850 850", ".xxx.xx"},
+    };
+    for (const Row& row : rows) {
+        const MExpression d = radianDerivative(row.input);
+        EXPECT_EQ(shape(d), row.shape) << row.input;
+        EXPECT_EQ(states(d), row.states) << row.input;
+        MExpression crossed(row.input);
+        crossed.setDisplayOption(MExpression::Radians);
+        crossed.setDisplayOption(MExpression::ProductCross);
+        ASSERT_TRUE(crossed.differentiate('x', 0)) << row.input;
+        EXPECT_EQ(shape(crossed), row.shape) << row.input;
+        EXPECT_EQ(productSigns(crossed), row.crossed) << row.input;
+    }
+    // In degrees a function at a number where it is defined gives 0 at once; at a pole the rule
+    // keeps its product.
+    EXPECT_EQ(shape(derivative("1csc(30)-3sin(30)")), "0");
+    EXPECT_EQ(
+        shape(derivative("2tan(90)")), "Product[2,Product[Product[Power[Sec[90],2],0],Quotient[PI,180]]]");
+}
+
 TEST(Differentiate, MovesDenominatorPowersUp)
 {
     // A term-leaf denominator: 3/x^2 becomes 3·x^-2 in place.
