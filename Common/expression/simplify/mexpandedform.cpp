@@ -162,12 +162,48 @@ bool plainlyDifferentRoots(const MExpression& a, const MExpression& b)
         && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 
+// A function of leaves without subscripts, sin(x) or log(2): no product, fraction bar, root or
+// power anywhere, which plainPart tells without its walks.
+bool plainFunctionOfLeaves(const MExpression& e)
+{
+    switch (e.kind()) {
+    case MExpression::Absolute:
+    case MExpression::Log:
+    case MExpression::Sin:
+    case MExpression::Cos:
+    case MExpression::Tan:
+    case MExpression::Sec:
+    case MExpression::Csc:
+    case MExpression::Cot:
+    case MExpression::ArcSin:
+    case MExpression::ArcCos:
+    case MExpression::ArcTan:
+    case MExpression::ArcSec:
+    case MExpression::ArcCsc:
+    case MExpression::ArcCot:
+        break;
+    default:
+        return false;
+    }
+    for (int i = 0; i < e.childCount(); ++i) {
+        const MExpression* c = e.child(i);
+        if (c->kind() != MExpression::TermLeaf)
+            return false;
+        const MVariableList& v = c->term().variables();
+        for (int k = 0; k < v.count(); ++k)
+            if (v.entryAt(k).hasSubscript())
+                return false;
+    }
+    return true;
+}
+
 // A part that the equality's collecting leaves as it is and that is no constant of roots (no
 // letter, nothing imaginary, a root or power), whose values the full comparison would compare.
 bool plainPart(const MExpression& e)
 {
-    return passsteps::holdsNoProductOrQuotient(e)
-        && (!passsteps::holdsRootOrPower(e) || e.variableCount(false, false) != 0 || e.hasImaginary());
+    return plainFunctionOfLeaves(e)
+        || (passsteps::holdsNoProductOrQuotient(e)
+            && (!passsteps::holdsRootOrPower(e) || e.variableCount(false, false) != 0 || e.hasImaginary()));
 }
 
 // Two finished parts of different kinds, one of them plain: the full comparison judges them by
@@ -196,6 +232,37 @@ bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const
               return true;
           };
     return covered(a, b) && covered(b, a);
+}
+
+// The first part collectNonAlgebraic finds in e, or none.
+const MExpression* firstNonAlgebraic(const MExpression& e)
+{
+    if (isNonAlgebraicKind(e.kind()))
+        return &e;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (const MExpression* p = firstNonAlgebraic(*e.child(i)))
+            return p;
+    return nullptr;
+}
+
+// Every part of e is of another kind than p and told from it by its finished form alone.
+bool apartFromEveryPart(const MExpression& p, const MExpression& e)
+{
+    if (isNonAlgebraicKind(e.kind()))
+        return e.kind() != p.kind() && plainlyDifferentFinishedParts(p, e);
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!apartFromEveryPart(p, *e.child(i)))
+            return false;
+    return true;
+}
+
+// sameParts would find no match for a's first part among b's without comparing two parts in full
+// (which simplifies copies and spends steps), so the two are not like terms; nor are they terms
+// over one root, whose parts are alike.  Told before the parts are collected and the roots read.
+bool firstPartPlainlyApart(const MExpression& a, const MExpression& b)
+{
+    const MExpression* p = firstNonAlgebraic(a);
+    return p && apartFromEveryPart(*p, b);
 }
 
 // Sets the coefficient of every term leaf reached through products and quotients to 1.
@@ -1257,7 +1324,7 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
             MExpression* ti = sum.child(i);
             // Both ways below need a non-algebraic part on each side.
             if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient
-                || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti))
+                || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti) || firstPartPlainlyApart(*tj, *ti))
                 continue;
             if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
                 MWorkBudget::spend(3);

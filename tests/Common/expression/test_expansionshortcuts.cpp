@@ -1535,4 +1535,46 @@ TEST(ExpansionShortcuts, TrigonometricTermsAsTheSumRulesLeaveThem)
         }
     }
 }
+
+// The like-term merge of function terms passes over a pair whose first function differs in kind
+// from every function of the other term, but only then: a like term whose first function matches a
+// later one of the other is merged, and a term of the same first function that is not alike is not.
+TEST(ExpansionShortcuts, LikeFunctionTermsMergedWhicheverFunctionComesFirst)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, tanK = MExpression::Tan;
+    const auto f = [](int kind) { return typedFunction(kind, 'x'); };
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const MExpression root2 = typedNode(MExpression::Root, {n(2), n(2)});
+    const MExpression csc300 = typedNode(MExpression::Csc, {n(300)});
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        int terms;
+    } rows[] = {
+        {"sin cos + 4 cos sin", sum({product({f(sinK), f(cosK)}), product({n(4), f(cosK), f(sinK)})}), 1},
+        {"2 |x| sin - sin |x|",
+            sum({product({n(2), f(MExpression::Absolute), f(sinK)}),
+                product({n(-1), f(sinK), f(MExpression::Absolute)})}),
+            1},
+        {"3 root 2 sin + sin root 2", sum({product({n(3), root2, f(sinK)}), product({f(sinK), root2})}), 1},
+        {"3 sin root 2 + root 2 sin", sum({product({n(3), f(sinK), root2}), product({root2, f(sinK)})}), 1},
+        {"2 sin cos + 3 tan sin", sum({product({n(2), f(sinK), f(cosK)}), product({n(3), f(tanK), f(sinK)})}),
+            2},
+        {"2 sin cos - 4 csc 300 x",
+            sum({product({n(2), f(sinK), f(cosK)}), product({n(-4), csc300, typedLeaf(MTerm('x', 1))})}), 2},
+        {"sin + cos - 2 sin", sum({f(sinK), f(cosK), product({n(-2), f(sinK)})}), 2},
+    };
+    for (const Row& row : rows) {
+        MExpression e(row.tree);
+        ASSERT_TRUE(e.transform(MTransformOp::ExpandedForm)) << row.what;
+        // A sum put over a bottom holds its terms on top.
+        const MExpression* top = e.kind() == MExpression::Quotient ? e.child(0) : &e;
+        EXPECT_EQ(top->kind() == MExpression::Sum ? top->childCount() : 1, row.terms) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
 } // namespace test_expansionshortcuts
