@@ -132,6 +132,14 @@ long likeTermScanSteps(const MExpression& sum)
     return steps;
 }
 
+void spendLikeTermScan(const MExpression& sum)
+{
+    const int n = sum.childCount();
+    for (int i = 0; i < n; ++i)
+        if (isLeaf(sum.child(i)) && !MWorkBudget::spend(n <= kPairwiseLikeTerms ? 1 + (n - i - 1) / 16 : 1))
+            return;
+}
+
 bool MExpression::combineLikeTerms()
 {
     if (m_kind != Sum)

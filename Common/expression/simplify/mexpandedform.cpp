@@ -816,8 +816,18 @@ bool addNumberQuotients(const MExpression& first, const MExpression& second, MNu
     return numberOf(first, a) && numberOf(second, b) && addNumbers(a, b, out) && !out.isUndefined();
 }
 
-void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut);
+bool mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut);
 bool radicalShortcut(const MTransformOptions* options);
+
+// The like-term scan after the merge; where neither it nor the scan before changed anything, the
+// scan would find nothing again, and only its steps are spent.
+void secondLikeTermScan(MExpression& sum, bool changed)
+{
+    if (changed)
+        sum.combineLikeTerms();
+    else
+        spendLikeTermScan(sum);
+}
 
 // A root of a whole number under a whole index, both already simplified.
 bool isWholeRoot(const MExpression& e)
@@ -1180,9 +1190,10 @@ void MExpression::simplifySum(MTransformOptions* options)
         }
     }
     mergeNested();
-    if (combineLikeTerms() || holdsNonAlgebraic(*this)) {
-        mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options));
-        combineLikeTerms();
+    const bool combined = combineLikeTerms();
+    if (combined || holdsNonAlgebraic(*this)) {
+        const bool merged = mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options));
+        secondLikeTermScan(*this, combined || merged);
     } else {
         // Nothing was combined and nothing changed since: the second scan would find nothing.
         MWorkBudget::spend(likeTermScanSteps(*this));
@@ -1276,9 +1287,8 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
         return;
     }
     mergeNested();
-    combineLikeTerms();
-    mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options));
-    combineLikeTerms();
+    const bool combined = combineLikeTerms();
+    secondLikeTermScan(*this, mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options)) || combined);
     applyZeroRules();
 }
 
@@ -1307,11 +1317,12 @@ bool MExpression::sameApartFromCoefficients(const MExpression& other) const
 namespace {
 
 // The like-term merge of non-algebraic terms; with shortcut, like terms over a root of a whole
-// number are merged without the gcd search.
-void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
+// number are merged without the gcd search.  False when it left the sum as it was, within the
+// budget.
+bool mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
 {
     if (sum.kind() != MExpression::Sum || !holdsNonAlgebraic(sum))
-        return;
+        return false;
     bool changed = false;
     // The part lists of a pair, their room made at the first pair that needs them and kept.
     std::vector<const MExpression*> pj, pi;
@@ -1319,7 +1330,7 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
             if (!MWorkBudget::spend(1))
-                return;
+                return true;
             MExpression* tj = sum.child(j);
             MExpression* ti = sum.child(i);
             // Both ways below need a non-algebraic part on each side.
@@ -1375,7 +1386,7 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 delete sum.takeChild(j);
                 if (sum.childCount() == 0) {
                     sum.makeTermLeaf(MTerm(0));
-                    return;
+                    return true;
                 }
                 i = 0;
                 break;
@@ -1406,6 +1417,7 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
     }
     if (changed)
         sum.markRaw();
+    return changed;
 }
 
 // The merge of like radical terms takes its shortcut where a level budget or the nesting bound

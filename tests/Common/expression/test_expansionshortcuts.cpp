@@ -27,6 +27,7 @@
 // only take the states the rules leave them in, as do such products inside other trees.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
@@ -1575,6 +1576,49 @@ TEST(ExpansionShortcuts, LikeFunctionTermsMergedWhicheverFunctionComesFirst)
         const MExpression* top = e.kind() == MExpression::Quotient ? e.child(0) : &e;
         EXPECT_EQ(top->kind() == MExpression::Sum ? top->childCount() : 1, row.terms) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
+// A sum whose second like-term scan would find nothing spends the scan's steps instead: as many,
+// on either side of the size where the scan looks terms up by key, and a tight budget stops both
+// at the same leaf.
+TEST(ExpansionShortcuts, LikeTermScanStepsSpentAsTheScanSpendsThem)
+{
+    static const char letters[] = "abcdfghjkmnqrstuvwxyz";
+    const auto sumOf = [](int terms, int functionEvery) {
+        std::vector<MExpression> children;
+        for (int k = 0; k < terms; ++k) {
+            const char letter = letters[k % 21];
+            if (functionEvery > 0 && k % functionEvery == 0)
+                children.push_back(typedFunction(MExpression::Sin, letter));
+            else
+                children.push_back(typedLeaf(MTerm(letter, 1 + k / 21)));
+        }
+        return typedNode(MExpression::Sum, std::move(children));
+    };
+    for (const int terms : {2, 5, 17, 24, 25, 40}) {
+        for (const int functionEvery : {0, 2, 3}) {
+            for (const long limit : {MWorkBudget::kMaxSteps, 3L, 10L}) {
+                const std::string what = std::to_string(terms) + " terms, a function every "
+                    + std::to_string(functionEvery) + ", " + std::to_string(limit) + " steps";
+                const MExpression sum = sumOf(terms, functionEvery);
+                MExpression scanned(sum);
+                long scanSteps = 0, spentSteps = 0;
+                {
+                    const MWorkBudget::Limit tight(limit);
+                    const MWorkBudget work;
+                    EXPECT_FALSE(scanned.combineLikeTerms()) << what;
+                    scanSteps = MWorkBudget::steps();
+                }
+                {
+                    const MWorkBudget::Limit tight(limit);
+                    const MWorkBudget work;
+                    spendLikeTermScan(sum);
+                    spentSteps = MWorkBudget::steps();
+                }
+                EXPECT_EQ(spentSteps, scanSteps) << what;
+            }
+        }
     }
 }
 } // namespace test_expansionshortcuts
