@@ -817,6 +817,7 @@ bool addNumberQuotients(const MExpression& first, const MExpression& second, MNu
 }
 
 bool mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut);
+bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut);
 bool radicalShortcut(const MTransformOptions* options);
 
 // The like-term scan after the merge; where neither it nor the scan before changed anything, the
@@ -1192,7 +1193,9 @@ void MExpression::simplifySum(MTransformOptions* options)
     mergeNested();
     const bool combined = combineLikeTerms();
     if (combined || holdsNonAlgebraic(*this)) {
-        const bool merged = mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options));
+        // Where nothing was combined, the test above found the sum's non-algebraic part.
+        const bool merged = combined ? mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options))
+                                     : mergeNonAlgebraicPairs(*this, radicalShortcut(options));
         secondLikeTermScan(*this, combined || merged);
     } else {
         // Nothing was combined and nothing changed since: the second scan would find nothing.
@@ -1321,8 +1324,12 @@ namespace {
 // budget.
 bool mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
 {
-    if (sum.kind() != MExpression::Sum || !holdsNonAlgebraic(sum))
-        return false;
+    return sum.kind() == MExpression::Sum && holdsNonAlgebraic(sum) && mergeNonAlgebraicPairs(sum, shortcut);
+}
+
+// The merge's pairs, for a sum known to hold a non-algebraic part.
+bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
+{
     bool changed = false;
     // The part lists of a pair, their room made at the first pair that needs them and kept.
     std::vector<const MExpression*> pj, pi;
