@@ -70,6 +70,17 @@ template <class Pred> bool moveToEnd(MPointerArray<MExpression>& children, Pred 
     return changed;
 }
 
+// A term the matrix and vector sums would take: without one they leave the sum as it is.
+bool holdsMatrixOrVectorTerm(const MExpression& sum)
+{
+    for (int i = 0; i < sum.childCount(); ++i) {
+        const int kind = sum.child(i)->kind();
+        if (kind == MExpression::Matrix || kind == MExpression::Vector2D || kind == MExpression::Vector3D)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool MExpression::unwrapSingleChild()
@@ -130,12 +141,23 @@ long likeTermScanSteps(const MExpression& sum)
     return steps;
 }
 
+void spendLikeTermScan(const MExpression& sum)
+{
+    const int n = sum.childCount();
+    for (int i = 0; i < n; ++i)
+        if (isLeaf(sum.child(i)) && !MWorkBudget::spend(n <= kPairwiseLikeTerms ? 1 + (n - i - 1) / 16 : 1))
+            return;
+}
+
 bool MExpression::combineLikeTerms()
 {
     if (m_kind != Sum)
         return false;
-    bool combined = addMatrixTerms(ExpandedMode);
-    combined = addVectors(ExpandedMode) || combined;
+    bool combined = false;
+    if (holdsMatrixOrVectorTerm(*this)) {
+        combined = addMatrixTerms(ExpandedMode);
+        combined = addVectors(ExpandedMode) || combined;
+    }
     const int n = childCount();
     // Child j into the leaf a when the two are like terms; false leaves both (a sum that left the
     // exact kinds keeps the two terms apart).

@@ -162,12 +162,48 @@ bool plainlyDifferentRoots(const MExpression& a, const MExpression& b)
         && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
 }
 
+// A function of leaves without subscripts, sin(x) or log(2): no product, fraction bar, root or
+// power anywhere, which plainPart tells without its walks.
+bool plainFunctionOfLeaves(const MExpression& e)
+{
+    switch (e.kind()) {
+    case MExpression::Absolute:
+    case MExpression::Log:
+    case MExpression::Sin:
+    case MExpression::Cos:
+    case MExpression::Tan:
+    case MExpression::Sec:
+    case MExpression::Csc:
+    case MExpression::Cot:
+    case MExpression::ArcSin:
+    case MExpression::ArcCos:
+    case MExpression::ArcTan:
+    case MExpression::ArcSec:
+    case MExpression::ArcCsc:
+    case MExpression::ArcCot:
+        break;
+    default:
+        return false;
+    }
+    for (int i = 0; i < e.childCount(); ++i) {
+        const MExpression* c = e.child(i);
+        if (c->kind() != MExpression::TermLeaf)
+            return false;
+        const MVariableList& v = c->term().variables();
+        for (int k = 0; k < v.count(); ++k)
+            if (v.entryAt(k).hasSubscript())
+                return false;
+    }
+    return true;
+}
+
 // A part that the equality's collecting leaves as it is and that is no constant of roots (no
 // letter, nothing imaginary, a root or power), whose values the full comparison would compare.
 bool plainPart(const MExpression& e)
 {
-    return passsteps::holdsNoProductOrQuotient(e)
-        && (!passsteps::holdsRootOrPower(e) || e.variableCount(false, false) != 0 || e.hasImaginary());
+    return plainFunctionOfLeaves(e)
+        || (passsteps::holdsNoProductOrQuotient(e)
+            && (!passsteps::holdsRootOrPower(e) || e.variableCount(false, false) != 0 || e.hasImaginary()));
 }
 
 // Two finished parts of different kinds, one of them plain: the full comparison judges them by
@@ -196,6 +232,37 @@ bool sameParts(const std::vector<const MExpression*>& a, const std::vector<const
               return true;
           };
     return covered(a, b) && covered(b, a);
+}
+
+// The first part collectNonAlgebraic finds in e, or none.
+const MExpression* firstNonAlgebraic(const MExpression& e)
+{
+    if (isNonAlgebraicKind(e.kind()))
+        return &e;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (const MExpression* p = firstNonAlgebraic(*e.child(i)))
+            return p;
+    return nullptr;
+}
+
+// Every part of e is of another kind than p and told from it by its finished form alone.
+bool apartFromEveryPart(const MExpression& p, const MExpression& e)
+{
+    if (isNonAlgebraicKind(e.kind()))
+        return e.kind() != p.kind() && plainlyDifferentFinishedParts(p, e);
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!apartFromEveryPart(p, *e.child(i)))
+            return false;
+    return true;
+}
+
+// sameParts would find no match for a's first part among b's without comparing two parts in full
+// (which simplifies copies and spends steps), so the two are not like terms; nor are they terms
+// over one root, whose parts are alike.  Told before the parts are collected and the roots read.
+bool firstPartPlainlyApart(const MExpression& a, const MExpression& b)
+{
+    const MExpression* p = firstNonAlgebraic(a);
+    return p && apartFromEveryPart(*p, b);
 }
 
 // Sets the coefficient of every term leaf reached through products and quotients to 1.
@@ -749,8 +816,19 @@ bool addNumberQuotients(const MExpression& first, const MExpression& second, MNu
     return numberOf(first, a) && numberOf(second, b) && addNumbers(a, b, out) && !out.isUndefined();
 }
 
-void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut);
+bool mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut);
+bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut);
 bool radicalShortcut(const MTransformOptions* options);
+
+// The like-term scan after the merge; where neither it nor the scan before changed anything, the
+// scan would find nothing again, and only its steps are spent.
+void secondLikeTermScan(MExpression& sum, bool changed)
+{
+    if (changed)
+        sum.combineLikeTerms();
+    else
+        spendLikeTermScan(sum);
+}
 
 // A root of a whole number under a whole index, both already simplified.
 bool isWholeRoot(const MExpression& e)
@@ -1113,9 +1191,12 @@ void MExpression::simplifySum(MTransformOptions* options)
         }
     }
     mergeNested();
-    if (combineLikeTerms() || holdsNonAlgebraic(*this)) {
-        mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options));
-        combineLikeTerms();
+    const bool combined = combineLikeTerms();
+    if (combined || holdsNonAlgebraic(*this)) {
+        // Where nothing was combined, the test above found the sum's non-algebraic part.
+        const bool merged = combined ? mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options))
+                                     : mergeNonAlgebraicPairs(*this, radicalShortcut(options));
+        secondLikeTermScan(*this, combined || merged);
     } else {
         // Nothing was combined and nothing changed since: the second scan would find nothing.
         MWorkBudget::spend(likeTermScanSteps(*this));
@@ -1209,9 +1290,8 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
         return;
     }
     mergeNested();
-    combineLikeTerms();
-    mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options));
-    combineLikeTerms();
+    const bool combined = combineLikeTerms();
+    secondLikeTermScan(*this, mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options)) || combined);
     applyZeroRules();
 }
 
@@ -1240,11 +1320,16 @@ bool MExpression::sameApartFromCoefficients(const MExpression& other) const
 namespace {
 
 // The like-term merge of non-algebraic terms; with shortcut, like terms over a root of a whole
-// number are merged without the gcd search.
-void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
+// number are merged without the gcd search.  False when it left the sum as it was, within the
+// budget.
+bool mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
 {
-    if (sum.kind() != MExpression::Sum || !holdsNonAlgebraic(sum))
-        return;
+    return sum.kind() == MExpression::Sum && holdsNonAlgebraic(sum) && mergeNonAlgebraicPairs(sum, shortcut);
+}
+
+// The merge's pairs, for a sum known to hold a non-algebraic part.
+bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
+{
     bool changed = false;
     // The part lists of a pair, their room made at the first pair that needs them and kept.
     std::vector<const MExpression*> pj, pi;
@@ -1252,12 +1337,12 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
         for (int j = 0; j < i; ++j) {
             // Every pair is compared and a merge starts the scan again: the budget counts pairs.
             if (!MWorkBudget::spend(1))
-                return;
+                return true;
             MExpression* tj = sum.child(j);
             MExpression* ti = sum.child(i);
             // Both ways below need a non-algebraic part on each side.
             if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient
-                || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti))
+                || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti) || firstPartPlainlyApart(*tj, *ti))
                 continue;
             if (shortcut && mergeLikeRadicalsInPlace(*tj, *ti)) {
                 MWorkBudget::spend(3);
@@ -1308,7 +1393,7 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
                 delete sum.takeChild(j);
                 if (sum.childCount() == 0) {
                     sum.makeTermLeaf(MTerm(0));
-                    return;
+                    return true;
                 }
                 i = 0;
                 break;
@@ -1339,6 +1424,7 @@ void mergeNonAlgebraicLikeTerms(MExpression& sum, bool shortcut)
     }
     if (changed)
         sum.markRaw();
+    return changed;
 }
 
 // The merge of like radical terms takes its shortcut where a level budget or the nesting bound

@@ -5,3 +5,5 @@
 class MExpression;
 
 long likeTermScanSteps(const MExpression& sum);
+// The same steps spent one leaf at a time, up to the leaf where the scan would stop on a spent budget.
+void spendLikeTermScan(const MExpression& sum);

@@ -28,6 +28,7 @@
 // only take the states the rules leave them in, as do such products inside other trees.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/mtrigshortcuts.h"
@@ -1752,6 +1753,91 @@ TEST(ExpansionShortcuts, TrigonometricTermsAsTheSumRulesLeaveThem)
         for (const MExpression& other : beside) {
             EXPECT_TRUE(sameAsTheRules(sum({row.tree, other}), std::string(row.what) + ", then another"));
             EXPECT_TRUE(sameAsTheRules(sum({other, row.tree}), std::string(row.what) + ", after another"));
+        }
+    }
+}
+
+// The like-term merge of function terms passes over a pair whose first function differs in kind
+// from every function of the other term, but only then: a like term whose first function matches a
+// later one of the other is merged, and a term of the same first function that is not alike is not.
+TEST(ExpansionShortcuts, LikeFunctionTermsMergedWhicheverFunctionComesFirst)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, tanK = MExpression::Tan;
+    const auto f = [](int kind) { return typedFunction(kind, 'x'); };
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const MExpression root2 = typedNode(MExpression::Root, {n(2), n(2)});
+    const MExpression csc300 = typedNode(MExpression::Csc, {n(300)});
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        int terms;
+    } rows[] = {
+        {"sin cos + 4 cos sin", sum({product({f(sinK), f(cosK)}), product({n(4), f(cosK), f(sinK)})}), 1},
+        {"2 |x| sin - sin |x|",
+            sum({product({n(2), f(MExpression::Absolute), f(sinK)}),
+                product({n(-1), f(sinK), f(MExpression::Absolute)})}),
+            1},
+        {"3 root 2 sin + sin root 2", sum({product({n(3), root2, f(sinK)}), product({f(sinK), root2})}), 1},
+        {"3 sin root 2 + root 2 sin", sum({product({n(3), f(sinK), root2}), product({root2, f(sinK)})}), 1},
+        {"2 sin cos + 3 tan sin", sum({product({n(2), f(sinK), f(cosK)}), product({n(3), f(tanK), f(sinK)})}),
+            2},
+        {"2 sin cos - 4 csc 300 x",
+            sum({product({n(2), f(sinK), f(cosK)}), product({n(-4), csc300, typedLeaf(MTerm('x', 1))})}), 2},
+        {"sin + cos - 2 sin", sum({f(sinK), f(cosK), product({n(-2), f(sinK)})}), 2},
+    };
+    for (const Row& row : rows) {
+        MExpression e(row.tree);
+        ASSERT_TRUE(e.transform(MTransformOp::ExpandedForm)) << row.what;
+        // A sum put over a bottom holds its terms on top.
+        const MExpression* top = e.kind() == MExpression::Quotient ? e.child(0) : &e;
+        EXPECT_EQ(top->kind() == MExpression::Sum ? top->childCount() : 1, row.terms) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
+// A sum whose second like-term scan would find nothing spends the scan's steps instead: as many,
+// on either side of the size where the scan looks terms up by key, and a tight budget stops both
+// at the same leaf.
+TEST(ExpansionShortcuts, LikeTermScanStepsSpentAsTheScanSpendsThem)
+{
+    static const char letters[] = "abcdfghjkmnqrstuvwxyz";
+    const auto sumOf = [](int terms, int functionEvery) {
+        std::vector<MExpression> children;
+        for (int k = 0; k < terms; ++k) {
+            const char letter = letters[k % 21];
+            if (functionEvery > 0 && k % functionEvery == 0)
+                children.push_back(typedFunction(MExpression::Sin, letter));
+            else
+                children.push_back(typedLeaf(MTerm(letter, 1 + k / 21)));
+        }
+        return typedNode(MExpression::Sum, std::move(children));
+    };
+    for (const int terms : {2, 5, 17, 24, 25, 40}) {
+        for (const int functionEvery : {0, 2, 3}) {
+            for (const long limit : {MWorkBudget::kMaxSteps, 3L, 10L}) {
+                const std::string what = std::to_string(terms) + " terms, a function every "
+                    + std::to_string(functionEvery) + ", " + std::to_string(limit) + " steps";
+                const MExpression sum = sumOf(terms, functionEvery);
+                MExpression scanned(sum);
+                long scanSteps = 0, spentSteps = 0;
+                {
+                    const MWorkBudget::Limit tight(limit);
+                    const MWorkBudget work;
+                    EXPECT_FALSE(scanned.combineLikeTerms()) << what;
+                    scanSteps = MWorkBudget::steps();
+                }
+                {
+                    const MWorkBudget::Limit tight(limit);
+                    const MWorkBudget work;
+                    spendLikeTermScan(sum);
+                    spentSteps = MWorkBudget::steps();
+                }
+                EXPECT_EQ(spentSteps, scanSteps) << what;
+            }
         }
     }
 }
