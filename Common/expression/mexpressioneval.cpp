@@ -299,9 +299,9 @@ bool evaluateNode(const MExpression& e, const double* v, int n, char letter, dou
     return std::isfinite(out);
 }
 
-// The nodes most trees are made of, numbers without letters, sums, products, quotients, powers and
-// roots, valued as evaluateNode values them but without its dispatch: 1 a value, 0 none, -1 another
-// node.
+// The nodes most trees are made of, numbers without letters, sums, products, quotients, powers,
+// roots and trigonometric functions, valued as evaluateNode values them but without its dispatch: 1 a
+// value, 0 none, -1 another node.
 inline int evaluateCommonNode(const MExpression& e, const double* v, int n, double& out)
 {
     switch (e.kind()) {
@@ -337,6 +337,15 @@ inline int evaluateCommonNode(const MExpression& e, const double* v, int n, doub
         break;
     case MExpression::Root:
         if (n != 2 || !rootRule(v[0], v[1], out))
+            return 0;
+        break;
+    case MExpression::Sin:
+    case MExpression::Cos:
+    case MExpression::Tan:
+    case MExpression::Sec:
+    case MExpression::Csc:
+    case MExpression::Cot:
+        if (n != 1 || !trigRule(e.kind(), e.angleUnit() == MExpression::Degrees, v[0], out))
             return 0;
         break;
     default:
