@@ -299,8 +299,9 @@ bool evaluateNode(const MExpression& e, const double* v, int n, char letter, dou
     return std::isfinite(out);
 }
 
-// The nodes most trees are made of, numbers without letters, sums and products, valued as
-// evaluateNode values them but without its dispatch: 1 a value, 0 none, -1 another node.
+// The nodes most trees are made of, numbers without letters, sums, products, quotients, powers,
+// roots and trigonometric functions, valued as evaluateNode values them but without its dispatch: 1 a
+// value, 0 none, -1 another node.
 inline int evaluateCommonNode(const MExpression& e, const double* v, int n, double& out)
 {
     switch (e.kind()) {
@@ -323,6 +324,29 @@ inline int evaluateCommonNode(const MExpression& e, const double* v, int n, doub
         out = 1.0;
         for (int i = 0; i < n; ++i)
             out *= v[i];
+        break;
+    // The two-child nodes of exact values, with evaluateNode's own rules.
+    case MExpression::Quotient:
+        if (n != 2 || aboutZero(v[1]))
+            return 0;
+        out = v[0] / v[1];
+        break;
+    case MExpression::Power:
+        if (n != 2 || !powerRule(v[0], v[1], out))
+            return 0;
+        break;
+    case MExpression::Root:
+        if (n != 2 || !rootRule(v[0], v[1], out))
+            return 0;
+        break;
+    case MExpression::Sin:
+    case MExpression::Cos:
+    case MExpression::Tan:
+    case MExpression::Sec:
+    case MExpression::Csc:
+    case MExpression::Cot:
+        if (n != 1 || !trigRule(e.kind(), e.angleUnit() == MExpression::Degrees, v[0], out))
+            return 0;
         break;
     default:
         return -1;
