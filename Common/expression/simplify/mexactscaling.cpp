@@ -455,10 +455,55 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
     return false;
 }
 
+namespace {
+
+// !holdsLetterOrImaginary(e) && plainLook(e), told in one walk.
+bool plainConstantTree(const MExpression& e)
+{
+    if (!plainOptions(e) || e.angleUnit() != MExpression::Degrees)
+        return false;
+    if (e.kind() != MExpression::TermLeaf) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (!plainConstantTree(*e.child(i)))
+                return false;
+        return true;
+    }
+    const MTerm& term = e.term();
+    if (term.isNormalized())
+        return !term.coefficientRef().isImaginary() && term.variables().count() == 0;
+    return !term.isImaginary() && !passsteps::holdsLetter(e);
+}
+
+bool plainConstantRoot(const MExpression& e)
+{
+    return e.kind() == MExpression::Root && e.childCount() == 2 && e.normalFormState() == MExpression::NormalA
+        && plainConstantTree(e);
+}
+
+// readRootTerm(e, out) && plainLook(e), the root walked once.
+bool readPlainRootTerm(const MExpression& e, RootTerm& out)
+{
+    if (plainConstantRoot(e)) {
+        out = {&e, &e, 1, true};
+        return true;
+    }
+    int c = 0;
+    if (e.kind() != MExpression::Product || e.childCount() != 2 || e.normalFormState() != MExpression::NormalA
+        || !wholeLeaf(*e.child(0), c) || c == 0 || !plainOptions(e) || e.angleUnit() != MExpression::Degrees
+        || !plainLook(*e.child(0)) || !plainConstantRoot(*e.child(1)))
+        return false;
+    out = {&e, e.child(1), c, false};
+    return true;
+}
+
+} // namespace
+
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
+    // The look of every node is asked on the way: the roots' as they are read, the rest one by one.
     if (sum.kind() != MExpression::Sum || sum.childCount() < 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainOptions(sum)
+        || sum.angleUnit() != MExpression::Degrees)
         return false;
     const MExpression* quotient = nullptr;
     std::vector<RootTerm> rest;
@@ -474,31 +519,33 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         RootTerm t;
         int n = 0;
         if (wholeLeaf(c, n)) {
-            if (wholeSeen || n == 0)
+            if (wholeSeen || n == 0 || !plainLook(c))
                 return false;
             wholeSeen = true;
             t.coefficient = n;
-        } else if (!readRootTerm(c, t)) {
+        } else if (!readPlainRootTerm(c, t)) {
             return false;
         }
         rest.push_back(t);
     }
     int d = 0;
     if (!quotient || quotient->childCount() != 2 || quotient->normalFormState() != MExpression::NormalA
-        || !wholeLeaf(*quotient->child(1), d) || d < 2)
+        || !wholeLeaf(*quotient->child(1), d) || d < 2 || !plainOptions(*quotient)
+        || quotient->angleUnit() != MExpression::Degrees || !plainLook(*quotient->child(1)))
         return false;
     const MExpression& top = *quotient->child(0);
     std::vector<RootTerm> above;
     if (top.kind() == MExpression::Sum) {
-        if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2)
+        if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2 || !plainOptions(top)
+            || top.angleUnit() != MExpression::Degrees)
             return false;
         above.resize(size_t(top.childCount()));
         for (int i = 0; i < top.childCount(); ++i)
-            if (!readRootTerm(*top.child(i), above[size_t(i)]))
+            if (!readPlainRootTerm(*top.child(i), above[size_t(i)]))
                 return false;
     } else {
         above.resize(1);
-        if (!readRootTerm(top, above[0]))
+        if (!readPlainRootTerm(top, above[0]))
             return false;
     }
     // Terms over one root would merge, and a number the whole top shares with d would cancel.

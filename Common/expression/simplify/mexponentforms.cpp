@@ -57,6 +57,14 @@ public:
     }
     void forget() { m_factors.clear(); }
 
+    // A normalised leaf beside a finished root, the two told apart by form: 4x root(3).
+    static bool leafApartFromRoot(const MExpression& leaf, const MExpression& root)
+    {
+        return root.kind() == MExpression::Root && root.childCount() == 2
+            && leaf.kind() == MExpression::TermLeaf && leaf.term().isNormalized()
+            && leafAgainstFinishedNode(leaf, root);
+    }
+
 private:
     // A leaf that the equality's rewriting keeps a leaf (no fraction to split off) against a
     // finished node whose kind collecting cannot change: their forms differ, neither is a root or
@@ -156,9 +164,10 @@ bool wholeTermLeaf(const MExpression& e, int& value)
     return wholeNormalizedTerm(scratch, value);
 }
 
-// A whole number other than 1 times a root of a whole number of another value, 5 root(5), times a
-// finished root, or times the bar of a letter term, 3|x|: the equality the factor loop asks tells
-// them apart (by these tests) before it copies either, so the loop would collect nothing.
+// A whole number other than 1 times a root of a whole number of another value, 5 root(5), a leaf
+// times a finished root, or a whole number times the bar of a letter term, 3|x|: the equality the
+// factor loop asks tells them apart (by these tests) before it copies either, so the loop would
+// collect nothing.
 bool numberBesideApartFactor(const MExpression& product)
 {
     if (product.kind() != MExpression::Product || product.childCount() != 2)
@@ -170,16 +179,13 @@ bool numberBesideApartFactor(const MExpression& product)
     // The other factor's kind first: most products hold neither a bar nor a root.
     if (other->kind() != MExpression::Absolute && other->kind() != MExpression::Root)
         return false;
+    if (FactorValues::leafApartFromRoot(*number, *other))
+        return true;
     int c = 0, index = 0, radicand = 0;
     if (!wholeTermLeaf(*number, c) || c == 1)
         return false;
     if (other->kind() == MExpression::Absolute)
         return other->childCount() == 1 && isLetterTermLeaf(*other->child(0));
-    // A finished root, as the table values hold them, 2 root(2 - root(2)): that equality tells a
-    // number from it by form alone, whatever it holds.
-    if (other->childCount() == 2 && other->normalFormState() == MExpression::NormalA
-        && number->term().isNormalized())
-        return true;
     if (other->kind() != MExpression::Root || other->childCount() != 2
         || !wholeTermLeaf(*other->child(0), index) || index < 2 || !wholeTermLeaf(*other->child(1), radicand)
         || radicand < 0)

@@ -1399,6 +1399,38 @@ TEST(ExpansionShortcuts, ExactValueTreesWithALookOfTheirOwnKeepIt)
                 sameAsTheRules(looked, "line " + std::to_string(k) + ", look " + std::to_string(look)));
         }
     }
+    // A look on one node alone, each node in turn, of sums a root or a number beside a value.
+    const MExpression root3(MExpression::Root, new MExpression(2), new MExpression(3));
+    const MExpression sums[] = {root3 + MExpression(3) * value(MExpression::Cos, 15),
+        MExpression(2) * root3 + MExpression(-4) * value(MExpression::Sin, 165) + MExpression(7),
+        MExpression(-1) * value(MExpression::Csc, 300) + MExpression(5),
+        root3
+            + MExpression(MExpression::Quotient,
+                new MExpression(MExpression(MExpression::Root, new MExpression(2), new MExpression(6))
+                    + MExpression(MExpression::Root, new MExpression(2), new MExpression(2))),
+                new MExpression(4))};
+    const std::function<void(MExpression&, std::vector<MExpression*>&)> nodesOf
+        = [&nodesOf](MExpression& e, std::vector<MExpression*>& out) {
+              out.push_back(&e);
+              for (int i = 0; i < e.childCount(); ++i)
+                  nodesOf(*e.child(i), out);
+          };
+    for (size_t k = 0; k < std::size(sums); ++k) {
+        MExpression counted(sums[k]);
+        std::vector<MExpression*> all;
+        nodesOf(counted, all);
+        for (size_t at = 0; at < all.size(); ++at) {
+            for (const int look : {int(MExpression::QuotientInline), int(MExpression::ProductCross)}) {
+                MExpression looked(sums[k]);
+                std::vector<MExpression*> nodes;
+                nodesOf(looked, nodes);
+                nodes[at]->setDisplayOption(look, true);
+                ASSERT_TRUE(sameAsTheRules(looked,
+                    "sum " + std::to_string(k) + ", node " + std::to_string(at) + ", look "
+                        + std::to_string(look)));
+            }
+        }
+    }
 }
 
 // Sums and differences of bracketed polynomials as the reader builds them (a bracket after a minus

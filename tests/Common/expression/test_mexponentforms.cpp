@@ -158,8 +158,8 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({n(1000), root(n(2), n(1000001))});
             },
             collect, "((1000)*root((1000001), (2)))"},
-        // A whole number beside a finished root, of a sum, of a letter or of a number the number
-        // equals, before it or after it: the equality tells them apart by form.
+        // A whole number or a letter term beside a finished root, of a sum, of a letter or of a
+        // number the number equals, before it or after it: the equality tells them apart by form.
         {"-4 root(2 - root(2)), finished",
             [] {
                 return product({n(-4), done(root(n(2), n(2) - root(n(2), n(2))))});
@@ -170,6 +170,16 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({done(root(n(2), x)), n(3)});
             },
             collect, "(root((1*x), (2))*(3))"},
+        {"4x root(3), finished",
+            [] {
+                return product({done(leafOf(4, 'x', 1)), done(root(n(2), n(3)))});
+            },
+            collect, "((4*x)*root((3), (2)))"},
+        {"root(2 + root(3)) x^2, finished",
+            [] {
+                return product({done(root(n(2), n(2) + root(n(2), n(3)))), done(leafOf(1, 'x', 2))});
+            },
+            collect, "(root(((2) + root((3), (2))), (2))*(1*x**(2)))"},
         {"2 root(4) marked finished",
             [] {
                 MExpression r = root(n(2), n(4));
