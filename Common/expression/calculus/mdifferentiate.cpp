@@ -936,8 +936,17 @@ bool MExpression::moveDenominatorPowersUp(char letter)
             return false;
         t.setExponent(letter, 0);
         t.setNormalized(false);
-        denominator.makeTermLeaf(t);
-        numerator *= MExpression(MTerm(letter, 1)) ^ integerLeaf(-n);
+        denominator.makeTermLeaf(std::move(t));
+        // numerator *= letter^-n, with the power made where it goes instead of as a copy.
+        auto* power = new MExpression(MExpression(MTerm(letter, 1)) ^ integerLeaf(-n));
+        if (numerator.kind() != Product) {
+            auto* inner = new MExpression;
+            inner->takeOver(numerator);
+            numerator.setKind(Product);
+            numerator.appendChild(inner);
+        }
+        numerator.appendChild(power);
+        numerator.markRaw();
         markRaw();
         if (denominator.equalsInteger(1)) {
             MExpression* top = takeChild(0);

@@ -347,6 +347,11 @@ void MExpression::differentiatePower(char variable, int errorMode)
     int n = 0;
     const bool plainExponent = plainIntegerExponent(*child(1), n);
     if (errorMode == 0 && plainExponent && n == 1) {
+        if (unitDerivative(*child(0), variable)) {
+            *this = integerLeaf(1);
+            markRaw();
+            return;
+        }
         MExpression* base = takeChild(0);
         MExpression up(std::move(*base));
         delete base;

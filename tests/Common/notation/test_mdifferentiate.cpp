@@ -356,6 +356,9 @@ TEST(Differentiate, QuickPathsLeaveTheRulesTrees)
         {"x*5", "5", "850", "x"},
         {"5*x*y", "Product[5,y]", "850 850 850", ".xx"},
         // A power of the letter drops its chain factor 1; of another base it keeps it.
+        {"x^1*x^5", "Sum[Product[Power[x,1],Product[5,Power[x,4]]],Power[x,5]]",
+            "850 850 850 850 850 850 850 850 850 851 850 850 850", "..xxx.x.xxxxx"},
+        {"(2x)^1*x", "Sum[Power[2x,1],Product[x,2]]", "850 850 850 850 850 850 850", ".xxx.xx"},
         {"x^3/y", "Quotient[Product[3,Power[x,2]],y]", "850 850 850 850 850 851 850", "..x.xxx"},
         {"(x^1)^3", "Product[3,Power[Power[x,1],2]]", "850 850 850 850 850 850 851", ".x.xxxx"},
         {"(2x)^3", "Product[Product[3,Power[2x,2]],2]", "850 850 850 850 850 851 850", "..x.xxx"},
