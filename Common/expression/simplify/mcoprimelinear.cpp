@@ -409,6 +409,20 @@ bool readTypedTerm(const MExpression& leaf, int power, char& letter, long long& 
         return false;
     if (leaf.term().isNormalized())
         return readLinearTerm(leaf, power, letter, k);
+    // A nonzero whole number, alone or times one plain letter other than i, is its own normal
+    // form: it is read in place, without the copy.
+    const MTerm& raw = leaf.term();
+    const MNumber& c = raw.coefficientRef();
+    const MVariableList& v = raw.variables();
+    if (c.kind() == MNumber::Integer && !c.isImaginary() && c.integer() != 0 && v.count() == power
+        && (power == 0
+            || (isPlainLetter(v.entryAt(0)) && v.entryAt(0).symbol() != 'i'
+                && v.entryAt(0).exponent() == 1))) {
+        if (power == 1)
+            letter = v.entryAt(0).symbol();
+        k = c.integer();
+        return std::llabs(k) <= (1 << 15);
+    }
     MTerm term(leaf.term());
     term.normalize();
     return readLinearTermOf(term, power, letter, k);
