@@ -126,6 +126,13 @@ void MTerm::normalize(MTransformOp transformCode)
 {
     if (m_normalForm == Normalized)
         return;
+    // A nonzero whole number alone, most raw leaves of a typed tree, is its own normal form.
+    if (m_variables.isEmpty() && m_coefficient.kind() == MNumber::Integer && !m_coefficient.isZero()) {
+        m_variables.setNormalized(true);
+        m_normalForm = Normalized;
+        m_layoutValid = false;
+        return;
+    }
     if (m_coefficient.isZero()) {
         m_coefficient.setInteger(0);
         m_variables.clear();

@@ -68,4 +68,27 @@ TEST(MTermTest, ProductsWithOneInPlaceMatchTheFullProduct)
     }
 }
 
+// A raw whole number alone normalises to the very term that the general steps leave, here where
+// a letter and its inverse cancel out of it: same coefficient, flags and an unmeasured layout.
+TEST(MTermTest, RawWholeNumbersNormaliseAsTermsWhoseLettersCancel)
+{
+    const MNumber numbers[] = {MNumber(5), MNumber(-7), MNumber(1), MNumber(3, true), MNumber(0),
+        MNumber(6, 8, false, false), MNumber(2.0)};
+    for (const MNumber& k : numbers) {
+        MTerm alone = raw(MTerm(k));
+        alone.variablesRef().setNormalized(false);
+        MTerm cancelling = raw(MTerm(k));
+        cancelling.variablesRef().append(MVariableEntry('x', 1));
+        cancelling.variablesRef().append(MVariableEntry('x', -1));
+        cancelling.variablesRef().setNormalized(false);
+        alone.normalize();
+        cancelling.normalize();
+        EXPECT_EQ(fields(alone), fields(cancelling));
+        EXPECT_TRUE(alone.isNormalized());
+        EXPECT_TRUE(alone.variables().isNormalized()) << fields(alone);
+        EXPECT_FALSE(alone.isLayoutValid()) << fields(alone);
+        EXPECT_EQ(alone, cancelling) << fields(alone);
+    }
+}
+
 } // namespace test_mterm
