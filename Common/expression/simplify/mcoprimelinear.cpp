@@ -270,9 +270,20 @@ bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long&
 
 MExpression* polynomialLeaf(long long k, char letter, int power)
 {
-    MTerm term = power == 0 ? MTerm(MNumber(int(k))) : MTerm(MNumber(int(k)), MVariableEntry(letter, power));
+    // The term is built inside its leaf: a leaf made from a term copies it in.
+    MExpression* leaf = new MExpression(MNumber(int(k)));
+    MTerm& term = leaf->termRef();
+    if (power != 0) {
+        if (k != 0 && letter != 'i' && power > 0) {
+            // As the term of a number and one plain letter starts: already normalised.
+            term.variablesRef().append(MVariableEntry(letter, power));
+            term.variablesRef().setNormalized(true);
+            term.setNormalized(true);
+        } else {
+            term = MTerm(MNumber(int(k)), MVariableEntry(letter, power));
+        }
+    }
     term.normalize();
-    MExpression* leaf = new MExpression(std::move(term));
     leaf->setNormalFormState(MExpression::NormalA);
     return leaf;
 }
