@@ -284,15 +284,16 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
         MExpression* number = radicandProduct->takeChild(0);
         MExpression* bar = radicandProduct->takeChild(0);
         delete radicandProduct;
-        number->setTerm(MTerm(a));
+        // New terms are moved in; setTerm would copy each.
+        number->termRef() = MTerm(a);
         number->markRaw();
         delete bar->takeChild(1);
         bar->setKind(MExpression::Absolute);
-        bar->setTerm(MTerm());
+        bar->termRef() = MTerm();
         bar->markRaw();
         bar->setNormalFormState(MExpression::NormalA);
         MExpression& x = *bar->child(0);
-        x.setTerm(MTerm(letter, 1));
+        x.termRef() = MTerm(letter, 1);
         x.markRaw();
         x.setNormalFormState(MExpression::NormalA);
         root.setKind(MExpression::Product);
@@ -435,7 +436,7 @@ MExpression* simplifiedProduct(MExpression* coefficient, MExpression* root)
 // A typed leaf taking the whole number value as a new simplified leaf has it.
 void settleLeaf(MExpression& leaf, int value)
 {
-    leaf.setTerm(MTerm(value));
+    leaf.termRef() = MTerm(value);
     leaf.markRaw();
     leaf.setNormalFormState(MExpression::NormalA);
 }
@@ -593,7 +594,7 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
     } else {
         leaf.termRef() *= MTerm(a);
         leaf.markRaw();
-        radicand.setTerm(MTerm(b));
+        radicand.termRef() = MTerm(b);
         radicand.setNormalFormState(MExpression::NormalA);
         root.markRaw();
     }
