@@ -592,7 +592,16 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
         radicand.setNormalFormState(MExpression::NormalA);
         root.setNormalFormState(MExpression::NormalA);
     } else {
-        leaf.termRef() *= MTerm(a);
+        // a multiplied in as the product of the two terms would, without the term of a.
+        MTerm& t = leaf.termRef();
+        if (t.coefficientRef().isInteger(1)) {
+            t.coefficientMutable() = MNumber(a);
+            t.invalidateLayout();
+        } else {
+            t.coefficientMutable() *= MNumber(a);
+            t.markRaw();
+            t.normalize();
+        }
         leaf.markRaw();
         radicand.termRef() = MTerm(b);
         radicand.setNormalFormState(MExpression::NormalA);
