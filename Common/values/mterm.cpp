@@ -122,10 +122,34 @@ void MTerm::makeZero()
 // ---------------------------------------------------------------------------------------------
 // Normal form
 
+namespace {
+
+// No letters, or one without subscript other than i to a nonzero power: nothing to merge or drop.
+bool hasOnePlainPowerAtMost(const MVariableList& v)
+{
+    if (v.isEmpty())
+        return true;
+    if (v.count() != 1)
+        return false;
+    const MVariableEntry& e = v.entryAt(0);
+    return !e.hasSubscript() && e.symbol() != kImaginaryLetter && e.exponent() != 0;
+}
+
+} // namespace
+
 void MTerm::normalize(MTransformOp transformCode)
 {
     if (m_normalForm == Normalized)
         return;
+    // A nonzero whole number, alone or times one plain letter other than i (most raw leaves of a
+    // typed tree), is its own normal form.
+    if (m_coefficient.kind() == MNumber::Integer && !m_coefficient.isZero()
+        && hasOnePlainPowerAtMost(m_variables)) {
+        m_variables.setNormalized(true);
+        m_normalForm = Normalized;
+        m_layoutValid = false;
+        return;
+    }
     if (m_coefficient.isZero()) {
         m_coefficient.setInteger(0);
         m_variables.clear();

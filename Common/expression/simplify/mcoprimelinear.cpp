@@ -270,9 +270,20 @@ bool readLinearTerm(const MExpression& leaf, int power, char& letter, long long&
 
 MExpression* polynomialLeaf(long long k, char letter, int power)
 {
-    MTerm term = power == 0 ? MTerm(MNumber(int(k))) : MTerm(MNumber(int(k)), MVariableEntry(letter, power));
+    // The term is built inside its leaf: a leaf made from a term copies it in.
+    MExpression* leaf = new MExpression(MNumber(int(k)));
+    MTerm& term = leaf->termRef();
+    if (power != 0) {
+        if (k != 0 && letter != 'i' && power > 0) {
+            // As the term of a number and one plain letter starts: already normalised.
+            term.variablesRef().append(MVariableEntry(letter, power));
+            term.variablesRef().setNormalized(true);
+            term.setNormalized(true);
+        } else {
+            term = MTerm(MNumber(int(k)), MVariableEntry(letter, power));
+        }
+    }
     term.normalize();
-    MExpression* leaf = new MExpression(std::move(term));
     leaf->setNormalFormState(MExpression::NormalA);
     return leaf;
 }
@@ -409,6 +420,20 @@ bool readTypedTerm(const MExpression& leaf, int power, char& letter, long long& 
         return false;
     if (leaf.term().isNormalized())
         return readLinearTerm(leaf, power, letter, k);
+    // A nonzero whole number, alone or times one plain letter other than i, is its own normal
+    // form: it is read in place, without the copy.
+    const MTerm& raw = leaf.term();
+    const MNumber& c = raw.coefficientRef();
+    const MVariableList& v = raw.variables();
+    if (c.kind() == MNumber::Integer && !c.isImaginary() && c.integer() != 0 && v.count() == power
+        && (power == 0
+            || (isPlainLetter(v.entryAt(0)) && v.entryAt(0).symbol() != 'i'
+                && v.entryAt(0).exponent() == 1))) {
+        if (power == 1)
+            letter = v.entryAt(0).symbol();
+        k = c.integer();
+        return std::llabs(k) <= (1 << 15);
+    }
     MTerm term(leaf.term());
     term.normalize();
     return readLinearTermOf(term, power, letter, k);

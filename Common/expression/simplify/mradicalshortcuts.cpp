@@ -78,16 +78,25 @@ MExpression* rawLeaf(int n)
     return new MExpression(MTerm(n));
 }
 
+// The square root of a whole number split as MNumber::extractRoot splits it, by the same trial
+// squares, without building its numbers: a^2 b = m and b free of squares, m itself below 4.
+void splitSquare(int m, int& a, int& b)
+{
+    a = 1;
+    b = m;
+    for (long long k = 2; k * k <= b; ++k) {
+        while (b % (k * k) == 0) {
+            b = int(b / (k * k));
+            a *= int(k);
+        }
+    }
+}
+
 // The square root of m >= 2 as the root rules leave it: a times the root of b, a^2 b = m, b free
 // of squares; false when b is 1.
 bool splitSquareRoot(int m, int& a, int& b)
 {
-    MNumber outside, inside;
-    MNumber(m).extractRoot(2, outside, inside);
-    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
-        return false;
-    a = outside.integer();
-    b = inside.integer();
+    splitSquare(m, a, b);
     return b > 1;
 }
 
@@ -119,25 +128,32 @@ bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
         || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n < 2 || !wholeLeaf(*root.child(1), m)
         || m < 2)
         return false;
-    MNumber outside, inside;
-    MNumber(m).extractRoot(n, outside, inside);
-    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
-        return false;
+    int a = 1, b = 1;
+    if (n == 2) {
+        splitSquare(m, a, b);
+    } else {
+        MNumber outside, inside;
+        MNumber(m).extractRoot(n, outside, inside);
+        if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
+            return false;
+        a = outside.integer();
+        b = inside.integer();
+    }
     // The rules simplify the number taken out before they look at it.
     MWorkBudget::spend(1);
-    if (outside.integer() == 1) {
+    if (a == 1) {
         root.child(1)->simplifyExpanded(options);
         return true;
     }
     // And the number left inside.
     MWorkBudget::spend(1);
-    if (inside.integer() == 1) {
-        root.makeTermLeaf(MTerm(outside.integer()));
+    if (b == 1) {
+        root.makeTermLeaf(MTerm(a));
         return true;
     }
     // The index leaf moves into the new root: the copy would be the same, field for field.
-    auto* reduced = new MExpression(MExpression::Root, root.takeChild(0), simplifiedLeaf(inside.integer()));
-    becomeProduct(root, {simplifiedLeaf(outside.integer()), reduced});
+    auto* reduced = new MExpression(MExpression::Root, root.takeChild(0), simplifiedLeaf(b));
+    becomeProduct(root, {simplifiedLeaf(a), reduced});
     return true;
 }
 
@@ -258,11 +274,8 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
     } else if (!letterSquare(radicand, letter)) {
         return false;
     }
-    MNumber outside, inside;
-    MNumber(c).extractRoot(2, outside, inside);
-    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer)
-        return false;
-    const int a = outside.integer(), b = inside.integer();
+    int a = 1, b = 1;
+    splitSquare(c, a, b);
     if (c != 1 && b == 1) {
         // a |x|, in the typed nodes: c takes a, left raw as the rules' new leaf is, and the square
         // becomes the bar around its letter.
@@ -271,15 +284,16 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
         MExpression* number = radicandProduct->takeChild(0);
         MExpression* bar = radicandProduct->takeChild(0);
         delete radicandProduct;
-        number->setTerm(MTerm(a));
+        // New terms are moved in; setTerm would copy each.
+        number->termRef() = MTerm(a);
         number->markRaw();
         delete bar->takeChild(1);
         bar->setKind(MExpression::Absolute);
-        bar->setTerm(MTerm());
+        bar->termRef() = MTerm();
         bar->markRaw();
         bar->setNormalFormState(MExpression::NormalA);
         MExpression& x = *bar->child(0);
-        x.setTerm(MTerm(letter, 1));
+        x.termRef() = MTerm(letter, 1);
         x.markRaw();
         x.setNormalFormState(MExpression::NormalA);
         root.setKind(MExpression::Product);
@@ -400,9 +414,9 @@ bool rawTypedSquareRoot(const MExpression& e, int& n, int& settled)
 
 bool freeOfSquares(int n)
 {
-    MNumber outside, inside;
-    MNumber(n).extractRoot(2, outside, inside);
-    return outside.kind() == MNumber::Integer && outside.integer() == 1;
+    int a = 1, b = 1;
+    splitSquare(n, a, b);
+    return a == 1;
 }
 
 // A raw sum or product of two children, looking as a new node does.
@@ -422,7 +436,7 @@ MExpression* simplifiedProduct(MExpression* coefficient, MExpression* root)
 // A typed leaf taking the whole number value as a new simplified leaf has it.
 void settleLeaf(MExpression& leaf, int value)
 {
-    leaf.setTerm(MTerm(value));
+    leaf.termRef() = MTerm(value);
     leaf.markRaw();
     leaf.setNormalFormState(MExpression::NormalA);
 }
@@ -511,11 +525,11 @@ bool rawSquareRoot(const MExpression& e, int& m, long& steps)
     if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
         || !i.term().isNormalized() || !enteredWholeLeaf(*e.child(1), m, settled) || m < 2)
         return false;
-    MNumber outside, inside;
-    MNumber(m).extractRoot(2, outside, inside);
-    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer || inside.integer() == 1)
+    int a = 1, b = 1;
+    splitSquare(m, a, b);
+    if (b == 1)
         return false;
-    steps = outside.integer() != 1 || settled == 0 ? 2 : 1;
+    steps = a != 1 || settled == 0 ? 2 : 1;
     return true;
 }
 
@@ -532,11 +546,11 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
     const long long square = static_cast<long long>(p) * q;
     if (square > INT_MAX)
         return false;
-    MNumber outside, inside;
-    MNumber(int(square)).extractRoot(2, outside, inside);
-    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer || inside.integer() != 1)
+    int a = 1, b = 1;
+    splitSquare(int(square), a, b);
+    if (b != 1)
         return false;
-    product.makeTermLeaf(MTerm(outside.integer()));
+    product.makeTermLeaf(MTerm(a));
     MWorkBudget::spend(kWholeRootProductSteps + first + second);
     return true;
 }
@@ -558,14 +572,9 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
         || !i.term().isNormalized() || !enteredWholeLeaf(*typed.child(1), m, settled) || m < 2)
         return false;
     const bool radicandEntered = settled == (leafEntered ? 0 : 1);
-    int a = 0, b = 0;
-    MNumber outside, inside;
-    MNumber(m).extractRoot(2, outside, inside);
-    if (outside.kind() != MNumber::Integer || inside.kind() != MNumber::Integer || inside.integer() == 1)
-        return false;
-    a = outside.integer();
-    b = inside.integer();
-    if (a == 1 && k == 1)
+    int a = 1, b = 1;
+    splitSquare(m, a, b);
+    if (b == 1 || (a == 1 && k == 1))
         return false;
     // The leaf and the root entered, and the root rules' one step, or two where a comes out.
     const long steps = (leafEntered ? 1 : 0) + 1 + (a == 1 ? 1 + (radicandEntered ? 1 : 0) : 2);
@@ -583,9 +592,18 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
         radicand.setNormalFormState(MExpression::NormalA);
         root.setNormalFormState(MExpression::NormalA);
     } else {
-        leaf.termRef() *= MTerm(a);
+        // a multiplied in as the product of the two terms would, without the term of a.
+        MTerm& t = leaf.termRef();
+        if (t.coefficientRef().isInteger(1)) {
+            t.coefficientMutable() = MNumber(a);
+            t.invalidateLayout();
+        } else {
+            t.coefficientMutable() *= MNumber(a);
+            t.markRaw();
+            t.normalize();
+        }
         leaf.markRaw();
-        radicand.setTerm(MTerm(b));
+        radicand.termRef() = MTerm(b);
         radicand.setNormalFormState(MExpression::NormalA);
         root.markRaw();
     }

@@ -267,6 +267,66 @@ TEST(ExpansionShortcuts, FractionsOverLinearBottomsAddedAsTheQuotientRulesAddThe
         }
     }
 }
+
+// Leaves as the reader leaves them, raw until the rules normalise them: a raw number or letter is
+// read where it stands, and a raw leaf that normalising changes (i, a repeated letter, a zero
+// coefficient, e) is not taken for a plain one.
+TEST(ExpansionShortcuts, RawFractionsOverLinearBottomsAsTheQuotientRulesAddThem)
+{
+    struct Leaf
+    {
+        int c;
+        const char* letters;
+    };
+    const auto leaf = [](const Leaf& l) {
+        MTerm t {MNumber(l.c)};
+        for (const char* x = l.letters; *x; ++x)
+            t.variablesRef().append(MVariableEntry(*x, 1));
+        t.variablesRef().setNormalized(!*l.letters);
+        t.markRaw();
+        return new MExpression(t);
+    };
+    const auto node = [](int kind, MExpression* a, MExpression* b) {
+        auto* e = new MExpression(kind, a, b);
+        e->markRaw();
+        return e;
+    };
+    // Each fraction's top letter term (none for c 0 without letters), top number and bottom terms.
+    const struct
+    {
+        Leaf top1, top0, bottom1, bottom0;
+    } fractions[][2] = {
+        {{{0, ""}, {7, ""}, {1, "x"}, {4, ""}}, {{0, ""}, {-9, ""}, {1, "x"}, {2, ""}}},
+        {{{0, ""}, {-4, ""}, {1, "x"}, {-1, ""}}, {{0, ""}, {-3, ""}, {1, "x"}, {-8, ""}}},
+        {{{1, "x"}, {3, ""}, {1, "x"}, {2, ""}}, {{2, "x"}, {-1, ""}, {1, "x"}, {2, ""}}},
+        {{{1, "x"}, {-3, ""}, {2, "x"}, {5, ""}}, {{-1, "x"}, {1, ""}, {2, "x"}, {5, ""}}},
+        {{{0, ""}, {7, ""}, {1, "i"}, {4, ""}}, {{0, ""}, {-9, ""}, {1, "i"}, {2, ""}}},
+        {{{0, ""}, {7, ""}, {1, "x"}, {4, ""}}, {{0, ""}, {-9, ""}, {1, "i"}, {2, ""}}},
+        {{{0, ""}, {7, ""}, {1, "xx"}, {4, ""}}, {{0, ""}, {-9, ""}, {1, "xx"}, {2, ""}}},
+        {{{0, ""}, {7, ""}, {0, "x"}, {4, ""}}, {{0, ""}, {-9, ""}, {0, "x"}, {2, ""}}},
+        {{{0, ""}, {7, ""}, {1, "e"}, {4, ""}}, {{0, ""}, {-9, ""}, {1, "e"}, {2, ""}}},
+        {{{0, ""}, {7, ""}, {2, "ix"}, {4, ""}}, {{0, ""}, {-9, ""}, {1, "x"}, {2, ""}}},
+        {{{0, ""}, {7, ""}, {1, "x"}, {4, "i"}}, {{0, ""}, {-9, ""}, {1, "x"}, {2, "ii"}}},
+        {{{0, ""}, {0, ""}, {1, "x"}, {4, ""}}, {{0, ""}, {-9, ""}, {1, "x"}, {2, ""}}},
+        {{{0, ""}, {7, ""}, {1, "x"}, {4, ""}}, {{0, ""}, {-7, ""}, {1, "x"}, {4, ""}}},
+        {{{0, ""}, {7, ""}, {1, "x"}, {4, ""}}, {{0, ""}, {-9, ""}, {-1, "x"}, {-4, ""}}},
+        {{{0, ""}, {7, ""}, {1, "x"}, {4, ""}}, {{0, ""}, {9, ""}, {1, "y"}, {4, ""}}},
+        {{{0, ""}, {7, "i"}, {1, "x"}, {4, ""}}, {{0, ""}, {-9, ""}, {1, "x"}, {2, ""}}},
+    };
+    for (size_t r = 0; r < std::size(fractions); ++r) {
+        MExpression sum(MExpression::Sum, nullptr, nullptr);
+        for (const auto& f : fractions[r]) {
+            MExpression* top = leaf(f.top0);
+            if (f.top1.c != 0 || *f.top1.letters)
+                top = node(MExpression::Sum, leaf(f.top1), top);
+            sum.appendChild(
+                node(MExpression::Quotient, top, node(MExpression::Sum, leaf(f.bottom1), leaf(f.bottom0))));
+        }
+        sum.markRaw();
+        ASSERT_TRUE(sameAsTheRules(sum, "row " + std::to_string(r)));
+    }
+}
+
 // (p x + q) / (c x) times d x^2 / (x + e), as typed, is multiplied out at once: signs that move to
 // the top, whole numbers that cancel, a top that is a multiple of x + e, a zero factor, other
 // letters and a fraction give the rules' trees.

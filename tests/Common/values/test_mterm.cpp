@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace test_mterm {
 
@@ -64,6 +65,38 @@ TEST(MTermTest, ProductsWithOneInPlaceMatchTheFullProduct)
             oneInPlace *= t;
             EXPECT_EQ(fields(oneInPlace), fields(one * t)) << fields(t);
             EXPECT_FALSE(oneInPlace.isLayoutValid());
+        }
+    }
+}
+
+// A raw whole number, alone or times one letter, normalises to the very term that the general
+// steps leave, here where a letter and its inverse cancel out of it: same coefficient, letters,
+// flags and an unmeasured layout.  i, a zero power and a repeated letter are normalised as well.
+TEST(MTermTest, RawTermsOfOneLetterNormaliseAsTermsWhoseLettersCancel)
+{
+    const MNumber numbers[] = {MNumber(5), MNumber(-7), MNumber(1), MNumber(3, true), MNumber(0),
+        MNumber(6, 8, false, false), MNumber(2.0)};
+    const std::vector<MVariableEntry> letters[] = {{}, {MVariableEntry('x', 1)}, {MVariableEntry('y', -2)},
+        {MVariableEntry('i', 1)}, {MVariableEntry('x', 0)}, {MVariableEntry('x', 1), MVariableEntry('x', 1)},
+        {MVariableEntry(char(SymbolPi), 3)}};
+    for (const MNumber& k : numbers) {
+        for (const std::vector<MVariableEntry>& v : letters) {
+            MTerm alone = raw(MTerm(k)), cancelling = raw(MTerm(k));
+            for (const MVariableEntry& e : v) {
+                alone.variablesRef().append(e);
+                cancelling.variablesRef().append(e);
+            }
+            cancelling.variablesRef().append(MVariableEntry('z', 1));
+            cancelling.variablesRef().append(MVariableEntry('z', -1));
+            alone.variablesRef().setNormalized(false);
+            cancelling.variablesRef().setNormalized(false);
+            alone.normalize();
+            cancelling.normalize();
+            EXPECT_EQ(fields(alone), fields(cancelling));
+            EXPECT_TRUE(alone.isNormalized());
+            EXPECT_TRUE(alone.variables().isNormalized()) << fields(alone);
+            EXPECT_FALSE(alone.isLayoutValid()) << fields(alone);
+            EXPECT_EQ(alone, cancelling) << fields(alone);
         }
     }
 }
