@@ -498,6 +498,19 @@ bool readPlainRootTerm(const MExpression& e, RootTerm& out)
 
 } // namespace
 
+namespace {
+
+// A run of read terms held in place.
+struct TermRun
+{
+    const RootTerm* first;
+    const RootTerm* last;
+    const RootTerm* begin() const { return first; }
+    const RootTerm* end() const { return last; }
+};
+
+} // namespace
+
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     // The look of every node is asked on the way: the roots' as they are read, the rest one by one.
@@ -505,8 +518,13 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainOptions(sum)
         || sum.angleUnit() != MExpression::Degrees)
         return false;
+    // The terms are held in place: a sum of more is left to the rules.
+    constexpr int kMaxTerms = 8;
+    if (sum.childCount() > kMaxTerms + 1)
+        return false;
     const MExpression* quotient = nullptr;
-    std::vector<RootTerm> rest;
+    RootTerm rest[kMaxTerms];
+    int restCount = 0;
     bool wholeSeen = false;
     for (int i = 0; i < sum.childCount(); ++i) {
         const MExpression& c = *sum.child(i);
@@ -516,6 +534,8 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
             quotient = &c;
             continue;
         }
+        if (restCount == kMaxTerms)
+            return false;
         RootTerm t;
         int n = 0;
         if (wholeLeaf(c, n)) {
@@ -526,7 +546,7 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         } else if (!readPlainRootTerm(c, t)) {
             return false;
         }
-        rest.push_back(t);
+        rest[restCount++] = t;
     }
     int d = 0;
     if (!quotient || quotient->childCount() != 2 || quotient->normalFormState() != MExpression::NormalA
@@ -534,62 +554,65 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         || quotient->angleUnit() != MExpression::Degrees || !plainLook(*quotient->child(1)))
         return false;
     const MExpression& top = *quotient->child(0);
-    std::vector<RootTerm> above;
+    RootTerm above[kMaxTerms];
+    int aboveCount = 0;
     if (top.kind() == MExpression::Sum) {
-        if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2 || !plainOptions(top)
-            || top.angleUnit() != MExpression::Degrees)
+        if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2
+            || top.childCount() > kMaxTerms || !plainOptions(top) || top.angleUnit() != MExpression::Degrees)
             return false;
-        above.resize(size_t(top.childCount()));
-        for (int i = 0; i < top.childCount(); ++i)
-            if (!readPlainRootTerm(*top.child(i), above[size_t(i)]))
+        aboveCount = top.childCount();
+        for (int i = 0; i < aboveCount; ++i)
+            if (!readPlainRootTerm(*top.child(i), above[i]))
                 return false;
     } else {
-        above.resize(1);
+        aboveCount = 1;
         if (!readPlainRootTerm(top, above[0]))
             return false;
     }
+    const auto aboveTerms = [&] { return TermRun {above, above + aboveCount}; };
+    const auto restTerms = [&] { return TermRun {rest, rest + restCount}; };
     // Terms over one root would merge, and a number the whole top shares with d would cancel.
-    std::vector<const MExpression*> roots;
-    roots.reserve(above.size() + rest.size());
+    const MExpression* roots[2 * kMaxTerms];
+    int rootCount = 0;
     int g = d;
-    for (const RootTerm& t : above) {
-        roots.push_back(t.root);
+    for (const RootTerm& t : aboveTerms()) {
+        roots[rootCount++] = t.root;
         g = std::gcd(g, std::abs(t.coefficient));
     }
-    for (const RootTerm& t : rest)
+    for (const RootTerm& t : restTerms())
         if (t.root)
-            roots.push_back(t.root);
+            roots[rootCount++] = t.root;
     if (g != 1)
         return false;
-    for (size_t i = 0; i < roots.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
+    for (int i = 0; i < rootCount; ++i)
+        for (int j = 0; j < i; ++j)
             if (roots[i]->isIdenticalTo(*roots[j]))
                 return false;
     // The terms of a sum on top join the new top as they are, a lone term is simplified again.  A
     // raw number there is made again or kept as the rules' sign steps go: mostly left to them.
     // A root term alone beside the value sharing a number with a term on top: the rules take that
     // number out and multiply it back in, making the numbers again.
-    if (rest.size() == 1 && rest[0].root)
-        for (const RootTerm& t : above)
+    if (restCount == 1 && rest[0].root)
+        for (const RootTerm& t : aboveTerms())
             if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
                 return false;
     // A raw number of a lone term on top is made again only beside one other root term.
-    for (const RootTerm& t : above)
+    for (const RootTerm& t : aboveTerms())
         if (!t.bare && t.term->child(0)->normalFormState() != MExpression::NormalA
-            && (above.size() > 1 || rest.size() > 1 || !rest[0].root))
+            && (aboveCount > 1 || restCount > 1 || !rest[0].root))
             return false;
     // Several other terms are multiplied by d one by one, which leaves new leaves raw.
-    const int restState = rest.size() > 1 ? MExpression::NormalRaw : MExpression::NormalA;
+    const int restState = restCount > 1 ? MExpression::NormalRaw : MExpression::NormalA;
     auto* numerator = new MExpression(MExpression::Sum, nullptr, nullptr);
-    for (const RootTerm& t : rest) {
+    for (const RootTerm& t : restTerms()) {
         if (!t.root)
             numerator->appendChild(leafInState(t.coefficient * d, MExpression::NormalA));
         else
             numerator->appendChild(
                 scaledNode(movedOut(*t.root), t.coefficient * d, t.bare ? MExpression::NormalA : restState));
     }
-    for (const RootTerm& t : above) {
-        if (above.size() > 1)
+    for (const RootTerm& t : aboveTerms()) {
+        if (aboveCount > 1)
             numerator->appendChild(movedOut(*t.term));
         else
             numerator->appendChild(scaledNode(movedOut(*t.root), t.coefficient, MExpression::NormalA));

@@ -57,6 +57,11 @@ public:
     }
     void forget() { m_factors.clear(); }
 
+    static bool leafApartFromFinished(const MExpression& leaf, const MExpression& node)
+    {
+        return leafAgainstFinishedNode(leaf, node);
+    }
+
     // A normalised leaf beside a finished root, the two told apart by form: 4x root(3).
     static bool leafApartFromRoot(const MExpression& leaf, const MExpression& root)
     {
@@ -193,6 +198,42 @@ bool numberBesideApartFactor(const MExpression& product)
     const double x = c;
     const double y = std::pow(double(radicand), 1.0 / double(index));
     return std::isfinite(y) && std::fabs(x - y) > 1e-6 * (1.0 + std::fabs(x) + std::fabs(y));
+}
+
+// Factors of kinds all different, no power or sum among them and at most one leaf, every other one
+// finished and no constant of roots, the leaf told apart from each by form: 2 sin(x) cos(x).  The
+// factor loop would ask these same tests of every pair, twice, and collect nothing.
+bool factorsApartByKind(const MExpression& product)
+{
+    const int n = product.childCount();
+    if (n < 2 || n > 8)
+        return false;
+    const MExpression* leaf = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const MExpression* f = product.child(i);
+        if (!f)
+            return false;
+        const int k = f->kind();
+        if (k == MExpression::TermLeaf) {
+            if (leaf)
+                return false;
+            leaf = f;
+            continue;
+        }
+        if (k == MExpression::Power || k == MExpression::Sum || k == MExpression::PrimeNotation)
+            return false;
+        for (int j = 0; j < i; ++j)
+            if (product.child(j)->kind() == k)
+                return false;
+        if (f->normalFormState() != MExpression::NormalA || !holdsNoProductOrQuotient(*f)
+            || (holdsRootOrPower(*f) && f->variableCount(false, false) == 0 && !f->hasImaginary()))
+            return false;
+    }
+    if (leaf)
+        for (int i = 0; i < n; ++i)
+            if (product.child(i) != leaf && !FactorValues::leafApartFromFinished(*leaf, *product.child(i)))
+                return false;
+    return true;
 }
 
 // After factors were collected: unit factors and x^0 (x not 0) go, one factor is hoisted, none is 1.
@@ -364,7 +405,8 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
         if (c.childCount() > 0)
             c.collectRepeatedFactors(options);
     });
-    if (m_kind != Product || numberBesideApartFactor(*this) || collectCopiesOfOneFactor(*this, options))
+    if (m_kind != Product || numberBesideApartFactor(*this) || factorsApartByKind(*this)
+        || collectCopiesOfOneFactor(*this, options))
         return;
     bool changedAny = false;
     FactorValues values;

@@ -680,7 +680,10 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
         MExpression(-5) * root(7), root(6), MExpression(5) + root(3), root(5) + MExpression(3) * root(7),
         MExpression(2) * root(5) + MExpression(9), MExpression(4) + MExpression(6), root(3) * x,
         MExpression(3) * root(5), MExpression(6) * root(5) + MExpression(7), value(MExpression::Cos, 15),
-        value(MExpression::Tan, 165)};
+        value(MExpression::Tan, 165),
+        // As many roots as the shortcut holds beside the value, and more.
+        root(2) + root(3) + root(5) + root(7) + root(11) + root(13) + root(17),
+        root(2) + root(3) + root(5) + root(7) + root(13) + root(17) + root(19) + root(23) + root(29)};
     const struct
     {
         int kind;

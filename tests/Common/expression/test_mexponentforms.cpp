@@ -244,6 +244,30 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({done(sinOf(x)), done(sinOf(n(2) * x))});
             },
             collect, "(sin((1*x)*pi/180)*sin((2*x)*pi/180))"},
+        // Factors of kinds all different, at most one leaf among them: nothing to collect, unless
+        // a raw one has the value of another.
+        {"2 sin(x) cos(x), finished",
+            [&] {
+                return product({n(2), done(sinOf(x)), done(cosOf(x))});
+            },
+            collect, "((2)*sin((1*x)*pi/180)*cos((1*x)*pi/180))"},
+        {"cos(x) x sin(x), finished",
+            [&] {
+                return product({done(cosOf(x)), x, done(sinOf(x))});
+            },
+            collect, "(cos((1*x)*pi/180)*(1*x)*sin((1*x)*pi/180))"},
+        {"2 |2| sin(x), the bar raw",
+            [&] {
+                return product({n(2), MExpression(MExpression::Absolute, new MExpression(n(2)), nullptr),
+                    done(sinOf(x))});
+            },
+            collect, "(((2))**((2))*sin((1*x)*pi/180))"},
+        {"|1| sin(90), both raw, of one value",
+            [] {
+                return product({MExpression(MExpression::Absolute, new MExpression(n(1)), nullptr),
+                    MExpression(MExpression::Sin, new MExpression(n(90)), nullptr)});
+            },
+            collect, "(Abs((1)))**((2))"},
         {"x sin(x) x, finished: leaves beside a node",
             [&] {
                 return product({x, done(sinOf(x)), x});
