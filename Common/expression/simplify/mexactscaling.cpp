@@ -330,6 +330,40 @@ bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum);
 bool scaleNumberQuotientBy(
     MExpression& product, int n, const MExpression* letter, const MExpression& quotient);
 
+enum class TableStep { Kept, Rules, Refused };
+
+// The function's angle a level down, then its step: its value read where it is kept instead of
+// being copied in, or else its own rules, so that the owner's rules find the function done.  An
+// illegal tree or a spent budget refuses the whole owner.
+TableStep takeTableStep(
+    MExpression& owner, MExpression& trig, MTransformOptions* options, int& slot, const MExpression*& kept)
+{
+    MExpression* angle = trig.child(0);
+    {
+        const MSimplifyNesting level;
+        angle->simplifyExpanded(options);
+    }
+    if (!angle->isLegal()) {
+        owner.clear();
+        return TableStep::Refused;
+    }
+    slot = exactTrigSlot(trig);
+    kept = keptExactTrigValue(slot);
+    if (!kept) {
+        trig.simplifyExpanded(options);
+        if (!trig.isLegal()) {
+            owner.clear();
+            return TableStep::Refused;
+        }
+        return TableStep::Rules;
+    }
+    if (!MWorkBudget::spend(1)) {
+        owner.clear();
+        return TableStep::Refused;
+    }
+    return TableStep::Kept;
+}
+
 } // namespace
 
 bool scaleTableValue(MExpression& product, MTransformOptions* options)
@@ -356,30 +390,15 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         product.clear();
         return true;
     }
-    MExpression* angle = trig->child(0);
-    {
-        const MSimplifyNesting level;
-        angle->simplifyExpanded(options);
-    }
-    if (!angle->isLegal()) {
-        product.clear();
+    int slot = 0;
+    const MExpression* kept = nullptr;
+    switch (takeTableStep(product, *trig, options, slot, kept)) {
+    case TableStep::Refused:
         return true;
-    }
-    const int slot = exactTrigSlot(*trig);
-    const MExpression* kept = keptExactTrigValue(slot);
-    if (!kept) {
-        // The function's own rules, its angle done: the product's rules find every factor done.
-        trig->simplifyExpanded(options);
-        if (!trig->isLegal()) {
-            product.clear();
-            return true;
-        }
+    case TableStep::Rules:
         return false;
-    }
-    // The function's own step; its value is read where it is kept instead of being copied in.
-    if (!MWorkBudget::spend(1)) {
-        product.clear();
-        return true;
+    case TableStep::Kept:
+        break;
     }
     if (letter) {
         letter->simplifyExpanded(options);
@@ -823,28 +842,15 @@ bool squareTableValue(MExpression& power, MTransformOptions* options)
         || trig->angleUnit() != MExpression::Degrees)
         return false;
     // The base first, as the rules simplify the children: its angle a level down, then its step.
-    MExpression* angle = trig->child(0);
-    {
-        const MSimplifyNesting level;
-        angle->simplifyExpanded(options);
-    }
-    if (!angle->isLegal()) {
-        power.clear();
+    int slot = 0;
+    const MExpression* kept = nullptr;
+    switch (takeTableStep(power, *trig, options, slot, kept)) {
+    case TableStep::Refused:
         return true;
-    }
-    const int slot = exactTrigSlot(*trig);
-    const MExpression* kept = keptExactTrigValue(slot);
-    if (!kept) {
-        trig->simplifyExpanded(options);
-        if (!trig->isLegal()) {
-            power.clear();
-            return true;
-        }
+    case TableStep::Rules:
         return false;
-    }
-    if (!MWorkBudget::spend(1)) {
-        power.clear();
-        return true;
+    case TableStep::Kept:
+        break;
     }
     exponent->simplifyExpanded(options);
     if (!exponent->isLegal()) {
