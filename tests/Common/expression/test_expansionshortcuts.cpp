@@ -1864,6 +1864,9 @@ TEST(ExpansionShortcuts, LikeFunctionTermsMergedWhicheverFunctionComesFirst)
         = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
     const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
     const MExpression root2 = typedNode(MExpression::Root, {n(2), n(2)});
+    const auto root = [&n](int index, int radicand) {
+        return typedNode(MExpression::Root, {n(index), n(radicand)});
+    };
     const MExpression csc300 = typedNode(MExpression::Csc, {n(300)});
     const struct Row
     {
@@ -1883,6 +1886,26 @@ TEST(ExpansionShortcuts, LikeFunctionTermsMergedWhicheverFunctionComesFirst)
         {"2 sin cos - 4 csc 300 x",
             sum({product({n(2), f(sinK), f(cosK)}), product({n(-4), csc300, typedLeaf(MTerm('x', 1))})}), 2},
         {"sin + cos - 2 sin", sum({f(sinK), f(cosK), product({n(-2), f(sinK)})}), 2},
+        // Roots under other indices: alike only under the same index and radicand, whatever their
+        // values, so that a root's index read wrongly merges or parts the wrong pairs.
+        {"3 root3 2 sin + sin root3 2",
+            sum({product({n(3), root(3, 2), f(sinK)}), product({f(sinK), root(3, 2)})}), 1},
+        {"2 sin root4 3 - sin root4 3",
+            sum({product({n(2), f(sinK), root(4, 3)}), product({n(-1), f(sinK), root(4, 3)})}), 1},
+        {"root3 2 sin + root2 2 sin", sum({product({root(3, 2), f(sinK)}), product({root2, f(sinK)})}), 2},
+        {"root3 2 sin + root4 2 sin", sum({product({root(3, 2), f(sinK)}), product({root(4, 2), f(sinK)})}),
+            2},
+        {"root4 3 sin + root4 2 sin", sum({product({root(4, 3), f(sinK)}), product({root(4, 2), f(sinK)})}),
+            2},
+        {"root6 4 sin - root3 2 sin",
+            sum({product({root(6, 4), f(sinK)}), product({n(-1), root(3, 2), f(sinK)})}), 2},
+        {"root4 4 sin + root2 2 cos + root4 4 cos",
+            sum({product({root(4, 4), f(sinK)}), product({root2, f(cosK)}), product({root(4, 4), f(cosK)})}),
+            3},
+        {"root3 2 sin cos + root3 2 cos sin + root4 2 sin",
+            sum({product({root(3, 2), f(sinK), f(cosK)}), product({root(3, 2), f(cosK), f(sinK)}),
+                product({root(4, 2), f(sinK)})}),
+            2},
     };
     for (const Row& row : rows) {
         MExpression e(row.tree);
