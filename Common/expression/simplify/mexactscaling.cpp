@@ -105,6 +105,17 @@ MExpression* movedOut(const MExpression& node)
     return n;
 }
 
+// node, a child of parent (held writable and deleted next), leaves its slot empty for the caller:
+// no new node takes over its fields and children, and no emptied one is deleted with the parent.
+MExpression* takenOut(const MExpression& parent, const MExpression& node)
+{
+    MPointerArray<MExpression>& held = const_cast<MExpression&>(parent).childArrayRef();
+    for (int i = 0; i < held.count(); ++i)
+        if (held[i] == &node)
+            return held.replaceAt(i, nullptr);
+    return movedOut(node);
+}
+
 } // namespace
 
 // A normalised leaf of one letter (not e, i or a subscripted one) to a positive power.
@@ -627,14 +638,15 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         if (!t.root)
             numerator->appendChild(leafInState(t.coefficient * d, MExpression::NormalA));
         else
-            numerator->appendChild(
-                scaledNode(movedOut(*t.root), t.coefficient * d, t.bare ? MExpression::NormalA : restState));
+            numerator->appendChild(scaledNode(takenOut(t.bare ? sum : *t.term, *t.root), t.coefficient * d,
+                t.bare ? MExpression::NormalA : restState));
     }
     for (const RootTerm& t : aboveTerms()) {
         if (aboveCount > 1)
-            numerator->appendChild(movedOut(*t.term));
+            numerator->appendChild(takenOut(top, *t.term));
         else
-            numerator->appendChild(scaledNode(movedOut(*t.root), t.coefficient, MExpression::NormalA));
+            numerator->appendChild(scaledNode(
+                takenOut(t.bare ? *quotient : *t.term, *t.root), t.coefficient, MExpression::NormalA));
     }
     numerator->setNormalFormState(MExpression::NormalA);
     MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
