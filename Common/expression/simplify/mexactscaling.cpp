@@ -735,19 +735,23 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
             return false;
         // A unit keeps the root alone; another number is multiplied in, which leaves its leaves raw.
         if (k == 1)
-            result = MExpression(
-                MExpression::Quotient, movedOut(*t[0].root), leafInState(d, MExpression::NormalA));
+            result = MExpression(MExpression::Quotient,
+                takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root),
+                leafInState(d, MExpression::NormalA));
         else
             result = MExpression(MExpression::Quotient,
-                scaledNode(movedOut(*t[0].root), k, MExpression::NormalRaw),
+                scaledNode(
+                    takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), k, MExpression::NormalRaw),
                 leafInState(d, MExpression::NormalRaw));
     } else {
         // Numbers the two tops share are taken out by the rules and multiplied back in.
         if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
             return false;
         auto* top = new MExpression(MExpression::Sum,
-            scaledNode(movedOut(*t[0].root), t[0].coefficient, MExpression::NormalA),
-            scaledNode(movedOut(*t[1].root), t[1].coefficient, MExpression::NormalA));
+            scaledNode(takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), t[0].coefficient,
+                MExpression::NormalA),
+            scaledNode(takenOut(t[1].bare ? *sum.child(1) : *t[1].term, *t[1].root), t[1].coefficient,
+                MExpression::NormalA));
         top->setNormalFormState(MExpression::NormalA);
         result = MExpression(MExpression::Quotient, top, leafInState(d, MExpression::NormalA));
     }
@@ -1035,7 +1039,8 @@ bool scaleExactSumBy(MExpression& product, int n, const MExpression& sum)
     auto* whole = leafInState(n * w, MExpression::NormalA);
     // n itself stays as it was before a bare root; a number multiplied into another is raw.
     // The root moves out of a sum in the product, and is copied from a value kept outside it.
-    MExpression* moved = &sum == product.child(1) ? movedOut(*t.root) : new MExpression(*t.root);
+    MExpression* moved
+        = &sum == product.child(1) ? takenOut(t.bare ? sum : *t.term, *t.root) : new MExpression(*t.root);
     auto* root = scaledNode(moved, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
     MExpression result(MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
     result.setNormalFormState(MExpression::NormalA);
