@@ -112,24 +112,37 @@ bool holdsNonAlgebraic(const MExpression& e)
 
 // The value of a tree of normalised real leaves without letters, sums, products and roots of a
 // positive radicand, computed as evaluate() computes it; false for any other tree.
+// The leaf case of plainConstantValue, asked in place of a call for the leaves below a node.
+bool plainLeafValue(const MExpression& e, double& out)
+{
+    const MTerm& t = e.term();
+    const MNumber& c = t.coefficientRef();
+    if (!t.isNormalized() || t.variables().count() != 0 || c.isImaginary())
+        return false;
+    // Whole numbers, most leaves here, give the double value() gives without its call.
+    if (c.kind() == MNumber::Integer) {
+        out = double(c.integer());
+        return true;
+    }
+    if (c.isUndefined())
+        return false;
+    out = c.value();
+    return true;
+}
+
 bool plainConstantValue(const MExpression& e, double& out)
 {
     switch (e.kind()) {
-    case MExpression::TermLeaf: {
-        const MTerm& t = e.term();
-        const MNumber& c = t.coefficientRef();
-        if (!t.isNormalized() || t.variables().count() != 0 || c.isImaginary() || c.isUndefined())
-            return false;
-        out = c.value();
-        return true;
-    }
+    case MExpression::TermLeaf:
+        return plainLeafValue(e, out);
     case MExpression::Sum:
     case MExpression::Product: {
         const bool sum = e.kind() == MExpression::Sum;
         double r = sum ? 0.0 : 1.0;
         for (int i = 0; i < e.childCount(); ++i) {
+            const MExpression& c = *e.child(i);
             double v = 0.0;
-            if (!plainConstantValue(*e.child(i), v))
+            if (!(c.kind() == MExpression::TermLeaf ? plainLeafValue(c, v) : plainConstantValue(c, v)))
                 return false;
             r = sum ? r + v : r * v;
         }
@@ -139,7 +152,7 @@ bool plainConstantValue(const MExpression& e, double& out)
     case MExpression::Root: {
         const MExpression* index = e.childCount() == 2 ? e.child(0) : nullptr;
         double n = 0.0, r = 0.0;
-        if (!index || index->kind() != MExpression::TermLeaf || !plainConstantValue(*index, n)
+        if (!index || index->kind() != MExpression::TermLeaf || !plainLeafValue(*index, n)
             || index->term().coefficientRef().kind() != MNumber::Integer
             || index->term().coefficientRef().integer() < 2 || !plainConstantValue(*e.child(1), r)
             || !(r > 0.0))
