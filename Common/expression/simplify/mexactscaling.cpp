@@ -288,17 +288,30 @@ template <typename Take> void buildQuotientScaling(MExpression& product, const Q
 
 } // namespace
 
-bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
+namespace {
+
+// A number times a quotient, with a plain letter after it or not, outside any level budget and
+// with room to nest: the opening both quotient scalings share.  The shape comes before the look and
+// the numbers, as most products hold no quotient there.
+bool numberTimesQuotient(
+    const MExpression& product, const MTransformOptions* options, const MExpression*& letter)
 {
-    // The shape before the look and the numbers: most products hold no quotient there.
     if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
         return false;
-    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
+    letter = product.childCount() == 3 ? product.child(2) : nullptr;
     if (letter && !letterLeaf(*letter))
         return false;
-    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
-        || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
+    return product.kind() == MExpression::Product && (product.childCount() == 2 || letter)
+        && (!options || options->isUnlimited())
+        && MSimplifyNesting::depth() + 3 <= MSimplifyNesting::kMaxNesting && plainLook(product);
+}
+
+} // namespace
+
+bool scaleExactQuotient(MExpression& product, MTransformOptions* options)
+{
+    const MExpression* letter = nullptr;
+    if (!numberTimesQuotient(product, options, letter))
         return false;
     int n = 0;
     QuotientTop top;
@@ -1093,15 +1106,9 @@ bool scaleExactSum(MExpression& product, MTransformOptions* options)
 
 bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 {
-    if (product.childCount() < 2 || product.child(1)->kind() != MExpression::Quotient)
-        return false;
     // A letter beside the value, as in -1 cos(60) x, joins the number on top.
-    const MExpression* letter = product.childCount() == 3 ? product.child(2) : nullptr;
-    if (letter && !letterLeaf(*letter))
-        return false;
-    if (product.kind() != MExpression::Product || (product.childCount() != 2 && !letter)
-        || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(product))
+    const MExpression* letter = nullptr;
+    if (!numberTimesQuotient(product, options, letter))
         return false;
     int n = 0;
     return wholeLeaf(*product.child(0), n) && scaleNumberQuotientBy(product, n, letter, *product.child(1));
