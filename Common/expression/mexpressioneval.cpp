@@ -2,6 +2,7 @@
 // pending nodes and a stack of the children's results, so no tree depth reaches the call stack.
 #include "expression/mattachedobject.h"
 #include "expression/mexpression.h"
+#include "expression/mtreewalk.h"
 #include "expression/simplify/mequalityshortcuts.h"
 
 #include "foundation/numbers/mnumeric.h"
@@ -31,42 +32,6 @@ bool exactInt(double x)
     return std::fabs(x) <= 2147483647.0 && double(int(x)) == x;
 }
 
-// A stack that keeps its first items in place and moves to the heap only when they overflow: the
-// walks below run on every tree the equality compares, most of them small.
-template <class T, int N> class SmallStack
-{
-public:
-    // Its data may point into itself: never copied.
-    SmallStack() = default;
-    SmallStack(const SmallStack&) = delete;
-    SmallStack& operator=(const SmallStack&) = delete;
-
-    T* data() { return m_data; }
-    size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-    T& back() { return m_data[m_size - 1]; }
-    void pop_back() { --m_size; }
-    void resize(size_t n) { m_size = n; }
-    void push_back(const T& item)
-    {
-        if (m_size == m_capacity) {
-            std::vector<T> grown(m_capacity * 2);
-            std::copy(m_data, m_data + m_size, grown.begin());
-            m_heap.swap(grown);
-            m_data = m_heap.data();
-            m_capacity = m_heap.size();
-        }
-        m_data[m_size++] = item;
-    }
-
-private:
-    T m_inPlace[N];
-    std::vector<T> m_heap;
-    T* m_data = m_inPlace;
-    size_t m_size = 0;
-    size_t m_capacity = N;
-};
-
 // Visits the nodes of root bottom-up: combine(node, first child result, child count, out) sees the
 // results of the node's children, in order, and gives the node's. Stops at the first false.
 template <class Result, class Combine> bool bottomUp(const MExpression& root, Combine combine, Result& out)
@@ -84,9 +49,9 @@ template <class Result, class Combine> bool bottomUp(const MExpression& root, Co
         out = r;
         return true;
     }
-    SmallStack<Frame, 16> frames;
+    treewalk::SmallStack<Frame, 16> frames;
     frames.push_back({&root, 0});
-    SmallStack<Result, 16> results;
+    treewalk::SmallStack<Result, 16> results;
     while (!frames.empty()) {
         Frame& f = frames.back();
         if (f.next < f.node->childCount()) {

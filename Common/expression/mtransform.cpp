@@ -2,6 +2,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/mquotientfolding.h"
+#include "expression/mtreewalk.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/mworkbudget.h"
@@ -71,10 +72,7 @@ void surveyPreparation(const MExpression& root, bool& fractionLeaf, int& nesting
         const MExpression* node;
         int quotients;
     };
-    constexpr int kInPlace = 32;
-    Pending inPlace[kInPlace];
-    std::vector<Pending> spilled;
-    int top = 0;
+    treewalk::SmallStack<Pending, 32> pending;
     // Told as each node is reached, so that leaves never go through the stack.
     const auto reach = [&](const MExpression& e, int above) {
         if (e.kind() == MExpression::TermLeaf) {
@@ -90,20 +88,12 @@ void surveyPreparation(const MExpression& root, bool& fractionLeaf, int& nesting
         nesting = std::max(nesting, quotients);
         if (e.childCount() == 0)
             return;
-        if (top < kInPlace)
-            inPlace[top++] = {&e, quotients};
-        else
-            spilled.push_back({&e, quotients});
+        pending.push_back({&e, quotients});
     };
     reach(root, 0);
-    while (top > 0) {
-        Pending next;
-        if (!spilled.empty()) {
-            next = spilled.back();
-            spilled.pop_back();
-        } else {
-            next = inPlace[--top];
-        }
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
         for (const MExpression* c : next.node->childArray())
             if (c)
                 reach(*c, next.quotients);
