@@ -333,73 +333,110 @@ MExpression& powerSimplified(MExpression& out, const MExpression& a, const MExpr
     return out;
 }
 
+// What a product, sum or power of two operands comes to by the constants 0 and 1 among them; the
+// builders that take their operands over and those that adopt their nodes share these rules.
+enum class Outcome { Zero, One, First, Second, Both };
+
+Outcome productOutcome(const MExpression& a, const MExpression& b)
+{
+    ConstancyProbe pa(a), pb(b);
+    if (pa.is(0) || pb.is(0))
+        return Outcome::Zero;
+    if (pa.is(1))
+        return pb.is(1) ? Outcome::One : Outcome::Second;
+    if (pb.is(1))
+        return Outcome::First;
+    return Outcome::Both;
+}
+
+Outcome sumOutcome(const MExpression& a, const MExpression& b)
+{
+    ConstancyProbe pa(a), pb(b);
+    if (pa.is(0))
+        return pb.is(0) ? Outcome::Zero : Outcome::Second;
+    if (pb.is(0))
+        return Outcome::First;
+    return Outcome::Both;
+}
+
+Outcome powerOutcome(const MExpression& exponent)
+{
+    ConstancyProbe pb(exponent);
+    if (pb.is(1))
+        return Outcome::First;
+    if (pb.is(0))
+        return Outcome::One;
+    return Outcome::Both;
+}
+
+MExpression taking(int kind, Outcome outcome, MExpression&& a, MExpression&& b)
+{
+    switch (outcome) {
+    case Outcome::Zero:
+        return integerLeaf(0);
+    case Outcome::One:
+        return integerLeaf(1);
+    case Outcome::First:
+        return std::move(a);
+    case Outcome::Second:
+        return std::move(b);
+    case Outcome::Both:
+        break;
+    }
+    return MExpression(kind, new MExpression(std::move(a)), new MExpression(std::move(b)));
+}
+
+MExpression* adopting(int kind, Outcome outcome, MExpression* a, MExpression* b)
+{
+    std::unique_ptr<MExpression> first(a), second(b);
+    switch (outcome) {
+    case Outcome::Zero:
+        return new MExpression(integerLeaf(0));
+    case Outcome::One:
+        return new MExpression(integerLeaf(1));
+    case Outcome::First:
+        return first.release();
+    case Outcome::Second:
+        return second.release();
+    case Outcome::Both:
+        break;
+    }
+    return new MExpression(kind, first.release(), second.release());
+}
+
 // The product rule nests the derivative of the other factors one level deeper for every factor;
 // copying it at each level made a product of n factors cost n^3.
 MExpression productTaking(MExpression&& a, MExpression&& b)
 {
-    ConstancyProbe pa(a), pb(b);
-    if (pa.is(0) || pb.is(0))
-        return integerLeaf(0);
-    if (pa.is(1))
-        return pb.is(1) ? integerLeaf(1) : std::move(b);
-    if (pb.is(1))
-        return std::move(a);
-    return MExpression(MExpression::Product, new MExpression(std::move(a)), new MExpression(std::move(b)));
+    const Outcome outcome = productOutcome(a, b);
+    return taking(MExpression::Product, outcome, std::move(a), std::move(b));
 }
 
 MExpression sumTaking(MExpression&& a, MExpression&& b)
 {
-    ConstancyProbe pa(a), pb(b);
-    if (pa.is(0))
-        return pb.is(0) ? integerLeaf(0) : std::move(b);
-    if (pb.is(0))
-        return std::move(a);
-    return MExpression(MExpression::Sum, new MExpression(std::move(a)), new MExpression(std::move(b)));
+    const Outcome outcome = sumOutcome(a, b);
+    return taking(MExpression::Sum, outcome, std::move(a), std::move(b));
 }
 
 MExpression powerTaking(MExpression&& a, MExpression&& b)
 {
-    ConstancyProbe pb(b);
-    if (pb.is(1))
-        return std::move(a);
-    if (pb.is(0))
-        return integerLeaf(1);
-    return MExpression(MExpression::Power, new MExpression(std::move(a)), new MExpression(std::move(b)));
+    const Outcome outcome = powerOutcome(b);
+    return taking(MExpression::Power, outcome, std::move(a), std::move(b));
 }
 
 MExpression* productAdopting(MExpression* a, MExpression* b)
 {
-    std::unique_ptr<MExpression> first(a), second(b);
-    ConstancyProbe pa(*a), pb(*b);
-    if (pa.is(0) || pb.is(0))
-        return new MExpression(integerLeaf(0));
-    if (pa.is(1))
-        return pb.is(1) ? new MExpression(integerLeaf(1)) : second.release();
-    if (pb.is(1))
-        return first.release();
-    return new MExpression(MExpression::Product, first.release(), second.release());
+    return adopting(MExpression::Product, productOutcome(*a, *b), a, b);
 }
 
 MExpression* sumAdopting(MExpression* a, MExpression* b)
 {
-    std::unique_ptr<MExpression> first(a), second(b);
-    ConstancyProbe pa(*a), pb(*b);
-    if (pa.is(0))
-        return pb.is(0) ? new MExpression(integerLeaf(0)) : second.release();
-    if (pb.is(0))
-        return first.release();
-    return new MExpression(MExpression::Sum, first.release(), second.release());
+    return adopting(MExpression::Sum, sumOutcome(*a, *b), a, b);
 }
 
 MExpression* powerAdopting(MExpression* a, MExpression* b)
 {
-    std::unique_ptr<MExpression> base(a), exponent(b);
-    ConstancyProbe pb(*b);
-    if (pb.is(1))
-        return base.release();
-    if (pb.is(0))
-        return new MExpression(integerLeaf(1));
-    return new MExpression(MExpression::Power, base.release(), exponent.release());
+    return adopting(MExpression::Power, powerOutcome(*b), a, b);
 }
 
 MExpression makeUnary(int kind, const MExpression& argument)
