@@ -416,14 +416,9 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
     }
     int slot = 0;
     const MExpression* kept = nullptr;
-    switch (takeTableStep(product, *trig, options, slot, kept)) {
-    case TableStep::Refused:
-        return true;
-    case TableStep::Rules:
-        return false;
-    case TableStep::Kept:
-        break;
-    }
+    const TableStep step = takeTableStep(product, *trig, options, slot, kept);
+    if (step != TableStep::Kept)
+        return step == TableStep::Refused;
     if (letter) {
         letter->simplifyExpanded(options);
         if (!letter->isLegal()) {
@@ -873,14 +868,9 @@ bool squareTableValue(MExpression& power, MTransformOptions* options)
     // The base first, as the rules simplify the children: its angle a level down, then its step.
     int slot = 0;
     const MExpression* kept = nullptr;
-    switch (takeTableStep(power, *trig, options, slot, kept)) {
-    case TableStep::Refused:
-        return true;
-    case TableStep::Rules:
-        return false;
-    case TableStep::Kept:
-        break;
-    }
+    const TableStep step = takeTableStep(power, *trig, options, slot, kept);
+    if (step != TableStep::Kept)
+        return step == TableStep::Refused;
     exponent->simplifyExpanded(options);
     if (!exponent->isLegal()) {
         power.clear();
