@@ -124,6 +124,14 @@ private:
     std::mt19937 m_rng;
 };
 
+// A node of two copies, raw as the reader leaves what it builds.
+MExpression rawNode(int kind, const MExpression& a, const MExpression& b)
+{
+    MExpression e(kind, new MExpression(a), new MExpression(b));
+    e.markRaw();
+    return e;
+}
+
 // Expands input with the shortcuts and again under a level budget, which turns them off, and
 // reports where the two differ in tree or where the shortcuts took more work steps; false when a
 // transform fails or the trees differ.
@@ -335,11 +343,6 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
     const auto term = [](const MNumber& c, char letter, int power) {
         return power == 0 ? MExpression(MTerm(c)) : MExpression(MTerm(c, MVariableEntry(letter, power)));
     };
-    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
-        MExpression e(kind, new MExpression(a), new MExpression(b));
-        e.markRaw();
-        return e;
-    };
     // p, q, c of the first factor, its letter.
     const struct
     {
@@ -356,18 +359,18 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
     for (const auto& f : firsts) {
         for (const auto& g : seconds) {
             const char y = g.letter ? g.letter : 'x';
-            const MExpression first = node(MExpression::Quotient,
-                node(MExpression::Sum, term(MNumber(f.p), f.letter, 1), term(MNumber(f.q), 'x', 0)),
+            const MExpression first = rawNode(MExpression::Quotient,
+                rawNode(MExpression::Sum, term(MNumber(f.p), f.letter, 1), term(MNumber(f.q), 'x', 0)),
                 term(MNumber(f.c), 'x', 1));
-            const MExpression second = node(MExpression::Quotient,
-                node(MExpression::Power, term(MNumber(1), y, 1), term(MNumber(2), 'x', 0)),
-                node(MExpression::Sum, term(MNumber(1), y, 1), term(MNumber(g.e), 'x', 0)));
+            const MExpression second = rawNode(MExpression::Quotient,
+                rawNode(MExpression::Power, term(MNumber(1), y, 1), term(MNumber(2), 'x', 0)),
+                rawNode(MExpression::Sum, term(MNumber(1), y, 1), term(MNumber(g.e), 'x', 0)));
             const std::string what = std::to_string(f.p) + " " + std::to_string(f.q) + " "
                 + std::to_string(f.c) + " " + f.letter + " times " + std::to_string(g.d) + " "
                 + std::to_string(g.e) + " " + y;
             for (const MExpression& d :
                 {term(MNumber(g.d), 'x', 0), term(MNumber(1, 2, false, false), 'x', 0)}) {
-                MExpression product = node(MExpression::Product, first, d);
+                MExpression product = rawNode(MExpression::Product, first, d);
                 product.appendChild(new MExpression(second));
                 product.markRaw();
                 ASSERT_TRUE(sameAsTheRules(product, what));
@@ -1148,16 +1151,12 @@ TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShape
         t.setNormalized(false);
         return MExpression(t);
     };
-    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
-        MExpression e(kind, new MExpression(a), new MExpression(b));
-        e.markRaw();
-        return e;
-    };
-    const auto root = [&](int index, int n) { return node(MExpression::Root, MExpression(index), leaf(n)); };
+    const auto root
+        = [&](int index, int n) { return rawNode(MExpression::Root, MExpression(index), leaf(n)); };
     const auto times
-        = [&](const MExpression& a, const MExpression& b) { return node(MExpression::Product, a, b); };
+        = [&](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Product, a, b); };
     const auto plus
-        = [&](const MExpression& a, const MExpression& b) { return node(MExpression::Sum, a, b); };
+        = [&](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Sum, a, b); };
     const MExpression x(MTerm('x', 1));
     enum Taker { None, Binomials, ToWhole, NumberByRoot };
     struct Row
@@ -1201,49 +1200,44 @@ TEST(ExpansionShortcuts, RootBinomialsMultipliedAsTheProductRulesMultiplyThem)
         t.setNormalized(false);
         return MExpression(t);
     };
-    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
-        MExpression e(kind, new MExpression(a), new MExpression(b));
-        e.markRaw();
-        return e;
-    };
     const auto root = [&](int index, int n, bool typed) {
-        return node(MExpression::Root, MExpression(index), leaf(n, typed));
+        return rawNode(MExpression::Root, MExpression(index), leaf(n, typed));
     };
     const int numbers[] = {2, -2, 1, -1, 3, 0, -6, 46340};
     const int radicands[] = {3, 6, 2, 8, 9, 1};
     for (const bool typed : {true, false}) {
         for (int n : radicands) {
             const MExpression r = root(2, n, typed);
-            const MExpression minusR = node(MExpression::Product, leaf(-1, typed), r);
+            const MExpression minusR = rawNode(MExpression::Product, leaf(-1, typed), r);
             const MExpression nears[] = {root(3, n, typed), root(2, n + 1, typed), minusR,
-                node(MExpression::Product, leaf(2, typed), r)};
+                rawNode(MExpression::Product, leaf(2, typed), r)};
             for (int a : numbers) {
                 for (int c : numbers) {
                     const std::string what = std::to_string(a) + ", " + std::to_string(c) + " and root of "
                         + std::to_string(n) + (typed ? " as typed" : "");
                     const MExpression p
-                        = node(MExpression::Product, node(MExpression::Sum, leaf(a, typed), r),
-                            node(MExpression::Sum, leaf(c, typed), minusR));
-                    for (const MExpression& input :
-                        {p, node(MExpression::Product, MExpression(3), p), node(MExpression::Sum, p, r)})
+                        = rawNode(MExpression::Product, rawNode(MExpression::Sum, leaf(a, typed), r),
+                            rawNode(MExpression::Sum, leaf(c, typed), minusR));
+                    for (const MExpression& input : {p, rawNode(MExpression::Product, MExpression(3), p),
+                             rawNode(MExpression::Sum, p, r)})
                         ASSERT_TRUE(sameAsTheRules(input, what));
                 }
                 const int c = 5;
                 for (size_t k = 0; k < std::size(nears); ++k) {
                     const std::string what = std::to_string(a) + " and near shape " + std::to_string(k);
-                    ASSERT_TRUE(
-                        sameAsTheRules(node(MExpression::Product, node(MExpression::Sum, leaf(a, typed), r),
-                                           node(MExpression::Sum, leaf(c, typed),
-                                               node(MExpression::Product, leaf(-1, typed), nears[k]))),
-                            what));
                     ASSERT_TRUE(sameAsTheRules(
-                        node(MExpression::Product, node(MExpression::Sum, nears[k], leaf(a, typed)),
-                            node(MExpression::Sum, leaf(c, typed), minusR)),
+                        rawNode(MExpression::Product, rawNode(MExpression::Sum, leaf(a, typed), r),
+                            rawNode(MExpression::Sum, leaf(c, typed),
+                                rawNode(MExpression::Product, leaf(-1, typed), nears[k]))),
+                        what));
+                    ASSERT_TRUE(sameAsTheRules(
+                        rawNode(MExpression::Product, rawNode(MExpression::Sum, nears[k], leaf(a, typed)),
+                            rawNode(MExpression::Sum, leaf(c, typed), minusR)),
                         what + ", root first"));
-                    ASSERT_TRUE(
-                        sameAsTheRules(node(MExpression::Product, node(MExpression::Sum, leaf(a, typed), r),
-                                           node(MExpression::Sum, leaf(c, typed), nears[k])),
-                            what + ", plus"));
+                    ASSERT_TRUE(sameAsTheRules(
+                        rawNode(MExpression::Product, rawNode(MExpression::Sum, leaf(a, typed), r),
+                            rawNode(MExpression::Sum, leaf(c, typed), nears[k])),
+                        what + ", plus"));
                 }
             }
         }
@@ -1259,36 +1253,31 @@ TEST(ExpansionShortcuts, DifferencesOfSquaresDividedAsTheQuotientRulesDivideThem
     const auto term = [](int c, char letter, int power) {
         return power == 0 ? MExpression(c) : MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
     };
-    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
-        MExpression e(kind, new MExpression(a), new MExpression(b));
-        e.markRaw();
-        return e;
-    };
-    const MExpression square = node(MExpression::Power, term(1, 'x', 1), term(2, 'x', 0));
+    const MExpression square = rawNode(MExpression::Power, term(1, 'x', 1), term(2, 'x', 0));
     for (int b : {1, 3, 7, -9, 99, 100}) {
         const int b2 = b * b;
-        const MExpression tops[] = {node(MExpression::Sum, square, term(-b2, 'x', 0)),
-            node(MExpression::Sum, term(1, 'x', 2), term(-b2, 'x', 0)),
-            node(MExpression::Sum, square, term(b2, 'x', 0)),
-            node(MExpression::Sum, square, term(-b2 - 1, 'x', 0)),
-            node(MExpression::Sum, term(4, 'x', 2), term(-b2, 'x', 0)),
-            node(MExpression::Sum, term(1, 'y', 2), term(-b2, 'x', 0)),
-            node(MExpression::Sum, term(-b2, 'x', 0), square)};
-        const MExpression bottoms[] = {node(MExpression::Sum, term(1, 'x', 1), term(b, 'x', 0)),
-            node(MExpression::Sum, term(1, 'x', 1), term(-b, 'x', 0)),
-            node(MExpression::Sum, term(1, 'x', 1), term(b + 1, 'x', 0)),
-            node(MExpression::Sum, term(2, 'x', 1), term(b, 'x', 0)),
-            node(MExpression::Sum, term(1, 'y', 1), term(b, 'x', 0)),
-            node(MExpression::Sum, term(b, 'x', 0), term(1, 'x', 1))};
+        const MExpression tops[] = {rawNode(MExpression::Sum, square, term(-b2, 'x', 0)),
+            rawNode(MExpression::Sum, term(1, 'x', 2), term(-b2, 'x', 0)),
+            rawNode(MExpression::Sum, square, term(b2, 'x', 0)),
+            rawNode(MExpression::Sum, square, term(-b2 - 1, 'x', 0)),
+            rawNode(MExpression::Sum, term(4, 'x', 2), term(-b2, 'x', 0)),
+            rawNode(MExpression::Sum, term(1, 'y', 2), term(-b2, 'x', 0)),
+            rawNode(MExpression::Sum, term(-b2, 'x', 0), square)};
+        const MExpression bottoms[] = {rawNode(MExpression::Sum, term(1, 'x', 1), term(b, 'x', 0)),
+            rawNode(MExpression::Sum, term(1, 'x', 1), term(-b, 'x', 0)),
+            rawNode(MExpression::Sum, term(1, 'x', 1), term(b + 1, 'x', 0)),
+            rawNode(MExpression::Sum, term(2, 'x', 1), term(b, 'x', 0)),
+            rawNode(MExpression::Sum, term(1, 'y', 1), term(b, 'x', 0)),
+            rawNode(MExpression::Sum, term(b, 'x', 0), term(1, 'x', 1))};
         for (size_t i = 0; i < std::size(tops); ++i) {
             for (size_t j = 0; j < std::size(bottoms); ++j) {
                 const std::string what = "b " + std::to_string(b) + ", top " + std::to_string(i) + ", bottom "
                     + std::to_string(j);
-                const MExpression q = node(MExpression::Quotient, tops[i], bottoms[j]);
+                const MExpression q = rawNode(MExpression::Quotient, tops[i], bottoms[j]);
                 ASSERT_TRUE(sameAsTheRules(q, what));
                 ASSERT_TRUE(
-                    sameAsTheRules(node(MExpression::Product, term(3, 'x', 0), q), "3 times " + what));
-                ASSERT_TRUE(sameAsTheRules(node(MExpression::Sum, q, term(1, 'x', 1)), what + " plus x"));
+                    sameAsTheRules(rawNode(MExpression::Product, term(3, 'x', 0), q), "3 times " + what));
+                ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Sum, q, term(1, 'x', 1)), what + " plus x"));
             }
         }
     }
@@ -1300,11 +1289,6 @@ TEST(ExpansionShortcuts, DifferencesOfSquaresDividedAsTheQuotientRulesDivideThem
 // other display options take the rules' way to the same trees.
 TEST(ExpansionShortcuts, MonomialTreesAsTheProductRulesMultiplyThem)
 {
-    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
-        MExpression e(kind, new MExpression(a), new MExpression(b));
-        e.markRaw();
-        return e;
-    };
     const auto term = [](int c, char letter, int power) {
         MTerm t(MNumber(c), MVariableEntry(letter, power));
         t.setNormalized(false);
@@ -1324,31 +1308,31 @@ TEST(ExpansionShortcuts, MonomialTreesAsTheProductRulesMultiplyThem)
         if (choice == 0)
             return leaves[pick(3) == 0 ? pick(std::size(leaves)) : pick(5)];
         if (choice == 1)
-            return node(MExpression::Power, part(depth - 1),
+            return rawNode(MExpression::Power, part(depth - 1),
                 exponents[pick(3) == 0 ? pick(std::size(exponents)) : 1 + pick(3)]);
         if (choice == 2)
-            return node(MExpression::Quotient, part(depth - 1), part(depth - 1));
-        MExpression p = node(MExpression::Product, part(depth - 1), part(depth - 1));
+            return rawNode(MExpression::Quotient, part(depth - 1), part(depth - 1));
+        MExpression p = rawNode(MExpression::Product, part(depth - 1), part(depth - 1));
         if (choice == 4) {
             p.appendChild(new MExpression(part(depth - 1)));
             p.markRaw();
         }
         return p;
     };
-    std::vector<MExpression> trees = {node(MExpression::Product, x ^ MExpression(4), x ^ MExpression(1)),
-        node(MExpression::Power, x ^ MExpression(4), MExpression(5)),
-        node(MExpression::Product, MExpression(2), node(MExpression::Quotient, x ^ MExpression(5), x)),
-        node(MExpression::Quotient, term(6, 'x', 3), term(-3, 'x', 1)),
-        node(MExpression::Quotient, term(2, 'x', 1), term(2, 'x', 1)),
-        node(MExpression::Power, term(-2, 'x', 1), MExpression(3)),
-        node(MExpression::Power, term(46340, 'x', 1), MExpression(2)),
-        node(MExpression::Power, term(46341, 'x', 1), MExpression(2))};
+    std::vector<MExpression> trees = {rawNode(MExpression::Product, x ^ MExpression(4), x ^ MExpression(1)),
+        rawNode(MExpression::Power, x ^ MExpression(4), MExpression(5)),
+        rawNode(MExpression::Product, MExpression(2), rawNode(MExpression::Quotient, x ^ MExpression(5), x)),
+        rawNode(MExpression::Quotient, term(6, 'x', 3), term(-3, 'x', 1)),
+        rawNode(MExpression::Quotient, term(2, 'x', 1), term(2, 'x', 1)),
+        rawNode(MExpression::Power, term(-2, 'x', 1), MExpression(3)),
+        rawNode(MExpression::Power, term(46340, 'x', 1), MExpression(2)),
+        rawNode(MExpression::Power, term(46341, 'x', 1), MExpression(2))};
     // A factor in other display options or another angle unit than the product's.
     for (int code : {MExpression::QuotientInline, MExpression::ProductCross, MExpression::Radians}) {
         MExpression factor = x ^ MExpression(3);
         factor.setDisplayOption(code, true);
-        trees.push_back(node(MExpression::Product, term(2, 'x', 1), factor));
-        trees.push_back(node(MExpression::Quotient, factor, x));
+        trees.push_back(rawNode(MExpression::Product, term(2, 'x', 1), factor));
+        trees.push_back(rawNode(MExpression::Quotient, factor, x));
     }
     for (int i = 0; i < 1500; ++i)
         trees.push_back(part(1 + i % 3));
