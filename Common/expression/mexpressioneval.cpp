@@ -16,9 +16,11 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const double kHalfPi = 1.5707963267948966;
 
-bool aboutZero(double x)
+// approxEqual(x, 0.0, 4.0) without the call: its relative tolerance, a few units in the last place
+// of x itself, never admits a nonzero x, so only its floor of 1e-13 remains.
+inline bool aboutZero(double x)
 {
-    return approxEqual(x, 0.0, 4.0);
+    return std::fabs(x) < 1e-13;
 }
 
 bool nearInteger(double x)
@@ -423,37 +425,96 @@ bool MExpression::evaluate(double& out, char letter, double value) const
 
 namespace {
 
+// The leaf case of realConstantSmall, apart so that a node reads its leaf children without a call.
+inline int realConstantLeaf(const MExpression& e, double& out)
+{
+    const MTerm& t = e.term();
+    const MNumber& c = t.coefficientRef();
+    // Most leaves hold no letter and nothing imaginary: real without normalising, and most of
+    // those are read as evaluateNode reads them.
+    if (t.variables().count() == 0 && !c.isImaginary()) {
+        // A whole number is its own value, finite, as MNumber::value gives it.
+        if (c.kind() == MNumber::Integer) {
+            out = double(c.integer());
+            return 1;
+        }
+        if (!c.isUndefined() && t.isNormalized()) {
+            out = c.value();
+            return std::isfinite(out) ? 1 : -1;
+        }
+        // A typed decimal (112.5 in degrees), valued as MTerm::evaluate values its normalised copy:
+        // zero when about zero, the whole number it truncates to when within a few units in the
+        // last place of it, else itself; without the copy and its calls.
+        if (c.kind() == MNumber::Real) {
+            const double x = c.value();
+            if (!std::isfinite(x))
+                return -1;
+            if (aboutZero(x)) {
+                out = 0.0;
+                return 1;
+            }
+            if (x > -2147483648.0 && x < 2147483648.0 && approxEqual(double(int(x)), x, 4)) {
+                out = double(int(x));
+                return 1;
+            }
+            out = x;
+            return 1;
+        }
+    } else if (!isRealNumberTerm(t)) {
+        return 0;
+    }
+    double r = 0.0;
+    if (!evaluateNode(e, nullptr, 0, 0, 0.0, r))
+        return -1;
+    out = r;
+    return 1;
+}
+
+int realConstantSmall(const MExpression& e, int depth, double& out);
+
+// One child's value: a leaf read in place, anything else by the recursion.
+inline int realConstantChild(const MExpression& c, int depth, double& out)
+{
+    if (c.kind() == MExpression::TermLeaf && c.childCount() == 0 && depth <= kRecursionDepth)
+        return realConstantLeaf(c, out);
+    return realConstantSmall(c, depth, out);
+}
+
 // evaluateSmall with holdsOnlyRealNumbers' test of each leaf on the way: the same calls in the same
 // order, so a value found is evaluate's own.
 int realConstantSmall(const MExpression& e, int depth, double& out)
 {
-    if (neverEvaluates(e.kind()))
+    const int kind = e.kind();
+    if (neverEvaluates(kind))
         return -1;
-    if (e.kind() == MExpression::TermLeaf && e.childCount() == 0 && depth <= kRecursionDepth) {
-        const MTerm& t = e.term();
-        const MNumber& c = t.coefficientRef();
-        // Most leaves hold no letter and nothing imaginary: real without normalising, and most of
-        // those are read as evaluateNode reads them.
-        if (t.variables().count() == 0 && !c.isImaginary()) {
-            if (!c.isUndefined() && (t.isNormalized() || c.kind() == MNumber::Integer)) {
-                out = c.value();
-                return std::isfinite(out) ? 1 : -1;
-            }
-        } else if (!isRealNumberTerm(t)) {
-            return 0;
+    if (kind == MExpression::TermLeaf && e.childCount() == 0 && depth <= kRecursionDepth)
+        return realConstantLeaf(e, out);
+    const int n = e.childCount();
+    if (n > kRecursionWidth || depth > kRecursionDepth)
+        return -1;
+    // Sums and products take their children's values as they come, in evaluateCommonNode's order,
+    // so without the values' array and the second dispatch.
+    if (kind == MExpression::Sum || kind == MExpression::Product) {
+        const bool sum = kind == MExpression::Sum;
+        double r = sum ? 0.0 : 1.0;
+        for (int i = 0; i < n; ++i) {
+            double v = 0.0;
+            const int found = realConstantChild(*e.child(i), depth + 1, v);
+            if (found != 1)
+                return found;
+            if (sum)
+                r += v;
+            else
+                r *= v;
         }
-        double r = 0.0;
-        if (!evaluateNode(e, nullptr, 0, 0, 0.0, r))
+        if (!std::isfinite(r))
             return -1;
         out = r;
         return 1;
     }
-    const int n = e.childCount();
-    if (n > kRecursionWidth || depth > kRecursionDepth)
-        return -1;
     double v[kRecursionWidth];
     for (int i = 0; i < n; ++i) {
-        const int found = realConstantSmall(*e.child(i), depth + 1, v[i]);
+        const int found = realConstantChild(*e.child(i), depth + 1, v[i]);
         if (found != 1)
             return found;
     }

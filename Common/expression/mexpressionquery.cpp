@@ -183,7 +183,15 @@ int identicalSmall(const MExpression& a, const MExpression& b, int depth)
     if (depth > 24)
         return -1;
     for (int i = 0; i < a.childCount(); ++i) {
-        const int same = identicalSmall(*a.child(i), *b.child(i), depth + 1);
+        const MExpression& x = *a.child(i);
+        const MExpression& y = *b.child(i);
+        // Two leaves, half the pairs of a finished form, are told here without the call.
+        if (x.kind() == MExpression::TermLeaf && y.kind() == MExpression::TermLeaf) {
+            if (!sameTerms(x.term(), y.term()))
+                return 0;
+            continue;
+        }
+        const int same = identicalSmall(x, y, depth + 1);
         if (same != 1)
             return same;
     }
