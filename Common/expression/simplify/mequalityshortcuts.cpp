@@ -108,6 +108,31 @@ __attribute__((noinline)) bool sameRawAndNormalTerms(const MTerm& a, const MTerm
     return true;
 }
 
+// sameRawAndNormalTerms for the raw leaves a rule leaves beside normalised ones, most of them a whole
+// number or a whole number times one plain letter (2, x): its answer, told from the fields alone;
+// 1 same, 0 not, -1 another shape.
+int sameSmallRawAndNormalTerms(const MTerm& a, const MTerm& b)
+{
+    const MTerm& raw = a.isNormalized() ? b : a;
+    const MVariableList& normal = (a.isNormalized() ? a : b).variables();
+    const MVariableList& letters = raw.variables();
+    const MNumber& p = a.coefficientRef();
+    const MNumber& q = b.coefficientRef();
+    const int n = letters.count();
+    if (n > 1 || normal.count() != n || !normal.isNormalized() || p.kind() != MNumber::Integer
+        || q.kind() != MNumber::Integer || raw.coefficientRef().integer() == 0)
+        return -1;
+    if (n == 1) {
+        const MVariableEntry& e = letters.entryAt(0);
+        const MVariableEntry& f = normal.entryAt(0);
+        if (e.hasSubscript() || f.hasSubscript() || e.exponent() == 0 || e.symbol() == 'i')
+            return -1;
+        if (e.symbol() != f.symbol() || e.exponent() != f.exponent())
+            return 0;
+    }
+    return p.integer() == q.integer() && p.isImaginary() == q.isImaginary() ? 1 : 0;
+}
+
 } // namespace
 
 bool sameTerms(const MTerm& a, const MTerm& b)
@@ -117,6 +142,9 @@ bool sameTerms(const MTerm& a, const MTerm& b)
         return sameWholeTerms(a, b);
     if (a.isNormalized() == b.isNormalized())
         return a == b;
+    const int small = sameSmallRawAndNormalTerms(a, b);
+    if (small >= 0)
+        return small == 1;
     return sameRawAndNormalTerms(a, b);
 }
 

@@ -340,6 +340,12 @@ TEST(ExprQuery, IdentityOfRawAgainstNormalisedLeaves)
         {{0, 1, "x", {1}}, {0, 1, "", {}}, true},
         {{6, 4, "x", {1}}, {3, 2, "x", {1}}, true},
         {{4, 2, "x", {1}}, {2, 1, "x", {1}}, true},
+        {{5, 1, "", {}}, {5, 1, "", {}}, true},
+        {{5, 1, "", {}}, {-5, 1, "", {}}, false},
+        {{0, 1, "", {}}, {0, 1, "", {}}, true},
+        {{2, 1, "x", {-1}}, {2, 1, "x", {-1}}, true},
+        {{2, 1, "x", {-1}}, {2, 1, "x", {1}}, false},
+        {{1, 1, "i", {1}}, {1, 1, "i", {1}}, true},
     };
     for (const Case& c : cases) {
         MTerm normal = build(c.normal);
