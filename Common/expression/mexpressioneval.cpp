@@ -8,6 +8,7 @@
 #include "foundation/numbers/mnumeric.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -102,6 +103,33 @@ bool powerRule(double b, double p, double& out)
     return true;
 }
 
+// x, hidden from the optimiser: the tables below must hold the library's own results, which the
+// compiler would otherwise fold in at its own rounding (it does, even through volatile copies).
+inline double opaque(double x)
+{
+    asm volatile("" : "+m"(x));
+    return x;
+}
+
+// std::pow(r, 1.0 / n) for a whole radicand up to 100 under a square or a cube root, the roots of
+// most exact values: read from a table made once by the very same call.
+double rootPower(double r, double n)
+{
+    constexpr int kLargest = 100;
+    if ((n == 2.0 || n == 3.0) && r >= 0.0 && r <= kLargest && double(int(r)) == r) {
+        static const std::array<std::array<double, kLargest + 1>, 2> table = [] {
+            std::array<std::array<double, kLargest + 1>, 2> t {};
+            for (int i = 0; i <= kLargest; ++i) {
+                t[0][size_t(i)] = std::pow(opaque(double(i)), opaque(1.0 / 2.0));
+                t[1][size_t(i)] = std::pow(opaque(double(i)), opaque(1.0 / 3.0));
+            }
+            return t;
+        }();
+        return table[n == 3.0 ? 1 : 0][size_t(int(r))];
+    }
+    return std::pow(r, 1.0 / n);
+}
+
 bool rootRule(double n, double r, double& out)
 {
     const int k = exactInt(n) ? int(n) : nearInteger(n) ? roundToInt(n) : 0;
@@ -110,8 +138,36 @@ bool rootRule(double n, double r, double& out)
     const bool odd = k % 2 != 0;
     if (r < 0 && !odd)
         return false;
-    out = odd && r < 0 ? -std::pow(-r, 1.0 / n) : std::pow(r, 1.0 / n);
+    out = odd && r < 0 ? -rootPower(-r, n) : rootPower(r, n);
     return true;
+}
+
+// The sine, cosine and tangent of a degree angle a multiple of 7.5 from 0 to 720, the angles of the
+// exact values, as the calls below give them, made once by the same calls; null for another angle.
+struct DegreeValues
+{
+    double sine, cosine, tangent;
+};
+
+const DegreeValues* tabledDegrees(double x)
+{
+    constexpr int kSteps = 96;
+    if (!(x >= 0.0 && x <= 7.5 * kSteps) || std::signbit(x))
+        return nullptr;
+    const int k = int(x / 7.5);
+    if (double(k) * 7.5 != x)
+        return nullptr;
+    static const std::array<DegreeValues, kSteps + 1> table = [] {
+        std::array<DegreeValues, kSteps + 1> t {};
+        for (int i = 0; i <= kSteps; ++i) {
+            // The angle of trigRule; hidden for each call, which can then be neither folded nor
+            // joined into one.
+            const double a = (double(i) * 7.5) * (kPi / 180.0);
+            t[size_t(i)] = {std::sin(opaque(a)), std::cos(opaque(a)), std::tan(opaque(a))};
+        }
+        return t;
+    }();
+    return &table[size_t(k)];
 }
 
 bool trigRule(int kind, bool degrees, double x, double& out)
@@ -119,6 +175,39 @@ bool trigRule(int kind, bool degrees, double x, double& out)
     const double toRadians = degrees ? kPi / 180.0 : 1.0;
     const double fromRadians = degrees ? 180.0 / kPi : 1.0;
     const double a = x * toRadians;
+    // The same formulas below, on the table's values.
+    const DegreeValues* d
+        = degrees && kind >= MExpression::Sin && kind <= MExpression::Cot ? tabledDegrees(x) : nullptr;
+    if (d) {
+        switch (kind) {
+        case MExpression::Sin:
+            out = d->sine;
+            return true;
+        case MExpression::Cos:
+            out = d->cosine;
+            return true;
+        case MExpression::Tan:
+            if (aboutZero(d->cosine))
+                return false;
+            out = d->tangent;
+            return true;
+        case MExpression::Sec:
+            if (aboutZero(d->cosine))
+                return false;
+            out = 1.0 / d->cosine;
+            return true;
+        case MExpression::Csc:
+            if (aboutZero(d->sine))
+                return false;
+            out = 1.0 / d->sine;
+            return true;
+        default:
+            if (aboutZero(d->sine))
+                return false;
+            out = d->cosine / d->sine;
+            return true;
+        }
+    }
     switch (kind) {
     case MExpression::Sin:
         out = std::sin(a);

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <pthread.h>
+#include <vector>
 
 namespace test_mexpressioneval {
 
@@ -165,6 +167,68 @@ TEST(ExprEval, TrigonometryInBothUnits)
         {"acot -1", unary(36, num(-1)), true, 135},
         {"acot 1 rad", radians(unary(36, num(1))), true, M_PI / 4},
     });
+}
+
+// The degree angles of the exact values and the small whole radicands are valued from tables made
+// once: every value, and every pole, as the library calls give them, to the bit; angles and roots
+// just beside the tables' are valued by the calls themselves.
+TEST(ExprEval, TabledAnglesAndRootsAsTheLibraryCallsGiveThem)
+{
+    auto direct = [](int kind, double x, double& out) {
+        volatile double a = x * (M_PI / 180.0);
+        const double s = std::sin(a), c = std::cos(a), t = std::tan(a);
+        const bool sinePole = std::fabs(s) < 1e-13, cosinePole = std::fabs(c) < 1e-13;
+        switch (kind) {
+        case MExpression::Sin:
+            out = s;
+            return true;
+        case MExpression::Cos:
+            out = c;
+            return true;
+        case MExpression::Tan:
+            out = t;
+            return !cosinePole;
+        case MExpression::Sec:
+            out = 1.0 / c;
+            return !cosinePole;
+        case MExpression::Csc:
+            out = 1.0 / s;
+            return !sinePole;
+        default:
+            out = c / s;
+            return !sinePole;
+        }
+    };
+    std::vector<double> angles;
+    for (int k = -4; k <= 100; ++k) {
+        angles.push_back(7.5 * k);
+        angles.push_back(7.5 * k + 1e-9);
+    }
+    for (double x : angles) {
+        for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+            double expected = 0.0, value = 54321.0;
+            const bool found = direct(kind, x, expected);
+            ASSERT_EQ(unary(kind, num(x)).evaluate(value), found) << kind << " " << x;
+            if (found)
+                EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << kind << " " << x;
+        }
+    }
+    for (double index : {2.0, 3.0, 2.5}) {
+        for (int r = -30; r <= 110; ++r) {
+            for (double radicand : {double(r), r + 0.5}) {
+                volatile double inverse = 1.0 / index;
+                const bool odd = index == 3.0;
+                if (radicand < 0 && !odd)
+                    continue;
+                const double expected
+                    = radicand < 0 ? -std::pow(-radicand, inverse) : std::pow(radicand, inverse);
+                double value = 54321.0;
+                ASSERT_TRUE(binary(MExpression::Root, num(index), num(radicand)).evaluate(value))
+                    << index << " " << radicand;
+                EXPECT_EQ(value, expected) << index << " " << radicand;
+            }
+        }
+    }
 }
 
 // The equality's one walk over a constant: a value only where the leaf test and evaluate both give
