@@ -80,10 +80,21 @@ const char* MExpression::kindName(int kind)
     return "?";
 }
 
+namespace {
+
+// isAttachedKind's test, which the walks below make inline: the exported function is not.
+inline bool attachedKind(int kind)
+{
+    return kind == MExpression::Matrix || kind == MExpression::Summation || kind == MExpression::Evaluation
+        || kind == MExpression::Integral || kind == MExpression::VectorVariable
+        || kind == MExpression::Vector2D || kind == MExpression::Vector3D;
+}
+
+} // namespace
+
 bool MExpression::isAttachedKind(int kind)
 {
-    return kind == Matrix || kind == Summation || kind == Evaluation || kind == Integral
-        || kind == VectorVariable || kind == Vector2D || kind == Vector3D;
+    return attachedKind(kind);
 }
 
 int MExpression::inverseTrigKind(int kind)
@@ -165,6 +176,22 @@ bool startsWithFunctionCall(const char* text)
 
 namespace {
 
+// sameTerms for two normalised whole numbers without letters, most leaves of a finished form, told
+// inline: 1 same, 0 not, -1 another pair, left to sameTerms.
+inline int sameWholeNumberLeaves(const MTerm& a, const MTerm& b)
+{
+    const MNumber& x = a.coefficientRef();
+    const MNumber& y = b.coefficientRef();
+    if (!a.isNormalized() || !b.isNormalized() || x.kind() != MNumber::Integer
+        || y.kind() != MNumber::Integer)
+        return -1;
+    if (x.integer() != y.integer() || x.isImaginary() != y.isImaginary())
+        return 0;
+    const MVariableList& u = a.variables();
+    const MVariableList& v = b.variables();
+    return u.count() == 0 && v.count() == 0 && u.isNormalized() && v.isNormalized() ? 1 : -1;
+}
+
 // Small trees are compared by recursion, which spares the pending pairs' bookkeeping on every
 // node: 1 identical, 0 not, -1 for a tree too deep to be compared this way.
 int identicalSmall(const MExpression& a, const MExpression& b, int depth)
@@ -173,7 +200,7 @@ int identicalSmall(const MExpression& a, const MExpression& b, int depth)
         return 0;
     if (a.kind() == MExpression::TermLeaf)
         return sameTerms(a.term(), b.term()) ? 1 : 0;
-    if (MExpression::isAttachedKind(a.kind())) {
+    if (attachedKind(a.kind())) {
         const MAttachedObject* x = a.attachedObject();
         const MAttachedObject* y = b.attachedObject();
         return x && y && x->equals(*y) ? 1 : 0;
@@ -187,7 +214,8 @@ int identicalSmall(const MExpression& a, const MExpression& b, int depth)
         const MExpression& y = *b.child(i);
         // Two leaves, half the pairs of a finished form, are told here without the call.
         if (x.kind() == MExpression::TermLeaf && y.kind() == MExpression::TermLeaf) {
-            if (!sameTerms(x.term(), y.term()))
+            const int whole = sameWholeNumberLeaves(x.term(), y.term());
+            if (whole == 0 || (whole < 0 && !sameTerms(x.term(), y.term())))
                 return 0;
             continue;
         }
@@ -231,7 +259,7 @@ __attribute__((noinline)) bool identicalDeep(const MExpression& root, const MExp
                 return false;
             continue;
         }
-        if (MExpression::isAttachedKind(a->kind())) {
+        if (attachedKind(a->kind())) {
             const MAttachedObject* x = a->attachedObject();
             const MAttachedObject* y = b->attachedObject();
             if (!x || !y || !x->equals(*y))

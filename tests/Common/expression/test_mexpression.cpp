@@ -356,6 +356,9 @@ TEST(ExprQuery, IdentityOfRawAgainstNormalisedLeaves)
             << c.raw.symbols << " ~ " << c.normal.symbols;
         EXPECT_EQ(MExpression(normal).isIdenticalTo(raw), c.same)
             << c.normal.symbols << " ~ " << c.raw.symbols;
+        const MExpression x(MExpression::Product, new MExpression(raw), new MExpression(2));
+        const MExpression y(MExpression::Product, new MExpression(normal), new MExpression(2));
+        EXPECT_EQ(x.isIdenticalTo(y), c.same) << c.raw.symbols << " ~ " << c.normal.symbols << " as children";
     }
     // The same whole number, once imaginary: different leaves.
     MTerm imaginary("3ix");
@@ -392,6 +395,10 @@ TEST(ExprQuery, IdentityOfNormalisedLeaves)
         ASSERT_TRUE(a.isNormalized() && b.isNormalized()) << c.a << " ~ " << c.b;
         EXPECT_EQ(MExpression(a).isIdenticalTo(MExpression(b)), c.same) << c.a << " ~ " << c.b;
         EXPECT_EQ(a == b, c.same) << c.a << " ~ " << c.b;
+        // The same leaves as children, which the walk compares on its own way.
+        const MExpression x(MExpression::Sum, new MExpression(a), new MExpression(1));
+        const MExpression y(MExpression::Sum, new MExpression(b), new MExpression(1));
+        EXPECT_EQ(x.isIdenticalTo(y), c.same) << c.a << " ~ " << c.b << " as children";
     }
 }
 
