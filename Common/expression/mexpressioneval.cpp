@@ -549,6 +549,17 @@ inline int realConstantLeaf(const MExpression& e, double& out)
             out = x;
             return 1;
         }
+    } else if (t.variables().count() == 1 && c.kind() == MNumber::Integer && c.integer() != 0
+        && !c.isImaginary()) {
+        // A nonzero whole number times one letter, the first leaf of most trees with letters: no
+        // real number when normalised (pi and e count as letters), or when raw and plain, to a
+        // power other than 0 and not i, which normalising keeps; isRealNumberTerm's answer without
+        // the call.
+        const MVariableEntry& v = t.variables().entryAt(0);
+        if (t.isNormalized() || (!v.hasSubscript() && v.exponent() != 0 && v.symbol() != 'i'))
+            return 0;
+        if (!isRealNumberTerm(t))
+            return 0;
     } else if (!isRealNumberTerm(t)) {
         return 0;
     }
@@ -581,26 +592,6 @@ int realConstantSmall(const MExpression& e, int depth, double& out)
     const int n = e.childCount();
     if (n > kRecursionWidth || depth > kRecursionDepth)
         return -1;
-    // Sums and products take their children's values as they come, in evaluateCommonNode's order,
-    // so without the values' array and the second dispatch.
-    if (kind == MExpression::Sum || kind == MExpression::Product) {
-        const bool sum = kind == MExpression::Sum;
-        double r = sum ? 0.0 : 1.0;
-        for (int i = 0; i < n; ++i) {
-            double v = 0.0;
-            const int found = realConstantChild(*e.child(i), depth + 1, v);
-            if (found != 1)
-                return found;
-            if (sum)
-                r += v;
-            else
-                r *= v;
-        }
-        if (!std::isfinite(r))
-            return -1;
-        out = r;
-        return 1;
-    }
     double v[kRecursionWidth];
     for (int i = 0; i < n; ++i) {
         const int found = realConstantChild(*e.child(i), depth + 1, v[i]);
