@@ -893,10 +893,58 @@ bool squareTableValue(MExpression& power, MTransformOptions* options)
     return false;
 }
 
+namespace {
+
+// c f g ... + N / d, read: sum becomes (c d f g ... + N) / d from its own nodes, each in the place
+// and state a new one would take, the top N as it is.  Its nodes move instead of new ones taking
+// over their fields, which would make and drop as many again.
+void putOverOneBottom(MExpression& sum, int at, int first, int d, int scaledNumber, int numberState)
+{
+    MPointerArray<MExpression>& terms = sum.childArrayRef();
+    MExpression* quotient = terms[at];
+    MExpression* other = terms[1 - at];
+    terms.clear();
+    MPointerArray<MExpression>& parts = quotient->childArrayRef();
+    MExpression* top = parts[0];
+    MExpression* bottom = parts[1];
+    parts.clear();
+    MExpression* scaled = other;
+    if (other->kind() != MExpression::Product) {
+        scaled = new MExpression(MExpression::Product, leafInState(scaledNumber, numberState), other);
+    } else if (first == 1) {
+        MExpression& number = *other->child(0);
+        number.termRef() = MTerm(scaledNumber);
+        number.markRaw();
+        number.setNormalFormState(numberState);
+    } else {
+        MPointerArray<MExpression>& factors = other->childArrayRef();
+        factors.append(leafInState(scaledNumber, numberState));
+        factors.moveToFront(factors.count() - 1);
+    }
+    scaled->markRaw();
+    scaled->setNormalFormState(MExpression::NormalA);
+    // The quotient's node holds the new top, its bottom leaf the same number, as new nodes.
+    quotient->setKind(MExpression::Sum);
+    parts.append(scaled);
+    parts.append(top);
+    quotient->markRaw();
+    quotient->setNormalFormState(MExpression::NormalA);
+    bottom->termRef() = MTerm(d);
+    bottom->markRaw();
+    bottom->setNormalFormState(MExpression::NormalA);
+    sum.setKind(MExpression::Quotient);
+    terms.append(quotient);
+    terms.append(bottom);
+    sum.markRaw();
+    sum.setNormalFormState(MExpression::NormalA);
+}
+
+} // namespace
+
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
@@ -947,33 +995,28 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
     const int g = std::gcd(std::abs(c * d), std::abs(k));
     if (g > 1 && k == g && leaf && leaf->term().variables().count() != 0)
         return false;
+    // The look last: the tree is walked only for a sum of the right shape.
+    if (!plainLook(sum))
+        return false;
     const int state = g == 1 ? MExpression::NormalA : MExpression::NormalRaw;
     const int topState = g == 1 || k == g ? MExpression::NormalA : MExpression::NormalRaw;
-    auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, state), nullptr);
-    for (int i = first; i < count; ++i)
-        scaled->appendChild(movedOut(other.kind() == MExpression::Product ? *other.child(i) : other));
-    scaled->setNormalFormState(MExpression::NormalA);
-    MExpression* above = nullptr;
+    // The top's product and its leaf stay, as new ones would be, with the leaf's own term.
     if (leaf) {
-        auto* coefficient = new MExpression(leaf->term());
-        coefficient->setNormalFormState(topState);
-        above = new MExpression(MExpression::Product, coefficient, movedOut(*root));
-        above->setNormalFormState(MExpression::NormalA);
-    } else {
-        above = movedOut(*root);
+        MExpression& coefficient = const_cast<MExpression&>(*leaf);
+        coefficient.markRaw();
+        coefficient.setNormalFormState(topState);
+        MExpression& above = const_cast<MExpression&>(top);
+        above.markRaw();
+        above.setNormalFormState(MExpression::NormalA);
     }
-    auto* numerator = new MExpression(MExpression::Sum, scaled, above);
-    numerator->setNormalFormState(MExpression::NormalA);
-    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(result);
+    putOverOneBottom(sum, at, first, d, c * d, state);
     return true;
 }
 
 bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
@@ -1008,19 +1051,10 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
             return false;
     }
     // A number both terms share the rules take out and multiply back in: left to them.
-    if (std::gcd(std::abs(c * d), std::abs(int(k.integer()))) != 1)
+    if (std::gcd(std::abs(c * d), std::abs(int(k.integer()))) != 1 || !plainLook(sum))
         return false;
-    auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, MExpression::NormalA), nullptr);
-    for (int i = first; i < count; ++i)
-        scaled->appendChild(movedOut(other.kind() == MExpression::Product ? *other.child(i) : other));
-    scaled->setNormalFormState(MExpression::NormalA);
-    auto* above = movedOut(top);
-    above->setNormalFormState(MExpression::NormalA);
-    auto* numerator = new MExpression(MExpression::Sum, scaled, above);
-    numerator->setNormalFormState(MExpression::NormalA);
-    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(result);
+    const_cast<MExpression&>(top).setNormalFormState(MExpression::NormalA);
+    putOverOneBottom(sum, at, first, d, c * d, MExpression::NormalA);
     return true;
 }
 
