@@ -390,6 +390,119 @@ TableStep takeTableStep(
 
 } // namespace
 
+namespace {
+
+// The letter leaf of n f(a) x taken out as the leaf k x the rules build: the letter's own normalised
+// term with k for its coefficient, as multiplying x by the whole k leaves it.
+MExpression* scaledLetter(MExpression& product, int k, int state)
+{
+    MExpression* letter = product.childArrayRef().replaceAt(2, nullptr);
+    MTerm& term = letter->termRef();
+    term.coefficientMutable() = MNumber(k);
+    term.invalidateLayout();
+    letter->markRaw();
+    letter->setNormalFormState(state);
+    return letter;
+}
+
+// The number leaf of n f(a) x taken out as a new leaf of the whole w.
+MExpression* numberAs(MExpression& product, int w, int state)
+{
+    MExpression* number = product.childArrayRef().replaceAt(0, nullptr);
+    number->termRef() = MTerm(w);
+    number->markRaw();
+    number->setNormalFormState(state);
+    return number;
+}
+
+// product becomes a node of kind over a and b, as a new one, its function and what is left of it
+// dropped.
+void rebuildScaled(MExpression& product, int kind, MExpression* a, MExpression* b)
+{
+    MPointerArray<MExpression>& held = product.childArrayRef();
+    for (int i = 0; i < held.count(); ++i)
+        delete held[i];
+    held.clear();
+    product.setKind(kind);
+    held.append(a);
+    held.append(b);
+    product.markRaw();
+    product.setNormalFormState(MExpression::NormalA);
+}
+
+// product becomes the leaf k x.
+void becomeScaledLetter(MExpression& product, int k)
+{
+    MExpression* letter = scaledLetter(product, k, MExpression::NormalA);
+    MTerm term(std::move(letter->termRef()));
+    delete letter;
+    product.makeTermLeaf(std::move(term));
+    product.setNormalFormState(MExpression::NormalA);
+}
+
+// scaleTableValue's scalings of n f(a) x, read, with the value kept: the rules' trees in their
+// order, made from the product's own leaves instead of new ones that take over their terms.  False,
+// product untouched, where none of them applies.
+bool scaleTableValueWithLetter(
+    MExpression& product, int n, const MExpression& kept, const KeptReading& reading)
+{
+    if (n == 0)
+        return false;
+    QuotientScaling s;
+    if (reading.quotient && readQuotientScaling(n, product.child(2), reading.top, s)) {
+        const RootTerm& t = (*s.terms)[0];
+        const int k = t.coefficient * n / s.g;
+        if (s.bottom == 1) {
+            rebuildScaled(product, MExpression::Product, scaledLetter(product, k, MExpression::NormalA),
+                new MExpression(*t.root));
+            return true;
+        }
+        auto* p = new MExpression(
+            MExpression::Product, scaledLetter(product, k, MExpression::NormalRaw), new MExpression(*t.root));
+        p->setNormalFormState(MExpression::NormalA);
+        rebuildScaled(product, MExpression::Quotient, p, numberAs(product, s.bottom, MExpression::NormalRaw));
+        return true;
+    }
+    int a = 0, d = 0;
+    if (kept.kind() == MExpression::Quotient && kept.childCount() == 2
+        && kept.normalFormState() == MExpression::NormalA && wholeLeaf(*kept.child(0), a) && a != 0
+        && wholeLeaf(*kept.child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1) {
+        const int g = std::gcd(std::abs(n * a), d);
+        if (d == g) {
+            becomeScaledLetter(product, n * a / g);
+            return true;
+        }
+        rebuildScaled(product, MExpression::Quotient,
+            scaledLetter(product, n * a / g, MExpression::NormalRaw),
+            numberAs(product, d / g, MExpression::NormalRaw));
+        return true;
+    }
+    RootTerm t;
+    if (readRootTerm(kept, t) && !t.bare && n * t.coefficient != 1) {
+        rebuildScaled(product, MExpression::Product,
+            scaledLetter(product, n * t.coefficient, MExpression::NormalRaw), new MExpression(*t.root));
+        return true;
+    }
+    int w = 0;
+    if (wholeLeaf(kept, w)) {
+        if (w == 0) {
+            product.makeTermLeaf(MTerm(0));
+            product.setNormalFormState(MExpression::NormalA);
+        } else {
+            becomeScaledLetter(product, n * w);
+        }
+        return true;
+    }
+    if (constantRoot(kept)) {
+        rebuildScaled(product, MExpression::Product, scaledLetter(product, n, MExpression::NormalRaw),
+            new MExpression(kept));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool scaleTableValue(MExpression& product, MTransformOptions* options)
 {
     if (product.childCount() < 2 || !product.child(1)->isTrigKind())
@@ -429,6 +542,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
     int n = 0;
     const KeptReading& reading = keptReading(slot, *kept);
     if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && reading.plain) {
+        if (letter && scaleTableValueWithLetter(product, n, *kept, reading))
+            return true;
         // The product rules' scalings in their order, on the value where it is kept.
         QuotientScaling s;
         if (reading.quotient && readQuotientScaling(n, letter, reading.top, s)) {
