@@ -5,6 +5,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
@@ -239,7 +240,90 @@ void settleTerm(MExpression& e)
         e.setNormalFormState(MExpression::NormalA);
 }
 
+// A simplified function of a letter, or a product of a number or none and such functions: its
+// non-algebraic parts are all functions, which no root or quotient shares.
+bool settledFunctionOfLetter(const MExpression& f)
+{
+    return f.kind() >= MExpression::Sin && f.kind() <= MExpression::Cot && f.childCount() == 1
+        && f.normalFormState() == MExpression::NormalA && f.child(0)->kind() == MExpression::TermLeaf
+        && f.child(0)->term().variables().count() > 0;
+}
+
+bool settledTrigTerm(const MExpression& e)
+{
+    if (e.kind() != MExpression::Product)
+        return settledFunctionOfLetter(e);
+    const int n = e.childCount();
+    if (n < 2 || e.normalFormState() != MExpression::NormalA)
+        return false;
+    const int first = e.child(0)->kind() == MExpression::TermLeaf ? 1 : 0;
+    if (first == n)
+        return false;
+    for (int i = first; i < n; ++i)
+        if (!settledFunctionOfLetter(*e.child(i)))
+            return false;
+    return true;
+}
+
+// A letter term times a root of a constant, as a scaled table value leaves it.
+bool scaledRootTerm(const MExpression& e)
+{
+    if (e.kind() != MExpression::Product || e.childCount() != 2
+        || e.normalFormState() != MExpression::NormalA)
+        return false;
+    const MExpression& leaf = *e.child(0);
+    const MExpression& root = *e.child(1);
+    if (leaf.kind() != MExpression::TermLeaf || !leaf.term().isNormalized() || leaf.equalsInteger(0)
+        || root.kind() != MExpression::Root || root.normalFormState() != MExpression::NormalA)
+        return false;
+    // No function below the root, which the merge would compare with the term's.
+    const MExpression* pending[16];
+    int top = 0;
+    pending[top++] = &root;
+    while (top > 0) {
+        const MExpression& node = *pending[--top];
+        if (node.kind() >= MExpression::Sin && node.kind() <= MExpression::Cot)
+            return false;
+        for (int i = 0; i < node.childCount(); ++i) {
+            if (top == 16)
+                return false;
+            pending[top++] = node.child(i);
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    const int at = settledTrigTerm(*sum.child(0)) ? 1 : 0;
+    const MExpression& other = *sum.child(at);
+    if (!settledTrigTerm(*sum.child(1 - at)))
+        return false;
+    if (other.equalsInteger(0)) {
+        // The two like-term scans count the leaf once each and the merge counts the pair; then the
+        // 0 goes and the term takes the sum's place.
+        MWorkBudget::spend(3);
+        delete sum.takeChild(at);
+        sum.markRaw();
+        sum.unwrapSingleChild();
+        return true;
+    }
+    // No leaf for the like-term scans to count, and one pair for the merge, which it passes over.
+    if (other.kind() == MExpression::Quotient) {
+        MWorkBudget::spend(1);
+        sum.addFractions(MExpression::ExpandedMode, options);
+        sum.unwrapSingleChild();
+        return true;
+    }
+    if (!scaledRootTerm(other))
+        return false;
+    MWorkBudget::spend(1);
+    return true;
+}
 
 bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
 {

@@ -1836,6 +1836,64 @@ TEST(ExpansionShortcuts, TrigonometricTermsAsTheSumRulesLeaveThem)
     }
 }
 
+// A trigonometric term beside a table value times a letter, as typed: the sum's rules find nothing to
+// merge and only put a quotient over its bottom or drop a 0.  Beside terms they do merge or move (a
+// like function term, a nested sum, a third term) the sum is left to them.
+TEST(ExpansionShortcuts, TrigonometricTermsBesideTableValuesAsTheSumRulesFinishThem)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos;
+    const auto f = [](int kind, char letter = 'x') { return typedFunction(kind, letter); };
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto x = [] { return typedLeaf(MTerm('x', 1)); };
+    const auto at = [](int kind, double angle) { return typedNode(kind, {MExpression(angle)}); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    // The table's values are built and kept the first time, which spends steps only once.
+    for (const auto& [kind, angle] : std::vector<std::pair<int, double>> {{cosK, 112.5}, {cosK, 60},
+             {MExpression::Csc, 300}, {MExpression::Csc, 135}, {cosK, 270}, {MExpression::Cot, 112.5}})
+        MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+    const MExpression terms[] = {product({n(-2), f(sinK), f(cosK)}), product({f(sinK), f(cosK)}),
+        product({n(3), f(cosK, 'y')}), f(MExpression::Tan)};
+    struct Row
+    {
+        const char* what;
+        MExpression value;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"2 cos 112.5 x, a letter times a root", product({n(2), at(cosK, 112.5), x()}), true},
+        {"-4 cot 112.5 x, the number times a root", product({n(-4), at(MExpression::Cot, 112.5), x()}), true},
+        {"-2 csc 135 x, a bare root", product({n(-2), at(MExpression::Csc, 135), x()}), true},
+        {"-1 cos 60 x, over a number", product({n(-1), at(cosK, 60), x()}), true},
+        {"-4 csc 300 x, a root over a number", product({n(-4), at(MExpression::Csc, 300), x()}), true},
+        {"-1 cos 270 x, 0", product({n(-1), at(cosK, 270), x()}), true},
+        {"2 cos 112.5, no letter", product({n(2), at(cosK, 112.5)}), true},
+        // Near misses: a leaf the scans count and combine, a like term, a nested sum, a function
+        // under the root.
+        {"x", x(), false},
+        {"3 sin cos", product({n(3), f(sinK), f(cosK)}), false},
+        {"x + 1", sum({x(), n(1)}), false},
+        {"x sqrt(sin x)", product({x(), typedNode(MExpression::Root, {n(2), f(sinK)})}), false},
+    };
+    for (const MExpression& term : terms) {
+        for (const Row& row : rows) {
+            for (const bool valueFirst : {false, true}) {
+                MExpression tree = valueFirst ? sum({row.value, term}) : sum({term, row.value});
+                const std::string what = std::string(row.what) + (valueFirst ? ", value first" : "");
+                EXPECT_TRUE(sameAsTheRules(tree, what));
+                // The function is asked of the sum once its terms are simplified, as the rules leave
+                // them.
+                MExpression probe(tree);
+                for (int i = 0; i < probe.childCount(); ++i)
+                    probe.child(i)->simplifyExpanded(nullptr);
+                EXPECT_EQ(finishTrigTermBesideValue(probe, nullptr), row.taken) << what;
+            }
+        }
+        EXPECT_TRUE(sameAsTheRules(sum({term, product({n(2), at(cosK, 112.5), x()}), x()}), "three terms"));
+    }
+}
+
 // The like-term merge of function terms passes over a pair whose first function differs in kind
 // from every function of the other term, but only then: a like term whose first function matches a
 // later one of the other is merged, and a term of the same first function that is not alike is not.
