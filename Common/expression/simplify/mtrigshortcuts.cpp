@@ -4,6 +4,7 @@
 #include "expression/simplify/mtrigshortcuts.h"
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
@@ -315,7 +316,13 @@ bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
     // No leaf for the like-term scans to count, and one pair for the merge, which it passes over.
     if (other.kind() == MExpression::Quotient) {
         MWorkBudget::spend(1);
-        sum.addFractions(MExpression::ExpandedMode, options);
+        // The fractions' ways before these take two quotients, or roots and whole numbers beside
+        // one: none takes a trigonometric term.
+        const bool room = MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting;
+        if (!room
+            || (!addFunctionTermOverExactBottom(sum, options)
+                && !addFunctionTermOverLetterBottom(sum, options)))
+            sum.addFractions(MExpression::ExpandedMode, options);
         sum.unwrapSingleChild();
         return true;
     }
