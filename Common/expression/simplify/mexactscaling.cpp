@@ -503,6 +503,47 @@ bool scaleTableValueWithLetter(
 
 } // namespace
 
+namespace {
+
+// What simplifying leaves of a raw leaf that is a whole number other than 0, or one plain letter to
+// the power 1, as typed: normalising finds nothing to merge, reduce or fold and only sets the flags,
+// for the step the leaf's node takes.  False, leaf untouched, for any other leaf.
+bool settleTypedLeaf(MExpression& leaf)
+{
+    if (leaf.kind() != MExpression::TermLeaf || leaf.normalFormState() != MExpression::NormalRaw
+        || leaf.term().isNormalized())
+        return false;
+    MTerm& term = leaf.termRef();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary())
+        return false;
+    const MVariableList& v = term.variables();
+    if (v.count() == 0) {
+        if (k.integer() == 0)
+            return false;
+    } else {
+        if (k.integer() != 1 || v.count() != 1)
+            return false;
+        const MVariableEntry& entry = v.entryAt(0);
+        const unsigned char c = static_cast<unsigned char>(entry.symbol());
+        if (entry.exponent() != 1 || entry.hasSubscript()
+            || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) || c == 'e' || c == 'i')
+            return false;
+    }
+    if (!MWorkBudget::spend(1)) {
+        leaf.clear();
+        return true;
+    }
+    term.variablesRef().setNormalized(true);
+    term.setNormalized(true);
+    term.invalidateLayout();
+    leaf.markRaw();
+    leaf.setNormalFormState(MExpression::NormalA);
+    return true;
+}
+
+} // namespace
+
 bool scaleTableValue(MExpression& product, MTransformOptions* options)
 {
     if (product.childCount() < 2 || !product.child(1)->isTrigKind())
@@ -522,7 +563,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         return false;
     // The leaves as the rules simplify them, the function's angle a level down.  The order of the
     // steps tells only once the budget is spent, and then the whole tree is refused.
-    number->simplifyExpanded(options);
+    if (!settleTypedLeaf(*number))
+        number->simplifyExpanded(options);
     if (!number->isLegal()) {
         product.clear();
         return true;
@@ -533,7 +575,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
     if (step != TableStep::Kept)
         return step == TableStep::Refused;
     if (letter) {
-        letter->simplifyExpanded(options);
+        if (!settleTypedLeaf(*letter))
+            letter->simplifyExpanded(options);
         if (!letter->isLegal()) {
             product.clear();
             return true;
