@@ -415,6 +415,15 @@ MExpression* numberAs(MExpression& product, int w, int state)
     return number;
 }
 
+// The function's node of n f(a) x taken out as a copy of a part of its kept value: its angle goes,
+// and it takes the part's fields and copies of its children, as a new copy would.
+MExpression* functionAsCopyOf(MExpression& product, const MExpression& part)
+{
+    MExpression* f = product.childArrayRef().replaceAt(1, nullptr);
+    f->copyDetached(part);
+    return f;
+}
+
 // product becomes a node of kind over a and b, as a new one, its function and what is left of it
 // dropped.
 void rebuildScaled(MExpression& product, int kind, MExpression* a, MExpression* b)
@@ -454,11 +463,11 @@ bool scaleTableValueWithLetter(
         const int k = t.coefficient * n / s.g;
         if (s.bottom == 1) {
             rebuildScaled(product, MExpression::Product, scaledLetter(product, k, MExpression::NormalA),
-                new MExpression(*t.root));
+                functionAsCopyOf(product, *t.root));
             return true;
         }
-        auto* p = new MExpression(
-            MExpression::Product, scaledLetter(product, k, MExpression::NormalRaw), new MExpression(*t.root));
+        auto* p = new MExpression(MExpression::Product, scaledLetter(product, k, MExpression::NormalRaw),
+            functionAsCopyOf(product, *t.root));
         p->setNormalFormState(MExpression::NormalA);
         rebuildScaled(product, MExpression::Quotient, p, numberAs(product, s.bottom, MExpression::NormalRaw));
         return true;
@@ -480,7 +489,8 @@ bool scaleTableValueWithLetter(
     RootTerm t;
     if (readRootTerm(kept, t) && !t.bare && n * t.coefficient != 1) {
         rebuildScaled(product, MExpression::Product,
-            scaledLetter(product, n * t.coefficient, MExpression::NormalRaw), new MExpression(*t.root));
+            scaledLetter(product, n * t.coefficient, MExpression::NormalRaw),
+            functionAsCopyOf(product, *t.root));
         return true;
     }
     int w = 0;
@@ -495,7 +505,7 @@ bool scaleTableValueWithLetter(
     }
     if (constantRoot(kept)) {
         rebuildScaled(product, MExpression::Product, scaledLetter(product, n, MExpression::NormalRaw),
-            new MExpression(kept));
+            functionAsCopyOf(product, kept));
         return true;
     }
     return false;
