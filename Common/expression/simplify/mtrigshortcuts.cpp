@@ -300,10 +300,14 @@ bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
         return false;
-    const int at = settledTrigTerm(*sum.child(0)) ? 1 : 0;
+    // The trigonometric term is read once, whichever place it takes.
+    int at = 1;
+    if (!settledTrigTerm(*sum.child(0))) {
+        if (!settledTrigTerm(*sum.child(1)))
+            return false;
+        at = 0;
+    }
     const MExpression& other = *sum.child(at);
-    if (!settledTrigTerm(*sum.child(1 - at)))
-        return false;
     if (other.equalsInteger(0)) {
         // The two like-term scans count the leaf once each and the merge counts the pair; then the
         // 0 goes and the term takes the sum's place.
