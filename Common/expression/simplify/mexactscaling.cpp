@@ -554,6 +554,31 @@ bool settleTypedLeaf(MExpression& leaf)
 
 } // namespace
 
+bool tableValueByLetterLeavesNoLeaf(int slot, int n)
+{
+    const MExpression* kept = keptExactTrigValue(slot);
+    if (!kept || n == 0 || std::abs(n) > kMaxWhole)
+        return false;
+    const KeptReading& reading = keptReading(slot, *kept);
+    if (!reading.plain)
+        return false;
+    // scaleTableValueWithLetter's ways in their order.
+    if (reading.quotient)
+        return reading.top.terms.size() == 1;
+    int a = 0, d = 0;
+    if (kept->kind() == MExpression::Quotient && kept->childCount() == 2
+        && kept->normalFormState() == MExpression::NormalA && wholeLeaf(*kept->child(0), a) && a != 0
+        && wholeLeaf(*kept->child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1)
+        return std::gcd(std::abs(n * a), d) != d;
+    RootTerm t;
+    if (readRootTerm(*kept, t) && !t.bare && n * t.coefficient != 1)
+        return true;
+    int w = 0;
+    if (wholeLeaf(*kept, w))
+        return w == 0;
+    return constantRoot(*kept);
+}
+
 bool scaleTableValue(MExpression& product, MTransformOptions* options)
 {
     if (product.childCount() < 2 || !product.child(1)->isTrigKind())

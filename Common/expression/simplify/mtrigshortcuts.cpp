@@ -5,6 +5,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mexactscaling.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/msimplifynesting.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
@@ -294,6 +295,58 @@ bool scaledRootTerm(const MExpression& e)
     return true;
 }
 
+// n f(a) x as typed: a whole n other than 0, a function at an angle that is a number, and a plain
+// letter, the product's kept value's slot read from the angle as it stands.
+bool readTypedTableValueTerm(const MExpression& e, int& n, int& slot)
+{
+    char letter = 0;
+    if (e.kind() != MExpression::Product || e.childCount() != 3
+        || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e)
+        || !wholeNumberLeaf(*e.child(0), n) || n == 0 || !plainLetterLeaf(*e.child(2), letter))
+        return false;
+    const MExpression& f = *e.child(1);
+    if (f.kind() < MExpression::Sin || f.kind() > MExpression::Cot || f.childCount() != 1
+        || f.normalFormState() != MExpression::NormalRaw || !newNodeLook(f) || !rawLeafInLook(*f.child(0)))
+        return false;
+    // A fraction leaf is split into a quotient before the rules see the angle.
+    const MTerm& angle = f.child(0)->term();
+    const MNumber& value = angle.coefficientRef();
+    if (angle.variables().count() != 0 || value.isImaginary()
+        || (value.isFractionKind() && value.denominator() != 1))
+        return false;
+    slot = exactTrigSlot(f);
+    return slot >= 0;
+}
+
+// c f g ... + n f(a) x as typed, the value of f(a) kept and scaling to a quotient, 0 or a letter
+// term times a root: the first term settled as the product rules leave it, the second scaled as
+// they scale it, and the sum finished as its rules finish it, none of which the passes around the
+// simplifier change.  False where any of that is not so; the tree is then untouched, or, should the
+// budget run out on the way, left for the rules to refuse.
+bool expandTrigTermBesideTableValue(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.childCount() != 2)
+        return false;
+    int n = 0, slot = -1;
+    const int at = readTypedTableValueTerm(*sum.child(0), n, slot) ? 0 : 1;
+    if (at == 1 && !readTypedTableValueTerm(*sum.child(1), n, slot))
+        return false;
+    MExpression& term = *sum.child(1 - at);
+    TermShape shape;
+    if (!functionsOfLeaves(term) || !readTerm(term, shape) || shape.hasPower
+        || !tableValueByLetterLeavesNoLeaf(slot, n))
+        return false;
+    settleTerm(term);
+    MExpression& value = *sum.child(at);
+    bool scaled = false;
+    {
+        // The level the product's own simplification would take.
+        const MSimplifyNesting level;
+        scaled = scaleTableValue(value, options);
+    }
+    return scaled && value.isLegal() && MWorkBudget::spend(0) && finishTrigTermBesideValue(sum, options);
+}
+
 } // namespace
 
 bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
@@ -354,6 +407,8 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
     const int n = e.childCount();
     if (e.kind() != MExpression::Sum || n < 2 || n > kMaxTerms)
         return false;
+    if (expandTrigTermBesideTableValue(e, options))
+        return true;
     for (int i = 0; i < n; ++i)
         if (!functionsOfLeaves(*e.child(i)))
             return false;
