@@ -296,13 +296,15 @@ bool scaledRootTerm(const MExpression& e)
 }
 
 // n f(a) x as typed: a whole n other than 0, a function at an angle that is a number, and a plain
-// letter, the product's kept value's slot read from the angle as it stands.
+// small letter, as the table value's scaling takes it; the slot of the kept value is read from the
+// angle as it stands.
 bool readTypedTableValueTerm(const MExpression& e, int& n, int& slot)
 {
     char letter = 0;
     if (e.kind() != MExpression::Product || e.childCount() != 3
         || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e)
-        || !wholeNumberLeaf(*e.child(0), n) || n == 0 || !plainLetterLeaf(*e.child(2), letter))
+        || !wholeNumberLeaf(*e.child(0), n) || n == 0 || !plainLetterLeaf(*e.child(2), letter) || letter < 'a'
+        || letter > 'z')
         return false;
     const MExpression& f = *e.child(1);
     if (f.kind() < MExpression::Sin || f.kind() > MExpression::Cot || f.childCount() != 1

@@ -1886,6 +1886,7 @@ TEST(ExpansionShortcuts, TrigonometricTermsBesideTableValuesAsTheSumRulesFinishT
         {"2 cos 60 x, one leaf", product({n(2), at(cosK, 60), x()}), 0, 0},
         {"2 cos 15 x, a sum over a number", product({n(2), at(cosK, 15), x()}), -1, 0},
         {"-2 cos 112.5 x^2", product({n(-2), at(cosK, 112.5), typedLeaf(MTerm('x', 2))}), 1, 0},
+        {"2 cos 112.5 X, a capital", product({n(2), at(cosK, 112.5), typedLeaf(MTerm('X', 1))}), -1, 0},
         {"2 cos 112.5 x, the angle simplified", product({n(2), typedNode(cosK, {MExpression(112.5)}), x()}),
             1, 0},
     };
