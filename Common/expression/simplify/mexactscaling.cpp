@@ -390,6 +390,195 @@ TableStep takeTableStep(
 
 } // namespace
 
+namespace {
+
+// The letter leaf of n f(a) x taken out as the leaf k x the rules build: the letter's own normalised
+// term with k for its coefficient, as multiplying x by the whole k leaves it.
+MExpression* scaledLetter(MExpression& product, int k, int state)
+{
+    MExpression* letter = product.childArrayRef().replaceAt(2, nullptr);
+    MTerm& term = letter->termRef();
+    term.coefficientMutable() = MNumber(k);
+    term.invalidateLayout();
+    letter->markRaw();
+    letter->setNormalFormState(state);
+    return letter;
+}
+
+// The number leaf of n f(a) x taken out as a new leaf of the whole w.
+MExpression* numberAs(MExpression& product, int w, int state)
+{
+    MExpression* number = product.childArrayRef().replaceAt(0, nullptr);
+    number->termRef() = MTerm(w);
+    number->markRaw();
+    number->setNormalFormState(state);
+    return number;
+}
+
+// The function's node of n f(a) x taken out as a copy of a part of its kept value: its angle goes,
+// and it takes the part's fields and copies of its children, as a new copy would.
+MExpression* functionAsCopyOf(MExpression& product, const MExpression& part)
+{
+    MExpression* f = product.childArrayRef().replaceAt(1, nullptr);
+    f->copyDetached(part);
+    return f;
+}
+
+// product becomes a node of kind over a and b, as a new one, its function and what is left of it
+// dropped.
+void rebuildScaled(MExpression& product, int kind, MExpression* a, MExpression* b)
+{
+    MPointerArray<MExpression>& held = product.childArrayRef();
+    for (int i = 0; i < held.count(); ++i)
+        delete held[i];
+    held.clear();
+    product.setKind(kind);
+    held.append(a);
+    held.append(b);
+    product.markRaw();
+    product.setNormalFormState(MExpression::NormalA);
+}
+
+// product becomes the leaf k x.
+void becomeScaledLetter(MExpression& product, int k)
+{
+    MExpression* letter = scaledLetter(product, k, MExpression::NormalA);
+    MTerm term(std::move(letter->termRef()));
+    delete letter;
+    product.makeTermLeaf(std::move(term));
+    product.setNormalFormState(MExpression::NormalA);
+}
+
+// scaleTableValue's scalings of n f(a) x, read, with the value kept: the rules' trees in their
+// order, made from the product's own leaves instead of new ones that take over their terms.  False,
+// product untouched, where none of them applies.
+bool scaleTableValueWithLetter(
+    MExpression& product, int n, const MExpression& kept, const KeptReading& reading)
+{
+    if (n == 0)
+        return false;
+    QuotientScaling s;
+    if (reading.quotient && readQuotientScaling(n, product.child(2), reading.top, s)) {
+        const RootTerm& t = (*s.terms)[0];
+        const int k = t.coefficient * n / s.g;
+        if (s.bottom == 1) {
+            rebuildScaled(product, MExpression::Product, scaledLetter(product, k, MExpression::NormalA),
+                functionAsCopyOf(product, *t.root));
+            return true;
+        }
+        auto* p = new MExpression(MExpression::Product, scaledLetter(product, k, MExpression::NormalRaw),
+            functionAsCopyOf(product, *t.root));
+        p->setNormalFormState(MExpression::NormalA);
+        rebuildScaled(product, MExpression::Quotient, p, numberAs(product, s.bottom, MExpression::NormalRaw));
+        return true;
+    }
+    int a = 0, d = 0;
+    if (kept.kind() == MExpression::Quotient && kept.childCount() == 2
+        && kept.normalFormState() == MExpression::NormalA && wholeLeaf(*kept.child(0), a) && a != 0
+        && wholeLeaf(*kept.child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1) {
+        const int g = std::gcd(std::abs(n * a), d);
+        if (d == g) {
+            becomeScaledLetter(product, n * a / g);
+            return true;
+        }
+        rebuildScaled(product, MExpression::Quotient,
+            scaledLetter(product, n * a / g, MExpression::NormalRaw),
+            numberAs(product, d / g, MExpression::NormalRaw));
+        return true;
+    }
+    RootTerm t;
+    if (readRootTerm(kept, t) && !t.bare && n * t.coefficient != 1) {
+        rebuildScaled(product, MExpression::Product,
+            scaledLetter(product, n * t.coefficient, MExpression::NormalRaw),
+            functionAsCopyOf(product, *t.root));
+        return true;
+    }
+    int w = 0;
+    if (wholeLeaf(kept, w)) {
+        if (w == 0) {
+            product.makeTermLeaf(MTerm(0));
+            product.setNormalFormState(MExpression::NormalA);
+        } else {
+            becomeScaledLetter(product, n * w);
+        }
+        return true;
+    }
+    if (constantRoot(kept)) {
+        rebuildScaled(product, MExpression::Product, scaledLetter(product, n, MExpression::NormalRaw),
+            functionAsCopyOf(product, kept));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+// What simplifying leaves of a raw leaf that is a whole number other than 0, or one plain letter to
+// the power 1, as typed: normalising finds nothing to merge, reduce or fold and only sets the flags,
+// for the step the leaf's node takes.  False, leaf untouched, for any other leaf.
+bool settleTypedLeaf(MExpression& leaf)
+{
+    if (leaf.kind() != MExpression::TermLeaf || leaf.normalFormState() != MExpression::NormalRaw
+        || leaf.term().isNormalized())
+        return false;
+    MTerm& term = leaf.termRef();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary())
+        return false;
+    const MVariableList& v = term.variables();
+    if (v.count() == 0) {
+        if (k.integer() == 0)
+            return false;
+    } else {
+        if (k.integer() != 1 || v.count() != 1)
+            return false;
+        const MVariableEntry& entry = v.entryAt(0);
+        const unsigned char c = static_cast<unsigned char>(entry.symbol());
+        if (entry.exponent() != 1 || entry.hasSubscript()
+            || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) || c == 'e' || c == 'i')
+            return false;
+    }
+    if (!MWorkBudget::spend(1)) {
+        leaf.clear();
+        return true;
+    }
+    term.variablesRef().setNormalized(true);
+    term.setNormalized(true);
+    term.invalidateLayout();
+    leaf.markRaw();
+    leaf.setNormalFormState(MExpression::NormalA);
+    return true;
+}
+
+} // namespace
+
+bool tableValueByLetterLeavesNoLeaf(int slot, int n)
+{
+    const MExpression* kept = keptExactTrigValue(slot);
+    if (!kept || n == 0 || std::abs(n) > kMaxWhole)
+        return false;
+    const KeptReading& reading = keptReading(slot, *kept);
+    if (!reading.plain)
+        return false;
+    // scaleTableValueWithLetter's ways in their order.
+    if (reading.quotient)
+        return reading.top.terms.size() == 1;
+    int a = 0, d = 0;
+    if (kept->kind() == MExpression::Quotient && kept->childCount() == 2
+        && kept->normalFormState() == MExpression::NormalA && wholeLeaf(*kept->child(0), a) && a != 0
+        && wholeLeaf(*kept->child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1)
+        return std::gcd(std::abs(n * a), d) != d;
+    RootTerm t;
+    if (readRootTerm(*kept, t) && !t.bare && n * t.coefficient != 1)
+        return true;
+    int w = 0;
+    if (wholeLeaf(*kept, w))
+        return w == 0;
+    return constantRoot(*kept);
+}
+
 bool scaleTableValue(MExpression& product, MTransformOptions* options)
 {
     if (product.childCount() < 2 || !product.child(1)->isTrigKind())
@@ -409,7 +598,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         return false;
     // The leaves as the rules simplify them, the function's angle a level down.  The order of the
     // steps tells only once the budget is spent, and then the whole tree is refused.
-    number->simplifyExpanded(options);
+    if (!settleTypedLeaf(*number))
+        number->simplifyExpanded(options);
     if (!number->isLegal()) {
         product.clear();
         return true;
@@ -420,7 +610,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
     if (step != TableStep::Kept)
         return step == TableStep::Refused;
     if (letter) {
-        letter->simplifyExpanded(options);
+        if (!settleTypedLeaf(*letter))
+            letter->simplifyExpanded(options);
         if (!letter->isLegal()) {
             product.clear();
             return true;
@@ -429,6 +620,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
     int n = 0;
     const KeptReading& reading = keptReading(slot, *kept);
     if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && reading.plain) {
+        if (letter && scaleTableValueWithLetter(product, n, *kept, reading))
+            return true;
         // The product rules' scalings in their order, on the value where it is kept.
         QuotientScaling s;
         if (reading.quotient && readQuotientScaling(n, letter, reading.top, s)) {
@@ -893,10 +1086,58 @@ bool squareTableValue(MExpression& power, MTransformOptions* options)
     return false;
 }
 
+namespace {
+
+// c f g ... + N / d, read: sum becomes (c d f g ... + N) / d from its own nodes, each in the place
+// and state a new one would take, the top N as it is.  Its nodes move instead of new ones taking
+// over their fields, which would make and drop as many again.
+void putOverOneBottom(MExpression& sum, int at, int first, int d, int scaledNumber, int numberState)
+{
+    MPointerArray<MExpression>& terms = sum.childArrayRef();
+    MExpression* quotient = terms[at];
+    MExpression* other = terms[1 - at];
+    terms.clear();
+    MPointerArray<MExpression>& parts = quotient->childArrayRef();
+    MExpression* top = parts[0];
+    MExpression* bottom = parts[1];
+    parts.clear();
+    MExpression* scaled = other;
+    if (other->kind() != MExpression::Product) {
+        scaled = new MExpression(MExpression::Product, leafInState(scaledNumber, numberState), other);
+    } else if (first == 1) {
+        MExpression& number = *other->child(0);
+        number.termRef() = MTerm(scaledNumber);
+        number.markRaw();
+        number.setNormalFormState(numberState);
+    } else {
+        MPointerArray<MExpression>& factors = other->childArrayRef();
+        factors.append(leafInState(scaledNumber, numberState));
+        factors.moveToFront(factors.count() - 1);
+    }
+    scaled->markRaw();
+    scaled->setNormalFormState(MExpression::NormalA);
+    // The quotient's node holds the new top, its bottom leaf the same number, as new nodes.
+    quotient->setKind(MExpression::Sum);
+    parts.append(scaled);
+    parts.append(top);
+    quotient->markRaw();
+    quotient->setNormalFormState(MExpression::NormalA);
+    bottom->termRef() = MTerm(d);
+    bottom->markRaw();
+    bottom->setNormalFormState(MExpression::NormalA);
+    sum.setKind(MExpression::Quotient);
+    terms.append(quotient);
+    terms.append(bottom);
+    sum.markRaw();
+    sum.setNormalFormState(MExpression::NormalA);
+}
+
+} // namespace
+
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
@@ -947,33 +1188,28 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
     const int g = std::gcd(std::abs(c * d), std::abs(k));
     if (g > 1 && k == g && leaf && leaf->term().variables().count() != 0)
         return false;
+    // The look last: the tree is walked only for a sum of the right shape.
+    if (!plainLook(sum))
+        return false;
     const int state = g == 1 ? MExpression::NormalA : MExpression::NormalRaw;
     const int topState = g == 1 || k == g ? MExpression::NormalA : MExpression::NormalRaw;
-    auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, state), nullptr);
-    for (int i = first; i < count; ++i)
-        scaled->appendChild(movedOut(other.kind() == MExpression::Product ? *other.child(i) : other));
-    scaled->setNormalFormState(MExpression::NormalA);
-    MExpression* above = nullptr;
+    // The top's product and its leaf stay, as new ones would be, with the leaf's own term.
     if (leaf) {
-        auto* coefficient = new MExpression(leaf->term());
-        coefficient->setNormalFormState(topState);
-        above = new MExpression(MExpression::Product, coefficient, movedOut(*root));
-        above->setNormalFormState(MExpression::NormalA);
-    } else {
-        above = movedOut(*root);
+        MExpression& coefficient = const_cast<MExpression&>(*leaf);
+        coefficient.markRaw();
+        coefficient.setNormalFormState(topState);
+        MExpression& above = const_cast<MExpression&>(top);
+        above.markRaw();
+        above.setNormalFormState(MExpression::NormalA);
     }
-    auto* numerator = new MExpression(MExpression::Sum, scaled, above);
-    numerator->setNormalFormState(MExpression::NormalA);
-    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(result);
+    putOverOneBottom(sum, at, first, d, c * d, state);
     return true;
 }
 
 bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
@@ -1008,19 +1244,10 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
             return false;
     }
     // A number both terms share the rules take out and multiply back in: left to them.
-    if (std::gcd(std::abs(c * d), std::abs(int(k.integer()))) != 1)
+    if (std::gcd(std::abs(c * d), std::abs(int(k.integer()))) != 1 || !plainLook(sum))
         return false;
-    auto* scaled = new MExpression(MExpression::Product, leafInState(c * d, MExpression::NormalA), nullptr);
-    for (int i = first; i < count; ++i)
-        scaled->appendChild(movedOut(other.kind() == MExpression::Product ? *other.child(i) : other));
-    scaled->setNormalFormState(MExpression::NormalA);
-    auto* above = movedOut(top);
-    above->setNormalFormState(MExpression::NormalA);
-    auto* numerator = new MExpression(MExpression::Sum, scaled, above);
-    numerator->setNormalFormState(MExpression::NormalA);
-    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(result);
+    const_cast<MExpression&>(top).setNormalFormState(MExpression::NormalA);
+    putOverOneBottom(sum, at, first, d, c * d, MExpression::NormalA);
     return true;
 }
 

@@ -1203,6 +1203,8 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
+    if (finishTrigTermBesideValue(*this, options))
+        return;
     mergeNested();
     const bool combined = combineLikeTerms();
     if (combined || holdsNonAlgebraic(*this)) {

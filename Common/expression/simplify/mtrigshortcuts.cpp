@@ -4,7 +4,10 @@
 #include "expression/simplify/mtrigshortcuts.h"
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mexactscaling.h"
+#include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
@@ -239,7 +242,154 @@ void settleTerm(MExpression& e)
         e.setNormalFormState(MExpression::NormalA);
 }
 
+// A simplified function of a letter, or a product of a number or none and such functions: its
+// non-algebraic parts are all functions, which no root or quotient shares.
+bool settledFunctionOfLetter(const MExpression& f)
+{
+    return f.kind() >= MExpression::Sin && f.kind() <= MExpression::Cot && f.childCount() == 1
+        && f.normalFormState() == MExpression::NormalA && f.child(0)->kind() == MExpression::TermLeaf
+        && f.child(0)->term().variables().count() > 0;
+}
+
+bool settledTrigTerm(const MExpression& e)
+{
+    if (e.kind() != MExpression::Product)
+        return settledFunctionOfLetter(e);
+    const int n = e.childCount();
+    if (n < 2 || e.normalFormState() != MExpression::NormalA)
+        return false;
+    const int first = e.child(0)->kind() == MExpression::TermLeaf ? 1 : 0;
+    if (first == n)
+        return false;
+    for (int i = first; i < n; ++i)
+        if (!settledFunctionOfLetter(*e.child(i)))
+            return false;
+    return true;
+}
+
+// A letter term times a root of a constant, as a scaled table value leaves it.
+bool scaledRootTerm(const MExpression& e)
+{
+    if (e.kind() != MExpression::Product || e.childCount() != 2
+        || e.normalFormState() != MExpression::NormalA)
+        return false;
+    const MExpression& leaf = *e.child(0);
+    const MExpression& root = *e.child(1);
+    if (leaf.kind() != MExpression::TermLeaf || !leaf.term().isNormalized() || leaf.equalsInteger(0)
+        || root.kind() != MExpression::Root || root.normalFormState() != MExpression::NormalA)
+        return false;
+    // No function below the root, which the merge would compare with the term's.
+    const MExpression* pending[16];
+    int top = 0;
+    pending[top++] = &root;
+    while (top > 0) {
+        const MExpression& node = *pending[--top];
+        if (node.kind() >= MExpression::Sin && node.kind() <= MExpression::Cot)
+            return false;
+        for (int i = 0; i < node.childCount(); ++i) {
+            if (top == 16)
+                return false;
+            pending[top++] = node.child(i);
+        }
+    }
+    return true;
+}
+
+// n f(a) x as typed: a whole n other than 0, a function at an angle that is a number, and a plain
+// small letter, as the table value's scaling takes it; the slot of the kept value is read from the
+// angle as it stands.
+bool readTypedTableValueTerm(const MExpression& e, int& n, int& slot)
+{
+    char letter = 0;
+    if (e.kind() != MExpression::Product || e.childCount() != 3
+        || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e)
+        || !wholeNumberLeaf(*e.child(0), n) || n == 0 || !plainLetterLeaf(*e.child(2), letter) || letter < 'a'
+        || letter > 'z')
+        return false;
+    const MExpression& f = *e.child(1);
+    if (f.kind() < MExpression::Sin || f.kind() > MExpression::Cot || f.childCount() != 1
+        || f.normalFormState() != MExpression::NormalRaw || !newNodeLook(f) || !rawLeafInLook(*f.child(0)))
+        return false;
+    // A fraction leaf is split into a quotient before the rules see the angle.
+    const MTerm& angle = f.child(0)->term();
+    const MNumber& value = angle.coefficientRef();
+    if (angle.variables().count() != 0 || value.isImaginary()
+        || (value.isFractionKind() && value.denominator() != 1))
+        return false;
+    slot = exactTrigSlot(f);
+    return slot >= 0;
+}
+
+// c f g ... + n f(a) x as typed, the value of f(a) kept and scaling to a quotient, 0 or a letter
+// term times a root: the first term settled as the product rules leave it, the second scaled as
+// they scale it, and the sum finished as its rules finish it, none of which the passes around the
+// simplifier change.  False where any of that is not so; the tree is then untouched, or, should the
+// budget run out on the way, left for the rules to refuse.
+bool expandTrigTermBesideTableValue(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.childCount() != 2)
+        return false;
+    int n = 0, slot = -1;
+    const int at = readTypedTableValueTerm(*sum.child(0), n, slot) ? 0 : 1;
+    if (at == 1 && !readTypedTableValueTerm(*sum.child(1), n, slot))
+        return false;
+    MExpression& term = *sum.child(1 - at);
+    TermShape shape;
+    if (!functionsOfLeaves(term) || !readTerm(term, shape) || shape.hasPower
+        || !tableValueByLetterLeavesNoLeaf(slot, n))
+        return false;
+    settleTerm(term);
+    MExpression& value = *sum.child(at);
+    bool scaled = false;
+    {
+        // The level the product's own simplification would take.
+        const MSimplifyNesting level;
+        scaled = scaleTableValue(value, options);
+    }
+    return scaled && value.isLegal() && MWorkBudget::spend(0) && finishTrigTermBesideValue(sum, options);
+}
+
 } // namespace
+
+bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    // The trigonometric term is read once, whichever place it takes.
+    int at = 1;
+    if (!settledTrigTerm(*sum.child(0))) {
+        if (!settledTrigTerm(*sum.child(1)))
+            return false;
+        at = 0;
+    }
+    const MExpression& other = *sum.child(at);
+    if (other.equalsInteger(0)) {
+        // The two like-term scans count the leaf once each and the merge counts the pair; then the
+        // 0 goes and the term takes the sum's place.
+        MWorkBudget::spend(3);
+        delete sum.takeChild(at);
+        sum.markRaw();
+        sum.unwrapSingleChild();
+        return true;
+    }
+    // No leaf for the like-term scans to count, and one pair for the merge, which it passes over.
+    if (other.kind() == MExpression::Quotient) {
+        MWorkBudget::spend(1);
+        // The fractions' ways before these take two quotients, or roots and whole numbers beside
+        // one: none takes a trigonometric term.
+        const bool room = MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting;
+        if (!room
+            || (!addFunctionTermOverExactBottom(sum, options)
+                && !addFunctionTermOverLetterBottom(sum, options)))
+            sum.addFractions(MExpression::ExpandedMode, options);
+        sum.unwrapSingleChild();
+        return true;
+    }
+    if (!scaledRootTerm(other))
+        return false;
+    MWorkBudget::spend(1);
+    return true;
+}
 
 bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
 {
@@ -259,6 +409,8 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
     const int n = e.childCount();
     if (e.kind() != MExpression::Sum || n < 2 || n > kMaxTerms)
         return false;
+    if (expandTrigTermBesideTableValue(e, options))
+        return true;
     for (int i = 0; i < n; ++i)
         if (!functionsOfLeaves(*e.child(i)))
             return false;

@@ -1836,6 +1836,100 @@ TEST(ExpansionShortcuts, TrigonometricTermsAsTheSumRulesLeaveThem)
     }
 }
 
+// A trigonometric term beside a table value times a letter, as typed: the sum's rules find nothing to
+// merge and only put a quotient over its bottom or drop a 0.  Beside terms they do merge or move (a
+// like function term, a nested sum, a third term) the sum is left to them.
+TEST(ExpansionShortcuts, TrigonometricTermsBesideTableValuesAsTheSumRulesFinishThem)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, cscK = MExpression::Csc,
+              cotK = MExpression::Cot;
+    const auto f = [](int kind, char letter = 'x') { return typedFunction(kind, letter); };
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto x = [] { return typedLeaf(MTerm('x', 1)); };
+    // The angle as typed, a raw leaf.
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const double angles[] = {15, 22.5, 30, 45, 60, 67.5, 90, 112.5, 135, 150, 165, 180, 202.5, 270, 300, 330};
+    // The table's values are built and kept the first time, which spends steps only once.
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind)
+        for (const double angle : angles)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+    const MExpression terms[] = {product({n(-2), f(sinK), f(cosK)}), product({f(sinK), f(cosK)}),
+        product({n(3), f(cosK, 'y')}), f(MExpression::Tan)};
+    // taken: the sum's finish once its terms are simplified; atOnce: the whole sum as typed.  -1 where
+    // the term decides.
+    struct Row
+    {
+        const char* what;
+        MExpression value;
+        int taken;
+        int atOnce;
+    };
+    const Row rows[] = {
+        {"2 cos 112.5 x, a letter times a root", product({n(2), at(cosK, 112.5), x()}), 1, 1},
+        {"-4 cot 112.5 x, the number times a root", product({n(-4), at(cotK, 112.5), x()}), 1, 1},
+        {"-2 csc 135 x, a bare root", product({n(-2), at(cscK, 135), x()}), 1, 1},
+        {"-1 cos 60 x, over a number", product({n(-1), at(cosK, 60), x()}), 1, 1},
+        {"-4 csc 300 x, a root over a number", product({n(-4), at(cscK, 300), x()}), 1, 1},
+        {"-1 cos 270 x, 0", product({n(-1), at(cosK, 270), x()}), 1, 1},
+        {"2 cos 112.5, no letter", product({n(2), at(cosK, 112.5)}), 1, 0},
+        // Near misses: a leaf the scans count and combine, a like term, a nested sum, a function
+        // under the root, a value that scales to one leaf or to a sum over a number, a letter to a
+        // power, an angle already simplified.
+        {"x", x(), 0, 0},
+        {"3 sin cos", product({n(3), f(sinK), f(cosK)}), 0, -1},
+        {"x + 1", sum({x(), n(1)}), 0, 0},
+        {"x sqrt(sin x)", product({x(), typedNode(MExpression::Root, {n(2), f(sinK)})}), 0, 0},
+        {"2 cos 60 x, one leaf", product({n(2), at(cosK, 60), x()}), 0, 0},
+        {"2 cos 15 x, a sum over a number", product({n(2), at(cosK, 15), x()}), -1, 0},
+        {"-2 cos 112.5 x^2", product({n(-2), at(cosK, 112.5), typedLeaf(MTerm('x', 2))}), 1, 0},
+        {"2 cos 112.5 X, a capital", product({n(2), at(cosK, 112.5), typedLeaf(MTerm('X', 1))}), -1, 0},
+        {"2 cos 112.5 x, the angle simplified", product({n(2), typedNode(cosK, {MExpression(112.5)}), x()}),
+            1, 0},
+    };
+    for (const MExpression& term : terms) {
+        for (const Row& row : rows) {
+            for (const bool valueFirst : {false, true}) {
+                MExpression tree = valueFirst ? sum({row.value, term}) : sum({term, row.value});
+                const std::string what = std::string(row.what) + (valueFirst ? ", value first" : "");
+                EXPECT_TRUE(sameAsTheRules(tree, what));
+                MExpression whole(tree);
+                if (row.atOnce >= 0)
+                    EXPECT_EQ(expandTrigTermsAtOnce(whole, nullptr), row.atOnce == 1) << what;
+                // The finish is asked of the sum once its terms are simplified, as the rules leave them.
+                MExpression probe(tree);
+                for (int i = 0; i < probe.childCount(); ++i)
+                    probe.child(i)->simplifyExpanded(nullptr);
+                if (row.taken >= 0)
+                    EXPECT_EQ(finishTrigTermBesideValue(probe, nullptr), row.taken == 1) << what;
+            }
+        }
+        EXPECT_TRUE(sameAsTheRules(sum({term, product({n(2), at(cosK, 112.5), x()}), x()}), "three terms"));
+    }
+    // Every function at every angle of the table, scaled by numbers that cancel with its bottom or
+    // not: the sums must reach the whole-sum way, not only its declines.
+    int atOnce = 0;
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (const double angle : angles) {
+            for (const int k : {1, -1, 2, -3, 4, 6}) {
+                const MExpression value = product({n(k), at(kind, angle), x()});
+                for (const MExpression* term : {&terms[0], &terms[3]}) {
+                    const std::string what = "function " + std::to_string(kind) + " at "
+                        + std::to_string(angle) + " times " + std::to_string(k);
+                    MExpression whole = sum({*term, value});
+                    atOnce += expandTrigTermsAtOnce(whole, nullptr);
+                    ASSERT_TRUE(sameAsTheRules(sum({*term, value}), what));
+                    ASSERT_TRUE(sameAsTheRules(sum({value, *term}), what + ", value first"));
+                }
+            }
+        }
+    }
+    EXPECT_GT(atOnce, 200);
+}
+
 // The like-term merge of function terms passes over a pair whose first function differs in kind
 // from every function of the other term, but only then: a like term whose first function matches a
 // later one of the other is merged, and a term of the same first function that is not alike is not.
