@@ -642,6 +642,13 @@ TEST(ExpansionShortcuts, TypedTableValuesSquaredAsThePowerRulesSquareThem)
                 };
                 ASSERT_TRUE(same(power, what, false));
                 ASSERT_TRUE(same(power + MExpression(4), what + " plus 4", false));
+                // The number first, one that cancels the square's whole number, and a letter.
+                ASSERT_TRUE(same(MExpression(4) + power, what + ", 4 plus", false));
+                ASSERT_TRUE(same(power + MExpression(-4), what + " minus 4", false));
+                ASSERT_TRUE(same(power + MExpression(MTerm('x', 1)), what + " plus x", false));
+                MExpression bracketed = power + MExpression(-3);
+                bracketed.child(1)->setDisplayOption(MExpression::NegativeConstantsParenthesized, true);
+                ASSERT_TRUE(same(bracketed, what + " plus a bracketed -3", false));
                 for (int at = 0; at < 4; ++at) {
                     MExpression looked(power);
                     MExpression& node = at == 0 ? looked : *looked.child(at == 2 ? 1 : 0);
