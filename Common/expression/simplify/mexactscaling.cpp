@@ -359,10 +359,46 @@ enum class TableStep { Kept, Rules, Refused };
 // The function's angle a level down, then its step: its value read where it is kept instead of
 // being copied in, or else its own rules, so that the owner's rules find the function done.  An
 // illegal tree or a spent budget refuses the whole owner.
+// A typed number for the angle whose value is kept: the angle goes with the function, so its term
+// is not put into normal form, only the nesting and the step of its simplification are taken.
+// Normalising a plain number keeps its value, so the slot read from it is the one the rules read.
+bool keptForTypedAngle(
+    MExpression& owner, MExpression& trig, int& slot, const MExpression*& kept, bool& refused)
+{
+    const MExpression& angle = *trig.child(0);
+    if (angle.normalFormState() == MExpression::NormalA || angle.term().isNormalized()
+        || angle.term().variables().count() != 0)
+        return false;
+    const MNumber& c = angle.term().coefficientRef();
+    if ((c.kind() != MNumber::Integer && c.kind() != MNumber::Real) || c.isImaginary())
+        return false;
+    slot = exactTrigSlot(trig);
+    kept = keptExactTrigValue(slot);
+    if (!kept)
+        return false;
+    const MSimplifyNesting level;
+    const MSimplifyNesting leafLevel;
+    const bool spent = MWorkBudget::spend(1);
+    refused = !leafLevel.ok() || !spent;
+    if (refused)
+        owner.clear();
+    return true;
+}
+
 TableStep takeTableStep(
     MExpression& owner, MExpression& trig, MTransformOptions* options, int& slot, const MExpression*& kept)
 {
     MExpression* angle = trig.child(0);
+    bool refused = false;
+    if (keptForTypedAngle(owner, trig, slot, kept, refused)) {
+        if (refused)
+            return TableStep::Refused;
+        if (!MWorkBudget::spend(1)) {
+            owner.clear();
+            return TableStep::Refused;
+        }
+        return TableStep::Kept;
+    }
     {
         const MSimplifyNesting level;
         angle->simplifyExpanded(options);

@@ -642,6 +642,12 @@ TEST(ExpansionShortcuts, TypedTableValuesSquaredAsThePowerRulesSquareThem)
                 };
                 ASSERT_TRUE(same(power, what, false));
                 ASSERT_TRUE(same(power + MExpression(4), what + " plus 4", false));
+                // A whole angle typed as a whole number rather than a decimal.
+                if (halves % 2 == 0) {
+                    MExpression whole(power);
+                    whole.child(0)->replaceChild(0, new MExpression(halves / 2));
+                    ASSERT_TRUE(same(whole, what + ", a whole angle", false));
+                }
                 // The number first, one that cancels the square's whole number, and a letter.
                 ASSERT_TRUE(same(MExpression(4) + power, what + ", 4 plus", false));
                 ASSERT_TRUE(same(power + MExpression(-4), what + " minus 4", false));
