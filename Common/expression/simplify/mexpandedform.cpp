@@ -2064,8 +2064,47 @@ bool MExpression::evaluateLogarithm()
     return false;
 }
 
+namespace {
+
+// The kept value of a function of a typed number, outside any level budget: the angle goes with
+// the function, so its term is not put into normal form, only the level and the step of its
+// simplification are taken, and refused past either.  Normalising a plain number keeps its value,
+// and so the slot the rules read.  Null where the function's own rules run.
+const MExpression* keptForTypedAngle(const MExpression& trig, const MTransformOptions* options, bool& refused)
+{
+    if ((options && !options->isUnlimited()) || trig.childCount() != 1)
+        return nullptr;
+    const MExpression& angle = *trig.child(0);
+    if (angle.kind() != MExpression::TermLeaf || angle.normalFormState() == MExpression::NormalA
+        || angle.term().isNormalized() || angle.term().variables().count() != 0)
+        return nullptr;
+    const MNumber& c = angle.term().coefficientRef();
+    if ((c.kind() != MNumber::Integer && c.kind() != MNumber::Real) || c.isImaginary())
+        return nullptr;
+    const MExpression* kept = keptExactTrigValue(exactTrigSlot(trig));
+    if (!kept)
+        return nullptr;
+    const MSimplifyNesting level;
+    const bool spent = MWorkBudget::spend(1);
+    refused = !level.ok() || !spent;
+    return kept;
+}
+
+} // namespace
+
 void MExpression::simplifyTrig(MTransformOptions* options)
 {
+    bool refused = false;
+    if (const MExpression* known = isLegal() ? keptForTypedAngle(*this, options, refused) : nullptr) {
+        if (refused) {
+            clear();
+            return;
+        }
+        const int unit = angleUnit();
+        copyDetached(*known);
+        setDisplayOption(unit, true);
+        return;
+    }
     if (!simplifyChildrenA(options))
         return;
     // The table's value simplified where it lands, kept once made: simplifying a quotient of

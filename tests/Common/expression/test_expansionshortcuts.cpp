@@ -630,6 +630,19 @@ TEST(ExpansionShortcuts, TypedTableValuesSquaredAsThePowerRulesSquareThem)
             MExpression f(kind, new MExpression(halves / 2.0), nullptr);
             f.setDisplayOption(MExpression::Degrees);
             MExpression(f).transform(MTransformOp::ExpandedForm);
+            // The angle as the reader leaves a typed number, its term not in normal form (a whole
+            // number on the whole degrees, a decimal between): the kept value alone, beside a
+            // letter, scaled and squared.
+            MTerm typedAngle {MNumber(halves / 2.0)};
+            typedAngle.setNormalized(false);
+            MExpression typed(kind, new MExpression(typedAngle), nullptr);
+            typed.setDisplayOption(MExpression::Degrees);
+            const std::string at = "function " + std::to_string(kind) + " of typed " + std::to_string(halves)
+                + " half degrees";
+            ASSERT_TRUE(sameAsTheRules(typed, at));
+            ASSERT_TRUE(sameAsTheRules(typed + MExpression(MTerm('x', 1)), at + " plus x"));
+            ASSERT_TRUE(sameAsTheRules(MExpression(-4) * typed, at + " times -4"));
+            ASSERT_TRUE(sameAsTheRules((typed ^ MExpression(2)) + MExpression(4), at + " squared plus 4"));
             for (size_t k = 0; k < std::size(exponents); ++k) {
                 const std::string what = "function " + std::to_string(kind) + " of " + std::to_string(halves)
                     + " half degrees, exponent " + std::to_string(k);
