@@ -99,6 +99,28 @@ void collectNonAlgebraic(const MExpression& e, std::vector<const MExpression*>& 
         collectNonAlgebraic(*e.child(i), out);
 }
 
+// Counts the outermost non-algebraic nodes of e, the parts collectNonAlgebraic would list, up to
+// two, keeping the first: told without a list.
+void countNonAlgebraic(const MExpression& e, const MExpression*& first, int& count)
+{
+    if (isNonAlgebraicKind(e.kind())) {
+        first = count == 0 ? &e : first;
+        ++count;
+        return;
+    }
+    for (int i = 0; i < e.childCount() && count < 2; ++i)
+        countNonAlgebraic(*e.child(i), first, count);
+}
+
+// The one outermost non-algebraic node of e, or none where it has none or several.
+const MExpression* onlyNonAlgebraic(const MExpression& e)
+{
+    const MExpression* first = nullptr;
+    int count = 0;
+    countNonAlgebraic(e, first, count);
+    return count == 1 ? first : nullptr;
+}
+
 // Asked of every sum and of every pair of its terms: told without collecting the parts.
 bool holdsNonAlgebraic(const MExpression& e)
 {
@@ -1431,6 +1453,12 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             // The two quotients by the gcd, made only for a pair whose parts agree: most part before.
             std::optional<MExpression> u, v;
             if (!quick) {
+                // One root on each side whose values are plainly apart: sameParts would find them
+                // apart at once, without the lists.
+                const MExpression* p = onlyNonAlgebraic(*tj);
+                const MExpression* q = p ? onlyNonAlgebraic(*ti) : nullptr;
+                if (q && plainlyDifferentRoots(*p, *q))
+                    continue;
                 if (pj.capacity() == 0) {
                     pj.reserve(4);
                     pi.reserve(4);
