@@ -1115,14 +1115,14 @@ bool addNumberToNumberAndRoot(MExpression& sum, const MTransformOptions* options
     MWorkBudget::spend(2);
     taker.termRef() = std::move(added);
     taker.markRaw();
+    MPointerArray<MExpression>& terms = sum.childArrayRef();
     if (at == 0) {
-        MExpression* old = sum.takeChild(0);
-        delete sum.takeChild(0);
-        sum.appendChild(old->takeChild(0));
-        sum.appendChild(old->takeChild(0));
-        delete old;
+        // The inner sum's list becomes the outer one; the emptied inner node goes.
+        delete terms.replaceAt(1, nullptr);
+        terms = std::move(inner.childArrayRef());
+        delete &inner;
     } else {
-        sum.replaceChild(1, inner.takeChild(1 - leafAt));
+        delete terms.replaceAt(1, inner.childArrayRef().replaceAt(1 - leafAt, nullptr));
     }
     sum.markRaw();
     return true;
