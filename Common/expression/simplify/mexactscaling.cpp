@@ -585,6 +585,31 @@ struct TermRun
 
 } // namespace
 
+namespace {
+
+// A whole leaf made in place the leaf leafInState(k, state) builds.
+void remakeLeaf(MExpression& leaf, int k, int state)
+{
+    leaf.termRef() = MTerm(k);
+    leaf.markRaw();
+    leaf.setNormalFormState(state);
+}
+
+// scaledNode(root of term, k, leafState) for a term c R of parent (held writable and deleted next)
+// and k other than 1: the term's product and leaf take the new number, as new nodes would hold it,
+// instead of being dropped for new ones.
+MExpression* rescaledTerm(const MExpression& parent, const MExpression& term, int k, int leafState)
+{
+    MExpression* p = takenOut(parent, term);
+    remakeLeaf(*p->child(0), k, leafState);
+    p->termRef() = MTerm();
+    p->markRaw();
+    p->setNormalFormState(MExpression::NormalA);
+    return p;
+}
+
+} // namespace
+
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     // The look of every node is asked on the way: the roots' as they are read, the rest one by one.
@@ -678,22 +703,30 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     // Several other terms are multiplied by d one by one, which leaves new leaves raw.
     const int restState = restCount > 1 ? MExpression::NormalRaw : MExpression::NormalA;
     auto* numerator = new MExpression(MExpression::Sum, nullptr, nullptr);
+    // A term over a root keeps its product and leaf where the number changes, and the bottom its
+    // leaf: the old nodes take the new fields instead of going for new ones.
     for (const RootTerm& t : restTerms()) {
         if (!t.root)
             numerator->appendChild(leafInState(t.coefficient * d, MExpression::NormalA));
+        else if (!t.bare)
+            numerator->appendChild(rescaledTerm(sum, *t.term, t.coefficient * d, restState));
         else
-            numerator->appendChild(scaledNode(takenOut(t.bare ? sum : *t.term, *t.root), t.coefficient * d,
-                t.bare ? MExpression::NormalA : restState));
+            numerator->appendChild(
+                scaledNode(takenOut(sum, *t.root), t.coefficient * d, MExpression::NormalA));
     }
     for (const RootTerm& t : aboveTerms()) {
         if (aboveCount > 1)
             numerator->appendChild(takenOut(top, *t.term));
+        else if (!t.bare && t.coefficient != 1)
+            numerator->appendChild(rescaledTerm(*quotient, *t.term, t.coefficient, MExpression::NormalA));
         else
             numerator->appendChild(scaledNode(
                 takenOut(t.bare ? *quotient : *t.term, *t.root), t.coefficient, MExpression::NormalA));
     }
     numerator->setNormalFormState(MExpression::NormalA);
-    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
+    MExpression* bottom = takenOut(*quotient, *quotient->child(1));
+    remakeLeaf(*bottom, d, MExpression::NormalA);
+    MExpression result(MExpression::Quotient, numerator, bottom);
     result.setNormalFormState(MExpression::NormalA);
     sum.takeOverDetached(result);
     return true;
