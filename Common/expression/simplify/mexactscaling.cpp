@@ -1186,9 +1186,14 @@ bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
         || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
         || std::gcd(std::abs(a), d) != 1)
         return false;
-    MExpression result(MExpression::Quotient, leafInState(w * d + a, MExpression::NormalRaw),
-        leafInState(d, MExpression::NormalRaw));
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(result);
+    // The quotient's own nodes take the new fields, as new ones would hold them; the whole number's
+    // leaf goes with the sum's old list.
+    MExpression& q = const_cast<MExpression&>(quotient);
+    remakeLeaf(*q.child(0), w * d + a, MExpression::NormalRaw);
+    remakeLeaf(*q.child(1), d, MExpression::NormalRaw);
+    q.termRef() = MTerm();
+    q.markRaw();
+    q.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(q);
     return true;
 }
