@@ -359,10 +359,46 @@ enum class TableStep { Kept, Rules, Refused };
 // The function's angle a level down, then its step: its value read where it is kept instead of
 // being copied in, or else its own rules, so that the owner's rules find the function done.  An
 // illegal tree or a spent budget refuses the whole owner.
+// A typed number for the angle whose value is kept: the angle goes with the function, so its term
+// is not put into normal form, only the nesting and the step of its simplification are taken.
+// Normalising a plain number keeps its value, so the slot read from it is the one the rules read.
+bool keptForTypedAngle(
+    MExpression& owner, MExpression& trig, int& slot, const MExpression*& kept, bool& refused)
+{
+    const MExpression& angle = *trig.child(0);
+    if (angle.normalFormState() == MExpression::NormalA || angle.term().isNormalized()
+        || angle.term().variables().count() != 0)
+        return false;
+    const MNumber& c = angle.term().coefficientRef();
+    if ((c.kind() != MNumber::Integer && c.kind() != MNumber::Real) || c.isImaginary())
+        return false;
+    slot = exactTrigSlot(trig);
+    kept = keptExactTrigValue(slot);
+    if (!kept)
+        return false;
+    const MSimplifyNesting level;
+    const MSimplifyNesting leafLevel;
+    const bool spent = MWorkBudget::spend(1);
+    refused = !leafLevel.ok() || !spent;
+    if (refused)
+        owner.clear();
+    return true;
+}
+
 TableStep takeTableStep(
     MExpression& owner, MExpression& trig, MTransformOptions* options, int& slot, const MExpression*& kept)
 {
     MExpression* angle = trig.child(0);
+    bool refused = false;
+    if (keptForTypedAngle(owner, trig, slot, kept, refused)) {
+        if (refused)
+            return TableStep::Refused;
+        if (!MWorkBudget::spend(1)) {
+            owner.clear();
+            return TableStep::Refused;
+        }
+        return TableStep::Kept;
+    }
     {
         const MSimplifyNesting level;
         angle->simplifyExpanded(options);
@@ -742,6 +778,31 @@ struct TermRun
 
 } // namespace
 
+namespace {
+
+// A whole leaf made in place the leaf leafInState(k, state) builds.
+void remakeLeaf(MExpression& leaf, int k, int state)
+{
+    leaf.termRef() = MTerm(k);
+    leaf.markRaw();
+    leaf.setNormalFormState(state);
+}
+
+// scaledNode(root of term, k, leafState) for a term c R of parent (held writable and deleted next)
+// and k other than 1: the term's product and leaf take the new number, as new nodes would hold it,
+// instead of being dropped for new ones.
+MExpression* rescaledTerm(const MExpression& parent, const MExpression& term, int k, int leafState)
+{
+    MExpression* p = takenOut(parent, term);
+    remakeLeaf(*p->child(0), k, leafState);
+    p->termRef() = MTerm();
+    p->markRaw();
+    p->setNormalFormState(MExpression::NormalA);
+    return p;
+}
+
+} // namespace
+
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     // The look of every node is asked on the way: the roots' as they are read, the rest one by one.
@@ -835,22 +896,30 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     // Several other terms are multiplied by d one by one, which leaves new leaves raw.
     const int restState = restCount > 1 ? MExpression::NormalRaw : MExpression::NormalA;
     auto* numerator = new MExpression(MExpression::Sum, nullptr, nullptr);
+    // A term over a root keeps its product and leaf where the number changes, and the bottom its
+    // leaf: the old nodes take the new fields instead of going for new ones.
     for (const RootTerm& t : restTerms()) {
         if (!t.root)
             numerator->appendChild(leafInState(t.coefficient * d, MExpression::NormalA));
+        else if (!t.bare)
+            numerator->appendChild(rescaledTerm(sum, *t.term, t.coefficient * d, restState));
         else
-            numerator->appendChild(scaledNode(takenOut(t.bare ? sum : *t.term, *t.root), t.coefficient * d,
-                t.bare ? MExpression::NormalA : restState));
+            numerator->appendChild(
+                scaledNode(takenOut(sum, *t.root), t.coefficient * d, MExpression::NormalA));
     }
     for (const RootTerm& t : aboveTerms()) {
         if (aboveCount > 1)
             numerator->appendChild(takenOut(top, *t.term));
+        else if (!t.bare && t.coefficient != 1)
+            numerator->appendChild(rescaledTerm(*quotient, *t.term, t.coefficient, MExpression::NormalA));
         else
             numerator->appendChild(scaledNode(
                 takenOut(t.bare ? *quotient : *t.term, *t.root), t.coefficient, MExpression::NormalA));
     }
     numerator->setNormalFormState(MExpression::NormalA);
-    MExpression result(MExpression::Quotient, numerator, leafInState(d, MExpression::NormalA));
+    MExpression* bottom = takenOut(*quotient, *quotient->child(1));
+    remakeLeaf(*bottom, d, MExpression::NormalA);
+    MExpression result(MExpression::Quotient, numerator, bottom);
     result.setNormalFormState(MExpression::NormalA);
     sum.takeOverDetached(result);
     return true;
@@ -1344,9 +1413,14 @@ bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
         || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
         || std::gcd(std::abs(a), d) != 1)
         return false;
-    MExpression result(MExpression::Quotient, leafInState(w * d + a, MExpression::NormalRaw),
-        leafInState(d, MExpression::NormalRaw));
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(result);
+    // The quotient's own nodes take the new fields, as new ones would hold them; the whole number's
+    // leaf goes with the sum's old list.
+    MExpression& q = const_cast<MExpression&>(quotient);
+    remakeLeaf(*q.child(0), w * d + a, MExpression::NormalRaw);
+    remakeLeaf(*q.child(1), d, MExpression::NormalRaw);
+    q.termRef() = MTerm();
+    q.markRaw();
+    q.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(q);
     return true;
 }

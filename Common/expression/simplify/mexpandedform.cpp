@@ -99,6 +99,28 @@ void collectNonAlgebraic(const MExpression& e, std::vector<const MExpression*>& 
         collectNonAlgebraic(*e.child(i), out);
 }
 
+// Counts the outermost non-algebraic nodes of e, the parts collectNonAlgebraic would list, up to
+// two, keeping the first: told without a list.
+void countNonAlgebraic(const MExpression& e, const MExpression*& first, int& count)
+{
+    if (isNonAlgebraicKind(e.kind())) {
+        first = count == 0 ? &e : first;
+        ++count;
+        return;
+    }
+    for (int i = 0; i < e.childCount() && count < 2; ++i)
+        countNonAlgebraic(*e.child(i), first, count);
+}
+
+// The one outermost non-algebraic node of e, or none where it has none or several.
+const MExpression* onlyNonAlgebraic(const MExpression& e)
+{
+    const MExpression* first = nullptr;
+    int count = 0;
+    countNonAlgebraic(e, first, count);
+    return count == 1 ? first : nullptr;
+}
+
 // Asked of every sum and of every pair of its terms: told without collecting the parts.
 bool holdsNonAlgebraic(const MExpression& e)
 {
@@ -1047,6 +1069,65 @@ bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
     return true;
 }
 
+// A normalised leaf of a whole number, real, without letters.
+bool wholeConstantLeaf(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf || !e.term().isNormalized())
+        return false;
+    const MTerm& t = e.term();
+    return t.variables().count() == 0 && t.coefficientRef().kind() == MNumber::Integer
+        && !t.coefficientRef().isImaginary();
+}
+
+// A number beside a simplified sum of a number and one term holding a root, as a kept square plus
+// a number leaves them: the inner sum's terms join the outer one and the two numbers add in the
+// first of them, as the flattening and the like-term scan do, with the steps of both scans and of
+// the pair merge between them, which find nothing more.  False, sum untouched, for anything else.
+bool addNumberToNumberAndRoot(MExpression& sum, const MTransformOptions* options)
+{
+    if (sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Sum ? 0 : 1;
+    MExpression& inner = *sum.child(at);
+    MExpression& outerNumber = *sum.child(1 - at);
+    if (inner.kind() != MExpression::Sum || inner.childCount() != 2 || !wholeConstantLeaf(outerNumber))
+        return false;
+    const int leafAt = inner.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
+    MExpression& innerNumber = *inner.child(leafAt);
+    const MExpression& other = *inner.child(1 - leafAt);
+    // A matrix or vector takes the sum's own steps; a term without a root no pair merge.
+    if (!wholeConstantLeaf(innerNumber) || other.kind() == MExpression::TermLeaf
+        || other.kind() == MExpression::Matrix || other.kind() == MExpression::Vector2D
+        || other.kind() == MExpression::Vector3D || !holdsNonAlgebraic(other))
+        return false;
+    // The number first in the flattened terms takes the other.
+    MExpression& taker = at == 0 ? innerNumber : outerNumber;
+    const MExpression& taken = at == 0 ? outerNumber : innerNumber;
+    MTerm added = taker.term();
+    if (!added.isLikeTerm(taken.term()) || !addLikeTerm(added, taken.term()))
+        return false;
+    // Past the budget the first scan merges nothing; the tree is refused then anyway.
+    if (!MWorkBudget::spend(1)) {
+        sum.mergeNested();
+        MWorkBudget::spend(2);
+        return true;
+    }
+    MWorkBudget::spend(2);
+    taker.termRef() = std::move(added);
+    taker.markRaw();
+    MPointerArray<MExpression>& terms = sum.childArrayRef();
+    if (at == 0) {
+        // The inner sum's list becomes the outer one; the emptied inner node goes.
+        delete terms.replaceAt(1, nullptr);
+        terms = std::move(inner.childArrayRef());
+        delete &inner;
+    } else {
+        delete terms.replaceAt(1, inner.childArrayRef().replaceAt(1 - leafAt, nullptr));
+    }
+    sum.markRaw();
+    return true;
+}
+
 } // namespace
 
 void MExpression::simplifyExpanded(MTransformOptions* options)
@@ -1205,16 +1286,18 @@ void MExpression::simplifySum(MTransformOptions* options)
     }
     if (finishTrigTermBesideValue(*this, options))
         return;
-    mergeNested();
-    const bool combined = combineLikeTerms();
-    if (combined || holdsNonAlgebraic(*this)) {
-        // Where nothing was combined, the test above found the sum's non-algebraic part.
-        const bool merged = combined ? mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options))
-                                     : mergeNonAlgebraicPairs(*this, radicalShortcut(options));
-        secondLikeTermScan(*this, combined || merged);
-    } else {
-        // Nothing was combined and nothing changed since: the second scan would find nothing.
-        MWorkBudget::spend(likeTermScanSteps(*this));
+    if (!addNumberToNumberAndRoot(*this, options)) {
+        mergeNested();
+        const bool combined = combineLikeTerms();
+        if (combined || holdsNonAlgebraic(*this)) {
+            // Where nothing was combined, the test above found the sum's non-algebraic part.
+            const bool merged = combined ? mergeNonAlgebraicLikeTerms(*this, radicalShortcut(options))
+                                         : mergeNonAlgebraicPairs(*this, radicalShortcut(options));
+            secondLikeTermScan(*this, combined || merged);
+        } else {
+            // Nothing was combined and nothing changed since: the second scan would find nothing.
+            MWorkBudget::spend(likeTermScanSteps(*this));
+        }
     }
     applyZeroRules();
     if (childCount() == 0) {
@@ -1372,6 +1455,12 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
             // The two quotients by the gcd, made only for a pair whose parts agree: most part before.
             std::optional<MExpression> u, v;
             if (!quick) {
+                // One root on each side whose values are plainly apart: sameParts would find them
+                // apart at once, without the lists.
+                const MExpression* p = onlyNonAlgebraic(*tj);
+                const MExpression* q = p ? onlyNonAlgebraic(*ti) : nullptr;
+                if (q && plainlyDifferentRoots(*p, *q))
+                    continue;
                 if (pj.capacity() == 0) {
                     pj.reserve(4);
                     pi.reserve(4);
@@ -2005,8 +2094,47 @@ bool MExpression::evaluateLogarithm()
     return false;
 }
 
+namespace {
+
+// The kept value of a function of a typed number, outside any level budget: the angle goes with
+// the function, so its term is not put into normal form, only the level and the step of its
+// simplification are taken, and refused past either.  Normalising a plain number keeps its value,
+// and so the slot the rules read.  Null where the function's own rules run.
+const MExpression* keptForTypedAngle(const MExpression& trig, const MTransformOptions* options, bool& refused)
+{
+    if ((options && !options->isUnlimited()) || trig.childCount() != 1)
+        return nullptr;
+    const MExpression& angle = *trig.child(0);
+    if (angle.kind() != MExpression::TermLeaf || angle.normalFormState() == MExpression::NormalA
+        || angle.term().isNormalized() || angle.term().variables().count() != 0)
+        return nullptr;
+    const MNumber& c = angle.term().coefficientRef();
+    if ((c.kind() != MNumber::Integer && c.kind() != MNumber::Real) || c.isImaginary())
+        return nullptr;
+    const MExpression* kept = keptExactTrigValue(exactTrigSlot(trig));
+    if (!kept)
+        return nullptr;
+    const MSimplifyNesting level;
+    const bool spent = MWorkBudget::spend(1);
+    refused = !level.ok() || !spent;
+    return kept;
+}
+
+} // namespace
+
 void MExpression::simplifyTrig(MTransformOptions* options)
 {
+    bool refused = false;
+    if (const MExpression* known = isLegal() ? keptForTypedAngle(*this, options, refused) : nullptr) {
+        if (refused) {
+            clear();
+            return;
+        }
+        const int unit = angleUnit();
+        copyDetached(*known);
+        setDisplayOption(unit, true);
+        return;
+    }
     if (!simplifyChildrenA(options))
         return;
     // The table's value simplified where it lands, kept once made: simplifying a quotient of

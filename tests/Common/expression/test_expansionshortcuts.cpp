@@ -630,6 +630,19 @@ TEST(ExpansionShortcuts, TypedTableValuesSquaredAsThePowerRulesSquareThem)
             MExpression f(kind, new MExpression(halves / 2.0), nullptr);
             f.setDisplayOption(MExpression::Degrees);
             MExpression(f).transform(MTransformOp::ExpandedForm);
+            // The angle as the reader leaves a typed number, its term not in normal form (a whole
+            // number on the whole degrees, a decimal between): the kept value alone, beside a
+            // letter, scaled and squared.
+            MTerm typedAngle {MNumber(halves / 2.0)};
+            typedAngle.setNormalized(false);
+            MExpression typed(kind, new MExpression(typedAngle), nullptr);
+            typed.setDisplayOption(MExpression::Degrees);
+            const std::string at = "function " + std::to_string(kind) + " of typed " + std::to_string(halves)
+                + " half degrees";
+            ASSERT_TRUE(sameAsTheRules(typed, at));
+            ASSERT_TRUE(sameAsTheRules(typed + MExpression(MTerm('x', 1)), at + " plus x"));
+            ASSERT_TRUE(sameAsTheRules(MExpression(-4) * typed, at + " times -4"));
+            ASSERT_TRUE(sameAsTheRules((typed ^ MExpression(2)) + MExpression(4), at + " squared plus 4"));
             for (size_t k = 0; k < std::size(exponents); ++k) {
                 const std::string what = "function " + std::to_string(kind) + " of " + std::to_string(halves)
                     + " half degrees, exponent " + std::to_string(k);
@@ -642,6 +655,19 @@ TEST(ExpansionShortcuts, TypedTableValuesSquaredAsThePowerRulesSquareThem)
                 };
                 ASSERT_TRUE(same(power, what, false));
                 ASSERT_TRUE(same(power + MExpression(4), what + " plus 4", false));
+                // A whole angle typed as a whole number rather than a decimal.
+                if (halves % 2 == 0) {
+                    MExpression whole(power);
+                    whole.child(0)->replaceChild(0, new MExpression(halves / 2));
+                    ASSERT_TRUE(same(whole, what + ", a whole angle", false));
+                }
+                // The number first, one that cancels the square's whole number, and a letter.
+                ASSERT_TRUE(same(MExpression(4) + power, what + ", 4 plus", false));
+                ASSERT_TRUE(same(power + MExpression(-4), what + " minus 4", false));
+                ASSERT_TRUE(same(power + MExpression(MTerm('x', 1)), what + " plus x", false));
+                MExpression bracketed = power + MExpression(-3);
+                bracketed.child(1)->setDisplayOption(MExpression::NegativeConstantsParenthesized, true);
+                ASSERT_TRUE(same(bracketed, what + " plus a bracketed -3", false));
                 for (int at = 0; at < 4; ++at) {
                     MExpression looked(power);
                     MExpression& node = at == 0 ? looked : *looked.child(at == 2 ? 1 : 0);
