@@ -293,18 +293,20 @@ void MExpression::appendChildCopiesTo(MExpression& target) const
             next = inPlace[--top];
         }
         const MExpression* from = next.first;
-        MExpression* to = next.second;
-        to->m_children.reserve(to->m_children.count() + from->m_children.count());
-        for (int i = 0; i < from->m_children.count(); ++i) {
-            const MExpression* c = from->m_children[i];
+        MPointerArray<MExpression>& into = next.second->m_children;
+        const int n = from->m_children.count();
+        MExpression* const* source = from->m_children.begin();
+        into.reserve(into.count() + n);
+        for (int i = 0; i < n; ++i) {
+            const MExpression* c = source[i];
             // A slot emptied by replaceChild stays empty in the copy.
             if (!c) {
-                to->m_children.append(nullptr);
+                into.appendReserved(nullptr);
                 continue;
             }
             auto* copy = new MExpression(*c, ShallowCopy {});
-            to->m_children.append(copy);
-            if (c->m_children.count() > 0)
+            into.appendReserved(copy);
+            if (!c->m_children.isEmpty())
                 push(c, copy);
         }
     }
@@ -314,9 +316,7 @@ MExpression::MExpression(const MExpression& other, ShallowCopy how)
     : m_kind(other.m_kind)
     , m_term(other.m_term)
     // Most nodes hold no object: the kind test behind attachedObject is skipped for them.
-    , m_attached(how.withObject && other.m_attached && other.attachedObject()
-              ? other.attachedObject()->clone()
-              : nullptr)
+    , m_attached(how.withObject && other.m_attached ? other.liveObjectClone() : nullptr)
     , m_quotientStyle(other.m_quotientStyle)
     , m_option2(other.m_option2)
     , m_option3(other.m_option3)
@@ -326,6 +326,12 @@ MExpression::MExpression(const MExpression& other, ShallowCopy how)
     , m_sizeCached(other.m_sizeCached)
     , m_cachedSize(other.m_cachedSize)
 {
+}
+
+__attribute__((noinline)) std::unique_ptr<MAttachedObject> MExpression::liveObjectClone() const
+{
+    const MAttachedObject* object = attachedObject();
+    return object ? object->clone() : nullptr;
 }
 
 MExpression& MExpression::operator=(const MExpression& other)

@@ -63,7 +63,8 @@ class MTransformOptions;
     X(Vector3D, 44, 0)                                                                                       \
     X(Norm, 45, 1)
 
-class MExpression : public MPrintable
+// Final, so that dropping a node calls its destructor directly instead of through the table.
+class MExpression final : public MPrintable
 {
 public:
     enum Kind : qint32 {
@@ -784,6 +785,8 @@ private:
     // object that the new kind would bring back to life is dropped.
     void takeObjectOf(MExpression& source);
     void copyObjectOf(const MExpression& source);
+    // A copy of the live attached object, or null.
+    std::unique_ptr<MAttachedObject> liveObjectClone() const;
     void appendChildCopiesTo(MExpression& target) const;
     void copyFieldsTo(MExpression& target, bool withTerm) const;
     void wrapWith(int kind, const MExpression& b);
