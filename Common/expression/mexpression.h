@@ -780,7 +780,22 @@ private:
         bool withObject = true;
     };
     // Fields and term of other, no children; with withObject a copy of its live attached object.
-    MExpression(const MExpression& other, ShallowCopy);
+    // Inline, so that the copy walk builds each node in place.
+    MExpression(const MExpression& other, ShallowCopy how)
+        : m_kind(other.m_kind)
+        , m_term(other.m_term)
+        // Most nodes hold no object: the kind test behind attachedObject is skipped for them.
+        , m_attached(how.withObject && other.m_attached ? other.liveObjectClone() : nullptr)
+        , m_quotientStyle(other.m_quotientStyle)
+        , m_option2(other.m_option2)
+        , m_option3(other.m_option3)
+        , m_option4(other.m_option4)
+        , m_angleUnit(other.m_angleUnit)
+        , m_state(other.m_state)
+        , m_sizeCached(other.m_sizeCached)
+        , m_cachedSize(other.m_cachedSize)
+    {
+    }
     // After this node took source's kind: source's live object replaces the held one, and a held
     // object that the new kind would bring back to life is dropped.
     void takeObjectOf(MExpression& source);
