@@ -164,10 +164,10 @@ MExpression::MExpression(const MExpression& other)
 }
 
 MExpression::MExpression(MExpression&& other) noexcept
-    : m_kind(other.m_kind)
-    , m_term(std::move(other.m_term))
+    : m_term(std::move(other.m_term))
     , m_attached(std::move(other.m_attached))
     , m_children(std::move(other.m_children))
+    , m_kind(other.m_kind)
     , m_quotientStyle(other.m_quotientStyle)
     , m_option2(other.m_option2)
     , m_option3(other.m_option3)

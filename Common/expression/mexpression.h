@@ -782,10 +782,10 @@ private:
     // Fields and term of other, no children; with withObject a copy of its live attached object.
     // Inline, so that the copy walk builds each node in place.
     MExpression(const MExpression& other, ShallowCopy how)
-        : m_kind(other.m_kind)
-        , m_term(other.m_term)
+        : m_term(other.m_term)
         // Most nodes hold no object: the kind test behind attachedObject is skipped for them.
         , m_attached(how.withObject && other.m_attached ? other.liveObjectClone() : nullptr)
+        , m_kind(other.m_kind)
         , m_quotientStyle(other.m_quotientStyle)
         , m_option2(other.m_option2)
         , m_option3(other.m_option3)
@@ -807,10 +807,11 @@ private:
     void wrapWith(int kind, const MExpression& b);
     void deleteChildren();
 
-    qint32 m_kind = TermLeaf;
     MTerm m_term;
     std::unique_ptr<MAttachedObject> m_attached;
     MPointerArray<MExpression> m_children;
+    // The kind and the plain fields after it side by side, so that a copy moves them in wide steps.
+    qint32 m_kind = TermLeaf;
     qint32 m_quotientStyle = QuotientStacked;
     qint32 m_option2 = ProductDot;
     qint32 m_option3 = NegativeConstantsPlain;
