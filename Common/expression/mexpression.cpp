@@ -25,7 +25,7 @@ inline void dropNode(MExpression* node)
 
 // Deletes the nodes with an explicit stack, last child first, so that no tree depth reaches the
 // call stack: each node is emptied before its destructor runs.
-void deleteNodes(MPointerArray<MExpression>& nodes)
+void deleteNonEmpty(MPointerArray<MExpression>& nodes)
 {
     // The pending nodes: a few in place, so that deleting a small tree allocates nothing.
     constexpr int kInPlace = 32;
@@ -64,6 +64,13 @@ void deleteNodes(MPointerArray<MExpression>& nodes)
         grandchildren.clear();
         dropNode(n);
     }
+}
+
+// Most moves and takeovers replace a leaf, which has nothing to drop: the walk's set-up is skipped.
+inline void deleteNodes(MPointerArray<MExpression>& nodes)
+{
+    if (!nodes.isEmpty())
+        deleteNonEmpty(nodes);
 }
 
 } // namespace
@@ -387,7 +394,8 @@ void MExpression::copyObjectOf(const MExpression& source)
     }
 }
 
-void MExpression::copyFieldsTo(MExpression& target, bool withTerm) const
+// Inline: every takeover and assignment starts with it.
+inline void MExpression::copyFieldsTo(MExpression& target, bool withTerm) const
 {
     target.m_kind = m_kind;
     if (withTerm)
