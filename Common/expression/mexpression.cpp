@@ -634,12 +634,6 @@ void MExpression::setTerm(const MTerm& term)
     m_term = term;
 }
 
-void MExpression::appendChild(MExpression* node)
-{
-    if (node)
-        m_children.append(node);
-}
-
 void MExpression::appendCopy(const MExpression& node)
 {
     m_children.append(new MExpression(node));

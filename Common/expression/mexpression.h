@@ -190,8 +190,12 @@ public:
     {
         return m_children;
     }
-    // Takes ownership; a null pointer is ignored.
-    void appendChild(MExpression* node);
+    // Takes ownership; a null pointer is ignored.  Inline: every builder appends node by node.
+    void appendChild(MExpression* node)
+    {
+        if (node)
+            m_children.append(node);
+    }
     void appendCopy(const MExpression& node);
     // Hands child i to the caller and removes its slot; null outside the children.
     MExpression* takeChild(int i);
