@@ -11,9 +11,21 @@
 
 namespace {
 
+// The node cache (operator new and delete below), reached directly by the walks that build and drop
+// whole trees.
+inline void* takeNodeMemory();
+inline void giveNodeMemory(void* node) noexcept;
+
+// Drops a node that is known to be a plain MExpression, as delete would.
+inline void dropNode(MExpression* node)
+{
+    node->~MExpression();
+    giveNodeMemory(node);
+}
+
 // Deletes the nodes with an explicit stack, last child first, so that no tree depth reaches the
 // call stack: each node is emptied before its destructor runs.
-void deleteNodes(MPointerArray<MExpression>& nodes)
+void deleteNonEmpty(MPointerArray<MExpression>& nodes)
 {
     // The pending nodes: a few in place, so that deleting a small tree allocates nothing.
     constexpr int kInPlace = 32;
@@ -31,7 +43,7 @@ void deleteNodes(MPointerArray<MExpression>& nodes)
         if (!n)
             return;
         if (n->childCount() == 0)
-            delete n;
+            dropNode(n);
         else
             push(n);
     };
@@ -50,8 +62,15 @@ void deleteNodes(MPointerArray<MExpression>& nodes)
         for (int i = 0; i < grandchildren.count(); ++i)
             dropOrPush(grandchildren[i]);
         grandchildren.clear();
-        delete n;
+        dropNode(n);
     }
+}
+
+// Most moves and takeovers replace a leaf, which has nothing to drop: the walk's set-up is skipped.
+inline void deleteNodes(MPointerArray<MExpression>& nodes)
+{
+    if (!nodes.isEmpty())
+        deleteNonEmpty(nodes);
 }
 
 } // namespace
@@ -152,10 +171,10 @@ MExpression::MExpression(const MExpression& other)
 }
 
 MExpression::MExpression(MExpression&& other) noexcept
-    : m_kind(other.m_kind)
-    , m_term(std::move(other.m_term))
+    : m_term(std::move(other.m_term))
     , m_attached(std::move(other.m_attached))
     , m_children(std::move(other.m_children))
+    , m_kind(other.m_kind)
     , m_quotientStyle(other.m_quotientStyle)
     , m_option2(other.m_option2)
     , m_option3(other.m_option3)
@@ -228,12 +247,10 @@ __attribute__((noinline)) void armNodeCacheRelease()
     t_nodeCacheRelease.armed = true;
 }
 
-} // namespace
-
-void* MExpression::operator new(std::size_t size)
+inline void* takeNodeMemory()
 {
-    // A larger derived node, or a thread past its cache, takes the general allocator.
-    if (kCacheNodes && size == sizeof(MExpression)) {
+    // A thread past its cache takes the general allocator.
+    if (kCacheNodes) {
         NodeCache& cache = t_nodeCache;
         if (FreedNode* node = cache.head) {
             cache.head = node->next;
@@ -241,14 +258,12 @@ void* MExpression::operator new(std::size_t size)
             return node;
         }
     }
-    return ::operator new(size);
+    return ::operator new(sizeof(MExpression));
 }
 
-void MExpression::operator delete(void* node, std::size_t size) noexcept
+inline void giveNodeMemory(void* node) noexcept
 {
-    if (!node)
-        return;
-    if (kCacheNodes && size == sizeof(MExpression)) {
+    if (kCacheNodes) {
         NodeCache& cache = t_nodeCache;
         if (cache.room > 0) {
             // Every cached block came from the general allocator, whichever thread frees it.
@@ -260,6 +275,26 @@ void MExpression::operator delete(void* node, std::size_t size) noexcept
         }
     }
     ::operator delete(node);
+}
+
+} // namespace
+
+void* MExpression::operator new(std::size_t size)
+{
+    // A node of another size (none so far: the class is final) takes the general allocator.
+    if (size == sizeof(MExpression))
+        return takeNodeMemory();
+    return ::operator new(size);
+}
+
+void MExpression::operator delete(void* node, std::size_t size) noexcept
+{
+    if (!node)
+        return;
+    if (size == sizeof(MExpression))
+        giveNodeMemory(node);
+    else
+        ::operator delete(node);
 }
 
 // Appends deep copies of this node's children to target, breadth by breadth through an explicit
@@ -293,39 +328,36 @@ void MExpression::appendChildCopiesTo(MExpression& target) const
             next = inPlace[--top];
         }
         const MExpression* from = next.first;
-        MExpression* to = next.second;
-        to->m_children.reserve(to->m_children.count() + from->m_children.count());
-        for (int i = 0; i < from->m_children.count(); ++i) {
-            const MExpression* c = from->m_children[i];
+        MPointerArray<MExpression>& into = next.second->m_children;
+        const int n = from->m_children.count();
+        MExpression* const* source = from->m_children.begin();
+        into.reserve(into.count() + n);
+        for (int i = 0; i < n; ++i) {
+            const MExpression* c = source[i];
             // A slot emptied by replaceChild stays empty in the copy.
             if (!c) {
-                to->m_children.append(nullptr);
+                into.appendReserved(nullptr);
                 continue;
             }
-            auto* copy = new MExpression(*c, ShallowCopy {});
-            to->m_children.append(copy);
-            if (c->m_children.count() > 0)
+            void* memory = takeNodeMemory();
+            MExpression* copy;
+            try {
+                copy = ::new (memory) MExpression(*c, ShallowCopy {});
+            } catch (...) {
+                giveNodeMemory(memory);
+                throw;
+            }
+            into.appendReserved(copy);
+            if (!c->m_children.isEmpty())
                 push(c, copy);
         }
     }
 }
 
-MExpression::MExpression(const MExpression& other, ShallowCopy how)
-    : m_kind(other.m_kind)
-    , m_term(other.m_term)
-    // Most nodes hold no object: the kind test behind attachedObject is skipped for them.
-    , m_attached(how.withObject && other.m_attached && other.attachedObject()
-              ? other.attachedObject()->clone()
-              : nullptr)
-    , m_quotientStyle(other.m_quotientStyle)
-    , m_option2(other.m_option2)
-    , m_option3(other.m_option3)
-    , m_option4(other.m_option4)
-    , m_angleUnit(other.m_angleUnit)
-    , m_state(other.m_state)
-    , m_sizeCached(other.m_sizeCached)
-    , m_cachedSize(other.m_cachedSize)
+__attribute__((noinline)) std::unique_ptr<MAttachedObject> MExpression::liveObjectClone() const
 {
+    const MAttachedObject* object = attachedObject();
+    return object ? object->clone() : nullptr;
 }
 
 MExpression& MExpression::operator=(const MExpression& other)
@@ -362,7 +394,8 @@ void MExpression::copyObjectOf(const MExpression& source)
     }
 }
 
-void MExpression::copyFieldsTo(MExpression& target, bool withTerm) const
+// Inline: every takeover and assignment starts with it.
+inline void MExpression::copyFieldsTo(MExpression& target, bool withTerm) const
 {
     target.m_kind = m_kind;
     if (withTerm)
@@ -599,12 +632,6 @@ void MExpression::setAttachedObject(std::unique_ptr<MAttachedObject> object)
 void MExpression::setTerm(const MTerm& term)
 {
     m_term = term;
-}
-
-void MExpression::appendChild(MExpression* node)
-{
-    if (node)
-        m_children.append(node);
 }
 
 void MExpression::appendCopy(const MExpression& node)

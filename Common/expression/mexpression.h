@@ -63,7 +63,8 @@ class MTransformOptions;
     X(Vector3D, 44, 0)                                                                                       \
     X(Norm, 45, 1)
 
-class MExpression : public MPrintable
+// Final, so that dropping a node calls its destructor directly instead of through the table.
+class MExpression final : public MPrintable
 {
 public:
     enum Kind : qint32 {
@@ -189,8 +190,12 @@ public:
     {
         return m_children;
     }
-    // Takes ownership; a null pointer is ignored.
-    void appendChild(MExpression* node);
+    // Takes ownership; a null pointer is ignored.  Inline: every builder appends node by node.
+    void appendChild(MExpression* node)
+    {
+        if (node)
+            m_children.append(node);
+    }
     void appendCopy(const MExpression& node);
     // Hands child i to the caller and removes its slot; null outside the children.
     MExpression* takeChild(int i);
@@ -779,20 +784,38 @@ private:
         bool withObject = true;
     };
     // Fields and term of other, no children; with withObject a copy of its live attached object.
-    MExpression(const MExpression& other, ShallowCopy);
+    // Inline, so that the copy walk builds each node in place.
+    MExpression(const MExpression& other, ShallowCopy how)
+        : m_term(other.m_term)
+        // Most nodes hold no object: the kind test behind attachedObject is skipped for them.
+        , m_attached(how.withObject && other.m_attached ? other.liveObjectClone() : nullptr)
+        , m_kind(other.m_kind)
+        , m_quotientStyle(other.m_quotientStyle)
+        , m_option2(other.m_option2)
+        , m_option3(other.m_option3)
+        , m_option4(other.m_option4)
+        , m_angleUnit(other.m_angleUnit)
+        , m_state(other.m_state)
+        , m_sizeCached(other.m_sizeCached)
+        , m_cachedSize(other.m_cachedSize)
+    {
+    }
     // After this node took source's kind: source's live object replaces the held one, and a held
     // object that the new kind would bring back to life is dropped.
     void takeObjectOf(MExpression& source);
     void copyObjectOf(const MExpression& source);
+    // A copy of the live attached object, or null.
+    std::unique_ptr<MAttachedObject> liveObjectClone() const;
     void appendChildCopiesTo(MExpression& target) const;
     void copyFieldsTo(MExpression& target, bool withTerm) const;
     void wrapWith(int kind, const MExpression& b);
     void deleteChildren();
 
-    qint32 m_kind = TermLeaf;
     MTerm m_term;
     std::unique_ptr<MAttachedObject> m_attached;
     MPointerArray<MExpression> m_children;
+    // The kind and the plain fields after it side by side, so that a copy moves them in wide steps.
+    qint32 m_kind = TermLeaf;
     qint32 m_quotientStyle = QuotientStacked;
     qint32 m_option2 = ProductDot;
     qint32 m_option3 = NegativeConstantsPlain;

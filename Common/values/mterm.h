@@ -40,9 +40,9 @@ public:
         , m_coefficient(other.m_coefficient)
         , m_variables(std::move(other.m_variables))
         , m_normalForm(other.m_normalForm)
-        , m_layoutValid(other.m_layoutValid)
-        , m_box(other.m_box)
         , m_layoutKey(other.m_layoutKey)
+        , m_box(other.m_box)
+        , m_layoutValid(other.m_layoutValid)
     {
     }
     ~MTerm() override = default;
@@ -155,12 +155,13 @@ private:
 
     MNumber m_coefficient;
     MVariableList m_variables;
+    // The plain fields side by side, so that a copy moves them in wide steps.
     int m_normalForm = Normalized;
-    // The layout cache is filled by drawing, which is const for every printable.
-    mutable bool m_layoutValid = false;
-    mutable MBoxSize m_box;
-    // Font size, style and flags the cached box was measured with: the box is only reused for those.
+    // The layout cache is filled by drawing, which is const for every printable.  Font size, style
+    // and flags the cached box was measured with: the box is only reused for those.
     mutable int m_layoutKey = 0;
+    mutable MBoxSize m_box;
+    mutable bool m_layoutValid = false;
 };
 
 bool addLikeTerm(MTerm& a, const MTerm& b);

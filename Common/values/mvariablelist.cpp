@@ -351,6 +351,12 @@ void readVariableList(CArchive& ar, MVariableList& list)
 // ---------------------------------------------------------------------------------------------
 // MVariableList: storage
 
+__attribute__((noinline)) void MVariableList::copyEntriesOf(const MVariableList& other)
+{
+    // Into no room, so the room becomes exactly the count, as a copy construction gives.
+    m_entries = other.m_entries;
+}
+
 MVariableList& MVariableList::operator=(const MVariableList& other)
 {
     if (this != &other) {

@@ -127,9 +127,11 @@ public:
     // Copy, move and destruction inline, for the same reason.
     MVariableList(const MVariableList& other)
         : MPrintable(other)
-        , m_entries(other.m_entries)
         , m_normalized(other.m_normalized)
     {
+        // Most terms have no letters: their copy calls nothing.
+        if (!other.m_entries.empty())
+            copyEntriesOf(other);
     }
     MVariableList(MVariableList&& other) noexcept
         : MPrintable(other)
@@ -209,6 +211,8 @@ public:
 
 private:
     bool equalEntries(const MVariableList& other) const;
+    // Into this list's empty entries.
+    void copyEntriesOf(const MVariableList& other);
 
     std::vector<MVariableEntry, MVariableEntryAllocator<MVariableEntry>> m_entries;
     bool m_normalized = true;

@@ -8,9 +8,10 @@
 namespace mpointerarray_detail {
 
 // Heap blocks, kept out of line: they are needed only when an array outgrows its slots. resizeBlock
-// allocates (old == nullptr) or resizes; a failed allocation raises std::bad_alloc.
-void* resizeBlock(void* old, std::size_t bytes);
-void freeBlock(void* block);
+// allocates (old == nullptr) or resizes a block asked for with oldBytes; a block is freed with the
+// bytes it was last asked for. A failed allocation raises std::bad_alloc.
+void* resizeBlock(void* old, std::size_t oldBytes, std::size_t bytes);
+void freeBlock(void* block, std::size_t bytes);
 
 } // namespace mpointerarray_detail
 
@@ -23,7 +24,7 @@ public:
         : m_count(other.m_count)
     {
         if (m_count > 2) {
-            m_data = static_cast<T**>(mpointerarray_detail::resizeBlock(nullptr, bytesFor(m_count)));
+            m_data = static_cast<T**>(mpointerarray_detail::resizeBlock(nullptr, 0, bytesFor(m_count)));
             m_capacity = m_count;
         }
         copySlots(m_data, other.m_data, m_count);
@@ -58,7 +59,7 @@ public:
             m_data[1] = other.m_inline[1];
         } else {
             if (!isInline())
-                mpointerarray_detail::freeBlock(m_data);
+                mpointerarray_detail::freeBlock(m_data, bytesFor(m_capacity));
             m_data = other.m_data;
         }
         m_capacity = other.m_capacity;
@@ -70,7 +71,7 @@ public:
     ~MPointerArray()
     {
         if (!isInline())
-            mpointerarray_detail::freeBlock(m_data);
+            mpointerarray_detail::freeBlock(m_data, bytesFor(m_capacity));
     }
 
     int count() const { return m_count; }
@@ -103,11 +104,12 @@ public:
             return;
         if (isInline()) {
             // Both inline slots move, whatever the count.
-            T** block = static_cast<T**>(mpointerarray_detail::resizeBlock(nullptr, bytesFor(n)));
+            T** block = static_cast<T**>(mpointerarray_detail::resizeBlock(nullptr, 0, bytesFor(n)));
             copySlots(block, m_inline, 2);
             m_data = block;
         } else {
-            m_data = static_cast<T**>(mpointerarray_detail::resizeBlock(m_data, bytesFor(n)));
+            m_data = static_cast<T**>(
+                mpointerarray_detail::resizeBlock(m_data, bytesFor(m_capacity), bytesFor(n)));
         }
         m_capacity = n;
     }
@@ -120,6 +122,9 @@ public:
         m_data[m_count] = p;
         return m_count++;
     }
+
+    // append into room made by reserve: no capacity test, for loops that reserved their count.
+    void appendReserved(T* p) { m_data[m_count++] = p; }
 
     void appendAll(const MPointerArray& other)
     {

@@ -161,6 +161,32 @@ TEST_F(MPointerArrayTest, ReserveIsExact)
     EXPECT_EQ(b.capacity(), 4);
 }
 
+// Blocks are handed out by size: growing within a size, into the next one or past them, and a copy
+// or a move of a grown array, must keep every slot up to the new capacity.
+TEST_F(MPointerArrayTest, GrowthKeepsEverySlot)
+{
+    const std::vector<int> steps[] = {{3, 4}, {3, 5}, {4, 8}, {5, 9}, {8, 9}, {9, 20}, {3, 5, 8, 9, 30}};
+    for (const std::vector<int>& capacities : steps) {
+        Array a;
+        std::vector<int> expected;
+        for (int capacity : capacities) {
+            a.reserve(capacity);
+            EXPECT_EQ(a.capacity(), capacity);
+            while (a.count() < capacity) {
+                const int id = a.count() % 8;
+                a.append(&n[id]);
+                expected.push_back(id);
+            }
+            EXPECT_EQ(ids(a), expected) << "at capacity " << capacity;
+            const Array copy(a);
+            EXPECT_EQ(ids(copy), expected);
+            Array moved(std::move(a));
+            a = std::move(moved);
+            EXPECT_EQ(ids(a), expected);
+        }
+    }
+}
+
 TEST_F(MPointerArrayTest, RemovalsAndMoves)
 {
     Array a = make({1, 2, 1, 3});
