@@ -1,6 +1,7 @@
 #include "expression/mexpression.h"
 
 #include "expression/polynomial/mintegerpolynomial.h"
+#include "foundation/objects/mblockcache.h"
 #include "values/msubscript.h"
 
 #include <atomic>
@@ -195,86 +196,29 @@ MExpression::~MExpression()
 
 namespace {
 
-// Up to this many freed nodes a thread (under a megabyte); beyond them a node goes back at once.
-constexpr int kMaxCachedNodes = 4096;
-
-struct FreedNode
+void releaseNodeMemory(void* node) noexcept
 {
-    FreedNode* next;
-};
-
-// Builds under AddressSanitizer keep no cache, so that it still sees every use of a freed node.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCacheNodes = false;
-#else
-constexpr bool kCacheNodes = true;
-#endif
-
-// Plain data, so that reaching it takes no guard on every node.  room is the number of nodes the
-// cache may still take; it drops to 0 once this thread's cache is gone, so that nodes freed later in
-// its exit (a thread-local or static object that holds an expression) go straight back.
-struct NodeCache
-{
-    FreedNode* head;
-    int room;
-};
-
-thread_local NodeCache t_nodeCache = {nullptr, kMaxCachedNodes};
-
-// Hands the cached nodes back when the thread ends; first reached when a node enters an empty cache.
-struct NodeCacheRelease
-{
-    bool armed = false;
-
-    ~NodeCacheRelease()
-    {
-        NodeCache& cache = t_nodeCache;
-        while (cache.head) {
-            FreedNode* next = cache.head->next;
-            ::operator delete(cache.head);
-            cache.head = next;
-        }
-        cache.room = 0;
-    }
-};
-
-thread_local NodeCacheRelease t_nodeCacheRelease;
-
-// Out of line: reaching the release object runs its thread-local guard, needed only when a node
-// enters an empty cache.
-__attribute__((noinline)) void armNodeCacheRelease()
-{
-    t_nodeCacheRelease.armed = true;
+    ::operator delete(node);
 }
+
+struct NodeCacheTag;
+
+// Up to this many freed nodes a thread (under a megabyte); beyond them a node goes back at once.
+using NodeCache = MBlockCache<NodeCacheTag, 1, 4096, releaseNodeMemory>;
 
 inline void* takeNodeMemory()
 {
     // A thread past its cache takes the general allocator.
-    if (kCacheNodes) {
-        NodeCache& cache = t_nodeCache;
-        if (FreedNode* node = cache.head) {
-            cache.head = node->next;
-            ++cache.room;
+    if (NodeCache::kEnabled)
+        if (void* node = NodeCache::take(0))
             return node;
-        }
-    }
     return ::operator new(sizeof(MExpression));
 }
 
 inline void giveNodeMemory(void* node) noexcept
 {
-    if (kCacheNodes) {
-        NodeCache& cache = t_nodeCache;
-        if (cache.room > 0) {
-            // Every cached block came from the general allocator, whichever thread frees it.
-            cache.head = ::new (node) FreedNode {cache.head};
-            // Armed last, so that the common case calls nothing.
-            if (--cache.room == kMaxCachedNodes - 1)
-                armNodeCacheRelease();
-            return;
-        }
-    }
-    ::operator delete(node);
+    if (!NodeCache::kEnabled || !NodeCache::put(node, 0))
+        releaseNodeMemory(node);
 }
 
 } // namespace

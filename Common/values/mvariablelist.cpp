@@ -1,6 +1,7 @@
 #include "values/mvariablelist.h"
 
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/mblockcache.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mintrect.h"
@@ -103,65 +104,22 @@ const char* symbolMarkupName(char symbol, MarkupFormat format)
 
 namespace {
 
+void releaseEntries(void* entries) noexcept
+{
+    ::operator delete(entries);
+}
+
+struct EntryCacheTag;
+
 // Arrays of up to four entries, in steps of one entry; at most this many of each size a thread.
 constexpr std::size_t kEntryStep = sizeof(MVariableEntry);
 constexpr int kEntrySizes = 4;
-constexpr int kMaxCachedArrays = 1024;
-
-// Builds under AddressSanitizer keep no cache, so that it still sees every use of a freed array.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCacheArrays = false;
-#else
-constexpr bool kCacheArrays = true;
-#endif
-
-struct FreedArray
-{
-    FreedArray* next;
-};
-
-// Plain data, so that reaching it takes no guard on every array.  Once this thread's cache is gone
-// every slot counts as full: arrays freed later in its exit go straight back.
-struct ArrayCache
-{
-    FreedArray* head[kEntrySizes];
-    int count[kEntrySizes];
-};
-
-thread_local ArrayCache t_arrayCache = {{}, {}};
-
-// Hands the cached arrays back when the thread ends; first reached when an array enters an empty
-// slot.
-struct ArrayCacheRelease
-{
-    bool armed = false;
-
-    ~ArrayCacheRelease()
-    {
-        ArrayCache& cache = t_arrayCache;
-        for (int slot = 0; slot < kEntrySizes; ++slot) {
-            while (FreedArray* array = cache.head[slot]) {
-                cache.head[slot] = array->next;
-                ::operator delete(array);
-            }
-            cache.count[slot] = kMaxCachedArrays;
-        }
-    }
-};
-
-thread_local ArrayCacheRelease t_arrayCacheRelease;
-
-// Out of line: reaching the release object runs its thread-local guard, needed only when an array
-// enters an empty slot.
-__attribute__((noinline)) void armArrayCacheRelease()
-{
-    t_arrayCacheRelease.armed = true;
-}
+using EntryCache = MBlockCache<EntryCacheTag, kEntrySizes, 1024, releaseEntries>;
 
 // The cache slot of an array of that many bytes, or -1.
 int arraySlot(std::size_t bytes)
 {
-    if (!kCacheArrays || bytes == 0 || bytes % kEntryStep != 0 || bytes > kEntryStep * kEntrySizes)
+    if (!EntryCache::kEnabled || bytes == 0 || bytes % kEntryStep != 0 || bytes > kEntryStep * kEntrySizes)
         return -1;
     return int(bytes / kEntryStep) - 1;
 }
@@ -171,14 +129,9 @@ int arraySlot(std::size_t bytes)
 void* allocateVariableEntries(std::size_t bytes)
 {
     const int slot = arraySlot(bytes);
-    if (slot >= 0) {
-        ArrayCache& cache = t_arrayCache;
-        if (FreedArray* array = cache.head[slot]) {
-            cache.head[slot] = array->next;
-            --cache.count[slot];
+    if (slot >= 0)
+        if (void* array = EntryCache::take(slot))
             return array;
-        }
-    }
     return ::operator new(bytes);
 }
 
@@ -187,18 +140,8 @@ void freeVariableEntries(void* entries, std::size_t bytes) noexcept
     if (!entries)
         return;
     const int slot = arraySlot(bytes);
-    if (slot >= 0) {
-        ArrayCache& cache = t_arrayCache;
-        if (cache.count[slot] < kMaxCachedArrays) {
-            // Every cached array came from the general allocator, whichever thread frees it.
-            cache.head[slot] = ::new (entries) FreedArray {cache.head[slot]};
-            // Armed last, so that the common case calls nothing.
-            if (++cache.count[slot] == 1)
-                armArrayCacheRelease();
-            return;
-        }
-    }
-    ::operator delete(entries);
+    if (slot < 0 || !EntryCache::put(entries, slot))
+        releaseEntries(entries);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "foundation/objects/mpointerarray.h"
 
+#include "foundation/objects/mblockcache.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,61 +18,21 @@ constexpr std::size_t kClassBytes = 4 * sizeof(void*);
 constexpr int kClasses = 2;
 constexpr int kMaxCachedBlocks = 1024;
 
-// Builds under AddressSanitizer keep no cache and allocate exact sizes, so that it still sees every
-// use past an array's room or after its block was freed.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCacheBlocks = false;
-#else
-constexpr bool kCacheBlocks = true;
-#endif
-
-struct FreedBlock
+void releaseBlock(void* block) noexcept
 {
-    FreedBlock* next;
-};
-
-// Plain data, so that reaching it takes no guard on every block.  Once this thread's cache is gone
-// every class counts as full: blocks freed later in its exit go straight back.
-struct BlockCache
-{
-    FreedBlock* head[kClasses];
-    int count[kClasses];
-};
-
-thread_local BlockCache t_blockCache = {{}, {}};
-
-// Hands the cached blocks back when the thread ends; first reached when a block enters an empty
-// class.
-struct BlockCacheRelease
-{
-    bool armed = false;
-
-    ~BlockCacheRelease()
-    {
-        BlockCache& cache = t_blockCache;
-        for (int c = 0; c < kClasses; ++c) {
-            while (FreedBlock* block = cache.head[c]) {
-                cache.head[c] = block->next;
-                std::free(block);
-            }
-            cache.count[c] = kMaxCachedBlocks;
-        }
-    }
-};
-
-thread_local BlockCacheRelease t_blockCacheRelease;
-
-// Out of line: reaching the release object runs its thread-local guard, needed only when a block
-// enters an empty class.
-__attribute__((noinline)) void armBlockCacheRelease()
-{
-    t_blockCacheRelease.armed = true;
+    std::free(block);
 }
+
+struct BlockCacheTag;
+
+// Under AddressSanitizer nothing is kept and exact sizes are allocated, so that it still sees every
+// use past an array's room or after its block was freed.
+using BlockCache = MBlockCache<BlockCacheTag, kClasses, kMaxCachedBlocks, releaseBlock>;
 
 // The class of a block of that many bytes, or -1 for a larger one (or when nothing is cached).
 int blockClass(std::size_t bytes)
 {
-    if (!kCacheBlocks || bytes == 0 || bytes > kClassBytes * kClasses)
+    if (!BlockCache::kEnabled || bytes == 0 || bytes > kClassBytes * kClasses)
         return -1;
     return int((bytes - 1) / kClassBytes);
 }
@@ -86,27 +48,15 @@ void* allocate(std::size_t bytes)
 // A block of the whole class size, so that any request of its class fits in it.
 void* takeBlock(int c)
 {
-    BlockCache& cache = t_blockCache;
-    if (FreedBlock* block = cache.head[c]) {
-        cache.head[c] = block->next;
-        --cache.count[c];
+    if (void* block = BlockCache::take(c))
         return block;
-    }
     return allocate(kClassBytes * std::size_t(c + 1));
 }
 
 void putBlock(void* block, int c)
 {
-    BlockCache& cache = t_blockCache;
-    if (cache.count[c] < kMaxCachedBlocks) {
-        // Every cached block came from the general allocator, whichever thread frees it.
-        cache.head[c] = ::new (block) FreedBlock {cache.head[c]};
-        // Armed last, so that the common case calls nothing.
-        if (++cache.count[c] == 1)
-            armBlockCacheRelease();
-        return;
-    }
-    std::free(block);
+    if (!BlockCache::put(block, c))
+        releaseBlock(block);
 }
 
 } // namespace
