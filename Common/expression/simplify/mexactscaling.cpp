@@ -575,15 +575,10 @@ bool scaleTableValueWithoutLetter(
         if (s.bottom == 1 && terms.size() != 2) {
             if (terms.size() != 1)
                 return false;
+            // readQuotientScaling leaves a lone root to the rules, so k is not 1.
             const int k = terms[0].coefficient * n / s.g;
-            if (k == 1) {
-                product.copyDetached(*terms[0].root);
-            } else {
-                MExpression* root = functionAsCopyOf(product, *terms[0].root);
-                rebuildScaled(
-                    product, MExpression::Product, numberAs(product, k, MExpression::NormalA), root);
-            }
-            product.setNormalFormState(MExpression::NormalA);
+            MExpression* root = functionAsCopyOf(product, *terms[0].root);
+            rebuildScaled(product, MExpression::Product, numberAs(product, k, MExpression::NormalA), root);
             return true;
         }
         if (terms.size() == 1) {
