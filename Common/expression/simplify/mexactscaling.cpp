@@ -641,6 +641,25 @@ bool scaleTableValueWithoutLetter(
             leafInState(d / g, MExpression::NormalRaw));
         return true;
     }
+    // The number multiplied into a root term's, or set before a bare root, or into a whole value.
+    RootTerm t;
+    if (readRootTerm(kept, t) && !t.bare && n * t.coefficient != 1) {
+        MExpression* root = functionAsCopyOf(product, *t.root);
+        rebuildScaled(product, MExpression::Product,
+            numberAs(product, n * t.coefficient, MExpression::NormalRaw), root);
+        return true;
+    }
+    if (n != 1 && constantRoot(kept)) {
+        MExpression* root = functionAsCopyOf(product, kept);
+        rebuildScaled(product, MExpression::Product, numberAs(product, n, MExpression::NormalA), root);
+        return true;
+    }
+    int w = 0;
+    if (wholeLeaf(kept, w)) {
+        product.makeTermLeaf(MTerm(n * w));
+        product.setNormalFormState(MExpression::NormalA);
+        return true;
+    }
     return false;
 }
 
