@@ -1116,35 +1116,40 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
             return false;
         d = bottom;
     }
-    MExpression result;
+    // The sum becomes the quotient in its own node, the second bottom's leaf made again for the
+    // new bottom, instead of new nodes taken over through a scratch tree.
+    const auto bottom = [&](int state) {
+        MExpression* leaf = takenOut(*sum.child(1), *sum.child(1)->child(1));
+        remakeLeaf(*leaf, d, state);
+        return leaf;
+    };
     if (t[0].root->isIdenticalTo(*t[1].root)) {
         const int k = t[0].coefficient + t[1].coefficient;
         if (k == 0 || std::gcd(std::abs(k), d) != 1)
             return false;
         // A unit keeps the root alone; another number is multiplied in, which leaves its leaves raw.
-        if (k == 1)
-            result = MExpression(MExpression::Quotient,
-                takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root),
-                leafInState(d, MExpression::NormalA));
-        else
-            result = MExpression(MExpression::Quotient,
-                scaledNode(
-                    takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), k, MExpression::NormalRaw),
-                leafInState(d, MExpression::NormalRaw));
-    } else {
-        // Numbers the two tops share are taken out by the rules and multiplied back in.
-        if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
-            return false;
-        auto* top = new MExpression(MExpression::Sum,
-            scaledNode(takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), t[0].coefficient,
-                MExpression::NormalA),
-            scaledNode(takenOut(t[1].bare ? *sum.child(1) : *t[1].term, *t[1].root), t[1].coefficient,
-                MExpression::NormalA));
-        top->setNormalFormState(MExpression::NormalA);
-        result = MExpression(MExpression::Quotient, top, leafInState(d, MExpression::NormalA));
+        MExpression* root = takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root);
+        if (k == 1) {
+            MExpression* below = bottom(MExpression::NormalA);
+            rebuildScaled(sum, MExpression::Quotient, root, below);
+        } else {
+            MExpression* top = scaledNode(root, k, MExpression::NormalRaw);
+            MExpression* below = bottom(MExpression::NormalRaw);
+            rebuildScaled(sum, MExpression::Quotient, top, below);
+        }
+        return true;
     }
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(result);
+    // Numbers the two tops share are taken out by the rules and multiplied back in.
+    if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
+        return false;
+    MExpression* first = scaledNode(
+        takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), t[0].coefficient, MExpression::NormalA);
+    MExpression* second = scaledNode(
+        takenOut(t[1].bare ? *sum.child(1) : *t[1].term, *t[1].root), t[1].coefficient, MExpression::NormalA);
+    auto* top = new MExpression(MExpression::Sum, first, second);
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression* below = bottom(MExpression::NormalA);
+    rebuildScaled(sum, MExpression::Quotient, top, below);
     return true;
 }
 
