@@ -547,6 +547,122 @@ bool scaleTableValueWithLetter(
     return false;
 }
 
+// n times a root taken as the function's node of n f(a): k times it as scaledNode builds it.
+MExpression* scaledRootOf(MExpression& product, const MExpression& root, int k, int leafState)
+{
+    MExpression* copy = functionAsCopyOf(product, root);
+    if (k == 1)
+        return copy;
+    auto* p = new MExpression(MExpression::Product, leafInState(k, leafState), copy);
+    p->setNormalFormState(MExpression::NormalA);
+    return p;
+}
+
+// The ways scaleTableValue takes for n f(a) without a letter, the value kept, that leave a node of
+// two children: the same trees made in the product's own nodes, its number leaf and function's
+// node reused, instead of new ones taken over through a scratch tree.  False, product untouched,
+// for the other ways.
+bool scaleTableValueWithoutLetter(
+    MExpression& product, int n, const MExpression& kept, const KeptReading& reading)
+{
+    if (n == 0)
+        return false;
+    QuotientScaling s;
+    if (reading.quotient) {
+        if (!readQuotientScaling(n, nullptr, reading.top, s))
+            return false;
+        const std::vector<RootTerm>& terms = *s.terms;
+        if (s.bottom == 1 && terms.size() != 2) {
+            if (terms.size() != 1)
+                return false;
+            // readQuotientScaling leaves a lone root to the rules, so k is not 1.
+            const int k = terms[0].coefficient * n / s.g;
+            MExpression* root = functionAsCopyOf(product, *terms[0].root);
+            rebuildScaled(product, MExpression::Product, numberAs(product, k, MExpression::NormalA), root);
+            return true;
+        }
+        if (terms.size() == 1) {
+            const int k = terms[0].coefficient * n / s.g;
+            MExpression* top = scaledRootOf(product, *terms[0].root, k, MExpression::NormalRaw);
+            rebuildScaled(
+                product, MExpression::Quotient, top, numberAs(product, s.bottom, MExpression::NormalRaw));
+            return true;
+        }
+        // The function's node becomes the first term's copy; the others are new.
+        bool functionUsed = false;
+        auto term = [&](const RootTerm& t) {
+            const int k = t.coefficient * n / s.g;
+            const MExpression& part = k == t.coefficient ? *t.term : *t.root;
+            MExpression* copy = functionUsed ? new MExpression(part) : functionAsCopyOf(product, part);
+            functionUsed = true;
+            return k == t.coefficient
+                ? copy
+                : scaledNode(copy, k, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+        };
+        if (s.bottom == 1) {
+            MExpression* first = term(terms[0]);
+            rebuildScaled(product, MExpression::Sum, first, term(terms[1]));
+            return true;
+        }
+        auto* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
+        for (const RootTerm& t : terms)
+            sum->appendChild(term(t));
+        sum->setNormalFormState(MExpression::NormalA);
+        rebuildScaled(product, MExpression::Quotient, sum, numberAs(product, s.bottom, MExpression::NormalA));
+        return true;
+    }
+    if (n != 1 && kept.kind() == MExpression::Sum && kept.normalFormState() == MExpression::NormalA
+        && kept.childCount() == 2) {
+        // scaleExactSumBy on a value outside the product.
+        const int at = kept.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
+        int w = 0;
+        RootTerm t;
+        if (!wholeLeaf(*kept.child(at), w) || w == 0 || !readRootTerm(*kept.child(1 - at), t))
+            return false;
+        MExpression* root = scaledRootOf(
+            product, *t.root, n * t.coefficient, t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+        MExpression* whole = numberAs(product, n * w, MExpression::NormalA);
+        rebuildScaled(product, MExpression::Sum, at == 0 ? whole : root, at == 0 ? root : whole);
+        return true;
+    }
+    int a = 0, d = 0;
+    if (kept.kind() == MExpression::Quotient && kept.childCount() == 2
+        && kept.normalFormState() == MExpression::NormalA && wholeLeaf(*kept.child(0), a) && a != 0
+        && wholeLeaf(*kept.child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1) {
+        // scaleNumberQuotientBy on a value outside the product.
+        const int k = n * a;
+        const int g = std::gcd(std::abs(k), d);
+        if (d == g) {
+            product.makeTermLeaf(MTerm(k / g));
+            product.setNormalFormState(MExpression::NormalA);
+            return true;
+        }
+        rebuildScaled(product, MExpression::Quotient, numberAs(product, k / g, MExpression::NormalRaw),
+            leafInState(d / g, MExpression::NormalRaw));
+        return true;
+    }
+    // The number multiplied into a root term's, or set before a bare root, or into a whole value.
+    RootTerm t;
+    if (readRootTerm(kept, t) && !t.bare && n * t.coefficient != 1) {
+        MExpression* root = functionAsCopyOf(product, *t.root);
+        rebuildScaled(product, MExpression::Product,
+            numberAs(product, n * t.coefficient, MExpression::NormalRaw), root);
+        return true;
+    }
+    if (n != 1 && constantRoot(kept)) {
+        MExpression* root = functionAsCopyOf(product, kept);
+        rebuildScaled(product, MExpression::Product, numberAs(product, n, MExpression::NormalA), root);
+        return true;
+    }
+    int w = 0;
+    if (wholeLeaf(kept, w)) {
+        product.makeTermLeaf(MTerm(n * w));
+        product.setNormalFormState(MExpression::NormalA);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -657,6 +773,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
     const KeptReading& reading = keptReading(slot, *kept);
     if (wholeLeaf(*number, n) && (!letter || letterLeaf(*letter)) && reading.plain) {
         if (letter && scaleTableValueWithLetter(product, n, *kept, reading))
+            return true;
+        if (!letter && scaleTableValueWithoutLetter(product, n, *kept, reading))
             return true;
         // The product rules' scalings in their order, on the value where it is kept.
         QuotientScaling s;
@@ -998,35 +1116,40 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
             return false;
         d = bottom;
     }
-    MExpression result;
+    // The sum becomes the quotient in its own node, the second bottom's leaf made again for the
+    // new bottom, instead of new nodes taken over through a scratch tree.
+    const auto bottom = [&](int state) {
+        MExpression* leaf = takenOut(*sum.child(1), *sum.child(1)->child(1));
+        remakeLeaf(*leaf, d, state);
+        return leaf;
+    };
     if (t[0].root->isIdenticalTo(*t[1].root)) {
         const int k = t[0].coefficient + t[1].coefficient;
         if (k == 0 || std::gcd(std::abs(k), d) != 1)
             return false;
         // A unit keeps the root alone; another number is multiplied in, which leaves its leaves raw.
-        if (k == 1)
-            result = MExpression(MExpression::Quotient,
-                takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root),
-                leafInState(d, MExpression::NormalA));
-        else
-            result = MExpression(MExpression::Quotient,
-                scaledNode(
-                    takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), k, MExpression::NormalRaw),
-                leafInState(d, MExpression::NormalRaw));
-    } else {
-        // Numbers the two tops share are taken out by the rules and multiplied back in.
-        if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
-            return false;
-        auto* top = new MExpression(MExpression::Sum,
-            scaledNode(takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), t[0].coefficient,
-                MExpression::NormalA),
-            scaledNode(takenOut(t[1].bare ? *sum.child(1) : *t[1].term, *t[1].root), t[1].coefficient,
-                MExpression::NormalA));
-        top->setNormalFormState(MExpression::NormalA);
-        result = MExpression(MExpression::Quotient, top, leafInState(d, MExpression::NormalA));
+        MExpression* root = takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root);
+        if (k == 1) {
+            MExpression* below = bottom(MExpression::NormalA);
+            rebuildScaled(sum, MExpression::Quotient, root, below);
+        } else {
+            MExpression* top = scaledNode(root, k, MExpression::NormalRaw);
+            MExpression* below = bottom(MExpression::NormalRaw);
+            rebuildScaled(sum, MExpression::Quotient, top, below);
+        }
+        return true;
     }
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(result);
+    // Numbers the two tops share are taken out by the rules and multiplied back in.
+    if (std::gcd(std::abs(t[0].coefficient), std::abs(t[1].coefficient)) != 1)
+        return false;
+    MExpression* first = scaledNode(
+        takenOut(t[0].bare ? *sum.child(0) : *t[0].term, *t[0].root), t[0].coefficient, MExpression::NormalA);
+    MExpression* second = scaledNode(
+        takenOut(t[1].bare ? *sum.child(1) : *t[1].term, *t[1].root), t[1].coefficient, MExpression::NormalA);
+    auto* top = new MExpression(MExpression::Sum, first, second);
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression* below = bottom(MExpression::NormalA);
+    rebuildScaled(sum, MExpression::Quotient, top, below);
     return true;
 }
 

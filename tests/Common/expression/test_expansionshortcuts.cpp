@@ -569,8 +569,10 @@ TEST(ExpansionShortcuts, TypedTableValuesScaledAsTheProductRulesScaleThem)
     const MExpression degrees[] = {MExpression(112.5), MExpression(30), MExpression(165), MExpression(300),
         MExpression(135), MExpression(270), MExpression(90), MExpression(halfAngle), MExpression(67.5),
         MExpression(30) + MExpression(15)};
+    // 2 and -3 cancel the bottom of a lone root over 2 or 3, which the scalings leave to the rules.
     const MExpression numbers[] = {MExpression(4), MExpression(-1), MExpression(1), MExpression(3),
-        MExpression(0), MExpression(MTerm(MNumber(1, 2, false, false))), MExpression(0.5), MExpression(12)};
+        MExpression(0), MExpression(MTerm(MNumber(1, 2, false, false))), MExpression(0.5), MExpression(12),
+        MExpression(2), MExpression(-3)};
     const MExpression thirds[]
         = {x, MExpression(MTerm('y', 2)), MExpression(MTerm(MNumber(2), MVariableEntry('x', 1))), x + x};
     for (const int kind : {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Csc,
