@@ -84,7 +84,10 @@ private:
 
     // Out of line: reaching the release object runs its thread-local guard, needed only when a block
     // enters an empty list.
-    __attribute__((noinline)) static void arm() { t_release.armed = true; }
+    __attribute__((noinline)) static void arm()
+    {
+        t_release.armed = true;
+    }
 
     static inline thread_local Lists t_lists = {{}, {}};
     static inline thread_local ReleaseAtExit t_release;
