@@ -54,15 +54,16 @@ public:
         if (this == &other)
             return *this;
         if (other.isInline()) {
-            // Kept in this array's current storage, which always has at least two slots.
+            // Kept in this array's current storage, which always has at least two slots and keeps
+            // its own capacity.
             m_data[0] = other.m_inline[0];
             m_data[1] = other.m_inline[1];
         } else {
             if (!isInline())
                 mpointerarray_detail::freeBlock(m_data, bytesFor(m_capacity));
             m_data = other.m_data;
+            m_capacity = other.m_capacity;
         }
-        m_capacity = other.m_capacity;
         m_count = other.m_count;
         other.resetToInline();
         return *this;

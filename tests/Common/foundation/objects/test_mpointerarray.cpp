@@ -127,8 +127,11 @@ TEST_F(MPointerArrayTest, MovesLeaveAnEmptyInlineSource)
         for (std::initializer_list<int> target : {std::initializer_list<int> {5}, {5, 6, 7}}) {
             Array from = make(content);
             Array to = make(target);
+            // Pointers from inline slots land in the target's own storage, whose room stays.
+            const int room = from.isInline() ? to.capacity() : from.capacity();
             to = std::move(from);
             EXPECT_EQ(ids(to), before);
+            EXPECT_EQ(to.capacity(), room);
             EXPECT_EQ(from.count(), 0);
             EXPECT_TRUE(from.isInline());
             to.append(&n[0]);
