@@ -361,19 +361,10 @@ enum class TableStep { Kept, Rules, Refused };
 // illegal tree or a spent budget refuses the whole owner.
 // A typed number for the angle whose value is kept: the angle goes with the function, so its term
 // is not put into normal form, only the nesting and the step of its simplification are taken.
-// Normalising a plain number keeps its value, so the slot read from it is the one the rules read.
 bool keptForTypedAngle(
-    MExpression& owner, MExpression& trig, int& slot, const MExpression*& kept, bool& refused)
+    MExpression& owner, const MExpression& trig, int& slot, const MExpression*& kept, bool& refused)
 {
-    const MExpression& angle = *trig.child(0);
-    if (angle.normalFormState() == MExpression::NormalA || angle.term().isNormalized()
-        || angle.term().variables().count() != 0)
-        return false;
-    const MNumber& c = angle.term().coefficientRef();
-    if ((c.kind() != MNumber::Integer && c.kind() != MNumber::Real) || c.isImaginary())
-        return false;
-    slot = exactTrigSlot(trig);
-    kept = keptExactTrigValue(slot);
+    kept = keptValueOfTypedAngle(trig, slot);
     if (!kept)
         return false;
     const MSimplifyNesting level;
@@ -422,6 +413,17 @@ TableStep takeTableStep(
         return TableStep::Refused;
     }
     return TableStep::Kept;
+}
+
+// The kept value put in trig's place as the function's own rules leave it: raw, in its first state,
+// in the function's angle unit.
+void leaveKeptValue(MExpression& trig, const MExpression& kept)
+{
+    const int unit = trig.angleUnit();
+    trig.copyDetached(kept);
+    trig.setDisplayOption(unit, true);
+    trig.markRaw();
+    trig.setNormalFormState(MExpression::NormalA);
 }
 
 } // namespace
@@ -832,11 +834,7 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         }
     }
     // The value as the function's rules leave it, for the product's other rules.
-    const int unit = trig->angleUnit();
-    trig->copyDetached(*kept);
-    trig->setDisplayOption(unit, true);
-    trig->markRaw();
-    trig->setNormalFormState(MExpression::NormalA);
+    leaveKeptValue(*trig, *kept);
     return false;
 }
 
@@ -1270,11 +1268,7 @@ bool squareTableValue(MExpression& power, MTransformOptions* options)
         }
     }
     // The value as the function's rules leave it, for the power's other rules.
-    const int unit = trig->angleUnit();
-    trig->copyDetached(*kept);
-    trig->setDisplayOption(unit, true);
-    trig->markRaw();
-    trig->setNormalFormState(MExpression::NormalA);
+    leaveKeptValue(*trig, *kept);
     return false;
 }
 

@@ -170,6 +170,19 @@ void keepExactTrigValue(int slot, const MExpression& value)
         delete kept;
 }
 
+const MExpression* keptValueOfTypedAngle(const MExpression& trig, int& slot)
+{
+    const MExpression* angle = trig.childCount() == 1 ? trig.child(0) : nullptr;
+    if (!angle || angle->kind() != MExpression::TermLeaf || angle->normalFormState() == MExpression::NormalA
+        || angle->term().isNormalized() || angle->term().variables().count() != 0)
+        return nullptr;
+    const MNumber& c = angle->term().coefficientRef();
+    if ((c.kind() != MNumber::Integer && c.kind() != MNumber::Real) || c.isImaginary())
+        return nullptr;
+    slot = exactTrigSlot(trig);
+    return keptExactTrigValue(slot);
+}
+
 bool exactTrigValue(const MExpression& node, MExpression& out)
 {
     if (!node.isTrigKind() || node.childCount() != 1)

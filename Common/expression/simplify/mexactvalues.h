@@ -21,6 +21,10 @@ int exactTrigSlot(const MExpression& node);
 const MExpression* keptExactTrigValue(int slot);
 // Keeps a copy of value for slot unless another thread kept one first.
 void keepExactTrigValue(int slot, const MExpression& value);
+// The kept value of trig, a sine ... cotangent of a typed number (a leaf of a whole or real, not
+// imaginary, number not yet put into normal form), and its slot; null for another angle or before a
+// value is kept.  Normalising such a number keeps its value, so the slot is the one the rules read.
+const MExpression* keptValueOfTypedAngle(const MExpression& trig, int& slot);
 // node is a logarithm whose base and argument are positive rational numbers (pi and e may be
 // factors of both): k when the argument is the base to the rational power k (log(16, 4) = 1/2).
 bool exactLogarithm(const MExpression& node, MExpression& out);

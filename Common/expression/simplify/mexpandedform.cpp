@@ -2098,20 +2098,13 @@ namespace {
 
 // The kept value of a function of a typed number, outside any level budget: the angle goes with
 // the function, so its term is not put into normal form, only the level and the step of its
-// simplification are taken, and refused past either.  Normalising a plain number keeps its value,
-// and so the slot the rules read.  Null where the function's own rules run.
+// simplification are taken, and refused past either.  Null where the function's own rules run.
 const MExpression* keptForTypedAngle(const MExpression& trig, const MTransformOptions* options, bool& refused)
 {
-    if ((options && !options->isUnlimited()) || trig.childCount() != 1)
+    if (options && !options->isUnlimited())
         return nullptr;
-    const MExpression& angle = *trig.child(0);
-    if (angle.kind() != MExpression::TermLeaf || angle.normalFormState() == MExpression::NormalA
-        || angle.term().isNormalized() || angle.term().variables().count() != 0)
-        return nullptr;
-    const MNumber& c = angle.term().coefficientRef();
-    if ((c.kind() != MNumber::Integer && c.kind() != MNumber::Real) || c.isImaginary())
-        return nullptr;
-    const MExpression* kept = keptExactTrigValue(exactTrigSlot(trig));
+    int slot = 0;
+    const MExpression* kept = keptValueOfTypedAngle(trig, slot);
     if (!kept)
         return nullptr;
     const MSimplifyNesting level;
