@@ -265,6 +265,23 @@ bool trigRule(int kind, bool degrees, double x, double& out)
     }
 }
 
+// Left to right, so that both walks give the same doubles.
+inline double sumOf(const double* v, int n)
+{
+    double out = 0.0;
+    for (int i = 0; i < n; ++i)
+        out += v[i];
+    return out;
+}
+
+inline double productOf(const double* v, int n)
+{
+    double out = 1.0;
+    for (int i = 0; i < n; ++i)
+        out *= v[i];
+    return out;
+}
+
 bool evaluateNode(const MExpression& e, const double* v, int n, char letter, double value, double& out)
 {
     const int kind = e.kind();
@@ -273,14 +290,10 @@ bool evaluateNode(const MExpression& e, const double* v, int n, char letter, dou
         return false;
     switch (kind) {
     case MExpression::Sum:
-        out = 0.0;
-        for (int i = 0; i < n; ++i)
-            out += v[i];
+        out = sumOf(v, n);
         break;
     case MExpression::Product:
-        out = 1.0;
-        for (int i = 0; i < n; ++i)
-            out *= v[i];
+        out = productOf(v, n);
         break;
     case MExpression::Quotient:
         if (aboutZero(v[1]))
@@ -372,14 +385,10 @@ inline int evaluateCommonNode(const MExpression& e, const double* v, int n, doub
         break;
     }
     case MExpression::Sum:
-        out = 0.0;
-        for (int i = 0; i < n; ++i)
-            out += v[i];
+        out = sumOf(v, n);
         break;
     case MExpression::Product:
-        out = 1.0;
-        for (int i = 0; i < n; ++i)
-            out *= v[i];
+        out = productOf(v, n);
         break;
     // The two-child nodes of exact values, with evaluateNode's own rules.
     case MExpression::Quotient:
