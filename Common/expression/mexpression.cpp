@@ -223,22 +223,16 @@ inline void giveNodeMemory(void* node) noexcept
 
 } // namespace
 
-void* MExpression::operator new(std::size_t size)
+// The class is final: every node asked for or freed here is sizeof(MExpression).
+void* MExpression::operator new(std::size_t)
 {
-    // A node of another size (none so far: the class is final) takes the general allocator.
-    if (size == sizeof(MExpression))
-        return takeNodeMemory();
-    return ::operator new(size);
+    return takeNodeMemory();
 }
 
-void MExpression::operator delete(void* node, std::size_t size) noexcept
+void MExpression::operator delete(void* node, std::size_t) noexcept
 {
-    if (!node)
-        return;
-    if (size == sizeof(MExpression))
+    if (node)
         giveNodeMemory(node);
-    else
-        ::operator delete(node);
 }
 
 // Appends deep copies of this node's children to target, breadth by breadth through an explicit
