@@ -63,6 +63,12 @@ MNumberField::MNumberField(QLineEdit* edit, int minimum, int maximum, QLabel* me
         m_message->hide();
     edit->setValidator(new QRegularExpressionValidator(typedPattern(), edit));
     connect(edit, &QLineEdit::textChanged, this, &MNumberField::check);
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (!m_edited) {
+            m_edited = true;
+            check();
+        }
+    });
     connect(edit, &QLineEdit::inputRejected, this, &MNumberField::onInputRejected);
     check();
     // The text the field starts with was not typed: nothing to explain yet.
@@ -123,9 +129,12 @@ void MNumberField::check()
     m_refusal = refusal;
     if (refusal.isEmpty())
         m_value = value;
-    m_message->setText(refusal);
+    // A box left empty by the program (a new set, before the count is known) is not the teacher's
+    // mistake; the range may change meanwhile without a word.
+    const bool untouchedEmpty = !m_edited && m_edit->text().trimmed().isEmpty();
+    m_message->setText(untouchedEmpty ? QString() : refusal);
     if (m_ownLabel)
-        m_message->setVisible(!refusal.isEmpty());
+        m_message->setVisible(!refusal.isEmpty() && !untouchedEmpty);
     if (!m_known || wasAcceptable != acceptable())
         emit acceptableChanged(acceptable());
     m_known = true;

@@ -47,4 +47,6 @@ private:
     QString m_largestIs;
     bool m_known = false;
     bool m_ownLabel = false;
+    // Set by the first edit the teacher makes; until then an empty box has nothing to explain.
+    bool m_edited = false;
 };

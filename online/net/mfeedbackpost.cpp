@@ -80,9 +80,10 @@ void MFeedbackPost::replyFinished()
         finish(true, QString());
     else if (status != 0 && status != 200)
         finish(false, QStringLiteral("The server answered with status %1.").arg(status));
-    // Qt ends a transfer that stopped moving as cancelled; only the teacher cancels here.
+    // Qt ends a transfer that stopped moving as cancelled; only the teacher cancels here, so this
+    // is a server that went quiet, before or inside its answer's headers.
     else if (reply->error() == QNetworkReply::OperationCanceledError && !m_cancelled)
-        finish(false, errorName(QNetworkReply::TimeoutError));
+        finish(false, MReplyGuard::whyEnded(reply, false));
     else
         finish(false, errorName(reply->error()));
 }

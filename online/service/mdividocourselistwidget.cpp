@@ -186,14 +186,21 @@ MDividoCourseListWidget::MDividoCourseListWidget(MDividoInterface* client, QWidg
     const int w2 = metrics.horizontalAdvance(QStringLiteral("Expiration Date"));
     const int w3 = metrics.horizontalAdvance(QStringLiteral("Future"));
     m_table->setColumnWidth(0, qMax(40, m_table->horizontalHeader()->length() - (w1 + w2 + w3 + 30)));
-    m_table->setColumnWidth(1, w1 + 10);
-    m_table->setColumnWidth(2, w2 + 10);
-    m_table->setColumnWidth(3, w3 + 10);
+    // Never narrower than the heading with its sort arrow, which a short date alone would cut off.
+    QHeaderView* header = m_table->horizontalHeader();
+    m_table->setColumnWidth(1, qMax(w1 + 10, header->sectionSizeHint(1)));
+    m_table->setColumnWidth(2, qMax(w2 + 10, header->sectionSizeHint(2)));
+    m_table->setColumnWidth(3, qMax(w3 + 10, header->sectionSizeHint(3)));
 
     m_notice->setStyleSheet(QStringLiteral("color:red"));
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setSingleShot(true);
-    connect(m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::clear);
+    connect(m_noticeTimer, &QTimer::timeout, this, [this] {
+        m_notice->clear();
+        updateTopControls();
+    });
+    // A reload that another part of the program started is a reload too.
+    m_failureText = tr("Refresh failed");
     QMetaObject::connectSlotsByName(this);
     updateSelectionStyle();
     updateTopControls();
@@ -248,9 +255,11 @@ void MDividoCourseListWidget::on_filter_textChanged(const QString& text)
 void MDividoCourseListWidget::updateTopControls()
 {
     const bool none = m_model.rowCount() == 0;
-    m_addFirstClassLabel->setVisible(none);
+    // A failed first load is no empty list: the teacher is told so, not offered a first course.
+    const bool failing = !m_notice->text().isEmpty();
+    m_addFirstClassLabel->setVisible(none && !failing);
     m_filter->setVisible(!none);
-    m_notice->setVisible(!none);
+    m_notice->setVisible(!none || failing);
 }
 
 QList<MDividoCourse*> MDividoCourseListWidget::selectedCourses() const

@@ -311,6 +311,7 @@ void MWinUpdateWizardPageDownload::downloadFinished()
         m_next = MWinUpdateWizard::SuccessPage;
         wizard->setInstallerPath(m_download->installerPath());
     } else if (m_download->wasRefused()) {
+        wizard->setDownloadRefused(true);
         wizard->setFailure(
             tr("The download could not be verified and was deleted: %1").arg(m_download->failure()));
     } else {
@@ -347,6 +348,7 @@ void MWinUpdateWizardPageCannotConnect::initializePage()
     m_updateAvailable->setHidden(!knownNewer);
     if (!knownNewer)
         m_version->setText(tr("This is version %1.").arg(versionText(programVersion())));
+    setTitle(wizard && wizard->downloadRefused() ? tr("Download Not Verified") : tr("Cannot Connect"));
     const QString failure = wizard ? wizard->failure() : QString();
     m_reason->setText(failure);
     m_reason->setHidden(failure.isEmpty());

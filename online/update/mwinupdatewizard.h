@@ -53,6 +53,10 @@ public:
     // Why the check or the download failed, shown on the last page; empty when nothing failed.
     QString failure() const { return m_failure; }
     void setFailure(const QString& text);
+    // True when the installer arrived but its signature did not verify: the last page then says
+    // so in its heading, since the connection itself was fine.
+    bool downloadRefused() const { return m_downloadRefused; }
+    void setDownloadRefused(bool refused) { m_downloadRefused = refused; }
     // The download's limits; the defaults unless a test shortens them.
     const MReplyLimits& downloadLimits() const { return m_downloadLimits; }
     void setDownloadLimits(const MReplyLimits& limits) { m_downloadLimits = limits; }
@@ -66,6 +70,7 @@ private:
     QPointer<MWinUpdateCheckTask> m_task;
     QString m_installerPath;
     QString m_failure;
+    bool m_downloadRefused = false;
     MReplyLimits m_downloadLimits;
 };
 

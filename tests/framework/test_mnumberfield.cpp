@@ -108,6 +108,35 @@ TEST(NumberField, AKeyThatIsNoDigitIsReportedAndTheRangeFollows)
     EXPECT_FALSE(changes.last().at(0).toBool());
 }
 
+// A box the program left empty says nothing, however often the range changes, until the teacher
+// types; a number put there that no longer fits is explained at once.
+TEST(NumberField, AnUntouchedEmptyBoxStaysQuiet)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    row->addWidget(edit);
+    MNumberField field(edit, 1, 99);
+    window.show();
+    field.setRange(1, 40, QStringLiteral("the most these options make"));
+    EXPECT_FALSE(field.acceptable());
+    EXPECT_FALSE(field.messageLabel()->isVisible());
+    EXPECT_TRUE(field.messageLabel()->text().isEmpty());
+    edit->setText(QStringLiteral("50"));
+    EXPECT_TRUE(field.messageLabel()->isVisible());
+    EXPECT_TRUE(field.refusal().contains(QStringLiteral("50 is more than 40")));
+    edit->clear();
+    EXPECT_FALSE(field.messageLabel()->isVisible());
+    typeInto(edit, QStringLiteral("7"));
+    EXPECT_FALSE(field.messageLabel()->isVisible());
+    edit->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &erase);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(field.messageLabel()->isVisible());
+    EXPECT_TRUE(field.messageLabel()->text().contains(QStringLiteral("from 1 to 40")));
+}
+
 TEST(NumberField, TheQuestionCountOfAnOptionsDialogSaysWhyOkIsOff)
 {
     MTestTopic::resetControls();

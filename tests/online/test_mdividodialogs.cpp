@@ -308,6 +308,37 @@ TEST_F(DividoDialogTest, CourseListLoadsShowsCurrentCoursesAndRestoresTheSelecti
     EXPECT_TRUE(second.tableView()->isEnabled());
 }
 
+// A refused list is said in words, whoever asked for it, and is never shown as an empty one.
+TEST_F(DividoDialogTest, ARefusedCourseListIsToldAndTheHeadingsFit)
+{
+    courseAnswer = serviceAnswer("500 Internal Server Error", "");
+    QSignalSpy listed(client.get(), &MDividoInterface::doneUpdateCourseList);
+    MDividoCourseListWidget first(client.get());
+    first.show();
+    ASSERT_TRUE(waitFor(listed, 1));
+    EXPECT_EQ(first.notice()->text(), QStringLiteral("Refresh failed"));
+    EXPECT_FALSE(first.notice()->isHidden());
+    EXPECT_TRUE(first.addFirstClassLabel()->isHidden());
+
+    // A reload asked for by someone else still says what failed.
+    courseAnswer = courses({course("c-1", "Algebra", "ACTIVE", 5)});
+    client->updateCourseList();
+    ASSERT_TRUE(waitFor(listed, 2));
+    EXPECT_EQ(first.tableView()->model()->rowCount(), 1);
+    courseAnswer = serviceAnswer("500 Internal Server Error", "");
+    MDividoCourseListWidget second(client.get());
+    client->updateCourseList();
+    ASSERT_TRUE(waitFor(listed, 3));
+    EXPECT_EQ(second.notice()->text(), QStringLiteral("Refresh failed"));
+    EXPECT_FALSE(second.notice()->toolTip().isEmpty());
+
+    // Every heading, with the sort arrow, fits its column at the widget's own size.
+    QHeaderView* header = second.tableView()->horizontalHeader();
+    for (int column = 1; column < 4; ++column)
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+            << header->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+}
+
 TEST_F(DividoDialogTest, CourseListFilterColoursAndTheFirstCourseLink)
 {
     client->courses().replaceFromJson(

@@ -129,7 +129,7 @@ TEST_F(FeedbackDlgTest, AFailureIsShownAndTheMessageKept)
         {"refused", httpAnswer("500 Internal Server Error", "no"), "The server answered with status 500."},
         {"redirected", httpAnswer("302 Found", "", "Location: /x\r\n"),
             "The server answered with status 302."},
-        {"stalled", QByteArray(), "Timeout"},
+        {"stalled", QByteArray(), "The server stopped sending, so the transfer was stopped."},
     };
     for (const Case& c : cases) {
         server.answer = c.answer;

@@ -83,13 +83,26 @@ TEST_F(FeedbackPostTest, APlainAddressIsMovedOntoHttps)
     EXPECT_TRUE(server.lastRequest.startsWith("POST /feedback.cgi HTTP/1.1\r\n"));
 }
 
-TEST_F(FeedbackPostTest, AStalledPostEndsAsATimeoutAndACancelAsCancelled)
+TEST_F(FeedbackPostTest, AStalledPostSaysTheServerStoppedAndACancelIsCancelled)
 {
+    // No answer at all, and headers that never end: both are a server that went quiet.
+    const QByteArray answers[] = {QByteArray(), "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"};
+    for (const QByteArray& answer : answers) {
+        server.answer = answer;
+        if (!answer.isEmpty()) {
+            // The connection stays open and nothing more comes within the test.
+            server.streamChunk = "X-Wait: 1\r\n";
+            server.streamEveryMs = 60000;
+        }
+        MFeedbackPost stalled(&network);
+        stalled.setTimeoutMs(300);
+        EXPECT_FALSE(send(stalled, server.url(QStringLiteral("/feedback.cgi")), QStringLiteral("Hello")));
+        EXPECT_EQ(
+            stalled.failure(), QStringLiteral("The server stopped sending, so the transfer was stopped."))
+            << answer.constData();
+    }
     server.answer.clear();
-    MFeedbackPost stalled(&network);
-    stalled.setTimeoutMs(300);
-    EXPECT_FALSE(send(stalled, server.url(QStringLiteral("/feedback.cgi")), QStringLiteral("Hello")));
-    EXPECT_EQ(stalled.failure(), QStringLiteral("Timeout"));
+    server.streamChunk.clear();
 
     MFeedbackPost cancelled(&network);
     cancelled.setSslConfiguration(server.trusting());

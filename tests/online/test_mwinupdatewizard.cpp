@@ -155,6 +155,7 @@ TEST_F(UpdateWizardTest, EveryFailedCheckEndsOnCannotConnectWithTheWebsiteLink)
             EXPECT_FALSE(page->knowNothing()->isHidden()) << c.name;
             EXPECT_EQ(page->version()->text(), QStringLiteral("This is version 2.55.")) << c.name;
             EXPECT_TRUE(page->updateAvailable()->isHidden()) << c.name;
+            EXPECT_EQ(page->title(), QStringLiteral("Cannot Connect")) << c.name;
             EXPECT_EQ(wizard.buttonText(QWizard::FinishButton), QStringLiteral("Close")) << c.name;
             EXPECT_EQ(preferences().LastUpdateCheck, QDate()) << c.name;
             // The reason is read whole, not cut off at the bottom of the page.
@@ -181,15 +182,19 @@ TEST_F(UpdateWizardTest, AnInstallerThatDoesNotVerifyIsNotHandedOver)
         const char* name;
         QByteArray installerAnswer;
         QByteArray signatureAnswer;
+        const char* heading;
     };
     QByteArray changed = installer;
     changed[100] = 'X';
     const TestKey otherKey;
     const Case cases[] = {
-        {"a changed byte", httpAnswer("200 OK", changed), httpAnswer("200 OK", releaseKey.sign(installer))},
-        {"another key", httpAnswer("200 OK", installer), httpAnswer("200 OK", otherKey.sign(installer))},
-        {"no signature", httpAnswer("200 OK", installer), httpAnswer("404 Not Found", "")},
-        {"no installer", httpAnswer("404 Not Found", ""), httpAnswer("200 OK", releaseKey.sign(installer))},
+        {"a changed byte", httpAnswer("200 OK", changed), httpAnswer("200 OK", releaseKey.sign(installer)),
+            "Download Not Verified"},
+        {"another key", httpAnswer("200 OK", installer), httpAnswer("200 OK", otherKey.sign(installer)),
+            "Download Not Verified"},
+        {"no signature", httpAnswer("200 OK", installer), httpAnswer("404 Not Found", ""), "Cannot Connect"},
+        {"no installer", httpAnswer("404 Not Found", ""), httpAnswer("200 OK", releaseKey.sign(installer)),
+            "Cannot Connect"},
     };
     for (const Case& c : cases) {
         serveRelease();
@@ -203,6 +208,7 @@ TEST_F(UpdateWizardTest, AnInstallerThatDoesNotVerifyIsNotHandedOver)
         EXPECT_TRUE(page->knowNothing()->isHidden()) << c.name;
         EXPECT_TRUE(page->version()->isHidden()) << c.name;
         EXPECT_FALSE(page->updateAvailable()->isHidden()) << c.name;
+        EXPECT_EQ(page->title(), QLatin1String(c.heading)) << c.name;
         EXPECT_TRUE(wizard.installerPath().isEmpty()) << c.name;
     }
 }

@@ -15,6 +15,7 @@
 #include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
 #include "framework/topic/mtopicsettings.h"
+#include "framework/widgets/mnumberfield.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 
@@ -283,6 +284,13 @@ inline void checkDialog(const CRuntimeClass* record)
         EXPECT_FALSE(dialog->example(i)->hasInvalidContent()) << "example " << i + 1;
     }
     EXPECT_FALSE(dialog->windowTitle().isEmpty());
+    // Opened for a new set, as the catalogue opens it: nothing is refused before the teacher types.
+    dialog->setQuantity(0);
+    dialog->show();
+    QCoreApplication::processEvents();
+    if (MNumberField* quantity = dialog->quantityField())
+        EXPECT_TRUE(quantity->messageLabel()->isHidden()) << quantity->messageLabel()->text().toStdString();
+    dialog->hide();
 
     // Tab goes through the topic's controls before the directions and the buttons below them.
     QWidget* directions = dialog->directionsEdit();
