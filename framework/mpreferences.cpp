@@ -334,6 +334,13 @@ QStringList MPreferences::load()
 {
     setDefaults();
     QStringList changes;
+    // The file is looked at before the toolkit's reader opens it: that reader would take all of
+    // an oversized file, and read a UTF-16 one as one group.
+    {
+        const QSettings where;
+        if (textSettingsFile(where))
+            changes = MSettingsFile::mendBeforeReading(where.fileName());
+    }
     QSettings store;
     const QString group = QStringLiteral("Defaults/");
     std::function<std::optional<MSettingsFile::Value>(const Setting&)> stored;

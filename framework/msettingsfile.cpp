@@ -1,7 +1,10 @@
 #include "framework/msettingsfile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QTextCodec>
 
 namespace {
 
@@ -214,6 +217,48 @@ bool hasStoredObject(const MSettingsFile::Value& value)
 
 } // namespace
 
+QStringList MSettingsFile::mendBeforeReading(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(largestFileBytes + 1);
+    file.close();
+    const auto lineCount = [](const QByteArray& b) { return qMax(b.count('\n'), b.count('\r')); };
+    // UTF-16 by its mark, or by the zero bytes every ASCII character brings.
+    const bool littleEndian
+        = bytes.startsWith("\xFF\xFE") || (bytes.size() > 1 && bytes.at(0) != 0 && bytes.at(1) == 0);
+    const bool bigEndian = !littleEndian
+        && (bytes.startsWith("\xFE\xFF") || (bytes.size() > 1 && bytes.at(0) == 0 && bytes.at(1) != 0));
+    if (bytes.size() > largestFileBytes || lineCount(bytes) > mostLines) {
+        QFile::remove(asidePath(path));
+        if (!QFile::rename(path, asidePath(path))) {
+            if (error)
+                *error = QFile(path).errorString();
+            return {};
+        }
+        return {QCoreApplication::translate("MPreferences",
+            "The settings file was larger than any the program writes; it was moved to %1 and the defaults "
+            "are used")
+                    .arg(QDir::toNativeSeparators(asidePath(path)))};
+    }
+    if (!littleEndian && !bigEndian)
+        return {};
+    QTextCodec* codec = QTextCodec::codecForName(littleEndian ? "UTF-16LE" : "UTF-16BE");
+    QString text = codec->toUnicode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QSaveFile out(path);
+    const QByteArray utf8 = text.toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(utf8) != utf8.size() || !out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return {};
+    }
+    return {QCoreApplication::translate(
+        "MPreferences", "The settings file was saved as UTF-16; it was written again as UTF-8")};
+}
+
 bool MSettingsFile::read(const QString& path)
 {
     m_path = path;
@@ -225,9 +270,10 @@ bool MSettingsFile::read(const QString& path)
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    m_bytes = file.readAll();
+    m_bytes = file.read(largestFileBytes + 1);
     QString group;
-    int pos = 0;
+    // A mark an editor put in front of UTF-8 text is no part of the first line.
+    int pos = m_bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     int start = 0;
     int end = 0;
     int equals = -1;

@@ -22,6 +22,20 @@ public:
         bool isList = false;
     };
 
+    // The most a settings file of the program holds, with room to spare: every value has a bound
+    // far below these.  A larger file is no file the program wrote, and the toolkit's reader would
+    // spend seconds and hundreds of megabytes on it at every start.
+    static constexpr qint64 largestFileBytes = 4 * 1024 * 1024;
+    static constexpr int mostLines = 20000;
+
+    // Before anything reads the file at path: a file past the limits is moved aside to
+    // asidePath(path) (replacing an older one there), so the program starts on its defaults and
+    // nothing of it is lost; a file saved as UTF-16 is written again as UTF-8, which is what both
+    // readers read (read as bytes, its groups would all fall into the general part).  The texts
+    // say what was done, for the teacher; error says why a needed change could not be made.
+    static QStringList mendBeforeReading(const QString& path, QString* error = nullptr);
+    static QString asidePath(const QString& path) { return path + QStringLiteral(".too-large"); }
+
     // Reads a settings file of the text (INI) format; false when it exists and cannot be read.  A
     // missing file reads as empty.
     bool read(const QString& path);

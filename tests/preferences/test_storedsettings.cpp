@@ -291,3 +291,73 @@ TEST_F(PrefsTest, TheFileReaderReadsWhatTheToolkitWrites)
 }
 
 } // namespace test_storedsettings
+
+namespace test_storedsettings {
+
+// Files no program run wrote: too long or too many lines are set aside whole and the start goes on
+// at the defaults; an editor's UTF-16 or marked UTF-8 reads with its groups where they were.
+TEST_F(PrefsTest, AnOversizedOrReencodedFileIsHandledBeforeAnyReaderParsesIt)
+{
+    const QByteArray plain = "[Defaults]\nNumChoices=3\n[MainWindow]\nzoom=80\n";
+    QByteArray manyLines = plain;
+    for (int i = 0; i < MSettingsFile::mostLines; ++i)
+        manyLines += "k" + QByteArray::number(i) + "=1\n";
+    const QByteArray longValue
+        = plain + "[Other]\nx=" + QByteArray(int(MSettingsFile::largestFileBytes), 'x') + "\n";
+    QByteArray utf16le("\xFF\xFE", 2);
+    QByteArray utf16be;
+    for (const char c : plain) {
+        utf16le += c;
+        utf16le += '\0';
+        utf16be += '\0';
+        utf16be += c;
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool setAside;
+        const char* notice; // a part of the line that tells the teacher; empty for none
+    };
+    const Case cases[] = {
+        {"too many lines", manyLines, true, "moved to"},
+        {"a value too long", longValue, true, "moved to"},
+        {"UTF-16 with its mark", utf16le, false, "UTF-16"},
+        {"UTF-16 without a mark", utf16be, false, "UTF-16"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + plain, false, ""},
+        {"at the limits", plain + QByteArray(MSettingsFile::mostLines - 8, '\n'), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString aside = MSettingsFile::asidePath(QSettings().fileName());
+        QFile::remove(aside);
+        writeSettingsFile(c.bytes);
+        MPreferences p;
+        const QStringList changes = p.load();
+        if (*c.notice)
+            EXPECT_TRUE(changes.join('|').contains(QLatin1String(c.notice)))
+                << changes.join('|').toStdString();
+        else
+            EXPECT_TRUE(changes.isEmpty()) << changes.join('|').toStdString();
+        QFile kept(aside);
+        if (c.setAside) {
+            MPreferences defaults;
+            defaults.setDefaults();
+            EXPECT_EQ(p.NumChoices, defaults.NumChoices);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.bytes) << "nothing of the file is lost";
+            EXPECT_FALSE(QSettings().contains("MainWindow/zoom"));
+        } else {
+            EXPECT_FALSE(kept.exists());
+            EXPECT_EQ(p.NumChoices, 3);
+            EXPECT_EQ(QSettings().value("MainWindow/zoom").toInt(), 80);
+            EXPECT_FALSE(QSettings().contains("zoom"));
+            EXPECT_FALSE(QSettings().contains("NumChoices"));
+        }
+        // The second start meets a file the program can read, and says nothing more.
+        MPreferences again;
+        EXPECT_TRUE(again.load().isEmpty());
+    }
+}
+
+} // namespace test_storedsettings

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "modalwatch.h"
 #include "testpaths.h"
 
 #include <cstdio>
@@ -74,6 +75,11 @@ int main(int argc, char** argv)
         }
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    bool ok = false;
+    const int deadline = qEnvironmentVariableIntValue("KELBOR_MODAL_DEADLINE_MS", &ok);
+    ModalWatch watch(ok && deadline > 0 ? deadline : ModalWatch::defaultDeadlineMs);
+    ModalWatch::install(&watch);
     const int failed = RUN_ALL_TESTS();
+    ModalWatch::install(nullptr);
     return failed != 0 ? failed : (unexpectedSkips() != 0 ? 1 : 0);
 }
