@@ -19,6 +19,8 @@
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
