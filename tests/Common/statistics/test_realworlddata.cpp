@@ -159,7 +159,7 @@ const SetCase kSets[] = {
     {2, 192, {"Birth Rate", "Country", "Births/woman", "Birth Rate by Country", "Births/Woman by Country"},
      {"Niger", 6.89}, {"Singapore", 0.8}, {"Singapore", 0.8}, {"Niger", 6.89}, 2, Order::Descending, {}, 192,
      // The published figures make 35 groups of equal values holding 82 rows; the catalogue counts 36
-     // and 86, which no published figure supports.
+     // and 86, but the figures are kept as published rather than bent to those counts.
      Rules().ties(35, 82).onStep(0.01)
          .rows({{"Niger", 6.89, 1}, {"Mali", 6.16, 2}, {"Burundi", 6.14, 3}, {"Somalia", 6.08, 4},
                 {"Uganda", 5.97, 5}, {"Lithuania", 1.29, 188}, {"Bosnia & Herzegovina", 1.26, 189},
