@@ -25,6 +25,7 @@ enum class Order {
     Descending, // no row larger than the one before it, apart from the listed positions
     Alphabetical, // labels ascending ignoring case, apart from the listed positions
     Years, // one row per year, consecutive
+    Unsorted, // by neither value nor label
 };
 
 struct Row
@@ -202,7 +203,7 @@ const SetCase kSets[] = {
      Order::Fixed, {}, 43, Rules().labels(20, 0)},
     {14, 100, {"Age Assumed Office", "Senator", "Age", "US Senators When Assuming Office",
                "Age of Senators When Assuming Office"},
-     {nullptr, 0}, {nullptr, 0}, {nullptr, 34}, {nullptr, 68}, 100, Order::Fixed, {}, 100, Rules().labels(18, 0)},
+     {nullptr, 0}, {nullptr, 0}, {nullptr, 34}, {nullptr, 68}, 100, Order::Unsorted, {}, 100, Rules().labels(18, 0)},
     {15, 85, {"Academy Awards", "Movie", "# Awards", "Academy Awards Won by Movie", "# Academy Awards Won by Movie"},
      {"Ben-Hur", 11}, {"Mutiny on the Bounty", 1}, {"The Broadway Melody", 1}, {"Ben-Hur", 11}, 85,
      Order::Descending, {}, 85},
@@ -224,7 +225,7 @@ const SetCase kSets[] = {
      Rules().extremes({"Alaska", "Delaware", "Montana", "New Hampshire", "Oregon"}, {"California"})},
     // The labels are the laureates' names as the records write them: no Polish letter among them.
     {19, 298, {"Nobel Laureates", "Name", "Age", "", "Age of Nobel Laureates"},
-     {nullptr, 0}, {nullptr, 0}, {nullptr, 17}, {nullptr, 88}, 298, Order::Fixed, {}, 298,
+     {nullptr, 0}, {nullptr, 0}, {nullptr, 17}, {nullptr, 88}, 298, Order::Unsorted, {}, 298,
      Rules().distinct(55).labels(0, 28, 6)},
     {20, 33, {"Boiling Point", "Substance", "°C", "Boiling Point (°C)", ""},
      {"Aluminum", 2519}, {"Zinc", 907}, {"Chloroform", 61.2}, {"Carbon", 4827}, 23, Order::Alphabetical, {9}, 33},
@@ -318,7 +319,11 @@ TEST_P(PublishedSet, MeetsEveryInvariant)
     }
     EXPECT_EQ(QSet<QString>(d.labels.begin(), d.labels.end()).size(), c.distinctLabels);
 
+    int rises = 0, falls = 0, labelsDown = 0;
     for (int i = 1; i < c.rows; ++i) {
+        rises += d.values.at(i) > d.values.at(i - 1) ? 1 : 0;
+        falls += d.values.at(i) < d.values.at(i - 1) ? 1 : 0;
+        labelsDown += d.labels.at(i - 1).compare(d.labels.at(i), Qt::CaseInsensitive) > 0 ? 1 : 0;
         if (c.outOfPlace.contains(i + 1) || c.outOfPlace.contains(i))
             continue;
         switch (c.order) {
@@ -332,8 +337,13 @@ TEST_P(PublishedSet, MeetsEveryInvariant)
             EXPECT_EQ(d.labels.at(i).toInt(), d.labels.at(i - 1).toInt() + 1) << "row " << i + 1;
             break;
         case Order::Fixed:
+        case Order::Unsorted:
             break;
         }
+    }
+    if (c.order == Order::Unsorted) {
+        EXPECT_TRUE(rises > 0 && falls > 0) << "sorted by value";
+        EXPECT_TRUE(labelsDown > 0 && labelsDown < c.rows - 1) << "sorted by label";
     }
     // A second build is the same set: none of these draws anything.
     const MRealWorldData again = built(c.id);
