@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -274,6 +275,33 @@ CString real(double v)
     return formatString("%.17g", v);
 }
 
+CString shortNumber(double v)
+{
+    return formatString("%g", v);
+}
+
+// A recipe's text has blanks: "%g" and "%s" take the next part in turn (numbers written by
+// shortNumber, as %g writes them), "%%" is a percent sign.  Filled here, not by printf: a text from
+// the table is no format the compiler can check against what is passed.
+CString fillIn(const char* pattern, std::initializer_list<CString> parts)
+{
+    QByteArray out;
+    auto next = parts.begin();
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && (p[1] == 'g' || p[1] == 's')) {
+            if (next != parts.end())
+                out += (next++)->toByteArray();
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            out += '%';
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return CString(out);
+}
+
 MExpression parse(const CString& text)
 {
     return MExpression(text.constData());
@@ -482,10 +510,10 @@ void MRealWorldScatterPlotData::runBuilder()
     yTitle = recipe->titles[2];
     xShortTitle = recipe->titles[3];
     yShortTitle = recipe->titles[4];
-    interpolationQuestion = withArticles(formatString(recipe->questions[0], interpolationX));
-    extrapolationQuestion = withArticles(formatString(recipe->questions[1], extrapolationX));
+    interpolationQuestion = withArticles(fillIn(recipe->questions[0], {shortNumber(interpolationX)}));
+    extrapolationQuestion = withArticles(fillIn(recipe->questions[1], {shortNumber(extrapolationX)}));
     if (recipe->inverseAsText)
-        inverseQuestion = formatString(recipe->questions[2], formatDecimal(inverseY, false).constData());
+        inverseQuestion = fillIn(recipe->questions[2], {formatDecimal(inverseY, false)});
     else if (setId == 207 && approxEqual(inverseY, 1.0, 4.0))
         inverseQuestion
             = formatString("Based on this model, how many tournament appearances would you expect from "
@@ -493,7 +521,7 @@ void MRealWorldScatterPlotData::runBuilder()
                            "number.",
                 inverseY);
     else
-        inverseQuestion = withArticles(formatString(recipe->questions[2], inverseY));
+        inverseQuestion = withArticles(fillIn(recipe->questions[2], {shortNumber(inverseY)}));
     if (recipe->slope)
         slopeMeaning = recipe->slope;
     interceptMeaning = recipe->intercept;
@@ -516,26 +544,26 @@ void MRealWorldScatterPlotData::runBuilder()
         drawPerson(name, subject, possessive);
     CString introBefore = recipe->intro.before;
     if (setId == 107 || setId == 205)
-        introBefore = formatString(recipe->intro.before, place.constData());
+        introBefore = fillIn(recipe->intro.before, {place});
     else if (setId == 301)
-        introBefore = formatString(recipe->intro.before, name.constData());
+        introBefore = fillIn(recipe->intro.before, {name});
     sentence(introText, introBefore, recipe->intro.middle, recipe->intro.after);
     if (setId == 108)
         drawPerson(name, subject, possessive);
     CString data = recipe->dataIntro;
     if (setId == 107 || setId == 205)
-        data = formatString(recipe->dataIntro, place.constData());
+        data = fillIn(recipe->dataIntro, {place});
     else if (setId == 301)
-        data = formatString(recipe->dataIntro, name.constData());
+        data = fillIn(recipe->dataIntro, {name});
     else if (setId == 108)
-        data = formatString(recipe->dataIntro, name.constData(), subject.constData(), subject.constData());
+        data = fillIn(recipe->dataIntro, {name, subject, subject});
     dataIntroText.clear();
     dataIntroText.append(MMathObject(data));
     CString modelBefore = recipe->model.before;
     CString modelAfter = recipe->model.after;
     if (setId == 108) {
-        modelBefore = formatString(recipe->model.before, name.constData());
-        modelAfter = formatString(recipe->model.after, possessive.constData());
+        modelBefore = fillIn(recipe->model.before, {name});
+        modelAfter = fillIn(recipe->model.after, {possessive});
     }
     sentence(modelText, modelBefore, recipe->model.middle, modelAfter);
 }

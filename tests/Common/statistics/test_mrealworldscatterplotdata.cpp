@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +133,33 @@ TEST(RealWorldSets, SetSpecificRules)
     EXPECT_FALSE(d.generateSet(6, 0, 110))
         << "a number outside the catalogue is refused, not retried for ever";
     EXPECT_FALSE(d.generateSet(6, 0, 999));
+}
+
+// The blanks of a recipe's texts take the numbers and names in turn; "%%" is a percent sign, and a
+// name is put in as it is, whatever it holds.
+TEST(RealWorldSets, TextBlanksTakeNumbersAndNamesAsTheyAre)
+{
+    seedRandom(11);
+    seedStatisticsEngine(11);
+    MRealWorldScatterPlotData d;
+    ASSERT_TRUE(d.generateSet(6, 0, 109));
+    const QString inverse = d.inverseQuestion.toQString();
+    EXPECT_TRUE(inverse.contains(QRegularExpression(QStringLiteral("with an? [0-9.]+% chance of winning"))))
+        << inverse.toStdString();
+
+    MRealWorldScatterPlotData::setPersonNamer([](CString& name, CString& subject, CString& possessive) {
+        name = "Ana%s%g%%";
+        subject = "she";
+        possessive = "her";
+    });
+    ASSERT_TRUE(d.generateSet(6, 0, 108));
+    const QString coins = texts(d.dataIntroText);
+    ASSERT_TRUE(d.generateSet(6, 2, 301));
+    const QString investment = texts(d.introText);
+    MRealWorldScatterPlotData::setPersonNamer(nullptr);
+    EXPECT_TRUE(coins.startsWith("Ana%s%g%% collects coins.  Over a three-year period she collected 1,000"))
+        << coins.toStdString();
+    EXPECT_TRUE(investment.startsWith("The value of Ana%s%g%%'s investment")) << investment.toStdString();
 }
 
 TEST(RealWorldSets, ValuesWithUnits)

@@ -8,27 +8,107 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QSet>
+#include <QTranslator>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 
 namespace test_realworlddata {
 
-namespace {
-
 enum class Order {
     Fixed, // no rule beyond the named rows
     Descending, // no row larger than the one before it, apart from the listed positions
     Alphabetical, // labels ascending ignoring case, apart from the listed positions
     Years, // one row per year, consecutive
+    Unsorted, // by neither value nor label
 };
 
 struct Row
 {
+    const char* label; // null: the catalogue names no label here, only the value
+    double value;
+};
+
+struct NamedRow
+{
     const char* label;
     double value;
+    int at; // 1-based position; 0: anywhere
+};
+
+// What the catalogue states of a set beyond its first, last and extreme rows; unset rules are not
+// checked.
+struct Rules
+{
+    int riseCount = -1; // rows larger than the row before them
+    int tiedGroups = -1; // values held by more than one row
+    int tiedRows = -1; // rows holding such a value
+    int distinctValues = -1;
+    double step = 0; // every value a multiple of it but the offStep rows
+    QStringList offStep;
+    QStringList lowest, highest; // every row holding the extreme value
+    QList<NamedRow> named;
+    QList<QStringList> adjacent; // labels standing one right after the other
+    QStringList absent;
+    int beyondAscii = -1; // labels holding a letter beyond ASCII
+    int quoted = -1; // labels holding a nickname between double quotes
+    int maxLabelLength = 0;
+
+    Rules& rises(int n)
+    {
+        riseCount = n;
+        return *this;
+    }
+    Rules& ties(int groups, int rows)
+    {
+        tiedGroups = groups;
+        tiedRows = rows;
+        return *this;
+    }
+    Rules& distinct(int n)
+    {
+        distinctValues = n;
+        return *this;
+    }
+    Rules& onStep(double s, QStringList off = {})
+    {
+        step = s;
+        offStep = off;
+        return *this;
+    }
+    Rules& extremes(QStringList low, QStringList high)
+    {
+        lowest = low;
+        highest = high;
+        return *this;
+    }
+    Rules& rows(QList<NamedRow> rows)
+    {
+        named = rows;
+        return *this;
+    }
+    Rules& next(QList<QStringList> pairs)
+    {
+        adjacent = pairs;
+        return *this;
+    }
+    Rules& without(QStringList labels)
+    {
+        absent = labels;
+        return *this;
+    }
+    Rules& labels(int maxLength, int nonAscii, int nicknames = 0)
+    {
+        maxLabelLength = maxLength;
+        beyondAscii = nonAscii;
+        quoted = nicknames;
+        return *this;
+    }
 };
 
 struct SetCase
@@ -40,12 +120,20 @@ struct SetCase
     Row last;
     Row smallest; // the first row holding the smallest value
     Row largest;
-    int wholeValues;
+    int wholeValues; // -1: not counted
     Order order;
     QList<int> outOfPlace; // 1-based positions the order skips
     int distinctLabels;
-    int rises = -1; // rows larger than the row before them; -1: not counted
+    Rules more = {};
 };
+
+// Failures name the set, not the bytes of its case.
+void PrintTo(const SetCase& c, std::ostream* os)
+{
+    *os << "set " << c.id;
+}
+
+namespace {
 
 std::string utf8(const CString& s)
 {
@@ -59,31 +147,86 @@ MRealWorldData built(int id)
     return d;
 }
 
+bool onStep(double value, double step)
+{
+    const double k = value / step;
+    return std::fabs(k - std::round(k)) < 1e-9 * std::max(1.0, std::fabs(k));
+}
+
+} // namespace
+
 // clang-format off
 const SetCase kSets[] = {
+    {2, 192, {"Birth Rate", "Country", "Births/woman", "Birth Rate by Country", "Births/Woman by Country"},
+     {"Niger", 6.89}, {"Singapore", 0.8}, {"Singapore", 0.8}, {"Niger", 6.89}, 2, Order::Descending, {}, 192,
+     // The published figures make 35 groups of equal values holding 82 rows; the catalogue counts 36
+     // and 86, but the figures are kept as published rather than bent to those counts.
+     Rules().ties(35, 82).onStep(0.01)
+         .rows({{"Niger", 6.89, 1}, {"Mali", 6.16, 2}, {"Burundi", 6.14, 3}, {"Somalia", 6.08, 4},
+                {"Uganda", 5.97, 5}, {"Lithuania", 1.29, 188}, {"Bosnia & Herzegovina", 1.26, 189},
+                {"South Korea", 1.25, 190}, {"Taiwan", 1.11, 191}, {"Singapore", 0.8, 192},
+                {"Western Sahara", 4.07, 0}, {"Cook Islands", 2.27, 0}, {"Ireland", 2.0, 0}, {"Tunisia", 2.0, 0},
+                {"Yemen", 4.09, 0}, {"Ghana", 4.09, 0}, {"S\xC3\xA3o Tom\xC3\xA9 and Pr\xC3\xADncipe", 4.67, 0}})
+         .next({{"Yemen", "Ghana"}}).without({"Congo (DRC)", "Rep. of Congo", "Croatia", "Montenegro"})},
+    {3, 190, {"Life Expectancy", "Country", "Years", "Life Expectancy by Country", ""},
+     {"Andorra", 84.2}, {"Sierra Leone", 47.5}, {"Sierra Leone", 47.5}, {"Andorra", 84.2}, 93, Order::Descending,
+     {33, 50, 52, 53, 67, 104, 121, 126}, 190,
+     Rules().ties(44, 135).onStep(0.1, {"Japan", "Algeria", "Morocco", "Ukraine"})
+         .rows({{"Andorra", 84.2, 1}, {"Singapore", 84.0, 2}, {"Japan", 83.65, 3}, {"San Marino", 83.5, 4},
+                {"Iceland", 83.3, 5}, {"United States", 79.8, 32}, {"Finland", 81.0, 33}, {"Chile", 79.5, 34},
+                {"Bahrain", 77.0, 49}, {"Algeria", 73.12, 50}, {"Belize", 77.0, 51}, {"Slovakia", 76.3, 52},
+                {"Morocco", 72.51, 53}, {"The Bahamas", 76.5, 54}, {"Malaysia", 75.7, 66}, {"Tunisia", 74.6, 67},
+                {"St. Lucia", 75.5, 68}, {"Serbia", 74.0, 103}, {"Jamaica", 74.8, 104}, {"Iran", 73.5, 105},
+                {"Russia", 70.5, 120}, {"Bhutan", 70.8, 121}, {"Guyana", 70.5, 122}, {"Kyrgyzstan", 69.0, 125},
+                {"Iraq", 68.5, 126}, {"North Korea", 69.0, 127}, {"Ukraine", 68.25, 0}, {"Swaziland", 50.0, 186},
+                {"Somalia", 50.0, 187}, {"Congo (DRC)", 49.5, 188}, {"Central African Rep.", 48.5, 189},
+                {"Sierra Leone", 47.5, 190}})
+         .without({"Italy"})},
     {6, 45, {"2012 Summer Olympics", "Country", "Medals", "Olympic Medals Won", ""},
-     {"United States", 104}, {"Tunisia", 3}, {"Tunisia", 3}, {"United States", 104}, 45, Order::Fixed, {}, 45},
+     {"United States", 104}, {"Tunisia", 3}, {"Tunisia", 3}, {"United States", 104}, 45, Order::Fixed, {}, 45,
+     Rules().rows({{"Great Britain", 65, 3}, {"Russia", 81, 4}})},
     // States by total area, then the District and the territories: close to descending by land area.
     {8, 56, {"Land Area of US States/Territories", "Place", "Area (km²)", "", "Land Area of US States (km²)"},
      {"Alaska", 1477953}, {"Guam", 543}, {"District of Columbia", 158}, {"Alaska", 1477953}, 56, Order::Fixed, {}, 56,
-     17},
+     Rules().rises(17).ties(0, 0)},
     {9, 51, {"Educational Attainment by US State", "State", "% Bachelor's Degree", "",
              "% With Bachelor's Degree by State"},
      {"District of Columbia", 48.5}, {"West Virginia", 17.3}, {"West Virginia", 17.3}, {"District of Columbia", 48.5},
-     6, Order::Descending, {}, 51},
+     6, Order::Descending, {}, 51, Rules().ties(3, 6)},
     // By the 2010 count, except the rows the later estimates put elsewhere: Indianapolis and
     // Jacksonville after Austin, Fremont ahead of Irvine and Gilbert, San Bernardino and Birmingham last.
     {10, 101, {"Large US Cities", "City", "Population", "", "Populations of US Cities"},
      {"New York", 8175133}, {"Birmingham", 212237}, {"Richmond", 204214}, {"New York", 8175133}, 101,
-     Order::Descending, {12, 13, 97, 100, 101}, 101, 5},
+     Order::Descending, {12, 13, 97, 100, 101}, 101, Rules().rises(5).ties(0, 0)},
     {13, 44, {"Age At Inauguration", "President", "Age", "Age of Presidents at Inauguration", ""},
      {"George Washington", 57}, {"Barack Obama", 47}, {"Theodore Roosevelt", 42}, {"Ronald Reagan", 69}, 44,
-     Order::Fixed, {}, 43},
+     Order::Fixed, {}, 43, Rules().labels(20, 0)},
+    {14, 100, {"Age Assumed Office", "Senator", "Age", "US Senators When Assuming Office",
+               "Age of Senators When Assuming Office"},
+     {nullptr, 0}, {nullptr, 0}, {nullptr, 34}, {nullptr, 68}, 100, Order::Unsorted, {}, 100, Rules().labels(18, 0)},
     {15, 85, {"Academy Awards", "Movie", "# Awards", "Academy Awards Won by Movie", "# Academy Awards Won by Movie"},
      {"Ben-Hur", 11}, {"Mutiny on the Bounty", 1}, {"The Broadway Melody", 1}, {"Ben-Hur", 11}, 85,
      Order::Descending, {}, 85},
+    {16, 109, {"Mountain Heights", "Name", "Feet", "", "Mountain Heights (ft)"},
+     {"Mount Everest", 29029}, {"Lupghar Sar", 23622}, {"Lupghar Sar", 23622}, {"Mount Everest", 29029}, 109,
+     Order::Descending, {}, 109,
+     Rules().ties(6, 12)
+         .rows({{"Mount Everest", 29029, 1}, {"K2", 28251, 2}, {"Kangchenjunga", 28169, 3}, {"Lhotse", 27940, 4},
+                {"Makalu", 27838, 5}, {"Noijin Kangsang", 23642, 105}, {"Langtang Ri", 23638, 106},
+                {"Kangphu Kang", 23635, 107}, {"Singhi Kangri", 23629, 108}, {"Lupghar Sar", 23622, 109},
+                {"Dhaulagiri I", 26795, 0}, {"Dhaulagiri II", 25430, 0}, {"Annapurna I", 26545, 0},
+                {"Annapurna II", 26040, 0}, {"Annapurna III", 24787, 0}, {"Gasherbrum I", 26509, 0},
+                {"Gasherbrum II", 26362, 0}, {"Gasherbrum IV", 26024, 0}, {"Saser KangriI", 25171, 0},
+                {"Saser Kangri II E", 24649, 0}, {"Saser Kangri III", 24590, 0}, {"Kabru N", 24318, 0},
+                {"K12", 24370, 0}, {"Istor-o-Nal", 24288, 0}, {"Noshaq", 24580, 0}, {"Pumari Chhish", 24580, 0}})
+         .next({{"Noshaq", "Pumari Chhish"}})},
     {18, 51, {"Sales Tax", "State", "Percent", "Sales Tax by State", "Sales Tax by State (%)"},
-     {"Alabama", 4}, {"Wyoming", 4}, {"Alaska", 0}, {"California", 7.5}, 29, Order::Alphabetical, {}, 51},
+     {"Alabama", 4}, {"Wyoming", 4}, {"Alaska", 0}, {"California", 7.5}, 29, Order::Alphabetical, {}, 51,
+     Rules().extremes({"Alaska", "Delaware", "Montana", "New Hampshire", "Oregon"}, {"California"})},
+    // The labels are the laureates' names as the records write them: no Polish letter among them.
+    {19, 298, {"Nobel Laureates", "Name", "Age", "", "Age of Nobel Laureates"},
+     {nullptr, 0}, {nullptr, 0}, {nullptr, 17}, {nullptr, 88}, 298, Order::Unsorted, {}, 298,
+     Rules().distinct(55).labels(0, 28, 6)},
     {20, 33, {"Boiling Point", "Substance", "°C", "Boiling Point (°C)", ""},
      {"Aluminum", 2519}, {"Zinc", 907}, {"Chloroform", 61.2}, {"Carbon", 4827}, 23, Order::Alphabetical, {9}, 33},
     // Argon melts far below the freezing point of water.
@@ -99,6 +242,17 @@ const SetCase kSets[] = {
      {"1990", 7.7}, {"2014", 8.2}, {"1991", 7.6}, {"2004", 9.1}, 3, Order::Years, {}, 25},
     {204, 65, {"Unemployment Rate", "Year", "Percent", "Unemployment Rate By Year", "Unemployment Rate By Year (%)"},
      {"1950", 5.2}, {"2014", 6.2}, {"1953", 2.9}, {"1982", 9.7}, 4, Order::Years, {}, 65},
+    {205, 154, {"Atlantic Hurricanes", "Year", "Number", "", "# Hurricanes Each Year"},
+     {"1860", 6}, {"2013", 2}, {"1907", 0}, {"2005", 15}, 154, Order::Years, {}, 154,
+     Rules().extremes({"1907", "1914"}, {"2005"})
+         .rows({{"1861", 6, 2}, {"1862", 3, 3}, {"1863", 5, 4}, {"1864", 3, 5}, {"2009", 3, 150}, {"2010", 12, 151},
+                {"2011", 7, 152}, {"2012", 10, 153}})},
+    {206, 66, {"Prime Interest Rate", "Year", "Percent", "Prime Interest Rate By Year",
+               "Prime Interest Rate By Year (%)"},
+     {"1950", 2}, {"2015", 3.25}, {"1950", 2}, {"1981", 21.5}, -1, Order::Years, {}, 66,
+     Rules().onStep(0.25).extremes({"1950"}, {"1981"})
+         .rows({{"1951", 2.25, 2}, {"1952", 3, 3}, {"1953", 3, 4}, {"1954", 3.25, 5}, {"2009", 3.25, 60},
+                {"2010", 3.25, 61}, {"2011", 3.25, 62}, {"2012", 3.25, 63}, {"2013", 3.25, 64}, {"2014", 3.25, 65}})},
     {207, 40, {"Federal Income Tax", "Income", "Tax Rate (%)", "", "Federal Income Tax Rate (%)"},
      {"$5,000", 10}, {"$200,000", 25}, {"$5,000", 10}, {"$190,000", 25}, 40, Order::Fixed, {}, 40},
     {208, 35, {"Cost of Flour, per Pound", "Year", "Cost (¢)", "", "Cost of Flour per Pound by Year (¢)"},
@@ -115,14 +269,19 @@ const SetCase kSets[] = {
      {"1980", 502}, {"2014", 497}, {"2012", 496}, {"1985", 509}, 35, Order::Years, {}, 35},
     {214, 24, {"Olympic Medal Count", "Year", "Medals", "Olympic Medal Count by Year", ""},
      {"1908", 5}, {"2012", 3}, {"2004", 2}, {"1924", 37}, 24, Order::Fixed, {}, 24},
+    {217, 114, {"US Population Growth", "Year", "Growth Rate", "US Population Growth Rate by Year",
+                "US Population Growth Rate by Year (%)"},
+     {"1900", 2}, {"2013", 0.7}, {"1918", 0}, {"1900", 2}, -1, Order::Years, {}, 114,
+     Rules().onStep(0.1)
+         .extremes({"1918"}, {"1900", "1901", "1902", "1905", "1908", "1909", "1910", "1913", "1921", "1950"})
+         .rows({{"1901", 2, 2}, {"1902", 2, 3}, {"1903", 1.9, 4}, {"1904", 1.9, 5}, {"1917", 1.3, 18},
+                {"1919", 1.3, 20}, {"2009", 0.9, 110}, {"2010", 0.8, 111}, {"2011", 0.7, 112}, {"2012", 0.8, 113}})},
 };
 // clang-format on
 
 class PublishedSet : public ::testing::TestWithParam<SetCase>
 {
 };
-
-} // namespace
 
 TEST_P(PublishedSet, MeetsEveryInvariant)
 {
@@ -137,31 +296,34 @@ TEST_P(PublishedSet, MeetsEveryInvariant)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(utf8(*fields[i]), c.titles[i]) << "title " << i + 1;
 
-    EXPECT_EQ(d.labels.first().toStdString(), c.first.label);
-    EXPECT_DOUBLE_EQ(d.values.first(), c.first.value);
-    EXPECT_EQ(d.labels.last().toStdString(), c.last.label);
-    EXPECT_DOUBLE_EQ(d.values.last(), c.last.value);
-
+    const auto expectRow = [&d](int at, const Row& row, const char* what) {
+        if (row.label) {
+            EXPECT_EQ(d.labels.at(at).toStdString(), row.label) << what;
+        }
+        EXPECT_DOUBLE_EQ(d.values.at(at), row.value) << what;
+    };
+    if (c.first.label)
+        expectRow(0, c.first, "first");
+    if (c.last.label)
+        expectRow(c.rows - 1, c.last, "last");
     const int lo = int(std::min_element(d.values.begin(), d.values.end()) - d.values.begin());
     const int hi = int(std::max_element(d.values.begin(), d.values.end()) - d.values.begin());
-    EXPECT_EQ(d.labels.at(lo).toStdString(), c.smallest.label);
-    EXPECT_DOUBLE_EQ(d.values.at(lo), c.smallest.value);
-    EXPECT_EQ(d.labels.at(hi).toStdString(), c.largest.label);
-    EXPECT_DOUBLE_EQ(d.values.at(hi), c.largest.value);
+    expectRow(lo, c.smallest, "smallest");
+    expectRow(hi, c.largest, "largest");
 
     int whole = 0;
     for (double v : d.values)
         whole += v == std::round(v) ? 1 : 0;
-    EXPECT_EQ(whole, c.wholeValues);
-    EXPECT_EQ(QSet<QString>(d.labels.begin(), d.labels.end()).size(), c.distinctLabels);
-    if (c.rises >= 0) {
-        int rises = 0;
-        for (int i = 1; i < c.rows; ++i)
-            rises += d.values.at(i) > d.values.at(i - 1) ? 1 : 0;
-        EXPECT_EQ(rises, c.rises);
+    if (c.wholeValues >= 0) {
+        EXPECT_EQ(whole, c.wholeValues);
     }
+    EXPECT_EQ(QSet<QString>(d.labels.begin(), d.labels.end()).size(), c.distinctLabels);
 
+    int rises = 0, falls = 0, labelsDown = 0;
     for (int i = 1; i < c.rows; ++i) {
+        rises += d.values.at(i) > d.values.at(i - 1) ? 1 : 0;
+        falls += d.values.at(i) < d.values.at(i - 1) ? 1 : 0;
+        labelsDown += d.labels.at(i - 1).compare(d.labels.at(i), Qt::CaseInsensitive) > 0 ? 1 : 0;
         if (c.outOfPlace.contains(i + 1) || c.outOfPlace.contains(i))
             continue;
         switch (c.order) {
@@ -175,13 +337,98 @@ TEST_P(PublishedSet, MeetsEveryInvariant)
             EXPECT_EQ(d.labels.at(i).toInt(), d.labels.at(i - 1).toInt() + 1) << "row " << i + 1;
             break;
         case Order::Fixed:
+        case Order::Unsorted:
             break;
         }
+    }
+    if (c.order == Order::Unsorted) {
+        EXPECT_TRUE(rises > 0 && falls > 0) << "sorted by value";
+        EXPECT_TRUE(labelsDown > 0 && labelsDown < c.rows - 1) << "sorted by label";
     }
     // A second build is the same set: none of these draws anything.
     const MRealWorldData again = built(c.id);
     EXPECT_EQ(again.values, d.values);
     EXPECT_EQ(again.labels, d.labels);
+}
+
+TEST_P(PublishedSet, MeetsTheCataloguesRules)
+{
+    const SetCase& c = GetParam();
+    const Rules& r = c.more;
+    const MRealWorldData d = built(c.id);
+    ASSERT_EQ(d.values.size(), c.rows);
+
+    if (r.riseCount >= 0) {
+        int rises = 0;
+        for (int i = 1; i < c.rows; ++i)
+            rises += d.values.at(i) > d.values.at(i - 1) ? 1 : 0;
+        EXPECT_EQ(rises, r.riseCount);
+    }
+    QHash<double, int> perValue;
+    for (double v : d.values)
+        ++perValue[v];
+    if (r.tiedGroups >= 0) {
+        int groups = 0, rows = 0;
+        for (int n : perValue) {
+            groups += n > 1 ? 1 : 0;
+            rows += n > 1 ? n : 0;
+        }
+        EXPECT_EQ(groups, r.tiedGroups);
+        EXPECT_EQ(rows, r.tiedRows);
+    }
+    if (r.distinctValues >= 0) {
+        EXPECT_EQ(perValue.size(), r.distinctValues);
+    }
+    if (r.step > 0) {
+        QStringList off;
+        for (int i = 0; i < c.rows; ++i) {
+            if (!onStep(d.values.at(i), r.step))
+                off << d.labels.at(i);
+        }
+        EXPECT_EQ(off, r.offStep);
+    }
+    const auto holding = [&d](double value) {
+        QStringList labels;
+        for (int i = 0; i < d.values.size(); ++i) {
+            if (d.values.at(i) == value)
+                labels << d.labels.at(i);
+        }
+        return labels;
+    };
+    if (!r.lowest.isEmpty()) {
+        EXPECT_EQ(holding(d.values.minimum()), r.lowest);
+    }
+    if (!r.highest.isEmpty()) {
+        EXPECT_EQ(holding(d.values.maximum()), r.highest);
+    }
+    for (const NamedRow& row : r.named) {
+        const int at = d.labels.indexOf(QString::fromUtf8(row.label));
+        ASSERT_GE(at, 0) << row.label;
+        EXPECT_EQ(d.values.at(at), row.value) << row.label;
+        if (row.at > 0) {
+            EXPECT_EQ(at + 1, row.at) << row.label;
+        }
+    }
+    for (const QStringList& pair : r.adjacent)
+        EXPECT_EQ(d.labels.indexOf(pair.at(1)), d.labels.indexOf(pair.at(0)) + 1)
+            << pair.join(" ").toStdString();
+    for (const QString& label : r.absent)
+        EXPECT_FALSE(d.labels.contains(label)) << label.toStdString();
+    if (r.beyondAscii >= 0) {
+        int beyond = 0, quoted = 0, longest = 0;
+        for (const QString& label : d.labels) {
+            beyond += std::any_of(label.begin(), label.end(), [](QChar ch) { return ch.unicode() > 127; })
+                ? 1
+                : 0;
+            quoted += label.count('"') == 2 ? 1 : 0;
+            longest = std::max(longest, int(label.size()));
+        }
+        EXPECT_EQ(beyond, r.beyondAscii);
+        EXPECT_EQ(quoted, r.quoted);
+        if (r.maxLabelLength > 0) {
+            EXPECT_LE(longest, r.maxLabelLength);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWorldData, PublishedSet, ::testing::ValuesIn(kSets),
@@ -246,7 +493,7 @@ TEST(RealWorldData, NamedRowsHoldTheCataloguesFigures)
 // Sets whose figures are not shipped build nothing, and a random choice never lands on one.
 TEST(RealWorldData, LeftOutSetsAreNeverChosen)
 {
-    const QList<int> leftOut {2, 3, 4, 5, 7, 11, 12, 14, 16, 17, 19, 22, 203, 205, 206, 215, 216, 217, 218};
+    const QList<int> leftOut {4, 5, 7, 11, 12, 17, 22, 203, 215, 216, 218};
     const QList<int> available = MRealWorldData::availableIds();
     for (int id : leftOut) {
         EXPECT_FALSE(available.contains(id)) << id;
@@ -261,8 +508,9 @@ TEST(RealWorldData, LeftOutSetsAreNeverChosen)
     // Every identifier of the catalogue is either built or left out.
     for (int id = 2; id <= 218; ++id) {
         if (MRealWorldData::isLabelledId(id) || MRealWorldData::isSampleId(id)
-            || MRealWorldData::isTimeSeriesId(id))
+            || MRealWorldData::isTimeSeriesId(id)) {
             EXPECT_NE(available.contains(id), leftOut.contains(id)) << id;
+        }
     }
     for (int round = 0; round < 300; ++round) {
         MRealWorldData sample;
@@ -271,6 +519,89 @@ TEST(RealWorldData, LeftOutSetsAreNeverChosen)
         MRealWorldData series;
         series.chooseTimeSeries(5, -1);
         EXPECT_TRUE(available.contains(series.id)) << series.id;
+    }
+}
+
+// The questions that give the data as a table or a chart draw labelled sets and time series: over
+// enough draws every set of its kind is chosen, for the smallest and the largest count a question
+// asks for.
+TEST(RealWorldData, EverySetIsChosenForTheQuestionsOfItsKind)
+{
+    QSet<int> labelled, series, samples;
+    for (const SetCase& c : kSets)
+        (MRealWorldData::isLabelledId(c.id) ? labelled : series).insert(c.id);
+    for (int id = 101; id <= 116; ++id)
+        samples.insert(id);
+    seedRandom(31);
+    seedStatisticsEngine(31);
+    for (int count : {9, 23}) {
+        QSet<int> chosenLabelled, chosenSeries, chosenSamples;
+        for (int round = 0; round < 400; ++round) {
+            MRealWorldData d;
+            d.chooseSample(count, 100, -1);
+            chosenLabelled.insert(d.id);
+            d.chooseSample(count, 0, -1);
+            chosenSamples.insert(d.id);
+            d.chooseTimeSeries(count, -1);
+            chosenSeries.insert(d.id);
+        }
+        EXPECT_EQ(chosenLabelled, labelled) << count;
+        EXPECT_EQ(chosenSamples, samples) << count;
+        // The twelve months are too few for a count of 23.
+        EXPECT_EQ(chosenSeries, count <= 12 ? series : series - QSet<int> {210}) << count;
+    }
+}
+
+namespace {
+
+// Marks every text of the data sets' context, so a test can tell which texts went through it.
+class MarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        return qstrcmp(context, "MAbsValueEquationsGenerator") == 0 ? "<" + QString::fromUtf8(source) + ">"
+                                                                    : QString();
+    }
+};
+
+} // namespace
+
+// The life expectancies by country keep their labels as written; every other set translates its
+// labels, and every set its titles.
+TEST(RealWorldData, OnlyTheLifeExpectanciesByCountryKeepUntranslatedLabels)
+{
+    MarkingTranslator marking;
+    QCoreApplication::installTranslator(&marking);
+    for (const SetCase& c : kSets) {
+        const MRealWorldData d = built(c.id);
+        EXPECT_EQ(utf8(d.title), std::string("<") + c.titles[0] + ">") << c.id;
+        const bool marked = d.labels.first().startsWith('<');
+        EXPECT_EQ(marked, c.id != 3) << c.id;
+    }
+    QCoreApplication::removeTranslator(&marking);
+    EXPECT_EQ(built(3).labels.first(), "Andorra");
+}
+
+// The countries are written one way in every set; these common other forms must not appear.
+TEST(RealWorldData, CountriesKeepTheCataloguesForms)
+{
+    const QStringList otherForms {"Antigua and Barbuda", "Bosnia and Herzegovina", "Saint Kitts and Nevis",
+        "Saint Lucia", "Saint Vincent and the Grenadines", "Trinidad and Tobago", "Central African Republic",
+        "Republic of the Congo", "Congo, Republic of the", "Democratic Republic of the Congo", "Bahamas",
+        "Gambia", "Cote d'Ivoire", "C\xC3\xB4te d'Ivoire", "Timor-Leste", "Guinea Bissau", "Eswatini",
+        "North Macedonia", "Sao Tome and Principe", "Great Britain", "Korea, South", "Korea, North",
+        "Myanmar"};
+    const QString saoTome = QString::fromUtf8("S\xC3\xA3o Tom\xC3\xA9 and Pr\xC3\xADncipe");
+    for (int id : {2, 3}) {
+        const MRealWorldData d = built(id);
+        for (const QString& form : otherForms)
+            EXPECT_FALSE(d.labels.contains(form)) << id << " " << form.toStdString();
+        for (const char* form :
+            {"Bosnia & Herzegovina", "St. Lucia", "The Bahamas", "Ivory Coast", "East Timor"})
+            EXPECT_TRUE(d.labels.contains(form)) << id << " " << form;
+        EXPECT_TRUE(d.labels.contains(saoTome)) << id;
     }
 }
 
@@ -366,8 +697,9 @@ TEST(RealWorldData, AwardTiesStandByTitleWithoutTheirArticle)
         return title.toLower();
     };
     for (int i = 1; i < d.values.size(); ++i) {
-        if (d.values.at(i) == d.values.at(i - 1))
+        if (d.values.at(i) == d.values.at(i - 1)) {
             EXPECT_LT(sortKey(d.labels.at(i - 1)), sortKey(d.labels.at(i))) << d.labels.at(i).toStdString();
+        }
     }
     EXPECT_LT(d.labels.indexOf("The English Patient"), d.labels.indexOf("Gigi"));
     EXPECT_EQ(d.values.at(d.labels.indexOf("12 Years a Slave") - 1), 4);
@@ -608,8 +940,6 @@ TEST(RealWorldData, SortIsStableAndShuffleKeepsPairs)
         EXPECT_EQ(melting.values.at(i), original.values.at(original.labels.indexOf(melting.labels.at(i))));
 }
 
-namespace {
-
 struct SampleCase
 {
     int id;
@@ -641,11 +971,14 @@ const SampleCase kSamples[] = {
 };
 // clang-format on
 
+void PrintTo(const SampleCase& c, std::ostream* os)
+{
+    *os << "sample " << c.id;
+}
+
 class GeneratedSample : public ::testing::TestWithParam<SampleCase>
 {
 };
-
-} // namespace
 
 TEST_P(GeneratedSample, StaysOnItsGridAndSupport)
 {
@@ -664,8 +997,9 @@ TEST_P(GeneratedSample, StaysOnItsGridAndSupport)
         ASSERT_GE(v, c.low - 1e-9);
         ASSERT_LE(v, c.high + 1e-9);
         ASSERT_NEAR(v / c.step, std::round(v / c.step), 1e-6) << v;
-        if (c.allowed)
+        if (c.allowed) {
             ASSERT_TRUE(c.allowed(v)) << v;
+        }
     }
     // Drawn anew on every build.
     MRealWorldData again;
