@@ -9,6 +9,8 @@
 #include "framework/msettingsfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QSettings>
 
@@ -337,9 +339,15 @@ QStringList MPreferences::load()
     // The file is looked at before the toolkit's reader opens it: that reader would take all of
     // an oversized file, and read a UTF-16 one as one group.
     {
-        const QSettings where;
-        if (textSettingsFile(where))
-            changes = MSettingsFile::mendBeforeReading(where.fileName());
+        // Asked of a file that does not exist, the toolkit names the folder without reading the
+        // real file, which it would take whole.
+        const QSettings probe(QSettings::defaultFormat(), QSettings::UserScope,
+            QCoreApplication::organizationName(), QStringLiteral("~settings-path-probe"));
+        if (textSettingsFile(probe)) {
+            const QFileInfo probed(probe.fileName());
+            changes = MSettingsFile::mendBeforeReading(probed.dir().filePath(
+                QCoreApplication::applicationName() + QLatin1Char('.') + probed.suffix()));
+        }
     }
     QSettings store;
     const QString group = QStringLiteral("Defaults/");
