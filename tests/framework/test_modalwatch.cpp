@@ -8,8 +8,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 namespace test_modalwatch {
 

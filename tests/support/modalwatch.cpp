@@ -65,8 +65,8 @@ void ModalWatch::look()
     }
     if (m_since.elapsed() < m_deadlineMs)
         return;
-    ADD_FAILURE() << "No test answered a window within " << m_deadlineMs << " ms, so it was closed: "
-                  << describe(open).toStdString();
+    ADD_FAILURE() << "No test answered a window within " << m_deadlineMs
+                  << " ms, so it was closed: " << describe(open).toStdString();
     m_watched.clear();
     if (auto* dialog = qobject_cast<QDialog*>(open))
         dialog->reject();
