@@ -326,6 +326,9 @@ bool MRealWorldScatterPlotData::isCatalogued(int id)
     return recipeFor(id) != nullptr;
 }
 
+// The texts' patterns are the table's above, each written for the arguments it is given here.
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+
 void MRealWorldScatterPlotData::runBuilder()
 {
     const Recipe* recipe = recipeFor(setId);
