@@ -23,6 +23,9 @@ public:
     explicit MDocument(QObject* parent = nullptr);
 
     void resetToNew();
+    // Takes the assignment of the file when all of it loads (false leaves this one as it was),
+    // numbers its questions as the preferences say and marks it unmodified: one change.
+    bool openAssignment(const QString& path, QString* error = nullptr);
 
     // ---- Set and question operations ----
     void renumberQuestions();

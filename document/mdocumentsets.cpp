@@ -30,6 +30,21 @@ bool MDocument::toggleAnswers()
     return m_answersRevealed != 0;
 }
 
+bool MDocument::openAssignment(const QString& path, QString* error)
+{
+    bool ok = false;
+    {
+        const QSignalBlocker quiet(this);
+        ok = openFile(path, error);
+        // The choice letters follow the preference here as after a merge or any renumbering.
+        if (ok)
+            renumberQuestions();
+    }
+    if (ok)
+        setModified(false);
+    return ok;
+}
+
 void MDocument::renumberQuestions()
 {
     touchLayout();

@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -363,6 +364,13 @@ void MScreenAssignment::ensureVisibleQuestion(MQuestion* question)
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     questionBox(question, minX, minY, maxX, maxY);
     ensureVisibleRect(QRect(QPoint(minX, minY), QPoint(maxX - 1, maxY - 1)));
+}
+
+void MScreenAssignment::scrollToTop()
+{
+    QWidget* viewport = parentWidget();
+    if (auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr)
+        area->verticalScrollBar()->setValue(0);
 }
 
 void MScreenAssignment::ensureVisibleRect(const QRect& rect)

@@ -259,11 +259,11 @@ TEST_F(PageViewTest, UndoAndRedoClearTheSelectionBeforeTheDocumentIsReplaced)
     QAction* undo = window->findAction("actionUndo");
     ASSERT_TRUE(undo->isEnabled());
     view->selectSetExclusive(second);
-    window->on_actionUndo_triggered();
+    window->edits().undo();
     EXPECT_TRUE(view->selectedQuestions().isEmpty());
     EXPECT_EQ(document->setCount(), 1);
     view->selectSetExclusive(document->setAt(0));
-    window->on_actionRedo_triggered();
+    window->edits().redo();
     EXPECT_TRUE(view->selectedQuestions().isEmpty());
     EXPECT_EQ(document->setCount(), 2);
 }
@@ -635,13 +635,13 @@ TEST_F(ShellTest, PrintingSeveralVersionsLeavesTheUndoStackAndTheModifiedMark)
         choices.answerFormat = AnswerSheet;
         choices.variationFlags = docops::VaryScrambleChoices;
         int reports = 0;
-        window->setPrintObserver([&](MProgressFlow& flow) {
+        window->files().setPrintObserver([&](MProgressFlow& flow) {
             ++reports;
             EXPECT_TRUE(flow.window() && flow.window()->isVisible());
         });
         docops::MPrintReport report;
-        ASSERT_TRUE(
-            window->writePdf(dir.filePath(QStringLiteral("v%1.pdf").arg(modified)), choices, &report));
+        ASSERT_TRUE(window->files().writePdf(
+            dir.filePath(QStringLiteral("v%1.pdf").arg(modified)), choices, &report));
         EXPECT_EQ(report.versionPages.size(), 2);
         EXPECT_EQ(reports, 3);
         EXPECT_EQ(window->undoCount(), undo);
@@ -678,13 +678,13 @@ TEST_F(ShellTest, CancellingAPrintRunStopsBeforeTheNextVersion)
     choices.versions = 3;
     choices.answerFormat = NoAnswers;
     choices.variationFlags = docops::VaryScrambleChoices;
-    window->setPrintObserver([](MProgressFlow& flow) {
+    window->files().setPrintObserver([](MProgressFlow& flow) {
         if (flow.value() >= 1)
             flow.cancel();
     });
     QTemporaryDir dir;
     docops::MPrintReport report;
-    EXPECT_TRUE(window->writePdf(dir.filePath("cancelled.pdf"), choices, &report));
+    EXPECT_TRUE(window->files().writePdf(dir.filePath("cancelled.pdf"), choices, &report));
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(report.versionPages.size(), 1);
     EXPECT_FALSE(document->isModified());
@@ -702,13 +702,13 @@ TEST_F(PageViewTest, TheViewMayPaintBetweenVersionsThatRegenerateTheQuestions)
     choices.answerFormat = NoAnswers;
     choices.variationFlags = docops::VaryRegenerate;
     int painted = 0;
-    window->setPrintObserver([&](MProgressFlow&) {
+    window->files().setPrintObserver([&](MProgressFlow&) {
         view->repaint();
         ++painted;
     });
     QTemporaryDir dir;
     docops::MPrintReport report;
-    EXPECT_TRUE(window->writePdf(dir.filePath("regenerated.pdf"), choices, &report));
+    EXPECT_TRUE(window->files().writePdf(dir.filePath("regenerated.pdf"), choices, &report));
     EXPECT_EQ(report.versionPages.size(), 2);
     EXPECT_EQ(painted, 3);
     EXPECT_TRUE(view->selectedQuestions().isEmpty());
