@@ -6,9 +6,9 @@
 #include "app/pageview/mscreenassignment.h"
 
 #include "document/dialogs/mheadingoptions.h"
+#include "document/dialogs/mquerynumquestionsdlg.h"
 #include "document/mdocument.h"
 #include "document/operations/mdocumentoperations.h"
-#include "document/operations/mquerynumquestionsdlg.h"
 #include "framework/mquestion.h"
 #include "preferences/mpreferencesdlg.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/commands/msetlist.h"
 #include "app/commands/mshellcontext.h"
+#include "app/muserprompts.h"
 #include "app/pageview/mscreenassignment.h"
 
 #include "document/dialogs/mchangedirectionsdlg.h"
@@ -134,10 +135,19 @@ void MSetListCommands::showContextMenu(const QPoint& point)
         m_setActions[c]->setEnabled(true);
 }
 
+SharedDirectionsAsker MSetListCommands::askShared() const
+{
+    return [this] {
+        return m_shell.ask().ask(m_shell.window, MDocument::sharedDirectionsTitle(),
+                   MDocument::sharedDirectionsText(), QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+}
+
 void MSetListCommands::modify()
 {
     MGenerator* set = m_shell.setList->selectedSet();
-    if (set && m_document->editGenerator(set)) {
+    if (set && m_document->editGenerator(set, askShared())) {
         m_document->renumberQuestions();
         m_document->setModified(true);
     }
@@ -199,7 +209,7 @@ void MSetListCommands::changeDirections()
     const CString old = set->effectiveDirections();
     dialog.setDirections(old);
     if (dialog.exec() == QDialog::Accepted
-        && m_document->changeDirections(set, old, dialog.directions(), false))
+        && m_document->changeDirections(set, old, dialog.directions(), askShared()))
         m_document->setModified(true);
 }
 

@@ -2,6 +2,8 @@
 // The set list's commands: its context menu (options, regenerate, delete, directions, answer
 // format, scrambles, space, order, highlight), their keys, a double click, a shift-click and a
 // row dragged to a new place.  Each acts on the current row's set.
+#include "document/mdocument.h"
+
 #include <QObject>
 
 class MDocument;
@@ -57,6 +59,9 @@ public slots:
     void dragAndDrop(const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
 
 private:
+    // Asks the teacher through the shell's prompts.
+    SharedDirectionsAsker askShared() const;
+
     MShellContext& m_shell;
     MDocument* m_document;
     QAction* m_setActions[SetCommandCount] = {};

@@ -37,7 +37,11 @@ QString MRecentFiles::startFolder() const
         if (dir.cdUp())
             return dir.absolutePath();
     }
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A dialog given a folder that is not there opens in the program's working folder instead.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
 }
 
 void MRecentFiles::load(const QSettings& settings)

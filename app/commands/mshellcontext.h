@@ -30,7 +30,8 @@ public:
     // Drops the files that are gone.
     void prune();
     const QString& lastFolder() const { return m_lastFolder; }
-    // The last folder when it is there, else its parent, else the user's documents folder.
+    // The last folder when it is there, else its parent, else the user's documents folder (the
+    // home folder while that is missing).
     QString startFolder() const;
     void load(const QSettings& settings);
     void save(QSettings& settings) const;

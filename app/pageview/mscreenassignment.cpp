@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -580,7 +581,7 @@ void MScreenAssignment::mouseDoubleClickEvent(QMouseEvent* event)
         const CString old = set->effectiveDirections();
         dialog.setDirections(old);
         if (dialog.exec() == QDialog::Accepted
-            && m_document->changeDirections(set, old, dialog.directions(), true))
+            && m_document->changeDirections(set, old, dialog.directions(), [] { return true; }))
             m_document->setModified(true);
         return;
     }
@@ -697,7 +698,13 @@ void MScreenAssignment::onActionQuestionChangeOptions()
         return;
     clearAllOutlineRects();
     MGenerator* set = m_document->generatorOf(m_selection.first());
-    if (set && !isReadOnly(set) && m_document->editGenerator(set)) {
+    const SharedDirectionsAsker askShared = [] {
+        return QMessageBox::question(MGenerator::dialogParent(), MDocument::sharedDirectionsTitle(),
+                   MDocument::sharedDirectionsText(), QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::NoButton)
+            == QMessageBox::Yes;
+    };
+    if (set && !isReadOnly(set) && m_document->editGenerator(set, askShared)) {
         m_document->renumberQuestions();
         reportChange();
     }

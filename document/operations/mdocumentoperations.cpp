@@ -1,10 +1,9 @@
 #include "document/operations/mdocumentoperations.h"
 
+#include "document/dialogs/mquerylengthdlg.h"
 #include "document/mdocument.h"
-#include "document/operations/mquerylengthdlg.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
-#include "framework/dialogs/mgenerateprogress.h"
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mquestion.h"
@@ -711,7 +710,7 @@ QList<int> proportionalCounts(const QList<MScaleLimit>& limits, int t, QString* 
     return counts;
 }
 
-bool scaleToQuestionCount(MDocument& document, int t)
+bool scaleToQuestionCount(MDocument& document, int t, const GenerationRunner& runWorkers)
 {
     if (document.setCount() == 0)
         return false;
@@ -761,10 +760,12 @@ bool scaleToQuestionCount(MDocument& document, int t)
             }
         }
     }
-    // With no work there is nothing to wait for, so the progress window is not shown at all.
+    // With no work there is nothing to wait for, so no progress is shown at all.
     if (controller.wantedCount() > 0) {
-        MGenerateProgress progress(&controller, MGenerator::dialogParent(), false);
-        progress.exec();
+        if (runWorkers)
+            runWorkers(controller);
+        else
+            MDocument::runGeneration(controller);
     }
     document.invalidateLayout();
     return true;

@@ -12,6 +12,7 @@
 
 class MDocument;
 class MGenerator;
+class MRegenerateThreadController;
 
 namespace docops {
 
@@ -109,7 +110,10 @@ void scaleRange(const MDocument& document, int& total, int& minimum, int& maximu
 // set when no correction could reach t ("Scaling Error 1" or "Scaling Error 2").
 QList<int> proportionalCounts(const QList<MScaleLimit>& limits, int t, QString* errorTitle = nullptr);
 // False when there are no sets, t is the current total or outside the range (a message says why);
-// true otherwise, also when a correction failed (the sets then stay as they were).
-bool scaleToQuestionCount(MDocument& document, int newTotal);
+// true otherwise, also when a correction failed (the sets then stay as they were).  runWorkers runs
+// the generation of the longer sets to its end (the shell shows its progress); without one it runs
+// with no window.
+using GenerationRunner = std::function<void(MRegenerateThreadController&)>;
+bool scaleToQuestionCount(MDocument& document, int newTotal, const GenerationRunner& runWorkers = {});
 
 } // namespace docops

@@ -7,7 +7,7 @@
 #include "app/pageview/mscreenassignment.h"
 #include "app/pageview/mscreenpage.h"
 
-#include "document/mreadonlygeneratorwarningdlg.h"
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/dialogs/mfixedsizedialog.h"
 #include "framework/mgenerator.h"

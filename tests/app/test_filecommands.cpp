@@ -333,18 +333,17 @@ TEST_F(ShellTest, WindowSettingsRoundTrip)
     }
 }
 
-TEST_F(ShellTest, StartFolderFallsBackToTheParentThenTheDocuments)
+TEST_F(ShellTest, StartFolderFallsBackToTheParentOfAFolderThatIsGone)
 {
     QTemporaryDir dir;
     QSettings().setValue("lastDir", dir.filePath("gone"));
     makeWindow();
     window->loadSettings();
     EXPECT_EQ(QDir(window->files().startFolder()), QDir(dir.path()));
-    QSettings().setValue("lastDir", QString());
-    makeWindow();
-    window->loadSettings();
-    EXPECT_EQ(
-        window->files().startFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // The open dialog is given it; what follows without one is the file commands' own test.
+    window->files().open();
+    ASSERT_EQ(prompts->folders.size(), 1);
+    EXPECT_EQ(QDir(prompts->folders.front()), QDir(dir.path()));
 }
 
 TEST_F(ShellTest, PostingIsOfferedOnlyWithQuestions)

@@ -54,6 +54,8 @@ MShellTestTopic* addSet(MDocument& document, int count, int base)
     return set;
 }
 
+} // namespace
+
 class PageViewTest : public ShellTest
 {
 protected:
@@ -99,8 +101,6 @@ protected:
     MShellTestTopic* second = nullptr;
     MScreenAssignment* view = nullptr;
 };
-
-} // namespace
 
 TEST_F(PageViewTest, OneSheetPerPageAndZoomWithinBounds)
 {

@@ -16,8 +16,6 @@
 
 namespace test_realworlddata {
 
-namespace {
-
 enum class Order {
     Fixed, // no rule beyond the named rows
     Descending, // no row larger than the one before it, apart from the listed positions
@@ -46,6 +44,8 @@ struct SetCase
     int distinctLabels;
     int rises = -1; // rows larger than the row before them; -1: not counted
 };
+
+namespace {
 
 std::string utf8(const CString& s)
 {
@@ -118,11 +118,11 @@ const SetCase kSets[] = {
 };
 // clang-format on
 
+} // namespace
+
 class PublishedSet : public ::testing::TestWithParam<SetCase>
 {
 };
-
-} // namespace
 
 TEST_P(PublishedSet, MeetsEveryInvariant)
 {
@@ -608,8 +608,6 @@ TEST(RealWorldData, SortIsStableAndShuffleKeepsPairs)
         EXPECT_EQ(melting.values.at(i), original.values.at(original.labels.indexOf(melting.labels.at(i))));
 }
 
-namespace {
-
 struct SampleCase
 {
     int id;
@@ -619,6 +617,8 @@ struct SampleCase
     std::function<bool(double)> allowed; // beyond the grid; null: every grid point
     const char* titles[5];
 };
+
+namespace {
 
 // clang-format off
 const SampleCase kSamples[] = {
@@ -641,11 +641,11 @@ const SampleCase kSamples[] = {
 };
 // clang-format on
 
+} // namespace
+
 class GeneratedSample : public ::testing::TestWithParam<SampleCase>
 {
 };
-
-} // namespace
 
 TEST_P(GeneratedSample, StaysOnItsGridAndSupport)
 {

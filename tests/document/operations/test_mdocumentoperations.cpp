@@ -56,12 +56,16 @@ struct Asker
     int lastRoundUp = 0;
 };
 
+} // namespace
+
 class OperationsTest : public testing::Test
 {
 protected:
     void SetUp() override { document.resetToNew(); }
     MDocument document;
 };
+
+namespace {
 
 QList<MGenerator*> setsOf(const MDocument& d)
 {
