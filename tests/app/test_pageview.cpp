@@ -514,8 +514,8 @@ TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
     EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(15, 15) : QSize(16, 16));
 }
 
-// A change renders again only the sheets on screen whose picture it changes; sheets off screen
-// render nothing and hold no image.
+// A change renders again only the sheets on screen whose picture it changes, a change of the
+// selection too; sheets off screen render nothing and hold no image.
 TEST_F(ShellTest, AChangeRendersOnlyTheSheetsOnScreenThatItChanges)
 {
     for (int s = 0; s < 30; ++s) {
@@ -558,6 +558,14 @@ TEST_F(ShellTest, AChangeRendersOnlyTheSheetsOnScreenThatItChanges)
         {"a question on the last page", [&] { lastSet->questionAt(5)->adjustSpace(144); }, false},
         {"nothing but the modified mark", [] {}, false},
         {"the first question", [&] { document->setAt(0)->questionAt(0)->adjustSpace(144); }, true},
+        // The selection's marks are part of the picture of the sheet its questions are on.
+        {"a question of the first sheet selected",
+            [&] { view->selectQuestionExclusive(document->setAt(0)->questionAt(1)); }, true},
+        {"another question of it selected instead",
+            [&] { view->selectQuestionExclusive(document->setAt(0)->questionAt(2)); }, true},
+        {"the selection emptied", [&] { view->selectQuestionsExclusive({}); }, true},
+        {"a question on the last page selected",
+            [&] { view->selectQuestionExclusive(lastSet->questionAt(5)); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
