@@ -6,6 +6,7 @@
 #include "app/pageview/mscreenassignment.h"
 
 #include "document/dialogs/mheadingoptions.h"
+#include "document/dialogs/mquerylengthdlg.h"
 #include "document/dialogs/mquerynumquestionsdlg.h"
 #include "document/mdocument.h"
 #include "document/operations/mdocumentoperations.h"
@@ -197,7 +198,12 @@ void MModifyCommands::fitToPages(int pages)
     if (m_document->totalQuestionCount() == 0 || pages < 1)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const docops::FitOutcome outcome = docops::fitToPageCount(*m_document, pages, true);
+    const docops::FitOutcome outcome
+        = docops::fitToPageCount(*m_document, pages, [this](double shortest, int roundUp) {
+              MQueryLengthDlg dialog(m_shell.window);
+              dialog.setLengths(shortest, roundUp);
+              return dialog.exec();
+          });
     QApplication::restoreOverrideCursor();
     if (outcome.applied)
         m_document->setModified(true);

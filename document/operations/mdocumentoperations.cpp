@@ -1,6 +1,5 @@
 #include "document/operations/mdocumentoperations.h"
 
-#include "document/dialogs/mquerylengthdlg.h"
 #include "document/mdocument.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
@@ -91,21 +90,6 @@ private:
     bool m_on = false;
 };
 
-LengthAsker& lengthAsker()
-{
-    static LengthAsker asker;
-    return asker;
-}
-
-int askLength(double shortest, int roundUp)
-{
-    if (lengthAsker())
-        return lengthAsker()(shortest, roundUp);
-    MQueryLengthDlg dialog(MGenerator::dialogParent());
-    dialog.setLengths(shortest, roundUp);
-    return dialog.exec();
-}
-
 double measure(MDocument& document)
 {
     return document.measurePageCount(false, false);
@@ -173,12 +157,7 @@ int offeredLength(double shortest)
     return r;
 }
 
-void setLengthAsker(LengthAsker asker)
-{
-    lengthAsker() = std::move(asker);
-}
-
-FitOutcome fitToPageCount(MDocument& document, double desired, bool ask)
+FitOutcome fitToPageCount(MDocument& document, double desired, const LengthAsker& ask)
 {
     FitOutcome out;
     WaitCursor cursor;
@@ -196,7 +175,7 @@ FitOutcome fitToPageCount(MDocument& document, double desired, bool ask)
         }
         const int roundUp = offeredLength(shortest);
         cursor.restore();
-        const int answer = askLength(shortest, roundUp);
+        const int answer = ask(shortest, roundUp);
         cursor.set();
         if (answer == LengthShortest)
             return out;

@@ -36,9 +36,8 @@ enum LengthAnswer { LengthCancel = 0, LengthShortest = 910, LengthRoundUp = 911 
 // The length offered when the request is below the shortest length m: ceil(m), one more when m is
 // within 0.1 of it.
 int offeredLength(double shortest);
-// Asks for the length (the dialog by default; tests answer it).
+// Asks the teacher for the length: one of the answers above.
 using LengthAsker = std::function<int(double shortest, int roundUp)>;
-void setLengthAsker(LengthAsker asker);
 
 struct FitOutcome
 {
@@ -51,11 +50,11 @@ struct FitOutcome
     // Why it was not reached; empty otherwise.
     QString message;
 };
-// Lays the assignment out to the desired length.  With ask, a request at or below the shortest
-// length is put to the teacher, and a length that cannot be reached is reported through
-// MDocument::showMessage; without ask (between printed versions) the shortest length is taken
+// Lays the assignment out to the desired length.  With an asker, a request at or below the shortest
+// length is put to the teacher through it, and a length that cannot be reached is reported through
+// MDocument::showMessage; without one (between printed versions) the shortest length is taken
 // silently and the outcome alone tells.
-FitOutcome fitToPageCount(MDocument& document, double desiredPages, bool ask);
+FitOutcome fitToPageCount(MDocument& document, double desiredPages, const LengthAsker& ask = {});
 // Spreads the questions of a page so that a fraction of its printable height is used (1.0: down
 // to 74 twips above the bottom margin).
 void spreadPage(MDocument& document, int page, double fraction);
