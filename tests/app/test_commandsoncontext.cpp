@@ -144,13 +144,31 @@ TEST_F(ContextTest, OpeningIsOneChangeOfTheDocumentThatTheViewFollows)
     EXPECT_EQ(files->currentFile(), path);
 }
 
+// An environment variable set for one test, as it was afterwards.
+struct EnvironmentValue
+{
+    EnvironmentValue(const char* name, const QString& value)
+        : name(name)
+        , old(qgetenv(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvironmentValue()
+    {
+        if (old.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, old);
+    }
+    const char* name;
+    QByteArray old;
+};
+
 TEST_F(ContextTest, FileDialogsStartInTheLastFolderElseTheDocumentsElseHome)
 {
     QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    const EnvironmentValue homeValue("HOME", home.path());
+    const EnvironmentValue configValue("XDG_CONFIG_HOME", home.filePath("config"));
     MFileCommands* files = fileCommands();
     // No Documents folder yet: home, never the working folder.
     files->open();
@@ -173,10 +191,6 @@ TEST_F(ContextTest, FileDialogsStartInTheLastFolderElseTheDocumentsElseHome)
     MRecentFiles next;
     next.load(settings);
     EXPECT_EQ(next.startFolder(), work.path());
-    qputenv("HOME", oldHome);
-    qputenv("XDG_CONFIG_HOME", oldConfig);
-    if (oldConfig.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ContextTest, UndoAndRedoReplaceTheDocumentAndRefreshTheShell)
