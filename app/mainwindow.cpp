@@ -1,122 +1,51 @@
 #include "mainwindow.h"
 
-#include "commands/meditcommands.h"
-#include "commands/mfilecommands.h"
-#include "commands/mhelpcommands.h"
-#include "commands/mlongcommandflows.h"
-#include "commands/mmodifycommands.h"
-#include "commands/mservicecommands.h"
-#include "commands/msetlistcommands.h"
-#include "commands/mviewcommands.h"
-#include "minstallerlauncher.h"
 #include "mprograminfo.h"
 #include "mstandardicons.h"
-#include "mtopiccatalogue.h"
 #include "muserprompts.h"
 #include "pageview/mscreenassignment.h"
 #include "pageview/mscreenpage.h"
 
-#include "custom/mgraphdialog.h"
-#include "document/dialogs/mchangedirectionsdlg.h"
-#include "document/dialogs/mheadingoptions.h"
-#include "document/dialogs/mprintoptionsdlg.h"
-#include "document/dialogs/mquerymergebehaviordlg.h"
 #include "document/mdocument.h"
-#include "document/operations/mdocumentoperations.h"
-#include "document/operations/mquerynumquestionsdlg.h"
-#include "document/presentation/mpresentationview.h"
-#include "foundation/objects/cobject.h"
-#include "foundation/objects/mobjectcopy.h"
-#include "foundation/painting/mfonts.h"
-#include "foundation/program/mhelp.h"
 #include "foundation/program/mlogfile.h"
-#include "framework/dialogs/mfixedsizedialog.h"
-#include "framework/dialogs/mgenerateprogress.h"
-#include "framework/dialogs/mqueryoptions.h"
 #include "framework/mgenerator.h"
-#include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
-#include "online/net/mfeedbackdlg.h"
-#include "online/notify/mnotificationstask.h"
 #include "online/service/mdividointerface.h"
-#include "online/update/mstartupchecks.h"
-#include "online/update/mwinupdateavailabledlg.h"
-#include "online/update/mwinupdatechecktask.h"
-#include "online/update/mwinupdatewizard.h"
-#include "preferences/maboutbox.h"
-#include "preferences/mpreferencesdlg.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrlQuery>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
-namespace {
-
-constexpr int kItemRole = Qt::UserRole; // 256
-// Rows that are neither a topic nor a heading (blanks, the separator, the no-match notice):
-// activating them says nothing.
-constexpr int kInertRole = Qt::UserRole + 1;
-const char* const kSeparatorRow = "- - - - - - - - - - - - - - - - - - - - - - -";
-
-const CRuntimeClass* rowClass(const QListWidgetItem* item)
-{
-    const QVariant v = item->data(kItemRole);
-    if (v.userType() != QMetaType::VoidStar)
-        return nullptr;
-    return static_cast<const CRuntimeClass*>(v.value<void*>());
-}
-
-} // namespace
 
 MainWindow::MainWindow(MDocument* document, QWidget* parent)
     : MUndoRedoWindow(parent)
     , m_document(document)
-    , m_prompts(new MUserPrompts)
 {
-    qRegisterMetaType<MGenerator*>("MGenerator*");
     // The document's own messages (a damaged or newer file) reach the teacher through the prompts.
     MDocument::setMessageSink([this](const QString& title, const QString& text) {
-        m_documentSpoke = true;
-        m_prompts->inform(this, title, text);
+        m_shell.documentSpoke = true;
+        m_shell.ask().inform(this, title, text);
     });
     setObjectName(QStringLiteral("MainWindow"));
     resize(1020, 650);
@@ -124,25 +53,25 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     // Questions measure against this document's columns and paper, not the one-column stand-in.
     m_document->installPageContext();
     MGenerator::setDialogParent(this);
-    m_fileCommands = new MFileCommands(*this, m_document);
-    m_editCommands = new MEditCommands(*this);
-    m_viewCommands = new MViewCommands(*this, m_document);
-    m_modifyCommands = new MModifyCommands(*this, m_document);
-    m_setListCommands = new MSetListCommands(*this, m_document);
-    m_serviceCommands = new MServiceCommands(*this, m_document);
-    m_helpCommands = new MHelpCommands(*this, m_document);
+    fillShell();
+    m_fileCommands = new MFileCommands(m_shell);
+    m_editCommands = new MEditCommands(m_shell);
+    m_viewCommands = new MViewCommands(m_shell);
+    m_modifyCommands = new MModifyCommands(m_shell);
+    m_setListCommands = new MSetListCommands(m_shell);
+    m_serviceCommands = new MServiceCommands(m_shell);
+    m_helpCommands = new MHelpCommands(m_shell);
     buildForm();
     updateStatusLabels();
     resetUndo();
-    buildTopicLists();
-    updateTopicList();
+    m_topics = std::make_unique<MTopicList>(m_shell, m_listWidget, m_searchFilter, m_listOrder);
     connect(m_searchFilter, &QLineEdit::textChanged, this, &MainWindow::updateTopicList);
     connect(
         m_listOrder, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &MainWindow::updateTopicList);
     connect(m_document, &MDocument::changed, this, &MainWindow::onDocumentChanged);
     connect(m_pageView, &MScreenAssignment::generatorChosen, this, &MainWindow::selectGenerator);
     qApp->installEventFilter(this);
-    setCurrentFile(QString());
+    m_fileCommands->setCurrentFile(QString());
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
     updateCurrentGenerators();
     updateActionStates();
@@ -151,22 +80,26 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
-    // The list widget shows rows it does not own: take them back before deleting.
-    while (m_listWidget->count() > 0)
-        m_listWidget->takeItem(0);
-    qDeleteAll(m_indexItems);
-    qDeleteAll(m_chapterItems);
-    qDeleteAll(m_noMatchItems);
-    qDeleteAll(m_trailerItems);
-    qDeleteAll(m_topicEntries);
+    m_topics.reset();
     if (MGenerator::dialogParent() == this)
         MGenerator::setDialogParent(nullptr);
     MDocument::setMessageSink(nullptr);
 }
 
+void MainWindow::fillShell()
+{
+    m_shell.window = this;
+    m_shell.document = m_document;
+    m_shell.refresh = [this] { refreshAfterReplace(); };
+    m_shell.updateActionStates = [this] { updateActionStates(); };
+    m_shell.maybeSave = [this] { return m_fileCommands->maybeSave(); };
+    m_shell.resetLayout = [this] { resetLayout(); };
+    m_shell.updateToolbarIconSize = [this] { updateToolbarIconSize(); };
+}
+
 void MainWindow::setPrompts(std::unique_ptr<MUserPrompts> prompts)
 {
-    m_prompts = prompts ? std::move(prompts) : std::make_unique<MUserPrompts>();
+    m_shell.prompts = prompts ? std::move(prompts) : std::make_unique<MUserPrompts>();
 }
 
 QAction* MainWindow::findAction(const QString& objectName) const
@@ -199,6 +132,7 @@ void MainWindow::buildForm()
     m_scrollArea->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_pageView = new MScreenAssignment(m_document);
     m_pageView->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    m_shell.pageView = m_pageView;
     m_scrollArea->setWidget(m_pageView);
     layout->addWidget(m_scrollArea);
     setCentralWidget(central);
@@ -302,16 +236,6 @@ void MainWindow::buildForm()
     m_helpCommands->wire();
     QMetaObject::connectSlotsByName(this);
     updateDividoSignedInStatus();
-}
-
-void MainWindow::disableLater(const QStringList& objectNames)
-{
-    for (const QString& name : objectNames) {
-        if (QAction* a = findAction(name)) {
-            a->setEnabled(false);
-            a->setProperty("notBuiltYet", true);
-        }
-    }
 }
 
 void MainWindow::buildMenus()
@@ -425,7 +349,7 @@ void MainWindow::buildToolbar()
     m_columnsCombo->addItem(QStringLiteral("1"), 1);
     m_columnsCombo->addItem(QStringLiteral("2"), 2);
     connect(m_columnsCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), m_modifyCommands,
-        &MModifyCommands::columnsChosen);
+        [this](int index) { m_modifyCommands->columnsChosen(m_columnsCombo->itemData(index).toInt()); });
     m_columnsCombo->setCurrentIndex(qBound(0, m_document->numColumns() - 1, 1));
     m_toolBar->addWidget(m_columnsCombo);
 }
@@ -508,6 +432,8 @@ void MainWindow::buildDock()
     m_currentGenerators->setDragDropMode(QAbstractItemView::InternalMove);
     m_currentGenerators->setDefaultDropAction(Qt::MoveAction);
     m_currentGenerators->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_setList = std::make_unique<MSetList>(m_currentGenerators, m_document);
+    m_shell.setList = m_setList.get();
     connect(m_currentGenerators, &QWidget::customContextMenuRequested, m_setListCommands,
         &MSetListCommands::showContextMenu);
     connect(m_currentGenerators->model(), &QAbstractItemModel::rowsMoved, m_setListCommands,
@@ -522,306 +448,6 @@ void MainWindow::buildDock()
     setTabOrder(m_currentGenerators, m_scrollArea);
 
     m_setListCommands->createActions();
-}
-
-// ---- Topic catalogue ----
-
-QListWidgetItem* MainWindow::makeTopicItem(const QString& title, const CString& className)
-{
-    CRuntimeClass* record = className.isEmpty() ? nullptr : findRuntimeClass(className);
-    if (record && !record->canCreate())
-        record = nullptr;
-    auto* item = new QListWidgetItem(title);
-    item->setData(kItemRole, QVariant::fromValue(static_cast<void*>(record)));
-    if (title.trimmed().isEmpty() || title == QLatin1String(kSeparatorRow))
-        item->setData(kInertRole, true);
-    item->setToolTip(title.trimmed());
-    if (!record) {
-        QFont font = item->font();
-        font.setItalic(true);
-        item->setFont(font);
-    }
-    return item;
-}
-
-QListWidgetItem* MainWindow::makeTopicSubItem(const QString& title, const CString& className)
-{
-    return makeTopicItem(QStringLiteral("   ") + title, className);
-}
-
-void MainWindow::buildTopicLists()
-{
-    buildTopicIndex(m_topicEntries);
-    std::stable_sort(m_topicEntries.begin(), m_topicEntries.end(),
-        [](const MTopicEntry* a, const MTopicEntry* b) { return topicTitleLess(a->title(), b->title()); });
-    while (!m_topicEntries.isEmpty()) {
-        MTopicEntry* entry = m_topicEntries.takeFirst();
-        entry->sortSubEntries();
-        m_indexItems.append(makeTopicItem(entry->title(), entry->className()));
-        for (const MTopicSubEntry* sub : entry->subEntries())
-            m_indexItems.append(makeTopicSubItem(sub->title(), sub->className()));
-        delete entry;
-    }
-    bool first = true;
-    for (const MChapter& chapter : chapterTable()) {
-        if (!first)
-            m_chapterItems.append(makeTopicItem(QString(), CString()));
-        first = false;
-        m_chapterItems.append(
-            makeTopicItem(QCoreApplication::translate("MainWindow", chapter.title), CString()));
-        for (const MChapterTopic& topic : chapter.topics)
-            m_chapterItems.append(makeTopicSubItem(
-                QCoreApplication::translate("MainWindow", topic.title), CString(topic.className)));
-    }
-    QListWidgetItem* notice = makeTopicItem(tr("No topics match your search terms"), CString());
-    notice->setForeground(Qt::red);
-    notice->setData(kInertRole, true);
-    m_noMatchItems.append(notice);
-    m_noMatchItems.append(makeTopicItem(tr("Enter your own question"), CString("MCustomQuestionGenerator")));
-    m_trailerItems.append(makeTopicItem(QString(), CString()));
-    m_trailerItems.append(makeTopicItem(QString::fromLatin1(kSeparatorRow), CString()));
-    m_trailerItems.append(makeTopicItem(QString(), CString()));
-    m_trailerItems.append(makeTopicItem(tr("Enter your own question"), CString("MCustomQuestionGenerator")));
-}
-
-void MainWindow::updateTopicList()
-{
-    const int order = m_listOrder->currentIndex();
-    const QList<QListWidgetItem*>& rows = order == 1 ? m_chapterItems : m_indexItems;
-    const int sortBy = order == 1 ? 1 : 0;
-    if (preferences().SortBy != sortBy) {
-        preferences().SortBy = sortBy;
-        preferences().save();
-    }
-
-    // Rows move between the lists and the widget; they are never made again.
-    m_listWidget->setUpdatesEnabled(false);
-    while (m_listWidget->count() > 0)
-        m_listWidget->takeItem(0);
-
-    const QStringList words = m_searchFilter->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    // A row under a heading is read with its heading, so "greatest monomials" finds
-    // "Greatest common factor" > "Monomials".
-    auto matches = [&words](const QListWidgetItem* item, const QListWidgetItem* heading) {
-        const QString text = heading ? heading->text() + QLatin1Char(' ') + item->text() : item->text();
-        for (const QString& w : words) {
-            if (!text.contains(w, Qt::CaseInsensitive))
-                return false;
-        }
-        return true;
-    };
-    bool lastBlank = true, parentMatched = false, parentShown = false;
-    QListWidgetItem* parent = nullptr;
-    auto append = [this, &lastBlank](QListWidgetItem* item) {
-        m_listWidget->addItem(item);
-        lastBlank = false;
-    };
-    for (QListWidgetItem* item : rows) {
-        const QString text = item->text();
-        if (text.isEmpty()) {
-            parentMatched = false;
-            if (!lastBlank) {
-                m_listWidget->addItem(item);
-                lastBlank = true;
-            }
-        } else if (text.startsWith(QLatin1Char(' '))) {
-            if (parentMatched) {
-                append(item);
-            } else if (matches(item, parent)) {
-                if (!parentShown && parent)
-                    append(parent);
-                parentShown = true;
-                append(item);
-            }
-        } else {
-            parent = item;
-            parentMatched = parentShown = matches(item, nullptr);
-            if (parentMatched)
-                append(item);
-        }
-    }
-    if (lastBlank && m_listWidget->count() > 0)
-        m_listWidget->takeItem(m_listWidget->count() - 1);
-
-    QColor colour(Qt::white);
-    if (m_listWidget->count() == 0) {
-        colour = QColor(255, 245, 245);
-        for (QListWidgetItem* item : m_noMatchItems)
-            m_listWidget->addItem(item);
-    } else {
-        for (QListWidgetItem* item : m_trailerItems)
-            m_listWidget->addItem(item);
-        if (!words.isEmpty())
-            colour = QColor(245, 245, 255);
-    }
-    if (colour == QColor(Qt::white)) {
-        m_searchFilter->setStyleSheet(QString());
-        m_listWidget->setStyleSheet(QString());
-    } else {
-        m_searchFilter->setStyleSheet(QStringLiteral("QLineEdit{background:%1;}").arg(colour.name()));
-        m_listWidget->setStyleSheet(QStringLiteral("QListWidget{background:%1;}").arg(colour.name()));
-    }
-    m_listWidget->setUpdatesEnabled(true);
-}
-
-void MainWindow::on_listWidget_itemActivated(QListWidgetItem* item)
-{
-    const CRuntimeClass* record = item ? rowClass(item) : nullptr;
-    if (!record) {
-        if (item && !item->data(kInertRole).toBool() && preferences().warnOnHeadingClick()) {
-            MJustAHeadingDlg notice(this);
-            // One OK must not silence every later heading for good: the teacher ticks it.
-            notice.dontShowAgain()->setChecked(false);
-            notice.exec();
-        }
-        return;
-    }
-    CObject* made = record->createObject();
-    auto* set = dynamic_cast<MGenerator*>(made);
-    if (!set) {
-        delete made;
-        return;
-    }
-    int quantity = 0;
-    while (set) {
-        if (m_document->roomForSets() == 0) {
-            m_prompts->inform(
-                this, MDocument::tooManySetsTitle(), MDocument::tooManySetsText(m_document->setCount() + 1));
-            delete set;
-            break;
-        }
-        set->setAnswersRevealed(m_document->answersRevealed());
-        const int result = set->edit(0, 1, quantity, CString("Add && Continue"));
-        if (result != 1 && result != MQueryOptions::AddAndContinueResult) {
-            delete set;
-            break;
-        }
-        m_document->appendSet(set);
-        m_document->renumberQuestions();
-        m_document->setModified(true);
-        if (result != MQueryOptions::AddAndContinueResult)
-            break;
-        auto* copy = static_cast<MGenerator*>(cloneObject(set));
-        quantity = copy->questionCount();
-        copy->deleteAllQuestions();
-        set = copy;
-    }
-    QCoreApplication::processEvents();
-}
-
-// ---- Set list ----
-
-void MainWindow::updateCurrentGenerators()
-{
-    m_refreshing = true;
-    QListWidgetItem* currentItem = m_currentGenerators->currentItem();
-    MGenerator* current = selectedSet();
-    // Rows that still say the same of the same set are kept, with their selection and scroll place.
-    std::vector<QListWidgetItem*> rows;
-    rows.reserve(size_t(qMax(0, m_document->setCount())));
-    for (int i = 0; i < m_document->setCount(); ++i) {
-        MGenerator* set = m_document->setAt(i);
-        QString name = set->description().toQString();
-        if (name.isEmpty())
-            name = QString::fromLatin1(set->runtimeClass()->name());
-        const QString text = tr("%1 \u00D7 %2").arg(set->questionCount()).arg(name);
-        QListWidgetItem* row = nullptr;
-        for (int r = 0; r < m_currentGenerators->count(); ++r) {
-            QListWidgetItem* candidate = m_currentGenerators->item(r);
-            if (candidate->text() == text && candidate->data(kItemRole).value<MGenerator*>() == set) {
-                row = m_currentGenerators->takeItem(r);
-                break;
-            }
-        }
-        if (!row) {
-            row = new QListWidgetItem(text);
-            row->setData(kItemRole, QVariant::fromValue(set));
-            row->setToolTip(text);
-        }
-        rows.push_back(row);
-    }
-    m_currentGenerators->clear();
-    for (QListWidgetItem* row : rows)
-        m_currentGenerators->addItem(row);
-    m_refreshing = false;
-    if (currentItem && std::find(rows.begin(), rows.end(), currentItem) != rows.end())
-        m_currentGenerators->setCurrentItem(currentItem);
-    else if (current)
-        selectGenerator(current);
-}
-
-MGenerator* MainWindow::selectedSet() const
-{
-    QListWidgetItem* item = m_currentGenerators->currentItem();
-    if (!item)
-        return nullptr;
-    MGenerator* set = item->data(kItemRole).value<MGenerator*>();
-    return m_document->indexOfSet(set) >= 0 ? set : nullptr;
-}
-
-void MainWindow::selectGenerator(MGenerator* set)
-{
-    for (int i = 0; i < m_currentGenerators->count(); ++i) {
-        if (m_currentGenerators->item(i)->data(kItemRole).value<MGenerator*>() == set) {
-            m_currentGenerators->setCurrentRow(i);
-            return;
-        }
-    }
-}
-
-void MainWindow::onSetRegenerate()
-{
-    m_setListCommands->regenerate();
-}
-
-void MainWindow::onSetDelete()
-{
-    m_setListCommands->deleteSet();
-}
-
-void MainWindow::onSetToFreeResponse()
-{
-    m_setListCommands->toFreeResponse();
-}
-
-void MainWindow::onSetToMultipleChoice()
-{
-    m_setListCommands->toMultipleChoice();
-}
-
-void MainWindow::onSetScrambleQuestions()
-{
-    m_setListCommands->scrambleQuestions();
-}
-
-void MainWindow::onSetIncreaseSpace()
-{
-    m_setListCommands->increaseSpace();
-}
-
-void MainWindow::onSetDecreaseSpace()
-{
-    m_setListCommands->decreaseSpace();
-}
-
-void MainWindow::onSetMoveUp()
-{
-    m_setListCommands->moveUp();
-}
-
-void MainWindow::onSetMoveDown()
-{
-    m_setListCommands->moveDown();
-}
-
-QAction* MainWindow::setAction(SetCommand command) const
-{
-    return m_setListCommands->action(command);
-}
-
-QMenu* MainWindow::setContextMenu() const
-{
-    return m_setListCommands->contextMenu();
 }
 
 // ---- Status and refresh ----
@@ -840,7 +466,7 @@ void MainWindow::updateActionStates()
     const bool hasQuestions = m_document->totalQuestionCount() > 0;
     auto enable = [this](const char* name, bool on) {
         QAction* a = findAction(QString::fromLatin1(name));
-        if (a && !a->property("notBuiltYet").toBool())
+        if (a)
             a->setEnabled(on);
     };
     enable("actionUndo", canUndo());
@@ -897,75 +523,15 @@ void MainWindow::refreshAfterReplace()
     m_columnsCombo->setCurrentIndex(qBound(0, m_document->numColumns() - 1, 1));
 }
 
-void MainWindow::on_actionStartingNumber_triggered()
+void MainWindow::resetLayout()
 {
-    m_modifyCommands->startingNumber();
-}
-
-int MainWindow::pagesAfterShorter(double pages)
-{
-    return MModifyCommands::pagesAfterShorter(pages);
-}
-
-int MainWindow::pagesAfterLonger(double pages)
-{
-    return MModifyCommands::pagesAfterLonger(pages);
-}
-
-void MainWindow::on_actionResetLayout_triggered()
-{
-    m_viewCommands->resetLayout();
-}
-
-void MainWindow::on_actionUndo_triggered()
-{
-    m_editCommands->undo();
-}
-
-void MainWindow::on_actionRedo_triggered()
-{
-    m_editCommands->redo();
-}
-
-std::function<int(QDialog&)>& MainWindow::dialogRunner()
-{
-    static std::function<int(QDialog&)> runner = [](QDialog& dialog) { return dialog.exec(); };
-    return runner;
-}
-
-void MainWindow::setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher)
-{
-    m_helpCommands->setInstallerLauncher(std::move(launcher));
-}
-
-void MainWindow::closeAndRunInstaller(const QString& msiFileName)
-{
-    m_helpCommands->closeAndRunInstaller(msiFileName);
-}
-
-void MainWindow::updateAvailable()
-{
-    m_helpCommands->updateAvailable();
-}
-
-MWinUpdateCheckTask* MainWindow::updateCheckTask() const
-{
-    return m_updateCheckTask;
-}
-
-void MainWindow::setServiceClient(MDividoInterface* client)
-{
-    m_serviceCommands->setServiceClient(client);
-}
-
-void MainWindow::updateDividoSignedInStatus()
-{
-    m_serviceCommands->updateSignedInStatus();
-}
-
-MDividoInterface* MainWindow::serviceClient() const
-{
-    return m_service;
+    m_dock->setFloating(false);
+    addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    m_dock->show();
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_toolBar->show();
+    // Through the combo, so the view follows.
+    m_zoomCombo->setCurrentIndex(m_zoomCombo->findData(100));
 }
 
 void MainWindow::updateToolbarIconSize()
@@ -988,104 +554,6 @@ void MainWindow::onZoomComboChanged(int index)
     // Zoom below 1 % is refused by the view.
     if (zoom >= 1)
         m_pageView->setZoom(zoom);
-}
-
-// ---- Files ----
-
-bool MainWindow::maybeSave()
-{
-    return m_fileCommands->maybeSave();
-}
-
-void MainWindow::on_actionNew_triggered()
-{
-    m_fileCommands->newAssignment();
-}
-
-void MainWindow::on_actionOpen_triggered()
-{
-    m_fileCommands->open();
-}
-
-void MainWindow::on_actionMerge_triggered()
-{
-    m_fileCommands->merge();
-}
-
-bool MainWindow::on_actionSave_triggered()
-{
-    return m_fileCommands->save();
-}
-
-bool MainWindow::on_actionSaveAs_triggered()
-{
-    return m_fileCommands->saveAs();
-}
-
-bool MainWindow::loadFile(const QString& path)
-{
-    return m_fileCommands->loadFile(path);
-}
-
-bool MainWindow::saveFile(QString path)
-{
-    return m_fileCommands->saveFile(std::move(path));
-}
-
-void MainWindow::setCurrentFile(const QString& path)
-{
-    m_fileCommands->setCurrentFile(path);
-}
-
-const QString& MainWindow::currentFile() const
-{
-    return m_fileCommands->currentFile();
-}
-
-void MainWindow::updateRecentFileActions()
-{
-    m_fileCommands->updateRecentFileActions();
-}
-
-QString MainWindow::suggestedFileName() const
-{
-    return m_fileCommands->suggestedFileName();
-}
-
-QString MainWindow::startFolder() const
-{
-    return m_fileCommands->startFolder();
-}
-
-QString MainWindow::withDocumentExtension(const QString& path)
-{
-    return MFileCommands::withDocumentExtension(path);
-}
-
-QString MainWindow::freeVersionName(const QString& folder, const QString& base, const QString& suffix)
-{
-    return MFileCommands::freeVersionName(folder, base, suffix);
-}
-
-bool MainWindow::writePdf(const QString& path, int whatToPrint, bool includeAssignment)
-{
-    return m_fileCommands->writePdf(path, whatToPrint, includeAssignment);
-}
-
-bool MainWindow::writePdf(
-    const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report)
-{
-    return m_fileCommands->writePdf(path, choices, report);
-}
-
-void MainWindow::setPrintObserver(std::function<void(MProgressFlow&)> observer)
-{
-    m_fileCommands->setPrintObserver(std::move(observer));
-}
-
-std::function<bool(QPrinter&, QWidget*)>& MainWindow::pageSetupRunner()
-{
-    return MFileCommands::pageSetupRunner();
 }
 
 // ---- Settings, start-up and closing ----
@@ -1126,60 +594,13 @@ void MainWindow::applicationStartup()
     });
 }
 
-namespace {
-
-MStartupChecks startupDecision()
-{
-    const MPreferences& prefs = preferences();
-    return decideStartupChecks(prefs.AutoCheckForUpdates != 0, prefs.LastUpdateCheck,
-        prefs.ShowNotifications != 0, prefs.NextNotificationCheck, QDate::currentDate());
-}
-
-} // namespace
-
-void MainWindow::startUpdateCheck()
-{
-    const MStartupChecks checks = startupDecision();
-    MLogFile::addFormatted(programLog(), MLogFile::Information, "%s", checks.updateLog.toUtf8().constData());
-    if (!checks.checkForUpdates || m_updateCheckStarted)
-        return;
-    m_updateCheckStarted = true;
-    m_updateCheckTask = new MWinUpdateCheckTask(this);
-    // Queued: the notice and the wizard run from the event loop, not inside the reply's end.
-    connect(m_updateCheckTask, &MUpdateCheck::updateAvailable, this, &MainWindow::updateAvailable,
-        Qt::QueuedConnection);
-    m_updateCheckTask->start();
-}
-
-void MainWindow::startNotificationsCheck()
-{
-    if (m_updateCheckStarted) {
-        MLogFile::addFormatted(programLog(), MLogFile::Information, "%s",
-            "Not checking for notifications because we're checking for updates.");
-        return;
-    }
-    const MStartupChecks checks = startupDecision();
-    MLogFile::addFormatted(
-        programLog(), MLogFile::Information, "%s", checks.notificationsLog.toUtf8().constData());
-    if (checks.checkNotifications)
-        startNotificationsTask();
-}
-
-void MainWindow::startNotificationsTask()
-{
-    // The task shows what it finds and sets the day of the next check itself; the window only
-    // keeps it alive.
-    m_notificationsTask = new MNotificationsTask(this);
-    m_notificationsTask->start();
-}
-
 void MainWindow::openCommandLineFile()
 {
     if (m_commandLine.size() < 2 || m_commandLine.at(1).isEmpty())
         return;
     MLogFile::addFormatted(
         programLog(), MLogFile::Information, "%s", "Opening assignment passed as command line parameter");
-    loadFile(m_commandLine.at(1));
+    m_fileCommands->loadFile(m_commandLine.at(1));
 }
 
 void MainWindow::loadSettings()
@@ -1190,11 +611,10 @@ void MainWindow::loadSettings()
     m_splitter->restoreGeometry(settings.value(QStringLiteral("dwSplitterGeometry")).toByteArray());
     m_splitter->restoreState(settings.value(QStringLiteral("dwSplitterState")).toByteArray());
     m_listOrder->setCurrentIndex(qBound(0, settings.value(QStringLiteral("topicOrder"), 0).toInt(), 1));
-    m_lastDir = settings.value(QStringLiteral("lastDir")).toString();
     m_noSavedGeometry = !settings.allKeys().contains(QStringLiteral("mwGeometry"));
     m_dock->setVisible(true);
-    m_recentFiles = settings.value(QStringLiteral("recentFiles")).toStringList();
-    updateRecentFileActions();
+    m_shell.recentFiles.load(settings);
+    m_fileCommands->updateRecentFileActions();
     bool isNumber = false;
     int zoom = settings.value(QStringLiteral("zoom")).toInt(&isNumber);
     if (!isNumber)
@@ -1218,21 +638,20 @@ void MainWindow::saveSettings()
     settings.setValue(QStringLiteral("mwState"), saveState(1));
     settings.setValue(QStringLiteral("dwSplitterGeometry"), m_splitter->saveGeometry());
     settings.setValue(QStringLiteral("dwSplitterState"), m_splitter->saveState());
-    settings.setValue(QStringLiteral("recentFiles"), m_recentFiles);
     settings.setValue(QStringLiteral("zoom"), m_zoomCombo->currentData().toInt());
     settings.setValue(QStringLiteral("topicOrder"), m_listOrder->currentIndex());
-    settings.setValue(QStringLiteral("lastDir"), m_lastDir);
+    m_shell.recentFiles.save(settings);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_askToSaveOnClose && !maybeSave()) {
+    if (m_shell.askToSaveOnClose && !m_fileCommands->maybeSave()) {
         event->ignore();
         return;
     }
     saveSettings();
-    if (m_service)
-        m_service->storeSignIn();
+    if (MDividoInterface* service = serviceClient())
+        service->storeSignIn();
     preferences().save();
     m_pageView->forgetSelection();
     m_document->resetToNew();
@@ -1288,24 +707,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
                 log->add(MLogFile::Information,
                     CString(QStringLiteral("File open event, url = ") + open->url().toString()), false);
             }
-        } else if (maybeSave()) {
+        } else if (m_fileCommands->maybeSave()) {
             if (log)
                 log->add(MLogFile::Information,
                     CString(QStringLiteral("File open event, file name = ") + file), false);
-            loadFile(file);
+            m_fileCommands->loadFile(file);
         }
         return true;
     }
     if (type == QEvent::Shortcut) {
         auto* shortcut = static_cast<QShortcutEvent*>(event);
-        QAction* freeResponse = setAction(SetToFreeResponse);
+        QAction* freeResponse = setAction(MSetListCommands::SetToFreeResponse);
         // The File menu's mnemonic shares the key: the set command wins.
         if (shortcut->key() == freeResponse->shortcut()
             && (watched == freeResponse || watched == menuBar())) {
             freeResponse->trigger();
             return true;
         }
-        QAction* increase = setAction(SetIncreaseSpace);
+        QAction* increase = setAction(MSetListCommands::SetIncreaseSpace);
         QAction* questionIncrease = m_pageView->action(MScreenAssignment::IncreaseSpace);
         const bool setKey = watched == increase && shortcut->key() == increase->shortcuts().value(0);
         const bool viewKey

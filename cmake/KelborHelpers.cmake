@@ -5,6 +5,18 @@
 # checked by the layering test against the graph below.
 set(KELBOR_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Common)
 
+# Warnings are errors in the program's own libraries, its executable and the tests, so their count
+# stays 0.  Switching the program off here is this one line (or -DKELBOR_WERROR=OFF for one build);
+# the fuzzing build is clang's, whose warnings are not held to it.
+option(KELBOR_WERROR "Treat warnings as errors in the program's own targets and the tests" ON)
+
+# kelbor_warnings_as_errors(<target>): the target's own sources, under KELBOR_WERROR.
+function(kelbor_warnings_as_errors target)
+  if(KELBOR_WERROR AND NOT KELBOR_FUZZ)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # Headers every translation unit of the program pulls in; precompiled once, by the first library,
 # and reused by every other one.
 set(KELBOR_PCH_HEADERS
@@ -48,6 +60,7 @@ function(kelbor_library)
     file(WRITE ${sources} "")
   endif()
   add_library(${KL_NAME} STATIC ${sources})
+  kelbor_warnings_as_errors(${KL_NAME})
   target_include_directories(${KL_NAME} PUBLIC ${KELBOR_INCLUDE_ROOTS})
   foreach(dep IN LISTS KL_DEPENDS)
     if(NOT TARGET ${dep})
@@ -281,6 +294,7 @@ function(kelbor_add_test_folder)
   endif()
   set(exe test_${KT_NAME})
   add_executable(${exe} ${KT_SOURCES})
+  kelbor_warnings_as_errors(${exe})
   target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gmock)
   kelbor_link(${exe} PRIVATE ${KT_LIBS})
   target_precompile_headers(${exe} REUSE_FROM kelbor_test_main)

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class MGeneratorThreadController;
+
 // What Regenerate All tells and asks while the workers run; both on the user-interface thread.
 struct MRegenerateHooks
 {
@@ -16,6 +18,10 @@ struct MRegenerateHooks
     std::function<bool(int done, int total)> keepTrying;
 };
 
+// Asked when the sets after one whose directions changed had been sharing them: true changes
+// theirs too.
+using SharedDirectionsAsker = std::function<bool()>;
+
 class MDocument : public MDocumentStorage
 {
     Q_OBJECT
@@ -23,6 +29,9 @@ public:
     explicit MDocument(QObject* parent = nullptr);
 
     void resetToNew();
+    // Takes the assignment of the file when all of it loads (false leaves this one as it was),
+    // numbers its questions as the preferences say and marks it unmodified: one change.
+    bool openAssignment(const QString& path, QString* error = nullptr);
 
     // ---- Set and question operations ----
     void renumberQuestions();
@@ -45,12 +54,19 @@ public:
     // its position's space and format, and returns when they are done; no dialog (the shell shows
     // the progress it is told).  Generation cannot be cancelled.  True when some set had questions.
     bool regenerateAll(const MRegenerateHooks& hooks = {});
+    // Starts the controller's jobs and returns when they are done and their sets have their new
+    // questions, telling the hooks as Regenerate All does.
+    static void runGeneration(MGeneratorThreadController& controller, const MRegenerateHooks& hooks = {});
     MGenerator* generatorOf(const MQuestion* question) const;
     MQuestion* questionByNumber(int number) const;
-    // Editing (the set's options dialog, shared directions).
-    bool editGenerator(MGenerator* set);
-    bool changeDirections(
-        MGenerator* set, const CString& oldDirections, const CString& newDirections, bool withoutAsking);
+    // Editing (the set's options dialog, shared directions).  Without an asker the sets after it
+    // keep their directions.
+    bool editGenerator(MGenerator* set, const SharedDirectionsAsker& askShared = {});
+    bool changeDirections(MGenerator* set, const CString& oldDirections, const CString& newDirections,
+        const SharedDirectionsAsker& askShared);
+    // The question an asker puts to the teacher.
+    static QString sharedDirectionsTitle();
+    static QString sharedDirectionsText();
 
 public slots:
     bool toggleAnswers();

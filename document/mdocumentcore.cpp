@@ -4,15 +4,13 @@
 #include "document/mdocumentcaches.h"
 #include "document/mdocumentdefaults.h"
 #include "foundation/numbers/mnumeric.h"
+#include "foundation/program/mlogfile.h"
 #include "framework/mgenerator.h"
 #include "framework/mpagecontext.h"
 #include "framework/mreadonlygenerator.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QPageSize>
-#include <QPointer>
-#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -333,5 +331,7 @@ void MDocumentCore::showMessage(const QString& title, const QString& text)
         messageSink()(title, text);
         return;
     }
-    QMessageBox::warning(MGenerator::dialogParent(), title, text);
+    // Without a shell to tell the teacher, the log keeps it.
+    MLogFile::addFormatted(
+        programLog(), MLogFile::Warning, "%s: %s", title.toUtf8().constData(), text.toUtf8().constData());
 }

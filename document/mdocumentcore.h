@@ -119,8 +119,8 @@ public:
     // Questions read the column count and printable area of this document while measuring.
     void installPageContext();
 
-    // Message boxes of loading go through this (title, text); by default a warning box over the
-    // dialog parent (the main window).  Tests capture them.
+    // What the document has to tell the teacher (title, text) goes to this sink, which the shell
+    // sets to its prompts and tests capture; without one it goes to the program's log.
     using MessageSink = std::function<void(const QString& title, const QString& text)>;
     static void setMessageSink(MessageSink sink);
     static void showMessage(const QString& title, const QString& text);

@@ -12,7 +12,6 @@
 #include "framework/mreadonlygenerator.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace {
 
@@ -28,6 +27,21 @@ bool MDocument::toggleAnswers()
 {
     setAnswersRevealed(m_answersRevealed == 0);
     return m_answersRevealed != 0;
+}
+
+bool MDocument::openAssignment(const QString& path, QString* error)
+{
+    bool ok = false;
+    {
+        const QSignalBlocker quiet(this);
+        ok = openFile(path, error);
+        // The choice letters follow the preference here as after a merge or any renumbering.
+        if (ok)
+            renumberQuestions();
+    }
+    if (ok)
+        setModified(false);
+    return ok;
 }
 
 void MDocument::renumberQuestions()
@@ -163,8 +177,13 @@ bool MDocument::regenerateAll(const MRegenerateHooks& hooks)
             any = true;
         controller.addJob(s, s->questionCount());
     });
-    if (controller.wantedCount() == 0)
-        return any;
+    if (controller.wantedCount() > 0)
+        runGeneration(controller, hooks);
+    return any;
+}
+
+void MDocument::runGeneration(MGeneratorThreadController& controller, const MRegenerateHooks& hooks)
+{
     const int total = controller.start();
     for (;;) {
         // Short waits, so the progress is told while the workers run.  The controller posts its
@@ -186,7 +205,6 @@ bool MDocument::regenerateAll(const MRegenerateHooks& hooks)
         break;
     }
     controller.finishSets();
-    return any;
 }
 
 MGenerator* MDocument::generatorOf(const MQuestion* question) const
@@ -209,7 +227,7 @@ MQuestion* MDocument::questionByNumber(int number) const
     return nullptr;
 }
 
-bool MDocument::editGenerator(MGenerator* set)
+bool MDocument::editGenerator(MGenerator* set, const SharedDirectionsAsker& askShared)
 {
     if (!set || dynamic_cast<MReadOnlyGenerator*>(set))
         return false;
@@ -229,7 +247,7 @@ bool MDocument::editGenerator(MGenerator* set)
                 if (m_sets.find(previous)) {
                     insertSetAfter(previous, current);
                 } else {
-                    QMessageBox::warning(MGenerator::dialogParent(), QStringLiteral("Error 21786"),
+                    showMessage(QStringLiteral("Error 21786"),
                         QStringLiteral("Failed to insert new generator into list."));
                     delete current;
                     current = nullptr;
@@ -238,7 +256,7 @@ bool MDocument::editGenerator(MGenerator* set)
             } else {
                 const CString newDirections = current->effectiveDirections();
                 if (newDirections != oldDirections && current->usesCustomDirections())
-                    changeDirections(current, oldDirections, newDirections, false);
+                    changeDirections(current, oldDirections, newDirections, askShared);
             }
             result = true;
         } else if (isNew) {
@@ -272,27 +290,33 @@ bool MDocument::editGenerator(MGenerator* set)
     return result;
 }
 
-bool MDocument::changeDirections(
-    MGenerator* set, const CString& oldDirections, const CString& newDirections, bool withoutAsking)
+QString MDocument::sharedDirectionsTitle()
+{
+    return QCoreApplication::translate("MDocument", "Shared Directions");
+}
+
+QString MDocument::sharedDirectionsText()
+{
+    return QCoreApplication::translate("MDocument",
+        "Do you also want to change the directions for the question sets after this one that have been "
+        "sharing its directions?");
+}
+
+bool MDocument::changeDirections(MGenerator* set, const CString& oldDirections, const CString& newDirections,
+    const SharedDirectionsAsker& askShared)
 {
     if (oldDirections == newDirections)
         return false;
     bool changed = false;
     bool found = false;
-    bool asked = withoutAsking;
+    bool asked = false;
     for (ListPosition pos = m_sets.headPosition(); pos;) {
         auto* s = static_cast<MGenerator*>(m_sets.nextValue(pos));
         if (found) {
             if (s->effectiveDirections() != oldDirections)
                 break;
             if (!asked) {
-                const auto answer = QMessageBox::question(MGenerator::dialogParent(),
-                    QCoreApplication::translate("MDocument", "Shared Directions"),
-                    QCoreApplication::translate("MDocument",
-                        "Do you also want to change the directions for the question sets after this one "
-                        "that have been sharing its directions?"),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-                if (answer != QMessageBox::Yes)
+                if (!askShared || !askShared())
                     break;
                 asked = true;
             }

@@ -2,11 +2,11 @@
 // and safe saving and opening of files.
 #include "document/mdocumentstorage.h"
 
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/massignmentcontainer.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mmfcdocument.h"
-#include "document/mreadonlygeneratorwarningdlg.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"

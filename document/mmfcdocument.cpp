@@ -1,9 +1,9 @@
 #include "document/mmfcdocument.h"
 
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mheading.h"
-#include "document/mreadonlygeneratorwarningdlg.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"

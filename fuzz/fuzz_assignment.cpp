@@ -5,9 +5,9 @@
 // Started with --write-seeds=<folder> (either driver), it writes one seed per topic into the folder:
 // an assignment of one set of that topic with one question.  A replay of the corpus folder fails
 // unless its inputs load a set of every topic.
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
-#include "document/mreadonlygeneratorwarningdlg.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/cobject.h"
 #include "foundation/objects/mexception.h"

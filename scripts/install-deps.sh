@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, when it is missing (Debian 12).
+# Installs what the build and the tests need, when it is missing (Debian 12).  With --program, only
+# what building and starting the program needs: no test tools, checkers or validators.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+PROGRAM_ONLY=0
+[[ "${1:-}" == --program ]] && PROGRAM_ONLY=1
+
+# The program's build, its fonts, and a virtual X server for a machine without a display.
 PACKAGES=(
-  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config mold xvfb xauth
+  cmake ninja-build g++ pkg-config mold xvfb xauth
   qtbase5-dev libqt5svg5-dev qttools5-dev-tools qtkeychain-qt5-dev
-  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+  zlib1g-dev libssl-dev
   fontconfig fonts-liberation2 fonts-urw-base35
-  poppler-utils texlive-latex-base texlive-latex-recommended python3-sympy python3-numpy python3-scipy
-  librsvg2-bin libxml2-utils gzip libssl-dev openssl
-  nodejs npm
 )
+if ((!PROGRAM_ONLY)); then
+  # The tests: sanitizers and the formatter, the test frameworks, and the outside checkers.
+  PACKAGES+=(
+    clang clang-format libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    poppler-utils texlive-latex-base texlive-latex-recommended python3-sympy python3-numpy python3-scipy
+    librsvg2-bin libxml2-utils gzip openssl
+    nodejs npm
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -33,6 +45,8 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+((PROGRAM_ONLY)) && exit 0
 
 # Test-only validators from npm, each in a tools/<name> folder with a lock file.
 for pkg in tools/*/package.json; do

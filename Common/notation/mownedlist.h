@@ -6,11 +6,14 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
-// Hash, IsIllegal and IsMath are const members of Item (or of a base of it) taking no argument.
+// Hash, IsIllegal and IsMath are const members of Item (or of a base of it) taking no argument.  They
+// are called through std::invoke: a base's member called on an item as .* reads to the optimiser as
+// type punning.
 template <class Item, auto Hash, auto IsIllegal, auto IsMath> class MOwnedList
 {
 public:
@@ -19,12 +22,12 @@ public:
     {
         quint32 h = 0;
         for (const auto& item : m_items)
-            h = quint32(((*item).*Hash)()) - 3u * h;
+            h = quint32(std::invoke(Hash, *item)) - 3u * h;
         return qint32(h);
     }
     bool hasIllegalItem() const
     {
-        return anyItem([](const Item& item) { return (item.*IsIllegal)(); });
+        return anyItem([](const Item& item) { return std::invoke(IsIllegal, item); });
     }
     bool containsKind(int kind) const
     {
@@ -36,7 +39,7 @@ public:
     }
     bool containsMath() const
     {
-        return anyItem([](const Item& item) { return (item.*IsMath)(); });
+        return anyItem([](const Item& item) { return std::invoke(IsMath, item); });
     }
     // The largest of the items' largest numbers.  False for no items, and at the first item that
     // has none (out is then the largest before it).

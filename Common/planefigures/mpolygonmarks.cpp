@@ -25,10 +25,11 @@ constexpr int kCoordinateLetterPoints = 12;
 // The gap every placed label keeps beyond its distance.
 constexpr double kLabelGap = 10.0;
 
-CString numbered(const char* pattern, const CString& name, int i)
+// "<name> <kind> <i><tail>": the figure's name for the mark of its i-th corner.
+CString numbered(const char* kind, const CString& name, int i, const char* tail = "")
 {
     CString text;
-    text.format(pattern, name.constData(), i);
+    text.format("%s %s %i%s", name.constData(), kind, i, tail);
     return text;
 }
 
@@ -55,7 +56,7 @@ MShape* MPolygon::addRightAngleBracket(int i, double size, int colour)
     if (!angleVertices(i, prev, v, next))
         return nullptr;
     return MShape::addRightAngleBracket(
-        prev, v, next, size, colour, numbered("%s Angle %i Right Angle Bracket", name(), i));
+        prev, v, next, size, colour, numbered("Angle", name(), i, " Right Angle Bracket"));
 }
 
 void MPolygon::addVertexPoints(int width)
@@ -64,7 +65,7 @@ void MPolygon::addVertexPoints(int width)
         MPoint v;
         if (!vertexAt(i, v))
             continue;
-        auto* dot = addChild(std::make_unique<MPointElement>(v, numbered("%s Point %i", name(), i)));
+        auto* dot = addChild(std::make_unique<MPointElement>(v, numbered("Point", name(), i)));
         if (!approxEqual(width, 0.0))
             dot->style.setWidth(width);
     }
@@ -77,7 +78,7 @@ MLabel* MPolygon::addVertexLabel(int i, const MLabel& label, double distance, in
         return nullptr;
     const bool reflex = isReflexVertex(i);
     MLabel* added = ::addVertexLabel(*this, label, prev, v, next, distance + (reflex ? kReflexLabelExtra : 0),
-        mode, numbered("%s Point %i Label", name(), i), reflex);
+        mode, numbered("Point", name(), i, " Label"), reflex);
     if (attach)
         added->attachTo(v);
     return added;
@@ -90,7 +91,7 @@ MLabel* MPolygon::addAngleLabel(
     if (!angleVertices(i, prev, v, next))
         return nullptr;
     MLabel* added = ::addAngleLabel(*this, label, prev, v, next, distance, mode,
-        numbered("%s Angle %i Label", name(), i), isReflexVertex(i), sizeByAngle);
+        numbered("Angle", name(), i, " Label"), isReflexVertex(i), sizeByAngle);
     if (attach)
         added->attachTo(v);
     return added;
@@ -102,7 +103,7 @@ void MPolygon::addAngleArcs(int i, int count, double scale, int colour)
     if (!angleVertices(i, prev, v, next))
         return;
     MShape::addAngleArcs(
-        count, prev, v, next, 0, isReflexVertex(i), scale, numbered("%s Angle %i Arc", name(), i), colour);
+        count, prev, v, next, 0, isReflexVertex(i), scale, numbered("Angle", name(), i, " Arc"), colour);
 }
 
 void MPolygon::labelVertices(const char* letters, const CString& suffix, int points, int distance)

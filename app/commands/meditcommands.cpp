@@ -1,41 +1,43 @@
 #include "app/commands/meditcommands.h"
 
-#include "app/mainwindow.h"
+#include "app/commands/mshellcontext.h"
 #include "app/pageview/mscreenassignment.h"
+
+#include "document/mundoredowindow.h"
 
 #include <QAction>
 
-MEditCommands::MEditCommands(MainWindow& window)
-    : QObject(&window)
-    , m_window(window)
+MEditCommands::MEditCommands(MShellContext& shell)
+    : QObject(shell.window)
+    , m_shell(shell)
 {
 }
 
 void MEditCommands::wire()
 {
-    connect(
-        m_window.findAction(QStringLiteral("actionUndo")), &QAction::triggered, this, &MEditCommands::undo);
-    connect(
-        m_window.findAction(QStringLiteral("actionRedo")), &QAction::triggered, this, &MEditCommands::redo);
+    connect(m_shell.action(QStringLiteral("actionUndo")), &QAction::triggered, this, &MEditCommands::undo);
+    connect(m_shell.action(QStringLiteral("actionRedo")), &QAction::triggered, this, &MEditCommands::redo);
 }
 
 void MEditCommands::undo()
 {
-    if (!m_window.canUndo())
+    MUndoRedoWindow* history = m_shell.window;
+    if (!history->canUndo())
         return;
     // The questions the selection points to go with the replaced document.
-    m_window.m_pageView->forgetSelection();
-    m_window.onUndo();
-    m_window.m_pageView->docChanged();
-    m_window.refreshAfterReplace();
+    m_shell.pageView->forgetSelection();
+    history->onUndo();
+    m_shell.pageView->docChanged();
+    m_shell.call(m_shell.refresh);
 }
 
 void MEditCommands::redo()
 {
-    if (!m_window.canRedo())
+    MUndoRedoWindow* history = m_shell.window;
+    if (!history->canRedo())
         return;
-    m_window.m_pageView->forgetSelection();
-    m_window.onRedo();
-    m_window.m_pageView->docChanged();
-    m_window.refreshAfterReplace();
+    m_shell.pageView->forgetSelection();
+    history->onRedo();
+    m_shell.pageView->docChanged();
+    m_shell.call(m_shell.refresh);
 }

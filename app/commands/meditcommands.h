@@ -2,13 +2,13 @@
 // The Edit menu: undo and redo of the assignment's changes.
 #include <QObject>
 
-class MainWindow;
+class MShellContext;
 
 class MEditCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit MEditCommands(MainWindow& window);
+    explicit MEditCommands(MShellContext& shell);
     // Connects the menu's actions once the window has made them.
     void wire();
 
@@ -17,5 +17,5 @@ public slots:
     void redo();
 
 private:
-    MainWindow& m_window;
+    MShellContext& m_shell;
 };

@@ -1,7 +1,7 @@
 #include "app/commands/mfilecommands.h"
 
 #include "app/commands/mlongcommandflows.h"
-#include "app/mainwindow.h"
+#include "app/commands/mshellcontext.h"
 #include "app/mprograminfo.h"
 #include "app/muserprompts.h"
 #include "app/pageview/mscreenassignment.h"
@@ -29,10 +29,10 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 
-MFileCommands::MFileCommands(MainWindow& window, MDocument* document)
-    : QObject(&window)
-    , m_window(window)
-    , m_document(document)
+MFileCommands::MFileCommands(MShellContext& shell)
+    : QObject(shell.window)
+    , m_shell(shell)
+    , m_document(shell.document)
 {
 }
 
@@ -51,17 +51,16 @@ void MFileCommands::wire()
         {"actionPageSetup", &MFileCommands::pageSetup},
     };
     for (const auto& row : plain)
-        connect(m_window.findAction(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
+        connect(m_shell.action(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
+    connect(m_shell.action(QStringLiteral("actionSave")), &QAction::triggered, this, &MFileCommands::save);
     connect(
-        m_window.findAction(QStringLiteral("actionSave")), &QAction::triggered, this, &MFileCommands::save);
-    connect(m_window.findAction(QStringLiteral("actionSaveAs")), &QAction::triggered, this,
-        &MFileCommands::saveAs);
+        m_shell.action(QStringLiteral("actionSaveAs")), &QAction::triggered, this, &MFileCommands::saveAs);
 }
 
 void MFileCommands::addRecentFileActions(QMenu* menu)
 {
     for (int i = 0; i < 4; ++i) {
-        m_recentFileActions[i] = new QAction(QStringLiteral("Sample %1").arg(i), &m_window);
+        m_recentFileActions[i] = new QAction(QStringLiteral("Sample %1").arg(i), m_shell.window);
         m_recentFileActions[i]->setVisible(false);
         connect(m_recentFileActions[i], &QAction::triggered, this, &MFileCommands::openRecent);
         menu->addAction(m_recentFileActions[i]);
@@ -72,9 +71,9 @@ void MFileCommands::addRecentFileActions(QMenu* menu)
 
 bool MFileCommands::maybeSave()
 {
-    if (!m_window.isWindowModified() && !m_document->isModified())
+    if (!m_shell.window->isWindowModified() && !m_document->isModified())
         return true;
-    const QMessageBox::StandardButton answer = m_window.m_prompts->ask(&m_window, programinfo::displayName(),
+    const QMessageBox::StandardButton answer = m_shell.ask().ask(m_shell.window, programinfo::displayName(),
         tr("This assignment has been modified.  Do you want to save your changes?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
@@ -86,21 +85,21 @@ void MFileCommands::newAssignment()
 {
     if (!maybeSave())
         return;
-    m_window.m_pageView->forgetSelection();
+    m_shell.pageView->forgetSelection();
     m_document->resetToNew();
     setCurrentFile(QString());
     m_document->setModified(false);
-    m_window.resetUndo();
-    m_window.m_scrollArea->verticalScrollBar()->setValue(0);
-    m_window.refreshAfterReplace();
+    m_shell.window->resetUndo();
+    m_shell.pageView->scrollToTop();
+    m_shell.call(m_shell.refresh);
 }
 
 void MFileCommands::open()
 {
     if (!maybeSave())
         return;
-    const QString path = m_window.m_prompts->openFileName(
-        &m_window, tr("Open Assignment"), startFolder(), programinfo::openFilter());
+    const QString path = m_shell.ask().openFileName(
+        m_shell.window, tr("Open Assignment"), startFolder(), programinfo::openFilter());
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -108,31 +107,24 @@ void MFileCommands::open()
 bool MFileCommands::loadFile(const QString& path)
 {
     QString error;
-    m_window.m_pageView->forgetSelection();
-    m_window.m_documentSpoke = false;
-    bool ok = false;
-    {
-        // Opening is no edit: no undo step, and the view is told once, below.
-        const QSignalBlocker quiet(m_document);
-        // The document takes the file's content only when all of it loaded; otherwise it stays as
-        // it was.
-        ok = m_document->openFile(path, &error);
-        if (ok) {
-            // The choice letters follow the preference here as after a merge or any renumbering.
-            m_document->renumberQuestions();
-            m_document->setModified(false);
-        }
-    }
+    m_shell.pageView->forgetSelection();
+    m_shell.documentSpoke = false;
+    // The document takes the file's content only when all of it loaded; otherwise it stays as it
+    // was.  It tells the view and the window once, with its one change.
+    const bool ok = m_document->openAssignment(path, &error);
     if (ok) {
         setCurrentFile(path);
-        m_window.resetUndo();
-    } else if (!m_window.m_documentSpoke) {
-        m_window.m_prompts->inform(&m_window, tr("Unable to Open Assignment"),
-            tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
+        // Opening is no edit: the history starts here, with nothing to undo.
+        m_shell.window->resetUndo();
+        m_shell.call(m_shell.updateActionStates);
+        return true;
     }
-    m_window.m_pageView->docChanged();
-    m_window.refreshAfterReplace();
-    return ok;
+    if (!m_shell.documentSpoke)
+        m_shell.ask().inform(m_shell.window, tr("Unable to Open Assignment"),
+            tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
+    // The selection went before the file was read: its marks leave the pages.
+    m_shell.pageView->docChanged();
+    return false;
 }
 
 bool MFileCommands::save()
@@ -144,8 +136,8 @@ bool MFileCommands::save()
 
 bool MFileCommands::saveAs()
 {
-    const QString path = m_window.m_prompts->saveFileName(
-        &m_window, QString(), startFolder(), suggestedFileName(), programinfo::saveFilter());
+    const QString path = m_shell.ask().saveFileName(
+        m_shell.window, QString(), startFolder(), suggestedFileName(), programinfo::saveFilter());
     if (path.isEmpty())
         return false;
     return saveFile(path);
@@ -183,25 +175,25 @@ bool MFileCommands::saveFile(QString path)
         if (QFileInfo::exists(rewritten)) {
             const QString exists = tr("\"%1\" already exists.  Do you want to replace it?")
                                        .arg(QFileInfo(rewritten).fileName());
-            const QMessageBox::StandardButton answer = m_window.m_prompts->ask(&m_window, tr("New File Name"),
+            const QMessageBox::StandardButton answer = m_shell.ask().ask(m_shell.window, tr("New File Name"),
                 otherFormat ? newFormat + QStringLiteral("  ") + exists : exists,
                 QMessageBox::Yes | QMessageBox::No);
             if (answer != QMessageBox::Yes)
                 return false;
         } else if (otherFormat) {
-            m_window.m_prompts->inform(&m_window, tr("New File Name"), newFormat);
+            m_shell.ask().inform(m_shell.window, tr("New File Name"), newFormat);
         }
         path = rewritten;
     }
     QString error;
     const bool ok = m_document->saveToFile(path, &error);
     if (ok)
-        m_window.markSaved();
+        m_shell.window->markSaved();
     if (!ok)
-        m_window.m_prompts->inform(&m_window, tr("Unable to Save Assignment"),
+        m_shell.ask().inform(m_shell.window, tr("Unable to Save Assignment"),
             tr("The assignment could not be saved as \"%1\".\n%2").arg(QFileInfo(path).fileName(), error));
     // Saving changes nothing on the pages: the labels only.
-    m_window.refreshAfterReplace();
+    m_shell.call(m_shell.refresh);
     if (ok)
         setCurrentFile(path);
     return ok;
@@ -210,38 +202,31 @@ bool MFileCommands::saveFile(QString path)
 void MFileCommands::setCurrentFile(const QString& path)
 {
     m_currentFile = path;
-    m_window.setWindowModified(false);
+    m_shell.window->setWindowModified(false);
     QString name = tr("Assignment");
     if (!path.isEmpty()) {
-        const QFileInfo info(path);
-        name = info.fileName();
-        m_window.m_recentFiles.removeAll(path);
-        m_window.m_recentFiles.prepend(path);
+        name = QFileInfo(path).fileName();
+        m_shell.recentFiles.add(path);
         updateRecentFileActions();
-        const QString folder = info.absolutePath();
-        if (!folder.isEmpty())
-            m_window.m_lastDir = folder;
     }
-    m_window.setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, programinfo::displayName()));
+    m_shell.window->setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, programinfo::displayName()));
 }
 
 void MFileCommands::updateRecentFileActions()
 {
-    for (int i = m_window.m_recentFiles.size() - 1; i >= 0; --i) {
-        if (!QFileInfo::exists(m_window.m_recentFiles[i]))
-            m_window.m_recentFiles.removeAt(i);
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (i < m_window.m_recentFiles.size()) {
+    m_shell.recentFiles.prune();
+    const QStringList& files = m_shell.recentFiles.files();
+    for (int i = 0; i < MRecentFiles::kShown; ++i) {
+        if (i < files.size()) {
             m_recentFileActions[i]->setText(
-                QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(m_window.m_recentFiles[i]).fileName()));
-            m_recentFileActions[i]->setData(m_window.m_recentFiles[i]);
+                QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+            m_recentFileActions[i]->setData(files[i]);
             m_recentFileActions[i]->setVisible(true);
         } else {
             m_recentFileActions[i]->setVisible(false);
         }
     }
-    m_recentFilesSeparator->setVisible(!m_window.m_recentFiles.isEmpty());
+    m_recentFilesSeparator->setVisible(!files.isEmpty());
 }
 
 void MFileCommands::openRecent()
@@ -263,24 +248,17 @@ QString MFileCommands::suggestedFileName() const
 
 QString MFileCommands::startFolder() const
 {
-    if (!m_window.m_lastDir.isEmpty()) {
-        QDir dir(m_window.m_lastDir);
-        if (dir.exists())
-            return m_window.m_lastDir;
-        if (dir.cdUp())
-            return dir.absolutePath();
-    }
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return m_shell.recentFiles.startFolder();
 }
 
 void MFileCommands::merge()
 {
-    const QStringList files = m_window.m_prompts->openFileNames(
-        &m_window, tr("Merge Assignments"), startFolder(), programinfo::openFilter());
+    const QStringList files = m_shell.ask().openFileNames(
+        m_shell.window, tr("Merge Assignments"), startFolder(), programinfo::openFilter());
     if (files.isEmpty())
         return;
     // A changed answer is saved with the other preferences, at the latest when the window closes.
-    const int method = docops::chooseMergeMethod(preferences().MergeMethod, &m_window);
+    const int method = docops::chooseMergeMethod(preferences().MergeMethod, m_shell.window);
     if (method == docops::MergeCancelled)
         return;
     const bool answers = m_document->answersRevealed();
@@ -288,16 +266,16 @@ void MFileCommands::merge()
     for (const QString& path : files) {
         MDocument other;
         QString error;
-        m_window.m_documentSpoke = false;
+        m_shell.documentSpoke = false;
         if (!other.openFile(path, &error)) {
-            if (!m_window.m_documentSpoke)
-                m_window.m_prompts->inform(&m_window, tr("Unable to Open Assignment"),
+            if (!m_shell.documentSpoke)
+                m_shell.ask().inform(m_shell.window, tr("Unable to Open Assignment"),
                     tr("The file \"%1\" could not be opened.\n%2").arg(QFileInfo(path).fileName(), error));
             continue;
         }
         // A file joins whole or not at all: the merged assignment must open again.
         if (other.setCount() > m_document->roomForSets()) {
-            m_window.m_prompts->inform(&m_window, MDocument::tooManySetsTitle(),
+            m_shell.ask().inform(m_shell.window, MDocument::tooManySetsTitle(),
                 tr("The file \"%1\" was not merged.\n%2")
                     .arg(QFileInfo(path).fileName(),
                         MDocument::tooManySetsText(m_document->setCount() + other.setCount())));
@@ -375,8 +353,8 @@ docops::MPrintReport MFileCommands::printWithProgress(
     } else {
         // Several versions take a while: their progress shows, and Cancel stops before the next.
         // The window paints between versions, whose variations may replace the selected questions.
-        m_window.m_pageView->forgetSelection();
-        MProgressFlow flow(&m_window, title, true);
+        m_shell.pageView->forgetSelection();
+        MProgressFlow flow(m_shell.window, title, true);
         report = docops::printVersions(*m_document, painter, choices, [&](int version, int versions) {
             const bool goOn = flow.report(version <= versions
                     ? tr("Printing version %1 of %2...").arg(version).arg(versions)
@@ -389,16 +367,16 @@ docops::MPrintReport MFileCommands::printWithProgress(
     }
     // Printing leaves the assignment as it was; only copies of its sets may have come back.
     if (report.contentReplaced) {
-        m_window.m_pageView->forgetSelection();
-        m_window.m_pageView->docChanged();
-        m_window.refreshAfterReplace();
+        m_shell.pageView->forgetSelection();
+        m_shell.pageView->docChanged();
+        m_shell.call(m_shell.refresh);
     }
     return report;
 }
 
 bool MFileCommands::askPrintChoices(docops::MPrintChoices& choices)
 {
-    MPrintOptionsDlg options(&m_window);
+    MPrintOptionsDlg options(m_shell.window);
     if (options.exec() != QDialog::Accepted)
         return false;
     choices.versions = qMax(1, options.numberOfVersions());
@@ -418,7 +396,7 @@ bool MFileCommands::askPrintChoices(docops::MPrintChoices& choices)
 void MFileCommands::showPrintReport(const QString& title, const docops::MPrintReport& report)
 {
     if (!report.errors.isEmpty())
-        m_window.m_prompts->inform(&m_window, title, report.errors.join(QLatin1Char('\n')));
+        m_shell.ask().inform(m_shell.window, title, report.errors.join(QLatin1Char('\n')));
 }
 
 void MFileCommands::printToPdf()
@@ -431,14 +409,14 @@ void MFileCommands::printToPdf()
     QString suggested = suggestedFileName();
     if (suggested.isEmpty())
         suggested = tr("Assignment");
-    const QString path = m_window.m_prompts->saveFileName(
-        &m_window, tr("Print to PDF"), startFolder(), suggested + QStringLiteral(".pdf"), tr("PDF (*.pdf)"));
+    const QString path = m_shell.ask().saveFileName(m_shell.window, tr("Print to PDF"), startFolder(),
+        suggested + QStringLiteral(".pdf"), tr("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     docops::MPrintReport report;
     if (!writePdf(path, choices, &report))
-        m_window.m_prompts->inform(
-            &m_window, tr("Print to PDF"), tr("The PDF file \"%1\" could not be written.").arg(path));
+        m_shell.ask().inform(
+            m_shell.window, tr("Print to PDF"), tr("The PDF file \"%1\" could not be written.").arg(path));
     showPrintReport(tr("Print to PDF"), report);
 }
 
@@ -454,7 +432,7 @@ void MFileCommands::print()
     printer.setPageSize(QPageSize(QSizeF(qAbs(size.x) / 1440.0, qAbs(size.y) / 1440.0), QPageSize::Inch));
     // Page coordinates count from the paper's corner, as on screen.
     printer.setFullPage(true);
-    QPrintDialog dialog(&printer, &m_window);
+    QPrintDialog dialog(&printer, m_shell.window);
     if (choices.versions == 1) {
         const int total = m_document->pagesToPrint(
             choices.answerFormat, choices.includeAssignment || choices.answerFormat == NoAnswers);
@@ -472,7 +450,7 @@ void MFileCommands::print()
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        m_window.m_prompts->inform(&m_window, tr("Print"), tr("The printer could not be started."));
+        m_shell.ask().inform(m_shell.window, tr("Print"), tr("The printer could not be started."));
         return;
     }
     setupPainter(&painter, 0, 1.0);
@@ -500,18 +478,18 @@ void MFileCommands::pageSetup()
     const MIntRect& m = m_document->margins();
     printer.setPageMargins(
         QMarginsF(m.left / 1440.0, m.top / 1440.0, m.right / 1440.0, m.bottom / 1440.0), QPageLayout::Inch);
-    if (!pageSetupRunner()(printer, &m_window))
+    if (!pageSetupRunner()(printer, m_shell.window))
         return;
     const QPageLayout layout = printer.pageLayout();
     const QMarginsF inches = layout.margins(QPageLayout::Inch);
     const MIntRect margins(qRound(inches.left() * 1440), qRound(inches.top() * 1440),
         qRound(inches.right() * 1440), qRound(inches.bottom() * 1440));
-    m_window.m_pageView->forgetSelection();
+    m_shell.pageView->forgetSelection();
     m_document->setPageSize(int(layout.pageSize().id()));
     m_document->setOrientation(layout.orientation() == QPageLayout::Landscape ? 1 : 0);
     // Margins that leave no printable area are refused by the document, which keeps its own.
     if (!m_document->setMargins(margins))
-        m_window.m_prompts->inform(&m_window, tr("Page setup"),
+        m_shell.ask().inform(m_shell.window, tr("Page setup"),
             tr("These margins leave no room to print; the margins stay as they were."));
     m_document->setModified(true);
 }

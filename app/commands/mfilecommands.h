@@ -10,7 +10,7 @@
 
 class MDocument;
 class MProgressFlow;
-class MainWindow;
+class MShellContext;
 class QAction;
 class QDialog;
 class QMenu;
@@ -22,7 +22,7 @@ class MFileCommands : public QObject
 {
     Q_OBJECT
 public:
-    MFileCommands(MainWindow& window, MDocument* document);
+    explicit MFileCommands(MShellContext& shell);
 
     // Connects the menu's actions once the window has made them.
     void wire();
@@ -37,7 +37,8 @@ public:
     const QString& currentFile() const { return m_currentFile; }
     QString suggestedFileName() const;
     QString startFolder() const;
-    bool writePdf(const QString& path, int whatToPrint, bool includeAssignment);
+    // Writes the assignment (and its answers, per the MAnswerLayout whatToPrint) to a PDF file.
+    bool writePdf(const QString& path, int whatToPrint = AnswerSheet, bool includeAssignment = true);
     bool writePdf(const QString& path, const docops::MPrintChoices& choices, docops::MPrintReport* report);
     void setPrintObserver(std::function<void(MProgressFlow&)> observer)
     {
@@ -67,7 +68,7 @@ private:
         QPainter* painter, const docops::MPrintChoices& choices, const QString& title);
     void showPrintReport(const QString& title, const docops::MPrintReport& report);
 
-    MainWindow& m_window;
+    MShellContext& m_shell;
     MDocument* m_document;
     QString m_currentFile;
     QAction* m_recentFileActions[4] = {};

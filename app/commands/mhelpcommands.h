@@ -2,6 +2,7 @@
 // The Help menu (help, my account, check for updates with the update wizard and the installer it
 // hands back, feedback, About) and the Utilities menu's graph window.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -9,17 +10,25 @@
 class MDocument;
 class MInstallerLauncher;
 class MWinUpdateCheckTask;
-class MainWindow;
+class MNotificationsTask;
+class MShellContext;
 
 class MHelpCommands : public QObject
 {
     Q_OBJECT
 public:
-    MHelpCommands(MainWindow& window, MDocument* document);
+    explicit MHelpCommands(MShellContext& shell);
     ~MHelpCommands() override;
     // Connects the menus' actions once the window has made them.
     void wire();
     void setInstallerLauncher(std::unique_ptr<MInstallerLauncher> launcher);
+    // The start-up's checks, each when its preference says it is due; the notifications wait for
+    // another run when the update check started.
+    void startUpdateCheck();
+    void startNotificationsCheck();
+    // The start-up's update check; null when none was started.
+    MWinUpdateCheckTask* updateCheckTask() const;
+    bool updateCheckStarted() const { return m_updateCheckStarted; }
 
 public slots:
     void help();
@@ -39,7 +48,10 @@ private:
     // installer it hands back ends the program and starts.
     void runUpdateWizard(MWinUpdateCheckTask* task);
 
-    MainWindow& m_window;
+    MShellContext& m_shell;
     MDocument* m_document;
     std::unique_ptr<MInstallerLauncher> m_installer;
+    bool m_updateCheckStarted = false;
+    QPointer<MWinUpdateCheckTask> m_updateCheckTask;
+    QPointer<MNotificationsTask> m_notificationsTask;
 };

@@ -1,29 +1,29 @@
 #include "app/commands/mmodifycommands.h"
 
 #include "app/commands/mlongcommandflows.h"
-#include "app/mainwindow.h"
+#include "app/commands/mshellcontext.h"
 #include "app/muserprompts.h"
 #include "app/pageview/mscreenassignment.h"
 
 #include "document/dialogs/mheadingoptions.h"
+#include "document/dialogs/mquerylengthdlg.h"
+#include "document/dialogs/mquerynumquestionsdlg.h"
 #include "document/mdocument.h"
 #include "document/operations/mdocumentoperations.h"
-#include "document/operations/mquerynumquestionsdlg.h"
 #include "framework/mquestion.h"
 #include "preferences/mpreferencesdlg.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QInputDialog>
 #include <QToolButton>
 
 #include <cmath>
 
-MModifyCommands::MModifyCommands(MainWindow& window, MDocument* document)
-    : QObject(&window)
-    , m_window(window)
-    , m_document(document)
+MModifyCommands::MModifyCommands(MShellContext& shell)
+    : QObject(shell.window)
+    , m_shell(shell)
+    , m_document(shell.document)
 {
 }
 
@@ -50,7 +50,7 @@ void MModifyCommands::wire()
         {"actionRespace", &MModifyCommands::respace},
     };
     for (const auto& row : rows)
-        connect(m_window.findAction(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
+        connect(m_shell.action(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
     const struct
     {
         const char* button;
@@ -61,14 +61,14 @@ void MModifyCommands::wire()
         {"respaceWithinEachPage", &MModifyCommands::respace},
     };
     for (const auto& row : buttons)
-        connect(m_window.findChild<QToolButton*>(QString::fromLatin1(row.button)), &QToolButton::clicked,
-            this, row.run);
+        connect(m_shell.window->findChild<QToolButton*>(QString::fromLatin1(row.button)),
+            &QToolButton::clicked, this, row.run);
 }
 
 void MModifyCommands::startingNumber()
 {
     bool ok = false;
-    const int n = QInputDialog::getInt(&m_window, tr("Starting Number"),
+    const int n = QInputDialog::getInt(m_shell.window, tr("Starting Number"),
         tr("Enter number for first question"), m_document->startNumber(), 1, 999, 1, &ok);
     if (ok && n != m_document->startNumber()) {
         m_document->setStartNumber(n);
@@ -129,14 +129,14 @@ void MModifyCommands::scale()
 {
     if (m_document->setCount() == 0)
         return;
-    m_window.m_pageView->forgetSelection();
+    m_shell.pageView->forgetSelection();
     // The command renumbers and marks the document modified itself.
-    docops::runScaleCommand(*m_document, &m_window);
+    docops::runScaleCommand(*m_document, m_shell.window);
 }
 
 void MModifyCommands::heading()
 {
-    docops::runHeadingCommand(*m_document, &m_window);
+    docops::runHeadingCommand(*m_document, m_shell.window);
 }
 
 void MModifyCommands::regenerateAll()
@@ -144,8 +144,8 @@ void MModifyCommands::regenerateAll()
     // With no questions there is no work, and no progress dialog is shown at all.
     if (m_document->totalQuestionCount() == 0)
         return;
-    m_window.m_pageView->forgetSelection();
-    MRegenerateAllFlow flow(&m_window);
+    m_shell.pageView->forgetSelection();
+    MRegenerateAllFlow flow(m_shell.window);
     if (flow.run(*m_document)) {
         m_document->renumberQuestions();
         m_document->setModified(true);
@@ -154,12 +154,11 @@ void MModifyCommands::regenerateAll()
 
 void MModifyCommands::editPreferences()
 {
-    MPreferencesDlg dialog(m_document, &m_window);
-    if (MainWindow::dialogRunner()(dialog) != QDialog::Accepted)
+    MPreferencesDlg dialog(m_document, m_shell.window);
+    if (MShellContext::dialogRunner()(dialog) != QDialog::Accepted)
         return;
-    m_window.setWindowModified(m_document->isModified());
-    m_window.updateStatusLabels();
-    m_window.m_pageView->redrawAllPages();
+    m_shell.call(m_shell.refresh);
+    m_shell.pageView->redrawAllPages();
 }
 
 void MModifyCommands::respace()
@@ -170,9 +169,8 @@ void MModifyCommands::respace()
     m_document->setModified(true);
 }
 
-void MModifyCommands::columnsChosen(int index)
+void MModifyCommands::columnsChosen(int columns)
 {
-    const int columns = m_window.m_columnsCombo->itemData(index).toInt();
     if (m_document->setNumColumns(columns))
         m_document->setModified(true);
 }
@@ -200,7 +198,12 @@ void MModifyCommands::fitToPages(int pages)
     if (m_document->totalQuestionCount() == 0 || pages < 1)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const docops::FitOutcome outcome = docops::fitToPageCount(*m_document, pages, true);
+    const docops::FitOutcome outcome
+        = docops::fitToPageCount(*m_document, pages, [this](double shortest, int roundUp) {
+              MQueryLengthDlg dialog(m_shell.window);
+              dialog.setLengths(shortest, roundUp);
+              return dialog.exec();
+          });
     QApplication::restoreOverrideCursor();
     if (outcome.applied)
         m_document->setModified(true);

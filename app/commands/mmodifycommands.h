@@ -5,14 +5,14 @@
 #include <QObject>
 
 class MDocument;
-class MainWindow;
+class MShellContext;
 class QAction;
 
 class MModifyCommands : public QObject
 {
     Q_OBJECT
 public:
-    MModifyCommands(MainWindow& window, MDocument* document);
+    explicit MModifyCommands(MShellContext& shell);
     // Connects the menu's actions and the page length's buttons once the window has made them.
     void wire();
 
@@ -38,11 +38,12 @@ public slots:
     void onePageShorter();
     void onePageLonger();
     void desiredLength(QAction* action);
-    void columnsChosen(int index);
+    // The page view shows this many columns (1 or 2).
+    void columnsChosen(int columns);
 
 private:
     void fitToPages(int pages);
 
-    MainWindow& m_window;
+    MShellContext& m_shell;
     MDocument* m_document;
 };

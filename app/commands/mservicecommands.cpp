@@ -1,7 +1,7 @@
 #include "app/commands/mservicecommands.h"
 
 #include "app/commands/mpostassignmentflow.h"
-#include "app/mainwindow.h"
+#include "app/commands/mshellcontext.h"
 #include "app/mprograminfo.h"
 
 #include "document/mdocument.h"
@@ -12,10 +12,10 @@
 #include <QAction>
 #include <QNetworkAccessManager>
 
-MServiceCommands::MServiceCommands(MainWindow& window, MDocument* document)
-    : QObject(&window)
-    , m_window(window)
-    , m_document(document)
+MServiceCommands::MServiceCommands(MShellContext& shell)
+    : QObject(shell.window)
+    , m_shell(shell)
+    , m_document(shell.document)
 {
 }
 
@@ -32,7 +32,7 @@ void MServiceCommands::wire()
         {"actionAboutWexaWorks", &MServiceCommands::aboutService},
     };
     for (const auto& row : rows)
-        connect(m_window.findAction(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
+        connect(m_shell.action(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
 }
 
 void MServiceCommands::aboutService()
@@ -42,9 +42,9 @@ void MServiceCommands::aboutService()
 
 void MServiceCommands::setServiceClient(MDividoInterface* client)
 {
-    if (m_window.m_service)
-        disconnect(m_window.m_service, nullptr, this, nullptr);
-    m_window.m_service = client;
+    if (m_service)
+        disconnect(m_service, nullptr, this, nullptr);
+    m_service = client;
     if (client) {
         connect(client, &MDividoInterface::signedIn, this, &MServiceCommands::updateSignedInStatus);
         connect(client, &MDividoInterface::signedOut, this, &MServiceCommands::updateSignedInStatus);
@@ -57,10 +57,15 @@ void MServiceCommands::setServiceClient(MDividoInterface* client)
     updateSignedInStatus();
 }
 
+MDividoInterface* MServiceCommands::serviceClient() const
+{
+    return m_service;
+}
+
 void MServiceCommands::signIn()
 {
-    if (m_window.m_service)
-        m_window.m_service->askToSignIn(&m_window);
+    if (m_service)
+        m_service->askToSignIn(m_shell.window);
     updateSignedInStatus();
 }
 
@@ -68,26 +73,28 @@ void MServiceCommands::postAssignment()
 {
     if (m_posting || m_document->totalQuestionCount() == 0)
         return;
-    m_posting = new MPostAssignmentFlow(&m_window, m_document, m_window.m_service);
+    m_posting = new MPostAssignmentFlow(m_shell.window, m_document, m_service);
     // The flow goes once the posting has ended, which enables the command again.
     connect(m_posting, &MPostAssignmentFlow::ended, m_posting, &QObject::deleteLater);
-    connect(m_posting, &QObject::destroyed, &m_window, &MainWindow::updateActionStates, Qt::QueuedConnection);
-    m_window.updateActionStates();
+    connect(
+        m_posting, &QObject::destroyed, this, [this] { m_shell.call(m_shell.updateActionStates); },
+        Qt::QueuedConnection);
+    m_shell.call(m_shell.updateActionStates);
     m_posting->start();
 }
 
 void MServiceCommands::signOut()
 {
-    if (m_window.m_service)
-        m_window.m_service->signOutAndClearCourses();
+    if (m_service)
+        m_service->signOutAndClearCourses();
     updateSignedInStatus();
 }
 
 void MServiceCommands::updateSignedInStatus()
 {
-    const bool signedIn = m_window.m_service && m_window.m_service->isSignedIn();
-    if (QAction* in = m_window.findAction(QStringLiteral("actionDividoSignIn")))
-        in->setEnabled(m_window.m_service && !signedIn);
-    if (QAction* out = m_window.findAction(QStringLiteral("actionDividoSignOut")))
+    const bool signedIn = m_service && m_service->isSignedIn();
+    if (QAction* in = m_shell.action(QStringLiteral("actionDividoSignIn")))
+        in->setEnabled(m_service && !signedIn);
+    if (QAction* out = m_shell.action(QStringLiteral("actionDividoSignOut")))
         out->setEnabled(signedIn);
 }

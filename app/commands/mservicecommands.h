@@ -8,17 +8,18 @@
 class MDividoInterface;
 class MDocument;
 class MPostAssignmentFlow;
-class MainWindow;
+class MShellContext;
 
 class MServiceCommands : public QObject
 {
     Q_OBJECT
 public:
-    MServiceCommands(MainWindow& window, MDocument* document);
+    explicit MServiceCommands(MShellContext& shell);
     // Connects the menu's actions once the window has made them.
     void wire();
     // Not owned; the window keeps it.
     void setServiceClient(MDividoInterface* client);
+    MDividoInterface* serviceClient() const;
     bool isPosting() const { return !m_posting.isNull(); }
 
 public slots:
@@ -29,7 +30,8 @@ public slots:
     void updateSignedInStatus();
 
 private:
-    MainWindow& m_window;
+    MShellContext& m_shell;
     MDocument* m_document;
+    QPointer<MDividoInterface> m_service;
     QPointer<MPostAssignmentFlow> m_posting;
 };

@@ -1,5 +1,8 @@
 #include "app/commands/msetlistcommands.h"
 
+#include "app/commands/msetlist.h"
+#include "app/commands/mshellcontext.h"
+#include "app/muserprompts.h"
 #include "app/pageview/mscreenassignment.h"
 
 #include "document/dialogs/mchangedirectionsdlg.h"
@@ -17,9 +20,6 @@
 
 namespace {
 
-// The window's set rows carry their set under this role.
-constexpr int kItemRole = Qt::UserRole;
-
 bool isReadOnly(const MGenerator* set)
 {
     return dynamic_cast<const MReadOnlyGenerator*>(set) != nullptr;
@@ -27,10 +27,10 @@ bool isReadOnly(const MGenerator* set)
 
 } // namespace
 
-MSetListCommands::MSetListCommands(MainWindow& window, MDocument* document)
-    : QObject(&window)
-    , m_window(window)
-    , m_document(document)
+MSetListCommands::MSetListCommands(MShellContext& shell)
+    : QObject(shell.window)
+    , m_shell(shell)
+    , m_document(shell.document)
 {
 }
 
@@ -38,7 +38,7 @@ void MSetListCommands::createActions()
 {
     struct Row
     {
-        MainWindow::SetCommand command;
+        SetCommand command;
         const char* name;
         const char* text;
         const char* keys;
@@ -46,102 +46,108 @@ void MSetListCommands::createActions()
     };
     // In menu order; a null text is a separator.  The tab puts Shift-Click in the key column.
     static const Row rows[] = {
-        {MainWindow::SetModify, "setActionModify", QT_TR_NOOP("Change options for this set"), "",
+        {SetModify, "setActionModify", QT_TR_NOOP("Change options for this set"), "",
             &MSetListCommands::modify},
-        {MainWindow::SetRegenerate, "setActionRegenerate", QT_TR_NOOP("Regenerate this set"), "Alt+8",
+        {SetRegenerate, "setActionRegenerate", QT_TR_NOOP("Regenerate this set"), "Alt+8",
             &MSetListCommands::regenerate},
-        {MainWindow::SetDelete, "setActionDelete", QT_TR_NOOP("Delete this set"), "Alt+Del",
+        {SetDelete, "setActionDelete", QT_TR_NOOP("Delete this set"), "Alt+Del",
             &MSetListCommands::deleteSet},
-        {MainWindow::SetChangeDirections, "setActionChangeDirections", QT_TR_NOOP("Change the directions"),
-            "", &MSetListCommands::changeDirections},
-        {MainWindow::SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {MainWindow::SetToFreeResponse, "setActionFreeResponse", QT_TR_NOOP("Change to free response"),
-            "Alt+F", &MSetListCommands::toFreeResponse},
-        {MainWindow::SetToMultipleChoice, "setActionMultipleChoice", QT_TR_NOOP("Change to multiple choice"),
-            "Alt+M", &MSetListCommands::toMultipleChoice},
-        {MainWindow::SetScrambleQuestions, "setActionScrambleQuestions", QT_TR_NOOP("Scramble questions"),
-            "Alt+Q", &MSetListCommands::scrambleQuestions},
-        {MainWindow::SetScrambleChoices, "setActionScrambleChoices", QT_TR_NOOP("Scramble choices"), "Alt+C",
+        {SetChangeDirections, "setActionChangeDirections", QT_TR_NOOP("Change the directions"), "",
+            &MSetListCommands::changeDirections},
+        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {SetToFreeResponse, "setActionFreeResponse", QT_TR_NOOP("Change to free response"), "Alt+F",
+            &MSetListCommands::toFreeResponse},
+        {SetToMultipleChoice, "setActionMultipleChoice", QT_TR_NOOP("Change to multiple choice"), "Alt+M",
+            &MSetListCommands::toMultipleChoice},
+        {SetScrambleQuestions, "setActionScrambleQuestions", QT_TR_NOOP("Scramble questions"), "Alt+Q",
+            &MSetListCommands::scrambleQuestions},
+        {SetScrambleChoices, "setActionScrambleChoices", QT_TR_NOOP("Scramble choices"), "Alt+C",
             &MSetListCommands::scrambleChoices},
-        {MainWindow::SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {MainWindow::SetIncreaseSpace, "setActionIncreaseSpace", QT_TR_NOOP("Increase space"), "Alt++",
+        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {SetIncreaseSpace, "setActionIncreaseSpace", QT_TR_NOOP("Increase space"), "Alt++",
             &MSetListCommands::increaseSpace},
-        {MainWindow::SetDecreaseSpace, "setActionDecreaseSpace", QT_TR_NOOP("Decrease space"), "Alt+-",
+        {SetDecreaseSpace, "setActionDecreaseSpace", QT_TR_NOOP("Decrease space"), "Alt+-",
             &MSetListCommands::decreaseSpace},
-        {MainWindow::SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {MainWindow::SetMoveUp, "setActionMoveUp", QT_TR_NOOP("Move up"), "Alt+Up",
-            &MSetListCommands::moveUp},
-        {MainWindow::SetMoveDown, "setActionMoveDown", QT_TR_NOOP("Move down"), "Alt+Down",
-            &MSetListCommands::moveDown},
-        {MainWindow::SetCommandCount, nullptr, nullptr, nullptr, nullptr},
-        {MainWindow::SetHighlight, "setActionHighlight", QT_TR_NOOP("Highlight these questions\tShift-Click"),
-            "", &MSetListCommands::highlight},
+        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {SetMoveUp, "setActionMoveUp", QT_TR_NOOP("Move up"), "Alt+Up", &MSetListCommands::moveUp},
+        {SetMoveDown, "setActionMoveDown", QT_TR_NOOP("Move down"), "Alt+Down", &MSetListCommands::moveDown},
+        {SetCommandCount, nullptr, nullptr, nullptr, nullptr},
+        {SetHighlight, "setActionHighlight", QT_TR_NOOP("Highlight these questions\tShift-Click"), "",
+            &MSetListCommands::highlight},
     };
-    m_setContextMenu = new QMenu(&m_window);
+    m_setContextMenu = new QMenu(m_shell.window);
     m_setContextMenu->setObjectName(QStringLiteral("setContextMenu"));
     for (const Row& r : rows) {
         if (!r.text) {
             m_setContextMenu->addSeparator();
             continue;
         }
-        auto* a = new QAction(tr(r.text), &m_window);
+        auto* a = new QAction(tr(r.text), m_shell.window);
         a->setObjectName(QString::fromLatin1(r.name));
-        if (r.command == MainWindow::SetIncreaseSpace)
+        if (r.command == SetIncreaseSpace)
             a->setShortcuts({QKeySequence(tr("Alt++")), QKeySequence(tr("Alt+="))});
         else if (*r.keys)
             a->setShortcut(QKeySequence(tr(r.keys)));
         // On the window as well, so the keys work wherever the focus is.
-        m_window.QWidget::addAction(a);
+        m_shell.window->addAction(a);
         m_setContextMenu->addAction(a);
         connect(a, &QAction::triggered, this, r.slot);
         m_setActions[r.command] = a;
     }
-    connect(m_window.m_currentGenerators, &QListWidget::itemActivated, this, &MSetListCommands::modify);
-    connect(m_window.m_currentGenerators, &QListWidget::clicked, this, &MSetListCommands::rowClicked);
+    connect(m_shell.setList->widget(), &QListWidget::itemActivated, this, &MSetListCommands::modify);
+    connect(m_shell.setList->widget(), &QListWidget::clicked, this, &MSetListCommands::rowClicked);
 }
 
 void MSetListCommands::rowClicked(const QModelIndex&)
 {
-    MGenerator* set = m_window.selectedSet();
+    MGenerator* set = m_shell.setList->selectedSet();
     if (!set)
         return;
     const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
     if (!(mods & Qt::ShiftModifier))
         return;
     if (mods & Qt::ControlModifier)
-        m_window.m_pageView->selectSetAdditional(set);
+        m_shell.pageView->selectSetAdditional(set);
     else
-        m_window.m_pageView->selectSetExclusive(set);
-    m_window.m_pageView->ensureVisible(set);
+        m_shell.pageView->selectSetExclusive(set);
+    m_shell.pageView->ensureVisible(set);
 }
 
 void MSetListCommands::showContextMenu(const QPoint& point)
 {
-    QListWidgetItem* item = m_window.m_currentGenerators->itemAt(point);
+    QListWidgetItem* item = m_shell.setList->widget()->itemAt(point);
     if (!item)
         return;
-    MGenerator* set = item->data(kItemRole).value<MGenerator*>();
+    MGenerator* set = item->data(MSetList::kSetRole).value<MGenerator*>();
     if (m_document->indexOfSet(set) < 0)
         return;
     // The commands act on the current row: the row clicked on.
-    m_window.m_currentGenerators->setCurrentItem(item);
-    const int row = m_window.m_currentGenerators->row(item);
-    m_setActions[MainWindow::SetModify]->setEnabled(!isReadOnly(set));
-    m_setActions[MainWindow::SetRegenerate]->setEnabled(!isReadOnly(set));
-    m_setActions[MainWindow::SetScrambleQuestions]->setEnabled(set->questionCount() > 1);
-    m_setActions[MainWindow::SetMoveUp]->setEnabled(row > 0);
-    m_setActions[MainWindow::SetMoveDown]->setEnabled(row < m_window.m_currentGenerators->count() - 1);
-    m_setContextMenu->exec(m_window.m_currentGenerators->viewport()->mapToGlobal(point));
+    m_shell.setList->widget()->setCurrentItem(item);
+    const int row = m_shell.setList->widget()->row(item);
+    m_setActions[SetModify]->setEnabled(!isReadOnly(set));
+    m_setActions[SetRegenerate]->setEnabled(!isReadOnly(set));
+    m_setActions[SetScrambleQuestions]->setEnabled(set->questionCount() > 1);
+    m_setActions[SetMoveUp]->setEnabled(row > 0);
+    m_setActions[SetMoveDown]->setEnabled(row < m_shell.setList->widget()->count() - 1);
+    m_setContextMenu->exec(m_shell.setList->widget()->viewport()->mapToGlobal(point));
     // Their keys work outside the menu too, where each command checks for itself.
-    for (MainWindow::SetCommand c :
-        {MainWindow::SetMoveUp, MainWindow::SetMoveDown, MainWindow::SetScrambleQuestions})
+    for (SetCommand c : {SetMoveUp, SetMoveDown, SetScrambleQuestions})
         m_setActions[c]->setEnabled(true);
+}
+
+SharedDirectionsAsker MSetListCommands::askShared() const
+{
+    return [this] {
+        return m_shell.ask().ask(m_shell.window, MDocument::sharedDirectionsTitle(),
+                   MDocument::sharedDirectionsText(), QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes;
+    };
 }
 
 void MSetListCommands::modify()
 {
-    MGenerator* set = m_window.selectedSet();
-    if (set && m_document->editGenerator(set)) {
+    MGenerator* set = m_shell.setList->selectedSet();
+    if (set && m_document->editGenerator(set, askShared())) {
         m_document->renumberQuestions();
         m_document->setModified(true);
     }
@@ -149,30 +155,30 @@ void MSetListCommands::modify()
 
 void MSetListCommands::regenerate()
 {
-    MGenerator* set = m_window.selectedSet();
+    MGenerator* set = m_shell.setList->selectedSet();
     if (!set || isReadOnly(set))
         return;
     // An empty set gives the workers no job, and no progress dialog would ever close.
     if (set->questionCount() == 0)
         return;
-    const int row = m_window.m_currentGenerators->currentRow();
-    m_window.m_pageView->forgetSelection();
+    const int row = m_shell.setList->widget()->currentRow();
+    m_shell.pageView->forgetSelection();
     {
         MRegenerateThreadController controller(1);
-        if (m_window.m_generationClock)
-            controller.setClock(m_window.m_generationClock);
+        if (m_shell.generationClock)
+            controller.setClock(m_shell.generationClock);
         controller.addJob(set, set->questionCount());
-        MGenerateProgress progress(&controller, &m_window, true);
+        MGenerateProgress progress(&controller, m_shell.window, true);
         progress.exec();
     }
     m_document->renumberQuestions();
     m_document->setModified(true);
-    m_window.m_currentGenerators->setCurrentRow(row);
+    m_shell.setList->widget()->setCurrentRow(row);
 }
 
 void MSetListCommands::deleteSet()
 {
-    MGenerator* set = m_window.selectedSet();
+    MGenerator* set = m_shell.setList->selectedSet();
     const int row = set ? m_document->indexOfSet(set) : -1;
     if (row < 0)
         return;
@@ -184,32 +190,32 @@ void MSetListCommands::deleteSet()
         neighbour = m_document->setAt(row - 1);
     if (!m_document->takeSet(set))
         return;
-    m_window.m_pageView->forgetSelection();
+    m_shell.pageView->forgetSelection();
     delete set;
     m_document->renumberQuestions();
     m_document->setModified(true);
     if (neighbour)
-        m_window.selectGenerator(neighbour);
+        m_shell.setList->select(neighbour);
     else
-        m_window.m_currentGenerators->setCurrentRow(-1);
+        m_shell.setList->widget()->setCurrentRow(-1);
 }
 
 void MSetListCommands::changeDirections()
 {
-    MGenerator* set = m_window.selectedSet();
+    MGenerator* set = m_shell.setList->selectedSet();
     if (!set)
         return;
-    MChangeDirectionsDlg dialog(&m_window, m_document);
+    MChangeDirectionsDlg dialog(m_shell.window, m_document);
     const CString old = set->effectiveDirections();
     dialog.setDirections(old);
     if (dialog.exec() == QDialog::Accepted
-        && m_document->changeDirections(set, old, dialog.directions(), false))
+        && m_document->changeDirections(set, old, dialog.directions(), askShared()))
         m_document->setModified(true);
 }
 
 void MSetListCommands::toFreeResponse()
 {
-    if (MGenerator* set = m_window.selectedSet()) {
+    if (MGenerator* set = m_shell.setList->selectedSet()) {
         set->setAnswerFormat(MQuestion::FreeResponse);
         m_document->setModified(true);
     }
@@ -217,7 +223,7 @@ void MSetListCommands::toFreeResponse()
 
 void MSetListCommands::toMultipleChoice()
 {
-    if (MGenerator* set = m_window.selectedSet()) {
+    if (MGenerator* set = m_shell.setList->selectedSet()) {
         set->setAnswerFormat(MQuestion::MultipleChoice);
         m_document->setModified(true);
     }
@@ -225,7 +231,7 @@ void MSetListCommands::toMultipleChoice()
 
 void MSetListCommands::scrambleQuestions()
 {
-    MGenerator* set = m_window.selectedSet();
+    MGenerator* set = m_shell.setList->selectedSet();
     if (!set || set->questionCount() < 2)
         return;
     // A shuffle may give the same order back; the teacher asked for a new one.
@@ -240,7 +246,7 @@ void MSetListCommands::scrambleQuestions()
 
 void MSetListCommands::scrambleChoices()
 {
-    if (MGenerator* set = m_window.selectedSet()) {
+    if (MGenerator* set = m_shell.setList->selectedSet()) {
         set->scrambleChoices();
         m_document->setModified(true);
     }
@@ -248,7 +254,7 @@ void MSetListCommands::scrambleChoices()
 
 void MSetListCommands::increaseSpace()
 {
-    if (MGenerator* set = m_window.selectedSet()) {
+    if (MGenerator* set = m_shell.setList->selectedSet()) {
         set->adjustSpacing(144);
         m_document->setModified(true);
     }
@@ -256,7 +262,7 @@ void MSetListCommands::increaseSpace()
 
 void MSetListCommands::decreaseSpace()
 {
-    if (MGenerator* set = m_window.selectedSet()) {
+    if (MGenerator* set = m_shell.setList->selectedSet()) {
         set->adjustSpacing(-144);
         m_document->setModified(true);
     }
@@ -264,7 +270,7 @@ void MSetListCommands::decreaseSpace()
 
 void MSetListCommands::moveUp()
 {
-    MGenerator* set = m_window.selectedSet();
+    MGenerator* set = m_shell.setList->selectedSet();
     const int row = set ? m_document->indexOfSet(set) : -1;
     if (row <= 0)
         return;
@@ -273,12 +279,12 @@ void MSetListCommands::moveUp()
     m_document->insertSetAfter(set, before);
     m_document->renumberQuestions();
     m_document->setModified(true);
-    m_window.selectGenerator(set);
+    m_shell.setList->select(set);
 }
 
 void MSetListCommands::moveDown()
 {
-    MGenerator* set = m_window.selectedSet();
+    MGenerator* set = m_shell.setList->selectedSet();
     const int row = set ? m_document->indexOfSet(set) : -1;
     if (row < 0 || row >= m_document->setCount() - 1)
         return;
@@ -287,25 +293,25 @@ void MSetListCommands::moveDown()
     m_document->insertSetAfter(after, set);
     m_document->renumberQuestions();
     m_document->setModified(true);
-    m_window.selectGenerator(set);
+    m_shell.setList->select(set);
 }
 
 void MSetListCommands::highlight()
 {
-    if (MGenerator* set = m_window.selectedSet()) {
-        m_window.m_pageView->selectSetExclusive(set);
-        m_window.m_pageView->ensureVisible(set);
+    if (MGenerator* set = m_shell.setList->selectedSet()) {
+        m_shell.pageView->selectSetExclusive(set);
+        m_shell.pageView->ensureVisible(set);
     }
 }
 
 void MSetListCommands::dragAndDrop(const QModelIndex&, int, int, const QModelIndex&, int)
 {
-    if (m_window.m_refreshing)
+    if (m_shell.setList->isRefreshing())
         return;
     // The list's new order is the document's: the rows carry their sets, never raw bytes.
     QList<MGenerator*> order;
-    for (int i = 0; i < m_window.m_currentGenerators->count(); ++i) {
-        MGenerator* set = m_window.m_currentGenerators->item(i)->data(kItemRole).value<MGenerator*>();
+    for (int i = 0; i < m_shell.setList->widget()->count(); ++i) {
+        MGenerator* set = m_shell.setList->setOfRow(i);
         if (m_document->indexOfSet(set) >= 0 && !order.contains(set))
             order.append(set);
     }

@@ -2,11 +2,12 @@
 // The set list's commands: its context menu (options, regenerate, delete, directions, answer
 // format, scrambles, space, order, highlight), their keys, a double click, a shift-click and a
 // row dragged to a new place.  Each acts on the current row's set.
-#include "app/mainwindow.h"
+#include "document/mdocument.h"
 
 #include <QObject>
 
 class MDocument;
+class MShellContext;
 class QAction;
 class QMenu;
 class QModelIndex;
@@ -16,10 +17,27 @@ class MSetListCommands : public QObject
 {
     Q_OBJECT
 public:
-    MSetListCommands(MainWindow& window, MDocument* document);
+    enum SetCommand {
+        SetModify,
+        SetRegenerate,
+        SetDelete,
+        SetChangeDirections,
+        SetToFreeResponse,
+        SetToMultipleChoice,
+        SetScrambleQuestions,
+        SetScrambleChoices,
+        SetIncreaseSpace,
+        SetDecreaseSpace,
+        SetMoveUp,
+        SetMoveDown,
+        SetHighlight,
+        SetCommandCount
+    };
+
+    explicit MSetListCommands(MShellContext& shell);
     // The actions, their menu and keys, once the window has made the list.
     void createActions();
-    QAction* action(MainWindow::SetCommand command) const { return m_setActions[command]; }
+    QAction* action(SetCommand command) const { return m_setActions[command]; }
     QMenu* contextMenu() const { return m_setContextMenu; }
 
 public slots:
@@ -41,8 +59,11 @@ public slots:
     void dragAndDrop(const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
 
 private:
-    MainWindow& m_window;
+    // Asks the teacher through the shell's prompts.
+    SharedDirectionsAsker askShared() const;
+
+    MShellContext& m_shell;
     MDocument* m_document;
-    QAction* m_setActions[MainWindow::SetCommandCount] = {};
+    QAction* m_setActions[SetCommandCount] = {};
     QMenu* m_setContextMenu = nullptr;
 };

@@ -4,13 +4,13 @@
 #include <QObject>
 
 class MDocument;
-class MainWindow;
+class MShellContext;
 
 class MViewCommands : public QObject
 {
     Q_OBJECT
 public:
-    MViewCommands(MainWindow& window, MDocument* document);
+    explicit MViewCommands(MShellContext& shell);
     // Connects the menu's actions once the window has made them.
     void wire();
 
@@ -22,6 +22,6 @@ public slots:
     void resetLayout();
 
 private:
-    MainWindow& m_window;
+    MShellContext& m_shell;
     MDocument* m_document;
 };

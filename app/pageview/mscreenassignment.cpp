@@ -24,9 +24,11 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -365,6 +367,13 @@ void MScreenAssignment::ensureVisibleQuestion(MQuestion* question)
     ensureVisibleRect(QRect(QPoint(minX, minY), QPoint(maxX - 1, maxY - 1)));
 }
 
+void MScreenAssignment::scrollToTop()
+{
+    QWidget* viewport = parentWidget();
+    if (auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr)
+        area->verticalScrollBar()->setValue(0);
+}
+
 void MScreenAssignment::ensureVisibleRect(const QRect& rect)
 {
     QWidget* viewport = parentWidget();
@@ -572,7 +581,7 @@ void MScreenAssignment::mouseDoubleClickEvent(QMouseEvent* event)
         const CString old = set->effectiveDirections();
         dialog.setDirections(old);
         if (dialog.exec() == QDialog::Accepted
-            && m_document->changeDirections(set, old, dialog.directions(), true))
+            && m_document->changeDirections(set, old, dialog.directions(), [] { return true; }))
             m_document->setModified(true);
         return;
     }
@@ -689,7 +698,13 @@ void MScreenAssignment::onActionQuestionChangeOptions()
         return;
     clearAllOutlineRects();
     MGenerator* set = m_document->generatorOf(m_selection.first());
-    if (set && !isReadOnly(set) && m_document->editGenerator(set)) {
+    const SharedDirectionsAsker askShared = [] {
+        return QMessageBox::question(MGenerator::dialogParent(), MDocument::sharedDirectionsTitle(),
+                   MDocument::sharedDirectionsText(), QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::NoButton)
+            == QMessageBox::Yes;
+    };
+    if (set && !isReadOnly(set) && m_document->editGenerator(set, askShared)) {
         m_document->renumberQuestions();
         reportChange();
     }

@@ -42,6 +42,8 @@ public:
     void pruneSelection();
     // Empties the selection without reading the questions: for a document about to be replaced.
     void forgetSelection() { m_selection.clear(); }
+    // The first page to the top of the scroll area the view sits in.
+    void scrollToTop();
     // Repaints the sheet when it is on screen; it renders again only if what it shows changed.
     void redrawPage(int page);
     // One sheet's size in logical pixels with its shadow, at the zoom and paper shown.

@@ -137,7 +137,7 @@ void BM_WindowOpen32Pages(benchmark::State& state)
     window.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        window.loadFile(path);
+        window.files().loadFile(path);
         QApplication::processEvents();
     }
     state.counters["pages"] = window.pageView()->pageWidgetCount();

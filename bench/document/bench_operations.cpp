@@ -68,7 +68,7 @@ void BM_FitFiveToSixPages(benchmark::State& state)
     const docops::MSpaceSnapshot start = docops::spaceSnapshot(document);
     for (auto _ : state) {
         docops::restoreSpaceSnapshot(document, start);
-        benchmark::DoNotOptimize(docops::fitToPageCount(document, 6.0, false).pages);
+        benchmark::DoNotOptimize(docops::fitToPageCount(document, 6.0).pages);
     }
 }
 BENCHMARK(BM_FitFiveToSixPages)->Unit(benchmark::kMillisecond);

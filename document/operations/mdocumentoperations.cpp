@@ -1,10 +1,8 @@
 #include "document/operations/mdocumentoperations.h"
 
 #include "document/mdocument.h"
-#include "document/operations/mquerylengthdlg.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
-#include "framework/dialogs/mgenerateprogress.h"
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mquestion.h"
@@ -92,21 +90,6 @@ private:
     bool m_on = false;
 };
 
-LengthAsker& lengthAsker()
-{
-    static LengthAsker asker;
-    return asker;
-}
-
-int askLength(double shortest, int roundUp)
-{
-    if (lengthAsker())
-        return lengthAsker()(shortest, roundUp);
-    MQueryLengthDlg dialog(MGenerator::dialogParent());
-    dialog.setLengths(shortest, roundUp);
-    return dialog.exec();
-}
-
 double measure(MDocument& document)
 {
     return document.measurePageCount(false, false);
@@ -174,12 +157,7 @@ int offeredLength(double shortest)
     return r;
 }
 
-void setLengthAsker(LengthAsker asker)
-{
-    lengthAsker() = std::move(asker);
-}
-
-FitOutcome fitToPageCount(MDocument& document, double desired, bool ask)
+FitOutcome fitToPageCount(MDocument& document, double desired, const LengthAsker& ask)
 {
     FitOutcome out;
     WaitCursor cursor;
@@ -197,7 +175,7 @@ FitOutcome fitToPageCount(MDocument& document, double desired, bool ask)
         }
         const int roundUp = offeredLength(shortest);
         cursor.restore();
-        const int answer = askLength(shortest, roundUp);
+        const int answer = ask(shortest, roundUp);
         cursor.set();
         if (answer == LengthShortest)
             return out;
@@ -711,7 +689,7 @@ QList<int> proportionalCounts(const QList<MScaleLimit>& limits, int t, QString* 
     return counts;
 }
 
-bool scaleToQuestionCount(MDocument& document, int t)
+bool scaleToQuestionCount(MDocument& document, int t, const GenerationRunner& runWorkers)
 {
     if (document.setCount() == 0)
         return false;
@@ -761,10 +739,12 @@ bool scaleToQuestionCount(MDocument& document, int t)
             }
         }
     }
-    // With no work there is nothing to wait for, so the progress window is not shown at all.
+    // With no work there is nothing to wait for, so no progress is shown at all.
     if (controller.wantedCount() > 0) {
-        MGenerateProgress progress(&controller, MGenerator::dialogParent(), false);
-        progress.exec();
+        if (runWorkers)
+            runWorkers(controller);
+        else
+            MDocument::runGeneration(controller);
     }
     document.invalidateLayout();
     return true;

@@ -12,6 +12,7 @@
 
 class MDocument;
 class MGenerator;
+class MRegenerateThreadController;
 
 namespace docops {
 
@@ -35,9 +36,8 @@ enum LengthAnswer { LengthCancel = 0, LengthShortest = 910, LengthRoundUp = 911 
 // The length offered when the request is below the shortest length m: ceil(m), one more when m is
 // within 0.1 of it.
 int offeredLength(double shortest);
-// Asks for the length (the dialog by default; tests answer it).
+// Asks the teacher for the length: one of the answers above.
 using LengthAsker = std::function<int(double shortest, int roundUp)>;
-void setLengthAsker(LengthAsker asker);
 
 struct FitOutcome
 {
@@ -50,11 +50,11 @@ struct FitOutcome
     // Why it was not reached; empty otherwise.
     QString message;
 };
-// Lays the assignment out to the desired length.  With ask, a request at or below the shortest
-// length is put to the teacher, and a length that cannot be reached is reported through
-// MDocument::showMessage; without ask (between printed versions) the shortest length is taken
+// Lays the assignment out to the desired length.  With an asker, a request at or below the shortest
+// length is put to the teacher through it, and a length that cannot be reached is reported through
+// MDocument::showMessage; without one (between printed versions) the shortest length is taken
 // silently and the outcome alone tells.
-FitOutcome fitToPageCount(MDocument& document, double desiredPages, bool ask);
+FitOutcome fitToPageCount(MDocument& document, double desiredPages, const LengthAsker& ask = {});
 // Spreads the questions of a page so that a fraction of its printable height is used (1.0: down
 // to 74 twips above the bottom margin).
 void spreadPage(MDocument& document, int page, double fraction);
@@ -109,7 +109,10 @@ void scaleRange(const MDocument& document, int& total, int& minimum, int& maximu
 // set when no correction could reach t ("Scaling Error 1" or "Scaling Error 2").
 QList<int> proportionalCounts(const QList<MScaleLimit>& limits, int t, QString* errorTitle = nullptr);
 // False when there are no sets, t is the current total or outside the range (a message says why);
-// true otherwise, also when a correction failed (the sets then stay as they were).
-bool scaleToQuestionCount(MDocument& document, int newTotal);
+// true otherwise, also when a correction failed (the sets then stay as they were).  runWorkers runs
+// the generation of the longer sets to its end (the shell shows its progress); without one it runs
+// with no window.
+using GenerationRunner = std::function<void(MRegenerateThreadController&)>;
+bool scaleToQuestionCount(MDocument& document, int newTotal, const GenerationRunner& runWorkers = {});
 
 } // namespace docops

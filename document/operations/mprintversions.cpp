@@ -139,7 +139,7 @@ MPrintReport printVersions(
         }
         if (version < n) {
             applyVariation(document, choices.variationFlags);
-            fitToPageCount(document, length, false);
+            fitToPageCount(document, length);
             document.setHeadingVersion(document.heading().version + 1);
         }
     }

@@ -28,6 +28,8 @@ struct ScriptedPrompts : MUserPrompts
         QStringList informed;
         std::deque<QMessageBox::StandardButton> answers;
         std::deque<QString> files;
+        // The folder each file dialog started in.
+        QStringList folders;
     };
     explicit ScriptedPrompts(std::shared_ptr<Log> log)
         : log(std::move(log))
@@ -55,19 +57,23 @@ struct ScriptedPrompts : MUserPrompts
         log->files.pop_front();
         return f;
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
+    QString openFileName(QWidget*, const QString&, const QString& folder, const QString&) override
     {
+        log->folders << folder;
         return nextFile();
     }
-    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&) override
+    QStringList openFileNames(QWidget*, const QString&, const QString& folder, const QString&) override
     {
+        log->folders << folder;
         QStringList out;
         while (!log->files.empty())
             out << nextFile();
         return out;
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    QString saveFileName(
+        QWidget*, const QString&, const QString& folder, const QString&, const QString&) override
     {
+        log->folders << folder;
         return nextFile();
     }
     std::shared_ptr<Log> log;

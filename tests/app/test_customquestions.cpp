@@ -85,7 +85,7 @@ MShellTestTopic* addTopicSet(MDocument& document, int count)
 
 TEST_F(ShellTest, EnterYourOwnQuestionAddsACustomSetThroughTheEditor)
 {
-    std::unique_ptr<QListWidgetItem> row(MainWindow::makeTopicItem(
+    std::unique_ptr<QListWidgetItem> row(MTopicList::makeTopicItem(
         QStringLiteral("Enter your own question"), CString("MCustomQuestionGenerator")));
     ASSERT_FALSE(row->font().italic()) << "the row has its class now";
     answerEditor([](MCustomQuestionOptions* dialog) {
@@ -109,7 +109,7 @@ TEST_F(ShellTest, CustomQuestionIsSavedReopenedAndPrinted)
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is needed";
     QTemporaryDir dir;
-    std::unique_ptr<QListWidgetItem> row(MainWindow::makeTopicItem(
+    std::unique_ptr<QListWidgetItem> row(MTopicList::makeTopicItem(
         QStringLiteral("Enter your own question"), CString("MCustomQuestionGenerator")));
     answerEditor([](MCustomQuestionOptions* dialog) {
         QTest::keyClicks(dialog->editor(0), "Name the shape with [3] sides.");
@@ -121,8 +121,8 @@ TEST_F(ShellTest, CustomQuestionIsSavedReopenedAndPrinted)
     });
     window->on_listWidget_itemActivated(row.get());
     ASSERT_EQ(document->setCount(), 1);
-    ASSERT_TRUE(window->saveFile(dir.filePath("own.zt-qmr")));
-    ASSERT_TRUE(window->loadFile(dir.filePath("own.zt-qmr")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("own.zt-qmr")));
+    ASSERT_TRUE(window->files().loadFile(dir.filePath("own.zt-qmr")));
     ASSERT_EQ(document->setCount(), 1);
     auto* set = dynamic_cast<MCustomQuestionGenerator*>(document->setAt(0));
     ASSERT_NE(set, nullptr) << "the set comes back as a custom set";

@@ -8,8 +8,8 @@
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
+#include "document/dialogs/mquerynumquestionsdlg.h"
 #include "document/manswerlayout.h"
-#include "document/operations/mquerynumquestionsdlg.h"
 #include "document/presentation/mpresentationview.h"
 #include "foundation/program/mhelp.h"
 #include "framework/mquestion.h"
@@ -164,7 +164,7 @@ TEST_F(ShellTest, ResetLayoutBringsTheDockAndToolbarBackAtFullSize)
     QComboBox* zoom = window->zoomCombo();
     zoom->setCurrentIndex(zoom->findData(50));
     ASSERT_EQ(window->pageView()->zoom(), 50);
-    window->on_actionResetLayout_triggered();
+    window->views().resetLayout();
     EXPECT_FALSE(dock->isFloating());
     EXPECT_TRUE(toolBar->isVisible());
     EXPECT_EQ(window->toolBarArea(toolBar), Qt::TopToolBarArea);
@@ -188,7 +188,7 @@ TEST_F(ShellTest, StartingNumberTakesOneTo999)
         dialog->setIntValue(5);
         dialog->accept();
     });
-    window->on_actionStartingNumber_triggered();
+    window->modifications().startingNumber();
     EXPECT_EQ(title, "Starting Number");
     EXPECT_EQ(label, "Enter number for first question");
     EXPECT_EQ(low, 1);
@@ -418,7 +418,7 @@ TEST_F(ShellTest, PrintToPdfAsksForTheOptionsAndPrintsEveryVersion)
 {
     QTemporaryDir dir;
     addSet(*document, 3);
-    ASSERT_TRUE(window->saveFile(dir.filePath("quiz.zt-qmr")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("quiz.zt-qmr")));
     const QStringList before = shelltest::questionTexts(*document);
     const int pages = document->pagesToPrint(NoAnswers, true);
 
@@ -451,7 +451,7 @@ TEST_F(ShellTest, PrintToPdfAsksForTheOptionsAndPrintsEveryVersion)
 TEST_F(ShellTest, PageSetupGivesTheDocumentThePaperAndMargins)
 {
     addSet(*document, 3);
-    auto& runner = MainWindow::pageSetupRunner();
+    auto& runner = MFileCommands::pageSetupRunner();
     const auto saved = runner;
     struct Row
     {

@@ -7,7 +7,7 @@
 #include "app/pageview/mscreenassignment.h"
 #include "app/pageview/mscreenpage.h"
 
-#include "document/mreadonlygeneratorwarningdlg.h"
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/dialogs/mfixedsizedialog.h"
 #include "framework/mgenerator.h"
@@ -103,13 +103,13 @@ TEST_F(ShellTest, ATeachersSessionFromCatalogueToPdf)
     // Save, close (a new assignment), reopen: the same sets.
     const QString path = dir.filePath("session.zt-qmr");
     prompts->files = {path};
-    ASSERT_TRUE(window->on_actionSaveAs_triggered());
+    ASSERT_TRUE(window->files().saveAs());
     const QList<QByteArray> saved = setBytes(*document);
     const QStringList savedQuestions = problemTexts(*document);
-    window->on_actionNew_triggered();
+    window->files().newAssignment();
     EXPECT_TRUE(prompts->asked.isEmpty());
     EXPECT_EQ(document->setCount(), 0);
-    ASSERT_TRUE(window->loadFile(path));
+    ASSERT_TRUE(window->files().loadFile(path));
     EXPECT_EQ(setBytes(*document), saved);
     EXPECT_EQ(problemTexts(*document), savedQuestions);
 
@@ -118,14 +118,14 @@ TEST_F(ShellTest, ATeachersSessionFromCatalogueToPdf)
     window->pageView()->action(MScreenAssignment::ToMultipleChoice)->trigger();
     const QStringList changed = problemTexts(*document);
     ASSERT_NE(changed, savedQuestions);
-    window->on_actionUndo_triggered();
+    window->edits().undo();
     EXPECT_EQ(problemTexts(*document), savedQuestions);
-    window->on_actionRedo_triggered();
+    window->edits().redo();
     EXPECT_EQ(problemTexts(*document), changed);
 
     // The PDF holds the questions and the answer key.
     const QString pdf = dir.filePath("session.pdf");
-    ASSERT_TRUE(window->writePdf(pdf));
+    ASSERT_TRUE(window->files().writePdf(pdf));
     const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.simplified().contains(lcmDirections.simplified())) << text.toStdString();

@@ -60,7 +60,7 @@ TEST(FileNames, SavedFilesCarryTheEditionExtension)
         {"/d/test.zt", "/d/test.zt-qmr"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MainWindow::withDocumentExtension(c.chosen), QString(c.written)) << c.chosen;
+        EXPECT_EQ(MFileCommands::withDocumentExtension(c.chosen), QString(c.written)) << c.chosen;
 }
 
 TEST(FileNames, VersionFilesTakeTheNextFreeNumber)
@@ -70,9 +70,9 @@ TEST(FileNames, VersionFilesTakeTheNextFreeNumber)
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(MainWindow::freeVersionName(dir.path(), "Quiz", "zt-qmr"), dir.filePath("Quiz 3.zt-qmr"));
-    EXPECT_EQ(MainWindow::freeVersionName(dir.path(), "Unit: 3/4", "pdf"), dir.filePath("Unit 34 1.pdf"));
-    EXPECT_EQ(MainWindow::freeVersionName(dir.path(), "", "pdf"), dir.filePath("Assignment 1.pdf"));
+    EXPECT_EQ(MFileCommands::freeVersionName(dir.path(), "Quiz", "zt-qmr"), dir.filePath("Quiz 3.zt-qmr"));
+    EXPECT_EQ(MFileCommands::freeVersionName(dir.path(), "Unit: 3/4", "pdf"), dir.filePath("Unit 34 1.pdf"));
+    EXPECT_EQ(MFileCommands::freeVersionName(dir.path(), "", "pdf"), dir.filePath("Assignment 1.pdf"));
 }
 
 TEST(PageLength, ShorterAndLongerActOnWholePageCounts)
@@ -86,8 +86,8 @@ TEST(PageLength, ShorterAndLongerActOnWholePageCounts)
     const Case cases[]
         = {{3.0, 2, 4}, {2.98, 2, 4}, {3.02, 3, 4}, {3.03, 3, 4}, {2.5, 2, 3}, {1.0, 1, 2}, {0.4, 1, 1}};
     for (const Case& c : cases) {
-        EXPECT_EQ(MainWindow::pagesAfterShorter(c.pages), c.shorter) << c.pages;
-        EXPECT_EQ(MainWindow::pagesAfterLonger(c.pages), c.longer) << c.pages;
+        EXPECT_EQ(MModifyCommands::pagesAfterShorter(c.pages), c.shorter) << c.pages;
+        EXPECT_EQ(MModifyCommands::pagesAfterLonger(c.pages), c.longer) << c.pages;
     }
 }
 
@@ -96,11 +96,11 @@ TEST_F(ShellTest, SaveRewritesTheExtensionAndAsksBeforeReplacingAnotherFile)
     QTemporaryDir dir;
     addSet(*document, 2);
     // A fresh name: written under the edition's extension, the teacher told once.
-    ASSERT_TRUE(window->saveFile(dir.filePath("test.pdf")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("test.pdf")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("test.zt-qmr")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("test.pdf")));
     EXPECT_EQ(prompts->informed.size(), 1);
-    EXPECT_EQ(window->currentFile(), dir.filePath("test.zt-qmr"));
+    EXPECT_EQ(window->files().currentFile(), dir.filePath("test.zt-qmr"));
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(window->windowTitle(), "test.zt-qmr[*] - Duveri Raz-Iduzedo");
 
@@ -108,33 +108,33 @@ TEST_F(ShellTest, SaveRewritesTheExtensionAndAsksBeforeReplacingAnotherFile)
     const QByteArray before = fileBytes(dir.filePath("test.zt-qmr"));
     addSet(*document, 1);
     prompts->answers = {QMessageBox::No};
-    EXPECT_FALSE(window->saveFile(dir.filePath("test.doc")));
+    EXPECT_FALSE(window->files().saveFile(dir.filePath("test.doc")));
     EXPECT_EQ(prompts->asked.size(), 1);
     EXPECT_EQ(fileBytes(dir.filePath("test.zt-qmr")), before);
     EXPECT_TRUE(document->isModified());
 
     // A folder that cannot be written: the save fails, the document stays modified.
-    EXPECT_FALSE(window->saveFile(dir.filePath("missing/test.zt-qmr")));
+    EXPECT_FALSE(window->files().saveFile(dir.filePath("missing/test.zt-qmr")));
     EXPECT_TRUE(document->isModified());
-    EXPECT_EQ(window->currentFile(), dir.filePath("test.zt-qmr"));
+    EXPECT_EQ(window->files().currentFile(), dir.filePath("test.zt-qmr"));
 }
 
 TEST_F(ShellTest, ABareNameIsCompletedSilentlyAndAnotherSuffixIsToldUnbroken)
 {
     QTemporaryDir dir;
     addSet(*document, 2);
-    ASSERT_TRUE(window->saveFile(dir.filePath("Quiz")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("Quiz")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Quiz.zt-qmr")));
     EXPECT_TRUE(prompts->informed.isEmpty()) << prompts->informed.join('\n').toStdString();
-    EXPECT_EQ(window->currentFile(), dir.filePath("Quiz.zt-qmr"));
+    EXPECT_EQ(window->files().currentFile(), dir.filePath("Quiz.zt-qmr"));
     // Completed onto a file that exists: asked, without a word of formats.
     prompts->answers = {QMessageBox::Yes};
-    ASSERT_TRUE(window->saveFile(dir.filePath("Quiz")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("Quiz")));
     ASSERT_EQ(prompts->asked.size(), 1);
     EXPECT_FALSE(prompts->asked[0].contains("new format")) << prompts->asked[0].toStdString();
     EXPECT_TRUE(prompts->asked[0].contains("Quiz.zt-qmr"));
     // Another format's suffix is worth the notice; the extension is never broken at its hyphen.
-    ASSERT_TRUE(window->saveFile(dir.filePath("Other.pdf")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("Other.pdf")));
     ASSERT_EQ(prompts->informed.size(), 1);
     EXPECT_TRUE(prompts->informed[0].contains(QString::fromUtf8("'zt\u2011qmr'")))
         << prompts->informed[0].toStdString();
@@ -145,27 +145,27 @@ TEST_F(ShellTest, UndoAndRedoBackToTheSavedStateLeaveTheDocumentUnmodified)
     QTemporaryDir dir;
     addSet(*document, 2);
     // Back to the new assignment the window started with.
-    window->on_actionUndo_triggered();
+    window->edits().undo();
     EXPECT_EQ(document->setCount(), 0);
     EXPECT_FALSE(document->isModified());
     EXPECT_FALSE(window->isWindowModified());
-    window->on_actionRedo_triggered();
+    window->edits().redo();
     EXPECT_TRUE(document->isModified());
 
-    ASSERT_TRUE(window->saveFile(dir.filePath("Quiz.zt-qmr")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("Quiz.zt-qmr")));
     EXPECT_FALSE(window->isWindowModified());
     addSet(*document, 1);
     EXPECT_TRUE(window->isWindowModified());
-    window->on_actionUndo_triggered();
+    window->edits().undo();
     EXPECT_EQ(document->setCount(), 1);
     EXPECT_FALSE(document->isModified());
     EXPECT_FALSE(window->isWindowModified());
     // Further back than the save is a change again, and forward to it is not.
-    window->on_actionUndo_triggered();
+    window->edits().undo();
     EXPECT_TRUE(document->isModified());
-    window->on_actionRedo_triggered();
+    window->edits().redo();
     EXPECT_FALSE(document->isModified());
-    window->on_actionRedo_triggered();
+    window->edits().redo();
     EXPECT_TRUE(document->isModified());
     EXPECT_TRUE(window->isWindowModified());
 }
@@ -182,7 +182,7 @@ TEST_F(ShellTest, SuggestedNameComesFromTheHeadingWithoutForbiddenCharacters)
     MHeading heading = document->heading();
     heading.title = CString("Quiz: Unit 3/4");
     document->setHeading(heading);
-    EXPECT_EQ(window->suggestedFileName(), "Quiz Unit 34");
+    EXPECT_EQ(window->files().suggestedFileName(), "Quiz Unit 34");
 }
 
 TEST_F(ShellTest, ClosingAModifiedDocumentAsks)
@@ -213,26 +213,26 @@ TEST_F(ShellTest, NewAndOpenAskFirstAndYesSaves)
     addSet(*document, 2);
     prompts->answers = {QMessageBox::Yes};
     prompts->files = {dir.filePath("first.zt-qmr")};
-    window->on_actionNew_triggered();
+    window->files().newAssignment();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("first.zt-qmr")));
     EXPECT_EQ(document->setCount(), 0);
     EXPECT_EQ(window->windowTitle(), "Assignment[*] - Duveri Raz-Iduzedo");
     EXPECT_FALSE(window->findAction("actionUndo")->isEnabled());
 
     prompts->files = {dir.filePath("first.zt-qmr")};
-    window->on_actionOpen_triggered();
+    window->files().open();
     EXPECT_EQ(document->setCount(), 1);
     EXPECT_EQ(document->totalQuestionCount(), 2);
     EXPECT_FALSE(document->isModified());
     EXPECT_FALSE(window->findAction("actionUndo")->isEnabled());
-    EXPECT_EQ(window->recentFiles().value(0), dir.filePath("first.zt-qmr"));
+    EXPECT_EQ(window->shell().recentFiles.files().value(0), dir.filePath("first.zt-qmr"));
 
     // A file that is not an assignment: refused with a message, the open one stays.
     QFile junk(dir.filePath("junk.zt-qmr"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not an assignment");
     junk.close();
-    EXPECT_FALSE(window->loadFile(dir.filePath("junk.zt-qmr")));
+    EXPECT_FALSE(window->files().loadFile(dir.filePath("junk.zt-qmr")));
     EXPECT_EQ(document->totalQuestionCount(), 2);
     EXPECT_FALSE(prompts->informed.isEmpty());
 }
@@ -241,10 +241,10 @@ TEST_F(ShellTest, MergeAppendsTheSetsOfOtherFiles)
 {
     QTemporaryDir dir;
     addSet(*document, 2);
-    ASSERT_TRUE(window->saveFile(dir.filePath("a.zt-qmr")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("a.zt-qmr")));
     prompts->files = {dir.filePath("a.zt-qmr"), dir.filePath("missing.zt-qmr")};
     preferences().MergeMethod = 1;
-    window->on_actionMerge_triggered();
+    window->files().merge();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_EQ(document->totalQuestionCount(), 4);
     EXPECT_EQ(document->questionByNumber(4), document->setAt(1)->questionAt(1));
@@ -257,7 +257,7 @@ TEST_F(ShellTest, ChoiceLettersFollowThePreferenceWhenReopenedAsWhenMerged)
     preferences().setLetters("ABCDE - FGHJK");
     addSet(*document, 2);
     ASSERT_EQ(document->questionByNumber(2)->choiceLetter(0), 'F');
-    ASSERT_TRUE(window->saveFile(dir.filePath("a.zt-qmr")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("a.zt-qmr")));
     preferences().setLetters("ABCDE");
     auto lettersOf = [this] {
         QString out;
@@ -266,12 +266,12 @@ TEST_F(ShellTest, ChoiceLettersFollowThePreferenceWhenReopenedAsWhenMerged)
         return out;
     };
     // Reopened and merged alike: every question lettered by today's preference.
-    ASSERT_TRUE(window->loadFile(dir.filePath("a.zt-qmr")));
+    ASSERT_TRUE(window->files().loadFile(dir.filePath("a.zt-qmr")));
     EXPECT_EQ(lettersOf(), "AA");
     EXPECT_FALSE(document->isModified());
     prompts->files = {dir.filePath("a.zt-qmr")};
     preferences().MergeMethod = 1;
-    window->on_actionMerge_triggered();
+    window->files().merge();
     EXPECT_EQ(lettersOf(), "AAAA");
 }
 
@@ -280,14 +280,14 @@ TEST_F(ShellTest, MergeTakesNoFileThatWouldPassTheSetCap)
     QTemporaryDir dir;
     addSet(*document, 1);
     addSet(*document, 1);
-    ASSERT_TRUE(window->saveFile(dir.filePath("two.zt-qmr")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("two.zt-qmr")));
     while (document->setCount() < MDocument::maxSetsPerFile - 1)
         document->appendSet(new MShellTestTopic);
     preferences().MergeMethod = 1;
     document->setModified(false);
     prompts->informed.clear();
     prompts->files = {dir.filePath("two.zt-qmr")};
-    window->on_actionMerge_triggered();
+    window->files().merge();
     EXPECT_EQ(document->setCount(), MDocument::maxSetsPerFile - 1);
     EXPECT_FALSE(document->isModified());
     ASSERT_EQ(prompts->informed.size(), 1);
@@ -300,10 +300,10 @@ TEST_F(ShellTest, MergeTakesNoFileThatWouldPassTheSetCap)
     ASSERT_TRUE(document->takeSet(last));
     delete last;
     prompts->files = {dir.filePath("two.zt-qmr")};
-    window->on_actionMerge_triggered();
+    window->files().merge();
     EXPECT_EQ(document->setCount(), MDocument::maxSetsPerFile);
     EXPECT_EQ(prompts->informed.size(), 1);
-    ASSERT_TRUE(window->saveFile(dir.filePath("full.zt-qmr")));
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("full.zt-qmr")));
 }
 
 TEST_F(ShellTest, WindowSettingsRoundTrip)
@@ -333,17 +333,17 @@ TEST_F(ShellTest, WindowSettingsRoundTrip)
     }
 }
 
-TEST_F(ShellTest, StartFolderFallsBackToTheParentThenTheDocuments)
+TEST_F(ShellTest, StartFolderFallsBackToTheParentOfAFolderThatIsGone)
 {
     QTemporaryDir dir;
     QSettings().setValue("lastDir", dir.filePath("gone"));
     makeWindow();
     window->loadSettings();
-    EXPECT_EQ(QDir(window->startFolder()), QDir(dir.path()));
-    QSettings().setValue("lastDir", QString());
-    makeWindow();
-    window->loadSettings();
-    EXPECT_EQ(window->startFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(QDir(window->files().startFolder()), QDir(dir.path()));
+    // The open dialog is given it; what follows without one is the file commands' own test.
+    window->files().open();
+    ASSERT_EQ(prompts->folders.size(), 1);
+    EXPECT_EQ(QDir(prompts->folders.front()), QDir(dir.path()));
 }
 
 TEST_F(ShellTest, PostingIsOfferedOnlyWithQuestions)
@@ -403,8 +403,8 @@ TEST_F(ShellTest, AFileHandedOverByTheSystemOpensAfterThePrompt)
 {
     QTemporaryDir dir;
     addSet(*document, 3);
-    ASSERT_TRUE(window->saveFile(dir.filePath("handed.zt-qmr")));
-    window->on_actionNew_triggered();
+    ASSERT_TRUE(window->files().saveFile(dir.filePath("handed.zt-qmr")));
+    window->files().newAssignment();
     addSet(*document, 1);
     // Cancel in the prompt: the file is not opened.
     prompts->answers = {QMessageBox::Cancel};
@@ -415,7 +415,7 @@ TEST_F(ShellTest, AFileHandedOverByTheSystemOpensAfterThePrompt)
     QFileOpenEvent opened(dir.filePath("handed.zt-qmr"));
     QCoreApplication::sendEvent(qApp, &opened);
     EXPECT_EQ(document->totalQuestionCount(), 3);
-    EXPECT_EQ(window->currentFile(), dir.filePath("handed.zt-qmr"));
+    EXPECT_EQ(window->files().currentFile(), dir.filePath("handed.zt-qmr"));
 }
 
 TEST_F(ShellTest, StartUpOpensTheAssignmentNamedOnTheCommandLine)

@@ -51,6 +51,8 @@ struct RecordingInstaller : MInstallerLauncher
     QStringList* started;
 };
 
+} // namespace
+
 class OnlineCommandsTest : public shelltest::ShellTest
 {
 protected:
@@ -116,6 +118,8 @@ protected:
     QTemporaryDir logDir;
     QString keptFolder;
 };
+
+namespace {
 
 TEST_F(OnlineCommandsTest, FeedbackAndUpdateCommandsAreEnabledAndRunTheirDialogs)
 {

@@ -54,6 +54,8 @@ MShellTestTopic* addSet(MDocument& document, int count, int base)
     return set;
 }
 
+} // namespace
+
 class PageViewTest : public ShellTest
 {
 protected:
@@ -99,8 +101,6 @@ protected:
     MShellTestTopic* second = nullptr;
     MScreenAssignment* view = nullptr;
 };
-
-} // namespace
 
 TEST_F(PageViewTest, OneSheetPerPageAndZoomWithinBounds)
 {
@@ -259,11 +259,11 @@ TEST_F(PageViewTest, UndoAndRedoClearTheSelectionBeforeTheDocumentIsReplaced)
     QAction* undo = window->findAction("actionUndo");
     ASSERT_TRUE(undo->isEnabled());
     view->selectSetExclusive(second);
-    window->on_actionUndo_triggered();
+    window->edits().undo();
     EXPECT_TRUE(view->selectedQuestions().isEmpty());
     EXPECT_EQ(document->setCount(), 1);
     view->selectSetExclusive(document->setAt(0));
-    window->on_actionRedo_triggered();
+    window->edits().redo();
     EXPECT_TRUE(view->selectedQuestions().isEmpty());
     EXPECT_EQ(document->setCount(), 2);
 }
@@ -514,8 +514,8 @@ TEST_F(ShellTest, TheLargeIconsSwitchResizesTheToolbar)
     EXPECT_EQ(toolBar->iconSize(), ratio == 2.0 ? QSize(15, 15) : QSize(16, 16));
 }
 
-// A change renders again only the sheets on screen whose picture it changes; sheets off screen
-// render nothing and hold no image.
+// A change renders again only the sheets on screen whose picture it changes, a change of the
+// selection too; sheets off screen render nothing and hold no image.
 TEST_F(ShellTest, AChangeRendersOnlyTheSheetsOnScreenThatItChanges)
 {
     for (int s = 0; s < 30; ++s) {
@@ -558,6 +558,14 @@ TEST_F(ShellTest, AChangeRendersOnlyTheSheetsOnScreenThatItChanges)
         {"a question on the last page", [&] { lastSet->questionAt(5)->adjustSpace(144); }, false},
         {"nothing but the modified mark", [] {}, false},
         {"the first question", [&] { document->setAt(0)->questionAt(0)->adjustSpace(144); }, true},
+        // The selection's marks are part of the picture of the sheet its questions are on.
+        {"a question of the first sheet selected",
+            [&] { view->selectQuestionExclusive(document->setAt(0)->questionAt(1)); }, true},
+        {"another question of it selected instead",
+            [&] { view->selectQuestionExclusive(document->setAt(0)->questionAt(2)); }, true},
+        {"the selection emptied", [&] { view->selectQuestionsExclusive({}); }, true},
+        {"a question on the last page selected",
+            [&] { view->selectQuestionExclusive(lastSet->questionAt(5)); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -635,13 +643,13 @@ TEST_F(ShellTest, PrintingSeveralVersionsLeavesTheUndoStackAndTheModifiedMark)
         choices.answerFormat = AnswerSheet;
         choices.variationFlags = docops::VaryScrambleChoices;
         int reports = 0;
-        window->setPrintObserver([&](MProgressFlow& flow) {
+        window->files().setPrintObserver([&](MProgressFlow& flow) {
             ++reports;
             EXPECT_TRUE(flow.window() && flow.window()->isVisible());
         });
         docops::MPrintReport report;
-        ASSERT_TRUE(
-            window->writePdf(dir.filePath(QStringLiteral("v%1.pdf").arg(modified)), choices, &report));
+        ASSERT_TRUE(window->files().writePdf(
+            dir.filePath(QStringLiteral("v%1.pdf").arg(modified)), choices, &report));
         EXPECT_EQ(report.versionPages.size(), 2);
         EXPECT_EQ(reports, 3);
         EXPECT_EQ(window->undoCount(), undo);
@@ -678,13 +686,13 @@ TEST_F(ShellTest, CancellingAPrintRunStopsBeforeTheNextVersion)
     choices.versions = 3;
     choices.answerFormat = NoAnswers;
     choices.variationFlags = docops::VaryScrambleChoices;
-    window->setPrintObserver([](MProgressFlow& flow) {
+    window->files().setPrintObserver([](MProgressFlow& flow) {
         if (flow.value() >= 1)
             flow.cancel();
     });
     QTemporaryDir dir;
     docops::MPrintReport report;
-    EXPECT_TRUE(window->writePdf(dir.filePath("cancelled.pdf"), choices, &report));
+    EXPECT_TRUE(window->files().writePdf(dir.filePath("cancelled.pdf"), choices, &report));
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(report.versionPages.size(), 1);
     EXPECT_FALSE(document->isModified());
@@ -702,13 +710,13 @@ TEST_F(PageViewTest, TheViewMayPaintBetweenVersionsThatRegenerateTheQuestions)
     choices.answerFormat = NoAnswers;
     choices.variationFlags = docops::VaryRegenerate;
     int painted = 0;
-    window->setPrintObserver([&](MProgressFlow&) {
+    window->files().setPrintObserver([&](MProgressFlow&) {
         view->repaint();
         ++painted;
     });
     QTemporaryDir dir;
     docops::MPrintReport report;
-    EXPECT_TRUE(window->writePdf(dir.filePath("regenerated.pdf"), choices, &report));
+    EXPECT_TRUE(window->files().writePdf(dir.filePath("regenerated.pdf"), choices, &report));
     EXPECT_EQ(report.versionPages.size(), 2);
     EXPECT_EQ(painted, 3);
     EXPECT_TRUE(view->selectedQuestions().isEmpty());

@@ -43,6 +43,8 @@ struct Teacher
     bool additionalOffered = false;
 };
 
+} // namespace
+
 class PostFlowTest : public ShellTest
 {
 protected:
@@ -150,6 +152,8 @@ protected:
     std::unique_ptr<MDividoInterface> client;
     QByteArray failingPath;
 };
+
+namespace {
 
 QStringList titles(const QList<MPostNotice>& notices)
 {

@@ -234,7 +234,7 @@ protected:
         const QString path = files.filePath("quiz4.zt-qmr");
         QString error;
         ASSERT_TRUE(small->saveToFile(path, &error)) << error.toStdString();
-        ASSERT_TRUE(window->loadFile(path));
+        ASSERT_TRUE(window->files().loadFile(path));
         ASSERT_EQ(document->setCount(), 3);
         questionCount = document->totalQuestionCount();
         ASSERT_EQ(questionCount, 5);

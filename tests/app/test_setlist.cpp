@@ -62,45 +62,45 @@ TEST_F(ShellTest, SetListFollowsTheDocumentAndItsCommands)
     window->selectGenerator(nullptr);
     EXPECT_EQ(list->currentRow(), 1);
 
-    window->onSetMoveUp();
+    window->setCommands().moveUp();
     EXPECT_EQ(document->setAt(0), b);
     EXPECT_EQ(b->questionAt(0)->number(), 1);
     EXPECT_EQ(list->currentRow(), 0);
-    window->onSetMoveUp(); // already first
+    window->setCommands().moveUp(); // already first
     EXPECT_EQ(document->setAt(0), b);
-    window->onSetMoveDown();
+    window->setCommands().moveDown();
     EXPECT_EQ(document->setAt(1), b);
     EXPECT_EQ(b->questionAt(0)->number(), 3);
 
     MQuestion* old = b->questionAt(0);
     window->pageView()->selectSetExclusive(b);
-    window->onSetRegenerate();
+    window->setCommands().regenerate();
     EXPECT_EQ(b->questionCount(), 3);
     EXPECT_NE(b->questionAt(0), old);
     EXPECT_TRUE(window->pageView()->selectedQuestions().isEmpty());
 
     // Whole-set changes.
     window->selectGenerator(b);
-    window->onSetToFreeResponse();
+    window->setCommands().toFreeResponse();
     EXPECT_TRUE(b->allQuestionsHaveFormat(MQuestion::FreeResponse));
     EXPECT_FALSE(a->allQuestionsHaveFormat(MQuestion::FreeResponse));
-    window->onSetToMultipleChoice();
+    window->setCommands().toMultipleChoice();
     EXPECT_TRUE(b->allQuestionsHaveFormat(MQuestion::MultipleChoice));
     const int space = b->questionAt(0)->space();
-    window->onSetIncreaseSpace();
+    window->setCommands().increaseSpace();
     EXPECT_EQ(b->questionAt(0)->space(), space + 144);
-    window->onSetDecreaseSpace();
-    window->onSetDecreaseSpace();
+    window->setCommands().decreaseSpace();
+    window->setCommands().decreaseSpace();
     EXPECT_EQ(b->questionAt(0)->space(), qMax(0, space - 144));
 
     window->selectGenerator(a);
-    window->onSetDelete();
+    window->setCommands().deleteSet();
     ASSERT_EQ(document->setCount(), 1);
     EXPECT_EQ(document->setAt(0), b);
     EXPECT_EQ(b->questionAt(0)->number(), 1);
     EXPECT_EQ(list->count(), 1);
     // Undo brings the deleted set back.
-    window->on_actionUndo_triggered();
+    window->edits().undo();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_EQ(list->count(), 2);
 }
@@ -236,23 +236,24 @@ TEST_F(ShellTest, TheThirteenSetCommandsHaveTheirTextsKeysAndMenuPlaces)
 {
     const struct
     {
-        MainWindow::SetCommand command;
+        MSetListCommands::SetCommand command;
         const char* text;
         QList<QKeySequence> keys;
     } rows[] = {
-        {MainWindow::SetModify, "Change options for this set", {}},
-        {MainWindow::SetRegenerate, "Regenerate this set", {QKeySequence("Alt+8")}},
-        {MainWindow::SetDelete, "Delete this set", {QKeySequence("Alt+Del")}},
-        {MainWindow::SetChangeDirections, "Change the directions", {}},
-        {MainWindow::SetToFreeResponse, "Change to free response", {QKeySequence("Alt+F")}},
-        {MainWindow::SetToMultipleChoice, "Change to multiple choice", {QKeySequence("Alt+M")}},
-        {MainWindow::SetScrambleQuestions, "Scramble questions", {QKeySequence("Alt+Q")}},
-        {MainWindow::SetScrambleChoices, "Scramble choices", {QKeySequence("Alt+C")}},
-        {MainWindow::SetIncreaseSpace, "Increase space", {QKeySequence("Alt++"), QKeySequence("Alt+=")}},
-        {MainWindow::SetDecreaseSpace, "Decrease space", {QKeySequence("Alt+-")}},
-        {MainWindow::SetMoveUp, "Move up", {QKeySequence("Alt+Up")}},
-        {MainWindow::SetMoveDown, "Move down", {QKeySequence("Alt+Down")}},
-        {MainWindow::SetHighlight, "Highlight these questions\tShift-Click", {}},
+        {MSetListCommands::SetModify, "Change options for this set", {}},
+        {MSetListCommands::SetRegenerate, "Regenerate this set", {QKeySequence("Alt+8")}},
+        {MSetListCommands::SetDelete, "Delete this set", {QKeySequence("Alt+Del")}},
+        {MSetListCommands::SetChangeDirections, "Change the directions", {}},
+        {MSetListCommands::SetToFreeResponse, "Change to free response", {QKeySequence("Alt+F")}},
+        {MSetListCommands::SetToMultipleChoice, "Change to multiple choice", {QKeySequence("Alt+M")}},
+        {MSetListCommands::SetScrambleQuestions, "Scramble questions", {QKeySequence("Alt+Q")}},
+        {MSetListCommands::SetScrambleChoices, "Scramble choices", {QKeySequence("Alt+C")}},
+        {MSetListCommands::SetIncreaseSpace, "Increase space",
+            {QKeySequence("Alt++"), QKeySequence("Alt+=")}},
+        {MSetListCommands::SetDecreaseSpace, "Decrease space", {QKeySequence("Alt+-")}},
+        {MSetListCommands::SetMoveUp, "Move up", {QKeySequence("Alt+Up")}},
+        {MSetListCommands::SetMoveDown, "Move down", {QKeySequence("Alt+Down")}},
+        {MSetListCommands::SetHighlight, "Highlight these questions\tShift-Click", {}},
     };
     QStringList menuOrder;
     for (QAction* a : window->setContextMenu()->actions())
@@ -267,8 +268,9 @@ TEST_F(ShellTest, TheThirteenSetCommandsHaveTheirTextsKeysAndMenuPlaces)
         // On the window itself, so the keys work wherever the focus is.
         EXPECT_TRUE(window->actions().contains(a));
         expected << a->text();
-        if (r.command == MainWindow::SetChangeDirections || r.command == MainWindow::SetScrambleChoices
-            || r.command == MainWindow::SetDecreaseSpace || r.command == MainWindow::SetMoveDown)
+        if (r.command == MSetListCommands::SetChangeDirections
+            || r.command == MSetListCommands::SetScrambleChoices
+            || r.command == MSetListCommands::SetDecreaseSpace || r.command == MSetListCommands::SetMoveDown)
             expected << QStringLiteral("|");
     }
     EXPECT_EQ(menuOrder, expected);
@@ -309,14 +311,14 @@ TEST_F(ShellTest, TheSetContextMenuEnablesWhatTheRowAllows)
                     << a->text().toStdString();
         }
         // Closed, the keys of moving and scrambling work again.
-        for (auto command :
-            {MainWindow::SetMoveUp, MainWindow::SetMoveDown, MainWindow::SetScrambleQuestions})
+        for (auto command : {MSetListCommands::SetMoveUp, MSetListCommands::SetMoveDown,
+                 MSetListCommands::SetScrambleQuestions})
             EXPECT_TRUE(window->setAction(command)->isEnabled());
     }
 
     // A command chosen in the menu acts on the row the menu opened on.
     contextMenuOnRow(list, 0, [this](QMenu* menu) {
-        menu->setActiveAction(window->setAction(MainWindow::SetToFreeResponse));
+        menu->setActiveAction(window->setAction(MSetListCommands::SetToFreeResponse));
         QTest::keyClick(menu, Qt::Key_Return);
     });
     EXPECT_TRUE(first->allQuestionsHaveFormat(MQuestion::FreeResponse));
@@ -345,14 +347,14 @@ TEST_F(ShellTest, DeletingASetMakesItsNeighbourCurrent)
     addSet(*document, 2, 3000);
     QListWidget* list = window->currentGenerators();
     list->setCurrentRow(2);
-    window->onSetDelete();
+    window->setCommands().deleteSet();
     EXPECT_EQ(document->setCount(), 2);
     EXPECT_EQ(list->currentRow(), 1);
     EXPECT_EQ(list->currentItem()->data(Qt::UserRole).value<MGenerator*>(), b);
     list->setCurrentRow(0);
-    window->onSetDelete();
+    window->setCommands().deleteSet();
     EXPECT_EQ(list->currentItem()->data(Qt::UserRole).value<MGenerator*>(), b);
-    window->onSetDelete();
+    window->setCommands().deleteSet();
     EXPECT_EQ(document->setCount(), 0);
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(list->currentRow(), -1);
@@ -367,7 +369,7 @@ TEST_F(ShellTest, RegeneratingASetRunsTheWorkersBehindTheProgressDialog)
         ProgressWatch watch;
         const QStringList before = shelltest::questionTexts(*document);
         MQuestion* old = set->questionAt(0);
-        window->setAction(MainWindow::SetRegenerate)->trigger();
+        window->setAction(MSetListCommands::SetRegenerate)->trigger();
         EXPECT_EQ(watch.shown, 1);
         EXPECT_EQ(set->questionCount(), 5);
         EXPECT_FALSE(set->containsQuestion(old));
@@ -377,7 +379,7 @@ TEST_F(ShellTest, RegeneratingASetRunsTheWorkersBehindTheProgressDialog)
 
         // An empty set has no work: no dialog waits for workers that never start.
         window->currentGenerators()->setCurrentRow(1);
-        window->onSetRegenerate();
+        window->setCommands().regenerate();
         EXPECT_EQ(watch.shown, 1);
     }
 
@@ -402,7 +404,7 @@ TEST_F(ShellTest, RegeneratingASetRunsTheWorkersBehindTheProgressDialog)
             box->button(QDialogButtonBox::Ok)->click();
     };
     onNextPopup(watch, answerNotice);
-    window->onSetRegenerate();
+    window->setCommands().regenerate();
     window->setGenerationClock(nullptr);
     EXPECT_EQ(title, QStringLiteral("Possibilities Exhausted"));
     EXPECT_TRUE(text.contains(QLatin1String("3 unique questions"))) << text.toStdString();
@@ -423,11 +425,11 @@ TEST_F(ShellTest, ChangingTheDirectionsOfASetIsOneUndoStep)
         dialog->plainTextEdit()->setPlainText(QStringLiteral("Work out each value."));
         dialog->accept();
     });
-    window->setAction(MainWindow::SetChangeDirections)->trigger();
+    window->setAction(MSetListCommands::SetChangeDirections)->trigger();
     EXPECT_EQ(seen, QStringLiteral("Find the value."));
     EXPECT_EQ(set->effectiveDirections(), CString("Work out each value."));
     EXPECT_TRUE(window->canUndo());
-    window->on_actionUndo_triggered();
+    window->edits().undo();
     EXPECT_EQ(document->setAt(0)->effectiveDirections(), CString("Find the value."));
 }
 
@@ -438,7 +440,7 @@ TEST_F(ShellTest, HighlightSelectsExactlyTheSetsQuestions)
     window->pageView()->selectSetExclusive(a);
     window->selectGenerator(b);
     window->resetUndo();
-    window->setAction(MainWindow::SetHighlight)->trigger();
+    window->setAction(MSetListCommands::SetHighlight)->trigger();
     const QList<MQuestion*> selected = window->pageView()->selectedQuestions();
     ASSERT_EQ(selected.size(), 3);
     for (MQuestion* q : selected)
@@ -453,7 +455,7 @@ TEST_F(ShellTest, ScramblingTwoQuestionsAlwaysGivesTheOtherOrder)
     window->selectGenerator(set);
     for (int i = 0; i < 20; ++i) {
         MQuestion* top = set->questionAt(0);
-        window->onSetScrambleQuestions();
+        window->setCommands().scrambleQuestions();
         ASSERT_NE(set->questionAt(0), top) << i;
         EXPECT_EQ(set->questionAt(0)->number(), 1);
     }

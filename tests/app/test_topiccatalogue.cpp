@@ -218,7 +218,7 @@ TEST_F(ShellTest, ActivatingARowWithoutATopicChangesNothing)
 {
     // A heading, a blank row and a topic that is not built yet.
     std::unique_ptr<QListWidgetItem> unbuilt(
-        MainWindow::makeTopicItem("Not built", CString("MNoSuchGenerator")));
+        MTopicList::makeTopicItem("Not built", CString("MNoSuchGenerator")));
     EXPECT_TRUE(unbuilt->font().italic());
     for (QListWidgetItem* item : {window->indexItems().first(), window->chapterItems()[11], unbuilt.get()}) {
         window->on_listWidget_itemActivated(item);
@@ -234,9 +234,9 @@ TEST_F(ShellTest, TheNoMatchNoticeAndBlankRowsAreNoHeadings)
     QListWidgetItem* notice = window->topicList()->item(0);
     ASSERT_EQ(notice->text(), "No topics match your search terms");
     window->searchFilter()->clear();
-    std::unique_ptr<QListWidgetItem> blank(MainWindow::makeTopicItem(QString(), CString()));
+    std::unique_ptr<QListWidgetItem> blank(MTopicList::makeTopicItem(QString(), CString()));
     std::unique_ptr<QListWidgetItem> separator(
-        MainWindow::makeTopicItem("- - - - - - - - - - - - - - - - - - - - - - -", CString()));
+        MTopicList::makeTopicItem("- - - - - - - - - - - - - - - - - - - - - - -", CString()));
     for (QListWidgetItem* item : {notice, blank.get(), separator.get()}) {
         SCOPED_TRACE(item->text().toStdString());
         QString shown;
@@ -257,7 +257,7 @@ TEST_F(ShellTest, TheNoMatchNoticeAndBlankRowsAreNoHeadings)
 TEST_F(ShellTest, ActivatingATopicRunsItsDialogAndAddsTheSet)
 {
     std::unique_ptr<QListWidgetItem> row(
-        MainWindow::makeTopicItem("Shell topic", CString("MShellTestTopic")));
+        MTopicList::makeTopicItem("Shell topic", CString("MShellTestTopic")));
     ASSERT_FALSE(row->font().italic());
 
     // Cancel: nothing added.
@@ -368,7 +368,7 @@ TEST_F(ShellTest, AnUnbuiltRowsNoticeLeavesDontShowAgainForTheTeacherToTick)
 {
     preferences().setWarnOnHeadingClick(1);
     std::unique_ptr<QListWidgetItem> unbuilt(
-        MainWindow::makeTopicItem("Not built", CString("MNoSuchGenerator")));
+        MTopicList::makeTopicItem("Not built", CString("MNoSuchGenerator")));
     for (bool tick : {false, true}) {
         SCOPED_TRACE(tick);
         bool ticked = true, shown = false;

@@ -3,8 +3,15 @@
 #include "topiccontract.h"
 #include "topicgoldens.h"
 
+#include "framework/dialogs/mmfcdialog.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +79,61 @@ TEST_P(TopicContract, OutOfRangeStoredFieldsComeBackInRange)
 TEST_P(TopicContract, OptionsDialogsBuildWithFourExamples)
 {
     topiccontract::checkDialog(GetParam());
+}
+
+// A control the dialog moves a field with, and its smallest and largest value.
+struct BoundControl
+{
+    QObject* control = nullptr;
+    int low = 0;
+    int high = 0;
+
+    explicit BoundControl(QObject* c)
+        : control(c)
+    {
+        if (auto* slider = qobject_cast<QAbstractSlider*>(c)) {
+            low = slider->minimum();
+            high = slider->maximum();
+        } else if (auto* spin = qobject_cast<QSpinBox*>(c)) {
+            low = spin->minimum();
+            high = spin->maximum();
+        } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+            high = combo->count() - 1;
+        } else if (auto* radio = qobject_cast<QRadioButton*>(c)) {
+            const int was = radioGroupIndex(radio);
+            while (setRadioGroupIndex(radio, high + 1))
+                ++high;
+            setRadioGroupIndex(radio, was);
+        } else if (qobject_cast<QAbstractButton*>(c)) {
+            high = 1;
+        }
+    }
+};
+
+// What the teacher can choose in a field's control is what a file keeps: the control's smallest and
+// largest value pass the field's rule for a value read back (a narrower range would hand the
+// teacher a smaller size on reopening than the one chosen).
+TEST_P(TopicContract, EveryControlsEndsAreKeptByItsField)
+{
+    const CRuntimeClass* record = GetParam();
+    std::unique_ptr<MGenerator> set = topiccontract::make(record);
+    MQueryOptions* dialog = set->optionsDialog();
+    ASSERT_NE(dialog, nullptr);
+    set->settingsToDialog();
+    dialog->syncData(false);
+    for (const topickit::Field& f : set->fieldTable()->fields()) {
+        if (!f.control)
+            continue;
+        SCOPED_TRACE(std::string(record->name()) + " " + f.control);
+        QObject* found = dialog->findChild<QObject*>(QLatin1String(f.control));
+        ASSERT_NE(found, nullptr);
+        const BoundControl control(found);
+        for (int end : {control.low, control.high}) {
+            EXPECT_EQ(f.normalised(end), end)
+                << "the field keeps " << f.low << " to " << f.high << ", its control offers " << control.low
+                << " to " << control.high;
+        }
+    }
 }
 
 // The classes are read when the cases are registered, after every library's records are in.

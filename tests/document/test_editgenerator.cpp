@@ -70,17 +70,7 @@ MScriptedTopic* addScripted(MDocument& document, const char* directions, int cou
     return set;
 }
 
-// Answers the next message box with the button.
-void answerNextBox(QMessageBox::StandardButton button, int* asked)
-{
-    QTimer::singleShot(0, [button, asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        ++*asked;
-        box->button(button)->click();
-    });
-}
+} // namespace
 
 class EditGeneratorTest : public testing::Test
 {
@@ -94,8 +84,6 @@ protected:
     }
     MDocument document;
 };
-
-} // namespace
 
 TEST_F(EditGeneratorTest, ReadOnlyAndCancelledEditsChangeNothing)
 {
@@ -151,8 +139,10 @@ TEST_F(EditGeneratorTest, NewCustomDirectionsAreOfferedToTheSetsThatSharedThem)
         MScriptedTopic* other = addScripted(document, "Other.", 1);
         g_steps = {{1, "Brand new."}};
         int asked = 0;
-        answerNextBox(answer, &asked);
-        EXPECT_TRUE(document.editGenerator(edited));
+        EXPECT_TRUE(document.editGenerator(edited, [&asked, answer] {
+            ++asked;
+            return answer == QMessageBox::Yes;
+        }));
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(edited->effectiveDirections(), CString("Brand new."));
         const CString expected = answer == QMessageBox::Yes ? CString("Brand new.") : CString("Old.");
@@ -169,9 +159,10 @@ TEST_F(EditGeneratorTest, GoingBackToTheStandardDirectionsAsksNothing)
     MScriptedTopic* next = addScripted(document, "Custom.", 1);
     g_steps = {{1, "-"}};
     int asked = 0;
-    answerNextBox(QMessageBox::Yes, &asked);
-    EXPECT_TRUE(document.editGenerator(edited));
-    QApplication::processEvents();
+    EXPECT_TRUE(document.editGenerator(edited, [&asked] {
+        ++asked;
+        return true;
+    }));
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(edited->effectiveDirections(), CString("Old."));
     EXPECT_EQ(next->effectiveDirections(), CString("Custom."));

@@ -82,6 +82,8 @@ QList<MExpQuestion*> questionsWith(const Corners& c)
     return out;
 }
 
+} // namespace
+
 class HugeFigureTest : public testing::Test
 {
 protected:
@@ -115,6 +117,8 @@ protected:
     QTemporaryDir dir;
     QStringList messages;
 };
+
+namespace {
 
 constexpr double kBig = 1e308;
 constexpr double kLargest = std::numeric_limits<double>::max();

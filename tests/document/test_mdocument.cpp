@@ -13,8 +13,6 @@ namespace test_mdocument {
 
 using documenttest::addFixedSet;
 
-namespace {
-
 class MDocumentTest : public testing::Test
 {
 protected:
@@ -26,8 +24,6 @@ protected:
     void TearDown() override { preferences().setDefaults(); }
     MDocument document;
 };
-
-} // namespace
 
 TEST_F(MDocumentTest, ConstructionAndReset)
 {
@@ -259,8 +255,8 @@ TEST_F(MDocumentTest, ChangeDirectionsWithoutAskingRunsAlongTheSharedRun)
     MFixedTopic* c = addFixedSet(document, "Old", 1, 500);
     MFixedTopic* d = addFixedSet(document, "Other", 1, 500);
     MFixedTopic* e = addFixedSet(document, "Old", 1, 500);
-    EXPECT_FALSE(document.changeDirections(a, CString("Old"), CString("Old"), true));
-    EXPECT_TRUE(document.changeDirections(a, CString("Old"), CString("New"), true));
+    EXPECT_FALSE(document.changeDirections(a, CString("Old"), CString("Old"), [] { return true; }));
+    EXPECT_TRUE(document.changeDirections(a, CString("Old"), CString("New"), [] { return true; }));
     for (MGenerator* s :
         {static_cast<MGenerator*>(a), static_cast<MGenerator*>(b), static_cast<MGenerator*>(c)})
         EXPECT_EQ(s->effectiveDirections(), CString("New"));

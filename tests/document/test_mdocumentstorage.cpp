@@ -1,11 +1,11 @@
 // Saving and opening assignments: round trips through files, the golden files of the independent
 // Python writer, what the Python reader finds in saved files, the loading error table, refused set
 // lists, the legacy layouts, safe saving and the read-only notice.
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/massignmentcontainer.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mmfcdocument.h"
-#include "document/mreadonlygeneratorwarningdlg.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
@@ -29,13 +29,13 @@ namespace test_mdocumentstorage {
 
 using documenttest::addFixedSet;
 
-namespace {
-
 struct Message
 {
     QString title;
     QString text;
 };
+
+namespace {
 
 // A set whose record cannot be written: saving must then keep the old file.
 class MUnstorableTopic : public MFixedTopic
@@ -49,6 +49,8 @@ public:
         MFixedTopic::Serialize(ar);
     }
 };
+
+} // namespace
 
 class MDocumentStorageTest : public testing::Test
 {
@@ -118,6 +120,8 @@ protected:
     std::vector<Message> messages;
     int notices = 0;
 };
+
+namespace {
 
 KELBOR_IMPLEMENT_SERIAL(MUnstorableTopic, CObject, 1)
 

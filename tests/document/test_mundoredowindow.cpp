@@ -1,8 +1,8 @@
 // Undo and redo over whole-document snapshots: the stacks, the answers state kept across a
 // restore, the modified mark, and snapshots that do not load leaving the document alone.
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
-#include "document/mreadonlygeneratorwarningdlg.h"
 #include "document/mundoredowindow.h"
 #include "framework/mreadonlygenerator.h"
 
@@ -13,8 +13,6 @@
 namespace test_mundoredowindow {
 
 using documenttest::addFixedSet;
-
-namespace {
 
 class UndoTest : public testing::Test
 {
@@ -39,8 +37,6 @@ protected:
     MDocument document;
     MUndoRedoWindow window;
 };
-
-} // namespace
 
 TEST_F(UndoTest, ThreeEditsUndoneAndRedone)
 {

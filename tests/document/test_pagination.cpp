@@ -33,8 +33,6 @@ namespace test_pagination {
 using documenttest::addFixedSet;
 using documenttest::fixedQuestions;
 
-namespace {
-
 class PaginationTest : public testing::Test
 {
 protected:
@@ -65,6 +63,8 @@ protected:
 
     MDocument document;
 };
+
+namespace {
 
 QString runTool(const QString& tool, const QStringList& arguments)
 {

@@ -128,7 +128,6 @@ TEST(DataExchange, OkCopiesTheControlsCancelDoesNot)
     EXPECT_EQ(dialog.level, 3);
 }
 
-namespace {
 struct OptionsFixture : ::testing::Test
 {
     void SetUp() override
@@ -154,7 +153,6 @@ struct OptionsFixture : ::testing::Test
     MTestTopic set;
     MTestTopicDlg* dialog = nullptr;
 };
-} // namespace
 
 TEST_F(OptionsFixture, QuantityValidation)
 {

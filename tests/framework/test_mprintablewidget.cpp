@@ -76,6 +76,8 @@ bool isLightBlue(QRgb c)
     return qBlue(c) > 230 && qRed(c) < 225 && qGreen(c) < 225 && qAbs(qRed(c) - qGreen(c)) < 20;
 }
 
+} // namespace
+
 class PrintableWidgetTest : public ::testing::Test
 {
 protected:
@@ -124,8 +126,6 @@ protected:
     MPrintableWidget widget;
     MIntPoint lastPixels;
 };
-
-} // namespace
 
 TEST_F(PrintableWidgetTest, SizeHintIsTheMeasuredObjectPlusFiftyEachSide)
 {

@@ -26,6 +26,8 @@ struct Outcome
     QString message;
 };
 
+} // namespace
+
 class DividoPostFlowTest : public DividoTest
 {
 protected:
@@ -88,8 +90,6 @@ protected:
     QByteArray failingStatus;
     QByteArray postAnswer = serviceAnswer("200 OK", "{}");
 };
-
-} // namespace
 
 TEST_F(DividoPostFlowTest, OnlyTheNeededPicturesAreUploadedThenTheAssignmentIsPosted)
 {

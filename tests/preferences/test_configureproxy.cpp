@@ -28,6 +28,8 @@ template <typename T> T* child(QWidget* parent, const char* name)
     return found;
 }
 
+} // namespace
+
 class ProxyDialogTest : public PrefsTest
 {
 protected:
@@ -51,8 +53,6 @@ protected:
     const QNetworkProxy none {QNetworkProxy::NoProxy};
     const QNetworkProxy system {QNetworkProxy::HttpProxy, "sys.proxy", 8080};
 };
-
-} // namespace
 
 TEST_F(ProxyDialogTest, NothingStoredOpensOnTheSystemProxy)
 {

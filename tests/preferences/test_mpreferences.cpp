@@ -13,16 +13,6 @@ namespace {
 using Setting = MPreferences::Setting;
 using Type = MPreferences::SettingType;
 
-const Setting& row(const char* key)
-{
-    for (const Setting& s : MPreferences::settings()) {
-        if (qstrcmp(s.key, key) == 0)
-            return s;
-    }
-    ADD_FAILURE() << "no setting " << key;
-    return MPreferences::settings().front();
-}
-
 // Another value than the default, inside the row's limits.
 void setOtherValue(MPreferences& p, const Setting& s, int index)
 {

@@ -53,6 +53,8 @@ template <typename T> T* child(QWidget* parent, const char* name)
     return found;
 }
 
+} // namespace
+
 class PrefsDialogTest : public PrefsTest
 {
 protected:
@@ -86,8 +88,6 @@ protected:
     std::unique_ptr<MDocument> document;
     QStringList warnings;
 };
-
-} // namespace
 
 TEST_F(PrefsDialogTest, RestoreDefaultsResetsOnlyTheShownPage)
 {

@@ -44,7 +44,7 @@ struct Mono
     MTerm term;
     std::vector<Factor> factors; // sorted by key, no zero exponents
     // likeKey, kept once built: adding like terms never changes it, every product is a new Mono.
-    mutable std::string like;
+    mutable std::string like {};
 };
 
 using Poly = std::vector<Mono>;

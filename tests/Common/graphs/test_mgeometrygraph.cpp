@@ -34,14 +34,6 @@ using graphtest::childNames;
 
 namespace {
 
-std::vector<std::string> namesOf(const std::vector<MGeometryElement*>& elements)
-{
-    std::vector<std::string> out;
-    for (const MGeometryElement* e : elements)
-        out.emplace_back(e->name().constData());
-    return out;
-}
-
 template <class T> std::vector<std::string> leafNames(const MShape& shape)
 {
     std::vector<std::string> out;

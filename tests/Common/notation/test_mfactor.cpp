@@ -241,11 +241,11 @@ TEST(Factor, CubicOverIntegersIsTheWholeSplit)
         {MNumber(8), MNumber(0), MNumber(0), MNumber(27), true, 2, 3, 4, -6, 9},
         {MNumber(1), MNumber(1), MNumber(1), MNumber(0), true, 1, 0, 1, 1, 1}, // x(x^2 + x + 1)
         {MNumber(3), MNumber(3), MNumber(3), MNumber(0), true, 3, 0, 1, 1, 1},
-        {MNumber(1), MNumber(-6), MNumber(11), MNumber(-6), false}, // three linear factors
-        {MNumber(2), MNumber(3), MNumber(1), MNumber(0), false}, // x(2x + 1)(x + 1)
-        {MNumber(1), MNumber(2), MNumber(0), MNumber(0), false}, // x^2 (x + 2)
-        {MNumber(1), MNumber(0), MNumber(0), MNumber(2), false}, // no rational root
-        {MNumber(0), MNumber(1), MNumber(2), MNumber(1), false}, // not a cubic
+        {MNumber(1), MNumber(-6), MNumber(11), MNumber(-6), false, 0, 0, 0, 0, 0}, // three linear factors
+        {MNumber(2), MNumber(3), MNumber(1), MNumber(0), false, 0, 0, 0, 0, 0}, // x(2x + 1)(x + 1)
+        {MNumber(1), MNumber(2), MNumber(0), MNumber(0), false, 0, 0, 0, 0, 0}, // x^2 (x + 2)
+        {MNumber(1), MNumber(0), MNumber(0), MNumber(2), false, 0, 0, 0, 0, 0}, // no rational root
+        {MNumber(0), MNumber(1), MNumber(2), MNumber(1), false, 0, 0, 0, 0, 0}, // not a cubic
     };
     for (const Row& row : rows) {
         MNumber p(7), q(7), r(7), s(7), t(7);

@@ -148,6 +148,8 @@ QByteArray ints(std::initializer_list<qint32> values)
     return out;
 }
 
+} // namespace
+
 class AttachedTest : public ::testing::Test
 {
 protected:
@@ -157,8 +159,6 @@ protected:
         EXPECT_EQ(XAttached::alive, 0) << "an attached object leaked or was freed twice";
     }
 };
-
-} // namespace
 
 TEST_F(AttachedTest, TypedAccessorsAnswerOnlyForTheirKind)
 {

@@ -6,12 +6,12 @@
 #include "document/dialogs/mchangedirectionsdlg.h"
 #include "document/dialogs/mheadingoptions.h"
 #include "document/dialogs/mprintoptionsdlg.h"
+#include "document/dialogs/mquerylengthdlg.h"
 #include "document/dialogs/mquerymergebehaviordlg.h"
+#include "document/dialogs/mquerynumquestionsdlg.h"
 #include "document/mdocument.h"
 #include "document/operations/mdocumentoperations.h"
 #include "document/operations/mprintversions.h"
-#include "document/operations/mquerylengthdlg.h"
-#include "document/operations/mquerynumquestionsdlg.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
 #include "framework/mexpquestion.h"
@@ -68,6 +68,8 @@ void typeInto(QWidget* widget, const QString& text)
     }
 }
 
+} // namespace
+
 class PrintOptionsTest : public testing::Test
 {
 protected:
@@ -75,8 +77,6 @@ protected:
     void TearDown() override { MPrintOptionsDlg::setSettingsFile(QString()); }
     QTemporaryDir dir;
 };
-
-} // namespace
 
 TEST(QueryLengthDlgTest, TextsAndResults)
 {

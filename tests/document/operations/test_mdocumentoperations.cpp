@@ -39,22 +39,25 @@ struct Messages
     QStringList texts;
 };
 
+// Answers the length question with answer, and counts what it was asked.
 struct Asker
 {
     explicit Asker(int answer)
-    {
-        setLengthAsker([this, answer](double shortest, int roundUp) {
+        : ask([this, answer](double shortest, int roundUp) {
             ++calls;
             lastShortest = shortest;
             lastRoundUp = roundUp;
             return answer;
-        });
+        })
+    {
     }
-    ~Asker() { setLengthAsker(nullptr); }
     int calls = 0;
     double lastShortest = 0.0;
     int lastRoundUp = 0;
+    LengthAsker ask;
 };
+
+} // namespace
 
 class OperationsTest : public testing::Test
 {
@@ -62,6 +65,8 @@ protected:
     void SetUp() override { document.resetToNew(); }
     MDocument document;
 };
+
+namespace {
 
 QList<MGenerator*> setsOf(const MDocument& d)
 {
@@ -98,7 +103,7 @@ TEST_F(OperationsTest, FitGrowsToWholeAndHalfPageLengths)
         document.resetToNew();
         opstest::addSet(document, "A", "Solve.", 12, 1000);
         opstest::addSet(document, "B", "Graph.", 6, 800);
-        const FitOutcome out = fitToPageCount(document, row.desired, false);
+        const FitOutcome out = fitToPageCount(document, row.desired);
         EXPECT_TRUE(out.reached) << row.desired;
         EXPECT_TRUE(out.applied);
         EXPECT_GE(out.pages, row.low) << row.desired;
@@ -112,7 +117,7 @@ TEST_F(OperationsTest, FitShrinksADocumentWithTooMuchSpace)
     opstest::addSet(document, "A", "Solve.", 20, 1000);
     document.setAt(0)->setSpacing(5000);
     ASSERT_GT(document.measurePageCount(false, false), 4.0);
-    const FitOutcome out = fitToPageCount(document, 3.0, false);
+    const FitOutcome out = fitToPageCount(document, 3.0);
     EXPECT_TRUE(out.reached);
     EXPECT_LE(out.pages, 3.0001);
     EXPECT_GT(out.pages, 2.9);
@@ -132,7 +137,7 @@ TEST_F(OperationsTest, FitBelowTheShortestLengthAsks)
 
     {
         Asker asker(LengthCancel);
-        const FitOutcome out = fitToPageCount(document, shortest, true);
+        const FitOutcome out = fitToPageCount(document, shortest, asker.ask);
         EXPECT_EQ(asker.calls, 1) << "asking for exactly the shortest length asks";
         EXPECT_NEAR(asker.lastShortest, shortest, 1e-9);
         EXPECT_EQ(asker.lastRoundUp, offeredLength(shortest));
@@ -142,7 +147,7 @@ TEST_F(OperationsTest, FitBelowTheShortestLengthAsks)
     }
     {
         Asker asker(LengthShortest);
-        fitToPageCount(document, 0.5, true);
+        fitToPageCount(document, 0.5, asker.ask);
         EXPECT_EQ(asker.calls, 1);
         for (int space : questionSpaces(document))
             EXPECT_EQ(space, 0);
@@ -150,7 +155,7 @@ TEST_F(OperationsTest, FitBelowTheShortestLengthAsks)
     }
     {
         Asker asker(LengthRoundUp);
-        const FitOutcome out = fitToPageCount(document, 0.5, true);
+        const FitOutcome out = fitToPageCount(document, 0.5, asker.ask);
         EXPECT_EQ(asker.calls, 1);
         EXPECT_GT(out.pages, offeredLength(shortest) - 0.1);
         EXPECT_LE(out.pages, offeredLength(shortest) + 0.0001);
@@ -160,9 +165,7 @@ TEST_F(OperationsTest, FitBelowTheShortestLengthAsks)
 TEST_F(OperationsTest, FitWithoutAskingTakesTheShortestLength)
 {
     opstest::addSet(document, "A", "Solve.", 20, 1000);
-    Asker asker(LengthRoundUp);
-    const FitOutcome out = fitToPageCount(document, 0.2, false);
-    EXPECT_EQ(asker.calls, 0);
+    const FitOutcome out = fitToPageCount(document, 0.2);
     EXPECT_FALSE(out.reached);
     EXPECT_FALSE(out.message.isEmpty());
     for (int space : questionSpaces(document))
@@ -174,7 +177,9 @@ TEST_F(OperationsTest, FitStopsOnADocumentThatCannotGrowSoLong)
     // Two questions can never fill five pages: growth ends at its bound and says so.
     opstest::addSet(document, "A", "Solve.", 2, 1000);
     Messages messages;
-    const FitOutcome out = fitToPageCount(document, 5.0, true);
+    Asker asker(LengthCancel);
+    const FitOutcome out = fitToPageCount(document, 5.0, asker.ask);
+    EXPECT_EQ(asker.calls, 0);
     EXPECT_FALSE(out.reached);
     EXPECT_LT(out.pages, 5.0);
     ASSERT_EQ(messages.titles.size(), 1);
@@ -185,7 +190,7 @@ TEST_F(OperationsTest, FitOfAnEmptyDocumentEnds)
 {
     Asker asker(LengthRoundUp);
     Messages messages;
-    const FitOutcome out = fitToPageCount(document, 2.0, true);
+    const FitOutcome out = fitToPageCount(document, 2.0, asker.ask);
     EXPECT_FALSE(out.reached);
 }
 

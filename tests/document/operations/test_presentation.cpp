@@ -22,8 +22,6 @@
 
 namespace test_presentation {
 
-namespace {
-
 class PresentationTest : public testing::Test
 {
 protected:
@@ -59,8 +57,6 @@ protected:
     MGenerator* a = nullptr;
     MGenerator* b = nullptr;
 };
-
-} // namespace
 
 TEST_F(PresentationTest, LayoutsShowOneToFourPanes)
 {

@@ -98,6 +98,8 @@ std::unique_ptr<MExpQuestion> generate(SumTopic& topic)
     return std::unique_ptr<MExpQuestion>(static_cast<MExpQuestion*>(topic.generateQuestion()));
 }
 
+} // namespace
+
 class RestartGenerator : public ::testing::Test
 {
 protected:
@@ -108,8 +110,6 @@ protected:
     }
     void TearDown() override { MPreferences::instance().reset(); }
 };
-
-} // namespace
 
 TEST_F(RestartGenerator, ThreeChoicesOfFiveShowThree)
 {

@@ -273,14 +273,14 @@ template <class E> bool throwsOn(const QByteArray& bytes)
     return raised;
 }
 
+} // namespace
+
 class ArchiveTest : public ::testing::Test
 {
 protected:
     void SetUp() override { g_live = 0; }
     void TearDown() override { EXPECT_EQ(g_live, 0) << "test objects leaked or were freed twice"; }
 };
-
-} // namespace
 
 TEST_F(ArchiveTest, ListThenItsFirstPointAgainStoresClassAndObjectBackReferences)
 {

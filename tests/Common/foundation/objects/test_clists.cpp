@@ -85,14 +85,14 @@ void* p(int i)
     return &slot[i];
 }
 
+} // namespace
+
 class XPointCount : public ::testing::Test
 {
 protected:
     void SetUp() override { XPoint::alive = 0; }
     void TearDown() override { EXPECT_EQ(XPoint::alive, 0) << "points leaked or freed twice"; }
 };
-
-} // namespace
 
 TEST(CPtrList, TakeFromAnEmptyListGivesNull)
 {

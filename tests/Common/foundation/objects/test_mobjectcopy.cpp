@@ -106,14 +106,14 @@ KELBOR_IMPLEMENT_SERIAL(XVersionOnly, CObject, 1)
 
 using namespace copytest;
 
-namespace {
-
 class ItemCount : public ::testing::Test
 {
 protected:
     void SetUp() override { XItem::alive = 0; }
     void TearDown() override { EXPECT_EQ(XItem::alive, 0) << "items leaked or freed twice"; }
 };
+
+namespace {
 
 using testsupport::loadBytes;
 using testsupport::storeBytes;

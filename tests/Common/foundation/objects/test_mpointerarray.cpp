@@ -7,8 +7,6 @@
 
 namespace test_mpointerarray {
 
-namespace {
-
 struct Node
 {
     explicit Node(int id, std::vector<int>* log = nullptr, const MPointerArray<Node>* owner = nullptr)
@@ -59,8 +57,6 @@ struct Fixture : ::testing::Test
         return out;
     }
 };
-
-} // namespace
 
 using MPointerArrayTest = Fixture;
 

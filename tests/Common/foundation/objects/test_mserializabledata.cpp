@@ -107,6 +107,8 @@ const char* const listOfTwoPoints = "01 00 00 00"
                                     "FF FF 01 00 06 00 58 50 6F 69 6E 74 01 00 00 00 01 00 00 00 02 00 00 00"
                                     "03 80 01 00 00 00 03 00 00 00 04 00 00 00";
 
+} // namespace
+
 class KeyedValues : public ::testing::Test
 {
 protected:
@@ -132,8 +134,6 @@ private:
     QTemporaryDir m_dir;
     CString m_savedPath;
 };
-
-} // namespace
 
 TEST_F(KeyedValues, StoredRecordsAreByteExact)
 {

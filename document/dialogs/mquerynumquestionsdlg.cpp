@@ -1,7 +1,9 @@
-#include "document/operations/mquerynumquestionsdlg.h"
+#include "document/dialogs/mquerynumquestionsdlg.h"
 
 #include "document/mdocument.h"
 #include "document/operations/mdocumentoperations.h"
+#include "framework/dialogs/mgenerateprogress.h"
+#include "framework/mgeneratorthreadcontroller.h"
 #include "framework/widgets/mnumberfield.h"
 
 #include <QDialogButtonBox>
@@ -83,7 +85,11 @@ bool runScaleCommand(MDocument& document, QWidget* parent)
     scaleRange(document, total, minimum, maximum);
     MQueryNumQuestionsDlg dialog(parent);
     dialog.setRange(minimum, total, maximum);
-    if (dialog.exec() != QDialog::Accepted || !scaleToQuestionCount(document, dialog.value()))
+    const GenerationRunner withProgress = [parent](MRegenerateThreadController& controller) {
+        MGenerateProgress progress(&controller, parent, false);
+        progress.exec();
+    };
+    if (dialog.exec() != QDialog::Accepted || !scaleToQuestionCount(document, dialog.value(), withProgress))
         return false;
     document.renumberQuestions();
     document.setModified(true);

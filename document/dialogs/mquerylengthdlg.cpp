@@ -1,4 +1,4 @@
-#include "document/operations/mquerylengthdlg.h"
+#include "document/dialogs/mquerylengthdlg.h"
 
 #include "document/operations/mdocumentoperations.h"
 

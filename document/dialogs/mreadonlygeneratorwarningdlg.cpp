@@ -1,4 +1,4 @@
-#include "document/mreadonlygeneratorwarningdlg.h"
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 
 #include "document/mdocumentdefaults.h"
 
