@@ -1966,9 +1966,11 @@ void MExpression::simplifyRoot(MTransformOptions* options)
     if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options)
         || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options))
         return;
-    extractRootFactors(ExpandedMode, options);
-    if (m_kind != Root || m_state == NormalA)
-        return;
+    if (!squareRootKeepsLinearRadicand(*this, options)) {
+        extractRootFactors(ExpandedMode, options);
+        if (m_kind != Root || m_state == NormalA)
+            return;
+    }
     child(1)->simplifyExpanded(options);
     if (!child(1)->isLegal()) {
         clear();

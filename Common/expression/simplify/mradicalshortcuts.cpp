@@ -259,6 +259,59 @@ bool letterSquare(const MExpression& e, char& letter)
 
 } // namespace
 
+namespace {
+
+// A leaf of a whole nonzero multiple of one plain letter to the first power once normalised (2x,
+// -x), looking as a new leaf does.
+bool letterMultipleLeaf(const MExpression& e, int& coefficient)
+{
+    if (e.kind() != MExpression::TermLeaf || !defaultLook(e))
+        return false;
+    const auto read = [&coefficient](const MTerm& t) {
+        const MNumber& c = t.coefficientRef();
+        if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() == 0)
+            return false;
+        const MVariableEntry& v = t.variables().entryAt(0);
+        const char x = v.symbol();
+        if (v.hasSubscript() || v.exponent() != 1 || !((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+            || x == 'e' || x == 'i')
+            return false;
+        coefficient = c.integer();
+        return true;
+    };
+    if (read(e.term()))
+        return true;
+    if (e.term().isNormalized())
+        return false;
+    MTerm t(e.term());
+    t.normalize(MTransformOp::ShortestForm);
+    return read(t);
+}
+
+} // namespace
+
+bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOptions* options)
+{
+    int n = 0;
+    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
+        return false;
+    const MExpression& radicand = *root.child(1);
+    if (radicand.kind() != MExpression::Sum || radicand.childCount() != 2 || !defaultLook(radicand))
+        return false;
+    int a = 0, b = 0;
+    const MExpression& first = *radicand.child(0);
+    const MExpression& second = *radicand.child(1);
+    if (!((letterMultipleLeaf(first, a) && wholeLeaf(second, b))
+            || (wholeLeaf(first, b) && letterMultipleLeaf(second, a)))
+        || b == 0 || std::abs(a) > kSumRootRange || std::abs(b) > kSumRootRange)
+        return false;
+    // The only square the factored radicand can give out is one in the content of its terms.
+    int square = 1, rest = 1;
+    splitSquare(std::gcd(std::abs(a), std::abs(b)), square, rest);
+    return square == 1;
+}
+
 bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
 {
     int n = 0, c = 1;

@@ -1134,6 +1134,54 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
     }
 }
 
+// The square root of a x + b keeps its radicand without the factoring search where the content of
+// a and b is free of squares, and takes the rules' way where it is not (4x + 8, -9x - 18): contents
+// 1, primes, products of primes and squares times them, signs, either order, coefficients 1 and -1,
+// the ends of the range the shortcut takes and past it, a capital, e, i and pi for the letter, a
+// late leaf, another angle unit and other indices, alone, beside, times and over a letter.
+TEST(ExpansionShortcuts, SquareRootsOfLinearRadicandsAsTheRootRulesLeaveThem)
+{
+    const auto raw = [](MTerm t) {
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto root = [](int index, const MExpression& radicand) {
+        MExpression r(MExpression::Root, new MExpression(index), new MExpression(radicand));
+        r.markRaw();
+        return r;
+    };
+    const int pairs[][2] = {{2, -4}, {1, 3}, {-1, 2}, {-2, 4}, {6, 10}, {4, 8}, {-4, -4}, {9, 18}, {12, 30},
+        {8, 12}, {5, 7}, {50, 75}, {1048576, 3}, {1048577, 1}, {-7, 1048576}, {3, 0}};
+    const MExpression x(MTerm('x', 1));
+    for (const auto& [a, b] : pairs) {
+        for (const MTerm& letter : {MTerm('x', 1), MTerm('Q', 1), MTerm('e', 1), MTerm(SymbolPi, 1, 1)}) {
+            MTerm term(letter);
+            term.setCoefficient(MNumber(a));
+            const MExpression ax = raw(term), c = raw(MTerm(b));
+            const std::string what
+                = std::to_string(a) + " " + term.text().constData() + " + " + std::to_string(b);
+            for (const MExpression& radicand : {ax + c, c + ax}) {
+                for (int index : {2, 3}) {
+                    const MExpression r = root(index, radicand);
+                    MExpression radians(r);
+                    radians.setDisplayOption(MExpression::Radians, true);
+                    for (const MExpression& input :
+                        {r, radians, r + MExpression(1), MExpression(3) * r, r / x})
+                        ASSERT_TRUE(sameAsTheRules(input, what + " under " + std::to_string(index)));
+                }
+            }
+        }
+    }
+    // Leaves that read as a whole multiple of a letter only once normalised, and one that never does.
+    MTerm xy0('x', 1);
+    xy0.variablesRef().append(MVariableEntry('y', 0));
+    const MExpression six = raw(MTerm(MNumber(12, 2, false, false)));
+    for (const MExpression& radicand :
+        {raw(xy0) + six, raw(MTerm(MNumber(3, 2, false, false), MVariableEntry('x', 1))) + six,
+            raw(MTerm(MNumber(2), MVariableEntry('i', 1))) + six})
+        ASSERT_TRUE(sameAsTheRules(root(2, radicand), "a late leaf"));
+}
+
 // Two roots of whole numbers multiply under one root at once, and two square roots whose product
 // is a square are its root: indices equal or not, radicands whose product is a power, has one in
 // it or none, that are squares themselves, equal or reduce, the end of the whole-number range and
