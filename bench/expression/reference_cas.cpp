@@ -995,6 +995,13 @@ void BM_KindCorpus(benchmark::State& state)
                 std::fprintf(stderr, " (file)\n");
         }
     };
+    // KELBOR_CORPUS_ALL_LINES lists every line, slowest of ours first, to see where a pair's time goes.
+    if (std::getenv("KELBOR_CORPUS_ALL_LINES")) {
+        std::vector<std::pair<double, size_t>> all;
+        for (size_t i = 0; i < n; ++i)
+            all.push_back({lineTimes[i][0], i});
+        list(all, n, "by our time");
+    }
     list(behind, 5, "over 2x without reading");
     list(behindRead, 40, "over 1.5x with reading");
     double largest = 0.0, largestRead = 0.0;

@@ -297,9 +297,17 @@ bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOpti
         || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
         return false;
     const MExpression& radicand = *root.child(1);
+    int a = 0, b = 0;
+    if (radicand.kind() == MExpression::TermLeaf) {
+        // a x alone: its coefficient is the content.
+        int square = 1, rest = 1;
+        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange)
+            return false;
+        splitSquare(std::abs(a), square, rest);
+        return square == 1;
+    }
     if (radicand.kind() != MExpression::Sum || radicand.childCount() != 2 || !defaultLook(radicand))
         return false;
-    int a = 0, b = 0;
     const MExpression& first = *radicand.child(0);
     const MExpression& second = *radicand.child(1);
     if (!((letterMultipleLeaf(first, a) && wholeLeaf(second, b))

@@ -22,10 +22,10 @@ bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options);
 // states the root rules leave.  False, root untouched, for anything else.
 bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options);
 
-// The square root of a x + b as typed, a and b whole and nonzero, x a plain letter, the content of a
-// and b free of squares (2x - 4, 6 + 5x): the factored radicand gives nothing out, so the root rules
-// may leave out taking its factors and go on with the radicand as it stands.  Not under another
-// options record or a level budget.
+// The square root of a x + b or of a x as typed, a and b whole and nonzero, x a plain letter, the
+// content of a and b free of squares (2x - 4, 6 + 5x, -3x): the factored radicand gives nothing
+// out, so the root rules may leave out taking its factors and go on with the radicand as it stands.  Not
+// under another options record or a level budget.
 bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOptions* options);
 
 // Roots a and b of whole numbers under one whole index, both simplified, whose radicands multiply

@@ -515,6 +515,48 @@ TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
     }
 }
 
+// Like terms over one root of a plain letter are merged as those over a root of a whole number:
+// square and cube roots of x and of a capital, coefficients that cancel, leave 1 or share a divisor,
+// a root of another letter, of e or of 2x beside them, which the merge must leave alone.
+TEST(ExpansionShortcuts, LikeLetterRadicalTermsMergedAsTheGcdSearchMergesThem)
+{
+    const auto root = [](int index, const MTerm& radicand) {
+        MTerm raw(radicand);
+        raw.setNormalized(false);
+        MExpression r(MExpression::Root, new MExpression(index), new MExpression(raw));
+        r.markRaw();
+        return r;
+    };
+    const MTerm letters[] = {MTerm('x', 1), MTerm('Q', 1)};
+    // 0 for no coefficient at all.
+    const int coefficients[] = {0, -1, 1, 2, -3, 4, -6, 12, 1 << 28};
+    const MExpression thirds[] = {MExpression(), MExpression(7), MExpression(2) * root(2, MTerm('y', 1)),
+        MExpression(3) * root(2, MTerm('e', 1)),
+        MExpression(5) * root(2, MTerm(MNumber(2), MVariableEntry('x', 1)))};
+    for (const MTerm& letter : letters) {
+        for (int index : {2, 3}) {
+            for (int a : coefficients) {
+                for (int b : coefficients) {
+                    for (size_t k = 0; k < std::size(thirds); ++k) {
+                        const MExpression first
+                            = a ? MExpression(a) * root(index, letter) : root(index, letter);
+                        const MExpression second
+                            = b ? MExpression(b) * root(index, letter) : root(index, letter);
+                        MExpression sum = first + second;
+                        if (k > 0)
+                            sum += thirds[k];
+                        sum.markRaw();
+                        ASSERT_TRUE(sameAsTheRules(sum,
+                            std::string("root ") + std::to_string(index) + " of " + letter.text().constData()
+                                + ", coefficients " + std::to_string(a) + " and " + std::to_string(b)
+                                + ", third term " + std::to_string(k)));
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A whole number times a table value is scaled at once: values over 2, 3 and 4 with one root or a
 // sum of two on top, numbers that cancel the bottom in part or whole, signs that flip or keep a term,
 // 1 and -1, the number written after the value, a letter beside it and a term added.
@@ -1134,8 +1176,8 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
     }
 }
 
-// The square root of a x + b keeps its radicand without the factoring search where the content of
-// a and b is free of squares, and takes the rules' way where it is not (4x + 8, -9x - 18): contents
+// The square root of a x + b or a x keeps its radicand without the factoring search where the content
+// of a and b is free of squares, and takes the rules' way where it is not (4x + 8, -9x - 18): contents
 // 1, primes, products of primes and squares times them, signs, either order, coefficients 1 and -1,
 // the ends of the range the shortcut takes and past it, a capital, e, i and pi for the letter, a
 // late leaf, another angle unit and other indices, alone, beside, times and over a letter.
@@ -1160,7 +1202,7 @@ TEST(ExpansionShortcuts, SquareRootsOfLinearRadicandsAsTheRootRulesLeaveThem)
             const MExpression ax = raw(term), c = raw(MTerm(b));
             const std::string what
                 = std::to_string(a) + " " + term.text().constData() + " + " + std::to_string(b);
-            for (const MExpression& radicand : {ax + c, c + ax}) {
+            for (const MExpression& radicand : {ax + c, c + ax, ax}) {
                 for (int index : {2, 3}) {
                     const MExpression r = root(index, radicand);
                     MExpression radians(r);
