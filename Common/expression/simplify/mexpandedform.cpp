@@ -1166,6 +1166,8 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         break;
     case Product:
         // The binomials' sum of four terms is simplified as the distribution's own sum is.
+        if (expandSquareRootChain(*this, options))
+            break;
         if (multiplyRootBinomials(*this, options))
             simplifyExpanded(options);
         else if (!multiplySquareRootsToWhole(*this, options) && !multiplyNumberBySquareRoot(*this, options)

@@ -320,6 +320,106 @@ bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOpti
     return square == 1;
 }
 
+namespace {
+
+// a x + b as typed, a and b whole and nonzero within the shortcut's range, x a plain letter, in
+// either order; letterFirst tells which.
+bool linearRadicand(const MExpression& e, int& a, int& b, char& letter, bool& letterFirst)
+{
+    if (e.kind() != MExpression::Sum || e.childCount() != 2 || !defaultLook(e))
+        return false;
+    letterFirst = letterMultipleLeaf(*e.child(0), a);
+    if (!(letterFirst ? wholeLeaf(*e.child(1), b)
+                      : wholeLeaf(*e.child(0), b) && letterMultipleLeaf(*e.child(1), a))
+        || b == 0 || std::abs(a) > kSumRootRange || std::abs(b) > kSumRootRange)
+        return false;
+    MTerm t(e.child(letterFirst ? 0 : 1)->term());
+    t.normalize(MTransformOp::ShortestForm);
+    letter = t.variables().entryAt(0).symbol();
+    return true;
+}
+
+// The quotient p/q of two whole leaves as typed, looking as new nodes do.
+bool wholeQuotient(const MExpression& e, int p, int q)
+{
+    int top = 0, bottom = 0;
+    return e.kind() == MExpression::Quotient && e.childCount() == 2 && defaultLook(e)
+        && wholeLeaf(*e.child(0), top) && wholeLeaf(*e.child(1), bottom) && top == p && bottom == q;
+}
+
+// A simplified leaf of c x (x alone for 1) or of the whole number c.
+MExpression* settledLeaf(int c, char letter)
+{
+    MTerm t = letter ? MTerm(MNumber(c), MVariableEntry(letter, 1)) : MTerm(c);
+    t.normalize(MTransformOp::ShortestForm);
+    auto* leaf = new MExpression(t);
+    leaf->setNormalFormState(MExpression::NormalA);
+    return leaf;
+}
+
+// The simplified sum of the letter's and the number's terms in the typed order.
+MExpression* settledLinearSum(int a, int b, char letter, bool letterFirst)
+{
+    MExpression* first = letterFirst ? settledLeaf(a, letter) : settledLeaf(b, 0);
+    MExpression* second = letterFirst ? settledLeaf(b, 0) : settledLeaf(a, letter);
+    auto* sum = new MExpression(MExpression::Sum, first, second);
+    sum->setNormalFormState(MExpression::NormalA);
+    return sum;
+}
+
+// Fewest steps the product, power and quotient rules took on the chain rule's (1/2) R^(-1/2) a.
+constexpr long kSquareRootChainSteps = 40;
+
+} // namespace
+
+bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(product))
+        return false;
+    // (1/2) R^(-1/2) times the chain factor, or alone where that factor is 1.
+    const MExpression* pair = &product;
+    int chain = 1;
+    if (product.child(0)->kind() == MExpression::Product) {
+        pair = product.child(0);
+        if (pair->childCount() != 2 || !defaultLook(*pair) || !wholeLeaf(*product.child(1), chain))
+            return false;
+    }
+    const MExpression& half = *pair->child(0);
+    const MExpression& power = *pair->child(1);
+    if (!wholeQuotient(half, 1, 2) || power.kind() != MExpression::Power || power.childCount() != 2
+        || !defaultLook(power) || !wholeQuotient(*power.child(1), -1, 2))
+        return false;
+    int a = 0, b = 0;
+    char letter = 0;
+    bool letterFirst = true;
+    if (!linearRadicand(*power.child(0), a, b, letter, letterFirst) || chain != a)
+        return false;
+    const int content = std::gcd(std::abs(a), std::abs(b));
+    int square = 1, rest = 1;
+    splitSquare(content, square, rest);
+    if (square != 1)
+        return false;
+    // a / (2 root(R)) = (a / (2c)) root(R) / (R / c) for the content c of R, its number reduced to
+    // p / q, q taken into the bottom.
+    const int common = std::gcd(std::abs(a), 2 * content);
+    const int p = a / common, q = 2 * content / common;
+    auto* root
+        = new MExpression(MExpression::Root, simplifiedLeaf(2), settledLinearSum(a, b, letter, letterFirst));
+    root->setNormalFormState(MExpression::NormalA);
+    MExpression* top = root;
+    if (p != 1) {
+        top = new MExpression(MExpression::Product, simplifiedLeaf(p), root);
+        top->setNormalFormState(MExpression::NormalA);
+    }
+    MExpression result(
+        MExpression::Quotient, top, settledLinearSum(a / content * q, b / content * q, letter, letterFirst));
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOver(result);
+    MWorkBudget::spend(kSquareRootChainSteps);
+    return true;
+}
+
 bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
 {
     int n = 0, c = 1;

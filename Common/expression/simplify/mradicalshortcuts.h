@@ -28,6 +28,13 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options);
 // under another options record or a level budget.
 bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOptions* options);
 
+// The chain rule's derivative of the square root of a x + b as the differentiation leaves it, (1/2)
+// (a x + b)^(-1/2) a, the radicand as squareRootKeepsLinearRadicand takes it: product becomes the
+// quotient of p root(a x + b) over q (a x + b) / c that the product, power and quotient rules leave,
+// c the content of a and b and p / q the reduced a / (2c), without rewriting the power as a root and
+// rationalising it.  False, product untouched, for anything else.
+bool expandSquareRootChain(MExpression& product, MTransformOptions* options);
+
 // Roots a and b of whole numbers under one whole index, both simplified, whose radicands multiply
 // within the whole-number range: a's radicand becomes that product, a leaf for the root rules to
 // reduce, rather than a product node for them to factor again.  False, a untouched, otherwise.

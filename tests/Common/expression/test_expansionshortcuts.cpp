@@ -1224,6 +1224,36 @@ TEST(ExpansionShortcuts, SquareRootsOfLinearRadicandsAsTheRootRulesLeaveThem)
         ASSERT_TRUE(sameAsTheRules(root(2, radicand), "a late leaf"));
 }
 
+// The derivative of the square root of a x + b is put in expanded form without rewriting its power
+// as a root and rationalising it, where the content of a and b is free of squares: coefficients 1
+// and -1, contents 1, 2, 3 and 5 that cancel the 2 of the chain rule or not, either order, a
+// capital, the ends of the shortcut's range, and radicands the rules take (a square in the content,
+// a x alone, e for the letter), the derivative alone, beside a term and times a letter.
+TEST(ExpansionShortcuts, DerivativesOfLinearSquareRootsAsTheRulesExpandThem)
+{
+    const auto raw = [](MTerm t) {
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const int pairs[][2] = {{2, -4}, {1, 3}, {-1, 2}, {-2, 4}, {6, 3}, {5, 6}, {4, -6}, {-3, -3}, {-6, 1},
+        {10, 5}, {-1, -7}, {4, 8}, {-4, 4}, {1048576, 3}, {3, 1048576}, {1048577, 2}};
+    for (const auto& [a, b] : pairs) {
+        for (char letter : {'x', 'Q', 'e'}) {
+            const MExpression ax = raw(MTerm(MNumber(a), MVariableEntry(letter, 1))), c = raw(MTerm(b));
+            const std::string what = std::to_string(a) + letter + " + " + std::to_string(b);
+            for (const MExpression& radicand : {ax + c, c + ax, ax}) {
+                MExpression derivative(MExpression::Root, new MExpression(2), new MExpression(radicand));
+                derivative.markRaw();
+                if (!derivative.differentiate(letter, 0))
+                    continue;
+                const MExpression y(MTerm('y', 1));
+                for (const MExpression& input : {derivative, derivative + y, y * derivative})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
 // Two roots of whole numbers multiply under one root at once, and two square roots whose product
 // is a square are its root: indices equal or not, radicands whose product is a power, has one in
 // it or none, that are squares themselves, equal or reduce, the end of the whole-number range and
