@@ -1982,7 +1982,8 @@ void MExpression::simplifyRoot(MTransformOptions* options)
     }
     mergeNestedRoots(options);
     if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options)
-        || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options))
+        || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options)
+        || reduceLinearSquareRoot(*this, options))
         return;
     if (!squareRootKeepsLinearRadicand(*this, options)) {
         extractRootFactors(ExpandedMode, options);

@@ -369,6 +369,8 @@ MExpression* settledLinearSum(int a, int b, char letter, bool letterFirst)
 
 // Fewest steps the product, power and quotient rules took on the chain rule's (1/2) R^(-1/2) a.
 constexpr long kSquareRootChainSteps = 40;
+// Fewest steps the factored form and the root rules took on the square root of s^2 (a x + b).
+constexpr long kLinearSquareRootSteps = 4;
 
 } // namespace
 
@@ -417,6 +419,40 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
     result.setNormalFormState(MExpression::NormalA);
     product.takeOver(result);
     MWorkBudget::spend(kSquareRootChainSteps);
+    return true;
+}
+
+bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options)
+{
+    int n = 0;
+    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
+        return false;
+    const MExpression& radicand = *root.child(1);
+    int a = 0, b = 0;
+    char letter = 0;
+    bool letterFirst = true;
+    if (radicand.kind() == MExpression::TermLeaf) {
+        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange)
+            return false;
+        MTerm t(radicand.term());
+        t.normalize(MTransformOp::ShortestForm);
+        letter = t.variables().entryAt(0).symbol();
+    } else if (!linearRadicand(radicand, a, b, letter, letterFirst)) {
+        return false;
+    }
+    int outside = 1, inside = 1;
+    splitSquare(std::gcd(std::abs(a), std::abs(b)), outside, inside);
+    if (outside == 1)
+        return false;
+    const int s2 = outside * outside;
+    MExpression* rest
+        = b == 0 ? settledLeaf(a / s2, letter) : settledLinearSum(a / s2, b / s2, letter, letterFirst);
+    // The rules leave the root they build inside raw.
+    auto* reduced = new MExpression(MExpression::Root, simplifiedLeaf(2), rest);
+    reduced->markRaw();
+    becomeProduct(root, {simplifiedLeaf(outside), reduced});
+    MWorkBudget::spend(kLinearSquareRootSteps);
     return true;
 }
 

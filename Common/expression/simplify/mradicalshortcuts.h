@@ -35,6 +35,11 @@ bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOpti
 // rationalising it.  False, product untouched, for anything else.
 bool expandSquareRootChain(MExpression& product, MTransformOptions* options);
 
+// The square root of a x + b or of a x as typed, a and b whole, x a plain letter, whose content has
+// a square s^2 > 1 in it (-4x - 4, 9x): root becomes s times the raw root of the radicand over s^2,
+// as the root rules leave them.  False, root untouched, for anything else.
+bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options);
+
 // Roots a and b of whole numbers under one whole index, both simplified, whose radicands multiply
 // within the whole-number range: a's radicand becomes that product, a leaf for the root rules to
 // reduce, rather than a product node for them to factor again.  False, a untouched, otherwise.

@@ -1177,7 +1177,8 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
 }
 
 // The square root of a x + b or a x keeps its radicand without the factoring search where the content
-// of a and b is free of squares, and takes the rules' way where it is not (4x + 8, -9x - 18): contents
+// of a and b is free of squares, and gives the square out at once where it is not (4x + 8, -9x - 18):
+// contents
 // 1, primes, products of primes and squares times them, signs, either order, coefficients 1 and -1,
 // the ends of the range the shortcut takes and past it, a capital, e, i and pi for the letter, a
 // late leaf, another angle unit and other indices, alone, beside, times and over a letter.
