@@ -381,16 +381,17 @@ bool valuesAt(const MExpression& ours, const GiNaC::ex& theirs, const QByteArray
 }
 
 // Both sides are checked equal before anything is timed: at random points (letters bound to
-// non-whole values in -3..3) where both have a real value, at least one such point, and no point
-// where the two differ.
+// non-whole values in -3..3, then -30..30 for a root defined only far out) where both have a real
+// value, at least one such point, and no point where the two differ.  Empty when they agree.
 std::string sameValueProblem(
     const MExpression& ours, const GiNaC::ex& theirs, Reference& ref, std::mt19937& rng)
 {
     QByteArray letters = ours.variableLetters(true, true);
     letters.replace('e', QByteArray());
-    std::uniform_real_distribution<double> pick(-3.0, 3.0);
     int agreed = 0;
-    for (int attempt = 0; attempt < 40 && agreed < 3; ++attempt) {
+    for (int attempt = 0; attempt < 80 && agreed < 3; ++attempt) {
+        const double range = attempt < 40 ? 3.0 : 30.0;
+        std::uniform_real_distribution<double> pick(-range, range);
         std::vector<double> point;
         for (int i = 0; i < letters.size(); ++i)
             point.push_back(std::round(pick(rng) * 1000.0) / 1000.0 + 0.0001);
@@ -398,10 +399,10 @@ std::string sameValueProblem(
         if (!valuesAt(ours, theirs, letters, point, ref, a, b))
             continue;
         if (std::fabs(a - b) > 1e-7 * std::max({1.0, std::fabs(a), std::fabs(b)}))
-            return "ours " + std::to_string(a) + ", the library's " + std::to_string(b);
+            return "has another value: ours " + std::to_string(a) + ", the library's " + std::to_string(b);
         ++agreed;
     }
-    return agreed ? std::string() : "no point where both have a value";
+    return agreed ? std::string() : "cannot be checked: no point where both have a value";
 }
 
 enum CorpusKind {
@@ -735,7 +736,7 @@ CorpusLine readLineChecked(int kind, const std::string& text, quint32 seed, Refe
             fail("the engine does not read it");
         const std::string problem = sameValueProblem(ours, theirs, ref, rng);
         if (!problem.empty())
-            fail("the library's input " + theirText(ours) + " has another value: " + problem);
+            fail("the library's input " + theirText(ours) + " " + problem);
     };
     if (kind < kFirstRelationKind) {
         line.ours = MExpression(text.c_str());

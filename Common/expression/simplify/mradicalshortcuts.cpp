@@ -597,6 +597,22 @@ bool enteredWholeLeaf(const MExpression& e, int& value, int& settled)
     return e.term().isNormalized();
 }
 
+// A leaf c x, c whole and free of squares, x a plain letter, that the rules enter once on the way or
+// not at all when it is already simplified (counted in settled), as enteredWholeLeaf reads numbers.
+bool enteredLetterLeaf(const MExpression& e, int& settled)
+{
+    int c = 0, square = 1, rest = 1;
+    if (!letterMultipleLeaf(e, c) || std::abs(c) > kRootBinomialRange)
+        return false;
+    splitSquare(std::abs(c), square, rest);
+    if (square != 1)
+        return false;
+    if (e.normalFormState() == MExpression::NormalRaw)
+        return true;
+    ++settled;
+    return e.term().isNormalized();
+}
+
 // The raw square root of a whole number n >= 2, its index simplified as a new leaf is.
 bool rawTypedSquareRoot(const MExpression& e, int& n, int& settled)
 {
@@ -766,11 +782,18 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
     const MExpression& i = *typed.child(0);
     const bool leafEntered = settled == 0;
     if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
-        || !i.term().isNormalized() || !enteredWholeLeaf(*typed.child(1), m, settled) || m < 2)
+        || !i.term().isNormalized())
         return false;
-    const bool radicandEntered = settled == (leafEntered ? 0 : 1);
     int a = 1, b = 1;
-    splitSquare(m, a, b);
+    if (enteredLetterLeaf(*typed.child(1), settled)) {
+        // c x with c free of squares stays under the root, as a whole number free of them does.
+        b = 2;
+    } else if (enteredWholeLeaf(*typed.child(1), m, settled) && m >= 2) {
+        splitSquare(m, a, b);
+    } else {
+        return false;
+    }
+    const bool radicandEntered = settled == (leafEntered ? 0 : 1);
     if (b == 1 || (a == 1 && k == 1))
         return false;
     // The leaf and the root entered, and the root rules' one step, or two where a comes out.

@@ -1336,6 +1336,40 @@ TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShape
     }
 }
 
+// A whole number times the square root of c x is the rules' product at once where c is free of
+// squares: k of 1, -1 and others, c of 1, -1, 2 and 6, squares that take the rules' way (4, -9), a
+// capital, e and i for the letter, the leaves as typed or simplified, alone, in a sum of like terms
+// and beside another root.
+TEST(ExpansionShortcuts, NumbersTimesSquareRootsOfLettersAsTheProductRulesLeaveThem)
+{
+    const auto leaf = [](MTerm t, bool typed) {
+        t.setNormalized(!typed);
+        if (!typed)
+            t.normalize();
+        MExpression e(t);
+        if (!typed)
+            e.setNormalFormState(MExpression::NormalA);
+        return e;
+    };
+    for (char letter : {'x', 'Q', 'e', 'i'}) {
+        for (int c : {1, -1, 2, 6, 4, -9}) {
+            for (int k : {1, -1, 3, -4, 12}) {
+                for (bool typed : {true, false}) {
+                    const MExpression root = rawNode(MExpression::Root, MExpression(2),
+                        leaf(MTerm(MNumber(c), MVariableEntry(letter, 1)), typed));
+                    const MExpression product = rawNode(MExpression::Product, leaf(MTerm(k), typed), root);
+                    const MExpression other = rawNode(MExpression::Product, leaf(MTerm(5), true), root);
+                    const std::string what = std::to_string(k) + " root " + std::to_string(c) + letter;
+                    for (const MExpression& input : {product, rawNode(MExpression::Sum, product, other),
+                             rawNode(MExpression::Sum, product,
+                                 rawNode(MExpression::Root, MExpression(2), leaf(MTerm(3), true)))})
+                        ASSERT_TRUE(sameAsTheRules(input, what));
+                }
+            }
+        }
+    }
+}
+
 // (a + root(n))(c - root(n)) is multiplied out at once: a and c of 1, -1, 0 and others, whose
 // root terms cancel, leave a unit or merge, numbers that cancel the square, n with a square in it,
 // a square, 1 and other roots, leaves as typed or already simplified, and near shapes (another
