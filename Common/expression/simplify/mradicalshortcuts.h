@@ -13,8 +13,9 @@ class MTransformOptions;
 bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options);
 
 // The root of a sum built from whole numbers alone (the distance root of two points), whose value m
-// is at least 2: the radicand becomes m and the root is reduced as reduceWholeNumberRoot does, with
-// the tree the factored form and the root rules leave.  False, root untouched, for anything else.
+// is at least 1: the radicand becomes m and the root is reduced as reduceWholeNumberRoot does, or is
+// 1 for m = 1, with the tree the factored form and the root rules leave.  False, root untouched, for anything
+// else.
 bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options);
 
 // The square root of c x^2 as typed (a whole c >= 2 times the square of a plain letter, or the
