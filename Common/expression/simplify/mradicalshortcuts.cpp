@@ -401,25 +401,23 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
     bool letterFirst = true;
     if (!linearRadicand(*power.child(0), a, b, letter, letterFirst) || chain != a)
         return false;
-    const int content = std::gcd(std::abs(a), std::abs(b));
-    int square = 1, rest = 1;
-    splitSquare(content, square, rest);
-    if (square != 1)
-        return false;
-    // a / (2 root(R)) = (a / (2c)) root(R) / (R / c) for the content c of R, its number reduced to
-    // p / q, q taken into the bottom.
-    const int common = std::gcd(std::abs(a), 2 * content);
-    const int p = a / common, q = 2 * content / common;
-    auto* root
-        = new MExpression(MExpression::Root, simplifiedLeaf(2), settledLinearSum(a, b, letter, letterFirst));
+    // R = s^2 R' with R' of content c free of squares: a / (2 root(R)) = (a / (2sc)) root(R') / (R' / c),
+    // its number reduced to p / q, q taken into the bottom.
+    int s = 1, content = 1;
+    splitSquare(std::gcd(std::abs(a), std::abs(b)), s, content);
+    const int ra = a / (s * s), rb = b / (s * s);
+    const int common = std::gcd(std::abs(a), 2 * s * content);
+    const int p = a / common, q = 2 * s * content / common;
+    auto* root = new MExpression(
+        MExpression::Root, simplifiedLeaf(2), settledLinearSum(ra, rb, letter, letterFirst));
     root->setNormalFormState(MExpression::NormalA);
     MExpression* top = root;
     if (p != 1) {
         top = new MExpression(MExpression::Product, simplifiedLeaf(p), root);
         top->setNormalFormState(MExpression::NormalA);
     }
-    MExpression result(
-        MExpression::Quotient, top, settledLinearSum(a / content * q, b / content * q, letter, letterFirst));
+    MExpression result(MExpression::Quotient, top,
+        settledLinearSum(ra / content * q, rb / content * q, letter, letterFirst));
     result.setNormalFormState(MExpression::NormalA);
     product.takeOver(result);
     MWorkBudget::spend(kSquareRootChainSteps);

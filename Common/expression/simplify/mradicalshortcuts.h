@@ -30,9 +30,9 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options);
 bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOptions* options);
 
 // The chain rule's derivative of the square root of a x + b as the differentiation leaves it, (1/2)
-// (a x + b)^(-1/2) a, the radicand as squareRootKeepsLinearRadicand takes it: product becomes the
-// quotient of p root(a x + b) over q (a x + b) / c that the product, power and quotient rules leave,
-// c the content of a and b and p / q the reduced a / (2c), without rewriting the power as a root and
+// (a x + b)^(-1/2) a, a and b whole and nonzero, x a plain letter: product becomes the quotient of p
+// root(R) over q R / c that the product, power and quotient rules leave, where a x + b = s^2 R, c is
+// the content of R and p / q the reduced a / (2sc), without rewriting the power as a root and
 // rationalising it.  False, product untouched, for anything else.
 bool expandSquareRootChain(MExpression& product, MTransformOptions* options);
 

@@ -1226,10 +1226,10 @@ TEST(ExpansionShortcuts, SquareRootsOfLinearRadicandsAsTheRootRulesLeaveThem)
 }
 
 // The derivative of the square root of a x + b is put in expanded form without rewriting its power
-// as a root and rationalising it, where the content of a and b is free of squares: coefficients 1
-// and -1, contents 1, 2, 3 and 5 that cancel the 2 of the chain rule or not, either order, a
-// capital, the ends of the shortcut's range, and radicands the rules take (a square in the content,
-// a x alone, e for the letter), the derivative alone, beside a term and times a letter.
+// as a root and rationalising it: coefficients 1 and -1, contents 1, 2, 3 and 5 that cancel the 2 of
+// the chain rule or not, contents with a square that comes out (4, 9, 12, 25, 36), either order, a
+// capital, the ends of the shortcut's range, and radicands the rules take (a x alone, e for the
+// letter), the derivative alone, beside a term and times a letter.
 TEST(ExpansionShortcuts, DerivativesOfLinearSquareRootsAsTheRulesExpandThem)
 {
     const auto raw = [](MTerm t) {
@@ -1237,7 +1237,8 @@ TEST(ExpansionShortcuts, DerivativesOfLinearSquareRootsAsTheRulesExpandThem)
         return MExpression(t);
     };
     const int pairs[][2] = {{2, -4}, {1, 3}, {-1, 2}, {-2, 4}, {6, 3}, {5, 6}, {4, -6}, {-3, -3}, {-6, 1},
-        {10, 5}, {-1, -7}, {4, 8}, {-4, 4}, {1048576, 3}, {3, 1048576}, {1048577, 2}};
+        {10, 5}, {-1, -7}, {4, 8}, {-4, 4}, {9, 18}, {-8, 12}, {12, -30}, {50, 75}, {-36, -36}, {1048576, 3},
+        {3, 1048576}, {1048577, 2}};
     for (const auto& [a, b] : pairs) {
         for (char letter : {'x', 'Q', 'e'}) {
             const MExpression ax = raw(MTerm(MNumber(a), MVariableEntry(letter, 1))), c = raw(MTerm(b));
