@@ -399,7 +399,36 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
     int a = 0, b = 0;
     char letter = 0;
     bool letterFirst = true;
-    if (!linearRadicand(*power.child(0), a, b, letter, letterFirst) || chain != a)
+    const MExpression& radicand = *power.child(0);
+    if (radicand.kind() == MExpression::TermLeaf) {
+        // a x = s^2 c x: a / (2 root(a x)) = (s / 2) root(c x) / x, s / 2 reduced to p / q.
+        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange || chain != a)
+            return false;
+        MTerm t(radicand.term());
+        t.normalize(MTransformOp::ShortestForm);
+        letter = t.variables().entryAt(0).symbol();
+        int square = 1, rest = 1;
+        splitSquare(std::abs(a), square, rest);
+        const int p = square % 2 == 0 ? square / 2 : square, q = square % 2 == 0 ? 1 : 2;
+        auto* root = new MExpression(
+            MExpression::Root, simplifiedLeaf(2), settledLeaf(a / (square * square), letter));
+        root->setNormalFormState(MExpression::NormalA);
+        MExpression* top = root;
+        if (p != 1) {
+            top = new MExpression(MExpression::Product, rawLeaf(p), root);
+            top->setNormalFormState(MExpression::NormalA);
+        }
+        // Beside a number above, the rules leave the bottom leaf raw, as the number.
+        MExpression* bottom = settledLeaf(q, letter);
+        if (p != 1)
+            bottom->markRaw();
+        MExpression result(MExpression::Quotient, top, bottom);
+        result.setNormalFormState(MExpression::NormalA);
+        product.takeOver(result);
+        MWorkBudget::spend(kSquareRootChainSteps);
+        return true;
+    }
+    if (!linearRadicand(radicand, a, b, letter, letterFirst) || chain != a)
         return false;
     // R = s^2 R' with R' of content c free of squares: a / (2 root(R)) = (a / (2sc)) root(R') / (R' / c),
     // its number reduced to p / q, q taken into the bottom.

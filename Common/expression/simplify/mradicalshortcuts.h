@@ -33,7 +33,8 @@ bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOpti
 // (a x + b)^(-1/2) a, a and b whole and nonzero, x a plain letter: product becomes the quotient of p
 // root(R) over q R / c that the product, power and quotient rules leave, where a x + b = s^2 R, c is
 // the content of R and p / q the reduced a / (2sc), without rewriting the power as a root and
-// rationalising it.  False, product untouched, for anything else.
+// rationalising it; for a x = s^2 c x alone, the quotient of p root(c x) over q x, p / q the reduced
+// s / 2.  False, product untouched, for anything else.
 bool expandSquareRootChain(MExpression& product, MTransformOptions* options);
 
 // The square root of a x + b or of a x as typed, a and b whole, x a plain letter, whose content has

@@ -1227,9 +1227,9 @@ TEST(ExpansionShortcuts, SquareRootsOfLinearRadicandsAsTheRootRulesLeaveThem)
 
 // The derivative of the square root of a x + b is put in expanded form without rewriting its power
 // as a root and rationalising it: coefficients 1 and -1, contents 1, 2, 3 and 5 that cancel the 2 of
-// the chain rule or not, contents with a square that comes out (4, 9, 12, 25, 36), either order, a
-// capital, the ends of the shortcut's range, and radicands the rules take (a x alone, e for the
-// letter), the derivative alone, beside a term and times a letter.
+// the chain rule or not, contents with a square that comes out (4, 9, 12, 25, 36), either order, a x
+// alone, a capital, the ends of the shortcut's range, and e for the letter, which the rules take, the
+// derivative alone, beside a term and times a letter.
 TEST(ExpansionShortcuts, DerivativesOfLinearSquareRootsAsTheRulesExpandThem)
 {
     const auto raw = [](MTerm t) {
