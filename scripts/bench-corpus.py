@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Writes bench/expression/reference_corpus.txt: the teacher inputs the side-by-side benchmark times,
-one line each, "kind<TAB>ours<TAB>theirs", in the shapes the topics build.  Seeded: the same file
-every run.  Ours is the program's linear text (degrees by default, root(index, radicand),
-log(base, argument)); theirs is the outside library's syntax for the same value.  A system's
-equations are separated by ";" and its unknowns follow "|".
+one line each, "kind<TAB>text", in the shapes the topics build.  Seeded: the same file every run.
+The text is the program's linear text (degrees by default, root(index, radicand), log(base,
+argument)); the benchmark writes the outside library's input from the tree the program reads, so
+that both sides are given one expression.  A system's equations are separated by ";" and its
+unknowns follow "|".
 
   python3 scripts/bench-corpus.py            # rewrite the file
   python3 scripts/bench-corpus.py --check    # exit 1 when the file is not what the script writes
 """
 import pathlib
 import random
-import re
 import sys
 
 SEED = 20260
@@ -27,60 +27,6 @@ def nz(rng, lo, hi):
 
 def signed(v):
     return f"+{v}" if v >= 0 else f"{v}"
-
-
-def trig_theirs(text):
-    """Degrees as multiples of pi: sin(30) is sin(30*Pi/180); the library reads no sec, csc or cot."""
-    def arg(m):
-        a = f"({m.group(2)})*Pi/180"
-        inverse = {"sec": "cos", "csc": "sin", "cot": "tan"}.get(m.group(1))
-        return f"(1/{inverse}({a}))" if inverse else f"{m.group(1)}({a})"
-    return re.sub(r"(?<![a-z])(sin|cos|tan|sec|csc|cot)\(([^()]*)\)", arg, text)
-
-
-def root_theirs(text):
-    """root(n, a) is a^(1/n); sqrt stays."""
-    while True:
-        m = re.search(r"root\((\d+),", text)
-        if not m:
-            return text
-        depth, i = 1, m.end()
-        while depth:
-            depth += {"(": 1, ")": -1}.get(text[i], 0)
-            i += 1
-        inner = text[m.end():i - 1]
-        text = text[: m.start()] + f"({inner})^(1/{m.group(1)})" + text[i:]
-
-
-def log_theirs(text):
-    """log(b, a) is log(a)/log(b); e^u is exp(u)."""
-    text = re.sub(r"\blog\((\d+),([^()]*)\)", r"(log(\2)/log(\1))", text)
-    text = re.sub(r"\be\^\(([^()]*)\)", r"exp(\1)", text)
-    text = re.sub(r"\be\^(\w+)", r"exp(\1)", text)
-    return text
-
-
-def stars(text):
-    """Juxtaposition as products, keeping function names whole."""
-    names = ("sqrt", "sin", "cos", "tan", "sec", "csc", "cot", "log", "exp", "Pi")
-    tokens = re.findall(r"[A-Za-z]+|\d+|.", text)
-    out = []
-    for tok in tokens:
-        if tok.isalpha() and tok not in names and len(tok) > 1:
-            tok = "*".join(tok)
-        if out:
-            p = out[-1]
-            left = p[-1].isdigit() or p[-1] == ")" or (p.isalpha() and p not in names)
-            right = tok[0].isalpha() or tok == "("
-            if left and right:
-                out.append("*")
-        out.append(tok)
-    return "".join(out)
-
-
-def relations(text):
-    equations, letters = text.split("|")
-    return stars(equations).replace("=", "==") + "|" + letters
 
 
 def polynomials(rng):
@@ -237,22 +183,22 @@ def equations(rng):
 
 
 KINDS = [
-    ("polynomials", polynomials, stars),
-    ("rational expressions", rationals, stars),
-    ("radicals", radicals, lambda t: stars(root_theirs(t))),
-    ("trigonometry in degrees", trigonometry, lambda t: stars(trig_theirs(t))),
-    ("exponentials and logs", exponentials, lambda t: stars(log_theirs(t))),
-    ("linear systems", linear_systems, lambda t: relations(t)),
-    ("equations", equations, lambda t: relations(t)),
+    ("polynomials", polynomials),
+    ("rational expressions", rationals),
+    ("radicals", radicals),
+    ("trigonometry in degrees", trigonometry),
+    ("exponentials and logs", exponentials),
+    ("linear systems", linear_systems),
+    ("linear equations", equations),
 ]
 
 
 def corpus():
     rng = random.Random(SEED)
     lines = []
-    for kind, make, convert in KINDS:
+    for kind, make in KINDS:
         for text in make(rng):
-            lines.append(f"{kind}\t{text}\t{convert(text)}")
+            lines.append(f"{kind}\t{text}")
     return "\n".join(lines) + "\n"
 
 

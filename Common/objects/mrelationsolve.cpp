@@ -20,21 +20,88 @@
 
 namespace {
 
-// e as a x + b in one plain letter with integer a and b (both within 32 bits); false for anything
-// else: a quotient, a power, a product of two terms with the letter, a constant, another number.
-bool integerLinear(const MExpression& e, char& letter, qint64& a, qint64& b)
+// An exact rational with 128-bit parts, the denominator positive; kept reduced by the steps that
+// build it.
+struct Ratio
 {
-    constexpr qint64 kBound = std::numeric_limits<int>::max();
-    const auto within = [](__int128 v) { return v >= -kBound && v <= kBound; };
+    __int128 n = 0;
+    __int128 d = 1;
+};
+
+__int128 gcd128(__int128 a, __int128 b)
+{
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b != 0) {
+        const __int128 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+// False once a part leaves 32 bits: the root must fit the exact numbers of the tree.
+bool reduced(__int128 n, __int128 d, Ratio& out)
+{
+    constexpr __int128 kBound = std::numeric_limits<int>::max();
+    if (d == 0)
+        return false;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const __int128 g = gcd128(n, d);
+    if (g > 1) {
+        n /= g;
+        d /= g;
+    }
+    if (n < -kBound || n > kBound || d > kBound)
+        return false;
+    out = {n, d};
+    return true;
+}
+
+bool addRatio(const Ratio& x, const Ratio& y, Ratio& out)
+{
+    return reduced(x.n * y.d + y.n * x.d, x.d * y.d, out);
+}
+
+bool multiplyRatio(const Ratio& x, const Ratio& y, Ratio& out)
+{
+    return reduced(x.n * y.n, x.d * y.d, out);
+}
+
+// The unreduced quotient of whole coefficients must fit 32 bits as well; fractions give the reduced
+// root, which reduced() has bounded.
+bool fitsWholeQuotient(const Ratio& la, const Ratio& lb, const Ratio& ra, const Ratio& rb)
+{
+    constexpr __int128 kBound = std::numeric_limits<int>::max();
+    if (la.d != 1 || lb.d != 1 || ra.d != 1 || rb.d != 1)
+        return true;
+    const __int128 top = rb.n - lb.n, bottom = la.n - ra.n;
+    return top >= -kBound && top <= kBound && bottom >= -kBound && bottom <= kBound;
+}
+
+// e as a x + b in one plain letter with exact rational a and b (parts within 32 bits), through sums,
+// products with one factor holding the letter and quotients over a nonzero number; false for
+// anything else: a letter below the bar, a power, a product of two terms with the letter, a
+// constant, a decimal or another number.  Whole numbers throughout keep every denominator 1.
+bool rationalLinear(const MExpression& e, char& letter, Ratio& a, Ratio& b)
+{
     switch (e.kind()) {
     case MExpression::TermLeaf: {
         const MNumber& c = e.term().coefficientRef();
-        if (c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
+        if (c.isImaginary() || c.isUndefined())
+            return false;
+        Ratio value;
+        if (c.kind() == MNumber::Integer)
+            value = {c.integer(), 1};
+        else if (!c.isFractionKind() || !reduced(c.numerator(), c.denominator(), value))
             return false;
         const MVariableList& vars = e.term().variables();
         if (vars.count() == 0) {
-            a = 0;
-            b = c.integer();
+            a = {};
+            b = value;
             return true;
         }
         const MVariableEntry& v = vars.entryAt(0);
@@ -42,8 +109,8 @@ bool integerLinear(const MExpression& e, char& letter, qint64& a, qint64& b)
             || static_cast<unsigned char>(v.symbol()) == SymbolPi || (letter && v.symbol() != letter))
             return false;
         letter = v.symbol();
-        a = c.integer();
-        b = 0;
+        a = value;
+        b = {};
         return true;
     }
     case MExpression::Sum:
@@ -51,26 +118,36 @@ bool integerLinear(const MExpression& e, char& letter, qint64& a, qint64& b)
         if (e.childCount() == 0)
             return false;
         const bool sum = e.kind() == MExpression::Sum;
-        __int128 ta = 0, tb = sum ? 0 : 1;
+        Ratio ta, tb {sum ? 0 : 1, 1};
         for (int i = 0; i < e.childCount(); ++i) {
-            qint64 ca = 0, cb = 0;
-            if (!integerLinear(*e.child(i), letter, ca, cb))
+            Ratio ca, cb;
+            if (!rationalLinear(*e.child(i), letter, ca, cb))
                 return false;
             if (sum) {
-                ta += ca;
-                tb += cb;
-            } else {
-                if (ta != 0 && ca != 0)
+                if (!addRatio(ta, ca, ta) || !addRatio(tb, cb, tb))
                     return false;
-                ta = ta * cb + __int128(ca) * tb;
-                tb = tb * cb;
+                continue;
             }
-            if (!within(ta) || !within(tb))
+            if (ta.n != 0 && ca.n != 0)
+                return false;
+            Ratio p, q;
+            if (!multiplyRatio(ta, cb, p) || !multiplyRatio(ca, tb, q) || !addRatio(p, q, ta)
+                || !multiplyRatio(tb, cb, tb))
                 return false;
         }
-        a = qint64(ta);
-        b = qint64(tb);
+        a = ta;
+        b = tb;
         return true;
+    }
+    case MExpression::Quotient: {
+        if (e.childCount() != 2)
+            return false;
+        Ratio na, nb, da, db;
+        if (!rationalLinear(*e.child(0), letter, na, nb) || !rationalLinear(*e.child(1), letter, da, db)
+            || da.n != 0 || db.n == 0)
+            return false;
+        const Ratio inverse {db.n < 0 ? -db.d : db.d, db.n < 0 ? -db.n : db.n};
+        return multiplyRatio(na, inverse, a) && multiplyRatio(nb, inverse, b);
     }
     default:
         return false;
@@ -374,16 +451,20 @@ bool MEquation::solveWith(
         }
     } refusal {out};
     // Typed decimals name fractions: 0.3x = 1 has the root 10/3, not a rounded one.
-    // Integer multiples of one letter and integers, as the topics' linear equations hold them: the
-    // one root comes from the collected coefficients, as the one linear factor of the factored form
-    // would give it.
+    // Rational multiples of one letter and numbers, as the topics' linear equations hold them (x/4 + 3
+    // = 5 too): the one root comes from the collected coefficients by exact elimination, as the one
+    // linear factor of the factored form would give it, without simplifying either side.
     {
         char letter = 0;
-        qint64 la = 0, lb = 0, ra = 0, rb = 0;
-        if (integerLinear(m_left, letter, la, lb) && integerLinear(m_right, letter, ra, rb) && la != ra
-            && std::abs(rb - lb) <= std::numeric_limits<int>::max()
-            && std::abs(la - ra) <= std::numeric_limits<int>::max()) {
-            MExpression value = MExpression(int(rb - lb)) / MExpression(int(la - ra));
+        Ratio la, lb, ra, rb, top, bottom;
+        if (rationalLinear(m_left, letter, la, lb) && rationalLinear(m_right, letter, ra, rb)
+            && addRatio(rb, {-lb.n, lb.d}, top) && addRatio(la, {-ra.n, ra.d}, bottom) && bottom.n != 0
+            && reduced(top.n * bottom.d, top.d * bottom.n, top) && fitsWholeQuotient(la, lb, ra, rb)) {
+            // Whole coefficients give the quotient unreduced, as it always did; the expanded form
+            // reduces it either way.
+            const bool whole = la.d == 1 && lb.d == 1 && ra.d == 1 && rb.d == 1;
+            MExpression value = whole ? MExpression(int(rb.n - lb.n)) / MExpression(int(la.n - ra.n))
+                                      : MExpression(int(top.n)) / MExpression(int(top.d));
             value.transform(MTransformOp::ExpandedForm);
             if (value.isValid()) {
                 work.addSolution(value, 1);

@@ -1,23 +1,26 @@
 // The expression engine side by side with an outside computer-algebra library, in one process with
 // alternating rounds: reading linear text, the expanded normal form (ExpandedForm against expand()),
-// the raw derivative by x and equality with the expanded copy, on a teacher corpus; the same and
-// the solvers on the corpus of every kind a topic builds (scripts/bench-corpus.py writes it); and
-// the growth of the expanded form on scaling families.  Each "ratio" counter is our time over
-// theirs; "ratio_worst_line" the largest ratio of one corpus line, and the "read_and_op" ratios the
-// same with reading the text included (the library collects like terms while it reads); each
-// "growth" counter is the slope of log time over log output terms (ours and theirs), and
-// "ratio_worst_member" the largest ratio of one member of a family.
+// the raw derivative by x and equality with the expanded copy, on a teacher corpus; the same, the
+// derivative in expanded form and the solvers on corpora of every kind a topic builds (the fixed file
+// scripts/bench-corpus.py writes, and five drawn at run time from a seeded generator); and the growth
+// of the expanded form on scaling families.  The library always reads the tree the engine read,
+// written out bracketed, and both are checked equal before timing.  Each "ratio" counter is our time
+// over theirs; each "growth" counter is the slope of log time over log output terms (ours and
+// theirs), and "ratio_worst_member" the largest ratio of one member of a family.
 #include "expression/mexpression.h"
 #include "objects/mbinaryrelation.h"
 #include "objects/mlinearsystem.h"
 #include "objects/msolutionset.h"
+#include "values/mterm.h"
 
 #include <benchmark/benchmark.h>
 #include <ginac/ginac.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -29,49 +32,22 @@
 
 namespace {
 
-// One expression in both syntaxes: ours reads juxtaposition as a product, theirs needs "*".
-struct Case
-{
-    std::string ours;
-    std::string theirs;
-};
-
-std::string theirSyntax(const std::string& ours)
-{
-    // Insert "*" wherever ours multiplies by juxtaposition: digit or ")" or letter before a letter
-    // or "(".
-    std::string out;
-    for (size_t i = 0; i < ours.size(); ++i) {
-        const char c = ours[i];
-        if (i > 0) {
-            const char p = ours[i - 1];
-            const bool left = std::isdigit(static_cast<unsigned char>(p)) || p == ')'
-                || std::isalpha(static_cast<unsigned char>(p));
-            const bool right = std::isalpha(static_cast<unsigned char>(c)) || c == '(';
-            if (left && right)
-                out += '*';
-        }
-        out += c;
-    }
-    return out;
-}
-
-// The corpus formats below are literals; a format argument keeps them in one table.
+// The formats below are literals; a format argument keeps them in one table.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-Case both(const char* format, int a, int b, int c, int d, int e = 0, int f = 0)
+std::string both(const char* format, int a, int b, int c, int d, int e = 0, int f = 0)
 {
     char text[200];
     std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
-    return {text, theirSyntax(text)};
+    return text;
 }
 #pragma GCC diagnostic pop
 
 // Products and powers of binomials and trinomials, differences of squares, linear mixes and
 // products in several letters, as a teacher's questions hold them.
-std::vector<Case> teacherCorpus()
+std::vector<std::string> teacherCorpus()
 {
-    std::vector<Case> cases;
+    std::vector<std::string> cases;
     for (int i = 0; i < 8; ++i) {
         const int p = 1 + i % 7, q = 2 + i % 5, r = 1 + (3 * i) % 4;
         cases.push_back(both("(%dx+%d)(%dx-%d)", p, q, r, p + q));
@@ -135,6 +111,9 @@ template <typename F> double secondsFor(int rounds, F f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The library's text of our tree (below).
+std::string theirText(const MExpression& e);
+
 enum Operation { Read, Expand, Differentiate, Equality };
 const char* kOperationNames[]
     = {"reading", "expanded form", "derivative by x", "equality with the expanded copy"};
@@ -143,22 +122,24 @@ const char* kOperationNames[]
 void BM_TeacherCorpus(benchmark::State& state)
 {
     const Operation op = static_cast<Operation>(state.range(0));
-    const std::vector<Case> cases = teacherCorpus();
+    const std::vector<std::string> cases = teacherCorpus();
     Reference& ref = reference();
     std::vector<MExpression> ours, oursExpanded;
+    std::vector<std::string> theirTexts;
     std::vector<GiNaC::ex> theirs, theirsExpanded;
-    for (const Case& c : cases) {
-        ours.emplace_back(c.ours.c_str());
+    for (const std::string& c : cases) {
+        ours.emplace_back(c.c_str());
         oursExpanded.push_back(ours.back());
         oursExpanded.back().transform(MTransformOp::ExpandedForm);
-        theirs.push_back(ref.read(c.theirs));
+        theirTexts.push_back(theirText(ours.back()));
+        theirs.push_back(ref.read(theirTexts.back()));
         theirsExpanded.push_back(theirs.back().expand());
     }
     auto runOurs = [&] {
         for (size_t i = 0; i < cases.size(); ++i) {
             switch (op) {
             case Read:
-                benchmark::DoNotOptimize(MExpression(cases[i].ours.c_str()).kind());
+                benchmark::DoNotOptimize(MExpression(cases[i].c_str()).kind());
                 break;
             case Expand: {
                 MExpression e(ours[i]);
@@ -181,7 +162,7 @@ void BM_TeacherCorpus(benchmark::State& state)
         for (size_t i = 0; i < cases.size(); ++i) {
             switch (op) {
             case Read:
-                benchmark::DoNotOptimize(ref.read(cases[i].theirs).nops());
+                benchmark::DoNotOptimize(ref.read(theirTexts[i]).nops());
                 break;
             case Expand:
                 benchmark::DoNotOptimize(theirs[i].expand().nops());
@@ -207,32 +188,500 @@ void BM_TeacherCorpus(benchmark::State& state)
     state.SetLabel(kOperationNames[op]);
 }
 
-// ---- The corpus of every kind: one kind, one operation ----
+// ---- The corpus of every kind: one kind, one operation, several corpora ----
 
-struct KindLine
+// The library reads the tree the engine read, written out by this walk with every sum, product and
+// quotient bracketed: text of our own syntax, handed to the library, could read as another
+// expression (4/4x is 4/(4x) for us and (4/4)x for the library).  Degrees become multiples of pi,
+// sec, csc and cot reciprocals, root(n, a) a power 1/n, log(b, a) a quotient of natural logs.
+// A number as the library reads it, without brackets; negative or a fraction it needs them where it
+// stands in a product or a power.
+std::string theirNumber(const MNumber& n)
 {
-    std::string ours;
-    std::string theirs;
+    if (n.isUndefined() || n.isImaginary())
+        throw std::runtime_error("no library text for the number " + std::string(n.text().constData()));
+    qint64 whole = 0;
+    if (n.wholeValue(whole))
+        return std::to_string(whole);
+    if (n.isFractionKind())
+        return std::to_string(n.numerator()) + "/" + std::to_string(n.denominator());
+    // A decimal the teacher typed (22.5) is exact to us: the library gets it as a fraction, not a
+    // float it would evaluate at once.
+    double scale = 1.0;
+    for (int places = 0; places <= 6; ++places, scale *= 10.0) {
+        const double scaled = n.value() * scale;
+        if (std::fabs(scaled - std::round(scaled)) < 1e-9 * std::max(1.0, std::fabs(scaled)))
+            return std::to_string(qint64(std::llround(scaled))) + "/" + std::to_string(qint64(scale));
+    }
+    throw std::runtime_error("no exact library text for " + std::to_string(n.value()));
+}
+
+// A term leaf is one factor of our tree: bracketed unless it is a bare number or letter.
+void writeTheirTerm(const MTerm& term, std::string& out)
+{
+    std::string text = theirNumber(term.coefficientRef());
+    const MVariableList& letters = term.variables();
+    if (!letters.isEmpty() && (text == "1" || text == "-1"))
+        text.pop_back();
+    for (int i = 0; i < letters.count(); ++i) {
+        const MVariableEntry& v = letters.entryAt(i);
+        if (v.hasSubscript())
+            throw std::runtime_error("no library text for a subscript");
+        if (!text.empty() && text != "-")
+            text += '*';
+        if (v.symbol() == SymbolPi)
+            text += "Pi";
+        else if (v.symbol() == 'e')
+            text += "exp(1)";
+        else if (std::isalpha(static_cast<unsigned char>(v.symbol())))
+            text += v.symbol();
+        else
+            throw std::runtime_error("no library text for a symbol");
+        if (v.exponent() != 1)
+            text += "^"
+                + (v.exponent() < 0 ? "(" + std::to_string(v.exponent()) + ")"
+                                    : std::to_string(v.exponent()));
+    }
+    const bool bare = text.find_first_of("-*/^") == std::string::npos;
+    out += bare ? text : "(" + text + ")";
+}
+
+bool isPlainE(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf || !e.term().coefficientRef().isInteger(1))
+        return false;
+    const MVariableList& v = e.term().variables();
+    return v.count() == 1 && v.entryAt(0).isPlain('e') && v.entryAt(0).exponent() == 1;
+}
+
+void writeTheirs(const MExpression& e, std::string& out)
+{
+    const auto children = [&](const char* separator) {
+        out += '(';
+        for (int i = 0; i < e.childCount(); ++i) {
+            if (i)
+                out += separator;
+            writeTheirs(*e.child(i), out);
+        }
+        out += ')';
+    };
+    // An argument in one pair of brackets: the child's own, when they enclose all of it.
+    const auto argument = [&](int i) {
+        std::string text;
+        writeTheirs(*e.child(i), text);
+        size_t depth = 0, closed = 0;
+        for (size_t k = 0; k < text.size() && !closed; ++k) {
+            depth += text[k] == '(';
+            if (text[k] == ')' && --depth == 0)
+                closed = k;
+        }
+        const bool enclosed = text.front() == '(' && closed == text.size() - 1;
+        out += enclosed ? text : "(" + text + ")";
+    };
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        writeTheirTerm(e.term(), out);
+        return;
+    case MExpression::Sum:
+        children("+");
+        return;
+    case MExpression::Product:
+        children("*");
+        return;
+    case MExpression::Quotient:
+        children("/");
+        return;
+    case MExpression::Power:
+        if (isPlainE(*e.child(0))) {
+            out += "exp";
+            argument(1);
+            return;
+        }
+        out += '(';
+        writeTheirs(*e.child(0), out);
+        out += '^';
+        writeTheirs(*e.child(1), out);
+        out += ')';
+        return;
+    case MExpression::Root:
+        if (e.child(0)->equalsInteger(2)) {
+            out += "sqrt";
+            argument(1);
+            return;
+        }
+        out += '(';
+        argument(1);
+        out += "^(1/";
+        argument(0);
+        out += "))";
+        return;
+    case MExpression::Log:
+        if (isPlainE(*e.child(0))) {
+            out += "log";
+            argument(1);
+            return;
+        }
+        out += "(log";
+        argument(1);
+        out += "/log";
+        argument(0);
+        out += ')';
+        return;
+    case MExpression::Absolute:
+        out += "abs";
+        argument(0);
+        return;
+    case MExpression::Sin:
+    case MExpression::Cos:
+    case MExpression::Tan:
+    case MExpression::Sec:
+    case MExpression::Csc:
+    case MExpression::Cot: {
+        static const char* const names[] = {"sin", "cos", "tan", "cos", "sin", "tan"};
+        const int k = e.kind() - MExpression::Sin;
+        out += k >= 3 ? "(1/" : "(";
+        out += names[k];
+        out += '(';
+        argument(0);
+        if (e.isDegrees())
+            out += "*Pi/180";
+        out += "))";
+        return;
+    }
+    default:
+        throw std::runtime_error(std::string("no library text for a ") + MExpression::kindName(e.kind()));
+    }
+}
+
+std::string theirText(const MExpression& e)
+{
+    std::string out;
+    writeTheirs(e, out);
+    return out;
+}
+
+// The value of our tree and of the library's at one point; false where either has none (a root of a
+// negative number, a zero bottom) or the library's is not real.
+bool valuesAt(const MExpression& ours, const GiNaC::ex& theirs, const QByteArray& letters,
+    const std::vector<double>& point, Reference& ref, double& a, double& b)
+{
+    MExpression bound(ours);
+    GiNaC::lst substitutions;
+    for (int i = 0; i < letters.size(); ++i) {
+        bound.substitute(letters[i], MExpression(point[size_t(i)]), true);
+        substitutions.append(ref.letter(letters[i]) == point[size_t(i)]);
+    }
+    if (!bound.evaluate(a))
+        return false;
+    const GiNaC::ex value = theirs.subs(substitutions).evalf();
+    if (!GiNaC::is_a<GiNaC::numeric>(value) || !GiNaC::ex_to<GiNaC::numeric>(value).is_real())
+        return false;
+    b = GiNaC::ex_to<GiNaC::numeric>(value).to_double();
+    return std::isfinite(a) && std::isfinite(b);
+}
+
+// Both sides are checked equal before anything is timed: at random points (letters bound to
+// non-whole values in -3..3, then -30..30 for a root defined only far out) where both have a real
+// value, at least one such point, and no point where the two differ.  Empty when they agree.
+std::string sameValueProblem(
+    const MExpression& ours, const GiNaC::ex& theirs, Reference& ref, std::mt19937& rng)
+{
+    QByteArray letters = ours.variableLetters(true, true);
+    letters.replace('e', QByteArray());
+    int agreed = 0;
+    for (int attempt = 0; attempt < 80 && agreed < 3; ++attempt) {
+        const double range = attempt < 40 ? 3.0 : 30.0;
+        std::uniform_real_distribution<double> pick(-range, range);
+        std::vector<double> point;
+        for (int i = 0; i < letters.size(); ++i)
+            point.push_back(std::round(pick(rng) * 1000.0) / 1000.0 + 0.0001);
+        double a = 0.0, b = 0.0;
+        if (!valuesAt(ours, theirs, letters, point, ref, a, b))
+            continue;
+        if (std::fabs(a - b) > 1e-7 * std::max({1.0, std::fabs(a), std::fabs(b)}))
+            return "has another value: ours " + std::to_string(a) + ", the library's " + std::to_string(b);
+        ++agreed;
+    }
+    return agreed ? std::string() : "cannot be checked: no point where both have a value";
+}
+
+enum CorpusKind {
+    Polynomials,
+    Rationals,
+    Radicals,
+    Trigonometry,
+    Exponentials,
+    LinearSystems,
+    LinearEquations,
+    QuadraticEquations,
+    kindCount
+};
+const char* const kKindNames[]
+    = {"polynomials", "rational expressions", "radicals", "trigonometry in degrees", "exponentials and logs",
+        "linear systems", "linear equations", "quadratic equations"};
+constexpr int kFirstRelationKind = LinearSystems;
+
+// The seeded generator of teacher inputs, in the shapes the topics build: a line is our linear text,
+// or for the relation kinds "equation;equation|unknowns".  Its own integer draws, so that a seed
+// gives the same corpus with every standard library.
+class CorpusDraw
+{
+public:
+    explicit CorpusDraw(quint32 seed)
+        : m_rng(seed)
+    {
+    }
+    int in(int lo, int hi) { return lo + int(m_rng() % quint32(hi - lo + 1)); }
+    int nonZero(int lo, int hi)
+    {
+        for (;;)
+            if (const int v = in(lo, hi))
+                return v;
+    }
+    template <size_t N> int oneOf(const int (&values)[N]) { return values[size_t(in(0, int(N) - 1))]; }
+
+private:
+    std::mt19937 m_rng;
 };
 
-const char* const kKindNames[] = {"polynomials", "rational expressions", "radicals",
-    "trigonometry in degrees", "exponentials and logs", "linear systems", "equations"};
-constexpr int kFirstRelationKind = 5;
-
-std::vector<KindLine> kindCorpus(int kind)
+std::string sgn(int v)
 {
-    std::ifstream in(KELBOR_REFERENCE_CORPUS);
-    if (!in)
-        throw std::runtime_error("no corpus at " KELBOR_REFERENCE_CORPUS "; run scripts/bench-corpus.py");
-    std::vector<KindLine> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
-        if (a == std::string::npos || b == std::string::npos || line.substr(0, a) != kKindNames[kind])
-            continue;
-        lines.push_back({line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+    return v < 0 ? std::to_string(v) : "+" + std::to_string(v);
+}
+
+std::string s(int v)
+{
+    return std::to_string(v);
+}
+
+std::string drawLine(int kind, CorpusDraw& d)
+{
+    const int a = d.nonZero(-9, 9), b = d.nonZero(-9, 9), c = d.nonZero(-9, 9), e = d.nonZero(-9, 9);
+    switch (kind) {
+    case Polynomials:
+        switch (d.in(0, 7)) {
+        case 0:
+            return "(" + s(a) + "x" + sgn(b) + ")(" + s(c) + "x" + sgn(e) + ")";
+        case 1:
+            return "(" + s(a) + "x^2" + sgn(b) + "x" + sgn(c) + ")+(" + s(e) + "x^2" + sgn(a) + "x" + sgn(b)
+                + ")";
+        case 2:
+            return "(" + s(a) + "x" + sgn(b) + "y)^" + s(d.in(2, 4));
+        case 3:
+            return s(a) + "x(" + s(b) + "x^2" + sgn(c) + "x" + sgn(e) + ")";
+        case 4:
+            return "(x" + sgn(a) + ")(x" + sgn(b) + ")(x" + sgn(c) + ")";
+        case 5:
+            return "(" + s(a) + "x^2" + sgn(b) + ")-(" + s(c) + "x^2" + sgn(e) + "x" + sgn(a) + ")";
+        case 6:
+            return "(" + s(a) + "x" + sgn(b) + ")^2";
+        default:
+            return s(a) + "(x" + sgn(b) + ")" + sgn(c) + "(x" + sgn(e) + ")";
+        }
+    case Rationals:
+        switch (d.in(0, 6)) {
+        case 0:
+            return s(a) + "/(x" + sgn(b) + ")" + sgn(c) + "/(x" + sgn(e) + ")";
+        case 1:
+            return "(x^2" + sgn(-b * b) + ")/(x" + sgn(b) + ")";
+        case 2:
+            return "(" + s(a) + "x" + sgn(b) + ")/(" + s(c) + "x)*" + s(e) + "x^2/(x" + sgn(a) + ")";
+        case 3:
+            // As typed: a/bx is a over bx.
+            return s(a) + "/" + s(std::abs(b) + 1) + "x" + sgn(c) + "/" + s(std::abs(e) + 1);
+        case 4:
+            return "(x" + sgn(a) + ")/(x" + sgn(b) + ")" + sgn(-c) + "/(x" + sgn(b) + ")";
+        case 5:
+            return "(x^2" + sgn(a) + "x)/x";
+        default:
+            return "(" + s(a) + "x" + sgn(b) + ")/" + s(std::abs(c) + 1);
+        }
+    case Radicals: {
+        const int squares[] = {4, 9, 16, 25, 36, 49}, cubes[] = {8, 27, 64, 125},
+                  free[] = {2, 3, 5, 6, 7, 10};
+        const int f = d.oneOf(free), q = d.oneOf(squares);
+        const int u = d.nonZero(-6, 6), v = d.nonZero(-6, 6), w = d.nonZero(-6, 6);
+        switch (d.in(0, 10)) {
+        case 0:
+            return "sqrt(" + s(q * f) + ")";
+        case 1:
+            return s(u) + "sqrt(" + s(f) + ")" + sgn(v) + "sqrt(" + s(q * f) + ")";
+        case 2:
+            return "sqrt(" + s(f) + ")sqrt(" + s(q * f) + ")";
+        case 3:
+            return s(std::abs(u)) + "/sqrt(" + s(f) + ")";
+        case 4:
+            return "sqrt(" + s(q) + "x^2)" + sgn(v) + "x";
+        case 5:
+            return "root(3," + s(d.oneOf(cubes) * f) + ")";
+        case 6:
+            return "(" + s(u) + "+sqrt(" + s(f) + "))(" + s(v) + "-sqrt(" + s(f) + "))";
+        case 7:
+            // The distance formula as the coordinate topics build it.
+            return "sqrt((" + s(u) + sgn(-v) + ")^2+(" + s(w) + sgn(u) + ")^2)";
+        case 8:
+            // A radicand linear in x, as the domain and equation topics write it.
+            return "sqrt(" + s(u) + "x" + sgn(v) + ")";
+        case 9:
+            return s(u) + "sqrt(x)" + sgn(v) + "sqrt(x)";
+        default:
+            return "sqrt(" + s(q) + "x)";
+        }
     }
+    case Trigonometry: {
+        static const char* const names[] = {"sin", "cos", "tan", "sec", "csc", "cot"};
+        const bool half = d.in(0, 1) == 1;
+        const int whole = 15 * d.in(0, 23), halfAngle = 45 * d.in(0, 7);
+        const std::string angle = half ? s(halfAngle + 22) + ".5" : s(whole);
+        std::string f = names[d.in(0, 5)], g = names[d.in(0, 5)];
+        // Quadrantal angles leave tan, sec, csc or cot undefined.
+        if (!half && whole % 90 == 0) {
+            f = d.in(0, 1) ? "sin" : "cos";
+            g = d.in(0, 1) ? "sin" : "cos";
+        }
+        const int p = d.nonZero(-4, 4), r = d.nonZero(-4, 4);
+        switch (d.in(0, 5)) {
+        case 0:
+            return f + "(" + angle + ")";
+        case 1:
+            return f + "(" + angle + ")^2" + sgn(p);
+        case 2:
+            return s(p) + f + "(" + angle + ")" + sgn(d.nonZero(-4, 4)) + g + "(" + angle + ")";
+        case 3:
+            return "sin(x)^2+cos(x)^2";
+        case 4:
+            return s(p) + "sin(x)cos(x)" + sgn(r) + f + "(" + angle + ")x";
+        default:
+            return "tan(x)cos(x)" + sgn(p) + "sin(x)";
+        }
+    }
+    case Exponentials: {
+        const int m = d.in(1, 5), n = d.in(1, 5), bases[] = {2, 3, 5, 10};
+        const int base = d.oneOf(bases);
+        int power = 1;
+        for (int i = 0; i < m; ++i)
+            power *= base;
+        switch (d.in(0, 6)) {
+        case 0:
+            return "x^" + s(m) + "x^" + s(n);
+        case 1:
+            return "(x^" + s(m) + ")^" + s(n);
+        case 2:
+            return "log(" + s(base) + "," + s(power) + ")";
+        case 3:
+            return "e^(" + s(m) + "x)e^(" + s(n) + "x)";
+        case 4:
+            return s(m) + "x^" + s(n) + "/x";
+        case 5:
+            return "e^(" + s(m) + "x" + sgn(d.nonZero(-5, 5)) + ")";
+        default:
+            return "log(" + s(base) + "," + s(power) + "x)";
+        }
+    }
+    case LinearSystems: {
+        const int n = d.in(0, 3) ? 2 : 3;
+        const std::string letters = std::string("xyz").substr(0, size_t(n));
+        std::vector<int> solution;
+        for (int i = 0; i < n; ++i)
+            solution.push_back(d.in(-6, 6));
+        std::string line;
+        for (int row = 0; row < n; ++row) {
+            int rhs = 0;
+            std::string left;
+            for (int i = 0; i < n; ++i) {
+                const int k = d.nonZero(-7, 7);
+                rhs += k * solution[size_t(i)];
+                left += (i ? sgn(k) : s(k)) + letters[size_t(i)];
+            }
+            line += (row ? ";" : "") + left + "=" + s(rhs);
+        }
+        return line + "|" + letters;
+    }
+    case LinearEquations:
+        switch (d.in(0, 4)) {
+        case 0:
+            return "x" + sgn(a) + "=" + s(b) + "|x";
+        case 1:
+            return s(a) + "x" + sgn(b) + "=" + s(c) + "|x";
+        case 2:
+            // Unequal coefficients of x on the two sides: one solution, as the topics ask.
+            return s(a) + "(x" + sgn(b) + ")=" + s(c != a ? c : a + 1) + "x" + sgn(e) + "|x";
+        case 3:
+            return s(a) + "(x" + sgn(b) + ")" + sgn(e) + "(x" + sgn(c) + ")=" + s(a + e + d.nonZero(-3, 3))
+                + "x" + sgn(b) + "|x";
+        default:
+            return "x/" + s(std::abs(a) + 1) + sgn(b) + "=" + s(c) + "|x";
+        }
+    default: {
+        // Quadratics with whole or rational roots, as the factoring and formula topics set them.
+        const int r = d.in(-9, 9), t = d.in(-9, 9), k = d.nonZero(-4, 4);
+        switch (d.in(0, 4)) {
+        case 0:
+            return "x^2" + sgn(-(r + t)) + "x" + sgn(r * t) + "=0|x";
+        case 1:
+            return s(k) + "x^2" + sgn(-k * (r + t)) + "x" + sgn(k * r * t) + "=0|x";
+        case 2:
+            return "(x" + sgn(r) + ")(x" + sgn(t) + ")=0|x";
+        case 3:
+            return "x^2=" + s(std::abs(r * t) + 1) + "|x";
+        default:
+            return s(k) + "x^2" + sgn(a) + "x=" + s(b) + "|x";
+        }
+    }
+    }
+}
+
+constexpr int kLinesPerKind = 40;
+
+// One corpus: the fixed file (seed 0) or the lines a seed draws, kind by kind.
+std::vector<std::string> corpusLines(int kind, quint32 seed)
+{
+    std::vector<std::string> lines;
+    if (seed == 0) {
+        std::ifstream in(KELBOR_REFERENCE_CORPUS);
+        if (!in)
+            throw std::runtime_error("no corpus at " KELBOR_REFERENCE_CORPUS "; run scripts/bench-corpus.py");
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t tab = line.find('\t');
+            if (tab != std::string::npos && line.substr(0, tab) == kKindNames[kind])
+                lines.push_back(line.substr(tab + 1));
+        }
+        return lines;
+    }
+    // Each kind its own stream, so that adding a shape to one kind leaves the others' lines alone.
+    CorpusDraw d(seed * 16u + quint32(kind));
+    for (int i = 0; i < kLinesPerKind; ++i)
+        lines.push_back(drawLine(kind, d));
     return lines;
+}
+
+// The seeds of this run: KELBOR_CORPUS_SEEDS ("11 12 13 14 15") repeats a run; without it every run
+// draws five new ones, so that no corpus is one the engine was tuned on.
+const std::vector<quint32>& corpusSeeds()
+{
+    static const std::vector<quint32> seeds = [] {
+        std::vector<quint32> out;
+        if (const char* given = std::getenv("KELBOR_CORPUS_SEEDS")) {
+            std::stringstream in(given);
+            quint32 v = 0;
+            while (in >> v)
+                if (v)
+                    out.push_back(v);
+        }
+        if (out.empty()) {
+            std::random_device device;
+            while (out.size() < 5)
+                if (const quint32 v = device() % 1000000u)
+                    out.push_back(v);
+        }
+        std::fprintf(stderr, "corpora: the fixed file and seeds");
+        for (quint32 v : out)
+            std::fprintf(stderr, " %u", v);
+        std::fprintf(stderr, " (KELBOR_CORPUS_SEEDS repeats them)\n");
+        return out;
+    }();
+    return seeds;
 }
 
 std::vector<std::string> split(const std::string& text, char separator)
@@ -245,176 +694,336 @@ std::vector<std::string> split(const std::string& text, char separator)
     return parts;
 }
 
-// A line of a relation kind: its equations and its unknowns, in both syntaxes.
-struct RelationLine
+enum KindOperation {
+    KindRead,
+    KindExpand,
+    KindDifferentiate,
+    KindDifferentiateExpand,
+    KindEquality,
+    KindSolve
+};
+const char* const kKindOperationNames[] = {"reading", "expanded form", "derivative by x",
+    "derivative in expanded form", "equality with the expanded copy", "solve"};
+
+// One line of a corpus, read by both sides and checked equal: an expression with its expanded copies,
+// or equations with their unknowns.
+struct CorpusLine
 {
-    std::vector<MEquation> ours;
+    std::string text;
+    quint32 seed = 0;
+    int corpusIndex = 0; // 0 the file, 1.. the seeds in order
+    MExpression ours, oursExpanded;
+    std::string theirText;
+    GiNaC::ex theirs, theirsExpanded;
+    std::vector<std::string> equationTexts;
+    std::vector<MEquation> equations;
+    std::vector<std::pair<std::string, std::string>> theirSides;
     QByteArray letters;
-    GiNaC::lst theirs;
-    GiNaC::lst unknowns;
+    GiNaC::lst theirEquations, unknowns;
 };
 
-RelationLine readRelations(const KindLine& line, Reference& ref)
+CorpusLine readLineChecked(int kind, const std::string& text, quint32 seed, Reference& ref, std::mt19937& rng)
 {
-    RelationLine r;
-    const std::vector<std::string> ours = split(line.ours, '|'), theirs = split(line.theirs, '|');
-    for (const std::string& e : split(ours[0], ';'))
-        r.ours.emplace_back(e.c_str());
-    r.letters = QByteArray(ours[1].c_str());
-    for (const std::string& e : split(theirs[0], ';')) {
-        const size_t at = e.find("==");
-        r.theirs.append(ref.read(e.substr(0, at)) == ref.read(e.substr(at + 2)));
+    CorpusLine line;
+    line.text = text;
+    line.seed = seed;
+    const auto fail = [&](const std::string& why) {
+        throw std::runtime_error(std::string(kKindNames[kind]) + " line " + text
+            + (seed ? " (seed " + std::to_string(seed) + ")" : std::string(" (file)")) + ": " + why);
+    };
+    const auto check = [&](const MExpression& ours, const GiNaC::ex& theirs) {
+        if (!ours.isValid())
+            fail("the engine does not read it");
+        const std::string problem = sameValueProblem(ours, theirs, ref, rng);
+        if (!problem.empty())
+            fail("the library's input " + theirText(ours) + " " + problem);
+    };
+    if (kind < kFirstRelationKind) {
+        line.ours = MExpression(text.c_str());
+        if (!line.ours.isValid())
+            fail("the engine does not read it");
+        line.theirText = theirText(line.ours);
+        line.theirs = ref.read(line.theirText);
+        check(line.ours, line.theirs);
+        line.oursExpanded = line.ours;
+        line.oursExpanded.transform(MTransformOp::ExpandedForm);
+        line.theirsExpanded = line.theirs.expand();
+        return line;
     }
-    for (const char c : ours[1])
-        r.unknowns.append(ref.letter(c));
-    return r;
+    const std::vector<std::string> parts = split(text, '|');
+    if (parts.size() != 2)
+        fail("not equations|unknowns");
+    line.letters = QByteArray(parts[1].c_str());
+    for (const char c : parts[1])
+        line.unknowns.append(ref.letter(c));
+    for (const std::string& e : split(parts[0], ';')) {
+        line.equationTexts.push_back(e);
+        line.equations.emplace_back(e.c_str());
+        const MEquation& q = line.equations.back();
+        if (q.isIllegal())
+            fail("the engine does not read " + e);
+        line.theirSides.emplace_back(theirText(q.leftRef()), theirText(q.rightRef()));
+        const GiNaC::ex left = ref.read(line.theirSides.back().first),
+                        right = ref.read(line.theirSides.back().second);
+        check(q.leftRef(), left);
+        check(q.rightRef(), right);
+        line.theirEquations.append(left == right);
+    }
+    return line;
 }
 
-enum KindOperation { KindRead, KindExpand, KindDifferentiate, KindEquality, KindSolve };
-const char* const kKindOperationNames[]
-    = {"reading", "expanded form", "derivative by x", "equality with the expanded copy", "solve"};
+CorpusLine readLine(int kind, const std::string& text, quint32 seed, Reference& ref, std::mt19937& rng)
+{
+    try {
+        return readLineChecked(kind, text, seed, ref, rng);
+    } catch (const std::runtime_error&) {
+        throw;
+    } catch (const std::exception& problem) {
+        // The library's reader and solver throw their own kinds.
+        throw std::runtime_error(std::string(kKindNames[kind]) + " line " + text + ": " + problem.what());
+    }
+}
 
+// Every corpus of the run, read and checked once: a line whose two inputs differ stops the run
+// before anything is timed.
+const std::vector<CorpusLine>& corpus(int kind)
+{
+    static std::map<int, std::vector<CorpusLine>> read;
+    auto found = read.find(kind);
+    if (found != read.end())
+        return found->second;
+    std::vector<CorpusLine>& lines = read[kind];
+    Reference& ref = reference();
+    std::mt19937 rng(7);
+    std::vector<quint32> seeds {0};
+    for (quint32 v : corpusSeeds())
+        seeds.push_back(v);
+    for (size_t c = 0; c < seeds.size(); ++c)
+        for (const std::string& text : corpusLines(kind, seeds[c])) {
+            lines.push_back(readLine(kind, text, seeds[c], ref, rng));
+            lines.back().corpusIndex = int(c);
+        }
+    return lines;
+}
+
+void runOurs(int kind, KindOperation op, const CorpusLine& line)
+{
+    switch (op) {
+    case KindRead:
+        if (kind >= kFirstRelationKind) {
+            for (const std::string& e : line.equationTexts)
+                benchmark::DoNotOptimize(MEquation(e.c_str()).isIllegal());
+        } else {
+            benchmark::DoNotOptimize(MExpression(line.text.c_str()).kind());
+        }
+        break;
+    case KindExpand: {
+        MExpression e(line.ours);
+        e.transform(MTransformOp::ExpandedForm);
+        benchmark::DoNotOptimize(e.kind());
+        break;
+    }
+    case KindDifferentiate: {
+        MExpression d(line.ours);
+        benchmark::DoNotOptimize(d.differentiate('x', 0));
+        break;
+    }
+    case KindDifferentiateExpand: {
+        MExpression d(line.ours);
+        d.differentiate('x', 0);
+        d.transform(MTransformOp::ExpandedForm);
+        benchmark::DoNotOptimize(d.kind());
+        break;
+    }
+    case KindEquality:
+        benchmark::DoNotOptimize(line.ours == line.oursExpanded);
+        break;
+    case KindSolve:
+        if (line.equations.size() == 1) {
+            MSolutionSet out;
+            benchmark::DoNotOptimize(line.equations[0].solve(out));
+        } else {
+            MLinearSystem system(line.letters);
+            for (const MEquation& e : line.equations)
+                system.addEquation(e);
+            std::vector<MExpression> values;
+            benchmark::DoNotOptimize(system.solve(values));
+        }
+        break;
+    }
+}
+
+void runTheirs(int kind, KindOperation op, const CorpusLine& line, Reference& ref)
+{
+    switch (op) {
+    case KindRead:
+        if (kind >= kFirstRelationKind) {
+            for (const auto& sides : line.theirSides)
+                benchmark::DoNotOptimize((ref.read(sides.first) == ref.read(sides.second)).nops());
+        } else {
+            benchmark::DoNotOptimize(ref.read(line.theirText).nops());
+        }
+        break;
+    case KindExpand:
+        benchmark::DoNotOptimize(line.theirs.expand().nops());
+        break;
+    case KindDifferentiate:
+        benchmark::DoNotOptimize(line.theirs.diff(ref.x).nops());
+        break;
+    case KindDifferentiateExpand:
+        benchmark::DoNotOptimize(line.theirs.diff(ref.x).expand().nops());
+        break;
+    case KindEquality:
+        benchmark::DoNotOptimize((line.theirs - line.theirsExpanded).expand().is_zero());
+        break;
+    case KindSolve:
+        benchmark::DoNotOptimize(GiNaC::lsolve(line.theirEquations, line.unknowns).nops());
+        break;
+    }
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+// Calls per window so that the quicker side's window is about 20 µs: the clock's own cost must not
+// decide a line the library does in 0.03 µs.
+template <typename A, typename B> int callsFor(A ours, B theirs)
+{
+    ours();
+    theirs();
+    const double quicker = std::min(cpuSecondsFor(1, ours), cpuSecondsFor(1, theirs));
+    return std::clamp(int(20e-6 / std::max(quicker, 1e-8)), 2, 2000);
+}
+
+// One kind and operation over the fixed file and the seeded corpora, ours and theirs alternating line
+// by line; each benchmark iteration is one round over every line, and a line's time is the median of
+// its rounds.  Counters: ratio_file and ratio_seed1..5 (sum of ours over sum of theirs), ratio_max the
+// largest of them, worst_line the largest ratio of one line, over_2x (over_1.5x) the lines more than
+// that far behind; the "_read" ones count the reading on both sides (text in, result out).  The lines
+// more than 2x behind are listed on stderr.
 void BM_KindCorpus(benchmark::State& state)
 {
     const int kind = int(state.range(0));
     const KindOperation op = static_cast<KindOperation>(state.range(1));
-    const std::vector<KindLine> lines = kindCorpus(kind);
     Reference& ref = reference();
-    const size_t n = lines.size();
-    std::vector<MExpression> ours, oursExpanded;
-    std::vector<GiNaC::ex> theirs, theirsExpanded;
-    std::vector<RelationLine> relations;
-    for (const KindLine& line : lines) {
-        if (kind >= kFirstRelationKind) {
-            relations.push_back(readRelations(line, ref));
-            continue;
-        }
-        ours.emplace_back(line.ours.c_str());
-        oursExpanded.push_back(ours.back());
-        oursExpanded.back().transform(MTransformOp::ExpandedForm);
-        theirs.push_back(ref.read(line.theirs));
-        theirsExpanded.push_back(theirs.back().expand());
+    std::vector<CorpusLine> const* linesPtr = nullptr;
+    try {
+        linesPtr = &corpus(kind);
+    } catch (const std::exception& problem) {
+        state.SkipWithError(problem.what());
+        for (auto _ : state) { }
+        return;
     }
-    const auto runOurs = [&](size_t i) {
-        switch (op) {
-        case KindRead:
-            if (kind >= kFirstRelationKind) {
-                for (const std::string& e : split(split(lines[i].ours, '|')[0], ';'))
-                    benchmark::DoNotOptimize(MEquation(e.c_str()).isIllegal());
-            } else {
-                benchmark::DoNotOptimize(MExpression(lines[i].ours.c_str()).kind());
-            }
-            break;
-        case KindExpand: {
-            MExpression e(ours[i]);
-            e.transform(MTransformOp::ExpandedForm);
-            benchmark::DoNotOptimize(e.kind());
-            break;
-        }
-        case KindDifferentiate: {
-            MExpression d(ours[i]);
-            benchmark::DoNotOptimize(d.differentiate('x', 0));
-            break;
-        }
-        case KindEquality:
-            benchmark::DoNotOptimize(ours[i] == oursExpanded[i]);
-            break;
-        case KindSolve: {
-            const RelationLine& r = relations[i];
-            if (r.ours.size() == 1) {
-                MSolutionSet out;
-                benchmark::DoNotOptimize(r.ours[0].solve(out));
-            } else {
-                MLinearSystem system(r.letters);
-                for (const MEquation& e : r.ours)
-                    system.addEquation(e);
-                std::vector<MExpression> values;
-                benchmark::DoNotOptimize(system.solve(values));
-            }
-            break;
-        }
-        }
-    };
-    const auto runTheirs = [&](size_t i) {
-        switch (op) {
-        case KindRead:
-            if (kind >= kFirstRelationKind) {
-                for (const std::string& e : split(split(lines[i].theirs, '|')[0], ';')) {
-                    const size_t at = e.find("==");
-                    benchmark::DoNotOptimize(
-                        (ref.read(e.substr(0, at)) == ref.read(e.substr(at + 2))).nops());
-                }
-            } else {
-                benchmark::DoNotOptimize(ref.read(lines[i].theirs).nops());
-            }
-            break;
-        case KindExpand:
-            benchmark::DoNotOptimize(theirs[i].expand().nops());
-            break;
-        case KindDifferentiate:
-            benchmark::DoNotOptimize(theirs[i].diff(ref.x).nops());
-            break;
-        case KindEquality:
-            benchmark::DoNotOptimize((theirs[i] - theirsExpanded[i]).expand().is_zero());
-            break;
-        case KindSolve:
-            benchmark::DoNotOptimize(GiNaC::lsolve(relations[i].theirs, relations[i].unknowns).nops());
-            break;
-        }
-    };
-    // The library does much of its work while it reads (like terms are collected as a sum is
-    // built), so a line is also compared with its reading included: text in, result out.
-    const auto readOurs
-        = [&](size_t i) { benchmark::DoNotOptimize(MExpression(lines[i].ours.c_str()).kind()); };
-    const auto readTheirs = [&](size_t i) { benchmark::DoNotOptimize(ref.read(lines[i].theirs).nops()); };
+    const std::vector<CorpusLine>& lines = *linesPtr;
+    const size_t n = lines.size();
     const bool withReading = op != KindRead && op != KindSolve;
-    // Line by line, ours then theirs, a few calls each per window: the per-line sums give both the
-    // kind's ratio and its worst line.
-    constexpr int calls = 8;
-    std::vector<double> oursLine(n, 0.0), theirsLine(n, 0.0), oursRead(n, 0.0), theirsRead(n, 0.0);
+    std::vector<int> calls(n), readCalls(n);
+    for (size_t i = 0; i < n; ++i) {
+        calls[i]
+            = callsFor([&] { runOurs(kind, op, lines[i]); }, [&] { runTheirs(kind, op, lines[i], ref); });
+        if (withReading)
+            readCalls[i] = callsFor([&] { runOurs(kind, KindRead, lines[i]); },
+                [&] { runTheirs(kind, KindRead, lines[i], ref); });
+    }
+    std::vector<std::vector<double>> oursT(n), theirsT(n), oursR(n), theirsR(n);
     for (auto _ : state) {
         for (size_t i = 0; i < n; ++i) {
-            oursLine[i] += cpuSecondsFor(calls, [&] { runOurs(i); });
-            theirsLine[i] += cpuSecondsFor(calls, [&] { runTheirs(i); });
+            const int c = calls[i];
+            oursT[i].push_back(cpuSecondsFor(c, [&] { runOurs(kind, op, lines[i]); }) / c);
+            theirsT[i].push_back(cpuSecondsFor(c, [&] { runTheirs(kind, op, lines[i], ref); }) / c);
             if (withReading) {
-                oursRead[i] += cpuSecondsFor(calls, [&] { readOurs(i); });
-                theirsRead[i] += cpuSecondsFor(calls, [&] { readTheirs(i); });
+                const int r = readCalls[i];
+                oursR[i].push_back(cpuSecondsFor(r, [&] { runOurs(kind, KindRead, lines[i]); }) / r);
+                theirsR[i].push_back(cpuSecondsFor(r, [&] { runTheirs(kind, KindRead, lines[i], ref); }) / r);
             }
         }
     }
-    double oursSeconds = 0.0, theirSeconds = 0.0, worst = 0.0, worstWithReading = 0.0;
-    size_t worstLine = 0, worstReadLine = 0;
+    std::map<int, std::pair<double, double>> perCorpus, perCorpusRead;
+    double worst = 0.0, worstRead = 0.0;
+    size_t worstAt = 0, worstReadAt = 0;
+    int over2 = 0, over2Read = 0, over15Read = 0;
+    std::vector<std::pair<double, size_t>> behind, behindRead;
+    std::vector<std::array<double, 4>> lineTimes;
     for (size_t i = 0; i < n; ++i) {
-        oursSeconds += oursLine[i];
-        theirSeconds += theirsLine[i];
-        const double r = theirsLine[i] > 0.0 ? oursLine[i] / theirsLine[i] : 0.0;
+        const double o = median(oursT[i]), t = median(theirsT[i]);
+        const double ro = withReading ? median(oursR[i]) : 0.0, rt = withReading ? median(theirsR[i]) : 0.0;
+        perCorpus[lines[i].corpusIndex].first += o;
+        perCorpus[lines[i].corpusIndex].second += t;
+        perCorpusRead[lines[i].corpusIndex].first += o + ro;
+        perCorpusRead[lines[i].corpusIndex].second += t + rt;
+        const double r = o / t, rr = (o + ro) / (t + rt);
         if (r > worst) {
             worst = r;
-            worstLine = i;
+            worstAt = i;
         }
-        const double both = (oursLine[i] + oursRead[i]) / (theirsLine[i] + theirsRead[i]);
-        if (withReading && both > worstWithReading) {
-            worstWithReading = both;
-            worstReadLine = i;
+        if (withReading && rr > worstRead) {
+            worstRead = rr;
+            worstReadAt = i;
         }
+        over2 += r > 2.0;
+        over2Read += withReading && rr > 2.0;
+        over15Read += withReading && rr > 1.5;
+        if (r > 2.0)
+            behind.push_back({r, i});
+        if (withReading && rr > 1.5)
+            behindRead.push_back({rr, i});
+        lineTimes.push_back({o, t, ro, rt});
     }
+    // The lines behind on stderr, worst first: every line over 1.5x with reading, and the worst of those
+    // over 2x without (the library does most of its work while it reads, so those are many).
+    const auto list = [&](std::vector<std::pair<double, size_t>>& which, size_t most, const char* title) {
+        if (which.empty())
+            return;
+        std::sort(which.rbegin(), which.rend());
+        std::fprintf(stderr, "%s, %s: %zu lines %s%s\n", kKindNames[kind], kKindOperationNames[op],
+            which.size(), title, which.size() > most ? ", the worst" : "");
+        for (size_t k = 0; k < std::min(most, which.size()); ++k) {
+            const size_t i = which[k].second;
+            const auto& [o, t, ro, rt] = lineTimes[i];
+            std::fprintf(stderr, "    %-26s %8.3f us against %8.3f: %6.2fx", lines[i].text.c_str(), 1e6 * o,
+                1e6 * t, o / t);
+            if (withReading)
+                std::fprintf(stderr, ", with reading %8.3f against %8.3f: %5.2fx", 1e6 * (o + ro),
+                    1e6 * (t + rt), (o + ro) / (t + rt));
+            if (lines[i].seed)
+                std::fprintf(stderr, " (seed %u)\n", lines[i].seed);
+            else
+                std::fprintf(stderr, " (file)\n");
+        }
+    };
+    // KELBOR_CORPUS_ALL_LINES lists every line, slowest of ours first, to see where a pair's time goes.
+    if (std::getenv("KELBOR_CORPUS_ALL_LINES")) {
+        std::vector<std::pair<double, size_t>> all;
+        for (size_t i = 0; i < n; ++i)
+            all.push_back({lineTimes[i][0], i});
+        list(all, n, "by our time");
+    }
+    list(behind, 5, "over 2x without reading");
+    list(behindRead, 40, "over 1.5x with reading");
+    double largest = 0.0, largestRead = 0.0;
+    for (const auto& [index, sums] : perCorpus) {
+        const double ratio = sums.first / sums.second;
+        const double ratioRead = perCorpusRead[index].first / perCorpusRead[index].second;
+        state.counters[index ? "ratio_seed" + std::to_string(index) : std::string("ratio_file")] = ratio;
+        largest = std::max(largest, ratio);
+        largestRead = std::max(largestRead, ratioRead);
+    }
+    state.counters["ratio_max"] = largest;
+    state.counters["worst_line"] = worst;
+    state.counters["over_2x"] = over2;
     if (withReading) {
-        double oursBoth = 0.0, theirsBoth = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            oursBoth += oursLine[i] + oursRead[i];
-            theirsBoth += theirsLine[i] + theirsRead[i];
-        }
-        state.counters["ratio_read_and_op"] = theirsBoth > 0.0 ? oursBoth / theirsBoth : 0.0;
-        state.counters["ratio_worst_line_read_and_op"] = worstWithReading;
+        state.counters["ratio_max_read"] = largestRead;
+        state.counters["worst_line_read"] = worstRead;
+        state.counters["over_2x_read"] = over2Read;
+        state.counters["over_1.5x_read"] = over15Read;
     }
-    const double trees = double(state.iterations()) * calls * double(n);
-    state.counters["ours_us_per_tree"] = 1e6 * oursSeconds / trees;
-    state.counters["theirs_us_per_tree"] = 1e6 * theirSeconds / trees;
-    state.counters["ratio"] = theirSeconds > 0.0 ? oursSeconds / theirSeconds : 0.0;
-    state.counters["ratio_worst_line"] = worst;
     state.SetLabel(std::string(kKindNames[kind]) + ", " + kKindOperationNames[op] + "; worst line "
-        + (n ? lines[worstLine].ours : std::string())
-        + (withReading && n ? "; with reading " + lines[worstReadLine].ours : std::string()));
+        + lines[worstAt].text + (withReading ? "; with reading " + lines[worstReadAt].text : std::string()));
 }
 
 void kindCorpusArguments(benchmark::internal::Benchmark* b)
@@ -422,9 +1031,12 @@ void kindCorpusArguments(benchmark::internal::Benchmark* b)
     for (int kind = 0; kind < kFirstRelationKind; ++kind)
         for (int op = KindRead; op <= KindEquality; ++op)
             b->Args({kind, op});
-    for (int kind = kFirstRelationKind; kind < int(std::size(kKindNames)); ++kind)
-        for (int op : {KindRead, KindSolve})
-            b->Args({kind, op});
+    for (int kind = kFirstRelationKind; kind < kindCount; ++kind) {
+        b->Args({kind, KindRead});
+        // The library's solver is linear only.
+        if (kind != QuadraticEquations)
+            b->Args({kind, KindSolve});
+    }
 }
 
 // ---- Scaling families: the expanded form as the output grows ----
@@ -579,5 +1191,5 @@ void BM_ScalingFamily(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TeacherCorpus)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KindCorpus)->Apply(kindCorpusArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KindCorpus)->Apply(kindCorpusArguments)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScalingFamily)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);

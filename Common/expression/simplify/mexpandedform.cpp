@@ -865,7 +865,8 @@ void secondLikeTermScan(MExpression& sum, bool changed)
         spendLikeTermScan(sum);
 }
 
-// A root of a whole number under a whole index, both already simplified.
+// A root of a whole number or of a plain letter (x, not e, i or pi) under a whole index, both
+// already simplified.
 bool isWholeRoot(const MExpression& e)
 {
     if (e.kind() != MExpression::Root || e.childCount() != 2)
@@ -876,19 +877,34 @@ bool isWholeRoot(const MExpression& e)
             return false;
         const MTerm& t = part.term();
         const MNumber& n = t.coefficientRef();
-        if (t.variables().count() != 0 || n.kind() != MNumber::Integer || n.isImaginary() || n.isUndefined()
-            || n.integer() < 2)
+        if (n.kind() != MNumber::Integer || n.isImaginary() || n.isUndefined())
+            return false;
+        if (i == 1 && t.variables().count() == 1) {
+            const MVariableEntry& v = t.variables().entryAt(0);
+            const char x = v.symbol();
+            if (n.integer() != 1 || v.hasSubscript() || v.exponent() != 1
+                || !((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z')) || x == 'e' || x == 'i'
+                || !t.isNormalized())
+                return false;
+            continue;
+        }
+        if (t.variables().count() != 0 || n.integer() < 2)
             return false;
     }
     return true;
 }
 
 // Two roots isWholeRoot accepted are identical trees exactly when their whole index and radicand
-// agree: their leaves are normalised plain numbers.
+// agree: their leaves are normalised plain numbers or one plain letter.
 bool sameWholeRoot(const MExpression& a, const MExpression& b)
 {
     for (int i = 0; i < 2; ++i) {
-        if (a.child(i)->term().coefficientRef().integer() != b.child(i)->term().coefficientRef().integer())
+        const MTerm& s = a.child(i)->term();
+        const MTerm& t = b.child(i)->term();
+        if (s.coefficientRef().integer() != t.coefficientRef().integer()
+            || s.variables().count() != t.variables().count()
+            || (s.variables().count() == 1
+                && s.variables().entryAt(0).symbol() != t.variables().entryAt(0).symbol()))
             return false;
     }
     return true;
@@ -1150,6 +1166,8 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         break;
     case Product:
         // The binomials' sum of four terms is simplified as the distribution's own sum is.
+        if (expandSquareRootChain(*this, options))
+            break;
         if (multiplyRootBinomials(*this, options))
             simplifyExpanded(options);
         else if (!multiplySquareRootsToWhole(*this, options) && !multiplyNumberBySquareRoot(*this, options)
@@ -1964,11 +1982,14 @@ void MExpression::simplifyRoot(MTransformOptions* options)
     }
     mergeNestedRoots(options);
     if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options)
-        || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options))
+        || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options)
+        || reduceLinearSquareRoot(*this, options))
         return;
-    extractRootFactors(ExpandedMode, options);
-    if (m_kind != Root || m_state == NormalA)
-        return;
+    if (!squareRootKeepsLinearRadicand(*this, options)) {
+        extractRootFactors(ExpandedMode, options);
+        if (m_kind != Root || m_state == NormalA)
+            return;
+    }
     child(1)->simplifyExpanded(options);
     if (!child(1)->isLegal()) {
         clear();

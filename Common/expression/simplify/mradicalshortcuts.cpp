@@ -210,11 +210,15 @@ bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options)
     long long m = 0;
     if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
         || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n < 2
-        || root.child(1)->kind() != MExpression::Sum || !wholeNumberValue(*root.child(1), m, nodes) || m < 2)
+        || root.child(1)->kind() != MExpression::Sum || !wholeNumberValue(*root.child(1), m, nodes) || m < 1)
         return false;
     // The rules factor the radicand, entering each of its nodes, and take the root of the number
-    // that comes out as of a leaf.
+    // that comes out as of a leaf; the root of 1 is 1.
     MWorkBudget::spend(nodes);
+    if (m == 1) {
+        root.makeTermLeaf(MTerm(1));
+        return true;
+    }
     root.replaceChild(1, rawLeaf(int(m)));
     return reduceWholeNumberRoot(root, options);
 }
@@ -258,6 +262,230 @@ bool letterSquare(const MExpression& e, char& letter)
 }
 
 } // namespace
+
+namespace {
+
+// A leaf of a whole nonzero multiple of one plain letter to the first power once normalised (2x,
+// -x), looking as a new leaf does.
+bool letterMultipleLeaf(const MExpression& e, int& coefficient)
+{
+    if (e.kind() != MExpression::TermLeaf || !defaultLook(e))
+        return false;
+    const auto read = [&coefficient](const MTerm& t) {
+        const MNumber& c = t.coefficientRef();
+        if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() == 0)
+            return false;
+        const MVariableEntry& v = t.variables().entryAt(0);
+        const char x = v.symbol();
+        if (v.hasSubscript() || v.exponent() != 1 || !((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+            || x == 'e' || x == 'i')
+            return false;
+        coefficient = c.integer();
+        return true;
+    };
+    if (read(e.term()))
+        return true;
+    if (e.term().isNormalized())
+        return false;
+    MTerm t(e.term());
+    t.normalize(MTransformOp::ShortestForm);
+    return read(t);
+}
+
+} // namespace
+
+bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOptions* options)
+{
+    int n = 0;
+    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
+        return false;
+    const MExpression& radicand = *root.child(1);
+    int a = 0, b = 0;
+    if (radicand.kind() == MExpression::TermLeaf) {
+        // a x alone: its coefficient is the content.
+        int square = 1, rest = 1;
+        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange)
+            return false;
+        splitSquare(std::abs(a), square, rest);
+        return square == 1;
+    }
+    if (radicand.kind() != MExpression::Sum || radicand.childCount() != 2 || !defaultLook(radicand))
+        return false;
+    const MExpression& first = *radicand.child(0);
+    const MExpression& second = *radicand.child(1);
+    if (!((letterMultipleLeaf(first, a) && wholeLeaf(second, b))
+            || (wholeLeaf(first, b) && letterMultipleLeaf(second, a)))
+        || b == 0 || std::abs(a) > kSumRootRange || std::abs(b) > kSumRootRange)
+        return false;
+    // The only square the factored radicand can give out is one in the content of its terms.
+    int square = 1, rest = 1;
+    splitSquare(std::gcd(std::abs(a), std::abs(b)), square, rest);
+    return square == 1;
+}
+
+namespace {
+
+// a x + b as typed, a and b whole and nonzero within the shortcut's range, x a plain letter, in
+// either order; letterFirst tells which.
+bool linearRadicand(const MExpression& e, int& a, int& b, char& letter, bool& letterFirst)
+{
+    if (e.kind() != MExpression::Sum || e.childCount() != 2 || !defaultLook(e))
+        return false;
+    letterFirst = letterMultipleLeaf(*e.child(0), a);
+    if (!(letterFirst ? wholeLeaf(*e.child(1), b)
+                      : wholeLeaf(*e.child(0), b) && letterMultipleLeaf(*e.child(1), a))
+        || b == 0 || std::abs(a) > kSumRootRange || std::abs(b) > kSumRootRange)
+        return false;
+    MTerm t(e.child(letterFirst ? 0 : 1)->term());
+    t.normalize(MTransformOp::ShortestForm);
+    letter = t.variables().entryAt(0).symbol();
+    return true;
+}
+
+// The quotient p/q of two whole leaves as typed, looking as new nodes do.
+bool wholeQuotient(const MExpression& e, int p, int q)
+{
+    int top = 0, bottom = 0;
+    return e.kind() == MExpression::Quotient && e.childCount() == 2 && defaultLook(e)
+        && wholeLeaf(*e.child(0), top) && wholeLeaf(*e.child(1), bottom) && top == p && bottom == q;
+}
+
+// A simplified leaf of c x (x alone for 1) or of the whole number c.
+MExpression* settledLeaf(int c, char letter)
+{
+    MTerm t = letter ? MTerm(MNumber(c), MVariableEntry(letter, 1)) : MTerm(c);
+    t.normalize(MTransformOp::ShortestForm);
+    auto* leaf = new MExpression(t);
+    leaf->setNormalFormState(MExpression::NormalA);
+    return leaf;
+}
+
+// The simplified sum of the letter's and the number's terms in the typed order.
+MExpression* settledLinearSum(int a, int b, char letter, bool letterFirst)
+{
+    MExpression* first = letterFirst ? settledLeaf(a, letter) : settledLeaf(b, 0);
+    MExpression* second = letterFirst ? settledLeaf(b, 0) : settledLeaf(a, letter);
+    auto* sum = new MExpression(MExpression::Sum, first, second);
+    sum->setNormalFormState(MExpression::NormalA);
+    return sum;
+}
+
+// Fewest steps the product, power and quotient rules took on the chain rule's (1/2) R^(-1/2) a.
+constexpr long kSquareRootChainSteps = 40;
+// Fewest steps the factored form and the root rules took on the square root of s^2 (a x + b).
+constexpr long kLinearSquareRootSteps = 4;
+
+} // namespace
+
+bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(product))
+        return false;
+    // (1/2) R^(-1/2) times the chain factor, or alone where that factor is 1.
+    const MExpression* pair = &product;
+    int chain = 1;
+    if (product.child(0)->kind() == MExpression::Product) {
+        pair = product.child(0);
+        if (pair->childCount() != 2 || !defaultLook(*pair) || !wholeLeaf(*product.child(1), chain))
+            return false;
+    }
+    const MExpression& half = *pair->child(0);
+    const MExpression& power = *pair->child(1);
+    if (!wholeQuotient(half, 1, 2) || power.kind() != MExpression::Power || power.childCount() != 2
+        || !defaultLook(power) || !wholeQuotient(*power.child(1), -1, 2))
+        return false;
+    int a = 0, b = 0;
+    char letter = 0;
+    bool letterFirst = true;
+    const MExpression& radicand = *power.child(0);
+    if (radicand.kind() == MExpression::TermLeaf) {
+        // a x = s^2 c x: a / (2 root(a x)) = (s / 2) root(c x) / x, s / 2 reduced to p / q.
+        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange || chain != a)
+            return false;
+        MTerm t(radicand.term());
+        t.normalize(MTransformOp::ShortestForm);
+        letter = t.variables().entryAt(0).symbol();
+        int square = 1, rest = 1;
+        splitSquare(std::abs(a), square, rest);
+        const int p = square % 2 == 0 ? square / 2 : square, q = square % 2 == 0 ? 1 : 2;
+        auto* root = new MExpression(
+            MExpression::Root, simplifiedLeaf(2), settledLeaf(a / (square * square), letter));
+        root->setNormalFormState(MExpression::NormalA);
+        MExpression* top = root;
+        if (p != 1) {
+            top = new MExpression(MExpression::Product, rawLeaf(p), root);
+            top->setNormalFormState(MExpression::NormalA);
+        }
+        // Beside a number above, the rules leave the bottom leaf raw, as the number.
+        MExpression* bottom = settledLeaf(q, letter);
+        if (p != 1)
+            bottom->markRaw();
+        MExpression result(MExpression::Quotient, top, bottom);
+        result.setNormalFormState(MExpression::NormalA);
+        product.takeOver(result);
+        MWorkBudget::spend(kSquareRootChainSteps);
+        return true;
+    }
+    if (!linearRadicand(radicand, a, b, letter, letterFirst) || chain != a)
+        return false;
+    // R = s^2 R' with R' of content c free of squares: a / (2 root(R)) = (a / (2sc)) root(R') / (R' / c),
+    // its number reduced to p / q, q taken into the bottom.
+    int s = 1, content = 1;
+    splitSquare(std::gcd(std::abs(a), std::abs(b)), s, content);
+    const int ra = a / (s * s), rb = b / (s * s);
+    const int common = std::gcd(std::abs(a), 2 * s * content);
+    const int p = a / common, q = 2 * s * content / common;
+    auto* root = new MExpression(
+        MExpression::Root, simplifiedLeaf(2), settledLinearSum(ra, rb, letter, letterFirst));
+    root->setNormalFormState(MExpression::NormalA);
+    MExpression* top = root;
+    if (p != 1) {
+        top = new MExpression(MExpression::Product, simplifiedLeaf(p), root);
+        top->setNormalFormState(MExpression::NormalA);
+    }
+    MExpression result(MExpression::Quotient, top,
+        settledLinearSum(ra / content * q, rb / content * q, letter, letterFirst));
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOver(result);
+    MWorkBudget::spend(kSquareRootChainSteps);
+    return true;
+}
+
+bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options)
+{
+    int n = 0;
+    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
+        return false;
+    const MExpression& radicand = *root.child(1);
+    int a = 0, b = 0;
+    char letter = 0;
+    bool letterFirst = true;
+    if (radicand.kind() == MExpression::TermLeaf) {
+        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange)
+            return false;
+        MTerm t(radicand.term());
+        t.normalize(MTransformOp::ShortestForm);
+        letter = t.variables().entryAt(0).symbol();
+    } else if (!linearRadicand(radicand, a, b, letter, letterFirst)) {
+        return false;
+    }
+    int outside = 1, inside = 1;
+    splitSquare(std::gcd(std::abs(a), std::abs(b)), outside, inside);
+    if (outside == 1)
+        return false;
+    const int s2 = outside * outside;
+    MExpression* rest
+        = b == 0 ? settledLeaf(a / s2, letter) : settledLinearSum(a / s2, b / s2, letter, letterFirst);
+    // The rules leave the root they build inside raw.
+    auto* reduced = new MExpression(MExpression::Root, simplifiedLeaf(2), rest);
+    reduced->markRaw();
+    becomeProduct(root, {simplifiedLeaf(outside), reduced});
+    MWorkBudget::spend(kLinearSquareRootSteps);
+    return true;
+}
 
 bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
 {
@@ -393,6 +621,22 @@ namespace {
 bool enteredWholeLeaf(const MExpression& e, int& value, int& settled)
 {
     if (!wholeLeaf(e, value) || std::abs(value) > kRootBinomialRange)
+        return false;
+    if (e.normalFormState() == MExpression::NormalRaw)
+        return true;
+    ++settled;
+    return e.term().isNormalized();
+}
+
+// A leaf c x, c whole and free of squares, x a plain letter, that the rules enter once on the way or
+// not at all when it is already simplified (counted in settled), as enteredWholeLeaf reads numbers.
+bool enteredLetterLeaf(const MExpression& e, int& settled)
+{
+    int c = 0, square = 1, rest = 1;
+    if (!letterMultipleLeaf(e, c) || std::abs(c) > kRootBinomialRange)
+        return false;
+    splitSquare(std::abs(c), square, rest);
+    if (square != 1)
         return false;
     if (e.normalFormState() == MExpression::NormalRaw)
         return true;
@@ -569,11 +813,18 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
     const MExpression& i = *typed.child(0);
     const bool leafEntered = settled == 0;
     if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
-        || !i.term().isNormalized() || !enteredWholeLeaf(*typed.child(1), m, settled) || m < 2)
+        || !i.term().isNormalized())
         return false;
-    const bool radicandEntered = settled == (leafEntered ? 0 : 1);
     int a = 1, b = 1;
-    splitSquare(m, a, b);
+    if (enteredLetterLeaf(*typed.child(1), settled)) {
+        // c x with c free of squares stays under the root, as a whole number free of them does.
+        b = 2;
+    } else if (enteredWholeLeaf(*typed.child(1), m, settled) && m >= 2) {
+        splitSquare(m, a, b);
+    } else {
+        return false;
+    }
+    const bool radicandEntered = settled == (leafEntered ? 0 : 1);
     if (b == 1 || (a == 1 && k == 1))
         return false;
     // The leaf and the root entered, and the root rules' one step, or two where a comes out.

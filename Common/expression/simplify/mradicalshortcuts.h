@@ -13,14 +13,34 @@ class MTransformOptions;
 bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options);
 
 // The root of a sum built from whole numbers alone (the distance root of two points), whose value m
-// is at least 2: the radicand becomes m and the root is reduced as reduceWholeNumberRoot does, with
-// the tree the factored form and the root rules leave.  False, root untouched, for anything else.
+// is at least 1: the radicand becomes m and the root is reduced as reduceWholeNumberRoot does, or is
+// 1 for m = 1, with the tree the factored form and the root rules leave.  False, root untouched, for anything
+// else.
 bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options);
 
 // The square root of c x^2 as typed (a whole c >= 2 times the square of a plain letter, or the
 // square alone): root becomes |x| times what the root of c gives outside and inside, with the
 // states the root rules leave.  False, root untouched, for anything else.
 bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options);
+
+// The square root of a x + b or of a x as typed, a and b whole and nonzero, x a plain letter, the
+// content of a and b free of squares (2x - 4, 6 + 5x, -3x): the factored radicand gives nothing
+// out, so the root rules may leave out taking its factors and go on with the radicand as it stands.  Not
+// under another options record or a level budget.
+bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOptions* options);
+
+// The chain rule's derivative of the square root of a x + b as the differentiation leaves it, (1/2)
+// (a x + b)^(-1/2) a, a and b whole and nonzero, x a plain letter: product becomes the quotient of p
+// root(R) over q R / c that the product, power and quotient rules leave, where a x + b = s^2 R, c is
+// the content of R and p / q the reduced a / (2sc), without rewriting the power as a root and
+// rationalising it; for a x = s^2 c x alone, the quotient of p root(c x) over q x, p / q the reduced
+// s / 2.  False, product untouched, for anything else.
+bool expandSquareRootChain(MExpression& product, MTransformOptions* options);
+
+// The square root of a x + b or of a x as typed, a and b whole, x a plain letter, whose content has
+// a square s^2 > 1 in it (-4x - 4, 9x): root becomes s times the raw root of the radicand over s^2,
+// as the root rules leave them.  False, root untouched, for anything else.
+bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options);
 
 // Roots a and b of whole numbers under one whole index, both simplified, whose radicands multiply
 // within the whole-number range: a's radicand becomes that product, a leaf for the root rules to

@@ -515,6 +515,48 @@ TEST(ExpansionShortcuts, LikeRadicalTermsMergedAsTheGcdSearchMergesThem)
     }
 }
 
+// Like terms over one root of a plain letter are merged as those over a root of a whole number:
+// square and cube roots of x and of a capital, coefficients that cancel, leave 1 or share a divisor,
+// a root of another letter, of e or of 2x beside them, which the merge must leave alone.
+TEST(ExpansionShortcuts, LikeLetterRadicalTermsMergedAsTheGcdSearchMergesThem)
+{
+    const auto root = [](int index, const MTerm& radicand) {
+        MTerm raw(radicand);
+        raw.setNormalized(false);
+        MExpression r(MExpression::Root, new MExpression(index), new MExpression(raw));
+        r.markRaw();
+        return r;
+    };
+    const MTerm letters[] = {MTerm('x', 1), MTerm('Q', 1)};
+    // 0 for no coefficient at all.
+    const int coefficients[] = {0, -1, 1, 2, -3, 4, -6, 12, 1 << 28};
+    const MExpression thirds[] = {MExpression(), MExpression(7), MExpression(2) * root(2, MTerm('y', 1)),
+        MExpression(3) * root(2, MTerm('e', 1)),
+        MExpression(5) * root(2, MTerm(MNumber(2), MVariableEntry('x', 1)))};
+    for (const MTerm& letter : letters) {
+        for (int index : {2, 3}) {
+            for (int a : coefficients) {
+                for (int b : coefficients) {
+                    for (size_t k = 0; k < std::size(thirds); ++k) {
+                        const MExpression first
+                            = a ? MExpression(a) * root(index, letter) : root(index, letter);
+                        const MExpression second
+                            = b ? MExpression(b) * root(index, letter) : root(index, letter);
+                        MExpression sum = first + second;
+                        if (k > 0)
+                            sum += thirds[k];
+                        sum.markRaw();
+                        ASSERT_TRUE(sameAsTheRules(sum,
+                            std::string("root ") + std::to_string(index) + " of " + letter.text().constData()
+                                + ", coefficients " + std::to_string(a) + " and " + std::to_string(b)
+                                + ", third term " + std::to_string(k)));
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A whole number times a table value is scaled at once: values over 2, 3 and 4 with one root or a
 // sum of two on top, numbers that cancel the bottom in part or whole, signs that flip or keep a term,
 // 1 and -1, the number written after the value, a letter beside it and a term added.
@@ -1134,6 +1176,86 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
     }
 }
 
+// The square root of a x + b or a x keeps its radicand without the factoring search where the content
+// of a and b is free of squares, and gives the square out at once where it is not (4x + 8, -9x - 18):
+// contents
+// 1, primes, products of primes and squares times them, signs, either order, coefficients 1 and -1,
+// the ends of the range the shortcut takes and past it, a capital, e, i and pi for the letter, a
+// late leaf, another angle unit and other indices, alone, beside, times and over a letter.
+TEST(ExpansionShortcuts, SquareRootsOfLinearRadicandsAsTheRootRulesLeaveThem)
+{
+    const auto raw = [](MTerm t) {
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto root = [](int index, const MExpression& radicand) {
+        MExpression r(MExpression::Root, new MExpression(index), new MExpression(radicand));
+        r.markRaw();
+        return r;
+    };
+    const int pairs[][2] = {{2, -4}, {1, 3}, {-1, 2}, {-2, 4}, {6, 10}, {4, 8}, {-4, -4}, {9, 18}, {12, 30},
+        {8, 12}, {5, 7}, {50, 75}, {1048576, 3}, {1048577, 1}, {-7, 1048576}, {3, 0}};
+    const MExpression x(MTerm('x', 1));
+    for (const auto& [a, b] : pairs) {
+        for (const MTerm& letter : {MTerm('x', 1), MTerm('Q', 1), MTerm('e', 1), MTerm(SymbolPi, 1, 1)}) {
+            MTerm term(letter);
+            term.setCoefficient(MNumber(a));
+            const MExpression ax = raw(term), c = raw(MTerm(b));
+            const std::string what
+                = std::to_string(a) + " " + term.text().constData() + " + " + std::to_string(b);
+            for (const MExpression& radicand : {ax + c, c + ax, ax}) {
+                for (int index : {2, 3}) {
+                    const MExpression r = root(index, radicand);
+                    MExpression radians(r);
+                    radians.setDisplayOption(MExpression::Radians, true);
+                    for (const MExpression& input :
+                        {r, radians, r + MExpression(1), MExpression(3) * r, r / x})
+                        ASSERT_TRUE(sameAsTheRules(input, what + " under " + std::to_string(index)));
+                }
+            }
+        }
+    }
+    // Leaves that read as a whole multiple of a letter only once normalised, and one that never does.
+    MTerm xy0('x', 1);
+    xy0.variablesRef().append(MVariableEntry('y', 0));
+    const MExpression six = raw(MTerm(MNumber(12, 2, false, false)));
+    for (const MExpression& radicand :
+        {raw(xy0) + six, raw(MTerm(MNumber(3, 2, false, false), MVariableEntry('x', 1))) + six,
+            raw(MTerm(MNumber(2), MVariableEntry('i', 1))) + six})
+        ASSERT_TRUE(sameAsTheRules(root(2, radicand), "a late leaf"));
+}
+
+// The derivative of the square root of a x + b is put in expanded form without rewriting its power
+// as a root and rationalising it: coefficients 1 and -1, contents 1, 2, 3 and 5 that cancel the 2 of
+// the chain rule or not, contents with a square that comes out (4, 9, 12, 25, 36), either order, a x
+// alone, a capital, the ends of the shortcut's range, and e for the letter, which the rules take, the
+// derivative alone, beside a term and times a letter.
+TEST(ExpansionShortcuts, DerivativesOfLinearSquareRootsAsTheRulesExpandThem)
+{
+    const auto raw = [](MTerm t) {
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const int pairs[][2] = {{2, -4}, {1, 3}, {-1, 2}, {-2, 4}, {6, 3}, {5, 6}, {4, -6}, {-3, -3}, {-6, 1},
+        {10, 5}, {-1, -7}, {4, 8}, {-4, 4}, {9, 18}, {-8, 12}, {12, -30}, {50, 75}, {-36, -36}, {1048576, 3},
+        {3, 1048576}, {1048577, 2}};
+    for (const auto& [a, b] : pairs) {
+        for (char letter : {'x', 'Q', 'e'}) {
+            const MExpression ax = raw(MTerm(MNumber(a), MVariableEntry(letter, 1))), c = raw(MTerm(b));
+            const std::string what = std::to_string(a) + letter + " + " + std::to_string(b);
+            for (const MExpression& radicand : {ax + c, c + ax, ax}) {
+                MExpression derivative(MExpression::Root, new MExpression(2), new MExpression(radicand));
+                derivative.markRaw();
+                if (!derivative.differentiate(letter, 0))
+                    continue;
+                const MExpression y(MTerm('y', 1));
+                for (const MExpression& input : {derivative, derivative + y, y * derivative})
+                    ASSERT_TRUE(sameAsTheRules(input, what));
+            }
+        }
+    }
+}
+
 // Two roots of whole numbers multiply under one root at once, and two square roots whose product
 // is a square are its root: indices equal or not, radicands whose product is a power, has one in
 // it or none, that are squares themselves, equal or reduce, the end of the whole-number range and
@@ -1212,6 +1334,40 @@ TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShape
         EXPECT_EQ(multiplyRootBinomials(a, nullptr), rows[k].taker == Binomials) << what;
         EXPECT_EQ(multiplySquareRootsToWhole(b, nullptr), rows[k].taker == ToWhole) << what;
         EXPECT_EQ(multiplyNumberBySquareRoot(c, nullptr), rows[k].taker == NumberByRoot) << what;
+    }
+}
+
+// A whole number times the square root of c x is the rules' product at once where c is free of
+// squares: k of 1, -1 and others, c of 1, -1, 2 and 6, squares that take the rules' way (4, -9), a
+// capital, e and i for the letter, the leaves as typed or simplified, alone, in a sum of like terms
+// and beside another root.
+TEST(ExpansionShortcuts, NumbersTimesSquareRootsOfLettersAsTheProductRulesLeaveThem)
+{
+    const auto leaf = [](MTerm t, bool typed) {
+        t.setNormalized(!typed);
+        if (!typed)
+            t.normalize();
+        MExpression e(t);
+        if (!typed)
+            e.setNormalFormState(MExpression::NormalA);
+        return e;
+    };
+    for (char letter : {'x', 'Q', 'e', 'i'}) {
+        for (int c : {1, -1, 2, 6, 4, -9}) {
+            for (int k : {1, -1, 3, -4, 12}) {
+                for (bool typed : {true, false}) {
+                    const MExpression root = rawNode(MExpression::Root, MExpression(2),
+                        leaf(MTerm(MNumber(c), MVariableEntry(letter, 1)), typed));
+                    const MExpression product = rawNode(MExpression::Product, leaf(MTerm(k), typed), root);
+                    const MExpression other = rawNode(MExpression::Product, leaf(MTerm(5), true), root);
+                    const std::string what = std::to_string(k) + " root " + std::to_string(c) + letter;
+                    for (const MExpression& input : {product, rawNode(MExpression::Sum, product, other),
+                             rawNode(MExpression::Sum, product,
+                                 rawNode(MExpression::Root, MExpression(2), leaf(MTerm(3), true)))})
+                        ASSERT_TRUE(sameAsTheRules(input, what));
+                }
+            }
+        }
     }
 }
 

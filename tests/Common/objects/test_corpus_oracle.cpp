@@ -34,9 +34,9 @@ std::vector<Line> corpus()
     std::vector<Line> lines;
     std::string line;
     while (std::getline(in, line)) {
-        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
-        if (a != std::string::npos && b != std::string::npos)
-            lines.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1)});
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            lines.push_back({line.substr(0, tab), line.substr(tab + 1)});
     }
     return lines;
 }
@@ -53,7 +53,7 @@ std::vector<std::string> split(const std::string& text, char separator)
 
 bool isRelationKind(const std::string& kind)
 {
-    return kind == "linear systems" || kind == "equations";
+    return kind == "linear systems" || kind == "linear equations";
 }
 
 // Every stride-th line of each expression kind, for the judges that take a second a line: each
@@ -78,7 +78,7 @@ TEST(CorpusOracle, HoldsEveryKind)
     for (const Line& l : corpus())
         ++counts[l.kind];
     for (const char* kind : {"polynomials", "rational expressions", "radicals", "trigonometry in degrees",
-             "exponentials and logs", "linear systems", "equations"})
+             "exponentials and logs", "linear systems", "linear equations"})
         EXPECT_GE(counts[kind], 20) << kind;
 }
 

@@ -613,4 +613,36 @@ TEST(SolverEntryPoints, IntegerLinearEquations)
     }
 }
 
+// Linear equations with number bottoms and fraction coefficients are solved from their collected
+// coefficients too: signs and nested bars must come out as the factored form gives them, and what
+// the elimination cannot take (a zero bottom, the letter below a bar, parts past 32 bits) keeps the
+// general answer.
+TEST(SolverEntryPoints, RationalLinearEquations)
+{
+    const struct
+    {
+        const char* equation;
+        const char* answer;
+    } rows[] = {
+        {"x/9 - 9 = -2", "{63}"},
+        {"x/-3 = 2", "{-6}"},
+        {"(3x)/4 = x/2 + 1", "{4}"},
+        {"x/2 + 1/3 = 0", "{-2 / 3}"},
+        {"-x/7 + 1/2 = 2x/3", "{21 / 34}"},
+        {"2(x/3 - 1/4) = x/6", "{1}"},
+        {"(x/2)/3 = 1", "{6}"},
+        {"x/(2/3) = 1", "{2 / 3}"},
+        {"y/5 + 2 = 3", "{5}"},
+        {"x/4 = x/4 + 1", "NO SOLUTIONS"},
+        {"x/0 + 1 = 2", "NO SOLUTIONS"},
+        {"1/x + 1 = 2", "{1}"},
+        {"x/3 = 2147483647", "{6442450941}"},
+    };
+    for (const auto& row : rows) {
+        MSolutionSet out;
+        ASSERT_TRUE(MEquation(row.equation).solve(out)) << row.equation;
+        EXPECT_STREQ(out.toText().constData(), row.answer) << row.equation;
+    }
+}
+
 } // namespace test_solvers
