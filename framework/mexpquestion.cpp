@@ -192,6 +192,7 @@ void MExpQuestion::copyContent(const MExpQuestion& other)
     for (int i = 0; i < 5; ++i)
         m_choices[i] = other.m_choices[i];
     m_correctIndex = other.m_correctIndex;
+    touchContent();
 }
 
 void MExpQuestion::Serialize(CArchive& ar)
@@ -266,6 +267,7 @@ int MExpQuestion::setChoiceCount(int n)
         m_choices[k] = m_choices[m_correctIndex];
         m_choices[m_correctIndex] = held;
         m_correctIndex = k;
+        touchContent();
     }
     return 1;
 }

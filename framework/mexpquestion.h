@@ -89,11 +89,23 @@ public:
     const MShape* workShape() const { return m_workShape.get(); }
     const MShape* answerShape() const { return m_answerShape.get(); }
     const MShape* multipleChoiceShape() const { return m_mcShape.get(); }
-    void setAlwaysShowWorkShape(int flag) { m_alwaysShowWorkShape = flag; }
-    void setStillShowAnswerWithWorkShape(int flag) { m_stillShowAnswerWithWorkShape = flag; }
+    void setAlwaysShowWorkShape(int flag)
+    {
+        m_alwaysShowWorkShape = flag;
+        touchContent();
+    }
+    void setStillShowAnswerWithWorkShape(int flag)
+    {
+        m_stillShowAnswerWithWorkShape = flag;
+        touchContent();
+    }
     int alwaysShowWorkShape() const { return m_alwaysShowWorkShape; }
     int stillShowAnswerWithWorkShape() const { return m_stillShowAnswerWithWorkShape; }
-    void setSpecialAnswer(const MMathList& answer) { m_specialAnswer = answer; }
+    void setSpecialAnswer(const MMathList& answer)
+    {
+        m_specialAnswer = answer;
+        touchContent();
+    }
     const MMathList& specialAnswer() const { return m_specialAnswer; }
     void setExporting(bool exporting) { m_exporting = exporting ? 1 : 0; }
 
