@@ -2,7 +2,8 @@
 // question deleted through the page view (the undo step, the page count and the repaint).  Goals:
 // 8 ms for a 30-page mixed assignment, 16 ms (one frame) for 30 pages of charts, graphs and
 // figures, 30 ms for 480 graph questions.  The undo step alone is measured too, after the same
-// delete, so that what is left over is the page view's.
+// delete, so that what is left over is the page view's; and the whole document stored, as every
+// step once did.
 #include "app/mainwindow.h"
 #include "app/pageview/mscreenassignment.h"
 
@@ -36,7 +37,7 @@ const Recipe kMixed {{"MAddDecimalsGenerator", "MAddFractionsGenerator", "MTwoSt
                          "MOrderOfOpGenerator", "MPercentGenerator", "MProportionsGenerator",
                          "MExponentGenerator", "MFactoringGenerator", "MOneStepInequalitiesGenerator",
                          "MSimplifyVariableExpressionsGenerator", "MRoundingGenerator", "MGCFGenerator"},
-    20, 16};
+    20, 36};
 // 12 topics whose questions draw: charts, graphs on a plane, figures and solids.
 const Recipe kFigures {
     {"MGraphLineGenerator", "MScatterPlotsQMRGenerator", "MAreaTrianglesGenerator",
@@ -159,54 +160,19 @@ void BM_UndoStepAfterDelete(benchmark::State& state)
 }
 BENCHMARK(BM_UndoStepAfterDelete)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// What a step cost when it stored and compressed the whole document, for comparison: the payload
+// a save writes.
+void BM_WholeDocumentStored(benchmark::State& state)
+{
+    std::unique_ptr<Shown> shown = shownDocument(int(state.range(0)));
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes = shown->document.compressedPayload().size();
+    counters(state, *shown);
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_WholeDocumentStored)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-} // namespace bench_app_edits
-#include "foundation/objects/carchive.h"
-#include "foundation/objects/mobjectcopy.h"
-#include "framework/mreadonlygenerator.h"
-#include <QBuffer>
-namespace bench_app_edits {
-namespace {
-void BM_TmpDirect(benchmark::State& state)
-{
-    std::unique_ptr<Shown> shown = shownDocument(int(state.range(0)));
-    MDocument& d = shown->document;
-    qint64 total = 0;
-    for (auto _ : state) {
-        total = 0;
-        for (int i = 0; i < d.setCount(); ++i) {
-            QByteArray b;
-            QBuffer buf(&b);
-            buf.open(QIODevice::WriteOnly);
-            CArchive ar(&buf, CArchive::Storing);
-            ar.writeOwnedObject(d.setAt(i));
-            ar.detachDevice();
-            total += b.size();
-        }
-    }
-    state.counters["bytes"] = total;
-}
-BENCHMARK(BM_TmpDirect)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-void BM_TmpPayload(benchmark::State& state)
-{
-    std::unique_ptr<Shown> shown = shownDocument(int(state.range(0)));
-    MDocument& d = shown->document;
-    qint64 total = 0;
-    for (auto _ : state)
-        total = d.payloadBytes().size();
-    state.counters["bytes"] = total;
-}
-BENCHMARK(BM_TmpPayload)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-void BM_TmpCompress(benchmark::State& state)
-{
-    std::unique_ptr<Shown> shown = shownDocument(int(state.range(0)));
-    QByteArray p = shown->document.payloadBytes();
-    qint64 total = 0;
-    for (auto _ : state)
-        total = qCompress(p).size();
-    state.counters["bytes"] = total;
-}
-BENCHMARK(BM_TmpCompress)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-} // namespace
 } // namespace bench_app_edits
