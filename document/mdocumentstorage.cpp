@@ -611,6 +611,15 @@ bool MDocumentStorage::restoreUndoState(const MUndoState& state, std::vector<std
     return true;
 }
 
+bool MDocumentStorage::undoStateLoads(const MUndoState& state)
+{
+    if (!state.setsDecode())
+        return false;
+    MDocument scratch;
+    scratch.copySettingsFrom(*this);
+    return scratch.loadPayloadWith(state.m_header, false, nullptr);
+}
+
 bool MDocumentStorage::loadLegacy(CArchive& ar)
 {
     QIODevice* device = ar.device();

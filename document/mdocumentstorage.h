@@ -78,6 +78,8 @@ public:
     // The same for a state of the undo history; revisions gets its questions' revisions as they
     // came from the state (what loading changed since has moved them).
     bool restoreUndoState(const MUndoState& state, std::vector<std::vector<quint64>>* revisions = nullptr);
+    // The state would restore: checked without holding a second assignment.
+    bool undoStateLoads(const MUndoState& state);
     // The payload without its sets and the time: what an undo state keeps besides the sets.
     QByteArray undoHeaderBytes();
 

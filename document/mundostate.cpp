@@ -104,39 +104,54 @@ bool MUndoState::sharesRecord(int index, const MUndoState& other, int otherIndex
         && m_sets[size_t(index)].record == other.m_sets[size_t(otherIndex)].record;
 }
 
+std::unique_ptr<MGenerator> MUndoState::decodeSet(const Set& entry)
+{
+    QByteArray bytes;
+    if (!entry.record || !entry.numbering
+        || !MAssignmentContainer::uncompress(
+            entry.record->compressed, bytes, MDocumentStorage::payloadLimit()))
+        return nullptr;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CArchive ar(&buffer, CArchive::Loading);
+    std::unique_ptr<CObject> object;
+    try {
+        object.reset(ar.readOwnedObject());
+    } catch (const MException& e) {
+        MLogFile::addFormatted(programLog(), MLogFile::Error, "Undo EXCEPTION: %s", e.what());
+    }
+    const bool cut = ar.hasReadPastEnd();
+    ar.detachDevice();
+    auto* set = dynamic_cast<MGenerator*>(object.get());
+    if (cut || !set || set->questionCount() != int(entry.numbering->size()))
+        return nullptr;
+    (void)object.release();
+    return std::unique_ptr<MGenerator>(set);
+}
+
 bool MUndoState::decodeSets(CObList& out, std::vector<std::vector<quint64>>& revisions) const
 {
     CObList made;
     std::vector<std::vector<quint64>> taken;
     for (const Set& entry : m_sets) {
-        QByteArray bytes;
-        if (!entry.record
-            || !MAssignmentContainer::uncompress(
-                entry.record->compressed, bytes, MDocumentStorage::payloadLimit())) {
-            made.deleteAllElements();
-            return false;
-        }
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        CArchive ar(&buffer, CArchive::Loading);
-        std::unique_ptr<CObject> object;
-        try {
-            object.reset(ar.readOwnedObject());
-        } catch (const MException& e) {
-            MLogFile::addFormatted(programLog(), MLogFile::Error, "Undo EXCEPTION: %s", e.what());
-        }
-        const bool cut = ar.hasReadPastEnd();
-        ar.detachDevice();
-        auto* set = dynamic_cast<MGenerator*>(object.get());
-        if (cut || !set) {
+        std::unique_ptr<MGenerator> set = decodeSet(entry);
+        if (!set) {
             made.deleteAllElements();
             return false;
         }
         taken.push_back(revisionsOf(*set));
-        made.append(object.release());
+        made.append(set.release());
     }
     out.appendList(made);
     revisions = std::move(taken);
+    return true;
+}
+
+bool MUndoState::setsDecode() const
+{
+    for (const Set& entry : m_sets)
+        if (!decodeSet(entry))
+            return false;
     return true;
 }
 

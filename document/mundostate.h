@@ -54,6 +54,9 @@ private:
     // questions' revisions as they came from the records; false, nothing appended, when a record
     // does not load.
     bool decodeSets(CObList& out, std::vector<std::vector<quint64>>& revisions) const;
+    // Every record decodes (one at a time: nothing of them is kept).
+    bool setsDecode() const;
+    static std::unique_ptr<MGenerator> decodeSet(const Set& entry);
     // The numbers taken apart, put back into the sets made from this state (in its order).
     bool applyNumbering(const CObList& sets) const;
 
