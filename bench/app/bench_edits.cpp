@@ -10,14 +10,18 @@
 #include "document/mdocument.h"
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/cobject.h"
+#include "foundation/painting/mfonts.h"
 #include "framework/mgenerator.h"
 #include "framework/mquestion.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -172,6 +176,25 @@ void BM_WholeDocumentStored(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_WholeDocumentStored)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One page painted from the kept pass, as the page view repaints it: the questions were measured
+// by the pass, so painting only places their parts.
+void BM_PaintKeptPage(benchmark::State& state)
+{
+    std::unique_ptr<Shown> shown = shownDocument(int(state.range(0)));
+    MDocument& document = shown->document;
+    QImage image(612, 792, QImage::Format_ARGB32);
+    document.measurePageCount(true, false);
+    const int page = std::max(1, document.pageCount() / 2);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        setupPainter(&painter, 0, 72.0 / image.logicalDpiX());
+        document.paintKeptPage(&painter, page);
+    }
+    counters(state, *shown);
+}
+BENCHMARK(BM_PaintKeptPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
