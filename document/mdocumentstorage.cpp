@@ -7,6 +7,7 @@
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mmfcdocument.h"
+#include "document/mundostate.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
@@ -203,7 +204,19 @@ void MDocumentStorage::setPayloadLimit(qint64 bytes)
 
 QByteArray MDocumentStorage::payloadBytes()
 {
-    m_storeFailed = false;
+    return writePayload(true, !m_uploadForm);
+}
+
+QByteArray MDocumentStorage::undoHeaderBytes()
+{
+    return writePayload(false, false);
+}
+
+QByteArray MDocumentStorage::writePayload(bool withSets, bool withTime)
+{
+    // Only a payload with the sets is one a save reports on.
+    bool& failed = withSets ? m_storeFailed : m_headerStoreFailed;
+    failed = false;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
@@ -215,11 +228,11 @@ QByteArray MDocumentStorage::payloadBytes()
         // The keyed list owns the wrappers from the start, so a set that fails to store leaks none.
         auto* wrappers = new CObList;
         helper.putObject("GenericList", wrappers, false, true);
-        for (ListPosition pos = m_sets.headPosition(); pos;)
+        for (ListPosition pos = withSets ? m_sets.headPosition() : nullptr; pos;)
             wrappers->append(static_cast<MGenerator*>(m_sets.nextValue(pos))->toReadOnly());
         helper.putString("ProductName", CString(kApplicationName));
         helper.putString("ProductVersion", MVersion(KELBOR_VERSION_MAJOR, KELBOR_VERSION_MINOR).print(2));
-        if (!m_uploadForm) {
+        if (withTime) {
             const QDateTime now = saveClock() ? saveClock()() : QDateTime::currentDateTime();
             helper.putString("SaveTime", CString(now.toString(QStringLiteral("MM/dd/yy hh:mm:ss"))));
         }
@@ -232,10 +245,11 @@ QByteArray MDocumentStorage::payloadBytes()
         helper.store(ar);
     } catch (const MException& e) {
         MLogFile::addFormatted(programLog(), MLogFile::Error, "Storing EXCEPTION: %s", e.what());
-        m_storeFailed = true;
+        failed = true;
     }
     ar.detachDevice();
-    m_storedPayloadSize = bytes.size();
+    if (withSets)
+        m_storedPayloadSize = bytes.size();
     return bytes;
 }
 
@@ -261,6 +275,11 @@ bool MDocumentStorage::loadCompressedPayload(const QByteArray& bytes, bool showM
 }
 
 bool MDocumentStorage::loadPayload(const QByteArray& bytes, bool showMessages)
+{
+    return loadPayloadWith(bytes, showMessages, nullptr);
+}
+
+bool MDocumentStorage::loadPayloadWith(const QByteArray& bytes, bool showMessages, CObList* more)
 {
     QByteArray data(bytes);
     QBuffer buffer(&data);
@@ -288,6 +307,8 @@ bool MDocumentStorage::loadPayload(const QByteArray& bytes, bool showMessages)
         if (ar.hasReadPastEnd())
             MArchiveEndOfFile().raise();
         takeSetList(helper, list, refused);
+        if (!refused && more && (list ? list->count() : 0) + more->count() > MDocumentCore::maxSetsPerFile)
+            refused = true;
     } catch (const MException& e) {
         MLogFile::addFormatted(programLog(), MLogFile::Error, "Loading EXCEPTION: %s", e.what());
         if (list)
@@ -344,6 +365,8 @@ bool MDocumentStorage::loadPayload(const QByteArray& bytes, bool showMessages)
         while (!list->isEmpty())
             m_sets.append(list->takeFirst());
     }
+    while (more && !more->isEmpty())
+        m_sets.append(more->takeFirst());
     restoreReadOnlySets();
     if (boundTexts(m_heading, m_sets))
         MLogFile::addFormatted(programLog(), MLogFile::Warning,
@@ -563,6 +586,38 @@ bool MDocumentStorage::restoreSnapshot(const QByteArray& snapshot)
     setAnswersRevealed(shown);
     blockSignals(blocked);
     return true;
+}
+
+bool MDocumentStorage::restoreUndoState(const MUndoState& state, std::vector<std::vector<quint64>>* revisions)
+{
+    CObList sets;
+    std::vector<std::vector<quint64>> decoded;
+    if (!state.decodeSets(sets, decoded))
+        return false;
+    MDocument loaded;
+    loaded.copySettingsFrom(*this);
+    const bool ok = loaded.loadPayloadWith(state.m_header, false, &sets);
+    sets.deleteAllElements();
+    if (!ok || !state.applyNumbering(loaded.m_sets))
+        return false;
+    if (revisions)
+        *revisions = std::move(decoded);
+    const bool blocked = blockSignals(true);
+    const bool shown = answersRevealed();
+    takeContentFrom(loaded);
+    setModified(true);
+    setAnswersRevealed(shown);
+    blockSignals(blocked);
+    return true;
+}
+
+bool MDocumentStorage::undoStateLoads(const MUndoState& state)
+{
+    if (!state.setsDecode())
+        return false;
+    MDocument scratch;
+    scratch.copySettingsFrom(*this);
+    return scratch.loadPayloadWith(state.m_header, false, nullptr);
 }
 
 bool MDocumentStorage::loadLegacy(CArchive& ar)

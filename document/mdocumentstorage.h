@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CArchive;
 class MDocument;
 class MMFCDocument;
 class QDateTime;
 class QIODevice;
+class MUndoState;
 
 // The file a save fills: written whole, then put in the place of the old one by commit.  A
 // QSaveFile by default; tests give one that fails where a full disk does.  Every failure leaves
@@ -73,14 +75,26 @@ public:
     // Loads the snapshot into a fresh document and swaps it in only when it loaded; the answers
     // stay shown or hidden as they are, and no signal is emitted.
     bool restoreSnapshot(const QByteArray& snapshot);
+    // The same for a state of the undo history; revisions gets its questions' revisions as they
+    // came from the state (what loading changed since has moved them).
+    bool restoreUndoState(const MUndoState& state, std::vector<std::vector<quint64>>* revisions = nullptr);
+    // The state would restore: checked without holding a second assignment.
+    bool undoStateLoads(const MUndoState& state);
+    // The payload without its sets and the time: what an undo state keeps besides the sets.
+    QByteArray undoHeaderBytes();
 
 protected:
     bool m_uploadForm = false;
 
 private:
     void copySettingsFrom(const MDocumentStorage& other);
+    QByteArray writePayload(bool withSets, bool withTime);
+    // As loadPayload, with the sets of more (when given) after the payload's own; they are taken
+    // only when it loads.
+    bool loadPayloadWith(const QByteArray& bytes, bool showMessages, CObList* more);
 
     bool m_storeFailed = false;
+    bool m_headerStoreFailed = false;
     // Bytes of the payload last stored, before compression.
     qint64 m_storedPayloadSize = 0;
 };

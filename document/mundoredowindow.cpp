@@ -12,11 +12,11 @@ MUndoRedoWindow::~MUndoRedoWindow()
     clearUndoHistory();
 }
 
-std::unique_ptr<QByteArray> MUndoRedoWindow::snapshot() const
+MUndoRedoWindow::State MUndoRedoWindow::snapshot()
 {
     if (!m_document)
         return nullptr;
-    return std::make_unique<QByteArray>(m_document->compressedPayload());
+    return m_maker.take(*m_document);
 }
 
 void MUndoRedoWindow::resetUndo()
@@ -28,12 +28,12 @@ void MUndoRedoWindow::resetUndo()
 
 void MUndoRedoWindow::markSaved()
 {
-    m_saved = m_current ? *m_current : QByteArray();
+    m_saved = m_current;
 }
 
 void MUndoRedoWindow::matchSavedState()
 {
-    if (m_document && m_current && !m_saved.isEmpty() && *m_current == m_saved) {
+    if (m_document && m_current && m_current == m_saved) {
         const bool blocked = m_document->blockSignals(true);
         m_document->setModified(false);
         m_document->blockSignals(blocked);
@@ -45,7 +45,8 @@ void MUndoRedoWindow::clearUndoHistory()
     m_undoStack.clear();
     m_redoStack.clear();
     m_current.reset();
-    m_saved.clear();
+    m_saved.reset();
+    m_maker.clear();
 }
 
 void MUndoRedoWindow::saveUndoState()
@@ -60,15 +61,12 @@ void MUndoRedoWindow::onUndo()
 {
     if (m_undoStack.empty() || !m_current)
         return;
-    std::unique_ptr<QByteArray> previous = std::move(m_undoStack.back());
-    if (!restore(*previous)) {
-        // A snapshot that does not load stays where it was; the document is unchanged.
-        m_undoStack.back() = std::move(previous);
+    // A state that does not load stays where it was; the document is unchanged.
+    if (!restore(m_undoStack.back()))
         return;
-    }
-    m_undoStack.pop_back();
     m_redoStack.push_back(std::move(m_current));
-    m_current = std::move(previous);
+    m_current = std::move(m_undoStack.back());
+    m_undoStack.pop_back();
     matchSavedState();
 }
 
@@ -76,18 +74,19 @@ void MUndoRedoWindow::onRedo()
 {
     if (m_redoStack.empty() || !m_current)
         return;
-    std::unique_ptr<QByteArray> next = std::move(m_redoStack.back());
-    if (!restore(*next)) {
-        m_redoStack.back() = std::move(next);
+    if (!restore(m_redoStack.back()))
         return;
-    }
-    m_redoStack.pop_back();
     m_undoStack.push_back(std::move(m_current));
-    m_current = std::move(next);
+    m_current = std::move(m_redoStack.back());
+    m_redoStack.pop_back();
     matchSavedState();
 }
 
-bool MUndoRedoWindow::restore(const QByteArray& state)
+bool MUndoRedoWindow::restore(const State& state)
 {
-    return m_document && m_document->restoreSnapshot(state);
+    std::vector<std::vector<quint64>> revisions;
+    if (!m_document || !state || !m_document->restoreUndoState(*state, &revisions))
+        return false;
+    m_maker.adopt(*m_document, state, revisions);
+    return true;
 }

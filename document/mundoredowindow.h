@@ -1,7 +1,8 @@
 #pragma once
-// The main window's base: undo and redo over whole-document snapshots (the compressed payload).
-#include <QByteArray>
-#include <QList>
+// The main window's base: undo and redo over states of the whole document (MUndoState), each
+// taken after an edit at the cost of what the edit changed.
+#include "document/mundostate.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
     // The current state is the one on disk (after saving; resetUndo marks the loaded or new one):
     // undo or redo back to it leaves the document unmodified.
     void markSaved();
+    // The state undo would come back to after the next edit (null before resetUndo).
+    const MUndoState* currentUndoState() const { return m_current.get(); }
 
 public slots:
     void onUndo();
@@ -36,15 +39,17 @@ public slots:
     void saveUndoState();
 
 private:
-    std::unique_ptr<QByteArray> snapshot() const;
-    // Loads the snapshot into a fresh document and swaps it in only when it loaded; false keeps
-    // the document as it was.
-    bool restore(const QByteArray& state);
+    using State = std::shared_ptr<const MUndoState>;
+    State snapshot();
+    // Loads the state into a fresh document and swaps it in only when it loaded; false keeps the
+    // document as it was.
+    bool restore(const State& state);
     void matchSavedState();
 
     MDocument* m_document = nullptr;
-    std::vector<std::unique_ptr<QByteArray>> m_undoStack;
-    std::vector<std::unique_ptr<QByteArray>> m_redoStack;
-    std::unique_ptr<QByteArray> m_current;
-    QByteArray m_saved;
+    MUndoStateMaker m_maker;
+    std::vector<State> m_undoStack;
+    std::vector<State> m_redoStack;
+    State m_current;
+    State m_saved;
 };

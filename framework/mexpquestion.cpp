@@ -192,6 +192,7 @@ void MExpQuestion::copyContent(const MExpQuestion& other)
     for (int i = 0; i < 5; ++i)
         m_choices[i] = other.m_choices[i];
     m_correctIndex = other.m_correctIndex;
+    touchContent();
 }
 
 void MExpQuestion::Serialize(CArchive& ar)
@@ -266,12 +267,14 @@ int MExpQuestion::setChoiceCount(int n)
         m_choices[k] = m_choices[m_correctIndex];
         m_choices[m_correctIndex] = held;
         m_correctIndex = k;
+        touchContent();
     }
     return 1;
 }
 
 void MExpQuestion::invalidateLayout()
 {
+    m_box.reset();
     m_problem.invalidateLayout(true);
     for (MMathList& c : m_choices)
         c.invalidateLayout(true);
@@ -708,145 +711,116 @@ void MExpQuestion::drawChoice(QPainter* painter, int index, int x, int y) const
     shownChoice(index).draw(painter, at, 0);
 }
 
-MIntPoint MExpQuestion::paintQuestion(
-    QPainter* painter, MIntPoint origin, bool measureOnly, bool printNumber, bool gridChoices)
+// Where the parts of the question go, relative to its origin, as one measure on a device of the
+// dpi found them; what the measure was made for comes first.
+struct MExpQuestion::Box
 {
-    if (isLayoutValid() && measureOnly && !gridChoices)
-        return MIntPoint(placement().width, placement().height);
-    MScratchPainter scratch(painter);
-    const int x0 = origin.x;
-    const int y0 = origin.y;
-    MIntPoint cur(x0, y0);
-    int right = x0;
+    quint64 revision = 0;
+    MQuestion::Numbering numbering;
+    bool printNumber = false;
+    bool gridChoices = false;
+    bool exporting = false;
+    int dpi = 0;
+    int areaWidth = 0;
+    QFont font;
+
+    QString numberLabel;
+    // The label and the problem, on the first line.
+    MBoxSize first;
+    int firstY = 0;
+    MIntPoint graphAt;
+    MIntPoint numberLineAt;
+    MBoxSize numberLine;
+    MIntPoint workAt;
+    MIntPoint mcAt;
+    // The line a free-response answer is placed from, before the first line's depth.
+    int answerY = 0;
+    // Choices: none, laid out in an arrangement, or one under another.
+    enum Choices { NoChoices, Arranged, Stacked } choices = NoChoices;
+    MChoiceArrangement arrangement;
+    int stackedX = 0;
+    int stackedY[5] = {0, 0, 0, 0, 0};
+    MIntPoint size;
+
+    bool madeFor(const MExpQuestion& q, bool number, bool grid, int deviceDpi) const
+    {
+        return revision == q.contentRevision() && numbering == q.numbering() && printNumber == number
+            && gridChoices == grid && exporting == (q.m_exporting != 0) && dpi == deviceDpi
+            && areaWidth == choiceAreaWidth() && font == baseFont();
+    }
+};
+
+const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool printNumber, bool gridChoices)
+{
+    const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
+    if (m_box && m_box->madeFor(*this, printNumber, gridChoices, dpi))
+        return *m_box;
+    auto box = std::make_unique<Box>();
+    box->revision = contentRevision();
+    box->numbering = numbering();
+    box->printNumber = printNumber;
+    box->gridChoices = gridChoices;
+    box->exporting = m_exporting != 0;
+    box->dpi = dpi;
+    box->areaWidth = choiceAreaWidth();
+    box->font = baseFont();
+
+    MIntPoint cur(0, 0);
+    int right = 0;
     const int a = mathAxisHeight(baseFont());
     const int format = answerFormat();
 
-    QString numberLabel;
     if (printNumber && isNumbered())
-        numberLabel = QString::asprintf("%i)  ", number());
+        box->numberLabel = QString::asprintf("%i)  ", number());
     if (instructionShown())
-        numberLabel += QString::fromUtf8(instruction().constData());
+        box->numberLabel += QString::fromUtf8(instruction().constData());
 
     MIntPoint probe(0, 0);
-    const MBoxSize labelBox = textBox(painter, numberLabel, probe, true);
+    const MBoxSize labelBox = textBox(painter, box->numberLabel, probe, true);
     const MBoxSize first = labelBox.beside(m_problem.draw(painter, probe, 1));
-    cur.y = y0 - first.ascent();
-    if (!measureOnly) {
-        MIntPoint at(x0, cur.y);
-        textBox(painter, numberLabel, at, false);
-        m_problem.draw(painter, at, 0);
-    }
-    right = qMax(right, x0 + first.width());
+    box->first = first;
+    cur.y = -first.ascent();
+    box->firstY = cur.y;
+    right = qMax(right, first.width());
 
     if (format == FreeResponse && m_graph) {
         const MIntPoint size = layoutClamp(m_graph->paintGraph(painter, MIntPoint(0, 0), true));
-        if (!measureOnly) {
-            const MIntPoint at(x0 + 200, cur.y - first.depth() - kGraphGap);
-            const MGraph* choiceGraph = answersRevealed() ? correctChoiceGraph() : nullptr;
-            if (choiceGraph || (answersRevealed() && m_answerGraph)) {
-                MGraph shown(*m_graph);
-                shown.copyFeaturesFrom(choiceGraph ? *choiceGraph : *m_answerGraph);
-                shown.setAnswerColouring(true);
-                shown.paintGraph(painter, at, false);
-            } else {
-                m_graph->paintGraph(painter, at, false);
-            }
-        }
+        box->graphAt = MIntPoint(200, cur.y - first.depth() - kGraphGap);
         cur.y -= size.y + kGraphGap;
-        right = qMax(right, x0 + size.x);
+        right = qMax(right, size.x);
     }
 
     if (format == FreeResponse && m_numberLine) {
         MIntPoint probeLine(0, 0);
-        const MBoxSize box = layoutClamp(m_numberLine->draw(painter, probeLine, 1));
-        if (!measureOnly) {
-            // The number line draws from its baseline; its top goes where the gap ends.
-            MIntPoint at(x0 + 200, cur.y - first.depth() - 240 - box.ascent());
-            const MLineGraph* choiceLine = answersRevealed() ? correctChoiceNumberLine() : nullptr;
-            if (choiceLine) {
-                MLineGraph shown(*m_numberLine);
-                shown.appendIntervalsFrom(*choiceLine);
-                shown.setColourMode(MLineGraph::AnswerIntervals);
-                shown.draw(painter, at, 0);
-                // The graph alone does not say the solution ("No solution." draws nothing at all):
-                // the written answer goes under it, in the question's space.
-                const MMathList writing = correctChoiceWriting();
-                if (writing.count() > 0) {
-                    MIntPoint probeLabel(0, 0);
-                    const MBoxSize label = writing.draw(painter, probeLabel, 1);
-                    const QPen saved = painter->pen();
-                    painter->setPen(QColor(255, 10, 10));
-                    MIntPoint labelAt(x0 + 200, at.y - box.depth() - kNumberLineLabelGap - label.ascent());
-                    writing.draw(painter, labelAt, 0);
-                    painter->setPen(saved);
-                }
-            } else {
-                m_numberLine->draw(painter, at, 0);
-            }
-        }
-        cur.y -= box.height() + 240;
-        right = qMax(right, x0 + box.width());
+        const MBoxSize line = layoutClamp(m_numberLine->draw(painter, probeLine, 1));
+        // The number line draws from its baseline; its top goes where the gap ends.
+        box->numberLine = line;
+        box->numberLineAt = MIntPoint(200, cur.y - first.depth() - 240 - line.ascent());
+        cur.y -= line.height() + 240;
+        right = qMax(right, line.width());
     }
 
     if (m_workShape && (format == FreeResponse || (m_alwaysShowWorkShape && !m_mcShape))) {
-        const std::unique_ptr<MShape> combined = combinedFigure(*m_workShape, m_answerShape.get());
-        const MIntPoint size = layoutClamp(combined->size());
-        if (!measureOnly) {
-            const MIntPoint p(x0 + kFigureIndent, cur.y - first.depth() - kGraphGap);
-            if (answersRevealed()) {
-                combined->paintAt(painter, &p, false);
-            } else {
-                int wl = 0, wr = 0, wb = 0, wt = 0, al = 0, ar = 0, ab = 0, at = 0;
-                m_workShape->bounds(0, 0, &wl, &wr, &wb, &wt, false);
-                int dx = 0, dy = 0;
-                if (m_answerShape && m_answerShape->bounds(0, 0, &al, &ar, &ab, &at, false)) {
-                    if (al < wl)
-                        dx = wl - al;
-                    if (at > wt)
-                        dy = at - wt;
-                }
-                const MIntPoint shifted(p.x + dx, p.y - dy);
-                m_workShape->paintAt(painter, &shifted, false);
-            }
-        }
+        const MIntPoint size = layoutClamp(combinedFigure(*m_workShape, m_answerShape.get())->size());
+        box->workAt = MIntPoint(kFigureIndent, cur.y - first.depth() - kGraphGap);
         cur.y -= size.y + kGraphGap;
-        right = qMax(right, x0 + size.x);
+        right = qMax(right, size.x);
     }
 
     if (format == MultipleChoice && m_mcShape) {
         const MIntPoint size = layoutClamp(m_mcShape->size());
-        if (!measureOnly) {
-            const MIntPoint p(x0 + kFigureIndent, cur.y - first.depth() - kGraphGap);
-            m_mcShape->paintAt(painter, &p, false);
-        }
+        box->mcAt = MIntPoint(kFigureIndent, cur.y - first.depth() - kGraphGap);
         cur.y -= size.y + kGraphGap;
-        right = qMax(right, x0 + size.x);
+        right = qMax(right, size.x);
     }
 
-    if (format == FreeResponse && answersRevealed() && !measureOnly && isNumbered()
-        && !(m_graph && correctChoiceGraph()) && !(m_numberLine && correctChoiceNumberLine())
-        && !(m_workShape && m_answerShape && m_stillShowAnswerWithWorkShape == 0)) {
-        const MMathList answer = shownAnswer();
-        MIntPoint at(0, 0);
-        const MBoxSize box = answer.draw(painter, at, 1);
-        const QPen saved = painter->pen();
-        painter->setPen(QColor(255, 10, 10));
-        if (space() > box.height()) {
-            at = MIntPoint(
-                x0 + 3 * a, cur.y - qMin((space() - box.height()) / 3, a) - first.depth() - box.ascent());
-        } else {
-            at = MIntPoint(x0 + first.width() + a, cur.y);
-        }
-        answer.draw(painter, at, 0);
-        painter->setPen(saved);
-    }
-
+    box->answerY = cur.y;
     cur.y -= first.depth();
 
     if (format == MultipleChoice && !m_exporting) {
         cur.y -= a / 2;
-        const int startX = x0 + kChoiceIndent;
-        const int available = qMax(right - x0, choiceAreaWidth() - kExtraWidth);
+        const int startX = kChoiceIndent;
+        const int available = qMax(right, choiceAreaWidth() - kExtraWidth);
         MChoiceArrangement arrangement;
         bool forced = false;
         if (!gridChoices)
@@ -859,15 +833,15 @@ MIntPoint MExpQuestion::paintQuestion(
             cur.y -= arrangement.height;
             if (forced)
                 right = qMax(right, startX + arrangement.width);
-            if (!measureOnly)
-                for (int i = 0; i < choicesShown(); ++i)
-                    drawChoice(painter, i, arrangement.x[i], arrangement.y[i]);
+            box->choices = Box::Arranged;
+            box->arrangement = arrangement;
         } else {
+            box->choices = Box::Stacked;
+            box->stackedX = startX;
             for (int i = 0; i < choicesShown(); ++i) {
                 const MBoxSize b = choiceBox(painter, i);
                 cur.y -= b.ascent();
-                if (!measureOnly)
-                    drawChoice(painter, i, startX, cur.y);
+                box->stackedY[i] = cur.y;
                 cur.y -= b.depth() + kLineGap;
                 right = qMax(right, startX + b.width());
             }
@@ -875,7 +849,127 @@ MIntPoint MExpQuestion::paintQuestion(
     }
 
     cur.y -= space();
-    const MIntPoint size(qMax(right - x0 + kExtraWidth, choiceAreaWidth()), y0 - cur.y);
+    box->size = MIntPoint(qMax(right + kExtraWidth, choiceAreaWidth()), -cur.y);
+    m_box = std::move(box);
+    return *m_box;
+}
+
+void MExpQuestion::paintBox(QPainter* painter, const Box& box, MIntPoint origin) const
+{
+    const int x0 = origin.x;
+    const int y0 = origin.y;
+    const int a = mathAxisHeight(baseFont());
+    const int format = answerFormat();
+    const MBoxSize& first = box.first;
+    {
+        MIntPoint at(x0, y0 + box.firstY);
+        textBox(painter, box.numberLabel, at, false);
+        m_problem.draw(painter, at, 0);
+    }
+
+    if (format == FreeResponse && m_graph) {
+        const MIntPoint at(x0 + box.graphAt.x, y0 + box.graphAt.y);
+        const MGraph* choiceGraph = answersRevealed() ? correctChoiceGraph() : nullptr;
+        if (choiceGraph || (answersRevealed() && m_answerGraph)) {
+            MGraph shown(*m_graph);
+            shown.copyFeaturesFrom(choiceGraph ? *choiceGraph : *m_answerGraph);
+            shown.setAnswerColouring(true);
+            shown.paintGraph(painter, at, false);
+        } else {
+            m_graph->paintGraph(painter, at, false);
+        }
+    }
+
+    if (format == FreeResponse && m_numberLine) {
+        MIntPoint at(x0 + box.numberLineAt.x, y0 + box.numberLineAt.y);
+        const MLineGraph* choiceLine = answersRevealed() ? correctChoiceNumberLine() : nullptr;
+        if (choiceLine) {
+            MLineGraph shown(*m_numberLine);
+            shown.appendIntervalsFrom(*choiceLine);
+            shown.setColourMode(MLineGraph::AnswerIntervals);
+            shown.draw(painter, at, 0);
+            // The graph alone does not say the solution ("No solution." draws nothing at all): the
+            // written answer goes under it, in the question's space.
+            const MMathList writing = correctChoiceWriting();
+            if (writing.count() > 0) {
+                MIntPoint probeLabel(0, 0);
+                const MBoxSize label = writing.draw(painter, probeLabel, 1);
+                const QPen saved = painter->pen();
+                painter->setPen(QColor(255, 10, 10));
+                MIntPoint labelAt(
+                    x0 + 200, at.y - box.numberLine.depth() - kNumberLineLabelGap - label.ascent());
+                writing.draw(painter, labelAt, 0);
+                painter->setPen(saved);
+            }
+        } else {
+            m_numberLine->draw(painter, at, 0);
+        }
+    }
+
+    if (m_workShape && (format == FreeResponse || (m_alwaysShowWorkShape && !m_mcShape))) {
+        const MIntPoint p(x0 + box.workAt.x, y0 + box.workAt.y);
+        if (answersRevealed()) {
+            combinedFigure(*m_workShape, m_answerShape.get())->paintAt(painter, &p, false);
+        } else {
+            int wl = 0, wr = 0, wb = 0, wt = 0, al = 0, ar = 0, ab = 0, at = 0;
+            m_workShape->bounds(0, 0, &wl, &wr, &wb, &wt, false);
+            int dx = 0, dy = 0;
+            if (m_answerShape && m_answerShape->bounds(0, 0, &al, &ar, &ab, &at, false)) {
+                if (al < wl)
+                    dx = wl - al;
+                if (at > wt)
+                    dy = at - wt;
+            }
+            const MIntPoint shifted(p.x + dx, p.y - dy);
+            m_workShape->paintAt(painter, &shifted, false);
+        }
+    }
+
+    if (format == MultipleChoice && m_mcShape) {
+        const MIntPoint p(x0 + box.mcAt.x, y0 + box.mcAt.y);
+        m_mcShape->paintAt(painter, &p, false);
+    }
+
+    if (format == FreeResponse && answersRevealed() && isNumbered() && !(m_graph && correctChoiceGraph())
+        && !(m_numberLine && correctChoiceNumberLine())
+        && !(m_workShape && m_answerShape && m_stillShowAnswerWithWorkShape == 0)) {
+        const MMathList answer = shownAnswer();
+        MIntPoint at(0, 0);
+        const MBoxSize answerBox = answer.draw(painter, at, 1);
+        const QPen saved = painter->pen();
+        painter->setPen(QColor(255, 10, 10));
+        const int lineY = y0 + box.answerY;
+        if (space() > answerBox.height()) {
+            at = MIntPoint(x0 + 3 * a,
+                lineY - qMin((space() - answerBox.height()) / 3, a) - first.depth() - answerBox.ascent());
+        } else {
+            at = MIntPoint(x0 + first.width() + a, lineY);
+        }
+        answer.draw(painter, at, 0);
+        painter->setPen(saved);
+    }
+
+    if (box.choices == Box::Arranged) {
+        for (int i = 0; i < choicesShown(); ++i)
+            drawChoice(painter, i, x0 + box.arrangement.x[i], y0 + box.arrangement.y[i]);
+    } else if (box.choices == Box::Stacked) {
+        for (int i = 0; i < choicesShown(); ++i)
+            drawChoice(painter, i, x0 + box.stackedX, y0 + box.stackedY[i]);
+    }
+}
+
+MIntPoint MExpQuestion::paintQuestion(
+    QPainter* painter, MIntPoint origin, bool measureOnly, bool printNumber, bool gridChoices)
+{
+    if (isLayoutValid() && measureOnly && !gridChoices)
+        return MIntPoint(placement().width, placement().height);
+    MScratchPainter scratch(painter);
+    // Measured once into the box (again only when what it was measured for changed); painting
+    // places the parts from it.
+    const Box& box = measuredBox(painter, printNumber, gridChoices);
+    if (!measureOnly)
+        paintBox(painter, box, origin);
+    const MIntPoint size = box.size;
     if (gridChoices)
         return size;
     if (isLayoutValid())

@@ -89,11 +89,23 @@ public:
     const MShape* workShape() const { return m_workShape.get(); }
     const MShape* answerShape() const { return m_answerShape.get(); }
     const MShape* multipleChoiceShape() const { return m_mcShape.get(); }
-    void setAlwaysShowWorkShape(int flag) { m_alwaysShowWorkShape = flag; }
-    void setStillShowAnswerWithWorkShape(int flag) { m_stillShowAnswerWithWorkShape = flag; }
+    void setAlwaysShowWorkShape(int flag)
+    {
+        m_alwaysShowWorkShape = flag;
+        touchContent();
+    }
+    void setStillShowAnswerWithWorkShape(int flag)
+    {
+        m_stillShowAnswerWithWorkShape = flag;
+        touchContent();
+    }
     int alwaysShowWorkShape() const { return m_alwaysShowWorkShape; }
     int stillShowAnswerWithWorkShape() const { return m_stillShowAnswerWithWorkShape; }
-    void setSpecialAnswer(const MMathList& answer) { m_specialAnswer = answer; }
+    void setSpecialAnswer(const MMathList& answer)
+    {
+        m_specialAnswer = answer;
+        touchContent();
+    }
     const MMathList& specialAnswer() const { return m_specialAnswer; }
     void setExporting(bool exporting) { m_exporting = exporting ? 1 : 0; }
 
@@ -117,6 +129,10 @@ public:
     bool choicesFitInGrid(int width) const;
 
 private:
+    struct Box;
+    // The parts' places, from the box kept for what they are measured for, or measured now.
+    const Box& measuredBox(QPainter* painter, bool printNumber, bool gridChoices);
+    void paintBox(QPainter* painter, const Box& box, MIntPoint origin) const;
     void drawChoice(QPainter* painter, int index, int x, int y) const;
     void drawStar(QPainter* painter, int rightX, int y) const;
     // The first graph or number line of the correct choice, or null.
@@ -138,6 +154,8 @@ private:
     qint32 m_stillShowAnswerWithWorkShape = 0;
     qint32 m_correctIndex = 0;
     quint8 m_exporting = 0;
+    // Never copied: a copy measures for itself.
+    std::unique_ptr<Box> m_box;
 };
 
 // "None of these" as a one-item list.

@@ -98,6 +98,8 @@ public:
     // ---- Numbering and order ----
     int startNumber() const { return m_startNum; }
     bool setStartNumber(int n);
+    // As given, renumbering nothing: the undo history puts back what it took.
+    void setStoredStartNumber(qint32 n) { m_startNum = n; }
     void renumber();
     bool scrambleQuestions();
 

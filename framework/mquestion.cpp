@@ -15,15 +15,53 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
-MQuestion::MQuestion() = default;
+namespace {
+// Questions are made on generation workers too.
+std::atomic<quint64> gNextRevision {1};
+
+qint32 boundedSpace(qint64 n)
+{
+    return qint32(qBound<qint64>(0, n, MQuestion::kMaxSpace));
+}
+} // namespace
+
+MQuestion::MQuestion()
+{
+    touchContent();
+}
 
 MQuestion::MQuestion(const MQuestion& other)
     : CObject(other)
     , MPrintable(other)
 {
     copyFields(other);
+}
+
+void MQuestion::touchContent()
+{
+    m_revision = gNextRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool MQuestion::Numbering::operator==(const Numbering& other) const
+{
+    return number == other.number && std::equal(letters, letters + 5, other.letters);
+}
+
+MQuestion::Numbering MQuestion::numbering() const
+{
+    Numbering out;
+    out.number = m_number;
+    choiceLetters(out.letters);
+    return out;
+}
+
+void MQuestion::setNumbering(const Numbering& numbering)
+{
+    m_number = numbering.number;
+    std::copy(numbering.letters, numbering.letters + 5, m_choiceLetters);
 }
 
 MQuestion::~MQuestion() = default;
@@ -85,7 +123,9 @@ void MQuestion::Serialize(CArchive& ar)
     }
     if (m_choiceIsNoneOfThese < -1 || m_choiceIsNoneOfThese > 4)
         m_choiceIsNoneOfThese = -1;
+    m_space = boundedSpace(m_space);
     m_layoutValid = 0;
+    touchContent();
 }
 
 int MQuestion::setChoiceCount(int n)
@@ -94,6 +134,7 @@ int MQuestion::setChoiceCount(int n)
         return 0;
     m_choicesShown = qMin(n, int(m_choicesAvailable));
     m_layoutValid = 0;
+    touchContent();
     return m_choicesShown;
 }
 
@@ -137,16 +178,17 @@ bool MQuestion::hasMarkup(MarkupFormat) const
 
 int MQuestion::setSpace(int n)
 {
-    m_space = n;
+    m_space = boundedSpace(n);
     m_layoutValid = 0;
+    touchContent();
     return 1;
 }
 
 void MQuestion::adjustSpace(int delta)
 {
-    const qint64 sum = qint64(m_space) + delta;
-    m_space = sum < 0 ? 0 : qint32(qMin<qint64>(sum, std::numeric_limits<qint32>::max()));
+    m_space = boundedSpace(qint64(m_space) + delta);
     m_layoutValid = 0;
+    touchContent();
 }
 
 int MQuestion::setNumber(int n)
@@ -165,6 +207,7 @@ void MQuestion::setNumbered(bool numbered)
     if (int(numbered) != m_numbered) {
         m_numbered = numbered ? 1 : 0;
         m_layoutValid = 0;
+        touchContent();
     }
 }
 
@@ -175,6 +218,7 @@ int MQuestion::setAnswerFormat(int f)
     if (f != m_answerFormat) {
         m_answerFormat = f;
         m_layoutValid = 0;
+        touchContent();
     }
     return 1;
 }
@@ -184,6 +228,7 @@ int MQuestion::setAvailableChoices(int n)
     if (n < 2 || n > 5)
         return 0;
     m_choicesAvailable = n;
+    touchContent();
     return 1;
 }
 
@@ -191,6 +236,7 @@ void MQuestion::pickNoneOfThese()
 {
     if (m_allowChoiceIsNoneOfThese && m_choicesAvailable > 2)
         m_choiceIsNoneOfThese = randomInt(0, m_choicesShown - 1);
+    touchContent();
 }
 
 void MQuestion::choiceLetters(char out[5]) const
@@ -213,6 +259,7 @@ void MQuestion::setAnswersRevealed(bool revealed)
     if (int(revealed) != m_answersRevealed) {
         m_answersRevealed = revealed ? 1 : 0;
         m_layoutValid = 0;
+        touchContent();
     }
 }
 
@@ -220,11 +267,13 @@ void MQuestion::setLastModified(const QDateTime& when)
 {
     m_lastModifiedDateTime = when;
     m_modificationStatus = ChangedByTeacher;
+    touchContent();
 }
 
 void MQuestion::setDuplicateKey(qint32 k1, qint32 k2, qint32 k3, qint32 k4, qint32 k5, qint32 k6, qint32 k7)
 {
     m_duplicateKey = {k1, k2, k3, k4, k5, k6, k7};
+    touchContent();
 }
 
 bool MQuestion::hitTest(int page, const MIntPoint& p, MIntRect& r) const
@@ -304,6 +353,7 @@ void MQuestion::setDefaults()
     m_modificationStatus = AsGenerated;
     m_lastModifiedDateTime = QDateTime();
     m_duplicateKey.fill(0);
+    touchContent();
 }
 
 void MQuestion::copyFields(const MQuestion& other)
@@ -331,6 +381,7 @@ void MQuestion::copyFields(const MQuestion& other)
     m_modificationStatus = other.m_modificationStatus;
     m_lastModifiedDateTime = other.m_lastModifiedDateTime;
     m_duplicateKey = other.m_duplicateKey;
+    touchContent();
 }
 
 void MQuestion::storeMeasuredSize(const MIntPoint& size)

@@ -61,7 +61,11 @@ public:
     bool hasMarkup(MarkupFormat format) const override;
 
     // ---- Fields ----
+    // Spaces beyond this come only from damaged files (or endless widening): a layout adding one to
+    // a page position must stay inside int.
+    static constexpr int kMaxSpace = 1440 * 1000;
     int space() const { return m_space; }
+    // Kept within 0..kMaxSpace.
     int setSpace(int n);
     void adjustSpace(int delta);
     int number() const { return m_number; }
@@ -77,20 +81,36 @@ public:
     // n outside 2..5: 0; the shown count and the layout are left alone.
     int setAvailableChoices(int n);
     int choiceIsNoneOfThese() const { return m_choiceIsNoneOfThese; }
-    void setChoiceIsNoneOfThese(int position) { m_choiceIsNoneOfThese = position; }
+    void setChoiceIsNoneOfThese(int position)
+    {
+        m_choiceIsNoneOfThese = position;
+        touchContent();
+    }
     bool allowsNoneOfThese() const { return m_allowChoiceIsNoneOfThese != 0; }
-    void setAllowNoneOfThese(bool allow) { m_allowChoiceIsNoneOfThese = allow ? 1 : 0; }
+    void setAllowNoneOfThese(bool allow)
+    {
+        m_allowChoiceIsNoneOfThese = allow ? 1 : 0;
+        touchContent();
+    }
     // Draws a shown position for "None of these" when allowed and more than two choices exist.
     void pickNoneOfThese();
     void choiceLetters(char out[5]) const;
     void setChoiceLetters(const char letters[5]);
     char choiceLetter(int position) const;
     const CString& instruction() const { return m_instruction; }
-    void setInstruction(const char* text) { m_instruction = CString(text); }
+    void setInstruction(const char* text)
+    {
+        m_instruction = CString(text);
+        touchContent();
+    }
     bool answersRevealed() const { return m_answersRevealed != 0; }
     void setAnswersRevealed(bool revealed);
     bool instructionShown() const { return m_instructionShown != 0; }
-    void setInstructionShown(bool shown) { m_instructionShown = shown ? 1 : 0; }
+    void setInstructionShown(bool shown)
+    {
+        m_instructionShown = shown ? 1 : 0;
+        touchContent();
+    }
     bool isLayoutValid() const { return m_layoutValid != 0; }
     MPlacedBox& placement() { return m_placement; }
     const MPlacedBox& placement() const { return m_placement; }
@@ -109,13 +129,35 @@ public:
     // below included.  Renders on a private image: safe on any thread.
     MIntRect pixelBounds(int zoom, bool gridChoices);
 
+    // Moves with every change of a stored field but the numbering, and never takes a value twice in
+    // the process (whatever the question): the undo history keeps a question's record under it.
+    quint64 contentRevision() const { return m_revision; }
+    // What renumbering rewrites in every question after an edit.
+    struct Numbering
+    {
+        qint32 number = 0;
+        char letters[5] = {'A', 'B', 'C', 'D', 'E'};
+        bool operator==(const Numbering& other) const;
+        bool operator!=(const Numbering& other) const { return !(*this == other); }
+    };
+    Numbering numbering() const;
+    // As given, unchecked, the layout left alone: the undo history puts back what it took.
+    void setNumbering(const Numbering& numbering);
+
     // Every field back to its default except the placement's page.
     void setDefaults();
     // Every field but the placement's page; the cached size only when it is valid.
     void copyFields(const MQuestion& other);
 
 protected:
-    void clearLayout() { m_layoutValid = 0; }
+    void clearLayout()
+    {
+        m_layoutValid = 0;
+        touchContent();
+    }
+    // Every change of a stored field but the numbering ends here (a change of the look clears the
+    // layout, which does it too).
+    void touchContent();
     // The painting routine stores its measured size here.
     void storeMeasuredSize(const MIntPoint& size);
 
@@ -137,4 +179,5 @@ private:
     qint32 m_modificationStatus = AsGenerated;
     QDateTime m_lastModifiedDateTime;
     std::array<qint32, 7> m_duplicateKey {};
+    quint64 m_revision = 0;
 };

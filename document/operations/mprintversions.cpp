@@ -2,6 +2,7 @@
 
 #include "document/mdocument.h"
 #include "document/mheading.h"
+#include "document/mundostate.h"
 #include "document/operations/mdocumentoperations.h"
 #include "foundation/numbers/mnumeric.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace docops {
 
@@ -108,7 +110,8 @@ MPrintReport printVersions(
     const int n = std::max(1, choices.versions);
     const double length = document.measurePageCount(false, false);
     const bool wasModified = document.isModified();
-    const QByteArray saved = n >= 2 ? document.compressedPayload() : QByteArray();
+    // Taken set by set: a copy of the whole assignment at once would double what printing holds.
+    const std::shared_ptr<const MUndoState> saved = n >= 2 ? MUndoStateMaker().take(document) : nullptr;
     const bool canSave = choices.saveEachVersion && !choices.documentPath.isEmpty();
     if (choices.saveEachVersion && n >= 2 && !canSave)
         report.errors.append(QCoreApplication::translate(
@@ -146,8 +149,18 @@ MPrintReport printVersions(
     if (progress && !report.cancelled)
         progress(n + 1, n);
     if (n >= 2) {
-        document.restoreSnapshot(saved);
-        document.setModified(wasModified);
+        // The varied sets go before the saved ones are made, so printing never holds two
+        // assignments; but only once the saved ones are known to load.
+        const bool loads = document.undoStateLoads(*saved);
+        if (loads)
+            document.deleteAllSets();
+        if (loads && document.restoreUndoState(*saved)) {
+            document.setModified(wasModified);
+        } else {
+            report.errors.append(QCoreApplication::translate(
+                "MDocument", "The assignment could not be put back as it was before printing."));
+            document.setModified(true);
+        }
         report.contentReplaced = true;
     }
     return report;

@@ -8,7 +8,12 @@
 
 #include "fixedtopic.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace test_mundoredowindow {
 
@@ -140,6 +145,173 @@ TEST_F(UndoTest, RestoringReadOnlySetsShowsTheNoticeAgain)
     window.onRedo();
     EXPECT_EQ(notices, 1);
     setReadOnlyNoticeHook(nullptr);
+}
+
+namespace {
+
+// The payload a save would write, at a fixed time.
+QByteArray stored(MDocument& document)
+{
+    return document.payloadBytes();
+}
+
+struct Command
+{
+    const char* name;
+    std::function<void(MDocument&)> run;
+};
+
+MQuestion* questionOf(MDocument& document, int set, int index)
+{
+    return document.setAt(set)->questionAt(index);
+}
+
+// Every kind of edit the window and the page view make, each as one undo step.
+std::vector<Command> everyCommand()
+{
+    return {
+        {"add a set", [](MDocument& d) { addFixedSet(d, "Add.", 3, 700); }},
+        {"delete a question",
+            [](MDocument& d) {
+                const MLocalLayoutChange local(d, 1);
+                d.setAt(1)->deleteQuestion(questionOf(d, 1, 0));
+                d.renumberQuestions();
+            }},
+        {"regenerate a question",
+            [](MDocument& d) {
+                d.setAt(2)->regenerateOne(questionOf(d, 2, 1));
+                d.renumberQuestions();
+            }},
+        {"answer format of one question",
+            [](MDocument& d) { questionOf(d, 3, 0)->setAnswerFormat(MQuestion::MultipleChoice); }},
+        {"more space", [](MDocument& d) { questionOf(d, 0, 1)->adjustSpace(144); }},
+        {"spacing of all", [](MDocument& d) { d.setSpacing(900); }},
+        {"scramble the questions", [](MDocument& d) { d.scrambleQuestions(); }},
+        {"swap two questions",
+            [](MDocument& d) {
+                d.setAt(0)->swapQuestions(questionOf(d, 0, 0), questionOf(d, 0, 2));
+                d.renumberQuestions();
+            }},
+        {"move a question",
+            [](MDocument& d) {
+                d.setAt(2)->moveQuestion(questionOf(d, 2, 2), questionOf(d, 2, 0));
+                d.renumberQuestions();
+            }},
+        {"choice count", [](MDocument& d) { d.setChoiceCount(3); }},
+        {"directions of a set",
+            [](MDocument& d) { d.setAt(1)->setCustomDirections(CString("Mine."), true); }},
+        {"instruction and teacher's change",
+            [](MDocument& d) {
+                questionOf(d, 2, 0)->setInstruction("Round: ");
+                questionOf(d, 2, 0)->setLastModified(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+            }},
+        {"delete a set",
+            [](MDocument& d) {
+                MGenerator* set = d.setAt(3);
+                d.takeSet(set);
+                delete set;
+                d.renumberQuestions();
+            }},
+        {"first number",
+            [](MDocument& d) {
+                d.setStartNumber(11);
+                d.renumberQuestions();
+            }},
+        {"heading, paper and columns",
+            [](MDocument& d) {
+                MHeading h = d.heading();
+                h.title = CString("Quiz");
+                d.setHeading(h);
+                d.setOrientation(1);
+                d.setNumColumns(1);
+            }},
+        {"group similar sets", [](MDocument& d) { d.groupSimilarSets(); }},
+        {"answer format of all", [](MDocument& d) { d.setAnswerFormat(MQuestion::MultipleChoice); }},
+    };
+}
+
+} // namespace
+
+class UndoSequenceTest : public UndoTest
+{
+protected:
+    void SetUp() override
+    {
+        setDocumentSaveClock([] { return QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)); });
+        UndoTest::SetUp();
+        for (int s = 0; s < 5; ++s)
+            addFixedSet(document, s % 2 ? "Solve." : "Simplify.", 3 + s % 2, 800 + 100 * s);
+        // Undo keeps the answers as shown: the questions' flags must agree with it from the start.
+        document.setAnswersRevealed(false);
+        window.resetUndo();
+    }
+    void TearDown() override
+    {
+        setDocumentSaveClock(nullptr);
+        UndoTest::TearDown();
+    }
+};
+
+// Undo and redo over a sequence of every command give back exactly what a save wrote at each step,
+// and the document is unmodified exactly at the saved step.
+TEST_F(UndoSequenceTest, EveryStepComesBackAsItWasStored)
+{
+    const std::vector<Command> commands = everyCommand();
+    std::vector<QByteArray> steps {stored(document)};
+    const size_t savedStep = 6;
+    for (const Command& command : commands) {
+        command.run(document);
+        document.setModified(true);
+        steps.push_back(stored(document));
+        ASSERT_NE(steps.back(), steps[steps.size() - 2]) << command.name << " changed nothing";
+        if (steps.size() - 1 == savedStep)
+            window.markSaved();
+    }
+    ASSERT_EQ(window.undoCount(), int(commands.size()));
+    for (size_t k = steps.size() - 1; k-- > 0;) {
+        window.onUndo();
+        EXPECT_EQ(stored(document), steps[k]) << "undoing " << commands[k].name;
+        EXPECT_EQ(document.isModified(), k != savedStep) << "undoing " << commands[k].name;
+    }
+    EXPECT_FALSE(window.canUndo());
+    for (size_t k = 1; k < steps.size(); ++k) {
+        window.onRedo();
+        EXPECT_EQ(stored(document), steps[k]) << "redoing " << commands[k - 1].name;
+        EXPECT_EQ(document.isModified(), k != savedStep) << "redoing " << commands[k - 1].name;
+    }
+    // An edit after undoing keeps the steps before it as they were.
+    window.onUndo();
+    window.onUndo();
+    commands.front().run(document);
+    document.setModified(true);
+    window.onUndo();
+    EXPECT_EQ(stored(document), steps[steps.size() - 3]);
+}
+
+// One question deleted in the middle set: the renumbered sets after it are not stored again, and
+// neither are those before it.
+TEST_F(UndoSequenceTest, AnEditStoresOnlyTheSetItChanged)
+{
+    const MUndoState* before = window.currentUndoState();
+    ASSERT_NE(before, nullptr);
+    {
+        const MLocalLayoutChange local(document, 2);
+        document.setAt(2)->deleteQuestion(questionOf(document, 2, 0));
+        document.renumberQuestions();
+    }
+    document.setModified(true);
+    const MUndoState* after = window.currentUndoState();
+    ASSERT_NE(after, before);
+    for (int s = 0; s < 5; ++s)
+        EXPECT_EQ(after->sharesRecord(s, *before, s), s != 2) << "set " << s;
+    // Undone and redone, the sets are new objects, yet the next edit shares their records too.
+    window.onUndo();
+    window.onRedo();
+    questionOf(document, 4, 0)->adjustSpace(144);
+    document.setModified(true);
+    const MUndoState* third = window.currentUndoState();
+    for (int s = 0; s < 5; ++s)
+        EXPECT_EQ(third->sharesRecord(s, *after, s), s != 4) << "set " << s;
 }
 
 } // namespace test_mundoredowindow

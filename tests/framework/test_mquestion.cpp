@@ -7,9 +7,15 @@
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mserializabledata.h"
+#include "foundation/painting/mfonts.h"
 #include "framework/mexpquestion.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace test_mquestion {
 
@@ -269,6 +275,41 @@ TEST(QuestionRecord, StatusOfSchemaFour)
         EXPECT_EQ(q.choiceIsNoneOfThese(), 1);
         EXPECT_FALSE(q.allowsNoneOfThese());
     }
+}
+
+// Older files may hold any space; a layout adds it to a page position, so it comes back bounded.
+TEST(QuestionRecord, StoredSpaceComesBackWithinTheLayoutRange)
+{
+    struct Case
+    {
+        qint64 stored;
+        int expect;
+    };
+    const int most = MQuestion::kMaxSpace;
+    QImage image(200, 200, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    setupPainter(&painter, 0, 1.0);
+    for (const Case& c :
+        {Case {std::numeric_limits<qint32>::max(), most}, Case {std::numeric_limits<qint32>::min(), 0},
+            Case {-1, 0}, Case {0, 0}, Case {480, 480}, Case {most, most}, Case {qint64(most) + 1, most}}) {
+        const QByteArray bytes = oldQuestionPart(4, int(c.stored), 1, 9, 4, 5, 1)
+            + keyedTail(-1, QDateTime(), 1, 1, true) + expressionTail(4);
+        MExpQuestion q;
+        ASSERT_EQ(testsupport::loadRecord(q, bytes), 0) << c.stored;
+        EXPECT_EQ(q.space(), c.expect) << c.stored;
+        // Measured and painted from the top of a tall page: no sum leaves int.
+        for (bool measureOnly : {true, false}) {
+            const MIntPoint size = q.paintQuestion(&painter, MIntPoint(0, 20000), measureOnly, true, false);
+            EXPECT_GE(size.y, c.expect) << c.stored;
+        }
+    }
+    // Widening never passes the bound either.
+    MExpQuestion q;
+    q.setSpace(most - 10);
+    q.adjustSpace(144);
+    EXPECT_EQ(q.space(), most);
+    q.adjustSpace(-2 * most);
+    EXPECT_EQ(q.space(), 0);
 }
 
 TEST(QuestionRecord, FutureSchemaIsRefused)

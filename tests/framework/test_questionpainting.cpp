@@ -189,6 +189,43 @@ TEST(QuestionPainting, FreeResponseSizeAndCache)
     EXPECT_EQ(q.paintQuestion(&painter, MIntPoint(0, 0), false, true, false), size);
 }
 
+// A question measured and painted keeps its parts' places; every change of what they are made of
+// places them again, so the question paints as a fresh copy of it does.
+TEST(QuestionPainting, AChangedQuestionPaintsAsAFreshCopy)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MExpQuestion&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"number", [](MExpQuestion& q) { q.setNumber(1000); }},
+        {"letters",
+            [](MExpQuestion& q) {
+                const char letters[5] = {'F', 'G', 'H', 'J', 'K'};
+                q.setChoiceLetters(letters);
+            }},
+        {"problem",
+            [](MExpQuestion& q) { q.setProblem(text("Which of these is the longest word of all?")); }},
+        {"space", [](MExpQuestion& q) { q.setSpace(900); }},
+        {"choices shown", [](MExpQuestion& q) { q.MQuestion::setChoiceCount(2); }},
+        {"free response", [](MExpQuestion& q) { q.setAnswerFormat(MQuestion::FreeResponse); }},
+        {"instruction",
+            [](MExpQuestion& q) {
+                q.setInstruction("Round: ");
+                q.setInstructionShown(true);
+            }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<MExpQuestion> q = mcQuestion({3, 4, 5, 6});
+        q->setSpace(300);
+        testsupport::renderQuestion(*q);
+        c.change(*q);
+        MExpQuestion fresh(*q);
+        EXPECT_EQ(testsupport::renderQuestion(*q), testsupport::renderQuestion(fresh)) << c.name;
+    }
+}
+
 TEST(QuestionPainting, RevealingAddsOnlyTheMark)
 {
     Scratch s;

@@ -362,6 +362,35 @@ TEST(PrintVersionsTest, AnUnsavedDocumentSavesNoVersionsAndSaysSo)
     EXPECT_GE(report.versionPages.first(), 2) << "questions and the answer sheet";
 }
 
+// Should the assignment from before printing not load again (here: beyond the payload cap), the
+// varied sets stay rather than none, and the report says so.
+TEST(PrintVersionsTest, AnAssignmentThatCannotBePutBackIsReported)
+{
+    QTemporaryDir dir;
+    MDocument document;
+    document.resetToNew();
+    opstest::addSet(document, "A", "Solve.", 4);
+    opstest::addSet(document, "B", "Simplify.", 3);
+    document.setModified(false);
+    docops::MPrintChoices choices;
+    choices.versions = 2;
+    choices.answerFormat = AnswerSheet;
+    const qint64 cap = MDocumentStorage::payloadLimit();
+    MDocumentStorage::setPayloadLimit(16);
+    docops::MPrintReport report;
+    {
+        QPdfWriter writer(dir.filePath(QStringLiteral("out.pdf")));
+        QPainter painter(&writer);
+        report = docops::printVersions(document, &painter, choices);
+    }
+    MDocumentStorage::setPayloadLimit(cap);
+    ASSERT_EQ(report.errors.size(), 1);
+    EXPECT_TRUE(report.contentReplaced);
+    EXPECT_EQ(document.setCount(), 2);
+    EXPECT_EQ(document.totalQuestionCount(), 7);
+    EXPECT_TRUE(document.isModified());
+}
+
 TEST(HeadingOptionsTest, EditsACopyShownLive)
 {
     MDocument document;
