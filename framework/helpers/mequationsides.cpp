@@ -889,21 +889,24 @@ bool solvedKey(const MEquation& printed, const ExactSolution& exact, int format,
     return true;
 }
 
-void termsKey(const Side& left, const Side& right, int key[6])
+void termsKey(const Side& left, const Side& right, int key[6], bool* negated)
 {
     std::vector<std::array<qint64, 4>> terms;
     for (const Term& t : left.terms)
         terms.push_back({t.p.num(), t.p.den(), t.q.num(), t.q.den()});
     for (const Term& t : right.terms)
         terms.push_back({-t.p.num(), t.p.den(), -t.q.num(), t.q.den()});
-    auto negated = terms;
-    for (auto& t : negated) {
+    auto opposite = terms;
+    for (auto& t : opposite) {
         t[0] = -t[0];
         t[2] = -t[2];
     }
     std::sort(terms.begin(), terms.end());
-    std::sort(negated.begin(), negated.end());
-    const auto& chosen = std::min(terms, negated);
+    std::sort(opposite.begin(), opposite.end());
+    const bool turned = opposite < terms;
+    if (negated)
+        *negated = turned;
+    const auto& chosen = turned ? opposite : terms;
     quint64 h1 = 1469598103934665603ull;
     quint64 h2 = 7809847782465536322ull;
     for (const auto& t : chosen)

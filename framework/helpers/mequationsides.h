@@ -203,7 +203,9 @@ MSolutionSet valueSet(const Rational& v, int format, bool mixed);
 // The terms of left - right as printed (each term's exact value), the same for the equation with its
 // sides swapped or a term moved to the other side; written into six key slots (hash of the sorted
 // terms). Two equations whose printed terms agree after moving them to one side share it.
-void termsKey(const Side& left, const Side& right, int key[6]);
+// negated, when given, tells whether the key is that of right - left (an inequality's relation
+// turns round with it).
+void termsKey(const Side& left, const Side& right, int key[6], bool* negated = nullptr);
 
 // The read-back test: every side's linear text, read back, has the value of its exact terms.
 bool readsBack(const Side& side, const MExpression& x);

@@ -10,8 +10,9 @@ The problem is the printed items joined by "|", stacked lines by "#".  TOPIC is 
   CHANGE    "From 40 to 50"; setting 0 nearest percent, 1 nearest tenth
   CHECK     "9/8|  and  |3/4"
 Money keys are whole cents rounded half up and written "$1,234.56"; no wrong money choice lies within a
-cent of the key; percents and amounts are written in full (no exponent); choices differ; a set asks
-nothing twice.  Prints one "WRONG ..." line per wrong case and "checked N wrong M".
+cent of the key; no percent-problem choice reads 0; percents and amounts are written in full (no
+exponent); choices differ; a set asks nothing twice.  Prints one "WRONG ..." line per wrong case and
+"checked N wrong M".
 """
 import re
 import sys
@@ -213,6 +214,9 @@ def main(path):
                         faults.append("key %s, expected %s" % (choices[k], expected))
                     if want == 0:
                         faults.append("the key rounds to 0")
+                    for c in choices:
+                        if re.fullmatch(r"\$?0(\.0+)?%?( \w+)?", c):
+                            faults.append("a choice of 0: %s" % c)
                 elif topic == "CHANGE":
                     expected = change(problem, setting)
                     if choices[k] != expected:

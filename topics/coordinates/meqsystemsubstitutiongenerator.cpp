@@ -9,6 +9,7 @@
 #include "objects/mlinearsystem.h"
 #include "topics/coordinates/msystemchoices.h"
 
+#include <array>
 #include <cstdlib>
 
 KELBOR_IMPLEMENT_SERIAL(MEqSystemSubstitutionGenerator, CObject, 1)
@@ -164,7 +165,13 @@ MQuestion* MEqSystemSubstitutionGenerator::generateQuestion()
         return topickit::refuse(std::make_unique<MExpQuestion>());
 
     std::unique_ptr<MExpQuestion> q = newQuestion();
-    q->setDuplicateKey(kKindNumber, system.a, system.b, system.g1, system.c, system.d, system.g2);
+    // The lines print in either order, so the key does not hold it: the solved line first, and of
+    // two solved lines the smaller first (y = -4x over y = 3x and the other way round are one system).
+    std::array<int, 3> top {system.a, system.b, system.g1};
+    std::array<int, 3> bottom {system.c, system.d, system.g2};
+    if (m_nComplexity == BothSolved && bottom < top)
+        std::swap(top, bottom);
+    q->setDuplicateKey(kKindNumber, top[0], top[1], top[2], bottom[0], bottom[1], bottom[2]);
     if (xOnly) {
         setStandardDirections("Use substitution to find the x-coordinate of the solution to each system.");
         q->setInstruction("Find x by substitution: ");

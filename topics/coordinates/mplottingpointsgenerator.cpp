@@ -26,6 +26,9 @@ constexpr int kRed = 0x0000FF;
 constexpr int kBlack = 0;
 constexpr int kDotWidth = 90;
 constexpr double kLabelGap = 80.0;
+// Half the clear space kept between a letter and a number of the plane: a letter only just apart
+// from a number still reads as part of it ("Q4"), across an axis or in a column of numbers.
+constexpr int kNumberMargin = 30;
 // Passes of new points before the letters are moved instead.
 constexpr int kLabelPasses = 20;
 
@@ -64,6 +67,12 @@ bool isPointLetter(const MLabel* label)
     return label->name() == CString("point letter");
 }
 
+// letter, a point's letter, meets other or comes too near to it when other is a number.
+bool crowds(const MLabel& letter, const MLabel& other)
+{
+    return boundsOverlap(letter, other, isPointLetter(&other) ? 0 : kNumberMargin, false);
+}
+
 } // namespace
 
 bool hasOverlappingLabels(const MShape& shape)
@@ -72,8 +81,8 @@ bool hasOverlappingLabels(const MShape& shape)
     collectLabels(shape, labels);
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size(); ++j)
-            if ((isPointLetter(labels[i]) || isPointLetter(labels[j]))
-                && boundsOverlap(*labels[i], *labels[j], 0, false))
+            if ((isPointLetter(labels[i]) && crowds(*labels[i], *labels[j]))
+                || (isPointLetter(labels[j]) && crowds(*labels[j], *labels[i])))
                 return true;
     return false;
 }
@@ -190,7 +199,7 @@ void MPlottingPointsGenerator::plotPoints(
             placeAt(c);
             bool clear = true;
             for (const MLabel* other : others)
-                clear = clear && !boundsOverlap(*label, *other, 0, false);
+                clear = clear && !crowds(*label, *other);
             if (clear) {
                 found = true;
                 break;

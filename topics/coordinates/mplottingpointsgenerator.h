@@ -57,5 +57,5 @@ private:
     CString m_letters;
 };
 
-// Two labels of the figure (at any depth) whose bounds meet.
+// A point's letter (at any depth) whose bounds meet another label's, or come near a number's.
 bool hasOverlappingLabels(const MShape& shape);

@@ -107,6 +107,17 @@ bool writesOnlyTheBase(const MExpression& e, double base)
     return true;
 }
 
+// FNV-1a over the bytes of text: the duplicate key's share of a printed problem.
+quint64 printHash(const CString& text)
+{
+    quint64 h = 14695981039346656037ull;
+    for (int i = 0; i < text.length(); ++i) {
+        h ^= quint8(text.constData()[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 // What a student reads, brackets and spaces aside.
 CString readText(const MExpression& e)
 {
@@ -209,12 +220,10 @@ void MExponentGenerator::pickVariables()
 
 bool MExponentGenerator::randomMonomial(MExpression& out)
 {
-    m_nPrevFingerprint = m_nFingerprint;
     int key = 0;
     if (m_nComplexity == Numeric) {
         MExpression e;
         randomExponent(e, key, false);
-        m_nFingerprint = key;
         out = e == MExpression(1) ? m_var1 : m_var1 ^ e;
         return true;
     }
@@ -222,7 +231,6 @@ bool MExponentGenerator::randomMonomial(MExpression& out)
     for (int attempt = 0; attempt < topickit::kMaxDraws; ++attempt) {
         MExpression c;
         randomCoefficient(c, key);
-        m_nFingerprint = key / 100;
         bool anyLetter = false;
         bool negativeExponent = false;
         auto useLetter = [&](const MExpression& letter) {
@@ -234,7 +242,6 @@ bool MExponentGenerator::randomMonomial(MExpression& out)
                 c *= letter ^ e;
             negativeExponent = negativeExponent || key < 0;
             anyLetter = true;
-            m_nFingerprint = m_nFingerprint * 10 + key / 100;
         };
         // The chance is drawn even when one letter must be used.
         if (percentChance(80) || m_nNumVariables == 0)
@@ -323,8 +330,6 @@ bool MExponentGenerator::buildProblemTree(MExpression& out, int a, int b, int c,
 
 bool MExponentGenerator::randomProblem(MExpression& out)
 {
-    m_nFingerprint = 0;
-    m_nPrevFingerprint = 0;
     int products = 0;
     int powers = 0;
     const int quotients = m_bQuotientProp ? 1 : 0;
@@ -382,8 +387,16 @@ bool MExponentGenerator::makeProblemAndAnswer(
             v = 0;
         key[2] = saturated(v);
         key[3] = saturated((v - key[2]) * 10000);
-        key[4] = m_nPrevFingerprint;
-        key[5] = m_nFingerprint;
+        // The print itself, not the draws behind it (tidying a numeric product reorders its
+        // factors, so two draws can print the same problem), with the letters as their places:
+        // the same problem in other letters is the same question.
+        CString printed = MMathObject(problem).markup(MarkupFormat::AsciiMath);
+        for (int l = 0; l < 3; ++l)
+            if (const char letter = letters[l]->singleVariable())
+                printed.replace(letter, char(1 + l));
+        const quint64 hash = printHash(printed);
+        key[4] = qint32(quint32(hash));
+        key[5] = qint32(quint32(hash >> 32));
         return true;
     }
     return false;

@@ -35,8 +35,4 @@ public:
     MExpression m_var2 {1};
     MExpression m_var3 {1};
     MExpression m_base {0};
-
-private:
-    int m_nFingerprint = 0;
-    int m_nPrevFingerprint = 0;
 };

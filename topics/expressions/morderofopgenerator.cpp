@@ -706,6 +706,9 @@ MQuestion* MOrderOfOpGenerator::generateQuestion()
             double wv = 0;
             if (!isPlainNumber(w) || !valueOf(w, wv) || (m_bAvoidNegatives && wv < 0))
                 continue;
+            // A shift too large for exact fractions comes back as a double: no decimal among fractions.
+            if (m_nNumberFormat != Decimals && w.maxDecimalPlaces() > 0)
+                continue;
             if (q->setChoice(i, MMathObject(w), false))
                 break;
         }

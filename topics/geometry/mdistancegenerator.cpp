@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -61,13 +62,20 @@ bool drawPairs(const S& s, Points& p, bool allowAxisParallel)
 {
     const int m = s.maxValue();
     const int kind = threeWayNumberKind(s.m_nNumberFormat);
+    const MExpression* const coordinates[] = {&p.x1, &p.y1, &p.x2, &p.y2};
     for (int draws = 0; draws < topickit::kMaxDraws; ++draws) {
         randomNumberWithKey(p.x1, -m, m, kind, p.key[0]);
         randomNumberWithKey(p.y1, -m, m, kind, p.key[1]);
         randomNumberWithKey(p.x2, -m, m, kind, p.key[2]);
         randomNumberWithKey(p.y2, -m, m, kind, p.key[3]);
         p.key[4] = p.key[5] = 0;
-        if (allowAxisParallel || !(p.x1 == p.x2 || p.y1 == p.y2))
+        // A fraction's whole part may reach the bound and its fraction carry it past (-14 1/7 at 14).
+        const bool inside
+            = std::all_of(std::begin(coordinates), std::end(coordinates), [&](const MExpression* c) {
+                  double v = 0;
+                  return c->evaluate(v) && std::fabs(v) <= m;
+              });
+        if (inside && (allowAxisParallel || !(p.x1 == p.x2 || p.y1 == p.y2)))
             return true;
     }
     return false;

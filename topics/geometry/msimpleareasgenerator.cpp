@@ -456,10 +456,11 @@ MQuestion* MSimpleAreasGenerator::generateQuestion()
     if (!buildFigure(shape, mainUnit, otherUnit, roundToInt(factor), f))
         return topickit::refuse(std::move(q));
 
-    // A rectangle turned a quarter is the same figure: its two measures in either order.
+    // A rectangle turned a quarter is the same figure, and a triangle or parallelogram of base 3 and
+    // height 5 asks what one of base 5 and height 3 asks: the two measures in either order.
     qint64 first = f.height.tenths;
     qint64 second = f.base.tenths;
-    if (shape == Rectangle && first > second)
+    if ((shape == Rectangle || shape == Triangle || shape == Parallelogram) && first > second)
         std::swap(first, second);
     q->setDuplicateKey(kKindNumber, shape, qint32(first), qint32(second), qint32(f.secondBase.tenths), 0, 0);
     q->setInstruction("Find the area: ");

@@ -25,6 +25,23 @@ constexpr int kInequalityAttempts = 200;
 constexpr double kAnswerLineInches = 1.3;
 constexpr double kWorkLineInches = 2.0;
 
+// The relation read from right to left: a < b is b > a.
+int mirroredRelation(int relation)
+{
+    switch (relation) {
+    case MInequality::Less:
+        return MInequality::Greater;
+    case MInequality::Greater:
+        return MInequality::Less;
+    case MInequality::LessOrEqual:
+        return MInequality::GreaterOrEqual;
+    case MInequality::GreaterOrEqual:
+        return MInequality::LessOrEqual;
+    default:
+        return relation;
+    }
+}
+
 MSolutionSet constantSet(bool always)
 {
     MSolutionSet set;
@@ -104,11 +121,12 @@ MQuestion* MMultiStepInequalitiesGenerator::generateQuestion()
     Reach reach = Reach::Ray;
     bool found = false;
     int kinds = 0;
+    bool firstLeft = true;
     for (int attempt = 0; attempt < kInequalityAttempts; ++attempt) {
         x = randomVariableExpression();
         if (!buildInequality(x, sides, relation, maxPlaces))
             continue;
-        const bool firstLeft = m_nVariableSide == 0 || (m_nVariableSide == 2 && percentChance(50));
+        firstLeft = m_nVariableSide == 0 || (m_nVariableSide == 2 && percentChance(50));
         const Side& left = firstLeft ? sides.first : sides.second;
         const Side& right = firstLeft ? sides.second : sides.first;
         problem = MInequality(left.expression(), relation, right.expression());
@@ -133,8 +151,13 @@ MQuestion* MMultiStepInequalitiesGenerator::generateQuestion()
 
     const bool special = reach != Reach::Ray;
     std::unique_ptr<MExpQuestion> q = newQuestion();
+    // Keyed by what prints, not by the draws: the same two sides drawn in the other order, or the
+    // whole inequality read the other way round, ask the same question.
+    int k[6];
+    bool negated = false;
+    termsKey(firstLeft ? sides.first : sides.second, firstLeft ? sides.second : sides.first, k, &negated);
     q->setDuplicateKey(
-        kKindNumber, sides.key[0], sides.key[1], sides.key[2], sides.key[3], sides.key[4], sides.key[5]);
+        kKindNumber, k[0], k[1], k[2], k[3], negated ? mirroredRelation(relation) : relation, 0);
     if (graphing) {
         q->setInstruction("Solve and graph: ");
         setStandardDirections("Solve each inequality and graph its solution.");

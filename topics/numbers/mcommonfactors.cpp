@@ -71,8 +71,15 @@ bool drawCofactors(const BuildRequest& request, int d, Numbers& out)
     if (!drawn)
         return false;
     for (int i = 0; i < 3; ++i) {
-        out.value[i] = i < out.count ? keys[i] : 0;
-        out.degree[i] = i < out.count ? degrees[i] : 0;
+        if (i < out.count) {
+            out.number[i] = c[i] * out.base;
+            out.number[i].transform(MTransformOp::ExpandedForm);
+        } else {
+            out.number[i] = MExpression();
+        }
+        // The key holds the numbers as printed: "48x" is 4x times 12 or 4 times 12x alike.
+        out.value[i] = i < out.count ? d * (keys[i] / 1000) : 0;
+        out.degree[i] = i < out.count ? out.number[i].degree() : 0;
     }
     // Largest value first (the larger degree first among equal values), so the same numbers in
     // another order make the same key: "34m², 34" and "34, 34m²" are one problem.
@@ -86,15 +93,6 @@ bool drawCofactors(const BuildRequest& request, int d, Numbers& out)
     if (out.count == 3) {
         order(1, 2);
         order(0, 1);
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (i < out.count) {
-            out.number[i] = c[i] * out.base;
-            out.number[i].transform(MTransformOp::ExpandedForm);
-        } else {
-            out.number[i] = MExpression();
-        }
-        out.value[i] = d * (out.value[i] / 1000);
     }
     return true;
 }

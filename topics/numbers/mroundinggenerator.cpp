@@ -167,20 +167,18 @@ void MRoundingGenerator::trimDigitString()
     m_nDigitIndex = d;
 }
 
-std::array<int, 6> MRoundingGenerator::duplicateKey() const
+std::array<int, 6> MRoundingGenerator::duplicateKeyOf(const CString& digits, int placeExponent)
 {
-    QByteArray s(m_strDigits.constData());
+    // The number as printed: the leading zeros the grouping drops do not count ("0784.2" is 784.2).
+    QByteArray s(digits.constData());
+    while (s.size() >= 2 && s[0] == '0' && s[1] != '.')
+        s.remove(0, 1);
+    const int point = s.indexOf('.');
     s.replace(".", "");
-    std::array<int, 6> key {m_nPlaceExponent, 0, 0, 0, 0, 0};
-    const int a = s.size() / 5;
-    if (a <= 0) {
-        key[1] = readInt(s);
-        return key;
-    }
-    key[1] = readInt(s.left(a));
-    for (int i = 1; i < 4; ++i)
-        key[size_t(i + 1)] = readInt(s.mid(i * a + 1, a));
-    key[5] = readInt(s.mid(4 * a + 1));
+    // The length and the point's place, then every digit in runs of five (at most 17 digits).
+    std::array<int, 6> key {placeExponent, s.size() * 100 + (point < 0 ? 99 : point), 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        key[size_t(i + 2)] = readInt(s.mid(i * 5, 5));
     return key;
 }
 
@@ -233,7 +231,7 @@ MQuestion* MRoundingGenerator::generateQuestion()
     }
 
     std::unique_ptr<MExpQuestion> q = newQuestion();
-    const std::array<int, 6> key = duplicateKey();
+    const std::array<int, 6> key = duplicateKeyOf(m_strDigits, m_nPlaceExponent);
     q->setDuplicateKey(kKind, key[0], key[1], key[2], key[3], key[4], key[5]);
     if (m_nComplexity == 0) {
         q->setInstruction("Name the decimal place: ");

@@ -27,11 +27,13 @@ public:
     static CString comparableNumberText(const CString& text);
     // The text with the digit at index underlined.
     static MMathList underlinedDigitList(const CString& text, int index);
+    // The duplicate key of a question on the digit text (a point and digits, no separators) and the
+    // place: equal for the texts that print the same.
+    static std::array<int, 6> duplicateKeyOf(const CString& digits, int placeExponent);
 
 private:
     void choosePlace();
     void trimDigitString();
-    std::array<int, 6> duplicateKey() const;
 
     CString m_strDigits;
     int m_nPlaceExponent = 0;

@@ -220,11 +220,12 @@ Value MFractionsDecimalsPercentsGenerator::randomSpecialValue(int s) const
     }
     qint64 n = 1;
     for (int draws = 0; draws < topickit::kMaxDraws; ++draws) {
-        n = s == 2 ? randomInt(1, c - 1) : randomInt(c + 1, 10 * c - 1);
+        n = s == 3 ? randomInt(c + 1, 10 * c - 1) : randomInt(1, c - 1);
         if (coprime(n, c))
             break;
     }
-    return reduced(n, c);
+    // The small size asks for the same halves and fourths of one percent, not for numbers above 1.
+    return s == 1 ? reduced(n, c * 100) : reduced(n, c);
 }
 
 Value MFractionsDecimalsPercentsGenerator::randomFractionValue(int s, bool toFractions) const
@@ -371,18 +372,33 @@ bool MFractionsDecimalsPercentsGenerator::makeWrongChoice(const Value& value, MM
         b = m_nAccuracy == S::RoundTenths ? Value {1, 1000} : times(b, 50, 1);
     if (b.n > 999 * b.d)
         b = times(b, 1, 50);
-    // Without percents above 100 % the slip is the point moved too far the other way.
+    // A slip outside the sizes the teacher allowed is the point moved too far the other way.
     for (int moves = 0; moves < 6 && !admitted(b); ++moves)
-        b = times(b, 1, 10);
+        b = b.n * 100 < b.d ? times(b, 10, 1) : times(b, 1, 10);
     if (b.n == 0 || b.n > kLargest || b.d > kLargest || !admitted(b))
         return false;
     return writeTarget(b, out);
 }
 
+Value MFractionsDecimalsPercentsGenerator::shownValue(const Value& v) const
+{
+    if (m_nAccuracy < S::RoundTenths || m_nChangeInto == S::Fractions)
+        return v;
+    // A tenth of a percent and a thousandth are the same step, as are a whole percent and a hundredth.
+    const qint64 scale = m_nAccuracy == S::RoundWhole ? 100 : 1000;
+    return reduced(proportionkit::divideRounded(v.n * scale, v.d), scale);
+}
+
 bool MFractionsDecimalsPercentsGenerator::admitted(const Value& v) const
 {
-    // Without percents above 100 % every value asked is below 1: a choice above it is ruled out.
-    return m_bBigPercents || v.n <= v.d;
+    // Both the value and what its rounded text reads: 0.9996 printed "100%" is 100 % to the student.
+    for (const Value& x : {v, shownValue(v)}) {
+        if (!m_bBigPercents && x.n >= x.d)
+            return false;
+        if (!m_bSmallPercents && x.n * 100 < x.d)
+            return false;
+    }
+    return true;
 }
 
 void MFractionsDecimalsPercentsGenerator::updateTexts()
@@ -427,7 +443,8 @@ MQuestion* MFractionsDecimalsPercentsGenerator::generateQuestion()
     bool built = false;
     for (int draws = 0; draws < topickit::kMaxDraws && !built; ++draws) {
         value = roundedSource(randomValue());
-        if (value.n == 0 || !writeSource(value, problem) || !writeTarget(value, answer))
+        // The sizes the teacher left out hold for the asked value and its key as for the choices.
+        if (value.n == 0 || !admitted(value) || !writeSource(value, problem) || !writeTarget(value, answer))
             continue;
         // A value that rounds away to 0 (or 0%) asks nothing.
         writeTarget(Value {0, 1}, zero);

@@ -50,5 +50,8 @@ private:
     Value randomFractionValue(int size, bool toFractions) const;
     Value roundedSource(const Value& v) const;
     bool makeWrongChoice(const Value& value, MMathList& out) const;
+    // v as the target's rounded text reads it (v itself without rounding).
+    Value shownValue(const Value& v) const;
+    // Neither v nor its shown value lies in a size the settings leave out (above 100 %, below 1 %).
     bool admitted(const Value& v) const;
 };

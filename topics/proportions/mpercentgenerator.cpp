@@ -175,19 +175,22 @@ MQuestion* MPercentGenerator::generateQuestion()
         const double whole = double(current.whole) / 100.0;
         CString wrong;
         int unit = current.unit;
+        // Tested once rounded: a slip that rounds to 0 is no amount or percent to offer.
+        double shown = 0;
         if (current.kind == 0) {
             // The ratio turned over, the hundred forgotten, or both.
             const int r = randomInt(0, 5);
             const double v = r <= 3 ? 100 * whole / part : r == 4 ? part / whole : whole / part;
-            wrong = proportionkit::percentText(roundedValue(v, true), 2);
+            shown = roundedValue(v, true);
+            wrong = proportionkit::percentText(shown, 2);
         } else {
             const double v = current.kind == 1
                 ? (randomInt(0, 3) <= 2 ? 100 * whole / percent : percent * whole)
                 : (randomInt(0, 3) <= 2 ? percent * part / 100 : percent * part);
-            const double r = roundedValue(v, tenths);
-            wrong = amountText(qint64(std::floor(r * 100 + 0.5)), unit);
+            shown = roundedValue(v, tenths);
+            wrong = amountText(qint64(std::floor(shown * 100 + 0.5)), unit);
         }
-        if (q->setChoice(i, MMathObject(wrong), false))
+        if (shown > 0 && q->setChoice(i, MMathObject(wrong), false))
             ++i;
     }
     q->scrambleChoices(true);

@@ -122,6 +122,14 @@ CString withUnit(double x, const char* unit)
     return formatString("%g %s", x, unit);
 }
 
+// A prepared wrong length, tested once rounded: one that rounds to 0 is no length to offer.
+void offerLength(CString& slot, double length, int scale, const char* unit)
+{
+    const double rounded = roundToScale(length, scale);
+    if (rounded > 0 && rounded < 1000000)
+        slot = withUnit(rounded, unit);
+}
+
 } // namespace
 
 MSimilarFigureWordProblemsGenerator::MSimilarFigureWordProblemsGenerator()
@@ -216,53 +224,64 @@ bool MSimilarFigureWordProblemsGenerator::makeScaleModelProblem(MMathList& probl
     double real = 0;
     const char* realUnit = "ft";
     const char* modelUnit = "in";
-    for (int draws = 0;; ++draws) {
-        if (draws >= topickit::kMaxDraws)
+    double model = 0;
+    double ratio = 0;
+    double units = 1;
+    for (int tries = 0;; ++tries) {
+        if (tries >= topickit::kMaxDraws)
             return false;
-        object = &pickModelObject(real);
-        realUnit = "ft";
-        modelUnit = "in";
-        if (real >= 13) {
-            if (percentChance(3)) {
-                realUnit = "yd";
-                real /= 3;
-            } else if (percentChance(40)) {
-                realUnit = "m";
-                modelUnit = "cm";
-                real /= 3.1;
+        for (int draws = 0;; ++draws) {
+            if (draws >= topickit::kMaxDraws)
+                return false;
+            object = &pickModelObject(real);
+            realUnit = "ft";
+            modelUnit = "in";
+            if (real >= 13) {
+                if (percentChance(3)) {
+                    realUnit = "yd";
+                    real /= 3;
+                } else if (percentChance(40)) {
+                    realUnit = "m";
+                    modelUnit = "cm";
+                    real /= 3.1;
+                }
+            }
+            if (real >= largest / 2 && real <= largest)
+                break;
+        }
+        model = randomInt(2, std::max(roundToInt(real / 2), 3));
+        ratio = roundToScale(real / model, s);
+        units = 1;
+        real = roundToScale(real, s);
+        if (!m_bUnitRatios && percentChance(80)) {
+            if (decimals) {
+                static const double kFactors[8] = {0.5, 0.6, 0.7, 0.8, 1.2, 1.5, 2.5, 4.5};
+                const double f = kFactors[randomInt(1, 8) - 1];
+                units = roundToScale(units * f, s);
+                ratio = roundToScale(ratio * f, s);
+            } else {
+                int times = randomInt(2, 5);
+                for (int draws = 0; approxEqual(ratio, times) && draws < topickit::kMaxDraws; ++draws)
+                    times = randomInt(2, 5);
+                units = times;
+                model *= times;
+                if (percentChance(60) && roundToInt(ratio) % times != 0) {
+                    int u = times;
+                    int r = roundToInt(ratio);
+                    reduceByGcd(u, r);
+                    units = u;
+                    ratio = r;
+                }
             }
         }
-        if (real >= largest / 2 && real <= largest)
+        if (ratio <= 0 || units <= 0)
+            continue;
+        real = roundToScale(ratio * model / units, s);
+        // The scale is rounded and the model size multiplied, so the real size is worked again and
+        // may pass the largest number the teacher chose.
+        if (real <= largest)
             break;
     }
-    double model = randomInt(2, std::max(roundToInt(real / 2), 3));
-    double ratio = roundToScale(real / model, s);
-    double units = 1;
-    real = roundToScale(real, s);
-    if (!m_bUnitRatios && percentChance(80)) {
-        if (decimals) {
-            static const double kFactors[8] = {0.5, 0.6, 0.7, 0.8, 1.2, 1.5, 2.5, 4.5};
-            const double f = kFactors[randomInt(1, 8) - 1];
-            units = roundToScale(units * f, s);
-            ratio = roundToScale(ratio * f, s);
-        } else {
-            int times = randomInt(2, 5);
-            for (int draws = 0; approxEqual(ratio, times) && draws < topickit::kMaxDraws; ++draws)
-                times = randomInt(2, 5);
-            units = times;
-            model *= times;
-            if (percentChance(60) && roundToInt(ratio) % times != 0) {
-                int u = times;
-                int r = roundToInt(ratio);
-                reduceByGcd(u, r);
-                units = u;
-                ratio = r;
-            }
-        }
-    }
-    if (ratio <= 0 || units <= 0)
-        return false;
-    real = roundToScale(ratio * model / units, s);
     // The key holds what the story prints: the scale, and the size given (set below).
     k[1] = roundToInt(units * 1000);
     k[2] = roundToInt(ratio * 1000);
@@ -287,10 +306,8 @@ bool MSimilarFigureWordProblemsGenerator::makeScaleModelProblem(MMathList& probl
         a.answerSuffix = CString(" ") + realUnit;
         answer.append(MMathObject(withUnit(real, realUnit)));
         a.answerValue = real;
-        a.wrongAnswerTexts[0] = withUnit(roundToScale(ratio + model, s), realUnit);
-        const double wrong = units * model / ratio;
-        if (wrong > 0.01)
-            a.wrongAnswerTexts[1] = withUnit(roundToScale(wrong, s), realUnit);
+        offerLength(a.wrongAnswerTexts[0], ratio + model, s, realUnit);
+        offerLength(a.wrongAnswerTexts[1], units * model / ratio, s, realUnit);
     } else {
         k[0] = roundToInt(real * 100);
         k[3] = 2;
@@ -312,10 +329,8 @@ bool MSimilarFigureWordProblemsGenerator::makeScaleModelProblem(MMathList& probl
         a.answerSuffix = CString(" ") + modelUnit;
         answer.append(MMathObject(withUnit(model, modelUnit)));
         a.answerValue = model;
-        a.wrongAnswerTexts[0] = withUnit(roundToScale(std::fabs(real - ratio), s), modelUnit);
-        const double wrong = ratio * real / units;
-        if (wrong > 0.01)
-            a.wrongAnswerTexts[1] = withUnit(roundToScale(wrong, s), modelUnit);
+        offerLength(a.wrongAnswerTexts[0], std::fabs(real - ratio), s, modelUnit);
+        offerLength(a.wrongAnswerTexts[1], ratio * real / units, s, modelUnit);
     }
     a.roundingScale = s;
     return true;
@@ -446,9 +461,9 @@ bool MSimilarFigureWordProblemsGenerator::makeShadowProblem(MMathList& problem, 
     answer.append(MMathObject(withUnit(asked, "ft")));
     a.answerValue = asked;
     a.roundingScale = s;
-    a.wrongAnswerTexts[0] = withUnit(roundToScale(h1 / f, s), "ft");
-    a.wrongAnswerTexts[1] = withUnit(roundToScale(s1 * f, s), "ft");
-    a.wrongAnswerTexts[2] = withUnit(roundToScale(h2 / f, s), "ft");
+    offerLength(a.wrongAnswerTexts[0], h1 / f, s, "ft");
+    offerLength(a.wrongAnswerTexts[1], s1 * f, s, "ft");
+    offerLength(a.wrongAnswerTexts[2], h2 / f, s, "ft");
     return true;
 }
 

@@ -46,9 +46,10 @@ PP& configured(PP& g, int type, int range, int points, int graph, int first, int
 struct Box
 {
     int left = 0, right = 0, bottom = 0, top = 0;
-    bool meets(const Box& o) const
+    // The clear space between the two boxes, across or along; negative where they overlap.
+    int gapTo(const Box& o) const
     {
-        return left <= o.right && o.left <= right && bottom <= o.top && o.bottom <= top;
+        return std::max(std::max(o.left - right, left - o.right), std::max(o.bottom - top, bottom - o.top));
     }
 };
 
@@ -70,27 +71,34 @@ void labelBoxes(const MShape& shape, std::vector<Box>& letters, std::vector<Box>
 
 TEST(PlottingPointsFigures, APointsLetterStaysClearOfThePlanesNumbers)
 {
-    // A letter among the numbers of an axis reads as part of one ("4H").
-    for (int range = 0; range <= 2; ++range)
-        for (int points : {1, 2, 3}) {
-            PP g;
-            configured(g, 0, range, points, 1, range % 2, MPlottingPointsSettings::StateCoordinates);
-            seedRandom(unsigned(5400 + 10 * range + points));
-            for (int i = 0; i < 60; ++i) {
-                std::unique_ptr<MQuestion> q(g.generateQuestion());
-                ASSERT_TRUE(q);
-                const auto* eq = static_cast<const MExpQuestion*>(q.get());
-                const MMathObject* item = eq->problemRef().itemAt(0);
-                ASSERT_TRUE(item && item->shape());
-                std::vector<Box> letters, numbers;
-                labelBoxes(*item->shape(), letters, numbers);
-                ASSERT_FALSE(letters.empty());
-                for (const Box& l : letters) {
-                    for (const Box& n : numbers)
-                        EXPECT_FALSE(l.meets(n)) << "range " << range << " points " << points;
+    // A letter among the numbers of an axis, or only just apart from one, reads as part of it
+    // ("4H", "Q4"): more than 3 pt of clear space around every number.
+    const int kClear = 60;
+    for (int complexity : {MPlottingPointsSettings::StateCoordinates, MPlottingPointsSettings::Plot})
+        for (int range = 0; range <= 2; ++range)
+            for (int points : {1, 2, 3}) {
+                PP g;
+                configured(g, 0, range, points, 1, range == 0, complexity);
+                seedRandom(unsigned(5400 + 10 * range + points));
+                for (int i = 0; i < 60; ++i) {
+                    std::unique_ptr<MQuestion> q(g.generateQuestion());
+                    ASSERT_TRUE(q);
+                    const auto* eq = static_cast<const MExpQuestion*>(q.get());
+                    const MMathObject* item = eq->problemRef().itemAt(0);
+                    const MShape* plane = complexity == MPlottingPointsSettings::Plot
+                        ? eq->answerShape()
+                        : (item ? item->shape() : nullptr);
+                    ASSERT_TRUE(plane);
+                    std::vector<Box> letters, numbers;
+                    labelBoxes(*plane, letters, numbers);
+                    ASSERT_FALSE(letters.empty());
+                    for (const Box& l : letters) {
+                        for (const Box& n : numbers)
+                            EXPECT_GT(l.gapTo(n), kClear)
+                                << "complexity " << complexity << " range " << range << " points " << points;
+                    }
                 }
             }
-        }
 }
 
 TEST(PlottingPointsRules, LoadedAndDialogSettingsKeepEveryQuestionPossible)

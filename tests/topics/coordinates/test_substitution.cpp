@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace test_substitution {
@@ -138,6 +140,30 @@ TEST(SubstitutionSystems, PrintedEquationsSolveToTheKey)
                 EXPECT_EQ(
                     coordinatetest::ascii(q->choiceRef(q->correctIndex())), coordinatetest::ascii(want));
             }
+        }
+    }
+}
+
+TEST(SubstitutionSystems, TheSamePrintedSystemHasTheSameKey)
+{
+    // The two lines are drawn, then printed in either order: y = -4x over y = 3x comes from both
+    // draws, and a key of the draws let a set ask it twice.
+    MPreferences::instance().setNumChoices(5);
+    for (int complexity : {int(Sub::BothSolved), int(Sub::OneSolved)}) {
+        SCOPED_TRACE(complexity);
+        Sub g;
+        g.m_nComplexity = complexity;
+        g.m_nNumberSize = 0;
+        g.settingsToDialog();
+        seedRandom(84);
+        std::map<std::string, std::array<qint32, 7>> keyOfPrint;
+        for (int i = 0; i < 400; ++i) {
+            std::unique_ptr<MQuestion> made(g.generateQuestion());
+            const auto* q = dynamic_cast<const MExpQuestion*>(made.get());
+            ASSERT_TRUE(q);
+            const std::string printed = q->problemText().constData();
+            const auto seen = keyOfPrint.emplace(printed, q->duplicateKey());
+            EXPECT_EQ(seen.first->second, q->duplicateKey()) << printed;
         }
     }
 }

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -232,6 +234,46 @@ TEST(ExponentGenerator, ThreeLettersUseTheThird)
                 letters.insert(c);
     }
     EXPECT_FALSE(letters.empty());
+}
+
+TEST(ExponentGenerator, TheSamePrintedProblemHasTheSameKey)
+{
+    const FiveChoices choices;
+    struct Row
+    {
+        const char* why;
+        std::function<void(MExponentGenerator&)> settings;
+    };
+    const Row rows[] = {
+        {"numbers, products of powers at the largest size",
+            [](MExponentGenerator& g) {
+                g.m_nComplexity = S::Numeric;
+                g.m_bPowerProp = 1;
+                g.m_nSize = 8;
+            }},
+        {"numbers, all three properties",
+            [](MExponentGenerator& g) {
+                g.m_nComplexity = S::Numeric;
+                g.m_bPowerProp = 1;
+                g.m_bQuotientProp = 1;
+                g.m_nSize = 4;
+            }},
+        {"letters, products of powers", [](MExponentGenerator& g) { g.m_bPowerProp = 1; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        MExponentGenerator g;
+        row.settings(g);
+        seedRandom(84);
+        // The set refuses a question by its key, so one print with two keys can be asked twice.
+        std::map<std::string, std::array<qint32, 7>> keyOfPrint;
+        for (int i = 0; i < 400; ++i) {
+            std::unique_ptr<MExpQuestion> q = expressiontest::generated(g);
+            ASSERT_TRUE(q->problemRef().itemAt(0)) << i;
+            const auto seen = keyOfPrint.emplace(problemOf(*q), q->duplicateKey());
+            EXPECT_EQ(seen.first->second, q->duplicateKey()) << problemOf(*q);
+        }
+    }
 }
 
 TEST(ExponentGenerator, SettingsThatAdmitNoMonomialEndInARefusal)

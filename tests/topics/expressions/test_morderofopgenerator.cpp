@@ -334,4 +334,37 @@ TEST(OrderOfOpDialog, AvoidNegativesRangeLabelAndPresets)
     d->close();
 }
 
+TEST(OrderOfOpQuestions, WrongChoicesTakeTheKeysForm)
+{
+    // A sum too large for exact fractions comes back as a double: a lone decimal among fractions.
+    struct Row
+    {
+        int format, steps, size;
+    };
+    const Row rows[] = {
+        {Gen::ImproperFractions, 3, 5},
+        {Gen::ImproperFractions, 2, 3},
+        {Gen::MixedNumbers, 3, 5},
+        {Gen::AnyFractions, 3, 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("format " + std::to_string(r.format) + " steps " + std::to_string(r.steps) + " size "
+            + std::to_string(r.size));
+        Gen g;
+        g.m_nNumberFormat = r.format;
+        g.m_nNumberOfSteps = r.steps;
+        g.m_nNumberSize = r.size;
+        seedRandom(84);
+        for (int i = 0; i < 150; ++i) {
+            auto q = expressiontest::generated(g);
+            ASSERT_FALSE(q->hasInvalidContent());
+            const std::string key = text(q->choiceText(q->correctIndex()));
+            ASSERT_EQ(key.find('.'), std::string::npos) << key;
+            for (int c = 0; c < 5; ++c)
+                EXPECT_EQ(text(q->choiceText(c)).find('.'), std::string::npos)
+                    << text(q->choiceText(c)) << " beside the key " << key;
+        }
+    }
+}
+
 } // namespace test_morderofopgenerator

@@ -335,31 +335,37 @@ TEST(AreasFigures, RectanglesAloneAreNeverSquares)
     }
 }
 
-TEST(AreasQuestions, ARectangleTurnedAQuarterIsTheSameQuestion)
+TEST(AreasQuestions, BaseAndHeightInEitherOrderAreTheSameQuestion)
 {
-    // Base 3 and height 5 print the same figure as base 5 and height 3: a set holds only one.
-    MSimpleAreasGenerator set;
-    for (int i = 0; i < S::ShapeCount; ++i)
-        set.m_bShapes[i] = i == S::Rectangle ? 1 : 0;
-    set.m_nSize = 0;
-    seedRandom(5200);
-    for (int i = 0; i < 3000 && set.questionCount() < 60; ++i) {
-        MQuestion* q = set.generateOne();
-        if (!set.acceptQuestion(q))
-            delete q;
-    }
-    ASSERT_GT(set.questionCount(), 1);
-    std::set<std::multiset<std::string>> printed;
-    for (int i = 0; i < set.questionCount(); ++i) {
-        const auto* q = static_cast<const MExpQuestion*>(set.questionAt(i));
-        const MMathObject* item = q->problemRef().itemAt(0);
-        ASSERT_TRUE(item && item->shape());
-        std::multiset<std::string> labels;
-        for (const MLabel* label : collectLabels(*item->shape()))
-            for (int c = 0; c < label->content().count(); ++c)
-                labels.insert(text(label->content().itemAt(c)->text()));
-        EXPECT_TRUE(printed.insert(labels).second)
-            << "printed twice: " << *labels.begin() << ", " << *labels.rbegin();
+    // Base 3 and height 5 ask what base 5 and height 3 ask (a rectangle turned a quarter prints the
+    // same figure): a set holds only one.
+    for (int shape : {S::Rectangle, S::Triangle, S::Parallelogram}) {
+        SCOPED_TRACE(shape);
+        MSimpleAreasGenerator set;
+        for (int i = 0; i < S::ShapeCount; ++i)
+            set.m_bShapes[i] = i == shape ? 1 : 0;
+        set.m_nSize = 0;
+        set.m_bExtraInfo = 0;
+        set.m_nMixUnits = S::Never;
+        seedRandom(5200);
+        for (int i = 0; i < 3000 && set.questionCount() < 150; ++i) {
+            MQuestion* q = set.generateOne();
+            if (!set.acceptQuestion(q))
+                delete q;
+        }
+        ASSERT_GT(set.questionCount(), 1);
+        std::set<std::multiset<std::string>> printed;
+        for (int i = 0; i < set.questionCount(); ++i) {
+            const auto* q = static_cast<const MExpQuestion*>(set.questionAt(i));
+            const MMathObject* item = q->problemRef().itemAt(0);
+            ASSERT_TRUE(item && item->shape());
+            std::multiset<std::string> labels;
+            for (const MLabel* label : collectLabels(*item->shape()))
+                for (int c = 0; c < label->content().count(); ++c)
+                    labels.insert(text(label->content().itemAt(c)->text()));
+            EXPECT_TRUE(printed.insert(labels).second)
+                << "printed twice: " << *labels.begin() << ", " << *labels.rbegin();
+        }
     }
 }
 

@@ -119,6 +119,8 @@ TEST(DistanceKeys, EverySettingGivesTheDistanceOfWhatIsShown)
     const Row rows[] = {
         {"integers, exact", 0, 0, 0, 10},
         {"fractions, exact at the largest fractions", 1, 0, 0, 10},
+        {"fractions, where the bound is first 14", 1, 0, 0, 6},
+        {"fractions, rounded at a small bound", 1, 1, 0, 1},
         {"decimals, rounded", 2, 1, 0, 10},
         {"a graph, exact", 0, 0, 1, 3},
         {"a graph, rounded", 0, 1, 1, 3},
@@ -130,8 +132,10 @@ TEST(DistanceKeys, EverySettingGivesTheDistanceOfWhatIsShown)
         g.m_nComplexity = r.complexity;
         g.m_nNumRange = r.size;
         g.m_nQuestionType = 1;
-        seedRandom(unsigned(300 + r.format * 10 + r.give + r.complexity * 100));
-        for (int i = 0; i < 30; ++i) {
+        seedRandom(unsigned(300 + r.format * 10 + r.give + r.complexity * 100 + r.size * 1000));
+        // A fraction past the bound comes once in some fifty questions.
+        const int count = r.complexity == 1 ? 30 : 200;
+        for (int i = 0; i < count; ++i) {
             auto q = generated(g);
             ASSERT_FALSE(q->hasInvalidContent()) << r.why;
             double want = 0.0;

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -228,6 +230,38 @@ TEST(MultiStepInequalities, WithoutSpecialsNeverAnAnswerForEveryNumberOrNone)
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(setOf(q->choiceRef(i)), nullptr) << seed;
             EXPECT_NE(inequalityOf(q->choiceRef(i)), nullptr) << seed;
+        }
+    }
+}
+
+TEST(MultiStepInequalities, TheSamePrintedInequalityHasTheSameKey)
+{
+    // 3(n - 1) < 2(2n - 2) is drawn with either side first: the set refuses a question by its key,
+    // so a key of the draws lets one print be asked twice.
+    MPreferences::instance().setNumChoices(5);
+    struct Row
+    {
+        int complexity, bothSides;
+    };
+    for (const Row& r : {Row {2, 1}, Row {1, 1}, Row {0, 1}}) {
+        SCOPED_TRACE("complexity " + std::to_string(r.complexity));
+        MMultiStepInequalitiesGenerator g;
+        g.m_nSize = 0;
+        g.m_nComplexity = r.complexity;
+        g.m_bBothSides = r.bothSides;
+        g.m_nDirections = 1;
+        seedRandom(84);
+        std::map<std::string, std::array<qint32, 7>> keyOfPrint;
+        for (int i = 0; i < 500; ++i) {
+            auto q = inequalitytest::generated(g);
+            ASSERT_FALSE(inequalitytest::refused(*q));
+            // One letter drawn per question: the same inequality in another letter is the same question.
+            std::string printed = q->problemText().constData();
+            for (char& c : printed)
+                if (c >= 'a' && c <= 'z')
+                    c = 'x';
+            const auto seen = keyOfPrint.emplace(printed, q->duplicateKey());
+            EXPECT_EQ(seen.first->second, q->duplicateKey()) << printed;
         }
     }
 }

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <set>
@@ -211,6 +213,37 @@ TEST(CommonFactors, KeyIgnoresTheOrderOfTheNumbers)
         for (const MExpression& e : numbersOf(*q))
             values.insert(integerOf(e));
         EXPECT_EQ(values, (std::multiset<int> {key[2], key[4], key[6]}));
+    }
+}
+
+TEST(CommonFactors, TheSamePrintedNumbersHaveTheSameKey)
+{
+    // "48x" is the base 4x times 12 or the base 4 times 12x: one print, one key, or a set asks it twice.
+    preferences().reset();
+    struct Row
+    {
+        const char* why;
+        bool lcm;
+        int three;
+    };
+    const Row rows[] = {{"GCF of two", false, 0}, {"GCF of three", false, 1}, {"LCM of two", true, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        MGCFGenerator gcf;
+        MLCMGenerator lcm;
+        MGenerator& set = r.lcm ? static_cast<MGenerator&>(lcm) : gcf;
+        if (r.lcm)
+            setOptions(lcm, 2, r.three, 1);
+        else
+            setOptions(gcf, 2, r.three, 1);
+        seedRandom(84);
+        std::map<std::string, std::array<qint32, 7>> keyOfPrint;
+        for (int i = 0; i < 600; ++i) {
+            auto q = generate(set);
+            const std::string printed = q->problemText().constData();
+            const auto seen = keyOfPrint.emplace(printed, q->duplicateKey());
+            EXPECT_EQ(seen.first->second, q->duplicateKey()) << printed;
+        }
     }
 }
 

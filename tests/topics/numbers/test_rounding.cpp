@@ -87,6 +87,35 @@ TEST(Rounding, ComparableNumberTextTable)
         EXPECT_EQ(Generator::comparableNumberText(CString(text)), CString(comparable)) << text;
 }
 
+TEST(Rounding, TheKeyHoldsTheNumberAsPrinted)
+{
+    // Leading zeros are not printed, so such texts are one question; the point's place, a digit
+    // and a trailing zero are printed, so those are another.
+    struct Row
+    {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Row rows[] = {
+        {"784.2", "0784.2", true},
+        {"784.2", "00784.2", true},
+        {"0.52", "0.52", true},
+        {"784.2", "78.42", false},
+        {"784.2", "784.20", false},
+        {"784.2", "7842", false},
+        {"784.2", "784.3", false},
+        {"1234567890.1234567", "1234567890.1234568", false},
+        {"1234567890.1234567", "1234567891.1234567", false},
+        {"1234567890.1234567", "1234567890.2234567", false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(
+            Generator::duplicateKeyOf(CString(r.a), 0) == Generator::duplicateKeyOf(CString(r.b), 0), r.same)
+            << r.a << " and " << r.b;
+    EXPECT_NE(Generator::duplicateKeyOf(CString("784.2"), 0), Generator::duplicateKeyOf(CString("784.2"), 1));
+}
+
 TEST(Rounding, UnderlinedDigitList)
 {
     const MMathList list = Generator::underlinedDigitList(CString("1,234"), 2);

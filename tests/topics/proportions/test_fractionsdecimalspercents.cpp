@@ -316,4 +316,56 @@ TEST(FractionsDecimalsPercents, EveryConversionPrintsTheKeyOfItsProblemExactly)
     }
 }
 
+TEST(FractionsDecimalsPercents, SizesLeftOutAreNeitherAskedNorOffered)
+{
+    struct Row
+    {
+        int from, into, accuracy, big, small, special;
+    };
+    // The set's defaults first: small values and special values on, large values off.
+    const Row rows[] = {
+        {S::Fractions, S::Percents, S::Repeating, 0, 1, 1},
+        {S::Fractions, S::Percents, S::RoundWhole, 0, 1, 1},
+        {S::Fractions, S::Decimals, S::Repeating, 0, 1, 1},
+        {S::Percents, S::Fractions, S::FractionalParts, 0, 1, 1},
+        {S::Decimals, S::Fractions, S::RoundTenths, 0, 1, 1},
+        {S::Fractions, S::Percents, S::RoundTenths, 0, 0, 1},
+        {S::Percents, S::Decimals, S::RoundTenths, 0, 0, 0},
+        {S::Decimals, S::Percents, S::FractionalParts, 1, 0, 0},
+        {S::Percents, S::Fractions, S::Repeating, 1, 0, 1},
+    };
+    const Exact one {1, 1};
+    const Exact hundredth {1, 100};
+    auto below = [](const Exact& a, const Exact& b) { return a.n * b.d < b.n * a.d; };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.from) + " into " + std::to_string(r.into) + ", accuracy "
+            + std::to_string(r.accuracy) + ", big " + std::to_string(r.big) + ", small "
+            + std::to_string(r.small));
+        Gen set;
+        set.m_nChangeFrom = r.from;
+        set.m_nChangeInto = r.into;
+        set.m_nAccuracy = r.accuracy;
+        set.m_bBigPercents = r.big;
+        set.m_bSmallPercents = r.small;
+        set.m_bSpecial = r.special;
+        seedRandom(84);
+        for (int i = 0; i < 200; ++i) {
+            std::unique_ptr<MExpQuestion> q = proportiontest::generated(set);
+            ASSERT_FALSE(q->hasInvalidContent());
+            std::vector<std::string> printed {itemsOf(q->problemRef())};
+            for (int c = 0; c < 5; ++c)
+                printed.push_back(itemsOf(q->choiceRef(c)));
+            for (const std::string& items : printed) {
+                Exact v;
+                bool percent = false, lowest = true;
+                ASSERT_TRUE(readNumber(items, v, percent, lowest)) << items;
+                if (!r.big)
+                    EXPECT_TRUE(below(v, one)) << items << " in " << printed[0];
+                if (!r.small)
+                    EXPECT_FALSE(below(v, hundredth)) << items << " in " << printed[0];
+            }
+        }
+    }
+}
+
 } // namespace test_fractionsdecimalspercents

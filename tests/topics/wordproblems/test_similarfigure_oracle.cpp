@@ -1,13 +1,16 @@
 // The outside answer checker of the similar-figure word problems: it reads the scale, the heights and
 // shadows or the distances of each printed story, works the answer out with exact fractions rounded as
-// the directions ask, and judges the key, its unit, and that no wrong choice has the answer's value.
+// the directions ask, and judges the key, its unit, that no wrong choice has the answer's value or is 0,
+// and that a scale model's real size stays within the size of numbers.
 #include "wordproblemstest.h"
 
 #include "foundation/numbers/mrandom.h"
 #include "topics/wordproblems/msimilarfigurewordproblemsgenerator.h"
+#include "topics/wordproblems/mwordproblemanswer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -32,6 +35,7 @@ struct Reading
     std::string family;
     Q answer;
     std::string unit;
+    Q realSize; // a scale model's real size, printed or asked; 0 for the other stories
 };
 
 // The real unit that goes with a model or map unit.
@@ -65,7 +69,8 @@ bool readStory(const std::string& story, long long scale, Reading& r)
         const std::string small = first ? m[2] : m[4], large = first ? m[4] : m[6];
         EXPECT_EQ(small, std::string(first ? m[6] : m[2]));
         EXPECT_TRUE(unitsPair(small, large)) << small << " " << large;
-        r = {"model, real size", wordtest::rounded(model * ratio / u, scale), " " + large};
+        r = {"model, real size", wordtest::rounded(model * ratio / u, scale), " " + large, Q()};
+        r.realSize = r.answer;
         return true;
     }
     if (std::regex_search(story, m, modelSmall1) || std::regex_search(story, m, modelSmall2)) {
@@ -75,7 +80,8 @@ bool readStory(const std::string& story, long long scale, Reading& r)
         const std::string small = first ? m[2] : m[4], large = first ? m[4] : m[6];
         EXPECT_EQ(large, std::string(first ? m[6] : m[2]));
         EXPECT_TRUE(unitsPair(small, large)) << small << " " << large;
-        r = {"model, model size", wordtest::rounded(real * u / ratio, scale), " " + small};
+        r = {"model, model size", wordtest::rounded(real * u / ratio, scale), " " + small, Q()};
+        r.realSize = real;
         return true;
     }
     // Shadows: the first object's height and shadow, then the second's height or shadow.
@@ -104,14 +110,14 @@ bool readStory(const std::string& story, long long scale, Reading& r)
         Q h1, s1, h2;
         three(h1, s1, h2);
         EXPECT_NE(h1, s1) << "a shadow as long as its object";
-        r = {"shadow length", wordtest::rounded(s1 * h2 / h1, scale), " ft"};
+        r = {"shadow length", wordtest::rounded(s1 * h2 / h1, scale), " ft", Q()};
         return true;
     }
     if (std::regex_search(story, m, shadowTall)) {
         Q h1, s1, s2;
         three(h1, s1, s2);
         EXPECT_NE(h1, s1) << "a shadow as long as its object";
-        r = {"shadow height", wordtest::rounded(s2 * h1 / s1, scale), " ft"};
+        r = {"shadow height", wordtest::rounded(s2 * h1 / s1, scale), " ft", Q()};
         return true;
     }
     // Maps: u map : r real.
@@ -126,12 +132,12 @@ bool readStory(const std::string& story, long long scale, Reading& r)
     static const std::regex actual(R"((?:are|actually) )" + N + " " + U + R"( (?:apart|from each other))");
     if (std::regex_search(story, m, onMap)) {
         EXPECT_EQ(m[2].str(), small);
-        r = {"map, real", wordtest::rounded(num(m[1]) * ratio / u, scale), " " + large};
+        r = {"map, real", wordtest::rounded(num(m[1]) * ratio / u, scale), " " + large, Q()};
         return true;
     }
     if (std::regex_search(story, m, actual)) {
         EXPECT_EQ(m[2].str(), large);
-        r = {"map, on the map", wordtest::rounded(num(m[1]) * u / ratio, scale), " " + small};
+        r = {"map, on the map", wordtest::rounded(num(m[1]) * u / ratio, scale), " " + small, Q()};
         return true;
     }
     return false;
@@ -157,6 +163,7 @@ TEST(SimilarFigureOracle, EveryPrintedStoryHasTheAnswerItsKeyGives)
         {"medium", 0, 5, 1, 1, 1, 0},
         {"hard", 1, 6, 1, 1, 1, 0},
         {"smallest", 0, 0, 1, 1, 1, 0},
+        {"largest", 0, 9, 1, 1, 1, 0},
         {"largest, decimals", 1, 9, 1, 1, 1, 0},
     };
     const int n = oracleCount();
@@ -169,6 +176,7 @@ TEST(SimilarFigureOracle, EveryPrintedStoryHasTheAnswerItsKeyGives)
         set.m_bType3 = p.type3;
         set.m_bUnitRatios = p.unit;
         seedRandom(4700 + unsigned(p.range));
+        const int largest = std::max(wordproblems::maxValue(p.range), 10);
         std::set<std::string> families;
         for (int i = 0; i < n; ++i) {
             std::unique_ptr<MQuestion> made(set.generateQuestion());
@@ -188,6 +196,8 @@ TEST(SimilarFigureOracle, EveryPrintedStoryHasTheAnswerItsKeyGives)
             ASSERT_TRUE(wordtest::readNumber(key.substr(0, key.size() - r.unit.size()), value)) << key;
             EXPECT_EQ(value, r.answer) << key << " but the story gives " << r.answer.str();
             EXPECT_GT(r.answer.n, 0) << "an answer of 0";
+            EXPECT_LE(r.realSize.n, largest * r.realSize.d)
+                << "a real size of " << r.realSize.str() << " past the largest number " << largest;
             std::set<std::string> seen {key};
             for (int c = 0; c < 5; ++c) {
                 if (c == q->correctIndex())
@@ -197,8 +207,10 @@ TEST(SimilarFigureOracle, EveryPrintedStoryHasTheAnswerItsKeyGives)
                 ASSERT_GE(wrong.size(), r.unit.size());
                 EXPECT_EQ(wrong.substr(wrong.size() - r.unit.size()), r.unit) << wrong;
                 Q v;
-                if (wordtest::readNumber(wrong.substr(0, wrong.size() - r.unit.size()), v))
+                if (wordtest::readNumber(wrong.substr(0, wrong.size() - r.unit.size()), v)) {
                     EXPECT_NE(v, r.answer) << "wrong choice " << wrong << " equals the answer";
+                    EXPECT_GT(v.n, 0) << "a length of " << wrong << " offered";
+                }
             }
         }
         if (p.type1 && p.type2 && p.type3)
