@@ -535,6 +535,20 @@ void MExpQuestion::fitChoicesToPage()
     long long h = m_problem.draw(painter, at, 1).height() + 85;
     if (m_workShape && m_alwaysShowWorkShape)
         h += combinedFigure(*m_workShape, m_answerShape.get())->size().y + 140;
+    // Choices the painter sets in a row or a grid take that arrangement's height: they are cut only
+    // where even it runs off the page (five tall charts stack past a page that holds them in a grid).
+    {
+        const int available = choiceAreaWidth() - kExtraWidth;
+        MChoiceArrangement arranged = layoutChoicesInRow(painter, kChoiceIndent, 0, available);
+        if (!arranged.ok)
+            arranged = layoutChoicesInGrid(painter, false, kChoiceIndent, 0, available);
+        if (arranged.ok && h + arranged.height <= limit) {
+            h += arranged.height;
+            if (answerFormat() == MultipleChoice && space() > limit - h)
+                setSpace(int(limit - h));
+            return;
+        }
+    }
     MIntPoint pos(0, 0);
     const MBoxSize label = MMathList(MMathObject(CString("A)"))).draw(painter, pos, 1);
     for (int i = 0; i < choicesAvailable(); ++i) {
