@@ -617,11 +617,23 @@ bool MLineGraphChart::valueLabelsCollide() const
     if (labels.values.empty())
         return false;
     std::vector<InkedLabel> texts = inked(labels.values);
-    std::vector<InkedLabel> others = inked(labels.others);
     labels.axes.valuesBelow = minimumValue() < 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (labels.axes.meets(texts[i].reach(), 20) && labels.axes.meets(texts[i].ink(), 20))
+    for (InkedLabel& t : texts)
+        if (labels.axes.meets(t.reach(), 20) && labels.axes.meets(t.ink(), 20))
             return true;
+    // The values now lie inside the axes; the numbers and titles hung beyond the axes (left of the
+    // vertical one, under the horizontal one with nothing printed below it) cannot meet them, and
+    // are not measured.
+    std::vector<const MLabel*> within;
+    for (const MLabel* label : labels.others) {
+        const MPoint a = label->anchor();
+        const bool beyond
+            = labels.axes.known && (a.x < labels.axes.x || (!labels.axes.valuesBelow && a.y < labels.axes.y));
+        if (!beyond)
+            within.push_back(label);
+    }
+    std::vector<InkedLabel> others = inked(within);
+    for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j)
             if (inksMeet(texts[i], texts[j], 20))
                 return true;
