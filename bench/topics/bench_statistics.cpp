@@ -164,6 +164,8 @@ void BM_MeaningOnlyModels(benchmark::State& state)
                 models->m_bExplainYIntercept = models->m_bInterpolate = models->m_bExtrapolate = 0;
                 models->m_bApproximateXGivenY = 0;
                 models->m_bExplainSlope = state.range(0) == 1 ? 1 : 0;
+                // As the dialog takes them: with nothing ticked it asks for the slope.
+                models->normaliseSettings();
             }
             ++sets;
             seedRandom(seed++);
