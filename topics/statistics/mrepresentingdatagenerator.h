@@ -1,7 +1,8 @@
 #pragma once
 // Visualizing data: a data set from the built-in collection given as a list or table of values, and
 // its dot plot, stem-and-leaf plot or box-and-whisker plot to draw.  The wrong choices are the chart
-// of the data moved by noise, never below the smallest value.
+// of the data moved by noise, never below the smallest value, each showing other data than the key
+// and the rest, and all five drawn on one scale.
 #include "Common/statistics/mrealworlddata.h"
 #include "framework/topic/mtopicgenerator.h"
 #include "topics/statistics/mrepresentingdataoptions.h"
