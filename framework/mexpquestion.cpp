@@ -540,17 +540,35 @@ void MExpQuestion::fitChoicesToPage()
         h += combinedFigure(*m_workShape, m_answerShape.get())->size().y + 140;
     MIntPoint pos(0, 0);
     const MBoxSize label = MMathList(MMathObject(CString("A)"))).draw(painter, pos, 1);
+    long long stacked = h;
+    int cut = -1;
     for (int i = 0; i < choicesAvailable(); ++i) {
         const MMathList shown = shownChoice(i);
-        h += label.beside(shown.draw(painter, pos, 1)).height() + (i > 0 ? 20 : 0);
-        if (i >= 2 && i > m_correctIndex && h >= limit) {
-            setAvailableChoices(i);
-            if (i < choicesShown())
-                setChoiceCount(i);
-            clearLayout();
+        stacked += label.beside(shown.draw(painter, pos, 1)).height() + (i > 0 ? 20 : 0);
+        if (i >= 2 && i > m_correctIndex && stacked >= limit) {
+            cut = i;
             break;
         }
     }
+    // Choices the painter sets in a row or a grid take that arrangement's height: they are cut only
+    // where even it runs off the page (five tall charts stack past a page that holds them in a grid).
+    if (cut >= 0) {
+        const int available = choiceAreaWidth() - kExtraWidth;
+        MChoiceArrangement arranged = layoutChoicesInRow(painter, kChoiceIndent, 0, available);
+        if (!arranged.ok)
+            arranged = layoutChoicesInGrid(painter, false, kChoiceIndent, 0, available);
+        if (arranged.ok && h + arranged.height <= limit) {
+            cut = -1;
+            stacked = h + arranged.height;
+        }
+    }
+    if (cut >= 0) {
+        setAvailableChoices(cut);
+        if (cut < choicesShown())
+            setChoiceCount(cut);
+        clearLayout();
+    }
+    h = stacked;
     if (answerFormat() == MultipleChoice && h <= limit && space() > limit - h)
         setSpace(int(limit - h));
 }

@@ -7,6 +7,7 @@
 #include "foundation/text/mtextutil.h"
 #include "graphs/mlinegraph.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,6 +17,18 @@ void widen(int& lo, int& hi)
 {
     if (hi <= lo)
         hi = lo + 1;
+}
+
+// The whole numbers the values reach, and the shared scale's when it is given.
+void lineEnds(const MDataSet& values, int scaleLow, int scaleHigh, int& lo, int& hi)
+{
+    lo = floorToInt(values.minimum());
+    hi = ceilToInt(values.maximum());
+    if (scaleHigh > scaleLow) {
+        lo = std::min(lo, scaleLow);
+        hi = std::max(hi, scaleHigh);
+    }
+    widen(lo, hi);
 }
 
 } // namespace
@@ -39,9 +52,8 @@ bool MBoxWhiskersPlot::build()
     const double whiskerLow = rest.minimum();
     const double whiskerHigh = rest.maximum();
 
-    int lo = floorToInt(s.first());
-    int hi = ceilToInt(s.last());
-    widen(lo, hi);
+    int lo = 0, hi = 0;
+    lineEnds(s, scaleLow, scaleHigh, lo, hi);
     const MLineGraph numberLine(lo, hi, widthInches);
     std::unique_ptr<MShape> line = numberLine.toShape(0, 255, 10, 0);
     if (!line)
@@ -95,9 +107,8 @@ bool MDotPlot::build()
 {
     if (!values || values->isEmpty() || !isChartable(*values))
         return false;
-    int lo = floorToInt(values->minimum());
-    int hi = ceilToInt(values->maximum());
-    widen(lo, hi);
+    int lo = 0, hi = 0;
+    numberLineEnds(lo, hi);
     const MLineGraph numberLine(lo, hi, widthInches);
     std::unique_ptr<MShape> line = numberLine.toShape(0, 255, 10, axisOverhang);
     if (!line)
@@ -129,11 +140,18 @@ bool MDotPlot::build()
     return true;
 }
 
+void MDotPlot::numberLineEnds(int& lo, int& hi) const
+{
+    lineEnds(*values, scaleLow, scaleHigh, lo, hi);
+}
+
 double MDotPlot::suggestedWidth() const
 {
     if (!values || values->isEmpty() || !isChartable(*values))
         return 2.0;
-    const int d = ceilToInt(values->maximum()) - floorToInt(values->minimum());
+    int lo = 0, hi = 0;
+    numberLineEnds(lo, hi);
+    const int d = hi - lo;
     const double inches = (25.0 * d + (d + 1.0) * dotSize) / 1440.0;
     return inches < 0 ? 2.0 : inches;
 }
@@ -142,9 +160,11 @@ bool MDotPlot::willBeCrowded() const
 {
     if (!values || values->isEmpty() || !isChartable(*values))
         return true;
-    const int d = ceilToInt(values->maximum()) - floorToInt(values->minimum());
-    if (d == 0)
+    if (ceilToInt(values->maximum()) == floorToInt(values->minimum()))
         return true;
+    int lo = 0, hi = 0;
+    numberLineEnds(lo, hi);
+    const int d = hi - lo;
     const int spacing = roundToInt(widthInches * 1440.0 / d);
     return spacing < dotSize + 15;
 }

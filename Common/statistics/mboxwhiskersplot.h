@@ -17,6 +17,10 @@ public:
     qint32 boxHeight = 360;
     qint32 medianReach = 45; // beyond the box's top and bottom
     qint32 medianWidth = 30;
+    // A number line reaching these whole numbers as well, shared by plots drawn side by side;
+    // ignored unless scaleHigh is above scaleLow.
+    qint32 scaleLow = 0;
+    qint32 scaleHigh = 0;
 };
 
 // One dot per value stacked over its position on a number line.
@@ -35,4 +39,10 @@ public:
     qint32 dotSize = 180;
     qint32 dotGap = 45;
     qint32 axisOverhang = 185;
+    // As for the box plot: a number line shared with other plots.
+    qint32 scaleLow = 0;
+    qint32 scaleHigh = 0;
+
+private:
+    void numberLineEnds(int& lo, int& hi) const;
 };

@@ -12,6 +12,7 @@
 #include "graphs/mgeometrygraph.h"
 #include "graphs/mrecenterablegeometrygraph.h"
 #include "notation/mlabel.h"
+#include "values/mnumber.h"
 #include "values/mpoint.h"
 
 #include <algorithm>
@@ -40,13 +41,19 @@ double barHeightSteps(double step, bool whole, double maximum)
 
 // Where the value of point j goes, beside its drawn position p: where the line is not, over a peak,
 // under a trough, to the upper left of a rise and the upper right of a fall.  An end point mirrors
-// its one neighbour.  The bits place the text against the returned anchor.
-int valueLabelPlace(const MDataSet& values, int j, const MPoint& p, MPoint& at)
+// its one neighbour; a point on the vertical axis prints to its right, clear of the axis and its
+// numbers.  The bits place the text against the returned anchor.
+int valueLabelPlace(const MDataSet& values, int j, const MPoint& p, bool onAxis, MPoint& at)
 {
     const int n = values.size();
     const double v = values.at(j);
     const double before = values.at(j > 0 ? j - 1 : 1);
     const double after = values.at(j + 1 < n ? j + 1 : n - 2);
+    if (onAxis) {
+        const bool trough = v < before && v < after;
+        at = MPoint(p.x + 40, trough ? p.y - 40 : p.y + 40);
+        return AlignLeft | (trough ? AlignTop : AlignBottom);
+    }
     if (v < before && v < after) {
         at = MPoint(p.x, p.y - 60);
         return AlignHCenter | AlignTop;
@@ -74,13 +81,13 @@ MBarGraph::MBarGraph(const MRealWorldData* data, const QColor& colour)
         horizontalAxisLabel = "Sample";
 }
 
-std::unique_ptr<MGeometryGraph> MBarGraph::makeGraph(const CString& name) const
+std::unique_ptr<MGeometryGraph> MBarGraph::makeGraph(const CString& name, bool tickLabels) const
 {
     const int n = values->size();
     const int ymin = std::min(floorToInt(values->minimum()), 0);
     const int ymax = std::max(ceilToInt(values->maximum()), 0);
     return std::make_unique<MGeometryGraph>(0, n, ymin, ymax, heightInches * 1440, widthInches * 1440, false,
-        showGrid, equalScale, true, name, 1, 1, wholeNumberTicks);
+        showGrid, equalScale, tickLabels, name, 1, 1, wholeNumberTicks);
 }
 
 bool MBarGraph::crowdedWithBarWidth(double barWidth) const
@@ -93,7 +100,7 @@ bool MBarGraph::build()
     if (!values || values->size() < 2 || !isChartable(*values))
         return false;
     const int n = values->size();
-    setGraph(makeGraph("Bar Graph").release());
+    setGraph(makeGraph("Bar Graph", true).release());
     graph->removeAxisArrowheads();
     graph->takeXGridLines(nullptr);
     graph->removeFractionalXTickLabels();
@@ -146,7 +153,8 @@ bool MBarGraph::willValuesFitTicks() const
 {
     if (!values || values->size() < 2 || !isChartable(*values))
         return false;
-    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
+    // The axes' numbers change neither the grid nor the scale asked about.
+    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("", false);
     return ::valuesFitTicks(scratch.get(), values);
 }
 
@@ -154,7 +162,8 @@ bool MBarGraph::willValuesLieOnTicks() const
 {
     if (!values || values->size() < 2 || !isChartable(*values))
         return false;
-    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
+    // The axes' numbers change neither the grid nor the scale asked about.
+    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("", false);
     return ::valuesOnTicks(scratch.get(), values);
 }
 
@@ -258,14 +267,43 @@ double MLineGraphChart::suggestedHeight() const
     return barHeightSteps(resolution(), allIntegers(), maximumValue());
 }
 
-std::unique_ptr<MGeometryGraph> MLineGraphChart::makeGraph(const CString& name) const
+std::unique_ptr<MGeometryGraph> MLineGraphChart::makeGraph(const CString& name, bool tickLabels) const
 {
     const int m = longestSeries();
     const int ymin = std::min(floorToInt(minimumValue()), 0);
     const int ymax = std::max(ceilToInt(maximumValue()), 0);
     const int xmax = labelled() ? m - 1 : m;
     return std::make_unique<MGeometryGraph>(0, xmax, ymin, ymax, heightInches * 1440, widthInches * 1440,
-        false, showGrid, equalScale, true, name, 1, 1, wholeNumberTicks);
+        false, showGrid, equalScale, tickLabels, name, 1, 1, wholeNumberTicks);
+}
+
+std::unique_ptr<MGeometryGraph> MLineGraphChart::scratchGraph() const
+{
+    // The numbers along the axes are what a graph costs to make; the grid and the scale that the
+    // forecasts ask about are the same without them.
+    return makeGraph("", false);
+}
+
+std::unique_ptr<MGeometryGraph> MLineGraphChart::bareGraph(double& gridStep) const
+{
+    // The scale alone: the window and size of the chart's graph.  The grid step is
+    // the one the graph's grid takes, so that a forecast needs no grid lines.
+    const int m = longestSeries();
+    const int ymin = std::min(floorToInt(minimumValue()), 0);
+    const int ymax = std::max(ceilToInt(maximumValue()), 0);
+    auto bare = std::make_unique<MGeometryGraph>(CString());
+    bare->setWindowAndSize(0, labelled() ? m - 1 : m, ymin, ymax, heightInches * 1440, widthInches * 1440);
+    // Only an equal scale makes the axes change the size.
+    if (equalScale)
+        bare->buildAxes(false, false, equalScale, false, 1, 1, wholeNumberTicks);
+    gridStep = -1.0;
+    if (showGrid && ymax > ymin) {
+        MExpression unused;
+        const double step
+            = MGeometryGraph::tickSpacing(bare->height(), double(ymax) - ymin, unused, 1, wholeNumberTicks);
+        gridStep = step > 1.0 || wholeNumberTicks ? std::max(step, 1.0) : step;
+    }
+    return bare;
 }
 
 bool MLineGraphChart::build()
@@ -279,7 +317,9 @@ bool MLineGraphChart::build()
     const int m = longestSeries();
     if (labelled())
         xOffset = 1.0;
-    setGraph(makeGraph("Line Graph").release());
+    setGraph(makeGraph("Line Graph", true).release());
+    if (labelValuesOffTicks)
+        labelValues = !seriesOnTicks(*graph);
     graph->removeAxisArrowheads();
     if (wholeNumberGrid)
         graph->removeFractionalXGridLines();
@@ -320,7 +360,7 @@ void MLineGraphChart::drawSeries()
                 dots->addChild(new MPointElement(p, formatString("Dot %i", j + 1)));
             if (texts) {
                 MPoint at;
-                const int bits = valueLabelPlace(*s->values, j, p, at);
+                const int bits = valueLabelPlace(*s->values, j, p, j + offset == 0, at);
                 auto* label = new MLabel(formatDecimal(v, false), at, bits, formatString("Value %i", j + 1));
                 label->contentRef().setFontSize(valueLabelFontSize * 20);
                 texts->addChild(label);
@@ -353,7 +393,7 @@ bool MLineGraphChart::willValuesFitTicks() const
         if (!s->values || s->values->size() < 2 || !isChartable(*s->values))
             return false;
     }
-    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
+    const std::unique_ptr<MGeometryGraph> scratch = scratchGraph();
     for (const MLineGraphSeries* s : series()) {
         if (!::valuesFitTicks(scratch.get(), s->values))
             return false;
@@ -367,9 +407,29 @@ bool MLineGraphChart::willValuesLieOnTicks() const
         if (!s->values || s->values->size() < 2 || !isChartable(*s->values))
             return false;
     }
-    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
+    // A built chart's own graph answers without another one.
+    if (graph)
+        return seriesOnTicks(*graph);
+    return seriesOnTicks(*scratchGraph());
+}
+
+bool MLineGraphChart::willSuitValueLabels() const
+{
+    if (!firstSeries.values || firstSeries.values->size() < 2 || !isChartable(*firstSeries.values))
+        return false;
+    double step = -1.0;
+    const std::unique_ptr<MGeometryGraph> bare = bareGraph(step);
+    bool onGrid = step > 0.0;
+    for (const MLineGraphSeries* s : series())
+        for (int j = 0; onGrid && s->values && j < s->values->size(); ++j)
+            onGrid = isNearInteger(s->values->at(j) / step, 400);
+    return onGrid || !labelsForecastToCollide(*bare);
+}
+
+bool MLineGraphChart::seriesOnTicks(const MGeometryGraph& on) const
+{
     for (const MLineGraphSeries* s : series()) {
-        if (!::valuesOnTicks(scratch.get(), s->values))
+        if (!::valuesOnTicks(&on, s->values))
             return false;
     }
     return true;
@@ -386,17 +446,43 @@ struct Box
     }
 };
 
+// Where the axes cross, and whether anything printed lies below the horizontal one: a value's text
+// keeps clear of both lines and of the numbers beyond them.
+struct AxisLines
+{
+    bool known = false;
+    int x = 0, y = 0;
+    bool valuesBelow = false;
+    bool meets(const Box& b, int gap) const
+    {
+        if (!known)
+            return false;
+        const bool vertical = b.left < x + gap;
+        const bool horizontal = b.bottom < y + gap && (b.top > y - gap || !valuesBelow);
+        return vertical || horizontal;
+    }
+};
+
 struct ChartLabels
 {
     std::vector<const MLabel*> values, others;
     std::vector<Box> dots;
+    AxisLines axes;
 };
 
 void collectLabels(const MShape& shape, ChartLabels& out, bool inValues)
 {
     for (int i = 0; i < shape.childCount(); ++i) {
         const MGeometryElement* e = shape.childAt(i);
-        if (const auto* inner = dynamic_cast<const MShape*>(e)) {
+        // An axis is a line, or the group a line becomes without its arrowheads.
+        const QString name = e->name().toQString();
+        if (name.contains(QLatin1String("Y-Axis"))) {
+            out.axes.known = true;
+            out.axes.x = e->boundingRect().centerX();
+        } else if (name.contains(QLatin1String("X-Axis"))) {
+            out.axes.known = true;
+            out.axes.y = e->boundingRect().centerY();
+        } else if (const auto* inner = dynamic_cast<const MShape*>(e)) {
             const bool holdsValues = inValues || inner->name().toQString().endsWith(QLatin1String(" Values"));
             collectLabels(*inner, out, holdsValues);
         } else if (const auto* label = dynamic_cast<const MLabel*>(e)) {
@@ -474,7 +560,15 @@ bool MLineGraphChart::willValueLabelsCollide() const
 {
     if (!firstSeries.values || firstSeries.values->size() < 2 || !isChartable(*firstSeries.values))
         return true;
-    const std::unique_ptr<MGeometryGraph> scratch = makeGraph("");
+    // The forecast compares texts with dots, which the built graph places as a scratch one would.
+    if (graph)
+        return labelsForecastToCollide(*graph);
+    return labelsForecastToCollide(*scratchGraph());
+}
+
+bool MLineGraphChart::labelsForecastToCollide(const MGeometryGraph& on) const
+{
+    const MGeometryGraph* scratch = &on;
     const int offset = labelled() ? 0 : 1;
     // Digits and separators are about 0.55 of the type size wide.
     const double em = valueLabelFontSize * 20.0;
@@ -487,7 +581,7 @@ bool MLineGraphChart::willValueLabelsCollide() const
             const MPoint p = scratch->drawingPointOf(MPoint(j + offset, v));
             dots.push_back({int(p.x) - 30, int(p.x) + 30, int(p.y) - 30, int(p.y) + 30});
             MPoint at;
-            const int bits = valueLabelPlace(*s->values, j, p, at);
+            const int bits = valueLabelPlace(*s->values, j, p, j + offset == 0, at);
             const int w = int(0.55 * em * formatDecimal(v, false).length()), h = int(em);
             const int left = (bits & AlignRight) ? int(at.x) - w
                 : (bits & AlignLeft)             ? int(at.x)
@@ -496,7 +590,15 @@ bool MLineGraphChart::willValueLabelsCollide() const
             texts.push_back({left, left + w, bottom, bottom + h});
         }
     }
+    AxisLines axes;
+    const MPoint crossing = scratch->drawingPointOf(MPoint(0, 0));
+    axes.known = true;
+    axes.x = int(crossing.x);
+    axes.y = int(crossing.y);
+    axes.valuesBelow = minimumValue() < 0;
     for (size_t i = 0; i < texts.size(); ++i) {
+        if (axes.meets(texts[i], 20))
+            return true;
         for (size_t j = i + 1; j < texts.size(); ++j)
             if (texts[i].meets(texts[j], 20))
                 return true;
@@ -515,7 +617,22 @@ bool MLineGraphChart::valueLabelsCollide() const
     if (labels.values.empty())
         return false;
     std::vector<InkedLabel> texts = inked(labels.values);
-    std::vector<InkedLabel> others = inked(labels.others);
+    labels.axes.valuesBelow = minimumValue() < 0;
+    for (InkedLabel& t : texts)
+        if (labels.axes.meets(t.reach(), 20) && labels.axes.meets(t.ink(), 20))
+            return true;
+    // The values now lie inside the axes; the numbers and titles hung beyond the axes (left of the
+    // vertical one, under the horizontal one with nothing printed below it) cannot meet them, and
+    // are not measured.
+    std::vector<const MLabel*> within;
+    for (const MLabel* label : labels.others) {
+        const MPoint a = label->anchor();
+        const bool beyond
+            = labels.axes.known && (a.x < labels.axes.x || (!labels.axes.valuesBelow && a.y < labels.axes.y));
+        if (!beyond)
+            within.push_back(label);
+    }
+    std::vector<InkedLabel> others = inked(within);
     for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j)
             if (inksMeet(texts[i], texts[j], 20))
@@ -613,8 +730,9 @@ bool MScatterPlot::build()
 
 void MScatterPlot::labelOriginWhereNeeded()
 {
-    // The graph skips 0 at the corner; an axis that prints a single number then gives no scale, so
-    // the corner's 0 is printed (one label serves both axes).
+    // The graph skips the number at its corner; an axis that prints a single number then gives no
+    // scale, so the corner's number is printed.  Where both axes start at 0 one 0 serves both; an
+    // axis moved onto its data starts at its own value, which it prints under (or beside) the corner.
     const std::string g = graph->name().toQString().toStdString();
     int xs = 0, ys = 0;
     for (int i = 0; i < childCount(); ++i) {
@@ -628,9 +746,28 @@ void MScatterPlot::labelOriginWhereNeeded()
     graph->getWindow(xLow, xHigh, yLow, yHigh);
     if ((xs >= 2 && ys >= 2) || xLow != 0 || yLow != 0)
         return;
-    MLabel zero = MGeometryGraph::tickLabel(MExpression(1), 0, MGeometryGraph::PlainNumbers, nullptr);
-    zero.setName(CString(g.c_str()) + " Origin Label");
-    zero.setAnchor(MPoint(-7, -7));
-    zero.setAlignment(AlignTop | AlignRight);
-    addChild(zero.clone().release());
+    double xCorner = 0.0, yCorner = 0.0;
+    if (const auto* moved = dynamic_cast<const MRecenterableGeometryGraph*>(graph)) {
+        xCorner = -moved->xShift();
+        yCorner = -moved->yShift();
+    }
+    auto cornerLabel = [&](double value, const char* name, const MPoint& at, int alignment) {
+        MLabel label = MGeometryGraph::tickLabel(
+            MExpression(MNumber(value)), 1, MGeometryGraph::PlainNumbers, nullptr);
+        label.setName(CString(g.c_str()) + name);
+        label.setAnchor(at);
+        label.setAlignment(alignment);
+        addChild(label.clone().release());
+    };
+    if (approxEqual(xCorner, 0.0) && approxEqual(yCorner, 0.0)) {
+        cornerLabel(0.0, " Origin Label", MPoint(-7, -7), AlignTop | AlignRight);
+        return;
+    }
+    const bool under = xs < 2;
+    if (under)
+        cornerLabel(xCorner, " x Corner Label", MPoint(0, -7), AlignTop | AlignHCenter);
+    // Beside the corner, lifted clear of the number under it.
+    if (ys < 2)
+        cornerLabel(
+            yCorner, " y Corner Label", MPoint(-7, 0), AlignRight | (under ? AlignBottom : AlignVCenter));
 }

@@ -29,7 +29,7 @@ public:
     QColor barColour;
 
 private:
-    std::unique_ptr<MGeometryGraph> makeGraph(const CString& name) const;
+    std::unique_ptr<MGeometryGraph> makeGraph(const CString& name, bool tickLabels) const;
     bool crowdedWithBarWidth(double barWidth) const;
 };
 
@@ -63,11 +63,16 @@ public:
     // forecast from the texts' lengths); after a build, whether they do, measured.
     bool willValueLabelsCollide() const;
     bool valueLabelsCollide() const;
+    // Every value on a grid line, or the values printed beside their points forecast to keep clear:
+    // both asked of one scratch graph.
+    bool willSuitValueLabels() const;
 
     bool showGrid = true;
     bool showDots = true;
     // Each point's value printed beside it, where a grid line cannot give it exactly.
     bool labelValues = false;
+    // labelValues decided by the build: set when a value of a series lies off the grid lines.
+    bool labelValuesOffTicks = false;
     qint32 valueLabelFontSize = 7;
     bool wholeNumberGrid = true;
     bool equalScale = false;
@@ -79,7 +84,11 @@ private:
     std::vector<const MLineGraphSeries*> series() const;
     // One position per label (from 0) when there is a label for every point, else from 1.
     bool labelled() const;
-    std::unique_ptr<MGeometryGraph> makeGraph(const CString& name) const;
+    std::unique_ptr<MGeometryGraph> makeGraph(const CString& name, bool tickLabels) const;
+    std::unique_ptr<MGeometryGraph> scratchGraph() const;
+    std::unique_ptr<MGeometryGraph> bareGraph(double& gridStep) const;
+    bool seriesOnTicks(const MGeometryGraph& on) const;
+    bool labelsForecastToCollide(const MGeometryGraph& on) const;
 };
 
 class MScatterPlot : public MTwoAxisChart

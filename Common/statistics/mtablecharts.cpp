@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -153,8 +154,16 @@ bool MStemAndLeafPlot::build()
     leafUnit = unit;
     const MDataSet s = values->sorted();
     const int n = s.size();
-    const long long stemLow = stemKey(leafUnits(s.first(), unit));
-    const long long stemHigh = stemKey(leafUnits(s.last(), unit));
+    long long stemLow = stemKey(leafUnits(s.first(), unit));
+    long long stemHigh = stemKey(leafUnits(s.last(), unit));
+    if (std::isfinite(scaleLow) && std::isfinite(scaleHigh) && scaleLow <= scaleHigh
+        && std::fabs(scaleLow / unit) < 9e15 && std::fabs(scaleHigh / unit) < 9e15) {
+        stemLow = std::min(stemLow, stemKey(leafUnits(scaleLow, unit)));
+        stemHigh = std::max(stemHigh, stemKey(leafUnits(scaleHigh, unit)));
+        if (stemHigh - stemLow + 1 > 4000)
+            return false;
+        stems = int(stemHigh - stemLow + 1);
+    }
     double divisor = 1.0;
     if (unit <= 0.01) {
         const long long w = std::llround(1.0 / (100.0 * unit));
@@ -203,7 +212,12 @@ bool MStemAndLeafPlot::build()
             break;
         }
     }
-    const long long units = leafUnits(s.at(example), unit);
+    long long units = leafUnits(s.at(example), unit);
+    if (std::isfinite(keyValue) && std::fabs(keyValue / unit) < 9e15) {
+        const long long shared = leafUnits(keyValue, unit);
+        if (leafDigit(shared) != 0 && stemMagnitude(stemKey(shared)) != 0)
+            units = shared;
+    }
     MMathList key;
     key.append(text("Key: "));
     key.appendCopies(stemText(stemKey(units), divisor));

@@ -8,6 +8,8 @@
 #include "Common/statistics/mchart.h"
 #include "foundation/painting/mintrect.h"
 
+#include <limits>
+
 class MStemAndLeafPlot : public MChart
 {
 public:
@@ -22,6 +24,12 @@ public:
     bool isUnsuitable() const;
 
     double leafUnit = -1.0; // 0 or below: chosen by build
+    // Plots drawn side by side share their stems and their key: the stems reach these values as
+    // well, and the key reads out keyValue (where it has a non-zero leaf and stem); NaN for none.
+    double scaleLow = kNone;
+    double scaleHigh = kNone;
+    double keyValue = kNone;
+    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 private:
     bool countStems(double unit, int& stems, int& zeros) const;

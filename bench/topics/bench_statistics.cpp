@@ -1,6 +1,6 @@
 // The statistics topics per preset: milliseconds for 1,000 accepted questions and the attempts each
-// accepted one costs, 99 questions on the thread pool, and the four live examples of a dialog after
-// a change.
+// accepted one costs, 99 questions on the thread pool, the four live examples of a dialog after a
+// change, and how many sets and attempts 300 questions of a meaning-only model set take.
 #include "foundation/numbers/mrandom.h"
 #include "foundation/objects/cobject.h"
 #include "framework/dialogs/mqueryoptions.h"
@@ -8,6 +8,7 @@
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
+#include "topics/statistics/mstatisticalmodelsgenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,8 @@ const SetRow kSets[] = {{"MCenterAndSpreadGeneratorQMR", 0, "MCenterAndSpreadGen
     {"MApplyingStatModelsQMRGenerator", 2, "Models Medium"},
     {"MApplyingStatModelsQMRGenerator", 3, "Models Hard"}};
 constexpr int kLastSet = int(sizeof(kSets) / sizeof(kSets[0])) - 1;
+// The models as made, then at Easy, Medium and Hard: the last four rows.
+constexpr int kModelsAsMade = kLastSet - 3;
 
 std::unique_ptr<MGenerator> makeSet(int which)
 {
@@ -140,6 +143,51 @@ BENCHMARK(BM_LiveExamples)
     ->Arg(25)
     ->Arg(28)
     ->Unit(benchmark::kMillisecond);
+
+// 300 questions of models that ask only for a meaning, in as few sets as hold them: a set is given
+// up after 400 attempts in a row that add nothing.  Arg: 0 the Easy preset, 1 the slope alone, 2
+// nothing ticked.
+void BM_MeaningOnlyModels(benchmark::State& state)
+{
+    MPreferences::instance().setNumChoices(5);
+    static const char* const kLabels[] = {"Models Easy", "slope alone", "nothing ticked"};
+    state.SetLabel(kLabels[state.range(0)]);
+    double sets = 0, attempts = 0, questions = 0;
+    unsigned seed = 1;
+    for (auto _ : state) {
+        int done = 0;
+        while (done < 300 && sets < 1000) {
+            std::unique_ptr<MGenerator> set
+                = makeSet(state.range(0) == 0 ? kModelsAsMade + 1 : kModelsAsMade);
+            auto* models = static_cast<MApplyingStatModelsQMRGenerator*>(set.get());
+            if (state.range(0) > 0) {
+                models->m_bExplainYIntercept = models->m_bInterpolate = models->m_bExtrapolate = 0;
+                models->m_bApproximateXGivenY = 0;
+                models->m_bExplainSlope = state.range(0) == 1 ? 1 : 0;
+                // As the dialog takes them: with nothing ticked it asks for the slope.
+                models->normaliseSettings();
+            }
+            ++sets;
+            seedRandom(seed++);
+            for (int idle = 0; idle < 400 && done < 300;) {
+                MQuestion* q = set->generateOne();
+                ++attempts;
+                if (set->acceptQuestion(q)) {
+                    ++done;
+                    idle = 0;
+                } else {
+                    delete q;
+                    ++idle;
+                }
+            }
+        }
+        questions += done;
+    }
+    state.counters["sets"] = sets / double(state.iterations());
+    state.counters["attempts"] = attempts / double(state.iterations());
+    state.counters["questions"] = questions / double(state.iterations());
+}
+BENCHMARK(BM_MeaningOnlyModels)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

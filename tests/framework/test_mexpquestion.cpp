@@ -125,7 +125,8 @@ TEST(ExpQuestion, FittingToAShortPageKeepsTwoAndTheAnswer)
         int correct;
         int expectAvailable;
     };
-    for (const Case& c : {Case {200, 0, 2}, Case {200, 3, 4}, Case {200000, 0, 5}}) {
+    // 900 twips hold the five numbers side by side, though not one above the other.
+    for (const Case& c : {Case {200, 0, 2}, Case {200, 3, 4}, Case {900, 0, 5}, Case {200000, 0, 5}}) {
         MFixedPageContext page(1, MIntPoint(9000, c.pageHeight));
         const MPageContext* before = setCurrentPageContext(&page);
         MExpQuestion q;

@@ -16,6 +16,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 KELBOR_IMPLEMENT_SERIAL(MCenterAndSpreadGeneratorQMR, CObject, 1)
@@ -32,6 +33,8 @@ constexpr int kDataAttempts = 400;
 constexpr int kRecentAttempts = 25;
 constexpr int kWrongAttempts = 50;
 constexpr int kRecentSets = 5;
+// Draws in which values the set already holds are drawn again.
+constexpr int kKnownAttempts = 100;
 constexpr double kDotPlotMaxInches = 6.5;
 constexpr double kAxisChartMaxInches = 7.0;
 constexpr int kLeastAnswerWidth = 3240;
@@ -71,9 +74,25 @@ template <class Chart> void sizeAxisChart(Chart& chart)
     chart.heightInches = std::clamp(chart.suggestedHeight(), 1.8, 3.0);
 }
 
+// The line graph of data, built once: null when it is crowded or the values it prints beside their
+// points (where a grid line cannot give them) run into each other or into the chart.
+std::unique_ptr<MShape> lineGraphFor(const MRealWorldData& data)
+{
+    MLineGraphChart graph(&data, Qt::blue);
+    sizeAxisChart(graph);
+    // The forecast on a bare graph spares the chart's drawing and measuring for most refusals.
+    if (graph.willBeCrowded() || !graph.willSuitValueLabels())
+        return nullptr;
+    graph.labelValuesOffTicks = true;
+    if (!graph.build() || (graph.labelValues && graph.valueLabelsCollide()))
+        return nullptr;
+    return std::make_unique<MShape>(graph);
+}
+
 // Whether the data suit the presentation; the dot plot's and the stem-and-leaf plot's values are
-// rounded as they will be drawn, so that the key is computed from the values the student reads.
-bool fitFor(int presentation, MRealWorldData& data)
+// rounded as they will be drawn, so that the key is computed from the values the student reads.  A
+// chart built to tell is kept in built.
+bool fitFor(int presentation, MRealWorldData& data, std::unique_ptr<MShape>& built)
 {
     switch (presentation) {
     case S::DotPlot: {
@@ -103,15 +122,11 @@ bool fitFor(int presentation, MRealWorldData& data)
         // The key needs every value exactly: each lies on a grid line.
         return !trial.willBeCrowded() && trial.willValuesLieOnTicks();
     }
-    case S::LineGraph: {
+    case S::LineGraph:
         // Few time series put every value on a grid line: the others print each value by its point,
         // and are refused only when those texts run into each other.
-        MLineGraphChart trial(&data, Qt::blue);
-        sizeAxisChart(trial);
-        if (trial.willBeCrowded())
-            return false;
-        return trial.willValuesLieOnTicks() || !trial.willValueLabelsCollide();
-    }
+        built = lineGraphFor(data);
+        return built != nullptr;
     case S::FrequencyTable:
         return !MFrequencyTable(&data).isUnsuitable();
     default:
@@ -247,7 +262,25 @@ bool MCenterAndSpreadGeneratorQMR::answerFor(const MDataSet& values, MMathList& 
     return true;
 }
 
+bool MCenterAndSpreadGeneratorQMR::isKnown(int presentation, const MDataSet& values) const
+{
+    int a, b, c, d, e;
+    values.duplicateKey(a, b, c, d, e);
+    const std::array<qint32, 7> key {kKindNumber, presentation, a, b, c, d, e};
+    for (int i = 0; i < questionCount(); ++i)
+        if (questionAt(i)->duplicateKey() == key)
+            return true;
+    return false;
+}
+
 bool MCenterAndSpreadGeneratorQMR::chooseData(int presentation, MRealWorldData& data)
+{
+    std::unique_ptr<MShape> unused;
+    return chooseData(presentation, data, unused);
+}
+
+bool MCenterAndSpreadGeneratorQMR::chooseData(
+    int presentation, MRealWorldData& data, std::unique_ptr<MShape>& figure)
 {
     const int count = rowCountFor(m_nDataSize, presentation);
     const int labelledShare = presentation == List ? 0 : presentation == Table ? 100 : 50;
@@ -263,11 +296,22 @@ bool MCenterAndSpreadGeneratorQMR::chooseData(int presentation, MRealWorldData& 
             continue;
         if (sinceUnfit < kRecentAttempts && m_recentSets.contains(data.id))
             continue;
-        if (!fitFor(presentation, data)) {
+        // Values the set already asks about make a question it refuses: other values are drawn
+        // before anything is built on them, while there seem to be others to draw.
+        const bool fresh = attempt >= kKnownAttempts;
+        if (!fresh && isKnown(presentation, data.values))
+            continue;
+        if (!fitFor(presentation, data, figure)) {
             sinceUnfit = 0;
             continue;
         }
+        if (!fresh && isKnown(presentation, data.values)) {
+            figure.reset();
+            continue;
+        }
         if (!timeSeries) {
+            // The rows move: a figure built on them is drawn again.
+            figure.reset();
             if (m_bSortData)
                 data.sortByValue();
             else
@@ -301,7 +345,7 @@ MShape* MCenterAndSpreadGeneratorQMR::buildProblem(int presentation, const MReal
     case LineGraph: {
         MLineGraphChart graph(&data, Qt::blue);
         sizeAxisChart(graph);
-        graph.labelValues = !graph.willValuesLieOnTicks();
+        graph.labelValuesOffTicks = true;
         return graph.build() && !graph.valueLabelsCollide() ? new MShape(graph) : nullptr;
     }
     case FrequencyTable: {
@@ -335,9 +379,11 @@ MQuestion* MCenterAndSpreadGeneratorQMR::generateQuestion()
         const int presentation = randomEnabledIndex(m_bGiven[0] != 0, m_bGiven[1] != 0, m_bGiven[2] != 0,
             m_bGiven[3] != 0, m_bGiven[4] != 0, m_bGiven[5] != 0, m_bGiven[6] != 0);
         MRealWorldData data;
-        if (!chooseData(presentation, data))
+        std::unique_ptr<MShape> figure;
+        if (!chooseData(presentation, data, figure))
             continue;
-        std::unique_ptr<MShape> figure(buildProblem(presentation, data));
+        if (!figure)
+            figure.reset(buildProblem(presentation, data));
         if (!figure)
             continue;
         const int answerWidth = answerWidthFor(figure->size().x);

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <memory>
+
 class MMathList;
 class MShape;
 
@@ -32,9 +34,14 @@ public:
 
     // Fills data for a presentation; false when no fit data set was found within the draws.
     bool chooseData(int presentation, MRealWorldData& data);
+    // The same, with the figure kept where telling the fit took building it (else null).
+    bool chooseData(int presentation, MRealWorldData& data, std::unique_ptr<MShape>& figure);
     // The problem's figure for data, or null when it cannot be drawn.
     MShape* buildProblem(int presentation, const MRealWorldData& data) const;
 
 private:
+    // A question of the set already has the duplicate key of these values.
+    bool isKnown(int presentation, const MDataSet& values) const;
+
     QList<int> m_recentSets; // newest first, at most 5
 };

@@ -2,10 +2,12 @@
 
 #include "Common/statistics/mboxwhiskersplot.h"
 #include "Common/statistics/mtablecharts.h"
+#include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "notation/mmathlist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 KELBOR_IMPLEMENT_SERIAL(MRepresentingDataGeneratorQMR, CObject, 1)
@@ -35,6 +37,21 @@ int rowCountFor(int size)
     default:
         return randomInt(15, 17);
     }
+}
+
+// The five numbers a box plot draws and its outliers.
+MDataSet boxSummary(const MDataSet& values)
+{
+    const double q1 = values.quartile(1), q3 = values.quartile(3);
+    MDataSet outliers = values.outliers(true, q1, q3);
+    MDataSet rest(values);
+    rest.removeAll(outliers);
+    outliers.removeDuplicates();
+    MDataSet summary;
+    summary << rest.minimum() << q1 << values.median() << q3 << rest.maximum();
+    for (double v : outliers.sorted())
+        summary << v;
+    return summary;
 }
 
 } // namespace
@@ -84,13 +101,88 @@ bool MRepresentingDataGeneratorQMR::chooseData(MRealWorldData& data)
     return false;
 }
 
-MShape* MRepresentingDataGeneratorQMR::chartOf(const MDataSet& values, double maxInches) const
+MRepresentingDataGeneratorQMR::Scale MRepresentingDataGeneratorQMR::scaleOf(
+    const MDataSet& key, const std::vector<MDataSet>& others) const
+{
+    Scale scale;
+    scale.low = key.minimum();
+    scale.high = key.maximum();
+    for (const MDataSet& values : others) {
+        scale.low = std::min(scale.low, values.minimum());
+        scale.high = std::max(scale.high, values.maximum());
+    }
+    if (m_nChartKind == S::StemAndLeafPlot) {
+        scale.leafUnit = MStemAndLeafPlot(&key).chooseLeafUnit();
+        // Every key reads out the value the key's plot alone would.
+        if (scale.leafUnit > 0.0)
+            scale.keyValue = keyValueOf(key, scale.leafUnit);
+    }
+    return scale;
+}
+
+double MRepresentingDataGeneratorQMR::keyValueOf(const MDataSet& values, double unit)
+{
+    // The first value from a third of the way up whose stem and leaf are non-zero and differ.
+    const MDataSet s = values.sorted();
+    const int n = s.size();
+    for (int i = 0; i < n; ++i) {
+        const double v = roundToMultiple(s.at((n / 3 + i) % n), unit);
+        const long long units = std::llround(std::fabs(v) / unit);
+        const long long leaf = units % 10, stem = units / 10;
+        if (leaf != 0 && stem != 0 && leaf != stem)
+            return v;
+    }
+    return MStemAndLeafPlot::kNone;
+}
+
+bool MRepresentingDataGeneratorQMR::showApart(const MDataSet& a, const MDataSet& b, const Scale& scale) const
 {
     switch (m_nChartKind) {
+    case S::DotPlot:
+        return a.sorted() != b.sorted();
+    case S::StemAndLeafPlot: {
+        if (!(scale.leafUnit > 0.0))
+            return false;
+        MDataSet x = a.sorted(), y = b.sorted();
+        x.roundToMultiple(scale.leafUnit);
+        y.roundToMultiple(scale.leafUnit);
+        for (int i = 0; i < x.size() && x.size() == y.size(); ++i)
+            if (std::llround(x.at(i) / scale.leafUnit) != std::llround(y.at(i) / scale.leafUnit))
+                return true;
+        return x.size() != y.size();
+    }
+    default: {
+        // A reader tells two box plots apart by a part moved a fortieth of the line or more.
+        const MDataSet x = boxSummary(a), y = boxSummary(b);
+        if (x.size() != y.size())
+            return true;
+        const double seen = std::max(scale.high - scale.low, 1.0) / 40;
+        for (int i = 0; i < x.size(); ++i)
+            if (std::fabs(x.at(i) - y.at(i)) >= seen)
+                return true;
+        return false;
+    }
+    }
+}
+
+MShape* MRepresentingDataGeneratorQMR::chartOf(const MDataSet& values, double maxInches) const
+{
+    return chartOf(values, maxInches, Scale());
+}
+
+MShape* MRepresentingDataGeneratorQMR::chartOf(
+    const MDataSet& values, double maxInches, const Scale& scale) const
+{
+    const bool shared = scale.high >= scale.low;
+    switch (m_nChartKind) {
     case S::DotPlot: {
-        if (values.range() > 1000)
+        if (values.range() > 1000 || (shared && scale.high - scale.low > 1000))
             return nullptr;
         MDotPlot plot(&values);
+        if (shared) {
+            plot.scaleLow = floorToInt(scale.low);
+            plot.scaleHigh = ceilToInt(scale.high);
+        }
         plot.widthInches = std::min(plot.suggestedWidth(), maxInches);
         if (!plot.build())
             return nullptr;
@@ -101,6 +193,8 @@ MShape* MRepresentingDataGeneratorQMR::chartOf(const MDataSet& values, double ma
         if (excess <= 0)
             return new MShape(plot);
         MDotPlot shorter(&values);
+        shorter.scaleLow = plot.scaleLow;
+        shorter.scaleHigh = plot.scaleHigh;
         shorter.widthInches = plot.widthInches - excess;
         if (shorter.widthInches < 1.0 || !shorter.build() || (shorter.crowded && !plot.crowded))
             return nullptr;
@@ -108,12 +202,22 @@ MShape* MRepresentingDataGeneratorQMR::chartOf(const MDataSet& values, double ma
     }
     case S::StemAndLeafPlot: {
         MStemAndLeafPlot plot(&values);
+        if (shared) {
+            plot.leafUnit = scale.leafUnit;
+            plot.scaleLow = scale.low;
+            plot.scaleHigh = scale.high;
+            plot.keyValue = scale.keyValue;
+        }
         return plot.build() ? new MShape(plot) : nullptr;
     }
     default: {
         // A number line that prints fewer than two numbers (very large values) gives no scale
         // to read the five numbers on: other data are drawn.
         MBoxWhiskersPlot plot(&values);
+        if (shared) {
+            plot.scaleLow = floorToInt(scale.low);
+            plot.scaleHigh = ceilToInt(scale.high);
+        }
         return plot.build() && labelCount(plot) >= 2 ? new MShape(plot) : nullptr;
     }
     }
@@ -156,7 +260,25 @@ MQuestion* MRepresentingDataGeneratorQMR::generateQuestion()
         // A wide list leaves room for a wider plot beside it.
         const double listInches = list->size().x / 1440.0;
         const double dotInches = listInches > 3.0 ? listInches - 0.75 : kAnswerDotPlotInches;
-        std::unique_ptr<MShape> answer(chartOf(data.values, dotInches));
+
+        // Four wrong data sets whose charts show something other than the key's and each other's:
+        // data that cannot give four are no question, and others are drawn.
+        const Scale apart = scaleOf(data.values, {});
+        std::vector<MDataSet> wrongValues;
+        MDataSet working = data.values;
+        for (int tries = 0; tries < kWrongAttempts && wrongValues.size() < 4; ++tries) {
+            moveForWrongChoice(data.values, working);
+            if (!showApart(working, data.values, apart))
+                continue;
+            if (std::all_of(wrongValues.begin(), wrongValues.end(),
+                    [&](const MDataSet& w) { return showApart(working, w, apart); }))
+                wrongValues.push_back(working);
+        }
+        if (wrongValues.size() < 4)
+            continue;
+        // Every choice on one scale, wide enough for all: a key on a scale of its own stands out.
+        const Scale scale = scaleOf(data.values, wrongValues);
+        std::unique_ptr<MShape> answer(chartOf(data.values, dotInches, scale));
         if (!answer)
             continue;
 
@@ -172,19 +294,19 @@ MQuestion* MRepresentingDataGeneratorQMR::generateQuestion()
         key.appendShape(answer.release());
         q->setChoice(0, key, true);
 
-        MDataSet working = data.values;
         int index = 1;
-        for (int tries = 0; tries < kWrongAttempts && index < 5; ++tries) {
-            moveForWrongChoice(data.values, working);
-            std::unique_ptr<MShape> wrong(chartOf(working, dotInches));
+        for (const MDataSet& values : wrongValues) {
+            std::unique_ptr<MShape> wrong(chartOf(values, dotInches, scale));
             if (!wrong)
-                continue;
+                break;
             MMathList choice;
             choice.appendShape(wrong.release());
-            if (q->setChoice(index, choice, false))
-                ++index;
+            if (!q->setChoice(index, choice, false))
+                break;
+            ++index;
         }
-        if (index < 5)
+        // Five charts that would run off the page are cut to fewer: other data are drawn.
+        if (index < 5 || q->choicesAvailable() < 5)
             continue;
         m_recentSets.prepend(data.id);
         while (m_recentSets.size() > kRecentSets)

@@ -201,36 +201,22 @@ bool wrongLineFits(const MScatterPlotData& data, double slope, double intercept)
     return apart >= 0.05 * height;
 }
 
-// Other points for a wrong fit line, moved and stretched onto the key's window: their line is one
-// the shown points could give, with its own direction and trend.
+// Other points for a wrong fit line or plot, moved and stretched onto the span of the key's points:
+// their line is one the shown points could give, and their plot fills the key's axes as the key's
+// does, each with its own direction and trend (a stretch keeps both).
 void mapOnto(MScatterPlotData& other, const MScatterPlotData& key)
 {
     auto onto = [](MDataSet& values, const MDataSet& target) {
         const double low = values.minimum(), range = values.maximum() - low;
-        const double targetLow = target.minimum(), targetRange = target.maximum() - targetLow;
+        const double targetLow = target.minimum(), targetHigh = target.maximum();
         if (!(range > 0))
             return;
+        // Clamped: a rounding past the key's last point would move the plot onto other axes.
         for (double& v : values)
-            v = targetLow + (v - low) * targetRange / range;
+            v = std::clamp(targetLow + (v - low) * (targetHigh - targetLow) / range, targetLow, targetHigh);
     };
     onto(other.xValues, key.xValues);
     onto(other.yValues, key.yValues);
-}
-
-// Other points drawn for a wrong plot, shrunk toward the origin where they pass the key's axes, so
-// that the plot shares those axes (a shrink keeps the correlation and the kind of trend).
-void shrinkInto(MScatterPlotData& other, const MScatterPlotData& key)
-{
-    int window[4];
-    MScatterPlot(&key.xValues, &key.yValues, QColor(Qt::blue))
-        .dataWindow(window[0], window[1], window[2], window[3]);
-    auto shrink = [](MDataSet& values, int high) {
-        const double top = values.maximum();
-        if (top > high && top > 0)
-            values.scale(0.9999 * high / top);
-    };
-    shrink(other.xValues, window[1]);
-    shrink(other.yValues, window[3]);
 }
 
 } // namespace
@@ -481,10 +467,8 @@ MQuestion* MScatterPlotsQMRGenerator::generateQuestion()
                         continue;
                     if (m_bSortData)
                         other.sortByX();
-                    if (m_bConstruct)
-                        shrinkInto(other, data);
-                    else if (m_bFitLine) {
-                        mapOnto(other, data);
+                    mapOnto(other, data);
+                    if (!m_bConstruct && m_bFitLine) {
                         const MLinearRegression fit(&other.yValues, &other.xValues);
                         const QVector<double> c = fit.fitted() ? fit.copyCoefficients() : QVector<double>();
                         if (c.size() != 2 || !wrongLineFits(data, c[1], c[0]))

@@ -2,11 +2,13 @@
 
 #include "Common/statistics/mcategorycharts.h"
 #include "Common/statistics/mtablecharts.h"
+#include "figures/mpointelement.h"
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/numbers/mrandom.h"
 #include "framework/helpers/mnearbyvalues.h"
 #include "framework/helpers/mvocabulary.h"
 #include "framework/mpagecontext.h"
+#include "notation/mlabel.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mtable.h"
@@ -95,7 +97,27 @@ void wrongXLimits(const MRealWorldScatterPlotData& data, const MDataSet& key, do
     low = std::max(low, 0.0);
 }
 
-// The texts of a list as they print, wrapped lines joined.
+QString printedText(const MMathList& list);
+
+// What a figure prints: its texts and dots, in drawing order.
+QString printedFigure(const MShape& shape)
+{
+    QString out;
+    for (int i = 0; i < shape.childCount(); ++i) {
+        const MGeometryElement* e = shape.childAt(i);
+        if (const auto* inner = dynamic_cast<const MShape*>(e)) {
+            out += printedFigure(*inner);
+        } else if (const auto* label = dynamic_cast<const MLabel*>(e)) {
+            out += printedText(label->content()) + QLatin1Char('\n');
+        } else if (const auto* dot = dynamic_cast<const MPointElement*>(e)) {
+            const MPoint p = dot->position();
+            out += QStringLiteral("(%1,%2)").arg(roundToInt(p.x)).arg(roundToInt(p.y));
+        }
+    }
+    return out;
+}
+
+// The texts of a list as they print, wrapped lines joined, and what its figures print.
 QString printedText(const MMathList& list)
 {
     QString out;
@@ -104,6 +126,8 @@ QString printedText(const MMathList& list)
         if (const MVerticalList* rows = item->verticalList()) {
             for (int r = 0; r < rows->lineCount(); ++r)
                 out += printedText(*rows->lineAt(r)) + QLatin1Char('\n');
+        } else if (const MShape* figure = item->shape()) {
+            out += QLatin1Char('[') + printedFigure(*figure) + QLatin1Char(']');
         } else if (!item->text().isEmpty()) {
             out += item->text().toQString();
         } else {
@@ -112,6 +136,17 @@ QString printedText(const MMathList& list)
         }
     }
     return out;
+}
+
+// A duplicate key's number for printed text (FNV-1a over its UTF-8 bytes).
+qint32 printedHash(const QString& printed)
+{
+    quint32 h = 2166136261u;
+    for (const char c : printed.toUtf8()) {
+        h ^= quint32(static_cast<unsigned char>(c));
+        h *= 16777619u;
+    }
+    return qint32(h);
 }
 
 // Wrong predictions a student has to work out: of the key's sign and within a third of it (half,
@@ -469,6 +504,7 @@ MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
         std::unique_ptr<MExpQuestion> q = newQuestion();
         auto answers = std::make_unique<MShape>();
         moveNamedShapes(*figure, "Answer", true, answers.get());
+        const QString workText = printedFigure(*figure);
         q->setProblem(problem);
         q->setWorkShape(figure.release());
         q->setAnswerShape(answers.release());
@@ -499,9 +535,13 @@ MQuestion* MApplyingStatModelsQMRGenerator::generateQuestion()
                     printed.insert(shown);
             }
         }
-        if (!filled)
+        // Five choices that would run off the page are cut to fewer: another context is drawn.
+        if (!filled || q->choicesAvailable() < 5)
             continue;
-        q->setDuplicateKey(kKindNumber, problem.hashCode(), correct.hashCode(), 0, 0, 0, 0);
+        // Two questions are the same when they print the same: the statement with its table and plot,
+        // the questions under it and the answers.
+        q->setDuplicateKey(kKindNumber, printedHash(printedText(problem)), printedHash(workText),
+            printedHash(printedText(correct)), 0, 0, 0);
         q->setSpace(360);
         q->scrambleChoices(true);
         return q.release();

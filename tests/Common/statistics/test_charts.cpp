@@ -2,12 +2,15 @@
 // build, where the data land, the crowding tests and size suggestions, and the model curve.
 #include "Common/statistics/mboxwhiskersplot.h"
 #include "Common/statistics/mcategorycharts.h"
+#include "Common/statistics/mrealworldscatterplotdata.h"
 #include "Common/statistics/mregression.h"
 
+#include "figures/mlinesegment.h"
 #include "figures/mpointelement.h"
 #include "figures/msimplelinesegment.h"
 #include "figures/msimplepolygon.h"
 #include "figures/msimplepolyline.h"
+#include "foundation/numbers/mrandom.h"
 #include "graphs/mgeometrygraph.h"
 #include "graphs/mlinegraph.h"
 #include "notation/mlabel.h"
@@ -256,6 +259,46 @@ TEST(LineGraph, PointsStayInsideTheWindow)
     EXPECT_TRUE(bare.crowded);
 }
 
+// The values printed beside the points keep clear of the axes and the numbers beyond them: the
+// first point stands on the vertical axis and prints to its right, and a text that would still
+// reach the axis (a rise too close to it) counts as a collision, forecast and measured.
+TEST(LineGraph, PrintedValuesKeepClearOfTheAxes)
+{
+    struct Case
+    {
+        std::initializer_list<double> values;
+        double widthInches;
+        bool collides;
+    };
+    const Case cases[]
+        = {{{5.6, 4.1, 4.9, 3.2, 4.4, 2.8}, 2.0, false}, {{2.6, 5.1, 3.9, 6.2, 4.4, 7.3}, 2.0, false},
+            {{5.5, 5.5, 4.1, 6.9, 3.3, 6.1}, 2.0, false}, {{1.25, 4.75, 8.5, 3.25, 9.75, 2.5}, 0.75, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<double>(c.values)));
+        QStringList years;
+        for (int i = 0; i < int(c.values.size()); ++i)
+            years << QString::number(1974 + i);
+        MRealWorldData d = data(c.values, years);
+        MLineGraphChart chart(&d, Qt::blue);
+        chart.widthInches = c.widthInches;
+        chart.heightInches = 2.0;
+        chart.labelValues = true;
+        EXPECT_EQ(chart.willValueLabelsCollide(), c.collides);
+        ASSERT_TRUE(chart.build());
+        EXPECT_EQ(chart.valueLabelsCollide(), c.collides);
+        if (c.collides)
+            continue;
+        const MIntRect axis = chart.findChildByName("Line Graph Y-Axis")->boundingRect();
+        auto* texts = part<MShape>(chart, "Line Plot 1 Values");
+        ASSERT_TRUE(texts);
+        for (MLabel* label : collectLabels(*texts)) {
+            int left = 0, right = 0, bottom = 0, top = 0;
+            ASSERT_TRUE(label->bounds(0, 0, &left, &right, &bottom, &top, true));
+            EXPECT_GT(left, axis.right) << charttest::labelText(*label).toStdString();
+        }
+    }
+}
+
 TEST(ScatterPlot, WindowsDotsAndModelCurve)
 {
     MDataSet x, y;
@@ -294,6 +337,92 @@ TEST(ScatterPlot, WindowsDotsAndModelCurve)
     MScatterPlot unpaired(&x, &nine, Qt::black);
     EXPECT_FALSE(unpaired.build());
     EXPECT_EQ(unpaired.childCount(), 0);
+}
+
+// Every axis of a built scatter plot of x and y prints at least two numbers, each where its value
+// lies on the drawing's scale (found from the first and last points).
+static void expectReadableAxes(const MScatterPlot& plot, const MDataSet& x, const MDataSet& y)
+{
+    // An axis moved onto its data is drawn as a group of its own.
+    auto axisAt = [&](const char* name) {
+        for (int i = 0; i < plot.childCount(); ++i)
+            if (plot.childAt(i)->name().find(name) >= 0)
+                return plot.childAt(i)->boundingRect();
+        ADD_FAILURE() << "no " << name;
+        return MIntRect();
+    };
+    auto* dots = part<MShape>(plot, "Dots");
+    ASSERT_TRUE(dots);
+    const double axisY = axisAt("X-Axis").centerY(), axisX = axisAt("Y-Axis").centerX();
+    const int n = x.size() - 1;
+    const MPoint first = dynamic_cast<MPointElement*>(dots->childAt(0))->position();
+    const MPoint last = dynamic_cast<MPointElement*>(dots->childAt(n))->position();
+    auto drawnX
+        = [&](double v) { return first.x + (v - x.at(0)) * (last.x - first.x) / (x.at(n) - x.at(0)); };
+    auto drawnY
+        = [&](double v) { return first.y + (v - y.at(0)) * (last.y - first.y) / (y.at(n) - y.at(0)); };
+    int alongX = 0, alongY = 0;
+    for (MLabel* label : collectLabels(plot)) {
+        QString t = charttest::labelText(*label);
+        t.remove(QLatin1Char(','));
+        bool number = false;
+        const double v = t.toDouble(&number);
+        if (!number)
+            continue;
+        const MPoint a = label->anchor();
+        if (a.y < axisY && axisY - a.y < 120 && a.x >= axisX - 10) {
+            ++alongX;
+            EXPECT_NEAR(a.x, drawnX(v), 30) << "x number " << t.toStdString();
+        }
+        if (a.x < axisX && axisX - a.x < 120 && a.y >= axisY - 10) {
+            ++alongY;
+            EXPECT_NEAR(a.y, drawnY(v), 30) << "y number " << t.toStdString();
+        }
+    }
+    EXPECT_GE(alongX, 2);
+    EXPECT_GE(alongY, 2);
+}
+
+// On data far from 0 the axes start at the data, and the corner's number is that start, never a 0
+// the axes do not reach: the model plots of the real-world sets, and points by hand.
+TEST(ScatterPlot, EveryAxisPrintsTwoNumbersWhereTheirValuesLie)
+{
+    struct Case
+    {
+        int points;
+        double x0, xStep, y0, yStep;
+        bool fitX, fitY;
+    };
+    const Case cases[] = {{6, 1997, 1, 100000, 9000, true, true}, {6, 1997, 1, 50, 9000, true, true},
+        {6, 2000, 2.8, 100000, 9000, true, true}, {15, 2000, 1, 100000, 3000, true, true},
+        {15, 3, 1, 120, 25, false, false}, {6, 2000, 2.8, 0, 30, true, false},
+        {6, 0, 2, 100000, 9000, false, true}, {6, 1990, 2, 40, 1.5, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x0) + ", " + std::to_string(c.y0));
+        MDataSet x, y;
+        for (int i = 0; i < c.points; ++i) {
+            x.append(c.x0 + i * c.xStep);
+            y.append(c.y0 + i * c.yStep + (i % 3) * c.yStep / 2);
+        }
+        MScatterPlot plot(&x, &y, Qt::black);
+        plot.widthInches = plot.heightInches = 1.3;
+        plot.fitXToData = c.fitX;
+        plot.fitYToData = c.fitY;
+        ASSERT_TRUE(plot.build());
+        expectReadableAxes(plot, x, y);
+    }
+    // Any set, and the marriage licenses of 2000 to 2014 (100,000 to 145,000 a year).
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        seedRandom(seed);
+        seedStatisticsEngine(seed);
+        MRealWorldScatterPlotData data;
+        if (!data.generateSet(6, 0, seed % 2 == 0 ? 104 : 0))
+            continue;
+        MScatterPlot plot(&data.xValues, &data.yValues, Qt::black);
+        data.buildScatterPlot(plot, false);
+        expectReadableAxes(plot, data.xValues, data.yValues);
+    }
 }
 
 TEST(ChartBase, TooFewCategoryTextsKeepTheNumbers)

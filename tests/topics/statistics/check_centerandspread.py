@@ -19,8 +19,9 @@ positions of dots, bar tops and line points against the printed numbers of the a
 leaves through the plot's key, the rows of the table.  For "vis" lines (0 dot plot, 1 stem-and-leaf
 plot, 2 box-and-whisker plot to draw) every choice's chart is read back: the key must show the
 printed data (stems and leaves to the nearest leaf unit; the box plot's five numbers and outliers by
-the 1.5 IQR rule), no wrong choice may show what the key shows, and every box plot's median must
-show (one on an edge of the box reaches out of it or is drawn heavier).
+the 1.5 IQR rule), no wrong choice may show what the key or another wrong choice shows, every choice
+is drawn on the key's scale (the numbers of its number line, or its stems), and every box plot's
+median must show (one on an edge of the box reaches out of it or is drawn heavier).
 Prints WRONG lines and a summary "checked N wrong M".
 """
 import base64
@@ -372,6 +373,23 @@ def same_multiset(a, b, slack=Fraction(0)):
     return len(a) == len(b) and all(abs(x - y) <= slack for x, y in zip(sorted(a), sorted(b)))
 
 
+def scale_of(kind, items):
+    """What a chart is drawn against: the numbers along its number line with their spacing, or the
+    stems a stem-and-leaf plot lists."""
+    texts = [t for t in items if t["k"] == "T"]
+    if kind == 1:
+        leaf = [t for t in texts if t["t"] == "Leaf"]
+        if len(leaf) != 1:
+            return None
+        stems = [t for t in texts if t["x"] < leaf[0]["x"] - 1 and re.match(r"^-?[0-9.]+$", t["t"])]
+        return tuple(t["t"] for t in sorted(stems, key=lambda t: -t["y"]))
+    groups = {}
+    for t in numeric_texts(items):
+        groups.setdefault(round(t["y"]), []).append(t)
+    line = sorted(max(groups.values(), key=len, default=[]), key=lambda t: t["x"])
+    return tuple((t["t"], round(t["x"] - line[0]["x"])) for t in line)
+
+
 def check_vis(line, fields):
     kind = int(fields[1])
     printed = [Fraction(v.replace(",", "")) for v in fields[2].split(";")]
@@ -415,6 +433,27 @@ def check_vis(line, fields):
     for i, s in enumerate(shown):
         if i != correct and s is not None:
             report(not same(s), line, "wrong choice %d shows what the key shows" % i)
+    # Five choices a student tells apart by what they show, all drawn against the key's scale.
+    if kind == 0:
+        alike = same_multiset
+    elif kind == 1:
+        alike = lambda a, b: a[1] == b[1] and same_multiset(a[0], b[0])
+    else:
+        alike = lambda a, b: same_summary(a[0], b[0], 2 * max(a[1], b[1]))
+    wrong_ones = [i for i, s in enumerate(shown) if i != correct and s is not None]
+    for a in wrong_ones:
+        for b in wrong_ones:
+            if a < b:
+                report(not alike(shown[a], shown[b]), line, "wrong choices %d and %d show the same" % (a, b))
+    scales = []
+    for d in drawings:
+        try:
+            scales.append(scale_of(kind, decoded(d)))
+        except (ValueError, TypeError):
+            scales.append(None)
+    for i, s in enumerate(scales):
+        if i != correct:
+            report(s == scales[correct], line, "choice %d is drawn on another scale than the key" % i)
 
 
 def main():

@@ -22,9 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace test_scatterplots {
 
@@ -66,6 +70,17 @@ std::unique_ptr<MExpQuestion> generated(MScatterPlotsQMRGenerator& set, unsigned
         return nullptr;
     q.release();
     return std::unique_ptr<MExpQuestion>(e);
+}
+
+// The points a choice's plot draws, found anywhere in its figure.
+void plottedPoints(const MShape& shape, std::vector<MPoint>& out)
+{
+    for (int i = 0; i < shape.childCount(); ++i) {
+        if (const auto* dot = dynamic_cast<const MPointElement*>(shape.childAt(i)))
+            out.push_back(dot->position());
+        else if (const auto* inner = dynamic_cast<const MShape*>(shape.childAt(i)))
+            plottedPoints(*inner, out);
+    }
 }
 
 int countDots(const MShape& shape)
@@ -302,6 +317,48 @@ TEST(ScatterPlots, ASingleKindOffersItsFewAnswersEachOnce)
             EXPECT_EQ(shown, r.answers);
         }
     }
+}
+
+// A wrong plot shares the key's axes, and its points spread over them as the key's do: points of
+// another scale squeezed onto the key's axes lie flat on one of them, a plot no student picks.
+TEST(ScatterPlots, WrongPlotsSpreadOverTheKeysAxes)
+{
+    MPreferences::instance().setNumChoices(5);
+    struct Case
+    {
+        bool correlation, relationship, fit;
+    };
+    int judged = 0;
+    for (const Case& c : {Case {true, false, false}, Case {false, true, false}, Case {false, false, true},
+             Case {true, true, true}}) {
+        MScatterPlotsQMRGenerator set;
+        kinds(set, true, c.correlation, c.relationship, c.fit);
+        set.m_nQuestionType = 1;
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            std::unique_ptr<MExpQuestion> q = generated(set, seed);
+            ASSERT_NE(q, nullptr);
+            auto extent = [&](int choice, double MPoint::*axis) {
+                const MShape* figure = q->choiceRef(choice).itemAt(0)->shape();
+                std::vector<MPoint> points;
+                if (figure)
+                    plottedPoints(*figure, points);
+                double low = HUGE_VAL, high = -HUGE_VAL;
+                for (const MPoint& p : points) {
+                    low = std::min(low, p.*axis);
+                    high = std::max(high, p.*axis);
+                }
+                return points.empty() ? 0.0 : high - low;
+            };
+            const int key = q->correctIndex();
+            for (int choice = 0; choice < 5; ++choice) {
+                SCOPED_TRACE(std::to_string(seed) + " choice " + std::to_string(choice));
+                ++judged;
+                EXPECT_GE(extent(choice, &MPoint::x), 0.5 * extent(key, &MPoint::x));
+                EXPECT_GE(extent(choice, &MPoint::y), 0.5 * extent(key, &MPoint::y));
+            }
+        }
+    }
+    EXPECT_EQ(judged, 4 * 12 * 5);
 }
 
 TEST(ScatterPlots, WrongChoicesAreDistinctAnswersOfTheKeysKind)

@@ -16,6 +16,7 @@
 #include "notation/mverticallist.h"
 #include "objects/mbinaryrelation.h"
 #include "topics/statistics/mcenterandspreadgenerator.h"
+#include "topics/statistics/mrepresentingdatagenerator.h"
 #include "topics/statistics/mscatterplotsgenerator.h"
 #include "topics/statistics/mstatisticalmodelsgenerator.h"
 
@@ -585,26 +586,73 @@ TEST(StatisticsAudit, RealWorldModelsNameTheirPeopleFromTheFirstNames)
     }
 }
 
-// The duplicate keys compare what a question prints: a model question keys its problem and its
-// answer alone, and a scatter-plot question its two lists by their summary codes.
+// Five choices where five are asked: a question whose choices would run off the page keeps only the
+// first few, so the tallest configurations (large data drawn as stem-and-leaf plots, models that ask
+// all five questions) draw other data until five fit.
+TEST(StatisticsAudit, TallQuestionsStillOfferFiveChoices)
+{
+    setaudit::FiveChoices five;
+    using R = MRepresentingDataSettings;
+    struct Case
+    {
+        int chart, size, presentation;
+    };
+    for (const Case& c :
+        {Case {R::StemAndLeafPlot, R::Large, R::Tabular}, Case {R::StemAndLeafPlot, R::Medium, R::Either},
+            Case {R::BoxAndWhiskerPlot, R::Large, R::Tabular}, Case {R::DotPlot, R::Large, R::Either}}) {
+        SCOPED_TRACE(std::to_string(c.chart) + " " + std::to_string(c.size));
+        MRepresentingDataGeneratorQMR set;
+        set.m_nChartKind = c.chart;
+        set.m_nDataSize = c.size;
+        set.m_nDataPresentation = c.presentation;
+        set.setAnswerFormat(MQuestion::MultipleChoice);
+        seedRandom(71);
+        seedStatisticsEngine(71);
+        ASSERT_EQ(setaudit::fill(set, 25, 50), 25);
+        for (int i = 0; i < set.questionCount(); ++i)
+            EXPECT_EQ(set.questionAt(i)->choicesAvailable(), 5) << "question " << i;
+    }
+    MApplyingStatModelsQMRGenerator models;
+    models.m_bExplainSlope = models.m_bExplainYIntercept = models.m_bInterpolate = models.m_bExtrapolate = 1;
+    models.m_bApproximateXGivenY = 1;
+    models.setAnswerFormat(MQuestion::MultipleChoice);
+    seedRandom(73);
+    seedStatisticsEngine(73);
+    ASSERT_EQ(setaudit::fill(models, 25, 50), 25);
+    for (int i = 0; i < models.questionCount(); ++i)
+        EXPECT_EQ(models.questionAt(i)->choicesAvailable(), 5) << "models question " << i;
+}
+
+// A model question keys what it prints: the statement with its table and plot, the questions under
+// it and the answers.  A set that asks only for meanings then holds a question for every printed
+// data set, not one for every context (a constant key of the figures stopped such sets at 9), and
+// no two of its questions print alike.
+TEST(StatisticsAudit, ModelKeysHoldWhatTheQuestionsPrint)
+{
+    struct Case
+    {
+        bool data, plot;
+    };
+    for (const Case& c : {Case {true, true}, Case {true, false}, Case {false, true}, Case {false, false}}) {
+        SCOPED_TRACE(std::to_string(c.data) + " " + std::to_string(c.plot));
+        MApplyingStatModelsQMRGenerator set;
+        set.m_bExplainYIntercept = set.m_bInterpolate = set.m_bExtrapolate = set.m_bApproximateXGivenY = 0;
+        set.m_bExplainSlope = 1;
+        set.m_bProvideData = c.data ? 1 : 0;
+        set.m_bProvideScatterPlot = c.plot ? 1 : 0;
+        seedRandom(47);
+        seedStatisticsEngine(47);
+        EXPECT_EQ(setaudit::fill(set, 30, 60), 30);
+        setaudit::Counts counts;
+        setaudit::auditSet(set, counts);
+        EXPECT_EQ(counts.of("printed twice"), 0) << counts.report();
+    }
+}
+
+// The duplicate keys compare what a question prints: a scatter-plot question keys its two lists by
+// their summary codes.
 TEST(StatisticsAudit, DuplicateKeysAreThoseOfTheirQuestions)
 {
-    {
-        MApplyingStatModelsQMRGenerator set;
-        seedRandom(41);
-        seedStatisticsEngine(41);
-        std::unique_ptr<MQuestion> q(set.generateQuestion());
-        auto* e = dynamic_cast<MExpQuestion*>(q.get());
-        ASSERT_NE(e, nullptr);
-        const auto& key = e->duplicateKey();
-        EXPECT_EQ(key[0], 189);
-        EXPECT_EQ(key[1], e->problemRef().hashCode());
-        EXPECT_EQ(key[2], e->choiceRef(e->correctIndex()).hashCode());
-        EXPECT_EQ(key[3], 0);
-        EXPECT_EQ(key[4], 0);
-        EXPECT_EQ(key[5], 0);
-        EXPECT_EQ(key[6], 0);
-    }
     {
         // count × 100000 + min × 10000 + max × 1000 + median × 100 + mean × 10 + deviation, each in
         // hundredths, wrapping in 32 bits: {1, 2, 3} has min 100, max 300, median 200, mean 200 and
