@@ -46,13 +46,18 @@ struct MCustomQuestionSettings
     // generator would work for minutes.
     static constexpr int kMaxTextBytes = 100000;
     static constexpr int kMaxTextLines = 10000;
-    // A subscript inside a subscript costs some 15 of the archive's 256 object levels.
+    // Brackets inside brackets, each a step of the reader's recursion.  The levels of objects the
+    // file keeps are checked apart, on the laid-out text.
     static constexpr int kMaxBracketDepth = 12;
 };
 
 // The message for a text past a limit, empty when it keeps to them.  width is the width in twips
 // it is laid out to.
 QString overlongTextMessage(const QString& field, const CString& text, int width);
+// Also the nesting the file keeps: levelsAbove is how many levels of objects an assignment opens
+// above the text's items, graph the graph placed with it (or null).
+QString overlongTextMessage(
+    const QString& field, const CString& text, int width, const MUserChoiceGraph* graph, int levelsAbove);
 
 // Where a bracket text fails to read: false when every maths part reads.  line and column are
 // 1-based and count characters; part is the maths part as typed.

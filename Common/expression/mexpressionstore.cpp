@@ -4,6 +4,7 @@
 #include "expression/mexpression.h"
 
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/marchivelimits.h"
 #include "foundation/objects/mexception.h"
 
 #include <vector>
@@ -16,8 +17,8 @@ const qint32 kVersion = 3;
 // takes is the older form's five int32 values.
 const qint64 kSmallestRecordBytes = 5 * 4;
 // Subscripts hold expressions whose terms hold subscripts: the record nests through the term
-// reader, and that nesting uses the call stack.
-const int kMaxSubscriptNesting = 16;
+// reader, and that nesting uses the call stack.  The writer counts the same levels.
+const int kMaxSubscriptNesting = archivelimits::maxSubscriptNesting;
 thread_local int tSubscriptNesting = 0;
 
 struct NestingGuard
@@ -81,8 +82,10 @@ CArchive& writeExpression(CArchive& ar, const MExpression& root)
         ar.writeInt32(e.m_state);
         if (MExpression::storedArity(shape.kind) < 0)
             ar.writeInt32(shape.children);
-        if (shape.kind == MExpression::TermLeaf)
+        if (shape.kind == MExpression::TermLeaf) {
+            NestingGuard guard;
             writeTerm(ar, e.m_term);
+        }
         if (MExpression::isAttachedKind(shape.kind)) {
             // In place: no class record, no count. Storing leaves the object as it is.
             NestingGuard guard;
