@@ -1,5 +1,7 @@
 #include "mmathtextwidgets.h"
 
+#include "framework/dialogs/mtextlimit.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextBlock>
@@ -47,6 +49,7 @@ MResizingPlainTextEdit::MResizingPlainTextEdit(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_lineHeight = fontMetrics().lineSpacing();
     m_frameExtra = 2 * frameWidth();
+    textlimit::keepWrappingLinear(this);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
         &MResizingPlainTextEdit::docSizeChanged);
     docSizeChanged();

@@ -66,6 +66,9 @@ public:
     MMathListWidget* preview() const { return m_preview; }
     QDialogButtonBox* buttonBox() const { return m_buttonBox; }
     int previewWidth() const { return m_previewWidth; }
+    // Why OK is refused (directions longer than the file keeps); hidden when they fit.
+    QLabel* problemLabel() const { return m_problem; }
+    void accept() override;
 
 public slots:
     void setDirections(const CString& text);
@@ -79,5 +82,6 @@ private:
     int m_previewWidth = 0;
     QPlainTextEdit* m_edit = nullptr;
     MMathListWidget* m_preview = nullptr;
+    QLabel* m_problem = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;
 };

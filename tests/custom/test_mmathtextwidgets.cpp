@@ -1,10 +1,12 @@
 // The editor's small widgets: which spans of bracket text the highlighter marks (across lines too),
 // the editor that grows with its lines between its limits, and the menu style's icon size.
 #include "custom/mmathtextwidgets.h"
+#include "framework/dialogs/mtextlimit.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -82,6 +84,48 @@ TEST(ResizingEditor, GrowsLineByLineBetweenItsLimits)
     EXPECT_EQ(edit.heightUpdates(), updates) << "the same limit again recomputes nothing";
     edit.setMaximumLines(6);
     EXPECT_EQ(edit.preferredHeight(), empty + line);
+}
+
+// A run too long to break at a space is wrapped anywhere, decided before the box lays the change out:
+// laid out a word at a time, such a run costs the square of its length.  Once the run is broken up,
+// the box wraps at words again.
+TEST(ResizingEditor, WrapsAnywhereOnlyWhileARunIsTooLongToBreakAtASpace)
+{
+    MResizingPlainTextEdit edit;
+    const QTextOption::WrapMode own = edit.wordWrapMode();
+    ASSERT_NE(own, QTextOption::WrapAnywhere);
+    QList<QTextOption::WrapMode> seenByLayout;
+    QObject::connect(edit.document(), &QTextDocument::contentsChange, &edit,
+        [&] { seenByLayout.append(edit.wordWrapMode()); });
+    const QString run(textlimit::longestRun + 1, QLatin1Char('a'));
+    struct Case
+    {
+        const char* name;
+        QString text;
+        bool anywhere;
+    };
+    const Case cases[] = {
+        {"words", QStringLiteral("Solve for x. ").repeated(100), false},
+        {"a run one too long", run, true},
+        {"the longest run that breaks at words", run.mid(1) + QLatin1Char(' ') + run.mid(1), false},
+        {"a long run on a later line", QStringLiteral("Solve.\n") + run, true},
+        {"empty", QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seenByLayout.clear();
+        edit.setPlainText(c.text);
+        const QTextOption::WrapMode wanted = c.anywhere ? QTextOption::WrapAnywhere : own;
+        EXPECT_EQ(edit.wordWrapMode(), wanted);
+        ASSERT_FALSE(seenByLayout.isEmpty());
+        EXPECT_EQ(seenByLayout.last(), wanted);
+    }
+    // Typing a space into the run breaks it.
+    edit.setPlainText(run);
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(run.size() / 2);
+    cursor.insertText(QStringLiteral(" "));
+    EXPECT_EQ(edit.wordWrapMode(), own);
 }
 
 TEST(BiggerIconStyle, ReportsItsSizeOnlyForSmallIcons)
