@@ -43,7 +43,7 @@ void MMathTextSyntaxHighlighter::highlightBlock(const QString& text)
 // ---- Resizing editor ----
 
 MResizingPlainTextEdit::MResizingPlainTextEdit(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : MLimitedPlainTextEdit(parent)
 {
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -125,7 +125,8 @@ MChangeDirectionsDlg::MChangeDirectionsDlg(QWidget* parent, const MDocument* doc
     auto* label = new QLabel(tr("Directions:"), this);
     label->setObjectName(QStringLiteral("label"));
     layout->addWidget(label);
-    m_edit = new QPlainTextEdit(this);
+    m_edit = new MLimitedPlainTextEdit(this);
+    m_edit->setMaxBytes(pagelimits::maxTextBytes);
     m_edit->setObjectName(QStringLiteral("plainTextEdit"));
     textlimit::keepWrappingLinear(m_edit);
     layout->addWidget(m_edit);

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -79,4 +79,25 @@ MTextLimitValidator::MTextLimitValidator(QObject* parent)
 QValidator::State MTextLimitValidator::validate(QString& input, int&) const
 {
     return textlimit::fits(input) ? Acceptable : Invalid;
+}
+
+MLimitedPlainTextEdit::MLimitedPlainTextEdit(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+}
+
+void MLimitedPlainTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (m_maxBytes < INT_MAX && source && source->hasText()) {
+        // The selection gives way to what comes in; its paragraphs end in U+2029, one byte as '\n'.
+        QString selected = textCursor().selectedText();
+        selected.replace(QChar(0x2029), QLatin1Char('\n'));
+        const qint64 after = qint64(CString(toPlainText()).length()) - CString(selected).length()
+            + CString(source->text()).length();
+        if (after > m_maxBytes) {
+            ++m_refused;
+            return;
+        }
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }

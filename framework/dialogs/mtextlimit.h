@@ -4,10 +4,13 @@
 #include "foundation/text/cstring.h"
 #include "framework/mpagelimits.h"
 
+#include <QPlainTextEdit>
 #include <QValidator>
 
+#include <climits>
+
 class QLineEdit;
-class QPlainTextEdit;
+class QMimeData;
 
 namespace textlimit {
 
@@ -41,4 +44,26 @@ class MTextLimitValidator : public QValidator
 public:
     explicit MTextLimitValidator(QObject* parent = nullptr);
     State validate(QString& input, int& position) const override;
+};
+
+// A plain-text box that refuses a paste or drop that would take it past maxBytes UTF-8 bytes (by
+// default no limit): a text that long could not be kept, and laying it out would hold the dialog
+// for as long as the teacher would wait.  Typing is never refused; the dialog says what to shorten.
+class MLimitedPlainTextEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit MLimitedPlainTextEdit(QWidget* parent = nullptr);
+
+    void setMaxBytes(int bytes) { m_maxBytes = bytes; }
+    int maxBytes() const { return m_maxBytes; }
+    // How many pastes and drops were refused (tests).
+    int refusedInserts() const { return m_refused; }
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int m_maxBytes = INT_MAX;
+    int m_refused = 0;
 };

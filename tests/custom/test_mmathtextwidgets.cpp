@@ -3,6 +3,8 @@
 #include "custom/mmathtextwidgets.h"
 #include "framework/dialogs/mtextlimit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -126,6 +128,45 @@ TEST(ResizingEditor, WrapsAnywhereOnlyWhileARunIsTooLongToBreakAtASpace)
     cursor.setPosition(run.size() / 2);
     cursor.insertText(QStringLiteral(" "));
     EXPECT_EQ(edit.wordWrapMode(), own);
+}
+
+// A paste that would make the text longer than the box keeps is refused whole; what it replaces and
+// letters of two bytes count as the file counts them.
+TEST(ResizingEditor, RefusesAPastePastItsByteLimit)
+{
+    const QString e(QChar(0xE9));
+    struct Case
+    {
+        const char* name;
+        QString before;
+        bool selectAll;
+        QString pasted;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"up to the limit", QStringLiteral("abcd"), false, QStringLiteral("efghij"), true},
+        {"one past", QStringLiteral("abcd"), false, QStringLiteral("efghijk"), false},
+        {"two-byte letters past", QStringLiteral("abcd"), false, e.repeated(4), false},
+        {"replacing the selection", QStringLiteral("abcdefghij"), true, QStringLiteral("0123456789"), true},
+        {"lines replaced count a byte each", QStringLiteral("ab\ncd\nef"), true, QStringLiteral("0123456789"),
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MResizingPlainTextEdit edit;
+        edit.setMaxBytes(10);
+        edit.setPlainText(c.before);
+        QTextCursor cursor(edit.document());
+        if (c.selectAll)
+            cursor.select(QTextCursor::Document);
+        else
+            cursor.movePosition(QTextCursor::End);
+        edit.setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        edit.paste();
+        EXPECT_EQ(edit.toPlainText(), c.taken ? (c.selectAll ? c.pasted : c.before + c.pasted) : c.before);
+        EXPECT_EQ(edit.refusedInserts(), c.taken ? 0 : 1);
+    }
 }
 
 TEST(BiggerIconStyle, ReportsItsSizeOnlyForSmallIcons)

@@ -20,11 +20,13 @@
 #include "notation/mmathlist.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -480,6 +482,11 @@ TEST(DialogTextLimitTest, WhatTheDialogsTakeTheFileGivesBackWhole)
         {
             MChangeDirectionsDlg dialog(nullptr, &document);
             dialog.setDirections(set->effectiveDirections());
+            // A paste past the limit is refused whole; typed text is shown and OK refused.
+            dialog.plainTextEdit()->selectAll();
+            QGuiApplication::clipboard()->setText(c.text);
+            dialog.plainTextEdit()->paste();
+            EXPECT_EQ(dialog.plainTextEdit()->toPlainText(), c.fits ? c.text : QStringLiteral("Solve."));
             dialog.plainTextEdit()->setPlainText(c.text);
             // One run without a space: wrapped anywhere, so a long paste lays out in linear time.
             EXPECT_EQ(dialog.plainTextEdit()->wordWrapMode(), QTextOption::WrapAnywhere);
