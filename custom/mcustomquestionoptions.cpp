@@ -466,7 +466,7 @@ bool MCustomQuestionOptions::checkTexts(bool moveCursor)
 {
     auto* label = static_cast<QLabel*>(m_problemLabel);
     QString message;
-    int field = firstOverlongText(&message);
+    int field = firstOverlongText(&message, moveCursor);
     m_overlong = field >= 0;
     if (!m_overlong)
         field = firstUnreadText(&message);

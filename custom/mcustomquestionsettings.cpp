@@ -147,11 +147,11 @@ int levelsAboveText(bool choice)
 
 QString overlongTextMessage(const QString& field, const CString& text, int width)
 {
-    return overlongTextMessage(field, text, width, nullptr, -1);
+    return overlongTextMessage(field, text, width, nullptr, -1, false);
 }
 
-QString overlongTextMessage(
-    const QString& field, const CString& text, int width, const MUserChoiceGraph* graph, int levelsAbove)
+QString overlongTextMessage(const QString& field, const CString& text, int width,
+    const MUserChoiceGraph* graph, int levelsAbove, bool readBack)
 {
     using S = MCustomQuestionSettings;
     auto tr = [](const char* s) { return QCoreApplication::translate("MCustomQuestionOptions", s); };
@@ -185,14 +185,15 @@ QString overlongTextMessage(
     // file; the reader takes back only so many at once, and the writer cuts a tree it would not.
     if (graph)
         laidOut = MUserChoiceGraph(*graph).placeWithText(laidOut);
-    if (levelsAbove + storedItemDepth(laidOut) > CArchive::maxThreadObjectDepth || !readsBackEqual(laidOut))
+    if (levelsAbove + storedItemDepth(laidOut) > CArchive::maxThreadObjectDepth
+        || (readBack && !readsBackEqual(laidOut)))
         return tr("%1 has maths nested too deeply inside other maths for the file to keep.  Take out "
                   "some of the subscripts, exponents, fractions or brackets inside one another.")
             .arg(field);
     return QString();
 }
 
-int MCustomQuestionSettings::firstOverlongText(QString* message) const
+int MCustomQuestionSettings::firstOverlongText(QString* message, bool readBack) const
 {
     for (int field = 0; field <= kSlots; ++field) {
         const CString& text = field == 0 ? questionText : slotText(field - 1);
@@ -204,7 +205,7 @@ int MCustomQuestionSettings::firstOverlongText(QString* message) const
             graph = field == 1 ? &answerGraph : &choiceGraph[field - 2];
         const QString why
             = overlongTextMessage(QCoreApplication::translate("MCustomQuestionOptions", kFields[field]), text,
-                width, graph, levelsAboveText(field > 0));
+                width, graph, levelsAboveText(field > 0), readBack);
         if (!why.isEmpty()) {
             if (message)
                 *message = why;

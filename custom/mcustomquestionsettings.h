@@ -38,8 +38,9 @@ struct MCustomQuestionSettings
     // answer, choices A to D): -1 when all read.  message tells where it fails.
     int firstUnreadText(QString* message) const;
     // The first text past a limit below, in the same order; -1 when none is.  message tells what
-    // to shorten.
-    int firstOverlongText(QString* message) const;
+    // to shorten.  With readBack each text's maths is also read back from its record and compared,
+    // for the few trees the writer would cut: that takes longer, so it is for OK, not every refresh.
+    int firstOverlongText(QString* message, bool readBack = true) const;
 
     // What a text may hold so that the file keeps the question it makes: the readers refuse longer
     // stacks and lines, and the archive deeper nesting; and past them, the editor and the
@@ -55,9 +56,10 @@ struct MCustomQuestionSettings
 // it is laid out to.
 QString overlongTextMessage(const QString& field, const CString& text, int width);
 // Also the nesting the file keeps: levelsAbove is how many levels of objects an assignment opens
-// above the text's items, graph the graph placed with it (or null).
-QString overlongTextMessage(
-    const QString& field, const CString& text, int width, const MUserChoiceGraph* graph, int levelsAbove);
+// above the text's items, graph the graph placed with it (or null); with readBack the text's
+// record is read back and compared as well.
+QString overlongTextMessage(const QString& field, const CString& text, int width,
+    const MUserChoiceGraph* graph, int levelsAbove, bool readBack);
 
 // Where a bracket text fails to read: false when every maths part reads.  line and column are
 // 1-based and count characters; part is the maths part as typed.
