@@ -119,10 +119,11 @@ bool readsBackEqual(const MMathList& list)
 }
 
 // Levels an assignment opens above the items of a question's text (choice false) or of its
-// answer and choices, measured on a small question whose deepest maths is in that text.
+// answer and choices, measured on a small question whose deepest items are in that text: two
+// lines make a stack, one line none.
 int measureLevelsAbove(bool choice)
 {
-    const CString deep("[x_[x_[x_[2]]]]");
+    const CString deep("1\n2");
     MCustomQuestionGenerator set;
     set.questionText = choice ? CString("x") : deep;
     set.answerText = choice ? deep : CString("4");
@@ -144,11 +145,6 @@ int levelsAboveText(bool choice)
 }
 
 } // namespace
-
-QString overlongTextMessage(const QString& field, const CString& text, int width)
-{
-    return overlongTextMessage(field, text, width, nullptr, -1, false);
-}
 
 QString overlongTextMessage(const QString& field, const CString& text, int width,
     const MUserChoiceGraph* graph, int levelsAbove, bool readBack)

@@ -53,11 +53,9 @@ struct MCustomQuestionSettings
 };
 
 // The message for a text past a limit, empty when it keeps to them.  width is the width in twips
-// it is laid out to.
-QString overlongTextMessage(const QString& field, const CString& text, int width);
-// Also the nesting the file keeps: levelsAbove is how many levels of objects an assignment opens
-// above the text's items, graph the graph placed with it (or null); with readBack the text's
-// record is read back and compared as well.
+// it is laid out to, graph the graph placed with it (or null).  levelsAbove is how many levels of
+// objects an assignment opens above the text's items (negative: the nesting is not checked); with
+// readBack the text's record is also read back and compared.
 QString overlongTextMessage(const QString& field, const CString& text, int width,
     const MUserChoiceGraph* graph, int levelsAbove, bool readBack);
 
