@@ -20,18 +20,24 @@ const qint64 kSmallestRecordBytes = 5 * 4;
 // reader, and that nesting uses the call stack.  The writer counts the same levels.
 const int kMaxSubscriptNesting = archivelimits::maxSubscriptNesting;
 thread_local int tSubscriptNesting = 0;
+// Kept apart for the writer: an expression stored while another is read nests in no record.
+thread_local int tStoredSubscriptNesting = 0;
 
 struct NestingGuard
 {
-    NestingGuard()
+    explicit NestingGuard(int& nesting = tSubscriptNesting)
+        : m_nesting(nesting)
     {
-        if (tSubscriptNesting >= kMaxSubscriptNesting)
+        if (m_nesting >= kMaxSubscriptNesting)
             MArchiveTooDeep().raise();
-        ++tSubscriptNesting;
+        ++m_nesting;
     }
-    ~NestingGuard() { --tSubscriptNesting; }
+    ~NestingGuard() { --m_nesting; }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    int& m_nesting;
 };
 
 // What the record of e holds: the kind written and the number of children that follow.
@@ -83,12 +89,12 @@ CArchive& writeExpression(CArchive& ar, const MExpression& root)
         if (MExpression::storedArity(shape.kind) < 0)
             ar.writeInt32(shape.children);
         if (shape.kind == MExpression::TermLeaf) {
-            NestingGuard guard;
+            NestingGuard guard(tStoredSubscriptNesting);
             writeTerm(ar, e.m_term);
         }
         if (MExpression::isAttachedKind(shape.kind)) {
             // In place: no class record, no count. Storing leaves the object as it is.
-            NestingGuard guard;
+            NestingGuard guard(tStoredSubscriptNesting);
             const_cast<MAttachedObject*>(e.attachedObject())->Serialize(ar);
         }
         for (int i = shape.children - 1; i >= 0; --i)
