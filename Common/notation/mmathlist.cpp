@@ -92,7 +92,7 @@ void MMathList::Serialize(CArchive& ar)
 {
     if (ar.isStoring()) {
         ar.writeInt32(kListVersion);
-        storeItems(ar);
+        storeItems(ar, kMaxStoredItems);
         return;
     }
     const qint32 version = ar.readInt32();

@@ -1,7 +1,7 @@
 #pragma once
 // The bounds an archive keeps, in one place for its writer and its reader: a record the writer
 // lets through is one the reader takes back, and the writer refuses (MArchiveTooDeep,
-// MArchiveMapFull) what the reader would refuse.
+// MArchiveTooMany, MArchiveMapFull) what the reader would refuse.
 #include <QtGlobal>
 
 #include <climits>
@@ -19,6 +19,9 @@ constexpr int maxNestedValueDepth = 8;
 // whose record holds an expression) at once on one thread.
 constexpr int maxExpressionDepth = 1000;
 constexpr int maxSubscriptNesting = 16;
+// Items of one line of printable maths, and lines of one stack of them.
+constexpr int maxMathListItems = 10000;
+constexpr int maxStackLines = 10000;
 // Classes and objects one archive maps (index 0 is null; the top bit marks a class).
 constexpr qint32 maxMapEntries = 0x3FFFFFFE;
 // The bytes of one block of keyed values.
