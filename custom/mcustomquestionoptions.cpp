@@ -295,6 +295,7 @@ void MCustomQuestionOptions::buildForm()
     auto editor = [this](const char* name) {
         auto* e = new MResizingPlainTextEdit(this);
         e->setObjectName(QString::fromLatin1(name));
+        e->setMaxBytes(kMaxTextBytes);
         e->setTabChangesFocus(true);
         return e;
     };
@@ -307,6 +308,7 @@ void MCustomQuestionOptions::buildForm()
         auto* line = new QHBoxLayout;
         m_editors[field] = new MResizingPlainTextEdit(group);
         m_editors[field]->setObjectName(QString::fromLatin1(text));
+        m_editors[field]->setMaxBytes(kMaxTextBytes);
         m_editors[field]->setTabChangesFocus(true);
         m_hasGraph[field] = graphButton(group, has, hasTip, true);
         m_config[field] = graphButton(group, config, configTip, false);
@@ -464,7 +466,7 @@ bool MCustomQuestionOptions::checkTexts(bool moveCursor)
 {
     auto* label = static_cast<QLabel*>(m_problemLabel);
     QString message;
-    int field = firstOverlongText(&message);
+    int field = firstOverlongText(&message, moveCursor);
     m_overlong = field >= 0;
     if (!m_overlong)
         field = firstUnreadText(&message);

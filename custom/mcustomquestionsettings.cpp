@@ -2,14 +2,19 @@
 
 #include "custom/mcustomquestiongenerator.h"
 
+#include "foundation/objects/carchive.h"
+#include "foundation/objects/mexception.h"
+#include "framework/mquestion.h"
 #include "notation/mbracketparts.h"
 #include "notation/mmathlist.h"
 #include "notation/mmathobject.h"
 #include "notation/mverticallist.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -83,9 +88,66 @@ bool fitsStoredShape(const MMathList& list)
     return true;
 }
 
+// Levels of objects the items of a list take when the list is stored in place (as a question
+// holds its texts): the list itself takes none.
+int storedItemDepth(const MMathList& list)
+{
+    return CArchive::storedDepth(&list) - 1;
+}
+
+// Whether the list comes back from its record as it went in.
+bool readsBackEqual(const MMathList& list)
+{
+    QByteArray bytes;
+    try {
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            CArchive ar(&buffer, CArchive::Storing);
+            ar.writeOwnedObject(&list);
+            ar.detachDevice();
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        CArchive ar(&buffer, CArchive::Loading);
+        const std::unique_ptr<MMathList> read(ar.readObjectOf<MMathList>());
+        ar.detachDevice();
+        return read && *read == list;
+    } catch (const MArchiveException&) {
+        return false;
+    }
+}
+
+// Levels an assignment opens above the items of a question's text (choice false) or of its
+// answer and choices, measured on a small question whose deepest items are in that text: two
+// lines make a stack, one line none.
+int measureLevelsAbove(bool choice)
+{
+    const CString deep("1\n2");
+    MCustomQuestionGenerator set;
+    set.questionText = choice ? CString("x") : deep;
+    set.answerText = choice ? deep : CString("4");
+    set.choiceText[0] = CString("5");
+    set.multipleChoice = 1;
+    std::unique_ptr<MQuestion> question(set.generateQuestion());
+    if (!question || !set.acceptQuestion(question.get()))
+        return CArchive::maxThreadObjectDepth;
+    question.release();
+    MMathList list;
+    list.setBracketText(deep, MCustomQuestionGenerator::kChoiceWidth, nullptr);
+    return set.depthInAssignment() - storedItemDepth(list);
+}
+
+int levelsAboveText(bool choice)
+{
+    static const int levels[2] = {measureLevelsAbove(false), measureLevelsAbove(true)};
+    return levels[choice ? 1 : 0];
+}
+
 } // namespace
 
-QString overlongTextMessage(const QString& field, const CString& text, int width)
+QString overlongTextMessage(const QString& field, const CString& text, int width,
+    const MUserChoiceGraph* graph, int levelsAbove, bool readBack)
 {
     using S = MCustomQuestionSettings;
     auto tr = [](const char* s) { return QCoreApplication::translate("MCustomQuestionOptions", s); };
@@ -113,18 +175,33 @@ QString overlongTextMessage(const QString& field, const CString& text, int width
         return tr("%1 makes more than %2 lines or items on the page.  Shorten it.")
             .arg(field)
             .arg(MVerticalList::maxStoredLines);
+    if (levelsAbove < 0)
+        return QString();
+    // Subscripts, exponents, fractions and brackets each open records inside one another in the
+    // file; the reader takes back only so many at once, and the writer cuts a tree it would not.
+    if (graph)
+        laidOut = MUserChoiceGraph(*graph).placeWithText(laidOut);
+    if (levelsAbove + storedItemDepth(laidOut) > CArchive::maxThreadObjectDepth
+        || (readBack && !readsBackEqual(laidOut)))
+        return tr("%1 has maths nested too deeply inside other maths for the file to keep.  Take out "
+                  "some of the subscripts, exponents, fractions or brackets inside one another.")
+            .arg(field);
     return QString();
 }
 
-int MCustomQuestionSettings::firstOverlongText(QString* message) const
+int MCustomQuestionSettings::firstOverlongText(QString* message, bool readBack) const
 {
     for (int field = 0; field <= kSlots; ++field) {
         const CString& text = field == 0 ? questionText : slotText(field - 1);
         // The question's narrower layout makes the more lines.
         const int width = field == 0 ? MCustomQuestionGenerator::questionWidth(false)
                                      : MCustomQuestionGenerator::kChoiceWidth;
-        const QString why = overlongTextMessage(
-            QCoreApplication::translate("MCustomQuestionOptions", kFields[field]), text, width);
+        const MUserChoiceGraph* graph = nullptr;
+        if (field > 0 && slotHasGraph(field - 1))
+            graph = field == 1 ? &answerGraph : &choiceGraph[field - 2];
+        const QString why
+            = overlongTextMessage(QCoreApplication::translate("MCustomQuestionOptions", kFields[field]), text,
+                width, graph, levelsAboveText(field > 0), readBack);
         if (!why.isEmpty()) {
             if (message)
                 *message = why;

@@ -38,21 +38,26 @@ struct MCustomQuestionSettings
     // answer, choices A to D): -1 when all read.  message tells where it fails.
     int firstUnreadText(QString* message) const;
     // The first text past a limit below, in the same order; -1 when none is.  message tells what
-    // to shorten.
-    int firstOverlongText(QString* message) const;
+    // to shorten.  With readBack each text's maths is also read back from its record and compared,
+    // for the few trees the writer would cut: that takes longer, so it is for OK, not every refresh.
+    int firstOverlongText(QString* message, bool readBack = true) const;
 
     // What a text may hold so that the file keeps the question it makes: the readers refuse longer
     // stacks and lines, and the archive deeper nesting; and past them, the editor and the
     // generator would work for minutes.
     static constexpr int kMaxTextBytes = 100000;
     static constexpr int kMaxTextLines = 10000;
-    // A subscript inside a subscript costs some 15 of the archive's 256 object levels.
+    // Brackets inside brackets, each a step of the reader's recursion.  The levels of objects the
+    // file keeps are checked apart, on the laid-out text.
     static constexpr int kMaxBracketDepth = 12;
 };
 
 // The message for a text past a limit, empty when it keeps to them.  width is the width in twips
-// it is laid out to.
-QString overlongTextMessage(const QString& field, const CString& text, int width);
+// it is laid out to, graph the graph placed with it (or null).  levelsAbove is how many levels of
+// objects an assignment opens above the text's items (negative: the nesting is not checked); with
+// readBack the text's record is also read back and compared.
+QString overlongTextMessage(const QString& field, const CString& text, int width,
+    const MUserChoiceGraph* graph, int levelsAbove, bool readBack);
 
 // Where a bracket text fails to read: false when every maths part reads.  line and column are
 // 1-based and count characters; part is the maths part as typed.

@@ -1,5 +1,7 @@
 #include "mmathtextwidgets.h"
 
+#include "framework/dialogs/mtextlimit.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextBlock>
@@ -41,12 +43,13 @@ void MMathTextSyntaxHighlighter::highlightBlock(const QString& text)
 // ---- Resizing editor ----
 
 MResizingPlainTextEdit::MResizingPlainTextEdit(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : MLimitedPlainTextEdit(parent)
 {
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_lineHeight = fontMetrics().lineSpacing();
     m_frameExtra = 2 * frameWidth();
+    textlimit::keepWrappingLinear(this);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
         &MResizingPlainTextEdit::docSizeChanged);
     docSizeChanged();

@@ -2,6 +2,8 @@
 // The small pieces of the custom-question editor: the highlighter that marks the maths parts of
 // bracket text as the teacher types, a plain-text editor whose height follows its line count
 // between two limits, and the style that draws the template menus' icons large.
+#include "framework/dialogs/mtextlimit.h"
+
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QSyntaxHighlighter>
@@ -25,7 +27,7 @@ private:
     QTextCharFormat m_mathFormat;
 };
 
-class MResizingPlainTextEdit : public QPlainTextEdit
+class MResizingPlainTextEdit : public MLimitedPlainTextEdit
 {
     Q_OBJECT
 public:

@@ -766,6 +766,19 @@ MReadOnlyGenerator* MGenerator::toReadOnly()
     return wrapper.release();
 }
 
+int MGenerator::depthInAssignment()
+{
+    int own;
+    try {
+        const std::unique_ptr<MReadOnlyGenerator> wrapper(toReadOnly());
+        own = CArchive::storedDepth(wrapper.get());
+    } catch (const MArchiveTooDeep&) {
+        // The set's own record, stored by itself into the wrapper, is already too deep.
+        own = CArchive::maxThreadObjectDepth + 1;
+    }
+    return kLevelsAboveInAssignment + own;
+}
+
 // ---- Editing ----
 
 int MGenerator::edit(int editing, int showContinue, int quantity, const CString& continueText)

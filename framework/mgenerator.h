@@ -144,6 +144,12 @@ public:
     MGenerator* cloneWithoutQuestions();
     // A new wrapper holding copies of the questions and this set's own record.
     MReadOnlyGenerator* toReadOnly();
+    // Object levels an assignment opens above the record of each of its sets: the list of sets.
+    static constexpr int kLevelsAboveInAssignment = 1;
+    // The levels of objects the set takes as an assignment stores it (its wrapper, below the list
+    // of sets).  An assignment stores and reads back only sets within
+    // CArchive::maxThreadObjectDepth.
+    int depthInAssignment();
 
     // The dialog, made on first use (user-interface thread); null for a topic without one.
     MQueryOptions* optionsDialog();

@@ -4,6 +4,7 @@
 // place and mark them raw.
 
 #include "expression/mattachedobject.h"
+#include "foundation/objects/marchivelimits.h"
 #include "foundation/objects/mpointerarray.h"
 #include "foundation/painting/mboxsize.h"
 #include "values/mnumber.h"
@@ -98,7 +99,7 @@ public:
     enum StepMode : qint32 { FactoredMode = 800, ExpandedMode = 801 };
 
     // Depth of nesting readExpression accepts; deeper records raise MArchiveTooDeep.
-    static constexpr int maxReadDepth = 1000;
+    static constexpr int maxReadDepth = archivelimits::maxExpressionDepth;
 
     // Constructors (each starts as a term leaf with default options, no children).
     MExpression(); // leaf 0, state 851

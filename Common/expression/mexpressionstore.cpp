@@ -4,6 +4,7 @@
 #include "expression/mexpression.h"
 
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/marchivelimits.h"
 #include "foundation/objects/mexception.h"
 
 #include <vector>
@@ -16,21 +17,27 @@ const qint32 kVersion = 3;
 // takes is the older form's five int32 values.
 const qint64 kSmallestRecordBytes = 5 * 4;
 // Subscripts hold expressions whose terms hold subscripts: the record nests through the term
-// reader, and that nesting uses the call stack.
-const int kMaxSubscriptNesting = 16;
+// reader, and that nesting uses the call stack.  The writer counts the same levels.
+const int kMaxSubscriptNesting = archivelimits::maxSubscriptNesting;
 thread_local int tSubscriptNesting = 0;
+// Kept apart for the writer: an expression stored while another is read nests in no record.
+thread_local int tStoredSubscriptNesting = 0;
 
 struct NestingGuard
 {
-    NestingGuard()
+    explicit NestingGuard(int& nesting = tSubscriptNesting)
+        : m_nesting(nesting)
     {
-        if (tSubscriptNesting >= kMaxSubscriptNesting)
+        if (m_nesting >= kMaxSubscriptNesting)
             MArchiveTooDeep().raise();
-        ++tSubscriptNesting;
+        ++m_nesting;
     }
-    ~NestingGuard() { --tSubscriptNesting; }
+    ~NestingGuard() { --m_nesting; }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    int& m_nesting;
 };
 
 // What the record of e holds: the kind written and the number of children that follow.
@@ -81,11 +88,13 @@ CArchive& writeExpression(CArchive& ar, const MExpression& root)
         ar.writeInt32(e.m_state);
         if (MExpression::storedArity(shape.kind) < 0)
             ar.writeInt32(shape.children);
-        if (shape.kind == MExpression::TermLeaf)
+        if (shape.kind == MExpression::TermLeaf) {
+            NestingGuard guard(tStoredSubscriptNesting);
             writeTerm(ar, e.m_term);
+        }
         if (MExpression::isAttachedKind(shape.kind)) {
             // In place: no class record, no count. Storing leaves the object as it is.
-            NestingGuard guard;
+            NestingGuard guard(tStoredSubscriptNesting);
             const_cast<MAttachedObject*>(e.attachedObject())->Serialize(ar);
         }
         for (int i = shape.children - 1; i >= 0; --i)

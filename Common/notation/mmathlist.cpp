@@ -92,7 +92,7 @@ void MMathList::Serialize(CArchive& ar)
 {
     if (ar.isStoring()) {
         ar.writeInt32(kListVersion);
-        storeItems(ar);
+        storeItems(ar, kMaxStoredItems);
         return;
     }
     const qint32 version = ar.readInt32();
@@ -511,6 +511,9 @@ void appendLinePieces(std::deque<std::unique_ptr<MMathObject>>& out, std::unique
         return;
     }
     const CString text = item->textValue();
+    // Each piece copies the item's style, not its whole text: with a copy of the text per line, a
+    // text of many lines took time and memory in the square of its length.
+    item->setText(CString());
     int start = 0;
     const int n = text.length();
     while (start <= n) {

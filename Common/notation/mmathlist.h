@@ -32,7 +32,7 @@ class MMathList
     KELBOR_DECLARE_SERIAL(MMathList)
 public:
     // A stored list longer than this is refused as damaged; commands that build lists keep to it.
-    static constexpr int maxStoredItems = 10000;
+    static constexpr int maxStoredItems = archivelimits::maxMathListItems;
 
     MMathList() = default;
     explicit MMathList(const MMathObject& item);

@@ -143,8 +143,11 @@ protected:
     }
 
     // The items as a list record: the count, then each object with its class.
-    void storeItems(CArchive& ar) const
+    // More than maxCount items raise MArchiveTooMany: the reader would refuse them.
+    void storeItems(CArchive& ar, int maxCount) const
     {
+        if (m_items.size() > size_t(maxCount))
+            MArchiveTooMany().raise();
         ar.writeElementCount(qint64(m_items.size()));
         for (const auto& item : m_items)
             ar.writeOwnedObject(item.get());

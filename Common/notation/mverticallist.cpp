@@ -153,7 +153,7 @@ void MVerticalList::Serialize(CArchive& ar)
 {
     if (ar.isStoring()) {
         ar.writeInt32(kVerticalListVersion);
-        storeItems(ar);
+        storeItems(ar, kMaxStoredLines);
         ar.writeInt32(m_delimiter);
         ar.writeInt32(m_colour);
         ar.writeInt32(m_lineGap);

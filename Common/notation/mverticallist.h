@@ -25,7 +25,7 @@ class MVerticalList
     KELBOR_DECLARE_SERIAL(MVerticalList)
 public:
     // A stored stack taller than this is refused as damaged; commands that build stacks keep to it.
-    static constexpr int maxStoredLines = 10000;
+    static constexpr int maxStoredLines = archivelimits::maxStackLines;
 
     // Delimiter kinds: which glyph stands left and right of the stack.
     enum Delimiter : qint32 {

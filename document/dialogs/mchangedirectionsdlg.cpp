@@ -4,12 +4,14 @@
 #include "foundation/numbers/mnumeric.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
+#include "framework/dialogs/mtextlimit.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 MMathListWidget::MMathListWidget(QWidget* parent)
@@ -123,8 +125,10 @@ MChangeDirectionsDlg::MChangeDirectionsDlg(QWidget* parent, const MDocument* doc
     auto* label = new QLabel(tr("Directions:"), this);
     label->setObjectName(QStringLiteral("label"));
     layout->addWidget(label);
-    m_edit = new QPlainTextEdit(this);
+    m_edit = new MLimitedPlainTextEdit(this);
+    m_edit->setMaxBytes(pagelimits::maxTextBytes);
     m_edit->setObjectName(QStringLiteral("plainTextEdit"));
+    textlimit::keepWrappingLinear(m_edit);
     layout->addWidget(m_edit);
     auto* label2 = new QLabel(tr("Preview:"), this);
     label2->setObjectName(QStringLiteral("label_2"));
@@ -132,6 +136,11 @@ MChangeDirectionsDlg::MChangeDirectionsDlg(QWidget* parent, const MDocument* doc
     m_preview = new MMathListWidget(this);
     m_preview->setObjectName(QStringLiteral("preview"));
     layout->addWidget(m_preview);
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    layout->addWidget(m_problem);
     m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
     layout->addWidget(m_buttonBox);
@@ -154,7 +163,23 @@ void MChangeDirectionsDlg::setDirections(const CString& text)
 
 void MChangeDirectionsDlg::on_plainTextEdit_textChanged()
 {
-    updatePreview(CString(m_edit->toPlainText()));
+    const QString text = m_edit->toPlainText();
+    const QString problem = textlimit::overlongMessage(tr("The directions"), text);
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+    if (QPushButton* ok = m_buttonBox->button(QDialogButtonBox::Ok))
+        ok->setEnabled(problem.isEmpty());
+    // Past the limit the preview keeps the last text that fits: that is where the time would go.
+    if (problem.isEmpty())
+        updatePreview(CString(text));
+}
+
+void MChangeDirectionsDlg::accept()
+{
+    // The file would not give longer directions back.
+    if (!textlimit::fits(m_edit->toPlainText()))
+        return;
+    QDialog::accept();
 }
 
 void MChangeDirectionsDlg::on_MChangeDirectionsDlg_accepted()

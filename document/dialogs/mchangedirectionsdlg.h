@@ -3,6 +3,7 @@
 // preview wrapped as the page prints them.  MMathListWidget is the preview: one printable line of
 // maths at a zoom, with padding (pixels), an alignment and an opaque background.
 #include "foundation/text/cstring.h"
+#include "framework/dialogs/mtextlimit.h"
 #include "notation/mmathlist.h"
 
 #include <QDialog>
@@ -62,10 +63,14 @@ public:
     explicit MChangeDirectionsDlg(QWidget* parent = nullptr, const MDocument* document = nullptr);
 
     CString directions() const { return m_directions; }
-    QPlainTextEdit* plainTextEdit() const { return m_edit; }
+    // Refuses a paste that would make the directions longer than the file keeps.
+    MLimitedPlainTextEdit* plainTextEdit() const { return m_edit; }
     MMathListWidget* preview() const { return m_preview; }
     QDialogButtonBox* buttonBox() const { return m_buttonBox; }
     int previewWidth() const { return m_previewWidth; }
+    // Why OK is refused (directions longer than the file keeps); hidden when they fit.
+    QLabel* problemLabel() const { return m_problem; }
+    void accept() override;
 
 public slots:
     void setDirections(const CString& text);
@@ -77,7 +82,8 @@ private:
 
     CString m_directions;
     int m_previewWidth = 0;
-    QPlainTextEdit* m_edit = nullptr;
+    MLimitedPlainTextEdit* m_edit = nullptr;
     MMathListWidget* m_preview = nullptr;
+    QLabel* m_problem = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "document/mdocument.h"
 #include "foundation/painting/mfonts.h"
 #include "foundation/painting/mpaintercoords.h"
+#include "framework/dialogs/mtextlimit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -130,6 +131,7 @@ MHeadingOptions::MHeadingOptions(MDocument* document, QWidget* parent)
         auto* grid = new QGridLayout(group);
         edit = new QLineEdit(group);
         edit->setObjectName(editName);
+        textlimit::limitLineEdit(edit);
         grid->addWidget(edit, 0, 0);
         titles->addWidget(group);
     };
@@ -151,6 +153,7 @@ MHeadingOptions::MHeadingOptions(MDocument* document, QWidget* parent)
         row->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
         edit = new QLineEdit(info);
         edit->setObjectName(editName);
+        textlimit::limitLineEdit(edit);
         row->addWidget(edit);
         rows->addLayout(row);
     };

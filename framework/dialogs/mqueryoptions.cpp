@@ -2,6 +2,7 @@
 
 #include "foundation/objects/mobjectcopy.h"
 #include "framework/dialogs/mquestionwidget.h"
+#include "framework/dialogs/mtextlimit.h"
 #include "framework/mgenerator.h"
 #include "framework/mgeneratorthreadcontroller.h"
 #include "framework/mpreferences.h"
@@ -114,8 +115,10 @@ void MQueryOptions::initCommonControls()
         connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (m_addContinue)
         connect(m_addContinue, &QPushButton::clicked, this, &MQueryOptions::addAndContinue);
-    if (m_directionsEdit)
+    if (m_directionsEdit) {
+        textlimit::limitLineEdit(m_directionsEdit);
         connect(m_directionsEdit, &QLineEdit::textChanged, this, &MQueryOptions::onDirectionsChanged);
+    }
     if (m_quantityEdit) {
         m_quantityField = new MNumberField(m_quantityEdit, 1, MGeneratorThreadController::maxCount);
         connect(m_quantityEdit, &QLineEdit::textChanged, this, &MQueryOptions::onQuantityChanged);

@@ -5,7 +5,11 @@
 #include "custom/mcustomquestionoptions.h"
 #include "custom/mmathtextwidgets.h"
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/clists.h"
+#include "foundation/objects/mexception.h"
+#include "foundation/objects/mserializabledata.h"
 #include "framework/mexpquestion.h"
+#include "framework/mreadonlygenerator.h"
 #include "notation/mmathlist.h"
 
 #include "archivesupport.h"
@@ -443,6 +447,155 @@ TEST(CustomEditor, EditModeShowsOnlyTheTextControls)
         EXPECT_TRUE(dialog->findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
     EXPECT_EQ(dialog->wrapWholePage, 1) << "a question edited in place wraps to the whole page";
     dialog->hide();
+}
+
+} // namespace test_mcustomquestionoptions
+
+namespace test_mcustomquestionoptions {
+
+namespace {
+
+// The set as an assignment stores it: its wrapper in the keyed list of sets.
+QByteArray assignmentBytes(MGenerator& set)
+{
+    return testsupport::storeBytes([&](CArchive& ar) {
+        MSerializeHelper helper;
+        auto* sets = new CObList;
+        helper.putObject("GenericList", sets, false, true);
+        sets->append(set.toReadOnly());
+        helper.store(ar);
+    });
+}
+
+// The first question of the first set such bytes hold, read as an assignment reads them.
+std::unique_ptr<CObList> readAssignment(const QByteArray& bytes)
+{
+    std::unique_ptr<CObList> sets;
+    testsupport::loadBytes(bytes, [&](CArchive& ar) {
+        MSerializeHelper helper;
+        helper.load(ar);
+        sets.reset(dynamic_cast<CObList*>(helper.takeObjectList("GenericList", true)));
+    });
+    return sets;
+}
+
+// Whether the set, stored as an assignment stores it, reads back with its question unchanged.
+bool keepsItsQuestion(MGenerator& set)
+{
+    std::unique_ptr<CObList> sets;
+    try {
+        sets = readAssignment(assignmentBytes(set));
+    } catch (const MArchiveException&) {
+        return false;
+    }
+    bool kept = sets && sets->count() == 1 && static_cast<MGenerator*>(sets->head())->questionCount() == 1;
+    if (kept) {
+        const auto* read
+            = static_cast<const MExpQuestion*>(static_cast<MGenerator*>(sets->head())->questionAt(0));
+        const auto* made = static_cast<const MExpQuestion*>(set.questionAt(0));
+        kept = read->problem() == made->problem() && read->choicesAvailable() == made->choicesAvailable();
+        for (int i = 0; kept && i < made->choicesAvailable(); ++i)
+            kept = MMathList(read->choiceRef(i)) == MMathList(made->choiceRef(i));
+    }
+    for (ListPosition pos = sets ? sets->headPosition() : nullptr; pos;)
+        delete sets->nextValue(pos);
+    return kept;
+}
+
+} // namespace
+
+// Whatever nesting the editor takes, the assignment keeps: for each kind of maths a teacher can put
+// inside itself, in the question and in the answer, the deepest text the editor accepts saves and
+// reopens unchanged, and one level more is refused by OK with a message that says what to take out.
+TEST(CustomEditor, MathsNestedToTheLimitReopensAndOnePastItIsRefused)
+{
+    struct Kind
+    {
+        const char* name;
+        const char* open;
+        const char* leaf;
+        const char* close;
+    };
+    const Kind kinds[] = {
+        {"chained subscripts", "x_", "x", ""},
+        {"subscripts", "x_[", "2", "]"},
+        {"exponents", "2^(", "2", ")"},
+        {"fractions", "1/(1+", "1", ")"},
+        {"parentheses", "2*(1+", "1", ")"},
+    };
+    const auto nested = [](const Kind& k, int n) {
+        QString t = QStringLiteral("[");
+        for (int i = 0; i < n; ++i)
+            t += QLatin1String(k.open);
+        t += QLatin1String(k.leaf);
+        for (int i = 0; i < n; ++i)
+            t += QLatin1String(k.close);
+        return t + QStringLiteral("]");
+    };
+    int tried = 0, fileBound = 0;
+    for (const Kind& kind : kinds)
+        for (int field : {0, 1}) {
+            SCOPED_TRACE(std::string(kind.name) + (field ? " in the answer" : " in the question"));
+            const auto settingsWith = [&](int n) {
+                MCustomQuestionSettings s;
+                s.questionText = field == 0 ? CString(nested(kind, n)) : CString("Which?");
+                s.answerText = field == 1 ? CString(nested(kind, n)) : CString("4");
+                return s;
+            };
+            const auto accepted = [&](int n) {
+                const MCustomQuestionSettings s = settingsWith(n);
+                return s.firstOverlongText(nullptr) < 0 && s.firstUnreadText(nullptr) < 0;
+            };
+            // The deepest accepted, by halving: every kind is refused well within 2048 levels.
+            ASSERT_TRUE(accepted(1));
+            ASSERT_FALSE(accepted(2048));
+            int low = 1, high = 2048;
+            while (high - low > 1) {
+                const int mid = (low + high) / 2;
+                (accepted(mid) ? low : high) = mid;
+            }
+            for (int n : {low, low + 1}) {
+                ++tried;
+                MCustomQuestionGenerator set;
+                auto* dialog = static_cast<MCustomQuestionOptions*>(set.optionsDialog());
+                bool stillOpen = false;
+                QString message;
+                const MCustomQuestionSettings typed = settingsWith(n);
+                whenShown(dialog, [&] {
+                    dialog->editor(1)->setPlainText(typed.answerText.toQString());
+                    dialog->editor(0)->setPlainText(typed.questionText.toQString());
+                    dialog->okButton()->click();
+                    stillOpen = dialog->isVisible();
+                    message = dialog->problemText();
+                    if (stillOpen)
+                        dialog->reject();
+                });
+                set.edit(0, 1, 0, CString("Add && Continue"));
+                if (n > low) {
+                    EXPECT_TRUE(stillOpen) << n;
+                    EXPECT_TRUE(message.startsWith(QLatin1String(field ? "The answer" : "The question")))
+                        << n << ": " << qPrintable(message);
+                    EXPECT_EQ(set.questionCount(), 0) << n;
+                    // Some kinds meet the text reader's bounds first.  Where the file's is met, it is
+                    // met exactly: the question those texts make would not come back.
+                    if (!message.contains(QLatin1String("nested too deeply inside other maths")))
+                        continue;
+                    ++fileBound;
+                    MCustomQuestionGenerator direct;
+                    static_cast<MCustomQuestionSettings&>(direct) = typed;
+                    std::unique_ptr<MQuestion> made(direct.generateQuestion());
+                    ASSERT_TRUE(direct.acceptQuestion(made.get()));
+                    made.release();
+                    EXPECT_FALSE(keepsItsQuestion(direct)) << n;
+                    continue;
+                }
+                EXPECT_FALSE(stillOpen) << n << ": " << qPrintable(message);
+                ASSERT_EQ(set.questionCount(), 1) << n;
+                EXPECT_TRUE(keepsItsQuestion(set)) << n;
+            }
+        }
+    EXPECT_EQ(tried, 20);
+    EXPECT_GE(fileBound, 2);
 }
 
 } // namespace test_mcustomquestionoptions

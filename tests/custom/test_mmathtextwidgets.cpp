@@ -1,10 +1,14 @@
 // The editor's small widgets: which spans of bracket text the highlighter marks (across lines too),
 // the editor that grows with its lines between its limits, and the menu style's icon size.
 #include "custom/mmathtextwidgets.h"
+#include "framework/dialogs/mtextlimit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -82,6 +86,87 @@ TEST(ResizingEditor, GrowsLineByLineBetweenItsLimits)
     EXPECT_EQ(edit.heightUpdates(), updates) << "the same limit again recomputes nothing";
     edit.setMaximumLines(6);
     EXPECT_EQ(edit.preferredHeight(), empty + line);
+}
+
+// A run too long to break at a space is wrapped anywhere, decided before the box lays the change out:
+// laid out a word at a time, such a run costs the square of its length.  Once the run is broken up,
+// the box wraps at words again.
+TEST(ResizingEditor, WrapsAnywhereOnlyWhileARunIsTooLongToBreakAtASpace)
+{
+    MResizingPlainTextEdit edit;
+    const QTextOption::WrapMode own = edit.wordWrapMode();
+    ASSERT_NE(own, QTextOption::WrapAnywhere);
+    QList<QTextOption::WrapMode> seenByLayout;
+    QObject::connect(edit.document(), &QTextDocument::contentsChange, &edit,
+        [&] { seenByLayout.append(edit.wordWrapMode()); });
+    const QString run(textlimit::longestRun + 1, QLatin1Char('a'));
+    struct Case
+    {
+        const char* name;
+        QString text;
+        bool anywhere;
+    };
+    const Case cases[] = {
+        {"words", QStringLiteral("Solve for x. ").repeated(100), false},
+        {"a run one too long", run, true},
+        {"the longest run that breaks at words", run.mid(1) + QLatin1Char(' ') + run.mid(1), false},
+        {"a long run on a later line", QStringLiteral("Solve.\n") + run, true},
+        {"empty", QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seenByLayout.clear();
+        edit.setPlainText(c.text);
+        const QTextOption::WrapMode wanted = c.anywhere ? QTextOption::WrapAnywhere : own;
+        EXPECT_EQ(edit.wordWrapMode(), wanted);
+        ASSERT_FALSE(seenByLayout.isEmpty());
+        EXPECT_EQ(seenByLayout.last(), wanted);
+    }
+    // Typing a space into the run breaks it.
+    edit.setPlainText(run);
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(run.size() / 2);
+    cursor.insertText(QStringLiteral(" "));
+    EXPECT_EQ(edit.wordWrapMode(), own);
+}
+
+// A paste that would make the text longer than the box keeps is refused whole; what it replaces and
+// letters of two bytes count as the file counts them.
+TEST(ResizingEditor, RefusesAPastePastItsByteLimit)
+{
+    const QString e(QChar(0xE9));
+    struct Case
+    {
+        const char* name;
+        QString before;
+        bool selectAll;
+        QString pasted;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"up to the limit", QStringLiteral("abcd"), false, QStringLiteral("efghij"), true},
+        {"one past", QStringLiteral("abcd"), false, QStringLiteral("efghijk"), false},
+        {"two-byte letters past", QStringLiteral("abcd"), false, e.repeated(4), false},
+        {"replacing the selection", QStringLiteral("abcdefghij"), true, QStringLiteral("0123456789"), true},
+        {"lines replaced count a byte each", QStringLiteral("ab\ncd\nef"), true, QStringLiteral("0123456789"),
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MResizingPlainTextEdit edit;
+        edit.setMaxBytes(10);
+        edit.setPlainText(c.before);
+        QTextCursor cursor(edit.document());
+        if (c.selectAll)
+            cursor.select(QTextCursor::Document);
+        else
+            cursor.movePosition(QTextCursor::End);
+        edit.setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        edit.paste();
+        EXPECT_EQ(edit.toPlainText(), c.taken ? (c.selectAll ? c.pasted : c.before + c.pasted) : c.before);
+        EXPECT_EQ(edit.refusedInserts(), c.taken ? 0 : 1);
+    }
 }
 
 TEST(BiggerIconStyle, ReportsItsSizeOnlyForSmallIcons)

@@ -9,7 +9,11 @@
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
+#include "framework/mexpquestion.h"
 #include "framework/mreadonlygenerator.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
+#include "notation/mverticallist.h"
 
 #include "archivesupport.h"
 #include "documenttestsupport.h"
@@ -798,6 +802,86 @@ TEST_F(MDocumentStorageTest, TextsLongerThanAPageShowsAreCutWhenOpened)
     EXPECT_EQ(opened.setAt(0)->questionAt(1)->instruction(), cut);
     EXPECT_EQ(opened.setAt(1)->standardDirections(), CString("Simplify each expression."));
     EXPECT_TRUE(messages.empty());
+}
+
+} // namespace test_mdocumentstorage
+
+namespace test_mdocumentstorage {
+
+namespace {
+
+// A problem of levels stacks, each holding the one inside it as its only line; the innermost holds
+// an "x", or with emptyLine an empty line, which is a level less deep.
+MMathList stackedProblem(int levels, bool emptyLine)
+{
+    MMathList list(MMathObject(CString("x")));
+    if (emptyLine)
+        list = MMathList();
+    for (int i = 0; i < levels; ++i) {
+        auto* stack = new MVerticalList;
+        stack->addLine(list);
+        MMathList outer;
+        outer.appendOwned(new MMathObject(stack));
+        list = outer;
+    }
+    return list;
+}
+
+MFixedTopic* setWithProblem(const MMathList& problem)
+{
+    auto* set = new MFixedTopic;
+    auto* question = new MExpQuestion;
+    question->setProblem(problem);
+    EXPECT_TRUE(set->acceptQuestion(question));
+    return set;
+}
+
+} // namespace
+
+// The levels a set takes in an assignment are what the assignment opens above it and its own: a
+// set at the reader's bound saves and reopens whole, and one a level deeper is refused when the
+// assignment is saved, never when it is opened again.
+TEST_F(MDocumentStorageTest, ASetAtTheReadersDepthSavesAndReopensAndADeeperOneIsNotSaved)
+{
+    const auto depthOf = [](int levels, bool emptyLine) {
+        std::unique_ptr<MFixedTopic> set(setWithProblem(stackedProblem(levels, emptyLine)));
+        return set->depthInAssignment();
+    };
+    const int bound = CArchive::maxThreadObjectDepth;
+    // Each stack takes two levels (its item and its line): of the two innermost forms, one reaches
+    // the bound exactly.
+    int levels = 0;
+    while (depthOf(levels + 1, false) <= bound)
+        ++levels;
+    const bool emptyLine = depthOf(levels, false) < bound;
+    if (emptyLine)
+        ++levels;
+    ASSERT_EQ(depthOf(levels, emptyLine), bound);
+    ASSERT_EQ(depthOf(levels + 1, emptyLine), bound + 2);
+    for (int k : {levels, levels + 1}) {
+        SCOPED_TRACE(k);
+        MDocument saved;
+        saved.resetToNew();
+        const MMathList problem = stackedProblem(k, emptyLine);
+        saved.appendSet(setWithProblem(problem));
+        saved.renumberQuestions();
+        const QString file = path("deep.zt-qmr");
+        QFile::remove(file);
+        QString error;
+        const bool wrote = saved.saveToFile(file, &error);
+        if (k > levels) {
+            EXPECT_FALSE(wrote);
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_FALSE(QFile::exists(file));
+            continue;
+        }
+        ASSERT_TRUE(wrote) << error.toStdString();
+        MDocument opened;
+        ASSERT_TRUE(opened.openFile(file, &error)) << error.toStdString();
+        ASSERT_EQ(opened.setCount(), 1);
+        ASSERT_EQ(opened.setAt(0)->questionCount(), 1);
+        EXPECT_TRUE(static_cast<const MExpQuestion*>(opened.setAt(0)->questionAt(0))->problem() == problem);
+    }
 }
 
 } // namespace test_mdocumentstorage

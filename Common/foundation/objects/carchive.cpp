@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qint32 mapLimit = 0x3FFFFFFE;
+constexpr qint32 mapLimit = archivelimits::maxMapEntries;
 constexpr quint16 newClassTag = 0xFFFF;
 constexpr quint16 wideTag = 0x7FFF;
 // Bytes held before they go to the device, and read ahead of it from devices other than QBuffer.
@@ -24,6 +24,33 @@ constexpr quint32 largestSpare = 1u << 17;
 // Object reads in progress on this thread, over every archive: an object value of keyed values
 // loads through an archive of its own inside the outer one.
 thread_local int t_threadDepth = 0;
+// The same for object writes, and the most the reader will need of its bound for what was written
+// since storedDepth last asked: one more than the objects open at any reference.  Counted apart
+// from the reads: a copy stored while a document loads nests in no record.
+thread_local int t_threadStoreDepth = 0;
+thread_local int t_storeDepthReached = 0;
+
+// One more object record open for writing, in this archive and on this thread.
+class StoreLevel
+{
+public:
+    explicit StoreLevel(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+        ++t_threadStoreDepth;
+    }
+    ~StoreLevel()
+    {
+        --t_threadStoreDepth;
+        --m_depth;
+    }
+    StoreLevel(const StoreLevel&) = delete;
+    StoreLevel& operator=(const StoreLevel&) = delete;
+
+private:
+    int& m_depth;
+};
 
 // The length of a cut UTF-8 text without the character the cut left incomplete at its end.  A
 // text that is no UTF-8 before that point (Windows-1252) keeps every byte.
@@ -555,6 +582,7 @@ void CArchive::writeIndexTag(qint32 index, bool isClass)
 void CArchive::writeObject(const CObject* object)
 {
     requireMode(true);
+    checkWriteDepth();
     ensureMap();
     const qint32 known = findStored(object);
     if (known >= 0) {
@@ -567,12 +595,20 @@ void CArchive::writeObject(const CObject* object)
 void CArchive::writeOwnedObject(const CObject* object)
 {
     requireMode(true);
+    checkWriteDepth();
     ensureMap();
     if (!object) {
         writeIndexTag(0, false);
         return;
     }
     writeNewObject(object);
+}
+
+void CArchive::checkWriteDepth() const
+{
+    if (m_depth >= maxObjectDepth || t_threadStoreDepth >= maxThreadObjectDepth)
+        MArchiveTooDeep().raise();
+    t_storeDepthReached = std::max(t_storeDepthReached, t_threadStoreDepth + 1);
 }
 
 void CArchive::writeNewObject(const CObject* object)
@@ -582,7 +618,30 @@ void CArchive::writeNewObject(const CObject* object)
     // Mapped before its fields, so a reference back to it from inside is an index.  A stale entry
     // for the same address is replaced: the reader gives this record the next index too.
     insertStored(object, m_mapCount++);
+    StoreLevel level(m_depth);
     const_cast<CObject*>(object)->Serialize(*this);
+}
+
+int CArchive::storedDepth(const CObject* object)
+{
+    const int outer = t_storeDepthReached;
+    t_storeDepthReached = t_threadStoreDepth;
+    int depth;
+    try {
+        QBuffer scratch;
+        scratch.open(QIODevice::WriteOnly);
+        CArchive ar(&scratch, Storing);
+        ar.writeOwnedObject(object);
+        ar.detachDevice();
+        depth = t_storeDepthReached - t_threadStoreDepth;
+    } catch (const MArchiveTooDeep&) {
+        depth = maxThreadObjectDepth + 1;
+    } catch (...) {
+        t_storeDepthReached = std::max(outer, t_storeDepthReached);
+        throw;
+    }
+    t_storeDepthReached = std::max(outer, t_storeDepthReached);
+    return depth;
 }
 
 void CArchive::WriteClass(const CRuntimeClass* record)

@@ -6,7 +6,8 @@
 //  - structural reads (tags, class records, element counts) raise MArchiveEndOfFile when the
 //    data ends inside them, and counts and string lengths are bounded by the bytes left;
 //  - object reads nest at most maxObjectDepth levels in one archive and maxThreadObjectDepth
-//    on one thread over all its archives (MArchiveTooDeep beyond);
+//    on one thread over all its archives (MArchiveTooDeep beyond); writes keep the same bounds
+//    (marchivelimits.h), so a record that stores is one that reads;
 //  - an object whose Serialize throws is deleted before the exception leaves readObject, and
 //    its map entry becomes null;
 //  - readers that expect a class use readObjectOf<T>() (a fresh object of T or a subclass, or
@@ -19,6 +20,7 @@
 // bytes, and it writes through a block of its own that goes to the device when full, on
 // detachDevice(), on destruction, and when the device or the stream is asked for.
 #include "foundation/objects/cobject.h"
+#include "foundation/objects/marchivelimits.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/text/cstring.h"
 
@@ -40,8 +42,8 @@ public:
     enum Mode { Storing = 0, Loading = 1, Detached = 2 };
     // Per archive, and per thread across archives nested in one another (keyed values hold
     // archives inside archives): the stack a document can make the loader use is bounded.
-    static constexpr int maxObjectDepth = 256;
-    static constexpr int maxThreadObjectDepth = 256;
+    static constexpr int maxObjectDepth = archivelimits::maxObjectDepth;
+    static constexpr int maxThreadObjectDepth = archivelimits::maxThreadObjectDepth;
 
     // The device must already be open; nothing is written or read.
     CArchive(QIODevice* device, int mode);
@@ -144,6 +146,12 @@ public:
     template <class T> T* readObjectOf() { return checkedCast<T>(readOwnedObject(recordOf<T>(0)), true); }
     template <class T> T* readSharedObjectOf() { return checkedCast<T>(readObject(recordOf<T>(0)), false); }
 
+    // Levels of objects the record of object takes when stored on its own, over the archives
+    // nested inside it: a reader needs this much of maxThreadObjectDepth (the deepest object, or
+    // one more than the objects around the deepest reference, null included).  A record too deep
+    // to store gives maxThreadObjectDepth + 1; other failures of its Serialize pass through.
+    static int storedDepth(const CObject* object);
+
     void WriteClass(const CRuntimeClass* record);
     CRuntimeClass* readClass(const CRuntimeClass* required, quint32* schema, qint32* objectIndex);
     void mapObject(const void* pointer);
@@ -236,6 +244,8 @@ private:
     [[noreturn]] void rejectObject(CObject* object, bool owned);
     CObject* readObjectImpl(const CRuntimeClass* required, bool owned);
     void writeNewObject(const CObject* object);
+    // Raises MArchiveTooDeep where the reader would: before any object reference, null included.
+    void checkWriteDepth() const;
     void ensureMap();
     void writeIndexTag(qint32 index, bool isClass);
     void requireMode(bool storing) const

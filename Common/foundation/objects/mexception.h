@@ -83,6 +83,9 @@ KELBOR_DECLARE_EXCEPTION(
 KELBOR_DECLARE_EXCEPTION(MArchiveEndOfFile, MArchiveException, "Archive data ends unexpectedly or is damaged")
 // Objects nested deeper than CArchive::maxObjectDepth.
 KELBOR_DECLARE_EXCEPTION(MArchiveTooDeep, MArchiveException, "Objects in archive are nested too deeply")
+// A list with more entries than its reader takes back (the bounds of marchivelimits.h): refused
+// when storing, so no file holds a record that will not open.
+KELBOR_DECLARE_EXCEPTION(MArchiveTooMany, MArchiveException, "Too many items in one list to store in archive")
 // A checked read found an object of a class other than the one expected.
 KELBOR_DECLARE_EXCEPTION(
     MArchiveUnexpectedClass, MArchiveException, "Object of an unexpected class stored in archive")

@@ -12,8 +12,8 @@
 namespace {
 
 constexpr qint64 blockStep = 2048;
-// A QByteArray holds at most this much.
-constexpr qint64 largestBlock = INT_MAX - 64;
+// A QByteArray holds at most this much, so the writer never makes a longer one.
+constexpr qint64 largestBlock = archivelimits::maxBlockBytes;
 
 } // namespace
 

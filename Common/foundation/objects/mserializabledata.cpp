@@ -15,7 +15,7 @@ namespace {
 
 // OBJECT values nest archives inside archives; each archive caps its own depth, so this caps
 // the chain of archives and with it the stack a crafted document can use.
-constexpr int maxNestedValueDepth = 8;
+constexpr int maxNestedValueDepth = archivelimits::maxNestedValueDepth;
 // Datum version, type and a one-byte key prefix.
 constexpr qint64 smallestDatumBytes = 9;
 constexpr quint32 nullDateTimeSeconds = 0xFFFFFFFFu;
@@ -25,6 +25,8 @@ constexpr quint32 nullDateTimeSeconds = 0xFFFFFFFFu;
 // is kept per thread and put into the message instead.
 thread_local int t_traceDepth = 0;
 thread_local int t_nestedValueDepth = 0;
+// Kept apart for the writer: what it lets through, the reader's count takes back.
+thread_local int t_nestedStoreDepth = 0;
 
 bool traceEnabled(qint32 level)
 {
@@ -62,15 +64,19 @@ public:
 class NestedValueGuard
 {
 public:
-    NestedValueGuard()
+    explicit NestedValueGuard(int& depth = t_nestedValueDepth)
+        : m_depth(depth)
     {
-        if (t_nestedValueDepth >= maxNestedValueDepth)
+        if (m_depth >= maxNestedValueDepth)
             MArchiveTooDeep().raise();
-        ++t_nestedValueDepth;
+        ++m_depth;
     }
-    ~NestedValueGuard() { --t_nestedValueDepth; }
+    ~NestedValueGuard() { --m_depth; }
     NestedValueGuard(const NestedValueGuard&) = delete;
     NestedValueGuard& operator=(const NestedValueGuard&) = delete;
+
+private:
+    int& m_depth;
 };
 
 void requireData(const CArchive& ar)
@@ -102,7 +108,7 @@ std::unique_ptr<QBuffer> nestedBlock(CArchive& ar)
     }
     const qint64 n = ar.readInt64();
     // The same bounds as a copied block.
-    if (ar.hasReadPastEnd() || n < 0 || n > ar.bytesLeft() || n > INT_MAX - 64)
+    if (ar.hasReadPastEnd() || n < 0 || n > ar.bytesLeft() || n > archivelimits::maxBlockBytes)
         MArchiveEndOfFile().raise();
     ar.device();
     const qint64 start = memory->pos();
@@ -324,6 +330,7 @@ bool MSerializableData::storeDatum(CArchive& ar) const
     }
     case ObjectType: {
         trace(MLogFile::Debug, "Helper - Storing datum {OBJECT %s going in buffer}", key);
+        NestedValueGuard depth(t_nestedStoreDepth);
         TraceIndent indent;
         // Its own archive, so references inside never point outside the value and it can be skipped.
         QBuffer nested;

@@ -396,6 +396,39 @@ TEST(VerticalList, AClippedPainterSkipsOnlyLinesThatShowNothingInTheClip)
     }
 }
 
+// A list or a stack as long as its reader takes stores and reads back; one item more is refused
+// when storing, so no file holds a record that will not open.
+TEST(VerticalList, ListsAndStacksAtTheReadersCountStoreAndOneMoreIsRefused)
+{
+    for (int extra : {0, 1}) {
+        MMathList items;
+        for (int i = 0; i < MMathList::maxStoredItems + extra; ++i)
+            items.append(MMathObject("x"));
+        MVerticalList lines;
+        for (int i = 0; i < MVerticalList::maxStoredLines + extra; ++i)
+            lines.addLine(MMathObject("x"));
+        for (const CObject* record :
+            {static_cast<const CObject*>(&items), static_cast<const CObject*>(&lines)}) {
+            SCOPED_TRACE(extra);
+            if (extra) {
+                EXPECT_THROW(testsupport::storeBytes([&](CArchive& ar) { ar.writeOwnedObject(record); }),
+                    MArchiveTooMany);
+                continue;
+            }
+            const QByteArray bytes
+                = testsupport::storeBytes([&](CArchive& ar) { ar.writeOwnedObject(record); });
+            std::unique_ptr<CObject> read;
+            testsupport::loadBytes(bytes, [&](CArchive& ar) { read.reset(ar.readOwnedObject()); });
+            if (auto* list = dynamic_cast<MMathList*>(read.get()))
+                EXPECT_EQ(list->count(), MMathList::maxStoredItems);
+            else if (auto* stack = dynamic_cast<MVerticalList*>(read.get()))
+                EXPECT_EQ(stack->lineCount(), MVerticalList::maxStoredLines);
+            else
+                ADD_FAILURE() << "nothing read";
+        }
+    }
+}
+
 } // namespace
 
 } // namespace test_mverticallist

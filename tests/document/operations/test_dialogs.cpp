@@ -20,11 +20,13 @@
 #include "notation/mmathlist.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -459,6 +461,82 @@ TEST(ChangeDirectionsDlgTest, PreviewFollowsTheTextAndCancelKeepsWhatWasSet)
     dialog.plainTextEdit()->setPlainText(QStringLiteral("Simplify."));
     dialog.accept();
     EXPECT_EQ(dialog.directions(), CString("Simplify."));
+}
+
+// The heading and the directions the dialogs take come back whole from the file; a text longer
+// than the file keeps does not go in: the heading's fields take no more, and Change Directions
+// says why OK is refused.
+TEST(DialogTextLimitTest, WhatTheDialogsTakeTheFileGivesBackWhole)
+{
+    const int limit = MDocument::maxTextBytes;
+    const QString e = QString(QChar(0xE9));
+    struct Case
+    {
+        const char* name;
+        QString text;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"plain at the limit", QString(limit, QLatin1Char('a')), true},
+        {"two-byte letters at the limit", e.repeated(limit / 2), true},
+        {"plain one past", QString(limit + 1, QLatin1Char('a')), false},
+        {"two-byte letters one past", e.repeated(limit / 2) + QLatin1Char('a'), false},
+        {"a two-byte letter across the limit", QString(limit - 1, QLatin1Char('a')) + e, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MDocument document;
+        document.resetToNew();
+        MSpacedTopic* set = opstest::addSet(document, "A", "Solve.", 1);
+        {
+            MHeadingOptions dialog(&document);
+            // What a paste does: the whole text goes in, or none of it and the field keeps its own.
+            for (const char* name :
+                {"title1", "title2", "nameLabel", "dateLabel", "periodLabel", "additionalLabel"}) {
+                auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name));
+                ASSERT_NE(edit, nullptr) << name;
+                edit->setText(QStringLiteral("Quiz"));
+                edit->selectAll();
+                edit->insert(c.text);
+                EXPECT_EQ(edit->text(), c.fits ? c.text : QStringLiteral("Quiz")) << name;
+                // Typing on at the limit adds nothing.
+                edit->setText(c.fits ? c.text : QString(limit, QLatin1Char('a')));
+                edit->end(false);
+                edit->insert(QStringLiteral("b"));
+                EXPECT_FALSE(edit->text().endsWith(QLatin1Char('b'))) << name;
+                edit->setText(c.fits ? c.text : QStringLiteral("Quiz"));
+            }
+            document.setHeading(dialog.heading());
+        }
+        {
+            MChangeDirectionsDlg dialog(nullptr, &document);
+            dialog.setDirections(set->effectiveDirections());
+            // A paste past the limit is refused whole; typed text is shown and OK refused.
+            dialog.plainTextEdit()->selectAll();
+            QGuiApplication::clipboard()->setText(c.text);
+            dialog.plainTextEdit()->paste();
+            EXPECT_EQ(dialog.plainTextEdit()->toPlainText(), c.fits ? c.text : QStringLiteral("Solve."));
+            dialog.plainTextEdit()->setPlainText(c.text);
+            // One run without a space: wrapped anywhere, so a long paste lays out in linear time.
+            EXPECT_EQ(dialog.plainTextEdit()->wordWrapMode(), QTextOption::WrapAnywhere);
+            QPushButton* ok = dialog.buttonBox()->button(QDialogButtonBox::Ok);
+            EXPECT_EQ(ok->isEnabled(), c.fits);
+            EXPECT_EQ(dialog.problemLabel()->isVisibleTo(&dialog), !c.fits);
+            if (!c.fits)
+                EXPECT_TRUE(dialog.problemLabel()->text().contains(QLatin1String("Shorten")));
+            dialog.accept();
+            EXPECT_EQ(dialog.result(), c.fits ? int(QDialog::Accepted) : int(QDialog::Rejected));
+            EXPECT_EQ(dialog.directions(), c.fits ? CString(c.text) : CString("Solve."));
+            set->setDirections(dialog.directions());
+        }
+        MDocument reopened;
+        reopened.resetToNew();
+        ASSERT_TRUE(reopened.loadPayload(document.payloadBytes(), false));
+        EXPECT_TRUE(reopened.heading() == document.heading());
+        EXPECT_EQ(reopened.heading().title, CString(c.fits ? c.text : QStringLiteral("Quiz")));
+        ASSERT_EQ(reopened.setCount(), 1);
+        EXPECT_EQ(reopened.setAt(0)->effectiveDirections(), set->effectiveDirections());
+    }
 }
 
 TEST(MathListWidgetTest, AlignmentPlacesTheListInsideThePadding)

@@ -782,38 +782,81 @@ TEST_F(ArchiveTest, CheckedReadsRefuseOtherClasses)
 
 namespace {
 
-QByteArray storeChainOfBoxes(int depth)
+// depth boxes, each holding the next, around a point.
+std::unique_ptr<TBox> chainOfBoxes(int depth)
 {
-    TBox* top = new TBox;
-    TBox* current = top;
+    auto top = std::make_unique<TBox>();
+    TBox* current = top.get();
     for (int i = 1; i < depth; ++i) {
         auto* inner = new TBox;
         current->child = inner;
         current = inner;
     }
     current->child = new TPoint(9);
-    const QByteArray bytes = storeBytes([&](CArchive& ar) { ar.writeObject(top); });
-    delete top;
-    return bytes;
+    return top;
+}
+
+// The bytes of such a chain, written a box header at a time: the writer refuses to store the
+// chain itself that deep, and the reader must still refuse the record when it meets one.
+QByteArray forgedChainOfBoxes(int depth)
+{
+    return storeBytes([&](CArchive& ar) {
+        for (int i = 0; i < depth; ++i) {
+            ar.WriteClass(TBox::staticRuntimeClass());
+            ar.writeInt32(1);
+        }
+        TPoint point(9);
+        ar.writeObject(&point);
+    });
 }
 
 } // namespace
 
 TEST_F(ArchiveTest, NestingDepthIsBounded)
 {
-    // depth boxes plus the point inside them: maxObjectDepth levels still load.
-    loadBytes(storeChainOfBoxes(CArchive::maxObjectDepth - 1), [](CArchive& ar) {
+    // depth boxes plus the point inside them: maxObjectDepth levels store and load.
+    const std::unique_ptr<TBox> deepest = chainOfBoxes(CArchive::maxObjectDepth - 1);
+    const QByteArray stored = storeBytes([&](CArchive& ar) { ar.writeObject(deepest.get()); });
+    EXPECT_EQ(stored, forgedChainOfBoxes(CArchive::maxObjectDepth - 1));
+    loadBytes(stored, [](CArchive& ar) {
         std::unique_ptr<CObject> read(ar.readObject());
         EXPECT_NE(read, nullptr);
     });
-    EXPECT_TRUE(throwsOn<MArchiveTooDeep>(storeChainOfBoxes(CArchive::maxObjectDepth)));
-    EXPECT_TRUE(throwsOn<MArchiveTooDeep>(storeChainOfBoxes(1000)));
+    EXPECT_EQ(CArchive::storedDepth(deepest.get()), CArchive::maxObjectDepth);
+    EXPECT_TRUE(throwsOn<MArchiveTooDeep>(forgedChainOfBoxes(CArchive::maxObjectDepth)));
+    EXPECT_TRUE(throwsOn<MArchiveTooDeep>(forgedChainOfBoxes(1000)));
+}
+
+// What the reader would refuse, the writer refuses to write, owned, shared or null alike: a
+// record too deep to read never reaches a file.
+TEST_F(ArchiveTest, TheWriterKeepsTheReadersDepth)
+{
+    const std::unique_ptr<TBox> tooDeep = chainOfBoxes(CArchive::maxObjectDepth);
+    for (bool owned : {false, true}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        CArchive ar(&buffer, CArchive::Storing);
+        EXPECT_THROW(
+            owned ? ar.writeOwnedObject(tooDeep.get()) : ar.writeObject(tooDeep.get()), MArchiveTooDeep)
+            << owned;
+        ar.detachDevice();
+    }
+    EXPECT_EQ(CArchive::storedDepth(tooDeep.get()), CArchive::maxThreadObjectDepth + 1);
+    // The last box holds nothing: at the limit a null is still a reference the reader checks.
+    TBox* last = tooDeep.get();
+    while (dynamic_cast<TBox*>(last->child))
+        last = static_cast<TBox*>(last->child);
+    delete last->child;
+    last->child = nullptr;
+    EXPECT_EQ(CArchive::storedDepth(tooDeep.get()), CArchive::maxThreadObjectDepth + 1);
+    EXPECT_EQ(CArchive::storedDepth(tooDeep->child), CArchive::maxThreadObjectDepth);
+    EXPECT_EQ(g_live, CArchive::maxObjectDepth);
 }
 
 TEST_F(ArchiveTest, FailedLoadReleasesWhatItMade)
 {
     // Box, box, point of a newer version: the inner objects are made, then the failure unwinds.
-    QByteArray bytes = storeChainOfBoxes(3);
+    QByteArray bytes = forgedChainOfBoxes(3);
     const int versionAt = bytes.size() - 8;
     bytes[versionAt] = 2;
     EXPECT_TRUE(throwsOn<MLoadingFutureVersionException>(bytes));
@@ -833,7 +876,7 @@ TEST_F(ArchiveTest, FailedLoadReleasesWhatItMade)
 TEST_F(ArchiveTest, MapEntriesOfFailedObjectsBecomeNull)
 {
     // Box holding a point of a newer version, read inside a try; the box was index 2.
-    QByteArray bytes = storeChainOfBoxes(1);
+    QByteArray bytes = forgedChainOfBoxes(1);
     bytes[bytes.size() - 8] = 2;
     bytes.append(fromHex("02 00"));
     loadBytes(bytes, [](CArchive& ar) {

@@ -40,6 +40,7 @@ TEST(ArchiveExceptions, EachArchiveKindIsCaughtAsArchiveExceptionWithItsMessage)
         {raiser<MArchiveCreateObjectFailed>(), "Failed to create object from class name"},
         {raiser<MArchiveEndOfFile>(), nullptr},
         {raiser<MArchiveTooDeep>(), nullptr},
+        {raiser<MArchiveTooMany>(), nullptr},
         {raiser<MArchiveUnexpectedClass>(), nullptr},
     };
     for (const Row& row : rows) {

@@ -46,7 +46,8 @@ public:
 
 KELBOR_IMPLEMENT_SERIAL(XHolder, CObject, 1)
 
-// Owns one child object: nests objects within one archive.
+// Owns one child object: nests objects within one archive.  forged more nests are written around
+// the child as bare headers, for records deeper than the writer stores.
 class XNest : public CObject
 {
     KELBOR_DECLARE_SERIAL(XNest)
@@ -56,6 +57,10 @@ public:
     {
         if (ar.isStoring()) {
             ar << qint32(1);
+            for (int i = 0; i < forged; ++i) {
+                ar.WriteClass(XNest::staticRuntimeClass());
+                ar << qint32(1);
+            }
             ar.writeObject(child);
         } else {
             ar.readInt32();
@@ -63,6 +68,7 @@ public:
         }
     }
     CObject* child = nullptr;
+    int forged = 0;
 };
 
 KELBOR_IMPLEMENT_SERIAL(XNest, CObject, 1)
@@ -587,24 +593,31 @@ TEST_F(KeyedValues, NestedObjectValuesAreCapped)
 namespace {
 
 // holders keyed-value levels, each an OBJECT value holding a chain of nests objects around the
-// next level: holders * (nests + 1) objects deep in all.
-QByteArray nestedRecord(int holders, int nests)
+// next level: holders * (nests + 1) objects deep in all.  Forged, each chain is one nest that
+// writes the others as headers.
+std::unique_ptr<MSerializeHelper> nestedHelper(int holders, int nests, bool forge)
 {
     auto top = std::make_unique<MSerializeHelper>();
     MSerializeHelper* current = top.get();
     for (int level = 0; level < holders; ++level) {
         auto* holder = new XHolder;
         CObject* outer = holder;
-        for (int i = 0; i < nests; ++i) {
+        for (int i = 0; i < (forge ? qMin(nests, 1) : nests); ++i) {
             auto* nest = new XNest;
             nest->child = outer;
+            nest->forged = forge ? nests - 1 : 0;
             outer = nest;
         }
         current->putObject("next", outer, false, true);
         current = &holder->helper;
     }
     current->putInt("depth", holders);
-    return storedHelper(*top);
+    return top;
+}
+
+QByteArray nestedRecord(int holders, int nests)
+{
+    return storedHelper(*nestedHelper(holders, nests, true));
 }
 
 // Runs the load on a thread whose stack is small enough that a few thousand levels would overrun
@@ -659,6 +672,36 @@ TEST_F(KeyedValues, NestingIsBoundedAcrossNestedArchives)
         EXPECT_EQ(loadsOnSmallStack(bytes, stackBytes, &otherFailure), row.refused);
         EXPECT_FALSE(otherFailure);
         EXPECT_EQ(XPoint::alive, 0);
+    }
+}
+
+// The writer keeps the same bounds over nested archives: what it stores reads back, and it
+// refuses what the reader would refuse instead of writing it.
+TEST_F(KeyedValues, TheWriterKeepsTheReadersBoundsAcrossNestedArchives)
+{
+    struct Row
+    {
+        const char* name;
+        int holders;
+        int nests;
+        bool refused;
+    } rows[] = {
+        {"eight keyed levels", 8, 3, false},
+        {"nine keyed levels", 9, 0, true},
+        {"the thread's limit over two archives", 2, CArchive::maxThreadObjectDepth / 2 - 1, false},
+        {"one level beyond it", 2, CArchive::maxThreadObjectDepth / 2, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<MSerializeHelper> helper = nestedHelper(row.holders, row.nests, false);
+        if (row.refused) {
+            EXPECT_THROW(storedHelper(*helper), MArchiveTooDeep);
+            continue;
+        }
+        const QByteArray bytes = storedHelper(*helper);
+        EXPECT_EQ(bytes, nestedRecord(row.holders, row.nests));
+        MSerializeHelper read;
+        EXPECT_TRUE(loadHelper(read, bytes));
     }
 }
 
