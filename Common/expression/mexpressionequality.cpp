@@ -215,16 +215,19 @@ bool MExpression::operator==(const MExpression& other) const
         if (evaluate(x) && other.evaluate(y))
             return approxEqual(x, y, 4);
     }
-    // Two finished forms that the rewriting below would leave as they are: their forms, then their
-    // values, decide, as they would after it.
-    if (m_state == NormalA && other.m_state == NormalA && passsteps::holdsNoProductOrQuotient(*this)
-        && passsteps::holdsNoProductOrQuotient(other)) {
+    // Two finished forms that the rewriting below would leave as they are (products of factors apart
+    // by kind too, as the common-factor search compares them): their forms, then their values,
+    // decide, as they would after it.
+    if (m_state == NormalA && other.m_state == NormalA && passsteps::collectsNothing(*this)
+        && passsteps::collectsNothing(other)) {
         if (sameNormalForm(*this, other))
             return true;
         double x = 0.0, y = 0.0;
         return isValid() && other.isValid() && isRealRadicalConstant(*this) && isRealRadicalConstant(other)
             && evaluate(x) && other.evaluate(y) && approxEqual(x, y, 4);
     }
+    if (copiesApartFromFinished(*this, other) || copiesApartFromFinished(other, *this))
+        return false;
     MExpression a(*this);
     // A side already in the expanded form is compared as it stands; it is copied only for the
     // rewriting below.

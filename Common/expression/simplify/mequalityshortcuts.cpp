@@ -2,6 +2,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/mtreewalk.h"
+#include "expression/simplify/mquotientpasses.h"
 
 #include <optional>
 #include <vector>
@@ -158,4 +159,37 @@ bool holdsOnlyRealNumbers(const MExpression& e)
     return !treewalk::anyNode(e, [](const MExpression& n) {
         return n.kind() == MExpression::TermLeaf && !isRealNumberLeaf(n.term());
     });
+}
+
+bool copiesApartFromFinished(const MExpression& product, const MExpression& other)
+{
+    if (product.kind() != MExpression::Product || product.normalFormState() != MExpression::NormalA
+        || product.childCount() < 2 || other.normalFormState() != MExpression::NormalA
+        || other.kind() == MExpression::Quotient)
+        return false;
+    const MExpression* copy = nullptr;
+    int leaves = 0;
+    for (int i = 0; i < product.childCount(); ++i) {
+        const MExpression& f = *product.child(i);
+        if (f.kind() == MExpression::TermLeaf) {
+            // A number: no letter it could be found equal to the copies by.
+            if (++leaves > 1 || f.term().variables().count() != 0)
+                return false;
+            continue;
+        }
+        if (!copy) {
+            copy = &f;
+            continue;
+        }
+        if (!f.isIdenticalTo(*copy))
+            return false;
+    }
+    if (!copy || product.childCount() - leaves < 2)
+        return false;
+    const int kind = copy->kind();
+    if (kind == MExpression::Power || kind == MExpression::Sum || kind == MExpression::PrimeNotation
+        || MExpression::isAttachedKind(kind) || copy->normalFormState() != MExpression::NormalA
+        || !passsteps::holdsNoProductOrQuotient(*copy) || !passsteps::holdsLetter(*copy))
+        return false;
+    return passsteps::collectsNothing(other) && !other.containsKind(kind);
 }

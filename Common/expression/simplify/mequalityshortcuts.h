@@ -23,3 +23,9 @@ bool isRealNumberTerm(const MTerm& term);
 // with the value evaluate gives, to the bit; 0 when a leaf fails the first test; -1 when the walk
 // cannot tell (no value found this way, or a tree too deep or too wide for it).
 int realConstantValue(const MExpression& e, double& out);
+
+// product is a finished product of two or more copies of one function node f of a letter, with a
+// number or none, and other a finished tree, no quotient, that the collection of repeated factors
+// leaves as it is and that holds no node of f's kind: the copies collect into a power of f that no
+// part of other matches, so the two are unequal, told without the collected copies.
+bool copiesApartFromFinished(const MExpression& product, const MExpression& other);

@@ -1232,10 +1232,45 @@ const MExpression& keptSquare(int slot, const MExpression& kept)
     return *expected;
 }
 
+// The squares the power's own rules made of the kept values that neither shortcut squares, each with
+// the options record it was made under (or none): made once, from a value that never changes.
+struct RuledSquare
+{
+    bool withOptions;
+    MTransformOptions options;
+    MExpression square;
+};
+std::atomic<const RuledSquare*> ruledSquares[kExactTrigSlots][2] {};
+
+// Far inside the nesting bound, where the rules' depth cannot tell two calls apart.
+bool roomForRuledSquare()
+{
+    return MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting;
+}
+
+const RuledSquare* ruledSquareFor(int slot, const MTransformOptions* options)
+{
+    const RuledSquare* kept = ruledSquares[slot][options ? 1 : 0].load(std::memory_order_acquire);
+    return kept && (!options || kept->options == *options) ? kept : nullptr;
+}
+
 } // namespace
 
-bool squareTableValue(MExpression& power, MTransformOptions* options)
+void keepRuledSquare(int slot, const MExpression& power, const MTransformOptions* options)
 {
+    if (slot < 0 || slot >= kExactTrigSlots || !power.isLegal() || !MWorkBudget::spend(0)
+        || !roomForRuledSquare())
+        return;
+    auto* made = new RuledSquare {options != nullptr, options ? *options : MTransformOptions(), power};
+    const RuledSquare* expected = nullptr;
+    if (!ruledSquares[slot][options ? 1 : 0].compare_exchange_strong(
+            expected, made, std::memory_order_acq_rel))
+        delete made;
+}
+
+bool squareTableValue(MExpression& power, MTransformOptions* options, int& ruledSlot)
+{
+    ruledSlot = -1;
     if (power.childCount() != 2 || !power.child(0)->isTrigKind())
         return false;
     MExpression* trig = power.child(0);
@@ -1265,6 +1300,14 @@ bool squareTableValue(MExpression& power, MTransformOptions* options)
         if (square.kind() != MExpression::Illegal) {
             power.copyDetached(square);
             return true;
+        }
+        // Squared by the rules once, as they square it every time.
+        if (roomForRuledSquare()) {
+            if (const RuledSquare* ruled = ruledSquareFor(slot, options)) {
+                power.copyDetached(ruled->square);
+                return true;
+            }
+            ruledSlot = slot;
         }
     }
     // The value as the function's rules leave it, for the power's other rules.

@@ -37,9 +37,14 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options);
 
 // f(a)^n, children not yet simplified, f a circular function whose value at the angle a is kept:
 // with n = 2 and a value that squareOfExactRoot or squareOfRootPair squares, power becomes what they
-// leave, read from where the value is kept.  Otherwise false, with the children simplified as the
-// power rules would.
-bool squareTableValue(MExpression& power, MTransformOptions* options);
+// leave, read from where the value is kept; with n = 2 and another value, what the power's rules
+// left of that square under the same options, once kept.  Otherwise false, with the children
+// simplified as the power rules would, and ruledSlot the slot whose square the caller keeps with
+// keepRuledSquare once its rules are done (-1 for none).
+bool squareTableValue(MExpression& power, MTransformOptions* options, int& ruledSlot);
+// Keeps power, the square of slot's value as the power's rules leave it under options, unless a
+// square is kept for that slot and kind of options already, the budget is spent or power is illegal.
+void keepRuledSquare(int slot, const MExpression& power, const MTransformOptions* options);
 
 // Two exact values over one whole number d, each top one root term: sum becomes their quotient over
 // d, one term when the roots are equal, as the rules add them.  False, sum untouched, when the tops

@@ -1910,8 +1910,23 @@ void MExpression::simplifyPower(MTransformOptions* options)
             clear();
         return;
     }
-    if (squareTableValue(*this, options))
+    int ruledSlot = -1;
+    if (squareTableValue(*this, options, ruledSlot))
         return;
+    // The square of a table value as the rules below leave it, kept on every way out of them with
+    // the options they started from.
+    struct KeepRuledSquare
+    {
+        const MExpression& power;
+        int slot;
+        std::optional<MTransformOptions> start;
+        ~KeepRuledSquare()
+        {
+            if (slot >= 0)
+                keepRuledSquare(slot, power, start ? &*start : nullptr);
+        }
+    } const keep {*this, ruledSlot,
+        ruledSlot >= 0 && options ? std::optional<MTransformOptions>(*options) : std::nullopt};
     if (!simplifyChildrenA(options))
         return;
     if (squareOfExactRoot(*this, options) || squareOfRootPair(*this, options))

@@ -760,4 +760,11 @@ bool holdsNoProductOrQuotient(const MExpression& e)
     return true;
 }
 
+bool collectsNothing(const MExpression& e)
+{
+    if (e.kind() == MExpression::Product)
+        return factorsApartByKind(e);
+    return holdsNoProductOrQuotient(e);
+}
+
 } // namespace passsteps

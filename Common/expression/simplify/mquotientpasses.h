@@ -24,6 +24,9 @@ bool isSumOfTermLeaves(const MExpression& e);
 // No product, fraction bar or attached object anywhere: collecting repeated factors and folding a
 // decimal quotient leave such a tree as it is.
 bool holdsNoProductOrQuotient(const MExpression& e);
+// Such a tree, or a product of factors apart by kind (2 sin(x) cos(x)) that are such trees: the
+// decimal fold and the collection of repeated factors leave it as it is.
+bool collectsNothing(const MExpression& e);
 // containsKind(Root) || containsKind(Power) in one walk, for a tree without attached objects (one
 // that holdsNoProductOrQuotient passes).
 bool holdsRootOrPower(const MExpression& e);

@@ -210,13 +210,13 @@ bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options)
     long long m = 0;
     if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
         || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n < 2
-        || root.child(1)->kind() != MExpression::Sum || !wholeNumberValue(*root.child(1), m, nodes) || m < 1)
+        || root.child(1)->kind() != MExpression::Sum || !wholeNumberValue(*root.child(1), m, nodes) || m < 0)
         return false;
     // The rules factor the radicand, entering each of its nodes, and take the root of the number
-    // that comes out as of a leaf; the root of 1 is 1.
+    // that comes out as of a leaf; the root of 0 is 0 (two equal points are 0 apart), of 1 is 1.
     MWorkBudget::spend(nodes);
-    if (m == 1) {
-        root.makeTermLeaf(MTerm(1));
+    if (m <= 1) {
+        root.makeTermLeaf(MTerm(int(m)));
         return true;
     }
     root.replaceChild(1, rawLeaf(int(m)));

@@ -654,7 +654,8 @@ TEST(ExpansionShortcuts, TypedTableValuesScaledAsTheProductRulesScaleThem)
 }
 
 // The square of a function at a table angle, as typed, takes the kept value's radicand or roots
-// without copying the value in first: every angle of both grids, exponents that are 2 only once
+// without copying the value in first, and a square only the power's rules make is kept as they
+// leave it the first time and handed out after: every angle of both grids, exponents that are 2 only once
 // simplified or not 2 at all, and a look of its own on one node.  Where the shortcut declines before
 // simplifying the exponent (a cube, an exponent with a look of its own) only the trees are compared:
 // the steps are then those of the power's other rules.

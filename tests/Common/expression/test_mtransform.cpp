@@ -375,6 +375,65 @@ TEST(ExpressionEquality, NormalFormsAndSymmetry)
     }
 }
 
+// Finished forms, as the common-factor search compares the factors of two terms: a product of
+// factors apart by kind is decided by its form, without copies, and a product of copies of one
+// factor, which the comparison collects into a power first, still meets its power, and is told
+// apart at once from a tree without that factor's kind.
+TEST(ExpressionEquality, FinishedProductsAgainstFinishedFactors)
+{
+    const MExpression x = v('x'), y = v('y');
+    const auto f = [](int kind, const MExpression& argument) {
+        MExpression e;
+        e.setKind(kind);
+        e.appendChild(new MExpression(argument));
+        e.markRaw();
+        return e;
+    };
+    const MExpression sinX = f(MExpression::Sin, x), cosX = f(MExpression::Cos, x),
+                      tanX = f(MExpression::Tan, x), secX = f(MExpression::Sec, x),
+                      sinY = f(MExpression::Sin, y), cosY = f(MExpression::Cos, y);
+    // The transform collects repeated factors and leaves its top unmarked; the search's copies are marked.
+    const auto finished = [](MExpression e) {
+        e.transform(MTransformOp::ExpandedForm);
+        e.setNormalFormState(MExpression::NormalA);
+        return e;
+    };
+    // The node the search makes: finished factors under a product marked finished as it stands.
+    const auto finishedProduct = [&](std::vector<MExpression> factors) {
+        MExpression p(MExpression::Product, nullptr, nullptr);
+        for (const MExpression& factor : factors)
+            p.appendCopy(finished(factor));
+        p.setNormalFormState(MExpression::NormalA);
+        return p;
+    };
+    struct Pair
+    {
+        MExpression a, b;
+        bool equal;
+    };
+    const Pair pairs[] = {
+        {finishedProduct({n(2), sinX, cosX}), finishedProduct({cosX, n(2), sinX}), true},
+        {finishedProduct({n(2), sinX, cosX}), finishedProduct({n(2), sinX, tanX}), false},
+        {finishedProduct({n(-1), cosX}), finished(n(-1)), false},
+        {finishedProduct({n(-1), cosX}), finished(cosX), false},
+        {finishedProduct({n(-1), cosX}), finishedProduct({n(-1), cosY}), false},
+        {finishedProduct({n(2), sinX}), finished(n(2) * sinX), true},
+        {finishedProduct({secX, secX}), finished(secX ^ n(2)), true},
+        {finishedProduct({n(-1), secX, secX}), finished(n(-1) * (secX ^ n(2))), true},
+        {finishedProduct({secX, secX}), finished(tanX), false},
+        {finishedProduct({n(-1), secX, secX}), finished(sinX), false},
+        {finishedProduct({n(2), sinX, sinX}), finished(n(2) * (sinX ^ n(2))), true},
+        {finishedProduct({n(2), sinX, sinX}), finished(n(3) * (sinX ^ n(2))), false},
+        {finishedProduct({sinX, sinX}), finished(sinY ^ n(2)), false},
+        {finishedProduct({sinX, sinX}), finishedProduct({n(2), cosX}), false},
+        {finishedProduct({root(n(2), n(2)), root(n(2), n(3))}), finished(root(n(2), n(6))), true},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(p.a == p.b, p.equal) << sympyText(p.a) << " vs " << sympyText(p.b);
+        EXPECT_EQ(p.b == p.a, p.equal) << sympyText(p.b) << " vs " << sympyText(p.a);
+    }
+}
+
 // A negative radicand under a negative or fractional power with an even denominator is real for
 // x < 0: no transform may bring an i out of it.
 TEST(TransformForms, NegativeRadicandsKeepTheirSignUnderEvenRoots)
