@@ -513,7 +513,8 @@ Span trimLeadingSpaces(Span s)
 
 bool isNumberSpan(Span s, bool allowMinus)
 {
-    if (s.empty())
+    // Not empty(): the compiler must see the size is positive before it is a memchr length.
+    if (s.size <= 0)
         return false;
     const void* dotAt = std::memchr(s.data, '.', size_t(s.size));
     const int dot = dotAt ? int(static_cast<const char*>(dotAt) - s.data) : -1;
