@@ -73,10 +73,16 @@ private:
         if (k == kTermCount) {
             const int numerator = 1 + pick(5);
             const int denominator = 2 + pick(6);
-            return new MExpression(MTerm(MNumber(numerator, denominator, false, false)));
+            // Reduced, as the engine keeps its fractions.
+            MNumber fraction(numerator, denominator, false, false);
+            fraction.reduce();
+            return new MExpression(MTerm(fraction));
         }
-        if (k == kTermCount + 1)
-            return new MExpression(MTerm(MNumber(7 + pick(9), 3, true, false)));
+        if (k == kTermCount + 1) {
+            MNumber mixed(7 + pick(9), 3, true, false);
+            mixed.reduce();
+            return new MExpression(MTerm(mixed));
+        }
         if (m_kinds.numberLeaves && pick(8) == 0)
             return numberLeaf();
         return new MExpression(MTerm(kTerms[k]));

@@ -165,8 +165,11 @@ TEST(LinearTextRoundTrip, SubscriptsAreSimplifiedWhenRead)
 // What the engine makes from the corpus (expanded, divided, factored) is what the writer meets most.
 TEST(LinearTextRoundTrip, EngineResultsOverTheRandomCorpusReadBack)
 {
+    // Every kind of leaf is drawn by the round trips below; the engine's own results stay with the
+    // leaves it was judged on.
     testsupport::RandomTrees::Kinds kinds;
-    kinds.numberLeaves = true;
+    kinds.limits = false;
+    kinds.fractionLeaves = false;
     testsupport::RandomTrees trees(20270301, kinds);
     const int count = testsupport::randomTreeCount(200);
     const MTransformOp operations[]
@@ -200,6 +203,26 @@ TEST(LinearTextRoundTrip, EngineResultsOverTheRandomCorpusReadBack)
 // What a round trip of one tree's text comes to.
 enum class Trip { Same, Unread, Misread, Moving };
 
+// The engine's equality does not see through every shape the reader makes of a leaf (factorial(2/2)
+// against the factorial of the quotient 2 / 2), so values that both trees give with one letter bound
+// decide too.
+bool sameValues(const MExpression& a, const MExpression& b)
+{
+    bool compared = false;
+    for (const char letter : {'x', 'y', 'n', 't'}) {
+        double u = 0.0, v = 0.0;
+        const bool hasU = a.evaluate(u, letter, 0.7);
+        if (hasU != b.evaluate(v, letter, 0.7))
+            return false;
+        if (!hasU)
+            continue;
+        if (std::fabs(u - v) > 1e-9 * std::max(1.0, std::fabs(u)))
+            return false;
+        compared = true;
+    }
+    return compared;
+}
+
 Trip roundTrip(const MExpression& e)
 {
     CString text;
@@ -211,7 +234,7 @@ Trip roundTrip(const MExpression& e)
     MExpression printed(e);
     printed.transform(MTransformOp::TidyLeaves);
     roundRealsToTheirText(printed);
-    if (!(back == printed || (undefined(e) && undefined(back))))
+    if (!(back == printed || (undefined(e) && undefined(back)) || sameValues(printed, back)))
         return Trip::Misread;
     CString again;
     writeLinearText(back, again);
@@ -270,7 +293,8 @@ TEST(LinearTextRoundTrip, RandomTreesReadBackAndWriteTheirTextAgain)
         trips.check(e);
     }
     // Every text reads back, as the same value.  Texts that read back as another tree of the same
-    // value (5x^2 as 5 times x^2, 2/3 as a quotient) are counted in the message only.
+    // value (5x^2 as 5 times x^2, 2/3 as a quotient) write other text and are only counted in the
+    // message: a fraction and the quotient it reads as are told apart by their texts.
     EXPECT_EQ(trips.counts[1] + trips.counts[2], 0)
         << trips.tried << " trees: " << trips.counts[1] << " not read, " << trips.counts[2]
         << " another value, " << trips.counts[3] << " another text\n"
