@@ -1336,7 +1336,16 @@ void writeNode(const MExpression& e, Form form, std::string& out, int depth)
     case MExpression::Vector3D:
         if (const MAttachedObject* object = e.attachedObject()) {
             const CString text = form == Form::Bracket ? object->bracketText() : object->linearText();
+            // The reader takes "eval [x] at [[3]]" and "Integral of [x] ..." as an object only in
+            // square brackets of their own.
+            const bool wrap = form == Form::Linear && kind != MExpression::Matrix
+                && kind != MExpression::VectorVariable && kind != MExpression::Vector2D
+                && kind != MExpression::Vector3D && !text.startsWith("[");
+            if (wrap)
+                out += '[';
             out.append(text.constData(), size_t(text.length()));
+            if (wrap)
+                out += ']';
             return;
         }
         break;
