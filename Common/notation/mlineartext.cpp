@@ -174,6 +174,100 @@ std::string barsAsCalls(const std::string& s)
     return std::find(open.begin(), open.end(), '|') == open.end() ? out : s;
 }
 
+// Where the bracket that opens at s[open] closes (brackets of both kinds and quotes counted), or npos.
+size_t closingBracket(const std::string& s, size_t open)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (size_t k = open; k < s.size(); ++k) {
+        const char c = s[k];
+        if (c == '"')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == '(' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == ']') && --depth == 0)
+            return k;
+    }
+    return std::string::npos;
+}
+
+// Where word first stands in s outside brackets and quotes, from start on, or npos.
+size_t topLevelFind(const std::string& s, const char* word, size_t start)
+{
+    const size_t n = std::strlen(word);
+    int depth = 0;
+    bool quoted = false;
+    for (size_t k = 0; k + n <= s.size(); ++k) {
+        const char c = s[k];
+        if (c == '"')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == '(' || c == '[')
+            ++depth;
+        else if (c == ')' || c == ']')
+            --depth;
+        else if (depth == 0 && k >= start && s.compare(k, n, word) == 0)
+            return k;
+    }
+    return std::string::npos;
+}
+
+std::string writtenLimitsAsCalls(const std::string& s);
+
+// The inside of lim( ... ) in the writer's form, "x --> 0 from the left of 1/x", as the arguments
+// "x, 0, 1/x, -1"; false when it is not in that form.
+bool writtenLimitArguments(const std::string& inside, std::string& out)
+{
+    const size_t arrow = topLevelFind(inside, " --> ", 0);
+    const size_t of = arrow == std::string::npos ? arrow : topLevelFind(inside, " of ", arrow + 5);
+    if (of == std::string::npos)
+        return false;
+    std::string point = inside.substr(arrow + 5, of - arrow - 5);
+    std::string side;
+    for (const auto& [words, child] : {std::pair {" from the left", ", -1"}, {" from the right", ", 1"}}) {
+        const size_t n = std::strlen(words);
+        if (point.size() > n && point.compare(point.size() - n, n, words) == 0) {
+            point.erase(point.size() - n);
+            side = child;
+        }
+    }
+    out = writtenLimitsAsCalls(inside.substr(0, arrow)) + ", " + writtenLimitsAsCalls(point) + ", "
+        + writtenLimitsAsCalls(inside.substr(of + 4)) + side;
+    return true;
+}
+
+// A limit as the writer writes it, lim(x --> 0 of 1/x), as the call lim(x, 0, 1/x) that the splitter
+// reads; other text is left as it is.
+std::string writtenLimitsAsCalls(const std::string& s)
+{
+    if (s.find(" --> ") == std::string::npos)
+        return s;
+    std::string out;
+    out.reserve(s.size());
+    size_t k = 0;
+    while (k < s.size()) {
+        const size_t at = s.find("lim(", k);
+        if (at == std::string::npos)
+            break;
+        const size_t close = closingBracket(s, at + 3);
+        std::string arguments;
+        if ((at > 0 && isAsciiLetter(s[at - 1])) || close == std::string::npos
+            || !writtenLimitArguments(s.substr(at + 4, close - at - 4), arguments)) {
+            out.append(s, k, at + 4 - k);
+            k = at + 4;
+            continue;
+        }
+        out.append(s, k, at - k);
+        out += "lim(" + arguments + ")";
+        k = close + 1;
+    }
+    out.append(s, k, std::string::npos);
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pre-pass steps. Each one rebuilds the text in one pass; a quoted stretch is a subscript's own text
 // and passes through untouched.
@@ -809,9 +903,42 @@ const char* illegalText(Form form)
 
 void writeNode(const MExpression& e, Form form, std::string& out, int depth);
 
+// A real that "%g" writes with an exponent, "2.5e+12", in positional digits, "2500000000000": the
+// reader takes that e for the constant, and 2.5*10^12 for a product that no longer equals the number.
+// Exponents too large to spell out keep the product form.
+std::string positionalReal(const std::string& text)
+{
+    const size_t e = text.find('e');
+    if (e == std::string::npos)
+        return text;
+    const size_t end = text.find_first_not_of("0123456789+-", e + 1);
+    const std::string suffix = end == std::string::npos ? std::string() : text.substr(end);
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (size_t k = negative ? 1 : 0; k < e; ++k)
+        if (isAsciiDigit(text[k]))
+            digits += text[k];
+    if (exponent > 40 || exponent < -40) {
+        return "(" + text.substr(0, e) + "*10^" + (exponent < 0 ? "(" : "") + std::to_string(exponent)
+            + (exponent < 0 ? ")" : "") + ")" + suffix;
+    }
+    std::string out;
+    if (exponent >= 0) {
+        const size_t whole = size_t(exponent) + 1;
+        if (digits.size() <= whole)
+            out = digits + std::string(whole - digits.size(), '0');
+        else
+            out = digits.substr(0, whole) + "." + digits.substr(whole);
+    } else {
+        out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    }
+    return (negative ? "-" : "") + out + suffix;
+}
+
 // A term leaf as linear text that reads back: letters to a power as "x^2" (the stored text repeats
-// them, "xx"), and a real value written by "%g" with an exponent, "2.5e+12", as (2.5*10^12), since
-// the reader takes that e for the constant.
+// them, "xx"), a real in positional digits, and a fraction before letters or i in brackets, since
+// 2/3x reads as 2 / (3x).
 void writeLinearTerm(const MTerm& t, std::string& out)
 {
     const MNumber& c = t.coefficientRef();
@@ -819,15 +946,15 @@ void writeLinearTerm(const MTerm& t, std::string& out)
     const bool letters = !vars.isEmpty();
     std::string number;
     if (c.kind() == MNumber::Real) {
-        number = c.text().constData();
-        const size_t e = number.find('e');
-        if (e != std::string::npos) {
-            const int exponent = std::atoi(number.c_str() + e + 1);
-            number = "(" + number.substr(0, e) + "*10^" + (exponent < 0 ? "(" : "") + std::to_string(exponent)
-                + (exponent < 0 ? ")" : "") + ")";
-        }
+        number = positionalReal(c.text().constData());
+    } else if (c.kind() == MNumber::Mixed && c.numerator() % c.denominator() == 0) {
+        // The whole number an unreduced mixed number is, rather than "4 0/3".
+        number = std::to_string(c.numerator() / c.denominator()) + (c.isImaginary() ? "i" : "");
     } else if (!letters || (c != MNumber(1) && c != MNumber(-1))) {
         number = c.text().constData();
+        if (c.kind() == MNumber::Fraction && (letters || c.isImaginary()))
+            number = "(" + (c.isImaginary() ? number.substr(0, number.size() - 1) : number) + ")"
+                + (c.isImaginary() ? "i" : "");
     } else if (c == MNumber(-1)) {
         number = "-";
     }
@@ -886,9 +1013,41 @@ void writeJoined(const MExpression& e, const char* separator, Form form, std::st
     }
 }
 
-// Whether the reader would cut the linear text of a leaf apart: at a "*" or "^" outside brackets and
-// quotes, or where its pre-pass puts a "*" after a group ((2.5*10^12)x).  Such a leaf needs brackets
-// of its own as a denominator or an exponent.
+// The children of a sum or product with those of the same kind below put in their place, as the
+// reader's flatten puts them.
+void flatChildren(const MExpression& e, std::vector<const MExpression*>& out)
+{
+    for (int i = 0; i < e.childCount(); ++i) {
+        const MExpression* c = e.child(i);
+        if (c && c->kind() == e.kind())
+            flatChildren(*c, out);
+        else
+            out.push_back(c);
+    }
+}
+
+// Linear sums and products are written flat, as they read back.
+void writeFlatChain(const MExpression& e, std::string& out, int depth)
+{
+    std::vector<const MExpression*> children;
+    flatChildren(e, children);
+    const bool sum = e.kind() == MExpression::Sum;
+    out += '(';
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i > 0)
+            out += sum ? " + " : " * ";
+        const MExpression* c = children[i];
+        if (!c)
+            continue;
+        writeNode(*c, Form::Linear, out, depth + 1);
+    }
+    out += ')';
+}
+
+// Whether the reader would cut the linear text of a leaf apart: at a "*", "^" or "/" outside brackets
+// and quotes, at the space of a mixed number, or where its pre-pass puts a "*" after a group
+// ((2/3)x).  Such a leaf needs brackets of its own as a denominator, a base or an exponent: 7 / 6/5
+// would read as (7/6)/5 and 5/4 ^ 3 as 5/(4^3).
 bool leafTextSplits(const std::string& text)
 {
     int depth = 0;
@@ -905,7 +1064,7 @@ bool leafTextSplits(const std::string& text)
             --depth;
         if (depth != 0)
             continue;
-        if (c == '*' || c == '^')
+        if (c == '*' || c == '^' || c == '/' || c == ' ')
             return true;
         if (c == ')' && i + 1 < text.size() && isLetterOrDigit(text[i + 1]))
             return true;
@@ -926,7 +1085,7 @@ void writeQuotient(const MExpression& e, Form form, std::string& out, int depth)
             continue;
         std::string part;
         writeNode(*c, form, part, depth + 1);
-        if (i > 0 && c->kind() == MExpression::TermLeaf && leafTextSplits(part))
+        if (i > 0 && leafTextSplits(part))
             part = "(" + part + ")";
         out += part;
     }
@@ -1039,7 +1198,8 @@ bool isBarePowerOperand(const MExpression& operand, bool isBase, Form form)
             writeLinearTerm(operand.term(), text);
             if (!isBase)
                 return !hasLetterPower(operand.term()) && !leafTextSplits(text);
-            return isPlainConstantBase(operand) && isBareConstantText(operand.term());
+            return isPlainConstantBase(operand) && isBareConstantText(operand.term())
+                && !leafTextSplits(text);
         }
         return !isBase || isPlainConstantBase(operand);
     case MExpression::Factorial:
@@ -1129,6 +1289,10 @@ void writeNode(const MExpression& e, Form form, std::string& out, int depth)
         [[fallthrough]];
     case MExpression::Sum:
     case MExpression::Product:
+        if (form == Form::Linear) {
+            writeFlatChain(e, out, depth);
+            return;
+        }
         out += '(';
         writeJoined(e, infixSign(kind), form, out, depth);
         out += ')';
@@ -1172,7 +1336,16 @@ void writeNode(const MExpression& e, Form form, std::string& out, int depth)
     case MExpression::Vector3D:
         if (const MAttachedObject* object = e.attachedObject()) {
             const CString text = form == Form::Bracket ? object->bracketText() : object->linearText();
+            // The reader takes "eval [x] at [[3]]" and "Integral of [x] ..." as an object only in
+            // square brackets of their own.
+            const bool wrap = form == Form::Linear && kind != MExpression::Matrix
+                && kind != MExpression::VectorVariable && kind != MExpression::Vector2D
+                && kind != MExpression::Vector3D && !text.startsWith("[");
+            if (wrap)
+                out += '[';
             out.append(text.constData(), size_t(text.length()));
+            if (wrap)
+                out += ']';
             return;
         }
         break;
@@ -1306,7 +1479,7 @@ void readLinearText(MExpression& out, const char* text)
     out = MExpression();
     if (!text || !*text)
         return;
-    readPart(out, barsAsCalls(text));
+    readPart(out, barsAsCalls(writtenLimitsAsCalls(text)));
 }
 
 MExpression* parseLinearText(const CString& text)

@@ -28,11 +28,12 @@ inline int randomTreeCount(int fallback)
 
 struct RandomTreeKinds
 {
-    // Limits have no linear text that reads back (the reader takes lim(x, a, f)).
     bool limits = true;
-    // Leaves with a fraction or mixed-number coefficient: their linear text (3/4x, 4 1/3) does not
-    // read back as the same number.
+    // Leaves with a fraction or mixed-number coefficient.
     bool fractionLeaves = true;
+    // Wide whole numbers, long and exponent-printed reals, lettered subscripts times i (off by default,
+    // so that the trees of a seed stay those the markup checks were judged on).
+    bool numberLeaves = false;
     bool displayOptions = true;
 };
 
@@ -67,15 +68,50 @@ private:
             = {"x", "y", "n", "2", "3", "5", "9", "12", "-1", "-4", "2.5", "0.3", "3x", "-2y", "5xx", "xy",
                 "pi", "2pi", "e", "i", "3i", "x_1", "a_2", "x_[n+1]", "x_[n^2]", "x_[ii]", "x_10ii", "theta"};
         constexpr int kTermCount = int(sizeof kTerms / sizeof kTerms[0]);
+        // Past the texts: fractions, mixed numbers, and numbers whose text is not plain digits.
         const int k = pick(m_kinds.fractionLeaves ? kTermCount + 2 : kTermCount);
         if (k == kTermCount) {
             const int numerator = 1 + pick(5);
             const int denominator = 2 + pick(6);
-            return new MExpression(MTerm(MNumber(numerator, denominator, false, false)));
+            // Reduced, as the engine keeps its fractions.
+            MNumber fraction(numerator, denominator, false, false);
+            fraction.reduce();
+            return new MExpression(MTerm(fraction));
         }
-        if (k == kTermCount + 1)
-            return new MExpression(MTerm(MNumber(7 + pick(9), 3, true, false)));
+        if (k == kTermCount + 1) {
+            MNumber mixed(7 + pick(9), 3, true, false);
+            mixed.reduce();
+            return new MExpression(MTerm(mixed));
+        }
+        if (m_kinds.numberLeaves && pick(8) == 0)
+            return numberLeaf();
         return new MExpression(MTerm(kTerms[k]));
+    }
+
+    // A whole number beyond 32 bits, an approximate real with more digits than the text keeps, one
+    // printed with an exponent, or a letter with a lettered subscript times i; some with letters.
+    MExpression* numberLeaf()
+    {
+        MTerm term;
+        switch (pick(5)) {
+        case 0:
+            term = MTerm(MNumber::wholeNumber(12345678901LL * (1 + pick(9)) * (pick(2) ? 1 : -1)));
+            break;
+        case 1:
+            term = MTerm(MNumber(0.66943295008217 * (1 + pick(5))));
+            break;
+        case 2:
+            term = MTerm(MNumber(pick(2) ? 2.5e12 : -3.25e-7));
+            break;
+        case 3:
+            term = MTerm(MNumber(-1.75 - pick(4)));
+            break;
+        default:
+            return new MExpression(MTerm(pick(2) ? "ix_t" : "3ix_ty"));
+        }
+        if (pick(3) == 0)
+            term = term * MTerm(pick(2) ? "x" : "xy");
+        return new MExpression(term);
     }
 
     static MExpression* integer(int value) { return new MExpression(MTerm(value)); }

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace test_lineartextroundtrip {
 
@@ -47,6 +48,16 @@ void roundRealsToTheirText(MExpression& e)
 MExpression* leaf(const char* text)
 {
     return new MExpression(MTerm(text));
+}
+
+MExpression* fraction(int numerator, int denominator)
+{
+    return new MExpression(MTerm(MNumber(numerator, denominator, false, false)));
+}
+
+MExpression* mixed(int numerator, int denominator)
+{
+    return new MExpression(MTerm(MNumber(numerator, denominator, true, false)));
 }
 
 MExpression* node(int kind, MExpression* a, MExpression* b)
@@ -91,6 +102,17 @@ TEST(LinearTextRoundTrip, LeavesThatThePrePassWouldCutKeepTheirBrackets)
         {"lettered subscript to a power", leaf("x_tx_t")},
         {"coefficient before a subscripted power", leaf("4x_[n+1]x_[n+1]x_[n+1]")},
         {"negative subscripted power", leaf("-x_1x_1")},
+        // A fraction or mixed number is cut at its "/" or its space: 5/4 ^ 3 would read as 5/64.
+        {"fraction base", node(MExpression::Power, fraction(5, 4), leaf("3"))},
+        {"mixed-number exponent", node(MExpression::Power, leaf("x"), mixed(14, 3))},
+        {"fraction denominator", node(MExpression::Quotient, leaf("7"), fraction(6, 5))},
+        {"mixed-number denominator", node(MExpression::Quotient, leaf("t"), mixed(7, 2))},
+        {"fraction under a root's exponent", node(MExpression::Power, leaf("2"), fraction(1, 3))},
+        {"fraction before a letter", new MExpression(MTerm("x") * MTerm(MNumber(2, 3, false, false)))},
+        {"negative fraction before i", new MExpression(MTerm(MNumber(-2, 3, false, true)))},
+        // Reals that "%g" writes with an exponent, which the reader takes for the constant e.
+        {"large real", new MExpression(MTerm(MNumber(2.5e12)))},
+        {"small real times x", new MExpression(MTerm("x") * MTerm(MNumber(-3.25e-7)))},
     };
     for (const Row& row : rows) {
         MExpression tree(*row.tree);
@@ -143,6 +165,8 @@ TEST(LinearTextRoundTrip, SubscriptsAreSimplifiedWhenRead)
 // What the engine makes from the corpus (expanded, divided, factored) is what the writer meets most.
 TEST(LinearTextRoundTrip, EngineResultsOverTheRandomCorpusReadBack)
 {
+    // Every kind of leaf is drawn by the round trips below; the engine's own results stay with the
+    // leaves it was judged on.
     testsupport::RandomTrees::Kinds kinds;
     kinds.limits = false;
     kinds.fractionLeaves = false;
@@ -174,6 +198,107 @@ TEST(LinearTextRoundTrip, EngineResultsOverTheRandomCorpusReadBack)
     }
     EXPECT_GT(checked, count / 2);
     EXPECT_GT(withSubscripts, 0);
+}
+
+// What a round trip of one tree's text comes to.
+enum class Trip { Same, Unread, Misread, Moving };
+
+// The engine's equality does not see through every shape the reader makes of a leaf (factorial(2/2)
+// against the factorial of the quotient 2 / 2), so values that both trees give with one letter bound
+// decide too.
+bool sameValues(const MExpression& a, const MExpression& b)
+{
+    bool compared = false;
+    for (const char letter : {'x', 'y', 'n', 't'}) {
+        double u = 0.0, v = 0.0;
+        const bool hasU = a.evaluate(u, letter, 0.7);
+        if (hasU != b.evaluate(v, letter, 0.7))
+            return false;
+        if (!hasU)
+            continue;
+        if (std::fabs(u - v) > 1e-9 * std::max(1.0, std::fabs(u)))
+            return false;
+        compared = true;
+    }
+    return compared;
+}
+
+Trip roundTrip(const MExpression& e)
+{
+    CString text;
+    writeLinearText(e, text);
+    const MExpression back(text.constData());
+    if (!back.isValid())
+        return Trip::Unread;
+    // Compared with its leaves tidied, as the engine compares trees it made itself.
+    MExpression printed(e);
+    printed.transform(MTransformOp::TidyLeaves);
+    roundRealsToTheirText(printed);
+    if (!(back == printed || (undefined(e) && undefined(back)) || sameValues(printed, back)))
+        return Trip::Misread;
+    CString again;
+    writeLinearText(back, again);
+    // The tidied text a teacher sees reads back to the same text as well.
+    const MExpression tidied(toLinearText(e).constData());
+    if (again != text || toLinearText(tidied) != toLinearText(back))
+        return Trip::Moving;
+    return Trip::Same;
+}
+
+// The deepest part of a failing tree that fails the same way, for the message.
+const MExpression& culprit(const MExpression& e, Trip trip)
+{
+    for (int i = 0; i < e.childCount(); ++i)
+        if (const MExpression* c = e.child(i); c && roundTrip(*c) == trip)
+            return culprit(*c, trip);
+    return e;
+}
+
+struct RoundTrips
+{
+    int tried = 0;
+    int counts[4] = {};
+    std::string examples;
+
+    void check(const MExpression& e)
+    {
+        ++tried;
+        const Trip trip = roundTrip(e);
+        if (trip == Trip::Same || counts[int(trip)]++ >= 6)
+            return;
+        static const char* const kNames[] = {"", "not read", "another value", "another text"};
+        CString text;
+        writeLinearText(culprit(e, trip), text);
+        CString again;
+        writeLinearText(MExpression(text.constData()), again);
+        examples += std::string(kNames[int(trip)]) + ": " + text.constData() + "\n    reads as "
+            + again.constData() + "\n";
+    }
+    int failed() const { return counts[1] + counts[2] + counts[3]; }
+};
+
+// Every kind of leaf the engine makes, as the generator makes it and as the engine tidies it: the
+// text reads back as the same value, and what it reads as writes the same text again.
+TEST(LinearTextRoundTrip, RandomTreesReadBackAndWriteTheirTextAgain)
+{
+    testsupport::RandomTrees::Kinds kinds;
+    kinds.numberLeaves = true;
+    testsupport::RandomTrees trees(20270302, kinds);
+    const int count = testsupport::randomTreeCount(400);
+    RoundTrips trips;
+    for (int i = 0; i < count; ++i) {
+        MExpression e = trees.tree(3);
+        trips.check(e);
+        e.transform(MTransformOp::TidyLeaves);
+        trips.check(e);
+    }
+    // Every text reads back, as the same value.  Texts that read back as another tree of the same
+    // value (5x^2 as 5 times x^2, 2/3 as a quotient) write other text and are only counted in the
+    // message: a fraction and the quotient it reads as are told apart by their texts.
+    EXPECT_EQ(trips.counts[1] + trips.counts[2], 0)
+        << trips.tried << " trees: " << trips.counts[1] << " not read, " << trips.counts[2]
+        << " another value, " << trips.counts[3] << " another text\n"
+        << trips.examples;
 }
 
 } // namespace

@@ -551,15 +551,26 @@ TEST(LinearTextRoundTrip, KeepsValueForTheListedKinds)
     }
 }
 
-TEST(LinearTextRoundTrip, ListedExceptionsDoNotComeBack)
+// The writer's limit form, lim(x --> 0 from the right of 1/x), reads back as the limit it was, nested
+// limits and bars in it too.
+TEST(LinearTextRoundTrip, WrittenLimitsReadBack)
 {
-    // The writer's limit form and the error text are not the reader's.
-    for (const char* t : {"lim(x, 0, 1/x)", "lim(x, 0, 1/x, 1)"}) {
+    const char* const texts[] = {"lim(x, 0, 1/x)", "lim(x, 0, 1/x, 1)", "lim(x, 2, x^2, -1)",
+        "lim(x, lim(t, 0, t+1), abs(x-3))", "2 + lim(n, infinity, (1+1/n)^n) * x"};
+    for (const char* t : texts) {
         const MExpression e(t);
         ASSERT_TRUE(e.isValid()) << t;
-        const MExpression back(toLinearText(e).constData());
-        EXPECT_FALSE(back.isValid()) << t << " -> " << toLinearText(e).constData();
+        const CString written = toLinearText(e);
+        ASSERT_NE(written.find("-->"), -1) << written.constData();
+        const MExpression back(written.constData());
+        ASSERT_TRUE(back.isValid()) << t << " -> " << written.constData();
+        EXPECT_TRUE(back == e) << t << " -> " << written.constData();
+        EXPECT_STREQ(toLinearText(back).constData(), written.constData()) << t;
     }
+}
+
+TEST(LinearTextRoundTrip, ListedExceptionsDoNotComeBack)
+{
     // A product whose left factor spells a function name: the shortened "* (" reads as a call.
     MExpression product(MExpression::Product, new MExpression(MTerm("abs")), new MExpression("x+1"));
     const CString tidy = toLinearText(product);

@@ -76,10 +76,7 @@ bool undefined(const MExpression& e)
 
 TEST(RandomTrees, LinearTextReadsBackAsTheSameMaths)
 {
-    testsupport::RandomTrees::Kinds kinds;
-    kinds.limits = false;
-    kinds.fractionLeaves = false;
-    testsupport::RandomTrees trees(kSeed, kinds);
+    testsupport::RandomTrees trees(kSeed);
     const int count = testsupport::randomTreeCount(300);
     int failures = 0;
     for (int i = 0; i < count && failures < 20; ++i) {

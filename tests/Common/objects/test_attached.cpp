@@ -721,4 +721,19 @@ TEST(AttachedText, MatrixFormsReadAsMatrixNodes)
     EXPECT_FALSE(MExpression("[1,2]").isValid());
 }
 
+// An evaluation or an integral inside a tree: its linear text reads back as the same object, in the
+// tree as it stood.
+TEST(AttachedLinearText, EvaluationsAndIntegralsReadBack)
+{
+    for (const char* text : {"eval(x^2, 3)", "eval(x^2, 1, 2)", "integral(x^2, x, 0, 1)", "integral(x^2)",
+             "2 + eval(x^2, 3) * x", "[sum from [x = 1] to [100] of [xx]]", "[[1,2],[3,4]]"}) {
+        const MExpression e(text);
+        ASSERT_TRUE(e.isValid()) << text;
+        const CString written = toLinearText(e);
+        const MExpression back(written.constData());
+        EXPECT_TRUE(back.isValid() && back == e) << text << " -> " << written.constData();
+        EXPECT_STREQ(toLinearText(back).constData(), written.constData()) << text;
+    }
+}
+
 } // namespace test_attached

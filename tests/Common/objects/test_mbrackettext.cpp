@@ -193,11 +193,12 @@ TEST(ExpressionTextForms, AgreeExceptWhereTheBracketFormDiffers)
                     {leaf("x"), half(), new MExpression(MExpression::Product, half(), leaf("x"))});
             },
             "lim(x --> 1/2 of (1/2 * x))", "lim(as [ x ] approaches [ 1 / 2 ] of [ (1 / 2) * x ])"},
-        // Attached objects write their own two forms.
-        {"[sum from [x = 1] to [100] of [xx]]", nullptr, "sum from [x = 1] to [ 100 ] of [ xx ]",
+        // Attached objects write their own two forms, the linear one in brackets that the reader takes
+        // for an object.
+        {"[sum from [x = 1] to [100] of [xx]]", nullptr, "[sum from [x = 1] to [ 100 ] of [ xx ]]",
             "[sum from [x = 1] to [ 100 ] of [ xx ]]"},
-        {"eval(x^2, 1, 2)", nullptr, "eval [ (x) ^ 2 ] from [[ 1 ]] to [[ 2 ]]", "eval((x) ^ 2, 1, 2)"},
-        {"integral(x^2, x, 0, 1)", nullptr, "Integral of [ (x) ^ 2 ] from [[ 0 ]] to [[ 1 ]]",
+        {"eval(x^2, 1, 2)", nullptr, "[eval [ (x) ^ 2 ] from [[ 1 ]] to [[ 2 ]]]", "eval((x) ^ 2, 1, 2)"},
+        {"integral(x^2, x, 0, 1)", nullptr, "[Integral of [ (x) ^ 2 ] from [[ 0 ]] to [[ 1 ]]]",
             "integral((x) ^ 2, 0, 1)"},
         {"vector(v)", nullptr, "v", "vector(v)"},
         {"vector(1, 2)", nullptr, "<1, 2>", "vector(1, 2)"},
