@@ -573,18 +573,23 @@ void MDocumentStorage::copySettingsFrom(const MDocumentStorage& other)
     m_lastOrientation = other.m_lastOrientation;
 }
 
-bool MDocumentStorage::restoreSnapshot(const QByteArray& snapshot)
+void MDocumentStorage::adoptRestored(MDocument& loaded)
 {
-    MDocument loaded;
-    loaded.copySettingsFrom(*this);
-    if (!loaded.loadCompressedPayload(snapshot, false))
-        return false;
     const bool blocked = blockSignals(true);
     const bool shown = answersRevealed();
     takeContentFrom(loaded);
     setModified(true);
     setAnswersRevealed(shown);
     blockSignals(blocked);
+}
+
+bool MDocumentStorage::restoreSnapshot(const QByteArray& snapshot)
+{
+    MDocument loaded;
+    loaded.copySettingsFrom(*this);
+    if (!loaded.loadCompressedPayload(snapshot, false))
+        return false;
+    adoptRestored(loaded);
     return true;
 }
 
@@ -602,12 +607,7 @@ bool MDocumentStorage::restoreUndoState(const MUndoState& state, std::vector<std
         return false;
     if (revisions)
         *revisions = std::move(decoded);
-    const bool blocked = blockSignals(true);
-    const bool shown = answersRevealed();
-    takeContentFrom(loaded);
-    setModified(true);
-    setAnswersRevealed(shown);
-    blockSignals(blocked);
+    adoptRestored(loaded);
     return true;
 }
 

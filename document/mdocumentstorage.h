@@ -88,6 +88,9 @@ protected:
 
 private:
     void copySettingsFrom(const MDocumentStorage& other);
+    // Takes a restored document's content in place of this one's, the answers shown as they are
+    // and no signal emitted.
+    void adoptRestored(MDocument& loaded);
     QByteArray writePayload(bool withSets, bool withTime);
     // As loadPayload, with the sets of more (when given) after the payload's own; they are taken
     // only when it loads.

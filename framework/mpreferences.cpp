@@ -345,8 +345,15 @@ QStringList MPreferences::load()
             QCoreApplication::organizationName(), QStringLiteral("~settings-path-probe"));
         if (textSettingsFile(probe)) {
             const QFileInfo probed(probe.fileName());
-            changes = MSettingsFile::mendBeforeReading(probed.dir().filePath(
-                QCoreApplication::applicationName() + QLatin1Char('.') + probed.suffix()));
+            QString why;
+            changes
+                = MSettingsFile::mendBeforeReading(probed.dir().filePath(QCoreApplication::applicationName()
+                                                       + QLatin1Char('.') + probed.suffix()),
+                    &why);
+            if (!why.isEmpty())
+                changes.append(QCoreApplication::translate(
+                    "MPreferences", "The settings file could not be mended before reading: %1")
+                                   .arg(why));
         }
     }
     QSettings store;

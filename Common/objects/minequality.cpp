@@ -147,10 +147,22 @@ bool MInequality::direction(int& isLess) const
     return true;
 }
 
+int MInequality::reversedCode(int code)
+{
+    switch (code) {
+    case Less:
+    case Greater:
+    case LessOrEqual:
+    case GreaterOrEqual:
+        return formOf(code)->reversed;
+    default:
+        return code;
+    }
+}
+
 void MInequality::reverse()
 {
-    if (isLessType() || isGreaterType())
-        m_relation = formOf(m_relation)->reversed;
+    m_relation = reversedCode(m_relation);
 }
 
 void MInequality::swapSides()

@@ -40,6 +40,8 @@ public:
     bool direction(int& isLess) const;
     // < and > exchange, <= and >= exchange; the sides stay.
     void reverse();
+    // The code reverse() turns this one into; any other code is itself.
+    static int reversedCode(int code);
     // Exchanges the sides and reverses, so the meaning is kept: a < b becomes b > a.
     void swapSides();
 

@@ -23,20 +23,6 @@ constexpr int kRed = 0x0000FF;
 constexpr int kBlue = 0xFF0000;
 constexpr int kGrey = 0x323232;
 
-int turned(int relation)
-{
-    switch (relation) {
-    case MInequality::Less:
-        return MInequality::Greater;
-    case MInequality::Greater:
-        return MInequality::Less;
-    case MInequality::LessOrEqual:
-        return MInequality::GreaterOrEqual;
-    default:
-        return MInequality::LessOrEqual;
-    }
-}
-
 } // namespace
 
 namespace inequalitykit {
@@ -57,7 +43,7 @@ std::array<int, 4> halfPlaneKey(const MLinearInequality& inequality)
         a = -a;
         b = -b;
         c = -c;
-        relation = turned(relation);
+        relation = MInequality::reversedCode(relation);
     }
     return {a, b, c, relation};
 }

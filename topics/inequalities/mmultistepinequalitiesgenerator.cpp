@@ -25,23 +25,6 @@ constexpr int kInequalityAttempts = 200;
 constexpr double kAnswerLineInches = 1.3;
 constexpr double kWorkLineInches = 2.0;
 
-// The relation read from right to left: a < b is b > a.
-int mirroredRelation(int relation)
-{
-    switch (relation) {
-    case MInequality::Less:
-        return MInequality::Greater;
-    case MInequality::Greater:
-        return MInequality::Less;
-    case MInequality::LessOrEqual:
-        return MInequality::GreaterOrEqual;
-    case MInequality::GreaterOrEqual:
-        return MInequality::LessOrEqual;
-    default:
-        return relation;
-    }
-}
-
 MSolutionSet constantSet(bool always)
 {
     MSolutionSet set;
@@ -157,7 +140,7 @@ MQuestion* MMultiStepInequalitiesGenerator::generateQuestion()
     bool negated = false;
     termsKey(firstLeft ? sides.first : sides.second, firstLeft ? sides.second : sides.first, k, &negated);
     q->setDuplicateKey(
-        kKindNumber, k[0], k[1], k[2], k[3], negated ? mirroredRelation(relation) : relation, 0);
+        kKindNumber, k[0], k[1], k[2], k[3], negated ? MInequality::reversedCode(relation) : relation, 0);
     if (graphing) {
         q->setInstruction("Solve and graph: ");
         setStandardDirections("Solve each inequality and graph its solution.");

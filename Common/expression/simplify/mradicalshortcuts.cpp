@@ -45,19 +45,12 @@ bool defaultLook(const MExpression& e)
         && e.displayOption4() == MExpression::ImaginaryPlain && e.angleUnit() == MExpression::Degrees;
 }
 
-// A leaf of a whole real number once normalised, looking as a new leaf does.
-bool wholeLeaf(const MExpression& e, int& value)
+// A term leaf read as it stands or, when raw, as normalising would leave it: normalising leaves a
+// raw whole number or 1x as it stands, so only other raw leaves need the copy.
+template <class Read> bool readSettledTerm(const MExpression& e, Read read)
 {
     if (e.kind() != MExpression::TermLeaf || !defaultLook(e))
         return false;
-    const auto read = [&value](const MTerm& t) {
-        const MNumber& c = t.coefficientRef();
-        if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
-            return false;
-        value = c.integer();
-        return true;
-    };
-    // Normalising leaves a raw whole number as it stands: only other raw leaves need the copy.
     if (read(e.term()))
         return true;
     if (e.term().isNormalized())
@@ -65,6 +58,28 @@ bool wholeLeaf(const MExpression& e, int& value)
     MTerm t(e.term());
     t.normalize(MTransformOp::ShortestForm);
     return read(t);
+}
+
+// One letter to the first power without a subscript; symbols (pi, infinity, a blank) and the
+// letters read as numbers take the rules' way.
+bool isPlainLetter(const MVariableEntry& v)
+{
+    const char x = v.symbol();
+    return !v.hasSubscript() && v.exponent() == 1 && ((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
+        && x != 'e' && x != 'i';
+}
+
+// A leaf of a whole real number once normalised, looking as a new leaf does.
+bool wholeLeaf(const MExpression& e, int& value)
+{
+    const auto read = [&value](const MTerm& t) {
+        const MNumber& c = t.coefficientRef();
+        if (t.variables().count() != 0 || c.kind() != MNumber::Integer || c.isImaginary() || c.isUndefined())
+            return false;
+        value = c.integer();
+        return true;
+    };
+    return readSettledTerm(e, read);
 }
 
 // A number leaf as simplifying a new one leaves it, without the step.
@@ -228,29 +243,17 @@ namespace {
 // A leaf of one plain letter to the first power, coefficient 1, looking as a new leaf does.
 bool plainLetterLeaf(const MExpression& e, char& letter)
 {
-    if (e.kind() != MExpression::TermLeaf || !defaultLook(e))
-        return false;
     const auto read = [&letter](const MTerm& t) {
         const MNumber& c = t.coefficientRef();
         if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() != 1)
             return false;
         const MVariableEntry& v = t.variables().entryAt(0);
-        // Symbols (pi, infinity, a blank) and the letters read as numbers take the rules' way.
-        const char x = v.symbol();
-        if (v.hasSubscript() || v.exponent() != 1 || !((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
-            || x == 'e' || x == 'i')
+        if (!isPlainLetter(v))
             return false;
-        letter = x;
+        letter = v.symbol();
         return true;
     };
-    // Normalising leaves a raw 1x as it stands, as wholeLeaf finds for numbers.
-    if (read(e.term()))
-        return true;
-    if (e.term().isNormalized())
-        return false;
-    MTerm t(e.term());
-    t.normalize(MTransformOp::ShortestForm);
-    return read(t);
+    return readSettledTerm(e, read);
 }
 
 // x^2 of a plain letter x as typed.
@@ -269,27 +272,16 @@ namespace {
 // -x), looking as a new leaf does.
 bool letterMultipleLeaf(const MExpression& e, int& coefficient)
 {
-    if (e.kind() != MExpression::TermLeaf || !defaultLook(e))
-        return false;
     const auto read = [&coefficient](const MTerm& t) {
         const MNumber& c = t.coefficientRef();
         if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() == 0)
             return false;
-        const MVariableEntry& v = t.variables().entryAt(0);
-        const char x = v.symbol();
-        if (v.hasSubscript() || v.exponent() != 1 || !((x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z'))
-            || x == 'e' || x == 'i')
+        if (!isPlainLetter(t.variables().entryAt(0)))
             return false;
         coefficient = c.integer();
         return true;
     };
-    if (read(e.term()))
-        return true;
-    if (e.term().isNormalized())
-        return false;
-    MTerm t(e.term());
-    t.normalize(MTransformOp::ShortestForm);
-    return read(t);
+    return readSettledTerm(e, read);
 }
 
 } // namespace
