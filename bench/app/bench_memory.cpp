@@ -4,6 +4,7 @@
 // counters are the peak resident memory after each step, in MB.
 #include "app/mainwindow.h"
 #include "app/pageview/mscreenassignment.h"
+#include "bench/support/benchmemory.h"
 
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
@@ -34,19 +35,6 @@ const char* const kTopics[] = {"MAddDecimalsGenerator", "MAddFractionsGenerator"
     "MTwoStepEquationsGenerator", "MOrderOfOpGenerator", "MPercentGenerator", "MProportionsGenerator",
     "MExponentGenerator", "MFactoringGenerator", "MOneStepInequalitiesGenerator",
     "MSimplifyVariableExpressionsGenerator", "MRoundingGenerator", "MGCFGenerator"};
-
-// Peak resident memory of the process so far, in MB (Linux; 0 elsewhere).
-double peakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // Made in a child process, so that its memory does not count.
 void writeAssignment(const QString& path, int sets)

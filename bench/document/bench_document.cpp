@@ -5,6 +5,7 @@
 // 100, 1,000 and 5,000 sets of 3 questions (built once, with the peak memory); the page count of
 // one set of 1,000 and 5,000 questions.  Goals: a change at 30 pages within 30 ms; respacing and
 // the large documents' commands grow with the pages, not with their square.
+#include "bench/support/benchmemory.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/operations/mdocumentoperations.h"
@@ -173,19 +174,6 @@ void BM_SaveAndOpen200Questions(benchmark::State& state)
     state.counters["questions"] = document.totalQuestionCount();
 }
 BENCHMARK(BM_SaveAndOpen200Questions)->Unit(benchmark::kMillisecond);
-
-// Peak resident memory of the process so far, in MB (Linux; 0 elsewhere).
-double peakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // Documents of 3-question sets, built once per size and saved once (neither is timed).
 struct LargeDocument
