@@ -404,6 +404,26 @@ bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options)
     return true;
 }
 
+bool settlePolynomialExponent(MExpression& e, MTransformOptions* options)
+{
+    char base = 0;
+    long long unit = 0;
+    int degree = 0;
+    if ((options && !options->isUnlimited()) || e.kind() != MExpression::Power || e.childCount() != 2
+        || e.child(1)->kind() != MExpression::Sum || !readLetterTerm(*e.child(0), true, unit, base, degree)
+        || unit != 1 || degree != 1 || !sameFields(*e.child(0), e) || !sameFields(*e.child(1), e))
+        return false;
+    MExpression& exponent = *e.child(1);
+    // The exponent is added up as a sum of its own would be, within the power's step.
+    const MSimplifyNesting nested;
+    if (!nested.ok() || !addPolynomialsAtOnce(exponent, options))
+        return false;
+    // Inside the power the rules finish the sum itself; its terms keep the states the sum's rules leave.
+    exponent.setNormalFormState(MExpression::NormalA);
+    settleLeaf(*e.child(0));
+    return true;
+}
+
 bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
 {
     if ((options && !options->isUnlimited())
@@ -469,8 +489,11 @@ bool expandAtOnce(MExpression& e, MTransformOptions* options)
     const bool letterExponent = power->kind() == MExpression::Power && power->childCount() == 2
         && power->child(1)->kind() == MExpression::TermLeaf && !wholeLeaf(*power->child(1), whole);
     switch (e.kind()) {
-    case MExpression::Product:
     case MExpression::Power:
+        if (power->childCount() == 2 && power->child(1)->kind() == MExpression::Sum)
+            return settlePolynomialExponent(e, options);
+        [[fallthrough]];
+    case MExpression::Product:
         if (letterExponent)
             return mergePowersOfOneBase(e, options) || multiplyOutMonomial(e, options);
         return multiplyOutMonomial(e, options) || mergePowersOfOneBase(e, options)

@@ -29,6 +29,11 @@ bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options);
 // a sum of like terms is 0, where one term is left, or under a level budget.
 bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options);
 
+// b^s, b the letter e or a plain letter alone and s a sum that addPolynomialsAtOnce adds up: the
+// base and the sum become the leaves the rules leave, every part finished.  False, e untouched,
+// otherwise or under a level budget.
+bool settlePolynomialExponent(MExpression& e, MTransformOptions* options);
+
 // One of the shortcuts above for the whole of e, within the level and the step the simplifier
 // would take for it: true when it was taken.  Such a tree holds no fraction leaf and no deep quotient, and
 // its expanded form is one leaf, one power of leaves or a sum of leaves.

@@ -23,7 +23,7 @@
 // number over a letter plus a fraction added and a difference of squares over a factor divided.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
-// them are added up without the sum rules.
+// them are added up without the sum rules, also as the exponent of a power of one base.
 // Sums and products of trigonometric functions of a letter that the rules leave in the shape typed
 // only take the states the rules leave them in, as do such products inside other trees.
 
@@ -1594,6 +1594,101 @@ TEST(ExpansionShortcuts, WholeLogarithmsAsTheLogRulesEvaluateThem)
     }
     ASSERT_TRUE(
         sameAsTheRules(log(MExpression(2), MExpression(MTerm(MNumber(1, 8, false, false)))), "an eighth"));
+}
+
+// A power of e or of a letter to a sum of whole-number terms in one letter has its base and its sum
+// finished at once.  Sums whose terms merge, reach 0 or leave one term, two letters, fractions, e or
+// a negative power in the exponent, a numeric or scaled base and a look of their own take the rules'
+// way to the same trees, alone, scaled and beside another term.
+TEST(ExpansionShortcuts, PolynomialExponentsAsThePowerRulesFinishThem)
+{
+    const auto raw = [](MExpression* e) {
+        e->markRaw();
+        return e;
+    };
+    const auto leaf = [&](int c, char letter, int k) {
+        MTerm t(c);
+        if (k != 0)
+            t = MTerm(MNumber(c), MVariableEntry(letter, k));
+        t.markRaw();
+        return raw(new MExpression(t));
+    };
+    const auto scaledPower = [&](int c, int k) {
+        return raw(new MExpression(MExpression::Product, leaf(c, 0, 0),
+            raw(new MExpression(MExpression::Power, leaf(1, 'x', 1), leaf(k, 0, 0)))));
+    };
+    const auto half = [&] {
+        MTerm t(MNumber(1, 2, false, false), MVariableEntry('x', 1));
+        t.markRaw();
+        return raw(new MExpression(t));
+    };
+    const std::function<MExpression*()> bases[]
+        = {[&] { return leaf(1, 'e', 1); }, [&] { return leaf(1, 'x', 1); }, [&] { return leaf(1, 'y', 1); },
+            [&] { return leaf(2, 0, 0); }, [&] { return leaf(3, 'e', 1); }, [&] { return leaf(1, 'x', 2); }};
+    const std::function<std::vector<MExpression*>()> sums[]
+        = {[&] {
+               return std::vector<MExpression*> {leaf(4, 'x', 1), leaf(-4, 0, 0)};
+           },
+            [&] {
+                return std::vector<MExpression*> {leaf(1, 0, 0), leaf(-1, 'x', 1)};
+            },
+            [&] {
+                return std::vector<MExpression*> {scaledPower(2, 2), leaf(3, 'x', 1), leaf(-1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {leaf(5, 'y', 3), leaf(-2, 'y', 1)};
+            },
+            [&] {
+                return std::vector<MExpression*> {leaf(3, 'x', 1), leaf(2, 'x', 1)};
+            },
+            [&] {
+                return std::vector<MExpression*> {leaf(3, 'x', 1), leaf(2, 'x', 1), leaf(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {leaf(3, 'x', 1), leaf(-3, 'x', 1), leaf(7, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {leaf(3, 0, 0), leaf(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {leaf(1, 'x', 1), leaf(1, 'y', 1)};
+            },
+            [&] {
+                return std::vector<MExpression*> {half(), leaf(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {leaf(2, 'e', 1), leaf(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {leaf(2, 'x', -1), leaf(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {leaf(0, 'x', 1), leaf(1, 0, 0)};
+            },
+            [&] {
+                MExpression* inner = raw(new MExpression(MExpression::Sum, leaf(1, 'x', 1), leaf(2, 0, 0)));
+                return std::vector<MExpression*> {
+                    leaf(1, 'x', 2), raw(new MExpression(MExpression::Product, leaf(-1, 0, 0), inner))};
+            }};
+    for (size_t b = 0; b < std::size(bases); ++b) {
+        for (size_t k = 0; k < std::size(sums); ++k) {
+            MExpression* sum = raw(new MExpression(MExpression::Sum, nullptr, nullptr));
+            for (MExpression* piece : sums[k]())
+                sum->appendChild(piece);
+            sum->markRaw();
+            MExpression power(MExpression::Power, bases[b](), sum);
+            power.markRaw();
+            const std::string what = "base " + std::to_string(b) + ", exponent " + std::to_string(k);
+            ASSERT_TRUE(sameAsTheRules(power, what));
+            ASSERT_TRUE(
+                sameAsTheRules(rawNode(MExpression::Product, MExpression(2), power), what + " scaled"));
+            ASSERT_TRUE(sameAsTheRules(
+                rawNode(MExpression::Sum, power, MExpression(MTerm('x', 1))), what + " in a sum"));
+            MExpression crossed(power);
+            crossed.setDisplayOption(MExpression::ProductCross, true);
+            ASSERT_TRUE(sameAsTheRules(crossed, what + " crossed"));
+        }
+    }
 }
 
 // A tree with a look of its own anywhere keeps it: the exact-value shortcuts build new nodes, so
