@@ -66,6 +66,29 @@ bool smallQuotientApart(const MExpression& e, int c)
         && smallWhole(*e.child(1), b) && b != 0 && a != c * b;
 }
 
+// The same quotient whose value is c: equal to the leaf c, which the comparison finds by simplifying
+// it.  Not within a simplification, which counts the steps the comparison would take.
+bool smallQuotientEqual(const MExpression& e, int c)
+{
+    const auto smallWhole = [](const MExpression& leaf, int& n) {
+        return leaf.kind() == MExpression::TermLeaf && leaf.term().isPlainInteger() && leaf.toInteger(n)
+            && n >= -100 && n <= 100;
+    };
+    int a = 0, b = 0;
+    return e.kind() == MExpression::Quotient && e.childCount() == 2 && !MWorkBudget::running()
+        && smallWhole(*e.child(0), a) && smallWhole(*e.child(1), b) && b != 0 && a == c * b;
+}
+
+// A tree without variables whose value is a number well away from c (the square of a logarithm
+// against 1) is not c: told from the value instead of the simplifying comparison, outside a
+// simplification as above.
+bool valueApart(const MExpression& e, int c)
+{
+    double v = 0.0;
+    return !MWorkBudget::running() && e.evaluate(v) && std::isfinite(v)
+        && std::fabs(v - c) > 1e-6 * std::max(1.0, std::fabs(double(c)));
+}
+
 // hasVariables(false) without setting up the walk for the few levels the rules' operands mostly
 // have; deeper down the walk takes over.
 bool holdsVariables(const MExpression& e, int levels = 3)
@@ -96,7 +119,9 @@ public:
             return m_e.term().equalsInteger(c);
         if (m_variables < 0)
             m_variables = holdsVariables(m_e) ? 1 : 0;
-        return m_variables == 0 && !smallQuotientApart(m_e, c) && m_e == integerLeaf(c);
+        if (m_variables != 0 || smallQuotientApart(m_e, c))
+            return false;
+        return smallQuotientEqual(m_e, c) || (!valueApart(m_e, c) && m_e == integerLeaf(c));
     }
 
     // Whether is() found a variable in the operand, which it looks for below a non-leaf only.
@@ -275,7 +300,9 @@ bool isConstantValue(const MExpression& e, int c)
 {
     if (e.kind() == MExpression::TermLeaf)
         return e.term().equalsInteger(c);
-    return !holdsVariables(e) && !smallQuotientApart(e, c) && e == integerLeaf(c);
+    if (holdsVariables(e) || smallQuotientApart(e, c))
+        return false;
+    return smallQuotientEqual(e, c) || (!valueApart(e, c) && e == integerLeaf(c));
 }
 
 MExpression& multiplySimplified(MExpression& out, const MExpression& a, const MExpression& b)

@@ -294,6 +294,26 @@ TEST(Differentiate, SpendsItsStepsWithinASimplification)
     }
 }
 
+// Outside a simplification the builders tell a constant part from 0 or 1 by its value, and a
+// quotient of small whole numbers worth the constant at once; within one they compare, which spends
+// the steps.  Both ways give the same tree: logarithms of numbers, with bases of 1 and e, parts worth
+// 0 over a bottom of 0, number quotients that are whole or not and functions in degrees.
+TEST(Differentiate, ConstantPartsToldByValueAsTheComparisonTellsThem)
+{
+    for (const char* text : {"log(3,81)", "log(2,2)", "log(4,8)", "log(10,999)", "log(1,5)", "log(2,1)",
+             "log(e,5)", "log(e,e)", "log(3,9)+x", "log(2,x)", "log(x,2)", "log(x,x)", "(4/2)x", "(0/3)x^2",
+             "(6/4)x", "x/(2/2)", "x^(4/2)", "x^(3/3)", "x^(0/5)", "(1/0)x", "sin(x)", "3cos(2x)+tan(30)",
+             "e^(log(e,2)x)", "sqrt(2)x", "(sqrt(2)-1)x", "x^(sqrt(4)-1)"}) {
+        MExpression alone(text);
+        alone.differentiate('x', 0);
+        const MWorkBudget work;
+        MExpression within(text);
+        within.differentiate('x', 0);
+        EXPECT_EQ(shape(within), shape(alone)) << text;
+        EXPECT_EQ(states(within), states(alone)) << text;
+    }
+}
+
 TEST(Differentiate, KeepsTheAngleUnitOfTheTree)
 {
     MExpression e("sin(x)*x");
