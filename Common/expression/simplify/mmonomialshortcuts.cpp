@@ -9,6 +9,7 @@
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -457,6 +458,41 @@ bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
     return true;
 }
 
+namespace {
+
+// At most nodes nodes in e, counted down as they are reached, and no letter but e and pi.
+bool fewRealConstantNodes(const MExpression& e, int& nodes)
+{
+    if (--nodes < 0)
+        return false;
+    if (e.kind() == MExpression::TermLeaf)
+        return e.term().isConstant(true, true) && !e.term().isImaginary();
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!fewRealConstantNodes(*e.child(i), nodes))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool divideZeroAtOnce(MExpression& e, MTransformOptions* options)
+{
+    int top = 1;
+    if ((options && !options->isUnlimited()) || e.kind() != MExpression::Quotient || e.childCount() != 2
+        || !wholeLeaf(*e.child(0), top) || top != 0)
+        return false;
+    const MExpression& bottom = *e.child(1);
+    // A bottom the rules find 0 or undefined makes the quotient undefined: only a value well away
+    // from 0 is taken, and only of a small tree, which the rules simplify within the budget.
+    double value = 0.0;
+    int nodes = kMaxSumTerms;
+    if (!fewRealConstantNodes(bottom, nodes) || !bottom.evaluate(value) || !std::isfinite(value)
+        || std::fabs(value) < 1e-6)
+        return false;
+    e.makeTermLeaf(MTerm(0));
+    return true;
+}
+
 bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options)
 {
     int base = 0, argument = 0;
@@ -499,7 +535,7 @@ bool expandAtOnce(MExpression& e, MTransformOptions* options)
         return multiplyOutMonomial(e, options) || mergePowersOfOneBase(e, options)
             || expandTrigTermsAtOnce(e, options);
     case MExpression::Quotient:
-        return multiplyOutMonomial(e, options);
+        return divideZeroAtOnce(e, options) || multiplyOutMonomial(e, options);
     case MExpression::Log:
         return evaluateWholeLogarithm(e, options);
     case MExpression::Sum:

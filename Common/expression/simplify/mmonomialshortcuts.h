@@ -19,6 +19,11 @@ bool multiplyOutMonomial(MExpression& e, MTransformOptions* options);
 // otherwise or where a level budget or the nesting bound could tell the two ways apart.
 bool mergePowersOfOneBase(MExpression& e, MTransformOptions* options);
 
+// 0 over a small tree without variables whose value is well away from 0 (the derivative of a
+// logarithm of numbers): e becomes the leaf 0, as the rules leave it.  False, e untouched, otherwise
+// or under a level budget.
+bool divideZeroAtOnce(MExpression& e, MTransformOptions* options);
+
 // The logarithm of a whole number n to a whole base b of at least 2, n a whole power b^k: e becomes
 // the leaf k, as the rules leave it.  False, e untouched, otherwise or under a level budget.
 bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options);

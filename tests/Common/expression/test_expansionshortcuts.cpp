@@ -23,7 +23,8 @@
 // number over a letter plus a fraction added and a difference of squares over a factor divided.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
-// them are added up without the sum rules, also as the exponent of a power of one base.
+// them are added up without the sum rules, also as the exponent of a power of one base; 0 over a
+// constant is 0 without the quotient rules.
 // Sums and products of trigonometric functions of a letter that the rules leave in the shape typed
 // only take the states the rules leave them in, as do such products inside other trees.
 
@@ -1688,6 +1689,48 @@ TEST(ExpansionShortcuts, PolynomialExponentsAsThePowerRulesFinishThem)
             crossed.setDisplayOption(MExpression::ProductCross, true);
             ASSERT_TRUE(sameAsTheRules(crossed, what + " crossed"));
         }
+    }
+}
+
+// 0 over a constant worth something well away from 0 is 0 at once; a bottom worth 0 (cos 90, the
+// square of log 1), undefined or imaginary, with a letter or too large to tell is left to the rules.
+TEST(ExpansionShortcuts, ZeroOverConstantsAsTheQuotientRulesDivideIt)
+{
+    const auto node = [](int kind, const MExpression& a, const MExpression& b) {
+        MExpression e(kind, new MExpression(a), new MExpression(b));
+        e.markRaw();
+        return e;
+    };
+    const auto unary = [](int kind, const MExpression& a) {
+        MExpression e(kind, new MExpression(a), nullptr);
+        e.setDisplayOption(MExpression::Degrees);
+        e.markRaw();
+        return e;
+    };
+    const MExpression e1(MTerm('e', 1)), pi(MTerm(SymbolPi, 1, 1));
+    const auto logSquared = [&](int n) {
+        return node(MExpression::Power, node(MExpression::Log, e1, MExpression(n)), MExpression(2));
+    };
+    MExpression deep = MExpression(2);
+    for (int i = 0; i < 20; ++i)
+        deep = node(MExpression::Sum, deep, MExpression(1));
+    const MExpression bottoms[] = {MExpression(2), MExpression(-3), MExpression(0), logSquared(3),
+        logSquared(1), logSquared(-2), pi, e1, node(MExpression::Root, MExpression(2), MExpression(2)),
+        node(MExpression::Root, MExpression(2), MExpression(-1)), unary(MExpression::Cos, MExpression(90)),
+        unary(MExpression::Sin, MExpression(30)), node(MExpression::Quotient, MExpression(1), MExpression(0)),
+        MExpression(MTerm('x', 1)), MExpression(MTerm(MNumber(1, 1, false, true))),
+        MExpression(MTerm(MNumber(1, 2, false, false))), deep};
+    for (size_t b = 0; b < std::size(bottoms); ++b) {
+        const MExpression zero = node(MExpression::Quotient, MExpression(0), bottoms[b]);
+        const std::string what = "bottom " + std::to_string(b);
+        // A table value is built and kept the first time: the steps of that are spent once.
+        MExpression(bottoms[b]).transform(MTransformOp::ExpandedForm);
+        ASSERT_TRUE(sameAsTheRules(zero, what));
+        ASSERT_TRUE(
+            sameAsTheRules(node(MExpression::Sum, zero, MExpression(MTerm('x', 1))), what + " in a sum"));
+        MExpression crossed(zero);
+        crossed.setDisplayOption(MExpression::QuotientInline, true);
+        ASSERT_TRUE(sameAsTheRules(crossed, what + " inline"));
     }
 }
 
