@@ -24,6 +24,7 @@ constexpr int kMaxDepth = 16;
 // Below the nesting at which the expanded form folds quotients from the inside first.
 constexpr int kMaxQuotientNesting = 4;
 constexpr int kMaxSumTerms = 32;
+constexpr int kMaxCancellingTerms = 8;
 
 struct Monomial
 {
@@ -166,19 +167,42 @@ bool Reader::read(const MExpression& e, Monomial& out, int depth)
         out = p;
         return true;
     }
+    case MExpression::Sum: {
+        // Like terms, as a derivative's quotient rule leaves them (x - x^1, 5x^5 - x^5): the rules
+        // add them up before they multiply or divide.
+        if (e.childCount() < 2 || e.childCount() > kMaxCancellingTerms)
+            return false;
+        long long sum = 0;
+        int exponent = -1;
+        for (int i = 0; i < e.childCount(); ++i) {
+            const int kind = e.child(i)->kind();
+            Monomial t;
+            if ((kind != MExpression::TermLeaf && kind != MExpression::Product && kind != MExpression::Power)
+                || !read(*e.child(i), t, depth + 1) || (exponent >= 0 && t.exponent != exponent))
+                return false;
+            exponent = t.exponent;
+            sum += t.coefficient;
+            if (std::llabs(sum) > kMaxCoefficient)
+                return false;
+        }
+        out = sum == 0 ? Monomial {0, 0} : Monomial {sum, exponent};
+        return true;
+    }
     case MExpression::Quotient: {
         Monomial top, bottom;
         // Deeper quotients are folded from the inside before they are simplified.
         if (++m_quotients > kMaxQuotientNesting)
             return false;
+        // 0 over a monomial is 0 whatever its power; over 0 it is undefined.
         const bool divides = e.childCount() == 2 && read(*e.child(0), top, depth + 1)
-            && read(*e.child(1), bottom, depth + 1) && top.coefficient % bottom.coefficient == 0
-            && top.exponent >= bottom.exponent;
+            && read(*e.child(1), bottom, depth + 1) && bottom.coefficient != 0
+            && top.coefficient % bottom.coefficient == 0
+            && (top.coefficient == 0 || top.exponent >= bottom.exponent);
         --m_quotients;
         if (!divides)
             return false;
         out.coefficient = top.coefficient / bottom.coefficient;
-        out.exponent = top.exponent - bottom.exponent;
+        out.exponent = top.coefficient == 0 ? 0 : top.exponent - bottom.exponent;
         return true;
     }
     default:
@@ -442,7 +466,7 @@ bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
     Monomial m;
     if (!reader.read(e, m, 0))
         return false;
-    if (m.exponent == 0) {
+    if (m.exponent == 0 || m.coefficient == 0) {
         e.makeTermLeaf(MTerm(int(m.coefficient)));
         return true;
     }

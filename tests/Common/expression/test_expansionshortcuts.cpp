@@ -24,7 +24,7 @@
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules, also as the exponent of a power of one base; 0 over a
-// constant is 0 without the quotient rules.
+// constant is 0 without the quotient rules, as is a monomial tree whose like terms cancel.
 // Sums and products of trigonometric functions of a letter that the rules leave in the shape typed
 // only take the states the rules leave them in, as do such products inside other trees.
 
@@ -1522,6 +1522,62 @@ TEST(ExpansionShortcuts, MonomialTreesAsTheProductRulesMultiplyThem)
     }
     for (int i = 0; i < 1500; ++i)
         trees.push_back(part(1 + i % 3));
+    for (size_t i = 0; i < trees.size(); ++i)
+        ASSERT_TRUE(sameAsTheRules(trees[i], "tree " + std::to_string(i)));
+}
+
+// Like terms inside a monomial tree, as the quotient rule leaves them in a derivative, are added up
+// at once, to 0 where they cancel: over a monomial, times one, raised to a power and in the trees
+// the derivatives of c x^n/x, (x^m)^n and x^m x^n give.  Terms of other powers, of two letters or
+// over a quotient, a bottom that cancels and a power of the sum take the rules' way to the same
+// trees.
+TEST(ExpansionShortcuts, CancellingTermsInMonomialTreesAsTheRulesAddThem)
+{
+    const auto term = [](int c, char letter, int power) {
+        MTerm t(MNumber(c), MVariableEntry(letter, power));
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const MExpression x = term(1, 'x', 1), five(5);
+    const auto power
+        = [](const MExpression& b, int n) { return rawNode(MExpression::Power, b, MExpression(n)); };
+    const auto minus = [](const MExpression& t) { return rawNode(MExpression::Product, MExpression(-1), t); };
+    const MExpression cancelling[] = {rawNode(MExpression::Sum, x, minus(power(x, 1))),
+        rawNode(MExpression::Sum, term(2, 'x', 2), term(-2, 'x', 2)),
+        rawNode(MExpression::Sum, power(x, 2), minus(rawNode(MExpression::Product, x, x))),
+        rawNode(MExpression::Sum, MExpression(3), MExpression(-3))};
+    const MExpression others[] = {rawNode(MExpression::Sum, x, term(-2, 'x', 1)),
+        rawNode(MExpression::Sum, rawNode(MExpression::Product, x, term(5, 'x', 4)), minus(power(x, 5))),
+        rawNode(MExpression::Sum, x, term(-2, 'x', 2)),
+        rawNode(MExpression::Sum, term(3, 'x', 2), MExpression(1)),
+        rawNode(MExpression::Sum, x, term(-1, 'y', 1)), rawNode(MExpression::Sum, x, minus(x)) + x,
+        rawNode(MExpression::Sum, rawNode(MExpression::Quotient, x, x), MExpression(-1))};
+    std::vector<MExpression> trees;
+    for (const MExpression& sum : cancelling) {
+        trees.push_back(rawNode(MExpression::Quotient, sum, power(x, 2)));
+        trees.push_back(
+            rawNode(MExpression::Product, MExpression(4), rawNode(MExpression::Quotient, sum, x)));
+        trees.push_back(rawNode(MExpression::Quotient, rawNode(MExpression::Product, five, sum), five));
+        trees.push_back(rawNode(MExpression::Quotient, x, sum));
+        trees.push_back(rawNode(MExpression::Quotient, sum, sum));
+        trees.push_back(power(sum, 2));
+        trees.push_back(rawNode(MExpression::Product, x, sum));
+    }
+    for (const MExpression& sum : others) {
+        trees.push_back(rawNode(MExpression::Quotient, sum, x));
+        trees.push_back(
+            rawNode(MExpression::Product, five, rawNode(MExpression::Quotient, sum, power(x, 2))));
+    }
+    for (int m = 1; m <= 5; ++m) {
+        for (int n = 1; n <= 5; ++n) {
+            for (MExpression input : {rawNode(MExpression::Product, MExpression(m),
+                                          rawNode(MExpression::Quotient, power(x, n), x)),
+                     power(power(x, m), n), rawNode(MExpression::Product, power(x, m), power(x, n))}) {
+                ASSERT_TRUE(input.differentiate('x', 0));
+                trees.push_back(input);
+            }
+        }
+    }
     for (size_t i = 0; i < trees.size(); ++i)
         ASSERT_TRUE(sameAsTheRules(trees[i], "tree " + std::to_string(i)));
 }
