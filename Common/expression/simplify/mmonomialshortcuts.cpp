@@ -15,6 +15,8 @@
 
 namespace {
 
+bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm);
+
 // Far inside the int coefficient and exponent of a leaf, so that no product below can overflow.
 constexpr long long kMaxCoefficient = 1LL << 30;
 constexpr int kMaxExponent = 1 << 16;
@@ -564,13 +566,21 @@ bool expandAtOnce(MExpression& e, MTransformOptions* options)
         return evaluateWholeLogarithm(e, options);
     case MExpression::Sum:
         // The trigonometric sums decline at their first term, the polynomial ones after a walk.
-        return expandTrigTermsAtOnce(e, options) || addPolynomialsAtOnce(e, options);
+        return expandTrigTermsAtOnce(e, options) || addPolynomials(e, options, true);
     default:
         return false;
     }
 }
 
 bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options)
+{
+    return addPolynomials(sum, options, false);
+}
+
+namespace {
+
+// The sum shortcut; oneTerm for a whole tree, whose sum may come to one term.
+bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm)
 {
     // Longer sums take the rules' keyed like-term scan; the search below compares every pair.
     if ((options && !options->isUnlimited()) || sum.kind() != MExpression::Sum || sum.childCount() < 2
@@ -598,7 +608,19 @@ bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options)
                 return false;
         }
     }
-    // One term left becomes the node itself, by other rules.
+    // One term left becomes the node itself, by other rules; for the whole tree that is its leaf.
+    if (terms.size() == 1 && oneTerm) {
+        const Monomial& m = terms.front().monomial;
+        MTerm term(int(m.coefficient));
+        if (m.exponent != 0) {
+            MVariableList& v = term.variablesRef();
+            v.append(MVariableEntry(reader.letter(), m.exponent));
+            v.setNormalized(true);
+        }
+        term.setNormalized(true);
+        sum.makeTermLeaf(std::move(term));
+        return true;
+    }
     if (terms.size() < 2)
         return false;
     // Last child first, as taking them one by one would, without closing up the list each time.
@@ -620,3 +642,5 @@ bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options)
     sum.markRaw();
     return true;
 }
+
+} // namespace

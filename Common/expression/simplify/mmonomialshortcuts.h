@@ -39,7 +39,8 @@ bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options);
 // otherwise or under a level budget.
 bool settlePolynomialExponent(MExpression& e, MTransformOptions* options);
 
-// One of the shortcuts above for the whole of e, within the level and the step the simplifier
+// One of the shortcuts above for the whole of e (a sum of the sum shortcut's shape may come to one
+// leaf there), within the level and the step the simplifier
 // would take for it: true when it was taken.  Such a tree holds no fraction leaf and no deep quotient, and
 // its expanded form is one leaf, one power of leaves or a sum of leaves.
 bool expandAtOnce(MExpression& e, MTransformOptions* options);
