@@ -457,11 +457,13 @@ bool multiplyOutMonomial(MExpression& e, MTransformOptions* options)
         || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting)
         return false;
     // Most products and quotients the rules meet hold a sum or a function: told from the kinds of
-    // the children before any leaf is read.
+    // the children before any leaf is read.  A quotient's sum is read, for the like terms of the
+    // quotient rule.
     for (int i = 0; i < e.childCount(); ++i) {
         const int kind = e.child(i)->kind();
         if (kind != MExpression::TermLeaf && kind != MExpression::Power && kind != MExpression::Product
-            && kind != MExpression::Quotient)
+            && kind != MExpression::Quotient
+            && !(kind == MExpression::Sum && e.kind() == MExpression::Quotient))
             return false;
     }
     Reader reader(e);

@@ -1572,7 +1572,8 @@ TEST(ExpansionShortcuts, CancellingTermsInMonomialTreesAsTheRulesAddThem)
         for (int n = 1; n <= 5; ++n) {
             for (MExpression input : {rawNode(MExpression::Product, MExpression(m),
                                           rawNode(MExpression::Quotient, power(x, n), x)),
-                     power(power(x, m), n), rawNode(MExpression::Product, power(x, m), power(x, n))}) {
+                     rawNode(MExpression::Quotient, power(x, n), term(m, 'x', 1)), power(power(x, m), n),
+                     rawNode(MExpression::Product, power(x, m), power(x, n))}) {
                 ASSERT_TRUE(input.differentiate('x', 0));
                 trees.push_back(input);
             }
