@@ -1288,6 +1288,11 @@ void MExpression::simplifySum(MTransformOptions* options)
         }
         if (addTypedNumberOverLetter(*this, options))
             return;
+        if (expandDerivativeOfLinearQuotients(*this, options)
+            || expandDerivativeOfLinearFractions(*this, options)) {
+            MWorkBudget::spend(kLinearGcdSteps);
+            return;
+        }
     }
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
