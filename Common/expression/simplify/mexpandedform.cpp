@@ -1805,7 +1805,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
     if (divideMonomials(*this, options) || rationalizeNumberOverRoot(*this, options))
         return;
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
-        && divideDifferenceOfSquares(*this, options))
+        && (divideDifferenceOfSquares(*this, options) || divideByTheLetter(*this, options)))
         return;
     reduceCoefficients();
     cancelQuotientFactors(options);

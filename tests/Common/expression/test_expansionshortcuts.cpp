@@ -21,7 +21,8 @@
 // Two fractions over linear bottoms are put over one bottom without the quotient rules, as are the
 // quotient rule's derivatives of two numbers over x + b, and a linear quotient times a square over a
 // linear bottom is multiplied out without them, and so is the product rule's derivative of it, as is
-// a number over a letter plus a fraction added and a difference of squares over a factor divided.
+// a number over a letter plus a fraction added, a difference of squares over a factor divided and
+// x^2 + a x over x divided.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules.
@@ -1546,6 +1547,35 @@ TEST(ExpansionShortcuts, DifferencesOfSquaresDividedAsTheQuotientRulesDivideThem
                 ASSERT_TRUE(sameAsTheRules(q, what));
                 ASSERT_TRUE(
                     sameAsTheRules(rawNode(MExpression::Product, term(3, 'x', 0), q), "3 times " + what));
+                ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Sum, q, term(1, 'x', 1)), what + " plus x"));
+            }
+        }
+    }
+}
+
+// (x^2 + a x) / x is x + a at once: signs, a square typed in one leaf, and the near misses the
+// rules keep (a coefficient on the square or below, another letter, the terms the other way round,
+// a constant top term) give the rules' trees.
+TEST(ExpansionShortcuts, LetterDividedOutAsTheQuotientRulesDivideIt)
+{
+    const auto term = [](int c, char letter, int power) {
+        return power == 0 ? MExpression(c) : MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const MExpression square = rawNode(MExpression::Power, term(1, 'x', 1), term(2, 'x', 0));
+    for (int a : {8, -3, 1, -1, 40}) {
+        const MExpression tops[] = {rawNode(MExpression::Sum, square, term(a, 'x', 1)),
+            rawNode(MExpression::Sum, term(1, 'x', 2), term(a, 'x', 1)),
+            rawNode(MExpression::Sum, term(3, 'x', 2), term(a, 'x', 1)),
+            rawNode(MExpression::Sum, square, term(a, 'y', 1)),
+            rawNode(MExpression::Sum, term(a, 'x', 1), square),
+            rawNode(MExpression::Sum, square, term(a, 'x', 0))};
+        const MExpression bottoms[] = {term(1, 'x', 1), term(2, 'x', 1), term(1, 'y', 1)};
+        for (size_t i = 0; i < std::size(tops); ++i) {
+            for (size_t j = 0; j < std::size(bottoms); ++j) {
+                const std::string what = "a " + std::to_string(a) + ", top " + std::to_string(i) + ", bottom "
+                    + std::to_string(j);
+                const MExpression q = rawNode(MExpression::Quotient, tops[i], bottoms[j]);
+                ASSERT_TRUE(sameAsTheRules(q, what));
                 ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Sum, q, term(1, 'x', 1)), what + " plus x"));
             }
         }
