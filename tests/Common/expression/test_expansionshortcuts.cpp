@@ -417,10 +417,11 @@ TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem
             MExpression derivative(product);
             ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
             if (r.letter != 'x') {
-                // Another letter is left to the rules, whose trees for it another shortcut of the
-                // parts already orders otherwise.
+                // Another letter is left to the rules; the top they add up, -15y - 5, is factored
+                // from its parts and keeps their order.
                 MExpression declined(derivative);
                 EXPECT_FALSE(expandDerivativeOfLinearQuotients(declined, nullptr)) << what;
+                ASSERT_TRUE(sameAsTheRules(derivative, what));
                 continue;
             }
             ASSERT_TRUE(sameAsTheRules(derivative, what));
@@ -501,7 +502,8 @@ TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
 
 // A numerator a + b x is factored without the search: coprime a and b leave the sum, else their gcd
 // comes out in front.  Sums that only look like one (a square, e, pi, a subscript, a fraction) and
-// sums that become one only once expanded give the rules' trees, in both forms.
+// sums that become one only once expanded, whose own parts the search factors, give the rules' trees,
+// in both forms.
 TEST(ExpansionShortcuts, CoprimeLinearNumeratorsAsTheFactoringSearchLeavesThem)
 {
     const auto term = [](int c, char letter, int power) {
@@ -515,6 +517,8 @@ TEST(ExpansionShortcuts, CoprimeLinearNumeratorsAsTheFactoringSearchLeavesThem)
         MExpression(2) * MExpression(MTerm("x_1")) + MExpression(3), term(1, 'y', 1) + MExpression(1),
         MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 1))) + MExpression(1),
         MExpression(8) * (x + MExpression(5)) - MExpression(6) * (x + MExpression(2)),
+        (term(3, 'y', 1) + MExpression(1)) * (x + MExpression(5))
+            - (term(3, 'y', 1) + MExpression(1)) * (x + MExpression(10)),
         (x + MExpression(5)) + MExpression(7) - MExpression(2) * x};
     const MExpression denominators[] = {x + MExpression(6), term(3, 'x', 1) - MExpression(7),
         (x + MExpression(2)) * (x + MExpression(5)), MExpression(4)};
@@ -527,7 +531,7 @@ TEST(ExpansionShortcuts, CoprimeLinearNumeratorsAsTheFactoringSearchLeavesThem)
             ASSERT_TRUE(sameTreeAsTheRules(sum, MTransformOp::ExpandedForm, what + " plus 7 over it"));
             // Under a level budget the rules multiply 8(x+5) - 6(x+2) out on their own way, whose
             // merged terms stay raw in the factored form: that numerator is compared expanded only.
-            if (i + 2 == std::size(numerators))
+            if (i + 3 == std::size(numerators))
                 continue;
             ASSERT_TRUE(sameTreeAsTheRules(q, MTransformOp::FactoredForm, what + ", factored"));
             ASSERT_TRUE(
