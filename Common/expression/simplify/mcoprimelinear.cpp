@@ -923,6 +923,53 @@ bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
     return true;
 }
 
+namespace {
+
+// The quotient of expandDerivativeOfLinearFractions where terms cancel: tops that add to 0 leave
+// the number before the x term, and opposite numbers in the bottoms leave x^4, the number and the
+// x^2 term, in the order the rules merge them; other zeros are left to the rules.  The bottom's
+// first coefficient is 1, so there is no whole number to cancel.
+bool putWithZeroTerms(MExpression& sum, char x, const long long t[2], const long long k[8])
+{
+    if (t[0] == 0 || t[1] == 0)
+        return false;
+    const bool topsCancel = k[0] == 0, bottomsCancel = k[4] == 0;
+    // With the tops cancelling k[1] is 2 t0 (e - f), never 0; k[2] is 0 only with the bottoms.
+    if (topsCancel ? (k[2] == 0) != bottomsCancel : (k[1] == 0 || k[2] == 0))
+        return false;
+    if (bottomsCancel ? k[6] != 0 || k[5] == 0 : k[5] == 0 || k[6] == 0)
+        return false;
+    MExpression* top = nullptr;
+    if (!topsCancel) {
+        top = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 2), polynomialLeaf(k[1], x, 1));
+        top->appendChild(polynomialLeaf(k[2], x, 0));
+    } else if (k[2] != 0) {
+        top = new MExpression(MExpression::Sum, polynomialLeaf(k[2], x, 0), polynomialLeaf(k[1], x, 1));
+    } else {
+        top = polynomialLeaf(k[1], x, 1);
+    }
+    top->setNormalFormState(MExpression::NormalA);
+    auto* bottom = new MExpression(MExpression::Sum, polynomialLeaf(1, x, 4), nullptr);
+    if (bottomsCancel) {
+        bottom->appendChild(polynomialLeaf(k[7], x, 0));
+        bottom->appendChild(polynomialLeaf(k[5], x, 2));
+    } else {
+        for (int power = 3; power >= 0; --power)
+            bottom->appendChild(polynomialLeaf(k[7 - power], x, power));
+    }
+    // Terms merged from several products stay as merged.
+    for (int i = 1; i < bottom->childCount(); ++i)
+        if (bottomsCancel || i + 1 < bottom->childCount())
+            bottom->child(i)->setNormalFormState(MExpression::NormalRaw);
+    bottom->setNormalFormState(MExpression::NormalA);
+    MExpression quotient(MExpression::Quotient, top, bottom);
+    quotient.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(quotient);
+    return true;
+}
+
+} // namespace
+
 bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
@@ -963,9 +1010,15 @@ bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* opti
     const long long e = b[1], f = b[0];
     long long k[8] = {t[0] + t[1], 2 * (t[0] * e + t[1] * f), t[0] * e * e + t[1] * f * f, 1, 2 * (e + f),
         e * e + 4 * e * f + f * f, 2 * e * f * (e + f), e * e * f * f};
-    for (long long v : k)
-        if (v == 0 || !fits(v))
+    bool zero = false;
+    for (long long v : k) {
+        if (!fits(v))
             return false;
-    putQuotientOfPolynomials(sum, x, k, 3, 5, true);
-    return true;
+        zero = zero || v == 0;
+    }
+    if (!zero) {
+        putQuotientOfPolynomials(sum, x, k, 3, 5, true);
+        return true;
+    }
+    return putWithZeroTerms(sum, x, t, k);
 }

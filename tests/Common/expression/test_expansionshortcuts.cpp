@@ -440,9 +440,9 @@ TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem
 }
 
 // The derivative of a / (x + b) + c / (x + e) is put over the product of the two squares at once:
-// tops of 1 and -1, a common whole number above, and the near misses the rules keep (one bottom
-// twice, opposite numbers whose terms cancel, tops that add to 0, a top with the letter) give the
-// rules' trees.
+// tops of 1 and -1, a common whole number above, terms that cancel (opposite numbers in the bottoms,
+// tops that add to 0, both, a top without its x term or its number) and the near misses the rules
+// keep (one bottom twice, a top with the letter) give the rules' trees.
 TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
 {
     const auto over = [](const MExpression& top, int b) {
@@ -451,7 +451,9 @@ TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
                 MExpression::Sum, MExpression(MTerm(MNumber(1), MVariableEntry('x', 1))), MExpression(b)));
     };
     const int rows[][4] = {{8, -4, -4, 7}, {-9, 4, -9, -3}, {2, 6, -6, 4}, {1, 2, -1, 5}, {-1, -7, 1, 3},
-        {1, 1, 1, 2}, {6, 3, 3, -2}, {5, 2, -3, 2}, {4, 3, 2, -3}, {3, 1, -3, 4}, {7, -9, 7, 9}};
+        {1, 1, 1, 2}, {6, 3, 3, -2}, {5, 2, -3, 2}, {4, 3, 2, -3}, {3, 1, -3, 4}, {7, -9, 7, 9},
+        {-2, 5, -6, -5}, {-4, 5, 2, -5}, {2, 1, -1, -1}, {3, -4, -3, -6}, {1, 8, -1, -6}, {-3, 3, 3, -3},
+        {2, 1, 2, -1}, {1, 1, -4, 2}, {2, -2, 1, 1}};
     for (const auto& [a, b, c, e] : rows) {
         const std::string what
             = std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(e);
