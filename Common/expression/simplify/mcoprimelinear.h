@@ -45,8 +45,8 @@ bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* opti
 
 // The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the
 // squares of x + b and x + e, b != e: sum becomes the quotient of a (x + e)^2 + c (x + b)^2 and
-// the product of the squares, both multiplied out, as the rules leave it.  False, sum untouched, for
-// anything else and where a coefficient of either is 0.
+// the product of the squares, both multiplied out, as the rules leave it, also where tops that add to
+// 0 or opposite b and e cancel terms.  False, sum untouched, for anything else and for other zeros.
 bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options);
 
 // a / (b x) + c / d for whole nonzero a and c, b > 0 and d > 1: sum becomes the quotient of
