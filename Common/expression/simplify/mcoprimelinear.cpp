@@ -6,6 +6,7 @@
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <numeric>
@@ -463,14 +464,13 @@ bool readSquare(const MExpression& e, char& letter)
 
 } // namespace
 
-bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
+namespace {
+
+// The whole numbers of (p x + q) / (c x), d and x^2 / (x + e) as typed, all nonzero and p x + q
+// no multiple of x + e, in the letter x; false for anything else.
+bool readLinearQuotients(const MExpression& first, const MExpression& middle, const MExpression& last,
+    char& letter, long long (&k)[5])
 {
-    if (product.kind() != MExpression::Product || product.childCount() != 3
-        || (options && !options->isUnlimited()))
-        return false;
-    const MExpression& first = *product.child(0);
-    const MExpression& middle = *product.child(1);
-    const MExpression& last = *product.child(2);
     if (first.kind() != MExpression::Quotient || first.childCount() != 2
         || last.kind() != MExpression::Quotient || last.childCount() != 2)
         return false;
@@ -480,7 +480,12 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
         || bottom.childCount() != 2)
         return false;
     char x[4] = {0, 0, 0, 0}, none = 0;
-    long long p = 0, q = 0, c = 0, d = 0, one = 0, e = 0;
+    long long& p = k[0];
+    long long& q = k[1];
+    long long& c = k[2];
+    long long& d = k[3];
+    long long& e = k[4];
+    long long one = 0;
     if (!readTypedTerm(*top.child(0), 1, x[0], p) || !readTypedTerm(*top.child(1), 0, none, q)
         || !readTypedTerm(*first.child(1), 1, x[1], c) || !readTypedTerm(middle, 0, none, d)
         || !readSquare(*last.child(0), x[2]) || !readTypedTerm(*bottom.child(0), 1, x[3], one) || one != 1
@@ -489,6 +494,211 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
     // p x + q a multiple of x + e cancels with it: the rules' search finds that.
     if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || q == p * e)
         return false;
+    letter = x[0];
+    return true;
+}
+
+// The polynomials of topTerms and bottomTerms nonzero coefficients in k, highest power first, over
+// one another, the common whole number of all cancelled and the bottom's first term positive, as the
+// rules leave a quotient of two whole-number polynomials with no polynomial factor in common.
+void putQuotientOfPolynomials(
+    MExpression& into, char x, long long* k, int topTerms, int bottomTerms, bool mergedMiddle = false)
+{
+    const int n = topTerms + bottomTerms;
+    long long g = 0;
+    for (int i = 0; i < n; ++i)
+        g = std::gcd(g, k[i]);
+    if (k[topTerms] < 0)
+        g = -g;
+    for (int i = 0; i < n; ++i)
+        k[i] /= g;
+    const auto side = [&](const long long* terms, int count) {
+        MExpression* sum = new MExpression(MExpression::Sum, nullptr, nullptr);
+        for (int i = 0; i < count; ++i)
+            sum->appendChild(polynomialLeaf(terms[i], x, count - 1 - i));
+        sum->setNormalFormState(MExpression::NormalA);
+        return sum;
+    };
+    MExpression quotient(MExpression::Quotient, side(k, topTerms), side(k + topTerms, bottomTerms));
+    // A bottom multiplied out keeps the terms merged from several products as merged.
+    for (int i = 1; mergedMiddle && i + 1 < bottomTerms; ++i)
+        quotient.child(1)->child(i)->setNormalFormState(MExpression::NormalRaw);
+    quotient.setNormalFormState(MExpression::NormalA);
+    into.takeOver(quotient);
+}
+
+// A whole-number polynomial in one letter, dense by power, small enough to hold every product of
+// the trees read below without overflow.
+struct SmallPolynomial
+{
+    static constexpr int kMost = 12;
+    static constexpr long long kBound = 1LL << 40;
+    int degree = -1; // -1 for 0
+    long long c[kMost + 1] = {};
+
+    static SmallPolynomial constant(long long v)
+    {
+        SmallPolynomial p;
+        p.c[0] = v;
+        p.degree = v ? 0 : -1;
+        return p;
+    }
+    void trim()
+    {
+        while (degree >= 0 && c[degree] == 0)
+            --degree;
+    }
+};
+
+bool fits(long long v)
+{
+    return v > -SmallPolynomial::kBound && v < SmallPolynomial::kBound;
+}
+
+bool multiplied(const SmallPolynomial& a, const SmallPolynomial& b, SmallPolynomial& out)
+{
+    out = SmallPolynomial();
+    if (a.degree < 0 || b.degree < 0)
+        return true;
+    if (a.degree + b.degree > SmallPolynomial::kMost)
+        return false;
+    out.degree = a.degree + b.degree;
+    for (int i = 0; i <= a.degree; ++i)
+        for (int j = 0; j <= b.degree; ++j) {
+            long long t = 0;
+            if (__builtin_mul_overflow(a.c[i], b.c[j], &t) || !fits(t) || !fits(out.c[i + j] += t))
+                return false;
+        }
+    out.trim();
+    return true;
+}
+
+bool added(const SmallPolynomial& a, const SmallPolynomial& b, SmallPolynomial& out)
+{
+    out = SmallPolynomial();
+    out.degree = std::max(a.degree, b.degree);
+    for (int i = 0; i <= out.degree; ++i)
+        if (!fits(out.c[i] = (i <= a.degree ? a.c[i] : 0) + (i <= b.degree ? b.c[i] : 0)))
+            return false;
+    out.trim();
+    return true;
+}
+
+// top / bottom, bottom never 0.
+struct SmallFraction
+{
+    SmallPolynomial top, bottom;
+};
+
+// The value of a tree of sums, products, quotients and small whole powers of whole-number terms in
+// the letter x, as typed or simplified; false for anything else, a zero bottom or a value that
+// grows past the bounds.
+bool readFraction(const MExpression& e, char x, SmallFraction& out)
+{
+    switch (e.kind()) {
+    case MExpression::TermLeaf: {
+        const MTerm& t = e.term();
+        const MNumber& k = t.coefficientRef();
+        if (k.kind() != MNumber::Integer || k.isImaginary() || t.isImaginary() || !fits(k.integer()))
+            return false;
+        int power = 0;
+        const MVariableList& v = t.variables();
+        for (int i = 0; i < v.count(); ++i) {
+            const MVariableEntry& entry = v.entryAt(i);
+            if (!entry.isPlain(x) || entry.exponent() < 0 || entry.exponent() > SmallPolynomial::kMost)
+                return false;
+            power += entry.exponent();
+        }
+        if (power > SmallPolynomial::kMost)
+            return false;
+        out.top = SmallPolynomial();
+        out.top.c[power] = k.integer();
+        out.top.degree = k.integer() ? power : -1;
+        out.bottom = SmallPolynomial::constant(1);
+        return true;
+    }
+    case MExpression::Sum:
+    case MExpression::Product: {
+        if (e.childCount() == 0)
+            return false;
+        const bool sum = e.kind() == MExpression::Sum;
+        SmallFraction part;
+        for (int i = 0; i < e.childCount(); ++i) {
+            if (!readFraction(*e.child(i), x, i == 0 ? out : part))
+                return false;
+            if (i == 0)
+                continue;
+            SmallFraction next;
+            if (sum) {
+                SmallPolynomial a, b;
+                if (!multiplied(out.top, part.bottom, a) || !multiplied(part.top, out.bottom, b)
+                    || !added(a, b, next.top))
+                    return false;
+            } else if (!multiplied(out.top, part.top, next.top)) {
+                return false;
+            }
+            if (!multiplied(out.bottom, part.bottom, next.bottom))
+                return false;
+            out = next;
+        }
+        return true;
+    }
+    case MExpression::Quotient: {
+        SmallFraction below;
+        if (e.childCount() != 2 || !readFraction(*e.child(0), x, out) || !readFraction(*e.child(1), x, below)
+            || below.top.degree < 0)
+            return false;
+        SmallPolynomial top, bottom;
+        if (!multiplied(out.top, below.bottom, top) || !multiplied(out.bottom, below.top, bottom))
+            return false;
+        out.top = top;
+        out.bottom = bottom;
+        return true;
+    }
+    case MExpression::Power: {
+        int n = 0;
+        SmallFraction base;
+        if (e.childCount() != 2 || !e.child(1)->toInteger(n) || n < 1 || n > 4
+            || !readFraction(*e.child(0), x, base))
+            return false;
+        out = base;
+        for (int i = 1; i < n; ++i) {
+            SmallFraction next;
+            if (!multiplied(out.top, base.top, next.top) || !multiplied(out.bottom, base.bottom, next.bottom))
+                return false;
+            out = next;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// a.top / a.bottom == top / bottom, cross-multiplied.
+bool sameValue(const SmallFraction& a, const SmallPolynomial& top, const SmallPolynomial& bottom)
+{
+    SmallPolynomial left, right;
+    if (!multiplied(a.top, bottom, left) || !multiplied(top, a.bottom, right) || left.degree != right.degree)
+        return false;
+    for (int i = 0; i <= left.degree; ++i)
+        if (left.c[i] != right.c[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
+{
+    if (product.kind() != MExpression::Product || product.childCount() != 3
+        || (options && !options->isUnlimited()))
+        return false;
+    char x = 0;
+    long long r[5];
+    if (!readLinearQuotients(*product.child(0), *product.child(1), *product.child(2), x, r))
+        return false;
+    const auto [p, q, c, d, e] = r;
     // The x of the first bottom cancels with x^2; the whole numbers left share g, the bottom's
     // leading sign goes with it.
     long long k[4] = {d * p, d * q, c, c * e};
@@ -498,14 +708,49 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
     for (long long& v : k)
         v /= g;
     MExpression* above
-        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x[0], 2), polynomialLeaf(k[1], x[0], 1));
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 2), polynomialLeaf(k[1], x, 1));
     MExpression* below
-        = new MExpression(MExpression::Sum, polynomialLeaf(k[2], x[0], 1), polynomialLeaf(k[3], x[0], 0));
+        = new MExpression(MExpression::Sum, polynomialLeaf(k[2], x, 1), polynomialLeaf(k[3], x, 0));
     above->setNormalFormState(MExpression::NormalA);
     below->setNormalFormState(MExpression::NormalA);
     MExpression quotient(MExpression::Quotient, above, below);
     quotient.setNormalFormState(MExpression::NormalA);
     product.takeOver(quotient);
+    return true;
+}
+
+bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    // f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as the product rule leaves it:
+    // f (d h') + (d h) f', or f h' + (1 h) f' for d = 1.
+    const auto twoFactors
+        = [](const MExpression& e) { return e.kind() == MExpression::Product && e.childCount() == 2; };
+    const MExpression& left = *sum.child(0);
+    const MExpression& right = *sum.child(1);
+    if (!twoFactors(left) || !twoFactors(right) || !twoFactors(*right.child(0)))
+        return false;
+    const MExpression& g = *right.child(0);
+    char x = 0, none = 0;
+    long long r[5], d = 1;
+    if (!readLinearQuotients(*left.child(0), *g.child(0), *g.child(1), x, r)
+        || (twoFactors(*left.child(1)) && !readTypedTerm(*left.child(1)->child(0), 0, none, d)) || d != r[3])
+        return false;
+    const long long p = r[0], q = r[1], c = r[2], e = r[4];
+    // (d / c) (p x^2 + 2 p e x + q e) / (x + e)^2, which has no factor of x + e as q != p e.
+    long long k[6] = {d * p, 2 * d * p * e, d * q * e, c, 2 * c * e, c * e * e};
+    SmallFraction value;
+    SmallPolynomial top, bottom;
+    top.degree = bottom.degree = 2;
+    for (int i = 0; i < 3; ++i) {
+        top.c[2 - i] = k[i];
+        bottom.c[2 - i] = k[3 + i];
+    }
+    // The derivative's other factors are taken on trust only once the whole sum has that value.
+    if (!readFraction(sum, x, value) || !sameValue(value, top, bottom))
+        return false;
+    putQuotientOfPolynomials(sum, x, k, 3, 3);
     return true;
 }
 
@@ -547,6 +792,26 @@ bool addNumberOverLetter(MExpression& sum, MTransformOptions* options)
         || b < 0 || d < 2)
         return false;
     putNumberOverLetter(sum, x, a, b, c, d);
+    return true;
+}
+
+bool divideByTheLetter(MExpression& quotient, MTransformOptions* options)
+{
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || (options && !options->isUnlimited()))
+        return false;
+    const MExpression& top = *quotient.child(0);
+    if (top.kind() != MExpression::Sum || top.childCount() != 2)
+        return false;
+    char x = 0, y = 0, z = 0;
+    long long a = 0, one = 0;
+    if (!readSquare(*top.child(0), x) || !readTypedTerm(*top.child(1), 1, y, a)
+        || !readTypedTerm(*quotient.child(1), 1, z, one) || one != 1 || x != y || x != z)
+        return false;
+    // x^2 + a x = x (x + a): the x below cancels and x + a stays, as the rules leave it.
+    MExpression rest(MExpression::Sum, polynomialLeaf(1, x, 1), polynomialLeaf(a, x, 0));
+    rest.setNormalFormState(MExpression::NormalA);
+    quotient.takeOver(rest);
     return true;
 }
 
@@ -656,4 +921,104 @@ bool addTypedNumberOverLetter(MExpression& sum, MTransformOptions* options)
     first.markRaw();
     putNumberOverLetter(sum, x, a, b, c, d);
     return true;
+}
+
+namespace {
+
+// The quotient of expandDerivativeOfLinearFractions where terms cancel: tops that add to 0 leave
+// the number before the x term, and opposite numbers in the bottoms leave x^4, the number and the
+// x^2 term, in the order the rules merge them; other zeros are left to the rules.  The bottom's
+// first coefficient is 1, so there is no whole number to cancel.
+bool putWithZeroTerms(MExpression& sum, char x, const long long t[2], const long long k[8])
+{
+    if (t[0] == 0 || t[1] == 0)
+        return false;
+    const bool topsCancel = k[0] == 0, bottomsCancel = k[4] == 0;
+    // With the tops cancelling k[1] is 2 t0 (e - f), never 0; k[2] is 0 only with the bottoms.
+    if (topsCancel ? (k[2] == 0) != bottomsCancel : (k[1] == 0 || k[2] == 0))
+        return false;
+    if (bottomsCancel ? k[6] != 0 || k[5] == 0 : k[5] == 0 || k[6] == 0)
+        return false;
+    MExpression* top = nullptr;
+    if (!topsCancel) {
+        top = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 2), polynomialLeaf(k[1], x, 1));
+        top->appendChild(polynomialLeaf(k[2], x, 0));
+    } else if (k[2] != 0) {
+        top = new MExpression(MExpression::Sum, polynomialLeaf(k[2], x, 0), polynomialLeaf(k[1], x, 1));
+    } else {
+        top = polynomialLeaf(k[1], x, 1);
+    }
+    top->setNormalFormState(MExpression::NormalA);
+    auto* bottom = new MExpression(MExpression::Sum, polynomialLeaf(1, x, 4), nullptr);
+    if (bottomsCancel) {
+        bottom->appendChild(polynomialLeaf(k[7], x, 0));
+        bottom->appendChild(polynomialLeaf(k[5], x, 2));
+    } else {
+        for (int power = 3; power >= 0; --power)
+            bottom->appendChild(polynomialLeaf(k[7 - power], x, power));
+    }
+    // Terms merged from several products stay as merged.
+    for (int i = 1; i < bottom->childCount(); ++i)
+        if (bottomsCancel || i + 1 < bottom->childCount())
+            bottom->child(i)->setNormalFormState(MExpression::NormalRaw);
+    bottom->setNormalFormState(MExpression::NormalA);
+    MExpression quotient(MExpression::Quotient, top, bottom);
+    quotient.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(quotient);
+    return true;
+}
+
+} // namespace
+
+bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+        return false;
+    char x = 0;
+    long long b[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& f = *sum.child(i);
+        if (f.kind() != MExpression::Quotient || f.childCount() != 2)
+            return false;
+        const MExpression& square = *f.child(1);
+        int n = 0;
+        char letter = 0, none = 0;
+        long long one = 0;
+        if (square.kind() != MExpression::Power || square.childCount() != 2 || !square.child(1)->toInteger(n)
+            || n != 2)
+            return false;
+        const MExpression& base = *square.child(0);
+        if (base.kind() != MExpression::Sum || base.childCount() != 2
+            || !readTypedTerm(*base.child(0), 1, letter, one) || one != 1
+            || !readTypedTerm(*base.child(1), 0, none, b[i]) || (x && letter != x))
+            return false;
+        x = letter;
+    }
+    if (b[0] == b[1])
+        return false;
+    // The tops are whole numbers t, whatever the rule made of them; a top with the letter, whose
+    // value may be a number all the same, leaves its terms merged.
+    long long t[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        SmallFraction top;
+        if (sum.child(i)->child(0)->containsVariable(x) || !readFraction(*sum.child(i)->child(0), x, top)
+            || top.top.degree != 0 || top.bottom.degree != 0 || top.top.c[0] % top.bottom.c[0] != 0)
+            return false;
+        t[i] = top.top.c[0] / top.bottom.c[0];
+    }
+    // t0 (x + b1)^2 + t1 (x + b0)^2 over the product of the squares, which share no factor with it.
+    const long long e = b[1], f = b[0];
+    long long k[8] = {t[0] + t[1], 2 * (t[0] * e + t[1] * f), t[0] * e * e + t[1] * f * f, 1, 2 * (e + f),
+        e * e + 4 * e * f + f * f, 2 * e * f * (e + f), e * e * f * f};
+    bool zero = false;
+    for (long long v : k) {
+        if (!fits(v))
+            return false;
+        zero = zero || v == 0;
+    }
+    if (!zero) {
+        putQuotientOfPolynomials(sum, x, k, 3, 5, true);
+        return true;
+    }
+    return putWithZeroTerms(sum, x, t, k);
 }

@@ -36,10 +36,27 @@ bool addLinearFractions(MExpression& sum, MTransformOptions* options);
 // product untouched, for anything else.
 bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
 
+// The product rule's f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as
+// multiplyLinearQuotients takes f g, whose value is (d / c)(p x^2 + 2 p e x + q e) / (x + e)^2: sum
+// becomes that quotient multiplied out, its common whole number cancelled and the bottom's first
+// term positive, as the rules leave it.  False, sum untouched, for anything else, and for a sum of
+// that shape whose value is another.
+bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options);
+
+// The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the
+// squares of x + b and x + e, b != e: sum becomes the quotient of a (x + e)^2 + c (x + b)^2 and
+// the product of the squares, both multiplied out, as the rules leave it, also where tops that add to
+// 0 or opposite b and e cancel terms.  False, sum untouched, for anything else and for other zeros.
+bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options);
+
 // a / (b x) + c / d for whole nonzero a and c, b > 0 and d > 1: sum becomes the quotient of
 // a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
 // False, sum untouched, for anything else.
 bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);
+
+// (x^2 + a x) / x as typed, a whole and nonzero: quotient becomes the sum x + a, as the quotient
+// rules leave it.  False, quotient untouched, for anything else.
+bool divideByTheLetter(MExpression& quotient, MTransformOptions* options);
 
 // (x^2 - b^2) / (x + b) as typed, b whole and nonzero and b^2 small enough for the factor search:
 // quotient becomes the sum x - b, as the quotient rules leave it.  False, quotient untouched, for

@@ -1288,6 +1288,11 @@ void MExpression::simplifySum(MTransformOptions* options)
         }
         if (addTypedNumberOverLetter(*this, options))
             return;
+        if (expandDerivativeOfLinearQuotients(*this, options)
+            || expandDerivativeOfLinearFractions(*this, options)) {
+            MWorkBudget::spend(kLinearGcdSteps);
+            return;
+        }
     }
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
@@ -1800,7 +1805,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
     if (divideMonomials(*this, options) || rationalizeNumberOverRoot(*this, options))
         return;
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
-        && divideDifferenceOfSquares(*this, options))
+        && (divideDifferenceOfSquares(*this, options) || divideByTheLetter(*this, options)))
         return;
     reduceCoefficients();
     cancelQuotientFactors(options);

@@ -32,6 +32,14 @@ void becomeChild(MExpression& node, int i)
     node.markRaw();
 }
 
+bool holdsOnlyTermLeaves(const MExpression& e)
+{
+    for (int i = 0; i < e.childCount(); ++i)
+        if (e.child(i)->kind() != MExpression::TermLeaf)
+            return false;
+    return true;
+}
+
 void adoptExpanded(MExpression& node, MTransformOptions* options)
 {
     MExpression copy(node);
@@ -663,8 +671,11 @@ void MExpression::simplifySumFactored(MTransformOptions* options)
         return;
     }
     // A first-degree polynomial has no factor but its whole number: the search would find that.
+    // The search factors the sum as it stands, not its expanded copy, so a sum of other parts
+    // ((3y + 1)(-5) and the like) is left to it unless it comes out as the copy.
     MExpression linear;
-    if ((!options || options->isUnlimited()) && linearFactoredForm(copy, linear)) {
+    const bool linearShortcut = (!options || options->isUnlimited()) && linearFactoredForm(copy, linear);
+    if (linearShortcut && holdsOnlyTermLeaves(*this)) {
         takeOver(linear);
         return;
     }
@@ -677,6 +688,10 @@ void MExpression::simplifySumFactored(MTransformOptions* options)
     if ((addedMatrices || addedVectors) && unwrapSingleChild())
         return;
     if (copy.isIdenticalTo(*this)) {
+        if (linearShortcut) {
+            takeOver(linear);
+            return;
+        }
         factor(options);
     } else {
         factor(options);

@@ -18,9 +18,11 @@
 // roots whose product is a square are a whole number, a number times a square root takes what the
 // root gives out, and two binomials of a number and a square root are multiplied out into their
 // four terms.
-// Two fractions over linear bottoms are put over one bottom without the quotient rules, and a
-// linear quotient times a square over a linear bottom is multiplied out without them, as is a
-// number over a letter plus a fraction added and a difference of squares over a factor divided.
+// Two fractions over linear bottoms are put over one bottom without the quotient rules, as are the
+// quotient rule's derivatives of two numbers over x + b, and a linear quotient times a square over a
+// linear bottom is multiplied out without them, and so is the product rule's derivative of it, as is
+// a number over a letter plus a fraction added, a difference of squares over a factor divided and
+// x^2 + a x over x divided.
 // Products, powers and quotients of whole-number terms in one letter and products of powers of one
 // base are worked out without the product rules, and sums of such terms and of bracketed sums of
 // them are added up without the sum rules, also as the exponent of a power of one base; 0 over a
@@ -29,6 +31,7 @@
 // only take the states the rules leave them in, as do such products inside other trees.
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mcoprimelinear.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mradicalshortcuts.h"
@@ -380,6 +383,91 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
     }
 }
 
+// The derivative of (p x + q) / (c x) times d x^2 / (x + e), as the product rule leaves it, is put
+// in expanded form at once: signs, whole numbers that cancel and unit coefficients give the rules'
+// trees, and the near misses the rules keep (a top that is a multiple of x + e, another letter, a
+// fraction or zero for d, a sum of the rule's shape with another value) are left to them.
+TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem)
+{
+    const auto term = [](const MNumber& c, char letter, int power) {
+        return power == 0 ? MExpression(MTerm(c)) : MExpression(MTerm(c, MVariableEntry(letter, power)));
+    };
+    // p, q, c, d, e; the first factor's letter.
+    const struct
+    {
+        int p, q, c, d, e;
+        char letter;
+    } rows[] = {{1, 9, -3, -7, 1, 'x'}, {4, 8, -7, 4, 4, 'x'}, {7, 7, 1, 1, 7, 'x'},
+        {-3, -8, -1, -8, -3, 'x'}, {2, 6, 4, 2, 2, 'x'}, {-1, 8, 7, -3, -1, 'x'}, {6, -5, 1, -2, 6, 'x'},
+        {-9, 4, 2, -7, -9, 'x'}, {1, -1, 1, 1, -1, 'x'}, {5, 3, -5, 5, 2, 'x'}, {3, 6, 9, 6, 1, 'x'},
+        {2, 4, 3, 6, 2, 'x'}, {2, 5, 3, -1, 4, 'x'}, {-4, 3, -2, 1, 5, 'x'}, {3, 1, 2, -1, 5, 'y'},
+        {1, 5, 2, 3, 5, 'x'}, {2, 4, 3, 0, 1, 'x'}};
+    for (const auto& r : rows) {
+        const MExpression first = rawNode(MExpression::Quotient,
+            rawNode(MExpression::Sum, term(MNumber(r.p), r.letter, 1), term(MNumber(r.q), 'x', 0)),
+            term(MNumber(r.c), 'x', 1));
+        const MExpression second = rawNode(MExpression::Quotient,
+            rawNode(MExpression::Power, term(MNumber(1), 'x', 1), term(MNumber(2), 'x', 0)),
+            rawNode(MExpression::Sum, term(MNumber(1), 'x', 1), term(MNumber(r.e), 'x', 0)));
+        const std::string what = std::to_string(r.p) + " " + std::to_string(r.q) + " " + std::to_string(r.c)
+            + " " + std::to_string(r.d) + " " + std::to_string(r.e) + " " + r.letter;
+        for (const MExpression& d : {term(MNumber(r.d), 'x', 0), term(MNumber(1, 2, false, false), 'x', 0)}) {
+            MExpression product = rawNode(MExpression::Product, first, d);
+            product.appendChild(new MExpression(second));
+            product.markRaw();
+            MExpression derivative(product);
+            ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
+            if (r.letter != 'x') {
+                // Another letter is left to the rules; the top they add up, -15y - 5, is factored
+                // from its parts and keeps their order.
+                MExpression declined(derivative);
+                EXPECT_FALSE(expandDerivativeOfLinearQuotients(declined, nullptr)) << what;
+                ASSERT_TRUE(sameAsTheRules(derivative, what));
+                continue;
+            }
+            ASSERT_TRUE(sameAsTheRules(derivative, what));
+            ASSERT_TRUE(sameAsTheRules(MExpression(MTerm('y', 1)) * derivative, what + " times y"));
+            // The rule's shape with h in place of h' in f (d h'): another value.
+            if (derivative.kind() == MExpression::Sum && derivative.child(0)->kind() == MExpression::Product
+                && derivative.child(0)->childCount() == 2
+                && derivative.child(0)->child(1)->kind() == MExpression::Product
+                && derivative.child(0)->child(1)->childCount() == 2) {
+                MExpression altered(derivative);
+                altered.child(0)->child(1)->replaceChild(1, new MExpression(second));
+                ASSERT_TRUE(sameAsTheRules(altered, what + " altered"));
+            }
+        }
+    }
+}
+
+// The derivative of a / (x + b) + c / (x + e) is put over the product of the two squares at once:
+// tops of 1 and -1, a common whole number above, terms that cancel (opposite numbers in the bottoms,
+// tops that add to 0, both, a top without its x term or its number) and the near misses the rules
+// keep (one bottom twice, a top with the letter) give the rules' trees.
+TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
+{
+    const auto over = [](const MExpression& top, int b) {
+        return rawNode(MExpression::Quotient, top,
+            rawNode(
+                MExpression::Sum, MExpression(MTerm(MNumber(1), MVariableEntry('x', 1))), MExpression(b)));
+    };
+    const int rows[][4] = {{8, -4, -4, 7}, {-9, 4, -9, -3}, {2, 6, -6, 4}, {1, 2, -1, 5}, {-1, -7, 1, 3},
+        {1, 1, 1, 2}, {6, 3, 3, -2}, {5, 2, -3, 2}, {4, 3, 2, -3}, {3, 1, -3, 4}, {7, -9, 7, 9},
+        {-2, 5, -6, -5}, {-4, 5, 2, -5}, {2, 1, -1, -1}, {3, -4, -3, -6}, {1, 8, -1, -6}, {-3, 3, 3, -3},
+        {2, 1, 2, -1}, {1, 1, -4, 2}, {2, -2, 1, 1}};
+    for (const auto& [a, b, c, e] : rows) {
+        const std::string what
+            = std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(e);
+        const MExpression letterTop(MTerm(MNumber(a), MVariableEntry('x', 1)));
+        for (const MExpression& first : {over(MExpression(a), b), over(letterTop, b)}) {
+            MExpression derivative = rawNode(MExpression::Sum, first, over(MExpression(c), e));
+            ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
+            ASSERT_TRUE(sameAsTheRules(derivative, what));
+            ASSERT_TRUE(sameAsTheRules(derivative + MExpression(MTerm('y', 1)), what + " plus y"));
+        }
+    }
+}
+
 // a / (b x) + c / d is put over b d x at once: whole numbers that cancel, fractions that are whole
 // numbers or zero, negative bottoms, the fractions the other way round, a square, another letter
 // and a third term give the rules' trees.
@@ -417,7 +505,8 @@ TEST(ExpansionShortcuts, NumberOverLetterPlusFractionAsTheQuotientRulesAddThem)
 
 // A numerator a + b x is factored without the search: coprime a and b leave the sum, else their gcd
 // comes out in front.  Sums that only look like one (a square, e, pi, a subscript, a fraction) and
-// sums that become one only once expanded give the rules' trees, in both forms.
+// sums that become one only once expanded, whose own parts the search factors, give the rules' trees,
+// in both forms.
 TEST(ExpansionShortcuts, CoprimeLinearNumeratorsAsTheFactoringSearchLeavesThem)
 {
     const auto term = [](int c, char letter, int power) {
@@ -431,6 +520,8 @@ TEST(ExpansionShortcuts, CoprimeLinearNumeratorsAsTheFactoringSearchLeavesThem)
         MExpression(2) * MExpression(MTerm("x_1")) + MExpression(3), term(1, 'y', 1) + MExpression(1),
         MExpression(MTerm(MNumber(1, 2, false, false), MVariableEntry('x', 1))) + MExpression(1),
         MExpression(8) * (x + MExpression(5)) - MExpression(6) * (x + MExpression(2)),
+        (term(3, 'y', 1) + MExpression(1)) * (x + MExpression(5))
+            - (term(3, 'y', 1) + MExpression(1)) * (x + MExpression(10)),
         (x + MExpression(5)) + MExpression(7) - MExpression(2) * x};
     const MExpression denominators[] = {x + MExpression(6), term(3, 'x', 1) - MExpression(7),
         (x + MExpression(2)) * (x + MExpression(5)), MExpression(4)};
@@ -443,7 +534,7 @@ TEST(ExpansionShortcuts, CoprimeLinearNumeratorsAsTheFactoringSearchLeavesThem)
             ASSERT_TRUE(sameTreeAsTheRules(sum, MTransformOp::ExpandedForm, what + " plus 7 over it"));
             // Under a level budget the rules multiply 8(x+5) - 6(x+2) out on their own way, whose
             // merged terms stay raw in the factored form: that numerator is compared expanded only.
-            if (i + 2 == std::size(numerators))
+            if (i + 3 == std::size(numerators))
                 continue;
             ASSERT_TRUE(sameTreeAsTheRules(q, MTransformOp::FactoredForm, what + ", factored"));
             ASSERT_TRUE(
@@ -1463,6 +1554,35 @@ TEST(ExpansionShortcuts, DifferencesOfSquaresDividedAsTheQuotientRulesDivideThem
                 ASSERT_TRUE(sameAsTheRules(q, what));
                 ASSERT_TRUE(
                     sameAsTheRules(rawNode(MExpression::Product, term(3, 'x', 0), q), "3 times " + what));
+                ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Sum, q, term(1, 'x', 1)), what + " plus x"));
+            }
+        }
+    }
+}
+
+// (x^2 + a x) / x is x + a at once: signs, a square typed in one leaf, and the near misses the
+// rules keep (a coefficient on the square or below, another letter, the terms the other way round,
+// a constant top term) give the rules' trees.
+TEST(ExpansionShortcuts, LetterDividedOutAsTheQuotientRulesDivideIt)
+{
+    const auto term = [](int c, char letter, int power) {
+        return power == 0 ? MExpression(c) : MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const MExpression square = rawNode(MExpression::Power, term(1, 'x', 1), term(2, 'x', 0));
+    for (int a : {8, -3, 1, -1, 40}) {
+        const MExpression tops[] = {rawNode(MExpression::Sum, square, term(a, 'x', 1)),
+            rawNode(MExpression::Sum, term(1, 'x', 2), term(a, 'x', 1)),
+            rawNode(MExpression::Sum, term(3, 'x', 2), term(a, 'x', 1)),
+            rawNode(MExpression::Sum, square, term(a, 'y', 1)),
+            rawNode(MExpression::Sum, term(a, 'x', 1), square),
+            rawNode(MExpression::Sum, square, term(a, 'x', 0))};
+        const MExpression bottoms[] = {term(1, 'x', 1), term(2, 'x', 1), term(1, 'y', 1)};
+        for (size_t i = 0; i < std::size(tops); ++i) {
+            for (size_t j = 0; j < std::size(bottoms); ++j) {
+                const std::string what = "a " + std::to_string(a) + ", top " + std::to_string(i) + ", bottom "
+                    + std::to_string(j);
+                const MExpression q = rawNode(MExpression::Quotient, tops[i], bottoms[j]);
+                ASSERT_TRUE(sameAsTheRules(q, what));
                 ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Sum, q, term(1, 'x', 1)), what + " plus x"));
             }
         }
