@@ -1545,6 +1545,47 @@ bool contains(const std::string& s, char c)
     return s.find(c) != std::string::npos;
 }
 
+// Whether some character of s that follows one where first holds is one where second holds: the pairs
+// the star passes and the minus pass put something between, so that a pass that would copy the text
+// unchanged is not run.
+template <class First, class Second> bool hasPair(const std::string& s, First first, Second second)
+{
+    for (size_t i = 1; i < s.size(); ++i)
+        if (second(s[i]) && first(s[i - 1]))
+            return true;
+    return false;
+}
+
+bool isGroupOpening(char c)
+{
+    return c == '(';
+}
+
+// The end of a group that a group may follow: ")(" and "](" are where starBetweenGroups puts a star.
+bool isGroupClosing(char c)
+{
+    return c == ')' || c == ']';
+}
+
+// A power of a number or a letter that is not the text's first character: the only text
+// wrapPowerBases changes.
+bool hasBarePowerBase(const std::string& s)
+{
+    for (size_t i = 2; i < s.size(); ++i)
+        if (s[i] == '^' && isLetterOrDigit(s[i - 1]))
+            return true;
+    return false;
+}
+
+// A minus after something other than "^", "(", "+", "/" or "*": the only text plusBeforeMinus changes.
+bool hasMinusAfterOperand(const std::string& s)
+{
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i] == '-' && !std::strchr("^(+/*", s[i - 1]))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Every part of the text comes through here again as it is split, so a step runs only where the
@@ -1559,26 +1600,32 @@ void normalizeLinearText(std::string& text)
         text = collapseSigns(text);
     if (hasUnaryPlus(text))
         text = dropUnaryPlus(text);
-    if (contains(text, '^'))
+    if (hasBarePowerBase(text))
         text = wrapPowerBases(text);
-    if (contains(text, '(')) {
+    if (contains(text, '(') && hasPair(text, isAsciiDigit, isAsciiLetter))
         text = starBeforeFunctionCall(text);
+    if (hasPair(text, isGroupClosing, isGroupOpening))
         text = starBetweenGroups(text);
+    if (hasPair(text, isLetterOrDigit, isGroupOpening))
         text = starBeforeGroup(text);
-    }
-    if (contains(text, ')'))
+    if (hasPair(
+            text, [](char c) { return c == ')'; }, isLetterOrDigit))
         text = starAfterGroup(text);
-    if (contains(text, '-'))
+    if (hasMinusAfterOperand(text))
         text = plusBeforeMinus(text);
 }
 
 void normalizeLinearPart(std::string& text)
 {
     // Bounded: the reader refuses text nested deeper than the depth limit before it gets here.
-    while (text.size() >= 2 && isWrappedInParentheses(text.c_str()))
-        text = text.substr(1, text.size() - 2);
-    // Only a minus sign gets anything put after it.
-    if (!contains(text, '-'))
+    while (text.size() >= 2 && isWrappedInParentheses(text.c_str())) {
+        text.pop_back();
+        text.erase(0, 1);
+    }
+    // Only a minus sign before a bracket or a name gets anything put after it.
+    if (!hasPair(
+            text, [](char c) { return c == '-'; },
+            [](char c) { return c == '(' || c == '[' || isAsciiLetter(c); }))
         return;
 
     std::string out;
