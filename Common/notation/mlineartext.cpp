@@ -695,7 +695,7 @@ void appendPart(MExpression& node, std::string text, PartText from)
 // quietly become x times 0).
 void readChain(MExpression& node, int kind, const std::string& text, char op, PartText from)
 {
-    node = MExpression();
+    // node is still the fresh node readPart was given.
     node.setKind(kind);
     DepthScan scan;
     size_t start = 0;
@@ -710,7 +710,6 @@ void readChain(MExpression& node, int kind, const std::string& text, char op, Pa
 
 void readBinary(MExpression& node, int kind, const std::string& text, int cut, PartText from)
 {
-    node = MExpression();
     node.setKind(kind);
     appendPart(node, text.substr(0, size_t(cut)), from);
     appendPart(node, text.substr(size_t(cut) + 1), from);
@@ -787,6 +786,13 @@ void readVector(MExpression& node, const std::string& text, const CString& call)
     adoptObject(node, MAttachedObject::readText(MExpression::VectorVariable, CString(inner.c_str())));
 }
 
+// readLinearText on a fresh node.
+void readTypedText(MExpression& node, const char* text)
+{
+    if (text && *text)
+        readPart(node, barsAsCalls(writtenLimitsAsCalls(text)));
+}
+
 // Where the argument that starts after s[start] ends: the next top-level comma, or npos.
 size_t nextArgumentEnd(const std::string& s, size_t start)
 {
@@ -851,7 +857,7 @@ bool readCallArguments(
         std::string piece = text.substr(c + 1, d - c - 1);
         auto* argument = new MExpression;
         if (from == PartText::Typed || piece[0] == '+' || piece.find_first_of(" |") != std::string::npos)
-            readLinearText(*argument, piece.c_str());
+            readTypedText(*argument, piece.c_str());
         else
             readPart(*argument, std::move(piece), from);
         if (!argument->isLegal()) {
@@ -1661,9 +1667,7 @@ void normalizeLinearPart(std::string& text)
 void readLinearText(MExpression& out, const char* text)
 {
     out = MExpression();
-    if (!text || !*text)
-        return;
-    readPart(out, barsAsCalls(writtenLimitsAsCalls(text)));
+    readTypedText(out, text);
 }
 
 MExpression* parseLinearText(const CString& text)
@@ -1680,7 +1684,7 @@ MExpression* parseLinearText(const CString& text)
 MExpression::MExpression(const char* text)
     : MExpression()
 {
-    readLinearText(*this, text);
+    readTypedText(*this, text);
 }
 
 void parseVerbalLimit(MExpression& out, const char* text)
