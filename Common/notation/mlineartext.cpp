@@ -655,8 +655,9 @@ const FunctionEntry kFunctionTable[] = {
 
 const FunctionEntry* findFunction(const std::string& name)
 {
+    // strcmp stops at the first letter that differs; the string's compare measures the name first.
     for (const FunctionEntry& f : kFunctionTable)
-        if (name == f.name)
+        if (std::strcmp(name.c_str(), f.name) == 0)
             return &f;
     return nullptr;
 }
