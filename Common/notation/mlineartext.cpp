@@ -111,14 +111,40 @@ private:
     bool m_quoted = false;
 };
 
-std::vector<int> topLevelIndexes(const std::string& s, char ch)
+// The operator the splitter cuts a part at, from one scan: every top-level "+", else every "*", else
+// the last "/", else the first "^"; op is 0 when there is none.  at is the cut of a "/" or "^".
+struct TopLevelCut
 {
-    std::vector<int> found;
+    char op = 0;
+    int at = -1;
+};
+
+TopLevelCut topLevelCut(const std::string& s)
+{
+    bool product = false;
+    int slash = -1;
+    int power = -1;
     DepthScan scan;
-    for (int i = 0; i < int(s.size()); ++i)
-        if (scan.step(s[i]) && s[i] == ch)
-            found.push_back(i);
-    return found;
+    for (int i = 0; i < int(s.size()); ++i) {
+        const char c = s[size_t(i)];
+        if (!scan.step(c))
+            continue;
+        if (c == '+')
+            return {'+', i};
+        if (c == '*')
+            product = true;
+        else if (c == '/')
+            slash = i;
+        else if (c == '^' && power < 0)
+            power = i;
+    }
+    if (product)
+        return {'*', -1};
+    if (slash >= 0)
+        return {'/', slash};
+    if (power >= 0)
+        return {'^', power};
+    return {};
 }
 
 // Absolute-value bars, as the writer writes them, become calls of abs before anything else reads
@@ -376,7 +402,8 @@ std::string starAfterLeadingPi(const std::string& s)
         out += c;
         if (!place.plain() || (c != 'p' && c != 'P') || i + 2 >= n)
             continue;
-        const char before = i > 0 ? s[i - 1] : '\0';
+        // The text as it now stands: after a "*" just put in, "pipix" goes on to pi*pi*x.
+        const char before = out.size() > 1 ? out[out.size() - 2] : '\0';
         if (isAsciiLetter(before) || before == '_' || (s[i + 1] != 'i' && s[i + 1] != 'I')
             || !isAsciiLetter(s[i + 2]))
             continue;
@@ -628,8 +655,9 @@ const FunctionEntry kFunctionTable[] = {
 
 const FunctionEntry* findFunction(const std::string& name)
 {
+    // strcmp stops at the first letter that differs; the string's compare measures the name first.
     for (const FunctionEntry& f : kFunctionTable)
-        if (name == f.name)
+        if (std::strcmp(name.c_str(), f.name) == 0)
             return &f;
     return nullptr;
 }
@@ -640,33 +668,52 @@ void makeIllegal(MExpression& node)
     node.clear();
 }
 
-void readPart(MExpression& node, std::string text);
+// Where the text of a part comes from.  Typed text is checked and goes through the pre-pass.  A piece
+// cut from it has been through the pre-pass already (which leaves every piece it cuts as it would
+// leave the piece itself), and, unless quotes may hide brackets or the pre-pass made the text deeper
+// than the limit, its checks hold as well.
+enum class PartText { Typed, Cut, CutToCheck };
 
-void appendPart(MExpression& node, std::string text)
+void readPart(MExpression& node, std::string text, PartText from = PartText::Typed);
+
+// A sum read into a sum, or a product into a product, gives its children instead of itself, as
+// flattening would: the pieces come back flat already.
+void appendPart(MExpression& node, std::string text, PartText from)
 {
     auto* child = new MExpression;
-    readPart(*child, std::move(text));
-    node.appendChild(child);
+    readPart(*child, std::move(text), from);
+    const int kind = node.kind();
+    if (child->kind() != kind || (kind != MExpression::Sum && kind != MExpression::Product)) {
+        node.appendChild(child);
+        return;
+    }
+    while (child->childCount() > 0)
+        node.appendChild(child->takeChild(0));
+    delete child;
 }
 
 // Sum or product of every top-level part; an empty part is the illegal node, not 0 ("x*" must not
 // quietly become x times 0).
-void readChain(MExpression& node, int kind, const std::string& text, const std::vector<int>& cuts)
+void readChain(MExpression& node, int kind, const std::string& text, char op, PartText from)
 {
-    node = MExpression();
+    // node is still the fresh node readPart was given.
     node.setKind(kind);
-    node.reserveChildren(int(cuts.size()) + 1);
-    int start = 0;
-    for (const int cut : cuts) {
-        appendPart(node, text.substr(size_t(start), size_t(cut - start)));
-        start = cut + 1;
+    DepthScan scan;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (scan.step(text[i]) && text[i] == op) {
+            appendPart(node, text.substr(start, i - start), from);
+            start = i + 1;
+        }
     }
-    appendPart(node, text.substr(size_t(start)));
+    appendPart(node, text.substr(start), from);
 }
 
-void readBinary(MExpression& node, int kind, const std::string& text, int cut)
+void readBinary(MExpression& node, int kind, const std::string& text, int cut, PartText from)
 {
-    readChain(node, kind, text, std::vector<int> {cut});
+    node.setKind(kind);
+    appendPart(node, text.substr(0, size_t(cut)), from);
+    appendPart(node, text.substr(size_t(cut) + 1), from);
 }
 
 // Applies what TidyLeaves does to a freshly read part: leaves normalised, sums and products flat.
@@ -740,19 +787,113 @@ void readVector(MExpression& node, const std::string& text, const CString& call)
     adoptObject(node, MAttachedObject::readText(MExpression::VectorVariable, CString(inner.c_str())));
 }
 
-__attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::string& text, int open)
+// readLinearText on a fresh node.
+void readTypedText(MExpression& node, const char* text)
+{
+    if (text && *text)
+        readPart(node, barsAsCalls(writtenLimitsAsCalls(text)));
+}
+
+// Where the argument that starts after s[start] ends: the next top-level comma, or npos.
+size_t nextArgumentEnd(const std::string& s, size_t start)
+{
+    int round = 0;
+    int square = 0;
+    bool quoted = false;
+    for (size_t i = start + 1; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '(')
+            ++round;
+        else if (c == ')')
+            --round;
+        else if (c == '[')
+            ++square;
+        else if (c == ']')
+            --square;
+        else if (c == ',' && round == 0 && square == 0 && !quoted)
+            return i;
+    }
+    return std::string::npos;
+}
+
+// Whether the brackets of s between from and to (both kinds counted apart, as the character check
+// counts them) pair up.
+bool bracketsPairUp(const std::string& s, size_t from, size_t to)
+{
+    int round = 0;
+    int square = 0;
+    for (size_t i = from; i < to; ++i) {
+        const char c = s[i];
+        round += c == '(' ? 1 : c == ')' ? -1 : 0;
+        square += c == '[' ? 1 : c == ']' ? -1 : 0;
+        if (round < 0 || square < 0)
+            return false;
+    }
+    return round == 0 && square == 0;
+}
+
+// The arguments of name(a, b, ...) as children of node, of the kind, as readFunctionArguments reads
+// them from typed text; each is a piece of the call's text, which has been through the pre-pass.  A
+// piece with spaces or bars left in it is read as typed text, since those are read before the pre-pass,
+// as is one that starts with a plus, which the pre-pass keeps after "(" and "," but drops at the start,
+// and so is every piece when the call's bracket closes before the end ("sin(x).(x+1)").
+bool readCallArguments(
+    MExpression& node, int kind, const std::string& text, int minArgs, int maxArgs, PartText from)
+{
+    node.clear();
+    size_t c = text.find('(');
+    const size_t last = text.size() - 1;
+    if (from != PartText::Typed && !bracketsPairUp(text, c + 1, last))
+        from = PartText::Typed;
+    for (;;) {
+        size_t d = nextArgumentEnd(text, c);
+        if (d == std::string::npos)
+            d = last;
+        if (d - c < 2) {
+            node.clear();
+            return false;
+        }
+        std::string piece = text.substr(c + 1, d - c - 1);
+        auto* argument = new MExpression;
+        if (from == PartText::Typed || piece[0] == '+' || piece.find_first_of(" |") != std::string::npos)
+            readTypedText(*argument, piece.c_str());
+        else
+            readPart(*argument, std::move(piece), from);
+        if (!argument->isLegal()) {
+            delete argument;
+            node.clear();
+            return false;
+        }
+        node.appendChild(argument);
+        if (d >= last)
+            break;
+        c = d;
+    }
+    if (node.childCount() < minArgs || node.childCount() > maxArgs) {
+        node.clear();
+        return false;
+    }
+    node.setKind(kind);
+    node.markRaw();
+    return true;
+}
+
+__attribute__((noinline)) bool readFunctionCall(
+    MExpression& node, const std::string& text, int open, PartText from)
 {
     const std::string name = lowered(text.substr(0, size_t(open)));
-    const CString call(text.c_str());
     if (const FunctionEntry* f = findFunction(name)) {
         node = MExpression();
-        readFunctionArguments(node, f->kind, call, f->minArgs, f->maxArgs);
+        readCallArguments(node, f->kind, text, f->minArgs, f->maxArgs, from);
         return true;
     }
     const int length = int(text.size());
+    const CString call(text.c_str());
     if (name == "lim") {
         node = MExpression();
-        if (!readFunctionArguments(node, MExpression::Limit, call, 3, 4)) {
+        if (!readCallArguments(node, MExpression::Limit, text, 3, 4, from)) {
             if (length >= 22)
                 parseVerbalLimit(node, text.c_str());
             else
@@ -762,7 +903,7 @@ __attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::st
     }
     if (name == "ln" && length >= 5) {
         MExpression argument;
-        if (!readFunctionArguments(argument, MExpression::Log, call, 1, 1)) {
+        if (!readCallArguments(argument, MExpression::Log, text, 1, 1, from)) {
             makeIllegal(node);
             return true;
         }
@@ -775,7 +916,7 @@ __attribute__((noinline)) bool readFunctionCall(MExpression& node, const std::st
     }
     if (name == "sqrt" && length >= 7) {
         MExpression argument;
-        if (!readFunctionArguments(argument, MExpression::Root, call, 1, 1)) {
+        if (!readCallArguments(argument, MExpression::Root, text, 1, 1, from)) {
             makeIllegal(node);
             return true;
         }
@@ -833,8 +974,8 @@ __attribute__((noinline)) void readTermLeaf(MExpression& node, const std::string
     node.makeTermLeaf(std::move(term));
 }
 
-// One split step on a part that has been through the pre-pass.
-void splitPart(std::string& text, MExpression& node)
+// One split step on a part that has been through the pre-pass; its pieces are read as from.
+void splitPart(std::string& text, MExpression& node, PartText from)
 {
     normalizeLinearPart(text);
     // A "+" left in front once the parentheses around it are gone is a unary plus.
@@ -844,29 +985,26 @@ void splitPart(std::string& text, MExpression& node)
         makeIllegal(node);
         return;
     }
-    std::vector<int> cuts = topLevelIndexes(text, '+');
-    if (!cuts.empty()) {
-        readChain(node, MExpression::Sum, text, cuts);
+    const TopLevelCut cut = topLevelCut(text);
+    switch (cut.op) {
+    case '+':
+        readChain(node, MExpression::Sum, text, '+', from);
         return;
-    }
-    cuts = topLevelIndexes(text, '*');
-    if (!cuts.empty()) {
-        readChain(node, MExpression::Product, text, cuts);
+    case '*':
+        readChain(node, MExpression::Product, text, '*', from);
         return;
-    }
-    cuts = topLevelIndexes(text, '/');
-    if (!cuts.empty()) {
-        readBinary(node, MExpression::Quotient, text, cuts.back());
+    case '/':
+        readBinary(node, MExpression::Quotient, text, cut.at, from);
         return;
-    }
-    cuts = topLevelIndexes(text, '^');
-    if (!cuts.empty()) {
-        readBinary(node, MExpression::Power, text, cuts.front());
+    case '^':
+        readBinary(node, MExpression::Power, text, cut.at, from);
         return;
+    default:
+        break;
     }
     const size_t open = text.find('(');
     if (text.back() == ')' && open != std::string::npos && open >= 1
-        && readFunctionCall(node, text, int(open)))
+        && readFunctionCall(node, text, int(open), from))
         return;
     if (text[0] == '[') {
         readBracketedObject(node, text);
@@ -876,19 +1014,25 @@ void splitPart(std::string& text, MExpression& node)
 }
 
 // One reader call on a part; an empty part is illegal (the entry alone reads "" as 0).
-// node is a fresh node (the default one) on every call.
-void readPart(MExpression& node, std::string text)
+// node is a fresh node (the default one) on every call.  The splitter builds every node flat.
+void readPart(MExpression& node, std::string text, PartText from)
 {
     const ReaderDepth depth;
-    if (depth.tooDeep() || text.empty() || !isWellFormedInput(text.c_str())
-        || bracketDepth(text) > kMaxLinearTextDepth) {
+    if (depth.tooDeep() || text.empty()
+        || (from != PartText::Cut
+            && (!isWellFormedInput(text.c_str()) || bracketDepth(text) > kMaxLinearTextDepth))) {
         makeIllegal(node);
         return;
     }
     std::string work = std::move(text);
-    normalizeLinearText(work);
-    splitPart(work, node);
-    node.flatten();
+    PartText pieces = from;
+    if (from == PartText::Typed) {
+        normalizeLinearText(work);
+        pieces = work.find('"') != std::string::npos || bracketDepth(work) > kMaxLinearTextDepth
+            ? PartText::CutToCheck
+            : PartText::Cut;
+    }
+    splitPart(work, node, pieces);
     node.markRaw();
 }
 
@@ -1408,6 +1552,47 @@ bool contains(const std::string& s, char c)
     return s.find(c) != std::string::npos;
 }
 
+// Whether some character of s that follows one where first holds is one where second holds: the pairs
+// the star passes and the minus pass put something between, so that a pass that would copy the text
+// unchanged is not run.
+template <class First, class Second> bool hasPair(const std::string& s, First first, Second second)
+{
+    for (size_t i = 1; i < s.size(); ++i)
+        if (second(s[i]) && first(s[i - 1]))
+            return true;
+    return false;
+}
+
+bool isGroupOpening(char c)
+{
+    return c == '(';
+}
+
+// The end of a group that a group may follow: ")(" and "](" are where starBetweenGroups puts a star.
+bool isGroupClosing(char c)
+{
+    return c == ')' || c == ']';
+}
+
+// A power of a number or a letter that is not the text's first character: the only text
+// wrapPowerBases changes.
+bool hasBarePowerBase(const std::string& s)
+{
+    for (size_t i = 2; i < s.size(); ++i)
+        if (s[i] == '^' && isLetterOrDigit(s[i - 1]))
+            return true;
+    return false;
+}
+
+// A minus after something other than "^", "(", "+", "/" or "*": the only text plusBeforeMinus changes.
+bool hasMinusAfterOperand(const std::string& s)
+{
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i] == '-' && !std::strchr("^(+/*", s[i - 1]))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Every part of the text comes through here again as it is split, so a step runs only where the
@@ -1422,26 +1607,32 @@ void normalizeLinearText(std::string& text)
         text = collapseSigns(text);
     if (hasUnaryPlus(text))
         text = dropUnaryPlus(text);
-    if (contains(text, '^'))
+    if (hasBarePowerBase(text))
         text = wrapPowerBases(text);
-    if (contains(text, '(')) {
+    if (contains(text, '(') && hasPair(text, isAsciiDigit, isAsciiLetter))
         text = starBeforeFunctionCall(text);
+    if (hasPair(text, isGroupClosing, isGroupOpening))
         text = starBetweenGroups(text);
+    if (hasPair(text, isLetterOrDigit, isGroupOpening))
         text = starBeforeGroup(text);
-    }
-    if (contains(text, ')'))
+    if (hasPair(
+            text, [](char c) { return c == ')'; }, isLetterOrDigit))
         text = starAfterGroup(text);
-    if (contains(text, '-'))
+    if (hasMinusAfterOperand(text))
         text = plusBeforeMinus(text);
 }
 
 void normalizeLinearPart(std::string& text)
 {
     // Bounded: the reader refuses text nested deeper than the depth limit before it gets here.
-    while (text.size() >= 2 && isWrappedInParentheses(text.c_str()))
-        text = text.substr(1, text.size() - 2);
-    // Only a minus sign gets anything put after it.
-    if (!contains(text, '-'))
+    while (text.size() >= 2 && isWrappedInParentheses(text.c_str())) {
+        text.pop_back();
+        text.erase(0, 1);
+    }
+    // Only a minus sign before a bracket or a name gets anything put after it.
+    if (!hasPair(
+            text, [](char c) { return c == '-'; },
+            [](char c) { return c == '(' || c == '[' || isAsciiLetter(c); }))
         return;
 
     std::string out;
@@ -1477,9 +1668,7 @@ void normalizeLinearPart(std::string& text)
 void readLinearText(MExpression& out, const char* text)
 {
     out = MExpression();
-    if (!text || !*text)
-        return;
-    readPart(out, barsAsCalls(writtenLimitsAsCalls(text)));
+    readTypedText(out, text);
 }
 
 MExpression* parseLinearText(const CString& text)
@@ -1496,7 +1685,7 @@ MExpression* parseLinearText(const CString& text)
 MExpression::MExpression(const char* text)
     : MExpression()
 {
-    readLinearText(*this, text);
+    readTypedText(*this, text);
 }
 
 void parseVerbalLimit(MExpression& out, const char* text)

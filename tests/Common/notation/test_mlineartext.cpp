@@ -3,6 +3,7 @@
 // with a small stack.
 #include "expression/mexpression.h"
 #include "notation/mlineartext.h"
+#include "notation/msyntaxcheck.h"
 #include "values/mtransformop.h"
 
 #include <QThread>
@@ -11,8 +12,12 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace test_mlineartext {
 
@@ -285,6 +290,56 @@ TEST(LinearTextPrePass, StepsInOrder)
     EXPECT_EQ(part, "-1*(x+1)");
 }
 
+// The reader reads each piece it cuts from a text as the pre-pass left it, without the pre-pass again:
+// on texts drawn from tokens that each step rewrites, the pre-pass leaves its own result, every
+// top-level piece of it and every argument of a call in it unchanged.
+TEST(LinearTextPrePass, LeavesThePiecesItCutsAsTheyAre)
+{
+    static const char* const kTokens[] = {"x", "y", "p", "i", "pi", "PI", "e", "2", "10", "0.5", "(", ")",
+        "[", "]", "+", "-", "*", "/", "^", "_", "\"", " ", "sin(", "sqrt(", "ln(", "log(", ",", "theta", "xi",
+        "4 1/3", "-(", "^-", "+-", "--", "x^2", "2x", "(x+1)", "sin(x)"};
+    std::mt19937 rng(2031);
+    // The top-level pieces of s between the separators, outside brackets and quotes.
+    const auto pieces = [](const std::string& s, const char* separators) {
+        std::vector<std::string> out(1);
+        int depth = 0;
+        bool quoted = false;
+        for (const char c : s) {
+            quoted = quoted != (c == '"');
+            depth += quoted ? 0 : (c == '(' || c == '[') ? 1 : (c == ')' || c == ']') ? -1 : 0;
+            if (!quoted && depth == 0 && std::strchr(separators, c))
+                out.emplace_back();
+            else
+                out.back() += c;
+        }
+        return out;
+    };
+    const auto settled = [](std::string text) {
+        const std::string before = text;
+        normalizeLinearText(text);
+        return text == before;
+    };
+    for (int n = 0; n < 4000; ++n) {
+        std::string typed;
+        for (int k = int(rng() % 10); k >= 0; --k)
+            typed += kTokens[rng() % std::size(kTokens)];
+        // The reader refuses the rest before the pre-pass.
+        if (!isWellFormedInput(typed.c_str()))
+            continue;
+        std::string text = typed;
+        normalizeLinearText(text);
+        ASSERT_TRUE(settled(text)) << typed << " -> " << text;
+        normalizeLinearPart(text);
+        for (const std::string& piece : pieces(text, "+*/^"))
+            ASSERT_TRUE(settled(piece)) << typed << ": " << piece;
+        const size_t open = text.find('(');
+        if (open != std::string::npos && text.back() == ')')
+            for (const std::string& argument : pieces(text.substr(open + 1, text.size() - open - 2), ","))
+                ASSERT_TRUE(argument.empty() || argument[0] == '+' || settled(argument))
+                    << typed << ": " << argument;
+    }
+}
+
 // pi at the start of a run of letters is the constant, typed with or without the space; other runs
 // with p in them stay letters, and names that contain the letters are not cut.
 TEST(LinearTextReaderPi, PiBeforeLettersReadsAsWithASpace)
@@ -306,6 +361,9 @@ TEST(LinearTextReaderPi, PiBeforeLettersReadsAsWithASpace)
         {"xpi", "x p i"},
         {"spin", "s p i n"},
         {"pi", "pi"},
+        {"pipix", "pi pi x"},
+        {"pipipi^2", "pi pi pi^2"},
+        {"pipixi^2", "pi pi xi^2"},
         {"epsilon + phi + psi", "epsilon + phi + psi"},
         {"perm(5, 2)", "perm(5, 2)"},
     };
