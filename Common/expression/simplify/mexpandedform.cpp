@@ -1302,7 +1302,8 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if (finishTrigTermBesideValue(*this, options))
+    if (finishTrigTermBesideValue(*this, options) || addNumberToLetterOverItsBar(*this, options)
+        || addRootsOverLetter(*this, options))
         return;
     if (!addNumberToNumberAndRoot(*this, options)) {
         mergeNested();

@@ -363,10 +363,102 @@ MExpression* settledLinearSum(int a, int b, char letter, bool letterFirst)
     return sum;
 }
 
+// p root(c x) / (q x) as the rules leave the derivative of a root of c x times a number: p and q
+// whole and nonzero, c free of squares.
+MExpression rootOverLetter(int p, int q, int c, char letter)
+{
+    auto* root = new MExpression(MExpression::Root, simplifiedLeaf(2), settledLeaf(c, letter));
+    root->setNormalFormState(MExpression::NormalA);
+    MExpression* top = root;
+    if (p != 1) {
+        top = new MExpression(MExpression::Product, rawLeaf(p), root);
+        top->setNormalFormState(MExpression::NormalA);
+    }
+    // Beside a number above, the rules leave the bottom leaf raw, as the number.
+    MExpression* bottom = settledLeaf(q, letter);
+    if (p != 1)
+        bottom->markRaw();
+    MExpression result(MExpression::Quotient, top, bottom);
+    result.setNormalFormState(MExpression::NormalA);
+    return result;
+}
+
+// p root(c x) / (q x) as rootOverLetter builds it, q 1 or 2, every node as it leaves them.
+bool readRootOverLetter(const MExpression& e, int& p, int& q, int& c, char& letter)
+{
+    if (e.kind() != MExpression::Quotient || e.childCount() != 2
+        || e.normalFormState() != MExpression::NormalA || !defaultLook(e))
+        return false;
+    const MExpression* root = e.child(0);
+    p = 1;
+    if (root->kind() == MExpression::Product) {
+        const MExpression& top = *root;
+        if (top.childCount() != 2 || top.normalFormState() != MExpression::NormalA || !defaultLook(top)
+            || !wholeLeaf(*top.child(0), p) || p == 0 || p == 1 || std::abs(p) > kSumRootRange)
+            return false;
+        root = top.child(1);
+    }
+    int index = 0, rest = 1, square = 1;
+    const MExpression& bottom = *e.child(1);
+    if (root->kind() != MExpression::Root || root->childCount() != 2
+        || root->normalFormState() != MExpression::NormalA || !defaultLook(*root)
+        || !wholeLeaf(*root->child(0), index) || index != 2
+        || root->child(1)->normalFormState() != MExpression::NormalA || !root->child(1)->term().isNormalized()
+        || !letterMultipleLeaf(*root->child(1), c) || c < 1 || c > kSumRootRange
+        || !bottom.term().isNormalized() || !letterMultipleLeaf(bottom, q) || (q != 1 && q != 2)
+        || (bottom.normalFormState() == MExpression::NormalA) != (p == 1))
+        return false;
+    splitSquare(c, square, rest);
+    letter = bottom.term().variables().entryAt(0).symbol();
+    return square == 1 && root->child(1)->term().variables().entryAt(0).symbol() == letter;
+}
+
 // Fewest steps the product, power and quotient rules took on the chain rule's (1/2) R^(-1/2) a.
 constexpr long kSquareRootChainSteps = 40;
 // Fewest steps the factored form and the root rules took on the square root of s^2 (a x + b).
 constexpr long kLinearSquareRootSteps = 4;
+// Fewest steps the product, power, root and quotient rules took on (1/2) (a^2 x^2)^(-1/2) (a^2 (2 x)).
+constexpr long kLetterSquareChainSteps = 100;
+
+// The chain rule's (1/2) (c x^2)^(-1/2) (c (2 x)), or (1/2) (x^2)^(-1/2) (2 x), c = a^2 a whole
+// square: product becomes a x / |x|, as the rules leave it once the power is the root a |x| below.
+bool expandLetterSquareRootChain(MExpression& product, const MExpression& half, const MExpression& power)
+{
+    const MExpression& radicand = *power.child(0);
+    const MExpression& chain = *product.child(1);
+    if (!wholeQuotient(half, 1, 2) || !wholeQuotient(*power.child(1), -1, 2) || chain.childCount() != 2
+        || !defaultLook(chain))
+        return false;
+    char letter = 0, again = 0;
+    int c = 1, two = 0, repeated = 0;
+    const MExpression* doubled = &chain;
+    if (radicand.kind() == MExpression::Product) {
+        if (radicand.childCount() != 2 || !defaultLook(radicand) || !wholeLeaf(*radicand.child(0), c) || c < 2
+            || c > kSumRootRange || !letterSquare(*radicand.child(1), letter)
+            || !wholeLeaf(*chain.child(0), repeated) || repeated != c
+            || chain.child(1)->kind() != MExpression::Product)
+            return false;
+        doubled = chain.child(1);
+        if (doubled->childCount() != 2 || !defaultLook(*doubled))
+            return false;
+    } else if (!letterSquare(radicand, letter)) {
+        return false;
+    }
+    if (!wholeLeaf(*doubled->child(0), two) || two != 2 || !plainLetterLeaf(*doubled->child(1), again)
+        || again != letter)
+        return false;
+    int a = 1, b = 1;
+    splitSquare(c, a, b);
+    if (b != 1)
+        return false;
+    auto* bar = new MExpression(MExpression::Absolute, settledLeaf(1, letter), nullptr);
+    bar->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, settledLeaf(a, letter), bar);
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOver(result);
+    MWorkBudget::spend(kLetterSquareChainSteps);
+    return true;
+}
 
 } // namespace
 
@@ -375,12 +467,32 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
     if (product.kind() != MExpression::Product || product.childCount() != 2 || !plainOptions(options)
         || !defaultLook(product))
         return false;
+    // A whole number k before the chain rule's product, as the derivative of k root(R) leaves it,
+    // is multiplied into the number of the quotient.
+    long long k = 1;
+    const MExpression* chained = &product;
+    if (product.child(0)->kind() == MExpression::TermLeaf
+        && product.child(1)->kind() == MExpression::Product) {
+        int typed = 0;
+        chained = product.child(1);
+        if (!wholeLeaf(*product.child(0), typed) || typed == 0 || std::abs(typed) > kRootBinomialRange
+            || chained->childCount() != 2 || !defaultLook(*chained))
+            return false;
+        k = typed;
+    }
     // (1/2) R^(-1/2) times the chain factor, or alone where that factor is 1.
-    const MExpression* pair = &product;
+    const MExpression* pair = chained;
     int chain = 1;
-    if (product.child(0)->kind() == MExpression::Product) {
-        pair = product.child(0);
-        if (pair->childCount() != 2 || !defaultLook(*pair) || !wholeLeaf(*product.child(1), chain))
+    if (k == 1 && product.child(0)->kind() == MExpression::Product
+        && product.child(1)->kind() == MExpression::Product) {
+        const MExpression& inner = *product.child(0);
+        return inner.childCount() == 2 && defaultLook(inner) && inner.child(1)->kind() == MExpression::Power
+            && inner.child(1)->childCount() == 2 && defaultLook(*inner.child(1))
+            && expandLetterSquareRootChain(product, *inner.child(0), *inner.child(1));
+    }
+    if (chained->child(0)->kind() == MExpression::Product) {
+        pair = chained->child(0);
+        if (pair->childCount() != 2 || !defaultLook(*pair) || !wholeLeaf(*chained->child(1), chain))
             return false;
     }
     const MExpression& half = *pair->child(0);
@@ -401,21 +513,10 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
         letter = t.variables().entryAt(0).symbol();
         int square = 1, rest = 1;
         splitSquare(std::abs(a), square, rest);
-        const int p = square % 2 == 0 ? square / 2 : square, q = square % 2 == 0 ? 1 : 2;
-        auto* root = new MExpression(
-            MExpression::Root, simplifiedLeaf(2), settledLeaf(a / (square * square), letter));
-        root->setNormalFormState(MExpression::NormalA);
-        MExpression* top = root;
-        if (p != 1) {
-            top = new MExpression(MExpression::Product, rawLeaf(p), root);
-            top->setNormalFormState(MExpression::NormalA);
-        }
-        // Beside a number above, the rules leave the bottom leaf raw, as the number.
-        MExpression* bottom = settledLeaf(q, letter);
-        if (p != 1)
-            bottom->markRaw();
-        MExpression result(MExpression::Quotient, top, bottom);
-        result.setNormalFormState(MExpression::NormalA);
+        const long long ks = k * square, half2 = std::gcd(ks, 2LL);
+        if (std::llabs(ks) > INT_MAX)
+            return false;
+        MExpression result = rootOverLetter(int(ks / half2), int(2 / half2), a / (square * square), letter);
         product.takeOver(result);
         MWorkBudget::spend(kSquareRootChainSteps);
         return true;
@@ -427,8 +528,10 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
     int s = 1, content = 1;
     splitSquare(std::gcd(std::abs(a), std::abs(b)), s, content);
     const int ra = a / (s * s), rb = b / (s * s);
-    const int common = std::gcd(std::abs(a), 2 * s * content);
-    const int p = a / common, q = 2 * s * content / common;
+    const long long ka = k * a, common = std::gcd(ka, 2LL * s * content);
+    if (std::llabs(ka) > INT_MAX)
+        return false;
+    const int p = int(ka / common), q = int(2LL * s * content / common);
     auto* root = new MExpression(
         MExpression::Root, simplifiedLeaf(2), settledLinearSum(ra, rb, letter, letterFirst));
     root->setNormalFormState(MExpression::NormalA);
@@ -851,5 +954,100 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
         root.markRaw();
     }
     MWorkBudget::spend(steps);
+    return true;
+}
+
+namespace {
+
+// Fewest steps the sum's scans and the quotient rules took on k + a x / |x| once its terms were
+// simplified.
+constexpr long kNumberBesideLetterOverBarSteps = 40;
+
+// a x / |x| as the root rules leave a derivative of the root of a^2 x^2: a whole and nonzero, x a
+// plain letter, every node simplified.
+bool letterOverItsBar(const MExpression& e, int& a, char& letter)
+{
+    if (e.kind() != MExpression::Quotient || e.childCount() != 2
+        || e.normalFormState() != MExpression::NormalA || !defaultLook(e))
+        return false;
+    const MExpression& top = *e.child(0);
+    const MExpression& bar = *e.child(1);
+    char inside = 0;
+    if (top.normalFormState() != MExpression::NormalA || !letterMultipleLeaf(top, a)
+        || std::abs(a) > kSumRootRange || bar.kind() != MExpression::Absolute || bar.childCount() != 1
+        || bar.normalFormState() != MExpression::NormalA || !defaultLook(bar)
+        || bar.child(0)->normalFormState() != MExpression::NormalA || !plainLetterLeaf(*bar.child(0), inside)
+        || !top.term().isNormalized() || !bar.child(0)->term().isNormalized())
+        return false;
+    letter = top.term().variables().entryAt(0).symbol();
+    return letter == inside;
+}
+
+} // namespace
+
+bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || !plainOptions(options)
+        || !defaultLook(sum))
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
+    const MExpression& number = *sum.child(1 - at);
+    int k = 0, a = 0;
+    char letter = 0;
+    if (number.normalFormState() != MExpression::NormalA || !wholeLeaf(number, k) || k == 0
+        || std::abs(k) > kSumRootRange || !letterOverItsBar(*sum.child(at), a, letter))
+        return false;
+    // (k |x| + a x) / |x|, the number's term first, k of 1 the bar alone.
+    const auto bar = [letter] {
+        auto* b = new MExpression(MExpression::Absolute, settledLeaf(1, letter), nullptr);
+        b->setNormalFormState(MExpression::NormalA);
+        return b;
+    };
+    MExpression* scaled = bar();
+    if (k != 1) {
+        MExpression* number = settledLeaf(k, 0);
+        // Where the common factor of k and a is not k itself, the rules took it out and multiplied
+        // it back in, which leaves the number raw.
+        if (std::gcd(k, a) != 1 && (k < 0 || a % k != 0))
+            number->markRaw();
+        scaled = simplifiedProduct(number, scaled);
+    }
+    auto* top = new MExpression(MExpression::Sum, scaled, settledLeaf(a, letter));
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, top, bar());
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    MWorkBudget::spend(kNumberBesideLetterOverBarSteps);
+    return true;
+}
+
+namespace {
+
+// Fewest steps the sum's scans and the quotient rules took on two terms over one root of c x.
+constexpr long kRootsOverLetterSteps = 100;
+
+} // namespace
+
+bool addRootsOverLetter(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2
+        || sum.child(0)->kind() != MExpression::Quotient || sum.child(1)->kind() != MExpression::Quotient
+        || !plainOptions(options) || !defaultLook(sum))
+        return false;
+    int p1 = 0, q1 = 0, c1 = 0, p2 = 0, q2 = 0, c2 = 0;
+    char x1 = 0, x2 = 0;
+    if (!readRootOverLetter(*sum.child(0), p1, q1, c1, x1)
+        || !readRootOverLetter(*sum.child(1), p2, q2, c2, x2) || c1 != c2 || x1 != x2)
+        return false;
+    // p1 / q1 + p2 / q2 over the bottom 2, reduced; q stays 1 or 2.
+    const int top = p1 * (2 / q1) + p2 * (2 / q2);
+    MWorkBudget::spend(kRootsOverLetterSteps);
+    if (top == 0) {
+        sum.makeTermLeaf(MTerm(0));
+        return true;
+    }
+    const int common = std::gcd(std::abs(top), 2);
+    MExpression result = rootOverLetter(top / common, 2 / common, c1, x1);
+    sum.takeOver(result);
     return true;
 }

@@ -68,3 +68,13 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
 // the product rules leave them, with their steps; k of 1 before a root that stays is left to them.
 // False, product untouched, otherwise.
 bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options);
+
+// A whole number k beside a x / |x|, both simplified, as the square root of a^2 x^2 differentiates:
+// sum becomes (k |x| + a x) / |x| as the sum's scans and the quotient rules leave it, without their
+// searches.  False, sum untouched, for anything else.
+bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
+
+// Two terms p root(c x) / (q x) as the derivatives of numbers times the root of c x are expanded, c
+// free of squares, q 1 or 2: sum becomes their sum over one root as the sum's scans and the
+// quotient rules leave it, or 0.  False, sum untouched, for anything else.
+bool addRootsOverLetter(MExpression& sum, MTransformOptions* options);
