@@ -1044,12 +1044,13 @@ bool newNodeLook(const MExpression& e)
 bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
 {
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
-    if (!splitRadicalTerm(a, ca, ra) || !ca || !splitRadicalTerm(b, cb, rb) || !cb || !sameWholeRoot(*ra, *rb)
+    if (!splitRadicalTerm(a, ca, ra) || !ca || !splitRadicalTerm(b, cb, rb) || !sameWholeRoot(*ra, *rb)
         || ra->normalFormState() == MExpression::NormalRaw || !newNodeLook(a) || !newNodeLook(*ca))
         return false;
     const long long x = ca->term().coefficientRef().integer();
-    const long long y = cb->term().coefficientRef().integer();
-    if (x == y) {
+    // R alone counts 1, and is never identical to c R.
+    const long long y = cb ? cb->term().coefficientRef().integer() : 1;
+    if (x == y && cb) {
         // Identical terms: the first with its coefficient doubled, as the copy of it would be.
         MWorkBudget::spend(likeRadicalSteps(ca, ra, cb, rb, true, 1));
         MTerm doubled {2};
@@ -2001,7 +2002,8 @@ void MExpression::simplifyRoot(MTransformOptions* options)
         || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options)
         || reduceLinearSquareRoot(*this, options))
         return;
-    if (!squareRootKeepsLinearRadicand(*this, options)) {
+    const bool linear = squareRootKeepsLinearRadicand(*this, options);
+    if (!linear) {
         extractRootFactors(ExpandedMode, options);
         if (m_kind != Root || m_state == NormalA)
             return;
@@ -2011,6 +2013,10 @@ void MExpression::simplifyRoot(MTransformOptions* options)
         clear();
         return;
     }
+    // A radicand a x + b or a x of whole numbers is no 0, 1 or quotient: the identities and the
+    // split would find nothing.
+    if (linear)
+        return;
     if (applyRootIdentities(options)) {
         if (isLegal() && m_state != NormalA)
             resimplify(*this, ExpandedMode, options);

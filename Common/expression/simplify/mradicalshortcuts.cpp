@@ -920,10 +920,23 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
         return false;
     }
     const bool radicandEntered = settled == (leafEntered ? 0 : 1);
-    if (b == 1 || (a == 1 && k == 1))
+    if (b == 1)
         return false;
     // The leaf and the root entered, and the root rules' one step, or two where a comes out.
     const long steps = (leafEntered ? 1 : 0) + 1 + (a == 1 ? 1 + (radicandEntered ? 1 : 0) : 2);
+    if (a == 1 && k == 1) {
+        // The unit factor goes and the root that stays is the product, simplified.
+        MExpression* root = product.takeChild(1);
+        MExpression& radicand = *root->child(1);
+        if (!radicand.term().isNormalized())
+            radicand.termRef().normalize(MTransformOp::ShortestForm);
+        radicand.setNormalFormState(MExpression::NormalA);
+        root->setNormalFormState(MExpression::NormalA);
+        product.takeOver(*root);
+        delete root;
+        MWorkBudget::spend(steps);
+        return true;
+    }
     // The nodes are kept: the leaf and the radicand normalised as their rule does, a multiplied
     // into the leaf as the product rules do, b a new radicand leaf under a root left raw.
     MExpression& leaf = *product.child(0);

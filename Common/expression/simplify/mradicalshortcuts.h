@@ -65,8 +65,8 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
 
 // k root(m) as typed, k whole and nonzero, m a whole number that is no square: the product's
 // factors become k and root(m) simplified, or k a and the root of b left raw where a^2 b = m, as
-// the product rules leave them, with their steps; k of 1 before a root that stays is left to them.
-// False, product untouched, otherwise.
+// the product rules leave them, with their steps; k of 1 before a root that stays leaves the root
+// alone, simplified.  False, product untouched, otherwise.
 bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options);
 
 // A whole number k beside a x / |x|, both simplified, as the square root of a^2 x^2 differentiates:
