@@ -954,8 +954,8 @@ long likeRadicalSteps(const MExpression* ca, const MExpression* ra, const MExpre
 }
 
 // Two terms c R and d R over one root of a whole number (c or d may be missing, for 1): their
-// common divisor g and the coefficients u and v left over, node for node and step for step as the
-// gcd search and the divisions by g find them, without either.
+// common divisor g (left empty where u + v is 0) and the coefficients u and v left over, node for
+// node and step for step as the gcd search and the divisions by g find them, without either.
 bool likeRadicalTerms(const MExpression& a, const MExpression& b, MExpression& g, int& u, int& v)
 {
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
@@ -974,6 +974,10 @@ bool likeRadicalTerms(const MExpression& a, const MExpression& b, MExpression& g
         g = a;
         u = 1;
         v = 1;
+    } else if (x / common + y / common == 0) {
+        // The terms cancel: the merge drops both and never asks for the divisor.
+        u = int(x / common);
+        v = int(y / common);
     } else {
         // The gcd takes its root from the shorter factor list, the first one when they are as long.
         MExpression root(ca && !cb ? *rb : *ra);
