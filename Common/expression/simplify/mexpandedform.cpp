@@ -2002,11 +2002,9 @@ void MExpression::simplifyRoot(MTransformOptions* options)
         return;
     }
     mergeNestedRoots(options);
-    if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options)
-        || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options)
-        || reduceLinearSquareRoot(*this, options))
+    bool linear = false;
+    if (m_kind != Root || m_state == NormalA || reduceRootAtOnce(*this, options, linear))
         return;
-    const bool linear = squareRootKeepsLinearRadicand(*this, options);
     if (!linear) {
         extractRootFactors(ExpandedMode, options);
         if (m_kind != Root || m_state == NormalA)

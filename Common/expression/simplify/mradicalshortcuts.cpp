@@ -134,14 +134,18 @@ void becomeProduct(MExpression& root, std::initializer_list<MExpression*> factor
     root.markRaw();
 }
 
-} // namespace
-
-bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
+// The root's whole index n >= 2, the root looking as a new node does, under the plain options.
+bool indexedRoot(const MExpression& root, const MTransformOptions* options, int& n)
 {
-    int n = 0, m = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n < 2 || !wholeLeaf(*root.child(1), m)
-        || m < 2)
+    return root.kind() == MExpression::Root && root.childCount() == 2 && plainOptions(options)
+        && defaultLook(root) && wholeLeaf(*root.child(0), n) && n >= 2;
+}
+
+// The root of a whole number m >= 2 under the index n read by indexedRoot.
+bool reduceWholeNumberRootAt(MExpression& root, int n, MTransformOptions* options)
+{
+    int m = 0;
+    if (!wholeLeaf(*root.child(1), m) || m < 2)
         return false;
     int a = 1, b = 1;
     if (n == 2) {
@@ -171,6 +175,8 @@ bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
     becomeProduct(root, {simplifiedLeaf(a), reduced});
     return true;
 }
+
+} // namespace
 
 namespace {
 
@@ -219,13 +225,14 @@ bool wholeNumberValue(const MExpression& e, long long& value, int& nodes)
 
 } // namespace
 
-bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options)
+namespace {
+
+// The root of a sum of whole numbers under the index n read by indexedRoot.
+bool reduceWholeNumberSumRootAt(MExpression& root, int n, MTransformOptions* options)
 {
-    int n = 0, nodes = 0;
+    int nodes = 0;
     long long m = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n < 2
-        || root.child(1)->kind() != MExpression::Sum || !wholeNumberValue(*root.child(1), m, nodes) || m < 0)
+    if (root.child(1)->kind() != MExpression::Sum || !wholeNumberValue(*root.child(1), m, nodes) || m < 0)
         return false;
     // The rules factor the radicand, entering each of its nodes, and take the root of the number
     // that comes out as of a leaf; the root of 0 is 0 (two equal points are 0 apart), of 1 is 1.
@@ -235,8 +242,10 @@ bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options)
         return true;
     }
     root.replaceChild(1, rawLeaf(int(m)));
-    return reduceWholeNumberRoot(root, options);
+    return reduceWholeNumberRootAt(root, n, options);
 }
+
+} // namespace
 
 namespace {
 
@@ -285,36 +294,6 @@ bool letterMultipleLeaf(const MExpression& e, int& coefficient)
 }
 
 } // namespace
-
-bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOptions* options)
-{
-    int n = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
-        return false;
-    const MExpression& radicand = *root.child(1);
-    int a = 0, b = 0;
-    if (radicand.kind() == MExpression::TermLeaf) {
-        // a x alone: its coefficient is the content.
-        int square = 1, rest = 1;
-        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange)
-            return false;
-        splitSquare(std::abs(a), square, rest);
-        return square == 1;
-    }
-    if (radicand.kind() != MExpression::Sum || radicand.childCount() != 2 || !defaultLook(radicand))
-        return false;
-    const MExpression& first = *radicand.child(0);
-    const MExpression& second = *radicand.child(1);
-    if (!((letterMultipleLeaf(first, a) && wholeLeaf(second, b))
-            || (wholeLeaf(first, b) && letterMultipleLeaf(second, a)))
-        || b == 0 || std::abs(a) > kSumRootRange || std::abs(b) > kSumRootRange)
-        return false;
-    // The only square the factored radicand can give out is one in the content of its terms.
-    int square = 1, rest = 1;
-    splitSquare(std::gcd(std::abs(a), std::abs(b)), square, rest);
-    return square == 1;
-}
 
 namespace {
 
@@ -464,8 +443,16 @@ bool expandLetterSquareRootChain(MExpression& product, const MExpression& half, 
 
 bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
 {
-    if (product.kind() != MExpression::Product || product.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(product))
+    if (product.kind() != MExpression::Product || product.childCount() != 2)
+        return false;
+    // The kinds first: (1/2) R^(-1/2), that times its chain factor, or a number times either.
+    const int first = product.child(0)->kind(), second = product.child(1)->kind();
+    if (!(first == MExpression::Quotient && second == MExpression::Power)
+        && !(first == MExpression::Product
+            && (second == MExpression::TermLeaf || second == MExpression::Product))
+        && !(first == MExpression::TermLeaf && second == MExpression::Product))
+        return false;
+    if (!plainOptions(options) || !defaultLook(product))
         return false;
     // A whole number k before the chain rule's product, as the derivative of k root(R) leaves it,
     // is multiplied into the number of the quotient.
@@ -548,12 +535,12 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
     return true;
 }
 
-bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options)
+namespace {
+
+// The square root of a x + b or a x read by indexedRoot: reduced where the content of a and b has
+// a square in it, or, where it has none, kept as it stands, which the root rules may go on with.
+bool reduceLinearSquareRootAt(MExpression& root, bool& keepsRadicand)
 {
-    int n = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
-        return false;
     const MExpression& radicand = *root.child(1);
     int a = 0, b = 0;
     char letter = 0;
@@ -569,8 +556,10 @@ bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options)
     }
     int outside = 1, inside = 1;
     splitSquare(std::gcd(std::abs(a), std::abs(b)), outside, inside);
-    if (outside == 1)
+    if (outside == 1) {
+        keepsRadicand = true;
         return false;
+    }
     const int s2 = outside * outside;
     MExpression* rest
         = b == 0 ? settledLeaf(a / s2, letter) : settledLinearSum(a / s2, b / s2, letter, letterFirst);
@@ -582,13 +571,11 @@ bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options)
     return true;
 }
 
-bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
+// The square root of c x^2 read by indexedRoot.
+bool reduceLetterSquareRootAt(MExpression& root)
 {
-    int n = 0, c = 1;
+    int c = 1;
     char letter = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
-        return false;
     const MExpression& radicand = *root.child(1);
     if (radicand.kind() == MExpression::Product) {
         if (radicand.childCount() != 2 || !defaultLook(radicand) || !wholeLeaf(*radicand.child(0), c) || c < 2
@@ -647,6 +634,33 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
     }
     MWorkBudget::spend(kLetterSquareSteps);
     return true;
+}
+
+} // namespace
+
+bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keepsLinearRadicand)
+{
+    keepsLinearRadicand = false;
+    int n = 0;
+    if (!indexedRoot(root, options, n))
+        return false;
+    // Each shortcut takes radicands of its own kinds.
+    switch (root.child(1)->kind()) {
+    case MExpression::TermLeaf:
+        if (reduceWholeNumberRootAt(root, n, options))
+            return true;
+        break;
+    case MExpression::Product:
+    case MExpression::Power:
+        return n == 2 && reduceLetterSquareRootAt(root);
+    case MExpression::Sum:
+        if (reduceWholeNumberSumRootAt(root, n, options))
+            return true;
+        break;
+    default:
+        return false;
+    }
+    return n == 2 && reduceLinearSquareRootAt(root, keepsLinearRadicand);
 }
 
 bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptions* options)
@@ -1000,11 +1014,14 @@ bool letterOverItsBar(const MExpression& e, int& a, char& letter)
 
 bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options)
 {
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(sum))
+    // The kinds first: comparing the options record costs more than most sums take to refuse.
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& number = *sum.child(1 - at);
+    if (sum.child(at)->kind() != MExpression::Quotient || number.kind() != MExpression::TermLeaf
+        || !plainOptions(options) || !defaultLook(sum))
+        return false;
     int k = 0, a = 0;
     char letter = 0;
     if (number.normalFormState() != MExpression::NormalA || !wholeLeaf(number, k) || k == 0
