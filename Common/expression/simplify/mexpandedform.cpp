@@ -1048,8 +1048,22 @@ bool newNodeLook(const MExpression& e)
 bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
 {
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
-    if (!splitRadicalTerm(a, ca, ra) || !ca || !splitRadicalTerm(b, cb, rb) || !sameWholeRoot(*ra, *rb)
-        || ra->normalFormState() == MExpression::NormalRaw || !newNodeLook(a) || !newNodeLook(*ca))
+    if (!splitRadicalTerm(a, ca, ra) || !splitRadicalTerm(b, cb, rb) || !sameWholeRoot(*ra, *rb)
+        || ra->normalFormState() == MExpression::NormalRaw || !newNodeLook(a))
+        return false;
+    if (!ca) {
+        // R + d R: the whole 1 + d times R, which the general way builds around a copy of R left raw.
+        const int s = cb ? 1 + cb->term().coefficientRef().integer() : 0;
+        if (s == 0)
+            return false;
+        MWorkBudget::spend(likeRadicalSteps(ca, ra, cb, rb, false, 1));
+        auto* root = new MExpression(std::move(a));
+        root->markRaw();
+        a = MExpression(MExpression::Product, new MExpression(s), root);
+        a.markRaw();
+        return true;
+    }
+    if (!newNodeLook(*ca))
         return false;
     const long long x = ca->term().coefficientRef().integer();
     // R alone counts 1, and is never identical to c R.
