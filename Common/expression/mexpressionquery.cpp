@@ -7,6 +7,7 @@
 #include "foundation/text/cstring.h"
 
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -161,13 +162,21 @@ bool startsWithFunctionCall(const char* text)
 {
     if (!text)
         return false;
-    for (const char* name : kFunctionNames) {
-        int i = 0;
-        while (name[i] && std::tolower(static_cast<unsigned char>(text[i])) == name[i])
-            ++i;
-        if (!name[i] && text[i] == '(')
-            return true;
+    // Every name is lower-case letters, so a call is a run of letters that is one name, then "(":
+    // only the names of the run's length are compared, once the run is lowered.
+    constexpr size_t kLongestName = 9;
+    char lowered[kLongestName];
+    size_t n = 0;
+    for (; (text[n] >= 'a' && text[n] <= 'z') || (text[n] >= 'A' && text[n] <= 'Z'); ++n) {
+        if (n == kLongestName)
+            return false;
+        lowered[n] = char(text[n] | 0x20);
     }
+    if (n == 0 || text[n] != '(')
+        return false;
+    for (const char* name : kFunctionNames)
+        if (name[0] == lowered[0] && std::strncmp(name, lowered, n) == 0 && name[n] == 0)
+            return true;
     return false;
 }
 

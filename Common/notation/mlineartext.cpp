@@ -522,37 +522,51 @@ int functionCallAt(const std::string& s, int p)
     return j - p;
 }
 
-// Copies s and puts a "*" after every character outside quotes at which starAfter(s, i) holds.
-template <class Predicate> std::string insertStars(const std::string& s, Predicate starAfter)
+// The text copied from its first i characters on, where a step first changes it: most parts come
+// through a step unchanged and are not copied at all.
+void startCopy(const std::string& s, int i, std::string& out, bool& copying)
+{
+    if (copying)
+        return;
+    out.reserve(s.size() + 8);
+    out.assign(s, 0, size_t(i));
+    copying = true;
+}
+
+// Puts a "*" after every character outside quotes at which starAfter(s, i) holds.
+template <class Predicate> void insertStars(std::string& s, Predicate starAfter)
 {
     std::string out;
-    out.reserve(s.size() + 8);
-    bool quoted = false;
+    bool copying = false, quoted = false;
     const int n = int(s.size());
     for (int i = 0; i < n; ++i) {
         const char c = s[size_t(i)];
         if (c == '"')
             quoted = !quoted;
-        out += c;
-        if (!quoted && starAfter(s, i))
+        if (copying)
+            out += c;
+        if (!quoted && starAfter(s, i)) {
+            startCopy(s, i + 1, out, copying);
             out += '*';
+        }
     }
-    return out;
+    if (copying)
+        s = std::move(out);
 }
 
-std::string starBeforeFunctionCall(const std::string& s)
+void starBeforeFunctionCall(std::string& s)
 {
-    return insertStars(s, [](const std::string& t, int i) {
+    insertStars(s, [](const std::string& t, int i) {
         return isAsciiDigit(t[size_t(i)]) && int(t.size()) - i - 1 >= 4 && functionCallAt(t, i + 1) > 0;
     });
 }
 
 // )( -> )*(, and ]( -> ]*( where the "]" closes a bracket of the top level: the tidied writer writes
 // a subscripted factor before a group as x_[n] (x + 1).
-std::string starBetweenGroups(const std::string& s)
+void starBetweenGroups(std::string& s)
 {
     int square = 0;
-    return insertStars(s, [&square](const std::string& t, int i) {
+    insertStars(s, [&square](const std::string& t, int i) {
         const char c = t[size_t(i)];
         square += c == '[' ? 1 : c == ']' ? -1 : 0;
         const bool groupFollows = size_t(i) + 1 < t.size() && t[size_t(i) + 1] == '(';
@@ -561,11 +575,10 @@ std::string starBetweenGroups(const std::string& s)
 }
 
 // x(y+1) -> x*(y+1); a function call's own "(" is skipped, so xsin(x) stays (and does not read).
-std::string starBeforeGroup(const std::string& s)
+void starBeforeGroup(std::string& s)
 {
     std::string out;
-    out.reserve(s.size() + 8);
-    bool quoted = false;
+    bool copying = false, quoted = false;
     const int n = int(s.size());
     for (int i = 0; i < n; ++i) {
         const char c = s[i];
@@ -574,39 +587,50 @@ std::string starBeforeGroup(const std::string& s)
         if (!quoted) {
             const int name = functionCallAt(s, i);
             if (name > 0) {
-                out.append(s, size_t(i), size_t(name + 1));
+                if (copying)
+                    out.append(s, size_t(i), size_t(name + 1));
                 i += name;
                 continue;
             }
         }
-        out += c;
-        if (!quoted && isLetterOrDigit(c) && i + 1 < n && s[i + 1] == '(')
+        if (copying)
+            out += c;
+        if (!quoted && isLetterOrDigit(c) && i + 1 < n && s[i + 1] == '(') {
+            startCopy(s, i + 1, out, copying);
             out += '*';
+        }
     }
-    return out;
+    if (copying)
+        s = std::move(out);
 }
 
-std::string starAfterGroup(const std::string& s)
+void starAfterGroup(std::string& s)
 {
-    return insertStars(s, [](const std::string& t, int i) {
+    insertStars(s, [](const std::string& t, int i) {
         return t[size_t(i)] == ')' && size_t(i) + 1 < t.size() && isLetterOrDigit(t[size_t(i) + 1]);
     });
 }
 
 // a-b -> a+-b, so that a difference splits as a sum; x^-2, (-3) and 2*-x keep their minus.
-std::string plusBeforeMinus(const std::string& s)
+void plusBeforeMinus(std::string& s)
 {
     std::string out;
-    out.reserve(s.size() + 8);
-    bool quoted = false;
-    for (const char c : s) {
+    bool copying = false, quoted = false;
+    const int n = int(s.size());
+    for (int i = 0; i < n; ++i) {
+        const char c = s[size_t(i)];
         if (c == '"')
             quoted = !quoted;
-        if (!quoted && c == '-' && !out.empty() && !std::strchr("^(+/*", out.back()))
+        // The character before is the one written last: a "+" only ever goes before a "-".
+        if (!quoted && c == '-' && i > 0 && !std::strchr("^(+/*", s[size_t(i - 1)])) {
+            startCopy(s, i, out, copying);
             out += '+';
-        out += c;
+        }
+        if (copying)
+            out += c;
     }
-    return out;
+    if (copying)
+        s = std::move(out);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1610,16 +1634,16 @@ void normalizeLinearText(std::string& text)
     if (hasBarePowerBase(text))
         text = wrapPowerBases(text);
     if (contains(text, '(') && hasPair(text, isAsciiDigit, isAsciiLetter))
-        text = starBeforeFunctionCall(text);
+        starBeforeFunctionCall(text);
     if (hasPair(text, isGroupClosing, isGroupOpening))
-        text = starBetweenGroups(text);
+        starBetweenGroups(text);
     if (hasPair(text, isLetterOrDigit, isGroupOpening))
-        text = starBeforeGroup(text);
+        starBeforeGroup(text);
     if (hasPair(
             text, [](char c) { return c == ')'; }, isLetterOrDigit))
-        text = starAfterGroup(text);
+        starAfterGroup(text);
     if (hasMinusAfterOperand(text))
-        text = plusBeforeMinus(text);
+        plusBeforeMinus(text);
 }
 
 void normalizeLinearPart(std::string& text)

@@ -675,6 +675,12 @@ bool MTerm::isPlainInteger() const
 
 bool MTerm::toInteger(int& out) const
 {
+    // A normalised whole number is its value, without the copy its reduction would take.
+    if (m_normalForm == Normalized && m_variables.isEmpty() && m_coefficient.kind() == MNumber::Integer
+        && !m_coefficient.isImaginary()) {
+        out = m_coefficient.integer();
+        return true;
+    }
     // The normal form's value: a raw i times i is -1, not its stored coefficient 1.
     std::optional<MTerm> scratch;
     const MTerm& t = normalizedView(scratch);

@@ -116,6 +116,15 @@ bool plainIntegerExponent(const MExpression& v, int& n)
         && defaultLooks(v) && wholeCoefficient(v.term(), n) && n > INT_MIN;
 }
 
+// A quotient of two whole numbers, the bottom not 0, as a root's exponent 1/n is: its derivative is
+// the constant 0, which is all the power rule asks of it.
+bool wholeQuotientExponent(const MExpression& v)
+{
+    int top = 0, bottom = 0;
+    return v.kind() == MExpression::Quotient && v.childCount() == 2 && plainIntegerExponent(*v.child(0), top)
+        && plainIntegerExponent(*v.child(1), bottom) && bottom != 0;
+}
+
 // The letter itself, or a power of it to the plain exponent 1: its right derivative has the value
 // 1 whatever leaf it is written as.
 bool unitDerivative(const MExpression& e, char letter)
@@ -375,7 +384,9 @@ void MExpression::differentiatePower(char variable, int errorMode)
         : derivativeOf(*child(0), variable, inRange(errorMode, 601, 699) ? errorMode : 0);
     // Only whether v' is 0 is asked of it when it is: the derivative of a plain integer is not worked
     // out.
-    const MExpression vp = plainExponent ? integerLeaf(0) : derivativeOf(*child(1), variable, 0);
+    const MExpression vp = plainExponent || wholeQuotientExponent(*child(1))
+        ? integerLeaf(0)
+        : derivativeOf(*child(1), variable, 0);
     if (inRange(errorMode, 307, 399)) {
         *this = randomIntegerLeaf(-10, 10);
         return;

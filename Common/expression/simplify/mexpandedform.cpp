@@ -954,8 +954,8 @@ long likeRadicalSteps(const MExpression* ca, const MExpression* ra, const MExpre
 }
 
 // Two terms c R and d R over one root of a whole number (c or d may be missing, for 1): their
-// common divisor g and the coefficients u and v left over, node for node and step for step as the
-// gcd search and the divisions by g find them, without either.
+// common divisor g (left empty where u + v is 0) and the coefficients u and v left over, node for
+// node and step for step as the gcd search and the divisions by g find them, without either.
 bool likeRadicalTerms(const MExpression& a, const MExpression& b, MExpression& g, int& u, int& v)
 {
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
@@ -974,6 +974,10 @@ bool likeRadicalTerms(const MExpression& a, const MExpression& b, MExpression& g
         g = a;
         u = 1;
         v = 1;
+    } else if (x / common + y / common == 0) {
+        // The terms cancel: the merge drops both and never asks for the divisor.
+        u = int(x / common);
+        v = int(y / common);
     } else {
         // The gcd takes its root from the shorter factor list, the first one when they are as long.
         MExpression root(ca && !cb ? *rb : *ra);
@@ -1044,12 +1048,27 @@ bool newNodeLook(const MExpression& e)
 bool mergeLikeRadicalsInPlace(MExpression& a, const MExpression& b)
 {
     const MExpression *ca = nullptr, *ra = nullptr, *cb = nullptr, *rb = nullptr;
-    if (!splitRadicalTerm(a, ca, ra) || !ca || !splitRadicalTerm(b, cb, rb) || !cb || !sameWholeRoot(*ra, *rb)
-        || ra->normalFormState() == MExpression::NormalRaw || !newNodeLook(a) || !newNodeLook(*ca))
+    if (!splitRadicalTerm(a, ca, ra) || !splitRadicalTerm(b, cb, rb) || !sameWholeRoot(*ra, *rb)
+        || ra->normalFormState() == MExpression::NormalRaw || !newNodeLook(a))
+        return false;
+    if (!ca) {
+        // R + d R: the whole 1 + d times R, which the general way builds around a copy of R left raw.
+        const int s = cb ? 1 + cb->term().coefficientRef().integer() : 0;
+        if (s == 0)
+            return false;
+        MWorkBudget::spend(likeRadicalSteps(ca, ra, cb, rb, false, 1));
+        auto* root = new MExpression(std::move(a));
+        root->markRaw();
+        a = MExpression(MExpression::Product, new MExpression(s), root);
+        a.markRaw();
+        return true;
+    }
+    if (!newNodeLook(*ca))
         return false;
     const long long x = ca->term().coefficientRef().integer();
-    const long long y = cb->term().coefficientRef().integer();
-    if (x == y) {
+    // R alone counts 1, and is never identical to c R.
+    const long long y = cb ? cb->term().coefficientRef().integer() : 1;
+    if (x == y && cb) {
         // Identical terms: the first with its coefficient doubled, as the copy of it would be.
         MWorkBudget::spend(likeRadicalSteps(ca, ra, cb, rb, true, 1));
         MTerm doubled {2};
@@ -1307,7 +1326,8 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if (finishTrigTermBesideValue(*this, options))
+    if (finishTrigTermBesideValue(*this, options) || addNumberToLetterOverItsBar(*this, options)
+        || addRootsOverLetter(*this, options))
         return;
     if (!addNumberToNumberAndRoot(*this, options)) {
         mergeNested();
@@ -2001,11 +2021,10 @@ void MExpression::simplifyRoot(MTransformOptions* options)
         return;
     }
     mergeNestedRoots(options);
-    if (m_kind != Root || m_state == NormalA || reduceWholeNumberRoot(*this, options)
-        || reduceLetterSquareRoot(*this, options) || reduceWholeNumberSumRoot(*this, options)
-        || reduceLinearSquareRoot(*this, options))
+    bool linear = false;
+    if (m_kind != Root || m_state == NormalA || reduceRootAtOnce(*this, options, linear))
         return;
-    if (!squareRootKeepsLinearRadicand(*this, options)) {
+    if (!linear) {
         extractRootFactors(ExpandedMode, options);
         if (m_kind != Root || m_state == NormalA)
             return;
@@ -2015,6 +2034,10 @@ void MExpression::simplifyRoot(MTransformOptions* options)
         clear();
         return;
     }
+    // A radicand a x + b or a x of whole numbers is no 0, 1 or quotient: the identities and the
+    // split would find nothing.
+    if (linear)
+        return;
     if (applyRootIdentities(options)) {
         if (isLegal() && m_state != NormalA)
             resimplify(*this, ExpandedMode, options);

@@ -192,8 +192,12 @@ bool numberBesideApartFactor(const MExpression& product)
     if (other->kind() == MExpression::Absolute)
         return other->childCount() == 1 && isLetterTermLeaf(*other->child(0));
     if (other->kind() != MExpression::Root || other->childCount() != 2
-        || !wholeTermLeaf(*other->child(0), index) || index < 2 || !wholeTermLeaf(*other->child(1), radicand)
-        || radicand < 0)
+        || !wholeTermLeaf(*other->child(0), index) || index < 2)
+        return false;
+    // The root of a letter term is no number, finished or not, as a bar around one is not.
+    if (isLetterTermLeaf(*other->child(1)))
+        return true;
+    if (!wholeTermLeaf(*other->child(1), radicand) || radicand < 0)
         return false;
     const double x = c;
     const double y = std::pow(double(radicand), 1.0 / double(index));

@@ -134,14 +134,18 @@ void becomeProduct(MExpression& root, std::initializer_list<MExpression*> factor
     root.markRaw();
 }
 
-} // namespace
-
-bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
+// The root's whole index n >= 2, the root looking as a new node does, under the plain options.
+bool indexedRoot(const MExpression& root, const MTransformOptions* options, int& n)
 {
-    int n = 0, m = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n < 2 || !wholeLeaf(*root.child(1), m)
-        || m < 2)
+    return root.kind() == MExpression::Root && root.childCount() == 2 && plainOptions(options)
+        && defaultLook(root) && wholeLeaf(*root.child(0), n) && n >= 2;
+}
+
+// The root of a whole number m >= 2 under the index n read by indexedRoot.
+bool reduceWholeNumberRootAt(MExpression& root, int n, MTransformOptions* options)
+{
+    int m = 0;
+    if (!wholeLeaf(*root.child(1), m) || m < 2)
         return false;
     int a = 1, b = 1;
     if (n == 2) {
@@ -171,6 +175,8 @@ bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options)
     becomeProduct(root, {simplifiedLeaf(a), reduced});
     return true;
 }
+
+} // namespace
 
 namespace {
 
@@ -219,13 +225,14 @@ bool wholeNumberValue(const MExpression& e, long long& value, int& nodes)
 
 } // namespace
 
-bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options)
+namespace {
+
+// The root of a sum of whole numbers under the index n read by indexedRoot.
+bool reduceWholeNumberSumRootAt(MExpression& root, int n, MTransformOptions* options)
 {
-    int n = 0, nodes = 0;
+    int nodes = 0;
     long long m = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n < 2
-        || root.child(1)->kind() != MExpression::Sum || !wholeNumberValue(*root.child(1), m, nodes) || m < 0)
+    if (root.child(1)->kind() != MExpression::Sum || !wholeNumberValue(*root.child(1), m, nodes) || m < 0)
         return false;
     // The rules factor the radicand, entering each of its nodes, and take the root of the number
     // that comes out as of a leaf; the root of 0 is 0 (two equal points are 0 apart), of 1 is 1.
@@ -235,8 +242,10 @@ bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options)
         return true;
     }
     root.replaceChild(1, rawLeaf(int(m)));
-    return reduceWholeNumberRoot(root, options);
+    return reduceWholeNumberRootAt(root, n, options);
 }
+
+} // namespace
 
 namespace {
 
@@ -286,36 +295,6 @@ bool letterMultipleLeaf(const MExpression& e, int& coefficient)
 
 } // namespace
 
-bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOptions* options)
-{
-    int n = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
-        return false;
-    const MExpression& radicand = *root.child(1);
-    int a = 0, b = 0;
-    if (radicand.kind() == MExpression::TermLeaf) {
-        // a x alone: its coefficient is the content.
-        int square = 1, rest = 1;
-        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange)
-            return false;
-        splitSquare(std::abs(a), square, rest);
-        return square == 1;
-    }
-    if (radicand.kind() != MExpression::Sum || radicand.childCount() != 2 || !defaultLook(radicand))
-        return false;
-    const MExpression& first = *radicand.child(0);
-    const MExpression& second = *radicand.child(1);
-    if (!((letterMultipleLeaf(first, a) && wholeLeaf(second, b))
-            || (wholeLeaf(first, b) && letterMultipleLeaf(second, a)))
-        || b == 0 || std::abs(a) > kSumRootRange || std::abs(b) > kSumRootRange)
-        return false;
-    // The only square the factored radicand can give out is one in the content of its terms.
-    int square = 1, rest = 1;
-    splitSquare(std::gcd(std::abs(a), std::abs(b)), square, rest);
-    return square == 1;
-}
-
 namespace {
 
 // a x + b as typed, a and b whole and nonzero within the shortcut's range, x a plain letter, in
@@ -363,24 +342,144 @@ MExpression* settledLinearSum(int a, int b, char letter, bool letterFirst)
     return sum;
 }
 
+// p root(c x) / (q x) as the rules leave the derivative of a root of c x times a number: p and q
+// whole and nonzero, c free of squares.
+MExpression rootOverLetter(int p, int q, int c, char letter)
+{
+    auto* root = new MExpression(MExpression::Root, simplifiedLeaf(2), settledLeaf(c, letter));
+    root->setNormalFormState(MExpression::NormalA);
+    MExpression* top = root;
+    if (p != 1) {
+        top = new MExpression(MExpression::Product, rawLeaf(p), root);
+        top->setNormalFormState(MExpression::NormalA);
+    }
+    // Beside a number above, the rules leave the bottom leaf raw, as the number.
+    MExpression* bottom = settledLeaf(q, letter);
+    if (p != 1)
+        bottom->markRaw();
+    MExpression result(MExpression::Quotient, top, bottom);
+    result.setNormalFormState(MExpression::NormalA);
+    return result;
+}
+
+// p root(c x) / (q x) as rootOverLetter builds it, q 1 or 2, every node as it leaves them.
+bool readRootOverLetter(const MExpression& e, int& p, int& q, int& c, char& letter)
+{
+    if (e.kind() != MExpression::Quotient || e.childCount() != 2
+        || e.normalFormState() != MExpression::NormalA || !defaultLook(e))
+        return false;
+    const MExpression* root = e.child(0);
+    p = 1;
+    if (root->kind() == MExpression::Product) {
+        const MExpression& top = *root;
+        if (top.childCount() != 2 || top.normalFormState() != MExpression::NormalA || !defaultLook(top)
+            || !wholeLeaf(*top.child(0), p) || p == 0 || p == 1 || std::abs(p) > kSumRootRange)
+            return false;
+        root = top.child(1);
+    }
+    int index = 0, rest = 1, square = 1;
+    const MExpression& bottom = *e.child(1);
+    if (root->kind() != MExpression::Root || root->childCount() != 2
+        || root->normalFormState() != MExpression::NormalA || !defaultLook(*root)
+        || !wholeLeaf(*root->child(0), index) || index != 2
+        || root->child(1)->normalFormState() != MExpression::NormalA || !root->child(1)->term().isNormalized()
+        || !letterMultipleLeaf(*root->child(1), c) || c < 1 || c > kSumRootRange
+        || !bottom.term().isNormalized() || !letterMultipleLeaf(bottom, q) || (q != 1 && q != 2)
+        || (bottom.normalFormState() == MExpression::NormalA) != (p == 1))
+        return false;
+    splitSquare(c, square, rest);
+    letter = bottom.term().variables().entryAt(0).symbol();
+    return square == 1 && root->child(1)->term().variables().entryAt(0).symbol() == letter;
+}
+
 // Fewest steps the product, power and quotient rules took on the chain rule's (1/2) R^(-1/2) a.
 constexpr long kSquareRootChainSteps = 40;
 // Fewest steps the factored form and the root rules took on the square root of s^2 (a x + b).
 constexpr long kLinearSquareRootSteps = 4;
+// Fewest steps the product, power, root and quotient rules took on (1/2) (a^2 x^2)^(-1/2) (a^2 (2 x)).
+constexpr long kLetterSquareChainSteps = 100;
+
+// The chain rule's (1/2) (c x^2)^(-1/2) (c (2 x)), or (1/2) (x^2)^(-1/2) (2 x), c = a^2 a whole
+// square: product becomes a x / |x|, as the rules leave it once the power is the root a |x| below.
+bool expandLetterSquareRootChain(MExpression& product, const MExpression& half, const MExpression& power)
+{
+    const MExpression& radicand = *power.child(0);
+    const MExpression& chain = *product.child(1);
+    if (!wholeQuotient(half, 1, 2) || !wholeQuotient(*power.child(1), -1, 2) || chain.childCount() != 2
+        || !defaultLook(chain))
+        return false;
+    char letter = 0, again = 0;
+    int c = 1, two = 0, repeated = 0;
+    const MExpression* doubled = &chain;
+    if (radicand.kind() == MExpression::Product) {
+        if (radicand.childCount() != 2 || !defaultLook(radicand) || !wholeLeaf(*radicand.child(0), c) || c < 2
+            || c > kSumRootRange || !letterSquare(*radicand.child(1), letter)
+            || !wholeLeaf(*chain.child(0), repeated) || repeated != c
+            || chain.child(1)->kind() != MExpression::Product)
+            return false;
+        doubled = chain.child(1);
+        if (doubled->childCount() != 2 || !defaultLook(*doubled))
+            return false;
+    } else if (!letterSquare(radicand, letter)) {
+        return false;
+    }
+    if (!wholeLeaf(*doubled->child(0), two) || two != 2 || !plainLetterLeaf(*doubled->child(1), again)
+        || again != letter)
+        return false;
+    int a = 1, b = 1;
+    splitSquare(c, a, b);
+    if (b != 1)
+        return false;
+    auto* bar = new MExpression(MExpression::Absolute, settledLeaf(1, letter), nullptr);
+    bar->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, settledLeaf(a, letter), bar);
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOver(result);
+    MWorkBudget::spend(kLetterSquareChainSteps);
+    return true;
+}
 
 } // namespace
 
 bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
 {
-    if (product.kind() != MExpression::Product || product.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(product))
+    if (product.kind() != MExpression::Product || product.childCount() != 2)
         return false;
+    // The kinds first: (1/2) R^(-1/2), that times its chain factor, or a number times either.
+    const int first = product.child(0)->kind(), second = product.child(1)->kind();
+    if (!(first == MExpression::Quotient && second == MExpression::Power)
+        && !(first == MExpression::Product
+            && (second == MExpression::TermLeaf || second == MExpression::Product))
+        && !(first == MExpression::TermLeaf && second == MExpression::Product))
+        return false;
+    if (!plainOptions(options) || !defaultLook(product))
+        return false;
+    // A whole number k before the chain rule's product, as the derivative of k root(R) leaves it,
+    // is multiplied into the number of the quotient.
+    long long k = 1;
+    const MExpression* chained = &product;
+    if (product.child(0)->kind() == MExpression::TermLeaf
+        && product.child(1)->kind() == MExpression::Product) {
+        int typed = 0;
+        chained = product.child(1);
+        if (!wholeLeaf(*product.child(0), typed) || typed == 0 || std::abs(typed) > kRootBinomialRange
+            || chained->childCount() != 2 || !defaultLook(*chained))
+            return false;
+        k = typed;
+    }
     // (1/2) R^(-1/2) times the chain factor, or alone where that factor is 1.
-    const MExpression* pair = &product;
+    const MExpression* pair = chained;
     int chain = 1;
-    if (product.child(0)->kind() == MExpression::Product) {
-        pair = product.child(0);
-        if (pair->childCount() != 2 || !defaultLook(*pair) || !wholeLeaf(*product.child(1), chain))
+    if (k == 1 && product.child(0)->kind() == MExpression::Product
+        && product.child(1)->kind() == MExpression::Product) {
+        const MExpression& inner = *product.child(0);
+        return inner.childCount() == 2 && defaultLook(inner) && inner.child(1)->kind() == MExpression::Power
+            && inner.child(1)->childCount() == 2 && defaultLook(*inner.child(1))
+            && expandLetterSquareRootChain(product, *inner.child(0), *inner.child(1));
+    }
+    if (chained->child(0)->kind() == MExpression::Product) {
+        pair = chained->child(0);
+        if (pair->childCount() != 2 || !defaultLook(*pair) || !wholeLeaf(*chained->child(1), chain))
             return false;
     }
     const MExpression& half = *pair->child(0);
@@ -401,21 +500,10 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
         letter = t.variables().entryAt(0).symbol();
         int square = 1, rest = 1;
         splitSquare(std::abs(a), square, rest);
-        const int p = square % 2 == 0 ? square / 2 : square, q = square % 2 == 0 ? 1 : 2;
-        auto* root = new MExpression(
-            MExpression::Root, simplifiedLeaf(2), settledLeaf(a / (square * square), letter));
-        root->setNormalFormState(MExpression::NormalA);
-        MExpression* top = root;
-        if (p != 1) {
-            top = new MExpression(MExpression::Product, rawLeaf(p), root);
-            top->setNormalFormState(MExpression::NormalA);
-        }
-        // Beside a number above, the rules leave the bottom leaf raw, as the number.
-        MExpression* bottom = settledLeaf(q, letter);
-        if (p != 1)
-            bottom->markRaw();
-        MExpression result(MExpression::Quotient, top, bottom);
-        result.setNormalFormState(MExpression::NormalA);
+        const long long ks = k * square, half2 = std::gcd(ks, 2LL);
+        if (std::llabs(ks) > INT_MAX)
+            return false;
+        MExpression result = rootOverLetter(int(ks / half2), int(2 / half2), a / (square * square), letter);
         product.takeOver(result);
         MWorkBudget::spend(kSquareRootChainSteps);
         return true;
@@ -427,8 +515,10 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
     int s = 1, content = 1;
     splitSquare(std::gcd(std::abs(a), std::abs(b)), s, content);
     const int ra = a / (s * s), rb = b / (s * s);
-    const int common = std::gcd(std::abs(a), 2 * s * content);
-    const int p = a / common, q = 2 * s * content / common;
+    const long long ka = k * a, common = std::gcd(ka, 2LL * s * content);
+    if (std::llabs(ka) > INT_MAX)
+        return false;
+    const int p = int(ka / common), q = int(2LL * s * content / common);
     auto* root = new MExpression(
         MExpression::Root, simplifiedLeaf(2), settledLinearSum(ra, rb, letter, letterFirst));
     root->setNormalFormState(MExpression::NormalA);
@@ -445,12 +535,12 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
     return true;
 }
 
-bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options)
+namespace {
+
+// The square root of a x + b or a x read by indexedRoot: reduced where the content of a and b has
+// a square in it, or, where it has none, kept as it stands, which the root rules may go on with.
+bool reduceLinearSquareRootAt(MExpression& root, bool& keepsRadicand)
 {
-    int n = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
-        return false;
     const MExpression& radicand = *root.child(1);
     int a = 0, b = 0;
     char letter = 0;
@@ -466,8 +556,10 @@ bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options)
     }
     int outside = 1, inside = 1;
     splitSquare(std::gcd(std::abs(a), std::abs(b)), outside, inside);
-    if (outside == 1)
+    if (outside == 1) {
+        keepsRadicand = true;
         return false;
+    }
     const int s2 = outside * outside;
     MExpression* rest
         = b == 0 ? settledLeaf(a / s2, letter) : settledLinearSum(a / s2, b / s2, letter, letterFirst);
@@ -479,13 +571,11 @@ bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options)
     return true;
 }
 
-bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
+// The square root of c x^2 read by indexedRoot.
+bool reduceLetterSquareRootAt(MExpression& root)
 {
-    int n = 0, c = 1;
+    int c = 1;
     char letter = 0;
-    if (root.kind() != MExpression::Root || root.childCount() != 2 || !plainOptions(options)
-        || !defaultLook(root) || !wholeLeaf(*root.child(0), n) || n != 2)
-        return false;
     const MExpression& radicand = *root.child(1);
     if (radicand.kind() == MExpression::Product) {
         if (radicand.childCount() != 2 || !defaultLook(radicand) || !wholeLeaf(*radicand.child(0), c) || c < 2
@@ -544,6 +634,33 @@ bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options)
     }
     MWorkBudget::spend(kLetterSquareSteps);
     return true;
+}
+
+} // namespace
+
+bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keepsLinearRadicand)
+{
+    keepsLinearRadicand = false;
+    int n = 0;
+    if (!indexedRoot(root, options, n))
+        return false;
+    // Each shortcut takes radicands of its own kinds.
+    switch (root.child(1)->kind()) {
+    case MExpression::TermLeaf:
+        if (reduceWholeNumberRootAt(root, n, options))
+            return true;
+        break;
+    case MExpression::Product:
+    case MExpression::Power:
+        return n == 2 && reduceLetterSquareRootAt(root);
+    case MExpression::Sum:
+        if (reduceWholeNumberSumRootAt(root, n, options))
+            return true;
+        break;
+    default:
+        return false;
+    }
+    return n == 2 && reduceLinearSquareRootAt(root, keepsLinearRadicand);
 }
 
 bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptions* options)
@@ -817,10 +934,23 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
         return false;
     }
     const bool radicandEntered = settled == (leafEntered ? 0 : 1);
-    if (b == 1 || (a == 1 && k == 1))
+    if (b == 1)
         return false;
     // The leaf and the root entered, and the root rules' one step, or two where a comes out.
     const long steps = (leafEntered ? 1 : 0) + 1 + (a == 1 ? 1 + (radicandEntered ? 1 : 0) : 2);
+    if (a == 1 && k == 1) {
+        // The unit factor goes and the root that stays is the product, simplified.
+        MExpression* root = product.takeChild(1);
+        MExpression& radicand = *root->child(1);
+        if (!radicand.term().isNormalized())
+            radicand.termRef().normalize(MTransformOp::ShortestForm);
+        radicand.setNormalFormState(MExpression::NormalA);
+        root->setNormalFormState(MExpression::NormalA);
+        product.takeOver(*root);
+        delete root;
+        MWorkBudget::spend(steps);
+        return true;
+    }
     // The nodes are kept: the leaf and the radicand normalised as their rule does, a multiplied
     // into the leaf as the product rules do, b a new radicand leaf under a root left raw.
     MExpression& leaf = *product.child(0);
@@ -851,5 +981,103 @@ bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options
         root.markRaw();
     }
     MWorkBudget::spend(steps);
+    return true;
+}
+
+namespace {
+
+// Fewest steps the sum's scans and the quotient rules took on k + a x / |x| once its terms were
+// simplified.
+constexpr long kNumberBesideLetterOverBarSteps = 40;
+
+// a x / |x| as the root rules leave a derivative of the root of a^2 x^2: a whole and nonzero, x a
+// plain letter, every node simplified.
+bool letterOverItsBar(const MExpression& e, int& a, char& letter)
+{
+    if (e.kind() != MExpression::Quotient || e.childCount() != 2
+        || e.normalFormState() != MExpression::NormalA || !defaultLook(e))
+        return false;
+    const MExpression& top = *e.child(0);
+    const MExpression& bar = *e.child(1);
+    char inside = 0;
+    if (top.normalFormState() != MExpression::NormalA || !letterMultipleLeaf(top, a)
+        || std::abs(a) > kSumRootRange || bar.kind() != MExpression::Absolute || bar.childCount() != 1
+        || bar.normalFormState() != MExpression::NormalA || !defaultLook(bar)
+        || bar.child(0)->normalFormState() != MExpression::NormalA || !plainLetterLeaf(*bar.child(0), inside)
+        || !top.term().isNormalized() || !bar.child(0)->term().isNormalized())
+        return false;
+    letter = top.term().variables().entryAt(0).symbol();
+    return letter == inside;
+}
+
+} // namespace
+
+bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options)
+{
+    // The kinds first: comparing the options record costs more than most sums take to refuse.
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
+    const MExpression& number = *sum.child(1 - at);
+    if (sum.child(at)->kind() != MExpression::Quotient || number.kind() != MExpression::TermLeaf
+        || !plainOptions(options) || !defaultLook(sum))
+        return false;
+    int k = 0, a = 0;
+    char letter = 0;
+    if (number.normalFormState() != MExpression::NormalA || !wholeLeaf(number, k) || k == 0
+        || std::abs(k) > kSumRootRange || !letterOverItsBar(*sum.child(at), a, letter))
+        return false;
+    // (k |x| + a x) / |x|, the number's term first, k of 1 the bar alone.
+    const auto bar = [letter] {
+        auto* b = new MExpression(MExpression::Absolute, settledLeaf(1, letter), nullptr);
+        b->setNormalFormState(MExpression::NormalA);
+        return b;
+    };
+    MExpression* scaled = bar();
+    if (k != 1) {
+        MExpression* number = settledLeaf(k, 0);
+        // Where the common factor of k and a is not k itself, the rules took it out and multiplied
+        // it back in, which leaves the number raw.
+        if (std::gcd(k, a) != 1 && (k < 0 || a % k != 0))
+            number->markRaw();
+        scaled = simplifiedProduct(number, scaled);
+    }
+    auto* top = new MExpression(MExpression::Sum, scaled, settledLeaf(a, letter));
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, top, bar());
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(result);
+    MWorkBudget::spend(kNumberBesideLetterOverBarSteps);
+    return true;
+}
+
+namespace {
+
+// Fewest steps the sum's scans and the quotient rules took on two terms over one root of c x.
+constexpr long kRootsOverLetterSteps = 100;
+
+} // namespace
+
+bool addRootsOverLetter(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2
+        || sum.child(0)->kind() != MExpression::Quotient || sum.child(1)->kind() != MExpression::Quotient
+        || !plainOptions(options) || !defaultLook(sum))
+        return false;
+    int p1 = 0, q1 = 0, c1 = 0, p2 = 0, q2 = 0, c2 = 0;
+    char x1 = 0, x2 = 0;
+    if (!readRootOverLetter(*sum.child(0), p1, q1, c1, x1)
+        || !readRootOverLetter(*sum.child(1), p2, q2, c2, x2) || c1 != c2 || x1 != x2)
+        return false;
+    // p1 / q1 + p2 / q2 over the bottom 2, reduced; q stays 1 or 2.
+    const int top = p1 * (2 / q1) + p2 * (2 / q2);
+    MWorkBudget::spend(kRootsOverLetterSteps);
+    if (top == 0) {
+        sum.makeTermLeaf(MTerm(0));
+        return true;
+    }
+    const int common = std::gcd(std::abs(top), 2);
+    MExpression result = rootOverLetter(top / common, 2 / common, c1, x1);
+    sum.takeOver(result);
     return true;
 }

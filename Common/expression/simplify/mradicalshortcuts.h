@@ -6,28 +6,21 @@
 class MExpression;
 class MTransformOptions;
 
-// The root of a whole number m >= 2 under a whole index n >= 2, its index simplified: root becomes
-// a times the root of what is left once the largest a^n dividing m is taken out, or a alone, or
-// stays itself, with the states and steps the root rules leave.  False, root untouched, for
-// anything else.
-bool reduceWholeNumberRoot(MExpression& root, MTransformOptions* options);
-
-// The root of a sum built from whole numbers alone (the distance root of two points), whose value m
-// is at least 1: the radicand becomes m and the root is reduced as reduceWholeNumberRoot does, or is
-// 1 for m = 1, with the tree the factored form and the root rules leave.  False, root untouched, for anything
-// else.
-bool reduceWholeNumberSumRoot(MExpression& root, MTransformOptions* options);
-
-// The square root of c x^2 as typed (a whole c >= 2 times the square of a plain letter, or the
-// square alone): root becomes |x| times what the root of c gives outside and inside, with the
-// states the root rules leave.  False, root untouched, for anything else.
-bool reduceLetterSquareRoot(MExpression& root, MTransformOptions* options);
-
-// The square root of a x + b or of a x as typed, a and b whole and nonzero, x a plain letter, the
-// content of a and b free of squares (2x - 4, 6 + 5x, -3x): the factored radicand gives nothing
-// out, so the root rules may leave out taking its factors and go on with the radicand as it stands.  Not
+// The root shortcuts, each for radicands of its own kinds, under a whole index n >= 2 simplified:
+// - the root of a whole number m >= 2 becomes a times the root of what is left once the largest a^n
+//   dividing m is taken out, or a alone, or stays itself;
+// - the root of a sum built from whole numbers alone (the distance root of two points), whose value
+//   m is at least 0, becomes the root of m reduced so, or is 0 or 1;
+// - the square root of c x^2 as typed (a whole c >= 2 times the square of a plain letter, or the
+//   square alone) becomes |x| times what the root of c gives outside and inside;
+// - the square root of a x + b or of a x as typed, a and b whole, x a plain letter, whose content
+//   has a square s^2 > 1 in it (-4x - 4, 9x), becomes s times the raw root of the radicand over s^2;
+// each with the tree, states and steps the root rules leave.  True when one of them took the root.
+// False, root untouched, otherwise; keepsLinearRadicand then tells a square root of a x + b or a x
+// whose content is free of squares (2x - 4, 6 + 5x, -3x): the factored radicand gives nothing out,
+// so the root rules may leave out taking its factors and go on with the radicand as it stands.  Not
 // under another options record or a level budget.
-bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOptions* options);
+bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keepsLinearRadicand);
 
 // The chain rule's derivative of the square root of a x + b as the differentiation leaves it, (1/2)
 // (a x + b)^(-1/2) a, a and b whole and nonzero, x a plain letter: product becomes the quotient of p
@@ -36,11 +29,6 @@ bool squareRootKeepsLinearRadicand(const MExpression& root, const MTransformOpti
 // rationalising it; for a x = s^2 c x alone, the quotient of p root(c x) over q x, p / q the reduced
 // s / 2.  False, product untouched, for anything else.
 bool expandSquareRootChain(MExpression& product, MTransformOptions* options);
-
-// The square root of a x + b or of a x as typed, a and b whole, x a plain letter, whose content has
-// a square s^2 > 1 in it (-4x - 4, 9x): root becomes s times the raw root of the radicand over s^2,
-// as the root rules leave them.  False, root untouched, for anything else.
-bool reduceLinearSquareRoot(MExpression& root, MTransformOptions* options);
 
 // Roots a and b of whole numbers under one whole index, both simplified, whose radicands multiply
 // within the whole-number range: a's radicand becomes that product, a leaf for the root rules to
@@ -65,6 +53,16 @@ bool multiplySquareRootsToWhole(MExpression& product, MTransformOptions* options
 
 // k root(m) as typed, k whole and nonzero, m a whole number that is no square: the product's
 // factors become k and root(m) simplified, or k a and the root of b left raw where a^2 b = m, as
-// the product rules leave them, with their steps; k of 1 before a root that stays is left to them.
-// False, product untouched, otherwise.
+// the product rules leave them, with their steps; k of 1 before a root that stays leaves the root
+// alone, simplified.  False, product untouched, otherwise.
 bool multiplyNumberBySquareRoot(MExpression& product, MTransformOptions* options);
+
+// A whole number k beside a x / |x|, both simplified, as the square root of a^2 x^2 differentiates:
+// sum becomes (k |x| + a x) / |x| as the sum's scans and the quotient rules leave it, without their
+// searches.  False, sum untouched, for anything else.
+bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
+
+// Two terms p root(c x) / (q x) as the derivatives of numbers times the root of c x are expanded, c
+// free of squares, q 1 or 2: sum becomes their sum over one root as the sum's scans and the
+// quotient rules leave it, or 0.  False, sum untouched, for anything else.
+bool addRootsOverLetter(MExpression& sum, MTransformOptions* options);

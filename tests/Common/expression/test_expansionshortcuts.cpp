@@ -1349,6 +1349,91 @@ TEST(ExpansionShortcuts, DerivativesOfLinearSquareRootsAsTheRulesExpandThem)
     }
 }
 
+// The derivative of the square root of c x^2 is put in expanded form without the power, root and
+// quotient rules, and a whole number beside it added over its bar without the sum's searches:
+// squares c (1 alone, 4, 49, the end of the range), c that are no squares (2, 12, 18) and past the
+// range, a capital, e and a subscript for the letter, numbers of either sign and 1 or -1 beside it
+// in either order, sharing a factor with a or not, a fraction beside it, and the derivative times
+// and beside another letter.
+TEST(ExpansionShortcuts, DerivativesOfRootsOfLetterSquaresAsTheRulesExpandThem)
+{
+    const auto raw = [](MTerm t) {
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const int coefficients[] = {1, 4, 9, 49, 2, 12, 18, 1048576, 4194304};
+    const MExpression y(MTerm('y', 1));
+    for (int c : coefficients) {
+        for (const MTerm& letter : {MTerm('x', 1), MTerm('Q', 1), MTerm('e', 1), MTerm("x_1")}) {
+            const char by = letter.variables().entryAt(0).symbol();
+            const MExpression square = raw(letter) ^ MExpression(2);
+            MExpression root(MExpression::Root, new MExpression(2),
+                new MExpression(c == 1 ? square : raw(MTerm(c)) * square));
+            root.markRaw();
+            const std::string what = "root of " + std::to_string(c) + " " + letter.text().constData() + "^2";
+            for (const MTerm& k : {MTerm(2), MTerm(-4), MTerm(1), MTerm(-1), MTerm(3), MTerm(6), MTerm(-6),
+                     MTerm(MNumber(3, 2, false, false))}) {
+                MTerm kx(letter);
+                kx.setCoefficient(k.coefficientRef());
+                for (const MExpression& typed :
+                    {root, root + raw(kx), raw(kx) + root, y * root, root + y, root + raw(kx) + y}) {
+                    MExpression derivative(typed);
+                    if (!derivative.differentiate(by, 0))
+                        continue;
+                    ASSERT_TRUE(sameAsTheRules(derivative, what + " beside " + kx.text().constData()));
+                }
+            }
+        }
+    }
+}
+
+// The derivative of a number times the square root of a x or a x + b is put in expanded form with
+// the number in the quotient, and two such terms over one root are added at once: numbers that
+// cancel the 2 of the chain rule or not, of either sign, 1 and -1, past the range; radicands with a
+// square in them or none, a x + b in either order; sums that come to 0, to a unit, over other roots
+// or other letters, and a third term.
+TEST(ExpansionShortcuts, DerivativesOfNumbersTimesSquareRootsAsTheRulesExpandThem)
+{
+    const auto raw = [](MTerm t) {
+        t.setNormalized(false);
+        return MExpression(t);
+    };
+    const auto root = [&raw](int a, int b, char letter) {
+        const MExpression ax = raw(MTerm(MNumber(a), MVariableEntry(letter, 1)));
+        MExpression r(MExpression::Root, new MExpression(2),
+            new MExpression(b == 0 ? ax
+                    : b > 0        ? ax + raw(MTerm(b))
+                                   : raw(MTerm(-b)) + ax));
+        r.markRaw();
+        return r;
+    };
+    const int numbers[] = {3, -3, 2, -2, 1, -1, 6, -9, 32768, 32769};
+    const int radicands[][2] = {{1, 0}, {2, 0}, {4, 0}, {12, 0}, {-3, 0}, {2, 1}, {3, -6}, {4, 8}, {-1, -5}};
+    const MExpression y(MTerm('y', 1));
+    for (const auto& [a, b] : radicands) {
+        for (char letter : {'x', 'Q'}) {
+            const MExpression r = root(a, b, letter);
+            for (int k : numbers) {
+                const std::string what = std::to_string(k) + " root of " + std::to_string(a) + letter + " + "
+                    + std::to_string(b);
+                const MExpression kr = raw(MTerm(k)) * r;
+                for (int other : {-k, 1, -2, 5}) {
+                    const MExpression second = raw(MTerm(other)) * r;
+                    const MExpression apart = raw(MTerm(other)) * root(a == 1 ? 2 : 1, b, letter);
+                    for (const MExpression& typed :
+                        {kr, kr + second, second + kr, kr + apart, kr + second + y,
+                            kr + raw(MTerm(other)) * root(1, 0, letter == 'x' ? 'Q' : 'x')}) {
+                        MExpression derivative(typed);
+                        if (!derivative.differentiate(letter, 0))
+                            continue;
+                        ASSERT_TRUE(sameAsTheRules(derivative, what + " and " + std::to_string(other)));
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Two roots of whole numbers multiply under one root at once, and two square roots whose product
 // is a square are its root: indices equal or not, radicands whose product is a power, has one in
 // it or none, that are squares themselves, equal or reduce, the end of the whole-number range and
@@ -1412,6 +1497,9 @@ TEST(ExpansionShortcuts, RootProductsThatTheRootShortcutsTakeOrLeaveByTheirShape
         {times(leaf(-3), root(2, 6)), NumberByRoot},
         {times(root(2, 2), root(2, 8)), ToWhole},
         {times(plus(leaf(2), root(2, 3)), plus(leaf(5), times(leaf(-1), root(2, 3)))), Binomials},
+        {times(leaf(1), root(2, 3)), NumberByRoot},
+        {times(leaf(1), root(2, 8)), NumberByRoot},
+        {times(leaf(1), root(2, 9)), None},
         {times(root(2, 8), leaf(2)), None},
         {times(leaf(2), root(3, 8)), None},
         {times(root(2, 2), root(2, 3)), None},

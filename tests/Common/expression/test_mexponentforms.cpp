@@ -278,6 +278,21 @@ TEST(ExponentFormSteps, CollectedPowers)
                 return product({n(2), done(root(n(2), n(2))), n(2)});
             },
             collect, "(((2))**((2))*root((2), (2)))"},
+        {"4 root(x), the root raw: a number beside the root of a letter",
+            [&] {
+                return product({n(4), root(n(2), x)});
+            },
+            collect, "((4)*root((1*x), (2)))"},
+        {"root(3x) 2, the root raw",
+            [&] {
+                return product({root(n(3), MExpression(MTerm(MNumber(3), MVariableEntry('x', 1)))), n(2)});
+            },
+            collect, "(root((3*x), (3))*(2))"},
+        {"4 root(x) root(x), the roots raw, are collected",
+            [&] {
+                return product({n(4), root(n(2), x), root(n(2), x)});
+            },
+            collect, "((4)*(root((1*x), (2)))**((2)))"},
         {"(x+1) (x+1)",
             [&] {
                 return product({x1, x1});

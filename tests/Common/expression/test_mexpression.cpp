@@ -605,9 +605,13 @@ TEST(ExprNames, FunctionNamesAndTrigTables)
         EXPECT_TRUE(isFunctionName(w)) << w;
     for (const char* w : {"logs", "", "lo", "sinh", "pi"})
         EXPECT_FALSE(isFunctionName(w)) << w;
-    for (const char* t : {"sin(x)", "SIN(x)", "Sqrt(2", "log(", "abs()"})
+    for (const char* t :
+        {"sin(x)", "SIN(x)", "Sqrt(2", "log(", "abs()", "factorial(3)", "FacTorial(3)", "ln(x)"})
         EXPECT_TRUE(startsWithFunctionCall(t)) << t;
-    for (const char* t : {"log (x)", "logs(x)", "sin", "", "xsin(x)"})
+    for (const char* t : {"log (x)", "logs(x)", "sin", "", "xsin(x)", "lo(x)", "l(x)", "(x)", "factorials(3)",
+             "arcsinhx(x)", "sec2(x)",
+             "s\xe9"
+             "c(x)"})
         EXPECT_FALSE(startsWithFunctionCall(t)) << t;
     EXPECT_FALSE(startsWithFunctionCall(nullptr));
 
