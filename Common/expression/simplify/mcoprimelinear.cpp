@@ -841,6 +841,79 @@ bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options
 
 namespace {
 
+// A product tree of whole numbers and one power x^-n of a plain letter with coefficient 1, as the
+// power rule's derivative of a number over a multiple of x^(n - 1) leaves its top: the numbers'
+// product into k.  False for anything else or a product past 32 bits.
+bool readNumbersTimesInversePower(const MExpression& e, long long& k, char& letter, int& n)
+{
+    if (e.kind() == MExpression::Product) {
+        if (e.childCount() == 0)
+            return false;
+        for (int i = 0; i < e.childCount(); ++i)
+            if (!readNumbersTimesInversePower(*e.child(i), k, letter, n))
+                return false;
+        return true;
+    }
+    if (e.kind() == MExpression::Power) {
+        int power = 0;
+        if (letter || e.childCount() != 2 || e.child(0)->kind() != MExpression::TermLeaf
+            || !e.child(1)->toInteger(power) || power >= 0 || power < -kMaxDegree)
+            return false;
+        const MTerm& base = e.child(0)->term();
+        const MVariableList& v = base.variables();
+        const MNumber& one = base.coefficientRef();
+        if (one.kind() != MNumber::Integer || one.integer() != 1 || one.isImaginary() || base.isImaginary()
+            || v.count() != 1 || !isPlainLetter(v.entryAt(0)) || v.entryAt(0).exponent() != 1
+            || v.entryAt(0).symbol() == 'i')
+            return false;
+        letter = v.entryAt(0).symbol();
+        n = -power;
+        return true;
+    }
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& t = e.term();
+    const MNumber& c = t.coefficientRef();
+    if (c.kind() != MNumber::Integer || c.isImaginary() || t.isImaginary() || t.variables().count() != 0)
+        return false;
+    return !__builtin_mul_overflow(k, c.integer(), &k) && std::llabs(k) < (1LL << 31);
+}
+
+} // namespace
+
+bool divideInversePower(MExpression& quotient, MTransformOptions* options)
+{
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || (options && !options->isUnlimited()))
+        return false;
+    const MExpression& bottom = *quotient.child(1);
+    if (bottom.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& below = bottom.term();
+    const MNumber& b = below.coefficientRef();
+    if (b.kind() != MNumber::Integer || b.isImaginary() || below.isImaginary()
+        || below.variables().count() != 0 || b.integer() < 2 || b.integer() >= (1LL << 31))
+        return false;
+    long long k = 1;
+    char x = 0;
+    int n = 0;
+    if (!readNumbersTimesInversePower(*quotient.child(0), k, x, n) || !x || k == 0)
+        return false;
+    // k x^-n / b = k / (b x^n), their common whole number cancelled; the leaves stay as the rules
+    // leave them, raw nodes of normalised terms.
+    const long long g = std::gcd(k, b.integer());
+    MExpression* top = polynomialLeaf(k / g, x, 0);
+    MExpression* rest = polynomialLeaf(b.integer() / g, x, n);
+    top->setNormalFormState(MExpression::NormalRaw);
+    rest->setNormalFormState(MExpression::NormalRaw);
+    quotient.replaceChild(0, top);
+    quotient.replaceChild(1, rest);
+    quotient.setNormalFormState(MExpression::NormalA);
+    return true;
+}
+
+namespace {
+
 // readLinearTop of a top as typed.
 bool readTypedTop(const MExpression& top, char& letter, long long& p, long long& q)
 {

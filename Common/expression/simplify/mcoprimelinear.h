@@ -54,6 +54,12 @@ bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* opti
 // False, sum untouched, for anything else.
 bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);
 
+// k x^-n / b, the top a product of whole numbers and one power of a plain letter to a negative whole
+// exponent, as the power rule's derivative leaves it, over a whole b > 1: quotient becomes the
+// quotient of k and b x^n, their common whole number cancelled, as the quotient rules leave it.
+// False, quotient untouched, for anything else.
+bool divideInversePower(MExpression& quotient, MTransformOptions* options);
+
 // (x^2 + a x) / x as typed, a whole and nonzero: quotient becomes the sum x + a, as the quotient
 // rules leave it.  False, quotient untouched, for anything else.
 bool divideByTheLetter(MExpression& quotient, MTransformOptions* options);

@@ -1588,6 +1588,34 @@ TEST(ExpansionShortcuts, LetterDividedOutAsTheQuotientRulesDivideIt)
     }
 }
 
+// k x^-n / b, as the power rule's derivative of a / (b x^m) leaves it, is k over b x^n at once:
+// common whole numbers, a bottom that divides the top, signs, higher powers, a letter other than x,
+// and the near misses the rules keep (a bottom of 1, a zero top, a coefficient or a second letter in
+// the power's base, a positive exponent) give the rules' trees.
+TEST(ExpansionShortcuts, InversePowersOverNumbersAsTheQuotientRulesDivideThem)
+{
+    const auto term = [](int c, char letter, int power) {
+        return power == 0 ? MExpression(c) : MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const int rows[][3] = {{5, 2, 1}, {-7, 4, 1}, {8, 2, 1}, {9, 9, 1}, {-9, 3, 1}, {4, 10, 1}, {5, 2, 3},
+        {-6, 4, 2}, {3, 1, 1}, {0, 4, 1}, {12, 18, 4}};
+    for (const auto& [a, b, m] : rows) {
+        const std::string what = std::to_string(a) + " / " + std::to_string(b) + " x^" + std::to_string(m);
+        MExpression derivative = rawNode(MExpression::Quotient, term(a, 'x', 0), term(b, 'x', m));
+        ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
+        ASSERT_TRUE(sameAsTheRules(derivative, what));
+        ASSERT_TRUE(sameAsTheRules(MExpression(MTerm('y', 1)) * derivative, what + " times y"));
+        for (const MExpression& base : {term(1, 'y', 1), term(2, 'x', 1), term(1, 'x', 2)}) {
+            for (int n : {-m - 1, m}) {
+                const MExpression top = rawNode(MExpression::Product, term(a, 'x', 0),
+                    rawNode(MExpression::Power, base, term(n, 'x', 0)));
+                ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Quotient, top, term(b, 'x', 0)),
+                    what + ", base " + base.term().text().constData() + " to " + std::to_string(n)));
+            }
+        }
+    }
+}
+
 // Products, powers and quotients of whole-number terms in one letter are the leaf of their value at
 // once.  Exponents 0 and 1, units and signs, a power of a power, a bottom that does not divide,
 // zero, a power of a product, a second letter, e, a fraction, a fractional exponent and a factor in
