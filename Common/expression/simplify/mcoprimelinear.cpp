@@ -944,14 +944,19 @@ bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
             || (top != 0 && top != letters[i]))
             return false;
         // The quotient's factored form is itself: a top with a common whole number would come out
-        // as a product, one equal or opposite to the bottom would cancel.
-        if (p[i] != 0 && q[i] != 0
-            && (std::gcd(p[i], q[i]) != 1 || (p[i] == a[i] && q[i] == b[i])
-                || (p[i] == -a[i] && q[i] == -b[i])))
+        // as a product.
+        if (p[i] != 0 && q[i] != 0 && std::gcd(p[i], q[i]) != 1)
             return false;
     }
     if (letters[0] != letters[1])
         return false;
+    // A top equal or opposite to its bottom cancels to 1 or -1 under the quotient's rules, which
+    // the other quotient's top is then added to over one bottom: the same sum, whose x term the
+    // rules write first, as the tops are written only where the first top has one.
+    for (int i = 0; i < 2; ++i)
+        if (p[i] != 0 && q[i] != 0 && (p[i] == a[i] || p[i] == -a[i]) && q[i] * a[i] == p[i] * b[i]
+            && (a[0] != a[1] || b[0] != b[1] || p[0] == 0))
+            return false;
     // Only what addLinearFractions takes: the quotients' own rules would run for the rest.
     if (a[0] == a[1] && b[0] == b[1]) {
         if (p[0] + p[1] == 0 && q[0] + q[1] == 0)

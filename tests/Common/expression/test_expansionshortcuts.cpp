@@ -263,15 +263,20 @@ TEST(ExpansionShortcuts, FractionsOverLinearBottomsAddedAsTheQuotientRulesAddThe
         }
     }
     // Tops that their own quotient's rules change before the sum is added: equal or opposite to
-    // the bottom, with a common whole number, in another letter.
-    const MExpression changing[]
-        = {linear(1, 'x', 2), linear(-1, 'x', -2), linear(2, 'x', 4), linear(1, 'y', 2)};
+    // the bottom, also one with a leading coefficient, with a common whole number, in another letter.
+    const struct
+    {
+        MExpression top;
+        size_t bottom;
+    } changing[] = {{linear(1, 'x', 2), 0}, {linear(-1, 'x', -2), 0}, {linear(2, 'x', 4), 0},
+        {linear(1, 'y', 2), 0}, {linear(2, 'x', 1), 2}, {linear(-3, 'x', 7), 3}};
     for (size_t c = 0; c < std::size(changing); ++c) {
         for (size_t j = 0; j < std::size(bottoms); ++j) {
             for (size_t q = 0; q < std::size(tops); ++q) {
-                const std::string what = "changing top " + std::to_string(c) + " over bottom 0, top "
-                    + std::to_string(q) + " over bottom " + std::to_string(j);
-                const MExpression first = changing[c] / bottoms[0], second = tops[q] / bottoms[j];
+                const size_t i = changing[c].bottom;
+                const std::string what = "changing top " + std::to_string(c) + " over bottom "
+                    + std::to_string(i) + ", top " + std::to_string(q) + " over bottom " + std::to_string(j);
+                const MExpression first = changing[c].top / bottoms[i], second = tops[q] / bottoms[j];
                 ASSERT_TRUE(sameAsTheRules(first + second, what));
                 ASSERT_TRUE(sameAsTheRules(second + first, what + ", the other way round"));
             }
