@@ -469,7 +469,7 @@ namespace {
 // The whole numbers of (p x + q) / (c x), d and x^2 / (x + e) as typed, all nonzero and p x + q
 // no multiple of x + e, in the letter x; false for anything else.
 bool readLinearQuotients(const MExpression& first, const MExpression& middle, const MExpression& last,
-    char& letter, long long (&k)[5])
+    char& letter, long long (&k)[5], bool cancelling = false)
 {
     if (first.kind() != MExpression::Quotient || first.childCount() != 2
         || last.kind() != MExpression::Quotient || last.childCount() != 2)
@@ -492,7 +492,7 @@ bool readLinearQuotients(const MExpression& first, const MExpression& middle, co
         || !readTypedTerm(*bottom.child(1), 0, none, e))
         return false;
     // p x + q a multiple of x + e cancels with it: the rules' search finds that.
-    if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || q == p * e)
+    if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || (q == p * e) != cancelling)
         return false;
     letter = x[0];
     return true;
@@ -719,12 +719,14 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
     return true;
 }
 
-bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options)
+namespace {
+
+// f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as the product rule leaves it:
+// f (d h') + (d h) f', or f h' + (1 h) f' for d = 1; r as readLinearQuotients reads it.
+bool readProductRuleSum(const MExpression& sum, char& x, long long (&r)[5], bool cancelling)
 {
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
         return false;
-    // f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as the product rule leaves it:
-    // f (d h') + (d h) f', or f h' + (1 h) f' for d = 1.
     const auto twoFactors
         = [](const MExpression& e) { return e.kind() == MExpression::Product && e.childCount() == 2; };
     const MExpression& left = *sum.child(0);
@@ -732,12 +734,65 @@ bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* opti
     if (!twoFactors(left) || !twoFactors(right) || !twoFactors(*right.child(0)))
         return false;
     const MExpression& g = *right.child(0);
-    char x = 0, none = 0;
-    long long r[5], d = 1;
-    if (!readLinearQuotients(*left.child(0), *g.child(0), *g.child(1), x, r)
-        || (twoFactors(*left.child(1)) && !readTypedTerm(*left.child(1)->child(0), 0, none, d)) || d != r[3])
+    char none = 0;
+    long long d = 1;
+    return readLinearQuotients(*left.child(0), *g.child(0), *g.child(1), x, r, cancelling)
+        && (!twoFactors(*left.child(1)) || readTypedTerm(*left.child(1)->child(0), 0, none, d)) && d == r[3];
+}
+
+} // namespace
+
+bool expandDerivativeOfCancellingQuotients(MExpression& sum, MTransformOptions* options)
+{
+    if (options && !options->isUnlimited())
         return false;
-    const long long p = r[0], q = r[1], c = r[2], e = r[4];
+    char x = 0;
+    long long r[5];
+    if (!readProductRuleSum(sum, x, r, true))
+        return false;
+    const long long p = r[0], c = r[2], d = r[3], e = r[4];
+    // f g = (d p / c) x, whose derivative is the number d p / c.
+    long long top = d * p, bottom = c;
+    const long long g = std::gcd(top, bottom) * (bottom < 0 ? -1 : 1);
+    top /= g;
+    bottom /= g;
+    SmallFraction value;
+    SmallPolynomial number = SmallPolynomial::constant(top), below = SmallPolynomial::constant(bottom);
+    if (e == 0 || !readFraction(sum, x, value) || !sameValue(value, number, below))
+        return false;
+    if (top > 0 || (top == -1 && bottom == 1)) {
+        if (bottom == 1) {
+            MExpression* leaf = polynomialLeaf(top, x, 0);
+            sum.takeOver(*leaf);
+            delete leaf;
+            return true;
+        }
+        MExpression* above = polynomialLeaf(top, x, 0);
+        MExpression* under = polynomialLeaf(bottom, x, 0);
+        above->setNormalFormState(MExpression::NormalRaw);
+        under->setNormalFormState(MExpression::NormalRaw);
+        MExpression quotient(MExpression::Quotient, above, under);
+        quotient.setNormalFormState(MExpression::NormalA);
+        sum.takeOver(quotient);
+        return true;
+    }
+    // Below 0 the rules leave the value times (x + e)^2 over (x + e)^2, both multiplied out, the
+    // top's middle term as merged.
+    long long k[6] = {top, 2 * top * e, top * e * e, bottom, 2 * bottom * e, bottom * e * e};
+    putQuotientOfPolynomials(sum, x, k, 3, 3);
+    sum.child(0)->child(1)->setNormalFormState(MExpression::NormalRaw);
+    return true;
+}
+
+bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options)
+{
+    if (options && !options->isUnlimited())
+        return false;
+    char x = 0;
+    long long r[5];
+    if (!readProductRuleSum(sum, x, r, false))
+        return false;
+    const long long p = r[0], q = r[1], c = r[2], d = r[3], e = r[4];
     // (d / c) (p x^2 + 2 p e x + q e) / (x + e)^2, which has no factor of x + e as q != p e.
     long long k[6] = {d * p, 2 * d * p * e, d * q * e, c, 2 * c * e, c * e * e};
     SmallFraction value;

@@ -43,6 +43,12 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
 // that shape whose value is another.
 bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options);
 
+// The sum expandDerivativeOfLinearQuotients takes where p x + q is p (x + e), whose value is the
+// number d p / c: sum becomes it, as the rules leave it: the number, or the quotient of two whole
+// numbers, above 0 and for -1, and that number times (x + e)^2 over (x + e)^2 multiplied out below.
+// False, sum untouched, for anything else, and for a sum of that shape whose value is another.
+bool expandDerivativeOfCancellingQuotients(MExpression& sum, MTransformOptions* options);
+
 // The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the
 // squares of x + b and x + e, b != e: sum becomes the quotient of a (x + e)^2 + c (x + b)^2 and
 // the product of the squares, both multiplied out, as the rules leave it, also where tops that add to

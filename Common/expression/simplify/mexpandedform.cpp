@@ -1289,6 +1289,7 @@ void MExpression::simplifySum(MTransformOptions* options)
         if (addTypedNumberOverLetter(*this, options))
             return;
         if (expandDerivativeOfLinearQuotients(*this, options)
+            || expandDerivativeOfCancellingQuotients(*this, options)
             || expandDerivativeOfLinearFractions(*this, options)) {
             MWorkBudget::spend(kLinearGcdSteps);
             return;

@@ -389,8 +389,9 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
 
 // The derivative of (p x + q) / (c x) times d x^2 / (x + e), as the product rule leaves it, is put
 // in expanded form at once: signs, whole numbers that cancel and unit coefficients give the rules'
-// trees, and the near misses the rules keep (a top that is a multiple of x + e, another letter, a
-// fraction or zero for d, a sum of the rule's shape with another value) are left to them.
+// trees, also for a top that is a multiple of x + e, whose derivative is a number above or below 0,
+// whole, a fraction, 1 or -1, and the near misses the rules keep (another letter, a fraction or zero
+// for d, a sum of the rule's shape with another value) are left to them.
 TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem)
 {
     const auto term = [](const MNumber& c, char letter, int power) {
@@ -405,7 +406,10 @@ TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem
         {-3, -8, -1, -8, -3, 'x'}, {2, 6, 4, 2, 2, 'x'}, {-1, 8, 7, -3, -1, 'x'}, {6, -5, 1, -2, 6, 'x'},
         {-9, 4, 2, -7, -9, 'x'}, {1, -1, 1, 1, -1, 'x'}, {5, 3, -5, 5, 2, 'x'}, {3, 6, 9, 6, 1, 'x'},
         {2, 4, 3, 6, 2, 'x'}, {2, 5, 3, -1, 4, 'x'}, {-4, 3, -2, 1, 5, 'x'}, {3, 1, 2, -1, 5, 'y'},
-        {1, 5, 2, 3, 5, 'x'}, {2, 4, 3, 0, 1, 'x'}};
+        {1, 5, 2, 3, 5, 'x'}, {2, 4, 3, 0, 1, 'x'}, {3, 9, 3, 8, 3, 'x'}, {2, 4, 3, 1, 2, 'x'},
+        {-3, 9, 4, -6, -3, 'x'}, {1, 1, -2, -5, 1, 'x'}, {-1, 1, 3, 4, -1, 'x'}, {2, 4, -3, 1, 2, 'x'},
+        {3, 9, -9, 3, 3, 'x'}, {3, 9, 9, 3, 3, 'x'}, {3, 9, 7, -7, 3, 'x'}, {-3, 9, -1, -1, -3, 'x'},
+        {5, -10, 4, 2, -2, 'x'}, {4, 4, 3, 6, 1, 'x'}, {6, 6, -2, 1, 1, 'x'}, {2, 6, 3, 1, 3, 'y'}};
     for (const auto& r : rows) {
         const MExpression first = rawNode(MExpression::Quotient,
             rawNode(MExpression::Sum, term(MNumber(r.p), r.letter, 1), term(MNumber(r.q), 'x', 0)),
