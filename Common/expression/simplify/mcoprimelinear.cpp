@@ -1103,6 +1103,42 @@ bool putWithZeroTerms(MExpression& sum, char x, const long long t[2], const long
 
 } // namespace
 
+namespace {
+
+// The quotient rule's derivative of (p x + q) / (x + b) + c / (x + b) over (x + b)^2 twice: the
+// first top (x + b) p - (p x + q) 1 with the letter as the rule writes it, the second a whole
+// number. Their sum k / (x + b)^2, k nonzero, is put with the square multiplied out, as the rules
+// add them; a first top of 0 or without the letter takes another way.
+bool addDerivativesOverOneSquare(MExpression& sum, char x, long long b)
+{
+    const MExpression& first = *sum.child(0)->child(0);
+    const MExpression& second = *sum.child(1)->child(0);
+    if (b == 0 || first.kind() != MExpression::Sum || !first.containsVariable(x)
+        || second.containsVariable(x))
+        return false;
+    SmallFraction t[2];
+    if (!readFraction(first, x, t[0]) || !readFraction(second, x, t[1]))
+        return false;
+    long long k = 0;
+    for (const SmallFraction& v : t) {
+        if (v.top.degree != 0 || v.bottom.degree != 0 || v.top.c[0] % v.bottom.c[0] != 0)
+            return false;
+        k += v.top.c[0] / v.bottom.c[0];
+    }
+    if (t[0].top.c[0] == 0 || k == 0 || !fits(k) || !fits(b * b))
+        return false;
+    MExpression* bottom
+        = new MExpression(MExpression::Sum, polynomialLeaf(1, x, 2), polynomialLeaf(2 * b, x, 1));
+    bottom->appendChild(polynomialLeaf(b * b, x, 0));
+    bottom->setNormalFormState(MExpression::NormalA);
+    MExpression quotient(MExpression::Quotient, polynomialLeaf(k, x, 0), bottom);
+    quotient.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(quotient);
+    return true;
+}
+
+} // namespace
+
 bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
@@ -1128,7 +1164,7 @@ bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* opti
         x = letter;
     }
     if (b[0] == b[1])
-        return false;
+        return addDerivativesOverOneSquare(sum, x, b[0]);
     // The tops are whole numbers t, whatever the rule made of them; a top with the letter, whose
     // value may be a number all the same, leaves its terms merged.
     long long t[2] = {0, 0};
