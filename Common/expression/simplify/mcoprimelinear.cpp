@@ -1105,27 +1105,23 @@ bool putWithZeroTerms(MExpression& sum, char x, const long long t[2], const long
 
 namespace {
 
-// The quotient rule's derivative of (p x + q) / (x + b) + c / (x + b) over (x + b)^2 twice: the
-// first top (x + b) p - (p x + q) 1 with the letter as the rule writes it, the second a whole
-// number. Their sum k / (x + b)^2, k nonzero, is put with the square multiplied out, as the rules
-// add them; a first top of 0 or without the letter takes another way.
+// The quotient rule's derivatives of (p x + q) / (x + b) or a / (x + b), and c / (x + b), over
+// (x + b)^2 twice, their tops worth whole numbers, the first with the letter as the rule writes it
+// or not. Their sum k / (x + b)^2 is put with the square multiplied out, as the rules add them; a
+// top worth 0 leaves the other quotient alone, and k = 0 the number 0, their own way.
 bool addDerivativesOverOneSquare(MExpression& sum, char x, long long b)
 {
-    const MExpression& first = *sum.child(0)->child(0);
-    const MExpression& second = *sum.child(1)->child(0);
-    if (b == 0 || first.kind() != MExpression::Sum || !first.containsVariable(x)
-        || second.containsVariable(x))
-        return false;
-    SmallFraction t[2];
-    if (!readFraction(first, x, t[0]) || !readFraction(second, x, t[1]))
+    if (b == 0)
         return false;
     long long k = 0;
-    for (const SmallFraction& v : t) {
-        if (v.top.degree != 0 || v.bottom.degree != 0 || v.top.c[0] % v.bottom.c[0] != 0)
+    for (int i = 0; i < 2; ++i) {
+        SmallFraction v;
+        if (!readFraction(*sum.child(i)->child(0), x, v) || v.top.degree != 0 || v.bottom.degree != 0
+            || v.top.c[0] == 0 || v.top.c[0] % v.bottom.c[0] != 0)
             return false;
         k += v.top.c[0] / v.bottom.c[0];
     }
-    if (t[0].top.c[0] == 0 || k == 0 || !fits(k) || !fits(b * b))
+    if (k == 0 || !fits(k) || !fits(b * b))
         return false;
     MExpression* bottom
         = new MExpression(MExpression::Sum, polynomialLeaf(1, x, 2), polynomialLeaf(2 * b, x, 1));

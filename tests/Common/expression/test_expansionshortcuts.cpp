@@ -476,10 +476,10 @@ TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
     }
 }
 
-// The derivative of (p x + q) / (x + b) + c / (x + b) is put over the square multiplied out at
-// once: signs, a leading coefficient, and the near misses the rules take another way (a top equal
-// to the bottom, tops whose derivatives add to 0, the number first, a bottom without its number)
-// give the rules' trees.
+// The derivative of (p x + q) / (x + b) + c / (x + b), or of q / (x + b) + c / (x + b), is put over
+// the square multiplied out at once: signs, a leading coefficient, the number first, and the near
+// misses the rules take another way (a top equal to the bottom, tops whose derivatives add to 0, a
+// bottom without its number) give the rules' trees.
 TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem)
 {
     const auto linear = [](int p, int q) {
@@ -487,14 +487,15 @@ TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem
         return q == 0 ? letter : rawNode(MExpression::Sum, letter, MExpression(q));
     };
     const int rows[][4] = {{1, -1, 8, 4}, {1, -9, -7, -2}, {1, 8, 8, 7}, {1, 2, 5, 3}, {2, 1, 3, 4},
-        {-1, 4, -2, 5}, {1, 3, -4, -6}, {3, -5, 1, 1}, {1, 6, 0, 2}};
+        {-1, 4, -2, 5}, {1, 3, -4, -6}, {3, -5, 1, 1}, {1, 6, 0, 2}, {1, 4, 3, -4}};
     for (const auto& [p, q, b, c] : rows) {
         const std::string what
             = std::to_string(p) + " " + std::to_string(q) + " " + std::to_string(b) + " " + std::to_string(c);
         const MExpression first = rawNode(MExpression::Quotient, linear(p, q), linear(1, b));
+        const MExpression number = rawNode(MExpression::Quotient, MExpression(q), linear(1, b));
         const MExpression second = rawNode(MExpression::Quotient, MExpression(c), linear(1, b));
-        for (const MExpression& typed :
-            {rawNode(MExpression::Sum, first, second), rawNode(MExpression::Sum, second, first)}) {
+        for (const MExpression& typed : {rawNode(MExpression::Sum, first, second),
+                 rawNode(MExpression::Sum, second, first), rawNode(MExpression::Sum, number, second)}) {
             MExpression derivative(typed);
             ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
             ASSERT_TRUE(sameAsTheRules(derivative, what));
