@@ -469,7 +469,7 @@ namespace {
 // The whole numbers of (p x + q) / (c x), d and x^2 / (x + e) as typed, all nonzero and p x + q
 // no multiple of x + e, in the letter x; false for anything else.
 bool readLinearQuotients(const MExpression& first, const MExpression& middle, const MExpression& last,
-    char& letter, long long (&k)[5])
+    char& letter, long long (&k)[5], bool cancelling = false)
 {
     if (first.kind() != MExpression::Quotient || first.childCount() != 2
         || last.kind() != MExpression::Quotient || last.childCount() != 2)
@@ -492,7 +492,7 @@ bool readLinearQuotients(const MExpression& first, const MExpression& middle, co
         || !readTypedTerm(*bottom.child(1), 0, none, e))
         return false;
     // p x + q a multiple of x + e cancels with it: the rules' search finds that.
-    if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || q == p * e)
+    if (x[0] != x[1] || x[0] != x[2] || x[0] != x[3] || (q == p * e) != cancelling)
         return false;
     letter = x[0];
     return true;
@@ -719,12 +719,14 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options)
     return true;
 }
 
-bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options)
+namespace {
+
+// f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as the product rule leaves it:
+// f (d h') + (d h) f', or f h' + (1 h) f' for d = 1; r as readLinearQuotients reads it.
+bool readProductRuleSum(const MExpression& sum, char& x, long long (&r)[5], bool cancelling)
 {
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
         return false;
-    // f g' + g f' of f = (p x + q) / (c x) and g = d x^2 / (x + e), as the product rule leaves it:
-    // f (d h') + (d h) f', or f h' + (1 h) f' for d = 1.
     const auto twoFactors
         = [](const MExpression& e) { return e.kind() == MExpression::Product && e.childCount() == 2; };
     const MExpression& left = *sum.child(0);
@@ -732,12 +734,65 @@ bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* opti
     if (!twoFactors(left) || !twoFactors(right) || !twoFactors(*right.child(0)))
         return false;
     const MExpression& g = *right.child(0);
-    char x = 0, none = 0;
-    long long r[5], d = 1;
-    if (!readLinearQuotients(*left.child(0), *g.child(0), *g.child(1), x, r)
-        || (twoFactors(*left.child(1)) && !readTypedTerm(*left.child(1)->child(0), 0, none, d)) || d != r[3])
+    char none = 0;
+    long long d = 1;
+    return readLinearQuotients(*left.child(0), *g.child(0), *g.child(1), x, r, cancelling)
+        && (!twoFactors(*left.child(1)) || readTypedTerm(*left.child(1)->child(0), 0, none, d)) && d == r[3];
+}
+
+} // namespace
+
+bool expandDerivativeOfCancellingQuotients(MExpression& sum, MTransformOptions* options)
+{
+    if (options && !options->isUnlimited())
         return false;
-    const long long p = r[0], q = r[1], c = r[2], e = r[4];
+    char x = 0;
+    long long r[5];
+    if (!readProductRuleSum(sum, x, r, true))
+        return false;
+    const long long p = r[0], c = r[2], d = r[3], e = r[4];
+    // f g = (d p / c) x, whose derivative is the number d p / c.
+    long long top = d * p, bottom = c;
+    const long long g = std::gcd(top, bottom) * (bottom < 0 ? -1 : 1);
+    top /= g;
+    bottom /= g;
+    SmallFraction value;
+    SmallPolynomial number = SmallPolynomial::constant(top), below = SmallPolynomial::constant(bottom);
+    if (e == 0 || !readFraction(sum, x, value) || !sameValue(value, number, below))
+        return false;
+    if (top > 0 || (top == -1 && bottom == 1)) {
+        if (bottom == 1) {
+            MExpression* leaf = polynomialLeaf(top, x, 0);
+            sum.takeOver(*leaf);
+            delete leaf;
+            return true;
+        }
+        MExpression* above = polynomialLeaf(top, x, 0);
+        MExpression* under = polynomialLeaf(bottom, x, 0);
+        above->setNormalFormState(MExpression::NormalRaw);
+        under->setNormalFormState(MExpression::NormalRaw);
+        MExpression quotient(MExpression::Quotient, above, under);
+        quotient.setNormalFormState(MExpression::NormalA);
+        sum.takeOver(quotient);
+        return true;
+    }
+    // Below 0 the rules leave the value times (x + e)^2 over (x + e)^2, both multiplied out, the
+    // top's middle term as merged.
+    long long k[6] = {top, 2 * top * e, top * e * e, bottom, 2 * bottom * e, bottom * e * e};
+    putQuotientOfPolynomials(sum, x, k, 3, 3);
+    sum.child(0)->child(1)->setNormalFormState(MExpression::NormalRaw);
+    return true;
+}
+
+bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options)
+{
+    if (options && !options->isUnlimited())
+        return false;
+    char x = 0;
+    long long r[5];
+    if (!readProductRuleSum(sum, x, r, false))
+        return false;
+    const long long p = r[0], q = r[1], c = r[2], d = r[3], e = r[4];
     // (d / c) (p x^2 + 2 p e x + q e) / (x + e)^2, which has no factor of x + e as q != p e.
     long long k[6] = {d * p, 2 * d * p * e, d * q * e, c, 2 * c * e, c * e * e};
     SmallFraction value;
@@ -841,6 +896,79 @@ bool divideDifferenceOfSquares(MExpression& quotient, MTransformOptions* options
 
 namespace {
 
+// A product tree of whole numbers and one power x^-n of a plain letter with coefficient 1, as the
+// power rule's derivative of a number over a multiple of x^(n - 1) leaves its top: the numbers'
+// product into k.  False for anything else or a product past 32 bits.
+bool readNumbersTimesInversePower(const MExpression& e, long long& k, char& letter, int& n)
+{
+    if (e.kind() == MExpression::Product) {
+        if (e.childCount() == 0)
+            return false;
+        for (int i = 0; i < e.childCount(); ++i)
+            if (!readNumbersTimesInversePower(*e.child(i), k, letter, n))
+                return false;
+        return true;
+    }
+    if (e.kind() == MExpression::Power) {
+        int power = 0;
+        if (letter || e.childCount() != 2 || e.child(0)->kind() != MExpression::TermLeaf
+            || !e.child(1)->toInteger(power) || power >= 0 || power < -kMaxDegree)
+            return false;
+        const MTerm& base = e.child(0)->term();
+        const MVariableList& v = base.variables();
+        const MNumber& one = base.coefficientRef();
+        if (one.kind() != MNumber::Integer || one.integer() != 1 || one.isImaginary() || base.isImaginary()
+            || v.count() != 1 || !isPlainLetter(v.entryAt(0)) || v.entryAt(0).exponent() != 1
+            || v.entryAt(0).symbol() == 'i')
+            return false;
+        letter = v.entryAt(0).symbol();
+        n = -power;
+        return true;
+    }
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& t = e.term();
+    const MNumber& c = t.coefficientRef();
+    if (c.kind() != MNumber::Integer || c.isImaginary() || t.isImaginary() || t.variables().count() != 0)
+        return false;
+    return !__builtin_mul_overflow(k, c.integer(), &k) && std::llabs(k) < (1LL << 31);
+}
+
+} // namespace
+
+bool divideInversePower(MExpression& quotient, MTransformOptions* options)
+{
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || (options && !options->isUnlimited()))
+        return false;
+    const MExpression& bottom = *quotient.child(1);
+    if (bottom.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& below = bottom.term();
+    const MNumber& b = below.coefficientRef();
+    if (b.kind() != MNumber::Integer || b.isImaginary() || below.isImaginary()
+        || below.variables().count() != 0 || b.integer() < 2 || b.integer() >= (1LL << 31))
+        return false;
+    long long k = 1;
+    char x = 0;
+    int n = 0;
+    if (!readNumbersTimesInversePower(*quotient.child(0), k, x, n) || !x || k == 0)
+        return false;
+    // k x^-n / b = k / (b x^n), their common whole number cancelled; the leaves stay as the rules
+    // leave them, raw nodes of normalised terms.
+    const long long g = std::gcd(k, b.integer());
+    MExpression* top = polynomialLeaf(k / g, x, 0);
+    MExpression* rest = polynomialLeaf(b.integer() / g, x, n);
+    top->setNormalFormState(MExpression::NormalRaw);
+    rest->setNormalFormState(MExpression::NormalRaw);
+    quotient.replaceChild(0, top);
+    quotient.replaceChild(1, rest);
+    quotient.setNormalFormState(MExpression::NormalA);
+    return true;
+}
+
+namespace {
+
 // readLinearTop of a top as typed.
 bool readTypedTop(const MExpression& top, char& letter, long long& p, long long& q)
 {
@@ -871,14 +999,19 @@ bool addTypedLinearFractions(MExpression& sum, MTransformOptions* options)
             || (top != 0 && top != letters[i]))
             return false;
         // The quotient's factored form is itself: a top with a common whole number would come out
-        // as a product, one equal or opposite to the bottom would cancel.
-        if (p[i] != 0 && q[i] != 0
-            && (std::gcd(p[i], q[i]) != 1 || (p[i] == a[i] && q[i] == b[i])
-                || (p[i] == -a[i] && q[i] == -b[i])))
+        // as a product.
+        if (p[i] != 0 && q[i] != 0 && std::gcd(p[i], q[i]) != 1)
             return false;
     }
     if (letters[0] != letters[1])
         return false;
+    // A top equal or opposite to its bottom cancels to 1 or -1 under the quotient's rules, which
+    // the other quotient's top is then added to over one bottom: the same sum, whose x term the
+    // rules write first, as the tops are written only where the first top has one.
+    for (int i = 0; i < 2; ++i)
+        if (p[i] != 0 && q[i] != 0 && (p[i] == a[i] || p[i] == -a[i]) && q[i] * a[i] == p[i] * b[i]
+            && (a[0] != a[1] || b[0] != b[1] || p[0] == 0))
+            return false;
     // Only what addLinearFractions takes: the quotients' own rules would run for the rest.
     if (a[0] == a[1] && b[0] == b[1]) {
         if (p[0] + p[1] == 0 && q[0] + q[1] == 0)
@@ -970,6 +1103,38 @@ bool putWithZeroTerms(MExpression& sum, char x, const long long t[2], const long
 
 } // namespace
 
+namespace {
+
+// The quotient rule's derivatives of (p x + q) / (x + b) or a / (x + b), and c / (x + b), over
+// (x + b)^2 twice, their tops worth whole numbers, the first with the letter as the rule writes it
+// or not. Their sum k / (x + b)^2 is put with the square multiplied out, as the rules add them; a
+// top worth 0 leaves the other quotient alone, and k = 0 the number 0, their own way.
+bool addDerivativesOverOneSquare(MExpression& sum, char x, long long b)
+{
+    if (b == 0)
+        return false;
+    long long k = 0;
+    for (int i = 0; i < 2; ++i) {
+        SmallFraction v;
+        if (!readFraction(*sum.child(i)->child(0), x, v) || v.top.degree != 0 || v.bottom.degree != 0
+            || v.top.c[0] == 0 || v.top.c[0] % v.bottom.c[0] != 0)
+            return false;
+        k += v.top.c[0] / v.bottom.c[0];
+    }
+    if (k == 0 || !fits(k) || !fits(b * b))
+        return false;
+    MExpression* bottom
+        = new MExpression(MExpression::Sum, polynomialLeaf(1, x, 2), polynomialLeaf(2 * b, x, 1));
+    bottom->appendChild(polynomialLeaf(b * b, x, 0));
+    bottom->setNormalFormState(MExpression::NormalA);
+    MExpression quotient(MExpression::Quotient, polynomialLeaf(k, x, 0), bottom);
+    quotient.setNormalFormState(MExpression::NormalA);
+    sum.takeOver(quotient);
+    return true;
+}
+
+} // namespace
+
 bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
@@ -995,7 +1160,7 @@ bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* opti
         x = letter;
     }
     if (b[0] == b[1])
-        return false;
+        return addDerivativesOverOneSquare(sum, x, b[0]);
     // The tops are whole numbers t, whatever the rule made of them; a top with the letter, whose
     // value may be a number all the same, leaves its terms merged.
     long long t[2] = {0, 0};

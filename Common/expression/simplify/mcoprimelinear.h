@@ -43,6 +43,12 @@ bool multiplyLinearQuotients(MExpression& product, MTransformOptions* options);
 // that shape whose value is another.
 bool expandDerivativeOfLinearQuotients(MExpression& sum, MTransformOptions* options);
 
+// The sum expandDerivativeOfLinearQuotients takes where p x + q is p (x + e), whose value is the
+// number d p / c: sum becomes it, as the rules leave it: the number, or the quotient of two whole
+// numbers, above 0 and for -1, and that number times (x + e)^2 over (x + e)^2 multiplied out below.
+// False, sum untouched, for anything else, and for a sum of that shape whose value is another.
+bool expandDerivativeOfCancellingQuotients(MExpression& sum, MTransformOptions* options);
+
 // The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the
 // squares of x + b and x + e, b != e: sum becomes the quotient of a (x + e)^2 + c (x + b)^2 and
 // the product of the squares, both multiplied out, as the rules leave it, also where tops that add to
@@ -53,6 +59,12 @@ bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* opti
 // a d + c b x and b d x, their common whole number cancelled, as the quotient rules leave it.
 // False, sum untouched, for anything else.
 bool addNumberOverLetter(MExpression& sum, MTransformOptions* options);
+
+// k x^-n / b, the top a product of whole numbers and one power of a plain letter to a negative whole
+// exponent, as the power rule's derivative leaves it, over a whole b > 1: quotient becomes the
+// quotient of k and b x^n, their common whole number cancelled, as the quotient rules leave it.
+// False, quotient untouched, for anything else.
+bool divideInversePower(MExpression& quotient, MTransformOptions* options);
 
 // (x^2 + a x) / x as typed, a whole and nonzero: quotient becomes the sum x + a, as the quotient
 // rules leave it.  False, quotient untouched, for anything else.

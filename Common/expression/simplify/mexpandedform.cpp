@@ -1308,6 +1308,7 @@ void MExpression::simplifySum(MTransformOptions* options)
         if (addTypedNumberOverLetter(*this, options))
             return;
         if (expandDerivativeOfLinearQuotients(*this, options)
+            || expandDerivativeOfCancellingQuotients(*this, options)
             || expandDerivativeOfLinearFractions(*this, options)) {
             MWorkBudget::spend(kLinearGcdSteps);
             return;
@@ -1822,7 +1823,8 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
         return;
     }
     // x^4 / x: the leaf x^3, without the factored forms of both parts.
-    if (divideMonomials(*this, options) || rationalizeNumberOverRoot(*this, options))
+    if (divideMonomials(*this, options) || divideInversePower(*this, options)
+        || rationalizeNumberOverRoot(*this, options))
         return;
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
         && (divideDifferenceOfSquares(*this, options) || divideByTheLetter(*this, options)))

@@ -264,15 +264,20 @@ TEST(ExpansionShortcuts, FractionsOverLinearBottomsAddedAsTheQuotientRulesAddThe
         }
     }
     // Tops that their own quotient's rules change before the sum is added: equal or opposite to
-    // the bottom, with a common whole number, in another letter.
-    const MExpression changing[]
-        = {linear(1, 'x', 2), linear(-1, 'x', -2), linear(2, 'x', 4), linear(1, 'y', 2)};
+    // the bottom, also one with a leading coefficient, with a common whole number, in another letter.
+    const struct
+    {
+        MExpression top;
+        size_t bottom;
+    } changing[] = {{linear(1, 'x', 2), 0}, {linear(-1, 'x', -2), 0}, {linear(2, 'x', 4), 0},
+        {linear(1, 'y', 2), 0}, {linear(2, 'x', 1), 2}, {linear(-3, 'x', 7), 3}};
     for (size_t c = 0; c < std::size(changing); ++c) {
         for (size_t j = 0; j < std::size(bottoms); ++j) {
             for (size_t q = 0; q < std::size(tops); ++q) {
-                const std::string what = "changing top " + std::to_string(c) + " over bottom 0, top "
-                    + std::to_string(q) + " over bottom " + std::to_string(j);
-                const MExpression first = changing[c] / bottoms[0], second = tops[q] / bottoms[j];
+                const size_t i = changing[c].bottom;
+                const std::string what = "changing top " + std::to_string(c) + " over bottom "
+                    + std::to_string(i) + ", top " + std::to_string(q) + " over bottom " + std::to_string(j);
+                const MExpression first = changing[c].top / bottoms[i], second = tops[q] / bottoms[j];
                 ASSERT_TRUE(sameAsTheRules(first + second, what));
                 ASSERT_TRUE(sameAsTheRules(second + first, what + ", the other way round"));
             }
@@ -385,8 +390,9 @@ TEST(ExpansionShortcuts, LinearQuotientsMultipliedAsTheQuotientRulesMultiplyThem
 
 // The derivative of (p x + q) / (c x) times d x^2 / (x + e), as the product rule leaves it, is put
 // in expanded form at once: signs, whole numbers that cancel and unit coefficients give the rules'
-// trees, and the near misses the rules keep (a top that is a multiple of x + e, another letter, a
-// fraction or zero for d, a sum of the rule's shape with another value) are left to them.
+// trees, also for a top that is a multiple of x + e, whose derivative is a number above or below 0,
+// whole, a fraction, 1 or -1, and the near misses the rules keep (another letter, a fraction or zero
+// for d, a sum of the rule's shape with another value) are left to them.
 TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem)
 {
     const auto term = [](const MNumber& c, char letter, int power) {
@@ -401,7 +407,10 @@ TEST(ExpansionShortcuts, DerivativesOfLinearQuotientProductsAsTheRulesExpandThem
         {-3, -8, -1, -8, -3, 'x'}, {2, 6, 4, 2, 2, 'x'}, {-1, 8, 7, -3, -1, 'x'}, {6, -5, 1, -2, 6, 'x'},
         {-9, 4, 2, -7, -9, 'x'}, {1, -1, 1, 1, -1, 'x'}, {5, 3, -5, 5, 2, 'x'}, {3, 6, 9, 6, 1, 'x'},
         {2, 4, 3, 6, 2, 'x'}, {2, 5, 3, -1, 4, 'x'}, {-4, 3, -2, 1, 5, 'x'}, {3, 1, 2, -1, 5, 'y'},
-        {1, 5, 2, 3, 5, 'x'}, {2, 4, 3, 0, 1, 'x'}};
+        {1, 5, 2, 3, 5, 'x'}, {2, 4, 3, 0, 1, 'x'}, {3, 9, 3, 8, 3, 'x'}, {2, 4, 3, 1, 2, 'x'},
+        {-3, 9, 4, -6, -3, 'x'}, {1, 1, -2, -5, 1, 'x'}, {-1, 1, 3, 4, -1, 'x'}, {2, 4, -3, 1, 2, 'x'},
+        {3, 9, -9, 3, 3, 'x'}, {3, 9, 9, 3, 3, 'x'}, {3, 9, 7, -7, 3, 'x'}, {-3, 9, -1, -1, -3, 'x'},
+        {5, -10, 4, 2, -2, 'x'}, {4, 4, 3, 6, 1, 'x'}, {6, 6, -2, 1, 1, 'x'}, {2, 6, 3, 1, 3, 'y'}};
     for (const auto& r : rows) {
         const MExpression first = rawNode(MExpression::Quotient,
             rawNode(MExpression::Sum, term(MNumber(r.p), r.letter, 1), term(MNumber(r.q), 'x', 0)),
@@ -461,6 +470,34 @@ TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
         const MExpression letterTop(MTerm(MNumber(a), MVariableEntry('x', 1)));
         for (const MExpression& first : {over(MExpression(a), b), over(letterTop, b)}) {
             MExpression derivative = rawNode(MExpression::Sum, first, over(MExpression(c), e));
+            ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
+            ASSERT_TRUE(sameAsTheRules(derivative, what));
+            ASSERT_TRUE(sameAsTheRules(derivative + MExpression(MTerm('y', 1)), what + " plus y"));
+        }
+    }
+}
+
+// The derivative of (p x + q) / (x + b) + c / (x + b), or of q / (x + b) + c / (x + b), is put over
+// the square multiplied out at once: signs, a leading coefficient, the number first, and the near
+// misses the rules take another way (a top equal to the bottom, tops whose derivatives add to 0, a
+// bottom without its number) give the rules' trees.
+TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem)
+{
+    const auto linear = [](int p, int q) {
+        const MExpression letter(MTerm(MNumber(p), MVariableEntry('x', 1)));
+        return q == 0 ? letter : rawNode(MExpression::Sum, letter, MExpression(q));
+    };
+    const int rows[][4] = {{1, -1, 8, 4}, {1, -9, -7, -2}, {1, 8, 8, 7}, {1, 2, 5, 3}, {2, 1, 3, 4},
+        {-1, 4, -2, 5}, {1, 3, -4, -6}, {3, -5, 1, 1}, {1, 6, 0, 2}, {1, 4, 3, -4}};
+    for (const auto& [p, q, b, c] : rows) {
+        const std::string what
+            = std::to_string(p) + " " + std::to_string(q) + " " + std::to_string(b) + " " + std::to_string(c);
+        const MExpression first = rawNode(MExpression::Quotient, linear(p, q), linear(1, b));
+        const MExpression number = rawNode(MExpression::Quotient, MExpression(q), linear(1, b));
+        const MExpression second = rawNode(MExpression::Quotient, MExpression(c), linear(1, b));
+        for (const MExpression& typed : {rawNode(MExpression::Sum, first, second),
+                 rawNode(MExpression::Sum, second, first), rawNode(MExpression::Sum, number, second)}) {
+            MExpression derivative(typed);
             ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
             ASSERT_TRUE(sameAsTheRules(derivative, what));
             ASSERT_TRUE(sameAsTheRules(derivative + MExpression(MTerm('y', 1)), what + " plus y"));
@@ -1672,6 +1709,34 @@ TEST(ExpansionShortcuts, LetterDividedOutAsTheQuotientRulesDivideIt)
                 const MExpression q = rawNode(MExpression::Quotient, tops[i], bottoms[j]);
                 ASSERT_TRUE(sameAsTheRules(q, what));
                 ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Sum, q, term(1, 'x', 1)), what + " plus x"));
+            }
+        }
+    }
+}
+
+// k x^-n / b, as the power rule's derivative of a / (b x^m) leaves it, is k over b x^n at once:
+// common whole numbers, a bottom that divides the top, signs, higher powers, a letter other than x,
+// and the near misses the rules keep (a bottom of 1, a zero top, a coefficient or a second letter in
+// the power's base, a positive exponent) give the rules' trees.
+TEST(ExpansionShortcuts, InversePowersOverNumbersAsTheQuotientRulesDivideThem)
+{
+    const auto term = [](int c, char letter, int power) {
+        return power == 0 ? MExpression(c) : MExpression(MTerm(MNumber(c), MVariableEntry(letter, power)));
+    };
+    const int rows[][3] = {{5, 2, 1}, {-7, 4, 1}, {8, 2, 1}, {9, 9, 1}, {-9, 3, 1}, {4, 10, 1}, {5, 2, 3},
+        {-6, 4, 2}, {3, 1, 1}, {0, 4, 1}, {12, 18, 4}};
+    for (const auto& [a, b, m] : rows) {
+        const std::string what = std::to_string(a) + " / " + std::to_string(b) + " x^" + std::to_string(m);
+        MExpression derivative = rawNode(MExpression::Quotient, term(a, 'x', 0), term(b, 'x', m));
+        ASSERT_TRUE(derivative.differentiate('x', 0)) << what;
+        ASSERT_TRUE(sameAsTheRules(derivative, what));
+        ASSERT_TRUE(sameAsTheRules(MExpression(MTerm('y', 1)) * derivative, what + " times y"));
+        for (const MExpression& base : {term(1, 'y', 1), term(2, 'x', 1), term(1, 'x', 2)}) {
+            for (int n : {-m - 1, m}) {
+                const MExpression top = rawNode(MExpression::Product, term(a, 'x', 0),
+                    rawNode(MExpression::Power, base, term(n, 'x', 0)));
+                ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Quotient, top, term(b, 'x', 0)),
+                    what + ", base " + base.term().text().constData() + " to " + std::to_string(n)));
             }
         }
     }
