@@ -1026,6 +1026,169 @@ void flatChildren(const MExpression& e, std::vector<const MExpression*>& out)
     }
 }
 
+bool hasLetterPower(const MTerm& t)
+{
+    for (int i = 0; i < t.variables().count(); ++i) {
+        if (t.variables().entryAt(i).exponent() != 1)
+            return true;
+    }
+    return false;
+}
+
+// A whole number alone: no letters, not imaginary.
+bool wholeLeaf(const MExpression* e, int& n)
+{
+    if (!e || e->kind() != MExpression::TermLeaf || !e->term().variables().isEmpty())
+        return false;
+    const MNumber& c = e->term().coefficientRef();
+    if (c.kind() != MNumber::Integer || c.isImaginary())
+        return false;
+    n = c.integer();
+    return true;
+}
+
+// The term of the one leaf whose linear text the reader takes for this small tree: 5x^2 reads as 5
+// times x^2, 2/3 as a quotient, 2 1/3 as a sum, -2 1/3 as -1 times that sum, (2/3)x as the quotient
+// times x.
+bool termReadFrom(const MExpression& e, MTerm& out)
+{
+    const MExpression* a = e.child(0);
+    const MExpression* b = e.childCount() == 2 ? e.child(1) : nullptr;
+    int n = 0, d = 0;
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        out = e.term();
+        return true;
+    case MExpression::Power: {
+        if (!a || a->kind() != MExpression::TermLeaf || !wholeLeaf(b, n) || n == 0)
+            return false;
+        const MTerm& base = a->term();
+        // Powers of i are folded into the coefficient of a leaf.
+        if (base.variables().count() != 1 || base.variables().entryAt(0).exponent() != 1
+            || base.variables().entryAt(0).symbol() == 'i' || base.coefficientRef().kind() != MNumber::Integer
+            || base.coefficientRef() != MNumber(1))
+            return false;
+        out = base;
+        out.variablesRef().entryAt(0).setExponent(n);
+        out.markRaw();
+        return true;
+    }
+    case MExpression::Quotient:
+        if (!wholeLeaf(a, n) || !wholeLeaf(b, d) || d <= 0)
+            return false;
+        out = MTerm(MNumber(n, d, false, false));
+        return true;
+    case MExpression::Sum: {
+        // The reader takes 2 1/3 for the sum 2 + 1/3, which is written so in turn.
+        int whole = 0;
+        MTerm part;
+        if (!wholeLeaf(a, whole) || whole <= 0 || !b
+            || (b->kind() != MExpression::Quotient && b->kind() != MExpression::TermLeaf)
+            || !termReadFrom(*b, part) || !part.variables().isEmpty()
+            || part.coefficientRef().kind() != MNumber::Fraction || part.isImaginary())
+            return false;
+        n = part.coefficientRef().numerator();
+        d = part.coefficientRef().denominator();
+        if (n <= 0 || n >= d || whole > (INT_MAX - n) / d)
+            return false;
+        out = MTerm(MNumber(whole * d + n, d, true, false));
+        return true;
+    }
+    case MExpression::Product: {
+        if (e.childCount() < 2)
+            return false;
+        for (int i = 0; i < e.childCount(); ++i) {
+            MTerm factor;
+            if (!e.child(i) || !termReadFrom(*e.child(i), factor))
+                return false;
+            if (i == 0) {
+                out = factor;
+                continue;
+            }
+            // A sign or unit kept as such, so that -1 times 2 1/3 stays a mixed number.
+            MNumber coefficient = factor.coefficientRef();
+            const MNumber& before = out.coefficientRef();
+            if (before.kind() != MNumber::Integer || (before != MNumber(1) && before != MNumber(-1)))
+                coefficient = before * coefficient;
+            else if (before == MNumber(-1))
+                coefficient.negate();
+            out.setCoefficient(coefficient);
+            for (int k = 0; k < factor.variables().count(); ++k)
+                out.variablesRef().append(factor.variables().entryAt(k));
+            out.markRaw();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Set while a text the writer means to give is checked, so that the check writes plainly.
+thread_local bool tCheckingLeafText = false;
+
+// The text of the leaf the reader takes for e, when e reads from one (5 times x^2, 2 / 3, 2 + 1/3)
+// or is a run of leaves that reads as the same tree (2/3 and x): written as that leaf, e and the
+// leaf read back alike and write the same text again.
+bool leafTextOf(const MExpression& e, std::string& text)
+{
+    if (tCheckingLeafText || e.kind() == MExpression::TermLeaf)
+        return false;
+    // A product of whole numbers and letters alone is written with its signs, and reads back so.
+    bool inner = e.kind() != MExpression::Product;
+    for (int i = 0; !inner && i < e.childCount(); ++i) {
+        const MExpression* c = e.child(i);
+        inner = c
+            && (c->kind() != MExpression::TermLeaf || c->term().coefficientRef().kind() == MNumber::Fraction
+                || c->term().coefficientRef().kind() == MNumber::Mixed || hasLetterPower(c->term()));
+    }
+    MTerm term;
+    if (!inner || !termReadFrom(e, term))
+        return false;
+    // A letter twice is never one leaf's: x^2 and x stay apart.
+    const MVariableList& vars = term.variables();
+    for (int i = 0; i < vars.count(); ++i)
+        for (int k = 0; k < i; ++k)
+            if (vars.entryAt(i).symbol() == vars.entryAt(k).symbol())
+                return false;
+    text.clear();
+    writeLinearTerm(term, text);
+    const MExpression back(text.c_str());
+    if (!back.isValid())
+        return false;
+    tCheckingLeafText = true;
+    std::string plain, want, got;
+    writeNode(e, Form::Linear, plain, 0);
+    const MExpression read(plain.c_str());
+    writeNode(read, Form::Linear, want, 0);
+    writeNode(back, Form::Linear, got, 0);
+    tCheckingLeafText = false;
+    return want == got;
+}
+
+// A run of a flat chain that reads from one leaf's text: 5 and x^2 in 3 * 5x^2, 2 and 1/3 in
+// x + 2 1/3, 2/3 and x in y * (2/3)x.  Longest first; the length of the run, else 0.
+size_t leafRunAt(const std::vector<const MExpression*>& children, size_t i, int kind, std::string& text)
+{
+    size_t end = i;
+    MTerm scratch;
+    while (end < children.size() && children[end] && termReadFrom(*children[end], scratch))
+        ++end;
+    if (end - i < 2)
+        return 0;
+    // A mixed number is one whole number and one quotient.
+    const size_t longest = kind == MExpression::Sum ? std::min<size_t>(end - i, 2) : end - i;
+    for (size_t n = longest; n >= 2; --n) {
+        MExpression run;
+        run.setKind(kind);
+        for (size_t k = i; k < i + n; ++k)
+            run.appendChild(new MExpression(*children[k]));
+        if (leafTextOf(run, text))
+            return n;
+    }
+    return 0;
+}
+
 // Linear sums and products are written flat, as they read back.
 void writeFlatChain(const MExpression& e, std::string& out, int depth)
 {
@@ -1033,12 +1196,18 @@ void writeFlatChain(const MExpression& e, std::string& out, int depth)
     flatChildren(e, children);
     const bool sum = e.kind() == MExpression::Sum;
     out += '(';
+    std::string run;
     for (size_t i = 0; i < children.size(); ++i) {
         if (i > 0)
             out += sum ? " + " : " * ";
         const MExpression* c = children[i];
         if (!c)
             continue;
+        if (const size_t n = tCheckingLeafText ? 0 : leafRunAt(children, i, e.kind(), run)) {
+            out += run;
+            i += n - 1;
+            continue;
+        }
         writeNode(*c, Form::Linear, out, depth + 1);
     }
     out += ')';
@@ -1072,6 +1241,17 @@ bool leafTextSplits(const std::string& text)
     return false;
 }
 
+// Whether the pre-pass makes a product of a numerator's text, which then binds looser than its "/":
+// 5x^2 / 3 would read as 5 * (x^2 / 3).
+bool productBeforeDivision(const std::string& part)
+{
+    if (part.empty() || isWrappedInParentheses(part.c_str()))
+        return false;
+    std::string text = part;
+    normalizeLinearText(text);
+    return !topLevelIndexes(text, '*').empty();
+}
+
 // The children of a quotient; a leaf after the first that the reader would split is bracketed, or
 // 2 / 5t^2 would read as (2/5)t^2.
 void writeQuotient(const MExpression& e, Form form, std::string& out, int depth)
@@ -1085,7 +1265,7 @@ void writeQuotient(const MExpression& e, Form form, std::string& out, int depth)
             continue;
         std::string part;
         writeNode(*c, form, part, depth + 1);
-        if (i > 0 && leafTextSplits(part))
+        if (i > 0 ? leafTextSplits(part) : productBeforeDivision(part))
             part = "(" + part + ")";
         out += part;
     }
@@ -1174,15 +1354,6 @@ bool isBareConstantText(const MTerm& t)
         && t.coefficientRef() == MNumber(1) && t.coefficientRef().kind() == MNumber::Integer;
 }
 
-bool hasLetterPower(const MTerm& t)
-{
-    for (int i = 0; i < t.variables().count(); ++i) {
-        if (t.variables().entryAt(i).exponent() != 1)
-            return true;
-    }
-    return false;
-}
-
 // Operands of "^" written without parentheses of their own: a sum brings its own, and bracket text
 // leaves some calls bare too (more of them as a base than as an exponent).
 bool isBarePowerOperand(const MExpression& operand, bool isBase, Form form)
@@ -1219,6 +1390,12 @@ bool isBarePowerOperand(const MExpression& operand, bool isBase, Form form)
 
 void writePowerOperand(const MExpression& operand, bool isBase, Form form, std::string& out, int depth)
 {
+    // Like the leaf it reads from, 2 1/3 keeps its brackets where a sum would bring its own.
+    std::string leaf;
+    if (form == Form::Linear && leafTextOf(operand, leaf)) {
+        out += '(' + leaf + ')';
+        return;
+    }
     if (isBarePowerOperand(operand, isBase, form)) {
         writeNode(operand, form, out, depth + 1);
         return;
@@ -1280,6 +1457,15 @@ void writeNode(const MExpression& e, Form form, std::string& out, int depth)
         return;
     }
     const int kind = e.kind();
+    if (form == Form::Linear
+        && (kind == MExpression::Sum || kind == MExpression::Product || kind == MExpression::Quotient
+            || kind == MExpression::Power)) {
+        std::string leaf;
+        if (leafTextOf(e, leaf)) {
+            out += leaf;
+            return;
+        }
+    }
     switch (kind) {
     case MExpression::Quotient:
         if (form == Form::Linear) {
