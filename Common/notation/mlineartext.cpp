@@ -1035,6 +1035,34 @@ bool hasLetterPower(const MTerm& t)
     return false;
 }
 
+// Whether the reader would cut the linear text of a leaf apart: at a "*", "^" or "/" outside brackets
+// and quotes, at the space of a mixed number, or where its pre-pass puts a "*" after a group
+// ((2/3)x).  Such a leaf needs brackets of its own as a denominator, a base or an exponent: 7 / 6/5
+// would read as (7/6)/5 and 5/4 ^ 3 as 5/(4^3).
+bool leafTextSplits(const std::string& text)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == '(' || c == '[')
+            ++depth;
+        else if (c == ')' || c == ']')
+            --depth;
+        if (depth != 0)
+            continue;
+        if (c == '*' || c == '^' || c == '/' || c == ' ')
+            return true;
+        if (c == ')' && i + 1 < text.size() && isLetterOrDigit(text[i + 1]))
+            return true;
+    }
+    return false;
+}
+
 // A whole number alone: no letters, not imaginary.
 bool wholeLeaf(const MExpression* e, int& n)
 {
@@ -1134,25 +1162,20 @@ bool leafTextOf(const MExpression& e, std::string& text)
 {
     if (tCheckingLeafText || e.kind() == MExpression::TermLeaf)
         return false;
-    // A product of whole numbers and letters alone is written with its signs, and reads back so.
-    bool inner = e.kind() != MExpression::Product;
-    for (int i = 0; !inner && i < e.childCount(); ++i) {
-        const MExpression* c = e.child(i);
-        inner = c
-            && (c->kind() != MExpression::TermLeaf || c->term().coefficientRef().kind() == MNumber::Fraction
-                || c->term().coefficientRef().kind() == MNumber::Mixed || hasLetterPower(c->term()));
-    }
     MTerm term;
-    if (!inner || !termReadFrom(e, term))
+    if (!termReadFrom(e, term))
         return false;
     // A letter twice is never one leaf's: x^2 and x stay apart.
     const MVariableList& vars = term.variables();
     for (int i = 0; i < vars.count(); ++i)
         for (int k = 0; k < i; ++k)
-            if (vars.entryAt(i).symbol() == vars.entryAt(k).symbol())
+            if (sameVariable(vars.entryAt(i), vars.entryAt(k)))
                 return false;
     text.clear();
     writeLinearTerm(term, text);
+    // Text that the reader does not cut apart reads as one leaf, not as e.
+    if (!leafTextSplits(text))
+        return false;
     const MExpression back(text.c_str());
     if (!back.isValid())
         return false;
@@ -1211,34 +1234,6 @@ void writeFlatChain(const MExpression& e, std::string& out, int depth)
         writeNode(*c, Form::Linear, out, depth + 1);
     }
     out += ')';
-}
-
-// Whether the reader would cut the linear text of a leaf apart: at a "*", "^" or "/" outside brackets
-// and quotes, at the space of a mixed number, or where its pre-pass puts a "*" after a group
-// ((2/3)x).  Such a leaf needs brackets of its own as a denominator, a base or an exponent: 7 / 6/5
-// would read as (7/6)/5 and 5/4 ^ 3 as 5/(4^3).
-bool leafTextSplits(const std::string& text)
-{
-    int depth = 0;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"')
-            quoted = !quoted;
-        if (quoted)
-            continue;
-        if (c == '(' || c == '[')
-            ++depth;
-        else if (c == ')' || c == ']')
-            --depth;
-        if (depth != 0)
-            continue;
-        if (c == '*' || c == '^' || c == '/' || c == ' ')
-            return true;
-        if (c == ')' && i + 1 < text.size() && isLetterOrDigit(text[i + 1]))
-            return true;
-    }
-    return false;
 }
 
 // Whether the pre-pass makes a product of a numerator's text, which then binds looser than its "/":

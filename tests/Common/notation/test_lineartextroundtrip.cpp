@@ -122,6 +122,47 @@ TEST(LinearTextRoundTrip, LeavesThatThePrePassWouldCutKeepTheirBrackets)
     }
 }
 
+// A leaf whose text the reader takes for a small tree (5x^2 as 5 times x^2, 2/3 as a quotient, 2 1/3
+// as a sum) and that tree write one text, which reads back as that tree again.
+TEST(LinearTextRoundTrip, LeafAndTheTreeItsTextReadsAsWriteOneText)
+{
+    struct Row
+    {
+        const char* name;
+        MExpression* tree;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"letter power", leaf("5xx"), "5x^2"},
+        {"letter power after another letter", leaf("-xyy"), "-xy^2"},
+        {"fraction", fraction(2, 3), "2/3"},
+        {"mixed number", mixed(7, 3), "2 1/3"},
+        {"fraction before a letter", new MExpression(MTerm("x") * MTerm(MNumber(2, 3, false, false))),
+            "(2/3)x"},
+        {"letter power over a number", node(MExpression::Quotient, leaf("5xx"), leaf("3")), "(5x^2) / 3"},
+        {"fraction leaf beside a letter", node(MExpression::Product, fraction(4, 7), leaf("y")), "(4/7)y"},
+        {"mixed number in a sum", node(MExpression::Sum, leaf("x"), mixed(11, 3)), "x + 3 2/3"},
+        {"letter power in a product", node(MExpression::Product, leaf("3"), leaf("5xx")), "3 * 5x^2"},
+        // Two of a letter are never one leaf.
+        {"letter power beside its letter", node(MExpression::Product, leaf("5xx"), leaf("x")), "5x^2 * x"},
+        {"power of i", node(MExpression::Power, leaf("i"), leaf("3")), "(i) ^ 3"},
+    };
+    for (const Row& row : rows) {
+        MExpression tree(*row.tree);
+        delete row.tree;
+        // Leaves as the engine keeps them: x x as x^2.
+        tree.transform(MTransformOp::TidyLeaves);
+        EXPECT_STREQ(toLinearText(tree).constData(), row.text) << row.name;
+        const MExpression back(row.text);
+        ASSERT_TRUE(back.isValid()) << row.name;
+        EXPECT_STREQ(toLinearText(back).constData(), row.text) << row.name;
+        CString written, again;
+        writeLinearText(tree, written);
+        writeLinearText(back, again);
+        EXPECT_STREQ(again.constData(), written.constData()) << row.name;
+    }
+}
+
 TEST(LinearTextRoundTrip, DivisionResultReadsBackToItsValue)
 {
     MExpression division("(15t^4+20t^3-5t^2+2)/(5t^2)");
@@ -193,7 +234,10 @@ TEST(LinearTextRoundTrip, EngineResultsOverTheRandomCorpusReadBack)
             const bool same = back.isValid() && (back == printed || (undefined(e) && undefined(back)));
             EXPECT_TRUE(same) << "tree " << i << " after " << int(op) << ": " << text.constData()
                               << "\n  reads as " << toLinearText(back).constData();
-            failures += same ? 0 : 1;
+            // What it reads as writes the same text again.
+            const CString again = toLinearText(back);
+            EXPECT_STREQ(again.constData(), text.constData()) << "tree " << i << " after " << int(op);
+            failures += same && again == text ? 0 : 1;
         }
     }
     EXPECT_GT(checked, count / 2);
@@ -292,13 +336,12 @@ TEST(LinearTextRoundTrip, RandomTreesReadBackAndWriteTheirTextAgain)
         e.transform(MTransformOp::TidyLeaves);
         trips.check(e);
     }
-    // Every text reads back, as the same value.  Texts that read back as another tree of the same
-    // value (5x^2 as 5 times x^2, 2/3 as a quotient) write other text and are only counted in the
-    // message: a fraction and the quotient it reads as are told apart by their texts.
-    EXPECT_EQ(trips.counts[1] + trips.counts[2], 0)
-        << trips.tried << " trees: " << trips.counts[1] << " not read, " << trips.counts[2]
-        << " another value, " << trips.counts[3] << " another text\n"
-        << trips.examples;
+    // Every text reads back, as the same value, and what it reads as (5x^2 as 5 times x^2, 2/3 as a
+    // quotient) writes the same text again.
+    EXPECT_EQ(trips.failed(), 0) << trips.tried << " trees: " << trips.counts[1] << " not read, "
+                                 << trips.counts[2] << " another value, " << trips.counts[3]
+                                 << " another text\n"
+                                 << trips.examples;
 }
 
 } // namespace
