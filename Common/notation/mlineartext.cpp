@@ -26,6 +26,11 @@ namespace {
 
 thread_local int tReaderDepth = 0;
 
+// The leaves of one reading that the writer's text of a leaf stands for ("5x^2", "2/3", "2 1/3"),
+// each put in the text as its index in quotes, which no step of the reader cuts apart.
+thread_local std::vector<MTerm> tTextLeaves;
+thread_local int tTextReadings = 0;
+
 class ReaderDepth
 {
 public:
@@ -553,8 +558,11 @@ std::string starBeforeGroup(const std::string& s)
             }
         }
         out += c;
-        if (!quoted && isLetterOrDigit(c) && i + 1 < n && s[i + 1] == '(')
-            out += '*';
+        // A closing quote ends a leaf's index or a subscript: "0"(x+1) is a product too.
+        if ((!quoted && isLetterOrDigit(c)) || (c == '"' && !quoted)) {
+            if (i + 1 < n && s[i + 1] == '(')
+                out += '*';
+        }
     }
     return out;
 }
@@ -562,7 +570,8 @@ std::string starBeforeGroup(const std::string& s)
 std::string starAfterGroup(const std::string& s)
 {
     return insertStars(s, [](const std::string& t, int i) {
-        return t[size_t(i)] == ')' && size_t(i) + 1 < t.size() && isLetterOrDigit(t[size_t(i) + 1]);
+        return t[size_t(i)] == ')' && size_t(i) + 1 < t.size()
+            && (isLetterOrDigit(t[size_t(i) + 1]) || t[size_t(i) + 1] == '"');
     });
 }
 
@@ -823,6 +832,20 @@ __attribute__((noinline)) void readBracketedObject(MExpression& node, const std:
 // Kept out of the splitter's frame, which every level of nesting repeats on the stack.
 __attribute__((noinline)) void readTermLeaf(MExpression& node, const std::string& text)
 {
+    // A leaf that the text of the writer's leaf stood for, signed as the part is.
+    const bool negated = text.size() > 1 && text[0] == '-';
+    const size_t quote = negated ? 1 : 0;
+    if (!tTextLeaves.empty() && text.size() >= quote + 3 && text[quote] == '"' && text.back() == '"') {
+        const std::string index = text.substr(quote + 1, text.size() - quote - 2);
+        if (!index.empty() && index.size() < 8 && std::all_of(index.begin(), index.end(), isAsciiDigit)
+            && std::stoul(index) < tTextLeaves.size()) {
+            MTerm term = tTextLeaves[std::stoul(index)];
+            if (negated)
+                term.negate();
+            node.makeTermLeaf(std::move(term));
+            return;
+        }
+    }
     // A lone minus is what is left of an empty operand ("x-", "x*-").
     MTerm term;
     if (text == "-" || !parseTerm(term, text.c_str())) {
@@ -1152,66 +1175,6 @@ bool termReadFrom(const MExpression& e, MTerm& out)
     }
 }
 
-// Set while a text the writer means to give is checked, so that the check writes plainly.
-thread_local bool tCheckingLeafText = false;
-
-// The text of the leaf the reader takes for e, when e reads from one (5 times x^2, 2 / 3, 2 + 1/3)
-// or is a run of leaves that reads as the same tree (2/3 and x): written as that leaf, e and the
-// leaf read back alike and write the same text again.
-bool leafTextOf(const MExpression& e, std::string& text)
-{
-    if (tCheckingLeafText || e.kind() == MExpression::TermLeaf)
-        return false;
-    MTerm term;
-    if (!termReadFrom(e, term))
-        return false;
-    // A letter twice is never one leaf's: x^2 and x stay apart.
-    const MVariableList& vars = term.variables();
-    for (int i = 0; i < vars.count(); ++i)
-        for (int k = 0; k < i; ++k)
-            if (sameVariable(vars.entryAt(i), vars.entryAt(k)))
-                return false;
-    text.clear();
-    writeLinearTerm(term, text);
-    // Text that the reader does not cut apart reads as one leaf, not as e.
-    if (!leafTextSplits(text))
-        return false;
-    const MExpression back(text.c_str());
-    if (!back.isValid())
-        return false;
-    tCheckingLeafText = true;
-    std::string plain, want, got;
-    writeNode(e, Form::Linear, plain, 0);
-    const MExpression read(plain.c_str());
-    writeNode(read, Form::Linear, want, 0);
-    writeNode(back, Form::Linear, got, 0);
-    tCheckingLeafText = false;
-    return want == got;
-}
-
-// A run of a flat chain that reads from one leaf's text: 5 and x^2 in 3 * 5x^2, 2 and 1/3 in
-// x + 2 1/3, 2/3 and x in y * (2/3)x.  Longest first; the length of the run, else 0.
-size_t leafRunAt(const std::vector<const MExpression*>& children, size_t i, int kind, std::string& text)
-{
-    size_t end = i;
-    MTerm scratch;
-    while (end < children.size() && children[end] && termReadFrom(*children[end], scratch))
-        ++end;
-    if (end - i < 2)
-        return 0;
-    // A mixed number is one whole number and one quotient.
-    const size_t longest = kind == MExpression::Sum ? std::min<size_t>(end - i, 2) : end - i;
-    for (size_t n = longest; n >= 2; --n) {
-        MExpression run;
-        run.setKind(kind);
-        for (size_t k = i; k < i + n; ++k)
-            run.appendChild(new MExpression(*children[k]));
-        if (leafTextOf(run, text))
-            return n;
-    }
-    return 0;
-}
-
 // Linear sums and products are written flat, as they read back.
 void writeFlatChain(const MExpression& e, std::string& out, int depth)
 {
@@ -1219,32 +1182,15 @@ void writeFlatChain(const MExpression& e, std::string& out, int depth)
     flatChildren(e, children);
     const bool sum = e.kind() == MExpression::Sum;
     out += '(';
-    std::string run;
     for (size_t i = 0; i < children.size(); ++i) {
         if (i > 0)
             out += sum ? " + " : " * ";
         const MExpression* c = children[i];
         if (!c)
             continue;
-        if (const size_t n = tCheckingLeafText ? 0 : leafRunAt(children, i, e.kind(), run)) {
-            out += run;
-            i += n - 1;
-            continue;
-        }
         writeNode(*c, Form::Linear, out, depth + 1);
     }
     out += ')';
-}
-
-// Whether the pre-pass makes a product of a numerator's text, which then binds looser than its "/":
-// 5x^2 / 3 would read as 5 * (x^2 / 3).
-bool productBeforeDivision(const std::string& part)
-{
-    if (part.empty() || isWrappedInParentheses(part.c_str()))
-        return false;
-    std::string text = part;
-    normalizeLinearText(text);
-    return !topLevelIndexes(text, '*').empty();
 }
 
 // The children of a quotient; a leaf after the first that the reader would split is bracketed, or
@@ -1260,7 +1206,7 @@ void writeQuotient(const MExpression& e, Form form, std::string& out, int depth)
             continue;
         std::string part;
         writeNode(*c, form, part, depth + 1);
-        if (i > 0 ? leafTextSplits(part) : productBeforeDivision(part))
+        if (i > 0 && leafTextSplits(part))
             part = "(" + part + ")";
         out += part;
     }
@@ -1385,12 +1331,6 @@ bool isBarePowerOperand(const MExpression& operand, bool isBase, Form form)
 
 void writePowerOperand(const MExpression& operand, bool isBase, Form form, std::string& out, int depth)
 {
-    // Like the leaf it reads from, 2 1/3 keeps its brackets where a sum would bring its own.
-    std::string leaf;
-    if (form == Form::Linear && leafTextOf(operand, leaf)) {
-        out += '(' + leaf + ')';
-        return;
-    }
     if (isBarePowerOperand(operand, isBase, form)) {
         writeNode(operand, form, out, depth + 1);
         return;
@@ -1452,15 +1392,6 @@ void writeNode(const MExpression& e, Form form, std::string& out, int depth)
         return;
     }
     const int kind = e.kind();
-    if (form == Form::Linear
-        && (kind == MExpression::Sum || kind == MExpression::Product || kind == MExpression::Quotient
-            || kind == MExpression::Power)) {
-        std::string leaf;
-        if (leafTextOf(e, leaf)) {
-            out += leaf;
-            return;
-        }
-    }
     switch (kind) {
     case MExpression::Quotient:
         if (form == Form::Linear) {
@@ -1655,12 +1586,114 @@ void normalizeLinearPart(std::string& text)
     text = std::move(out);
 }
 
+namespace {
+
+// Where a part of the writer's text ends: at a spaced sign, a comma or a bracket that closes.
+bool partEndsAt(const std::string& s, size_t i)
+{
+    const char c = s[i];
+    if (c == ')' || c == ']' || c == '|' || c == ',')
+        return true;
+    return c == ' ' && i + 2 < s.size() && std::strchr("+-*/^", s[i + 1]) && s[i + 2] == ' ';
+}
+
+// The term of the leaf whose written text is exactly candidate, read as it reads without leaves
+// put in; false for any other text, so that text typed otherwise keeps its reading.
+bool writtenLeaf(const std::string& candidate, MTerm& term)
+{
+    if (candidate.empty() || candidate.size() > 200 || !leafTextSplits(candidate))
+        return false;
+    MExpression plain;
+    readPart(plain, candidate);
+    if (!plain.isValid() || !termReadFrom(plain, term))
+        return false;
+    std::string written;
+    writeLinearTerm(term, written);
+    return written == candidate;
+}
+
+// The writer's text with every leaf whose text the reader would cut apart (5x^2 as 5 times x^2, 2/3
+// as a quotient, 2 1/3 as a sum) put in whole, so that it reads back as the leaf it was written
+// from.  A part of the text is taken whole, or up to a group it stands before (5x^2(x + 1)).
+std::string writtenLeavesPutIn(const std::string& s)
+{
+    if (s.find('"') != std::string::npos)
+        return s;
+    std::string out;
+    out.reserve(s.size());
+    bool partStarts = true;
+    for (size_t i = 0; i < s.size();) {
+        if (partStarts && s[i] != ' ') {
+            size_t end = i;
+            int depth = 0;
+            std::vector<size_t> cuts;
+            for (; end < s.size(); ++end) {
+                const char c = s[end];
+                if (depth == 0 && partEndsAt(s, end))
+                    break;
+                if (c == '(' || c == '[') {
+                    if (depth == 0 && end > i)
+                        cuts.push_back(end);
+                    ++depth;
+                } else if (c == ')' || c == ']') {
+                    --depth;
+                }
+            }
+            cuts.push_back(end);
+            bool taken = false;
+            for (auto cut = cuts.rbegin(); cut != cuts.rend() && !taken; ++cut) {
+                // The tidied text keeps a space before a group: -2x^2 (x + 1).
+                size_t last = *cut;
+                while (last > i && s[last - 1] == ' ')
+                    --last;
+                MTerm term;
+                if (!writtenLeaf(s.substr(i, last - i), term))
+                    continue;
+                out += '"' + std::to_string(tTextLeaves.size()) + '"';
+                tTextLeaves.push_back(std::move(term));
+                i = last;
+                taken = true;
+            }
+            partStarts = false;
+            if (taken)
+                continue;
+        }
+        const char c = s[i];
+        // Square brackets hold an object's own text, or a subscript: copied as they are.
+        if (c == '[') {
+            const size_t close = closingBracket(s, i);
+            const size_t end = close == std::string::npos ? s.size() : close + 1;
+            out.append(s, i, end - i);
+            i = end;
+            partStarts = false;
+            continue;
+        }
+        out += c;
+        if (c == ' ')
+            partStarts = partStarts || (i >= 2 && s[i - 2] == ' ' && std::strchr("+-*/^", s[i - 1]));
+        else
+            partStarts = c == '(' || c == '|' || c == ',';
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
 void readLinearText(MExpression& out, const char* text)
 {
     out = MExpression();
     if (!text || !*text)
         return;
-    readPart(out, barsAsCalls(writtenLimitsAsCalls(text)));
+    // Leaves put in by the outermost reading hold until it ends; text read inside it (an argument
+    // list) already has them in, and has lost the spaces that tell 2 / 3 from the leaf 2/3.
+    const bool outermost = tTextReadings++ == 0;
+    if (outermost)
+        tTextLeaves.clear();
+    const std::string calls = barsAsCalls(writtenLimitsAsCalls(text));
+    readPart(out, outermost ? writtenLeavesPutIn(calls) : calls);
+    if (--tTextReadings == 0)
+        tTextLeaves.clear();
 }
 
 MExpression* parseLinearText(const CString& text)

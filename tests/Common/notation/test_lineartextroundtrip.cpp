@@ -139,8 +139,8 @@ TEST(LinearTextRoundTrip, LeafAndTheTreeItsTextReadsAsWriteOneText)
         {"mixed number", mixed(7, 3), "2 1/3"},
         {"fraction before a letter", new MExpression(MTerm("x") * MTerm(MNumber(2, 3, false, false))),
             "(2/3)x"},
-        {"letter power over a number", node(MExpression::Quotient, leaf("5xx"), leaf("3")), "(5x^2) / 3"},
-        {"fraction leaf beside a letter", node(MExpression::Product, fraction(4, 7), leaf("y")), "(4/7)y"},
+        {"letter power over a number", node(MExpression::Quotient, leaf("5xx"), leaf("3")), "5x^2 / 3"},
+        {"fraction leaf beside a letter", node(MExpression::Product, fraction(4, 7), leaf("y")), "4/7 * y"},
         {"mixed number in a sum", node(MExpression::Sum, leaf("x"), mixed(11, 3)), "x + 3 2/3"},
         {"letter power in a product", node(MExpression::Product, leaf("3"), leaf("5xx")), "3 * 5x^2"},
         // Two of a letter are never one leaf.
