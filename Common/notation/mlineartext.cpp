@@ -26,8 +26,8 @@ namespace {
 
 thread_local int tReaderDepth = 0;
 
-// The leaves of one reading that the writer's text of a leaf stands for ("5x^2", "2/3", "2 1/3"),
-// each put in the text as its index in quotes, which no step of the reader cuts apart.
+// The mixed numbers of one reading ("2 1/3"), each put in the text as its index in quotes, which no
+// step of the reader cuts apart.
 thread_local std::vector<MTerm> tTextLeaves;
 thread_local int tTextReadings = 0;
 
@@ -832,7 +832,7 @@ __attribute__((noinline)) void readBracketedObject(MExpression& node, const std:
 // Kept out of the splitter's frame, which every level of nesting repeats on the stack.
 __attribute__((noinline)) void readTermLeaf(MExpression& node, const std::string& text)
 {
-    // A leaf that the text of the writer's leaf stood for, signed as the part is.
+    // A mixed number put in whole by the reading, signed as the part is.
     const bool negated = text.size() > 1 && text[0] == '-';
     const size_t quote = negated ? 1 : 0;
     if (!tTextLeaves.empty() && text.size() >= quote + 3 && text[quote] == '"' && text.back() == '"') {
@@ -1049,13 +1049,22 @@ void flatChildren(const MExpression& e, std::vector<const MExpression*>& out)
     }
 }
 
-bool hasLetterPower(const MTerm& t)
+// Linear sums and products are written flat, as they read back.
+void writeFlatChain(const MExpression& e, std::string& out, int depth)
 {
-    for (int i = 0; i < t.variables().count(); ++i) {
-        if (t.variables().entryAt(i).exponent() != 1)
-            return true;
+    std::vector<const MExpression*> children;
+    flatChildren(e, children);
+    const bool sum = e.kind() == MExpression::Sum;
+    out += '(';
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i > 0)
+            out += sum ? " + " : " * ";
+        const MExpression* c = children[i];
+        if (!c)
+            continue;
+        writeNode(*c, Form::Linear, out, depth + 1);
     }
-    return false;
+    out += ')';
 }
 
 // Whether the reader would cut the linear text of a leaf apart: at a "*", "^" or "/" outside brackets
@@ -1084,113 +1093,6 @@ bool leafTextSplits(const std::string& text)
             return true;
     }
     return false;
-}
-
-// A whole number alone: no letters, not imaginary.
-bool wholeLeaf(const MExpression* e, int& n)
-{
-    if (!e || e->kind() != MExpression::TermLeaf || !e->term().variables().isEmpty())
-        return false;
-    const MNumber& c = e->term().coefficientRef();
-    if (c.kind() != MNumber::Integer || c.isImaginary())
-        return false;
-    n = c.integer();
-    return true;
-}
-
-// The term of the one leaf whose linear text the reader takes for this small tree: 5x^2 reads as 5
-// times x^2, 2/3 as a quotient, 2 1/3 as a sum, -2 1/3 as -1 times that sum, (2/3)x as the quotient
-// times x.
-bool termReadFrom(const MExpression& e, MTerm& out)
-{
-    const MExpression* a = e.child(0);
-    const MExpression* b = e.childCount() == 2 ? e.child(1) : nullptr;
-    int n = 0, d = 0;
-    switch (e.kind()) {
-    case MExpression::TermLeaf:
-        out = e.term();
-        return true;
-    case MExpression::Power: {
-        if (!a || a->kind() != MExpression::TermLeaf || !wholeLeaf(b, n) || n == 0)
-            return false;
-        const MTerm& base = a->term();
-        // Powers of i are folded into the coefficient of a leaf.
-        if (base.variables().count() != 1 || base.variables().entryAt(0).exponent() != 1
-            || base.variables().entryAt(0).symbol() == 'i' || base.coefficientRef().kind() != MNumber::Integer
-            || base.coefficientRef() != MNumber(1))
-            return false;
-        out = base;
-        out.variablesRef().entryAt(0).setExponent(n);
-        out.markRaw();
-        return true;
-    }
-    case MExpression::Quotient:
-        if (!wholeLeaf(a, n) || !wholeLeaf(b, d) || d <= 0)
-            return false;
-        out = MTerm(MNumber(n, d, false, false));
-        return true;
-    case MExpression::Sum: {
-        // The reader takes 2 1/3 for the sum 2 + 1/3, which is written so in turn.
-        int whole = 0;
-        MTerm part;
-        if (!wholeLeaf(a, whole) || whole <= 0 || !b
-            || (b->kind() != MExpression::Quotient && b->kind() != MExpression::TermLeaf)
-            || !termReadFrom(*b, part) || !part.variables().isEmpty()
-            || part.coefficientRef().kind() != MNumber::Fraction || part.isImaginary())
-            return false;
-        n = part.coefficientRef().numerator();
-        d = part.coefficientRef().denominator();
-        if (n <= 0 || n >= d || whole > (INT_MAX - n) / d)
-            return false;
-        out = MTerm(MNumber(whole * d + n, d, true, false));
-        return true;
-    }
-    case MExpression::Product: {
-        if (e.childCount() < 2)
-            return false;
-        for (int i = 0; i < e.childCount(); ++i) {
-            MTerm factor;
-            if (!e.child(i) || !termReadFrom(*e.child(i), factor))
-                return false;
-            if (i == 0) {
-                out = factor;
-                continue;
-            }
-            // A sign or unit kept as such, so that -1 times 2 1/3 stays a mixed number.
-            MNumber coefficient = factor.coefficientRef();
-            const MNumber& before = out.coefficientRef();
-            if (before.kind() != MNumber::Integer || (before != MNumber(1) && before != MNumber(-1)))
-                coefficient = before * coefficient;
-            else if (before == MNumber(-1))
-                coefficient.negate();
-            out.setCoefficient(coefficient);
-            for (int k = 0; k < factor.variables().count(); ++k)
-                out.variablesRef().append(factor.variables().entryAt(k));
-            out.markRaw();
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-// Linear sums and products are written flat, as they read back.
-void writeFlatChain(const MExpression& e, std::string& out, int depth)
-{
-    std::vector<const MExpression*> children;
-    flatChildren(e, children);
-    const bool sum = e.kind() == MExpression::Sum;
-    out += '(';
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (i > 0)
-            out += sum ? " + " : " * ";
-        const MExpression* c = children[i];
-        if (!c)
-            continue;
-        writeNode(*c, Form::Linear, out, depth + 1);
-    }
-    out += ')';
 }
 
 // The children of a quotient; a leaf after the first that the reader would split is bracketed, or
@@ -1293,6 +1195,15 @@ bool isBareConstantText(const MTerm& t)
         return true;
     return vars.count() == 1 && vars.entryAt(0).exponent() == 1 && !vars.entryAt(0).hasSubscript()
         && t.coefficientRef() == MNumber(1) && t.coefficientRef().kind() == MNumber::Integer;
+}
+
+bool hasLetterPower(const MTerm& t)
+{
+    for (int i = 0; i < t.variables().count(); ++i) {
+        if (t.variables().entryAt(i).exponent() != 1)
+            return true;
+    }
+    return false;
 }
 
 // Operands of "^" written without parentheses of their own: a sum brings its own, and bracket text
@@ -1588,6 +1499,37 @@ void normalizeLinearPart(std::string& text)
 
 namespace {
 
+// A whole number alone: no letters, not imaginary.
+bool wholeLeaf(const MExpression* e, int& n)
+{
+    if (!e || e->kind() != MExpression::TermLeaf || !e->term().variables().isEmpty())
+        return false;
+    const MNumber& c = e->term().coefficientRef();
+    if (c.kind() != MNumber::Integer || c.isImaginary())
+        return false;
+    n = c.integer();
+    return true;
+}
+
+// The mixed number that the reader's steps make a tree of: 2 1/3 a sum of 2 and the quotient 1 / 3,
+// -2 1/3 the product of -1 and that sum.
+bool mixedReadFrom(const MExpression& e, MNumber& out)
+{
+    const MExpression* a = e.child(0);
+    const MExpression* b = e.childCount() == 2 ? e.child(1) : nullptr;
+    int whole = 0, n = 0, d = 0;
+    if (e.kind() == MExpression::Product && b && wholeLeaf(a, n) && n == -1 && mixedReadFrom(*b, out)) {
+        out.negate();
+        return true;
+    }
+    if (e.kind() != MExpression::Sum || !wholeLeaf(a, whole) || whole <= 0 || !b
+        || b->kind() != MExpression::Quotient || !wholeLeaf(b->child(0), n) || !wholeLeaf(b->child(1), d)
+        || n <= 0 || n >= d || whole > (INT_MAX - n) / d)
+        return false;
+    out = MNumber(whole * d + n, d, true, false);
+    return true;
+}
+
 // Where a part of the writer's text ends: at a spaced sign, a comma or a bracket that closes.
 bool partEndsAt(const std::string& s, size_t i)
 {
@@ -1597,24 +1539,28 @@ bool partEndsAt(const std::string& s, size_t i)
     return c == ' ' && i + 2 < s.size() && std::strchr("+-*/^", s[i + 1]) && s[i + 2] == ' ';
 }
 
-// The term of the leaf whose written text is exactly candidate, read as it reads without leaves
-// put in; false for any other text, so that text typed otherwise keeps its reading.
+// The mixed number whose written text is exactly candidate ("2 1/3", "-4 2/3"), which the steps of
+// the reader would make a sum of; false for any other text, which keeps its reading.  Only a mixed
+// number: 5x^2 and 2/3 as typed are a product and a quotient, which the program relies on.
 bool writtenLeaf(const std::string& candidate, MTerm& term)
 {
-    if (candidate.empty() || candidate.size() > 200 || !leafTextSplits(candidate))
+    if (candidate.size() < 5 || candidate.size() > 40 || candidate.find(' ') == std::string::npos
+        || candidate.find_first_not_of("-0123456789/ ") != std::string::npos)
         return false;
     MExpression plain;
     readPart(plain, candidate);
-    if (!plain.isValid() || !termReadFrom(plain, term))
+    MNumber mixed;
+    if (!plain.isValid() || !mixedReadFrom(plain, mixed))
         return false;
+    term = MTerm(mixed);
     std::string written;
     writeLinearTerm(term, written);
     return written == candidate;
 }
 
-// The writer's text with every leaf whose text the reader would cut apart (5x^2 as 5 times x^2, 2/3
-// as a quotient, 2 1/3 as a sum) put in whole, so that it reads back as the leaf it was written
-// from.  A part of the text is taken whole, or up to a group it stands before (5x^2(x + 1)).
+// The text with every mixed number that the steps of the reader would make a sum of put in whole, so
+// that the writer's 2 1/3 reads back as the mixed number it was written from.  A part of the text is
+// taken whole, or up to a group it stands before.
 std::string writtenLeavesPutIn(const std::string& s)
 {
     if (s.find('"') != std::string::npos)
@@ -1686,7 +1632,7 @@ void readLinearText(MExpression& out, const char* text)
     if (!text || !*text)
         return;
     // Leaves put in by the outermost reading hold until it ends; text read inside it (an argument
-    // list) already has them in, and has lost the spaces that tell 2 / 3 from the leaf 2/3.
+    // list) already has them in, and has lost the spaces of its mixed numbers.
     const bool outermost = tTextReadings++ == 0;
     if (outermost)
         tTextLeaves.clear();
