@@ -1563,46 +1563,31 @@ bool writtenLeaf(const std::string& candidate, MTerm& term)
 // taken whole, or up to a group it stands before.
 std::string writtenLeavesPutIn(const std::string& s)
 {
-    if (s.find('"') != std::string::npos)
+    static const char kMixedNumberText[] = "-0123456789/ ";
+    if (s.find('"') != std::string::npos || s.find(' ') == std::string::npos
+        || s.find('/') == std::string::npos)
         return s;
     std::string out;
     out.reserve(s.size());
     bool partStarts = true;
     for (size_t i = 0; i < s.size();) {
         if (partStarts && s[i] != ' ') {
+            partStarts = false;
             size_t end = i;
-            int depth = 0;
-            std::vector<size_t> cuts;
-            for (; end < s.size(); ++end) {
-                const char c = s[end];
-                if (depth == 0 && partEndsAt(s, end))
-                    break;
-                if (c == '(' || c == '[') {
-                    if (depth == 0 && end > i)
-                        cuts.push_back(end);
-                    ++depth;
-                } else if (c == ')' || c == ']') {
-                    --depth;
-                }
-            }
-            cuts.push_back(end);
-            bool taken = false;
-            for (auto cut = cuts.rbegin(); cut != cuts.rend() && !taken; ++cut) {
-                // The tidied text keeps a space before a group: -2x^2 (x + 1).
-                size_t last = *cut;
-                while (last > i && s[last - 1] == ' ')
-                    --last;
-                MTerm term;
-                if (!writtenLeaf(s.substr(i, last - i), term))
-                    continue;
+            while (end < s.size() && std::strchr(kMixedNumberText, s[end]) && !partEndsAt(s, end))
+                ++end;
+            size_t last = end;
+            // The tidied text keeps a space before a group: 2 1/3 (x + 1).
+            while (last > i && s[last - 1] == ' ')
+                --last;
+            MTerm term;
+            if ((end == s.size() || partEndsAt(s, end) || s[end] == '(')
+                && writtenLeaf(s.substr(i, last - i), term)) {
                 out += '"' + std::to_string(tTextLeaves.size()) + '"';
                 tTextLeaves.push_back(std::move(term));
                 i = last;
-                taken = true;
-            }
-            partStarts = false;
-            if (taken)
                 continue;
+            }
         }
         const char c = s[i];
         // Square brackets hold an object's own text, or a subscript: copied as they are.
