@@ -26,6 +26,11 @@ namespace {
 
 thread_local int tReaderDepth = 0;
 
+// The mixed numbers of one reading ("2 1/3"), each put in the text as its index in quotes, which no
+// step of the reader cuts apart.
+thread_local std::vector<MTerm> tTextLeaves;
+thread_local int tTextReadings = 0;
+
 class ReaderDepth
 {
 public:
@@ -595,7 +600,8 @@ void starBeforeGroup(std::string& s)
         }
         if (copying)
             out += c;
-        if (!quoted && isLetterOrDigit(c) && i + 1 < n && s[i + 1] == '(') {
+        // A closing quote ends a leaf's index or a subscript: "0"(x+1) is a product too.
+        if (((!quoted && isLetterOrDigit(c)) || (c == '"' && !quoted)) && i + 1 < n && s[i + 1] == '(') {
             startCopy(s, i + 1, out, copying);
             out += '*';
         }
@@ -607,7 +613,8 @@ void starBeforeGroup(std::string& s)
 void starAfterGroup(std::string& s)
 {
     insertStars(s, [](const std::string& t, int i) {
-        return t[size_t(i)] == ')' && size_t(i) + 1 < t.size() && isLetterOrDigit(t[size_t(i) + 1]);
+        return t[size_t(i)] == ')' && size_t(i) + 1 < t.size()
+            && (isLetterOrDigit(t[size_t(i) + 1]) || t[size_t(i) + 1] == '"');
     });
 }
 
@@ -811,11 +818,22 @@ void readVector(MExpression& node, const std::string& text, const CString& call)
     adoptObject(node, MAttachedObject::readText(MExpression::VectorVariable, CString(inner.c_str())));
 }
 
+std::string writtenLeavesPutIn(const std::string& s);
+
 // readLinearText on a fresh node.
 void readTypedText(MExpression& node, const char* text)
 {
-    if (text && *text)
-        readPart(node, barsAsCalls(writtenLimitsAsCalls(text)));
+    if (!text || !*text)
+        return;
+    // Leaves put in by the outermost reading hold until it ends; text read inside it (an argument
+    // list) already has them in, and has lost the spaces of its mixed numbers.
+    const bool outermost = tTextReadings++ == 0;
+    if (outermost)
+        tTextLeaves.clear();
+    const std::string calls = barsAsCalls(writtenLimitsAsCalls(text));
+    readPart(node, outermost ? writtenLeavesPutIn(calls) : calls);
+    if (--tTextReadings == 0)
+        tTextLeaves.clear();
 }
 
 // Where the argument that starts after s[start] ends: the next top-level comma, or npos.
@@ -988,6 +1006,20 @@ __attribute__((noinline)) void readBracketedObject(MExpression& node, const std:
 // Kept out of the splitter's frame, which every level of nesting repeats on the stack.
 __attribute__((noinline)) void readTermLeaf(MExpression& node, const std::string& text)
 {
+    // A mixed number put in whole by the reading, signed as the part is.
+    const bool negated = text.size() > 1 && text[0] == '-';
+    const size_t quote = negated ? 1 : 0;
+    if (!tTextLeaves.empty() && text.size() >= quote + 3 && text[quote] == '"' && text.back() == '"') {
+        const std::string index = text.substr(quote + 1, text.size() - quote - 2);
+        if (!index.empty() && index.size() < 8 && std::all_of(index.begin(), index.end(), isAsciiDigit)
+            && std::stoul(index) < tTextLeaves.size()) {
+            MTerm term = tTextLeaves[std::stoul(index)];
+            if (negated)
+                term.negate();
+            node.makeTermLeaf(std::move(term));
+            return;
+        }
+    }
     // A lone minus is what is left of an empty operand ("x-", "x*-").
     MTerm term;
     if (text == "-" || !parseTerm(term, text.c_str())) {
@@ -1637,10 +1669,11 @@ void normalizeLinearText(std::string& text)
         starBeforeFunctionCall(text);
     if (hasPair(text, isGroupClosing, isGroupOpening))
         starBetweenGroups(text);
-    if (hasPair(text, isLetterOrDigit, isGroupOpening))
+    if (hasPair(
+            text, [](char c) { return isLetterOrDigit(c) || c == '"'; }, isGroupOpening))
         starBeforeGroup(text);
     if (hasPair(
-            text, [](char c) { return c == ')'; }, isLetterOrDigit))
+            text, [](char c) { return c == ')'; }, [](char c) { return isLetterOrDigit(c) || c == '"'; }))
         starAfterGroup(text);
     if (hasMinusAfterOperand(text))
         plusBeforeMinus(text);
@@ -1688,6 +1721,120 @@ void normalizeLinearPart(std::string& text)
     }
     text = std::move(out);
 }
+
+namespace {
+
+// A whole number alone: no letters, not imaginary.
+bool wholeLeaf(const MExpression* e, int& n)
+{
+    if (!e || e->kind() != MExpression::TermLeaf || !e->term().variables().isEmpty())
+        return false;
+    const MNumber& c = e->term().coefficientRef();
+    if (c.kind() != MNumber::Integer || c.isImaginary())
+        return false;
+    n = c.integer();
+    return true;
+}
+
+// The mixed number that the reader's steps make a tree of: 2 1/3 a sum of 2 and the quotient 1 / 3,
+// -2 1/3 the product of -1 and that sum.
+bool mixedReadFrom(const MExpression& e, MNumber& out)
+{
+    const MExpression* a = e.child(0);
+    const MExpression* b = e.childCount() == 2 ? e.child(1) : nullptr;
+    int whole = 0, n = 0, d = 0;
+    if (e.kind() == MExpression::Product && b && wholeLeaf(a, n) && n == -1 && mixedReadFrom(*b, out)) {
+        out.negate();
+        return true;
+    }
+    if (e.kind() != MExpression::Sum || !wholeLeaf(a, whole) || whole <= 0 || !b
+        || b->kind() != MExpression::Quotient || !wholeLeaf(b->child(0), n) || !wholeLeaf(b->child(1), d)
+        || n <= 0 || n >= d || whole > (INT_MAX - n) / d)
+        return false;
+    out = MNumber(whole * d + n, d, true, false);
+    return true;
+}
+
+// Where a part of the writer's text ends: at a spaced sign, a comma or a bracket that closes.
+bool partEndsAt(const std::string& s, size_t i)
+{
+    const char c = s[i];
+    if (c == ')' || c == ']' || c == '|' || c == ',')
+        return true;
+    return c == ' ' && i + 2 < s.size() && std::strchr("+-*/^", s[i + 1]) && s[i + 2] == ' ';
+}
+
+// The mixed number whose written text is exactly candidate ("2 1/3", "-4 2/3"), which the steps of
+// the reader would make a sum of; false for any other text, which keeps its reading.  Only a mixed
+// number: 5x^2 and 2/3 as typed are a product and a quotient, which the program relies on.
+bool writtenLeaf(const std::string& candidate, MTerm& term)
+{
+    if (candidate.size() < 5 || candidate.size() > 40 || candidate.find(' ') == std::string::npos
+        || candidate.find_first_not_of("-0123456789/ ") != std::string::npos)
+        return false;
+    MExpression plain;
+    readPart(plain, candidate);
+    MNumber mixed;
+    if (!plain.isValid() || !mixedReadFrom(plain, mixed))
+        return false;
+    term = MTerm(mixed);
+    std::string written;
+    writeLinearTerm(term, written);
+    return written == candidate;
+}
+
+// The text with every mixed number that the steps of the reader would make a sum of put in whole, so
+// that the writer's 2 1/3 reads back as the mixed number it was written from.  A part of the text is
+// taken whole, or up to a group it stands before.
+std::string writtenLeavesPutIn(const std::string& s)
+{
+    static const char kMixedNumberText[] = "-0123456789/ ";
+    if (s.find('"') != std::string::npos || s.find(' ') == std::string::npos
+        || s.find('/') == std::string::npos)
+        return s;
+    std::string out;
+    out.reserve(s.size());
+    bool partStarts = true;
+    for (size_t i = 0; i < s.size();) {
+        if (partStarts && s[i] != ' ') {
+            partStarts = false;
+            size_t end = i;
+            while (end < s.size() && std::strchr(kMixedNumberText, s[end]) && !partEndsAt(s, end))
+                ++end;
+            size_t last = end;
+            // The tidied text keeps a space before a group: 2 1/3 (x + 1).
+            while (last > i && s[last - 1] == ' ')
+                --last;
+            MTerm term;
+            if ((end == s.size() || partEndsAt(s, end) || s[end] == '(')
+                && writtenLeaf(s.substr(i, last - i), term)) {
+                out += '"' + std::to_string(tTextLeaves.size()) + '"';
+                tTextLeaves.push_back(std::move(term));
+                i = last;
+                continue;
+            }
+        }
+        const char c = s[i];
+        // Square brackets hold an object's own text, or a subscript: copied as they are.
+        if (c == '[') {
+            const size_t close = closingBracket(s, i);
+            const size_t end = close == std::string::npos ? s.size() : close + 1;
+            out.append(s, i, end - i);
+            i = end;
+            partStarts = false;
+            continue;
+        }
+        out += c;
+        if (c == ' ')
+            partStarts = partStarts || (i >= 2 && s[i - 2] == ' ' && std::strchr("+-*/^", s[i - 1]));
+        else
+            partStarts = c == '(' || c == '|' || c == ',';
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
 
 void readLinearText(MExpression& out, const char* text)
 {

@@ -122,6 +122,52 @@ TEST(LinearTextRoundTrip, LeavesThatThePrePassWouldCutKeepTheirBrackets)
     }
 }
 
+// The writer's mixed number, which the reader's steps would make a sum of, reads back as the mixed
+// number wherever it stands, and writes the same text again; typed text with signs keeps its shape.
+TEST(LinearTextRoundTrip, MixedNumbersReadBackAsMixedNumbers)
+{
+    struct Row
+    {
+        const char* name;
+        MExpression* tree;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"alone", mixed(7, 3), "2 1/3"},
+        {"negative", new MExpression(MTerm(MNumber(-14, 3, true, false))), "-4 2/3"},
+        {"in a sum", node(MExpression::Sum, leaf("x"), mixed(11, 3)), "x + 3 2/3"},
+        {"subtracted",
+            node(MExpression::Sum, leaf("x"), new MExpression(MTerm(MNumber(-11, 3, true, false)))),
+            "x - 3 2/3"},
+        {"before a group",
+            node(MExpression::Product, mixed(7, 3), node(MExpression::Sum, leaf("x"), leaf("1"))),
+            "2 1/3 (x + 1)"},
+        {"in a call", new MExpression(MExpression::Factorial, mixed(8, 3), nullptr), "factorial(2 2/3)"},
+        {"base", node(MExpression::Power, mixed(7, 3), leaf("2")), "(2 1/3) ^ 2"},
+        {"denominator", node(MExpression::Quotient, leaf("t"), mixed(7, 2)), "t / (3 1/2)"},
+    };
+    for (const Row& row : rows) {
+        MExpression tree(*row.tree);
+        delete row.tree;
+        tree.markRaw();
+        EXPECT_STREQ(toLinearText(tree).constData(), row.text) << row.name;
+        CString written, again;
+        writeLinearText(tree, written);
+        for (const char* text : {row.text, written.constData()}) {
+            const MExpression back(text);
+            ASSERT_TRUE(back.isValid()) << row.name << ": " << text;
+            EXPECT_TRUE(back.isIdenticalTo(tree))
+                << row.name << ": " << text << " reads as " << toLinearText(back).constData();
+            writeLinearText(back, again);
+            EXPECT_STREQ(again.constData(), written.constData()) << row.name;
+        }
+    }
+    // What a teacher types with a sign between the parts is the sum, as before.
+    const MExpression sum("2 + 1/3");
+    EXPECT_EQ(sum.kind(), MExpression::Sum);
+    EXPECT_STREQ(toLinearText(sum).constData(), "2 + (1 / 3)");
+}
+
 TEST(LinearTextRoundTrip, DivisionResultReadsBackToItsValue)
 {
     MExpression division("(15t^4+20t^3-5t^2+2)/(5t^2)");
