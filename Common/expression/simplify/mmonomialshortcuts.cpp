@@ -322,18 +322,35 @@ struct SumTerm
     bool merged = false;
 };
 
-// Adds the term as the rules' like-term scan would: into the first earlier term of its power. False
-// where a sum reaches 0 (such a leaf changes its like-term key and takes other terms) or grows out of range.
-bool collectTerm(std::vector<SumTerm>& terms, const Monomial& m)
+// One like-term scan of the rules over the terms in their order: each term takes every later term
+// of its key in turn, and one that reaches 0 has the key of a number from there on, taking the
+// later numbers.  False where a sum grows out of range.
+bool scanLikeTerms(std::vector<SumTerm>& terms, bool& combined)
 {
-    for (SumTerm& t : terms) {
-        if (t.monomial.exponent != m.exponent)
+    combined = false;
+    const size_t n = terms.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        SumTerm a = terms[i];
+        // A slot taken by an earlier term is marked by an exponent below 0.
+        if (a.monomial.exponent < 0)
             continue;
-        t.monomial.coefficient += m.coefficient;
-        t.merged = true;
-        return t.monomial.coefficient != 0 && std::llabs(t.monomial.coefficient) <= kMaxCoefficient;
+        for (size_t j = i + 1; j < n; ++j) {
+            Monomial& b = terms[j].monomial;
+            if (b.exponent != a.monomial.exponent)
+                continue;
+            a.monomial.coefficient += b.coefficient;
+            if (std::llabs(a.monomial.coefficient) > kMaxCoefficient)
+                return false;
+            if (a.monomial.coefficient == 0)
+                a.monomial.exponent = 0;
+            a.merged = true;
+            b.exponent = -1;
+            combined = true;
+        }
+        terms[kept++] = a;
     }
-    terms.push_back({m, false});
+    terms.resize(kept);
     return true;
 }
 
@@ -355,8 +372,7 @@ bool collectInnerSum(Reader& reader, const MExpression& sum, int sign, std::vect
                 return false;
         seen[i] = m.exponent;
         m.coefficient *= sign;
-        if (!collectTerm(terms, m))
-            return false;
+        terms.push_back({m, false});
     }
     return true;
 }
@@ -606,9 +622,24 @@ bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm)
                 return false;
         } else {
             Monomial m;
-            if (!readSumPiece(reader, c, m) || !collectTerm(terms, m))
+            if (!readSumPiece(reader, c, m))
                 return false;
+            terms.push_back({m, false});
         }
+    }
+    // The rules' scans, the second where the first combined, then the last 0 dropped.
+    bool combined = false;
+    if (!scanLikeTerms(terms, combined) || (combined && !scanLikeTerms(terms, combined)))
+        return false;
+    for (size_t k = terms.size(); k-- > 0;) {
+        if (terms[k].monomial.coefficient == 0) {
+            terms.erase(terms.begin() + std::ptrdiff_t(k));
+            break;
+        }
+    }
+    if (terms.empty() && oneTerm) {
+        sum.makeTermLeaf(MTerm(0));
+        return true;
     }
     // One term left becomes the node itself, by other rules; for the whole tree that is its leaf.
     if (terms.size() == 1 && oneTerm) {
