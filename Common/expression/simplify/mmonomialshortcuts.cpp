@@ -354,8 +354,9 @@ bool scanLikeTerms(std::vector<SumTerm>& terms, bool& combined)
     return true;
 }
 
-// A raw sum of pieces of distinct powers, as typed inside brackets; each piece added with the sign.
-bool collectInnerSum(Reader& reader, const MExpression& sum, int sign, std::vector<SumTerm>& terms)
+// A raw sum of pieces of distinct powers, as typed inside brackets; each piece added times the
+// bracket's whole number in front.
+bool collectInnerSum(Reader& reader, const MExpression& sum, int scale, std::vector<SumTerm>& terms)
 {
     if (sum.normalFormState() != MExpression::NormalRaw || sum.childCount() < 2)
         return false;
@@ -371,13 +372,15 @@ bool collectInnerSum(Reader& reader, const MExpression& sum, int sign, std::vect
             if (seen[k] == m.exponent)
                 return false;
         seen[i] = m.exponent;
-        m.coefficient *= sign;
+        m.coefficient *= scale;
+        if (std::llabs(m.coefficient) > kMaxCoefficient)
+            return false;
         terms.push_back({m, false});
     }
     return true;
 }
 
-// What readSumPiece, collectInnerSum and the negated bracket ask of a term's kind, its state and its
+// What readSumPiece, collectInnerSum and the scaled bracket ask of a term's kind, its state and its
 // children's kinds, told before any leaf is read: most sums the rules meet hold a function or a
 // quotient and fail here.
 bool sumPieceShapes(const MExpression& sum)
@@ -611,14 +614,14 @@ bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm)
     terms.reserve(size_t(sum.childCount()) * 3);
     for (int i = 0; i < sum.childCount(); ++i) {
         const MExpression& c = *sum.child(i);
-        int sign = 0;
+        int scale = 0;
         if (c.kind() == MExpression::Sum) {
             if (!collectInnerSum(reader, c, 1, terms))
                 return false;
         } else if (c.kind() == MExpression::Product && c.childCount() == 2
             && c.normalFormState() == MExpression::NormalRaw && c.child(1)->kind() == MExpression::Sum
-            && wholeLeaf(*c.child(0), sign) && sign == -1) {
-            if (!collectInnerSum(reader, *c.child(1), -1, terms))
+            && wholeLeaf(*c.child(0), scale) && scale != 0 && std::abs(scale) <= kMaxCoefficient) {
+            if (!collectInnerSum(reader, *c.child(1), scale, terms))
                 return false;
         } else {
             Monomial m;

@@ -1863,7 +1863,8 @@ TEST(ExpansionShortcuts, ExactValueTreesWithALookOfTheirOwnKeepIt)
 // Sums and differences of bracketed polynomials as the reader builds them (a bracket after a minus
 // is a product with -1, c x^k a product of c with a power of x), in the shapes a teacher types and in
 // the ones the shortcut leaves to the rules: terms that cancel, like terms inside one bracket, zero,
-// unit and missing coefficients, a second letter, a bracket times 2, one term left, a look of its own.
+// unit and missing coefficients, a second letter, a bracket times a whole number or 0, one term
+// left, a look of its own.
 TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
 {
     std::mt19937 rng(4211);
@@ -1911,7 +1912,7 @@ TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
         case 3:
             return raw(new MExpression(MExpression::Product, leaf(-1, 0, 0), sum));
         case 4:
-            return raw(new MExpression(MExpression::Product, leaf(pick(0, 1) ? 2 : 1, 0, 0), sum));
+            return raw(new MExpression(MExpression::Product, leaf(pick(-5, 5), 0, 0), sum));
         case 5:
             delete sum;
             return piece('x');
@@ -1975,7 +1976,14 @@ TEST(ExpansionShortcuts, SumsThatTheSumShortcutTakesOrLeavesByTheirShapes)
         {sum({n(3) * (x ^ n(2)), n(2) * x, n(-5) * (x ^ n(2)), n(1)}), Taken},
         {sum({x ^ n(3), n(2) * (x ^ n(3)), n(-7)}), Taken},
         {sum({(x ^ n(2)) ^ n(2), n(3) * (x ^ n(3))}), Taken},
-        {sum({n(2) * sum({x, n(1)}), x}), Left},
+        {sum({n(2) * sum({x, n(1)}), x}), Taken},
+        {sum({n(4) * sum({x, n(8)}), n(6) * sum({x, n(-2)})}), Taken},
+        {sum({n(-7) * sum({x, n(-9)}), n(-2) * sum({x, n(5)})}), Taken},
+        {sum({n(1) * sum({n(3) * (x ^ n(2)), n(-1)}), n(-3) * sum({x ^ n(2), n(2) * x})}), Taken},
+        {sum({n(-3) * sum({x, n(4)}), n(3) * sum({x, n(9)})}), Whole},
+        {sum({n(2) * sum({x, n(-3)}), n(-2) * sum({x, n(-3)})}), Whole},
+        {sum({n(0) * sum({x, n(1)}), x}), Left},
+        {sum({n(2) * sum({x, y}), x}), Left},
         {sum({sum({x, n(1)}) * sum({x, n(2)}), x}), Left},
         {sum({sum({x ^ n(2), x ^ n(2)}), n(1)}), Left},
         {sum({sum({x, fn(MExpression::Sin, x)}), n(1)}), Left},
