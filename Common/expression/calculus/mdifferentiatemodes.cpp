@@ -494,6 +494,15 @@ bool exponentSplitsOff(const MExpression& k, const MExpression& n)
     return !evenK || oddN;
 }
 
+// A leaf that is a whole number above 0, read as it stands: its derivative is 0 and 0 over it is 0.
+bool positiveWholeLeaf(const MExpression& e)
+{
+    if (e.kind() != MExpression::TermLeaf || !e.term().variables().isEmpty())
+        return false;
+    const MNumber& c = e.term().coefficientRef();
+    return c.kind() == MNumber::Integer && !c.isImaginary() && c.integer() > 0;
+}
+
 } // namespace
 
 void MExpression::differentiateRoot(char variable, int errorMode)
@@ -573,6 +582,10 @@ void MExpression::differentiateLog(char variable, int errorMode)
             result = euler ? (one / v) * vp : (one / (v * lnU)) * vp;
             break;
         }
+    } else if (!uDepends && positiveWholeLeaf(u) && positiveWholeLeaf(v) && !MWorkBudget::running()) {
+        // Two numbers: both products of the numerator below are 0, so it is the leaf 0, as the
+        // builders fold it; within a simplification they compare, which spends the steps.
+        divideSimplified(result, integerLeaf(0), squared(lnU));
     } else {
         // Both parts or neither: ((v'·ln u)/v - (u'·ln v)/u) / (ln u)^2.
         const MExpression up = derivativeOf(u, variable, 0);

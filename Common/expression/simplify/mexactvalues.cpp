@@ -653,6 +653,11 @@ bool constantPowers(const MExpression& e, std::map<qint64, qint64>& out)
     const MNumber& c = t.coefficientRef();
     if (c.isUndefined() || c.isImaginary() || c.kind() == MNumber::Real || c.isNegative() || c.isZero())
         return false;
+    // A letter (the x of log(10, 1000x)) is told before the coefficient is factored.
+    const MVariableList& vars = t.variables();
+    for (int i = 0; i < vars.count(); ++i)
+        if (!vars.entryAt(i).isPlain(SymbolPi) && !vars.entryAt(i).isPlain('e'))
+            return false;
     const auto addPrimes = [&out](qint64 n, int sign) {
         for (qint64 p = 2; p * p <= n; ++p) {
             while (n % p == 0) {
@@ -669,11 +674,8 @@ bool constantPowers(const MExpression& e, std::map<qint64, qint64>& out)
     } else {
         addPrimes(qint64(c.integer()), 1);
     }
-    const MVariableList& vars = t.variables();
     for (int i = 0; i < vars.count(); ++i) {
         const MVariableEntry& v = vars.entryAt(i);
-        if (!v.isPlain(SymbolPi) && !v.isPlain('e'))
-            return false;
         out[-qint64(static_cast<unsigned char>(v.symbol()))] += v.exponent();
     }
     for (auto it = out.begin(); it != out.end();)
@@ -688,7 +690,8 @@ bool exactLogarithm(const MExpression& node, MExpression& out)
     if (node.kind() != MExpression::Log || node.childCount() != 2)
         return false;
     std::map<qint64, qint64> base, argument;
-    if (!constantPowers(*node.child(0), base) || !constantPowers(*node.child(1), argument) || base.empty())
+    // The argument first: it is the part that holds a letter, if either does.
+    if (!constantPowers(*node.child(1), argument) || !constantPowers(*node.child(0), base) || base.empty())
         return false;
     // argument = base^(p/q): the exponents in the ratio of the first of the base's.
     const qint64 b0 = base.begin()->second;

@@ -322,23 +322,41 @@ struct SumTerm
     bool merged = false;
 };
 
-// Adds the term as the rules' like-term scan would: into the first earlier term of its power. False
-// where a sum reaches 0 (such a leaf changes its like-term key and takes other terms) or grows out of range.
-bool collectTerm(std::vector<SumTerm>& terms, const Monomial& m)
+// One like-term scan of the rules over the terms in their order: each term takes every later term
+// of its key in turn, and one that reaches 0 has the key of a number from there on, taking the
+// later numbers.  False where a sum grows out of range.
+bool scanLikeTerms(std::vector<SumTerm>& terms, bool& combined)
 {
-    for (SumTerm& t : terms) {
-        if (t.monomial.exponent != m.exponent)
+    combined = false;
+    const size_t n = terms.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        SumTerm a = terms[i];
+        // A slot taken by an earlier term is marked by an exponent below 0.
+        if (a.monomial.exponent < 0)
             continue;
-        t.monomial.coefficient += m.coefficient;
-        t.merged = true;
-        return t.monomial.coefficient != 0 && std::llabs(t.monomial.coefficient) <= kMaxCoefficient;
+        for (size_t j = i + 1; j < n; ++j) {
+            Monomial& b = terms[j].monomial;
+            if (b.exponent != a.monomial.exponent)
+                continue;
+            a.monomial.coefficient += b.coefficient;
+            if (std::llabs(a.monomial.coefficient) > kMaxCoefficient)
+                return false;
+            if (a.monomial.coefficient == 0)
+                a.monomial.exponent = 0;
+            a.merged = true;
+            b.exponent = -1;
+            combined = true;
+        }
+        terms[kept++] = a;
     }
-    terms.push_back({m, false});
+    terms.resize(kept);
     return true;
 }
 
-// A raw sum of pieces of distinct powers, as typed inside brackets; each piece added with the sign.
-bool collectInnerSum(Reader& reader, const MExpression& sum, int sign, std::vector<SumTerm>& terms)
+// A raw sum of pieces of distinct powers, as typed inside brackets; each piece added times the
+// bracket's whole number in front.
+bool collectInnerSum(Reader& reader, const MExpression& sum, int scale, std::vector<SumTerm>& terms)
 {
     if (sum.normalFormState() != MExpression::NormalRaw || sum.childCount() < 2)
         return false;
@@ -354,14 +372,15 @@ bool collectInnerSum(Reader& reader, const MExpression& sum, int sign, std::vect
             if (seen[k] == m.exponent)
                 return false;
         seen[i] = m.exponent;
-        m.coefficient *= sign;
-        if (!collectTerm(terms, m))
+        m.coefficient *= scale;
+        if (std::llabs(m.coefficient) > kMaxCoefficient)
             return false;
+        terms.push_back({m, false});
     }
     return true;
 }
 
-// What readSumPiece, collectInnerSum and the negated bracket ask of a term's kind, its state and its
+// What readSumPiece, collectInnerSum and the scaled bracket ask of a term's kind, its state and its
 // children's kinds, told before any leaf is read: most sums the rules meet hold a function or a
 // quotient and fail here.
 bool sumPieceShapes(const MExpression& sum)
@@ -595,20 +614,35 @@ bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm)
     terms.reserve(size_t(sum.childCount()) * 3);
     for (int i = 0; i < sum.childCount(); ++i) {
         const MExpression& c = *sum.child(i);
-        int sign = 0;
+        int scale = 0;
         if (c.kind() == MExpression::Sum) {
             if (!collectInnerSum(reader, c, 1, terms))
                 return false;
         } else if (c.kind() == MExpression::Product && c.childCount() == 2
             && c.normalFormState() == MExpression::NormalRaw && c.child(1)->kind() == MExpression::Sum
-            && wholeLeaf(*c.child(0), sign) && sign == -1) {
-            if (!collectInnerSum(reader, *c.child(1), -1, terms))
+            && wholeLeaf(*c.child(0), scale) && scale != 0 && std::abs(scale) <= kMaxCoefficient) {
+            if (!collectInnerSum(reader, *c.child(1), scale, terms))
                 return false;
         } else {
             Monomial m;
-            if (!readSumPiece(reader, c, m) || !collectTerm(terms, m))
+            if (!readSumPiece(reader, c, m))
                 return false;
+            terms.push_back({m, false});
         }
+    }
+    // The rules' scans, the second where the first combined, then the last 0 dropped.
+    bool combined = false;
+    if (!scanLikeTerms(terms, combined) || (combined && !scanLikeTerms(terms, combined)))
+        return false;
+    for (size_t k = terms.size(); k-- > 0;) {
+        if (terms[k].monomial.coefficient == 0) {
+            terms.erase(terms.begin() + std::ptrdiff_t(k));
+            break;
+        }
+    }
+    if (terms.empty() && oneTerm) {
+        sum.makeTermLeaf(MTerm(0));
+        return true;
     }
     // One term left becomes the node itself, by other rules; for the whole tree that is its leaf.
     if (terms.size() == 1 && oneTerm) {

@@ -29,9 +29,10 @@ bool divideZeroAtOnce(MExpression& e, MTransformOptions* options);
 bool evaluateWholeLogarithm(MExpression& e, MTransformOptions* options);
 
 // A sum of whole-number terms c x^k in one plain letter, of bracketed sums of such terms with
-// distinct powers and of such brackets negated: e becomes the sum of leaves the expanded form's
-// rules leave, like terms added into the first of them.  False, e untouched, for any other tree, where
-// a sum of like terms is 0, where one term is left, or under a level budget.
+// distinct powers and of such brackets times a whole number: e becomes the sum of leaves the expanded form's
+// rules leave, like terms added into the first of them, a term that cancels to 0 taking the later
+// numbers, one 0 dropped.  False, e untouched, for any other tree, where fewer than two terms are
+// left, or under a level budget.
 bool addPolynomialsAtOnce(MExpression& sum, MTransformOptions* options);
 
 // b^s, b the letter e or a plain letter alone and s a sum that addPolynomialsAtOnce adds up: the

@@ -2136,7 +2136,8 @@ TEST(ExpansionShortcuts, ExactValueTreesWithALookOfTheirOwnKeepIt)
 // Sums and differences of bracketed polynomials as the reader builds them (a bracket after a minus
 // is a product with -1, c x^k a product of c with a power of x), in the shapes a teacher types and in
 // the ones the shortcut leaves to the rules: terms that cancel, like terms inside one bracket, zero,
-// unit and missing coefficients, a second letter, a bracket times 2, one term left, a look of its own.
+// unit and missing coefficients, a second letter, a bracket times a whole number or 0, one term
+// left, a look of its own.
 TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
 {
     std::mt19937 rng(4211);
@@ -2184,7 +2185,7 @@ TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
         case 3:
             return raw(new MExpression(MExpression::Product, leaf(-1, 0, 0), sum));
         case 4:
-            return raw(new MExpression(MExpression::Product, leaf(pick(0, 1) ? 2 : 1, 0, 0), sum));
+            return raw(new MExpression(MExpression::Product, leaf(pick(-5, 5), 0, 0), sum));
         case 5:
             delete sum;
             return piece('x');
@@ -2227,23 +2228,58 @@ TEST(ExpansionShortcuts, SumsThatTheSumShortcutTakesOrLeavesByTheirShapes)
         e.termRef().markRaw();
         e.markRaw();
     };
+    // The powers 0 to 12 with coefficients 1 to 13, the odd ones one more with shift: more terms
+    // than the rules scan pairwise.
+    const auto polynomial = [&n, &x, &sum](int shift) {
+        MExpression s = sum({n(1)});
+        for (int k = 1; k <= 12; ++k)
+            s.appendCopy(n(k + 1 + (k % 2) * shift) * (k == 1 ? x : x ^ n(k)));
+        return s;
+    };
+    // Whole: taken only as a whole tree, whose sum comes to one leaf; a sum inside a tree that
+    // becomes a leaf is left to the rules.
+    enum Taken { Left, Taken, Whole };
     struct Row
     {
         MExpression sum;
-        bool taken;
+        int taken;
     };
     Row rows[] = {
-        {sum({sum({n(9) * (x ^ n(2)), n(1)}), n(-1) * sum({n(-4) * (x ^ n(2)), n(-6) * x, n(9)})}), true},
-        {sum({n(3) * (x ^ n(2)), n(2) * x, n(-5) * (x ^ n(2)), n(1)}), true},
-        {sum({x ^ n(3), n(2) * (x ^ n(3)), n(-7)}), true},
-        {sum({(x ^ n(2)) ^ n(2), n(3) * (x ^ n(3))}), true},
-        {sum({n(2) * sum({x, n(1)}), x}), false},
-        {sum({sum({x, n(1)}) * sum({x, n(2)}), x}), false},
-        {sum({sum({x ^ n(2), x ^ n(2)}), n(1)}), false},
-        {sum({sum({x, fn(MExpression::Sin, x)}), n(1)}), false},
-        {sum({x / sum({x, n(1)}), x}), false},
-        {sum({fn(MExpression::Tan, x) * fn(MExpression::Cos, x), n(-1) * fn(MExpression::Sin, x)}), false},
-        {sum({x, y}), false},
+        {sum({sum({n(9) * (x ^ n(2)), n(1)}), n(-1) * sum({n(-4) * (x ^ n(2)), n(-6) * x, n(9)})}), Taken},
+        {sum({n(3) * (x ^ n(2)), n(2) * x, n(-5) * (x ^ n(2)), n(1)}), Taken},
+        {sum({x ^ n(3), n(2) * (x ^ n(3)), n(-7)}), Taken},
+        {sum({(x ^ n(2)) ^ n(2), n(3) * (x ^ n(3))}), Taken},
+        {sum({n(2) * sum({x, n(1)}), x}), Taken},
+        {sum({n(4) * sum({x, n(8)}), n(6) * sum({x, n(-2)})}), Taken},
+        {sum({n(-7) * sum({x, n(-9)}), n(-2) * sum({x, n(5)})}), Taken},
+        {sum({n(1) * sum({n(3) * (x ^ n(2)), n(-1)}), n(-3) * sum({x ^ n(2), n(2) * x})}), Taken},
+        {sum({n(-3) * sum({x, n(4)}), n(3) * sum({x, n(9)})}), Whole},
+        {sum({n(2) * sum({x, n(-3)}), n(-2) * sum({x, n(-3)})}), Whole},
+        {sum({n(0) * sum({x, n(1)}), x}), Left},
+        {sum({n(2) * sum({x, y}), x}), Left},
+        {sum({sum({x, n(1)}) * sum({x, n(2)}), x}), Left},
+        {sum({sum({x ^ n(2), x ^ n(2)}), n(1)}), Left},
+        {sum({sum({x, fn(MExpression::Sin, x)}), n(1)}), Left},
+        {sum({x / sum({x, n(1)}), x}), Left},
+        {sum({fn(MExpression::Tan, x) * fn(MExpression::Cos, x), n(-1) * fn(MExpression::Sin, x)}), Left},
+        {sum({x, y}), Left},
+        // Terms that cancel: a term that reaches 0 takes the later numbers, the rules' second scan
+        // adds what is left of the numbers, and one 0 is dropped.
+        {sum({sum({n(2) * (x ^ n(2)), n(2)}), n(-1) * sum({n(4) * (x ^ n(2)), n(5) * x, n(2)})}), Taken},
+        {sum({sum({x ^ n(2), n(3) * x, n(1)}), n(-1) * sum({x ^ n(2), n(3) * x, n(1)})}), Whole},
+        {sum({n(2) * x, n(1), n(-2) * x, n(3)}), Whole},
+        {sum({x ^ n(2), n(-1) * (x ^ n(2)), x, n(-1) * x}), Whole},
+        {sum({x, n(-1) * x, x}), Whole},
+        {sum({x, n(-1) * x, x, n(-1) * x, x, n(5)}), Taken},
+        {sum({x ^ n(2), n(1), n(-1) * (x ^ n(2)), x, n(2)}), Taken},
+        {sum({polynomial(0), n(-1) * polynomial(1)}), Taken},
+        {sum({n(4), n(3) * x, n(-3) * x, n(-4), n(7) * (x ^ n(2))}), Whole},
+        {sum({sum({x ^ n(3), n(4) * x, n(-2)}), n(-1) * sum({x ^ n(3), n(-4) * x, n(-2)}),
+             sum({n(-8) * x, x ^ n(2)})}),
+            Whole},
+        {sum({n(-1) * sum({n(2) * y, n(1)}), sum({n(2) * y, n(-1)})}), Whole},
+        {sum({sum({x, y}), n(-1) * sum({x, y})}), Left},
+        {sum({n(2) * x, n(-2) * x, y}), Left},
     };
     for (size_t k = 0; k < std::size(rows); ++k) {
         const std::string what = "row " + std::to_string(k);
@@ -2251,7 +2287,10 @@ TEST(ExpansionShortcuts, SumsThatTheSumShortcutTakesOrLeavesByTheirShapes)
         typed(input);
         ASSERT_TRUE(sameAsTheRules(input, what));
         MExpression direct(input);
-        EXPECT_EQ(addPolynomialsAtOnce(direct, nullptr), rows[k].taken) << what;
+        EXPECT_EQ(addPolynomialsAtOnce(direct, nullptr), rows[k].taken == Taken) << what;
+        MExpression whole(input);
+        if (rows[k].taken != Left)
+            EXPECT_TRUE(expandAtOnce(whole, nullptr)) << what;
     }
 }
 

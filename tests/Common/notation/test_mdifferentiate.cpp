@@ -297,13 +297,16 @@ TEST(Differentiate, SpendsItsStepsWithinASimplification)
 // Outside a simplification the builders tell a constant part from 0 or 1 by its value, and a
 // quotient of small whole numbers worth the constant at once; within one they compare, which spends
 // the steps.  Both ways give the same tree: logarithms of numbers, with bases of 1 and e, parts worth
-// 0 over a bottom of 0, number quotients that are whole or not and functions in degrees.
+// 0 over a bottom of 0, number quotients that are whole or not and functions in degrees.  The
+// logarithm of two whole numbers has the numerator 0 at once outside one, and the same tree.
 TEST(Differentiate, ConstantPartsToldByValueAsTheComparisonTellsThem)
 {
-    for (const char* text : {"log(3,81)", "log(2,2)", "log(4,8)", "log(10,999)", "log(1,5)", "log(2,1)",
-             "log(e,5)", "log(e,e)", "log(3,9)+x", "log(2,x)", "log(x,2)", "log(x,x)", "(4/2)x", "(0/3)x^2",
-             "(6/4)x", "x/(2/2)", "x^(4/2)", "x^(3/3)", "x^(0/5)", "(1/0)x", "sin(x)", "3cos(2x)+tan(30)",
-             "e^(log(e,2)x)", "sqrt(2)x", "(sqrt(2)-1)x", "x^(sqrt(4)-1)"}) {
+    for (const char* text :
+        {"log(3,81)", "log(2,2)", "log(4,8)", "log(10,999)", "log(1,5)", "log(2,1)", "log(e,5)", "log(e,e)",
+            "log(3,9)+x", "log(2,x)", "log(x,2)", "log(x,x)", "(4/2)x", "(0/3)x^2", "(6/4)x", "x/(2/2)",
+            "x^(4/2)", "x^(3/3)", "x^(0/5)", "(1/0)x", "sin(x)", "3cos(2x)+tan(30)", "e^(log(e,2)x)",
+            "sqrt(2)x", "(sqrt(2)-1)x", "x^(sqrt(4)-1)", "log(10,10)", "log(7,1)", "log(1,1)", "log(150,3)",
+            "log(2,200)", "log(2,0)", "log(0,2)", "log(3,e)", "log(2,y)", "3log(4,16)", "log(5,5)x"}) {
         MExpression alone(text);
         alone.differentiate('x', 0);
         const MWorkBudget work;
