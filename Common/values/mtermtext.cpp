@@ -18,7 +18,7 @@
 
 namespace {
 
-char lowerAscii(char c)
+constexpr char lowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -32,6 +32,34 @@ bool startsWithNoCase(const char* text, const char* name)
     return true;
 }
 
+constexpr const char* kSymbolNames[] = {
+#define KELBOR_SYMBOL_NAME(code, enumerator, name, ...) name,
+    KELBOR_SYMBOL_CODES(KELBOR_SYMBOL_NAME)
+#undef KELBOR_SYMBOL_NAME
+};
+
+constexpr int mostNamesPerInitial()
+{
+    int most = 0;
+    for (const char* a : kSymbolNames) {
+        int count = 0;
+        for (const char* b : kSymbolNames)
+            count += lowerAscii(a[0]) == lowerAscii(b[0]) ? 1 : 0;
+        most = count > most ? count : most;
+    }
+    return most;
+}
+constexpr int kMostNamesPerInitial = mostNamesPerInitial();
+
+constexpr bool namesStartWithLetters()
+{
+    for (const char* name : kSymbolNames)
+        if (lowerAscii(name[0]) < 'a' || lowerAscii(name[0]) > 'z')
+            return false;
+    return true;
+}
+static_assert(namesStartWithLetters(), "the names are looked up by their first letter");
+
 std::unique_ptr<MSubscript> expressionSubscript(const CString& text)
 {
     return MSubscript::fromLinearText(text);
@@ -43,11 +71,30 @@ bool matchSymbolName(const char* text, MVariableEntry& out, int& length)
 {
     if (!text)
         return false;
+    // The codes whose name starts with each letter, so that a text is measured against two or three
+    // names instead of every one; most leaves start with a plain letter that begins no name.
+    struct ByInitial
+    {
+        signed char codes[26][kMostNamesPerInitial + 1] = {};
+        ByInitial()
+        {
+            for (int code = kFirstSymbolCode; code <= kLastSymbolCode; ++code) {
+                signed char* slot = codes[lowerAscii(symbolName(static_cast<char>(code))[0]) - 'a'];
+                while (*slot)
+                    ++slot;
+                *slot = static_cast<signed char>(code);
+            }
+        }
+    };
+    static const ByInitial table;
+    const char first = lowerAscii(*text);
+    if (first < 'a' || first > 'z')
+        return false;
     // No name is the beginning of another, so the first match is the only one.
-    for (int code = kFirstSymbolCode; code <= kLastSymbolCode; ++code) {
-        const char* name = symbolName(static_cast<char>(code));
+    for (const signed char* code = table.codes[first - 'a']; *code; ++code) {
+        const char* name = symbolName(static_cast<char>(*code));
         if (startsWithNoCase(text, name)) {
-            out.setSymbol(static_cast<char>(code));
+            out.setSymbol(static_cast<char>(*code));
             out.setExponent(1);
             length = static_cast<int>(std::strlen(name));
             return true;
