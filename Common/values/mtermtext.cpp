@@ -103,10 +103,13 @@ bool matchSymbolName(const char* text, MVariableEntry& out, int& length)
     return false;
 }
 
-bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
+namespace {
+
+// The subscript after text[position], over the text's first n bytes; read in place, so that a term
+// is not copied to be read.
+bool readSubscript(const char* text, int n, int& position, MVariableEntry& entry)
 {
     entry.setSubscript(nullptr);
-    const int n = text.length();
     const int p = position;
     if (p < 0)
         return false;
@@ -119,7 +122,7 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         int last = p + 1;
         while (last + 1 < n && isAsciiDigit(text[last + 1]))
             ++last;
-        std::unique_ptr<MSubscript> s = expressionSubscript(text.substring(p + 1, last - p));
+        std::unique_ptr<MSubscript> s = expressionSubscript(CString(text + p + 1, last - p));
         if (!s)
             return false;
         entry.setSubscript(std::move(s));
@@ -134,10 +137,11 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         const int start = p + 3;
         if (start > n - 1)
             return false;
-        const int close = text.find('"', start);
-        if (close < 0)
+        const void* quote = std::memchr(text + start, '"', size_t(n - start));
+        if (!quote)
             return false;
-        entry.setSubscript(MSubscript::fromText(text.substring(start, close - start)));
+        const int close = int(static_cast<const char*>(quote) - text);
+        entry.setSubscript(MSubscript::fromText(CString(text + start, close - start)));
         position = close;
         return true;
     }
@@ -145,22 +149,29 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         const int open = p + 2;
         if (open + 1 > n - 1)
             return false;
-        const int close = matchingBracketIndex(text.constData(), open);
+        const int close = matchingBracketIndex(text, open);
         if (close <= open)
             return false;
-        std::unique_ptr<MSubscript> s = expressionSubscript(text.substring(open + 1, close - open - 1));
+        std::unique_ptr<MSubscript> s = expressionSubscript(CString(text + open + 1, close - open - 1));
         if (!s)
             return false;
         entry.setSubscript(std::move(s));
         position = close;
         return true;
     }
-    std::unique_ptr<MSubscript> s = expressionSubscript(text.substringFrom(p + 2));
+    std::unique_ptr<MSubscript> s = expressionSubscript(CString(text + p + 2, n - p - 2));
     if (!s)
         return false;
     entry.setSubscript(std::move(s));
     position = n - 1;
     return true;
+}
+
+} // namespace
+
+bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
+{
+    return readSubscript(text.constData(), text.length(), position, entry);
 }
 
 bool parseTerm(MTerm& term, const char* text)
@@ -171,8 +182,8 @@ bool parseTerm(MTerm& term, const char* text)
     term.m_layoutValid = false;
     term.m_variables.clear();
 
-    const CString source(text);
-    const int n = source.length();
+    const char* source = text;
+    const int n = static_cast<int>(std::strlen(text));
     int pos = 0;
     const bool negative = source[0] == '-';
     if (negative)
@@ -215,10 +226,10 @@ bool parseTerm(MTerm& term, const char* text)
 
     MVariableEntry named;
     int length = 0;
-    if (matchSymbolName(source.constData() + pos, named, length)
+    if (matchSymbolName(source + pos, named, length)
         && (pos + length >= n || !isAsciiLetter(source[pos + length]))) {
         int last = pos + length - 1;
-        if (parseSubscript(source, last, named)) {
+        if (readSubscript(source, n, last, named)) {
             // Whatever follows a symbol name and its subscript is not read.
             term.m_variables.append(std::move(named));
             return true;
@@ -230,7 +241,7 @@ bool parseTerm(MTerm& term, const char* text)
             return false;
         MVariableEntry entry(source[pos], 1);
         int last = pos;
-        if (!parseSubscript(source, last, entry))
+        if (!readSubscript(source, n, last, entry))
             return false;
         term.m_variables.append(std::move(entry));
         pos = last + 1;
