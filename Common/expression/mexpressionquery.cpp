@@ -866,10 +866,16 @@ void MExpression::makeTermLeaf(const MTerm& term)
 
 void MExpression::makeTermLeaf(MTerm&& term)
 {
-    MTerm taken(std::move(term)); // term may belong to a child
-    deleteChildren();
+    // Only a node with children may be handed a term of its own subtree; a leaf being read takes the
+    // term in one move.
+    if (childCount() > 0) {
+        MTerm taken(std::move(term));
+        deleteChildren();
+        m_term = std::move(taken);
+    } else {
+        m_term = std::move(term);
+    }
     m_kind = TermLeaf;
-    m_term = std::move(taken);
     markRaw();
 }
 
