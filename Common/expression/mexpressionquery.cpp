@@ -6,6 +6,7 @@
 
 #include "foundation/text/cstring.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -817,33 +818,40 @@ bool MExpression::isValid() const
 void MExpression::flatten()
 {
     // Post-order over the nodes that have children; each is flattened after all its children.
-    std::vector<std::pair<MExpression*, int>> frames {{this, 0}};
+    treewalk::SmallStack<std::pair<MExpression*, int>, 32> frames;
+    frames.push_back({this, 0});
     while (!frames.empty()) {
         MExpression* n = frames.back().first;
         int& next = frames.back().second;
         if (next < n->childCount()) {
             MExpression* c = n->child(next++);
             if (c->childCount() > 0)
-                frames.emplace_back(c, 0);
+                frames.push_back({c, 0});
             continue;
         }
         frames.pop_back();
         if (n->m_kind != Sum && n->m_kind != Product)
             continue;
         bool changed = false;
-        MPointerArray<MExpression> merged;
-        for (int i = 0; i < n->childCount(); ++i) {
-            MExpression* c = n->m_children[i];
-            if (c->m_kind == n->m_kind) {
-                merged.appendAll(c->m_children);
-                c->m_children.clear();
-                delete c;
-                changed = true;
-            } else {
-                merged.append(c);
+        // Most sums and products hold none of their own kind: their list stays as it is.
+        const MPointerArray<MExpression>& children = n->m_children;
+        const bool nested = std::any_of(
+            children.begin(), children.end(), [&](const MExpression* c) { return c->m_kind == n->m_kind; });
+        if (nested) {
+            MPointerArray<MExpression> merged;
+            for (int i = 0; i < n->childCount(); ++i) {
+                MExpression* c = n->m_children[i];
+                if (c->m_kind == n->m_kind) {
+                    merged.appendAll(c->m_children);
+                    c->m_children.clear();
+                    delete c;
+                } else {
+                    merged.append(c);
+                }
             }
+            n->m_children = std::move(merged);
+            changed = true;
         }
-        n->m_children = std::move(merged);
         if (n->childCount() == 1) {
             MExpression* only = n->m_children[0];
             n->m_children.clear();
@@ -867,10 +875,16 @@ void MExpression::makeTermLeaf(const MTerm& term)
 
 void MExpression::makeTermLeaf(MTerm&& term)
 {
-    MTerm taken(std::move(term)); // term may belong to a child
-    deleteChildren();
+    // Only a node with children may be handed a term of its own subtree; a leaf being read takes the
+    // term in one move.
+    if (childCount() > 0) {
+        MTerm taken(std::move(term));
+        deleteChildren();
+        m_term = std::move(taken);
+    } else {
+        m_term = std::move(term);
+    }
     m_kind = TermLeaf;
-    m_term = std::move(taken);
     markRaw();
 }
 

@@ -12,6 +12,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace {
@@ -197,14 +198,15 @@ MEquation::MEquation(const MEquation& other) = default;
 
 MEquation::MEquation(const char* text)
 {
-    const CString source(text ? text : "");
+    const char* source = text ? text : "";
     int parentheses = 0;
     int brackets = 0;
     bool quoted = false;
     int at = -1;
     int count = 0;
-    for (int i = 0; i < source.length(); ++i) {
-        const char c = source[i];
+    int length = 0;
+    for (; source[length]; ++length) {
+        const char c = source[length];
         if (c == '"')
             quoted = !quoted;
         else if (quoted)
@@ -218,21 +220,28 @@ MEquation::MEquation(const char* text)
         else if (c == ']')
             --brackets;
         else if (c == '=' && parentheses == 0 && brackets == 0) {
-            at = i;
+            at = length;
             ++count;
         }
     }
-    CString leftText = count == 1 ? source.firstChars(at) : CString();
-    CString rightText = count == 1 ? source.substringFrom(at + 1) : CString();
-    leftText.trim();
-    rightText.trim();
-    if (leftText.isEmpty() || rightText.isEmpty()) {
+    // Each side trimmed where it lies, and copied once to be read.
+    const auto side = [source](int start, int end) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (start < end && blank(source[end - 1]))
+            --end;
+        while (start < end && blank(source[start]))
+            ++start;
+        return std::string(source + start, size_t(end - start));
+    };
+    const std::string leftText = count == 1 ? side(0, at) : std::string();
+    const std::string rightText = count == 1 ? side(at + 1, length) : std::string();
+    if (leftText.empty() || rightText.empty()) {
         // Not an equation: a 0 = 0 here would be a valid identity that solves to every real.
         makeUnread();
         return;
     }
-    m_left = MExpression(leftText.constData());
-    m_right = MExpression(rightText.constData());
+    m_left = MExpression(leftText.c_str());
+    m_right = MExpression(rightText.c_str());
     transformSides(MTransformOp::TidyLeaves);
 }
 

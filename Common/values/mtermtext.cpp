@@ -18,7 +18,7 @@
 
 namespace {
 
-char lowerAscii(char c)
+constexpr char lowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -32,6 +32,34 @@ bool startsWithNoCase(const char* text, const char* name)
     return true;
 }
 
+constexpr const char* kSymbolNames[] = {
+#define KELBOR_SYMBOL_NAME(code, enumerator, name, ...) name,
+    KELBOR_SYMBOL_CODES(KELBOR_SYMBOL_NAME)
+#undef KELBOR_SYMBOL_NAME
+};
+
+constexpr int mostNamesPerInitial()
+{
+    int most = 0;
+    for (const char* a : kSymbolNames) {
+        int count = 0;
+        for (const char* b : kSymbolNames)
+            count += lowerAscii(a[0]) == lowerAscii(b[0]) ? 1 : 0;
+        most = count > most ? count : most;
+    }
+    return most;
+}
+constexpr int kMostNamesPerInitial = mostNamesPerInitial();
+
+constexpr bool namesStartWithLetters()
+{
+    for (const char* name : kSymbolNames)
+        if (lowerAscii(name[0]) < 'a' || lowerAscii(name[0]) > 'z')
+            return false;
+    return true;
+}
+static_assert(namesStartWithLetters(), "the names are looked up by their first letter");
+
 std::unique_ptr<MSubscript> expressionSubscript(const CString& text)
 {
     return MSubscript::fromLinearText(text);
@@ -43,11 +71,30 @@ bool matchSymbolName(const char* text, MVariableEntry& out, int& length)
 {
     if (!text)
         return false;
+    // The codes whose name starts with each letter, so that a text is measured against two or three
+    // names instead of every one; most leaves start with a plain letter that begins no name.
+    struct ByInitial
+    {
+        signed char codes[26][kMostNamesPerInitial + 1] = {};
+        ByInitial()
+        {
+            for (int code = kFirstSymbolCode; code <= kLastSymbolCode; ++code) {
+                signed char* slot = codes[lowerAscii(symbolName(static_cast<char>(code))[0]) - 'a'];
+                while (*slot)
+                    ++slot;
+                *slot = static_cast<signed char>(code);
+            }
+        }
+    };
+    static const ByInitial table;
+    const char first = lowerAscii(*text);
+    if (first < 'a' || first > 'z')
+        return false;
     // No name is the beginning of another, so the first match is the only one.
-    for (int code = kFirstSymbolCode; code <= kLastSymbolCode; ++code) {
-        const char* name = symbolName(static_cast<char>(code));
+    for (const signed char* code = table.codes[first - 'a']; *code; ++code) {
+        const char* name = symbolName(static_cast<char>(*code));
         if (startsWithNoCase(text, name)) {
-            out.setSymbol(static_cast<char>(code));
+            out.setSymbol(static_cast<char>(*code));
             out.setExponent(1);
             length = static_cast<int>(std::strlen(name));
             return true;
@@ -56,10 +103,13 @@ bool matchSymbolName(const char* text, MVariableEntry& out, int& length)
     return false;
 }
 
-bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
+namespace {
+
+// The subscript after text[position], over the text's first n bytes; read in place, so that a term
+// is not copied to be read.
+bool readSubscript(const char* text, int n, int& position, MVariableEntry& entry)
 {
     entry.setSubscript(nullptr);
-    const int n = text.length();
     const int p = position;
     if (p < 0)
         return false;
@@ -72,7 +122,7 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         int last = p + 1;
         while (last + 1 < n && isAsciiDigit(text[last + 1]))
             ++last;
-        std::unique_ptr<MSubscript> s = expressionSubscript(text.substring(p + 1, last - p));
+        std::unique_ptr<MSubscript> s = expressionSubscript(CString(text + p + 1, last - p));
         if (!s)
             return false;
         entry.setSubscript(std::move(s));
@@ -87,10 +137,11 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         const int start = p + 3;
         if (start > n - 1)
             return false;
-        const int close = text.find('"', start);
-        if (close < 0)
+        const void* quote = std::memchr(text + start, '"', size_t(n - start));
+        if (!quote)
             return false;
-        entry.setSubscript(MSubscript::fromText(text.substring(start, close - start)));
+        const int close = int(static_cast<const char*>(quote) - text);
+        entry.setSubscript(MSubscript::fromText(CString(text + start, close - start)));
         position = close;
         return true;
     }
@@ -98,22 +149,29 @@ bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
         const int open = p + 2;
         if (open + 1 > n - 1)
             return false;
-        const int close = matchingBracketIndex(text.constData(), open);
+        const int close = matchingBracketIndex(text, open);
         if (close <= open)
             return false;
-        std::unique_ptr<MSubscript> s = expressionSubscript(text.substring(open + 1, close - open - 1));
+        std::unique_ptr<MSubscript> s = expressionSubscript(CString(text + open + 1, close - open - 1));
         if (!s)
             return false;
         entry.setSubscript(std::move(s));
         position = close;
         return true;
     }
-    std::unique_ptr<MSubscript> s = expressionSubscript(text.substringFrom(p + 2));
+    std::unique_ptr<MSubscript> s = expressionSubscript(CString(text + p + 2, n - p - 2));
     if (!s)
         return false;
     entry.setSubscript(std::move(s));
     position = n - 1;
     return true;
+}
+
+} // namespace
+
+bool parseSubscript(const CString& text, int& position, MVariableEntry& entry)
+{
+    return readSubscript(text.constData(), text.length(), position, entry);
 }
 
 bool parseTerm(MTerm& term, const char* text)
@@ -124,8 +182,8 @@ bool parseTerm(MTerm& term, const char* text)
     term.m_layoutValid = false;
     term.m_variables.clear();
 
-    const CString source(text);
-    const int n = source.length();
+    const char* source = text;
+    const int n = static_cast<int>(std::strlen(text));
     int pos = 0;
     const bool negative = source[0] == '-';
     if (negative)
@@ -168,10 +226,10 @@ bool parseTerm(MTerm& term, const char* text)
 
     MVariableEntry named;
     int length = 0;
-    if (matchSymbolName(source.constData() + pos, named, length)
+    if (matchSymbolName(source + pos, named, length)
         && (pos + length >= n || !isAsciiLetter(source[pos + length]))) {
         int last = pos + length - 1;
-        if (parseSubscript(source, last, named)) {
+        if (readSubscript(source, n, last, named)) {
             // Whatever follows a symbol name and its subscript is not read.
             term.m_variables.append(std::move(named));
             return true;
@@ -183,7 +241,7 @@ bool parseTerm(MTerm& term, const char* text)
             return false;
         MVariableEntry entry(source[pos], 1);
         int last = pos;
-        if (!parseSubscript(source, last, entry))
+        if (!readSubscript(source, n, last, entry))
             return false;
         term.m_variables.append(std::move(entry));
         pos = last + 1;

@@ -3,6 +3,7 @@
 // marks what it rewrites as raw; none sets a simplifier's state.
 
 #include "expression/mexpression.h"
+#include "expression/mtreewalk.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
@@ -34,12 +35,13 @@ bool isVectorKind(int kind)
 // Children first, the node after them; iterative so that deep trees from a file cannot exhaust the stack.
 template <class Step> void postOrder(MExpression& root, Step step)
 {
-    std::vector<std::pair<MExpression*, int>> frames {{&root, 0}};
+    treewalk::SmallStack<std::pair<MExpression*, int>, 32> frames;
+    frames.push_back({&root, 0});
     while (!frames.empty()) {
         MExpression* n = frames.back().first;
         int& next = frames.back().second;
         if (n->isLegal() && next < n->childCount()) {
-            frames.emplace_back(n->child(next++), 0);
+            frames.push_back({n->child(next++), 0});
             continue;
         }
         frames.pop_back();

@@ -597,6 +597,12 @@ TEST(ExprQuery, Flatten)
     MExpression q = node(12, {node(10, {leaf("x")}), leaf("y")});
     q.flatten();
     EXPECT_EQ(shape(q), "12[14,14]");
+    // A tree with nothing to merge keeps its state as well as its shape.
+    MExpression flat = leaf("a") + (leaf("b") * leaf("c"));
+    flat.setNormalFormState(MExpression::NormalA);
+    flat.flatten();
+    EXPECT_EQ(shape(flat), "10[14,11[14,14]]");
+    EXPECT_EQ(flat.normalFormState(), MExpression::NormalA);
 }
 
 TEST(ExprNames, FunctionNamesAndTrigTables)

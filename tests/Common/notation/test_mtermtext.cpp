@@ -117,9 +117,18 @@ TEST(TermGrammar, SymbolNames)
         {"xi", 16, 2},
         {"psi", 24, 3},
         {"phi", 22, 3},
+        {"oMiCrOn", 17, 7},
         {"x", 0, 0},
         {"the", 0, 0},
         {"", 0, 0},
+        // Names are looked up by their first letter: a text that starts otherwise, or only a
+        // beginning of names sharing that letter, is none.
+        {"2pi", 0, 0},
+        {"_pi", 0, 0},
+        {"\xCF\x80", 0, 0},
+        {"p", 0, 0},
+        {"ps", 0, 0},
+        {"Epsilo", 0, 0},
     };
     for (const Case& c : cases) {
         MVariableEntry e;

@@ -57,6 +57,11 @@ TEST(RelationsEquation, ReadsExactlyOneTopLevelEqualsSign)
         {"[a = b]", false, "", ""},
         {"\"a = b\"", false, "", ""},
         {"(a = b) = c", true, nullptr, "c"},
+        {"x_\"a=b\" = 2", true, nullptr, "2"},
+        // Blanks, tabs and line breaks around a side are not part of it.
+        {"\tx\r\n =\t3 ", true, "x", "3"},
+        {"x = \t\r\n", false, "", ""},
+        {" \t= 4", false, "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
