@@ -1802,6 +1802,8 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
         && divideDifferenceOfSquares(*this, options))
         return;
+    if (divideTrigSumByWhole(*this, options))
+        return;
     reduceCoefficients();
     cancelQuotientFactors(options);
     if (m_kind != Quotient) {

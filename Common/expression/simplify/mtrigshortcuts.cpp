@@ -440,3 +440,203 @@ bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options)
     settleTerm(e);
     return true;
 }
+
+namespace {
+
+bool trigOfLetter(const MExpression& e)
+{
+    return e.kind() >= MExpression::Sin && e.kind() <= MExpression::Cot && e.childCount() == 1
+        && e.child(0)->kind() == MExpression::TermLeaf && e.child(0)->term().variables().count() > 0;
+}
+
+bool wholeCoefficient(const MExpression& leaf)
+{
+    const MNumber& k = leaf.term().coefficientRef();
+    return k.kind() == MNumber::Integer && !k.isImaginary();
+}
+
+// Only sums, products, whole powers, whole-number leaves and functions of letters, at least one
+// function among them: the trees the factored form takes apart and the expanded form rebuilds.
+bool plainTrigTree(const MExpression& e, bool& anyFunction, int depth)
+{
+    if (depth > 8)
+        return false;
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        return wholeCoefficient(e);
+    case MExpression::Sum:
+    case MExpression::Product:
+        for (int i = 0; i < e.childCount(); ++i)
+            if (!plainTrigTree(*e.child(i), anyFunction, depth + 1))
+                return false;
+        return e.childCount() > 0;
+    case MExpression::Power:
+        return e.childCount() == 2 && e.child(1)->kind() == MExpression::TermLeaf
+            && e.child(1)->term().variables().count() == 0 && wholeCoefficient(*e.child(1))
+            && plainTrigTree(*e.child(0), anyFunction, depth + 1);
+    default:
+        if (!trigOfLetter(e))
+            return false;
+        anyFunction = true;
+        return true;
+    }
+}
+
+bool settledTrigFactor(const MExpression& e)
+{
+    if (e.kind() == MExpression::Power)
+        return e.childCount() == 2 && settledFunctionOfLetter(*e.child(0))
+            && e.child(1)->kind() == MExpression::TermLeaf && e.child(1)->term().variables().count() == 0;
+    return settledFunctionOfLetter(e);
+}
+
+// A term of the expanded top: its whole coefficient (1 for none) and its leaf, if any.
+bool readSettledTerm(MExpression& e, MExpression*& leaf, int& k)
+{
+    leaf = nullptr;
+    k = 1;
+    if (e.kind() != MExpression::Product)
+        return settledTrigFactor(e);
+    const int n = e.childCount();
+    int first = 0;
+    if (n > 0 && e.child(0)->kind() == MExpression::TermLeaf) {
+        leaf = e.child(0);
+        if (!wholeCoefficient(*leaf))
+            return false;
+        k = leaf->term().coefficientRef().integer();
+        first = 1;
+    }
+    if (n - first < 1)
+        return false;
+    for (int i = first; i < n; ++i)
+        if (!settledTrigFactor(*e.child(i)))
+            return false;
+    return true;
+}
+
+int wholeGcd(int a, int b)
+{
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b) {
+        const int r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+} // namespace
+
+bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
+{
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 64 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const MExpression& bottom = *quotient.child(1);
+    if (bottom.kind() != MExpression::TermLeaf || bottom.term().variables().count() != 0
+        || !wholeCoefficient(bottom))
+        return false;
+    const int d = bottom.term().coefficientRef().integer();
+    bool anyFunction = false;
+    if (d < 2 || quotient.child(0)->kind() != MExpression::Sum
+        || !plainTrigTree(*quotient.child(0), anyFunction, 0) || !anyFunction)
+        return false;
+    const long before = MWorkBudget::steps();
+    MExpression top(*quotient.child(0));
+    top.simplifyExpanded(options);
+    const int n = top.isLegal() && top.kind() == MExpression::Sum ? top.childCount() : 0;
+    if (n >= 2 && n <= kMaxTerms) {
+        MExpression* leaves[kMaxTerms];
+        int k[kMaxTerms];
+        bool fits = true;
+        int whole = 0;
+        for (int i = 0; fits && i < n; ++i) {
+            fits = readSettledTerm(*top.child(i), leaves[i], k[i]);
+            whole = wholeGcd(whole, k[i]);
+        }
+        // The factored form takes out what all terms share: the whole numbers' gcd, letters every
+        // leaf holds alike, and functions; only the first two are read here.
+        bool sameLetters = fits && leaves[0] && !leaves[0]->term().variables().isEmpty();
+        for (int i = 1; fits && sameLetters && i < n; ++i)
+            sameLetters = leaves[i] && leaves[i]->term().variables() == leaves[0]->term().variables();
+        if (fits && !sameLetters) {
+            // No letter shared by some leaves only, which a partial factor would take out.
+            const MVariableList* first = leaves[0] ? &leaves[0]->term().variables() : nullptr;
+            for (int v = 0; fits && first && v < first->count(); ++v) {
+                bool inAll = true;
+                for (int i = 1; inAll && i < n; ++i)
+                    inAll = leaves[i]
+                        && leaves[i]->term().variables().containsPlainSymbol(first->entryAt(v).symbol());
+                fits = !inAll;
+            }
+        }
+        // No function that every term holds.
+        const MExpression& t0 = *top.child(0);
+        for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
+            const MExpression* factor = t0.kind() == MExpression::Product
+                ? (f < t0.childCount() ? t0.child(f) : nullptr)
+                : (f == 0 ? &t0 : nullptr);
+            if (!factor || factor->kind() == MExpression::TermLeaf)
+                continue;
+            const MExpression& base = factor->kind() == MExpression::Power ? *factor->child(0) : *factor;
+            bool inAll = true;
+            for (int i = 1; inAll && i < n; ++i) {
+                const MExpression& t = *top.child(i);
+                bool found = false;
+                for (int c = 0; !found && c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
+                    const MExpression& o = t.kind() == MExpression::Product ? *t.child(c) : t;
+                    const MExpression& ob = o.kind() == MExpression::Power ? *o.child(0) : o;
+                    found = ob.kind() == base.kind() && ob.kind() != MExpression::TermLeaf
+                        && ob.child(0)->term().variables() == base.child(0)->term().variables();
+                }
+                inAll = found;
+            }
+            fits = !inAll;
+        }
+        const int g = fits ? wholeGcd(whole, d) : d;
+        const bool unitFactor = whole == g && !sameLetters;
+        // A unit leaf that goes leaves a bare function, whose state is known, not a bare power.
+        for (int i = 0; fits && unitFactor && i < n; ++i) {
+            const bool bare = leaves[i] && leaves[i]->term().variables().isEmpty();
+            fits = !bare
+                || (k[i] / g != -1
+                    && (k[i] != g || top.child(i)->childCount() > 2
+                        || top.child(i)->child(1)->kind() != MExpression::Power));
+        }
+        if (fits && g < d) {
+            for (int i = 0; i < n; ++i) {
+                MExpression& term = *top.child(i);
+                MExpression* leaf = leaves[i];
+                if (!leaf)
+                    continue;
+                if (unitFactor && k[i] == g && leaf->term().variables().isEmpty()) {
+                    // The quotient by the common factor drops a unit leaf.
+                    delete term.takeChild(0);
+                    if (term.unwrapSingleChild())
+                        term.setNormalFormState(MExpression::NormalA);
+                    continue;
+                }
+                if (g > 1) {
+                    MTerm t(leaf->term());
+                    t.setCoefficient(MNumber(k[i] / g));
+                    t.normalize(MTransformOp::ShortestForm);
+                    leaf->setTerm(t);
+                }
+                // Expanding the common factor back rebuilds every leaf it is not alone in.
+                leaf->setNormalFormState(
+                    unitFactor || k[i] == whole ? MExpression::NormalA : MExpression::NormalRaw);
+            }
+            quotient.replaceChild(0, new MExpression(std::move(top)));
+            MExpression& rest = *quotient.child(1);
+            rest.setTerm(MTerm(d / g));
+            rest.termRef().normalize(MTransformOp::ShortestForm);
+            rest.setNormalFormState(MExpression::NormalA);
+            return true;
+        }
+    }
+    // The rules take it from the start, as though nothing was tried.
+    MWorkBudget::spend(before - MWorkBudget::steps());
+    return false;
+}

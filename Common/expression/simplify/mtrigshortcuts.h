@@ -23,3 +23,10 @@ bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options);
 // leave it as they would, without the scans that find nothing to merge.  False, sum untouched, for
 // any other sum.
 bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options);
+
+// N / d, d a whole number above 1 and N a sum built only of whole-number terms (letters allowed),
+// trigonometric nodes of letters and whole powers of them: N is put into expanded form, and where
+// every term comes out a whole number (letters allowed) times such nodes, the whole numbers the
+// terms and d share are cancelled, as the factored form of N and the quotient rules leave it,
+// without the factoring search.  False, quotient untouched and no steps spent, otherwise.
+bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options);
