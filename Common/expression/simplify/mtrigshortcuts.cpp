@@ -455,6 +455,26 @@ bool wholeCoefficient(const MExpression& leaf)
     return k.kind() == MNumber::Integer && !k.isImaginary();
 }
 
+// Numbers, sums, products and roots of them, as an exact table value holds them.
+bool constantTree(const MExpression& e, int depth)
+{
+    if (depth > 8)
+        return false;
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        return e.term().variables().count() == 0 && !e.term().coefficientRef().isImaginary();
+    case MExpression::Sum:
+    case MExpression::Product:
+    case MExpression::Root:
+        for (int i = 0; i < e.childCount(); ++i)
+            if (!constantTree(*e.child(i), depth + 1))
+                return false;
+        return e.childCount() > 0;
+    default:
+        return false;
+    }
+}
+
 // Only sums, products, whole powers, whole-number leaves and functions of letters, at least one
 // function among them: the trees the factored form takes apart and the expanded form rebuilds.
 bool plainTrigTree(const MExpression& e, bool& anyFunction, int depth)
@@ -474,6 +494,8 @@ bool plainTrigTree(const MExpression& e, bool& anyFunction, int depth)
         return e.childCount() == 2 && e.child(1)->kind() == MExpression::TermLeaf
             && e.child(1)->term().variables().count() == 0 && wholeCoefficient(*e.child(1))
             && plainTrigTree(*e.child(0), anyFunction, depth + 1);
+    case MExpression::Root:
+        return constantTree(e, depth);
     default:
         if (!trigOfLetter(e))
             return false;
@@ -484,6 +506,8 @@ bool plainTrigTree(const MExpression& e, bool& anyFunction, int depth)
 
 bool settledTrigFactor(const MExpression& e)
 {
+    if (e.kind() == MExpression::Root)
+        return e.normalFormState() == MExpression::NormalA && constantTree(e, 0);
     if (e.kind() == MExpression::Power)
         return e.childCount() == 2 && settledFunctionOfLetter(*e.child(0))
             && e.child(1)->kind() == MExpression::TermLeaf && e.child(1)->term().variables().count() == 0;
@@ -495,6 +519,13 @@ bool readSettledTerm(MExpression& e, MExpression*& leaf, int& k)
 {
     leaf = nullptr;
     k = 1;
+    if (e.kind() == MExpression::TermLeaf) {
+        if (!wholeCoefficient(e))
+            return false;
+        leaf = &e;
+        k = e.term().coefficientRef().integer();
+        return true;
+    }
     if (e.kind() != MExpression::Product)
         return settledTrigFactor(e);
     const int n = e.childCount();
@@ -556,22 +587,14 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
             fits = readSettledTerm(*top.child(i), leaves[i], k[i]);
             whole = wholeGcd(whole, k[i]);
         }
-        // The factored form takes out what all terms share: the whole numbers' gcd, letters every
-        // leaf holds alike, and functions; only the first two are read here.
+        // The factored form takes out what all terms share: the whole numbers' gcd, the letters of
+        // leaves that all hold the same, and functions, which are not read here.
         bool sameLetters = fits && leaves[0] && !leaves[0]->term().variables().isEmpty();
         for (int i = 1; fits && sameLetters && i < n; ++i)
             sameLetters = leaves[i] && leaves[i]->term().variables() == leaves[0]->term().variables();
-        if (fits && !sameLetters) {
-            // No letter shared by some leaves only, which a partial factor would take out.
-            const MVariableList* first = leaves[0] ? &leaves[0]->term().variables() : nullptr;
-            for (int v = 0; fits && first && v < first->count(); ++v) {
-                bool inAll = true;
-                for (int i = 1; inAll && i < n; ++i)
-                    inAll = leaves[i]
-                        && leaves[i]->term().variables().containsPlainSymbol(first->entryAt(v).symbol());
-                fits = !inAll;
-            }
-        }
+        // Letters in some leaves only are taken out by groups whose way is not read here.
+        for (int i = 0; fits && !sameLetters && i < n; ++i)
+            fits = !leaves[i] || leaves[i]->term().variables().isEmpty();
         // No function that every term holds.
         const MExpression& t0 = *top.child(0);
         for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
@@ -599,7 +622,8 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         const bool unitFactor = whole == g && !sameLetters;
         // A unit leaf that goes leaves a bare function, whose state is known, not a bare power.
         for (int i = 0; fits && unitFactor && i < n; ++i) {
-            const bool bare = leaves[i] && leaves[i]->term().variables().isEmpty();
+            const bool bare
+                = leaves[i] && leaves[i] != top.child(i) && leaves[i]->term().variables().isEmpty();
             fits = !bare
                 || (k[i] / g != -1
                     && (k[i] != g || top.child(i)->childCount() > 2
@@ -611,7 +635,7 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                 MExpression* leaf = leaves[i];
                 if (!leaf)
                     continue;
-                if (unitFactor && k[i] == g && leaf->term().variables().isEmpty()) {
+                if (unitFactor && k[i] == g && leaf != &term && leaf->term().variables().isEmpty()) {
                     // The quotient by the common factor drops a unit leaf.
                     delete term.takeChild(0);
                     if (term.unwrapSingleChild())
