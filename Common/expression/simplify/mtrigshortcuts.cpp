@@ -648,9 +648,10 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                     t.normalize(MTransformOp::ShortestForm);
                     leaf->setTerm(t);
                 }
-                // Expanding the common factor back rebuilds every leaf it is not alone in.
-                leaf->setNormalFormState(
-                    unitFactor || k[i] == whole ? MExpression::NormalA : MExpression::NormalRaw);
+                // Expanding the common factor back rebuilds every leaf of a product it is not alone in.
+                leaf->setNormalFormState(unitFactor || k[i] == whole || leaf == &term
+                        ? MExpression::NormalA
+                        : MExpression::NormalRaw);
             }
             quotient.replaceChild(0, new MExpression(std::move(top)));
             MExpression& rest = *quotient.child(1);

@@ -2222,4 +2222,94 @@ TEST(ExpansionShortcuts, LikeTermScanStepsSpentAsTheScanSpendsThem)
         }
     }
 }
+// A sum of whole numbers (pi allowed) times trigonometric nodes, whole numbers and roots of them
+// over a whole number is divided by the gcd of its terms' numbers at once; where the factored form
+// would take out a letter from some terms only, a function from all of them or the whole bottom, or
+// leave a bare -1, the rules take it.  The derivatives of products of functions in degrees reach it
+// through the quotients the sum rules put over one bottom.
+TEST(ExpansionShortcuts, TrigonometricSumsOverWholeNumbersAsTheFactoredFormLeavesThem)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, tanK = MExpression::Tan,
+              secK = MExpression::Sec;
+    const auto f = [](int kind, char letter = 'x') { return typedFunction(kind, letter); };
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto pi = [](int k) { return typedLeaf(MTerm(SymbolPi, 1, k)); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto root = [&](int c) { return typedNode(MExpression::Root, {n(2), n(c)}); };
+    const auto over = [](MExpression top, int d) {
+        return typedNode(MExpression::Quotient, {std::move(top), typedLeaf(MTerm(d))});
+    };
+    // Terms by their number k: a function, a square, a product of two, pi times them, a number,
+    // a root of a number, a letter beside a function.
+    const std::vector<std::function<MExpression(int)>> shapes = {
+        [&](int k) {
+            return product({n(k), f(sinK)});
+        },
+        [&](int k) {
+            return product({n(k), typedPower(f(cosK), 2)});
+        },
+        [&](int k) {
+            return product({n(k), f(tanK), f(cosK)});
+        },
+        [&](int k) {
+            return product({pi(k), typedPower(f(sinK), 2)});
+        },
+        [&](int k) {
+            return product({pi(k), f(secK), f(cosK, 'y')});
+        },
+        [&](int k) { return n(k); },
+        [&](int k) {
+            return product({n(k), root(3)});
+        },
+        [&](int k) {
+            return product({typedLeaf(MTerm(MNumber(k), MVariableEntry('x', 1))), f(cosK)});
+        },
+    };
+    const int numbers[][3] = {{2, 4, 6}, {-2, 4, -6}, {1, -1, 3}, {6, 9, -3}, {-3, 3, 45}, {90, 180, 2}};
+    int taken = 0, tried = 0;
+    for (size_t a = 0; a < shapes.size(); ++a) {
+        for (size_t b = 0; b < shapes.size(); ++b) {
+            for (const auto& k : numbers) {
+                for (const int d : {2, 6, 90, 180}) {
+                    const std::string what = "shapes " + std::to_string(a) + ", " + std::to_string(b)
+                        + ", numbers " + std::to_string(k[0]) + " " + std::to_string(k[1]) + " over "
+                        + std::to_string(d);
+                    const MExpression two
+                        = over(typedNode(MExpression::Sum, {shapes[a](k[0]), shapes[b](k[1])}), d);
+                    const MExpression three
+                        = over(typedNode(MExpression::Sum,
+                                   {shapes[a](k[0]), shapes[b](k[1]), shapes[(a + b) % 8](k[2])}),
+                            d);
+                    for (const MExpression& input : {two, three}) {
+                        MExpression probe(input);
+                        taken += divideTrigSumByWhole(probe, nullptr);
+                        ++tried;
+                        ASSERT_TRUE(sameAsTheRules(input, what));
+                    }
+                }
+            }
+        }
+    }
+    // Both ways must be reached.
+    EXPECT_GT(taken, tried / 20);
+    EXPECT_LT(taken, tried);
+
+    // The derivatives whose sums of quotients the rules put over 180.
+    const MExpression x(MTerm('x', 1));
+    const MExpression derivatives[] = {
+        product({f(tanK), f(cosK)}) + product({n(4), f(sinK)}),
+        product({f(sinK), f(cosK)}),
+        product({n(-2), f(sinK), f(cosK)}) + product({n(3), x}),
+        typedPower(f(sinK), 2) + typedPower(f(cosK), 2),
+        typedPower(f(cosK), 3),
+        product({f(sinK), typedPower(f(tanK), 2)}),
+        product({n(6), f(secK), f(tanK)}) - product({n(4), f(cosK)}),
+    };
+    for (size_t i = 0; i < std::size(derivatives); ++i) {
+        MExpression d(derivatives[i]);
+        ASSERT_TRUE(d.differentiate('x', 0));
+        ASSERT_TRUE(sameAsTheRules(d, "derivative " + std::to_string(i)));
+    }
+}
 } // namespace test_expansionshortcuts
