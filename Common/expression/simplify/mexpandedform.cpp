@@ -1278,7 +1278,7 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
-    if (addPolynomialsAtOnce(*this, options))
+    if (mergeLikeFunctionsAtAngle(*this, options) || addPolynomialsAtOnce(*this, options))
         return;
     // The two quotients' own rules would leave what these read as typed.
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {

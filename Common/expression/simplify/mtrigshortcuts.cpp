@@ -349,7 +349,59 @@ bool expandTrigTermBesideTableValue(MExpression& sum, MTransformOptions* options
     return scaled && value.isLegal() && MWorkBudget::spend(0) && finishTrigTermBesideValue(sum, options);
 }
 
+// n f(a) or f(a) as typed, n a whole number and a an angle whose defined value the table has kept:
+// the function node, or none.  Other angles merge as the rules merge them, without values.
+const MExpression* readTypedFunctionAtAngle(const MExpression& e, int& n)
+{
+    const MExpression* f = &e;
+    n = 1;
+    if (e.kind() == MExpression::Product) {
+        if (e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e)
+            || !wholeNumberLeaf(*e.child(0), n))
+            return nullptr;
+        f = e.child(1);
+    }
+    if (f->kind() < MExpression::Sin || f->kind() > MExpression::Cot || f->childCount() != 1
+        || f->normalFormState() != MExpression::NormalRaw || !newNodeLook(*f) || !rawLeafInLook(*f->child(0)))
+        return nullptr;
+    const MTerm& angle = f->child(0)->term();
+    const MNumber& value = angle.coefficientRef();
+    if (angle.variables().count() != 0 || value.isImaginary()
+        || (value.isFractionKind() && value.denominator() != 1))
+        return nullptr;
+    int slot = -1;
+    const MExpression* kept = keptValueOfTypedAngle(*f, slot);
+    return kept && kept->isLegal() ? f : nullptr;
+}
+
 } // namespace
+
+bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
+{
+    // Three or more terms the rules add one by one, and the roots of a sum they build on the way
+    // need not cancel (-csc 22.5 + 2 csc 22.5 - csc 22.5 stays a sum of two roots).
+    const int terms = sum.childCount();
+    if (sum.kind() != MExpression::Sum || terms != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting
+        || sum.normalFormState() != MExpression::NormalRaw || !newNodeLook(sum))
+        return false;
+    int total = 0;
+    const MExpression* first = nullptr;
+    for (int i = 0; i < terms; ++i) {
+        int n = 0;
+        const MExpression* f = readTypedFunctionAtAngle(*sum.child(i), n);
+        if (!f || (first && (f->kind() != first->kind() || !f->child(0)->isIdenticalTo(*first->child(0)))))
+            return false;
+        first = f;
+        total += n;
+    }
+    // Terms that do not cancel are left to the rules: adding their values over a bottom leaves the
+    // numbers' states as the terms' order and numbers go, not as one scaled value holds them.
+    if (total != 0)
+        return false;
+    sum.makeTermLeaf(MTerm(0));
+    return true;
+}
 
 bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
 {

@@ -2115,6 +2115,77 @@ TEST(ExpansionShortcuts, TrigonometricTermsBesideTableValuesAsTheSumRulesFinishT
     EXPECT_GT(atOnce, 200);
 }
 
+// Two terms of one function at one table angle, as typed, whose numbers cancel are 0 before any
+// value is built, where the rules end.  Numbers that do not cancel, more terms, other functions or
+// angles, letters, a look of its own, an angle already simplified or undefined values are left to
+// the rules.
+TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    const auto scaled = [&](int k, int kind, double angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const double angles[] = {15, 22.5, 30, 45, 60, 90, 112.5, 180, 270, 337.5, 17};
+    const int pairs[][2] = {{3, -3}, {-2, 2}, {1, -1}, {2, 3}, {-1, 2}, {1, 1}, {4, -6}, {-3, -1}, {2, -1}};
+    int merged = 0;
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (const double angle : angles) {
+            // The table's value is built and kept the first time, which spends steps only once.
+            if (!MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm))
+                continue;
+            for (const auto& p : pairs) {
+                const std::string what = "function " + std::to_string(kind) + " at " + std::to_string(angle)
+                    + ": " + std::to_string(p[0]) + ", " + std::to_string(p[1]);
+                const MExpression two = sum({scaled(p[0], kind, angle), scaled(p[1], kind, angle)});
+                MExpression probe(two);
+                merged += mergeLikeFunctionsAtAngle(probe, nullptr);
+                ASSERT_TRUE(sameAsTheRules(two, what));
+                ASSERT_TRUE(sameAsTheRules(
+                    sum({scaled(p[0], kind, angle), scaled(p[1], kind, angle), scaled(-1, kind, angle)}),
+                    what + ", -1"));
+            }
+        }
+    }
+    EXPECT_GT(merged, 120);
+    const int cosK = MExpression::Cos;
+    const MExpression x = typedLeaf(MTerm('x', 1));
+    MExpression ownLook = scaled(-3, cosK, 112.5);
+    ownLook.child(1)->setDisplayOption(MExpression::Radians, true);
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool merges;
+    } rows[] = {
+        {"3 cos 112.5 - 3 cos 112.5", sum({scaled(3, cosK, 112.5), scaled(-3, cosK, 112.5)}), true},
+        {"2 cos 112.5 - 3 cos 112.5 + cos 112.5",
+            sum({scaled(2, cosK, 112.5), scaled(-3, cosK, 112.5), at(cosK, 112.5)}), false},
+        {"4 cos 112.5 - 6 cos 112.5", sum({scaled(4, cosK, 112.5), scaled(-6, cosK, 112.5)}), false},
+        {"3 cos 22.5 - 3 cot 22.5", sum({scaled(3, cosK, 22.5), scaled(-3, MExpression::Cot, 22.5)}), false},
+        {"cos 30 - cos 390", sum({at(cosK, 30), scaled(-1, cosK, 390)}), false},
+        {"cos 30 - cos 60", sum({at(cosK, 30), scaled(-1, cosK, 60)}), false},
+        {"3 cos 30 - 3 cos 30 + x", sum({scaled(3, cosK, 30), scaled(-3, cosK, 30), x}), false},
+        {"3 cos 30 x - 3 cos 30 x",
+            sum({typedNode(MExpression::Product, {n(3), at(cosK, 30), x}),
+                typedNode(MExpression::Product, {n(-3), at(cosK, 30), x})}),
+            false},
+        {"the angle simplified",
+            sum({scaled(3, cosK, 112.5),
+                typedNode(MExpression::Product, {n(-3), typedNode(cosK, {MExpression(112.5)})})}),
+            false},
+        {"the second function in radians", sum({scaled(3, cosK, 112.5), ownLook}), false},
+        {"tan 90 - tan 90", sum({at(MExpression::Tan, 90), scaled(-1, MExpression::Tan, 90)}), false},
+    };
+    for (const Row& row : rows) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
+        EXPECT_TRUE(sameTreeAsTheRules(row.tree, MTransformOp::ExpandedForm, row.what));
+    }
+}
+
 // The like-term merge of function terms passes over a pair whose first function differs in kind
 // from every function of the other term, but only then: a like term whose first function matches a
 // later one of the other is merged, and a term of the same first function that is not alike is not.
