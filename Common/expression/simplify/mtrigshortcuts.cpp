@@ -623,8 +623,15 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         return false;
     const int d = bottom.term().coefficientRef().integer();
     bool anyFunction = false;
-    if (d < 2 || quotient.child(0)->kind() != MExpression::Sum
-        || !plainTrigTree(*quotient.child(0), anyFunction, 0) || !anyFunction)
+    // A whole number times such a sum, as a product takes a quotient in, is the same top multiplied out.
+    const MExpression& top0 = *quotient.child(0);
+    const bool scaledSum = top0.kind() == MExpression::Product && top0.childCount() == 2
+        && top0.child(0)->kind() == MExpression::TermLeaf && top0.child(0)->term().variables().isEmpty()
+        && top0.child(1)->kind() == MExpression::Sum;
+    // The factored form keeps that number, sign and all, as the factor it takes out.
+    const int sign = scaledSum && top0.child(0)->term().coefficientRef().integer() < 0 ? -1 : 1;
+    if (d < 2 || (top0.kind() != MExpression::Sum && !scaledSum) || !plainTrigTree(top0, anyFunction, 0)
+        || !anyFunction)
         return false;
     const long before = MWorkBudget::steps();
     MExpression top(*quotient.child(0));
@@ -672,6 +679,8 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         }
         const int g = fits ? wholeGcd(whole, d) : d;
         const bool unitFactor = whole == g && !sameLetters;
+        // A negative factor would leave -1 where the whole gcd cancels, which is not read here.
+        fits = fits && !(unitFactor && sign < 0);
         // A unit leaf that goes leaves a bare function, whose state is known, not a bare power.
         for (int i = 0; fits && unitFactor && i < n; ++i) {
             const bool bare
@@ -701,7 +710,7 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                     leaf->setTerm(t);
                 }
                 // Expanding the common factor back rebuilds every leaf of a product it is not alone in.
-                leaf->setNormalFormState(unitFactor || k[i] == whole || leaf == &term
+                leaf->setNormalFormState(unitFactor || k[i] == sign * whole || leaf == &term
                         ? MExpression::NormalA
                         : MExpression::NormalRaw);
             }

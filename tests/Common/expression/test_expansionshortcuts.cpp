@@ -2338,10 +2338,13 @@ TEST(ExpansionShortcuts, TrigonometricSumsOverWholeNumbersAsTheFactoredFormLeave
         },
     };
     const int numbers[][3] = {{2, 4, 6}, {-2, 4, -6}, {1, -1, 3}, {6, 9, -3}, {-3, 3, 45}, {90, 180, 2}};
+    // A number before the sum, as a product takes the quotient in: its sign is the factor's.
+    const int scales[] = {-2, 3, -1, 2, -3, -4};
     int taken = 0, tried = 0;
     for (size_t a = 0; a < shapes.size(); ++a) {
         for (size_t b = 0; b < shapes.size(); ++b) {
-            for (const auto& k : numbers) {
+            for (size_t row = 0; row < std::size(numbers); ++row) {
+                const int* k = numbers[row];
                 for (const int d : {2, 6, 90, 180}) {
                     const std::string what = "shapes " + std::to_string(a) + ", " + std::to_string(b)
                         + ", numbers " + std::to_string(k[0]) + " " + std::to_string(k[1]) + " over "
@@ -2352,7 +2355,11 @@ TEST(ExpansionShortcuts, TrigonometricSumsOverWholeNumbersAsTheFactoredFormLeave
                         = over(typedNode(MExpression::Sum,
                                    {shapes[a](k[0]), shapes[b](k[1]), shapes[(a + b) % 8](k[2])}),
                             d);
-                    for (const MExpression& input : {two, three}) {
+                    const MExpression scaled
+                        = over(product({n(scales[row]),
+                                   typedNode(MExpression::Sum, {shapes[a](k[0]), shapes[b](k[1])})}),
+                            d);
+                    for (const MExpression& input : {two, three, scaled}) {
                         MExpression probe(input);
                         taken += divideTrigSumByWhole(probe, nullptr);
                         ++tried;
@@ -2376,6 +2383,11 @@ TEST(ExpansionShortcuts, TrigonometricSumsOverWholeNumbersAsTheFactoredFormLeave
         typedPower(f(cosK), 3),
         product({f(sinK), typedPower(f(tanK), 2)}),
         product({n(6), f(secK), f(tanK)}) - product({n(4), f(cosK)}),
+        product({n(-4), f(sinK), f(cosK)}),
+        product({n(-90), f(sinK), f(cosK)}),
+        product({n(-3), f(tanK), f(cosK)}),
+        product({n(-5), f(sinK), f(cosK)}) + product({n(2), f(cosK)}),
+        product({n(-1), f(sinK), f(cosK)}) + product({n(-3), typedNode(cosK, {n(270)}), x}),
     };
     for (size_t i = 0; i < std::size(derivatives); ++i) {
         MExpression d(derivatives[i]);
