@@ -571,6 +571,16 @@ bool scaleTableValueWithoutLetter(
         return false;
     QuotientScaling s;
     if (reading.quotient) {
+        // A number that cancels the bottom and leaves the lone root alone: the rules' tree is that
+        // root as the value holds it.
+        if (reading.top.terms.size() == 1) {
+            const RootTerm& t = reading.top.terms[0];
+            const int d = reading.top.d;
+            if (t.coefficient * n == d) {
+                product.copyDetached(*t.root);
+                return true;
+            }
+        }
         if (!readQuotientScaling(n, nullptr, reading.top, s))
             return false;
         const std::vector<RootTerm>& terms = *s.terms;
@@ -1004,11 +1014,18 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         for (const RootTerm& t : aboveTerms())
             if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
                 return false;
-    // A raw number of a lone term on top is made again only beside one other root term.
-    for (const RootTerm& t : aboveTerms())
-        if (!t.bare && t.term->child(0)->normalFormState() != MExpression::NormalA
-            && (aboveCount > 1 || restCount > 1 || !rest[0].root))
+    // A raw number of a lone term on top is made again beside one other root term.  Beside a whole
+    // number alone the rules take out the factor the two share, if any, and multiply it back in: a
+    // bare root left over takes a new number, any other term keeps its raw one.
+    bool rawTop = false;
+    for (const RootTerm& t : aboveTerms()) {
+        if (t.bare || t.term->child(0)->normalFormState() == MExpression::NormalA)
+            continue;
+        if (aboveCount > 1 || restCount > 1)
             return false;
+        const int shared = std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient));
+        rawTop = !rest[0].root && shared != 1 && t.coefficient != shared;
+    }
     // Several other terms are multiplied by d one by one, which leaves new leaves raw.
     const int restState = restCount > 1 ? MExpression::NormalRaw : MExpression::NormalA;
     auto* numerator = new MExpression(MExpression::Sum, nullptr, nullptr);
@@ -1027,7 +1044,8 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         if (aboveCount > 1)
             numerator->appendChild(takenOut(top, *t.term));
         else if (!t.bare && t.coefficient != 1)
-            numerator->appendChild(rescaledTerm(*quotient, *t.term, t.coefficient, MExpression::NormalA));
+            numerator->appendChild(rescaledTerm(
+                *quotient, *t.term, t.coefficient, rawTop ? MExpression::NormalRaw : MExpression::NormalA));
         else
             numerator->appendChild(scaledNode(
                 takenOut(t.bare ? *quotient : *t.term, *t.root), t.coefficient, MExpression::NormalA));

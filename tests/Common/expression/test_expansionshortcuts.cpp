@@ -611,10 +611,10 @@ TEST(ExpansionShortcuts, TypedTableValuesScaledAsTheProductRulesScaleThem)
     const MExpression degrees[] = {MExpression(112.5), MExpression(30), MExpression(165), MExpression(300),
         MExpression(135), MExpression(270), MExpression(90), MExpression(halfAngle), MExpression(67.5),
         MExpression(30) + MExpression(15)};
-    // 2 and -3 cancel the bottom of a lone root over 2 or 3, which the scalings leave to the rules.
+    // 2, -2 and -3 cancel the bottom of a lone root over 2 or 3 and leave the root alone.
     const MExpression numbers[] = {MExpression(4), MExpression(-1), MExpression(1), MExpression(3),
         MExpression(0), MExpression(MTerm(MNumber(1, 2, false, false))), MExpression(0.5), MExpression(12),
-        MExpression(2), MExpression(-3)};
+        MExpression(2), MExpression(-3), MExpression(-2)};
     const MExpression thirds[]
         = {x, MExpression(MTerm('y', 2)), MExpression(MTerm(MNumber(2), MVariableEntry('x', 1))), x + x};
     for (const int kind : {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Csc,
@@ -750,11 +750,12 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
         return v;
     };
     const MExpression x(MTerm('x', 1));
-    const MExpression others[] = {MExpression(7), MExpression(-3), root(3), MExpression(2) * root(3),
-        MExpression(-5) * root(7), root(6), MExpression(5) + root(3), root(5) + MExpression(3) * root(7),
-        MExpression(2) * root(5) + MExpression(9), MExpression(4) + MExpression(6), root(3) * x,
-        MExpression(3) * root(5), MExpression(6) * root(5) + MExpression(7), value(MExpression::Cos, 15),
-        value(MExpression::Tan, 165),
+    // Whole numbers that share a factor with a value's top number, of either sign, or not.
+    const MExpression others[] = {MExpression(7), MExpression(-3), MExpression(6), MExpression(-4), root(3),
+        MExpression(2) * root(3), MExpression(-5) * root(7), root(6), MExpression(5) + root(3),
+        root(5) + MExpression(3) * root(7), MExpression(2) * root(5) + MExpression(9),
+        MExpression(4) + MExpression(6), root(3) * x, MExpression(3) * root(5),
+        MExpression(6) * root(5) + MExpression(7), value(MExpression::Cos, 15), value(MExpression::Tan, 165),
         // As many roots as the shortcut holds beside the value, and more.
         root(2) + root(3) + root(5) + root(7) + root(11) + root(13) + root(17),
         root(2) + root(3) + root(5) + root(7) + root(13) + root(17) + root(19) + root(23) + root(29)};
@@ -762,9 +763,9 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
     {
         int kind;
         double angle;
-    } values[]
-        = {{MExpression::Sin, 15}, {MExpression::Cos, 15}, {MExpression::Sin, 165}, {MExpression::Cos, 112.5},
-            {MExpression::Sin, 60}, {MExpression::Csc, 300}, {MExpression::Cot, 300}, {MExpression::Sin, 30}};
+    } values[] = {{MExpression::Sin, 15}, {MExpression::Cos, 15}, {MExpression::Sin, 165},
+        {MExpression::Cos, 112.5}, {MExpression::Sin, 60}, {MExpression::Csc, 300}, {MExpression::Cot, 300},
+        {MExpression::Sin, 30}, {MExpression::Csc, 60}, {MExpression::Cos, 135}};
     for (const auto& v : values) {
         for (size_t k = 0; k < std::size(others); ++k) {
             for (const int n : {1, -1, 3, -4}) {
