@@ -827,7 +827,8 @@ TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
 
 // Two table values over one bottom are added at once: equal roots that merge into a unit, another
 // number, a multiple of the bottom or nothing, and unequal roots with numbers that share a factor
-// with the bottom or not give the rules' trees.
+// with the bottom or not give the rules' trees, as does a value over a bottom beside a root term
+// whose number shares a factor with the value's top.
 TEST(ExpansionShortcuts, ExactValuesOverOneBottomAsTheQuotientRulesAddThem)
 {
     const struct
@@ -836,7 +837,7 @@ TEST(ExpansionShortcuts, ExactValuesOverOneBottomAsTheQuotientRulesAddThem)
         double angle;
     } values[] = {{MExpression::Sin, 60}, {MExpression::Cos, 30}, {MExpression::Sin, 45},
         {MExpression::Cos, 135}, {MExpression::Cot, 300}, {MExpression::Csc, 300}, {MExpression::Tan, 30},
-        {MExpression::Cos, 112.5}};
+        {MExpression::Cos, 112.5}, {MExpression::Cos, 22.5}, {MExpression::Cot, 22.5}};
     const int numbers[] = {1, -1, 2, -3, 5};
     std::vector<MExpression> scaled;
     for (const auto& v : values) {
