@@ -571,6 +571,16 @@ bool scaleTableValueWithoutLetter(
         return false;
     QuotientScaling s;
     if (reading.quotient) {
+        // A number that cancels the bottom and leaves the lone root alone: the rules' tree is that
+        // root as the value holds it.
+        if (reading.top.terms.size() == 1) {
+            const RootTerm& t = reading.top.terms[0];
+            const int d = reading.top.d;
+            if (t.coefficient * n == d) {
+                product.copyDetached(*t.root);
+                return true;
+            }
+        }
         if (!readQuotientScaling(n, nullptr, reading.top, s))
             return false;
         const std::vector<RootTerm>& terms = *s.terms;
@@ -919,6 +929,21 @@ MExpression* rescaledTerm(const MExpression& parent, const MExpression& term, in
 
 } // namespace
 
+namespace {
+
+// A raw leaf anywhere under e.
+bool holdsRawLeaf(const MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf)
+        return e.normalFormState() == MExpression::NormalRaw;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsRawLeaf(*e.child(i)))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     // The look of every node is asked on the way: the roots' as they are read, the rest one by one.
@@ -998,19 +1023,31 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
                 return false;
     // The terms of a sum on top join the new top as they are, a lone term is simplified again.  A
     // raw number there is made again or kept as the rules' sign steps go: mostly left to them.
-    // A root term alone beside the value sharing a number with a term on top: the rules take that
-    // number out and multiply it back in, making the numbers again.
-    if (restCount == 1 && rest[0].root)
+    // One term beside a lone term on top sharing a number with it: the rules take that number out
+    // and multiply it back in.  A bare root left over takes a new number, any other term keeps its
+    // own, which the term beside, d times its number over the shared one, takes raw.
+    int shared = 1;
+    if (restCount == 1 && aboveCount == 1) {
+        shared = std::gcd(std::abs(rest[0].coefficient * d), std::abs(above[0].coefficient));
+        // Raw numbers inside the root beside come out of that in states of their own.
+        if (shared != 1 && rest[0].root && holdsRawLeaf(*rest[0].root))
+            return false;
+    } else if (restCount == 1 && rest[0].root)
         for (const RootTerm& t : aboveTerms())
             if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
                 return false;
-    // A raw number of a lone term on top is made again only beside one other root term.
-    for (const RootTerm& t : aboveTerms())
-        if (!t.bare && t.term->child(0)->normalFormState() != MExpression::NormalA
-            && (aboveCount > 1 || restCount > 1 || !rest[0].root))
+    // A raw number of a lone term on top is made again beside one other term.
+    bool rawTop = false;
+    for (const RootTerm& t : aboveTerms()) {
+        if (t.bare)
+            continue;
+        const bool raw = t.term->child(0)->normalFormState() != MExpression::NormalA;
+        if (raw && (aboveCount > 1 || restCount > 1))
             return false;
+        rawTop = shared != 1 && t.coefficient != shared && raw;
+    }
     // Several other terms are multiplied by d one by one, which leaves new leaves raw.
-    const int restState = restCount > 1 ? MExpression::NormalRaw : MExpression::NormalA;
+    const int restState = restCount > 1 || shared != 1 ? MExpression::NormalRaw : MExpression::NormalA;
     auto* numerator = new MExpression(MExpression::Sum, nullptr, nullptr);
     // A term over a root keeps its product and leaf where the number changes, and the bottom its
     // leaf: the old nodes take the new fields instead of going for new ones.
@@ -1027,7 +1064,8 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         if (aboveCount > 1)
             numerator->appendChild(takenOut(top, *t.term));
         else if (!t.bare && t.coefficient != 1)
-            numerator->appendChild(rescaledTerm(*quotient, *t.term, t.coefficient, MExpression::NormalA));
+            numerator->appendChild(rescaledTerm(
+                *quotient, *t.term, t.coefficient, rawTop ? MExpression::NormalRaw : MExpression::NormalA));
         else
             numerator->appendChild(scaledNode(
                 takenOut(t.bare ? *quotient : *t.term, *t.root), t.coefficient, MExpression::NormalA));

@@ -1297,7 +1297,7 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
-    if (addPolynomialsAtOnce(*this, options))
+    if (mergeLikeFunctionsAtAngle(*this, options) || addPolynomialsAtOnce(*this, options))
         return;
     // The two quotients' own rules would leave what these read as typed.
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {
@@ -1461,6 +1461,23 @@ bool MExpression::sameApartFromCoefficients(const MExpression& other) const
 
 namespace {
 
+// A number or term times a sum, or a sum to a power, anywhere in e: shapes of the factored form
+// that the expanded form writes out.
+bool holdsFactoredShape(const MExpression& e)
+{
+    if (e.kind() == MExpression::Product) {
+        for (int i = 0; i < e.childCount(); ++i)
+            if (e.child(i)->kind() == MExpression::Sum)
+                return true;
+    }
+    if (e.kind() == MExpression::Power && e.childCount() == 2 && e.child(0)->kind() == MExpression::Sum)
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsFactoredShape(*e.child(i)))
+            return true;
+    return false;
+}
+
 // The like-term merge of non-algebraic terms; with shortcut, like terms over a root of a whole
 // number are merged without the gcd search.  False when it left the sum as it was, within the
 // budget.
@@ -1535,6 +1552,14 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 s.simplifyExpanded(nullptr);
             if (!s.isValid())
                 continue;
+            // The gcd takes the common part from the factored form: written out again where that
+            // form differs, or the merged term would keep 2(2 + root(2)) under its root.
+            if (!quick && holdsFactoredShape(g)) {
+                passsteps::markTreeRaw(g);
+                g.simplifyExpanded(nullptr);
+                if (!g.isValid())
+                    continue;
+            }
             changed = true;
             if (s.equalsInteger(0)) {
                 delete sum.takeChild(i);
@@ -1828,6 +1853,8 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
         return;
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting
         && (divideDifferenceOfSquares(*this, options) || divideByTheLetter(*this, options)))
+        return;
+    if (divideTrigSumByWhole(*this, options))
         return;
     reduceCoefficients();
     cancelQuotientFactors(options);

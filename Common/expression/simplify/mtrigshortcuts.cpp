@@ -349,7 +349,59 @@ bool expandTrigTermBesideTableValue(MExpression& sum, MTransformOptions* options
     return scaled && value.isLegal() && MWorkBudget::spend(0) && finishTrigTermBesideValue(sum, options);
 }
 
+// n f(a) or f(a) as typed, n a whole number and a an angle whose defined value the table has kept:
+// the function node, or none.  Other angles merge as the rules merge them, without values.
+const MExpression* readTypedFunctionAtAngle(const MExpression& e, int& n)
+{
+    const MExpression* f = &e;
+    n = 1;
+    if (e.kind() == MExpression::Product) {
+        if (e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e)
+            || !wholeNumberLeaf(*e.child(0), n))
+            return nullptr;
+        f = e.child(1);
+    }
+    if (f->kind() < MExpression::Sin || f->kind() > MExpression::Cot || f->childCount() != 1
+        || f->normalFormState() != MExpression::NormalRaw || !newNodeLook(*f) || !rawLeafInLook(*f->child(0)))
+        return nullptr;
+    const MTerm& angle = f->child(0)->term();
+    const MNumber& value = angle.coefficientRef();
+    if (angle.variables().count() != 0 || value.isImaginary()
+        || (value.isFractionKind() && value.denominator() != 1))
+        return nullptr;
+    int slot = -1;
+    const MExpression* kept = keptValueOfTypedAngle(*f, slot);
+    return kept && kept->isLegal() ? f : nullptr;
+}
+
 } // namespace
+
+bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
+{
+    // Three or more terms the rules add one by one, and the roots of a sum they build on the way
+    // need not cancel (-csc 22.5 + 2 csc 22.5 - csc 22.5 stays a sum of two roots).
+    const int terms = sum.childCount();
+    if (sum.kind() != MExpression::Sum || terms != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting
+        || sum.normalFormState() != MExpression::NormalRaw || !newNodeLook(sum))
+        return false;
+    int total = 0;
+    const MExpression* first = nullptr;
+    for (int i = 0; i < terms; ++i) {
+        int n = 0;
+        const MExpression* f = readTypedFunctionAtAngle(*sum.child(i), n);
+        if (!f || (first && (f->kind() != first->kind() || !f->child(0)->isIdenticalTo(*first->child(0)))))
+            return false;
+        first = f;
+        total += n;
+    }
+    // Terms that do not cancel are left to the rules: adding their values over a bottom leaves the
+    // numbers' states as the terms' order and numbers go, not as one scaled value holds them.
+    if (total != 0)
+        return false;
+    sum.makeTermLeaf(MTerm(0));
+    return true;
+}
 
 bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
 {
@@ -439,4 +491,238 @@ bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options)
         return false;
     settleTerm(e);
     return true;
+}
+
+namespace {
+
+bool trigOfLetter(const MExpression& e)
+{
+    return e.kind() >= MExpression::Sin && e.kind() <= MExpression::Cot && e.childCount() == 1
+        && e.child(0)->kind() == MExpression::TermLeaf && e.child(0)->term().variables().count() > 0;
+}
+
+bool wholeCoefficient(const MExpression& leaf)
+{
+    const MNumber& k = leaf.term().coefficientRef();
+    return k.kind() == MNumber::Integer && !k.isImaginary();
+}
+
+// Numbers, sums, products and roots of them, as an exact table value holds them.
+bool constantTree(const MExpression& e, int depth)
+{
+    if (depth > 8)
+        return false;
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        return e.term().variables().count() == 0 && !e.term().coefficientRef().isImaginary();
+    case MExpression::Sum:
+    case MExpression::Product:
+    case MExpression::Root:
+        for (int i = 0; i < e.childCount(); ++i)
+            if (!constantTree(*e.child(i), depth + 1))
+                return false;
+        return e.childCount() > 0;
+    default:
+        return false;
+    }
+}
+
+// Only sums, products, whole powers, whole-number leaves and functions of letters, at least one
+// function among them: the trees the factored form takes apart and the expanded form rebuilds.
+bool plainTrigTree(const MExpression& e, bool& anyFunction, int depth)
+{
+    if (depth > 8)
+        return false;
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        return wholeCoefficient(e);
+    case MExpression::Sum:
+    case MExpression::Product:
+        for (int i = 0; i < e.childCount(); ++i)
+            if (!plainTrigTree(*e.child(i), anyFunction, depth + 1))
+                return false;
+        return e.childCount() > 0;
+    case MExpression::Power:
+        return e.childCount() == 2 && e.child(1)->kind() == MExpression::TermLeaf
+            && e.child(1)->term().variables().count() == 0 && wholeCoefficient(*e.child(1))
+            && plainTrigTree(*e.child(0), anyFunction, depth + 1);
+    case MExpression::Root:
+        return constantTree(e, depth);
+    default:
+        if (!trigOfLetter(e))
+            return false;
+        anyFunction = true;
+        return true;
+    }
+}
+
+bool settledTrigFactor(const MExpression& e)
+{
+    if (e.kind() == MExpression::Root)
+        return e.normalFormState() == MExpression::NormalA && constantTree(e, 0);
+    if (e.kind() == MExpression::Power)
+        return e.childCount() == 2 && settledFunctionOfLetter(*e.child(0))
+            && e.child(1)->kind() == MExpression::TermLeaf && e.child(1)->term().variables().count() == 0;
+    return settledFunctionOfLetter(e);
+}
+
+// A term of the expanded top: its whole coefficient (1 for none) and its leaf, if any.
+bool readSettledTerm(MExpression& e, MExpression*& leaf, int& k)
+{
+    leaf = nullptr;
+    k = 1;
+    if (e.kind() == MExpression::TermLeaf) {
+        if (!wholeCoefficient(e))
+            return false;
+        leaf = &e;
+        k = e.term().coefficientRef().integer();
+        return true;
+    }
+    if (e.kind() != MExpression::Product)
+        return settledTrigFactor(e);
+    const int n = e.childCount();
+    int first = 0;
+    if (n > 0 && e.child(0)->kind() == MExpression::TermLeaf) {
+        leaf = e.child(0);
+        if (!wholeCoefficient(*leaf))
+            return false;
+        k = leaf->term().coefficientRef().integer();
+        first = 1;
+    }
+    if (n - first < 1)
+        return false;
+    for (int i = first; i < n; ++i)
+        if (!settledTrigFactor(*e.child(i)))
+            return false;
+    return true;
+}
+
+int wholeGcd(int a, int b)
+{
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b) {
+        const int r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+} // namespace
+
+bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
+{
+    if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
+        || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 64 > MSimplifyNesting::kMaxNesting)
+        return false;
+    const MExpression& bottom = *quotient.child(1);
+    if (bottom.kind() != MExpression::TermLeaf || bottom.term().variables().count() != 0
+        || !wholeCoefficient(bottom))
+        return false;
+    const int d = bottom.term().coefficientRef().integer();
+    bool anyFunction = false;
+    // A whole number times such a sum, as a product takes a quotient in, is the same top multiplied out.
+    const MExpression& top0 = *quotient.child(0);
+    const bool scaledSum = top0.kind() == MExpression::Product && top0.childCount() == 2
+        && top0.child(0)->kind() == MExpression::TermLeaf && top0.child(0)->term().variables().isEmpty()
+        && top0.child(1)->kind() == MExpression::Sum;
+    // The factored form keeps that number, sign and all, as the factor it takes out.
+    const int sign = scaledSum && top0.child(0)->term().coefficientRef().integer() < 0 ? -1 : 1;
+    if (d < 2 || (top0.kind() != MExpression::Sum && !scaledSum) || !plainTrigTree(top0, anyFunction, 0)
+        || !anyFunction)
+        return false;
+    const long before = MWorkBudget::steps();
+    MExpression top(*quotient.child(0));
+    top.simplifyExpanded(options);
+    const int n = top.isLegal() && top.kind() == MExpression::Sum ? top.childCount() : 0;
+    if (n >= 2 && n <= kMaxTerms) {
+        MExpression* leaves[kMaxTerms];
+        int k[kMaxTerms];
+        bool fits = true;
+        int whole = 0;
+        for (int i = 0; fits && i < n; ++i) {
+            fits = readSettledTerm(*top.child(i), leaves[i], k[i]);
+            whole = wholeGcd(whole, k[i]);
+        }
+        // The factored form takes out what all terms share: the whole numbers' gcd, the letters of
+        // leaves that all hold the same, and functions, which are not read here.
+        bool sameLetters = fits && leaves[0] && !leaves[0]->term().variables().isEmpty();
+        for (int i = 1; fits && sameLetters && i < n; ++i)
+            sameLetters = leaves[i] && leaves[i]->term().variables() == leaves[0]->term().variables();
+        // Letters in some leaves only are taken out by groups whose way is not read here.
+        for (int i = 0; fits && !sameLetters && i < n; ++i)
+            fits = !leaves[i] || leaves[i]->term().variables().isEmpty();
+        // No function that every term holds.
+        const MExpression& t0 = *top.child(0);
+        for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
+            const MExpression* factor = t0.kind() == MExpression::Product
+                ? (f < t0.childCount() ? t0.child(f) : nullptr)
+                : (f == 0 ? &t0 : nullptr);
+            if (!factor || factor->kind() == MExpression::TermLeaf)
+                continue;
+            const MExpression& base = factor->kind() == MExpression::Power ? *factor->child(0) : *factor;
+            bool inAll = true;
+            for (int i = 1; inAll && i < n; ++i) {
+                const MExpression& t = *top.child(i);
+                bool found = false;
+                for (int c = 0; !found && c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
+                    const MExpression& o = t.kind() == MExpression::Product ? *t.child(c) : t;
+                    const MExpression& ob = o.kind() == MExpression::Power ? *o.child(0) : o;
+                    found = ob.kind() == base.kind() && ob.kind() != MExpression::TermLeaf
+                        && ob.child(0)->term().variables() == base.child(0)->term().variables();
+                }
+                inAll = found;
+            }
+            fits = !inAll;
+        }
+        const int g = fits ? wholeGcd(whole, d) : d;
+        const bool unitFactor = whole == g && !sameLetters;
+        // A negative factor would leave -1 where the whole gcd cancels, which is not read here.
+        fits = fits && !(unitFactor && sign < 0);
+        // A unit leaf that goes leaves a bare function, whose state is known, not a bare power.
+        for (int i = 0; fits && unitFactor && i < n; ++i) {
+            const bool bare
+                = leaves[i] && leaves[i] != top.child(i) && leaves[i]->term().variables().isEmpty();
+            fits = !bare
+                || (k[i] / g != -1
+                    && (k[i] != g || top.child(i)->childCount() > 2
+                        || top.child(i)->child(1)->kind() != MExpression::Power));
+        }
+        if (fits && g < d) {
+            for (int i = 0; i < n; ++i) {
+                MExpression& term = *top.child(i);
+                MExpression* leaf = leaves[i];
+                if (!leaf)
+                    continue;
+                if (unitFactor && k[i] == g && leaf != &term && leaf->term().variables().isEmpty()) {
+                    // The quotient by the common factor drops a unit leaf.
+                    delete term.takeChild(0);
+                    if (term.unwrapSingleChild())
+                        term.setNormalFormState(MExpression::NormalA);
+                    continue;
+                }
+                if (g > 1) {
+                    MTerm t(leaf->term());
+                    t.setCoefficient(MNumber(k[i] / g));
+                    t.normalize(MTransformOp::ShortestForm);
+                    leaf->setTerm(t);
+                }
+                // Expanding the common factor back rebuilds every leaf of a product it is not alone in.
+                leaf->setNormalFormState(unitFactor || k[i] == sign * whole || leaf == &term
+                        ? MExpression::NormalA
+                        : MExpression::NormalRaw);
+            }
+            quotient.replaceChild(0, new MExpression(std::move(top)));
+            MExpression& rest = *quotient.child(1);
+            rest.setTerm(MTerm(d / g));
+            rest.termRef().normalize(MTransformOp::ShortestForm);
+            rest.setNormalFormState(MExpression::NormalA);
+            return true;
+        }
+    }
+    // The rules take it from the start, as though nothing was tried.
+    MWorkBudget::spend(before - MWorkBudget::steps());
+    return false;
 }

@@ -23,3 +23,15 @@ bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options);
 // leave it as they would, without the scans that find nothing to merge.  False, sum untouched, for
 // any other sum.
 bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options);
+
+// N / d, d a whole number above 1 and N a sum built only of whole-number terms (letters allowed),
+// trigonometric nodes of letters and whole powers of them: N is put into expanded form, and where
+// every term comes out a whole number (letters allowed) times such nodes, the whole numbers the
+// terms and d share are cancelled, as the factored form of N and the quotient rules leave it,
+// without the factoring search.  False, quotient untouched and no steps spent, otherwise.
+bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options);
+
+// A sum of two terms n f(a) or f(a) as typed, one function at one angle whose value the table has kept, the
+// numbers adding up to 0: the sum is 0 before any value is built, where the rules end.  False, sum
+// untouched, otherwise.
+bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options);

@@ -740,10 +740,10 @@ TEST(ExpansionShortcuts, TypedTableValuesScaledAsTheProductRulesScaleThem)
     const MExpression degrees[] = {MExpression(112.5), MExpression(30), MExpression(165), MExpression(300),
         MExpression(135), MExpression(270), MExpression(90), MExpression(halfAngle), MExpression(67.5),
         MExpression(30) + MExpression(15)};
-    // 2 and -3 cancel the bottom of a lone root over 2 or 3, which the scalings leave to the rules.
+    // 2, -2 and -3 cancel the bottom of a lone root over 2 or 3 and leave the root alone.
     const MExpression numbers[] = {MExpression(4), MExpression(-1), MExpression(1), MExpression(3),
         MExpression(0), MExpression(MTerm(MNumber(1, 2, false, false))), MExpression(0.5), MExpression(12),
-        MExpression(2), MExpression(-3)};
+        MExpression(2), MExpression(-3), MExpression(-2)};
     const MExpression thirds[]
         = {x, MExpression(MTerm('y', 2)), MExpression(MTerm(MNumber(2), MVariableEntry('x', 1))), x + x};
     for (const int kind : {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Csc,
@@ -879,11 +879,12 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
         return v;
     };
     const MExpression x(MTerm('x', 1));
-    const MExpression others[] = {MExpression(7), MExpression(-3), root(3), MExpression(2) * root(3),
-        MExpression(-5) * root(7), root(6), MExpression(5) + root(3), root(5) + MExpression(3) * root(7),
-        MExpression(2) * root(5) + MExpression(9), MExpression(4) + MExpression(6), root(3) * x,
-        MExpression(3) * root(5), MExpression(6) * root(5) + MExpression(7), value(MExpression::Cos, 15),
-        value(MExpression::Tan, 165),
+    // Whole numbers that share a factor with a value's top number, of either sign, or not.
+    const MExpression others[] = {MExpression(7), MExpression(-3), MExpression(6), MExpression(-4), root(3),
+        MExpression(2) * root(3), MExpression(-5) * root(7), root(6), MExpression(5) + root(3),
+        root(5) + MExpression(3) * root(7), MExpression(2) * root(5) + MExpression(9),
+        MExpression(4) + MExpression(6), root(3) * x, MExpression(3) * root(5),
+        MExpression(6) * root(5) + MExpression(7), value(MExpression::Cos, 15), value(MExpression::Tan, 165),
         // As many roots as the shortcut holds beside the value, and more.
         root(2) + root(3) + root(5) + root(7) + root(11) + root(13) + root(17),
         root(2) + root(3) + root(5) + root(7) + root(13) + root(17) + root(19) + root(23) + root(29)};
@@ -891,9 +892,9 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
     {
         int kind;
         double angle;
-    } values[]
-        = {{MExpression::Sin, 15}, {MExpression::Cos, 15}, {MExpression::Sin, 165}, {MExpression::Cos, 112.5},
-            {MExpression::Sin, 60}, {MExpression::Csc, 300}, {MExpression::Cot, 300}, {MExpression::Sin, 30}};
+    } values[] = {{MExpression::Sin, 15}, {MExpression::Cos, 15}, {MExpression::Sin, 165},
+        {MExpression::Cos, 112.5}, {MExpression::Sin, 60}, {MExpression::Csc, 300}, {MExpression::Cot, 300},
+        {MExpression::Sin, 30}, {MExpression::Csc, 60}, {MExpression::Cos, 135}};
     for (const auto& v : values) {
         for (size_t k = 0; k < std::size(others); ++k) {
             for (const int n : {1, -1, 3, -4}) {
@@ -955,7 +956,8 @@ TEST(ExpansionShortcuts, SquaredExactRootsAsThePowerRulesSquareThem)
 
 // Two table values over one bottom are added at once: equal roots that merge into a unit, another
 // number, a multiple of the bottom or nothing, and unequal roots with numbers that share a factor
-// with the bottom or not give the rules' trees.
+// with the bottom or not give the rules' trees, as does a value over a bottom beside a root term
+// whose number shares a factor with the value's top.
 TEST(ExpansionShortcuts, ExactValuesOverOneBottomAsTheQuotientRulesAddThem)
 {
     const struct
@@ -964,7 +966,7 @@ TEST(ExpansionShortcuts, ExactValuesOverOneBottomAsTheQuotientRulesAddThem)
         double angle;
     } values[] = {{MExpression::Sin, 60}, {MExpression::Cos, 30}, {MExpression::Sin, 45},
         {MExpression::Cos, 135}, {MExpression::Cot, 300}, {MExpression::Csc, 300}, {MExpression::Tan, 30},
-        {MExpression::Cos, 112.5}};
+        {MExpression::Cos, 112.5}, {MExpression::Cos, 22.5}, {MExpression::Cot, 22.5}};
     const int numbers[] = {1, -1, 2, -3, 5};
     std::vector<MExpression> scaled;
     for (const auto& v : values) {
@@ -2622,6 +2624,77 @@ TEST(ExpansionShortcuts, TrigonometricTermsBesideTableValuesAsTheSumRulesFinishT
     EXPECT_GT(atOnce, 200);
 }
 
+// Two terms of one function at one table angle, as typed, whose numbers cancel are 0 before any
+// value is built, where the rules end.  Numbers that do not cancel, more terms, other functions or
+// angles, letters, a look of its own, an angle already simplified or undefined values are left to
+// the rules.
+TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    const auto scaled = [&](int k, int kind, double angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const double angles[] = {15, 22.5, 30, 45, 60, 90, 112.5, 180, 270, 337.5, 17};
+    const int pairs[][2] = {{3, -3}, {-2, 2}, {1, -1}, {2, 3}, {-1, 2}, {1, 1}, {4, -6}, {-3, -1}, {2, -1}};
+    int merged = 0;
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (const double angle : angles) {
+            // The table's value is built and kept the first time, which spends steps only once.
+            if (!MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm))
+                continue;
+            for (const auto& p : pairs) {
+                const std::string what = "function " + std::to_string(kind) + " at " + std::to_string(angle)
+                    + ": " + std::to_string(p[0]) + ", " + std::to_string(p[1]);
+                const MExpression two = sum({scaled(p[0], kind, angle), scaled(p[1], kind, angle)});
+                MExpression probe(two);
+                merged += mergeLikeFunctionsAtAngle(probe, nullptr);
+                ASSERT_TRUE(sameAsTheRules(two, what));
+                ASSERT_TRUE(sameAsTheRules(
+                    sum({scaled(p[0], kind, angle), scaled(p[1], kind, angle), scaled(-1, kind, angle)}),
+                    what + ", -1"));
+            }
+        }
+    }
+    EXPECT_GT(merged, 120);
+    const int cosK = MExpression::Cos;
+    const MExpression x = typedLeaf(MTerm('x', 1));
+    MExpression ownLook = scaled(-3, cosK, 112.5);
+    ownLook.child(1)->setDisplayOption(MExpression::Radians, true);
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool merges;
+    } rows[] = {
+        {"3 cos 112.5 - 3 cos 112.5", sum({scaled(3, cosK, 112.5), scaled(-3, cosK, 112.5)}), true},
+        {"2 cos 112.5 - 3 cos 112.5 + cos 112.5",
+            sum({scaled(2, cosK, 112.5), scaled(-3, cosK, 112.5), at(cosK, 112.5)}), false},
+        {"4 cos 112.5 - 6 cos 112.5", sum({scaled(4, cosK, 112.5), scaled(-6, cosK, 112.5)}), false},
+        {"3 cos 22.5 - 3 cot 22.5", sum({scaled(3, cosK, 22.5), scaled(-3, MExpression::Cot, 22.5)}), false},
+        {"cos 30 - cos 390", sum({at(cosK, 30), scaled(-1, cosK, 390)}), false},
+        {"cos 30 - cos 60", sum({at(cosK, 30), scaled(-1, cosK, 60)}), false},
+        {"3 cos 30 - 3 cos 30 + x", sum({scaled(3, cosK, 30), scaled(-3, cosK, 30), x}), false},
+        {"3 cos 30 x - 3 cos 30 x",
+            sum({typedNode(MExpression::Product, {n(3), at(cosK, 30), x}),
+                typedNode(MExpression::Product, {n(-3), at(cosK, 30), x})}),
+            false},
+        {"the angle simplified",
+            sum({scaled(3, cosK, 112.5),
+                typedNode(MExpression::Product, {n(-3), typedNode(cosK, {MExpression(112.5)})})}),
+            false},
+        {"the second function in radians", sum({scaled(3, cosK, 112.5), ownLook}), false},
+        {"tan 90 - tan 90", sum({at(MExpression::Tan, 90), scaled(-1, MExpression::Tan, 90)}), false},
+    };
+    for (const Row& row : rows) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
+        EXPECT_TRUE(sameTreeAsTheRules(row.tree, MTransformOp::ExpandedForm, row.what));
+    }
+}
+
 // The like-term merge of function terms passes over a pair whose first function differs in kind
 // from every function of the other term, but only then: a like term whose first function matches a
 // later one of the other is merged, and a term of the same first function that is not alike is not.
@@ -2727,6 +2800,108 @@ TEST(ExpansionShortcuts, LikeTermScanStepsSpentAsTheScanSpendsThem)
                 EXPECT_EQ(spentSteps, scanSteps) << what;
             }
         }
+    }
+}
+// A sum of whole numbers (pi allowed) times trigonometric nodes, whole numbers and roots of them
+// over a whole number is divided by the gcd of its terms' numbers at once; where the factored form
+// would take out a letter from some terms only, a function from all of them or the whole bottom, or
+// leave a bare -1, the rules take it.  The derivatives of products of functions in degrees reach it
+// through the quotients the sum rules put over one bottom.
+TEST(ExpansionShortcuts, TrigonometricSumsOverWholeNumbersAsTheFactoredFormLeavesThem)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, tanK = MExpression::Tan,
+              secK = MExpression::Sec;
+    const auto f = [](int kind, char letter = 'x') { return typedFunction(kind, letter); };
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto pi = [](int k) { return typedLeaf(MTerm(SymbolPi, 1, k)); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto root = [&](int c) { return typedNode(MExpression::Root, {n(2), n(c)}); };
+    const auto over = [](MExpression top, int d) {
+        return typedNode(MExpression::Quotient, {std::move(top), typedLeaf(MTerm(d))});
+    };
+    // Terms by their number k: a function, a square, a product of two, pi times them, a number,
+    // a root of a number, a letter beside a function.
+    const std::vector<std::function<MExpression(int)>> shapes = {
+        [&](int k) {
+            return product({n(k), f(sinK)});
+        },
+        [&](int k) {
+            return product({n(k), typedPower(f(cosK), 2)});
+        },
+        [&](int k) {
+            return product({n(k), f(tanK), f(cosK)});
+        },
+        [&](int k) {
+            return product({pi(k), typedPower(f(sinK), 2)});
+        },
+        [&](int k) {
+            return product({pi(k), f(secK), f(cosK, 'y')});
+        },
+        [&](int k) { return n(k); },
+        [&](int k) {
+            return product({n(k), root(3)});
+        },
+        [&](int k) {
+            return product({typedLeaf(MTerm(MNumber(k), MVariableEntry('x', 1))), f(cosK)});
+        },
+    };
+    const int numbers[][3] = {{2, 4, 6}, {-2, 4, -6}, {1, -1, 3}, {6, 9, -3}, {-3, 3, 45}, {90, 180, 2}};
+    // A number before the sum, as a product takes the quotient in: its sign is the factor's.
+    const int scales[] = {-2, 3, -1, 2, -3, -4};
+    int taken = 0, tried = 0;
+    for (size_t a = 0; a < shapes.size(); ++a) {
+        for (size_t b = 0; b < shapes.size(); ++b) {
+            for (size_t row = 0; row < std::size(numbers); ++row) {
+                const int* k = numbers[row];
+                for (const int d : {2, 6, 90, 180}) {
+                    const std::string what = "shapes " + std::to_string(a) + ", " + std::to_string(b)
+                        + ", numbers " + std::to_string(k[0]) + " " + std::to_string(k[1]) + " over "
+                        + std::to_string(d);
+                    const MExpression two
+                        = over(typedNode(MExpression::Sum, {shapes[a](k[0]), shapes[b](k[1])}), d);
+                    const MExpression three
+                        = over(typedNode(MExpression::Sum,
+                                   {shapes[a](k[0]), shapes[b](k[1]), shapes[(a + b) % 8](k[2])}),
+                            d);
+                    const MExpression scaled
+                        = over(product({n(scales[row]),
+                                   typedNode(MExpression::Sum, {shapes[a](k[0]), shapes[b](k[1])})}),
+                            d);
+                    for (const MExpression& input : {two, three, scaled}) {
+                        MExpression probe(input);
+                        taken += divideTrigSumByWhole(probe, nullptr);
+                        ++tried;
+                        ASSERT_TRUE(sameAsTheRules(input, what));
+                    }
+                }
+            }
+        }
+    }
+    // Both ways must be reached.
+    EXPECT_GT(taken, tried / 20);
+    EXPECT_LT(taken, tried);
+
+    // The derivatives whose sums of quotients the rules put over 180.
+    const MExpression x(MTerm('x', 1));
+    const MExpression derivatives[] = {
+        product({f(tanK), f(cosK)}) + product({n(4), f(sinK)}),
+        product({f(sinK), f(cosK)}),
+        product({n(-2), f(sinK), f(cosK)}) + product({n(3), x}),
+        typedPower(f(sinK), 2) + typedPower(f(cosK), 2),
+        typedPower(f(cosK), 3),
+        product({f(sinK), typedPower(f(tanK), 2)}),
+        product({n(6), f(secK), f(tanK)}) - product({n(4), f(cosK)}),
+        product({n(-4), f(sinK), f(cosK)}),
+        product({n(-90), f(sinK), f(cosK)}),
+        product({n(-3), f(tanK), f(cosK)}),
+        product({n(-5), f(sinK), f(cosK)}) + product({n(2), f(cosK)}),
+        product({n(-1), f(sinK), f(cosK)}) + product({n(-3), typedNode(cosK, {n(270)}), x}),
+    };
+    for (size_t i = 0; i < std::size(derivatives); ++i) {
+        MExpression d(derivatives[i]);
+        ASSERT_TRUE(d.differentiate('x', 0));
+        ASSERT_TRUE(sameAsTheRules(d, "derivative " + std::to_string(i)));
     }
 }
 } // namespace test_expansionshortcuts

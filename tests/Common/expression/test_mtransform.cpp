@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace test_mtransform {
@@ -141,6 +143,33 @@ TEST(TransformExpanded, SinesOfOppositeAnglesStayApart)
     double value = 1.0;
     ASSERT_TRUE(e.evaluate(value));
     EXPECT_NEAR(value, 0.0, 1e-12);
+}
+
+// Like terms over one part the factored form writes otherwise (2(x + 1) inside, or 2(2 + root(2))
+// under the root of a table value): the merged term keeps the part as the expanded form writes it,
+// and a third term that takes it back away leaves 0.
+TEST(TransformExpanded, LikeTermsKeepTheirCommonPartWrittenOut)
+{
+    const MExpression x = v('x');
+    auto degrees = [](int kind, double angle) {
+        MExpression e(kind, new MExpression(angle), nullptr);
+        e.setDisplayOption(MExpression::Degrees);
+        return e;
+    };
+    const MExpression parts[] = {root(n(2), n(4) + n(2) * x),
+        MExpression(MExpression::Sin, new MExpression(n(2) * x + n(2)), nullptr),
+        degrees(MExpression::Csc, 22.5), degrees(MExpression::Sec, 157.5),
+        root(n(2), n(4) + n(2) * root(n(2), n(2))), root(n(2), n(3))};
+    const int pairs[][2] = {{-1, 2}, {3, -1}, {3, -2}, {2, 5}};
+    for (size_t p = 0; p < std::size(parts); ++p) {
+        for (const auto& [a, b] : pairs) {
+            const std::string what
+                = "part " + std::to_string(p) + ", " + std::to_string(a) + " and " + std::to_string(b);
+            const MExpression first = n(a) * parts[p], second = n(b) * parts[p];
+            EXPECT_EQ(expanded(first + second), expanded(n(a + b) * parts[p])) << what;
+            EXPECT_EQ(expanded(first + second - n(a + b) * parts[p]), "(0)") << what;
+        }
+    }
 }
 
 // Sums of number fractions whose exact value outgrows the exact range: the parts must not grow as
