@@ -2188,6 +2188,71 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
     }
 }
 
+// Two terms of one function at one table angle whose numbers do not cancel, one scaling the value to
+// a quotient and the other cancelling its bottom, are the value scaled by their sum at once; values
+// whose top holds several roots, pairs that both keep or both cancel the bottom, and values without
+// a bottom are left to the rules.  Every function at every angle, over numbers that meet bottoms of
+// 2, 3 and 4 either way.
+TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    const auto scaled = [&](int k, int kind, double angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const double angles[] = {-150, 15, 22.5, 30, 45, 60, 67.5, 112.5, 135, 210, 300, 405};
+    const int firsts[] = {1, -1, 2, -3, 4, 6, -8, 12};
+    const int seconds[] = {1, -2, 3, -4, 5, 9, -6};
+    int merged = 0;
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (const double angle : angles) {
+            if (!MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm))
+                continue;
+            for (const int p : firsts) {
+                for (const int q : seconds) {
+                    if (p + q == 0)
+                        continue;
+                    const std::string what = "function " + std::to_string(kind) + " at "
+                        + std::to_string(angle) + ": " + std::to_string(p) + ", " + std::to_string(q);
+                    const MExpression two = sum({scaled(p, kind, angle), scaled(q, kind, angle)});
+                    MExpression probe(two);
+                    merged += mergeLikeFunctionsAtAngle(probe, nullptr);
+                    ASSERT_TRUE(sameAsTheRules(two, what));
+                    ASSERT_TRUE(
+                        sameTreeAsTheRules(typedNode(MExpression::Product, {typedLeaf(MTerm('x', 1)), two}),
+                            MTransformOp::ExpandedForm, what + ", times x"));
+                }
+            }
+        }
+    }
+    EXPECT_GT(merged, 300);
+    const int cosK = MExpression::Cos, sinK = MExpression::Sin;
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool merges;
+    } rows[] = {
+        {"2 cos 22.5 + 3 cos 22.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 22.5)}), true},
+        {"cos 22.5 - 2 cos 22.5, to -1 times", sum({at(cosK, 22.5), scaled(-2, cosK, 22.5)}), true},
+        {"-1 cos 22.5 + 2 cos 22.5, to the value", sum({scaled(-1, cosK, 22.5), scaled(2, cosK, 22.5)}),
+            true},
+        {"cos 22.5 + 3 cos 22.5, both over the bottom", sum({at(cosK, 22.5), scaled(3, cosK, 22.5)}), false},
+        {"2 cos 22.5 + 4 cos 22.5, neither", sum({scaled(2, cosK, 22.5), scaled(4, cosK, 22.5)}), false},
+        {"4 sin 15 - sin 15, a top of two roots", sum({scaled(4, sinK, 15), scaled(-1, sinK, 15)}), false},
+        {"2 sec 22.5 + 3 sec 22.5, no bottom",
+            sum({scaled(2, MExpression::Sec, 22.5), scaled(3, MExpression::Sec, 22.5)}), false},
+        {"2 cos 22.5 + 3 cos 67.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 67.5)}), false},
+    };
+    for (const Row& row : rows) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
 // The like-term merge of function terms passes over a pair whose first function differs in kind
 // from every function of the other term, but only then: a like term whose first function matches a
 // later one of the other is merged, and a term of the same first function that is not alike is not.
