@@ -427,22 +427,68 @@ bool scaledKeepsBottom(const MExpression& kept, int n, bool& known)
     return (static_cast<long long>(n) * top) % bottom != 0;
 }
 
-// n f(a) + m f(a) whose two scaled values are one quotient and one term without a bottom: the
-// rules add them over that bottom and end with the value scaled by n + m, as the product of the
-// sum's number and f(a) as typed leaves it.  Where both values or neither hold a bottom, the gcd
-// merge and the quotients' own addition leave numbers' states as the pair's numbers go; those are
-// left to the rules.
-bool mergeOverOneBottom(MExpression& sum, const MExpression& f, const int (&n)[2], MTransformOptions* options)
+bool holdsState(const MExpression& e, int state)
+{
+    if (e.normalFormState() == state)
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsState(*e.child(i), state))
+            return true;
+    return false;
+}
+
+// A kept value that is a root of a sum whose terms share a whole number, alone or times -1, none
+// of its nodes in the factored form's state: its sign, or 0 where the value is of another shape.
+// The factored form takes a radicand without a shared number its own way (3 - 2 root(2) is a
+// square), which the merged term keeps.
+int rootOfSumSign(const MExpression& kept)
+{
+    const MExpression* root = &kept;
+    int sign = 1;
+    if (kept.kind() == MExpression::Product) {
+        if (kept.childCount() != 2 || kept.child(0)->kind() != MExpression::TermLeaf)
+            return 0;
+        const MTerm& t = kept.child(0)->term();
+        if (t.variables().count() != 0 || t.coefficientRef().kind() != MNumber::Integer
+            || t.coefficientRef().isImaginary() || t.coefficientRef().integer() != -1)
+            return 0;
+        sign = -1;
+        root = kept.child(1);
+    }
+    if (root->kind() != MExpression::Root || root->childCount() != 2
+        || root->child(1)->kind() != MExpression::Sum || wholeContent(*root->child(1)) < 2
+        || holdsState(kept, MExpression::NormalB))
+        return 0;
+    return sign;
+}
+
+// n f(a) + m f(a) whose numbers do not cancel, as the rules end after merging the two values: the
+// value scaled by n + m, as the product of that number and f(a) as typed leaves it, where
+// - one scaled value is a quotient and the other cancels its bottom: the rules add them over the
+//   bottom;
+// - the value is a root of a sum, alone or times -1: the gcd merge leaves the number it builds
+//   settled where the gcd's number is 1 or the quotients' sum is, and raw where it multiplies the
+//   two.
+// Tops of several roots, pairs on one side of a bottom, roots of whole numbers (merged their own
+// way) and values holding factored states are left to the rules.
+bool mergeScaledValues(MExpression& sum, const MExpression& f, const int (&n)[2], MTransformOptions* options)
 {
     int slot = -1;
     const MExpression* kept = keptValueOfTypedAngle(f, slot);
     if (!kept)
         return false;
-    bool known[2] = {false, false};
-    const bool first = scaledKeepsBottom(*kept, n[0], known[0]);
-    const bool second = scaledKeepsBottom(*kept, n[1], known[1]);
-    if (!known[0] || !known[1] || first == second)
-        return false;
+    int state = 0;
+    if (const int sign = rootOfSumSign(*kept)) {
+        const int a = n[0] * sign, b = n[1] * sign;
+        const int gcd = a == b ? a : std::gcd(std::abs(a), std::abs(b));
+        state = gcd == 1 || (a + b) / gcd == 1 ? MExpression::NormalA : MExpression::NormalRaw;
+    } else {
+        bool known[2] = {false, false};
+        const bool first = scaledKeepsBottom(*kept, n[0], known[0]);
+        const bool second = scaledKeepsBottom(*kept, n[1], known[1]);
+        if (!known[0] || !known[1] || first == second)
+            return false;
+    }
     // The product term is the pattern for the merged one, its typed look kept.
     const int scaledAt = sum.child(0)->kind() == MExpression::Product ? 0 : 1;
     MExpression merged(*sum.child(scaledAt));
@@ -457,6 +503,9 @@ bool mergeOverOneBottom(MExpression& sum, const MExpression& f, const int (&n)[2
         merged.child(0)->setTerm(MTerm(total));
     }
     merged.simplifyExpanded(options);
+    if (state != 0 && merged.kind() == MExpression::Product && merged.isLegal()
+        && merged.child(0)->kind() == MExpression::TermLeaf)
+        merged.child(0)->setNormalFormState(state);
     sum = std::move(merged);
     return true;
 }
@@ -487,7 +536,7 @@ bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
         sum.makeTermLeaf(MTerm(0));
         return true;
     }
-    return mergeOverOneBottom(sum, *first, numbers, options);
+    return mergeScaledValues(sum, *first, numbers, options);
 }
 
 bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
