@@ -11,6 +11,9 @@
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
+#include <cstdlib>
+#include <numeric>
+
 namespace {
 
 constexpr int kMaxTerms = 8;
@@ -374,6 +377,139 @@ const MExpression* readTypedFunctionAtAngle(const MExpression& e, int& n)
     return kept && kept->isLegal() ? f : nullptr;
 }
 
+// The whole number every term of a value's top holds, as a whole number scaling it meets: 0 where
+// a term is of a shape not read here.
+int wholeContent(const MExpression& e)
+{
+    int n = 0;
+    switch (e.kind()) {
+    case MExpression::TermLeaf:
+        return e.term().variables().count() == 0 && e.term().coefficientRef().kind() == MNumber::Integer
+                && !e.term().coefficientRef().isImaginary()
+            ? std::abs(e.term().coefficientRef().integer())
+            : 0;
+    case MExpression::Root:
+        return 1;
+    case MExpression::Product:
+        if (e.childCount() != 2 || e.child(1)->kind() != MExpression::Root)
+            return 0;
+        return wholeContent(*e.child(0));
+    case MExpression::Sum:
+        for (int i = 0; i < e.childCount(); ++i) {
+            const int k = wholeContent(*e.child(i));
+            if (k == 0)
+                return 0;
+            n = std::gcd(n, k);
+        }
+        return n;
+    default:
+        return 0;
+    }
+}
+
+// Whether n times a kept value over a whole bottom keeps a bottom; false, with known false, where
+// the value's shape is not read here.
+bool scaledKeepsBottom(const MExpression& kept, int n, bool& known)
+{
+    known = false;
+    if (kept.kind() != MExpression::Quotient || kept.childCount() != 2
+        || kept.child(1)->kind() != MExpression::TermLeaf)
+        return false;
+    // A top of several roots has its numbers' states set by the signs the quotients' addition
+    // meets, which the typed product does not give.
+    if (kept.child(0)->kind() == MExpression::Sum)
+        return false;
+    const int bottom = wholeContent(*kept.child(1));
+    const int top = wholeContent(*kept.child(0));
+    if (bottom == 0 || top == 0)
+        return false;
+    known = true;
+    return (static_cast<long long>(n) * top) % bottom != 0;
+}
+
+bool holdsState(const MExpression& e, int state)
+{
+    if (e.normalFormState() == state)
+        return true;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (holdsState(*e.child(i), state))
+            return true;
+    return false;
+}
+
+// A kept value that is a root of a sum whose terms share a whole number, alone or times -1, none
+// of its nodes in the factored form's state: its sign, or 0 where the value is of another shape.
+// The factored form takes a radicand without a shared number its own way (3 - 2 root(2) is a
+// square), which the merged term keeps.
+int rootOfSumSign(const MExpression& kept)
+{
+    const MExpression* root = &kept;
+    int sign = 1;
+    if (kept.kind() == MExpression::Product) {
+        if (kept.childCount() != 2 || kept.child(0)->kind() != MExpression::TermLeaf)
+            return 0;
+        const MTerm& t = kept.child(0)->term();
+        if (t.variables().count() != 0 || t.coefficientRef().kind() != MNumber::Integer
+            || t.coefficientRef().isImaginary() || t.coefficientRef().integer() != -1)
+            return 0;
+        sign = -1;
+        root = kept.child(1);
+    }
+    if (root->kind() != MExpression::Root || root->childCount() != 2
+        || root->child(1)->kind() != MExpression::Sum || wholeContent(*root->child(1)) < 2
+        || holdsState(kept, MExpression::NormalB))
+        return 0;
+    return sign;
+}
+
+// n f(a) + m f(a) whose numbers do not cancel, as the rules end after merging the two values: the
+// value scaled by n + m, as the product of that number and f(a) as typed leaves it, where
+// - one scaled value is a quotient and the other cancels its bottom: the rules add them over the
+//   bottom;
+// - the value is a root of a sum, alone or times -1: the gcd merge leaves the number it builds
+//   settled where the gcd's number is 1 or the quotients' sum is, and raw where it multiplies the
+//   two.
+// Tops of several roots, pairs on one side of a bottom, roots of whole numbers (merged their own
+// way) and values holding factored states are left to the rules.
+bool mergeScaledValues(MExpression& sum, const MExpression& f, const int (&n)[2], MTransformOptions* options)
+{
+    int slot = -1;
+    const MExpression* kept = keptValueOfTypedAngle(f, slot);
+    if (!kept)
+        return false;
+    int state = 0;
+    if (const int sign = rootOfSumSign(*kept)) {
+        const int a = n[0] * sign, b = n[1] * sign;
+        const int gcd = a == b ? a : std::gcd(std::abs(a), std::abs(b));
+        state = gcd == 1 || (a + b) / gcd == 1 ? MExpression::NormalA : MExpression::NormalRaw;
+    } else {
+        bool known[2] = {false, false};
+        const bool first = scaledKeepsBottom(*kept, n[0], known[0]);
+        const bool second = scaledKeepsBottom(*kept, n[1], known[1]);
+        if (!known[0] || !known[1] || first == second)
+            return false;
+    }
+    // The product term is the pattern for the merged one, its typed look kept.
+    const int scaledAt = sum.child(0)->kind() == MExpression::Product ? 0 : 1;
+    MExpression merged(*sum.child(scaledAt));
+    if (merged.kind() != MExpression::Product)
+        return false;
+    const int total = n[0] + n[1];
+    if (total == 1) {
+        MExpression* alone = merged.takeChild(1);
+        merged = std::move(*alone);
+        delete alone;
+    } else {
+        merged.child(0)->setTerm(MTerm(total));
+    }
+    merged.simplifyExpanded(options);
+    if (state != 0 && merged.kind() == MExpression::Product && merged.isLegal()
+        && merged.child(0)->kind() == MExpression::TermLeaf)
+        merged.child(0)->setNormalFormState(state);
+    sum = std::move(merged);
+    return true;
+}
+
 } // namespace
 
 bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
@@ -386,21 +522,21 @@ bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
         || sum.normalFormState() != MExpression::NormalRaw || !newNodeLook(sum))
         return false;
     int total = 0;
+    int numbers[2] = {0, 0};
     const MExpression* first = nullptr;
     for (int i = 0; i < terms; ++i) {
-        int n = 0;
+        int& n = numbers[i];
         const MExpression* f = readTypedFunctionAtAngle(*sum.child(i), n);
         if (!f || (first && (f->kind() != first->kind() || !f->child(0)->isIdenticalTo(*first->child(0)))))
             return false;
         first = f;
         total += n;
     }
-    // Terms that do not cancel are left to the rules: adding their values over a bottom leaves the
-    // numbers' states as the terms' order and numbers go, not as one scaled value holds them.
-    if (total != 0)
-        return false;
-    sum.makeTermLeaf(MTerm(0));
-    return true;
+    if (total == 0) {
+        sum.makeTermLeaf(MTerm(0));
+        return true;
+    }
+    return mergeScaledValues(sum, *first, numbers, options);
 }
 
 bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)

@@ -2695,6 +2695,89 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleMergedAsTheRulesEnd)
     }
 }
 
+// Two terms of one function at one table angle whose numbers do not cancel are the value scaled by
+// their sum at once where one scales the value to a quotient and the other cancels its bottom, or
+// where the value is a root of a sum sharing a number, the merged number's state as the gcd merge
+// leaves it; tops of several roots, pairs on one side of a bottom, roots of whole numbers and
+// radicands without a shared number are left to the rules.  Every function at every angle, over
+// numbers that meet bottoms of 2, 3 and 4 either way and share factors or not.
+TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    const auto scaled = [&](int k, int kind, double angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    // What the rules build and keep on the way, values and radicands alike, spends steps only the
+    // first time: each tree is taken once by the rules before the two ways are compared.
+    const auto warm = [](const MExpression& tree) {
+        MTransformOptions levels;
+        levels.budget = 1000000;
+        MExpression(tree).transform(MTransformOp::ExpandedForm, &levels);
+    };
+    const double angles[] = {-150, 15, 22.5, 30, 45, 60, 67.5, 112.5, 135, 210, 300, 405};
+    const int firsts[] = {1, -1, 2, -3, 4, 6, -8, 12};
+    const int seconds[] = {1, -2, 3, -4, 5, 9, -6};
+    int merged = 0;
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (const double angle : angles) {
+            if (!MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm))
+                continue;
+            for (const int p : firsts) {
+                for (const int q : seconds) {
+                    if (p + q == 0)
+                        continue;
+                    const std::string what = "function " + std::to_string(kind) + " at "
+                        + std::to_string(angle) + ": " + std::to_string(p) + ", " + std::to_string(q);
+                    const MExpression two = sum({scaled(p, kind, angle), scaled(q, kind, angle)});
+                    warm(two);
+                    MExpression probe(two);
+                    merged += mergeLikeFunctionsAtAngle(probe, nullptr);
+                    ASSERT_TRUE(sameAsTheRules(two, what));
+                    ASSERT_TRUE(
+                        sameTreeAsTheRules(typedNode(MExpression::Product, {typedLeaf(MTerm('x', 1)), two}),
+                            MTransformOp::ExpandedForm, what + ", times x"));
+                }
+            }
+        }
+    }
+    EXPECT_GT(merged, 300);
+    const int cosK = MExpression::Cos, sinK = MExpression::Sin, secK = MExpression::Sec;
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool merges;
+    } rows[] = {
+        {"2 cos 22.5 + 3 cos 22.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 22.5)}), true},
+        {"cos 22.5 - 2 cos 22.5, to -1 times", sum({at(cosK, 22.5), scaled(-2, cosK, 22.5)}), true},
+        {"-1 cos 22.5 + 2 cos 22.5, to the value", sum({scaled(-1, cosK, 22.5), scaled(2, cosK, 22.5)}),
+            true},
+        {"cos 22.5 + 3 cos 22.5, both over the bottom", sum({at(cosK, 22.5), scaled(3, cosK, 22.5)}), false},
+        {"2 cos 22.5 + 4 cos 22.5, neither", sum({scaled(2, cosK, 22.5), scaled(4, cosK, 22.5)}), false},
+        {"4 sin 15 - sin 15, a top of two roots", sum({scaled(4, sinK, 15), scaled(-1, sinK, 15)}), false},
+        {"2 sec 22.5 + 3 sec 22.5", sum({scaled(2, secK, 22.5), scaled(3, secK, 22.5)}), true},
+        {"-1 sec 157.5 + 2 sec 157.5", sum({scaled(-1, secK, 157.5), scaled(2, secK, 157.5)}), true},
+        {"6 sec 22.5 - 2 sec 22.5, the gcd's number multiplied",
+            sum({scaled(6, secK, 22.5), scaled(-2, secK, 22.5)}), true},
+        {"-2 csc 22.5 - 2 csc 22.5, the term its own gcd",
+            sum({scaled(-2, MExpression::Csc, 22.5), scaled(-2, MExpression::Csc, 22.5)}), true},
+        {"tan 22.5 + 2 tan 22.5, a radicand without a shared number",
+            sum({at(MExpression::Tan, 22.5), scaled(2, MExpression::Tan, 22.5)}), false},
+        {"2 sec 45 + 3 sec 45, a root of a whole number", sum({scaled(2, secK, 45), scaled(3, secK, 45)}),
+            false},
+        {"2 cos 22.5 + 3 cos 67.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 67.5)}), false},
+    };
+    for (const Row& row : rows) {
+        warm(row.tree);
+        MExpression probe(row.tree);
+        EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
 // The like-term merge of function terms passes over a pair whose first function differs in kind
 // from every function of the other term, but only then: a like term whose first function matches a
 // later one of the other is merged, and a term of the same first function that is not alike is not.
