@@ -597,6 +597,78 @@ bool readSettledTerm(MExpression& e, MExpression*& leaf, int& k)
     return true;
 }
 
+// pi alone, or -pi.
+bool unitPiLeaf(const MExpression& leaf, int k)
+{
+    const MVariableList& v = leaf.term().variables();
+    return (k == 1 || k == -1) && v.count() == 1 && v.entryAt(0).symbol() == SymbolPi
+        && v.entryAt(0).exponent() == 1 && !v.entryAt(0).hasSubscript();
+}
+
+// The pi terms' sum, already simplified, times 1 beside one other term, as adding quotients over
+// one bottom leaves them: the rules pass over that sum and keep its leaves.  Typed side by side,
+// the factored form takes them its own way.
+const MExpression* settledPiSum(const MExpression& top)
+{
+    if (top.kind() != MExpression::Sum || top.childCount() != 2)
+        return nullptr;
+    const MExpression* found = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& t = *top.child(i);
+        if (t.kind() == MExpression::Product && t.childCount() == 2 && t.child(0)->kind() == MExpression::Sum
+            && t.child(0)->normalFormState() == MExpression::NormalA && t.child(0)->childCount() == 2
+            && t.child(1)->kind() == MExpression::TermLeaf && t.child(1)->equalsInteger(1)) {
+            if (found)
+                return nullptr;
+            found = t.child(0);
+        }
+    }
+    return found;
+}
+
+// The incoming leaf of the pi sum's term j, if it holds k pi.
+const MExpression* incomingPiLeaf(const MExpression& piSum, int j, int k)
+{
+    const MExpression& t = *piSum.child(j);
+    const MExpression* leaf = t.kind() == MExpression::Product && t.childCount() > 0 ? t.child(0) : nullptr;
+    return leaf && leaf->kind() == MExpression::TermLeaf && unitPiLeaf(*leaf, k)
+            && leaf->term().coefficientRef().integer() == k
+        ? leaf
+        : nullptr;
+}
+
+// Roots of a number only: a root of a sum is factored its own way.
+bool rootsOfLeaves(const MExpression& top)
+{
+    for (int i = 0; i < top.childCount(); ++i) {
+        const MExpression& t = *top.child(i);
+        for (int c = 0; c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
+            const MExpression& f = t.kind() == MExpression::Product ? *t.child(c) : t;
+            if (f.kind() != MExpression::Root)
+                continue;
+            for (int r = 0; r < f.childCount(); ++r)
+                if (f.child(r)->kind() != MExpression::TermLeaf)
+                    return false;
+        }
+    }
+    return true;
+}
+
+// The pi leaves keep the states they came with; the number term's whole number, rebuilt where
+// the pi sum leads, stays read alone where it divides the bottom.
+int piGroupLeafState(
+    const MExpression& top, int i, const MExpression& leaf, const MExpression* incoming, int k, int d)
+{
+    if (incoming)
+        return incoming->normalFormState();
+    const MExpression* first = top.child(0);
+    const MExpression* firstLeaf = first->kind() == MExpression::Product ? first->child(0) : first;
+    const bool piLeads
+        = firstLeaf->kind() == MExpression::TermLeaf && !firstLeaf->term().variables().isEmpty();
+    const bool alone = &leaf == top.child(i);
+    return !piLeads || alone || (k > 0 && d % k == 0) ? MExpression::NormalA : MExpression::NormalRaw;
+}
+
 int wholeGcd(int a, int b)
 {
     a = a < 0 ? -a : a;
@@ -651,9 +723,19 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         bool sameLetters = fits && leaves[0] && !leaves[0]->term().variables().isEmpty();
         for (int i = 1; fits && sameLetters && i < n; ++i)
             sameLetters = leaves[i] && leaves[i]->term().variables() == leaves[0]->term().variables();
-        // Letters in some leaves only are taken out by groups whose way is not read here.
-        for (int i = 0; fits && !sameLetters && i < n; ++i)
-            fits = !leaves[i] || leaves[i]->term().variables().isEmpty();
+        // Letters in some leaves only are taken out by groups, whose way is read here only for
+        // pi alone in two terms beside one number term, as a derivative in degrees leaves it.
+        int piTerms = 0;
+        const MExpression* piSum = settledPiSum(top0);
+        const MExpression* incoming[kMaxTerms] = {};
+        for (int i = 0; fits && !sameLetters && i < n; ++i) {
+            if (!leaves[i] || leaves[i]->term().variables().isEmpty())
+                continue;
+            incoming[i] = piSum && piTerms < 2 ? incomingPiLeaf(*piSum, piTerms, k[i]) : nullptr;
+            fits = incoming[i] && ++piTerms;
+        }
+        const bool piGroup = piTerms > 0;
+        fits = fits && (!piGroup || (n == 3 && piTerms == 2 && rootsOfLeaves(top)));
         // No function that every term holds.
         const MExpression& t0 = *top.child(0);
         for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
@@ -678,6 +760,9 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
             fits = !inAll;
         }
         const int g = fits ? wholeGcd(whole, d) : d;
+        // Nothing to divide: the number term's leaf is read alone, never dropped.
+        for (int i = 0; fits && piGroup && i < n; ++i)
+            fits = g == 1 && (!leaves[i] || !leaves[i]->term().variables().isEmpty() || k[i] != 1);
         const bool unitFactor = whole == g && !sameLetters;
         // A negative factor would leave -1 where the whole gcd cancels, which is not read here.
         fits = fits && !(unitFactor && sign < 0);
@@ -708,6 +793,10 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                     t.setCoefficient(MNumber(k[i] / g));
                     t.normalize(MTransformOp::ShortestForm);
                     leaf->setTerm(t);
+                }
+                if (piGroup) {
+                    leaf->setNormalFormState(piGroupLeafState(top, i, *leaf, incoming[i], k[i], d));
+                    continue;
                 }
                 // Expanding the common factor back rebuilds every leaf of a product it is not alone in.
                 leaf->setNormalFormState(unitFactor || k[i] == sign * whole || leaf == &term
