@@ -606,17 +606,25 @@ bool unitPiLeaf(const MExpression& leaf, int k)
 }
 
 // The pi terms' sum, already simplified, times 1 beside one other term, as adding quotients over
-// one bottom leaves them: the rules pass over that sum and keep its leaves.  Typed side by side,
-// the factored form takes them its own way.
-const MExpression* settledPiSum(const MExpression& top)
+// one bottom leaves them: the rules pass over that sum and keep its leaves.  After a number term
+// the sum may come in bare, and is then flattened into the top and read anew; typed side by side,
+// the factored form takes the terms its own way.
+const MExpression* settledPiSum(const MExpression& top, bool& flattened)
 {
     if (top.kind() != MExpression::Sum || top.childCount() != 2)
         return nullptr;
+    const auto settledPair = [](const MExpression& e) {
+        return e.kind() == MExpression::Sum && e.normalFormState() == MExpression::NormalA
+            && e.childCount() == 2;
+    };
+    const MExpression& second = *top.child(1);
+    flattened = settledPair(second) && top.child(0)->kind() != MExpression::Sum;
+    if (flattened)
+        return &second;
     const MExpression* found = nullptr;
     for (int i = 0; i < 2; ++i) {
         const MExpression& t = *top.child(i);
-        if (t.kind() == MExpression::Product && t.childCount() == 2 && t.child(0)->kind() == MExpression::Sum
-            && t.child(0)->normalFormState() == MExpression::NormalA && t.child(0)->childCount() == 2
+        if (t.kind() == MExpression::Product && t.childCount() == 2 && settledPair(*t.child(0))
             && t.child(1)->kind() == MExpression::TermLeaf && t.child(1)->equalsInteger(1)) {
             if (found)
                 return nullptr;
@@ -726,15 +734,21 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         // Letters in some leaves only are taken out by groups, whose way is read here only for
         // pi alone in two terms beside one number term, as a derivative in degrees leaves it.
         int piTerms = 0;
-        const MExpression* piSum = settledPiSum(top0);
+        bool flattened = false;
+        const MExpression* piSum = settledPiSum(top0, flattened);
         const MExpression* incoming[kMaxTerms] = {};
         for (int i = 0; fits && !sameLetters && i < n; ++i) {
             if (!leaves[i] || leaves[i]->term().variables().isEmpty())
                 continue;
             incoming[i] = piSum && piTerms < 2 ? incomingPiLeaf(*piSum, piTerms, k[i]) : nullptr;
             fits = incoming[i] && ++piTerms;
+            // A flattened sum's leaves are read anew, as those of a new sum.
+            if (flattened)
+                incoming[i] = nullptr;
         }
         const bool piGroup = piTerms > 0;
+        // The flattened sum keeps the number term's lead, as it came.
+        fits = fits && !(flattened && leaves[0] && !leaves[0]->term().variables().isEmpty());
         fits = fits && (!piGroup || (n == 3 && piTerms == 2 && rootsOfLeaves(top)));
         // No function that every term holds.
         const MExpression& t0 = *top.child(0);
