@@ -733,6 +733,109 @@ bool readSettledTerm(MExpression& e, MExpression*& leaf, int& k)
     return true;
 }
 
+// pi alone, or -pi.
+bool unitPiLeaf(const MExpression& leaf, int k)
+{
+    const MVariableList& v = leaf.term().variables();
+    return (k == 1 || k == -1) && v.count() == 1 && v.entryAt(0).symbol() == SymbolPi
+        && v.entryAt(0).exponent() == 1 && !v.entryAt(0).hasSubscript();
+}
+
+bool wholeLeaf(const MExpression& e, int& n)
+{
+    if (e.kind() != MExpression::TermLeaf || e.term().variables().count() != 0 || !wholeCoefficient(e))
+        return false;
+    n = e.term().coefficientRef().integer();
+    return true;
+}
+
+// A whole number, or a product of two, as adding quotients over unlike bottoms leaves it.
+bool wholeBottom(const MExpression& bottom, int& d)
+{
+    int a = 0, b = 0;
+    if (wholeLeaf(bottom, d))
+        return true;
+    if (bottom.kind() != MExpression::Product || bottom.childCount() != 2 || !wholeLeaf(*bottom.child(0), a)
+        || !wholeLeaf(*bottom.child(1), b) || a < -46340 || a > 46340 || b < -46340 || b > 46340)
+        return false;
+    d = a * b;
+    return true;
+}
+
+// The pi terms' sum, already simplified, times a whole number beside one other term, as adding quotients over
+// one bottom leaves them: the rules pass over that sum and keep its leaves.  After a number term
+// the sum may come in bare, and is then flattened into the top and read anew; typed side by side,
+// the factored form takes the terms its own way.
+const MExpression* settledPiSum(const MExpression& top, bool& flattened, int& scale)
+{
+    if (top.kind() != MExpression::Sum || top.childCount() != 2)
+        return nullptr;
+    const auto settledPair = [](const MExpression& e) {
+        return e.kind() == MExpression::Sum && e.normalFormState() == MExpression::NormalA
+            && e.childCount() == 2;
+    };
+    const MExpression& second = *top.child(1);
+    flattened = settledPair(second) && top.child(0)->kind() != MExpression::Sum;
+    scale = 1;
+    if (flattened)
+        return &second;
+    const MExpression* found = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& t = *top.child(i);
+        if (t.kind() == MExpression::Product && t.childCount() == 2 && settledPair(*t.child(0))
+            && wholeLeaf(*t.child(1), scale) && scale != 0) {
+            if (found)
+                return nullptr;
+            found = t.child(0);
+        }
+    }
+    return found;
+}
+
+// The incoming leaf of the pi sum's term j, if it holds k pi.
+const MExpression* incomingPiLeaf(const MExpression& piSum, int j, int k)
+{
+    const MExpression& t = *piSum.child(j);
+    const MExpression* leaf = t.kind() == MExpression::Product && t.childCount() > 0 ? t.child(0) : nullptr;
+    return leaf && leaf->kind() == MExpression::TermLeaf && unitPiLeaf(*leaf, k)
+            && leaf->term().coefficientRef().integer() == k
+        ? leaf
+        : nullptr;
+}
+
+// Roots of a number only: a root of a sum is factored its own way.
+bool rootsOfLeaves(const MExpression& top)
+{
+    for (int i = 0; i < top.childCount(); ++i) {
+        const MExpression& t = *top.child(i);
+        for (int c = 0; c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
+            const MExpression& f = t.kind() == MExpression::Product ? *t.child(c) : t;
+            if (f.kind() != MExpression::Root)
+                continue;
+            for (int r = 0; r < f.childCount(); ++r)
+                if (f.child(r)->kind() != MExpression::TermLeaf)
+                    return false;
+        }
+    }
+    return true;
+}
+
+// The pi leaves keep the states they came with; the number term's whole number, rebuilt where
+// the pi sum leads, stays read alone where it divides the bottom.
+int piGroupLeafState(const MExpression& top, int i, const MExpression& leaf, const MExpression* incoming,
+    int scale, int k, int d)
+{
+    // Scaled, the pi leaves are new products of the scale and the leaves, left raw.
+    if (incoming)
+        return scale == 1 ? incoming->normalFormState() : MExpression::NormalRaw;
+    const MExpression* first = top.child(0);
+    const MExpression* firstLeaf = first->kind() == MExpression::Product ? first->child(0) : first;
+    const bool piLeads
+        = firstLeaf->kind() == MExpression::TermLeaf && !firstLeaf->term().variables().isEmpty();
+    const bool alone = &leaf == top.child(i);
+    return !piLeads || alone || (k > 0 && d % k == 0) ? MExpression::NormalA : MExpression::NormalRaw;
+}
+
 int wholeGcd(int a, int b)
 {
     a = a < 0 ? -a : a;
@@ -754,10 +857,9 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         || MSimplifyNesting::depth() + 64 > MSimplifyNesting::kMaxNesting)
         return false;
     const MExpression& bottom = *quotient.child(1);
-    if (bottom.kind() != MExpression::TermLeaf || bottom.term().variables().count() != 0
-        || !wholeCoefficient(bottom))
+    int d = 0;
+    if (!wholeBottom(bottom, d))
         return false;
-    const int d = bottom.term().coefficientRef().integer();
     bool anyFunction = false;
     // A whole number times such a sum, as a product takes a quotient in, is the same top multiplied out.
     const MExpression& top0 = *quotient.child(0);
@@ -787,9 +889,32 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         bool sameLetters = fits && leaves[0] && !leaves[0]->term().variables().isEmpty();
         for (int i = 1; fits && sameLetters && i < n; ++i)
             sameLetters = leaves[i] && leaves[i]->term().variables() == leaves[0]->term().variables();
-        // Letters in some leaves only are taken out by groups whose way is not read here.
-        for (int i = 0; fits && !sameLetters && i < n; ++i)
-            fits = !leaves[i] || leaves[i]->term().variables().isEmpty();
+        // Letters in some leaves only are taken out by groups, whose way is read here only for
+        // pi alone in two terms beside one number term, as a derivative in degrees leaves it.
+        int piTerms = 0;
+        bool flattened = false;
+        int scale = 1;
+        const MExpression* piSum = settledPiSum(top0, flattened, scale);
+        const MExpression* incoming[kMaxTerms] = {};
+        for (int i = 0; fits && !sameLetters && i < n; ++i) {
+            if (!leaves[i] || leaves[i]->term().variables().isEmpty())
+                continue;
+            incoming[i] = piSum && piTerms < 2 && k[i] % scale == 0
+                ? incomingPiLeaf(*piSum, piTerms, k[i] / scale)
+                : nullptr;
+            fits = incoming[i] && ++piTerms;
+            // A flattened sum's leaves are read anew, as those of a new sum.
+            if (flattened)
+                incoming[i] = nullptr;
+        }
+        // Only the pi terms' way is read over a product of bottoms.
+        fits = fits && (piTerms > 0 || bottom.kind() == MExpression::TermLeaf);
+        const bool piGroup = piTerms > 0;
+        // The flattened sum keeps the number term's lead, as it came; after the number term, the
+        // sum times a number leaves that number's state as its own way goes.
+        const bool piLeads = leaves[0] && !leaves[0]->term().variables().isEmpty();
+        fits = fits && (!piGroup || flattened != piLeads);
+        fits = fits && (!piGroup || (n == 3 && piTerms == 2 && rootsOfLeaves(top)));
         // No function that every term holds.
         const MExpression& t0 = *top.child(0);
         for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
@@ -814,6 +939,9 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
             fits = !inAll;
         }
         const int g = fits ? wholeGcd(whole, d) : d;
+        // Nothing to divide: the number term's leaf is read alone, never dropped.
+        for (int i = 0; fits && piGroup && i < n; ++i)
+            fits = g == 1 && (!leaves[i] || !leaves[i]->term().variables().isEmpty() || k[i] != 1);
         const bool unitFactor = whole == g && !sameLetters;
         // A negative factor would leave -1 where the whole gcd cancels, which is not read here.
         fits = fits && !(unitFactor && sign < 0);
@@ -845,12 +973,18 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                     t.normalize(MTransformOp::ShortestForm);
                     leaf->setTerm(t);
                 }
+                if (piGroup) {
+                    leaf->setNormalFormState(piGroupLeafState(top, i, *leaf, incoming[i], scale, k[i], d));
+                    continue;
+                }
                 // Expanding the common factor back rebuilds every leaf of a product it is not alone in.
                 leaf->setNormalFormState(unitFactor || k[i] == sign * whole || leaf == &term
                         ? MExpression::NormalA
                         : MExpression::NormalRaw);
             }
             quotient.replaceChild(0, new MExpression(std::move(top)));
+            if (quotient.child(1)->kind() != MExpression::TermLeaf)
+                quotient.replaceChild(1, new MExpression(MTerm(d / g)));
             MExpression& rest = *quotient.child(1);
             rest.setTerm(MTerm(d / g));
             rest.termRef().normalize(MTransformOp::ShortestForm);

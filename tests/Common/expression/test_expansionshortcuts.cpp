@@ -2980,11 +2980,50 @@ TEST(ExpansionShortcuts, TrigonometricSumsOverWholeNumbersAsTheFactoredFormLeave
         product({n(-3), f(tanK), f(cosK)}),
         product({n(-5), f(sinK), f(cosK)}) + product({n(2), f(cosK)}),
         product({n(-1), f(sinK), f(cosK)}) + product({n(-3), typedNode(cosK, {n(270)}), x}),
+        product({n(-2), f(sinK), f(cosK)}) + product({n(-1), typedNode(cosK, {n(60)}), x}),
+        product({n(2), f(sinK), f(cosK)}) + product({n(-4), typedNode(MExpression::Csc, {n(300)}), x}),
+        product({n(3), f(sinK), f(cosK)}) + product({n(2), typedNode(tanK, {n(135)}), x}),
+        product({n(-1), f(sinK), f(cosK)}) + product({n(-1), typedNode(sinK, {n(330)}), x}),
     };
     for (size_t i = 0; i < std::size(derivatives); ++i) {
         MExpression d(derivatives[i]);
         ASSERT_TRUE(d.differentiate('x', 0));
         ASSERT_TRUE(sameAsTheRules(d, "derivative " + std::to_string(i)));
+    }
+}
+
+// The derivative of a number times a product of functions beside a table value times x leaves pi
+// in two terms beside a number term over a whole number; the factored form takes pi out of its
+// terms as a group and passes over their simplified sum, so its leaves keep the states they came
+// with, and the number's state follows which term leads and whether it divides the bottom.
+TEST(ExpansionShortcuts, DerivativesWithPiInSomeTermsAsTheFactoredFormLeavesThem)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, tanK = MExpression::Tan;
+    const auto f = [](int kind) { return typedFunction(kind, 'x'); };
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const MExpression x(MTerm('x', 1));
+    const int functions[] = {sinK, cosK, tanK, MExpression::Csc, MExpression::Sec, MExpression::Cot};
+    // Values that are whole, quotients, roots over a bottom, undefined or 0.
+    const int angles[] = {30, 45, 60, 90, 135, 180, 240, 330};
+    for (const int p : {-4, -2, -1, 1, 3}) {
+        for (const int r : {-3, -1, 2, 4}) {
+            for (const int kind : functions) {
+                for (const int angle : angles) {
+                    for (const bool swapped : {false, true}) {
+                        const MExpression first = product({n(p), f(sinK), f(cosK)});
+                        const MExpression second = product({n(r), typedNode(kind, {n(angle)}), x});
+                        MExpression d = swapped ? second + first : first + second;
+                        ASSERT_TRUE(d.differentiate('x', 0));
+                        const std::string what = std::to_string(p) + " sin cos, " + std::to_string(r)
+                            + " times function " + std::to_string(kind) + " at " + std::to_string(angle)
+                            + (swapped ? ", swapped" : "");
+                        ASSERT_TRUE(sameAsTheRules(d, what));
+                    }
+                }
+            }
+        }
     }
 }
 } // namespace test_expansionshortcuts
