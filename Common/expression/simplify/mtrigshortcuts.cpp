@@ -836,18 +836,6 @@ int piGroupLeafState(const MExpression& top, int i, const MExpression& leaf, con
     return !piLeads || alone || (k > 0 && d % k == 0) ? MExpression::NormalA : MExpression::NormalRaw;
 }
 
-int wholeGcd(int a, int b)
-{
-    a = a < 0 ? -a : a;
-    b = b < 0 ? -b : b;
-    while (b) {
-        const int r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
-
 } // namespace
 
 bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
@@ -882,7 +870,7 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         int whole = 0;
         for (int i = 0; fits && i < n; ++i) {
             fits = readSettledTerm(*top.child(i), leaves[i], k[i]);
-            whole = wholeGcd(whole, k[i]);
+            whole = std::gcd(whole, k[i]);
         }
         // The factored form takes out what all terms share: the whole numbers' gcd, the letters of
         // leaves that all hold the same, and functions, which are not read here.
@@ -938,7 +926,7 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
             }
             fits = !inAll;
         }
-        const int g = fits ? wholeGcd(whole, d) : d;
+        const int g = fits ? std::gcd(whole, d) : d;
         // Nothing to divide: the number term's leaf is read alone, never dropped.
         for (int i = 0; fits && piGroup && i < n; ++i)
             fits = g == 1 && (!leaves[i] || !leaves[i]->term().variables().isEmpty() || k[i] != 1);

@@ -128,6 +128,22 @@ private:
     std::mt19937 m_rng;
 };
 
+MExpression* markedRaw(MExpression* e)
+{
+    e->markRaw();
+    return e;
+}
+
+// c x^k as a raw leaf, a whole number c where k is 0.
+MExpression* rawMonomial(int c, char letter, int k)
+{
+    MTerm t(c);
+    if (k != 0)
+        t = MTerm(MNumber(c), MVariableEntry(letter, k));
+    t.markRaw();
+    return markedRaw(new MExpression(t));
+}
+
 // A node of two copies, raw as the reader leaves what it builds.
 MExpression rawNode(int kind, const MExpression& a, const MExpression& b)
 {
@@ -1935,77 +1951,71 @@ TEST(ExpansionShortcuts, WholeLogarithmsAsTheLogRulesEvaluateThem)
 // way to the same trees, alone, scaled and beside another term.
 TEST(ExpansionShortcuts, PolynomialExponentsAsThePowerRulesFinishThem)
 {
-    const auto raw = [](MExpression* e) {
-        e->markRaw();
-        return e;
-    };
-    const auto leaf = [&](int c, char letter, int k) {
-        MTerm t(c);
-        if (k != 0)
-            t = MTerm(MNumber(c), MVariableEntry(letter, k));
-        t.markRaw();
-        return raw(new MExpression(t));
-    };
     const auto scaledPower = [&](int c, int k) {
-        return raw(new MExpression(MExpression::Product, leaf(c, 0, 0),
-            raw(new MExpression(MExpression::Power, leaf(1, 'x', 1), leaf(k, 0, 0)))));
+        return markedRaw(new MExpression(MExpression::Product, rawMonomial(c, 0, 0),
+            markedRaw(new MExpression(MExpression::Power, rawMonomial(1, 'x', 1), rawMonomial(k, 0, 0)))));
     };
     const auto half = [&] {
         MTerm t(MNumber(1, 2, false, false), MVariableEntry('x', 1));
         t.markRaw();
-        return raw(new MExpression(t));
+        return markedRaw(new MExpression(t));
     };
     const std::function<MExpression*()> bases[]
-        = {[&] { return leaf(1, 'e', 1); }, [&] { return leaf(1, 'x', 1); }, [&] { return leaf(1, 'y', 1); },
-            [&] { return leaf(2, 0, 0); }, [&] { return leaf(3, 'e', 1); }, [&] { return leaf(1, 'x', 2); }};
+        = {[&] { return rawMonomial(1, 'e', 1); }, [&] { return rawMonomial(1, 'x', 1); },
+            [&] { return rawMonomial(1, 'y', 1); }, [&] { return rawMonomial(2, 0, 0); },
+            [&] { return rawMonomial(3, 'e', 1); }, [&] { return rawMonomial(1, 'x', 2); }};
     const std::function<std::vector<MExpression*>()> sums[]
         = {[&] {
-               return std::vector<MExpression*> {leaf(4, 'x', 1), leaf(-4, 0, 0)};
+               return std::vector<MExpression*> {rawMonomial(4, 'x', 1), rawMonomial(-4, 0, 0)};
            },
             [&] {
-                return std::vector<MExpression*> {leaf(1, 0, 0), leaf(-1, 'x', 1)};
+                return std::vector<MExpression*> {rawMonomial(1, 0, 0), rawMonomial(-1, 'x', 1)};
             },
             [&] {
-                return std::vector<MExpression*> {scaledPower(2, 2), leaf(3, 'x', 1), leaf(-1, 0, 0)};
-            },
-            [&] {
-                return std::vector<MExpression*> {leaf(5, 'y', 3), leaf(-2, 'y', 1)};
-            },
-            [&] {
-                return std::vector<MExpression*> {leaf(3, 'x', 1), leaf(2, 'x', 1)};
-            },
-            [&] {
-                return std::vector<MExpression*> {leaf(3, 'x', 1), leaf(2, 'x', 1), leaf(1, 0, 0)};
-            },
-            [&] {
-                return std::vector<MExpression*> {leaf(3, 'x', 1), leaf(-3, 'x', 1), leaf(7, 0, 0)};
-            },
-            [&] {
-                return std::vector<MExpression*> {leaf(3, 0, 0), leaf(1, 0, 0)};
-            },
-            [&] {
-                return std::vector<MExpression*> {leaf(1, 'x', 1), leaf(1, 'y', 1)};
-            },
-            [&] {
-                return std::vector<MExpression*> {half(), leaf(1, 0, 0)};
-            },
-            [&] {
-                return std::vector<MExpression*> {leaf(2, 'e', 1), leaf(1, 0, 0)};
-            },
-            [&] {
-                return std::vector<MExpression*> {leaf(2, 'x', -1), leaf(1, 0, 0)};
-            },
-            [&] {
-                return std::vector<MExpression*> {leaf(0, 'x', 1), leaf(1, 0, 0)};
-            },
-            [&] {
-                MExpression* inner = raw(new MExpression(MExpression::Sum, leaf(1, 'x', 1), leaf(2, 0, 0)));
                 return std::vector<MExpression*> {
-                    leaf(1, 'x', 2), raw(new MExpression(MExpression::Product, leaf(-1, 0, 0), inner))};
+                    scaledPower(2, 2), rawMonomial(3, 'x', 1), rawMonomial(-1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {rawMonomial(5, 'y', 3), rawMonomial(-2, 'y', 1)};
+            },
+            [&] {
+                return std::vector<MExpression*> {rawMonomial(3, 'x', 1), rawMonomial(2, 'x', 1)};
+            },
+            [&] {
+                return std::vector<MExpression*> {
+                    rawMonomial(3, 'x', 1), rawMonomial(2, 'x', 1), rawMonomial(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {
+                    rawMonomial(3, 'x', 1), rawMonomial(-3, 'x', 1), rawMonomial(7, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {rawMonomial(3, 0, 0), rawMonomial(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {rawMonomial(1, 'x', 1), rawMonomial(1, 'y', 1)};
+            },
+            [&] {
+                return std::vector<MExpression*> {half(), rawMonomial(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {rawMonomial(2, 'e', 1), rawMonomial(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {rawMonomial(2, 'x', -1), rawMonomial(1, 0, 0)};
+            },
+            [&] {
+                return std::vector<MExpression*> {rawMonomial(0, 'x', 1), rawMonomial(1, 0, 0)};
+            },
+            [&] {
+                MExpression* inner = markedRaw(
+                    new MExpression(MExpression::Sum, rawMonomial(1, 'x', 1), rawMonomial(2, 0, 0)));
+                return std::vector<MExpression*> {rawMonomial(1, 'x', 2),
+                    markedRaw(new MExpression(MExpression::Product, rawMonomial(-1, 0, 0), inner))};
             }};
     for (size_t b = 0; b < std::size(bases); ++b) {
         for (size_t k = 0; k < std::size(sums); ++k) {
-            MExpression* sum = raw(new MExpression(MExpression::Sum, nullptr, nullptr));
+            MExpression* sum = markedRaw(new MExpression(MExpression::Sum, nullptr, nullptr));
             for (MExpression* piece : sums[k]())
                 sum->appendChild(piece);
             sum->markRaw();
@@ -2144,39 +2154,31 @@ TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
 {
     std::mt19937 rng(4211);
     const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const auto raw = [](MExpression* e) {
-        e->markRaw();
-        return e;
-    };
-    const auto leaf = [&](int c, char letter, int k) {
-        MTerm t(c);
-        if (k != 0)
-            t = MTerm(MNumber(c), MVariableEntry(letter, k));
-        t.markRaw();
-        return raw(new MExpression(t));
-    };
     const auto piece = [&](char letter) -> MExpression* {
         const int c = pick(0, 12) == 0 ? 0 : pick(-9, 9);
         const int k = pick(0, 4);
         switch (pick(0, 4)) {
         case 0:
-            return leaf(c, letter, k);
+            return rawMonomial(c, letter, k);
         case 1:
             if (k > 1)
-                return raw(new MExpression(MExpression::Product, leaf(c, 0, 0),
-                    raw(new MExpression(MExpression::Power, leaf(1, letter, 1), leaf(k, 0, 0)))));
-            return leaf(c, letter, k);
+                return markedRaw(new MExpression(MExpression::Product, rawMonomial(c, 0, 0),
+                    markedRaw(new MExpression(
+                        MExpression::Power, rawMonomial(1, letter, 1), rawMonomial(k, 0, 0)))));
+            return rawMonomial(c, letter, k);
         case 2:
-            return raw(new MExpression(MExpression::Power, leaf(1, letter, 1), leaf(pick(1, 3), 0, 0)));
+            return markedRaw(new MExpression(
+                MExpression::Power, rawMonomial(1, letter, 1), rawMonomial(pick(1, 3), 0, 0)));
         case 3:
-            return raw(new MExpression(MExpression::Product, leaf(c, 0, 0), leaf(1, letter, k)));
+            return markedRaw(
+                new MExpression(MExpression::Product, rawMonomial(c, 0, 0), rawMonomial(1, letter, k)));
         default:
-            return leaf(pick(1, 9), 0, 0);
+            return rawMonomial(pick(1, 9), 0, 0);
         }
     };
     const auto bracket = [&]() -> MExpression* {
         const char letter = pick(0, 15) == 0 ? 'y' : 'x';
-        MExpression* sum = raw(new MExpression(MExpression::Sum, nullptr, nullptr));
+        MExpression* sum = markedRaw(new MExpression(MExpression::Sum, nullptr, nullptr));
         for (int n = pick(pick(0, 20) == 0 ? 1 : 2, 4); n > 0; --n)
             sum->appendChild(piece(letter));
         switch (pick(0, 9)) {
@@ -2185,9 +2187,9 @@ TEST(ExpansionShortcuts, SumsOfBracketedPolynomialsAsTheSumRulesAddThem)
         case 1:
         case 2:
         case 3:
-            return raw(new MExpression(MExpression::Product, leaf(-1, 0, 0), sum));
+            return markedRaw(new MExpression(MExpression::Product, rawMonomial(-1, 0, 0), sum));
         case 4:
-            return raw(new MExpression(MExpression::Product, leaf(pick(-5, 5), 0, 0), sum));
+            return markedRaw(new MExpression(MExpression::Product, rawMonomial(pick(-5, 5), 0, 0), sum));
         case 5:
             delete sum;
             return piece('x');
