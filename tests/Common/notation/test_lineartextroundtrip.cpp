@@ -247,7 +247,7 @@ TEST(LinearTextRoundTrip, EngineResultsOverTheRandomCorpusReadBack)
 }
 
 // What a round trip of one tree's text comes to.
-enum class Trip { Same, Unread, Misread, Moving };
+enum class Trip { Same, Unread, Misread, Moving, Drifting };
 
 // The engine's equality does not see through every shape the reader makes of a leaf (factorial(2/2)
 // against the factorial of the quotient 2 / 2), so values that both trees give with one letter bound
@@ -286,9 +286,15 @@ Trip roundTrip(const MExpression& e)
     writeLinearText(back, again);
     // The tidied text a teacher sees reads back to the same text as well.
     const MExpression tidied(toLinearText(e).constData());
-    if (again != text || toLinearText(tidied) != toLinearText(back))
-        return Trip::Moving;
-    return Trip::Same;
+    if (again == text && toLinearText(tidied) == toLinearText(back))
+        return Trip::Same;
+    // What the reader made of the text is what a second trip starts from: it stays put.
+    CString third;
+    writeLinearText(MExpression(again.constData()), third);
+    const MExpression retidied(toLinearText(back).constData());
+    if (third != again || toLinearText(retidied) != toLinearText(back))
+        return Trip::Drifting;
+    return Trip::Moving;
 }
 
 // The deepest part of a failing tree that fails the same way, for the message.
@@ -303,7 +309,7 @@ const MExpression& culprit(const MExpression& e, Trip trip)
 struct RoundTrips
 {
     int tried = 0;
-    int counts[4] = {};
+    int counts[5] = {};
     std::string examples;
 
     void check(const MExpression& e)
@@ -312,7 +318,8 @@ struct RoundTrips
         const Trip trip = roundTrip(e);
         if (trip == Trip::Same || counts[int(trip)]++ >= 6)
             return;
-        static const char* const kNames[] = {"", "not read", "another value", "another text"};
+        static const char* const kNames[]
+            = {"", "not read", "another value", "another text", "text that moves again"};
         CString text;
         writeLinearText(culprit(e, trip), text);
         CString again;
@@ -320,7 +327,7 @@ struct RoundTrips
         examples += std::string(kNames[int(trip)]) + ": " + text.constData() + "\n    reads as "
             + again.constData() + "\n";
     }
-    int failed() const { return counts[1] + counts[2] + counts[3]; }
+    int failed() const { return counts[1] + counts[2] + counts[3] + counts[4]; }
 };
 
 // Every kind of leaf the engine makes, as the generator makes it and as the engine tidies it: the
@@ -338,12 +345,12 @@ TEST(LinearTextRoundTrip, RandomTreesReadBackAndWriteTheirTextAgain)
         e.transform(MTransformOp::TidyLeaves);
         trips.check(e);
     }
-    // Every text reads back, as the same value.  Texts that read back as another tree of the same
-    // value (5x^2 as 5 times x^2, 2/3 as a quotient) write other text and are only counted in the
-    // message: a fraction and the quotient it reads as are told apart by their texts.
-    EXPECT_EQ(trips.counts[1] + trips.counts[2], 0)
+    // Every text reads back, as the same value, and what it reads as is a fixed point: its text
+    // reads back as itself.  A leaf whose text the reader cuts apart (5x^2 as 5 times x^2, 2/3 as a
+    // quotient) writes other text on its first trip only, and is counted in the message.
+    EXPECT_EQ(trips.counts[1] + trips.counts[2] + trips.counts[4], 0)
         << trips.tried << " trees: " << trips.counts[1] << " not read, " << trips.counts[2]
-        << " another value, " << trips.counts[3] << " another text\n"
+        << " another value, " << trips.counts[3] << " another text, " << trips.counts[4] << " moving again\n"
         << trips.examples;
 }
 
