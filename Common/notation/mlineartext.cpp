@@ -686,9 +686,11 @@ const FunctionEntry kFunctionTable[] = {
 
 const FunctionEntry* findFunction(const std::string& name)
 {
-    // strcmp stops at the first letter that differs; the string's compare measures the name first.
+    // The first letter tells most names apart without a call; strcmp settles the few left.
+    if (name.empty())
+        return nullptr;
     for (const FunctionEntry& f : kFunctionTable)
-        if (std::strcmp(name.c_str(), f.name) == 0)
+        if (f.name[0] == name[0] && std::strcmp(name.c_str(), f.name) == 0)
             return &f;
     return nullptr;
 }
