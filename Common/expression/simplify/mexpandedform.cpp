@@ -1375,7 +1375,8 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
             return;
         if (addOverExactBottom(*this, options) || addExactOverOneBottom(*this, options)
             || addFunctionTermOverExactBottom(*this, options)
-            || addFunctionTermOverLetterBottom(*this, options) || addWholeToNumberQuotient(*this, options))
+            || addFunctionTermOverLetterBottom(*this, options) || addWholeToNumberQuotient(*this, options)
+            || addWholeToExactQuotient(*this, options))
             return;
     }
     // Each round removes one quotient term, so the loop ends within the number of terms.
