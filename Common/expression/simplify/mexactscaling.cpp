@@ -942,6 +942,41 @@ bool holdsRawLeaf(const MExpression& e)
     return false;
 }
 
+// The raw leaves under e settled, as simplifying e again leaves them.
+void settleRawLeaves(MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        if (e.normalFormState() == MExpression::NormalRaw)
+            e.setNormalFormState(MExpression::NormalA);
+        return;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        settleRawLeaves(*e.child(i));
+}
+
+// A root of a sum whose whole numbers share a factor (sqrt(4 - 2 sqrt(2))): the rules take it out
+// of a term holding the root and multiply it back in.
+bool rootOfSharingSum(const MExpression& root)
+{
+    const MExpression& radicand = *root.child(1);
+    if (radicand.kind() != MExpression::Sum)
+        return false;
+    int g = 0;
+    for (int i = 0; i < radicand.childCount(); ++i) {
+        const MExpression& t = *radicand.child(i);
+        const MExpression& number = t.kind() == MExpression::Product ? *t.child(0) : t;
+        if (number.kind() == MExpression::TermLeaf) {
+            const MNumber& c = number.term().coefficientRef();
+            if (c.kind() != MNumber::Integer || c.isImaginary())
+                return false;
+            g = std::gcd(g, std::abs(c.integer()));
+        } else {
+            g = 1;
+        }
+    }
+    return g > 1;
+}
+
 } // namespace
 
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
@@ -1027,15 +1062,29 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     // and multiply it back in.  A bare root left over takes a new number, any other term keeps its
     // own, which the term beside, d times its number over the shared one, takes raw.
     int shared = 1;
+    // A lone root beside whose radicand holds raw numbers: the rules settle them as they multiply
+    // its term by d.  Beside other terms they are left to the rules.
+    bool rawRestRoot = false;
+    for (const RootTerm& t : restTerms())
+        if (t.root && holdsRawLeaf(*t.root)) {
+            if (restCount > 1)
+                return false;
+            rawRestRoot = true;
+        }
+    // A radicand beside holding raw numbers and sharing a number is left as it is, raw numbers and
+    // all, and a number before it leaves the numbers the rules multiply raw, as a shared one does.
+    const bool sharingRoot = rawRestRoot && rootOfSharingSum(*rest[0].root);
     if (restCount == 1 && aboveCount == 1) {
         shared = std::gcd(std::abs(rest[0].coefficient * d), std::abs(above[0].coefficient));
         // Raw numbers inside the root beside come out of that in states of their own.
-        if (shared != 1 && rest[0].root && holdsRawLeaf(*rest[0].root))
+        if (shared != 1 && rawRestRoot)
             return false;
     } else if (restCount == 1 && rest[0].root)
         for (const RootTerm& t : aboveTerms())
             if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
                 return false;
+    if (sharingRoot && aboveCount > 1)
+        return false;
     // A raw number of a lone term on top is made again beside one other term.
     bool rawTop = false;
     for (const RootTerm& t : aboveTerms()) {
@@ -1044,10 +1093,11 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         const bool raw = t.term->child(0)->normalFormState() != MExpression::NormalA;
         if (raw && (aboveCount > 1 || restCount > 1))
             return false;
-        rawTop = shared != 1 && t.coefficient != shared && raw;
+        rawTop = (shared != 1 || sharingRoot) && t.coefficient != shared && raw;
     }
     // Several other terms are multiplied by d one by one, which leaves new leaves raw.
-    const int restState = restCount > 1 || shared != 1 ? MExpression::NormalRaw : MExpression::NormalA;
+    const int restState
+        = restCount > 1 || shared != 1 || sharingRoot ? MExpression::NormalRaw : MExpression::NormalA;
     auto* numerator = new MExpression(MExpression::Sum, nullptr, nullptr);
     // A term over a root keeps its product and leaf where the number changes, and the bottom its
     // leaf: the old nodes take the new fields instead of going for new ones.
@@ -1069,6 +1119,10 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         else
             numerator->appendChild(scaledNode(
                 takenOut(t.bare ? *quotient : *t.term, *t.root), t.coefficient, MExpression::NormalA));
+    }
+    if (rawRestRoot && !sharingRoot) {
+        MExpression& term = *numerator->child(0);
+        settleRawLeaves(term.kind() == MExpression::Product ? *term.child(1) : term);
     }
     numerator->setNormalFormState(MExpression::NormalA);
     MExpression* bottom = takenOut(*quotient, *quotient->child(1));

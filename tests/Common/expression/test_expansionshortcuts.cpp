@@ -3089,4 +3089,33 @@ TEST(ExpansionShortcuts, WholeNumbersBesideExactQuotientsAsTheQuotientRulesAddTh
                     }
 }
 
+// Two numbers times functions at one angle of the 22.5 degree grid, as typed, are added over the
+// bottom at once: every pair of functions, numbers that cancel a bottom, make a lone root's 1 or
+// share a factor with the other term, and roots of sums that hold raw numbers of their own or share
+// one give the rules' trees, as does each term alone.
+TEST(ExpansionShortcuts, TwoTableValuesAtOneAngleAsTheQuotientRulesAddThem)
+{
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    // 0 for the function alone.
+    const auto scaled = [&](int k, int kind, double angle) {
+        return k == 0 ? at(kind, angle)
+                      : typedNode(MExpression::Product, {typedLeaf(MTerm(k)), at(kind, angle)});
+    };
+    const int numbers[] = {0, -1, 2, -3, 4};
+    for (const double angle : {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5}) {
+        for (int f = MExpression::Sin; f <= MExpression::Cot; ++f) {
+            for (const int p : numbers) {
+                const std::string term
+                    = std::to_string(p) + " function " + std::to_string(f) + " of " + std::to_string(angle);
+                ASSERT_TRUE(sameAsTheRules(scaled(p, f, angle), term));
+                for (int g = MExpression::Sin; g <= MExpression::Cot; ++g)
+                    for (const int q : numbers)
+                        ASSERT_TRUE(sameAsTheRules(
+                            typedNode(MExpression::Sum, {scaled(p, f, angle), scaled(q, g, angle)}),
+                            term + " plus " + std::to_string(q) + " function " + std::to_string(g)));
+            }
+        }
+    }
+}
 } // namespace test_expansionshortcuts
