@@ -580,6 +580,14 @@ bool scaleTableValueWithoutLetter(
                 product.copyDetached(*t.root);
                 return true;
             }
+            // A number that makes the root's own 1 (-1 times -sin 22.5): the root over the bottom,
+            // settled, as the quotient rules leave it.
+            if (t.coefficient * n == 1) {
+                MExpression* root = functionAsCopyOf(product, *t.root);
+                rebuildScaled(
+                    product, MExpression::Quotient, root, numberAs(product, d, MExpression::NormalA));
+                return true;
+            }
         }
         if (!readQuotientScaling(n, nullptr, reading.top, s))
             return false;
