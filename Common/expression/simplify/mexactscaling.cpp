@@ -663,7 +663,12 @@ bool scaleTableValueWithoutLetter(
     }
     // The number multiplied into a root term's, or set before a bare root, or into a whole value.
     RootTerm t;
-    if (readRootTerm(kept, t) && !t.bare && n * t.coefficient != 1) {
+    if (readRootTerm(kept, t) && !t.bare) {
+        // The numbers multiply to 1 (-1 times -tan 67.5): the root alone, as the value holds it.
+        if (n * t.coefficient == 1) {
+            product.copyDetached(*t.root);
+            return true;
+        }
         MExpression* root = functionAsCopyOf(product, *t.root);
         rebuildScaled(product, MExpression::Product,
             numberAs(product, n * t.coefficient, MExpression::NormalRaw), root);
