@@ -1517,16 +1517,16 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
         if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
             return false;
     }
-    // A number both terms share the rules take out and multiply back in, making the numbers again;
-    // a top that was that number alone times the root keeps its own.
+    // A number both terms share the rules take out and multiply back in, making the numbers again.
     const int g = std::gcd(std::abs(c * d), std::abs(k));
-    if (g > 1 && k == g && leaf && leaf->term().variables().count() != 0)
-        return false;
     // The look last: the tree is walked only for a sum of the right shape.
     if (!plainLook(sum))
         return false;
     const int state = g == 1 ? MExpression::NormalA : MExpression::NormalRaw;
-    const int topState = g == 1 || k == g ? MExpression::NormalA : MExpression::NormalRaw;
+    // A top that was that number alone times the root keeps its own, unless it holds a letter,
+    // which the rules' multiplying back makes again.
+    const bool ownTop = k == g && leaf && leaf->term().variables().count() == 0;
+    const int topState = g == 1 || ownTop ? MExpression::NormalA : MExpression::NormalRaw;
     // The top's product and its leaf stay, as new ones would be, with the leaf's own term.
     if (leaf) {
         MExpression& coefficient = const_cast<MExpression&>(*leaf);

@@ -3118,4 +3118,29 @@ TEST(ExpansionShortcuts, TwoTableValuesAtOneAngleAsTheQuotientRulesAddThem)
         }
     }
 }
+
+// A number times sin x cos x beside a number times a function at a table angle times x, as typed:
+// numbers the terms share or not, with a top that is that number alone times the letter and the
+// root, over every function and angle of both grids, give the rules' trees.
+TEST(ExpansionShortcuts, FunctionTermsBesideScaledTableValuesByALetterAsTheRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto x = [] { return typedLeaf(MTerm('x', 1)); };
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (int halves = 15; halves < 720; halves += 15) {
+            const MExpression f = typedNode(kind, {typedLeaf(MTerm(MNumber(halves / 2.0)))});
+            if (!MExpression(f).transform(MTransformOp::ExpandedForm))
+                continue;
+            for (const int p : {-3, -2, 1, 4})
+                for (const int r : {-4, -3, -1, 2, 3}) {
+                    const MExpression trig = typedNode(MExpression::Product,
+                        {n(p), typedFunction(MExpression::Sin, 'x'), typedFunction(MExpression::Cos, 'x')});
+                    const MExpression value = typedNode(MExpression::Product, {n(r), f, x()});
+                    ASSERT_TRUE(sameAsTheRules(typedNode(MExpression::Sum, {trig, value}),
+                        std::to_string(p) + " sin x cos x plus " + std::to_string(r) + " function "
+                            + std::to_string(kind) + " of " + std::to_string(halves) + " half degrees x"));
+                }
+        }
+    }
+}
 } // namespace test_expansionshortcuts
