@@ -1089,9 +1089,6 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     const bool sharingRoot = rawRestRoot && rootOfSharingSum(*rest[0].root);
     if (restCount == 1 && aboveCount == 1) {
         shared = std::gcd(std::abs(rest[0].coefficient * d), std::abs(above[0].coefficient));
-        // Raw numbers inside the root beside come out of that in states of their own.
-        if (shared != 1 && rawRestRoot)
-            return false;
     } else if (restCount == 1 && rest[0].root)
         for (const RootTerm& t : aboveTerms())
             if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
