@@ -580,6 +580,14 @@ bool scaleTableValueWithoutLetter(
                 product.copyDetached(*t.root);
                 return true;
             }
+            // A number that makes the root's own 1 (-1 times -sin 22.5): the root over the bottom,
+            // settled, as the quotient rules leave it.
+            if (t.coefficient * n == 1) {
+                MExpression* root = functionAsCopyOf(product, *t.root);
+                rebuildScaled(
+                    product, MExpression::Quotient, root, numberAs(product, d, MExpression::NormalA));
+                return true;
+            }
         }
         if (!readQuotientScaling(n, nullptr, reading.top, s))
             return false;
@@ -655,7 +663,12 @@ bool scaleTableValueWithoutLetter(
     }
     // The number multiplied into a root term's, or set before a bare root, or into a whole value.
     RootTerm t;
-    if (readRootTerm(kept, t) && !t.bare && n * t.coefficient != 1) {
+    if (readRootTerm(kept, t) && !t.bare) {
+        // The numbers multiply to 1 (-1 times -tan 67.5): the root alone, as the value holds it.
+        if (n * t.coefficient == 1) {
+            product.copyDetached(*t.root);
+            return true;
+        }
         MExpression* root = functionAsCopyOf(product, *t.root);
         rebuildScaled(product, MExpression::Product,
             numberAs(product, n * t.coefficient, MExpression::NormalRaw), root);
@@ -942,6 +955,41 @@ bool holdsRawLeaf(const MExpression& e)
     return false;
 }
 
+// The raw leaves under e settled, as simplifying e again leaves them.
+void settleRawLeaves(MExpression& e)
+{
+    if (e.kind() == MExpression::TermLeaf) {
+        if (e.normalFormState() == MExpression::NormalRaw)
+            e.setNormalFormState(MExpression::NormalA);
+        return;
+    }
+    for (int i = 0; i < e.childCount(); ++i)
+        settleRawLeaves(*e.child(i));
+}
+
+// A root of a sum whose whole numbers share a factor (sqrt(4 - 2 sqrt(2))): the rules take it out
+// of a term holding the root and multiply it back in.
+bool rootOfSharingSum(const MExpression& root)
+{
+    const MExpression& radicand = *root.child(1);
+    if (radicand.kind() != MExpression::Sum)
+        return false;
+    int g = 0;
+    for (int i = 0; i < radicand.childCount(); ++i) {
+        const MExpression& t = *radicand.child(i);
+        const MExpression& number = t.kind() == MExpression::Product ? *t.child(0) : t;
+        if (number.kind() == MExpression::TermLeaf) {
+            const MNumber& c = number.term().coefficientRef();
+            if (c.kind() != MNumber::Integer || c.isImaginary())
+                return false;
+            g = std::gcd(g, std::abs(c.integer()));
+        } else {
+            g = 1;
+        }
+    }
+    return g > 1;
+}
+
 } // namespace
 
 bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
@@ -1027,15 +1075,26 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
     // and multiply it back in.  A bare root left over takes a new number, any other term keeps its
     // own, which the term beside, d times its number over the shared one, takes raw.
     int shared = 1;
+    // A lone root beside whose radicand holds raw numbers: the rules settle them as they multiply
+    // its term by d.  Beside other terms they are left to the rules.
+    bool rawRestRoot = false;
+    for (const RootTerm& t : restTerms())
+        if (t.root && holdsRawLeaf(*t.root)) {
+            if (restCount > 1)
+                return false;
+            rawRestRoot = true;
+        }
+    // A radicand beside holding raw numbers and sharing a number is left as it is, raw numbers and
+    // all, and a number before it leaves the numbers the rules multiply raw, as a shared one does.
+    const bool sharingRoot = rawRestRoot && rootOfSharingSum(*rest[0].root);
     if (restCount == 1 && aboveCount == 1) {
         shared = std::gcd(std::abs(rest[0].coefficient * d), std::abs(above[0].coefficient));
-        // Raw numbers inside the root beside come out of that in states of their own.
-        if (shared != 1 && rest[0].root && holdsRawLeaf(*rest[0].root))
-            return false;
     } else if (restCount == 1 && rest[0].root)
         for (const RootTerm& t : aboveTerms())
             if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
                 return false;
+    if (sharingRoot && aboveCount > 1)
+        return false;
     // A raw number of a lone term on top is made again beside one other term.
     bool rawTop = false;
     for (const RootTerm& t : aboveTerms()) {
@@ -1044,10 +1103,11 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         const bool raw = t.term->child(0)->normalFormState() != MExpression::NormalA;
         if (raw && (aboveCount > 1 || restCount > 1))
             return false;
-        rawTop = shared != 1 && t.coefficient != shared && raw;
+        rawTop = (shared != 1 || sharingRoot) && t.coefficient != shared && raw;
     }
     // Several other terms are multiplied by d one by one, which leaves new leaves raw.
-    const int restState = restCount > 1 || shared != 1 ? MExpression::NormalRaw : MExpression::NormalA;
+    const int restState
+        = restCount > 1 || shared != 1 || sharingRoot ? MExpression::NormalRaw : MExpression::NormalA;
     auto* numerator = new MExpression(MExpression::Sum, nullptr, nullptr);
     // A term over a root keeps its product and leaf where the number changes, and the bottom its
     // leaf: the old nodes take the new fields instead of going for new ones.
@@ -1069,6 +1129,10 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         else
             numerator->appendChild(scaledNode(
                 takenOut(t.bare ? *quotient : *t.term, *t.root), t.coefficient, MExpression::NormalA));
+    }
+    if (rawRestRoot && !sharingRoot) {
+        MExpression& term = *numerator->child(0);
+        settleRawLeaves(term.kind() == MExpression::Product ? *term.child(1) : term);
     }
     numerator->setNormalFormState(MExpression::NormalA);
     MExpression* bottom = takenOut(*quotient, *quotient->child(1));
@@ -1450,16 +1514,16 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
         if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
             return false;
     }
-    // A number both terms share the rules take out and multiply back in, making the numbers again;
-    // a top that was that number alone times the root keeps its own.
+    // A number both terms share the rules take out and multiply back in, making the numbers again.
     const int g = std::gcd(std::abs(c * d), std::abs(k));
-    if (g > 1 && k == g && leaf && leaf->term().variables().count() != 0)
-        return false;
     // The look last: the tree is walked only for a sum of the right shape.
     if (!plainLook(sum))
         return false;
     const int state = g == 1 ? MExpression::NormalA : MExpression::NormalRaw;
-    const int topState = g == 1 || k == g ? MExpression::NormalA : MExpression::NormalRaw;
+    // A top that was that number alone times the root keeps its own, unless it holds a letter,
+    // which the rules' multiplying back makes again.
+    const bool ownTop = k == g && leaf && leaf->term().variables().count() == 0;
+    const int topState = g == 1 || ownTop ? MExpression::NormalA : MExpression::NormalRaw;
     // The top's product and its leaf stay, as new ones would be, with the leaf's own term.
     if (leaf) {
         MExpression& coefficient = const_cast<MExpression&>(*leaf);
@@ -1619,6 +1683,41 @@ bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
     q.termRef() = MTerm();
     q.markRaw();
     q.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(q);
+    return true;
+}
+
+bool addWholeToExactQuotient(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainOptions(sum)
+        || sum.angleUnit() != MExpression::Degrees)
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
+    const MExpression& quotient = *sum.child(at);
+    const MExpression& whole = *sum.child(1 - at);
+    int w = 0, d = 0, a = 0;
+    if (!wholeLeaf(whole, w) || w == 0 || !plainLook(whole) || quotient.kind() != MExpression::Quotient
+        || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
+        || !plainOptions(quotient) || quotient.angleUnit() != MExpression::Degrees
+        || !wholeLeaf(*quotient.child(1), d) || d < 2 || !plainLook(*quotient.child(1)))
+        return false;
+    const MExpression& top = *quotient.child(0);
+    RootTerm r;
+    if (top.kind() != MExpression::Sum || top.childCount() != 2
+        || top.normalFormState() != MExpression::NormalA || !plainOptions(top)
+        || top.angleUnit() != MExpression::Degrees || !wholeLeaf(*top.child(0), a) || a == 0
+        || top.child(0)->normalFormState() != MExpression::NormalA || !plainLook(*top.child(0))
+        || !readPlainRootTerm(*top.child(1), r) || holdsRawLeaf(*r.term))
+        return false;
+    // A number the new top shares with d would cancel, and a top number of 0 leaves the root alone.
+    const int n = w * d + a;
+    if (n == 0 || std::gcd(std::gcd(std::abs(n), std::abs(r.coefficient)), d) != 1)
+        return false;
+    // The quotient's own nodes take the new top number, as the rules' new ones would hold it; the
+    // whole number's leaf goes with the sum's old list.
+    MExpression& q = const_cast<MExpression&>(quotient);
+    remakeLeaf(*q.child(0)->child(0), n, MExpression::NormalA);
     sum.takeOverDetached(q);
     return true;
 }

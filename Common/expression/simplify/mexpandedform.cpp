@@ -133,7 +133,8 @@ bool holdsNonAlgebraic(const MExpression& e)
 }
 
 // The value of a tree of normalised real leaves without letters, sums, products and roots of a
-// positive radicand, computed as evaluate() computes it; false for any other tree.
+// positive radicand, computed as evaluate() computes it (square roots to within a unit in the last
+// place, far inside the tolerance the values are compared with); false for any other tree.
 // The leaf case of plainConstantValue, asked in place of a call for the leaves below a node.
 bool plainLeafValue(const MExpression& e, double& out)
 {
@@ -179,7 +180,8 @@ bool plainConstantValue(const MExpression& e, double& out)
             || index->term().coefficientRef().integer() < 2 || !plainConstantValue(*e.child(1), r)
             || !(r > 0.0))
             return false;
-        out = std::pow(r, 1.0 / n);
+        // A square root, most of them, without the power's call.
+        out = n == 2.0 ? std::sqrt(r) : std::pow(r, 1.0 / n);
         return true;
     }
     default:
@@ -1375,7 +1377,8 @@ void MExpression::addFractions(int mode, MTransformOptions* options)
             return;
         if (addOverExactBottom(*this, options) || addExactOverOneBottom(*this, options)
             || addFunctionTermOverExactBottom(*this, options)
-            || addFunctionTermOverLetterBottom(*this, options) || addWholeToNumberQuotient(*this, options))
+            || addFunctionTermOverLetterBottom(*this, options) || addWholeToNumberQuotient(*this, options)
+            || addWholeToExactQuotient(*this, options))
             return;
     }
     // Each round removes one quotient term, so the loop ends within the number of terms.

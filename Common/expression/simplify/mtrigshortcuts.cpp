@@ -352,9 +352,8 @@ bool expandTrigTermBesideTableValue(MExpression& sum, MTransformOptions* options
     return scaled && value.isLegal() && MWorkBudget::spend(0) && finishTrigTermBesideValue(sum, options);
 }
 
-// n f(a) or f(a) as typed, n a whole number and a an angle whose defined value the table has kept:
-// the function node, or none.  Other angles merge as the rules merge them, without values.
-const MExpression* readTypedFunctionAtAngle(const MExpression& e, int& n)
+// n f(a) or f(a) as typed, n a whole number and a a number: the function node, or none.
+const MExpression* readTypedFunctionAtNumber(const MExpression& e, int& n)
 {
     const MExpression* f = &e;
     n = 1;
@@ -372,9 +371,16 @@ const MExpression* readTypedFunctionAtAngle(const MExpression& e, int& n)
     if (angle.variables().count() != 0 || value.isImaginary()
         || (value.isFractionKind() && value.denominator() != 1))
         return nullptr;
+    return f;
+}
+
+// Whether the table has kept a defined value of f, a function at a typed number.  Other angles
+// merge as the rules merge them, without values.
+bool keptDefinedValue(const MExpression& f)
+{
     int slot = -1;
-    const MExpression* kept = keptValueOfTypedAngle(*f, slot);
-    return kept && kept->isLegal() ? f : nullptr;
+    const MExpression* kept = keptValueOfTypedAngle(f, slot);
+    return kept && kept->isLegal();
 }
 
 // The whole number every term of a value's top holds, as a whole number scaling it meets: 0 where
@@ -524,14 +530,18 @@ bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
     int total = 0;
     int numbers[2] = {0, 0};
     const MExpression* first = nullptr;
+    const MExpression* second = nullptr;
     for (int i = 0; i < terms; ++i) {
         int& n = numbers[i];
-        const MExpression* f = readTypedFunctionAtAngle(*sum.child(i), n);
+        const MExpression* f = readTypedFunctionAtNumber(*sum.child(i), n);
         if (!f || (first && (f->kind() != first->kind() || !f->child(0)->isIdenticalTo(*first->child(0)))))
             return false;
-        first = f;
+        (first ? second : first) = f;
         total += n;
     }
+    // The kept values are looked up only for two terms of one function at one angle.
+    if (!keptDefinedValue(*first) || !keptDefinedValue(*second))
+        return false;
     if (total == 0) {
         sum.makeTermLeaf(MTerm(0));
         return true;

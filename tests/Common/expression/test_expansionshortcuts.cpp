@@ -32,6 +32,7 @@
 
 #include "expression/mexpression.h"
 #include "expression/simplify/mcoprimelinear.h"
+#include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mradicalshortcuts.h"
@@ -3025,6 +3026,120 @@ TEST(ExpansionShortcuts, DerivativesWithPiInSomeTermsAsTheFactoredFormLeavesThem
                     }
                 }
             }
+        }
+    }
+}
+
+// A whole number beside a number-and-root over a whole number is put over its bottom at once: the
+// squares of every function at every table angle of both grids as typed, before or after numbers
+// of either sign, and tops whose new number is 0 or shares a factor with the bottom, which the rules
+// reduce.  The sin and cos squares of the 22.5 degree grid must take the shortcut.
+TEST(ExpansionShortcuts, WholeNumbersBesideExactQuotientsAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto sum = [](MExpression a, MExpression b) {
+        return typedNode(MExpression::Sum, {std::move(a), std::move(b)});
+    };
+    int taken = 0;
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (int halves = 15; halves < 720; halves += 15) {
+            MExpression f = typedNode(kind, {typedLeaf(MTerm(MNumber(halves / 2.0)))});
+            f.setDisplayOption(MExpression::Degrees);
+            // An undefined value has no square to add to.
+            if (!MExpression(f).transform(MTransformOp::ExpandedForm))
+                continue;
+            const MExpression square = typedPower(f, 2);
+            for (const int w : {1, -1, 2, -3, 4, -7}) {
+                const std::string what = "function " + std::to_string(kind) + " of " + std::to_string(halves)
+                    + " half degrees squared, plus " + std::to_string(w);
+                ASSERT_TRUE(sameAsTheRules(sum(square, n(w)), what));
+                ASSERT_TRUE(sameAsTheRules(sum(n(w), square), what + ", the number first"));
+            }
+            MExpression simplified(square);
+            simplified.transform(MTransformOp::ExpandedForm);
+            MExpression finished(MExpression::Sum, new MExpression(simplified), new MExpression(-2));
+            finished.child(1)->transform(MTransformOp::ExpandedForm);
+            const bool halfGrid = halves % 90 == 45;
+            if (addWholeToExactQuotient(finished, nullptr))
+                ++taken;
+            else
+                EXPECT_FALSE(halfGrid && (kind == MExpression::Sin || kind == MExpression::Cos))
+                    << "function " << kind << " of " << halves << " half degrees";
+        }
+    }
+    EXPECT_GE(taken, 16);
+    // Numbers and roots over a bottom as typed: new top numbers of 0, sharing a factor with the
+    // bottom or with the root's number, and roots that are whole numbers.
+    for (const int a : {-3, 2, 4, 6})
+        for (const int c : {1, -1, 2, 3})
+            for (const int p : {2, 5, 9})
+                for (const int d : {2, 3, 4, 6})
+                    for (const int w : {-2, -1, 1, 3}) {
+                        const MExpression root
+                            = typedNode(MExpression::Root, {typedLeaf(MTerm(2)), typedLeaf(MTerm(p))});
+                        const MExpression term
+                            = c == 1 ? root : typedNode(MExpression::Product, {n(c), root});
+                        const MExpression quotient
+                            = typedNode(MExpression::Quotient, {sum(n(a), term), n(d)});
+                        const std::string what = "(" + std::to_string(a) + " + " + std::to_string(c)
+                            + " root " + std::to_string(p) + ") / " + std::to_string(d) + " plus "
+                            + std::to_string(w);
+                        ASSERT_TRUE(sameAsTheRules(sum(quotient, n(w)), what));
+                        ASSERT_TRUE(sameAsTheRules(sum(n(w), quotient), what + ", the number first"));
+                    }
+}
+
+// Two numbers times functions at one angle of the 22.5 degree grid, as typed, are added over the
+// bottom at once: every pair of functions, numbers that cancel a bottom, make a lone root's 1 or
+// share a factor with the other term, and roots of sums that hold raw numbers of their own or share
+// one give the rules' trees, as does each term alone.
+TEST(ExpansionShortcuts, TwoTableValuesAtOneAngleAsTheQuotientRulesAddThem)
+{
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    // 0 for the function alone.
+    const auto scaled = [&](int k, int kind, double angle) {
+        return k == 0 ? at(kind, angle)
+                      : typedNode(MExpression::Product, {typedLeaf(MTerm(k)), at(kind, angle)});
+    };
+    const int numbers[] = {0, -1, 2, -3, 4};
+    for (const double angle : {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5}) {
+        for (int f = MExpression::Sin; f <= MExpression::Cot; ++f) {
+            for (const int p : numbers) {
+                const std::string term
+                    = std::to_string(p) + " function " + std::to_string(f) + " of " + std::to_string(angle);
+                ASSERT_TRUE(sameAsTheRules(scaled(p, f, angle), term));
+                for (int g = MExpression::Sin; g <= MExpression::Cot; ++g)
+                    for (const int q : numbers)
+                        ASSERT_TRUE(sameAsTheRules(
+                            typedNode(MExpression::Sum, {scaled(p, f, angle), scaled(q, g, angle)}),
+                            term + " plus " + std::to_string(q) + " function " + std::to_string(g)));
+            }
+        }
+    }
+}
+
+// A number times sin x cos x beside a number times a function at a table angle times x, as typed:
+// numbers the terms share or not, with a top that is that number alone times the letter and the
+// root, over every function and angle of both grids, give the rules' trees.
+TEST(ExpansionShortcuts, FunctionTermsBesideScaledTableValuesByALetterAsTheRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto x = [] { return typedLeaf(MTerm('x', 1)); };
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (int halves = 15; halves < 720; halves += 15) {
+            const MExpression f = typedNode(kind, {typedLeaf(MTerm(MNumber(halves / 2.0)))});
+            if (!MExpression(f).transform(MTransformOp::ExpandedForm))
+                continue;
+            for (const int p : {-3, -2, 1, 4})
+                for (const int r : {-4, -3, -1, 2, 3}) {
+                    const MExpression trig = typedNode(MExpression::Product,
+                        {n(p), typedFunction(MExpression::Sin, 'x'), typedFunction(MExpression::Cos, 'x')});
+                    const MExpression value = typedNode(MExpression::Product, {n(r), f, x()});
+                    ASSERT_TRUE(sameAsTheRules(typedNode(MExpression::Sum, {trig, value}),
+                        std::to_string(p) + " sin x cos x plus " + std::to_string(r) + " function "
+                            + std::to_string(kind) + " of " + std::to_string(halves) + " half degrees x"));
+                }
         }
     }
 }
