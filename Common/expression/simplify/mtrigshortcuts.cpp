@@ -803,8 +803,43 @@ const MExpression* incomingPiLeaf(const MExpression& piSum, int j, int k)
         : nullptr;
 }
 
-// Roots of a number only: a root of a sum is factored its own way.
-bool rootsOfLeaves(const MExpression& top)
+// A radicand the factored form passes over as it came: a number, or a sum of whole numbers and
+// whole numbers times roots of numbers, as the 22.5-degree values hold them.  The factored form
+// takes a shared number out of such a sum and, beside a term below 0, the sign too, which
+// rebuilds the top's leaves its own way: those stay with the rules.
+bool plainRadicand(const MExpression& radicand)
+{
+    if (radicand.kind() == MExpression::TermLeaf)
+        return true;
+    if (radicand.kind() != MExpression::Sum)
+        return false;
+    int shared = 0;
+    bool negative = false;
+    for (int i = 0; i < radicand.childCount(); ++i) {
+        const MExpression& t = *radicand.child(i);
+        const MExpression* number = &t;
+        const MExpression* root = nullptr;
+        if (t.kind() == MExpression::Root) {
+            number = nullptr;
+            root = &t;
+        } else if (t.kind() == MExpression::Product && t.childCount() == 2) {
+            number = t.child(0);
+            root = t.child(1);
+        }
+        int k = 1;
+        if ((number && !wholeLeaf(*number, k)) || (root && root->kind() != MExpression::Root))
+            return false;
+        for (int r = 0; root && r < root->childCount(); ++r)
+            if (root->child(r)->kind() != MExpression::TermLeaf)
+                return false;
+        shared = std::gcd(shared, k);
+        negative = negative || k < 0;
+    }
+    return shared == 1 || !negative;
+}
+
+// Every root in the top has a radicand the factored form passes over.
+bool plainRoots(const MExpression& top)
 {
     for (int i = 0; i < top.childCount(); ++i) {
         const MExpression& t = *top.child(i);
@@ -813,11 +848,26 @@ bool rootsOfLeaves(const MExpression& top)
             if (f.kind() != MExpression::Root)
                 continue;
             for (int r = 0; r < f.childCount(); ++r)
-                if (f.child(r)->kind() != MExpression::TermLeaf)
+                if (!plainRadicand(*f.child(r)))
                     return false;
         }
     }
     return true;
+}
+
+// The factored form enters every node of a root of a sum, and the expanded form after it, so even
+// a leaf the table value left raw comes out simplified.
+void settleRootsOfSums(MExpression& top)
+{
+    for (int i = 0; i < top.childCount(); ++i) {
+        MExpression& t = *top.child(i);
+        for (int c = 0; c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
+            MExpression& f = t.kind() == MExpression::Product ? *t.child(c) : t;
+            if (f.kind() == MExpression::Root && f.childCount() == 2
+                && f.child(1)->kind() == MExpression::Sum)
+                f.setNormalFormState(MExpression::NormalA, false);
+        }
+    }
 }
 
 // The pi leaves keep the states they came with; the number term's whole number, rebuilt where
@@ -902,7 +952,7 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         // sum times a number leaves that number's state as its own way goes.
         const bool piLeads = leaves[0] && !leaves[0]->term().variables().isEmpty();
         fits = fits && (!piGroup || flattened != piLeads);
-        fits = fits && (!piGroup || (n == 3 && piTerms == 2 && rootsOfLeaves(top)));
+        fits = fits && (!piGroup || (n == 3 && piTerms == 2 && plainRoots(top)));
         // No function that every term holds.
         const MExpression& t0 = *top.child(0);
         for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
@@ -970,6 +1020,8 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                         ? MExpression::NormalA
                         : MExpression::NormalRaw);
             }
+            if (piGroup)
+                settleRootsOfSums(top);
             quotient.replaceChild(0, new MExpression(std::move(top)));
             if (quotient.child(1)->kind() != MExpression::TermLeaf)
                 quotient.replaceChild(1, new MExpression(MTerm(d / g)));

@@ -3007,15 +3007,21 @@ TEST(ExpansionShortcuts, DerivativesWithPiInSomeTermsAsTheFactoredFormLeavesThem
         = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
     const MExpression x(MTerm('x', 1));
     const int functions[] = {sinK, cosK, tanK, MExpression::Csc, MExpression::Sec, MExpression::Cot};
-    // Values that are whole, quotients, roots over a bottom, undefined or 0.
-    const int angles[] = {30, 45, 60, 90, 135, 180, 240, 330};
+    // Values that are whole, quotients, roots over a bottom, undefined or 0, and roots of sums,
+    // some left with a raw leaf by the table and some sharing a number beside a term below 0.
+    const double angles[]
+        = {30, 45, 60, 90, 135, 180, 240, 330, 22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5};
+    const auto at = [&](int kind, double angle) {
+        const int whole = static_cast<int>(angle);
+        return typedNode(kind, {whole == angle ? n(whole) : typedLeaf(MTerm(MNumber(angle)))});
+    };
     for (const int p : {-4, -2, -1, 1, 3}) {
         for (const int r : {-3, -1, 2, 4}) {
             for (const int kind : functions) {
-                for (const int angle : angles) {
+                for (const double angle : angles) {
                     for (const bool swapped : {false, true}) {
                         const MExpression first = product({n(p), f(sinK), f(cosK)});
-                        const MExpression second = product({n(r), typedNode(kind, {n(angle)}), x});
+                        const MExpression second = product({n(r), at(kind, angle), x});
                         MExpression d = swapped ? second + first : first + second;
                         ASSERT_TRUE(d.differentiate('x', 0));
                         const std::string what = std::to_string(p) + " sin cos, " + std::to_string(r)
