@@ -803,11 +803,11 @@ const MExpression* incomingPiLeaf(const MExpression& piSum, int j, int k)
         : nullptr;
 }
 
-// A radicand the factored form passes over as it came: a number, or a sum of whole numbers and
-// whole numbers times roots of numbers, as the 22.5-degree values hold them.  The factored form
-// takes a shared number out of such a sum and, beside a term below 0, the sign too, which
-// rebuilds the top's leaves its own way: those stay with the rules.
-bool plainRadicand(const MExpression& radicand)
+// A radicand the factored form can read: a number, or a sum of whole numbers and whole numbers
+// times roots of numbers, as the 22.5-degree values hold them.  It takes a shared number out of
+// such a sum and, beside a term below 0, the sign too; its search then tries that root's term
+// with the term after it and rebuilds both.
+bool plainRadicand(const MExpression& radicand, bool& rebuilds)
 {
     if (radicand.kind() == MExpression::TermLeaf)
         return true;
@@ -835,12 +835,15 @@ bool plainRadicand(const MExpression& radicand)
         shared = std::gcd(shared, k);
         negative = negative || k < 0;
     }
-    return shared == 1 || !negative;
+    rebuilds = rebuilds || (shared > 1 && negative);
+    return true;
 }
 
-// Every root in the top has a radicand the factored form passes over.
-bool plainRoots(const MExpression& top)
+// Every root in the top has a radicand the factored form can read; rebuilds, where one of them
+// makes its search rebuild two terms.
+bool plainRoots(const MExpression& top, bool& rebuilds)
 {
+    rebuilds = false;
     for (int i = 0; i < top.childCount(); ++i) {
         const MExpression& t = *top.child(i);
         for (int c = 0; c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
@@ -848,7 +851,7 @@ bool plainRoots(const MExpression& top)
             if (f.kind() != MExpression::Root)
                 continue;
             for (int r = 0; r < f.childCount(); ++r)
-                if (!plainRadicand(*f.child(r)))
+                if (!plainRadicand(*f.child(r), rebuilds))
                     return false;
         }
     }
@@ -952,7 +955,12 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         // sum times a number leaves that number's state as its own way goes.
         const bool piLeads = leaves[0] && !leaves[0]->term().variables().isEmpty();
         fits = fits && (!piGroup || flattened != piLeads);
-        fits = fits && (!piGroup || (n == 3 && piTerms == 2 && plainRoots(top)));
+        // The rebuilt pair is read only for the number term leading the flattened sum.
+        bool rebuilds = false;
+        fits = fits
+            && (!piGroup
+                || (n == 3 && piTerms == 2 && plainRoots(top, rebuilds)
+                    && (!rebuilds || (flattened && !piLeads))));
         // No function that every term holds.
         const MExpression& t0 = *top.child(0);
         for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
@@ -1012,7 +1020,12 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                     leaf->setTerm(t);
                 }
                 if (piGroup) {
-                    leaf->setNormalFormState(piGroupLeafState(top, i, *leaf, incoming[i], scale, k[i], d));
+                    // Rebuilt, the number's leaf stays read alone where it divides the bottom.
+                    const int rebuilt
+                        = i == 0 && k[i] > 0 && d % k[i] == 0 ? MExpression::NormalA : MExpression::NormalRaw;
+                    leaf->setNormalFormState(rebuilds && i < 2
+                            ? rebuilt
+                            : piGroupLeafState(top, i, *leaf, incoming[i], scale, k[i], d));
                     continue;
                 }
                 // Expanding the common factor back rebuilds every leaf of a product it is not alone in.
@@ -1020,7 +1033,8 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                         ? MExpression::NormalA
                         : MExpression::NormalRaw);
             }
-            if (piGroup)
+            // A rebuilt root is the expanded form of its factored radicand again, as the table built it.
+            if (piGroup && !rebuilds)
                 settleRootsOfSums(top);
             quotient.replaceChild(0, new MExpression(std::move(top)));
             if (quotient.child(1)->kind() != MExpression::TermLeaf)
