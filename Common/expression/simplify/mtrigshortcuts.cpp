@@ -889,6 +889,14 @@ int piGroupLeafState(const MExpression& top, int i, const MExpression& leaf, con
     return !piLeads || alone || (k > 0 && d % k == 0) ? MExpression::NormalA : MExpression::NormalRaw;
 }
 
+// The one of two terms whose leaf holds letters, where the other's holds none; -1 otherwise.
+int letteredTerm(MExpression* const* leaves)
+{
+    const bool first = leaves[0] && !leaves[0]->term().variables().isEmpty();
+    const bool second = leaves[1] && !leaves[1]->term().variables().isEmpty();
+    return first == second ? -1 : (first ? 0 : 1);
+}
+
 } // namespace
 
 bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
@@ -937,8 +945,10 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         int scale = 1;
         const MExpression* piSum = settledPiSum(top0, flattened, scale);
         const MExpression* incoming[kMaxTerms] = {};
+        // Of two terms, letters in one alone are no group: only the whole numbers come out.
+        const int lettered = fits && !sameLetters && !piSum && n == 2 ? letteredTerm(leaves) : -1;
         for (int i = 0; fits && !sameLetters && i < n; ++i) {
-            if (!leaves[i] || leaves[i]->term().variables().isEmpty())
+            if (!leaves[i] || leaves[i]->term().variables().isEmpty() || i == lettered)
                 continue;
             incoming[i] = piSum && piTerms < 2 && k[i] % scale == 0
                 ? incomingPiLeaf(*piSum, piTerms, k[i] / scale)
@@ -961,6 +971,8 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
             && (!piGroup
                 || (n == 3 && piTerms == 2 && plainRoots(top, rebuilds)
                     && (!rebuilds || (flattened && !piLeads))));
+        // Beside a letter's term the rebuilt pair is not read.
+        fits = fits && (lettered < 0 || (plainRoots(top, rebuilds) && !rebuilds));
         // No function that every term holds.
         const MExpression& t0 = *top.child(0);
         for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
@@ -1028,13 +1040,15 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                             : piGroupLeafState(top, i, *leaf, incoming[i], scale, k[i], d));
                     continue;
                 }
-                // Expanding the common factor back rebuilds every leaf of a product it is not alone in.
-                leaf->setNormalFormState(unitFactor || k[i] == sign * whole || leaf == &term
+                // Expanding the common factor back rebuilds every leaf of a product it is not alone
+                // in, and a letter's leaf even where the factor is all its number.
+                leaf->setNormalFormState(
+                    unitFactor || (k[i] == sign * whole && i != lettered) || leaf == &term
                         ? MExpression::NormalA
                         : MExpression::NormalRaw);
             }
             // A rebuilt root is the expanded form of its factored radicand again, as the table built it.
-            if (piGroup && !rebuilds)
+            if ((piGroup || lettered >= 0) && !rebuilds)
                 settleRootsOfSums(top);
             quotient.replaceChild(0, new MExpression(std::move(top)));
             if (quotient.child(1)->kind() != MExpression::TermLeaf)

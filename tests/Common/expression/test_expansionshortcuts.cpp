@@ -2994,6 +2994,41 @@ TEST(ExpansionShortcuts, TrigonometricSumsOverWholeNumbersAsTheFactoredFormLeave
     }
 }
 
+// A product of functions beside a table value times a letter, typed: over the value's bottom, the
+// factored form takes out of the two terms only their whole numbers, as the letter is in one alone,
+// and the expanded form multiplies them back into the leaves.
+TEST(ExpansionShortcuts, FunctionTermsBesideLetterTimesTableValuesAsTheFactoredFormLeavesThem)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos;
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    const double angles[]
+        = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 15, 30, 135, 150, 210, 255, 300, 330};
+    const MTerm letters[] = {MTerm('x', 1), MTerm('y', 1), MTerm('x', 2)};
+    for (const int p : {-3, -1, 2}) {
+        for (const int r : {-3, 1, 4}) {
+            for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+                for (const double angle : angles) {
+                    for (const MTerm& letter : letters) {
+                        for (const bool swapped : {false, true}) {
+                            const MExpression first
+                                = product({n(p), typedFunction(sinK, 'x'), typedFunction(cosK, 'x')});
+                            const MExpression second = product({n(r), at(kind, angle), typedLeaf(letter)});
+                            const std::string what = std::to_string(p) + " sin cos, " + std::to_string(r)
+                                + " times function " + std::to_string(kind) + " at " + std::to_string(angle)
+                                + " times " + letter.text().constData() + (swapped ? ", swapped" : "");
+                            ASSERT_TRUE(sameAsTheRules(swapped ? second + first : first + second, what));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The derivative of a number times a product of functions beside a table value times x leaves pi
 // in two terms beside a number term over a whole number; the factored form takes pi out of its
 // terms as a group and passes over their simplified sum, so its leaves keep the states they came
