@@ -631,6 +631,112 @@ bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options)
 
 namespace {
 
+constexpr int kMaxDegreeFactors = 2 * kMaxFactors;
+
+// The factors of raw products nested in one another, as the derivative builds them, in the order
+// flattening leaves them.
+bool nestedFactors(const MExpression& e, const MExpression** out, int& count, int depth)
+{
+    if (e.kind() != MExpression::Product) {
+        if (count == kMaxDegreeFactors)
+            return false;
+        out[count++] = &e;
+        return true;
+    }
+    if (depth > 4 || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e) || e.childCount() == 0)
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!nestedFactors(*e.child(i), out, count, depth + 1))
+            return false;
+    return true;
+}
+
+// pi / b, b a whole number above 1.
+bool degreeFactor(const MExpression& q, int& bottom)
+{
+    if (q.kind() != MExpression::Quotient || q.childCount() != 2
+        || q.normalFormState() != MExpression::NormalRaw || !newNodeLook(q) || !rawLeafInLook(*q.child(0))
+        || !wholeNumberLeaf(*q.child(1), bottom) || bottom < 2)
+        return false;
+    const MTerm& pi = q.child(0)->term();
+    const MVariableList& v = pi.variables();
+    return pi.coefficientRef().kind() == MNumber::Integer && !pi.coefficientRef().isImaginary()
+        && pi.coefficientRef().integer() == 1 && v.count() == 1 && v.entryAt(0).symbol() == SymbolPi
+        && v.entryAt(0).exponent() == 1 && !v.entryAt(0).hasSubscript();
+}
+
+// A whole number, raw or settled: the product merges it into pi either way.
+bool wholeFactor(const MExpression& e, int& k)
+{
+    if (e.kind() != MExpression::TermLeaf || !newNodeLook(e) || e.term().variables().count() != 0
+        || e.term().coefficientRef().kind() != MNumber::Integer || e.term().coefficientRef().isImaginary()
+        || (e.normalFormState() != MExpression::NormalRaw && e.normalFormState() != MExpression::NormalA))
+        return false;
+    k = e.term().coefficientRef().integer();
+    return true;
+}
+
+} // namespace
+
+bool multiplyTrigFactorsByDegree(MExpression& e, MTransformOptions* options)
+{
+    if (e.kind() != MExpression::Product || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting)
+        return false;
+    const MExpression* factors[kMaxDegreeFactors];
+    int n = 0;
+    int bottom = 0;
+    if (!nestedFactors(e, factors, n, 0) || n < 2 || !degreeFactor(*factors[n - 1], bottom))
+        return false;
+    long long top = 1;
+    int functions = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        int k = 0;
+        Factor f;
+        if (wholeFactor(*factors[i], k)) {
+            top *= k;
+            if (top == 0 || top > 1000000 || top < -1000000)
+                return false;
+        } else if (readFunction(*factors[i], f)) {
+            ++functions;
+        } else {
+            return false;
+        }
+    }
+    const long long g = std::gcd(top, static_cast<long long>(bottom));
+    const int d = static_cast<int>(bottom / g);
+    if (functions == 0 || d < 2)
+        return false;
+    // The numbers merge into pi, in front of the functions in their order; the product absorbs the
+    // quotient last, so pi and the bottom come out as new leaves.
+    const MExpression& degree = *factors[n - 1];
+    MExpression* product = new MExpression(MExpression::Product, nullptr, nullptr);
+    MExpression* piLeaf = new MExpression(*degree.child(0));
+    MTerm t(degree.child(0)->term());
+    t.setCoefficient(MNumber(static_cast<int>(top / g)));
+    t.normalize(MTransformOp::ShortestForm);
+    piLeaf->setTerm(t);
+    piLeaf->markRaw();
+    product->appendChild(piLeaf);
+    for (int i = 0; i < n - 1; ++i) {
+        if (factors[i]->kind() == MExpression::TermLeaf)
+            continue;
+        MExpression* f = new MExpression(*factors[i]);
+        settleFunction(*f);
+        product->appendChild(f);
+    }
+    product->setNormalFormState(MExpression::NormalA);
+    MExpression* rest = new MExpression(*degree.child(1));
+    rest->setTerm(MTerm(d));
+    rest->termRef().normalize(MTransformOp::ShortestForm);
+    rest->markRaw();
+    MExpression quotient(MExpression::Quotient, product, rest);
+    e.takeOver(quotient);
+    return true;
+}
+
+namespace {
+
 bool trigOfLetter(const MExpression& e)
 {
     return e.kind() >= MExpression::Sin && e.kind() <= MExpression::Cot && e.childCount() == 1

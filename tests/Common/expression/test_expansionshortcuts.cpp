@@ -2994,6 +2994,80 @@ TEST(ExpansionShortcuts, TrigonometricSumsOverWholeNumbersAsTheFactoredFormLeave
     }
 }
 
+// A derivative in degrees ends each term with pi over 180: the product rules merge the numbers into
+// pi, put them before the functions and take the bottom over, reduced.
+TEST(ExpansionShortcuts, FunctionsTimesPiOverWholeAsTheProductRulesMultiplyThem)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, secK = MExpression::Sec;
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto f = [](int kind, char letter = 'x') { return typedFunction(kind, letter); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto degree = [](int bottom) {
+        return typedNode(MExpression::Quotient, {typedLeaf(MTerm(SymbolPi, 1, 1)), typedLeaf(MTerm(bottom))});
+    };
+    // Flat and nested as the derivative builds them, one function or several, repeated or not.
+    const std::vector<std::function<MExpression(int, int, int)>> shapes = {
+        [&](int a, int, int d) {
+            return product({n(a), f(sinK), degree(d)});
+        },
+        [&](int a, int b, int d) {
+            return product({f(sinK), n(a), f(sinK), n(b), degree(d)});
+        },
+        [&](int a, int b, int d) {
+            return product({product({n(a), f(cosK)}), product({product({f(sinK), n(b)}), degree(d)})});
+        },
+        [&](int a, int b, int d) {
+            return product({n(a), f(secK), f(cosK, 'y'), n(b), f(MExpression::Cot), degree(d)});
+        },
+        // Near misses: the quotient not last, a letter, a function of 2x, pi squared.
+        [&](int a, int, int d) {
+            return product({n(a), degree(d), f(sinK)});
+        },
+        [&](int a, int b, int d) {
+            return product({n(a), typedLeaf(MTerm('x', 1)), f(sinK), n(b), degree(d)});
+        },
+        [&](int a, int, int d) {
+            return product(
+                {n(a), typedNode(sinK, {typedLeaf(MTerm(MNumber(2), MVariableEntry('x', 1)))}), degree(d)});
+        },
+        [&](int a, int, int d) {
+            return product({n(a), f(cosK),
+                typedNode(MExpression::Quotient, {typedLeaf(MTerm(SymbolPi, 2, 1)), typedLeaf(MTerm(d))})});
+        },
+    };
+    int taken = 0, tried = 0;
+    for (size_t shape = 0; shape < shapes.size(); ++shape) {
+        for (const int a : {1, -1, 2, -3, 5, 0, 90, 180}) {
+            for (const int b : {1, -1, 4}) {
+                for (const int d : {2, 4, 6, 180}) {
+                    const MExpression input = shapes[shape](a, b, d);
+                    MExpression probe(input);
+                    taken += multiplyTrigFactorsByDegree(probe, nullptr);
+                    ++tried;
+                    ASSERT_TRUE(sameAsTheRules(input,
+                        "shape " + std::to_string(shape) + ", numbers " + std::to_string(a) + " "
+                            + std::to_string(b) + " over " + std::to_string(d)));
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, tried / 4);
+    EXPECT_LT(taken, tried / 2);
+    // The derivatives' own trees hold settled numbers the product rule made.
+    for (const int c : {-3, -1, 2, 45}) {
+        for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+            for (const MExpression& term :
+                {product({n(c), f(kind), f(cosK)}), product({n(c), typedPower(f(kind), 2)}),
+                    product({n(c), typedPower(f(kind), 3)}) + typedPower(f(sinK), 2)}) {
+                MExpression d(term);
+                ASSERT_TRUE(d.differentiate('x', 0));
+                ASSERT_TRUE(sameAsTheRules(d, std::to_string(c) + " times function " + std::to_string(kind)));
+            }
+        }
+    }
+}
+
 // A product of functions beside a table value times a letter, typed: over the value's bottom, the
 // factored form takes out of the two terms only their whole numbers, as the letter is in one alone,
 // and the expanded form multiplies them back into the leaves.
