@@ -676,6 +676,16 @@ bool wholeFactor(const MExpression& e, int& k)
     return true;
 }
 
+// f(x)^n, n 2 to 4, its exponent raw or settled, as the chain rule leaves it.
+bool degreePower(const MExpression& e)
+{
+    Factor f;
+    int n = 0;
+    return e.kind() == MExpression::Power && e.childCount() == 2
+        && e.normalFormState() == MExpression::NormalRaw && newNodeLook(e) && readFunction(*e.child(0), f)
+        && wholeFactor(*e.child(1), n) && n >= 2 && n <= 4;
+}
+
 } // namespace
 
 bool multiplyTrigFactorsByDegree(MExpression& e, MTransformOptions* options)
@@ -697,7 +707,7 @@ bool multiplyTrigFactorsByDegree(MExpression& e, MTransformOptions* options)
             top *= k;
             if (top == 0 || top > 1000000 || top < -1000000)
                 return false;
-        } else if (readFunction(*factors[i], f)) {
+        } else if (readFunction(*factors[i], f) || degreePower(*factors[i])) {
             ++functions;
         } else {
             return false;
@@ -718,12 +728,18 @@ bool multiplyTrigFactorsByDegree(MExpression& e, MTransformOptions* options)
     piLeaf->setTerm(t);
     piLeaf->markRaw();
     product->appendChild(piLeaf);
+    // A power is taken apart into its copies, which the product keeps side by side.
     for (int i = 0; i < n - 1; ++i) {
-        if (factors[i]->kind() == MExpression::TermLeaf)
+        const MExpression& factor = *factors[i];
+        if (factor.kind() == MExpression::TermLeaf)
             continue;
-        MExpression* f = new MExpression(*factors[i]);
-        settleFunction(*f);
-        product->appendChild(f);
+        const bool power = factor.kind() == MExpression::Power;
+        const int copies = power ? factor.child(1)->term().coefficientRef().integer() : 1;
+        for (int c = 0; c < copies; ++c) {
+            MExpression* f = new MExpression(power ? *factor.child(0) : factor);
+            settleFunction(*f);
+            product->appendChild(f);
+        }
     }
     product->setNormalFormState(MExpression::NormalA);
     MExpression* rest = new MExpression(*degree.child(1));
@@ -1029,6 +1045,11 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
     const long before = MWorkBudget::steps();
     MExpression top(*quotient.child(0));
     top.simplifyExpanded(options);
+    // Terms that cancel, as a derivative's may: 0 over a whole number is 0.
+    if (top.isLegal() && top.kind() == MExpression::TermLeaf && top.equalsInteger(0)) {
+        quotient.takeOver(top);
+        return true;
+    }
     const int n = top.isLegal() && top.kind() == MExpression::Sum ? top.childCount() : 0;
     if (n >= 2 && n <= kMaxTerms) {
         MExpression* leaves[kMaxTerms];

@@ -17,7 +17,8 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options);
 // which marks it simplified.  False, e untouched, otherwise, as above.
 bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options);
 
-// c1 f(x) c2 g(x) ... (pi / b) with whole numbers ci, functions sin to cot of plain letters and b a
+// c1 f(x) c2 g(x)^n ... (pi / b) with whole numbers ci, functions sin to cot of plain letters or
+// their powers 2 to 4, and b a
 // whole number above 1, as a derivative in degrees builds its terms: e becomes the quotient of pi
 // times the numbers' product and the functions over b, reduced, in the states the product and
 // quotient rules leave them in; the node itself is left to its caller.  False, e untouched, where

@@ -3020,7 +3020,10 @@ TEST(ExpansionShortcuts, FunctionsTimesPiOverWholeAsTheProductRulesMultiplyThem)
         [&](int a, int b, int d) {
             return product({n(a), f(secK), f(cosK, 'y'), n(b), f(MExpression::Cot), degree(d)});
         },
-        // Near misses: the quotient not last, a letter, a function of 2x, pi squared.
+        [&](int a, int b, int d) {
+            return product({n(a), typedPower(f(secK), 2), f(cosK), n(b), typedPower(f(sinK), 4), degree(d)});
+        },
+        // Near misses: the quotient not last, a letter, a function of 2x, pi squared, a fifth power.
         [&](int a, int, int d) {
             return product({n(a), degree(d), f(sinK)});
         },
@@ -3034,6 +3037,9 @@ TEST(ExpansionShortcuts, FunctionsTimesPiOverWholeAsTheProductRulesMultiplyThem)
         [&](int a, int, int d) {
             return product({n(a), f(cosK),
                 typedNode(MExpression::Quotient, {typedLeaf(MTerm(SymbolPi, 2, 1)), typedLeaf(MTerm(d))})});
+        },
+        [&](int a, int, int d) {
+            return product({n(a), typedPower(f(sinK), 5), degree(d)});
         },
     };
     int taken = 0, tried = 0;
@@ -3054,12 +3060,14 @@ TEST(ExpansionShortcuts, FunctionsTimesPiOverWholeAsTheProductRulesMultiplyThem)
     }
     EXPECT_GT(taken, tried / 4);
     EXPECT_LT(taken, tried / 2);
-    // The derivatives' own trees hold settled numbers the product rule made.
+    // The derivatives' own trees hold settled numbers and exponents the product and chain rules made.
     for (const int c : {-3, -1, 2, 45}) {
         for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
             for (const MExpression& term :
                 {product({n(c), f(kind), f(cosK)}), product({n(c), typedPower(f(kind), 2)}),
-                    product({n(c), typedPower(f(kind), 3)}) + typedPower(f(sinK), 2)}) {
+                    product({n(c), typedPower(f(kind), 3)}) + typedPower(f(sinK), 2),
+                    // Terms that cancel over their one bottom.
+                    product({n(c), typedPower(f(sinK), 2)}) + product({n(c), typedPower(f(cosK), 2)})}) {
                 MExpression d(term);
                 ASSERT_TRUE(d.differentiate('x', 0));
                 ASSERT_TRUE(sameAsTheRules(d, std::to_string(c) + " times function " + std::to_string(kind)));
@@ -3082,6 +3090,10 @@ TEST(ExpansionShortcuts, FunctionTermsBesideLetterTimesTableValuesAsTheFactoredF
     const double angles[]
         = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 15, 30, 135, 150, 210, 255, 300, 330};
     const MTerm letters[] = {MTerm('x', 1), MTerm('y', 1), MTerm('x', 2)};
+    // The table's values are built and kept the first time, which spends steps only once.
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind)
+        for (const double angle : angles)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
     for (const int p : {-3, -1, 2}) {
         for (const int r : {-3, 1, 4}) {
             for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
@@ -3124,6 +3136,9 @@ TEST(ExpansionShortcuts, DerivativesWithPiInSomeTermsAsTheFactoredFormLeavesThem
         const int whole = static_cast<int>(angle);
         return typedNode(kind, {whole == angle ? n(whole) : typedLeaf(MTerm(MNumber(angle)))});
     };
+    for (const int kind : functions)
+        for (const double angle : angles)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
     for (const int p : {-4, -2, -1, 1, 3}) {
         for (const int r : {-3, -1, 2, 4}) {
             for (const int kind : functions) {
