@@ -1193,7 +1193,7 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
             simplifyExpanded(options);
         else if (!multiplySquareRootsToWhole(*this, options) && !multiplyNumberBySquareRoot(*this, options)
             && !multiplyOutMonomial(*this, options) && !mergePowersOfOneBase(*this, options)
-            && !multiplyTrigFactorsAtOnce(*this, options))
+            && !multiplyTrigFactorsAtOnce(*this, options) && !multiplyTrigFactorsByDegree(*this, options))
             simplifyProduct(options);
         break;
     case Quotient:

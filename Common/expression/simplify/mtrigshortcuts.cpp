@@ -641,6 +641,128 @@ bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options)
 
 namespace {
 
+constexpr int kMaxDegreeFactors = 2 * kMaxFactors;
+
+// The factors of raw products nested in one another, as the derivative builds them, in the order
+// flattening leaves them.
+bool nestedFactors(const MExpression& e, const MExpression** out, int& count, int depth)
+{
+    if (e.kind() != MExpression::Product) {
+        if (count == kMaxDegreeFactors)
+            return false;
+        out[count++] = &e;
+        return true;
+    }
+    if (depth > 4 || e.normalFormState() != MExpression::NormalRaw || !newNodeLook(e) || e.childCount() == 0)
+        return false;
+    for (int i = 0; i < e.childCount(); ++i)
+        if (!nestedFactors(*e.child(i), out, count, depth + 1))
+            return false;
+    return true;
+}
+
+// pi / b, b a whole number above 1.
+bool degreeFactor(const MExpression& q, int& bottom)
+{
+    if (q.kind() != MExpression::Quotient || q.childCount() != 2
+        || q.normalFormState() != MExpression::NormalRaw || !newNodeLook(q) || !rawLeafInLook(*q.child(0))
+        || !wholeNumberLeaf(*q.child(1), bottom) || bottom < 2)
+        return false;
+    const MTerm& pi = q.child(0)->term();
+    const MVariableList& v = pi.variables();
+    return pi.coefficientRef().kind() == MNumber::Integer && !pi.coefficientRef().isImaginary()
+        && pi.coefficientRef().integer() == 1 && v.count() == 1 && v.entryAt(0).symbol() == SymbolPi
+        && v.entryAt(0).exponent() == 1 && !v.entryAt(0).hasSubscript();
+}
+
+// A whole number, raw or settled: the product merges it into pi either way.
+bool wholeFactor(const MExpression& e, int& k)
+{
+    if (e.kind() != MExpression::TermLeaf || !newNodeLook(e) || e.term().variables().count() != 0
+        || e.term().coefficientRef().kind() != MNumber::Integer || e.term().coefficientRef().isImaginary()
+        || (e.normalFormState() != MExpression::NormalRaw && e.normalFormState() != MExpression::NormalA))
+        return false;
+    k = e.term().coefficientRef().integer();
+    return true;
+}
+
+// f(x)^n, n 2 to 4, its exponent raw or settled, as the chain rule leaves it.
+bool degreePower(const MExpression& e)
+{
+    Factor f;
+    int n = 0;
+    return e.kind() == MExpression::Power && e.childCount() == 2
+        && e.normalFormState() == MExpression::NormalRaw && newNodeLook(e) && readFunction(*e.child(0), f)
+        && wholeFactor(*e.child(1), n) && n >= 2 && n <= 4;
+}
+
+} // namespace
+
+bool multiplyTrigFactorsByDegree(MExpression& e, MTransformOptions* options)
+{
+    if (e.kind() != MExpression::Product || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting)
+        return false;
+    const MExpression* factors[kMaxDegreeFactors];
+    int n = 0;
+    int bottom = 0;
+    if (!nestedFactors(e, factors, n, 0) || n < 2 || !degreeFactor(*factors[n - 1], bottom))
+        return false;
+    long long top = 1;
+    int functions = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        int k = 0;
+        Factor f;
+        if (wholeFactor(*factors[i], k)) {
+            top *= k;
+            if (top == 0 || top > 1000000 || top < -1000000)
+                return false;
+        } else if (readFunction(*factors[i], f) || degreePower(*factors[i])) {
+            ++functions;
+        } else {
+            return false;
+        }
+    }
+    const long long g = std::gcd(top, static_cast<long long>(bottom));
+    const int d = static_cast<int>(bottom / g);
+    if (functions == 0 || d < 2)
+        return false;
+    // The numbers merge into pi, in front of the functions in their order; the product absorbs the
+    // quotient last, so pi and the bottom come out as new leaves.
+    const MExpression& degree = *factors[n - 1];
+    MExpression* product = new MExpression(MExpression::Product, nullptr, nullptr);
+    MExpression* piLeaf = new MExpression(*degree.child(0));
+    MTerm t(degree.child(0)->term());
+    t.setCoefficient(MNumber(static_cast<int>(top / g)));
+    t.normalize(MTransformOp::ShortestForm);
+    piLeaf->setTerm(t);
+    piLeaf->markRaw();
+    product->appendChild(piLeaf);
+    // A power is taken apart into its copies, which the product keeps side by side.
+    for (int i = 0; i < n - 1; ++i) {
+        const MExpression& factor = *factors[i];
+        if (factor.kind() == MExpression::TermLeaf)
+            continue;
+        const bool power = factor.kind() == MExpression::Power;
+        const int copies = power ? factor.child(1)->term().coefficientRef().integer() : 1;
+        for (int c = 0; c < copies; ++c) {
+            MExpression* f = new MExpression(power ? *factor.child(0) : factor);
+            settleFunction(*f);
+            product->appendChild(f);
+        }
+    }
+    product->setNormalFormState(MExpression::NormalA);
+    MExpression* rest = new MExpression(*degree.child(1));
+    rest->setTerm(MTerm(d));
+    rest->termRef().normalize(MTransformOp::ShortestForm);
+    rest->markRaw();
+    MExpression quotient(MExpression::Quotient, product, rest);
+    e.takeOver(quotient);
+    return true;
+}
+
+namespace {
+
 bool trigOfLetter(const MExpression& e)
 {
     return e.kind() >= MExpression::Sin && e.kind() <= MExpression::Cot && e.childCount() == 1
@@ -813,9 +935,47 @@ const MExpression* incomingPiLeaf(const MExpression& piSum, int j, int k)
         : nullptr;
 }
 
-// Roots of a number only: a root of a sum is factored its own way.
-bool rootsOfLeaves(const MExpression& top)
+// A radicand the factored form can read: a number, or a sum of whole numbers and whole numbers
+// times roots of numbers, as the 22.5-degree values hold them.  It takes a shared number out of
+// such a sum and, beside a term below 0, the sign too; its search then tries that root's term
+// with the term after it and rebuilds both.
+bool plainRadicand(const MExpression& radicand, bool& rebuilds)
 {
+    if (radicand.kind() == MExpression::TermLeaf)
+        return true;
+    if (radicand.kind() != MExpression::Sum)
+        return false;
+    int shared = 0;
+    bool negative = false;
+    for (int i = 0; i < radicand.childCount(); ++i) {
+        const MExpression& t = *radicand.child(i);
+        const MExpression* number = &t;
+        const MExpression* root = nullptr;
+        if (t.kind() == MExpression::Root) {
+            number = nullptr;
+            root = &t;
+        } else if (t.kind() == MExpression::Product && t.childCount() == 2) {
+            number = t.child(0);
+            root = t.child(1);
+        }
+        int k = 1;
+        if ((number && !wholeLeaf(*number, k)) || (root && root->kind() != MExpression::Root))
+            return false;
+        for (int r = 0; root && r < root->childCount(); ++r)
+            if (root->child(r)->kind() != MExpression::TermLeaf)
+                return false;
+        shared = std::gcd(shared, k);
+        negative = negative || k < 0;
+    }
+    rebuilds = rebuilds || (shared > 1 && negative);
+    return true;
+}
+
+// Every root in the top has a radicand the factored form can read; rebuilds, where one of them
+// makes its search rebuild two terms.
+bool plainRoots(const MExpression& top, bool& rebuilds)
+{
+    rebuilds = false;
     for (int i = 0; i < top.childCount(); ++i) {
         const MExpression& t = *top.child(i);
         for (int c = 0; c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
@@ -823,11 +983,26 @@ bool rootsOfLeaves(const MExpression& top)
             if (f.kind() != MExpression::Root)
                 continue;
             for (int r = 0; r < f.childCount(); ++r)
-                if (f.child(r)->kind() != MExpression::TermLeaf)
+                if (!plainRadicand(*f.child(r), rebuilds))
                     return false;
         }
     }
     return true;
+}
+
+// The factored form enters every node of a root of a sum, and the expanded form after it, so even
+// a leaf the table value left raw comes out simplified.
+void settleRootsOfSums(MExpression& top)
+{
+    for (int i = 0; i < top.childCount(); ++i) {
+        MExpression& t = *top.child(i);
+        for (int c = 0; c < (t.kind() == MExpression::Product ? t.childCount() : 1); ++c) {
+            MExpression& f = t.kind() == MExpression::Product ? *t.child(c) : t;
+            if (f.kind() == MExpression::Root && f.childCount() == 2
+                && f.child(1)->kind() == MExpression::Sum)
+                f.setNormalFormState(MExpression::NormalA, false);
+        }
+    }
 }
 
 // The pi leaves keep the states they came with; the number term's whole number, rebuilt where
@@ -844,6 +1019,14 @@ int piGroupLeafState(const MExpression& top, int i, const MExpression& leaf, con
         = firstLeaf->kind() == MExpression::TermLeaf && !firstLeaf->term().variables().isEmpty();
     const bool alone = &leaf == top.child(i);
     return !piLeads || alone || (k > 0 && d % k == 0) ? MExpression::NormalA : MExpression::NormalRaw;
+}
+
+// The one of two terms whose leaf holds letters, where the other's holds none; -1 otherwise.
+int letteredTerm(MExpression* const* leaves)
+{
+    const bool first = leaves[0] && !leaves[0]->term().variables().isEmpty();
+    const bool second = leaves[1] && !leaves[1]->term().variables().isEmpty();
+    return first == second ? -1 : (first ? 0 : 1);
 }
 
 } // namespace
@@ -872,6 +1055,11 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
     const long before = MWorkBudget::steps();
     MExpression top(*quotient.child(0));
     top.simplifyExpanded(options);
+    // Terms that cancel, as a derivative's may: 0 over a whole number is 0.
+    if (top.isLegal() && top.kind() == MExpression::TermLeaf && top.equalsInteger(0)) {
+        quotient.takeOver(top);
+        return true;
+    }
     const int n = top.isLegal() && top.kind() == MExpression::Sum ? top.childCount() : 0;
     if (n >= 2 && n <= kMaxTerms) {
         MExpression* leaves[kMaxTerms];
@@ -894,8 +1082,10 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         int scale = 1;
         const MExpression* piSum = settledPiSum(top0, flattened, scale);
         const MExpression* incoming[kMaxTerms] = {};
+        // Of two terms, letters in one alone are no group: only the whole numbers come out.
+        const int lettered = fits && !sameLetters && !piSum && n == 2 ? letteredTerm(leaves) : -1;
         for (int i = 0; fits && !sameLetters && i < n; ++i) {
-            if (!leaves[i] || leaves[i]->term().variables().isEmpty())
+            if (!leaves[i] || leaves[i]->term().variables().isEmpty() || i == lettered)
                 continue;
             incoming[i] = piSum && piTerms < 2 && k[i] % scale == 0
                 ? incomingPiLeaf(*piSum, piTerms, k[i] / scale)
@@ -912,7 +1102,14 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         // sum times a number leaves that number's state as its own way goes.
         const bool piLeads = leaves[0] && !leaves[0]->term().variables().isEmpty();
         fits = fits && (!piGroup || flattened != piLeads);
-        fits = fits && (!piGroup || (n == 3 && piTerms == 2 && rootsOfLeaves(top)));
+        // The rebuilt pair is read only for the number term leading the flattened sum.
+        bool rebuilds = false;
+        fits = fits
+            && (!piGroup
+                || (n == 3 && piTerms == 2 && plainRoots(top, rebuilds)
+                    && (!rebuilds || (flattened && !piLeads))));
+        // Beside a letter's term the rebuilt pair is not read.
+        fits = fits && (lettered < 0 || (plainRoots(top, rebuilds) && !rebuilds));
         // No function that every term holds.
         const MExpression& t0 = *top.child(0);
         for (int f = 0; fits && f < t0.childCount() + 1; ++f) {
@@ -972,14 +1169,24 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
                     leaf->setTerm(t);
                 }
                 if (piGroup) {
-                    leaf->setNormalFormState(piGroupLeafState(top, i, *leaf, incoming[i], scale, k[i], d));
+                    // Rebuilt, the number's leaf stays read alone where it divides the bottom.
+                    const int rebuilt
+                        = i == 0 && k[i] > 0 && d % k[i] == 0 ? MExpression::NormalA : MExpression::NormalRaw;
+                    leaf->setNormalFormState(rebuilds && i < 2
+                            ? rebuilt
+                            : piGroupLeafState(top, i, *leaf, incoming[i], scale, k[i], d));
                     continue;
                 }
-                // Expanding the common factor back rebuilds every leaf of a product it is not alone in.
-                leaf->setNormalFormState(unitFactor || k[i] == sign * whole || leaf == &term
+                // Expanding the common factor back rebuilds every leaf of a product it is not alone
+                // in, and a letter's leaf even where the factor is all its number.
+                leaf->setNormalFormState(
+                    unitFactor || (k[i] == sign * whole && i != lettered) || leaf == &term
                         ? MExpression::NormalA
                         : MExpression::NormalRaw);
             }
+            // A rebuilt root is the expanded form of its factored radicand again, as the table built it.
+            if ((piGroup || lettered >= 0) && !rebuilds)
+                settleRootsOfSums(top);
             quotient.replaceChild(0, new MExpression(std::move(top)));
             if (quotient.child(1)->kind() != MExpression::TermLeaf)
                 quotient.replaceChild(1, new MExpression(MTerm(d / g)));

@@ -17,6 +17,15 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options);
 // which marks it simplified.  False, e untouched, otherwise, as above.
 bool multiplyTrigFactorsAtOnce(MExpression& e, MTransformOptions* options);
 
+// c1 f(x) c2 g(x)^n ... (pi / b) with whole numbers ci, functions sin to cot of plain letters or
+// their powers 2 to 4, and b a
+// whole number above 1, as a derivative in degrees builds its terms: e becomes the quotient of pi
+// times the numbers' product and the functions over b, reduced, in the states the product and
+// quotient rules leave them in; the node itself is left to its caller.  False, e untouched, where
+// the bottom reduces to 1, for other trees, looks or angle units, or where a level budget or the
+// nesting bound could tell the two ways apart.
+bool multiplyTrigFactorsByDegree(MExpression& e, MTransformOptions* options);
+
 // A sum of two simplified terms: a product of a number (or none) and trigonometric nodes of letters,
 // or one such node, beside one term that no rule merges with it: a letter term times a root of a
 // constant, a quotient, or 0.  The sum's own rules, from the merge of nested sums to the fractions,

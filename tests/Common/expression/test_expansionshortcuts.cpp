@@ -2995,6 +2995,127 @@ TEST(ExpansionShortcuts, TrigonometricSumsOverWholeNumbersAsTheFactoredFormLeave
     }
 }
 
+// A derivative in degrees ends each term with pi over 180: the product rules merge the numbers into
+// pi, put them before the functions and take the bottom over, reduced.
+TEST(ExpansionShortcuts, FunctionsTimesPiOverWholeAsTheProductRulesMultiplyThem)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, secK = MExpression::Sec;
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto f = [](int kind, char letter = 'x') { return typedFunction(kind, letter); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto degree = [](int bottom) {
+        return typedNode(MExpression::Quotient, {typedLeaf(MTerm(SymbolPi, 1, 1)), typedLeaf(MTerm(bottom))});
+    };
+    // Flat and nested as the derivative builds them, one function or several, repeated or not.
+    const std::vector<std::function<MExpression(int, int, int)>> shapes = {
+        [&](int a, int, int d) {
+            return product({n(a), f(sinK), degree(d)});
+        },
+        [&](int a, int b, int d) {
+            return product({f(sinK), n(a), f(sinK), n(b), degree(d)});
+        },
+        [&](int a, int b, int d) {
+            return product({product({n(a), f(cosK)}), product({product({f(sinK), n(b)}), degree(d)})});
+        },
+        [&](int a, int b, int d) {
+            return product({n(a), f(secK), f(cosK, 'y'), n(b), f(MExpression::Cot), degree(d)});
+        },
+        [&](int a, int b, int d) {
+            return product({n(a), typedPower(f(secK), 2), f(cosK), n(b), typedPower(f(sinK), 4), degree(d)});
+        },
+        // Near misses: the quotient not last, a letter, a function of 2x, pi squared, a fifth power.
+        [&](int a, int, int d) {
+            return product({n(a), degree(d), f(sinK)});
+        },
+        [&](int a, int b, int d) {
+            return product({n(a), typedLeaf(MTerm('x', 1)), f(sinK), n(b), degree(d)});
+        },
+        [&](int a, int, int d) {
+            return product(
+                {n(a), typedNode(sinK, {typedLeaf(MTerm(MNumber(2), MVariableEntry('x', 1)))}), degree(d)});
+        },
+        [&](int a, int, int d) {
+            return product({n(a), f(cosK),
+                typedNode(MExpression::Quotient, {typedLeaf(MTerm(SymbolPi, 2, 1)), typedLeaf(MTerm(d))})});
+        },
+        [&](int a, int, int d) {
+            return product({n(a), typedPower(f(sinK), 5), degree(d)});
+        },
+    };
+    int taken = 0, tried = 0;
+    for (size_t shape = 0; shape < shapes.size(); ++shape) {
+        for (const int a : {1, -1, 2, -3, 5, 0, 90, 180}) {
+            for (const int b : {1, -1, 4}) {
+                for (const int d : {2, 4, 6, 180}) {
+                    const MExpression input = shapes[shape](a, b, d);
+                    MExpression probe(input);
+                    taken += multiplyTrigFactorsByDegree(probe, nullptr);
+                    ++tried;
+                    ASSERT_TRUE(sameAsTheRules(input,
+                        "shape " + std::to_string(shape) + ", numbers " + std::to_string(a) + " "
+                            + std::to_string(b) + " over " + std::to_string(d)));
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, tried / 4);
+    EXPECT_LT(taken, tried / 2);
+    // The derivatives' own trees hold settled numbers and exponents the product and chain rules made.
+    for (const int c : {-3, -1, 2, 45}) {
+        for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+            for (const MExpression& term :
+                {product({n(c), f(kind), f(cosK)}), product({n(c), typedPower(f(kind), 2)}),
+                    product({n(c), typedPower(f(kind), 3)}) + typedPower(f(sinK), 2),
+                    // Terms that cancel over their one bottom.
+                    product({n(c), typedPower(f(sinK), 2)}) + product({n(c), typedPower(f(cosK), 2)})}) {
+                MExpression d(term);
+                ASSERT_TRUE(d.differentiate('x', 0));
+                ASSERT_TRUE(sameAsTheRules(d, std::to_string(c) + " times function " + std::to_string(kind)));
+            }
+        }
+    }
+}
+
+// A product of functions beside a table value times a letter, typed: over the value's bottom, the
+// factored form takes out of the two terms only their whole numbers, as the letter is in one alone,
+// and the expanded form multiplies them back into the leaves.
+TEST(ExpansionShortcuts, FunctionTermsBesideLetterTimesTableValuesAsTheFactoredFormLeavesThem)
+{
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos;
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto product
+        = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    const double angles[]
+        = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 15, 30, 135, 150, 210, 255, 300, 330};
+    const MTerm letters[] = {MTerm('x', 1), MTerm('y', 1), MTerm('x', 2)};
+    // The table's values are built and kept the first time, which spends steps only once.
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind)
+        for (const double angle : angles)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+    for (const int p : {-3, -1, 2}) {
+        for (const int r : {-3, 1, 4}) {
+            for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+                for (const double angle : angles) {
+                    for (const MTerm& letter : letters) {
+                        for (const bool swapped : {false, true}) {
+                            const MExpression first
+                                = product({n(p), typedFunction(sinK, 'x'), typedFunction(cosK, 'x')});
+                            const MExpression second = product({n(r), at(kind, angle), typedLeaf(letter)});
+                            const std::string what = std::to_string(p) + " sin cos, " + std::to_string(r)
+                                + " times function " + std::to_string(kind) + " at " + std::to_string(angle)
+                                + " times " + letter.text().constData() + (swapped ? ", swapped" : "");
+                            ASSERT_TRUE(sameAsTheRules(swapped ? second + first : first + second, what));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The derivative of a number times a product of functions beside a table value times x leaves pi
 // in two terms beside a number term over a whole number; the factored form takes pi out of its
 // terms as a group and passes over their simplified sum, so its leaves keep the states they came
@@ -3008,15 +3129,24 @@ TEST(ExpansionShortcuts, DerivativesWithPiInSomeTermsAsTheFactoredFormLeavesThem
         = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
     const MExpression x(MTerm('x', 1));
     const int functions[] = {sinK, cosK, tanK, MExpression::Csc, MExpression::Sec, MExpression::Cot};
-    // Values that are whole, quotients, roots over a bottom, undefined or 0.
-    const int angles[] = {30, 45, 60, 90, 135, 180, 240, 330};
+    // Values that are whole, quotients, roots over a bottom, undefined or 0, and roots of sums,
+    // some left with a raw leaf by the table and some sharing a number beside a term below 0.
+    const double angles[]
+        = {30, 45, 60, 90, 135, 180, 240, 330, 22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5};
+    const auto at = [&](int kind, double angle) {
+        const int whole = static_cast<int>(angle);
+        return typedNode(kind, {whole == angle ? n(whole) : typedLeaf(MTerm(MNumber(angle)))});
+    };
+    for (const int kind : functions)
+        for (const double angle : angles)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
     for (const int p : {-4, -2, -1, 1, 3}) {
         for (const int r : {-3, -1, 2, 4}) {
             for (const int kind : functions) {
-                for (const int angle : angles) {
+                for (const double angle : angles) {
                     for (const bool swapped : {false, true}) {
                         const MExpression first = product({n(p), f(sinK), f(cosK)});
-                        const MExpression second = product({n(r), typedNode(kind, {n(angle)}), x});
+                        const MExpression second = product({n(r), at(kind, angle), x});
                         MExpression d = swapped ? second + first : first + second;
                         ASSERT_TRUE(d.differentiate('x', 0));
                         const std::string what = std::to_string(p) + " sin cos, " + std::to_string(r)
