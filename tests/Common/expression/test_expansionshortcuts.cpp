@@ -35,6 +35,7 @@
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mradicalshortcuts.h"
+#include "expression/simplify/mtrigrootsums.h"
 #include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
@@ -2776,6 +2777,125 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
         warm(row.tree);
         MExpression probe(row.tree);
         EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
+// The square of a sine or cosine at a multiple of 15 degrees but of neither 30 nor 45, beside a
+// whole number either way round, is built over 4 at once, as the sum and root rules leave it:
+// every function, every angle of one turn and beyond it either way, numbers of both signs and
+// beyond the typed range; other angles, exponents, functions and a 0 are left to the rules.
+TEST(ExpansionShortcuts, SquaredTableValuesBesideWholeNumbersAsTheSumRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int wholes[] = {-1000, -17, -4, -3, -2, -1, 1, 2, 3, 4, 9, 250};
+    int taken = 0;
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (int angle = -375; angle <= 735; angle += 15) {
+            for (const int k : wholes) {
+                const std::string what = "function " + std::to_string(kind) + " at " + std::to_string(angle)
+                    + " squared, " + std::to_string(k);
+                const MExpression square = typedPower(at(kind, angle), 2);
+                for (const MExpression& tree : {sum({square, n(k)}), sum({n(k), square})}) {
+                    MExpression probe(tree);
+                    taken += addWholeToSquaredTableValue(probe, nullptr);
+                    ASSERT_TRUE(sameTreeAsTheRules(tree, MTransformOp::ExpandedForm, what));
+                    ASSERT_TRUE(sameAsTheRules(tree, what));
+                }
+            }
+        }
+    }
+    // Sine and cosine at the 26 such angles from -375 to 735, every number, both ways round.
+    EXPECT_EQ(taken, 26 * 2 * 12 * 2);
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos;
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool taken;
+    } rows[] = {
+        {"cos 15 squared plus 2", sum({typedPower(at(cosK, 15), 2), n(2)}), true},
+        {"sin 285 squared minus 4", sum({typedPower(at(sinK, 285), 2), n(-4)}), true},
+        {"plus 0", sum({typedPower(at(sinK, 15), 2), n(0)}), false},
+        {"a cube", sum({typedPower(at(sinK, 15), 3), n(1)}), false},
+        {"at 45", sum({typedPower(at(sinK, 45), 2), n(1)}), false},
+        {"at 30", sum({typedPower(at(cosK, 30), 2), n(1)}), false},
+        {"tan 15", sum({typedPower(at(MExpression::Tan, 15), 2), n(1)}), false},
+        {"beside a letter", sum({typedPower(at(cosK, 15), 2), typedLeaf(MTerm('x', 1))}), false},
+        {"three terms", sum({typedPower(at(cosK, 15), 2), n(1), n(2)}), false},
+        {"not squared", sum({at(cosK, 15), n(2)}), false},
+    };
+    for (const Row& row : rows) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(addWholeToSquaredTableValue(probe, nullptr), row.taken) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+    MTransformOptions levels;
+    levels.budget = 1000000;
+    MExpression budgeted(rows[0].tree);
+    EXPECT_FALSE(addWholeToSquaredTableValue(budgeted, &levels));
+}
+
+// A sine and a cosine at one angle of the 15-degree family, each times a whole number, are added
+// in the field of sqrt(2), sqrt(3) and sqrt(6) at once, as the sum and quotient rules leave them:
+// every such angle of a turn and beyond it, both orders, numbers that cancel a root, the bottom or
+// a factor of it; like functions, secants and other families are left to the rules.
+TEST(ExpansionShortcuts, SinesBesideCosinesAtOneAngleAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos;
+    const int numbers[] = {-8, -4, -3, -2, -1, 1, 2, 3, 4, 6, 7, 8, 12};
+    int taken = 0;
+    for (int angle = -345; angle <= 735; angle += 15) {
+        // The value is kept the first time the rules build it.
+        MExpression(at(sinK, angle)).transform(MTransformOp::ExpandedForm);
+        MExpression(at(cosK, angle)).transform(MTransformOp::ExpandedForm);
+        for (const int p : numbers) {
+            for (const int q : numbers) {
+                const std::string what = std::to_string(p) + " sin " + std::to_string(angle) + " and "
+                    + std::to_string(q) + " cos";
+                for (const MExpression& tree : {sum({scaled(p, sinK, angle), scaled(q, cosK, angle)}),
+                         sum({scaled(q, cosK, angle), scaled(p, sinK, angle)})}) {
+                    MExpression probe(tree);
+                    taken += addTableValuesOverFour(probe, nullptr);
+                    ASSERT_TRUE(sameAsTheRules(tree, what));
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 3000);
+    const int secK = MExpression::Sec;
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool taken;
+    } rows[] = {
+        {"-1 cos 105 + 3 sin 105", sum({scaled(-1, cosK, 105), scaled(3, sinK, 105)}), true},
+        {"-3 sin 105 - 4 cos 105, the second over no bottom",
+            sum({scaled(-3, sinK, 105), scaled(-4, cosK, 105)}), true},
+        {"4 sin 15 + 4 cos 15, both over no bottom", sum({scaled(4, sinK, 15), scaled(4, cosK, 15)}), false},
+        {"3 sin 15 + 3 cos 15, one root", sum({scaled(3, sinK, 15), scaled(3, cosK, 15)}), false},
+        {"2 sin 15 + 3 sin 15", sum({scaled(2, sinK, 15), scaled(3, sinK, 15)}), false},
+        {"2 sin 15 + 3 sec 15", sum({scaled(2, sinK, 15), scaled(3, secK, 15)}), false},
+        {"2 sin 30 + 3 cos 30", sum({scaled(2, sinK, 30), scaled(3, cosK, 30)}), false},
+        {"2 sin 45 + 3 cos 45", sum({scaled(2, sinK, 45), scaled(3, cosK, 45)}), false},
+        {"2 sin 15 + 3 cos 75", sum({scaled(2, sinK, 15), scaled(3, cosK, 75)}), false},
+        {"three terms", sum({scaled(2, sinK, 15), scaled(3, cosK, 15), n(1)}), false},
+        {"-3 sin 15 + 6 cos 15, a bottom of 2 beside 4", sum({scaled(-3, sinK, 15), scaled(6, cosK, 15)}),
+            false},
+        {"7 sin 15 + 3 cos 15", sum({scaled(7, sinK, 15), scaled(3, cosK, 15)}), true},
+    };
+    for (const Row& row : rows) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(addTableValuesOverFour(probe, nullptr), row.taken) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
     }
 }

@@ -1,0 +1,221 @@
+// Sums of exact values in the field of sqrt(2), sqrt(3) and sqrt(6), as the trigonometric table
+// gives them at odd multiples of 15 degrees.
+
+#include "expression/simplify/mtrigrootsums.h"
+
+#include "expression/mexpression.h"
+#include "expression/simplify/mexactvalues.h"
+#include "expression/simplify/msimplifynesting.h"
+#include "values/mterm.h"
+#include "values/mtransformoptions.h"
+
+#include <cstdlib>
+#include <numeric>
+
+namespace {
+
+// The levels the rules enter for a squared value beside a number: sum, power, function, value,
+// its quotient, top and roots.
+constexpr int kRuleLevels = 12;
+// Whole numbers beyond this would not keep 2 + 4n within an int.
+constexpr int kMaxWhole = 1 << 20;
+
+bool newNodeLook(const MExpression& e)
+{
+    return e.quotientStyle() == MExpression::QuotientStacked && e.displayOption2() == MExpression::ProductDot
+        && e.displayOption3() == MExpression::NegativeConstantsPlain
+        && e.displayOption4() == MExpression::ImaginaryPlain && e.angleUnit() == MExpression::Degrees;
+}
+
+bool rawInLook(const MExpression& e)
+{
+    return e.normalFormState() == MExpression::NormalRaw && newNodeLook(e);
+}
+
+// A raw leaf that is a whole number and nothing else.
+bool wholeNumberLeaf(const MExpression& e, int& n)
+{
+    if (e.kind() != MExpression::TermLeaf || !rawInLook(e))
+        return false;
+    const MTerm& term = e.term();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || term.variables().count() != 0)
+        return false;
+    n = k.integer();
+    return true;
+}
+
+MExpression* settledLeaf(int n)
+{
+    return new MExpression(n);
+}
+
+MExpression* rootOf(int radicand)
+{
+    auto* root = new MExpression(MExpression::Root, settledLeaf(2), settledLeaf(radicand));
+    root->setNormalFormState(MExpression::NormalA);
+    return root;
+}
+
+// k sqrt(radicand), the root alone for k = 1.
+MExpression* rootTerm(int k, int radicand)
+{
+    if (k == 1)
+        return rootOf(radicand);
+    auto* p = new MExpression(MExpression::Product, settledLeaf(k), rootOf(radicand));
+    p->setNormalFormState(MExpression::NormalA);
+    return p;
+}
+
+// A settled leaf of a whole number.
+bool settledWhole(const MExpression& e, int& n)
+{
+    if (e.kind() != MExpression::TermLeaf || e.normalFormState() != MExpression::NormalA)
+        return false;
+    const MTerm& term = e.term();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || term.variables().count() != 0)
+        return false;
+    n = k.integer();
+    return true;
+}
+
+// sqrt(2) or sqrt(6), bare or times a whole number, as the table leaves them.
+bool readRootTerm(const MExpression& e, int& k, int& radicand)
+{
+    const MExpression* root = &e;
+    k = 1;
+    if (e.kind() == MExpression::Product) {
+        if (e.childCount() != 2 || !settledWhole(*e.child(0), k))
+            return false;
+        root = e.child(1);
+    }
+    int index = 0;
+    return root->kind() == MExpression::Root && root->childCount() == 2
+        && settledWhole(*root->child(0), index) && index == 2 && settledWhole(*root->child(1), radicand)
+        && (radicand == 2 || radicand == 6);
+}
+
+// A value of the 15-degree family in quarters, (six sqrt(6) + two sqrt(2)) / 4, and which root its
+// top holds first.
+struct RootPair
+{
+    int six = 0;
+    int two = 0;
+    int firstRadicand = 0;
+};
+
+// The kept value of n f(a) as typed, f at a whole angle whose value is a sum of sqrt(6) and sqrt(2)
+// terms, over 4 or over nothing: n times it, in quarters.
+bool readScaledTableValue(const MExpression& e, RootPair& out)
+{
+    const MExpression* f = &e;
+    int n = 1;
+    if (e.kind() == MExpression::Product) {
+        // An even n other than 2 and 4 scales the value to a bottom of 2 or none by ways that leave
+        // some merged numbers raw.
+        if (e.childCount() != 2 || !rawInLook(e) || !wholeNumberLeaf(*e.child(0), n) || n == 0
+            || std::abs(n) > kMaxWhole || (n % 2 == 0 && std::abs(n) != 2 && std::abs(n) != 4))
+            return false;
+        f = e.child(1);
+    }
+    int angle = 0;
+    // Values kept without a bottom (sec, csc) leave some merged numbers raw, by ways not read here.
+    if ((f->kind() != MExpression::Sin && f->kind() != MExpression::Cos) || f->childCount() != 1
+        || !rawInLook(*f) || !wholeNumberLeaf(*f->child(0), angle))
+        return false;
+    int slot = -1;
+    const MExpression* kept = keptValueOfTypedAngle(*f, slot);
+    if (!kept || !kept->isLegal())
+        return false;
+    int bottom = 0;
+    if (kept->kind() != MExpression::Quotient || kept->childCount() != 2
+        || !settledWhole(*kept->child(1), bottom) || bottom != 4)
+        return false;
+    const MExpression* top = kept->child(0);
+    if (top->kind() != MExpression::Sum || top->childCount() != 2)
+        return false;
+    int k[2], radicands[2];
+    for (int i = 0; i < 2; ++i)
+        if (!readRootTerm(*top->child(i), k[i], radicands[i]))
+            return false;
+    if (radicands[0] == radicands[1])
+        return false;
+    const int six = radicands[0] == 6 ? 0 : 1;
+    out.six = n * k[six];
+    out.two = n * k[1 - six];
+    out.firstRadicand = radicands[0];
+    return true;
+}
+
+} // namespace
+
+bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+        return false;
+    // The number goes first once the two are over one bottom, whichever place it was typed in.
+    const int at = sum.child(0)->kind() == MExpression::Power ? 0 : 1;
+    const MExpression& power = *sum.child(at);
+    int n = 0, exponent = 0, angle = 0;
+    if (power.kind() != MExpression::Power || power.childCount() != 2 || !rawInLook(power)
+        || !wholeNumberLeaf(*power.child(1), exponent) || exponent != 2
+        || !wholeNumberLeaf(*sum.child(1 - at), n) || n == 0 || std::abs(n) > kMaxWhole)
+        return false;
+    const MExpression& f = *power.child(0);
+    if ((f.kind() != MExpression::Sin && f.kind() != MExpression::Cos) || f.childCount() != 1 || !rawInLook(f)
+        || !wholeNumberLeaf(*f.child(0), angle))
+        return false;
+    const int degrees = ((angle % 360) + 360) % 360;
+    if (degrees % 30 != 15 || degrees % 45 == 0)
+        return false;
+    // sin^2 a = (2 - 2 cos 2a) / 4 and cos^2 a = (2 + 2 cos 2a) / 4, 2 cos 2a being +-sqrt(3).
+    const int twice = 2 * degrees % 360;
+    const bool cosinePositive = twice < 90 || twice > 270;
+    const bool rootPositive = (f.kind() == MExpression::Cos) == cosinePositive;
+    auto* top = new MExpression(MExpression::Sum, settledLeaf(2 + 4 * n), rootTerm(rootPositive ? 1 : -1, 3));
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, top, settledLeaf(4));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+    return true;
+}
+
+bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+        return false;
+    RootPair a, b;
+    if (!readScaledTableValue(*sum.child(0), a) || !readScaledTableValue(*sum.child(1), b))
+        return false;
+    const MExpression& f
+        = sum.child(0)->kind() == MExpression::Product ? *sum.child(0)->child(1) : *sum.child(0);
+    const MExpression& g
+        = sum.child(1)->kind() == MExpression::Product ? *sum.child(1)->child(1) : *sum.child(1);
+    // Values equal at two angles (sin 15, cos 75) are like terms to the rules.
+    if (f.kind() == g.kind() || !f.child(0)->isIdenticalTo(*g.child(0)))
+        return false;
+    const int six = a.six + b.six, two = a.two + b.two;
+    if (six == 0 || two == 0)
+        return false;
+    const int shared = std::gcd(std::gcd(std::abs(six), std::abs(two)), 4);
+    const int bottom = 4 / shared;
+    if (bottom == 1)
+        return false;
+    // A value that n scales to a bottom of 1 goes first when the other keeps one, as the rules put
+    // it over that bottom.
+    const bool wholeA = a.six % 4 == 0 && a.two % 4 == 0, wholeB = b.six % 4 == 0 && b.two % 4 == 0;
+    if (wholeA && wholeB)
+        return false;
+    const bool sixFirst = (wholeB ? b : a).firstRadicand == 6;
+    MExpression* first = rootTerm((sixFirst ? six : two) / shared, sixFirst ? 6 : 2);
+    MExpression* second = rootTerm((sixFirst ? two : six) / shared, sixFirst ? 2 : 6);
+    auto* top = new MExpression(MExpression::Sum, first, second);
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, top, settledLeaf(bottom));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+    return true;
+}

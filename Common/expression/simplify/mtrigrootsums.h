@@ -1,0 +1,20 @@
+#pragma once
+// Sums of table values of the 15-degree family and whole numbers, whose exact values lie in the
+// field of sqrt(2), sqrt(3) and sqrt(6): the value is worked out there once and the tree built as
+// the sum, root and quotient rules leave it, without their common bottoms and like-root merges.
+
+class MExpression;
+class MTransformOptions;
+
+// sin(a)^2 + n or cos(a)^2 + n as typed, either way round, a a whole number of degrees that is a
+// multiple of 15 but of neither 30 nor 45, and n a whole number other than 0: sum becomes
+// ((2 + 4n) +- sqrt(3)) / 4, every node as the rules leave it.  False, sum untouched, for any other
+// tree, look or angle unit, or under a level budget.
+bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options);
+
+// n sin(a) + m cos(a) or n cos(a) + m sin(a) as typed, at one whole angle whose kept values are
+// (sqrt(6) +- sqrt(2)) / 4 up to sign, n and m whole numbers other than 0: where both roots stay and
+// the sum keeps a bottom, sum becomes (A sqrt(6) + B sqrt(2)) / d in lowest terms, the roots in the
+// order of the first value (of the second, where n alone cancels the first's bottom), every node as
+// the rules leave it.  False, sum untouched, otherwise.
+bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options);
