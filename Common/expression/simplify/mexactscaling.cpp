@@ -1036,6 +1036,15 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         for (const RootTerm& t : aboveTerms())
             if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
                 return false;
+    // A number the whole new top shares with several terms is taken out and multiplied back in,
+    // which leaves the numbers of the terms on top raw but where they are that number.
+    int content = 0;
+    if (restCount > 1 || aboveCount > 1) {
+        for (const RootTerm& t : restTerms())
+            content = std::gcd(content, std::abs(t.coefficient * d));
+        for (const RootTerm& t : aboveTerms())
+            content = std::gcd(content, std::abs(t.coefficient));
+    }
     // A raw number of a lone term on top is made again beside one other term.
     bool rawTop = false;
     for (const RootTerm& t : aboveTerms()) {
@@ -1061,7 +1070,9 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
                 scaledNode(takenOut(sum, *t.root), t.coefficient * d, MExpression::NormalA));
     }
     for (const RootTerm& t : aboveTerms()) {
-        if (aboveCount > 1)
+        if (aboveCount > 1 && content > 1 && t.coefficient != content)
+            numerator->appendChild(rescaledTerm(top, *t.term, t.coefficient, MExpression::NormalRaw));
+        else if (aboveCount > 1)
             numerator->appendChild(takenOut(top, *t.term));
         else if (!t.bare && t.coefficient != 1)
             numerator->appendChild(rescaledTerm(

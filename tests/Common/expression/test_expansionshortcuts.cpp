@@ -927,6 +927,39 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
     }
 }
 
+// A number that every term of the new top shares, other than the bottom's, is taken out and
+// multiplied back in by the rules: the numbers of the value's terms come out raw unless they are
+// that number, which a shortcut that puts the terms over the bottom as they are must follow.
+TEST(ExpansionShortcuts, NumbersTheWholeTopSharesAsTheQuotientRulesTakeThemOutAndBackIn)
+{
+    const auto value = [](int kind, double angle) {
+        MExpression v(kind, new MExpression(angle), nullptr);
+        v.setDisplayOption(MExpression::Degrees);
+        MExpression(v).transform(MTransformOp::ExpandedForm);
+        return v;
+    };
+    for (const double angle : {15.0, 105.0, 255.0, 345.0}) {
+        std::vector<MExpression> others;
+        for (const int w : {-3, 6, 15})
+            others.push_back(MExpression(w));
+        for (const int k : {-3, 5, 6}) {
+            others.push_back(MExpression(k) * value(MExpression::Tan, angle));
+            others.push_back(MExpression(k) * value(MExpression::Cot, angle));
+        }
+        for (const int kind : {MExpression::Sin, MExpression::Cos}) {
+            for (const int n : {-9, -3, 3, 6, 15}) {
+                const MExpression scaled = MExpression(n) * value(kind, angle);
+                for (size_t k = 0; k < others.size(); ++k) {
+                    const std::string what = std::to_string(n) + " times function " + std::to_string(kind)
+                        + " of " + std::to_string(angle) + ", other " + std::to_string(k);
+                    ASSERT_TRUE(sameAsTheRules(scaled + others[k], what));
+                    ASSERT_TRUE(sameAsTheRules(others[k] + scaled, what + ", value second"));
+                }
+            }
+        }
+    }
+}
+
 // The square of a table value is built at once where the value is the root of a sum or minus one,
 // or a sum of two roots: every function at the odd multiples of 22.5 and 15 degrees and at 30
 // degrees, values that are quotients, a root of a negative sum or of a square, twice a root, two
