@@ -1299,7 +1299,8 @@ void MExpression::simplifySum(MTransformOptions* options)
     if (m_kind != Sum)
         return;
     if (mergeLikeFunctionsAtAngle(*this, options) || addWholeToSquaredTableValue(*this, options)
-        || addTableValuesOverFour(*this, options) || addPolynomialsAtOnce(*this, options))
+        || addTableValuesOverFour(*this, options) || addRootPairToValueOverFour(*this, options)
+        || addPolynomialsAtOnce(*this, options))
         return;
     // The two quotients' own rules would leave what these read as typed.
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {

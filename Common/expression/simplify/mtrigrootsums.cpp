@@ -219,3 +219,87 @@ bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options)
     sum.takeOverDetached(result);
     return true;
 }
+
+namespace {
+
+// n f(a) as typed, bare or times a raw whole n, f a circular function at a raw whole angle: n, the
+// function and its kept value.
+bool readTypedValueTerm(const MExpression& e, int& n, const MExpression*& f, const MExpression*& kept)
+{
+    f = &e;
+    n = 1;
+    if (e.kind() == MExpression::Product) {
+        if (e.childCount() != 2 || !rawInLook(e) || !wholeNumberLeaf(*e.child(0), n) || n == 0
+            || std::abs(n) > kMaxWhole)
+            return false;
+        f = e.child(1);
+    }
+    int angle = 0, slot = -1;
+    if (!f->isTrigKind() || f->childCount() != 1 || !rawInLook(*f) || !wholeNumberLeaf(*f->child(0), angle))
+        return false;
+    kept = keptValueOfTypedAngle(*f, slot);
+    return kept && kept->isLegal();
+}
+
+// k0 sqrt(r0) + k1 sqrt(r1), sqrt(6) beside sqrt(2), over a whole bottom or over nothing (bottom 1).
+bool readRootPairValue(const MExpression& kept, int& bottom, int (&k)[2], int (&radicands)[2])
+{
+    const MExpression* top = &kept;
+    bottom = 1;
+    if (kept.kind() == MExpression::Quotient) {
+        if (kept.childCount() != 2 || !settledWhole(*kept.child(1), bottom) || bottom < 2)
+            return false;
+        top = kept.child(0);
+    }
+    if (top->kind() != MExpression::Sum || top->childCount() != 2)
+        return false;
+    for (int i = 0; i < 2; ++i)
+        if (!readRootTerm(*top->child(i), k[i], radicands[i]))
+            return false;
+    return radicands[0] != radicands[1];
+}
+
+} // namespace
+
+bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+        return false;
+    int n[2], bottom[2], k[2][2], radicands[2][2];
+    const MExpression* f[2];
+    const MExpression* kept[2];
+    for (int i = 0; i < 2; ++i)
+        if (!readTypedValueTerm(*sum.child(i), n[i], f[i], kept[i])
+            || !readRootPairValue(*kept[i], bottom[i], k[i], radicands[i]))
+            return false;
+    if (!f[0]->child(0)->isIdenticalTo(*f[1]->child(0)))
+        return false;
+    // The pair without a bottom, its terms in their order, and the value over 4.
+    const int p = bottom[0] == 1 ? 0 : 1, q = 1 - p;
+    if (bottom[p] != 1 || bottom[q] != 4)
+        return false;
+    const int shared = std::gcd(std::abs(n[q]), 4);
+    const int d = 4 / shared;
+    if (d == 1)
+        return false;
+    const int otherAt = radicands[q][0] == radicands[p][0] ? 0 : 1;
+    int c[2];
+    for (int i = 0; i < 2; ++i)
+        c[i] = n[p] * k[p][i] * d + n[q] / shared * k[q][i == 0 ? otherAt : 1 - otherAt];
+    // A number the two merged terms share is taken out and multiplied back in, which leaves
+    // theirs raw but where it is that number.
+    const int g = std::gcd(std::abs(c[0]), std::abs(c[1]));
+    MExpression* terms[2];
+    for (int i = 0; i < 2; ++i) {
+        terms[i] = rootTerm(c[i], radicands[p][i]);
+        if (c[i] != 1 && g > 1 && c[i] != g)
+            terms[i]->child(0)->setNormalFormState(MExpression::NormalRaw);
+    }
+    auto* top = new MExpression(MExpression::Sum, terms[0], terms[1]);
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, top, settledLeaf(d));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+    return true;
+}

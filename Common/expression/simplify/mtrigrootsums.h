@@ -18,3 +18,10 @@ bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options);
 // order of the first value (of the second, where n alone cancels the first's bottom), every node as
 // the rules leave it.  False, sum untouched, otherwise.
 bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options);
+
+// n f(a) + m g(a) as typed, either way round, at one whole angle where the kept value of f is
+// sqrt(6) and sqrt(2) each times +-1 without a bottom (sec, csc) and that of g the same over 4, m
+// not a multiple of 4, n and m whole numbers other than 0: sum becomes the two merged root terms
+// over the bottom m leaves, in the order of f's value, their numbers raw where they share one
+// other than themselves, every node as the rules leave it.  False, sum untouched, otherwise.
+bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options);

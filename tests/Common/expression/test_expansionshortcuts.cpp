@@ -2933,6 +2933,71 @@ TEST(ExpansionShortcuts, SinesBesideCosinesAtOneAngleAsTheQuotientRulesAddThem)
     }
 }
 
+// A secant or cosecant beside a sine or cosine at one angle of the 15-degree family: every pair of
+// those functions either way round at the family's angles over several turns, numbers that leave
+// the quarter value over 4, 2 or nothing, that share a number after the merge or not, and bare terms.
+TEST(ExpansionShortcuts, RootPairsBesideValuesOverFourAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, secK = MExpression::Sec,
+              cscK = MExpression::Csc;
+    const int numbers[] = {-8, -3, -2, -1, 1, 2, 3, 6, 12};
+    int taken = 0;
+    for (int angle = -345; angle <= 735; angle += 30) {
+        if (angle % 45 == 0)
+            continue;
+        for (const int pairKind : {secK, cscK}) {
+            for (const int quarterKind : {sinK, cosK}) {
+                MExpression(at(pairKind, angle)).transform(MTransformOp::ExpandedForm);
+                MExpression(at(quarterKind, angle)).transform(MTransformOp::ExpandedForm);
+                for (const int p : numbers) {
+                    for (const int q : numbers) {
+                        const std::string what = std::to_string(p) + " times function "
+                            + std::to_string(pairKind) + " and " + std::to_string(q) + " times "
+                            + std::to_string(quarterKind) + " at " + std::to_string(angle);
+                        for (const MExpression& tree :
+                            {sum({scaled(p, pairKind, angle), scaled(q, quarterKind, angle)}),
+                                sum({scaled(q, quarterKind, angle), scaled(p, pairKind, angle)})}) {
+                            MExpression probe(tree);
+                            taken += addRootPairToValueOverFour(probe, nullptr);
+                            ASSERT_TRUE(sameAsTheRules(tree, what));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 8000);
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool taken;
+    } rows[] = {
+        {"-4 csc 285 + 2 cos 285", sum({scaled(-4, cscK, 285), scaled(2, cosK, 285)}), true},
+        {"-4 sec 15 + 4 cos 15, the quarter value over no bottom",
+            sum({scaled(-4, secK, 15), scaled(4, cosK, 15)}), false},
+        {"2 sec 15 + 3 cos 75, two angles", sum({scaled(2, secK, 15), scaled(3, cosK, 75)}), false},
+        {"2 sec 15 + 3 csc 15, both without a bottom", sum({scaled(2, secK, 15), scaled(3, cscK, 15)}),
+            false},
+        {"2 sec 30 + 3 cos 30", sum({scaled(2, secK, 30), scaled(3, cosK, 30)}), false},
+        {"2 tan 15 + 3 cos 15", sum({scaled(2, MExpression::Tan, 15), scaled(3, cosK, 15)}), false},
+        {"three terms", sum({scaled(2, secK, 15), scaled(3, cosK, 15), n(1)}), false},
+    };
+    for (const Row& row : rows) {
+        // Values at angles not met above are kept on the first expansion.
+        MExpression(row.tree).transform(MTransformOp::ExpandedForm);
+        MExpression probe(row.tree);
+        EXPECT_EQ(addRootPairToValueOverFour(probe, nullptr), row.taken) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
 // The like-term merge of function terms passes over a pair whose first function differs in kind
 // from every function of the other term, but only then: a like term whose first function matches a
 // later one of the other is merged, and a term of the same first function that is not alike is not.
