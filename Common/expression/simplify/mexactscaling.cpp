@@ -1037,7 +1037,8 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
             if (std::gcd(std::abs(rest[0].coefficient * d), std::abs(t.coefficient)) != 1)
                 return false;
     // A number the whole new top shares with several terms is taken out and multiplied back in,
-    // which leaves the numbers of the terms on top raw but where they are that number.
+    // which leaves the numbers of the terms on top raw but where they are that number; without one,
+    // the terms of a sum on top keep their states.
     int content = 0;
     if (restCount > 1 || aboveCount > 1) {
         for (const RootTerm& t : restTerms())
@@ -1045,13 +1046,14 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
         for (const RootTerm& t : aboveTerms())
             content = std::gcd(content, std::abs(t.coefficient));
     }
-    // A raw number of a lone term on top is made again beside one other term.
+    // A raw number of a lone term on top is made again beside one other term; raw numbers of a
+    // top of several terms are read only beside several terms, and a lone one beside one.
     bool rawTop = false;
     for (const RootTerm& t : aboveTerms()) {
         if (t.bare)
             continue;
         const bool raw = t.term->child(0)->normalFormState() != MExpression::NormalA;
-        if (raw && (aboveCount > 1 || restCount > 1))
+        if (raw && (aboveCount == 1) != (restCount == 1))
             return false;
         rawTop = shared != 1 && t.coefficient != shared && raw;
     }
@@ -1070,8 +1072,10 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
                 scaledNode(takenOut(sum, *t.root), t.coefficient * d, MExpression::NormalA));
     }
     for (const RootTerm& t : aboveTerms()) {
-        if (aboveCount > 1 && content > 1 && t.coefficient != content)
-            numerator->appendChild(rescaledTerm(top, *t.term, t.coefficient, MExpression::NormalRaw));
+        const bool raw = !t.bare && t.term->child(0)->normalFormState() != MExpression::NormalA;
+        if (aboveCount > 1 && content > 1 && (t.coefficient != content) != raw)
+            numerator->appendChild(rescaledTerm(top, *t.term, t.coefficient,
+                t.coefficient != content ? MExpression::NormalRaw : MExpression::NormalA));
         else if (aboveCount > 1)
             numerator->appendChild(takenOut(top, *t.term));
         else if (!t.bare && t.coefficient != 1)

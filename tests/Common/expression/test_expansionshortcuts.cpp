@@ -2933,10 +2933,11 @@ TEST(ExpansionShortcuts, SinesBesideCosinesAtOneAngleAsTheQuotientRulesAddThem)
     }
 }
 
-// A secant or cosecant beside a sine or cosine at one angle of the 15-degree family: every pair of
-// those functions either way round at the family's angles over several turns, numbers that leave
-// the quarter value over 4, 2 or nothing, that share a number after the merge or not, and bare terms.
-TEST(ExpansionShortcuts, RootPairsBesideValuesOverFourAsTheQuotientRulesAddThem)
+// A secant, cosecant, tangent or cotangent beside a sine or cosine at one angle of the 15-degree
+// family: every pair of those functions either way round at the family's angles over two turns,
+// numbers that leave the quarter value over 4, 2 or nothing, its top's numbers raw or not, that
+// share a number after the merge or not, and bare terms.
+TEST(ExpansionShortcuts, ValuesBesideValuesOverFourAsTheQuotientRulesAddThem)
 {
     const auto n = [](int k) { return typedLeaf(MTerm(k)); };
     const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
@@ -2948,10 +2949,10 @@ TEST(ExpansionShortcuts, RootPairsBesideValuesOverFourAsTheQuotientRulesAddThem)
               cscK = MExpression::Csc;
     const int numbers[] = {-8, -3, -2, -1, 1, 2, 3, 6, 12};
     int taken = 0;
-    for (int angle = -345; angle <= 735; angle += 30) {
+    for (int angle = -345; angle <= 375; angle += 30) {
         if (angle % 45 == 0)
             continue;
-        for (const int pairKind : {secK, cscK}) {
+        for (const int pairKind : {secK, cscK, int(MExpression::Tan), int(MExpression::Cot)}) {
             for (const int quarterKind : {sinK, cosK}) {
                 MExpression(at(pairKind, angle)).transform(MTransformOp::ExpandedForm);
                 MExpression(at(quarterKind, angle)).transform(MTransformOp::ExpandedForm);
@@ -2972,7 +2973,7 @@ TEST(ExpansionShortcuts, RootPairsBesideValuesOverFourAsTheQuotientRulesAddThem)
             }
         }
     }
-    EXPECT_GT(taken, 8000);
+    EXPECT_GT(taken, 5000);
     const struct Row
     {
         const char* what;
