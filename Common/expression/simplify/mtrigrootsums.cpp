@@ -303,3 +303,83 @@ bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options)
     sum.takeOverDetached(result);
     return true;
 }
+
+namespace {
+
+// A leaf of a whole number, settled or not.
+bool wholeOfAnyState(const MExpression& e, int& n)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& term = e.term();
+    const MNumber& k = term.coefficientRef();
+    if (k.kind() != MNumber::Integer || k.isImaginary() || term.variables().count() != 0)
+        return false;
+    n = k.integer();
+    return true;
+}
+
+// k sqrt(3) / d as the table keeps it: the root bare or times a whole k, over a whole d or nothing,
+// the numbers read for their values whatever their states.
+bool readRootThreeValue(const MExpression& kept, int& k, int& d)
+{
+    const MExpression* top = &kept;
+    d = 1;
+    if (kept.kind() == MExpression::Quotient) {
+        if (kept.childCount() != 2 || !wholeOfAnyState(*kept.child(1), d) || d < 2)
+            return false;
+        top = kept.child(0);
+    }
+    const MExpression* root = top;
+    k = 1;
+    if (top->kind() == MExpression::Product) {
+        if (top->childCount() != 2 || !wholeOfAnyState(*top->child(0), k))
+            return false;
+        root = top->child(1);
+    }
+    int index = 0, radicand = 0;
+    return root->kind() == MExpression::Root && root->childCount() == 2
+        && settledWhole(*root->child(0), index) && index == 2 && settledWhole(*root->child(1), radicand)
+        && radicand == 3;
+}
+
+} // namespace
+
+bool addRootThreeMultiples(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+        return false;
+    long long top = 0, bottom = 1;
+    for (int i = 0; i < 2; ++i) {
+        int n = 0, k = 0, d = 0;
+        const MExpression* f = nullptr;
+        const MExpression* kept = nullptr;
+        if (!readTypedValueTerm(*sum.child(i), n, f, kept) || !readRootThreeValue(*kept, k, d))
+            return false;
+        top = top * d + (long long)n * k * bottom;
+        bottom *= d;
+    }
+    const long long g = std::gcd(std::abs(top), bottom);
+    top /= g;
+    bottom /= g;
+    // Whole sums leave their numbers and roots settled or raw by ways not read here.
+    if (top == 0 || bottom == 1 || std::abs(top) > kMaxWhole)
+        return false;
+    // The like roots merge over the product of the bottoms, and the quotient rules cancel it down
+    // to new numbers, left raw but for the bottom under a bare root.
+    MExpression* root = rootOf(3);
+    MExpression* above = root;
+    if (top != 1) {
+        auto* k = new MExpression(int(top));
+        k->setNormalFormState(MExpression::NormalRaw);
+        above = new MExpression(MExpression::Product, k, root);
+        above->setNormalFormState(MExpression::NormalA);
+    }
+    auto* d = new MExpression(int(bottom));
+    d->setNormalFormState(top == 1 ? MExpression::NormalA : MExpression::NormalRaw);
+    MExpression result(MExpression::Quotient, above, d);
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+    return true;
+}

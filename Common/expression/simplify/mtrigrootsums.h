@@ -25,3 +25,9 @@ bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options);
 // over the bottom m leaves, in the order of f's value, their numbers raw where they share one
 // other than themselves, every node as the rules leave it.  False, sum untouched, otherwise.
 bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options);
+
+// n f(a) + m g(b) as typed, the kept values of f(a) and g(b) sqrt(3) times a rational number (the
+// 30-degree family's), n and m whole numbers other than 0: where the sum keeps a bottom, sum
+// becomes k sqrt(3) / d in lowest terms, k and d raw as the quotient rules leave them, or
+// sqrt(3) / d with d settled for k = 1.  False, sum untouched, otherwise.
+bool addRootThreeMultiples(MExpression& sum, MTransformOptions* options);

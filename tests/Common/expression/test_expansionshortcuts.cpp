@@ -2999,6 +2999,53 @@ TEST(ExpansionShortcuts, ValuesBesideValuesOverFourAsTheQuotientRulesAddThem)
     }
 }
 
+// Two table values of the 30-degree family: every pair of functions at every angle of one turn with
+// numbers that leave a bottom or cancel it, and at two angles, past a turn and below 0 too.
+TEST(ExpansionShortcuts, RootThreeMultiplesAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
+        MExpression::Csc, MExpression::Cot};
+    const int angles[] = {30, 60, 120, 150, 210, 240, 300, 330, -30, 420};
+    for (const int angle : angles)
+        for (const int kind : kinds)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+    int taken = 0;
+    const auto check = [&](const MExpression& tree, const std::string& what) {
+        MExpression probe(tree);
+        taken += addRootThreeMultiples(probe, nullptr);
+        return sameAsTheRules(tree, what);
+    };
+    for (const int f : kinds) {
+        for (const int g : kinds) {
+            for (const int a : angles) {
+                for (const int p : {-3, -2, -1, 1, 2, 6}) {
+                    for (const int q : {-3, -2, -1, 1, 2, 6}) {
+                        if (a < 0 || a > 360)
+                            continue;
+                        ASSERT_TRUE(check(sum({scaled(p, f, a), scaled(q, g, a)}),
+                            std::to_string(p) + " times function " + std::to_string(f) + " and "
+                                + std::to_string(q) + " times " + std::to_string(g) + " at "
+                                + std::to_string(a)));
+                    }
+                }
+                for (const int b : angles)
+                    for (const auto& [p, q] : {std::pair {-1, 2}, std::pair {3, -4}})
+                        ASSERT_TRUE(check(sum({scaled(p, f, a), scaled(q, g, b)}),
+                            std::to_string(p) + " times function " + std::to_string(f) + " at "
+                                + std::to_string(a) + " and " + std::to_string(q) + " times "
+                                + std::to_string(g) + " at " + std::to_string(b)));
+            }
+        }
+    }
+    EXPECT_GT(taken, 4000);
+}
+
 // The like-term merge of function terms passes over a pair whose first function differs in kind
 // from every function of the other term, but only then: a like term whose first function matches a
 // later one of the other is merged, and a term of the same first function that is not alike is not.
