@@ -345,37 +345,117 @@ bool readRootThreeValue(const MExpression& kept, int& k, int& d)
 
 } // namespace
 
+namespace {
+
+// a / d as the table keeps it: a whole number, or a quotient of two, whatever their states.
+bool readRationalValue(const MExpression& kept, int& a, int& d)
+{
+    d = 1;
+    if (kept.kind() != MExpression::Quotient)
+        return wholeOfAnyState(kept, a);
+    return kept.childCount() == 2 && wholeOfAnyState(*kept.child(0), a) && wholeOfAnyState(*kept.child(1), d)
+        && d >= 2;
+}
+
+// n times a table value of the 30-degree family, in lowest terms: top / bottom, times sqrt(3) or
+// not.
+struct ScaledThird
+{
+    long long top = 0;
+    long long bottom = 1;
+    bool root = false;
+    int angle = 0;
+};
+
+bool readScaledThird(const MExpression& e, ScaledThird& out)
+{
+    int n = 0, k = 0, d = 0;
+    const MExpression* f = nullptr;
+    const MExpression* kept = nullptr;
+    if (!readTypedValueTerm(e, n, f, kept) || !wholeNumberLeaf(*f->child(0), out.angle))
+        return false;
+    out.root = readRootThreeValue(*kept, k, d);
+    if (!out.root && !readRationalValue(*kept, k, d))
+        return false;
+    out.top = (long long)n * k;
+    const long long g = std::gcd(std::abs(out.top), (long long)d);
+    if (g == 0)
+        return false;
+    out.top /= g;
+    out.bottom = d / g;
+    return true;
+}
+
+// k sqrt(3) over a whole number, or sqrt(3) alone for k = 1.
+MExpression* rootThreeTerm(long long k, int kState)
+{
+    MExpression* root = rootOf(3);
+    if (k == 1)
+        return root;
+    auto* leaf = new MExpression(int(k));
+    leaf->setNormalFormState(kState);
+    auto* p = new MExpression(MExpression::Product, leaf, root);
+    p->setNormalFormState(MExpression::NormalA);
+    return p;
+}
+
+// A number and a multiple of sqrt(3) over their common bottom d, the term that came without a
+// bottom first, else as typed: the number settled, the root's number raw where the two share one
+// other than itself, as the rules leave them after taking it out and back in.
+bool addNumberToRootThree(MExpression& sum, const ScaledThird (&v)[2])
+{
+    for (const ScaledThird& t : v) {
+        const int degrees = ((t.angle % 360) + 360) % 360;
+        if (degrees % 30 != 0 || degrees % 90 == 0)
+            return false;
+    }
+    const long long d = std::lcm(v[0].bottom, v[1].bottom);
+    if (d == 1 || d > kMaxWhole)
+        return false;
+    const ScaledThird& number = v[0].root ? v[1] : v[0];
+    const ScaledThird& root = v[0].root ? v[0] : v[1];
+    const long long x = number.top * (d / number.bottom), y = root.top * (d / root.bottom);
+    if (x == 0 || y == 0 || std::abs(x) > kMaxWhole || std::abs(y) > kMaxWhole)
+        return false;
+    const long long g = std::gcd(std::abs(x), std::abs(y));
+    const bool numberFirst = v[0].bottom == 1 || v[1].bottom != 1 ? !v[0].root : v[0].root;
+    MExpression* n = settledLeaf(int(x));
+    MExpression* r = rootThreeTerm(y, g > 1 && y != g ? MExpression::NormalRaw : MExpression::NormalA);
+    auto* top
+        = numberFirst ? new MExpression(MExpression::Sum, n, r) : new MExpression(MExpression::Sum, r, n);
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, top, settledLeaf(int(d)));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+    return true;
+}
+
+} // namespace
+
 bool addRootThreeMultiples(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
         return false;
-    long long top = 0, bottom = 1;
-    for (int i = 0; i < 2; ++i) {
-        int n = 0, k = 0, d = 0;
-        const MExpression* f = nullptr;
-        const MExpression* kept = nullptr;
-        if (!readTypedValueTerm(*sum.child(i), n, f, kept) || !readRootThreeValue(*kept, k, d))
-            return false;
-        top = top * d + (long long)n * k * bottom;
-        bottom *= d;
-    }
+    ScaledThird v[2];
+    if (!readScaledThird(*sum.child(0), v[0]) || !readScaledThird(*sum.child(1), v[1]))
+        return false;
+    if (v[0].root != v[1].root)
+        return addNumberToRootThree(sum, v);
+    if (!v[0].root)
+        return false;
+    long long top = v[0].top * v[1].bottom + v[1].top * v[0].bottom, bottom = v[0].bottom * v[1].bottom;
     const long long g = std::gcd(std::abs(top), bottom);
+    if (g == 0)
+        return false;
     top /= g;
     bottom /= g;
     // Whole sums leave their numbers and roots settled or raw by ways not read here.
-    if (top == 0 || bottom == 1 || std::abs(top) > kMaxWhole)
+    if (top == 0 || bottom == 1 || std::abs(top) > kMaxWhole || bottom > kMaxWhole)
         return false;
     // The like roots merge over the product of the bottoms, and the quotient rules cancel it down
     // to new numbers, left raw but for the bottom under a bare root.
-    MExpression* root = rootOf(3);
-    MExpression* above = root;
-    if (top != 1) {
-        auto* k = new MExpression(int(top));
-        k->setNormalFormState(MExpression::NormalRaw);
-        above = new MExpression(MExpression::Product, k, root);
-        above->setNormalFormState(MExpression::NormalA);
-    }
+    MExpression* above = rootThreeTerm(top, MExpression::NormalRaw);
     auto* d = new MExpression(int(bottom));
     d->setNormalFormState(top == 1 ? MExpression::NormalA : MExpression::NormalRaw);
     MExpression result(MExpression::Quotient, above, d);

@@ -26,8 +26,9 @@ bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options);
 // other than themselves, every node as the rules leave it.  False, sum untouched, otherwise.
 bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options);
 
-// n f(a) + m g(b) as typed, the kept values of f(a) and g(b) sqrt(3) times a rational number (the
-// 30-degree family's), n and m whole numbers other than 0: where the sum keeps a bottom, sum
-// becomes k sqrt(3) / d in lowest terms, k and d raw as the quotient rules leave them, or
-// sqrt(3) / d with d settled for k = 1.  False, sum untouched, otherwise.
+// n f(a) + m g(b) as typed, n and m whole numbers other than 0, the kept values of f(a) and g(b)
+// sqrt(3) times a rational number or, at angles of the 30-degree family, one of them a rational
+// number: where the sum keeps a bottom, sum becomes k sqrt(3) / d in lowest terms, k and d raw, or
+// sqrt(3) / d with d settled for k = 1, or (w + k sqrt(3)) / d, the term that came without a bottom
+// first, every node as the rules leave it.  False, sum untouched, otherwise.
 bool addRootThreeMultiples(MExpression& sum, MTransformOptions* options);

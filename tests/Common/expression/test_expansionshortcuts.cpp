@@ -2999,8 +2999,9 @@ TEST(ExpansionShortcuts, ValuesBesideValuesOverFourAsTheQuotientRulesAddThem)
     }
 }
 
-// Two table values of the 30-degree family: every pair of functions at every angle of one turn with
-// numbers that leave a bottom or cancel it, and at two angles, past a turn and below 0 too.
+// Two table values of the 30-degree family, roots of 3 or numbers: every pair of functions at every
+// angle of one turn with numbers that leave a bottom or cancel it, and at two angles, past a turn
+// and below 0 too.
 TEST(ExpansionShortcuts, RootThreeMultiplesAsTheQuotientRulesAddThem)
 {
     const auto n = [](int k) { return typedLeaf(MTerm(k)); };
@@ -3043,7 +3044,14 @@ TEST(ExpansionShortcuts, RootThreeMultiplesAsTheQuotientRulesAddThem)
             }
         }
     }
-    EXPECT_GT(taken, 4000);
+    EXPECT_GT(taken, 6000);
+    // Whole values at angles of other families stay with the rules.
+    for (const MExpression& tree : {sum({scaled(2, MExpression::Tan, 45), scaled(3, MExpression::Sin, 60)}),
+             sum({scaled(3, MExpression::Sec, 30), scaled(2, MExpression::Cos, 180)})}) {
+        MExpression probe(tree);
+        EXPECT_FALSE(addRootThreeMultiples(probe, nullptr));
+        EXPECT_TRUE(sameAsTheRules(tree, "a whole value of another family"));
+    }
 }
 
 // The like-term merge of function terms passes over a pair whose first function differs in kind
