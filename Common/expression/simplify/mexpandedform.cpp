@@ -1300,7 +1300,8 @@ void MExpression::simplifySum(MTransformOptions* options)
         return;
     if (mergeLikeFunctionsAtAngle(*this, options) || addWholeToSquaredTableValue(*this, options)
         || addTableValuesOverFour(*this, options) || addRootPairToValueOverFour(*this, options)
-        || addRootThreeMultiples(*this, options) || addPolynomialsAtOnce(*this, options))
+        || addRootPairsWithoutBottoms(*this, options) || addRootThreeMultiples(*this, options)
+        || addPolynomialsAtOnce(*this, options))
         return;
     // The two quotients' own rules would leave what these read as typed.
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {

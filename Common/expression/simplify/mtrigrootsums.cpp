@@ -463,3 +463,69 @@ bool addRootThreeMultiples(MExpression& sum, MTransformOptions* options)
     sum.takeOverDetached(result);
     return true;
 }
+
+bool addRootPairsWithoutBottoms(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+        return false;
+    int n[2], bottom[2], k[2][2], radicands[2][2];
+    const MExpression* f[2];
+    const MExpression* kept[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!readTypedValueTerm(*sum.child(i), n[i], f[i], kept[i])
+            || !readRootPairValue(*kept[i], bottom[i], k[i], radicands[i]) || n[i] % bottom[i] != 0)
+            return false;
+        n[i] /= bottom[i];
+    }
+    if (!f[0]->child(0)->isIdenticalTo(*f[1]->child(0)))
+        return false;
+    // Each root's two numbers a and b merge to a + b: a number they share is taken out and back in,
+    // which leaves the merged number raw, as it does for -1 beside -1; 1 beside 1 doubles it in a
+    // new product; other numbers go into the root and out again, which leaves the root raw.
+    const int otherAt = radicands[1][0] == radicands[0][0] ? 0 : 1;
+    MExpression* terms[2] = {nullptr, nullptr};
+    bool unlike[2] = {false, false};
+    int count = 0;
+    for (int i = 0; i < 2; ++i) {
+        const int a = n[0] * k[0][i], b = n[1] * k[1][i == 0 ? otherAt : 1 - otherAt];
+        const int c = a + b;
+        if (c == 0)
+            continue;
+        const bool shared = std::gcd(std::abs(a), std::abs(b)) > 1 || (a == -1 && b == -1);
+        MExpression* term = nullptr;
+        if (shared || a == b) {
+            term = rootTerm(c, radicands[0][i]);
+            term->child(0)->setNormalFormState(shared ? MExpression::NormalRaw : MExpression::NormalA);
+            unlike[count] = shared && a != b;
+        } else {
+            MExpression* root = rootOf(radicands[0][i]);
+            root->setNormalFormState(MExpression::NormalRaw);
+            term = root;
+            if (c != 1) {
+                term = new MExpression(MExpression::Product, settledLeaf(c), root);
+                term->setNormalFormState(MExpression::NormalA);
+            }
+        }
+        terms[count++] = term;
+    }
+    if (count == 0)
+        return false;
+    if (count == 1) {
+        sum.takeOverDetached(*terms[0]);
+        delete terms[0];
+        return true;
+    }
+    // Beside each other the products stay raw, and the roots of unlike numbers that shared one are
+    // left in the second state.
+    for (int i = 0; i < 2; ++i) {
+        if (terms[i]->kind() == MExpression::Product)
+            terms[i]->setNormalFormState(MExpression::NormalRaw);
+        if (unlike[i])
+            terms[i]->child(1)->setNormalFormState(MExpression::NormalB);
+    }
+    MExpression result(MExpression::Sum, terms[0], terms[1]);
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+    return true;
+}

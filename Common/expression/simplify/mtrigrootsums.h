@@ -32,3 +32,9 @@ bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options);
 // sqrt(3) / d with d settled for k = 1, or (w + k sqrt(3)) / d, the term that came without a bottom
 // first, every node as the rules leave it.  False, sum untouched, otherwise.
 bool addRootThreeMultiples(MExpression& sum, MTransformOptions* options);
+
+// n f(a) + m g(a) as typed at one whole angle, the kept values of f and g each sqrt(6) and sqrt(2)
+// times +-1 without a bottom or over 4 times a multiple of 4 (sec, csc, 4 sin, 4 cos): sum becomes
+// the merged root terms in f's order, one alone where the other cancels, each number or root raw
+// or settled as the like-term merge leaves it.  False, sum untouched, where both cancel or otherwise.
+bool addRootPairsWithoutBottoms(MExpression& sum, MTransformOptions* options);

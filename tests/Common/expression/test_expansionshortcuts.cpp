@@ -2999,6 +2999,48 @@ TEST(ExpansionShortcuts, ValuesBesideValuesOverFourAsTheQuotientRulesAddThem)
     }
 }
 
+// Secants, cosecants and sines or cosines times multiples of 4 at one angle of the 15-degree family,
+// values of sqrt(6) and sqrt(2) without a bottom: every pair of those functions at the family's
+// angles of one turn, with numbers that share a factor, are -1 or 1 both, cancel one root or both.
+TEST(ExpansionShortcuts, RootPairsWithoutBottomsAsTheLikeTermMergeAddsThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int kinds[] = {MExpression::Sec, MExpression::Csc, MExpression::Sin, MExpression::Cos};
+    int taken = 0;
+    for (int angle = 15; angle < 360; angle += 30) {
+        if (angle % 45 == 0)
+            continue;
+        for (const int kind : kinds)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+        for (const int f : kinds) {
+            for (const int g : kinds) {
+                const bool quarterF = f == MExpression::Sin || f == MExpression::Cos;
+                const bool quarterG = g == MExpression::Sin || g == MExpression::Cos;
+                for (const int p : {-3, -2, -1, 1, 2, 3, 6, 7}) {
+                    for (const int q : {-3, -2, -1, 1, 2, 3, 6, 7}) {
+                        const int pf = quarterF ? 4 * p : p, qg = quarterG ? 4 * q : q;
+                        const MExpression tree = sum({scaled(pf, f, angle), scaled(qg, g, angle)});
+                        MExpression probe(tree);
+                        taken += addRootPairsWithoutBottoms(probe, nullptr);
+                        ASSERT_TRUE(sameAsTheRules(tree,
+                            std::to_string(pf) + " times function " + std::to_string(f) + " and "
+                                + std::to_string(qg) + " times " + std::to_string(g) + " at "
+                                + std::to_string(angle)));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 7000);
+    MExpression probe(sum({scaled(2, MExpression::Sec, 15), scaled(3, MExpression::Sec, 75)}));
+    EXPECT_FALSE(addRootPairsWithoutBottoms(probe, nullptr)) << "two angles";
+}
+
 // Two table values of the 30-degree family, roots of 3 or numbers: every pair of functions at every
 // angle of one turn with numbers that leave a bottom or cancel it, and at two angles, past a turn
 // and below 0 too.
