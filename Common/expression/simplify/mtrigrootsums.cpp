@@ -210,8 +210,18 @@ bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options)
     if (wholeA && wholeB)
         return false;
     const bool sixFirst = (wholeB ? b : a).firstRadicand == 6;
-    MExpression* first = rootTerm((sixFirst ? six : two) / shared, sixFirst ? 6 : 2);
-    MExpression* second = rootTerm((sixFirst ? two : six) / shared, sixFirst ? 2 : 6);
+    const int p = (sixFirst ? six : two) / shared, q = (sixFirst ? two : six) / shared;
+    MExpression* first = rootTerm(p, sixFirst ? 6 : 2);
+    MExpression* second = rootTerm(q, sixFirst ? 2 : 6);
+    // A number the two share is taken out and multiplied back in, which leaves theirs raw but where
+    // it is that number.
+    const int content = std::gcd(std::abs(p), std::abs(q));
+    if (content > 1) {
+        if (p != content)
+            first->child(0)->setNormalFormState(MExpression::NormalRaw);
+        if (q != content)
+            second->child(0)->setNormalFormState(MExpression::NormalRaw);
+    }
     auto* top = new MExpression(MExpression::Sum, first, second);
     top->setNormalFormState(MExpression::NormalA);
     MExpression result(MExpression::Quotient, top, settledLeaf(bottom));

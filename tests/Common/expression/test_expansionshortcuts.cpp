@@ -2884,7 +2884,7 @@ TEST(ExpansionShortcuts, SinesBesideCosinesAtOneAngleAsTheQuotientRulesAddThem)
     };
     const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
     const int sinK = MExpression::Sin, cosK = MExpression::Cos;
-    const int numbers[] = {-8, -4, -3, -2, -1, 1, 2, 3, 4, 6, 7, 8, 12};
+    const int numbers[] = {-9, -8, -4, -3, -2, -1, 1, 2, 3, 4, 6, 7, 8, 9, 12};
     int taken = 0;
     for (int angle = -345; angle <= 735; angle += 15) {
         // The value is kept the first time the rules build it.
