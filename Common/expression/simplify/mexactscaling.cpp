@@ -1416,6 +1416,87 @@ void putOverOneBottom(MExpression& sum, int at, int first, int d, int scaledNumb
 
 } // namespace
 
+namespace {
+
+// The trigonometric term of sum beside its exact value at, whose top is a sum of root terms, each
+// a root or a leaf with a whole coefficient (letters allowed) times one: with c the term's number,
+// a number that c d and the top's terms share the rules take out and multiply back in, leaving c d
+// and the top's numbers other than that one, or with letters, raw.
+bool addFunctionTermOverExactSum(MExpression& sum, int at, int d)
+{
+    const MExpression& quotient = *sum.child(at);
+    const MExpression& other = *sum.child(1 - at);
+    const MExpression& top = *quotient.child(0);
+    constexpr int kMaxTerms = 4;
+    if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2 || top.childCount() > kMaxTerms)
+        return false;
+    int k[kMaxTerms];
+    for (int i = 0; i < top.childCount(); ++i) {
+        const MExpression& t = *top.child(i);
+        k[i] = 1;
+        if (t.kind() == MExpression::Product) {
+            if (t.childCount() != 2 || t.normalFormState() != MExpression::NormalA
+                || t.child(0)->kind() != MExpression::TermLeaf || !t.child(0)->term().isNormalized()
+                || !constantRoot(*t.child(1)))
+                return false;
+            const MNumber& c = t.child(0)->term().coefficientRef();
+            if (c.kind() != MNumber::Integer || c.isImaginary() || std::abs(c.integer()) > kMaxWhole)
+                return false;
+            k[i] = int(c.integer());
+        } else if (!constantRoot(t)) {
+            return false;
+        }
+    }
+    int c = 1;
+    int first = 0;
+    if (other.kind() == MExpression::Product) {
+        if (other.normalFormState() != MExpression::NormalA || other.childCount() < 2)
+            return false;
+        if (wholeLeaf(*other.child(0), c))
+            first = 1;
+        if (c == 0 || first == other.childCount())
+            return false;
+    }
+    const int count = other.kind() == MExpression::Product ? other.childCount() : 1;
+    for (int i = first; i < count; ++i) {
+        const MExpression& f = other.kind() == MExpression::Product ? *other.child(i) : other;
+        if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
+            return false;
+    }
+    int g = std::abs(c * d);
+    for (int i = 0; i < top.childCount(); ++i)
+        g = std::gcd(g, std::abs(k[i]));
+    if (!plainLook(sum))
+        return false;
+    // The top's products and leaves stay, as new ones would be, with the leaves' own terms.
+    for (int i = 0; i < top.childCount(); ++i) {
+        MExpression& term = const_cast<MExpression&>(*top.child(i));
+        if (term.kind() != MExpression::Product)
+            continue;
+        MExpression& leaf = *term.child(0);
+        leaf.markRaw();
+        const bool remade = g > 1 && (k[i] != g || leaf.term().variables().count() != 0);
+        leaf.setNormalFormState(remade ? MExpression::NormalRaw : MExpression::NormalA);
+        term.markRaw();
+        term.setNormalFormState(MExpression::NormalA);
+    }
+    putOverOneBottom(sum, at, first, d, c * d, g == 1 ? MExpression::NormalA : MExpression::NormalRaw);
+    // The top's terms join the new top, as the sum's flattening leaves them.
+    MPointerArray<MExpression>& parts = sum.child(0)->childArrayRef();
+    MExpression* scaled = parts[0];
+    MExpression* oldTop = parts[1];
+    parts.clear();
+    parts.append(scaled);
+    MPointerArray<MExpression>& inner = oldTop->childArrayRef();
+    for (int i = 0; i < inner.count(); ++i)
+        parts.append(inner[i]);
+    inner.clear();
+    delete oldTop;
+    return true;
+}
+
+} // namespace
+
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
@@ -1428,8 +1509,10 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
     if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
         || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(1), d) || d < 2)
         return false;
-    // The top: a root, or a leaf with a whole coefficient times one.
+    // The top: a root, or a leaf with a whole coefficient times one, or a sum of such terms.
     const MExpression& top = *quotient.child(0);
+    if (top.kind() == MExpression::Sum)
+        return addFunctionTermOverExactSum(sum, at, d);
     const MExpression* root = &top;
     const MExpression* leaf = nullptr;
     if (top.kind() == MExpression::Product) {

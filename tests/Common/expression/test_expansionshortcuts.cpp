@@ -1073,6 +1073,42 @@ TEST(ExpansionShortcuts, FunctionTermsBesideExactValuesAsTheQuotientRulesAddThem
     }
 }
 
+// Values of the 15-degree family whose tops are sums of two roots, times a number and x, beside a
+// number times trigonometric nodes: every function and angle of the family, numbers that share one
+// with the bottom and the top or not, either way round.
+TEST(ExpansionShortcuts, FunctionTermsBesideExactSumsAsTheQuotientRulesAddThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const auto node = [&x](int kind) {
+        MExpression f(kind, new MExpression(x), nullptr);
+        f.setDisplayOption(MExpression::Degrees);
+        return f;
+    };
+    const MExpression sinx = node(MExpression::Sin), cosx = node(MExpression::Cos);
+    const MExpression others[] = {MExpression(3) * sinx * cosx, MExpression(-2) * sinx * cosx,
+        MExpression(6) * sinx * cosx, sinx * cosx, MExpression(-3) * cosx, MExpression(9) * sinx};
+    for (int angle = 15; angle < 360; angle += 30) {
+        if (angle % 45 == 0)
+            continue;
+        for (const int kind : {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
+                 MExpression::Csc, MExpression::Cot}) {
+            MExpression value(kind, new MExpression(angle), nullptr);
+            value.setDisplayOption(MExpression::Degrees);
+            MExpression(value).transform(MTransformOp::ExpandedForm);
+            for (size_t k = 0; k < std::size(others); ++k) {
+                for (const int n : {-9, -6, -3, -2, -1, 1, 3, 12}) {
+                    const std::string what = "function " + std::to_string(kind) + " of "
+                        + std::to_string(angle) + " times " + std::to_string(n) + " and x, other "
+                        + std::to_string(k);
+                    const MExpression scaled = MExpression(n) * value * x;
+                    ASSERT_TRUE(sameAsTheRules(others[k] + scaled, what));
+                    ASSERT_TRUE(sameAsTheRules(scaled + others[k], what + ", value first"));
+                }
+            }
+        }
+    }
+}
+
 // A number times trigonometric nodes beside a letter term over a whole number is put over it at
 // once: coefficients that share a number with the bottom or not, and the quotient first.
 TEST(ExpansionShortcuts, FunctionTermsBesideLetterQuotientsAsTheQuotientRulesAddThem)
