@@ -718,6 +718,45 @@ bool settleTypedLeaf(MExpression& leaf)
 
 } // namespace
 
+namespace {
+
+// n (R1 +- R2) / d times a plain letter x, the two roots bare or times -1 on top: product becomes
+// (k1 x R1 + k2 x R2) / (d / g), or the sum alone where g is d, g the number n shares with d, each
+// number joining x in a new leaf, raw where the kept term held one, as the distribution leaves it.
+bool scaleRootPairByLetter(MExpression& product, int n, const MExpression& letter, const QuotientTop& top)
+{
+    if (n == 0 || top.terms.size() != 2)
+        return false;
+    for (const RootTerm& t : top.terms)
+        if (std::abs(t.coefficient) != 1)
+            return false;
+    const int g = std::gcd(std::abs(n), top.d);
+    const int bottom = top.d / g;
+    MExpression* terms[2];
+    for (int i = 0; i < 2; ++i) {
+        const RootTerm& t = top.terms[i];
+        MTerm leafTerm(n / g * t.coefficient);
+        leafTerm *= letter.term();
+        auto* leaf = new MExpression(leafTerm);
+        leaf->setNormalFormState(t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+        terms[i] = new MExpression(MExpression::Product, leaf, new MExpression(*t.root));
+        terms[i]->setNormalFormState(MExpression::NormalA);
+    }
+    auto* sum = new MExpression(MExpression::Sum, terms[0], terms[1]);
+    sum->setNormalFormState(MExpression::NormalA);
+    if (bottom == 1) {
+        product.takeOverDetached(*sum);
+        delete sum;
+        return true;
+    }
+    MExpression result(MExpression::Quotient, sum, leafInState(bottom, MExpression::NormalA));
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOverDetached(result);
+    return true;
+}
+
+} // namespace
+
 bool tableValueByLetterLeavesNoLeaf(int slot, int n)
 {
     const MExpression* kept = keptExactTrigValue(slot);
@@ -787,6 +826,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         if (letter && scaleTableValueWithLetter(product, n, *kept, reading))
             return true;
         if (!letter && scaleTableValueWithoutLetter(product, n, *kept, reading))
+            return true;
+        if (letter && reading.quotient && scaleRootPairByLetter(product, n, *letter, reading.top))
             return true;
         // The product rules' scalings in their order, on the value where it is kept.
         QuotientScaling s;

@@ -1073,9 +1073,9 @@ TEST(ExpansionShortcuts, FunctionTermsBesideExactValuesAsTheQuotientRulesAddThem
     }
 }
 
-// Values of the 15-degree family whose tops are sums of two roots, times a number and x, beside a
-// number times trigonometric nodes: every function and angle of the family, numbers that share one
-// with the bottom and the top or not, either way round.
+// Values of the 15-degree family whose tops are sums of two roots, times a number and x, alone and
+// beside a number times trigonometric nodes: every function and angle of the family, numbers that
+// share one with the bottom and the top or not, cancel the bottom or not, either way round.
 TEST(ExpansionShortcuts, FunctionTermsBesideExactSumsAsTheQuotientRulesAddThem)
 {
     const MExpression x(MTerm('x', 1));
@@ -1095,6 +1095,10 @@ TEST(ExpansionShortcuts, FunctionTermsBesideExactSumsAsTheQuotientRulesAddThem)
             MExpression value(kind, new MExpression(angle), nullptr);
             value.setDisplayOption(MExpression::Degrees);
             MExpression(value).transform(MTransformOp::ExpandedForm);
+            for (const int n : {-9, -8, -6, -3, -2, -1, 1, 3, 4, 12})
+                ASSERT_TRUE(sameAsTheRules(MExpression(n) * value * x,
+                    "function " + std::to_string(kind) + " of " + std::to_string(angle) + " times "
+                        + std::to_string(n) + " and x alone"));
             for (size_t k = 0; k < std::size(others); ++k) {
                 for (const int n : {-9, -6, -3, -2, -1, 1, 3, 12}) {
                     const std::string what = "function " + std::to_string(kind) + " of "
