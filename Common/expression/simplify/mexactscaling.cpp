@@ -731,6 +731,45 @@ bool settleTypedLeaf(MExpression& leaf)
 
 } // namespace
 
+namespace {
+
+// n (R1 +- R2) / d times a plain letter x, the two roots bare or times -1 on top: product becomes
+// (k1 x R1 + k2 x R2) / (d / g), or the sum alone where g is d, g the number n shares with d, each
+// number joining x in a new leaf, raw where the kept term held one, as the distribution leaves it.
+bool scaleRootPairByLetter(MExpression& product, int n, const MExpression& letter, const QuotientTop& top)
+{
+    if (n == 0 || top.terms.size() != 2)
+        return false;
+    for (const RootTerm& t : top.terms)
+        if (std::abs(t.coefficient) != 1)
+            return false;
+    const int g = std::gcd(std::abs(n), top.d);
+    const int bottom = top.d / g;
+    MExpression* terms[2];
+    for (int i = 0; i < 2; ++i) {
+        const RootTerm& t = top.terms[i];
+        MTerm leafTerm(n / g * t.coefficient);
+        leafTerm *= letter.term();
+        auto* leaf = new MExpression(leafTerm);
+        leaf->setNormalFormState(t.bare ? MExpression::NormalA : MExpression::NormalRaw);
+        terms[i] = new MExpression(MExpression::Product, leaf, new MExpression(*t.root));
+        terms[i]->setNormalFormState(MExpression::NormalA);
+    }
+    auto* sum = new MExpression(MExpression::Sum, terms[0], terms[1]);
+    sum->setNormalFormState(MExpression::NormalA);
+    if (bottom == 1) {
+        product.takeOverDetached(*sum);
+        delete sum;
+        return true;
+    }
+    MExpression result(MExpression::Quotient, sum, leafInState(bottom, MExpression::NormalA));
+    result.setNormalFormState(MExpression::NormalA);
+    product.takeOverDetached(result);
+    return true;
+}
+
+} // namespace
+
 bool tableValueByLetterLeavesNoLeaf(int slot, int n)
 {
     const MExpression* kept = keptExactTrigValue(slot);
@@ -800,6 +839,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         if (letter && scaleTableValueWithLetter(product, n, *kept, reading))
             return true;
         if (!letter && scaleTableValueWithoutLetter(product, n, *kept, reading))
+            return true;
+        if (letter && reading.quotient && scaleRootPairByLetter(product, n, *letter, reading.top))
             return true;
         // The product rules' scalings in their order, on the value where it is kept.
         QuotientScaling s;
@@ -1095,13 +1136,24 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
                 return false;
     if (sharingRoot && aboveCount > 1)
         return false;
-    // A raw number of a lone term on top is made again beside one other term.
+    // A number the whole new top shares with several terms is taken out and multiplied back in,
+    // which leaves the numbers of the terms on top raw but where they are that number; without one,
+    // the terms of a sum on top keep their states.
+    int content = 0;
+    if (restCount > 1 || aboveCount > 1) {
+        for (const RootTerm& t : restTerms())
+            content = std::gcd(content, std::abs(t.coefficient * d));
+        for (const RootTerm& t : aboveTerms())
+            content = std::gcd(content, std::abs(t.coefficient));
+    }
+    // A raw number of a lone term on top is made again beside one other term; raw numbers of a
+    // top of several terms are read only beside several terms, and a lone one beside one.
     bool rawTop = false;
     for (const RootTerm& t : aboveTerms()) {
         if (t.bare)
             continue;
         const bool raw = t.term->child(0)->normalFormState() != MExpression::NormalA;
-        if (raw && (aboveCount > 1 || restCount > 1))
+        if (raw && (aboveCount == 1) != (restCount == 1))
             return false;
         rawTop = (shared != 1 || sharingRoot) && t.coefficient != shared && raw;
     }
@@ -1121,7 +1173,11 @@ bool addOverExactBottom(MExpression& sum, MTransformOptions* options)
                 scaledNode(takenOut(sum, *t.root), t.coefficient * d, MExpression::NormalA));
     }
     for (const RootTerm& t : aboveTerms()) {
-        if (aboveCount > 1)
+        const bool raw = !t.bare && t.term->child(0)->normalFormState() != MExpression::NormalA;
+        if (aboveCount > 1 && content > 1 && (t.coefficient != content) != raw)
+            numerator->appendChild(rescaledTerm(top, *t.term, t.coefficient,
+                t.coefficient != content ? MExpression::NormalRaw : MExpression::NormalA));
+        else if (aboveCount > 1)
             numerator->appendChild(takenOut(top, *t.term));
         else if (!t.bare && t.coefficient != 1)
             numerator->appendChild(rescaledTerm(
@@ -1465,6 +1521,87 @@ void putOverOneBottom(MExpression& sum, int at, int first, int d, int scaledNumb
 
 } // namespace
 
+namespace {
+
+// The trigonometric term of sum beside its exact value at, whose top is a sum of root terms, each
+// a root or a leaf with a whole coefficient (letters allowed) times one: with c the term's number,
+// a number that c d and the top's terms share the rules take out and multiply back in, leaving c d
+// and the top's numbers other than that one, or with letters, raw.
+bool addFunctionTermOverExactSum(MExpression& sum, int at, int d)
+{
+    const MExpression& quotient = *sum.child(at);
+    const MExpression& other = *sum.child(1 - at);
+    const MExpression& top = *quotient.child(0);
+    constexpr int kMaxTerms = 4;
+    if (top.normalFormState() != MExpression::NormalA || top.childCount() < 2 || top.childCount() > kMaxTerms)
+        return false;
+    int k[kMaxTerms];
+    for (int i = 0; i < top.childCount(); ++i) {
+        const MExpression& t = *top.child(i);
+        k[i] = 1;
+        if (t.kind() == MExpression::Product) {
+            if (t.childCount() != 2 || t.normalFormState() != MExpression::NormalA
+                || t.child(0)->kind() != MExpression::TermLeaf || !t.child(0)->term().isNormalized()
+                || !constantRoot(*t.child(1)))
+                return false;
+            const MNumber& c = t.child(0)->term().coefficientRef();
+            if (c.kind() != MNumber::Integer || c.isImaginary() || std::abs(c.integer()) > kMaxWhole)
+                return false;
+            k[i] = int(c.integer());
+        } else if (!constantRoot(t)) {
+            return false;
+        }
+    }
+    int c = 1;
+    int first = 0;
+    if (other.kind() == MExpression::Product) {
+        if (other.normalFormState() != MExpression::NormalA || other.childCount() < 2)
+            return false;
+        if (wholeLeaf(*other.child(0), c))
+            first = 1;
+        if (c == 0 || first == other.childCount())
+            return false;
+    }
+    const int count = other.kind() == MExpression::Product ? other.childCount() : 1;
+    for (int i = first; i < count; ++i) {
+        const MExpression& f = other.kind() == MExpression::Product ? *other.child(i) : other;
+        if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
+            return false;
+    }
+    int g = std::abs(c * d);
+    for (int i = 0; i < top.childCount(); ++i)
+        g = std::gcd(g, std::abs(k[i]));
+    if (!plainLook(sum))
+        return false;
+    // The top's products and leaves stay, as new ones would be, with the leaves' own terms.
+    for (int i = 0; i < top.childCount(); ++i) {
+        MExpression& term = const_cast<MExpression&>(*top.child(i));
+        if (term.kind() != MExpression::Product)
+            continue;
+        MExpression& leaf = *term.child(0);
+        leaf.markRaw();
+        const bool remade = g > 1 && (k[i] != g || leaf.term().variables().count() != 0);
+        leaf.setNormalFormState(remade ? MExpression::NormalRaw : MExpression::NormalA);
+        term.markRaw();
+        term.setNormalFormState(MExpression::NormalA);
+    }
+    putOverOneBottom(sum, at, first, d, c * d, g == 1 ? MExpression::NormalA : MExpression::NormalRaw);
+    // The top's terms join the new top, as the sum's flattening leaves them.
+    MPointerArray<MExpression>& parts = sum.child(0)->childArrayRef();
+    MExpression* scaled = parts[0];
+    MExpression* oldTop = parts[1];
+    parts.clear();
+    parts.append(scaled);
+    MPointerArray<MExpression>& inner = oldTop->childArrayRef();
+    for (int i = 0; i < inner.count(); ++i)
+        parts.append(inner[i]);
+    inner.clear();
+    delete oldTop;
+    return true;
+}
+
+} // namespace
+
 bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
@@ -1477,8 +1614,10 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
     if (quotient.kind() != MExpression::Quotient || quotient.childCount() != 2
         || quotient.normalFormState() != MExpression::NormalA || !wholeLeaf(*quotient.child(1), d) || d < 2)
         return false;
-    // The top: a root, or a leaf with a whole coefficient times one.
+    // The top: a root, or a leaf with a whole coefficient times one, or a sum of such terms.
     const MExpression& top = *quotient.child(0);
+    if (top.kind() == MExpression::Sum)
+        return addFunctionTermOverExactSum(sum, at, d);
     const MExpression* root = &top;
     const MExpression* leaf = nullptr;
     if (top.kind() == MExpression::Product) {

@@ -18,6 +18,7 @@
 #include "expression/simplify/mquotientpasses.h"
 #include "expression/simplify/mradicalshortcuts.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mtrigrootsums.h"
 #include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
@@ -1299,7 +1300,10 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
-    if (mergeLikeFunctionsAtAngle(*this, options) || addPolynomialsAtOnce(*this, options))
+    if (mergeLikeFunctionsAtAngle(*this, options) || addWholeToSquaredTableValue(*this, options)
+        || addTableValuesOverFour(*this, options) || addRootPairToValueOverFour(*this, options)
+        || addRootPairsWithoutBottoms(*this, options) || addRootThreeMultiples(*this, options)
+        || addPolynomialsAtOnce(*this, options))
         return;
     // The two quotients' own rules would leave what these read as typed.
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {

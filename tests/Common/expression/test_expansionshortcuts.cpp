@@ -36,6 +36,7 @@
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mradicalshortcuts.h"
+#include "expression/simplify/mtrigrootsums.h"
 #include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
 #include "values/msymbolcode.h"
@@ -927,6 +928,39 @@ TEST(ExpansionShortcuts, TermsBesideExactValuesAsTheQuotientRulesAddThem)
     }
 }
 
+// A number that every term of the new top shares, other than the bottom's, is taken out and
+// multiplied back in by the rules: the numbers of the value's terms come out raw unless they are
+// that number, which a shortcut that puts the terms over the bottom as they are must follow.
+TEST(ExpansionShortcuts, NumbersTheWholeTopSharesAsTheQuotientRulesTakeThemOutAndBackIn)
+{
+    const auto value = [](int kind, double angle) {
+        MExpression v(kind, new MExpression(angle), nullptr);
+        v.setDisplayOption(MExpression::Degrees);
+        MExpression(v).transform(MTransformOp::ExpandedForm);
+        return v;
+    };
+    for (const double angle : {15.0, 105.0, 255.0, 345.0}) {
+        std::vector<MExpression> others;
+        for (const int w : {-3, 6, 15})
+            others.push_back(MExpression(w));
+        for (const int k : {-3, 5, 6}) {
+            others.push_back(MExpression(k) * value(MExpression::Tan, angle));
+            others.push_back(MExpression(k) * value(MExpression::Cot, angle));
+        }
+        for (const int kind : {MExpression::Sin, MExpression::Cos}) {
+            for (const int n : {-9, -3, 3, 6, 15}) {
+                const MExpression scaled = MExpression(n) * value(kind, angle);
+                for (size_t k = 0; k < others.size(); ++k) {
+                    const std::string what = std::to_string(n) + " times function " + std::to_string(kind)
+                        + " of " + std::to_string(angle) + ", other " + std::to_string(k);
+                    ASSERT_TRUE(sameAsTheRules(scaled + others[k], what));
+                    ASSERT_TRUE(sameAsTheRules(others[k] + scaled, what + ", value second"));
+                }
+            }
+        }
+    }
+}
+
 // The square of a table value is built at once where the value is the root of a sum or minus one,
 // or a sum of two roots: every function at the odd multiples of 22.5 and 15 degrees and at 30
 // degrees, values that are quotients, a root of a negative sum or of a square, twice a root, two
@@ -1035,6 +1069,46 @@ TEST(ExpansionShortcuts, FunctionTermsBesideExactValuesAsTheQuotientRulesAddThem
                 ASSERT_TRUE(sameAsTheRules(others[k] + scaled, what));
                 ASSERT_TRUE(sameAsTheRules(scaled * x + others[k], what + " and x, value first"));
                 ASSERT_TRUE(sameAsTheRules(others[k] + scaled * x, what + " and x"));
+            }
+        }
+    }
+}
+
+// Values of the 15-degree family whose tops are sums of two roots, times a number and x, alone and
+// beside a number times trigonometric nodes: every function and angle of the family, numbers that
+// share one with the bottom and the top or not, cancel the bottom or not, either way round.
+TEST(ExpansionShortcuts, FunctionTermsBesideExactSumsAsTheQuotientRulesAddThem)
+{
+    const MExpression x(MTerm('x', 1));
+    const auto node = [&x](int kind) {
+        MExpression f(kind, new MExpression(x), nullptr);
+        f.setDisplayOption(MExpression::Degrees);
+        return f;
+    };
+    const MExpression sinx = node(MExpression::Sin), cosx = node(MExpression::Cos);
+    const MExpression others[] = {MExpression(3) * sinx * cosx, MExpression(-2) * sinx * cosx,
+        MExpression(6) * sinx * cosx, sinx * cosx, MExpression(-3) * cosx, MExpression(9) * sinx};
+    for (int angle = 15; angle < 360; angle += 30) {
+        if (angle % 45 == 0)
+            continue;
+        for (const int kind : {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
+                 MExpression::Csc, MExpression::Cot}) {
+            MExpression value(kind, new MExpression(angle), nullptr);
+            value.setDisplayOption(MExpression::Degrees);
+            MExpression(value).transform(MTransformOp::ExpandedForm);
+            for (const int n : {-9, -8, -6, -3, -2, -1, 1, 3, 4, 12})
+                ASSERT_TRUE(sameAsTheRules(MExpression(n) * value * x,
+                    "function " + std::to_string(kind) + " of " + std::to_string(angle) + " times "
+                        + std::to_string(n) + " and x alone"));
+            for (size_t k = 0; k < std::size(others); ++k) {
+                for (const int n : {-9, -6, -3, -2, -1, 1, 3, 12}) {
+                    const std::string what = "function " + std::to_string(kind) + " of "
+                        + std::to_string(angle) + " times " + std::to_string(n) + " and x, other "
+                        + std::to_string(k);
+                    const MExpression scaled = MExpression(n) * value * x;
+                    ASSERT_TRUE(sameAsTheRules(others[k] + scaled, what));
+                    ASSERT_TRUE(sameAsTheRules(scaled + others[k], what + ", value first"));
+                }
             }
         }
     }
@@ -2778,6 +2852,288 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
         MExpression probe(row.tree);
         EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
+// The square of a sine or cosine at a multiple of 15 degrees but of neither 30 nor 45, beside a
+// whole number either way round, is built over 4 at once, as the sum and root rules leave it:
+// every function, every angle of one turn and beyond it either way, numbers of both signs and
+// beyond the typed range; other angles, exponents, functions and a 0 are left to the rules.
+TEST(ExpansionShortcuts, SquaredTableValuesBesideWholeNumbersAsTheSumRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int wholes[] = {-1000, -17, -4, -3, -2, -1, 1, 2, 3, 4, 9, 250};
+    int taken = 0;
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (int angle = -375; angle <= 735; angle += 15) {
+            for (const int k : wholes) {
+                const std::string what = "function " + std::to_string(kind) + " at " + std::to_string(angle)
+                    + " squared, " + std::to_string(k);
+                const MExpression square = typedPower(at(kind, angle), 2);
+                for (const MExpression& tree : {sum({square, n(k)}), sum({n(k), square})}) {
+                    MExpression probe(tree);
+                    taken += addWholeToSquaredTableValue(probe, nullptr);
+                    ASSERT_TRUE(sameTreeAsTheRules(tree, MTransformOp::ExpandedForm, what));
+                    ASSERT_TRUE(sameAsTheRules(tree, what));
+                }
+            }
+        }
+    }
+    // Sine and cosine at the 26 such angles from -375 to 735, every number, both ways round.
+    EXPECT_EQ(taken, 26 * 2 * 12 * 2);
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos;
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool taken;
+    } rows[] = {
+        {"cos 15 squared plus 2", sum({typedPower(at(cosK, 15), 2), n(2)}), true},
+        {"sin 285 squared minus 4", sum({typedPower(at(sinK, 285), 2), n(-4)}), true},
+        {"plus 0", sum({typedPower(at(sinK, 15), 2), n(0)}), false},
+        {"a cube", sum({typedPower(at(sinK, 15), 3), n(1)}), false},
+        {"at 45", sum({typedPower(at(sinK, 45), 2), n(1)}), false},
+        {"at 30", sum({typedPower(at(cosK, 30), 2), n(1)}), false},
+        {"tan 15", sum({typedPower(at(MExpression::Tan, 15), 2), n(1)}), false},
+        {"beside a letter", sum({typedPower(at(cosK, 15), 2), typedLeaf(MTerm('x', 1))}), false},
+        {"three terms", sum({typedPower(at(cosK, 15), 2), n(1), n(2)}), false},
+        {"not squared", sum({at(cosK, 15), n(2)}), false},
+    };
+    for (const Row& row : rows) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(addWholeToSquaredTableValue(probe, nullptr), row.taken) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+    MTransformOptions levels;
+    levels.budget = 1000000;
+    MExpression budgeted(rows[0].tree);
+    EXPECT_FALSE(addWholeToSquaredTableValue(budgeted, &levels));
+}
+
+// A sine and a cosine at one angle of the 15-degree family, each times a whole number, are added
+// in the field of sqrt(2), sqrt(3) and sqrt(6) at once, as the sum and quotient rules leave them:
+// every such angle of a turn and beyond it, both orders, numbers that cancel a root, the bottom or
+// a factor of it; like functions, secants and other families are left to the rules.
+TEST(ExpansionShortcuts, SinesBesideCosinesAtOneAngleAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos;
+    const int numbers[] = {-9, -8, -4, -3, -2, -1, 1, 2, 3, 4, 6, 7, 8, 9, 12};
+    int taken = 0;
+    for (int angle = -345; angle <= 735; angle += 15) {
+        // The value is kept the first time the rules build it.
+        MExpression(at(sinK, angle)).transform(MTransformOp::ExpandedForm);
+        MExpression(at(cosK, angle)).transform(MTransformOp::ExpandedForm);
+        for (const int p : numbers) {
+            for (const int q : numbers) {
+                const std::string what = std::to_string(p) + " sin " + std::to_string(angle) + " and "
+                    + std::to_string(q) + " cos";
+                for (const MExpression& tree : {sum({scaled(p, sinK, angle), scaled(q, cosK, angle)}),
+                         sum({scaled(q, cosK, angle), scaled(p, sinK, angle)})}) {
+                    MExpression probe(tree);
+                    taken += addTableValuesOverFour(probe, nullptr);
+                    ASSERT_TRUE(sameAsTheRules(tree, what));
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 3000);
+    const int secK = MExpression::Sec;
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool taken;
+    } rows[] = {
+        {"-1 cos 105 + 3 sin 105", sum({scaled(-1, cosK, 105), scaled(3, sinK, 105)}), true},
+        {"-3 sin 105 - 4 cos 105, the second over no bottom",
+            sum({scaled(-3, sinK, 105), scaled(-4, cosK, 105)}), true},
+        {"4 sin 15 + 4 cos 15, both over no bottom", sum({scaled(4, sinK, 15), scaled(4, cosK, 15)}), false},
+        {"3 sin 15 + 3 cos 15, one root", sum({scaled(3, sinK, 15), scaled(3, cosK, 15)}), false},
+        {"2 sin 15 + 3 sin 15", sum({scaled(2, sinK, 15), scaled(3, sinK, 15)}), false},
+        {"2 sin 15 + 3 sec 15", sum({scaled(2, sinK, 15), scaled(3, secK, 15)}), false},
+        {"2 sin 30 + 3 cos 30", sum({scaled(2, sinK, 30), scaled(3, cosK, 30)}), false},
+        {"2 sin 45 + 3 cos 45", sum({scaled(2, sinK, 45), scaled(3, cosK, 45)}), false},
+        {"2 sin 15 + 3 cos 75", sum({scaled(2, sinK, 15), scaled(3, cosK, 75)}), false},
+        {"three terms", sum({scaled(2, sinK, 15), scaled(3, cosK, 15), n(1)}), false},
+        {"-3 sin 15 + 6 cos 15, a bottom of 2 beside 4", sum({scaled(-3, sinK, 15), scaled(6, cosK, 15)}),
+            false},
+        {"7 sin 15 + 3 cos 15", sum({scaled(7, sinK, 15), scaled(3, cosK, 15)}), true},
+    };
+    for (const Row& row : rows) {
+        MExpression probe(row.tree);
+        EXPECT_EQ(addTableValuesOverFour(probe, nullptr), row.taken) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
+// A secant, cosecant, tangent or cotangent beside a sine or cosine at one angle of the 15-degree
+// family: every pair of those functions either way round at the family's angles over two turns,
+// numbers that leave the quarter value over 4, 2 or nothing, its top's numbers raw or not, that
+// share a number after the merge or not, and bare terms.
+TEST(ExpansionShortcuts, ValuesBesideValuesOverFourAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int sinK = MExpression::Sin, cosK = MExpression::Cos, secK = MExpression::Sec,
+              cscK = MExpression::Csc;
+    const int numbers[] = {-8, -3, -2, -1, 1, 2, 3, 6, 12};
+    int taken = 0;
+    for (int angle = -345; angle <= 375; angle += 30) {
+        if (angle % 45 == 0)
+            continue;
+        for (const int pairKind : {secK, cscK, int(MExpression::Tan), int(MExpression::Cot)}) {
+            for (const int quarterKind : {sinK, cosK}) {
+                MExpression(at(pairKind, angle)).transform(MTransformOp::ExpandedForm);
+                MExpression(at(quarterKind, angle)).transform(MTransformOp::ExpandedForm);
+                for (const int p : numbers) {
+                    for (const int q : numbers) {
+                        const std::string what = std::to_string(p) + " times function "
+                            + std::to_string(pairKind) + " and " + std::to_string(q) + " times "
+                            + std::to_string(quarterKind) + " at " + std::to_string(angle);
+                        for (const MExpression& tree :
+                            {sum({scaled(p, pairKind, angle), scaled(q, quarterKind, angle)}),
+                                sum({scaled(q, quarterKind, angle), scaled(p, pairKind, angle)})}) {
+                            MExpression probe(tree);
+                            taken += addRootPairToValueOverFour(probe, nullptr);
+                            ASSERT_TRUE(sameAsTheRules(tree, what));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 5000);
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+        bool taken;
+    } rows[] = {
+        {"-4 csc 285 + 2 cos 285", sum({scaled(-4, cscK, 285), scaled(2, cosK, 285)}), true},
+        {"-4 sec 15 + 4 cos 15, the quarter value over no bottom",
+            sum({scaled(-4, secK, 15), scaled(4, cosK, 15)}), false},
+        {"2 sec 15 + 3 cos 75, two angles", sum({scaled(2, secK, 15), scaled(3, cosK, 75)}), false},
+        {"2 sec 15 + 3 csc 15, both without a bottom", sum({scaled(2, secK, 15), scaled(3, cscK, 15)}),
+            false},
+        {"2 sec 30 + 3 cos 30", sum({scaled(2, secK, 30), scaled(3, cosK, 30)}), false},
+        {"2 tan 15 + 3 cos 15", sum({scaled(2, MExpression::Tan, 15), scaled(3, cosK, 15)}), false},
+        {"three terms", sum({scaled(2, secK, 15), scaled(3, cosK, 15), n(1)}), false},
+    };
+    for (const Row& row : rows) {
+        // Values at angles not met above are kept on the first expansion.
+        MExpression(row.tree).transform(MTransformOp::ExpandedForm);
+        MExpression probe(row.tree);
+        EXPECT_EQ(addRootPairToValueOverFour(probe, nullptr), row.taken) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+}
+
+// Secants, cosecants and sines or cosines times multiples of 4 at one angle of the 15-degree family,
+// values of sqrt(6) and sqrt(2) without a bottom: every pair of those functions at the family's
+// angles of one turn, with numbers that share a factor, are -1 or 1 both, cancel one root or both.
+TEST(ExpansionShortcuts, RootPairsWithoutBottomsAsTheLikeTermMergeAddsThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int kinds[] = {MExpression::Sec, MExpression::Csc, MExpression::Sin, MExpression::Cos};
+    int taken = 0;
+    for (int angle = 15; angle < 360; angle += 30) {
+        if (angle % 45 == 0)
+            continue;
+        for (const int kind : kinds)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+        for (const int f : kinds) {
+            for (const int g : kinds) {
+                const bool quarterF = f == MExpression::Sin || f == MExpression::Cos;
+                const bool quarterG = g == MExpression::Sin || g == MExpression::Cos;
+                for (const int p : {-3, -2, -1, 1, 2, 3, 6, 7}) {
+                    for (const int q : {-3, -2, -1, 1, 2, 3, 6, 7}) {
+                        const int pf = quarterF ? 4 * p : p, qg = quarterG ? 4 * q : q;
+                        const MExpression tree = sum({scaled(pf, f, angle), scaled(qg, g, angle)});
+                        MExpression probe(tree);
+                        taken += addRootPairsWithoutBottoms(probe, nullptr);
+                        ASSERT_TRUE(sameAsTheRules(tree,
+                            std::to_string(pf) + " times function " + std::to_string(f) + " and "
+                                + std::to_string(qg) + " times " + std::to_string(g) + " at "
+                                + std::to_string(angle)));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 7000);
+    MExpression probe(sum({scaled(2, MExpression::Sec, 15), scaled(3, MExpression::Sec, 75)}));
+    EXPECT_FALSE(addRootPairsWithoutBottoms(probe, nullptr)) << "two angles";
+}
+
+// Two table values of the 30-degree family, roots of 3 or numbers: every pair of functions at every
+// angle of one turn with numbers that leave a bottom or cancel it, and at two angles, past a turn
+// and below 0 too.
+TEST(ExpansionShortcuts, RootThreeMultiplesAsTheQuotientRulesAddThem)
+{
+    const auto n = [](int k) { return typedLeaf(MTerm(k)); };
+    const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
+    const auto scaled = [&](int k, int kind, int angle) {
+        return k == 1 ? at(kind, angle) : typedNode(MExpression::Product, {n(k), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
+        MExpression::Csc, MExpression::Cot};
+    const int angles[] = {30, 60, 120, 150, 210, 240, 300, 330, -30, 420};
+    for (const int angle : angles)
+        for (const int kind : kinds)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+    int taken = 0;
+    const auto check = [&](const MExpression& tree, const std::string& what) {
+        MExpression probe(tree);
+        taken += addRootThreeMultiples(probe, nullptr);
+        return sameAsTheRules(tree, what);
+    };
+    for (const int f : kinds) {
+        for (const int g : kinds) {
+            for (const int a : angles) {
+                for (const int p : {-3, -2, -1, 1, 2, 6}) {
+                    for (const int q : {-3, -2, -1, 1, 2, 6}) {
+                        if (a < 0 || a > 360)
+                            continue;
+                        ASSERT_TRUE(check(sum({scaled(p, f, a), scaled(q, g, a)}),
+                            std::to_string(p) + " times function " + std::to_string(f) + " and "
+                                + std::to_string(q) + " times " + std::to_string(g) + " at "
+                                + std::to_string(a)));
+                    }
+                }
+                for (const int b : angles)
+                    for (const auto& [p, q] : {std::pair {-1, 2}, std::pair {3, -4}})
+                        ASSERT_TRUE(check(sum({scaled(p, f, a), scaled(q, g, b)}),
+                            std::to_string(p) + " times function " + std::to_string(f) + " at "
+                                + std::to_string(a) + " and " + std::to_string(q) + " times "
+                                + std::to_string(g) + " at " + std::to_string(b)));
+            }
+        }
+    }
+    EXPECT_GT(taken, 6000);
+    // Whole values at angles of other families stay with the rules.
+    for (const MExpression& tree : {sum({scaled(2, MExpression::Tan, 45), scaled(3, MExpression::Sin, 60)}),
+             sum({scaled(3, MExpression::Sec, 30), scaled(2, MExpression::Cos, 180)})}) {
+        MExpression probe(tree);
+        EXPECT_FALSE(addRootThreeMultiples(probe, nullptr));
+        EXPECT_TRUE(sameAsTheRules(tree, "a whole value of another family"));
     }
 }
 
