@@ -1028,10 +1028,16 @@ TEST(ExpansionShortcuts, ExactValuesOverOneBottomAsTheQuotientRulesAddThem)
         for (const int n : numbers)
             scaled.push_back(MExpression(n) * value);
     }
+    // What the rules build and keep on the way to a sum spends steps only the first time, whichever
+    // way comes first: each sum is taken once by the rules before the two ways are compared.
+    MTransformOptions levels;
+    levels.budget = 1000000;
     for (size_t i = 0; i < scaled.size(); ++i)
-        for (size_t j = 0; j < scaled.size(); ++j)
-            ASSERT_TRUE(sameAsTheRules(
-                scaled[i] + scaled[j], "terms " + std::to_string(i) + " and " + std::to_string(j)));
+        for (size_t j = 0; j < scaled.size(); ++j) {
+            const MExpression two = scaled[i] + scaled[j];
+            MExpression(two).transform(MTransformOp::ExpandedForm, &levels);
+            ASSERT_TRUE(sameAsTheRules(two, "terms " + std::to_string(i) + " and " + std::to_string(j)));
+        }
 }
 
 // A number times trigonometric nodes beside a table value over a bottom is put over it at once:
@@ -3588,17 +3594,25 @@ TEST(ExpansionShortcuts, TwoTableValuesAtOneAngleAsTheQuotientRulesAddThem)
         return k == 0 ? at(kind, angle)
                       : typedNode(MExpression::Product, {typedLeaf(MTerm(k)), at(kind, angle)});
     };
+    // What the rules build and keep on the way spends steps only the first time, whichever way
+    // comes first: each tree is taken once by the rules before the two ways are compared.
+    const auto warmed = [](MExpression tree) {
+        MTransformOptions levels;
+        levels.budget = 1000000;
+        MExpression(tree).transform(MTransformOp::ExpandedForm, &levels);
+        return tree;
+    };
     const int numbers[] = {0, -1, 2, -3, 4};
     for (const double angle : {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5}) {
         for (int f = MExpression::Sin; f <= MExpression::Cot; ++f) {
             for (const int p : numbers) {
                 const std::string term
                     = std::to_string(p) + " function " + std::to_string(f) + " of " + std::to_string(angle);
-                ASSERT_TRUE(sameAsTheRules(scaled(p, f, angle), term));
+                ASSERT_TRUE(sameAsTheRules(warmed(scaled(p, f, angle)), term));
                 for (int g = MExpression::Sin; g <= MExpression::Cot; ++g)
                     for (const int q : numbers)
                         ASSERT_TRUE(sameAsTheRules(
-                            typedNode(MExpression::Sum, {scaled(p, f, angle), scaled(q, g, angle)}),
+                            warmed(typedNode(MExpression::Sum, {scaled(p, f, angle), scaled(q, g, angle)})),
                             term + " plus " + std::to_string(q) + " function " + std::to_string(g)));
             }
         }
