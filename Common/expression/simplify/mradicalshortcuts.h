@@ -66,3 +66,9 @@ bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
 // free of squares, q 1 or 2: sum becomes their sum over one root as the sum's scans and the
 // quotient rules leave it, or 0.  False, sum untouched, for anything else.
 bool addRootsOverLetter(MExpression& sum, MTransformOptions* options);
+
+// A raw sum of terms k root(m) or root(m) as typed, k whole and nonzero, m a whole number that is no
+// square or one plain letter for them all: sum becomes what the terms' rules and the merge of like
+// terms over one root leave, node for node and step for step, without them: 0, one term or the sum
+// of the unlike ones.  False, sum untouched, otherwise.
+bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options);
