@@ -1299,6 +1299,8 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
+    if (addNumbersTimesSquareRoots(*this, options))
+        return;
     if (mergeLikeFunctionsAtAngle(*this, options) || addPolynomialsAtOnce(*this, options))
         return;
     // The two quotients' own rules would leave what these read as typed.
