@@ -1126,7 +1126,8 @@ bool typedSquareRootOf(const MExpression& e, int& m, char& letter, bool& entered
     letter = 0;
     if (radicand.kind() != MExpression::TermLeaf)
         return false;
-    if (wholeLeaf(radicand, m)) {
+    // A letter in the raw term tells the two kinds apart without normalising a copy.
+    if (radicand.term().variables().count() == 0) {
         if (!enteredWholeLeaf(radicand, m, settled) || m < 2 || m > kSumRootRange)
             return false;
     } else if (!plainLetterLeaf(radicand, letter)
@@ -1372,6 +1373,19 @@ bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options)
         sum.makeTermLeaf(MTerm(0));
         return true;
     }
+    if (count == 1) {
+        // The one term's node gives the sum its kind and children; the other typed terms go.
+        const int from = terms[0].from;
+        for (int i = n - 1; i >= 0; --i)
+            if (i != from)
+                delete sum.takeChild(i);
+        MExpression* only = settleRootSumTerm(terms[0], sum.takeChild(0));
+        sum.setKind(only->kind());
+        sum.childArrayRef() = std::move(only->childArrayRef());
+        delete only;
+        sum.markRaw();
+        return true;
+    }
     MExpression* typed[kMostTerms];
     for (int i = n - 1; i >= 0; --i)
         typed[i] = sum.takeChild(i);
@@ -1383,14 +1397,6 @@ bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options)
     for (int i = 0; i < n; ++i)
         if (!used[i])
             delete typed[i];
-    if (count == 1) {
-        // The one term's node gives the sum its kind and children.
-        MExpression* only = sum.takeChild(0);
-        sum.setKind(only->kind());
-        while (only->childCount() > 0)
-            sum.appendChild(only->takeChild(0));
-        delete only;
-    }
     sum.markRaw();
     return true;
 }

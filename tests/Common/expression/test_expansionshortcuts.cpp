@@ -1608,6 +1608,71 @@ TEST(ExpansionShortcuts, NumbersTimesSquareRootsOfLettersAsTheProductRulesLeaveT
     }
 }
 
+// Sums of whole numbers times square roots are merged at once: coefficients missing, units, signs,
+// sharing a divisor or none and past the range the shortcut takes, radicands free of squares or
+// giving a number out, like and unlike roots, terms that cancel or leave a unit, roots of a letter,
+// leaves as typed or already simplified, two and three terms; and near shapes (a square, a cube
+// root, the root of 2x, a root of a letter beside one of a number) left to the rules.
+TEST(ExpansionShortcuts, SumsOfNumbersTimesSquareRootsAsTheMergeOfLikeTermsLeavesThem)
+{
+    const auto leaf = [](MTerm t, bool typed) {
+        t.setNormalized(!typed);
+        if (!typed)
+            t.normalize();
+        MExpression e(t);
+        if (!typed)
+            e.setNormalFormState(MExpression::NormalA);
+        return e;
+    };
+    // 0 for no coefficient at all.
+    const auto term = [&leaf](int k, const MTerm& radicand, bool typed, int index = 2) {
+        const MExpression root = rawNode(MExpression::Root, MExpression(index), leaf(radicand, typed));
+        return k ? rawNode(MExpression::Product, leaf(MTerm(k), typed), root) : root;
+    };
+    const int coefficients[] = {0, 1, -1, 2, -3, 4, -6, 32768, -32769};
+    const int radicands[] = {2, 8, 18, 50, 3, 27, 28, 54, 160, 1 << 19};
+    const MTerm x('x', 1), q('Q', 1);
+    for (bool typed : {true, false}) {
+        for (int a : coefficients) {
+            for (int b : coefficients) {
+                const std::string pair
+                    = std::to_string(a) + " and " + std::to_string(b) + (typed ? " as typed" : "");
+                for (int m : radicands) {
+                    for (int n : {2, 8, 3, 48, m}) {
+                        const std::string what
+                            = pair + ", roots of " + std::to_string(m) + " and " + std::to_string(n);
+                        const MExpression sum
+                            = rawNode(MExpression::Sum, term(a, MTerm(m), typed), term(b, MTerm(n), typed));
+                        ASSERT_TRUE(sameAsTheRules(sum, what));
+                        // A third term, over a root it merges with or not, as typed.
+                        for (int c : {0, -1, 3}) {
+                            if (!typed)
+                                break;
+                            MExpression three(sum);
+                            three.appendChild(new MExpression(term(c, MTerm(c == 3 ? 2 : 8), typed)));
+                            ASSERT_TRUE(sameAsTheRules(three, what + ", third " + std::to_string(c)));
+                        }
+                    }
+                }
+                for (const MTerm& letter : {x, q}) {
+                    const std::string what = pair + ", roots of " + letter.text().constData();
+                    ASSERT_TRUE(sameAsTheRules(
+                        rawNode(MExpression::Sum, term(a, letter, typed), term(b, letter, typed)), what));
+                }
+                const MExpression nears[] = {term(b, MTerm(9), typed), term(b, MTerm(8), typed, 3),
+                    term(b, MTerm(MNumber(2), MVariableEntry('x', 1)), typed), term(b, MTerm('y', 1), typed),
+                    term(b, MTerm(2), typed)};
+                for (size_t k = 0; k < std::size(nears); ++k) {
+                    const std::string what = pair + ", near shape " + std::to_string(k);
+                    ASSERT_TRUE(
+                        sameAsTheRules(rawNode(MExpression::Sum, term(a, MTerm(2), typed), nears[k]), what));
+                    ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Sum, term(a, x, typed), nears[k]), what));
+                }
+            }
+        }
+    }
+}
+
 // (a + root(n))(c - root(n)) is multiplied out at once: a and c of 1, -1, 0 and others, whose
 // root terms cancel, leave a unit or merge, numbers that cancel the square, n with a square in it,
 // a square, 1 and other roots, leaves as typed or already simplified, and near shapes (another
