@@ -280,15 +280,17 @@ namespace {
 
 // A leaf of a whole nonzero multiple of one plain letter to the first power once normalised (2x,
 // -x), looking as a new leaf does.
-bool letterMultipleLeaf(const MExpression& e, int& coefficient)
+bool letterMultipleLeaf(const MExpression& e, int& coefficient, char* letter = nullptr)
 {
-    const auto read = [&coefficient](const MTerm& t) {
+    const auto read = [&coefficient, letter](const MTerm& t) {
         const MNumber& c = t.coefficientRef();
         if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() == 0)
             return false;
         if (!isPlainLetter(t.variables().entryAt(0)))
             return false;
         coefficient = c.integer();
+        if (letter)
+            *letter = t.variables().entryAt(0).symbol();
         return true;
     };
     return readSettledTerm(e, read);
@@ -304,15 +306,11 @@ bool linearRadicand(const MExpression& e, int& a, int& b, char& letter, bool& le
 {
     if (e.kind() != MExpression::Sum || e.childCount() != 2 || !defaultLook(e))
         return false;
-    letterFirst = letterMultipleLeaf(*e.child(0), a);
-    if (!(letterFirst ? wholeLeaf(*e.child(1), b)
-                      : wholeLeaf(*e.child(0), b) && letterMultipleLeaf(*e.child(1), a))
-        || b == 0 || std::abs(a) > kSumRootRange || std::abs(b) > kSumRootRange)
-        return false;
-    MTerm t(e.child(letterFirst ? 0 : 1)->term());
-    t.normalize(MTransformOp::ShortestForm);
-    letter = t.variables().entryAt(0).symbol();
-    return true;
+    // The letter is read from the term the coefficient was read from, raw or normalised.
+    letterFirst = letterMultipleLeaf(*e.child(0), a, &letter);
+    return (letterFirst ? wholeLeaf(*e.child(1), b)
+                        : wholeLeaf(*e.child(0), b) && letterMultipleLeaf(*e.child(1), a, &letter))
+        && b != 0 && std::abs(a) <= kSumRootRange && std::abs(b) <= kSumRootRange;
 }
 
 // The quotient p/q of two whole leaves as typed, looking as new nodes do.
@@ -538,6 +536,25 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
 
 namespace {
 
+// Steps the sum rules take on a x + b as typed, a and b whole and nonzero.
+constexpr long kLinearSumSteps = 1;
+
+// a x + b as typed, linearRadicand's shape, left as the sum rules leave it: the leaves normalised in
+// the typed order, all simplified.
+void settleLinearSum(MExpression& sum)
+{
+    for (int i = 0; i < 2; ++i) {
+        MExpression& leaf = *sum.child(i);
+        if (!leaf.term().isNormalized())
+            leaf.termRef().normalize(MTransformOp::ShortestForm);
+        leaf.markRaw();
+        leaf.setNormalFormState(MExpression::NormalA);
+    }
+    sum.markRaw();
+    sum.setNormalFormState(MExpression::NormalA);
+    MWorkBudget::spend(kLinearSumSteps);
+}
+
 // The square root of a x + b or a x read by indexedRoot: reduced where the content of a and b has
 // a square in it, or, where it has none, kept as it stands, which the root rules may go on with.
 bool reduceLinearSquareRootAt(MExpression& root, bool& keepsRadicand)
@@ -547,11 +564,8 @@ bool reduceLinearSquareRootAt(MExpression& root, bool& keepsRadicand)
     char letter = 0;
     bool letterFirst = true;
     if (radicand.kind() == MExpression::TermLeaf) {
-        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange)
+        if (!letterMultipleLeaf(radicand, a, &letter) || std::abs(a) > kSumRootRange)
             return false;
-        MTerm t(radicand.term());
-        t.normalize(MTransformOp::ShortestForm);
-        letter = t.variables().entryAt(0).symbol();
     } else if (!linearRadicand(radicand, a, b, letter, letterFirst)) {
         return false;
     }
@@ -559,6 +573,8 @@ bool reduceLinearSquareRootAt(MExpression& root, bool& keepsRadicand)
     splitSquare(std::gcd(std::abs(a), std::abs(b)), outside, inside);
     if (outside == 1) {
         keepsRadicand = true;
+        if (b != 0 && radicand.normalFormState() == MExpression::NormalRaw)
+            settleLinearSum(*root.child(1));
         return false;
     }
     const int s2 = outside * outside;
@@ -655,9 +671,10 @@ bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keeps
     case MExpression::Power:
         return n == 2 && reduceLetterSquareRootAt(root);
     case MExpression::Sum:
-        if (reduceWholeNumberSumRootAt(root, n, options))
-            return true;
-        break;
+        // A linear radicand is no sum of whole numbers: told first, its leaves are read once.
+        if (n == 2 && (reduceLinearSquareRootAt(root, keepsLinearRadicand) || keepsLinearRadicand))
+            return !keepsLinearRadicand;
+        return reduceWholeNumberSumRootAt(root, n, options);
     default:
         return false;
     }

@@ -18,7 +18,8 @@ class MTransformOptions;
 // each with the tree, states and steps the root rules leave.  True when one of them took the root.
 // False, root untouched, otherwise; keepsLinearRadicand then tells a square root of a x + b or a x
 // whose content is free of squares (2x - 4, 6 + 5x, -3x): the factored radicand gives nothing out,
-// so the root rules may leave out taking its factors and go on with the radicand as it stands.  Not
+// so the root rules may leave out taking its factors and go on with the radicand as it stands, which
+// a raw a x + b is left as, simplified as the sum rules leave it, with their steps.  Not
 // under another options record or a level budget.
 bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keepsLinearRadicand);
 
