@@ -73,3 +73,9 @@ bool addRootsOverLetter(MExpression& sum, MTransformOptions* options);
 // terms over one root leave, node for node and step for step, without them: 0, one term or the sum
 // of the unlike ones.  False, sum untouched, otherwise.
 bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options);
+
+// The square root of c x^2 as typed beside a whole number or a whole multiple of a letter, not 0:
+// the root is reduced as reduceRootAtOnce reduces it and the leaf simplified, the sum left as its
+// rules leave it, whose like-term scans and pair merge find nothing, with their steps.  False, sum
+// untouched, otherwise.
+bool addLeafToLetterSquareRoot(MExpression& sum, MTransformOptions* options);

@@ -1325,6 +1325,52 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
     }
 }
 
+// The square root of c x^2 beside a leaf is reduced and the leaf simplified at once, the sum's scans
+// finding nothing: whole numbers and letter terms as typed or simplified, 0, a unit and -1 x, other
+// letters, e and pi, either order, squares and non-squares c, x^2 alone, and a cube root, the square
+// of a letter term and a third term, which take the rules' way.
+TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresBesideALeafAsTheSumRulesLeaveThem)
+{
+    const auto leaf = [](MTerm t, bool typed) {
+        t.setNormalized(!typed);
+        if (!typed)
+            t.normalize();
+        MExpression e(t);
+        if (!typed)
+            e.setNormalFormState(MExpression::NormalA);
+        return e;
+    };
+    const auto letterTerm = [](int k, char letter) { return MTerm(MNumber(k), MVariableEntry(letter, 1)); };
+    const MExpression x2 = rawNode(MExpression::Power, leaf(MTerm('x', 1), true), MExpression(2));
+    for (bool typed : {true, false}) {
+        const MTerm leaves[]
+            = {letterTerm(4, 'x'), letterTerm(-1, 'x'), letterTerm(1, 'x'), letterTerm(-5, 'y'),
+                letterTerm(2, 'e'), MTerm(SymbolPi, 1, 1), MTerm(3), MTerm(-2), MTerm(0), letterTerm(0, 'x')};
+        for (int c : {1, 4, 9, 8, 12, 2, 46340 * 46340}) {
+            const MExpression radicand
+                = c == 1 ? x2 : rawNode(MExpression::Product, leaf(MTerm(c), true), x2);
+            const MExpression roots[] = {rawNode(MExpression::Root, MExpression(2), radicand),
+                rawNode(MExpression::Root, MExpression(3), radicand),
+                rawNode(MExpression::Root, MExpression(2),
+                    rawNode(MExpression::Power, leaf(letterTerm(2, 'x'), true), MExpression(2)))};
+            for (size_t r = 0; r < std::size(roots); ++r) {
+                for (size_t l = 0; l < std::size(leaves); ++l) {
+                    const std::string what = "root " + std::to_string(r) + " of " + std::to_string(c)
+                        + " x^2 beside leaf " + std::to_string(l) + (typed ? " as typed" : "");
+                    const MExpression beside = leaf(leaves[l], typed);
+                    const MExpression sum = rawNode(MExpression::Sum, roots[r], beside);
+                    ASSERT_TRUE(sameAsTheRules(sum, what));
+                    ASSERT_TRUE(
+                        sameAsTheRules(rawNode(MExpression::Sum, beside, roots[r]), what + ", first"));
+                    MExpression three(sum);
+                    three.appendChild(new MExpression(beside));
+                    ASSERT_TRUE(sameAsTheRules(three, what + ", twice"));
+                }
+            }
+        }
+    }
+}
+
 // The square root of a x + b or a x keeps its radicand without the factoring search where the content
 // of a and b is free of squares, and gives the square out at once where it is not (4x + 8, -9x - 18):
 // contents
