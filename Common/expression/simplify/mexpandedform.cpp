@@ -1299,7 +1299,7 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
-    if (addNumbersTimesSquareRoots(*this, options))
+    if (addNumbersTimesSquareRoots(*this, options) || addLeafToLetterSquareRoot(*this, options))
         return;
     if (mergeLikeFunctionsAtAngle(*this, options) || addPolynomialsAtOnce(*this, options))
         return;
