@@ -664,6 +664,11 @@ bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keeps
     // Each shortcut takes radicands of its own kinds.
     switch (root.child(1)->kind()) {
     case MExpression::TermLeaf:
+        // A raw leaf with a letter is read as a multiple of it first: as such it is no whole number,
+        // which the whole-number root would learn only from a normalised copy.
+        if (n == 2 && root.child(1)->term().variables().count() != 0
+            && (reduceLinearSquareRootAt(root, keepsLinearRadicand) || keepsLinearRadicand))
+            return !keepsLinearRadicand;
         if (reduceWholeNumberRootAt(root, n, options))
             return true;
         break;
