@@ -1300,6 +1300,8 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
+    if (addNumbersTimesSquareRoots(*this, options) || addLeafToLetterSquareRoot(*this, options))
+        return;
     if (mergeLikeFunctionsAtAngle(*this, options) || addWholeToSquaredTableValue(*this, options)
         || addTableValuesOverFour(*this, options) || addRootPairToValueOverFour(*this, options)
         || addRootPairsWithoutBottoms(*this, options) || addRootThreeMultiples(*this, options)

@@ -6,6 +6,7 @@
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <initializer_list>
@@ -279,15 +280,17 @@ namespace {
 
 // A leaf of a whole nonzero multiple of one plain letter to the first power once normalised (2x,
 // -x), looking as a new leaf does.
-bool letterMultipleLeaf(const MExpression& e, int& coefficient)
+bool letterMultipleLeaf(const MExpression& e, int& coefficient, char* letter = nullptr)
 {
-    const auto read = [&coefficient](const MTerm& t) {
+    const auto read = [&coefficient, letter](const MTerm& t) {
         const MNumber& c = t.coefficientRef();
         if (t.variables().count() != 1 || c.kind() != MNumber::Integer || c.isImaginary() || c.integer() == 0)
             return false;
         if (!isPlainLetter(t.variables().entryAt(0)))
             return false;
         coefficient = c.integer();
+        if (letter)
+            *letter = t.variables().entryAt(0).symbol();
         return true;
     };
     return readSettledTerm(e, read);
@@ -303,15 +306,11 @@ bool linearRadicand(const MExpression& e, int& a, int& b, char& letter, bool& le
 {
     if (e.kind() != MExpression::Sum || e.childCount() != 2 || !defaultLook(e))
         return false;
-    letterFirst = letterMultipleLeaf(*e.child(0), a);
-    if (!(letterFirst ? wholeLeaf(*e.child(1), b)
-                      : wholeLeaf(*e.child(0), b) && letterMultipleLeaf(*e.child(1), a))
-        || b == 0 || std::abs(a) > kSumRootRange || std::abs(b) > kSumRootRange)
-        return false;
-    MTerm t(e.child(letterFirst ? 0 : 1)->term());
-    t.normalize(MTransformOp::ShortestForm);
-    letter = t.variables().entryAt(0).symbol();
-    return true;
+    // The letter is read from the term the coefficient was read from, raw or normalised.
+    letterFirst = letterMultipleLeaf(*e.child(0), a, &letter);
+    return (letterFirst ? wholeLeaf(*e.child(1), b)
+                        : wholeLeaf(*e.child(0), b) && letterMultipleLeaf(*e.child(1), a, &letter))
+        && b != 0 && std::abs(a) <= kSumRootRange && std::abs(b) <= kSumRootRange;
 }
 
 // The quotient p/q of two whole leaves as typed, looking as new nodes do.
@@ -537,6 +536,25 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
 
 namespace {
 
+// Steps the sum rules take on a x + b as typed, a and b whole and nonzero.
+constexpr long kLinearSumSteps = 1;
+
+// a x + b as typed, linearRadicand's shape, left as the sum rules leave it: the leaves normalised in
+// the typed order, all simplified.
+void settleLinearSum(MExpression& sum)
+{
+    for (int i = 0; i < 2; ++i) {
+        MExpression& leaf = *sum.child(i);
+        if (!leaf.term().isNormalized())
+            leaf.termRef().normalize(MTransformOp::ShortestForm);
+        leaf.markRaw();
+        leaf.setNormalFormState(MExpression::NormalA);
+    }
+    sum.markRaw();
+    sum.setNormalFormState(MExpression::NormalA);
+    MWorkBudget::spend(kLinearSumSteps);
+}
+
 // The square root of a x + b or a x read by indexedRoot: reduced where the content of a and b has
 // a square in it, or, where it has none, kept as it stands, which the root rules may go on with.
 bool reduceLinearSquareRootAt(MExpression& root, bool& keepsRadicand)
@@ -546,11 +564,8 @@ bool reduceLinearSquareRootAt(MExpression& root, bool& keepsRadicand)
     char letter = 0;
     bool letterFirst = true;
     if (radicand.kind() == MExpression::TermLeaf) {
-        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange)
+        if (!letterMultipleLeaf(radicand, a, &letter) || std::abs(a) > kSumRootRange)
             return false;
-        MTerm t(radicand.term());
-        t.normalize(MTransformOp::ShortestForm);
-        letter = t.variables().entryAt(0).symbol();
     } else if (!linearRadicand(radicand, a, b, letter, letterFirst)) {
         return false;
     }
@@ -558,6 +573,8 @@ bool reduceLinearSquareRootAt(MExpression& root, bool& keepsRadicand)
     splitSquare(std::gcd(std::abs(a), std::abs(b)), outside, inside);
     if (outside == 1) {
         keepsRadicand = true;
+        if (b != 0 && radicand.normalFormState() == MExpression::NormalRaw)
+            settleLinearSum(*root.child(1));
         return false;
     }
     const int s2 = outside * outside;
@@ -647,6 +664,11 @@ bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keeps
     // Each shortcut takes radicands of its own kinds.
     switch (root.child(1)->kind()) {
     case MExpression::TermLeaf:
+        // A raw leaf with a letter is read as a multiple of it first: as such it is no whole number,
+        // which the whole-number root would learn only from a normalised copy.
+        if (n == 2 && root.child(1)->term().variables().count() != 0
+            && (reduceLinearSquareRootAt(root, keepsLinearRadicand) || keepsLinearRadicand))
+            return !keepsLinearRadicand;
         if (reduceWholeNumberRootAt(root, n, options))
             return true;
         break;
@@ -654,13 +676,50 @@ bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keeps
     case MExpression::Power:
         return n == 2 && reduceLetterSquareRootAt(root);
     case MExpression::Sum:
-        if (reduceWholeNumberSumRootAt(root, n, options))
-            return true;
-        break;
+        // A linear radicand is no sum of whole numbers: told first, its leaves are read once.
+        if (n == 2 && (reduceLinearSquareRootAt(root, keepsLinearRadicand) || keepsLinearRadicand))
+            return !keepsLinearRadicand;
+        return reduceWholeNumberSumRootAt(root, n, options);
     default:
         return false;
     }
     return n == 2 && reduceLinearSquareRootAt(root, keepsLinearRadicand);
+}
+
+namespace {
+
+// Steps of the sum's rules on the root of c x^2 beside a leaf, beyond the root's own: the two terms
+// entered and the like-term scans and the pair merge, which find nothing.
+constexpr long kLetterSquareRootBesideLeafSteps = 5;
+
+} // namespace
+
+bool addLeafToLetterSquareRoot(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
+        return false;
+    const int at = sum.child(0)->kind() == MExpression::Root ? 0 : 1;
+    MExpression& root = *sum.child(at);
+    MExpression& leaf = *sum.child(1 - at);
+    if (root.kind() != MExpression::Root || leaf.kind() != MExpression::TermLeaf || root.childCount() != 2
+        || (root.child(1)->kind() != MExpression::Product && root.child(1)->kind() != MExpression::Power)
+        || root.normalFormState() != MExpression::NormalRaw
+        || leaf.normalFormState() != MExpression::NormalRaw || !defaultLook(sum))
+        return false;
+    // A whole number or a letter term, never 0, which the zero rules would take out.
+    int n = 0, k = 0;
+    if ((!wholeLeaf(leaf, k) && !letterMultipleLeaf(leaf, k)) || k == 0 || !indexedRoot(root, options, n)
+        || n != 2 || root.child(0)->normalFormState() != MExpression::NormalA
+        || !reduceLetterSquareRootAt(root))
+        return false;
+    root.markRaw();
+    root.setNormalFormState(MExpression::NormalA);
+    if (!leaf.term().isNormalized())
+        leaf.termRef().normalize(MTransformOp::ShortestForm);
+    leaf.markRaw();
+    leaf.setNormalFormState(MExpression::NormalA);
+    MWorkBudget::spend(kLetterSquareRootBesideLeafSteps);
+    return true;
 }
 
 bool mergeWholeNumberRoots(MExpression& a, const MExpression& b, MTransformOptions* options)
@@ -1079,5 +1138,323 @@ bool addRootsOverLetter(MExpression& sum, MTransformOptions* options)
     const int common = std::gcd(std::abs(top), 2);
     MExpression result = rootOverLetter(top / common, 2 / common, c1, x1);
     sum.takeOver(result);
+    return true;
+}
+
+namespace {
+
+// Largest size of a coefficient the root sum takes: sums and products of two stay far inside the
+// range the like-term merge takes.
+constexpr int kRootSumRange = 1 << 20;
+
+// A term of a sum of numbers times square roots as the sum's rules hold it once its term is
+// simplified and while its like terms merge: c root(b) or root(b) alone, b a whole number free of
+// squares or a plain letter, with the states of the nodes.
+struct RootSumTerm
+{
+    bool product = false;
+    int c = 1;
+    bool coefficientRaw = false;
+    int rootState = MExpression::NormalA;
+    bool productRaw = false;
+    int b = 0;
+    char letter = 0;
+    // The typed term whose nodes it keeps.
+    int from = 0;
+};
+
+bool sameRootOf(const RootSumTerm& s, const RootSumTerm& t)
+{
+    return s.letter == t.letter && s.b == t.b;
+}
+
+// The radicand of a raw typed square root, its index simplified as a new leaf is: a whole number m
+// >= 2 (letter 0) or a plain letter; entered tells a raw radicand the rules enter once.
+bool typedSquareRootOf(const MExpression& e, int& m, char& letter, bool& entered)
+{
+    int index = 0, settled = 0;
+    if (e.kind() != MExpression::Root || e.childCount() != 2 || e.normalFormState() != MExpression::NormalRaw
+        || !defaultLook(e))
+        return false;
+    const MExpression& i = *e.child(0);
+    const MExpression& radicand = *e.child(1);
+    if (!wholeLeaf(i, index) || index != 2 || i.normalFormState() != MExpression::NormalA
+        || !i.term().isNormalized())
+        return false;
+    letter = 0;
+    if (radicand.kind() != MExpression::TermLeaf)
+        return false;
+    // A letter in the raw term tells the two kinds apart without normalising a copy.
+    if (radicand.term().variables().count() == 0) {
+        if (!enteredWholeLeaf(radicand, m, settled) || m < 2 || m > kSumRootRange)
+            return false;
+    } else if (!plainLetterLeaf(radicand, letter)
+        || (radicand.normalFormState() != MExpression::NormalRaw && !radicand.term().isNormalized())) {
+        return false;
+    }
+    entered = radicand.normalFormState() == MExpression::NormalRaw;
+    return true;
+}
+
+// One typed term k root(m) or root(m) as its own rules leave it, and their steps.
+bool readRootSumTerm(const MExpression& e, RootSumTerm& t, long& steps)
+{
+    int k = 1, m = 0, settled = 0;
+    char letter = 0;
+    bool radicandEntered = false;
+    bool typedProduct = e.kind() == MExpression::Product;
+    if (typedProduct) {
+        if (!rawPair(e, MExpression::Product) || e.child(0)->kind() != MExpression::TermLeaf
+            || !enteredWholeLeaf(*e.child(0), k, settled) || k == 0 || std::abs(k) > kRootSumRange
+            || !typedSquareRootOf(*e.child(1), m, letter, radicandEntered))
+            return false;
+    } else if (!typedSquareRootOf(e, m, letter, radicandEntered)) {
+        return false;
+    }
+    int a = 1, b = 1;
+    if (!letter) {
+        splitSquare(m, a, b);
+        if (b == 1 || static_cast<long long>(std::abs(k)) * a > kRootSumRange)
+            return false;
+    }
+    t = RootSumTerm();
+    t.b = letter ? 0 : b;
+    t.letter = letter;
+    if (typedProduct) {
+        // The node entered, its leaf where raw, the root's step, and one more for a radicand the
+        // root rules enter or two where a comes out.
+        steps += 2 + (settled == 0 ? 1 : 0) + (a == 1 ? 1 + (radicandEntered ? 1 : 0) : 2);
+        t.product = a != 1 || k != 1;
+        t.c = k * a;
+        t.coefficientRaw = a != 1;
+        t.rootState = a != 1 ? MExpression::NormalRaw : MExpression::NormalA;
+        return true;
+    }
+    // The root entered, its reduction's step and its radicand entered, or a second step where a
+    // comes out.
+    steps += 2 + (a == 1 ? (radicandEntered ? 1 : 0) : 1);
+    t.product = a != 1;
+    t.c = a;
+    t.rootState = a != 1 ? MExpression::NormalRaw : MExpression::NormalA;
+    return true;
+}
+
+// The steps likeRadicalSteps of the like-term merge counts for the pair.
+long rootSumPairSteps(const RootSumTerm& s, const RootSumTerm& t, bool identical, long long common)
+{
+    if (identical)
+        return 12;
+    const auto rootB = [](const RootSumTerm& u) { return u.rootState == MExpression::NormalB ? 4 : 0; };
+    if (!s.product || !t.product)
+        return 18 - rootB(s.product ? s : t);
+    long steps = 16;
+    for (const RootSumTerm* u : {&s, &t})
+        steps += (u->c == common ? 4 : 0) - rootB(*u);
+    return steps;
+}
+
+// c R + d R merged into the first term in place, as mergeLikeRadicalsInPlace merges them.
+bool mergeRootSumTermsInPlace(RootSumTerm& s, const RootSumTerm& t, long& steps)
+{
+    if (s.rootState == MExpression::NormalRaw)
+        return false;
+    if (!s.product) {
+        const int sum = t.product ? 1 + t.c : 0;
+        if (sum == 0)
+            return false;
+        steps += rootSumPairSteps(s, t, false, 1);
+        s.product = true;
+        s.c = sum;
+        s.coefficientRaw = false;
+        s.rootState = MExpression::NormalRaw;
+        s.productRaw = true;
+        return true;
+    }
+    const long long x = s.c, y = t.product ? t.c : 1;
+    if (t.product && x == y) {
+        steps += rootSumPairSteps(s, t, true, 1);
+        s.c = int(2 * x);
+        s.coefficientRaw = true;
+        s.productRaw = true;
+        return true;
+    }
+    const long long common = std::gcd(x, y);
+    const long long sum = x / common + y / common;
+    if (sum == 0 || sum == 1)
+        return false;
+    steps += rootSumPairSteps(s, t, false, common);
+    s.c = int(sum * common);
+    s.coefficientRaw = common != 1;
+    s.rootState = common == 1 ? MExpression::NormalRaw : MExpression::NormalB;
+    s.productRaw = true;
+    return true;
+}
+
+// The pair by the gcd of the two terms, as likeRadicalTerms and likeRadicalMultiple leave it: false
+// where the terms cancel.
+bool mergeRootSumTermsByGcd(RootSumTerm& s, const RootSumTerm& t, long& steps)
+{
+    const long long x = s.product ? s.c : 1, y = t.product ? t.c : 1;
+    const bool identical = s.product == t.product && x == y;
+    const long long common = !identical && s.product && t.product ? std::gcd(x, y) : 1;
+    steps += rootSumPairSteps(s, t, identical, common) + 3;
+    if (identical) {
+        // Twice the copy of the first term.
+        if (s.product) {
+            s.c = int(2 * x);
+            s.coefficientRaw = true;
+        } else {
+            s.product = true;
+            s.c = 2;
+            s.coefficientRaw = false;
+        }
+        s.productRaw = true;
+        return true;
+    }
+    const long long u = x / common, v = y / common;
+    if (u + v == 0)
+        return false;
+    // The divisor's root comes back from the factored form, and is left raw alone.
+    const int gcdRootState = common == 1 ? MExpression::NormalRaw : MExpression::NormalB;
+    if (common == 1) {
+        s.product = u + v != 1;
+        s.c = int(u + v);
+        s.coefficientRaw = false;
+        s.rootState = u + v != 1 ? gcdRootState : MExpression::NormalRaw;
+    } else {
+        s.product = true;
+        s.c = int((u + v) * common);
+        // The divisor's own leaf is raw, as is the product taken into it.
+        s.coefficientRaw = true;
+        s.rootState = gcdRootState;
+    }
+    s.productRaw = true;
+    return true;
+}
+
+// The term's node in the typed term's own nodes, as the rules leave them: the leaves take the
+// numbers and the states are set; a typed root alone that takes a coefficient gets a new product.
+MExpression* settleRootSumTerm(const RootSumTerm& t, MExpression* typed)
+{
+    const bool typedProduct = typed->kind() == MExpression::Product;
+    MExpression* root = typedProduct ? typed->child(1) : typed;
+    MExpression& radicand = *root->child(1);
+    if (t.letter) {
+        if (!radicand.term().isNormalized())
+            radicand.termRef().normalize(MTransformOp::ShortestForm);
+    } else {
+        radicand.termRef() = MTerm(t.b);
+    }
+    radicand.markRaw();
+    radicand.setNormalFormState(MExpression::NormalA);
+    root->markRaw();
+    root->setNormalFormState(t.rootState);
+    if (!t.product) {
+        if (!typedProduct)
+            return typed;
+        root = typed->takeChild(1);
+        delete typed;
+        return root;
+    }
+    MExpression* coefficient = nullptr;
+    MExpression* product = typed;
+    if (typedProduct) {
+        coefficient = typed->child(0);
+        coefficient->termRef() = MTerm(t.c);
+    } else {
+        coefficient = simplifiedLeaf(t.c);
+        product = new MExpression(MExpression::Product, coefficient, typed);
+    }
+    coefficient->markRaw();
+    if (!t.coefficientRaw)
+        coefficient->setNormalFormState(MExpression::NormalA);
+    product->markRaw();
+    if (!t.productRaw)
+        product->setNormalFormState(MExpression::NormalA);
+    return product;
+}
+
+} // namespace
+
+bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options)
+{
+    constexpr int kMostTerms = 8;
+    const int n = sum.childCount();
+    if (sum.kind() != MExpression::Sum || n < 2 || n > kMostTerms)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const int kind = sum.child(i)->kind();
+        if (kind != MExpression::Product && kind != MExpression::Root)
+            return false;
+    }
+    if (!plainOptions(options) || MSimplifyNesting::depth() + 64 > MSimplifyNesting::kMaxNesting
+        || !defaultLook(sum) || sum.normalFormState() != MExpression::NormalRaw)
+        return false;
+    RootSumTerm terms[kMostTerms];
+    long steps = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!readRootSumTerm(*sum.child(i), terms[i], steps))
+            return false;
+        terms[i].from = i;
+        // Roots of a letter beside other roots take the full comparison of their parts.
+        if (i > 0 && (terms[i].letter != 0) != (terms[0].letter != 0))
+            return false;
+        // The rules' merges of a third term over the root of a letter take other steps.
+        if (terms[i].letter && (terms[i].letter != terms[0].letter || n > 2))
+            return false;
+    }
+    // The like-term merge's scan of pairs, a merge starting it again.
+    int count = n;
+    for (int i = 1; i < count; ++i) {
+        for (int j = 0; j < i; ++j) {
+            ++steps;
+            if (!sameRootOf(terms[j], terms[i]))
+                continue;
+            const bool inPlace = mergeRootSumTermsInPlace(terms[j], terms[i], steps);
+            const bool cancelled = !inPlace && !mergeRootSumTermsByGcd(terms[j], terms[i], steps);
+            if (inPlace)
+                steps += 3;
+            std::copy(terms + i + 1, terms + count, terms + i);
+            --count;
+            if (cancelled) {
+                std::copy(terms + j + 1, terms + count, terms + j);
+                --count;
+                i = 0;
+            } else {
+                --i;
+            }
+            break;
+        }
+    }
+    MWorkBudget::spend(steps);
+    if (count == 0) {
+        sum.makeTermLeaf(MTerm(0));
+        return true;
+    }
+    if (count == 1) {
+        // The one term's node gives the sum its kind and children; the other typed terms go.
+        const int from = terms[0].from;
+        for (int i = n - 1; i >= 0; --i)
+            if (i != from)
+                delete sum.takeChild(i);
+        MExpression* only = settleRootSumTerm(terms[0], sum.takeChild(0));
+        sum.setKind(only->kind());
+        sum.childArrayRef() = std::move(only->childArrayRef());
+        delete only;
+        sum.markRaw();
+        return true;
+    }
+    MExpression* typed[kMostTerms];
+    for (int i = n - 1; i >= 0; --i)
+        typed[i] = sum.takeChild(i);
+    bool used[kMostTerms] = {};
+    for (int i = 0; i < count; ++i) {
+        used[terms[i].from] = true;
+        sum.appendChild(settleRootSumTerm(terms[i], typed[terms[i].from]));
+    }
+    for (int i = 0; i < n; ++i)
+        if (!used[i])
+            delete typed[i];
+    sum.markRaw();
     return true;
 }

@@ -18,7 +18,8 @@ class MTransformOptions;
 // each with the tree, states and steps the root rules leave.  True when one of them took the root.
 // False, root untouched, otherwise; keepsLinearRadicand then tells a square root of a x + b or a x
 // whose content is free of squares (2x - 4, 6 + 5x, -3x): the factored radicand gives nothing out,
-// so the root rules may leave out taking its factors and go on with the radicand as it stands.  Not
+// so the root rules may leave out taking its factors and go on with the radicand as it stands, which
+// a raw a x + b is left as, simplified as the sum rules leave it, with their steps.  Not
 // under another options record or a level budget.
 bool reduceRootAtOnce(MExpression& root, MTransformOptions* options, bool& keepsLinearRadicand);
 
@@ -66,3 +67,15 @@ bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
 // free of squares, q 1 or 2: sum becomes their sum over one root as the sum's scans and the
 // quotient rules leave it, or 0.  False, sum untouched, for anything else.
 bool addRootsOverLetter(MExpression& sum, MTransformOptions* options);
+
+// A raw sum of terms k root(m) or root(m) as typed, k whole and nonzero, m a whole number that is no
+// square or one plain letter for them all: sum becomes what the terms' rules and the merge of like
+// terms over one root leave, node for node and step for step, without them: 0, one term or the sum
+// of the unlike ones.  False, sum untouched, otherwise.
+bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options);
+
+// The square root of c x^2 as typed beside a whole number or a whole multiple of a letter, not 0:
+// the root is reduced as reduceRootAtOnce reduces it and the leaf simplified, the sum left as its
+// rules leave it, whose like-term scans and pair merge find nothing, with their steps.  False, sum
+// untouched, otherwise.
+bool addLeafToLetterSquareRoot(MExpression& sum, MTransformOptions* options);

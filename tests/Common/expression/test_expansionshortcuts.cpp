@@ -1405,6 +1405,52 @@ TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresAsTheRootRulesTakeThem)
     }
 }
 
+// The square root of c x^2 beside a leaf is reduced and the leaf simplified at once, the sum's scans
+// finding nothing: whole numbers and letter terms as typed or simplified, 0, a unit and -1 x, other
+// letters, e and pi, either order, squares and non-squares c, x^2 alone, and a cube root, the square
+// of a letter term and a third term, which take the rules' way.
+TEST(ExpansionShortcuts, SquareRootsOfLetterSquaresBesideALeafAsTheSumRulesLeaveThem)
+{
+    const auto leaf = [](MTerm t, bool typed) {
+        t.setNormalized(!typed);
+        if (!typed)
+            t.normalize();
+        MExpression e(t);
+        if (!typed)
+            e.setNormalFormState(MExpression::NormalA);
+        return e;
+    };
+    const auto letterTerm = [](int k, char letter) { return MTerm(MNumber(k), MVariableEntry(letter, 1)); };
+    const MExpression x2 = rawNode(MExpression::Power, leaf(MTerm('x', 1), true), MExpression(2));
+    for (bool typed : {true, false}) {
+        const MTerm leaves[]
+            = {letterTerm(4, 'x'), letterTerm(-1, 'x'), letterTerm(1, 'x'), letterTerm(-5, 'y'),
+                letterTerm(2, 'e'), MTerm(SymbolPi, 1, 1), MTerm(3), MTerm(-2), MTerm(0), letterTerm(0, 'x')};
+        for (int c : {1, 4, 9, 8, 12, 2, 46340 * 46340}) {
+            const MExpression radicand
+                = c == 1 ? x2 : rawNode(MExpression::Product, leaf(MTerm(c), true), x2);
+            const MExpression roots[] = {rawNode(MExpression::Root, MExpression(2), radicand),
+                rawNode(MExpression::Root, MExpression(3), radicand),
+                rawNode(MExpression::Root, MExpression(2),
+                    rawNode(MExpression::Power, leaf(letterTerm(2, 'x'), true), MExpression(2)))};
+            for (size_t r = 0; r < std::size(roots); ++r) {
+                for (size_t l = 0; l < std::size(leaves); ++l) {
+                    const std::string what = "root " + std::to_string(r) + " of " + std::to_string(c)
+                        + " x^2 beside leaf " + std::to_string(l) + (typed ? " as typed" : "");
+                    const MExpression beside = leaf(leaves[l], typed);
+                    const MExpression sum = rawNode(MExpression::Sum, roots[r], beside);
+                    ASSERT_TRUE(sameAsTheRules(sum, what));
+                    ASSERT_TRUE(
+                        sameAsTheRules(rawNode(MExpression::Sum, beside, roots[r]), what + ", first"));
+                    MExpression three(sum);
+                    three.appendChild(new MExpression(beside));
+                    ASSERT_TRUE(sameAsTheRules(three, what + ", twice"));
+                }
+            }
+        }
+    }
+}
+
 // The square root of a x + b or a x keeps its radicand without the factoring search where the content
 // of a and b is free of squares, and gives the square out at once where it is not (4x + 8, -9x - 18):
 // contents
@@ -1682,6 +1728,71 @@ TEST(ExpansionShortcuts, NumbersTimesSquareRootsOfLettersAsTheProductRulesLeaveT
                              rawNode(MExpression::Sum, product,
                                  rawNode(MExpression::Root, MExpression(2), leaf(MTerm(3), true)))})
                         ASSERT_TRUE(sameAsTheRules(input, what));
+                }
+            }
+        }
+    }
+}
+
+// Sums of whole numbers times square roots are merged at once: coefficients missing, units, signs,
+// sharing a divisor or none and past the range the shortcut takes, radicands free of squares or
+// giving a number out, like and unlike roots, terms that cancel or leave a unit, roots of a letter,
+// leaves as typed or already simplified, two and three terms; and near shapes (a square, a cube
+// root, the root of 2x, a root of a letter beside one of a number) left to the rules.
+TEST(ExpansionShortcuts, SumsOfNumbersTimesSquareRootsAsTheMergeOfLikeTermsLeavesThem)
+{
+    const auto leaf = [](MTerm t, bool typed) {
+        t.setNormalized(!typed);
+        if (!typed)
+            t.normalize();
+        MExpression e(t);
+        if (!typed)
+            e.setNormalFormState(MExpression::NormalA);
+        return e;
+    };
+    // 0 for no coefficient at all.
+    const auto term = [&leaf](int k, const MTerm& radicand, bool typed, int index = 2) {
+        const MExpression root = rawNode(MExpression::Root, MExpression(index), leaf(radicand, typed));
+        return k ? rawNode(MExpression::Product, leaf(MTerm(k), typed), root) : root;
+    };
+    const int coefficients[] = {0, 1, -1, 2, -3, 4, -6, 32768, -32769};
+    const int radicands[] = {2, 8, 18, 50, 3, 27, 28, 54, 160, 1 << 19};
+    const MTerm x('x', 1), q('Q', 1);
+    for (bool typed : {true, false}) {
+        for (int a : coefficients) {
+            for (int b : coefficients) {
+                const std::string pair
+                    = std::to_string(a) + " and " + std::to_string(b) + (typed ? " as typed" : "");
+                for (int m : radicands) {
+                    for (int n : {2, 8, 3, 48, m}) {
+                        const std::string what
+                            = pair + ", roots of " + std::to_string(m) + " and " + std::to_string(n);
+                        const MExpression sum
+                            = rawNode(MExpression::Sum, term(a, MTerm(m), typed), term(b, MTerm(n), typed));
+                        ASSERT_TRUE(sameAsTheRules(sum, what));
+                        // A third term, over a root it merges with or not, as typed.
+                        for (int c : {0, -1, 3}) {
+                            if (!typed)
+                                break;
+                            MExpression three(sum);
+                            three.appendChild(new MExpression(term(c, MTerm(c == 3 ? 2 : 8), typed)));
+                            ASSERT_TRUE(sameAsTheRules(three, what + ", third " + std::to_string(c)));
+                        }
+                    }
+                }
+                for (const MTerm& letter : {x, q}) {
+                    const std::string what = pair + ", roots of " + letter.text().constData();
+                    ASSERT_TRUE(sameAsTheRules(
+                        rawNode(MExpression::Sum, term(a, letter, typed), term(b, letter, typed)), what));
+                }
+                const MExpression nears[] = {term(b, MTerm(9), typed), term(b, MTerm(8), typed, 3),
+                    term(b, MTerm(MNumber(2), MVariableEntry('x', 1)), typed), term(b, MTerm('y', 1), typed),
+                    term(b, MTerm(2), typed)};
+                for (size_t k = 0; k < std::size(nears); ++k) {
+                    const std::string what = pair + ", near shape " + std::to_string(k);
+                    ASSERT_TRUE(
+                        sameAsTheRules(rawNode(MExpression::Sum, term(a, MTerm(2), typed), nears[k]), what));
+                    ASSERT_TRUE(sameAsTheRules(rawNode(MExpression::Sum, term(a, x, typed), nears[k]), what));
                 }
             }
         }
