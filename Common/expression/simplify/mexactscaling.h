@@ -19,6 +19,11 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
 // from where it is kept.  Otherwise false, with the children simplified as the product rules would.
 bool scaleTableValue(MExpression& product, MTransformOptions* options);
 
+// n f(a) or n f(a) x as typed, three leaves and a circular function, with no letter in the angle:
+// the radical, monomial and trigonometric product shortcuts all decline it, so the product's rules,
+// which start with scaleTableValue, take it at once.
+bool functionAtNumberProduct(const MExpression& product);
+
 // Whether scaleTableValue, on n f(a) x with a whole n and a plain letter x, the value of f(a) kept in
 // slot, leaves a quotient, 0 or a letter term times a root of a constant rather than one other leaf
 // or the rules' way: told from the kept value alone, before any leaf is simplified.

@@ -1186,6 +1186,10 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifySum(options);
         break;
     case Product:
+        if (functionAtNumberProduct(*this)) {
+            simplifyProduct(options);
+            break;
+        }
         // The binomials' sum of four terms is simplified as the distribution's own sum is.
         if (expandSquareRootChain(*this, options))
             break;
