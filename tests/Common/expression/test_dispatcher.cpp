@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace test_dispatcher {
 
 using namespace passtest;
@@ -199,8 +201,13 @@ TEST(DispatcherTable, DepthBudgetZero)
 TEST(DispatcherTable, AngleUnitRestore)
 {
     const MExpression x = v('x');
+    // The later trees have factors that collecting turns into new powers, sin(x)^2, inside and
+    // at the root; the new nodes take the unit too.
+    const char* const typed[]
+        = {"sin(x)sin(x)x+cos(x)", "sin(x)sin(x)", "(sin(x)sin(x)+1)/(cos(x)cos(x))", "x^2 sin(x)^2 sin(x)"};
+    int which = -1;
     auto radiansTree = [&] {
-        MExpression e = root(n(2), x) / (x ^ n(2)) + (x + n(1)) / x;
+        MExpression e = which < 0 ? root(n(2), x) / (x ^ n(2)) + (x + n(1)) / x : MExpression(typed[which]);
         e.setDisplayOption(MExpression::Radians, true);
         return e;
     };
@@ -214,12 +221,17 @@ TEST(DispatcherTable, AngleUnitRestore)
         walk(e);
         return all;
     };
-    // 600 and 603 restore over the whole tree.
-    for (MTransformOp code : {MTransformOp::ExpandedForm, MTransformOp::ExpandedFormWithDivision}) {
-        MExpression e = radiansTree();
-        e.transform(code);
-        EXPECT_TRUE(allRadians(e)) << transformCode(code);
+    // 600, 601 and 603 restore over the whole tree.
+    for (which = -1; which < int(std::size(typed)); ++which) {
+        for (MTransformOp code : {MTransformOp::ExpandedForm, MTransformOp::ExpandedFormWithDivision,
+                 MTransformOp::FactoredForm}) {
+            MExpression e = radiansTree();
+            e.transform(code);
+            EXPECT_TRUE(e.isValid()) << transformCode(code) << " " << which;
+            EXPECT_TRUE(allRadians(e)) << transformCode(code) << " " << which;
+        }
     }
+    which = -1;
     // 670 writes it back into the root only.
     MExpression e670 = radiansTree();
     e670.transform(MTransformOp::ExponentFormWithoutRoots);
