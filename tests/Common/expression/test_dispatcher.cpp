@@ -201,13 +201,16 @@ TEST(DispatcherTable, DepthBudgetZero)
 TEST(DispatcherTable, AngleUnitRestore)
 {
     const MExpression x = v('x');
-    // The later trees have factors that collecting turns into new powers, sin(x)^2, inside and
-    // at the root; the new nodes take the unit too.
-    const char* const typed[]
-        = {"sin(x)sin(x)x+cos(x)", "sin(x)sin(x)", "(sin(x)sin(x)+1)/(cos(x)cos(x))", "x^2 sin(x)^2 sin(x)"};
-    int which = -1;
+    // The later trees have factors that collecting turns into new powers, sin(x)^2, at the root
+    // and inside; the new nodes take the unit too.
+    const auto f = [&](int kind) { return MExpression(kind, new MExpression(x), nullptr); };
+    const MExpression sinX = f(MExpression::Sin), cosX = f(MExpression::Cos);
+    const MExpression trees[] = {root(n(2), x) / (x ^ n(2)) + (x + n(1)) / x, product({sinX, sinX}),
+        product({sinX, sinX, x}) + cosX, (product({sinX, sinX}) + n(1)) / product({cosX, cosX}),
+        product({v('x', 2), pw(sinX, n(2)), sinX})};
+    int which = 0;
     auto radiansTree = [&] {
-        MExpression e = which < 0 ? root(n(2), x) / (x ^ n(2)) + (x + n(1)) / x : MExpression(typed[which]);
+        MExpression e = trees[which];
         e.setDisplayOption(MExpression::Radians, true);
         return e;
     };
@@ -222,7 +225,7 @@ TEST(DispatcherTable, AngleUnitRestore)
         return all;
     };
     // 600, 601 and 603 restore over the whole tree.
-    for (which = -1; which < int(std::size(typed)); ++which) {
+    for (which = 0; which < int(std::size(trees)); ++which) {
         for (MTransformOp code : {MTransformOp::ExpandedForm, MTransformOp::ExpandedFormWithDivision,
                  MTransformOp::FactoredForm}) {
             MExpression e = radiansTree();
@@ -231,7 +234,7 @@ TEST(DispatcherTable, AngleUnitRestore)
             EXPECT_TRUE(allRadians(e)) << transformCode(code) << " " << which;
         }
     }
-    which = -1;
+    which = 0;
     // 670 writes it back into the root only.
     MExpression e670 = radiansTree();
     e670.transform(MTransformOp::ExponentFormWithoutRoots);
