@@ -66,3 +66,8 @@ bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options);
 // free of squares, q 1 or 2: sum becomes their sum over one root as the sum's scans and the
 // quotient rules leave it, or 0.  False, sum untouched, for anything else.
 bool addRootsOverLetter(MExpression& sum, MTransformOptions* options);
+
+// Two terms k root(2, a + b root(2, c)) or the root alone, the radicands positive, with small whole
+// numbers and one c that is no square, over different radicands: their roots are plainly apart,
+// told from the numbers where the merge of like terms would compute both values.  False otherwise.
+bool nestedRootTermsApart(const MExpression& a, const MExpression& b);
