@@ -1506,6 +1506,8 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 return true;
             MExpression* tj = sum.child(j);
             MExpression* ti = sum.child(i);
+            if (shortcut && nestedRootTermsApart(*tj, *ti))
+                continue;
             // Both ways below need a non-algebraic part on each side.
             if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient
                 || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti) || firstPartPlainlyApart(*tj, *ti))
