@@ -332,6 +332,10 @@ struct KeptReading
     bool plain = false;
     bool quotient = false;
     QuotientTop top;
+    // readRootTerm and constantRoot of the value itself.
+    bool rootTerm = false;
+    RootTerm term;
+    bool constant = false;
 };
 
 std::atomic<const KeptReading*> keptReadings[kExactTrigSlots] {};
@@ -343,6 +347,8 @@ const KeptReading& keptReading(int slot, const MExpression& kept)
     auto* reading = new KeptReading;
     reading->plain = plainOptions(kept) && plainLookBelow(kept);
     reading->quotient = readQuotientTop(kept, reading->top);
+    reading->rootTerm = readRootTerm(kept, reading->term);
+    reading->constant = constantRoot(kept);
     const KeptReading* expected = nullptr;
     if (keptReadings[slot].compare_exchange_strong(expected, reading, std::memory_order_acq_rel))
         return *reading;
@@ -524,8 +530,8 @@ bool scaleTableValueWithLetter(
             numberAs(product, d / g, MExpression::NormalRaw));
         return true;
     }
-    RootTerm t;
-    if (readRootTerm(kept, t) && !t.bare && n * t.coefficient != 1) {
+    const RootTerm& t = reading.term;
+    if (reading.rootTerm && !t.bare && n * t.coefficient != 1) {
         rebuildScaled(product, MExpression::Product,
             scaledLetter(product, n * t.coefficient, MExpression::NormalRaw),
             functionAsCopyOf(product, *t.root));
@@ -541,7 +547,7 @@ bool scaleTableValueWithLetter(
         }
         return true;
     }
-    if (constantRoot(kept)) {
+    if (reading.constant) {
         rebuildScaled(product, MExpression::Product, scaledLetter(product, n, MExpression::NormalRaw),
             functionAsCopyOf(product, kept));
         return true;
@@ -662,8 +668,8 @@ bool scaleTableValueWithoutLetter(
         return true;
     }
     // The number multiplied into a root term's, or set before a bare root, or into a whole value.
-    RootTerm t;
-    if (readRootTerm(kept, t) && !t.bare) {
+    const RootTerm& t = reading.term;
+    if (reading.rootTerm && !t.bare) {
         // The numbers multiply to 1 (-1 times -tan 67.5): the root alone, as the value holds it.
         if (n * t.coefficient == 1) {
             product.copyDetached(*t.root);
@@ -674,7 +680,7 @@ bool scaleTableValueWithoutLetter(
             numberAs(product, n * t.coefficient, MExpression::NormalRaw), root);
         return true;
     }
-    if (n != 1 && constantRoot(kept)) {
+    if (n != 1 && reading.constant) {
         MExpression* root = functionAsCopyOf(product, kept);
         rebuildScaled(product, MExpression::Product, numberAs(product, n, MExpression::NormalA), root);
         return true;
@@ -747,13 +753,12 @@ bool tableValueByLetterLeavesNoLeaf(int slot, int n)
         && kept->normalFormState() == MExpression::NormalA && wholeLeaf(*kept->child(0), a) && a != 0
         && wholeLeaf(*kept->child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1)
         return std::gcd(std::abs(n * a), d) != d;
-    RootTerm t;
-    if (readRootTerm(*kept, t) && !t.bare && n * t.coefficient != 1)
+    if (reading.rootTerm && !reading.term.bare && n * reading.term.coefficient != 1)
         return true;
     int w = 0;
     if (wholeLeaf(*kept, w))
         return w == 0;
-    return constantRoot(*kept);
+    return reading.constant;
 }
 
 bool functionAtNumberProduct(const MExpression& product)
@@ -824,8 +829,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             return true;
         // A number times a root of a constant: the numbers, and a letter beside, multiply into one
         // new leaf before the root.
-        RootTerm t;
-        if (n != 0 && readRootTerm(*kept, t) && !t.bare && n * t.coefficient != 1) {
+        const RootTerm& t = reading.term;
+        if (n != 0 && reading.rootTerm && !t.bare && n * t.coefficient != 1) {
             MTerm leafTerm(n * t.coefficient);
             if (letter)
                 leafTerm *= letter->term();
@@ -837,7 +842,7 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             return true;
         }
         // A bare root of a constant: the number stays before it, as the product rules leave it.
-        if (!letter && n != 0 && n != 1 && constantRoot(*kept)) {
+        if (!letter && n != 0 && n != 1 && reading.constant) {
             auto* p = scaledNode(new MExpression(*kept), n, MExpression::NormalA);
             p->setNormalFormState(MExpression::NormalA);
             product.takeOverDetached(*p);
@@ -857,7 +862,7 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             return true;
         }
         // With a letter the number joins it in a new leaf.
-        if (letter && n != 0 && constantRoot(*kept)) {
+        if (letter && n != 0 && reading.constant) {
             MTerm leafTerm(n);
             leafTerm *= letter->term();
             auto* leaf = new MExpression(leafTerm);
