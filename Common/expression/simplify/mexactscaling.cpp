@@ -1220,7 +1220,7 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
 bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
         return false;
     RootTerm t[2];
     int d = 0;
@@ -1233,6 +1233,9 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
             return false;
         d = bottom;
     }
+    // The look of the whole tree last: most sums here are told apart by their shape.
+    if (!plainLook(sum))
+        return false;
     // The sum becomes the quotient in its own node, the second bottom's leaf made again for the
     // new bottom, instead of new nodes taken over through a scratch tree.
     const auto bottom = [&](int state) {
@@ -1682,15 +1685,16 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
     int w = 0, a = 0, d = 0;
+    // The look of the whole tree last, once the shape is known.
     if (!wholeLeaf(*sum.child(1 - at), w) || w == 0 || quotient.kind() != MExpression::Quotient
         || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
         || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
-        || std::gcd(std::abs(a), d) != 1)
+        || std::gcd(std::abs(a), d) != 1 || !plainLook(sum))
         return false;
     // The quotient's own nodes take the new fields, as new ones would hold them; the whole number's
     // leaf goes with the sum's old list.

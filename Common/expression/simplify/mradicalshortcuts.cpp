@@ -1020,12 +1020,14 @@ bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options)
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& number = *sum.child(1 - at);
     if (sum.child(at)->kind() != MExpression::Quotient || number.kind() != MExpression::TermLeaf
-        || !plainOptions(options) || !defaultLook(sum))
+        || !defaultLook(sum))
         return false;
     int k = 0, a = 0;
     char letter = 0;
+    // The options record last: most sums with a number beside a quotient are told by their shape.
     if (number.normalFormState() != MExpression::NormalA || !wholeLeaf(number, k) || k == 0
-        || std::abs(k) > kSumRootRange || !letterOverItsBar(*sum.child(at), a, letter))
+        || std::abs(k) > kSumRootRange || !letterOverItsBar(*sum.child(at), a, letter)
+        || !plainOptions(options))
         return false;
     // (k |x| + a x) / |x|, the number's term first, k of 1 the bar alone.
     const auto bar = [letter] {
