@@ -761,18 +761,6 @@ bool tableValueByLetterLeavesNoLeaf(int slot, int n)
     return reading.constant;
 }
 
-bool functionAtNumberProduct(const MExpression& product)
-{
-    const int n = product.childCount();
-    if (product.kind() != MExpression::Product || n < 2 || n > 3
-        || product.child(0)->kind() != MExpression::TermLeaf || !product.child(1)->isTrigKind()
-        || (n == 3 && product.child(2)->kind() != MExpression::TermLeaf))
-        return false;
-    const MExpression& f = *product.child(1);
-    return f.childCount() == 1 && f.child(0)->kind() == MExpression::TermLeaf
-        && f.child(0)->term().variables().count() == 0;
-}
-
 bool scaleTableValue(MExpression& product, MTransformOptions* options)
 {
     if (product.childCount() < 2 || !product.child(1)->isTrigKind())

@@ -1129,13 +1129,12 @@ struct NestedRoot
 // whole a and b other than 0, and the radicand positive, so that the plain value reads it.
 bool readNestedRoot(const MExpression& e, NestedRoot& out)
 {
+    // The kinds first: most roots beside one another are roots of whole numbers.
     int index = 0;
-    if (e.kind() != MExpression::Root || e.childCount() != 2 || !plainWholeLeaf(*e.child(0), index)
-        || index != 2)
+    if (e.kind() != MExpression::Root || e.childCount() != 2 || e.child(1)->kind() != MExpression::Sum
+        || e.child(1)->childCount() != 2 || !plainWholeLeaf(*e.child(0), index) || index != 2)
         return false;
     const MExpression& sum = *e.child(1);
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
-        return false;
     const int at = sum.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
     const MExpression& scaled = *sum.child(1 - at);
     if (!plainWholeLeaf(*sum.child(at), out.a) || out.a == 0 || !smallWhole(out.a))
@@ -1159,7 +1158,7 @@ bool readNestedRootTerm(const MExpression& t, NestedRoot& out)
 {
     int k = 0;
     if (t.kind() == MExpression::Product)
-        return t.childCount() == 2 && plainWholeLeaf(*t.child(0), k) && readNestedRoot(*t.child(1), out);
+        return t.childCount() == 2 && readNestedRoot(*t.child(1), out) && plainWholeLeaf(*t.child(0), k);
     return readNestedRoot(t, out);
 }
 

@@ -533,7 +533,8 @@ bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
             = term.kind() == MExpression::Product && term.childCount() == 2 ? *term.child(1) : term;
         return f.kind();
     };
-    if (functionKind(*sum.child(0)) != functionKind(*sum.child(1)))
+    const int kind = functionKind(*sum.child(0));
+    if (kind < MExpression::Sin || kind > MExpression::Cot || functionKind(*sum.child(1)) != kind)
         return false;
     int total = 0;
     int numbers[2] = {0, 0};
