@@ -403,7 +403,9 @@ public:
     bool splitQuotientOverSum(MTransformOp operation);
     bool foldDecimalQuotient();
     bool absorbIntoQuotient(int mode, MTransformOptions* options);
-    void collectRepeatedFactors(MTransformOptions* options);
+    // With unit Degrees or Radians, also setDisplayOption(unit) once collecting is done, in the same walk.
+    void collectRepeatedFactors(MTransformOptions* options, int unit = 0);
+    bool collectFactorsHere(MTransformOptions* options);
     bool rootToPower(MTransformOp operation, MTransformOptions* options);
     void rootsToPowers(MTransformOp operation, MTransformOptions* options, bool onlyWithVariables);
     void combineLikePowers(MTransformOp operation, MTransformOptions* options);

@@ -183,25 +183,30 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
     if ((operation == MTransformOp::ExpandedForm || operation == MTransformOp::FactoredForm)
         && nesting >= kFoldedQuotientNesting)
         foldDeepQuotients(*this);
+    // The forms that end by collecting stamp the unit in that walk.
+    bool stamped = false;
     switch (operation) {
     case MTransformOp::ExpandedForm:
     case MTransformOp::ExpandedFormWithExponentRules:
         simplifyExpanded(record);
         foldDecimalQuotient();
-        collectRepeatedFactors(record);
+        collectRepeatedFactors(record, unit);
+        stamped = true;
         break;
     case MTransformOp::FactoredForm:
     case MTransformOp::FactoredFormNoRationalizing:
         normalizeTree();
         simplifyFactored(record);
         foldDecimalQuotient();
-        collectRepeatedFactors(record);
+        collectRepeatedFactors(record, unit);
+        stamped = true;
         break;
     case MTransformOp::ExpandedFormWithDivision:
         simplifyExpanded(record);
         divideQuotient(record);
         foldDecimalQuotient();
-        collectRepeatedFactors(record);
+        collectRepeatedFactors(record, unit);
+        stamped = true;
         break;
     case MTransformOp::ShortestForm: {
         const MTransformOptions saved(*record);
@@ -260,9 +265,12 @@ bool MExpression::transform(MTransformOp operation, MTransformOptions* options)
         break; // preparation and restore only
     }
     // A spent budget refuses the whole tree, not just the part that was being simplified.
-    if (!work.ok())
+    if (!work.ok()) {
         clear();
-    setDisplayOption(unit);
+        stamped = false;
+    }
+    if (!stamped)
+        setDisplayOption(unit);
     return true;
 }
 

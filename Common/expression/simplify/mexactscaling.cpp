@@ -332,6 +332,10 @@ struct KeptReading
     bool plain = false;
     bool quotient = false;
     QuotientTop top;
+    // readRootTerm and constantRoot of the value itself.
+    bool rootTerm = false;
+    RootTerm term;
+    bool constant = false;
 };
 
 std::atomic<const KeptReading*> keptReadings[kExactTrigSlots] {};
@@ -343,6 +347,8 @@ const KeptReading& keptReading(int slot, const MExpression& kept)
     auto* reading = new KeptReading;
     reading->plain = plainOptions(kept) && plainLookBelow(kept);
     reading->quotient = readQuotientTop(kept, reading->top);
+    reading->rootTerm = readRootTerm(kept, reading->term);
+    reading->constant = constantRoot(kept);
     const KeptReading* expected = nullptr;
     if (keptReadings[slot].compare_exchange_strong(expected, reading, std::memory_order_acq_rel))
         return *reading;
@@ -524,8 +530,8 @@ bool scaleTableValueWithLetter(
             numberAs(product, d / g, MExpression::NormalRaw));
         return true;
     }
-    RootTerm t;
-    if (readRootTerm(kept, t) && !t.bare && n * t.coefficient != 1) {
+    const RootTerm& t = reading.term;
+    if (reading.rootTerm && !t.bare && n * t.coefficient != 1) {
         rebuildScaled(product, MExpression::Product,
             scaledLetter(product, n * t.coefficient, MExpression::NormalRaw),
             functionAsCopyOf(product, *t.root));
@@ -541,7 +547,7 @@ bool scaleTableValueWithLetter(
         }
         return true;
     }
-    if (constantRoot(kept)) {
+    if (reading.constant) {
         rebuildScaled(product, MExpression::Product, scaledLetter(product, n, MExpression::NormalRaw),
             functionAsCopyOf(product, kept));
         return true;
@@ -662,8 +668,8 @@ bool scaleTableValueWithoutLetter(
         return true;
     }
     // The number multiplied into a root term's, or set before a bare root, or into a whole value.
-    RootTerm t;
-    if (readRootTerm(kept, t) && !t.bare) {
+    const RootTerm& t = reading.term;
+    if (reading.rootTerm && !t.bare) {
         // The numbers multiply to 1 (-1 times -tan 67.5): the root alone, as the value holds it.
         if (n * t.coefficient == 1) {
             product.copyDetached(*t.root);
@@ -674,7 +680,7 @@ bool scaleTableValueWithoutLetter(
             numberAs(product, n * t.coefficient, MExpression::NormalRaw), root);
         return true;
     }
-    if (n != 1 && constantRoot(kept)) {
+    if (n != 1 && reading.constant) {
         MExpression* root = functionAsCopyOf(product, kept);
         rebuildScaled(product, MExpression::Product, numberAs(product, n, MExpression::NormalA), root);
         return true;
@@ -786,13 +792,12 @@ bool tableValueByLetterLeavesNoLeaf(int slot, int n)
         && kept->normalFormState() == MExpression::NormalA && wholeLeaf(*kept->child(0), a) && a != 0
         && wholeLeaf(*kept->child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1)
         return std::gcd(std::abs(n * a), d) != d;
-    RootTerm t;
-    if (readRootTerm(*kept, t) && !t.bare && n * t.coefficient != 1)
+    if (reading.rootTerm && !reading.term.bare && n * reading.term.coefficient != 1)
         return true;
     int w = 0;
     if (wholeLeaf(*kept, w))
         return w == 0;
-    return constantRoot(*kept);
+    return reading.constant;
 }
 
 bool scaleTableValue(MExpression& product, MTransformOptions* options)
@@ -853,8 +858,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             return true;
         // A number times a root of a constant: the numbers, and a letter beside, multiply into one
         // new leaf before the root.
-        RootTerm t;
-        if (n != 0 && readRootTerm(*kept, t) && !t.bare && n * t.coefficient != 1) {
+        const RootTerm& t = reading.term;
+        if (n != 0 && reading.rootTerm && !t.bare && n * t.coefficient != 1) {
             MTerm leafTerm(n * t.coefficient);
             if (letter)
                 leafTerm *= letter->term();
@@ -866,7 +871,7 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             return true;
         }
         // A bare root of a constant: the number stays before it, as the product rules leave it.
-        if (!letter && n != 0 && n != 1 && constantRoot(*kept)) {
+        if (!letter && n != 0 && n != 1 && reading.constant) {
             auto* p = scaledNode(new MExpression(*kept), n, MExpression::NormalA);
             p->setNormalFormState(MExpression::NormalA);
             product.takeOverDetached(*p);
@@ -886,7 +891,7 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             return true;
         }
         // With a letter the number joins it in a new leaf.
-        if (letter && n != 0 && constantRoot(*kept)) {
+        if (letter && n != 0 && reading.constant) {
             MTerm leafTerm(n);
             leafTerm *= letter->term();
             auto* leaf = new MExpression(leafTerm);
@@ -1259,7 +1264,7 @@ bool squareOfExactRoot(MExpression& power, MTransformOptions* options)
 bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
         return false;
     RootTerm t[2];
     int d = 0;
@@ -1272,6 +1277,9 @@ bool addExactOverOneBottom(MExpression& sum, MTransformOptions* options)
             return false;
         d = bottom;
     }
+    // The look of the whole tree last: most sums here are told apart by their shape.
+    if (!plainLook(sum))
+        return false;
     // The sum becomes the quotient in its own node, the second bottom's leaf made again for the
     // new bottom, instead of new nodes taken over through a scratch tree.
     const auto bottom = [&](int state) {
@@ -1804,15 +1812,16 @@ bool scaleNumberQuotient(MExpression& product, MTransformOptions* options)
 bool addWholeToNumberQuotient(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting || !plainLook(sum))
+        || MSimplifyNesting::depth() + 3 > MSimplifyNesting::kMaxNesting)
         return false;
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& quotient = *sum.child(at);
     int w = 0, a = 0, d = 0;
+    // The look of the whole tree last, once the shape is known.
     if (!wholeLeaf(*sum.child(1 - at), w) || w == 0 || quotient.kind() != MExpression::Quotient
         || quotient.childCount() != 2 || quotient.normalFormState() != MExpression::NormalA
         || !wholeLeaf(*quotient.child(0), a) || a == 0 || !wholeLeaf(*quotient.child(1), d) || d < 2
-        || std::gcd(std::abs(a), d) != 1)
+        || std::gcd(std::abs(a), d) != 1 || !plainLook(sum))
         return false;
     // The quotient's own nodes take the new fields, as new ones would hold them; the whole number's
     // leaf goes with the sum's old list.

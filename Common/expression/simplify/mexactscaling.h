@@ -2,7 +2,8 @@
 // Shortcuts of the product and sum rules for exact values over a whole number, as the
 // trigonometric table gives them: cos 15° is (sqrt(6) + sqrt(2))/4.
 
-class MExpression;
+#include "expression/mexpression.h"
+
 class MTransformOptions;
 
 // n times N / d, the children simplified: n a whole number other than 0, d a whole number above 1
@@ -18,6 +19,22 @@ bool scaleExactQuotient(MExpression& product, MTransformOptions* options);
 // The leaves are simplified and product becomes what the rules leave, the value's pieces copied
 // from where it is kept.  Otherwise false, with the children simplified as the product rules would.
 bool scaleTableValue(MExpression& product, MTransformOptions* options);
+
+// n f(a) or n f(a) x as typed, three leaves and a circular function, with no letter in the angle:
+// the radical, monomial and trigonometric product shortcuts all decline it, so the product's rules,
+// which start with scaleTableValue, take it at once.
+inline bool functionAtNumberProduct(const MExpression& product)
+{
+    // Asked of every product: the function's kind first, which most products fail.
+    const int n = product.childCount();
+    const MExpression* f = n >= 2 ? product.child(1) : nullptr;
+    if (!f || f->kind() < MExpression::Sin || f->kind() > MExpression::Cot || n > 3
+        || product.kind() != MExpression::Product || product.child(0)->kind() != MExpression::TermLeaf
+        || (n == 3 && product.child(2)->kind() != MExpression::TermLeaf))
+        return false;
+    return f->childCount() == 1 && f->child(0)->kind() == MExpression::TermLeaf
+        && f->child(0)->term().variables().count() == 0;
+}
 
 // Whether scaleTableValue, on n f(a) x with a whole n and a plain letter x, the value of f(a) kept in
 // slot, leaves a quotient, 0 or a letter term times a root of a constant rather than one other leaf

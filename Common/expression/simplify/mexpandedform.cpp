@@ -1187,6 +1187,10 @@ void MExpression::simplifyExpanded(MTransformOptions* options)
         simplifySum(options);
         break;
     case Product:
+        if (functionAtNumberProduct(*this)) {
+            simplifyProduct(options);
+            break;
+        }
         // The binomials' sum of four terms is simplified as the distribution's own sum is.
         if (expandSquareRootChain(*this, options))
             break;
@@ -1508,6 +1512,8 @@ bool mergeNonAlgebraicPairs(MExpression& sum, bool shortcut)
                 return true;
             MExpression* tj = sum.child(j);
             MExpression* ti = sum.child(i);
+            if (shortcut && nestedRootTermsApart(*tj, *ti))
+                continue;
             // Both ways below need a non-algebraic part on each side.
             if (tj->kind() == MExpression::Quotient || ti->kind() == MExpression::Quotient
                 || !holdsNonAlgebraic(*tj) || !holdsNonAlgebraic(*ti) || firstPartPlainlyApart(*tj, *ti))

@@ -402,16 +402,38 @@ bool MExpression::absorbIntoQuotient(int mode, MTransformOptions* options)
     return true;
 }
 
-void MExpression::collectRepeatedFactors(MTransformOptions* options)
+void MExpression::collectRepeatedFactors(MTransformOptions* options, int unit)
 {
-    // A childless node collects nothing: most of the nodes walked are leaves.
-    childrenFirst(*this, [options](MExpression& c) {
-        if (c.childCount() > 0)
-            c.collectRepeatedFactors(options);
-    });
-    if (m_kind != Product || numberBesideApartFactor(*this) || factorsApartByKind(*this)
-        || collectCopiesOfOneFactor(*this, options))
+    // The unit is stamped on each node once it is collected, as the whole-tree stamp after
+    // collecting would leave it, without a second walk; a matrix's cells are its own.
+    const bool stamping = unit == Degrees || unit == Radians;
+    const int below = stamping && m_kind != Matrix ? unit : 0;
+    // Children first, so that every nested product is tidy before its parent is looked at.  A
+    // childless node collects nothing: most of the nodes walked are leaves.
+    for (MExpression* c : m_children) {
+        if (!c->m_children.isEmpty())
+            c->collectRepeatedFactors(options, below);
+        else if (below != 0 && c->m_kind != Matrix)
+            c->m_angleUnit = below;
+        else if (below != 0)
+            c->setDisplayOption(below);
+    }
+    const bool rewritten = m_kind == Product && collectFactorsHere(options);
+    if (!stamping)
         return;
+    // New nodes in a rewritten product carry no unit yet.
+    if (rewritten || m_kind == Matrix)
+        setDisplayOption(unit);
+    else
+        m_angleUnit = unit;
+}
+
+bool MExpression::collectFactorsHere(MTransformOptions* options)
+{
+    if (m_kind != Product || numberBesideApartFactor(*this) || factorsApartByKind(*this))
+        return false;
+    if (collectCopiesOfOneFactor(*this, options))
+        return true;
     bool changedAny = false;
     FactorValues values;
     for (int i = 0; i < childCount() && m_kind == Product; ++i) {
@@ -489,6 +511,7 @@ void MExpression::collectRepeatedFactors(MTransformOptions* options)
     }
     if (changedAny && m_kind == Product)
         dropCollectedUnits(*this);
+    return changedAny;
 }
 
 bool MExpression::rootToPower(MTransformOp operation, MTransformOptions* options)

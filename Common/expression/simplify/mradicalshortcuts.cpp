@@ -1079,12 +1079,14 @@ bool addNumberToLetterOverItsBar(MExpression& sum, MTransformOptions* options)
     const int at = sum.child(0)->kind() == MExpression::Quotient ? 0 : 1;
     const MExpression& number = *sum.child(1 - at);
     if (sum.child(at)->kind() != MExpression::Quotient || number.kind() != MExpression::TermLeaf
-        || !plainOptions(options) || !defaultLook(sum))
+        || !defaultLook(sum))
         return false;
     int k = 0, a = 0;
     char letter = 0;
+    // The options record last: most sums with a number beside a quotient are told by their shape.
     if (number.normalFormState() != MExpression::NormalA || !wholeLeaf(number, k) || k == 0
-        || std::abs(k) > kSumRootRange || !letterOverItsBar(*sum.child(at), a, letter))
+        || std::abs(k) > kSumRootRange || !letterOverItsBar(*sum.child(at), a, letter)
+        || !plainOptions(options))
         return false;
     // (k |x| + a x) / |x|, the number's term first, k of 1 the bar alone.
     const auto bar = [letter] {
@@ -1457,4 +1459,90 @@ bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options)
             delete typed[i];
     sum.markRaw();
     return true;
+}
+
+namespace {
+
+// Radicands this small keep two nested roots that differ more than ten times the plain values'
+// tolerance apart, as |p + q sqrt(c)| >= 1 / (|p| + |q| sqrt(c)) for whole p, q and a c that is no
+// square.
+constexpr int kNestedRootBound = 16;
+
+// A leaf that the plain value reads as a whole number: normalised, real, without letters.
+bool plainWholeLeaf(const MExpression& e, int& v)
+{
+    if (e.kind() != MExpression::TermLeaf)
+        return false;
+    const MTerm& t = e.term();
+    const MNumber& n = t.coefficientRef();
+    if (!t.isNormalized() || t.variables().count() != 0 || n.kind() != MNumber::Integer || n.isImaginary())
+        return false;
+    v = n.integer();
+    return true;
+}
+
+bool smallWhole(int v)
+{
+    return v >= -kNestedRootBound && v <= kNestedRootBound;
+}
+
+// root(2, c) with a small whole c that is no square.
+bool plainSquareRoot(const MExpression& e, int& c)
+{
+    int index = 0, a = 1, b = 1;
+    if (e.kind() != MExpression::Root || e.childCount() != 2 || !plainWholeLeaf(*e.child(0), index)
+        || index != 2 || !plainWholeLeaf(*e.child(1), c) || c < 2 || c > kNestedRootBound)
+        return false;
+    splitSquare(c, a, b);
+    return b != 1;
+}
+
+struct NestedRoot
+{
+    int a = 0, b = 0, c = 0;
+};
+
+// root(2, a + b root(2, c)), its sum in either order, b 1 where the inner root stands alone: small
+// whole a and b other than 0, and the radicand positive, so that the plain value reads it.
+bool readNestedRoot(const MExpression& e, NestedRoot& out)
+{
+    // The kinds first: most roots beside one another are roots of whole numbers.
+    int index = 0;
+    if (e.kind() != MExpression::Root || e.childCount() != 2 || e.child(1)->kind() != MExpression::Sum
+        || e.child(1)->childCount() != 2 || !plainWholeLeaf(*e.child(0), index) || index != 2)
+        return false;
+    const MExpression& sum = *e.child(1);
+    const int at = sum.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
+    const MExpression& scaled = *sum.child(1 - at);
+    if (!plainWholeLeaf(*sum.child(at), out.a) || out.a == 0 || !smallWhole(out.a))
+        return false;
+    if (scaled.kind() == MExpression::Product) {
+        if (scaled.childCount() != 2 || !plainWholeLeaf(*scaled.child(0), out.b) || out.b == 0
+            || !smallWhole(out.b) || !plainSquareRoot(*scaled.child(1), out.c))
+            return false;
+    } else {
+        out.b = 1;
+        if (!plainSquareRoot(scaled, out.c))
+            return false;
+    }
+    // a + b sqrt(c) > 0, told in whole numbers.
+    const int aa = out.a * out.a, bbc = out.b * out.b * out.c;
+    return (out.a > 0 && (out.b > 0 || aa > bbc)) || (out.a < 0 && out.b > 0 && bbc > aa);
+}
+
+// The nested root of a term k R or R, k a whole leaf.
+bool readNestedRootTerm(const MExpression& t, NestedRoot& out)
+{
+    int k = 0;
+    if (t.kind() == MExpression::Product)
+        return t.childCount() == 2 && readNestedRoot(*t.child(1), out) && plainWholeLeaf(*t.child(0), k);
+    return readNestedRoot(t, out);
+}
+
+} // namespace
+
+bool nestedRootTermsApart(const MExpression& a, const MExpression& b)
+{
+    NestedRoot p, q;
+    return readNestedRootTerm(a, p) && readNestedRootTerm(b, q) && p.c == q.c && (p.a != q.a || p.b != q.b);
 }

@@ -79,3 +79,8 @@ bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options);
 // rules leave it, whose like-term scans and pair merge find nothing, with their steps.  False, sum
 // untouched, otherwise.
 bool addLeafToLetterSquareRoot(MExpression& sum, MTransformOptions* options);
+
+// Two terms k root(2, a + b root(2, c)) or the root alone, the radicands positive, with small whole
+// numbers and one c that is no square, over different radicands: their roots are plainly apart,
+// told from the numbers where the merge of like terms would compute both values.  False otherwise.
+bool nestedRootTermsApart(const MExpression& a, const MExpression& b);

@@ -527,6 +527,15 @@ bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
         || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting
         || sum.normalFormState() != MExpression::NormalRaw || !newNodeLook(sum))
         return false;
+    // The kinds of the two functions first: most sums of two hold unlike ones.
+    const auto functionKind = [](const MExpression& term) {
+        const MExpression& f
+            = term.kind() == MExpression::Product && term.childCount() == 2 ? *term.child(1) : term;
+        return f.kind();
+    };
+    const int kind = functionKind(*sum.child(0));
+    if (kind < MExpression::Sin || kind > MExpression::Cot || functionKind(*sum.child(1)) != kind)
+        return false;
     int total = 0;
     int numbers[2] = {0, 0};
     const MExpression* first = nullptr;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace test_dispatcher {
 
 using namespace passtest;
@@ -199,8 +201,16 @@ TEST(DispatcherTable, DepthBudgetZero)
 TEST(DispatcherTable, AngleUnitRestore)
 {
     const MExpression x = v('x');
+    // The later trees have factors that collecting turns into new powers, sin(x)^2, at the root
+    // and inside; the new nodes take the unit too.
+    const auto f = [&](int kind) { return MExpression(kind, new MExpression(x), nullptr); };
+    const MExpression sinX = f(MExpression::Sin), cosX = f(MExpression::Cos);
+    const MExpression trees[] = {root(n(2), x) / (x ^ n(2)) + (x + n(1)) / x, product({sinX, sinX}),
+        product({sinX, sinX, x}) + cosX, (product({sinX, sinX}) + n(1)) / product({cosX, cosX}),
+        product({v('x', 2), pw(sinX, n(2)), sinX})};
+    int which = 0;
     auto radiansTree = [&] {
-        MExpression e = root(n(2), x) / (x ^ n(2)) + (x + n(1)) / x;
+        MExpression e = trees[which];
         e.setDisplayOption(MExpression::Radians, true);
         return e;
     };
@@ -214,12 +224,17 @@ TEST(DispatcherTable, AngleUnitRestore)
         walk(e);
         return all;
     };
-    // 600 and 603 restore over the whole tree.
-    for (MTransformOp code : {MTransformOp::ExpandedForm, MTransformOp::ExpandedFormWithDivision}) {
-        MExpression e = radiansTree();
-        e.transform(code);
-        EXPECT_TRUE(allRadians(e)) << transformCode(code);
+    // 600, 601 and 603 restore over the whole tree.
+    for (which = 0; which < int(std::size(trees)); ++which) {
+        for (MTransformOp code : {MTransformOp::ExpandedForm, MTransformOp::ExpandedFormWithDivision,
+                 MTransformOp::FactoredForm}) {
+            MExpression e = radiansTree();
+            e.transform(code);
+            EXPECT_TRUE(e.isValid()) << transformCode(code) << " " << which;
+            EXPECT_TRUE(allRadians(e)) << transformCode(code) << " " << which;
+        }
     }
+    which = 0;
     // 670 writes it back into the root only.
     MExpression e670 = radiansTree();
     e670.transform(MTransformOp::ExponentFormWithoutRoots);

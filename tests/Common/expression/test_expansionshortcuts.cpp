@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -3755,3 +3756,59 @@ TEST(ExpansionShortcuts, FunctionTermsBesideScaledTableValuesByALetterAsTheRules
     }
 }
 } // namespace test_expansionshortcuts
+
+// Two terms over nested square roots, as the 22.5 degree values hold them, are told apart from
+// their numbers only where their plain values are apart; a raw leaf, a square under the inner
+// root, numbers past the bound and radicands of no plain value leave the pair to the values.
+TEST(ExpansionShortcuts, NestedRootTermsToldApartAsTheirPlainValuesTellThem)
+{
+    const auto nested = [](int a, int b, int c, bool wholeFirst) {
+        MExpression inner(MExpression::Root, new MExpression(2), new MExpression(c));
+        MExpression scaled
+            = b == 1 ? inner : MExpression(MExpression::Product, new MExpression(b), new MExpression(inner));
+        MExpression* whole = new MExpression(a);
+        MExpression sum = wholeFirst ? MExpression(MExpression::Sum, whole, new MExpression(scaled))
+                                     : MExpression(MExpression::Sum, new MExpression(scaled), whole);
+        return MExpression(MExpression::Root, new MExpression(2), new MExpression(sum));
+    };
+    const auto term = [](int k, const MExpression& root) {
+        return k == 1 ? root : MExpression(MExpression::Product, new MExpression(k), new MExpression(root));
+    };
+    const int numbers[] = {-16, -11, -7, -3, -1, 1, 2, 5, 9, 13, 16};
+    for (const int c : {2, 3, 8, 15}) {
+        struct Radicand
+        {
+            int a, b;
+            double value;
+            MExpression root;
+        };
+        std::vector<Radicand> radicands;
+        for (const int a : numbers)
+            for (const int b : numbers)
+                radicands.push_back({a, b, a + b * std::sqrt(double(c)), nested(a, b, c, (a + b) % 2 == 0)});
+        for (const Radicand& p : radicands) {
+            for (const Radicand& q : radicands) {
+                const bool positive = p.value > 0 && q.value > 0;
+                const bool apart = nestedRootTermsApart(term(p.a % 3 - 1, p.root), term(-2, q.root));
+                EXPECT_EQ(apart, positive && (p.a != q.a || p.b != q.b))
+                    << p.a << " " << p.b << " " << q.a << " " << q.b << " " << c;
+                if (apart) {
+                    const double x = std::sqrt(p.value), y = std::sqrt(q.value);
+                    EXPECT_GT(std::fabs(x - y), 1e-5 * (1 + x + y));
+                }
+            }
+        }
+    }
+    const MExpression known = nested(3, -2, 2, true);
+    MExpression rawLeaf = nested(3, 2, 2, true);
+    rawLeaf.child(1)->child(0)->termRef().markRaw();
+    const MExpression cases[] = {rawLeaf, nested(3, 2, 4, true), nested(17, 1, 2, true),
+        nested(3, 1, 17, true), nested(1, -1, 2, true), nested(-2, 1, 2, false)};
+    for (const MExpression& other : cases) {
+        EXPECT_FALSE(nestedRootTermsApart(known, other));
+        EXPECT_FALSE(nestedRootTermsApart(other, known));
+    }
+    EXPECT_TRUE(nestedRootTermsApart(known, nested(3, 2, 2, false)));
+    EXPECT_FALSE(nestedRootTermsApart(known, nested(3, -2, 2, false)));
+    EXPECT_FALSE(nestedRootTermsApart(known, nested(3, -2, 3, true)));
+}
