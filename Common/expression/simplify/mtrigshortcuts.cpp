@@ -11,6 +11,7 @@
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -443,14 +444,52 @@ bool holdsState(const MExpression& e, int state)
     return false;
 }
 
+// The whole number of a leaf, false where it holds a letter or is of another kind.
+bool integerLeaf(const MExpression& e, long long& n)
+{
+    if (e.kind() != MExpression::TermLeaf || e.term().variables().count() != 0)
+        return false;
+    const MNumber& c = e.term().coefficientRef();
+    if (c.kind() != MNumber::Integer || c.isImaginary())
+        return false;
+    n = c.integer();
+    return true;
+}
+
+// Whether a radicand is p + q root(2, r) with p and q sharing no whole number and p^2 - q^2 r a
+// square, so a square in its number field (3 - 2 root(2) is (root(2) - 1)^2): the factored form
+// finds that square and leaves its states in the radicand.
+bool coprimeSquareRadicand(const MExpression& radicand)
+{
+    long long p = 0, q = 0, r = 0, index = 0;
+    if (radicand.kind() != MExpression::Sum || radicand.childCount() != 2
+        || !integerLeaf(*radicand.child(0), p))
+        return false;
+    const MExpression& scaled = *radicand.child(1);
+    if (scaled.kind() != MExpression::Product || scaled.childCount() != 2
+        || !integerLeaf(*scaled.child(0), q))
+        return false;
+    const MExpression& root = *scaled.child(1);
+    if (root.kind() != MExpression::Root || root.childCount() != 2 || !integerLeaf(*root.child(0), index)
+        || index != 2 || !integerLeaf(*root.child(1), r) || p <= 0 || q == 0 || r <= 1 || p > 1000000
+        || std::abs(q) > 1000000 || r > 1000000 || std::gcd(p, std::abs(q)) != 1)
+        return false;
+    const long long norm = p * p - q * q * r;
+    if (norm < 0)
+        return false;
+    const long long s = static_cast<long long>(std::llround(std::sqrt(static_cast<double>(norm))));
+    return s * s == norm;
+}
+
 // A kept value that is a root of a sum whose terms share a whole number, alone or times -1, none
 // of its nodes in the factored form's state: its sign, or 0 where the value is of another shape.
-// The factored form takes a radicand without a shared number its own way (3 - 2 root(2) is a
-// square), which the merged term keeps.
-int rootOfSumSign(const MExpression& kept)
+// With coprime set, the radicand's terms share no number and it is a square in its number field,
+// which the factored form takes its own way and leaves its states in.
+int rootOfSumSign(const MExpression& kept, bool& coprime)
 {
     const MExpression* root = &kept;
     int sign = 1;
+    coprime = false;
     if (kept.kind() == MExpression::Product) {
         if (kept.childCount() != 2 || kept.child(0)->kind() != MExpression::TermLeaf)
             return 0;
@@ -462,10 +501,28 @@ int rootOfSumSign(const MExpression& kept)
         root = kept.child(1);
     }
     if (root->kind() != MExpression::Root || root->childCount() != 2
-        || root->child(1)->kind() != MExpression::Sum || wholeContent(*root->child(1)) < 2
-        || holdsState(kept, MExpression::NormalB))
+        || root->child(1)->kind() != MExpression::Sum || holdsState(kept, MExpression::NormalB))
+        return 0;
+    const int shared = wholeContent(*root->child(1));
+    if (shared == 1 && coprimeSquareRadicand(*root->child(1)))
+        coprime = true;
+    else if (shared < 2)
         return 0;
     return sign;
+}
+
+// The states the factored form leaves in a square radicand without a shared number: every node
+// of it in its state but the leaves of the inner root.
+void settleSquareRadicand(MExpression& radicand)
+{
+    radicand.setNormalFormState(MExpression::NormalB);
+    for (int i = 0; i < radicand.childCount(); ++i) {
+        MExpression& child = *radicand.child(i);
+        if (child.kind() == MExpression::Root)
+            child.setNormalFormState(MExpression::NormalB);
+        else
+            settleSquareRadicand(child);
+    }
 }
 
 // n f(a) + m f(a) whose numbers do not cancel, as the rules end after merging the two values: the
@@ -474,7 +531,10 @@ int rootOfSumSign(const MExpression& kept)
 //   bottom;
 // - the value is a root of a sum, alone or times -1: the gcd merge leaves the number it builds
 //   settled where the gcd's number is 1 or the quotients' sum is, and raw where it multiplies the
-//   two.
+//   two;
+// - the radicand is a square without a shared number and the two numbers differ: the factored
+//   form's states are left in the radicand, the root raw beside a settled number where the gcd's
+//   number is 1 and in that state beside a raw one where it is not.
 // Tops of several roots, pairs on one side of a bottom, roots of whole numbers (merged their own
 // way) and values holding factored states are left to the rules.
 bool mergeScaledValues(MExpression& sum, const MExpression& f, const int (&n)[2], MTransformOptions* options)
@@ -484,10 +544,20 @@ bool mergeScaledValues(MExpression& sum, const MExpression& f, const int (&n)[2]
     if (!kept)
         return false;
     int state = 0;
-    if (const int sign = rootOfSumSign(*kept)) {
+    int rootState = 0;
+    bool coprime = false;
+    if (const int sign = rootOfSumSign(*kept, coprime)) {
         const int a = n[0] * sign, b = n[1] * sign;
         const int gcd = a == b ? a : std::gcd(std::abs(a), std::abs(b));
         state = gcd == 1 || (a + b) / gcd == 1 ? MExpression::NormalA : MExpression::NormalRaw;
+        if (coprime && a != b) {
+            // The square's own way leaves a number the gcd multiplied raw even where the
+            // quotients' sum is 1.
+            state = gcd == 1 ? MExpression::NormalA : MExpression::NormalRaw;
+            rootState = a + b == 1 ? MExpression::NormalA
+                : gcd == 1         ? MExpression::NormalRaw
+                                   : MExpression::NormalB;
+        }
     } else {
         bool known[2] = {false, false};
         const bool first = scaledKeepsBottom(*kept, n[0], known[0]);
@@ -512,6 +582,13 @@ bool mergeScaledValues(MExpression& sum, const MExpression& f, const int (&n)[2]
     if (state != 0 && merged.kind() == MExpression::Product && merged.isLegal()
         && merged.child(0)->kind() == MExpression::TermLeaf)
         merged.child(0)->setNormalFormState(state);
+    if (rootState != 0 && merged.isLegal()) {
+        MExpression* root = merged.kind() == MExpression::Product ? merged.child(1) : &merged;
+        if (root->kind() == MExpression::Root && root->childCount() == 2) {
+            root->setNormalFormState(rootState);
+            settleSquareRadicand(*root->child(1));
+        }
+    }
     sum = std::move(merged);
     return true;
 }

@@ -2959,8 +2959,8 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
             sum({scaled(6, secK, 22.5), scaled(-2, secK, 22.5)}), true},
         {"-2 csc 22.5 - 2 csc 22.5, the term its own gcd",
             sum({scaled(-2, MExpression::Csc, 22.5), scaled(-2, MExpression::Csc, 22.5)}), true},
-        {"tan 22.5 + 2 tan 22.5, a radicand without a shared number",
-            sum({at(MExpression::Tan, 22.5), scaled(2, MExpression::Tan, 22.5)}), false},
+        {"tan 22.5 + 2 tan 22.5, a square radicand without a shared number",
+            sum({at(MExpression::Tan, 22.5), scaled(2, MExpression::Tan, 22.5)}), true},
         {"2 sec 45 + 3 sec 45, a root of a whole number", sum({scaled(2, secK, 45), scaled(3, secK, 45)}),
             false},
         {"2 cos 22.5 + 3 cos 67.5", sum({scaled(2, cosK, 22.5), scaled(3, cosK, 67.5)}), false},
@@ -2971,6 +2971,57 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
         EXPECT_EQ(mergeLikeFunctionsAtAngle(probe, nullptr), row.merges) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
     }
+}
+
+// Like tangents and cotangents at every angle of the 22.5-degree family, whose kept values are
+// roots of 3 + 2 root(2) or 3 - 2 root(2), squares without a shared number, alone or times -1:
+// numbers of both signs and sizes, a 1 typed bare and as a number, merged as the rules merge them,
+// factored states in the radicand and all.
+TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOfASquareRadicandAsTheRulesAddThem)
+{
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    const auto scaled = [&](int k, bool bare, int kind, double angle) {
+        return k == 1 && bare ? at(kind, angle)
+                              : typedNode(MExpression::Product, {typedLeaf(MTerm(k)), at(kind, angle)});
+    };
+    const auto warm = [](const MExpression& tree) {
+        MTransformOptions levels;
+        levels.budget = 1000000;
+        MExpression(tree).transform(MTransformOp::ExpandedForm, &levels);
+    };
+    const double angles[]
+        = {22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, -22.5, -112.5, 382.5, -427.5};
+    const int numbers[] = {-12, -7, -4, -2, -1, 1, 2, 3, 6, 10, 12};
+    int merged = 0;
+    for (const int kind : {int(MExpression::Tan), int(MExpression::Cot)}) {
+        for (const double angle : angles) {
+            for (const int p : numbers) {
+                for (const int q : numbers) {
+                    if (p + q == 0)
+                        continue;
+                    for (const bool bare : {true, false}) {
+                        if (!bare && p != 1 && q != 1)
+                            continue;
+                        const std::string what = "function " + std::to_string(kind) + " at "
+                            + std::to_string(angle) + ": " + std::to_string(p) + ", " + std::to_string(q)
+                            + (bare ? "" : ", a 1 typed");
+                        const MExpression two = typedNode(
+                            MExpression::Sum, {scaled(p, bare, kind, angle), scaled(q, bare, kind, angle)});
+                        warm(two);
+                        MExpression probe(two);
+                        merged += mergeLikeFunctionsAtAngle(probe, nullptr);
+                        ASSERT_TRUE(sameAsTheRules(two, what));
+                        ASSERT_TRUE(sameTreeAsTheRules(
+                            typedNode(MExpression::Product, {typedLeaf(MTerm('x', 1)), two}),
+                            MTransformOp::ExpandedForm, what + ", times x"));
+                    }
+                }
+            }
+        }
+    }
+    // Every pair but those whose product term is a bare 1 on both sides is merged at once.
+    EXPECT_GT(merged, 2500);
 }
 
 // The square of a sine or cosine at a multiple of 15 degrees but of neither 30 nor 45, beside a
