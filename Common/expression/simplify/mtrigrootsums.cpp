@@ -32,10 +32,10 @@ bool rawInLook(const MExpression& e)
     return e.normalFormState() == MExpression::NormalRaw && newNodeLook(e);
 }
 
-// A raw leaf that is a whole number and nothing else.
-bool wholeNumberLeaf(const MExpression& e, int& n)
+// A leaf of a whole number, settled or not.
+bool wholeOfAnyState(const MExpression& e, int& n)
 {
-    if (e.kind() != MExpression::TermLeaf || !rawInLook(e))
+    if (e.kind() != MExpression::TermLeaf)
         return false;
     const MTerm& term = e.term();
     const MNumber& k = term.coefficientRef();
@@ -43,6 +43,12 @@ bool wholeNumberLeaf(const MExpression& e, int& n)
         return false;
     n = k.integer();
     return true;
+}
+
+// A raw leaf that is a whole number and nothing else.
+bool wholeNumberLeaf(const MExpression& e, int& n)
+{
+    return e.kind() == MExpression::TermLeaf && rawInLook(e) && wholeOfAnyState(e, n);
 }
 
 MExpression* settledLeaf(int n)
@@ -70,14 +76,7 @@ MExpression* rootTerm(int k, int radicand)
 // A settled leaf of a whole number.
 bool settledWhole(const MExpression& e, int& n)
 {
-    if (e.kind() != MExpression::TermLeaf || e.normalFormState() != MExpression::NormalA)
-        return false;
-    const MTerm& term = e.term();
-    const MNumber& k = term.coefficientRef();
-    if (k.kind() != MNumber::Integer || k.isImaginary() || term.variables().count() != 0)
-        return false;
-    n = k.integer();
-    return true;
+    return e.normalFormState() == MExpression::NormalA && wholeOfAnyState(e, n);
 }
 
 // sqrt(2) or sqrt(6), bare or times a whole number, as the table leaves them.
@@ -315,19 +314,6 @@ bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options)
 }
 
 namespace {
-
-// A leaf of a whole number, settled or not.
-bool wholeOfAnyState(const MExpression& e, int& n)
-{
-    if (e.kind() != MExpression::TermLeaf)
-        return false;
-    const MTerm& term = e.term();
-    const MNumber& k = term.coefficientRef();
-    if (k.kind() != MNumber::Integer || k.isImaginary() || term.variables().count() != 0)
-        return false;
-    n = k.integer();
-    return true;
-}
 
 // k sqrt(3) / d as the table keeps it: the root bare or times a whole k, over a whole d or nothing,
 // the numbers read for their values whatever their states.
