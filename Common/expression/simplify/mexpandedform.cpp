@@ -1308,7 +1308,7 @@ void MExpression::simplifySum(MTransformOptions* options)
         return;
     if (mergeLikeFunctionsAtAngle(*this, options) || addWholeToSquaredTableValue(*this, options)
         || addTableValuesOverFour(*this, options) || addRootPairToValueOverFour(*this, options)
-        || addRootPairsWithoutBottoms(*this, options) || addRootThreeMultiples(*this, options)
+        || addRootPairsWithoutBottoms(*this, options) || addRootMultiples(*this, options)
         || addPolynomialsAtOnce(*this, options))
         return;
     // The two quotients' own rules would leave what these read as typed.
@@ -1326,6 +1326,7 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
+    const bool unlikeValues = unlikeValuesAtHalfTableAngle(*this, options);
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
         if (c->kind() == Quotient)
@@ -1339,8 +1340,8 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if (finishTrigTermBesideValue(*this, options) || addNumberToLetterOverItsBar(*this, options)
-        || addRootsOverLetter(*this, options))
+    if ((unlikeValues && finishUnlikeRootValues(*this)) || finishTrigTermBesideValue(*this, options)
+        || addNumberToLetterOverItsBar(*this, options) || addRootsOverLetter(*this, options))
         return;
     if (!addNumberToNumberAndRoot(*this, options)) {
         mergeNested();

@@ -149,6 +149,169 @@ bool readScaledTableValue(const MExpression& e, RootPair& out)
 
 } // namespace
 
+namespace {
+
+// ((2 + 4n) +- sqrt(r)) / 4, every node settled: sin^2 a + n or cos^2 a + n where 2 cos 2a is
+// +-sqrt(r).
+void putSquareOverFour(MExpression& sum, int n, int rootSign, int radicand)
+{
+    auto* top = new MExpression(MExpression::Sum, settledLeaf(2 + 4 * n), rootTerm(rootSign, radicand));
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, top, settledLeaf(4));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+}
+
+// w + k sqrt(2), k being +-2, as the sum rules leave it: the whole number raw, k settled where it
+// is 2 or the square of a negative tangent or cotangent made it -2 (the factored form's way with
+// -1 times the root of a square), raw where it is -2 otherwise, the term alone where w is 0.
+void putWholeBesideTwoRoots(MExpression& sum, int w, int k, bool negativeValue)
+{
+    MExpression* term = rootTerm(k, 2);
+    term->child(0)->setNormalFormState(
+        k > 0 || negativeValue ? MExpression::NormalA : MExpression::NormalRaw);
+    if (w == 0) {
+        sum.takeOverDetached(*term);
+        delete term;
+        return;
+    }
+    auto* whole = settledLeaf(w);
+    whole->setNormalFormState(MExpression::NormalRaw);
+    MExpression result(MExpression::Sum, whole, term);
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+}
+
+// A rational number top / bottom, bottom above 0 and the two sharing nothing: a settled whole
+// number, or the quotient of two raw ones.
+void putRational(MExpression& sum, long long top, long long bottom)
+{
+    if (bottom == 1) {
+        MExpression whole {static_cast<int>(top)};
+        sum.takeOverDetached(whole);
+        return;
+    }
+    auto* t = settledLeaf(int(top));
+    auto* d = settledLeaf(int(bottom));
+    t->setNormalFormState(MExpression::NormalRaw);
+    d->setNormalFormState(MExpression::NormalRaw);
+    MExpression result(MExpression::Quotient, t, d);
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+}
+
+// f(a)^2 by the double angle, c being cos 2a: sin^2 = (1 - c) / 2, cos^2 = (1 + c) / 2,
+// tan^2 = (1 - c) / (1 + c), sec^2 = 2 / (1 + c), and csc and cot the other way round.  For c = k/2,
+// k whole, the square is top / bottom; false where it is undefined.
+bool squareOfRationalDoubleAngle(int kind, int k, long long& top, long long& bottom)
+{
+    switch (kind) {
+    case MExpression::Sin:
+        top = 2 - k;
+        bottom = 4;
+        break;
+    case MExpression::Cos:
+        top = 2 + k;
+        bottom = 4;
+        break;
+    case MExpression::Tan:
+        top = 2 - k;
+        bottom = 2 + k;
+        break;
+    case MExpression::Cot:
+        top = 2 + k;
+        bottom = 2 - k;
+        break;
+    case MExpression::Sec:
+        top = 4;
+        bottom = 2 + k;
+        break;
+    case MExpression::Csc:
+        top = 4;
+        bottom = 2 - k;
+        break;
+    default:
+        return false;
+    }
+    return bottom != 0;
+}
+
+// The square of a kept table value beside n, read from the slot: at angles of the 30- and
+// 45-degree families (2a a multiple of 60 or 90) a rational number, at odd multiples of 22.5
+// degrees a whole number and a multiple of sqrt(2), over 4 for sine and cosine.
+bool addWholeToSquaredKeptValue(MExpression& sum, const MExpression& f, int n)
+{
+    int slot = -1;
+    const MExpression* kept = keptValueOfTypedAngle(f, slot);
+    if (!kept || !kept->isLegal() || slot < 0)
+        return false;
+    // The angle in half degrees is 2a in degrees.
+    const int twice = slot % 720 % 360;
+    const int kind = f.kind();
+    if (twice % 90 == 0 || twice % 60 == 0) {
+        // 2 cos 2a.
+        int k = 0;
+        switch (twice) {
+        case 0:
+            k = 2;
+            break;
+        case 60:
+        case 300:
+            k = 1;
+            break;
+        case 90:
+        case 270:
+            k = 0;
+            break;
+        case 120:
+        case 240:
+            k = -1;
+            break;
+        case 180:
+            k = -2;
+            break;
+        default:
+            return false;
+        }
+        long long top = 0, bottom = 1;
+        if (!squareOfRationalDoubleAngle(kind, k, top, bottom))
+            return false;
+        top += n * bottom;
+        const long long g = std::gcd(std::abs(top), bottom);
+        putRational(sum, top / g, bottom / g);
+        return true;
+    }
+    if (twice % 45 != 0)
+        return false;
+    // cos 2a is s sqrt(2) / 2.
+    const int s = twice < 90 || twice > 270 ? 1 : -1;
+    const bool negative = kept->kind() == MExpression::Product;
+    switch (kind) {
+    case MExpression::Sin:
+        putSquareOverFour(sum, n, -s, 2);
+        return true;
+    case MExpression::Cos:
+        putSquareOverFour(sum, n, s, 2);
+        return true;
+    case MExpression::Tan:
+        putWholeBesideTwoRoots(sum, 3 + n, -2 * s, negative);
+        return true;
+    case MExpression::Cot:
+        putWholeBesideTwoRoots(sum, 3 + n, 2 * s, negative);
+        return true;
+    case MExpression::Sec:
+        putWholeBesideTwoRoots(sum, 4 + n, -2 * s, false);
+        return true;
+    case MExpression::Csc:
+        putWholeBesideTwoRoots(sum, 4 + n, 2 * s, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
@@ -163,21 +326,19 @@ bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options)
         || !wholeNumberLeaf(*sum.child(1 - at), n) || n == 0 || std::abs(n) > kMaxWhole)
         return false;
     const MExpression& f = *power.child(0);
-    if ((f.kind() != MExpression::Sin && f.kind() != MExpression::Cos) || f.childCount() != 1 || !rawInLook(f)
-        || !wholeNumberLeaf(*f.child(0), angle))
+    if (!f.isTrigKind() || f.childCount() != 1 || !rawInLook(f) || f.child(0)->kind() != MExpression::TermLeaf
+        || !rawInLook(*f.child(0)))
         return false;
+    if ((f.kind() != MExpression::Sin && f.kind() != MExpression::Cos)
+        || !wholeNumberLeaf(*f.child(0), angle))
+        return addWholeToSquaredKeptValue(sum, f, n);
     const int degrees = ((angle % 360) + 360) % 360;
     if (degrees % 30 != 15 || degrees % 45 == 0)
-        return false;
+        return addWholeToSquaredKeptValue(sum, f, n);
     // sin^2 a = (2 - 2 cos 2a) / 4 and cos^2 a = (2 + 2 cos 2a) / 4, 2 cos 2a being +-sqrt(3).
     const int twice = 2 * degrees % 360;
     const bool cosinePositive = twice < 90 || twice > 270;
-    const bool rootPositive = (f.kind() == MExpression::Cos) == cosinePositive;
-    auto* top = new MExpression(MExpression::Sum, settledLeaf(2 + 4 * n), rootTerm(rootPositive ? 1 : -1, 3));
-    top->setNormalFormState(MExpression::NormalA);
-    MExpression result(MExpression::Quotient, top, settledLeaf(4));
-    result.setNormalFormState(MExpression::NormalA);
-    sum.takeOverDetached(result);
+    putSquareOverFour(sum, n, (f.kind() == MExpression::Cos) == cosinePositive ? 1 : -1, 3);
     return true;
 }
 
@@ -193,8 +354,8 @@ bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options)
         = sum.child(0)->kind() == MExpression::Product ? *sum.child(0)->child(1) : *sum.child(0);
     const MExpression& g
         = sum.child(1)->kind() == MExpression::Product ? *sum.child(1)->child(1) : *sum.child(1);
-    // Values equal at two angles (sin 15, cos 75) are like terms to the rules.
-    if (f.kind() == g.kind() || !f.child(0)->isIdenticalTo(*g.child(0)))
+    // Like functions, too, add up to the value scaled by the sum of their numbers.
+    if (!f.child(0)->isIdenticalTo(*g.child(0)))
         return false;
     const int six = a.six + b.six, two = a.two + b.two;
     if (six == 0 || two == 0)
@@ -315,9 +476,9 @@ bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options)
 
 namespace {
 
-// k sqrt(3) / d as the table keeps it: the root bare or times a whole k, over a whole d or nothing,
-// the numbers read for their values whatever their states.
-bool readRootThreeValue(const MExpression& kept, int& k, int& d)
+// k sqrt(r) / d as the table keeps it, r being 2 or 3: the root bare or times a whole k, over a
+// whole d or nothing, the numbers read for their values whatever their states.
+bool readRootMultipleValue(const MExpression& kept, int& k, int& d, int& radicand)
 {
     const MExpression* top = &kept;
     d = 1;
@@ -333,10 +494,10 @@ bool readRootThreeValue(const MExpression& kept, int& k, int& d)
             return false;
         root = top->child(1);
     }
-    int index = 0, radicand = 0;
+    int index = 0;
     return root->kind() == MExpression::Root && root->childCount() == 2
         && settledWhole(*root->child(0), index) && index == 2 && settledWhole(*root->child(1), radicand)
-        && radicand == 3;
+        && (radicand == 2 || radicand == 3);
 }
 
 } // namespace
@@ -353,24 +514,25 @@ bool readRationalValue(const MExpression& kept, int& a, int& d)
         && d >= 2;
 }
 
-// n times a table value of the 30-degree family, in lowest terms: top / bottom, times sqrt(3) or
-// not.
-struct ScaledThird
+// n times a table value of the 30- or 45-degree family, in lowest terms: top / bottom, times
+// sqrt(radicand) or not.
+struct ScaledValue
 {
     long long top = 0;
     long long bottom = 1;
     bool root = false;
+    int radicand = 0;
     int angle = 0;
 };
 
-bool readScaledThird(const MExpression& e, ScaledThird& out)
+bool readScaledValue(const MExpression& e, ScaledValue& out)
 {
     int n = 0, k = 0, d = 0;
     const MExpression* f = nullptr;
     const MExpression* kept = nullptr;
     if (!readTypedValueTerm(e, n, f, kept) || !wholeNumberLeaf(*f->child(0), out.angle))
         return false;
-    out.root = readRootThreeValue(*kept, k, d);
+    out.root = readRootMultipleValue(*kept, k, d, out.radicand);
     if (!out.root && !readRationalValue(*kept, k, d))
         return false;
     out.top = (long long)n * k;
@@ -382,10 +544,10 @@ bool readScaledThird(const MExpression& e, ScaledThird& out)
     return true;
 }
 
-// k sqrt(3) over a whole number, or sqrt(3) alone for k = 1.
-MExpression* rootThreeTerm(long long k, int kState)
+// k sqrt(radicand), or the root alone for k = 1.
+MExpression* rootMultipleTerm(long long k, int radicand, int kState)
 {
-    MExpression* root = rootOf(3);
+    MExpression* root = rootOf(radicand);
     if (k == 1)
         return root;
     auto* leaf = new MExpression(int(k));
@@ -395,28 +557,31 @@ MExpression* rootThreeTerm(long long k, int kState)
     return p;
 }
 
-// A number and a multiple of sqrt(3) over their common bottom d, the term that came without a
+// A number and a multiple of sqrt(3) or sqrt(2) over their common bottom d, the term that came without a
 // bottom first, else as typed: the number settled, the root's number raw where the two share one
 // other than itself, as the rules leave them after taking it out and back in.
-bool addNumberToRootThree(MExpression& sum, const ScaledThird (&v)[2])
+bool addNumberToRootMultiple(MExpression& sum, const ScaledValue (&v)[2])
 {
-    for (const ScaledThird& t : v) {
+    const ScaledValue& number = v[0].root ? v[1] : v[0];
+    const ScaledValue& root = v[0].root ? v[0] : v[1];
+    // Both angles of the root's family: a whole value at another angle is added by other ways.
+    const int family = root.radicand == 3 ? 30 : 45;
+    for (const ScaledValue& t : v) {
         const int degrees = ((t.angle % 360) + 360) % 360;
-        if (degrees % 30 != 0 || degrees % 90 == 0)
+        if (degrees % family != 0 || degrees % 90 == 0)
             return false;
     }
     const long long d = std::lcm(v[0].bottom, v[1].bottom);
     if (d == 1 || d > kMaxWhole)
         return false;
-    const ScaledThird& number = v[0].root ? v[1] : v[0];
-    const ScaledThird& root = v[0].root ? v[0] : v[1];
     const long long x = number.top * (d / number.bottom), y = root.top * (d / root.bottom);
     if (x == 0 || y == 0 || std::abs(x) > kMaxWhole || std::abs(y) > kMaxWhole)
         return false;
     const long long g = std::gcd(std::abs(x), std::abs(y));
     const bool numberFirst = v[0].bottom == 1 || v[1].bottom != 1 ? !v[0].root : v[0].root;
     MExpression* n = settledLeaf(int(x));
-    MExpression* r = rootThreeTerm(y, g > 1 && y != g ? MExpression::NormalRaw : MExpression::NormalA);
+    MExpression* r
+        = rootMultipleTerm(y, root.radicand, g > 1 && y != g ? MExpression::NormalRaw : MExpression::NormalA);
     auto* top
         = numberFirst ? new MExpression(MExpression::Sum, n, r) : new MExpression(MExpression::Sum, r, n);
     top->setNormalFormState(MExpression::NormalA);
@@ -428,17 +593,17 @@ bool addNumberToRootThree(MExpression& sum, const ScaledThird (&v)[2])
 
 } // namespace
 
-bool addRootThreeMultiples(MExpression& sum, MTransformOptions* options)
+bool addRootMultiples(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
         return false;
-    ScaledThird v[2];
-    if (!readScaledThird(*sum.child(0), v[0]) || !readScaledThird(*sum.child(1), v[1]))
+    ScaledValue v[2];
+    if (!readScaledValue(*sum.child(0), v[0]) || !readScaledValue(*sum.child(1), v[1]))
         return false;
     if (v[0].root != v[1].root)
-        return addNumberToRootThree(sum, v);
-    if (!v[0].root)
+        return addNumberToRootMultiple(sum, v);
+    if (v[0].root && v[0].radicand != v[1].radicand)
         return false;
     long long top = v[0].top * v[1].bottom + v[1].top * v[0].bottom, bottom = v[0].bottom * v[1].bottom;
     const long long g = std::gcd(std::abs(top), bottom);
@@ -446,12 +611,19 @@ bool addRootThreeMultiples(MExpression& sum, MTransformOptions* options)
         return false;
     top /= g;
     bottom /= g;
-    // Whole sums leave their numbers and roots settled or raw by ways not read here.
-    if (top == 0 || bottom == 1 || std::abs(top) > kMaxWhole || bottom > kMaxWhole)
+    if (std::abs(top) > kMaxWhole || bottom > kMaxWhole)
+        return false;
+    // Two rational values add up to a rational number, and roots that cancel to 0.
+    if (!v[0].root || top == 0) {
+        putRational(sum, top, bottom);
+        return true;
+    }
+    // Whole multiples of a root leave their numbers and roots settled or raw by ways not read here.
+    if (bottom == 1)
         return false;
     // The like roots merge over the product of the bottoms, and the quotient rules cancel it down
     // to new numbers, left raw but for the bottom under a bare root.
-    MExpression* above = rootThreeTerm(top, MExpression::NormalRaw);
+    MExpression* above = rootMultipleTerm(top, v[0].radicand, MExpression::NormalRaw);
     auto* d = new MExpression(int(bottom));
     d->setNormalFormState(top == 1 ? MExpression::NormalA : MExpression::NormalRaw);
     MExpression result(MExpression::Quotient, above, d);
@@ -523,5 +695,54 @@ bool addRootPairsWithoutBottoms(MExpression& sum, MTransformOptions* options)
     MExpression result(MExpression::Sum, terms[0], terms[1]);
     result.setNormalFormState(MExpression::NormalA);
     sum.takeOverDetached(result);
+    return true;
+}
+
+namespace {
+
+// n f(a) or f(a) as typed, n a raw whole number: the function, or none.
+const MExpression* typedFunctionTerm(const MExpression& e)
+{
+    const MExpression* f = &e;
+    if (e.kind() == MExpression::Product) {
+        int n = 0;
+        if (e.childCount() != 2 || !rawInLook(e) || !wholeNumberLeaf(*e.child(0), n) || n == 0
+            || std::abs(n) > kMaxWhole)
+            return nullptr;
+        f = e.child(1);
+    }
+    if (!f->isTrigKind() || f->childCount() != 1 || !rawInLook(*f)
+        || f->child(0)->kind() != MExpression::TermLeaf || !rawInLook(*f->child(0)))
+        return nullptr;
+    return f;
+}
+
+} // namespace
+
+bool unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
+        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+        return false;
+    const MExpression* f = typedFunctionTerm(*sum.child(0));
+    const MExpression* g = f ? typedFunctionTerm(*sum.child(1)) : nullptr;
+    if (!g || f->kind() == g->kind() || !f->child(0)->isIdenticalTo(*g->child(0)))
+        return false;
+    int slot = -1;
+    const MExpression* kept = keptValueOfTypedAngle(*f, slot);
+    // The angle in half degrees, an odd multiple of 45.
+    return kept && kept->isLegal() && slot >= 0 && slot % 720 % 90 == 45;
+}
+
+bool finishUnlikeRootValues(MExpression& sum)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
+        return false;
+    // A root, or a number times one; a quotient or a sum the sum's rules would take apart.
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& term = *sum.child(i);
+        if ((term.kind() != MExpression::Root && term.kind() != MExpression::Product) || !term.isLegal())
+            return false;
+    }
     return true;
 }

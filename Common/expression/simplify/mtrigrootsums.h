@@ -6,10 +6,13 @@
 class MExpression;
 class MTransformOptions;
 
-// sin(a)^2 + n or cos(a)^2 + n as typed, either way round, a a whole number of degrees that is a
-// multiple of 15 but of neither 30 nor 45, and n a whole number other than 0: sum becomes
-// ((2 + 4n) +- sqrt(3)) / 4, every node as the rules leave it.  False, sum untouched, for any other
-// tree, look or angle unit, or under a level budget.
+// f(a)^2 + n as typed, either way round, n a whole number other than 0: for sin and cos at a whole
+// number of degrees that is a multiple of 15 but of neither 30 nor 45, sum becomes
+// ((2 + 4n) +- sqrt(3)) / 4; for any function whose value at a is kept, a being a multiple of 30 or
+// 45 degrees or an odd multiple of 22.5, sum becomes the rational number, ((2 + 4n) +- sqrt(2)) / 4
+// or (3 + n) +- 2 sqrt(2) and (4 + n) +- 2 sqrt(2) that the square and n add up to; every node as
+// the rules leave it.  False, sum untouched, for any other tree, look or angle unit, an undefined
+// value, or under a level budget.
 bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options);
 
 // n sin(a) + m cos(a) or n cos(a) + m sin(a) as typed, at one whole angle whose kept values are
@@ -27,14 +30,27 @@ bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options);
 bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options);
 
 // n f(a) + m g(b) as typed, n and m whole numbers other than 0, the kept values of f(a) and g(b)
-// sqrt(3) times a rational number or, at angles of the 30-degree family, one of them a rational
-// number: where the sum keeps a bottom, sum becomes k sqrt(3) / d in lowest terms, k and d raw, or
-// sqrt(3) / d with d settled for k = 1, or (w + k sqrt(3)) / d, the term that came without a bottom
+// rational numbers, or sqrt(3) or sqrt(2) times a rational number, or, at angles of the 30- or
+// 45-degree family of that root, one of each: two rational values become their rational sum, a
+// settled whole number or the quotient of two raw ones, and two multiples of one root that cancel
+// 0; where the sum keeps a bottom, sum becomes k sqrt(r) / d in lowest terms, k and d raw, or
+// sqrt(r) / d with d settled for k = 1, or (w + k sqrt(r)) / d, the term that came without a bottom
 // first, every node as the rules leave it.  False, sum untouched, otherwise.
-bool addRootThreeMultiples(MExpression& sum, MTransformOptions* options);
+bool addRootMultiples(MExpression& sum, MTransformOptions* options);
 
 // n f(a) + m g(a) as typed at one whole angle, the kept values of f and g each sqrt(6) and sqrt(2)
 // times +-1 without a bottom or over 4 times a multiple of 4 (sec, csc, 4 sin, 4 cos): sum becomes
 // the merged root terms in f's order, one alone where the other cancels, each number or root raw
 // or settled as the like-term merge leaves it.  False, sum untouched, where both cancel or otherwise.
 bool addRootPairsWithoutBottoms(MExpression& sum, MTransformOptions* options);
+
+// n f(a) + m g(a) as typed, f and g two different circular functions, n and m whole numbers or none,
+// a a number of degrees that is an odd multiple of 22.5: whether the sum is of that shape, told
+// before its terms are simplified.  Their values are roots of unlike sums, which no rule of the sum
+// merges.
+bool unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* options);
+
+// The same sum once its terms are simplified: where each is a root or a number times one, the sum's
+// rules find nothing to merge, move or put over a bottom, and the sum is done as it stands.  False,
+// sum untouched, where a term is a quotient, which the fractions' rules add.
+bool finishUnlikeRootValues(MExpression& sum);

@@ -116,8 +116,10 @@ bool sameFunction(const Factor& a, const Factor& b)
 }
 
 // A term of the sum: a function or its power, or a product of a whole number other than 0 (or none)
-// and distinct functions or powers of them, which no rule merges or moves.
-bool readTerm(const MExpression& e, TermShape& shape)
+// and distinct functions or powers of them, which no rule merges or moves.  A 1 before a single
+// function or power is read only where unitAlone is set: the product rules drop it and the factor
+// takes the product's place, which a term of a sum may do but a product its caller marks may not.
+bool readTerm(const MExpression& e, TermShape& shape, bool unitAlone = false)
 {
     if (e.kind() != MExpression::Product) {
         if (!readFactor(e, shape.factors[0]))
@@ -132,7 +134,7 @@ bool readTerm(const MExpression& e, TermShape& shape)
     int c = 0;
     const bool coefficient = e.child(0)->kind() == MExpression::TermLeaf;
     // A unit coefficient goes; the one function it would leave takes the place of the product.
-    if (coefficient && (!wholeNumberLeaf(*e.child(0), c) || c == 0 || (c == 1 && n < 3)))
+    if (coefficient && (!wholeNumberLeaf(*e.child(0), c) || c == 0 || (c == 1 && n < 3 && !unitAlone)))
         return false;
     if (n - int(coefficient) > kMaxFactors)
         return false;
@@ -220,6 +222,10 @@ void settleFactor(MExpression& e)
 
 void settleTerm(MExpression& e)
 {
+    // 1 times one factor: the factor alone, as the product rules leave it.
+    if (e.kind() == MExpression::Product && e.childCount() == 2 && e.child(0)->kind() == MExpression::TermLeaf
+        && e.child(0)->term().coefficientRef().integer() == 1)
+        e.hoistChild(1);
     if (e.kind() != MExpression::Product) {
         settleFactor(e);
         return;
@@ -527,16 +533,15 @@ void settleSquareRadicand(MExpression& radicand)
 
 // n f(a) + m f(a) whose numbers do not cancel, as the rules end after merging the two values: the
 // value scaled by n + m, as the product of that number and f(a) as typed leaves it, where
-// - one scaled value is a quotient and the other cancels its bottom: the rules add them over the
-//   bottom;
+// - one scaled value or both is a quotient: the rules add them over the bottom;
 // - the value is a root of a sum, alone or times -1: the gcd merge leaves the number it builds
 //   settled where the gcd's number is 1 or the quotients' sum is, and raw where it multiplies the
 //   two;
 // - the radicand is a square without a shared number and the two numbers differ: the factored
 //   form's states are left in the radicand, the root raw beside a settled number where the gcd's
 //   number is 1 and in that state beside a raw one where it is not.
-// Tops of several roots, pairs on one side of a bottom, roots of whole numbers (merged their own
-// way) and values holding factored states are left to the rules.
+// Tops of several roots, pairs that both cancel the bottom, roots of whole numbers (merged their
+// own way) and values holding factored states are left to the rules.
 bool mergeScaledValues(MExpression& sum, const MExpression& f, const int (&n)[2], MTransformOptions* options)
 {
     int slot = -1;
@@ -559,10 +564,11 @@ bool mergeScaledValues(MExpression& sum, const MExpression& f, const int (&n)[2]
                                    : MExpression::NormalB;
         }
     } else {
+        // Two numbers that both cancel the bottom merge their own way.
         bool known[2] = {false, false};
         const bool first = scaledKeepsBottom(*kept, n[0], known[0]);
         const bool second = scaledKeepsBottom(*kept, n[1], known[1]);
-        if (!known[0] || !known[1] || first == second)
+        if (!known[0] || !known[1] || (!first && !second))
             return false;
     }
     // The product term is the pattern for the merged one, its typed look kept.
@@ -700,7 +706,7 @@ bool expandTrigTermsAtOnce(MExpression& e, MTransformOptions* options)
             return false;
     TermShape shapes[kMaxTerms];
     for (int i = 0; i < n; ++i) {
-        if (!readTerm(*e.child(i), shapes[i]))
+        if (!readTerm(*e.child(i), shapes[i], true))
             return false;
         for (int k = 0; k < i; ++k)
             if (alike(shapes[k], shapes[i]))

@@ -2680,7 +2680,11 @@ TEST(ExpansionShortcuts, TrigonometricTermsAsTheSumRulesLeaveThem)
         {"sin^2 cos, a product rebuilt raw", product({typedPower(f(sinK), 2), f(cosK)}), false},
         {"1 sin cos", product({n(1), f(sinK), f(cosK)}), true},
         {"1 sin^2 cos + tan", sum({product({n(1), typedPower(f(sinK), 2), f(cosK)}), f(tanK)}), true},
-        {"1 sin + cos", sum({product({n(1), f(sinK)}), f(cosK)}), false},
+        {"1 sin + cos", sum({product({n(1), f(sinK)}), f(cosK)}), true},
+        {"tan cos + 1 sin", sum({product({f(tanK), f(cosK)}), product({n(1), f(sinK)})}), true},
+        {"1 sin^2 + cos", sum({product({n(1), typedPower(f(sinK), 2)}), f(cosK)}), true},
+        {"1 sin + 1 cos y", sum({product({n(1), f(sinK)}), product({n(1), f(cosK, 'y')})}), true},
+        {"1 sin + sin, alike once the 1 goes", sum({product({n(1), f(sinK)}), f(sinK)}), false},
         {"1 sin cos + 2 cos sin", sum({product({n(1), f(sinK), f(cosK)}), product({n(2), f(cosK), f(sinK)})}),
             false},
         {"0 sin + cos", sum({product({n(0), f(sinK)}), f(cosK)}), false},
@@ -2950,7 +2954,9 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOverOneBottomAsTheRulesAddThem)
         {"cos 22.5 - 2 cos 22.5, to -1 times", sum({at(cosK, 22.5), scaled(-2, cosK, 22.5)}), true},
         {"-1 cos 22.5 + 2 cos 22.5, to the value", sum({scaled(-1, cosK, 22.5), scaled(2, cosK, 22.5)}),
             true},
-        {"cos 22.5 + 3 cos 22.5, both over the bottom", sum({at(cosK, 22.5), scaled(3, cosK, 22.5)}), false},
+        {"cos 22.5 + 3 cos 22.5, both over the bottom", sum({at(cosK, 22.5), scaled(3, cosK, 22.5)}), true},
+        {"cos 22.5 + cos 22.5, no typed product to scale", sum({at(cosK, 22.5), at(cosK, 22.5)}), false},
+        {"sin 30 + 3 sin 30, to a whole number", sum({at(sinK, 30), scaled(3, sinK, 30)}), true},
         {"2 cos 22.5 + 4 cos 22.5, neither", sum({scaled(2, cosK, 22.5), scaled(4, cosK, 22.5)}), false},
         {"4 sin 15 - sin 15, a top of two roots", sum({scaled(4, sinK, 15), scaled(-1, sinK, 15)}), false},
         {"2 sec 22.5 + 3 sec 22.5", sum({scaled(2, secK, 22.5), scaled(3, secK, 22.5)}), true},
@@ -3024,34 +3030,55 @@ TEST(ExpansionShortcuts, LikeFunctionsAtOneAngleOfASquareRadicandAsTheRulesAddTh
     EXPECT_GT(merged, 2500);
 }
 
-// The square of a sine or cosine at a multiple of 15 degrees but of neither 30 nor 45, beside a
-// whole number either way round, is built over 4 at once, as the sum and root rules leave it:
-// every function, every angle of one turn and beyond it either way, numbers of both signs and
-// beyond the typed range; other angles, exponents, functions and a 0 are left to the rules.
+// The square of a table value beside a whole number either way round is built at once, as the sum
+// and root rules leave it: sines and cosines of the 15-degree family over 4, every function at
+// the 30-, 45- and 22.5-degree families, every angle of one turn and beyond it either way, numbers
+// of both signs and beyond the typed range; tangents to cotangents of the 15-degree family, other
+// angles, undefined values, exponents and a 0 are left to the rules.
 TEST(ExpansionShortcuts, SquaredTableValuesBesideWholeNumbersAsTheSumRulesAddThem)
 {
     const auto n = [](int k) { return typedLeaf(MTerm(k)); };
     const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
     const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const auto atHalf
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
     const int wholes[] = {-1000, -17, -4, -3, -2, -1, 1, 2, 3, 4, 9, 250};
-    int taken = 0;
-    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
-        for (int angle = -375; angle <= 735; angle += 15) {
-            for (const int k : wholes) {
-                const std::string what = "function " + std::to_string(kind) + " at " + std::to_string(angle)
-                    + " squared, " + std::to_string(k);
-                const MExpression square = typedPower(at(kind, angle), 2);
-                for (const MExpression& tree : {sum({square, n(k)}), sum({n(k), square})}) {
-                    MExpression probe(tree);
-                    taken += addWholeToSquaredTableValue(probe, nullptr);
-                    ASSERT_TRUE(sameTreeAsTheRules(tree, MTransformOp::ExpandedForm, what));
-                    ASSERT_TRUE(sameAsTheRules(tree, what));
-                }
+    int taken = 0, expected = 0;
+    const auto check = [&](const MExpression& f, const std::string& at) {
+        // The value is kept the first time the rules build it; an undefined one stays with them.
+        MExpression value(f);
+        value.transform(MTransformOp::ExpandedForm);
+        for (const int k : wholes) {
+            const std::string what = at + " squared, " + std::to_string(k);
+            const MExpression square = typedPower(f, 2);
+            for (const MExpression& tree : {sum({square, n(k)}), sum({n(k), square})}) {
+                MExpression probe(tree);
+                taken += addWholeToSquaredTableValue(probe, nullptr);
+                expected += value.isLegal();
+                if (!sameTreeAsTheRules(tree, MTransformOp::ExpandedForm, what)
+                    || !sameAsTheRules(tree, what))
+                    return false;
             }
         }
+        return true;
+    };
+    for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
+        for (int angle = -375; angle <= 735; angle += 15) {
+            const int degrees = (angle % 360 + 360) % 360;
+            const bool fifteen = degrees % 30 == 15 && degrees % 45 != 0;
+            if (fifteen && kind != MExpression::Sin && kind != MExpression::Cos)
+                expected -= 2 * std::size(wholes);
+            ASSERT_TRUE(
+                check(at(kind, angle), "function " + std::to_string(kind) + " at " + std::to_string(angle)));
+        }
+        for (double angle = -382.5; angle <= 742.5; angle += 45)
+            ASSERT_TRUE(check(
+                atHalf(kind, angle), "function " + std::to_string(kind) + " at " + std::to_string(angle)));
     }
-    // Sine and cosine at the 26 such angles from -375 to 735, every number, both ways round.
-    EXPECT_EQ(taken, 26 * 2 * 12 * 2);
+    // Every defined value but tangents to cotangents of the 15-degree family, every number, both
+    // ways round.
+    EXPECT_EQ(taken, expected);
+    EXPECT_GT(taken, 6000);
     const int sinK = MExpression::Sin, cosK = MExpression::Cos;
     const struct Row
     {
@@ -3063,8 +3090,11 @@ TEST(ExpansionShortcuts, SquaredTableValuesBesideWholeNumbersAsTheSumRulesAddThe
         {"sin 285 squared minus 4", sum({typedPower(at(sinK, 285), 2), n(-4)}), true},
         {"plus 0", sum({typedPower(at(sinK, 15), 2), n(0)}), false},
         {"a cube", sum({typedPower(at(sinK, 15), 3), n(1)}), false},
-        {"at 45", sum({typedPower(at(sinK, 45), 2), n(1)}), false},
-        {"at 30", sum({typedPower(at(cosK, 30), 2), n(1)}), false},
+        {"at 45", sum({typedPower(at(sinK, 45), 2), n(1)}), true},
+        {"at 30", sum({typedPower(at(cosK, 30), 2), n(1)}), true},
+        {"at 22.5", sum({typedPower(atHalf(cosK, 22.5), 2), n(1)}), true},
+        {"at 17", sum({typedPower(at(cosK, 17), 2), n(1)}), false},
+        {"tan 90, undefined", sum({typedPower(at(MExpression::Tan, 90), 2), n(1)}), false},
         {"tan 15", sum({typedPower(at(MExpression::Tan, 15), 2), n(1)}), false},
         {"beside a letter", sum({typedPower(at(cosK, 15), 2), typedLeaf(MTerm('x', 1))}), false},
         {"three terms", sum({typedPower(at(cosK, 15), 2), n(1), n(2)}), false},
@@ -3084,7 +3114,7 @@ TEST(ExpansionShortcuts, SquaredTableValuesBesideWholeNumbersAsTheSumRulesAddThe
 // A sine and a cosine at one angle of the 15-degree family, each times a whole number, are added
 // in the field of sqrt(2), sqrt(3) and sqrt(6) at once, as the sum and quotient rules leave them:
 // every such angle of a turn and beyond it, both orders, numbers that cancel a root, the bottom or
-// a factor of it; like functions, secants and other families are left to the rules.
+// a factor of it, and like functions alike; secants and other families are left to the rules.
 TEST(ExpansionShortcuts, SinesBesideCosinesAtOneAngleAsTheQuotientRulesAddThem)
 {
     const auto n = [](int k) { return typedLeaf(MTerm(k)); };
@@ -3114,6 +3144,26 @@ TEST(ExpansionShortcuts, SinesBesideCosinesAtOneAngleAsTheQuotientRulesAddThem)
         }
     }
     EXPECT_GT(taken, 3000);
+    // Like functions at the family's angles of a turn and beyond it, their numbers taken both ways
+    // by the pairs below.
+    const int likeAngles[] = {-75, 15, 75, 105, 165, 195, 255, 285, 345, 735};
+    const int likeNumbers[] = {-9, -4, -3, -2, -1, 1, 2, 3, 4, 7};
+    int likeTaken = 0;
+    for (const int angle : likeAngles) {
+        for (const int kind : {sinK, cosK}) {
+            for (const int p : likeNumbers) {
+                for (const int q : likeNumbers) {
+                    const MExpression tree = sum({scaled(p, kind, angle), scaled(q, kind, angle)});
+                    MExpression probe(tree);
+                    likeTaken += addTableValuesOverFour(probe, nullptr);
+                    ASSERT_TRUE(sameAsTheRules(tree,
+                        std::to_string(p) + " and " + std::to_string(q) + " times function "
+                            + std::to_string(kind) + " at " + std::to_string(angle)));
+                }
+            }
+        }
+    }
+    EXPECT_GT(likeTaken, 1000);
     const int secK = MExpression::Sec;
     const struct Row
     {
@@ -3126,7 +3176,8 @@ TEST(ExpansionShortcuts, SinesBesideCosinesAtOneAngleAsTheQuotientRulesAddThem)
             sum({scaled(-3, sinK, 105), scaled(-4, cosK, 105)}), true},
         {"4 sin 15 + 4 cos 15, both over no bottom", sum({scaled(4, sinK, 15), scaled(4, cosK, 15)}), false},
         {"3 sin 15 + 3 cos 15, one root", sum({scaled(3, sinK, 15), scaled(3, cosK, 15)}), false},
-        {"2 sin 15 + 3 sin 15", sum({scaled(2, sinK, 15), scaled(3, sinK, 15)}), false},
+        {"2 sin 15 + 3 sin 15", sum({scaled(2, sinK, 15), scaled(3, sinK, 15)}), true},
+        {"2 sin 15 + 2 sin 15, over no bottom", sum({scaled(2, sinK, 15), scaled(2, sinK, 15)}), false},
         {"2 sin 15 + 3 sec 15", sum({scaled(2, sinK, 15), scaled(3, secK, 15)}), false},
         {"2 sin 30 + 3 cos 30", sum({scaled(2, sinK, 30), scaled(3, cosK, 30)}), false},
         {"2 sin 45 + 3 cos 45", sum({scaled(2, sinK, 45), scaled(3, cosK, 45)}), false},
@@ -3251,10 +3302,10 @@ TEST(ExpansionShortcuts, RootPairsWithoutBottomsAsTheLikeTermMergeAddsThem)
     EXPECT_FALSE(addRootPairsWithoutBottoms(probe, nullptr)) << "two angles";
 }
 
-// Two table values of the 30-degree family, roots of 3 or numbers: every pair of functions at every
-// angle of one turn with numbers that leave a bottom or cancel it, and at two angles, past a turn
-// and below 0 too.
-TEST(ExpansionShortcuts, RootThreeMultiplesAsTheQuotientRulesAddThem)
+// Two table values of the 30- and 45-degree families, roots of 3 or 2 or numbers: every pair of
+// functions at every angle of one turn with numbers that leave a bottom or cancel it, and at two
+// angles, past a turn and below 0 too; rational values at the quarter turns beside any of them.
+TEST(ExpansionShortcuts, RootMultiplesAsTheQuotientRulesAddThem)
 {
     const auto n = [](int k) { return typedLeaf(MTerm(k)); };
     const auto at = [&n](int kind, int angle) { return typedNode(kind, {n(angle)}); };
@@ -3264,14 +3315,14 @@ TEST(ExpansionShortcuts, RootThreeMultiplesAsTheQuotientRulesAddThem)
     const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
     const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Sec,
         MExpression::Csc, MExpression::Cot};
-    const int angles[] = {30, 60, 120, 150, 210, 240, 300, 330, -30, 420};
+    const int angles[] = {30, 60, 120, 150, 210, 240, 300, 330, -30, 420, 45, 135, 225, 315, -45, 405};
     for (const int angle : angles)
         for (const int kind : kinds)
             MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
     int taken = 0;
     const auto check = [&](const MExpression& tree, const std::string& what) {
         MExpression probe(tree);
-        taken += addRootThreeMultiples(probe, nullptr);
+        taken += addRootMultiples(probe, nullptr);
         return sameAsTheRules(tree, what);
     };
     for (const int f : kinds) {
@@ -3297,11 +3348,31 @@ TEST(ExpansionShortcuts, RootThreeMultiplesAsTheQuotientRulesAddThem)
         }
     }
     EXPECT_GT(taken, 6000);
+    // Rational values at the quarter turns beside one another and beside the other families.
+    for (const int angle : {0, 90, 180, 270, -90, 450})
+        for (const int kind : kinds)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
+    int rational = 0;
+    for (const int f : kinds)
+        for (const int g : kinds)
+            for (const int a : {0, 90, 180, 270, -90, 450})
+                for (const int b : {0, 90, 180, 270, 30, 45, 60})
+                    for (const auto& [p, q] : {std::pair {-1, 2}, std::pair {3, -4}, std::pair {1, 1},
+                             std::pair {2, -2}, std::pair {-3, -6}}) {
+                        const MExpression tree = sum({scaled(p, f, a), scaled(q, g, b)});
+                        MExpression probe(tree);
+                        rational += addRootMultiples(probe, nullptr);
+                        ASSERT_TRUE(sameAsTheRules(tree,
+                            std::to_string(p) + " times function " + std::to_string(f) + " at "
+                                + std::to_string(a) + " and " + std::to_string(q) + " times "
+                                + std::to_string(g) + " at " + std::to_string(b)));
+                    }
+    EXPECT_GT(rational, 1500);
     // Whole values at angles of other families stay with the rules.
     for (const MExpression& tree : {sum({scaled(2, MExpression::Tan, 45), scaled(3, MExpression::Sin, 60)}),
              sum({scaled(3, MExpression::Sec, 30), scaled(2, MExpression::Cos, 180)})}) {
         MExpression probe(tree);
-        EXPECT_FALSE(addRootThreeMultiples(probe, nullptr));
+        EXPECT_FALSE(addRootMultiples(probe, nullptr));
         EXPECT_TRUE(sameAsTheRules(tree, "a whole value of another family"));
     }
 }
@@ -3806,11 +3877,84 @@ TEST(ExpansionShortcuts, FunctionTermsBesideScaledTableValuesByALetterAsTheRules
         }
     }
 }
-} // namespace test_expansionshortcuts
+
+// Two different functions at one odd multiple of 22.5 degrees, each times a number: once the
+// terms are simplified, two roots of unlike sums are left as the sum's rules leave them, without
+// their scans, and a quotient among them goes on to the fractions' rules.  Every pair of functions
+// at every such angle of a turn and beyond it, numbers that keep a bottom or cancel it, both
+// orders; the shape is told from the typed tree alone.
+TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
+{
+    const auto at
+        = [](int kind, double angle) { return typedNode(kind, {typedLeaf(MTerm(MNumber(angle)))}); };
+    const auto scaled = [&](int k, int kind, double angle) {
+        return k == 1 ? at(kind, angle)
+                      : typedNode(MExpression::Product, {typedLeaf(MTerm(k)), at(kind, angle)});
+    };
+    const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
+    const double angles[] = {-22.5, 22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 382.5};
+    const int numbers[] = {-4, -3, -1, 1, 2, 6};
+    int told = 0, quicker = 0;
+    for (const double angle : angles) {
+        for (int f = MExpression::Sin; f <= MExpression::Cot; ++f) {
+            MExpression(at(f, angle)).transform(MTransformOp::ExpandedForm);
+            for (int g = MExpression::Sin; g <= MExpression::Cot; ++g) {
+                if (f == g)
+                    continue;
+                MExpression(at(g, angle)).transform(MTransformOp::ExpandedForm);
+                for (const int p : numbers) {
+                    for (const int q : numbers) {
+                        const MExpression tree = sum({scaled(p, f, angle), scaled(q, g, angle)});
+                        told += unlikeValuesAtHalfTableAngle(tree, nullptr);
+                        const std::string what = std::to_string(p) + " times function " + std::to_string(f)
+                            + " and " + std::to_string(q) + " times " + std::to_string(g) + " at "
+                            + std::to_string(angle);
+                        MExpression direct(tree);
+                        direct.transform(MTransformOp::ExpandedForm);
+                        const long steps = MWorkBudget::steps();
+                        ASSERT_TRUE(sameAsTheRules(tree, what));
+                        MTransformOptions levels;
+                        levels.budget = 1000000;
+                        MExpression(tree).transform(MTransformOp::ExpandedForm, &levels);
+                        quicker += steps < MWorkBudget::steps() && direct.kind() == MExpression::Sum;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(told, 10 * 30 * 36);
+    EXPECT_GT(quicker, 3000);
+    const int sinK = MExpression::Sin, tanK = MExpression::Tan;
+    const struct Row
+    {
+        const char* what;
+        MExpression tree;
+    } rows[] = {
+        {"like functions", sum({scaled(2, sinK, 22.5), scaled(3, sinK, 22.5)})},
+        {"two angles", sum({scaled(2, sinK, 22.5), scaled(3, tanK, 67.5)})},
+        {"at 45", sum({scaled(2, sinK, 45), scaled(3, tanK, 45)})},
+        {"at 15", sum({scaled(2, sinK, 15), scaled(3, tanK, 15)})},
+        {"a third term", sum({scaled(2, sinK, 22.5), scaled(3, tanK, 22.5), typedLeaf(MTerm(1))})},
+        {"beside a letter", sum({scaled(2, sinK, 22.5), typedLeaf(MTerm('x', 1))})},
+    };
+    for (const Row& row : rows) {
+        // The values are kept the first time the rules build them.
+        MTransformOptions warm;
+        warm.budget = 1000000;
+        MExpression(row.tree).transform(MTransformOp::ExpandedForm, &warm);
+        EXPECT_FALSE(unlikeValuesAtHalfTableAngle(row.tree, nullptr)) << row.what;
+        EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
+    }
+    MTransformOptions levels;
+    levels.budget = 1000000;
+    EXPECT_FALSE(unlikeValuesAtHalfTableAngle(sum({scaled(2, sinK, 22.5), scaled(3, tanK, 22.5)}), &levels));
+}
 
 // Two terms over nested square roots, as the 22.5 degree values hold them, are told apart from
 // their numbers only where their plain values are apart; a raw leaf, a square under the inner
 // root, numbers past the bound and radicands of no plain value leave the pair to the values.
+} // namespace test_expansionshortcuts
+
 TEST(ExpansionShortcuts, NestedRootTermsToldApartAsTheirPlainValuesTellThem)
 {
     const auto nested = [](int a, int b, int c, bool wholeFirst) {
