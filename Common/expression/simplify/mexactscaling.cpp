@@ -774,6 +774,51 @@ bool scaleRootPairByLetter(MExpression& product, int n, const MExpression& lette
     return true;
 }
 
+// n f(a) x with the value kept as a sum of two terms without a bottom, each a root of a constant
+// times +-1 or a whole number (sec 15 = sqrt(6) - sqrt(2), tan 15 = 2 - sqrt(3)): the product rules
+// distribute over the sum, and each root term becomes its number times n x before the root, the
+// leaf settled where the root was bare and raw where it was -1 times it, and each whole number
+// the settled leaf of n w x.  False, product untouched, for other values.
+bool scaleRootSumByLetter(MExpression& product, int n, const MExpression& letter, const MExpression& kept)
+{
+    if (n == 0 || kept.kind() != MExpression::Sum || kept.childCount() != 2
+        || kept.normalFormState() != MExpression::NormalA)
+        return false;
+    RootTerm roots[2];
+    int wholes[2] = {0, 0};
+    int rootCount = 0;
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& part = *kept.child(i);
+        if (readRootTerm(part, roots[i])) {
+            if (std::abs(roots[i].coefficient) != 1)
+                return false;
+            ++rootCount;
+        } else if (!wholeLeaf(part, wholes[i]) || wholes[i] == 0 || std::abs(wholes[i]) > kMaxWhole) {
+            return false;
+        }
+    }
+    if (rootCount == 0 || std::abs(n) > kMaxWhole)
+        return false;
+    MExpression* terms[2];
+    for (int i = 0; i < 2; ++i) {
+        const bool root = roots[i].root != nullptr;
+        MTerm leafTerm(n * (root ? roots[i].coefficient : wholes[i]));
+        leafTerm *= letter.term();
+        auto* leaf = new MExpression(leafTerm);
+        leaf->setNormalFormState(!root || roots[i].bare ? MExpression::NormalA : MExpression::NormalRaw);
+        if (!root) {
+            terms[i] = leaf;
+            continue;
+        }
+        terms[i] = new MExpression(MExpression::Product, leaf, new MExpression(*roots[i].root));
+        terms[i]->setNormalFormState(MExpression::NormalA);
+    }
+    MExpression sum(MExpression::Sum, terms[0], terms[1]);
+    sum.setNormalFormState(MExpression::NormalA);
+    product.takeOverDetached(sum);
+    return true;
+}
+
 } // namespace
 
 bool tableValueByLetterLeavesNoLeaf(int slot, int n)
@@ -846,6 +891,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         if (!letter && scaleTableValueWithoutLetter(product, n, *kept, reading))
             return true;
         if (letter && reading.quotient && scaleRootPairByLetter(product, n, *letter, reading.top))
+            return true;
+        if (letter && scaleRootSumByLetter(product, n, *letter, *kept))
             return true;
         // The product rules' scalings in their order, on the value where it is kept.
         QuotientScaling s;

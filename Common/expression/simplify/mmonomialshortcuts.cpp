@@ -388,16 +388,29 @@ bool sumPieceShapes(const MExpression& sum)
     const auto piece = [](int kind) {
         return kind == MExpression::TermLeaf || kind == MExpression::Product || kind == MExpression::Power;
     };
+    // Every leaf the reader reads holds a whole number: a fraction or a real, such as the 1/2 and
+    // -1/2 of a root's derivative, is refused here before the tree is walked.
+    const auto wholeIfLeaf = [](const MExpression& e) {
+        if (e.kind() != MExpression::TermLeaf)
+            return true;
+        const MNumber& k = e.term().coefficientRef();
+        return k.kind() == MNumber::Integer && !k.isImaginary();
+    };
     for (int i = 0; i < sum.childCount(); ++i) {
         const MExpression& c = *sum.child(i);
         const int kind = c.kind();
-        if (c.normalFormState() != MExpression::NormalRaw || !(piece(kind) || kind == MExpression::Sum))
+        if (c.normalFormState() != MExpression::NormalRaw || !(piece(kind) || kind == MExpression::Sum)
+            || !wholeIfLeaf(c))
             return false;
         for (int k = 0; k < c.childCount(); ++k) {
-            const int below = c.child(k)->kind();
+            const MExpression& b = *c.child(k);
+            const int below = b.kind();
             if (!piece(below)
                 && !(below == MExpression::Sum && kind == MExpression::Product && k == 1
                     && c.childCount() == 2))
+                return false;
+            if (!wholeIfLeaf(b)
+                || (below == MExpression::Power && b.childCount() == 2 && !wholeIfLeaf(*b.child(1))))
                 return false;
         }
     }
@@ -606,8 +619,7 @@ bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm)
     // Longer sums take the rules' keyed like-term scan; the search below compares every pair.
     if ((options && !options->isUnlimited()) || sum.kind() != MExpression::Sum || sum.childCount() < 2
         || sum.childCount() > kMaxSumTerms
-        || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting || !sumPieceShapes(sum)
-        || !lookOfNewNodes(sum))
+        || MSimplifyNesting::depth() + kMaxDepth > MSimplifyNesting::kMaxNesting || !sumPieceShapes(sum))
         return false;
     Reader reader(sum);
     std::vector<SumTerm> terms;
@@ -630,6 +642,10 @@ bool addPolynomials(MExpression& sum, MTransformOptions* options, bool oneTerm)
             terms.push_back({m, false});
         }
     }
+    // The whole tree's look is walked only once every piece has been read: most sums that fail
+    // fail in the reading.
+    if (!lookOfNewNodes(sum))
+        return false;
     // The rules' scans, the second where the first combined, then the last 0 dropped.
     bool combined = false;
     if (!scanLikeTerms(terms, combined) || (combined && !scanLikeTerms(terms, combined)))
