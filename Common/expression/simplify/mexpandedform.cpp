@@ -1326,7 +1326,7 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    const bool unlikeValues = unlikeValuesAtHalfTableAngle(*this, options);
+    const int unlikeValues = unlikeValuesAtHalfTableAngle(*this, options);
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
         if (c->kind() == Quotient)
@@ -1340,8 +1340,9 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if ((unlikeValues && finishUnlikeRootValues(*this)) || finishTrigTermBesideValue(*this, options)
-        || addNumberToLetterOverItsBar(*this, options) || addRootsOverLetter(*this, options))
+    if ((unlikeValues != 0 && finishUnlikeRootValues(*this, unlikeValues))
+        || finishTrigTermBesideValue(*this, options) || addNumberToLetterOverItsBar(*this, options)
+        || addRootsOverLetter(*this, options))
         return;
     if (!addNumberToNumberAndRoot(*this, options)) {
         mergeNested();

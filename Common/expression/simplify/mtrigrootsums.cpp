@@ -719,25 +719,110 @@ const MExpression* typedFunctionTerm(const MExpression& e)
 
 } // namespace
 
-bool unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* options)
+int unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
         || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
-        return false;
+        return 0;
     const MExpression* f = typedFunctionTerm(*sum.child(0));
     const MExpression* g = f ? typedFunctionTerm(*sum.child(1)) : nullptr;
     if (!g || f->kind() == g->kind() || !f->child(0)->isIdenticalTo(*g->child(0)))
-        return false;
+        return 0;
     int slot = -1;
     const MExpression* kept = keptValueOfTypedAngle(*f, slot);
     // The angle in half degrees, an odd multiple of 45.
-    return kept && kept->isLegal() && slot >= 0 && slot % 720 % 90 == 45;
+    if (!kept || !kept->isLegal() || slot < 0 || slot % 720 % 90 != 45)
+        return 0;
+    const bool sineAndCosine = (f->kind() == MExpression::Sin || f->kind() == MExpression::Cos)
+        && (g->kind() == MExpression::Sin || g->kind() == MExpression::Cos);
+    return sineAndCosine ? 2 : 1;
 }
 
-bool finishUnlikeRootValues(MExpression& sum)
+namespace {
+
+// k root(...) as a scaled value leaves it, or the root alone (k = 1).
+bool readScaledNestedRoot(const MExpression& term, int& k)
+{
+    k = 1;
+    if (term.kind() == MExpression::Root)
+        return term.childCount() == 2;
+    return term.kind() == MExpression::Product && term.childCount() == 2
+        && term.child(1)->kind() == MExpression::Root && wholeOfAnyState(*term.child(0), k) && k != 0
+        && std::abs(k) <= kMaxWhole;
+}
+
+// The root of a simplified term, taken out of it, or a copy where the term is the root alone.
+MExpression* takeRootOf(MExpression& term)
+{
+    MExpression& top = term.kind() == MExpression::Quotient ? *term.child(0) : term;
+    if (top.kind() == MExpression::Product)
+        return top.takeChild(1);
+    if (&top != &term)
+        return term.takeChild(0);
+    return new MExpression(top);
+}
+
+// A sine and a cosine at one odd multiple of 22.5 degrees, simplified, one or both over 2: their
+// roots differ, and the quotient rules put both over 2, the term without a bottom first and its
+// number doubled, the numbers settled but where they share one, which leaves those other than
+// that number raw.
+bool addSineAndCosineOverTwo(MExpression& sum)
+{
+    MExpression* terms[2] = {sum.child(0), sum.child(1)};
+    bool over[2];
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& t = *terms[i];
+        over[i] = t.kind() == MExpression::Quotient;
+        int bottom = 0;
+        if (over[i] && (t.childCount() != 2 || !wholeOfAnyState(*t.child(1), bottom) || bottom != 2))
+            return false;
+    }
+    if (!over[0] && !over[1])
+        return false;
+    // The term without a bottom goes first.
+    const int first = over[0] && !over[1] ? 1 : 0;
+    MExpression* ordered[2] = {terms[first], terms[1 - first]};
+    int k[2];
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& t = *ordered[i];
+        if (!readScaledNestedRoot(t.kind() == MExpression::Quotient ? *t.child(0) : t, k[i]))
+            return false;
+    }
+    if (!over[first]) {
+        if (std::abs(k[0]) > kMaxWhole / 2)
+            return false;
+        k[0] *= 2;
+    }
+    const int g = std::gcd(std::abs(k[0]), std::abs(k[1]));
+    MExpression* built[2];
+    for (int i = 0; i < 2; ++i) {
+        MExpression* root = takeRootOf(*ordered[i]);
+        if (k[i] == 1) {
+            built[i] = root;
+            continue;
+        }
+        MExpression* leaf = settledLeaf(k[i]);
+        if (g > 1 && k[i] != g)
+            leaf->setNormalFormState(MExpression::NormalRaw);
+        built[i] = new MExpression(MExpression::Product, leaf, root);
+        built[i]->setNormalFormState(MExpression::NormalA);
+    }
+    auto* top = new MExpression(MExpression::Sum, built[0], built[1]);
+    top->setNormalFormState(MExpression::NormalA);
+    MExpression result(MExpression::Quotient, top, settledLeaf(2));
+    result.setNormalFormState(MExpression::NormalA);
+    sum.takeOverDetached(result);
+    return true;
+}
+
+} // namespace
+
+bool finishUnlikeRootValues(MExpression& sum, int shape)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
         return false;
+    if (shape == 2 && addSineAndCosineOverTwo(sum))
+        return true;
     // A root, or a number times one; a quotient or a sum the sum's rules would take apart.
     for (int i = 0; i < 2; ++i) {
         const MExpression& term = *sum.child(i);

@@ -45,12 +45,13 @@ bool addRootMultiples(MExpression& sum, MTransformOptions* options);
 bool addRootPairsWithoutBottoms(MExpression& sum, MTransformOptions* options);
 
 // n f(a) + m g(a) as typed, f and g two different circular functions, n and m whole numbers or none,
-// a a number of degrees that is an odd multiple of 22.5: whether the sum is of that shape, told
-// before its terms are simplified.  Their values are roots of unlike sums, which no rule of the sum
-// merges.
-bool unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* options);
+// a a number of degrees that is an odd multiple of 22.5: 2 where f and g are the sine and the
+// cosine, 1 for the others, 0 where the sum is not of that shape, told before its terms are
+// simplified.  Their values are roots of unlike sums, which no rule of the sum merges.
+int unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* options);
 
-// The same sum once its terms are simplified: where each is a root or a number times one, the sum's
-// rules find nothing to merge, move or put over a bottom, and the sum is done as it stands.  False,
-// sum untouched, where a term is a quotient, which the fractions' rules add.
-bool finishUnlikeRootValues(MExpression& sum);
+// The same sum once its terms are simplified, shape as told above: where each is a root or a
+// number times one, the sum's rules find nothing to merge, move or put over a bottom, and the sum
+// is done as it stands; a sine and a cosine, one or both over 2, are put over 2 as the quotient
+// rules put them.  False, sum untouched, otherwise, for the fractions' rules to add.
+bool finishUnlikeRootValues(MExpression& sum, int shape);

@@ -3879,7 +3879,8 @@ TEST(ExpansionShortcuts, FunctionTermsBesideScaledTableValuesByALetterAsTheRules
 
 // Two different functions at one odd multiple of 22.5 degrees, each times a number: once the
 // terms are simplified, two roots of unlike sums are left as the sum's rules leave them, without
-// their scans, and a quotient among them goes on to the fractions' rules.  Every pair of functions
+// their scans, a sine and a cosine one or both over 2 are put over 2 as the quotient rules put
+// them, and other quotients go on to the fractions' rules.  Every pair of functions
 // at every such angle of a turn and beyond it, numbers that keep a bottom or cancel it, both
 // orders; the shape is told from the typed tree alone.
 TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
@@ -3892,8 +3893,9 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
     };
     const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
     const double angles[] = {-22.5, 22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 382.5};
-    const int numbers[] = {-4, -3, -1, 1, 2, 6};
-    int told = 0, quicker = 0;
+    // Numbers that keep the bottom of a sine or cosine or cancel it, and share a number or not.
+    const int numbers[] = {-5, -4, -3, -1, 1, 2, 3, 6};
+    int told = 0, sineAndCosine = 0, quicker = 0;
     for (const double angle : angles) {
         for (int f = MExpression::Sin; f <= MExpression::Cot; ++f) {
             MExpression(at(f, angle)).transform(MTransformOp::ExpandedForm);
@@ -3904,7 +3906,9 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
                 for (const int p : numbers) {
                     for (const int q : numbers) {
                         const MExpression tree = sum({scaled(p, f, angle), scaled(q, g, angle)});
-                        told += unlikeValuesAtHalfTableAngle(tree, nullptr);
+                        const int shape = unlikeValuesAtHalfTableAngle(tree, nullptr);
+                        told += shape != 0;
+                        sineAndCosine += shape == 2;
                         const std::string what = std::to_string(p) + " times function " + std::to_string(f)
                             + " and " + std::to_string(q) + " times " + std::to_string(g) + " at "
                             + std::to_string(angle);
@@ -3915,14 +3919,15 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
                         MTransformOptions levels;
                         levels.budget = 1000000;
                         MExpression(tree).transform(MTransformOp::ExpandedForm, &levels);
-                        quicker += steps < MWorkBudget::steps() && direct.kind() == MExpression::Sum;
+                        quicker += steps < MWorkBudget::steps();
                     }
                 }
             }
         }
     }
-    EXPECT_EQ(told, 10 * 30 * 36);
-    EXPECT_GT(quicker, 3000);
+    EXPECT_EQ(told, 10 * 30 * 64);
+    EXPECT_EQ(sineAndCosine, 10 * 2 * 64);
+    EXPECT_GT(quicker, 10000);
     const int sinK = MExpression::Sin, tanK = MExpression::Tan;
     const struct Row
     {
@@ -3941,12 +3946,12 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
         MTransformOptions warm;
         warm.budget = 1000000;
         MExpression(row.tree).transform(MTransformOp::ExpandedForm, &warm);
-        EXPECT_FALSE(unlikeValuesAtHalfTableAngle(row.tree, nullptr)) << row.what;
+        EXPECT_EQ(unlikeValuesAtHalfTableAngle(row.tree, nullptr), 0) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
     }
     MTransformOptions levels;
     levels.budget = 1000000;
-    EXPECT_FALSE(unlikeValuesAtHalfTableAngle(sum({scaled(2, sinK, 22.5), scaled(3, tanK, 22.5)}), &levels));
+    EXPECT_EQ(unlikeValuesAtHalfTableAngle(sum({scaled(2, sinK, 22.5), scaled(3, tanK, 22.5)}), &levels), 0);
 }
 
 // Two terms over nested square roots, as the 22.5 degree values hold them, are told apart from
