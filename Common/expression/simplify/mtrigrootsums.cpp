@@ -730,8 +730,13 @@ int unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* opti
         return 0;
     int slot = -1;
     const MExpression* kept = keptValueOfTypedAngle(*f, slot);
-    // The angle in half degrees, an odd multiple of 45.
-    if (!kept || !kept->isLegal() || slot < 0 || slot % 720 % 90 != 45)
+    if (!kept || !kept->isLegal() || slot < 0)
+        return 0;
+    // The angle in half degrees: an odd multiple of 45, or of 30 but not of 90 (15 degrees).
+    const int halves = slot % 720;
+    if (halves % 60 == 30 && halves % 90 != 0)
+        return 3;
+    if (halves % 90 != 45)
         return 0;
     const bool sineAndCosine = (f->kind() == MExpression::Sin || f->kind() == MExpression::Cos)
         && (g->kind() == MExpression::Sin || g->kind() == MExpression::Cos);
@@ -815,12 +820,65 @@ bool addSineAndCosineOverTwo(MExpression& sum)
     return true;
 }
 
+// Which like-term class a term of a scaled 15-degree value is in: 1 for a whole number, r for a
+// root of the whole number r alone or times a whole number, 0 for anything else.
+int likeClassOf(const MExpression& term)
+{
+    int n = 0;
+    if (wholeOfAnyState(term, n))
+        return 1;
+    const MExpression* root = &term;
+    if (term.kind() == MExpression::Product) {
+        if (term.childCount() != 2 || !wholeOfAnyState(*term.child(0), n))
+            return 0;
+        root = term.child(1);
+    }
+    int index = 0, radicand = 0;
+    return root->kind() == MExpression::Root && root->childCount() == 2
+            && wholeOfAnyState(*root->child(0), index) && index == 2
+            && wholeOfAnyState(*root->child(1), radicand) && radicand > 1
+        ? radicand
+        : 0;
+}
+
+// Two simplified values of the 15-degree family, each a sum of two terms without a bottom, no two
+// of the four alike (a number and sqrt(3) beside sqrt(6) and sqrt(2)): the sum's rules flatten the
+// two sums and find nothing to merge, every term left as it is.
+bool flattenUnlikeSums(MExpression& sum)
+{
+    int classes[4];
+    int count = 0;
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& part = *sum.child(i);
+        if (part.kind() != MExpression::Sum || part.childCount() != 2)
+            return false;
+        for (int c = 0; c < 2; ++c) {
+            const int k = likeClassOf(*part.child(c));
+            if (k == 0)
+                return false;
+            for (int j = 0; j < count; ++j)
+                if (classes[j] == k)
+                    return false;
+            classes[count++] = k;
+        }
+    }
+    MExpression* parts[2] = {sum.takeChild(0), sum.takeChild(0)};
+    for (MExpression* part : parts) {
+        while (part->childCount() > 0)
+            sum.appendChild(part->takeChild(0));
+        delete part;
+    }
+    return true;
+}
+
 } // namespace
 
 bool finishUnlikeRootValues(MExpression& sum, int shape)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
         return false;
+    if (shape == 3)
+        return flattenUnlikeSums(sum);
     if (shape == 2 && addSineAndCosineOverTwo(sum))
         return true;
     // A root, or a number times one; a quotient or a sum the sum's rules would take apart.

@@ -3880,7 +3880,8 @@ TEST(ExpansionShortcuts, FunctionTermsBesideScaledTableValuesByALetterAsTheRules
 // Two different functions at one odd multiple of 22.5 degrees, each times a number: once the
 // terms are simplified, two roots of unlike sums are left as the sum's rules leave them, without
 // their scans, a sine and a cosine one or both over 2 are put over 2 as the quotient rules put
-// them, and other quotients go on to the fractions' rules.  Every pair of functions
+// them, and other quotients go on to the fractions' rules; at the 15-degree family, two sums of
+// unlike terms are flattened.  Every pair of functions
 // at every such angle of a turn and beyond it, numbers that keep a bottom or cancel it, both
 // orders; the shape is told from the typed tree alone.
 TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
@@ -3928,6 +3929,33 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
     EXPECT_EQ(told, 10 * 30 * 64);
     EXPECT_EQ(sineAndCosine, 10 * 2 * 64);
     EXPECT_GT(quicker, 10000);
+    // At the 15-degree family two sums of two terms are flattened where no two terms are alike (a
+    // tangent or cotangent beside a secant or cosecant, or a sine or cosine times 4 or 8), and the
+    // like ones are merged by the rules.
+    const int fifteens[] = {-15, 15, 75, 105, 165, 195, 255, 285, 345, 375};
+    const int fifteenNumbers[] = {-4, -1, 2, 3, 8};
+    int fifteenTold = 0;
+    for (const int angle : fifteens) {
+        for (int f = MExpression::Sin; f <= MExpression::Cot; ++f) {
+            MExpression(at(f, angle)).transform(MTransformOp::ExpandedForm);
+            for (int g = MExpression::Sin; g <= MExpression::Cot; ++g) {
+                if (f == g)
+                    continue;
+                MExpression(at(g, angle)).transform(MTransformOp::ExpandedForm);
+                for (const int p : fifteenNumbers) {
+                    for (const int q : fifteenNumbers) {
+                        const MExpression tree = sum({scaled(p, f, angle), scaled(q, g, angle)});
+                        fifteenTold += unlikeValuesAtHalfTableAngle(tree, nullptr) == 3;
+                        ASSERT_TRUE(sameAsTheRules(tree,
+                            std::to_string(p) + " times function " + std::to_string(f) + " and "
+                                + std::to_string(q) + " times " + std::to_string(g) + " at "
+                                + std::to_string(angle)));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(fifteenTold, 10 * 30 * 25);
     const int sinK = MExpression::Sin, tanK = MExpression::Tan;
     const struct Row
     {
@@ -3937,7 +3965,6 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
         {"like functions", sum({scaled(2, sinK, 22.5), scaled(3, sinK, 22.5)})},
         {"two angles", sum({scaled(2, sinK, 22.5), scaled(3, tanK, 67.5)})},
         {"at 45", sum({scaled(2, sinK, 45), scaled(3, tanK, 45)})},
-        {"at 15", sum({scaled(2, sinK, 15), scaled(3, tanK, 15)})},
         {"a third term", sum({scaled(2, sinK, 22.5), scaled(3, tanK, 22.5), typedLeaf(MTerm(1))})},
         {"beside a letter", sum({scaled(2, sinK, 22.5), typedLeaf(MTerm('x', 1))})},
     };
