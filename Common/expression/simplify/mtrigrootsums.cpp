@@ -767,10 +767,32 @@ MExpression* takeRootOf(MExpression& term)
     return new MExpression(top);
 }
 
-// A sine and a cosine at one odd multiple of 22.5 degrees, simplified, one or both over 2: their
-// roots differ, and the quotient rules put both over 2, the term without a bottom first and its
-// number doubled, the numbers settled but where they share one, which leaves those other than
-// that number raw.
+// The radicand w + c sqrt(2) of a nested root, alone or times a number: c a whole number, or +-1
+// before a bare root of 2.
+bool readRadicandPair(const MExpression& term, int& w, int& c)
+{
+    const MExpression& root = term.kind() == MExpression::Product ? *term.child(1) : term;
+    if (root.kind() != MExpression::Root || root.childCount() != 2)
+        return false;
+    const MExpression& radicand = *root.child(1);
+    if (radicand.kind() != MExpression::Sum || radicand.childCount() != 2
+        || !wholeOfAnyState(*radicand.child(0), w))
+        return false;
+    const MExpression& scaled = *radicand.child(1);
+    if (!readScaledNestedRoot(scaled, c))
+        return false;
+    const MExpression& inner = scaled.kind() == MExpression::Product ? *scaled.child(1) : scaled;
+    int r = 0;
+    return wholeOfAnyState(*inner.child(1), r) && r == 2;
+}
+
+// A sine or cosine at one odd multiple of 22.5 degrees, simplified, over 2, beside the other's
+// value or a tangent's to a cosecant's, or both over 2: their roots differ, and the quotient rules
+// put both over 2, the term without a bottom first and its number doubled, the numbers settled
+// but where they share one, which leaves those other than that number raw.  Beside a tangent or
+// cotangent of 3 - 2 sqrt(2) the factored form settles every node of that root; a secant or
+// cosecant of 4 - 2 sqrt(2), whose radicand shares a number beside a term below 0, is left to the
+// rules.
 bool addSineAndCosineOverTwo(MExpression& sum)
 {
     MExpression* terms[2] = {sum.child(0), sum.child(1)};
@@ -793,15 +815,24 @@ bool addSineAndCosineOverTwo(MExpression& sum)
         if (!readScaledNestedRoot(t.kind() == MExpression::Quotient ? *t.child(0) : t, k[i]))
             return false;
     }
+    bool settleFirstRoot = false;
     if (!over[first]) {
         if (std::abs(k[0]) > kMaxWhole / 2)
             return false;
         k[0] *= 2;
+        int w = 0, c = 0;
+        if (!readRadicandPair(*ordered[0], w, c))
+            return false;
+        if (w == 4 && c < 0)
+            return false;
+        settleFirstRoot = w == 3 && c < 0;
     }
     const int g = std::gcd(std::abs(k[0]), std::abs(k[1]));
     MExpression* built[2];
     for (int i = 0; i < 2; ++i) {
         MExpression* root = takeRootOf(*ordered[i]);
+        if (i == 0 && settleFirstRoot)
+            root->setNormalFormState(MExpression::NormalA, true);
         if (k[i] == 1) {
             built[i] = root;
             continue;
@@ -879,7 +910,7 @@ bool finishUnlikeRootValues(MExpression& sum, int shape)
         return false;
     if (shape == 3)
         return flattenUnlikeSums(sum);
-    if (shape == 2 && addSineAndCosineOverTwo(sum))
+    if ((shape == 1 || shape == 2) && addSineAndCosineOverTwo(sum))
         return true;
     // A root, or a number times one; a quotient or a sum the sum's rules would take apart.
     for (int i = 0; i < 2; ++i) {
