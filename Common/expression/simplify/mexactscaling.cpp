@@ -774,14 +774,16 @@ bool scaleRootPairByLetter(MExpression& product, int n, const MExpression& lette
     return true;
 }
 
-// n f(a) x with the value kept as a sum of two terms without a bottom, each a root of a constant
-// times +-1 or a whole number (sec 15 = sqrt(6) - sqrt(2), tan 15 = 2 - sqrt(3)): the product rules
-// distribute over the sum, and each root term becomes its number times n x before the root, the
-// leaf settled where the root was bare and raw where it was -1 times it, and each whole number
-// the settled leaf of n w x.  False, product untouched, for other values.
-bool scaleRootSumByLetter(MExpression& product, int n, const MExpression& letter, const MExpression& kept)
+// n f(a) x, or n f(a) with no letter and n other than 1, with the value kept as a sum of two terms
+// without a bottom, each a root of a constant times +-1 or, beside a letter, a whole number
+// (sec 15 = sqrt(6) - sqrt(2), tan 15 = 2 - sqrt(3)): the product rules distribute over the sum,
+// and each root term becomes its number times n (and x) before the root, the leaf settled where
+// the root was bare and raw where it was -1 times it, or the root alone where n times -1 is 1
+// without a letter, and each whole number the settled leaf of n w x.  False, product untouched,
+// for other values.
+bool scaleRootSumBy(MExpression& product, int n, const MExpression* letter, const MExpression& kept)
 {
-    if (n == 0 || kept.kind() != MExpression::Sum || kept.childCount() != 2
+    if (n == 0 || (!letter && n == 1) || kept.kind() != MExpression::Sum || kept.childCount() != 2
         || kept.normalFormState() != MExpression::NormalA)
         return false;
     RootTerm roots[2];
@@ -797,13 +799,19 @@ bool scaleRootSumByLetter(MExpression& product, int n, const MExpression& letter
             return false;
         }
     }
-    if (rootCount == 0 || std::abs(n) > kMaxWhole)
+    if (rootCount == 0 || (!letter && rootCount != 2) || std::abs(n) > kMaxWhole)
         return false;
     MExpression* terms[2];
     for (int i = 0; i < 2; ++i) {
         const bool root = roots[i].root != nullptr;
+        // Without a letter a number that comes to 1 goes, and the root stands alone.
+        if (root && !letter && n * roots[i].coefficient == 1) {
+            terms[i] = new MExpression(*roots[i].root);
+            continue;
+        }
         MTerm leafTerm(n * (root ? roots[i].coefficient : wholes[i]));
-        leafTerm *= letter.term();
+        if (letter)
+            leafTerm *= letter->term();
         auto* leaf = new MExpression(leafTerm);
         leaf->setNormalFormState(!root || roots[i].bare ? MExpression::NormalA : MExpression::NormalRaw);
         if (!root) {
@@ -892,7 +900,7 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             return true;
         if (letter && reading.quotient && scaleRootPairByLetter(product, n, *letter, reading.top))
             return true;
-        if (letter && scaleRootSumByLetter(product, n, *letter, *kept))
+        if (letter && scaleRootSumBy(product, n, letter, *kept))
             return true;
         // The product rules' scalings in their order, on the value where it is kept.
         QuotientScaling s;
@@ -901,7 +909,8 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             return true;
         }
         if ((!letter && scaleExactSumBy(product, n, *kept))
-            || scaleNumberQuotientBy(product, n, letter, *kept))
+            || scaleNumberQuotientBy(product, n, letter, *kept)
+            || (!letter && scaleRootSumBy(product, n, nullptr, *kept)))
             return true;
         // A number times a root of a constant: the numbers, and a letter beside, multiply into one
         // new leaf before the root.

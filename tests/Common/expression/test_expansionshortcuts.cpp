@@ -3986,12 +3986,12 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
 // their numbers only where their plain values are apart; a raw leaf, a square under the inner
 // root, numbers past the bound and radicands of no plain value leave the pair to the values.
 
-// n f(a) x whose kept value is a sum of two terms without a bottom, roots times +-1 or a whole
-// number (the secants, cosecants, tangents and cotangents of the 15-degree family): distributed
-// at once, each term's number times n x, as the product rules leave it.  Every such angle of a turn
-// and beyond it, numbers of both signs, two letters; sines and cosines, over 4, stay with their
-// own ways.
-TEST(ExpansionShortcuts, TableValueSumsTimesALetterAsTheProductRulesDistributeThem)
+// n f(a) x and n f(a) whose kept value is a sum of two terms without a bottom, roots times +-1 or
+// a whole number (the secants, cosecants, tangents and cotangents of the 15-degree family):
+// distributed at once, each term's number times n (and x), as the product rules leave it.  Every
+// such angle of a turn and beyond it, numbers of both signs, two letters and none; sines and
+// cosines, over 4, and a number beside a root without a letter stay with their own ways.
+TEST(ExpansionShortcuts, TableValueSumsScaledAsTheProductRulesDistributeThem)
 {
     const auto at = [](int kind, int angle) { return typedNode(kind, {typedLeaf(MTerm(angle))}); };
     const int numbers[] = {-12, -7, -3, -2, -1, 1, 2, 3, 5, 12};
@@ -4000,11 +4000,13 @@ TEST(ExpansionShortcuts, TableValueSumsTimesALetterAsTheProductRulesDistributeTh
         for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind) {
             MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
             for (const int n : numbers) {
-                for (const char letter : {'x', 'y'}) {
-                    const MExpression tree = typedNode(MExpression::Product,
-                        {typedLeaf(MTerm(n)), at(kind, angle), typedLeaf(MTerm(letter, 1))});
+                for (const char letter : {'x', 'y', '\0'}) {
+                    std::vector<MExpression> factors {typedLeaf(MTerm(n)), at(kind, angle)};
+                    if (letter)
+                        factors.push_back(typedLeaf(MTerm(letter, 1)));
+                    const MExpression tree = typedNode(MExpression::Product, std::move(factors));
                     const std::string what = std::to_string(n) + " times function " + std::to_string(kind)
-                        + " at " + std::to_string(angle) + " times " + letter;
+                        + " at " + std::to_string(angle) + (letter ? std::string(" times ") + letter : "");
                     MExpression direct(tree);
                     direct.transform(MTransformOp::ExpandedForm);
                     const long steps = MWorkBudget::steps();
@@ -4018,7 +4020,7 @@ TEST(ExpansionShortcuts, TableValueSumsTimesALetterAsTheProductRulesDistributeTh
         }
     }
     // Tangents to cosecants at the family's angles that are no multiples of 45.
-    EXPECT_GT(quicker, 1500);
+    EXPECT_GT(quicker, 2000);
 }
 } // namespace test_expansionshortcuts
 
