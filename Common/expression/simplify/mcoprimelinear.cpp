@@ -1068,12 +1068,16 @@ bool putWithZeroTerms(MExpression& sum, char x, const long long t[2], const long
         return false;
     const bool topsCancel = k[0] == 0, bottomsCancel = k[4] == 0;
     // With the tops cancelling k[1] is 2 t0 (e - f), never 0; k[2] is 0 only with the bottoms.
-    if (topsCancel ? (k[2] == 0) != bottomsCancel : (k[1] == 0 || k[2] == 0))
+    // Tops that do not cancel may cancel the middle term alone (3 / (x + 3)^2 + 4 / (x - 4)^2).
+    const bool middleCancels = !topsCancel && k[1] == 0 && k[2] != 0 && !bottomsCancel;
+    if (!middleCancels && (topsCancel ? (k[2] == 0) != bottomsCancel : (k[1] == 0 || k[2] == 0)))
         return false;
     if (bottomsCancel ? k[6] != 0 || k[5] == 0 : k[5] == 0 || k[6] == 0)
         return false;
     MExpression* top = nullptr;
-    if (!topsCancel) {
+    if (middleCancels) {
+        top = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 2), polynomialLeaf(k[2], x, 0));
+    } else if (!topsCancel) {
         top = new MExpression(MExpression::Sum, polynomialLeaf(k[0], x, 2), polynomialLeaf(k[1], x, 1));
         top->appendChild(polynomialLeaf(k[2], x, 0));
     } else if (k[2] != 0) {

@@ -482,7 +482,9 @@ TEST(ExpansionShortcuts, DerivativesOfLinearFractionsAsTheRulesExpandThem)
     const int rows[][4] = {{8, -4, -4, 7}, {-9, 4, -9, -3}, {2, 6, -6, 4}, {1, 2, -1, 5}, {-1, -7, 1, 3},
         {1, 1, 1, 2}, {6, 3, 3, -2}, {5, 2, -3, 2}, {4, 3, 2, -3}, {3, 1, -3, 4}, {7, -9, 7, 9},
         {-2, 5, -6, -5}, {-4, 5, 2, -5}, {2, 1, -1, -1}, {3, -4, -3, -6}, {1, 8, -1, -6}, {-3, 3, 3, -3},
-        {2, 1, 2, -1}, {1, 1, -4, 2}, {2, -2, 1, 1}};
+        {2, 1, 2, -1}, {1, 1, -4, 2}, {2, -2, 1, 1},
+        // a e = -c b: the tops' middle terms cancel alone, or with the bottoms' where b = -e.
+        {3, 3, 4, -4}, {2, 2, -5, 5}, {6, 3, 8, -4}, {-3, 3, -4, -4}, {1, 1, 1, -1}};
     for (const auto& [a, b, c, e] : rows) {
         const std::string what
             = std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(e);
