@@ -1587,6 +1587,29 @@ void putOverOneBottom(MExpression& sum, int at, int first, int d, int scaledNumb
 
 namespace {
 
+// A simplified trigonometric term: trigonometric nodes, after a whole number c other than 0 or
+// none (c 1); first is where the nodes start.
+bool readSettledTrigTerm(const MExpression& other, int& c, int& first)
+{
+    c = 1;
+    first = 0;
+    if (other.kind() == MExpression::Product) {
+        if (other.normalFormState() != MExpression::NormalA || other.childCount() < 2)
+            return false;
+        if (wholeLeaf(*other.child(0), c))
+            first = 1;
+        if (c == 0 || first == other.childCount())
+            return false;
+    }
+    const int count = other.kind() == MExpression::Product ? other.childCount() : 1;
+    for (int i = first; i < count; ++i) {
+        const MExpression& f = other.kind() == MExpression::Product ? *other.child(i) : other;
+        if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
+            return false;
+    }
+    return true;
+}
+
 // The trigonometric term of sum beside its exact value at, whose top is a sum of root terms, each
 // a root or a leaf with a whole coefficient (letters allowed) times one: with c the term's number,
 // a number that c d and the top's terms share the rules take out and multiply back in, leaving c d
@@ -1616,22 +1639,9 @@ bool addFunctionTermOverExactSum(MExpression& sum, int at, int d)
             return false;
         }
     }
-    int c = 1;
-    int first = 0;
-    if (other.kind() == MExpression::Product) {
-        if (other.normalFormState() != MExpression::NormalA || other.childCount() < 2)
-            return false;
-        if (wholeLeaf(*other.child(0), c))
-            first = 1;
-        if (c == 0 || first == other.childCount())
-            return false;
-    }
-    const int count = other.kind() == MExpression::Product ? other.childCount() : 1;
-    for (int i = first; i < count; ++i) {
-        const MExpression& f = other.kind() == MExpression::Product ? *other.child(i) : other;
-        if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
-            return false;
-    }
+    int c = 1, first = 0;
+    if (!readSettledTrigTerm(other, c, first))
+        return false;
     int g = std::abs(c * d);
     for (int i = 0; i < top.childCount(); ++i)
         g = std::gcd(g, std::abs(k[i]));
@@ -1700,23 +1710,9 @@ bool addFunctionTermOverExactBottom(MExpression& sum, MTransformOptions* options
             return false;
         k = int(c.integer());
     }
-    // The other term: trigonometric nodes, after a whole number or not.
-    int c = 1;
-    int first = 0;
-    if (other.kind() == MExpression::Product) {
-        if (other.normalFormState() != MExpression::NormalA || other.childCount() < 2)
-            return false;
-        if (wholeLeaf(*other.child(0), c))
-            first = 1;
-        if (c == 0 || first == other.childCount())
-            return false;
-    }
-    const int count = other.kind() == MExpression::Product ? other.childCount() : 1;
-    for (int i = first; i < count; ++i) {
-        const MExpression& f = other.kind() == MExpression::Product ? *other.child(i) : other;
-        if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
-            return false;
-    }
+    int c = 1, first = 0;
+    if (!readSettledTrigTerm(other, c, first))
+        return false;
     // A number both terms share the rules take out and multiply back in, making the numbers again.
     const int g = std::gcd(std::abs(c * d), std::abs(k));
     // The look last: the tree is walked only for a sum of the right shape.

@@ -1326,7 +1326,7 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    const int unlikeValues = unlikeValuesAtHalfTableAngle(*this, options);
+    const UnlikeValueShape unlikeValues = unlikeValuesAtHalfTableAngle(*this, options);
     for (int i = 0; i < childCount(); ++i) {
         MExpression* c = child(i);
         if (c->kind() == Quotient)
@@ -1340,7 +1340,7 @@ void MExpression::simplifySum(MTransformOptions* options)
             return;
         }
     }
-    if ((unlikeValues != 0 && finishUnlikeRootValues(*this, unlikeValues))
+    if ((unlikeValues != NotUnlikeValues && finishUnlikeRootValues(*this, unlikeValues))
         || finishTrigTermBesideValue(*this, options) || addNumberToLetterOverItsBar(*this, options)
         || addRootsOverLetter(*this, options))
         return;

@@ -32,6 +32,14 @@ bool rawInLook(const MExpression& e)
     return e.normalFormState() == MExpression::NormalRaw && newNodeLook(e);
 }
 
+// A raw sum of two terms as typed, in the new nodes' look, with no level budget and room for the
+// levels the rules would enter: what every shortcut here reads before its terms.
+bool typedPairInReach(const MExpression& sum, const MTransformOptions* options)
+{
+    return sum.kind() == MExpression::Sum && sum.childCount() == 2 && (!options || options->isUnlimited())
+        && MSimplifyNesting::depth() + kRuleLevels <= MSimplifyNesting::kMaxNesting && rawInLook(sum);
+}
+
 // A leaf of a whole number, settled or not.
 bool wholeOfAnyState(const MExpression& e, int& n)
 {
@@ -314,8 +322,7 @@ bool addWholeToSquaredKeptValue(MExpression& sum, const MExpression& f, int n)
 
 bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options)
 {
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+    if (!typedPairInReach(sum, options))
         return false;
     // The number goes first once the two are over one bottom, whichever place it was typed in.
     const int at = sum.child(0)->kind() == MExpression::Power ? 0 : 1;
@@ -344,8 +351,7 @@ bool addWholeToSquaredTableValue(MExpression& sum, MTransformOptions* options)
 
 bool addTableValuesOverFour(MExpression& sum, MTransformOptions* options)
 {
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+    if (!typedPairInReach(sum, options))
         return false;
     RootPair a, b;
     if (!readScaledTableValue(*sum.child(0), a) || !readScaledTableValue(*sum.child(1), b))
@@ -433,8 +439,7 @@ bool readRootPairValue(const MExpression& kept, int& bottom, int (&k)[2], int (&
 
 bool addRootPairToValueOverFour(MExpression& sum, MTransformOptions* options)
 {
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+    if (!typedPairInReach(sum, options))
         return false;
     int n[2], bottom[2], k[2][2], radicands[2][2];
     const MExpression* f[2];
@@ -595,8 +600,7 @@ bool addNumberToRootMultiple(MExpression& sum, const ScaledValue (&v)[2])
 
 bool addRootMultiples(MExpression& sum, MTransformOptions* options)
 {
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+    if (!typedPairInReach(sum, options))
         return false;
     ScaledValue v[2];
     if (!readScaledValue(*sum.child(0), v[0]) || !readScaledValue(*sum.child(1), v[1]))
@@ -634,8 +638,7 @@ bool addRootMultiples(MExpression& sum, MTransformOptions* options)
 
 bool addRootPairsWithoutBottoms(MExpression& sum, MTransformOptions* options)
 {
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
+    if (!typedPairInReach(sum, options))
         return false;
     int n[2], bottom[2], k[2][2], radicands[2][2];
     const MExpression* f[2];
@@ -719,28 +722,27 @@ const MExpression* typedFunctionTerm(const MExpression& e)
 
 } // namespace
 
-int unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* options)
+UnlikeValueShape unlikeValuesAtHalfTableAngle(const MExpression& sum, MTransformOptions* options)
 {
-    if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited())
-        || MSimplifyNesting::depth() + kRuleLevels > MSimplifyNesting::kMaxNesting || !rawInLook(sum))
-        return 0;
+    if (!typedPairInReach(sum, options))
+        return NotUnlikeValues;
     const MExpression* f = typedFunctionTerm(*sum.child(0));
     const MExpression* g = f ? typedFunctionTerm(*sum.child(1)) : nullptr;
     if (!g || f->kind() == g->kind() || !f->child(0)->isIdenticalTo(*g->child(0)))
-        return 0;
+        return NotUnlikeValues;
     int slot = -1;
     const MExpression* kept = keptValueOfTypedAngle(*f, slot);
     if (!kept || !kept->isLegal() || slot < 0)
-        return 0;
+        return NotUnlikeValues;
     // The angle in half degrees: an odd multiple of 45, or of 30 but not of 90 (15 degrees).
     const int halves = slot % 720;
     if (halves % 60 == 30 && halves % 90 != 0)
-        return 3;
+        return UnlikeFifteenDegreeSums;
     if (halves % 90 != 45)
-        return 0;
+        return NotUnlikeValues;
     const bool sineAndCosine = (f->kind() == MExpression::Sin || f->kind() == MExpression::Cos)
         && (g->kind() == MExpression::Sin || g->kind() == MExpression::Cos);
-    return sineAndCosine ? 2 : 1;
+    return sineAndCosine ? SineBesideCosineRoots : UnlikeHalfTableRoots;
 }
 
 namespace {
@@ -904,13 +906,13 @@ bool flattenUnlikeSums(MExpression& sum)
 
 } // namespace
 
-bool finishUnlikeRootValues(MExpression& sum, int shape)
+bool finishUnlikeRootValues(MExpression& sum, UnlikeValueShape shape)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2)
         return false;
-    if (shape == 3)
+    if (shape == UnlikeFifteenDegreeSums)
         return flattenUnlikeSums(sum);
-    if ((shape == 1 || shape == 2) && addSineAndCosineOverTwo(sum))
+    if (shape != NotUnlikeValues && addSineAndCosineOverTwo(sum))
         return true;
     // A root, or a number times one; a quotient or a sum the sum's rules would take apart.
     for (int i = 0; i < 2; ++i) {

@@ -3910,9 +3910,9 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
                 for (const int p : numbers) {
                     for (const int q : numbers) {
                         const MExpression tree = sum({scaled(p, f, angle), scaled(q, g, angle)});
-                        const int shape = unlikeValuesAtHalfTableAngle(tree, nullptr);
-                        told += shape != 0;
-                        sineAndCosine += shape == 2;
+                        const UnlikeValueShape shape = unlikeValuesAtHalfTableAngle(tree, nullptr);
+                        told += shape != NotUnlikeValues;
+                        sineAndCosine += shape == SineBesideCosineRoots;
                         const std::string what = std::to_string(p) + " times function " + std::to_string(f)
                             + " and " + std::to_string(q) + " times " + std::to_string(g) + " at "
                             + std::to_string(angle);
@@ -3948,7 +3948,7 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
                 for (const int p : fifteenNumbers) {
                     for (const int q : fifteenNumbers) {
                         const MExpression tree = sum({scaled(p, f, angle), scaled(q, g, angle)});
-                        fifteenTold += unlikeValuesAtHalfTableAngle(tree, nullptr) == 3;
+                        fifteenTold += unlikeValuesAtHalfTableAngle(tree, nullptr) == UnlikeFifteenDegreeSums;
                         ASSERT_TRUE(sameAsTheRules(tree,
                             std::to_string(p) + " times function " + std::to_string(f) + " and "
                                 + std::to_string(q) + " times " + std::to_string(g) + " at "
@@ -3976,12 +3976,13 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
         MTransformOptions warm;
         warm.budget = 1000000;
         MExpression(row.tree).transform(MTransformOp::ExpandedForm, &warm);
-        EXPECT_EQ(unlikeValuesAtHalfTableAngle(row.tree, nullptr), 0) << row.what;
+        EXPECT_EQ(unlikeValuesAtHalfTableAngle(row.tree, nullptr), NotUnlikeValues) << row.what;
         EXPECT_TRUE(sameAsTheRules(row.tree, row.what));
     }
     MTransformOptions levels;
     levels.budget = 1000000;
-    EXPECT_EQ(unlikeValuesAtHalfTableAngle(sum({scaled(2, sinK, 22.5), scaled(3, tanK, 22.5)}), &levels), 0);
+    EXPECT_EQ(unlikeValuesAtHalfTableAngle(sum({scaled(2, sinK, 22.5), scaled(3, tanK, 22.5)}), &levels),
+        NotUnlikeValues);
 }
 
 // Two terms over nested square roots, as the 22.5 degree values hold them, are told apart from
