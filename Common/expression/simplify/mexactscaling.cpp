@@ -829,7 +829,7 @@ bool scaleRootSumBy(MExpression& product, int n, const MExpression* letter, cons
 
 } // namespace
 
-bool tableValueByLetterLeavesNoLeaf(int slot, int n)
+bool tableValueByLetterScales(int slot, int n)
 {
     const MExpression* kept = keptExactTrigValue(slot);
     if (!kept || n == 0 || std::abs(n) > kMaxWhole)
@@ -844,13 +844,11 @@ bool tableValueByLetterLeavesNoLeaf(int slot, int n)
     if (kept->kind() == MExpression::Quotient && kept->childCount() == 2
         && kept->normalFormState() == MExpression::NormalA && wholeLeaf(*kept->child(0), a) && a != 0
         && wholeLeaf(*kept->child(1), d) && d >= 2 && std::gcd(std::abs(a), d) == 1)
-        return std::gcd(std::abs(n * a), d) != d;
+        return true;
     if (reading.rootTerm && !reading.term.bare && n * reading.term.coefficient != 1)
         return true;
     int w = 0;
-    if (wholeLeaf(*kept, w))
-        return w == 0;
-    return reading.constant;
+    return wholeLeaf(*kept, w) || reading.constant;
 }
 
 bool scaleTableValue(MExpression& product, MTransformOptions* options)

@@ -37,9 +37,9 @@ inline bool functionAtNumberProduct(const MExpression& product)
 }
 
 // Whether scaleTableValue, on n f(a) x with a whole n and a plain letter x, the value of f(a) kept in
-// slot, leaves a quotient, 0 or a letter term times a root of a constant rather than one other leaf
-// or the rules' way: told from the kept value alone, before any leaf is simplified.
-bool tableValueByLetterLeavesNoLeaf(int slot, int n);
+// slot, leaves a quotient, one leaf or a letter term times a root of a constant rather than the
+// rules' way: told from the kept value alone, before any leaf is simplified.
+bool tableValueByLetterScales(int slot, int n);
 
 // Terms that are whole numbers or roots of constants, a whole number times one, beside one exact
 // value N / d as above, no two over the same root and at most one whole number: sum becomes the

@@ -346,7 +346,7 @@ bool expandTrigTermBesideTableValue(MExpression& sum, MTransformOptions* options
     MExpression& term = *sum.child(1 - at);
     TermShape shape;
     if (!functionsOfLeaves(term) || !readTerm(term, shape) || shape.hasPower
-        || !tableValueByLetterLeavesNoLeaf(slot, n))
+        || !tableValueByLetterScales(slot, n))
         return false;
     settleTerm(term);
     MExpression& value = *sum.child(at);
@@ -653,13 +653,15 @@ bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
         at = 0;
     }
     const MExpression& other = *sum.child(at);
-    if (other.equalsInteger(0)) {
-        // The two like-term scans count the leaf once each and the merge counts the pair; then the
-        // 0 goes and the term takes the sum's place.
+    if (other.kind() == MExpression::TermLeaf) {
+        // The two like-term scans count the leaf once each and the merge counts the pair, which
+        // holds one non-algebraic part only; a 0 then goes and the term takes the sum's place.
         MWorkBudget::spend(3);
-        delete sum.takeChild(at);
-        sum.markRaw();
-        sum.unwrapSingleChild();
+        if (other.equalsInteger(0)) {
+            delete sum.takeChild(at);
+            sum.markRaw();
+            sum.unwrapSingleChild();
+        }
         return true;
     }
     // No leaf for the like-term scans to count, and one pair for the merge, which it passes over.

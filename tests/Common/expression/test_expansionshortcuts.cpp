@@ -2771,14 +2771,17 @@ TEST(ExpansionShortcuts, TrigonometricTermsBesideTableValuesAsTheSumRulesFinishT
         {"-4 csc 300 x, a root over a number", product({n(-4), at(cscK, 300), x()}), 1, 1},
         {"-1 cos 270 x, 0", product({n(-1), at(cosK, 270), x()}), 1, 1},
         {"2 cos 112.5, no letter", product({n(2), at(cosK, 112.5)}), 1, 0},
-        // Near misses: a leaf the scans count and combine, a like term, a nested sum, a function
-        // under the root, a value that scales to one leaf or to a sum over a number, a letter to a
-        // power, an angle already simplified.
-        {"x", x(), 0, 0},
+        // A leaf, which the scans count and pass over, as typed or as a value scales to it.
+        {"x", x(), 1, 0},
+        {"5", n(5), 1, 0},
+        {"2 cos 60 x, one leaf", product({n(2), at(cosK, 60), x()}), 1, 1},
+        {"-3 cot 45 x, a whole value", product({n(-3), at(cotK, 45), x()}), 1, 1},
+        {"4 sin 330 x, a number over a bottom it cancels", product({n(4), at(sinK, 330), x()}), 1, 1},
+        // Near misses: a like term, a nested sum, a function under the root, a value that scales to
+        // a sum over a number, a letter to a power, an angle already simplified.
         {"3 sin cos", product({n(3), f(sinK), f(cosK)}), 0, -1},
         {"x + 1", sum({x(), n(1)}), 0, 0},
         {"x sqrt(sin x)", product({x(), typedNode(MExpression::Root, {n(2), f(sinK)})}), 0, 0},
-        {"2 cos 60 x, one leaf", product({n(2), at(cosK, 60), x()}), 0, 0},
         {"2 cos 15 x, a sum over a number", product({n(2), at(cosK, 15), x()}), -1, 0},
         {"-2 cos 112.5 x^2", product({n(-2), at(cosK, 112.5), typedLeaf(MTerm('x', 2))}), 1, 0},
         {"2 cos 112.5 X, a capital", product({n(2), at(cosK, 112.5), typedLeaf(MTerm('X', 1))}), -1, 0},
