@@ -158,20 +158,24 @@ void BM_TeacherCorpus(benchmark::State& state)
             }
         }
     };
+    // Each round of the library on inputs read for it alone (the marks its expand() leaves: below).
+    std::vector<std::vector<GiNaC::ex>> fresh(10);
+    int round = 0;
     auto runTheirs = [&] {
+        const std::vector<GiNaC::ex>& input = fresh[size_t(round++)];
         for (size_t i = 0; i < cases.size(); ++i) {
             switch (op) {
             case Read:
                 benchmark::DoNotOptimize(ref.read(theirTexts[i]).nops());
                 break;
             case Expand:
-                benchmark::DoNotOptimize(theirs[i].expand().nops());
+                benchmark::DoNotOptimize(input[i].expand().nops());
                 break;
             case Differentiate:
-                benchmark::DoNotOptimize(theirs[i].diff(ref.x).nops());
+                benchmark::DoNotOptimize(input[i].diff(ref.x).nops());
                 break;
             case Equality:
-                benchmark::DoNotOptimize((theirs[i] - theirsExpanded[i]).expand().is_zero());
+                benchmark::DoNotOptimize((input[i] - theirsExpanded[i]).expand().is_zero());
                 break;
             }
         }
@@ -179,6 +183,14 @@ void BM_TeacherCorpus(benchmark::State& state)
     double oursSeconds = 0.0, theirSeconds = 0.0;
     for (auto _ : state) {
         oursSeconds += secondsFor(10, runOurs);
+        state.PauseTiming();
+        for (std::vector<GiNaC::ex>& trees : fresh) {
+            trees.clear();
+            for (const std::string& text : theirTexts)
+                trees.push_back(ref.read(text));
+        }
+        round = 0;
+        state.ResumeTiming();
         theirSeconds += secondsFor(10, runTheirs);
     }
     const double trees = double(state.iterations()) * 10.0 * double(cases.size());
@@ -853,8 +865,48 @@ void runOurs(int kind, KindOperation op, const CorpusLine& line)
     }
 }
 
-void runTheirs(int kind, KindOperation op, const CorpusLine& line, Reference& ref)
+// The library marks each tree it has expanded, in place, and hands a marked tree back at once: timed
+// over and over on one input, a line that does not change would cost it a look at the mark
+// (sin(x)^2+cos(x)^2: 0.01 us marked, 0.35 unmarked) while the engine works each time, as it must
+// for a teacher's tree, expanded once.  So each timed call of the library gets an input read on its
+// own, read again before each window, and never handed to it before.  KELBOR_CORPUS_REUSED_INPUT
+// hands it the one input of the line every time instead, to see what the marks are worth.
+struct FreshInputs
 {
+    std::vector<GiNaC::ex> trees;
+    std::vector<GiNaC::lst> equations;
+    size_t next = 0;
+    const bool reused = std::getenv("KELBOR_CORPUS_REUSED_INPUT") != nullptr;
+
+    void refill(int kind, const CorpusLine& line, Reference& ref, int count)
+    {
+        trees.clear();
+        equations.clear();
+        next = 0;
+        for (int k = 0; k < count; ++k) {
+            if (reused) {
+                trees.push_back(line.theirs);
+                equations.push_back(line.theirEquations);
+                continue;
+            }
+            if (kind < kFirstRelationKind) {
+                trees.push_back(ref.read(line.theirText));
+                continue;
+            }
+            GiNaC::lst system;
+            for (const auto& sides : line.theirSides)
+                system.append(ref.read(sides.first) == ref.read(sides.second));
+            equations.push_back(system);
+        }
+    }
+    // The next unused input: a tree, or for equations their system.
+    size_t take() { return next++; }
+};
+
+void runTheirs(int kind, KindOperation op, const CorpusLine& line, Reference& ref, FreshInputs& fresh)
+{
+    const size_t k = op == KindRead ? 0 : fresh.take();
+    const auto input = [&]() -> const GiNaC::ex& { return fresh.trees.at(k); };
     switch (op) {
     case KindRead:
         if (kind >= kFirstRelationKind) {
@@ -865,19 +917,19 @@ void runTheirs(int kind, KindOperation op, const CorpusLine& line, Reference& re
         }
         break;
     case KindExpand:
-        benchmark::DoNotOptimize(line.theirs.expand().nops());
+        benchmark::DoNotOptimize(input().expand().nops());
         break;
     case KindDifferentiate:
-        benchmark::DoNotOptimize(line.theirs.diff(ref.x).nops());
+        benchmark::DoNotOptimize(input().diff(ref.x).nops());
         break;
     case KindDifferentiateExpand:
-        benchmark::DoNotOptimize(line.theirs.diff(ref.x).expand().nops());
+        benchmark::DoNotOptimize(input().diff(ref.x).expand().nops());
         break;
     case KindEquality:
-        benchmark::DoNotOptimize((line.theirs - line.theirsExpanded).expand().is_zero());
+        benchmark::DoNotOptimize((input() - line.theirsExpanded).expand().is_zero());
         break;
     case KindSolve:
-        benchmark::DoNotOptimize(GiNaC::lsolve(line.theirEquations, line.unknowns).nops());
+        benchmark::DoNotOptimize(GiNaC::lsolve(fresh.equations.at(k), line.unknowns).nops());
         break;
     }
 }
@@ -923,23 +975,28 @@ void BM_KindCorpus(benchmark::State& state)
     const size_t n = lines.size();
     const bool withReading = op != KindRead && op != KindSolve;
     std::vector<int> calls(n), readCalls(n);
+    FreshInputs fresh;
     for (size_t i = 0; i < n; ++i) {
-        calls[i]
-            = callsFor([&] { runOurs(kind, op, lines[i]); }, [&] { runTheirs(kind, op, lines[i], ref); });
+        fresh.refill(kind, lines[i], ref, 2);
+        calls[i] = callsFor(
+            [&] { runOurs(kind, op, lines[i]); }, [&] { runTheirs(kind, op, lines[i], ref, fresh); });
         if (withReading)
             readCalls[i] = callsFor([&] { runOurs(kind, KindRead, lines[i]); },
-                [&] { runTheirs(kind, KindRead, lines[i], ref); });
+                [&] { runTheirs(kind, KindRead, lines[i], ref, fresh); });
     }
     std::vector<std::vector<double>> oursT(n), theirsT(n), oursR(n), theirsR(n);
     for (auto _ : state) {
         for (size_t i = 0; i < n; ++i) {
             const int c = calls[i];
             oursT[i].push_back(cpuSecondsFor(c, [&] { runOurs(kind, op, lines[i]); }) / c);
-            theirsT[i].push_back(cpuSecondsFor(c, [&] { runTheirs(kind, op, lines[i], ref); }) / c);
+            if (op != KindRead)
+                fresh.refill(kind, lines[i], ref, c);
+            theirsT[i].push_back(cpuSecondsFor(c, [&] { runTheirs(kind, op, lines[i], ref, fresh); }) / c);
             if (withReading) {
                 const int r = readCalls[i];
                 oursR[i].push_back(cpuSecondsFor(r, [&] { runOurs(kind, KindRead, lines[i]); }) / r);
-                theirsR[i].push_back(cpuSecondsFor(r, [&] { runTheirs(kind, KindRead, lines[i], ref); }) / r);
+                theirsR[i].push_back(
+                    cpuSecondsFor(r, [&] { runTheirs(kind, KindRead, lines[i], ref, fresh); }) / r);
             }
         }
     }
