@@ -263,6 +263,14 @@ bool MTerm::operator==(const MTerm& other) const
     // Two normalised terms compare as they stand, without building scratch copies.
     if (m_normalForm == Normalized && other.m_normalForm == Normalized)
         return m_coefficient == other.m_coefficient && m_variables == other.m_variables;
+    // Numbers without letters, as most raw leaves compared are (angles, typed numbers): their
+    // normal forms differ from them only in the coefficient, reduced, so no scratch term is built.
+    if (m_variables.isEmpty() && other.m_variables.isEmpty()) {
+        const MNumber a = m_normalForm == Normalized ? m_coefficient : rawNormalizedCoefficient();
+        const MNumber b
+            = other.m_normalForm == Normalized ? other.m_coefficient : other.rawNormalizedCoefficient();
+        return a == b;
+    }
     std::optional<MTerm> sa, sb;
     const MTerm& a = normalizedView(sa);
     const MTerm& b = other.normalizedView(sb);
