@@ -87,6 +87,12 @@ MExpression::MExpression(const MTerm& term)
 {
 }
 
+MExpression::MExpression(MTerm&& term)
+    : m_term(std::move(term))
+    , m_state(NormalRaw)
+{
+}
+
 MExpression::MExpression(const MNumber& number)
     : m_term(number)
     , m_state(NormalRaw)

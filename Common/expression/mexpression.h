@@ -104,6 +104,8 @@ public:
     // Constructors (each starts as a term leaf with default options, no children).
     MExpression(); // leaf 0, state 851
     explicit MExpression(const MTerm& term); // state 850
+    // A built term moves in, its letters without a second list.
+    explicit MExpression(MTerm&& term); // state 850
     explicit MExpression(const MNumber& number); // state 850
     explicit MExpression(int n); // state 851
     // Non-finite values give the illegal node (state 850); else state 851.

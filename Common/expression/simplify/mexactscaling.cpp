@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -239,7 +240,7 @@ template <typename Take> void buildQuotientScaling(MExpression& product, const Q
         if (letter) {
             MTerm t(k);
             t *= letter->term();
-            auto* leaf = new MExpression(t);
+            auto* leaf = new MExpression(std::move(t));
             leaf->setNormalFormState(bottom == 1 ? MExpression::NormalA : MExpression::NormalRaw);
             auto* p = new MExpression(MExpression::Product, leaf, take(*terms[0].root));
             p->setNormalFormState(MExpression::NormalA);
@@ -756,7 +757,7 @@ bool scaleRootPairByLetter(MExpression& product, int n, const MExpression& lette
         const RootTerm& t = top.terms[i];
         MTerm leafTerm(n / g * t.coefficient);
         leafTerm *= letter.term();
-        auto* leaf = new MExpression(leafTerm);
+        auto* leaf = new MExpression(std::move(leafTerm));
         leaf->setNormalFormState(t.bare ? MExpression::NormalA : MExpression::NormalRaw);
         terms[i] = new MExpression(MExpression::Product, leaf, new MExpression(*t.root));
         terms[i]->setNormalFormState(MExpression::NormalA);
@@ -812,7 +813,7 @@ bool scaleRootSumBy(MExpression& product, int n, const MExpression* letter, cons
         MTerm leafTerm(n * (root ? roots[i].coefficient : wholes[i]));
         if (letter)
             leafTerm *= letter->term();
-        auto* leaf = new MExpression(leafTerm);
+        auto* leaf = new MExpression(std::move(leafTerm));
         leaf->setNormalFormState(!root || roots[i].bare ? MExpression::NormalA : MExpression::NormalRaw);
         if (!root) {
             terms[i] = leaf;
@@ -917,7 +918,7 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             MTerm leafTerm(n * t.coefficient);
             if (letter)
                 leafTerm *= letter->term();
-            auto* leaf = new MExpression(leafTerm);
+            auto* leaf = new MExpression(std::move(leafTerm));
             leaf->setNormalFormState(MExpression::NormalRaw);
             MExpression p(MExpression::Product, leaf, new MExpression(*t.root));
             p.setNormalFormState(MExpression::NormalA);
@@ -939,7 +940,7 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
             MTerm leafTerm(n * w);
             if (letter && w != 0)
                 leafTerm *= letter->term();
-            MExpression leaf(leafTerm);
+            MExpression leaf(std::move(leafTerm));
             leaf.setNormalFormState(MExpression::NormalA);
             product.takeOverDetached(leaf);
             return true;
@@ -948,7 +949,7 @@ bool scaleTableValue(MExpression& product, MTransformOptions* options)
         if (letter && n != 0 && reading.constant) {
             MTerm leafTerm(n);
             leafTerm *= letter->term();
-            auto* leaf = new MExpression(leafTerm);
+            auto* leaf = new MExpression(std::move(leafTerm));
             leaf->setNormalFormState(MExpression::NormalRaw);
             MExpression p(MExpression::Product, leaf, new MExpression(*kept));
             p.setNormalFormState(MExpression::NormalA);
