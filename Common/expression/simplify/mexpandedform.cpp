@@ -1304,7 +1304,8 @@ void MExpression::simplifySum(MTransformOptions* options)
 {
     if (m_kind != Sum)
         return;
-    if (addNumbersTimesSquareRoots(*this, options) || addLeafToLetterSquareRoot(*this, options))
+    if (addNumbersTimesSquareRoots(*this, options) || addLeafToLetterSquareRoot(*this, options)
+        || expandDerivativeOfLikeSquareRoots(*this, options))
         return;
     if (mergeLikeFunctionsAtAngle(*this, options) || addWholeToSquaredTableValue(*this, options)
         || addTableValuesOverFour(*this, options) || addRootPairToValueOverFour(*this, options)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -326,7 +327,7 @@ MExpression* settledLeaf(int c, char letter)
 {
     MTerm t = letter ? MTerm(MNumber(c), MVariableEntry(letter, 1)) : MTerm(c);
     t.normalize(MTransformOp::ShortestForm);
-    auto* leaf = new MExpression(t);
+    auto* leaf = new MExpression(std::move(t));
     leaf->setNormalFormState(MExpression::NormalA);
     return leaf;
 }
@@ -440,22 +441,36 @@ bool expandLetterSquareRootChain(MExpression& product, const MExpression& half, 
 
 } // namespace
 
-bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
+namespace {
+
+// The chain rule's product as the derivative of k root(R) leaves it: k (1/2) R^(-1/2) a, a the
+// chain factor, with k or a left out where they are 1.
+struct SquareRootChain
+{
+    long long k = 1;
+    int chain = 1;
+    const MExpression* radicand = nullptr;
+};
+
+enum class ChainShape { None, LetterSquare, Chain };
+
+ChainShape readSquareRootChain(
+    const MExpression& product, const MTransformOptions* options, SquareRootChain& out)
 {
     if (product.kind() != MExpression::Product || product.childCount() != 2)
-        return false;
+        return ChainShape::None;
     // The kinds first: (1/2) R^(-1/2), that times its chain factor, or a number times either.
     const int first = product.child(0)->kind(), second = product.child(1)->kind();
     if (!(first == MExpression::Quotient && second == MExpression::Power)
         && !(first == MExpression::Product
             && (second == MExpression::TermLeaf || second == MExpression::Product))
         && !(first == MExpression::TermLeaf && second == MExpression::Product))
-        return false;
+        return ChainShape::None;
     if (!plainOptions(options) || !defaultLook(product))
-        return false;
+        return ChainShape::None;
     // A whole number k before the chain rule's product, as the derivative of k root(R) leaves it,
     // is multiplied into the number of the quotient.
-    long long k = 1;
+    out = SquareRootChain {};
     const MExpression* chained = &product;
     if (product.child(0)->kind() == MExpression::TermLeaf
         && product.child(1)->kind() == MExpression::Product) {
@@ -463,46 +478,80 @@ bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
         chained = product.child(1);
         if (!wholeLeaf(*product.child(0), typed) || typed == 0 || std::abs(typed) > kRootBinomialRange
             || chained->childCount() != 2 || !defaultLook(*chained))
-            return false;
-        k = typed;
+            return ChainShape::None;
+        out.k = typed;
     }
     // (1/2) R^(-1/2) times the chain factor, or alone where that factor is 1.
     const MExpression* pair = chained;
-    int chain = 1;
-    if (k == 1 && product.child(0)->kind() == MExpression::Product
+    if (out.k == 1 && product.child(0)->kind() == MExpression::Product
         && product.child(1)->kind() == MExpression::Product) {
         const MExpression& inner = *product.child(0);
         return inner.childCount() == 2 && defaultLook(inner) && inner.child(1)->kind() == MExpression::Power
-            && inner.child(1)->childCount() == 2 && defaultLook(*inner.child(1))
-            && expandLetterSquareRootChain(product, *inner.child(0), *inner.child(1));
+                && inner.child(1)->childCount() == 2 && defaultLook(*inner.child(1))
+            ? ChainShape::LetterSquare
+            : ChainShape::None;
     }
     if (chained->child(0)->kind() == MExpression::Product) {
         pair = chained->child(0);
-        if (pair->childCount() != 2 || !defaultLook(*pair) || !wholeLeaf(*chained->child(1), chain))
-            return false;
+        if (pair->childCount() != 2 || !defaultLook(*pair) || !wholeLeaf(*chained->child(1), out.chain))
+            return ChainShape::None;
     }
     const MExpression& half = *pair->child(0);
     const MExpression& power = *pair->child(1);
     if (!wholeQuotient(half, 1, 2) || power.kind() != MExpression::Power || power.childCount() != 2
         || !defaultLook(power) || !wholeQuotient(*power.child(1), -1, 2))
+        return ChainShape::None;
+    out.radicand = power.child(0);
+    return ChainShape::Chain;
+}
+
+// The chain of a x, a x = s^2 c x: a / (2 root(a x)) = (s / 2) root(c x) / x, k s / 2 reduced to
+// p / q, as rootOverLetter takes them.
+bool letterChainParts(const SquareRootChain& chain, int& p, int& q, int& c, char& letter)
+{
+    int a = 0;
+    const MExpression& radicand = *chain.radicand;
+    if (radicand.kind() != MExpression::TermLeaf || !letterMultipleLeaf(radicand, a)
+        || std::abs(a) > kSumRootRange || chain.chain != a)
         return false;
+    MTerm t(radicand.term());
+    t.normalize(MTransformOp::ShortestForm);
+    letter = t.variables().entryAt(0).symbol();
+    int square = 1, rest = 1;
+    splitSquare(std::abs(a), square, rest);
+    const long long ks = chain.k * square, half2 = std::gcd(ks, 2LL);
+    if (std::llabs(ks) > INT_MAX)
+        return false;
+    p = int(ks / half2);
+    q = int(2 / half2);
+    c = a / (square * square);
+    return true;
+}
+
+} // namespace
+
+bool expandSquareRootChain(MExpression& product, MTransformOptions* options)
+{
+    SquareRootChain read;
+    switch (readSquareRootChain(product, options, read)) {
+    case ChainShape::None:
+        return false;
+    case ChainShape::LetterSquare:
+        return expandLetterSquareRootChain(product, *product.child(0)->child(0), *product.child(0)->child(1));
+    case ChainShape::Chain:
+        break;
+    }
+    const long long k = read.k;
+    const int chain = read.chain;
     int a = 0, b = 0;
     char letter = 0;
     bool letterFirst = true;
-    const MExpression& radicand = *power.child(0);
+    const MExpression& radicand = *read.radicand;
     if (radicand.kind() == MExpression::TermLeaf) {
-        // a x = s^2 c x: a / (2 root(a x)) = (s / 2) root(c x) / x, s / 2 reduced to p / q.
-        if (!letterMultipleLeaf(radicand, a) || std::abs(a) > kSumRootRange || chain != a)
+        int p = 0, q = 0, c = 0;
+        if (!letterChainParts(read, p, q, c, letter))
             return false;
-        MTerm t(radicand.term());
-        t.normalize(MTransformOp::ShortestForm);
-        letter = t.variables().entryAt(0).symbol();
-        int square = 1, rest = 1;
-        splitSquare(std::abs(a), square, rest);
-        const long long ks = k * square, half2 = std::gcd(ks, 2LL);
-        if (std::llabs(ks) > INT_MAX)
-            return false;
-        MExpression result = rootOverLetter(int(ks / half2), int(2 / half2), a / (square * square), letter);
+        MExpression result = rootOverLetter(p, q, c, letter);
         product.takeOver(result);
         MWorkBudget::spend(kSquareRootChainSteps);
         return true;
@@ -1119,27 +1168,59 @@ constexpr long kRootsOverLetterSteps = 100;
 
 } // namespace
 
+namespace {
+
+// p1 root(c x) / (q1 x) + p2 root(c x) / (q2 x) over the bottom 2, reduced; q stays 1 or 2.
+void putRootsOverLetter(MExpression& sum, const int (&p)[2], const int (&q)[2], int c, char letter)
+{
+    const int top = p[0] * (2 / q[0]) + p[1] * (2 / q[1]);
+    MWorkBudget::spend(kRootsOverLetterSteps);
+    if (top == 0) {
+        sum.makeTermLeaf(MTerm(0));
+        return;
+    }
+    const int common = std::gcd(std::abs(top), 2);
+    MExpression result = rootOverLetter(top / common, 2 / common, c, letter);
+    sum.takeOver(result);
+}
+
+} // namespace
+
 bool addRootsOverLetter(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2
         || sum.child(0)->kind() != MExpression::Quotient || sum.child(1)->kind() != MExpression::Quotient
         || !plainOptions(options) || !defaultLook(sum))
         return false;
-    int p1 = 0, q1 = 0, c1 = 0, p2 = 0, q2 = 0, c2 = 0;
-    char x1 = 0, x2 = 0;
-    if (!readRootOverLetter(*sum.child(0), p1, q1, c1, x1)
-        || !readRootOverLetter(*sum.child(1), p2, q2, c2, x2) || c1 != c2 || x1 != x2)
+    int p[2], q[2], c[2];
+    char x[2];
+    for (int i = 0; i < 2; ++i)
+        if (!readRootOverLetter(*sum.child(i), p[i], q[i], c[i], x[i]))
+            return false;
+    if (c[0] != c[1] || x[0] != x[1])
         return false;
-    // p1 / q1 + p2 / q2 over the bottom 2, reduced; q stays 1 or 2.
-    const int top = p1 * (2 / q1) + p2 * (2 / q2);
-    MWorkBudget::spend(kRootsOverLetterSteps);
-    if (top == 0) {
-        sum.makeTermLeaf(MTerm(0));
-        return true;
+    putRootsOverLetter(sum, p, q, c[0], x[0]);
+    return true;
+}
+
+bool expandDerivativeOfLikeSquareRoots(MExpression& sum, MTransformOptions* options)
+{
+    if (sum.kind() != MExpression::Sum || sum.childCount() != 2
+        || sum.normalFormState() != MExpression::NormalRaw || !plainOptions(options) || !defaultLook(sum))
+        return false;
+    int p[2], q[2], c[2];
+    char x[2];
+    for (int i = 0; i < 2; ++i) {
+        SquareRootChain chain;
+        if (readSquareRootChain(*sum.child(i), options, chain) != ChainShape::Chain
+            || !letterChainParts(chain, p[i], q[i], c[i], x[i]))
+            return false;
     }
-    const int common = std::gcd(std::abs(top), 2);
-    MExpression result = rootOverLetter(top / common, 2 / common, c1, x1);
-    sum.takeOver(result);
+    if (c[0] != c[1] || x[0] != x[1])
+        return false;
+    // Each chain as expandSquareRootChain leaves it, then the two over one root.
+    MWorkBudget::spend(2 * kSquareRootChainSteps);
+    putRootsOverLetter(sum, p, q, c[0], x[0]);
     return true;
 }
 

@@ -1595,6 +1595,10 @@ TEST(ExpansionShortcuts, DerivativesOfNumbersTimesSquareRootsAsTheRulesExpandThe
     const int numbers[] = {3, -3, 2, -2, 1, -1, 6, -9, 32768, 32769};
     const int radicands[][2] = {{1, 0}, {2, 0}, {4, 0}, {12, 0}, {-3, 0}, {2, 1}, {3, -6}, {4, 8}, {-1, -5}};
     const MExpression y(MTerm('y', 1));
+    // The sums of two like roots of a letter multiple go at once (root(4x) is like root(x); y and the
+    // other letter differentiate to nothing), up to the root binomials' range of numbers; the rest go
+    // to the rules.
+    int atOnce = 0;
     for (const auto& [a, b] : radicands) {
         for (char letter : {'x', 'Q'}) {
             const MExpression r = root(a, b, letter);
@@ -1605,18 +1609,27 @@ TEST(ExpansionShortcuts, DerivativesOfNumbersTimesSquareRootsAsTheRulesExpandThe
                 for (int other : {-k, 1, -2, 5}) {
                     const MExpression second = raw(MTerm(other)) * r;
                     const MExpression apart = raw(MTerm(other)) * root(a == 1 ? 2 : 1, b, letter);
-                    for (const MExpression& typed :
-                        {kr, kr + second, second + kr, kr + apart, kr + second + y,
-                            kr + raw(MTerm(other)) * root(1, 0, letter == 'x' ? 'Q' : 'x')}) {
-                        MExpression derivative(typed);
+                    const MExpression typedSums[] = {kr, kr + second, second + kr, kr + apart,
+                        kr + second + y, kr + raw(MTerm(other)) * root(1, 0, letter == 'x' ? 'Q' : 'x')};
+                    for (int form = 0; form < 6; ++form) {
+                        MExpression derivative(typedSums[form]);
                         if (!derivative.differentiate(letter, 0))
                             continue;
-                        ASSERT_TRUE(sameAsTheRules(derivative, what + " and " + std::to_string(other)));
+                        const std::string how
+                            = what + " and " + std::to_string(other) + ", form " + std::to_string(form);
+                        ASSERT_TRUE(sameAsTheRules(derivative, how));
+                        const bool like
+                            = b == 0 && (form == 1 || form == 2 || form == 4 || (form == 3 && a == 4));
+                        MExpression probe(derivative);
+                        const bool taken = expandDerivativeOfLikeSquareRoots(probe, nullptr);
+                        EXPECT_EQ(taken, like && std::abs(k) <= 32768) << how;
+                        atOnce += taken;
                     }
                 }
             }
         }
     }
+    EXPECT_GT(atOnce, 1000);
 }
 
 // Two roots of whole numbers multiply under one root at once, and two square roots whose product
