@@ -1005,17 +1005,29 @@ const MExpression* settledPiSum(const MExpression& top, bool& flattened, int& sc
     scale = 1;
     if (flattened)
         return &second;
+    // The pair holding pi, where the other term is a settled pair too (a value of two roots).
+    const auto holdsPi = [](const MExpression& pair) {
+        const MExpression& t = *pair.child(0);
+        const MExpression* leaf
+            = t.kind() == MExpression::Product && t.childCount() > 0 ? t.child(0) : nullptr;
+        return leaf && leaf->kind() == MExpression::TermLeaf && leaf->term().variables().count() == 1
+            && leaf->term().variables().entryAt(0).symbol() == SymbolPi;
+    };
     const MExpression* found = nullptr;
+    int pairs = 0;
     for (int i = 0; i < 2; ++i) {
         const MExpression& t = *top.child(i);
+        int k = 0;
         if (t.kind() == MExpression::Product && t.childCount() == 2 && settledPair(*t.child(0))
-            && wholeLeaf(*t.child(1), scale) && scale != 0) {
-            if (found)
-                return nullptr;
-            found = t.child(0);
+            && wholeLeaf(*t.child(1), k) && k != 0) {
+            ++pairs;
+            if (!found || (holdsPi(*t.child(0)) && !holdsPi(*found))) {
+                found = t.child(0);
+                scale = k;
+            }
         }
     }
-    return found;
+    return pairs == 1 || (found && holdsPi(*found)) ? found : nullptr;
 }
 
 // The incoming leaf of the pi sum's term j, if it holds k pi.
@@ -1200,7 +1212,7 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         bool rebuilds = false;
         fits = fits
             && (!piGroup
-                || (n == 3 && piTerms == 2 && plainRoots(top, rebuilds)
+                || ((n == 3 || (n == 4 && piLeads)) && piTerms == 2 && plainRoots(top, rebuilds)
                     && (!rebuilds || (flattened && !piLeads))));
         // Beside a letter's term the rebuilt pair is not read.
         fits = fits && (lettered < 0 || (plainRoots(top, rebuilds) && !rebuilds));

@@ -3746,31 +3746,49 @@ TEST(ExpansionShortcuts, DerivativesWithPiInSomeTermsAsTheFactoredFormLeavesThem
     // some left with a raw leaf by the table and some sharing a number beside a term below 0.
     const double angles[]
         = {30, 45, 60, 90, 135, 180, 240, 330, 22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5};
+    // Sums of two roots, over 4 or not.
+    const double twoRootAngles[] = {15, 75, 105, 165, 195, 255, 285, 345};
     const auto at = [&](int kind, double angle) {
         const int whole = static_cast<int>(angle);
         return typedNode(kind, {whole == angle ? n(whole) : typedLeaf(MTerm(MNumber(angle)))});
     };
-    for (const int kind : functions)
+    for (const int kind : functions) {
         for (const double angle : angles)
             MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
-    for (const int p : {-4, -2, -1, 1, 3}) {
-        for (const int r : {-3, -1, 2, 4}) {
-            for (const int kind : functions) {
-                for (const double angle : angles) {
-                    for (const bool swapped : {false, true}) {
-                        const MExpression first = product({n(p), f(sinK), f(cosK)});
-                        const MExpression second = product({n(r), at(kind, angle), x});
-                        MExpression d = swapped ? second + first : first + second;
-                        ASSERT_TRUE(d.differentiate('x', 0));
-                        const std::string what = std::to_string(p) + " sin cos, " + std::to_string(r)
-                            + " times function " + std::to_string(kind) + " at " + std::to_string(angle)
-                            + (swapped ? ", swapped" : "");
-                        ASSERT_TRUE(sameAsTheRules(d, what));
-                    }
-                }
-            }
-        }
+        for (const double angle : twoRootAngles)
+            MExpression(at(kind, angle)).transform(MTransformOp::ExpandedForm);
     }
+    // The steps of the derivative's expanded form, once it is found as the rules leave it.
+    const auto steps = [&](int p, int r, int kind, double angle, bool swapped) -> long {
+        const MExpression first = product({n(p), f(sinK), f(cosK)});
+        const MExpression second = product({n(r), at(kind, angle), x});
+        MExpression d = swapped ? second + first : first + second;
+        EXPECT_TRUE(d.differentiate('x', 0));
+        const std::string what = std::to_string(p) + " sin cos, " + std::to_string(r) + " times function "
+            + std::to_string(kind) + " at " + std::to_string(angle) + (swapped ? ", swapped" : "");
+        if (!sameAsTheRules(d, what))
+            return -1;
+        d.transform(MTransformOp::ExpandedForm);
+        return MWorkBudget::steps();
+    };
+    for (const int p : {-4, -2, -1, 1, 3})
+        for (const int r : {-3, -1, 2, 4})
+            for (const int kind : functions)
+                for (const double angle : angles)
+                    for (const bool swapped : {false, true})
+                        ASSERT_GE(steps(p, r, kind, angle, swapped), 0);
+    // Two root terms beside pi's terms take the group's way where pi leads, not the gcd's search.
+    int atOnce = 0;
+    for (const int p : {-4, 1, 2})
+        for (const int r : {-3, 1, 4})
+            for (const int kind : functions)
+                for (const double angle : twoRootAngles)
+                    for (const bool swapped : {false, true}) {
+                        const long s = steps(p, r, kind, angle, swapped);
+                        ASSERT_GE(s, 0);
+                        atOnce += s < 100;
+                    }
+    EXPECT_GE(atOnce, 96);
 }
 
 // A whole number beside a number-and-root over a whole number is put over its bottom at once: the
