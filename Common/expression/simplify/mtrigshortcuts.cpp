@@ -1124,6 +1124,13 @@ int piGroupLeafState(const MExpression& top, int i, const MExpression& leaf, con
     const bool piLeads
         = firstLeaf->kind() == MExpression::TermLeaf && !firstLeaf->term().variables().isEmpty();
     const bool alone = &leaf == top.child(i);
+    // Two number terms before pi's: those the group's quotient rebuilds (not alone, not dividing the
+    // bottom) are left raw, and so is the first pi term's leaf after them.
+    if (!piLeads && top.childCount() == 4) {
+        if (!leaf.term().variables().isEmpty())
+            return i == 2 ? MExpression::NormalRaw : MExpression::NormalA;
+        return alone || (k > 0 && d % k == 0) ? MExpression::NormalA : MExpression::NormalRaw;
+    }
     return !piLeads || alone || (k > 0 && d % k == 0) ? MExpression::NormalA : MExpression::NormalRaw;
 }
 
@@ -1212,7 +1219,7 @@ bool divideTrigSumByWhole(MExpression& quotient, MTransformOptions* options)
         bool rebuilds = false;
         fits = fits
             && (!piGroup
-                || ((n == 3 || (n == 4 && piLeads)) && piTerms == 2 && plainRoots(top, rebuilds)
+                || ((n == 3 || n == 4) && piTerms == 2 && plainRoots(top, rebuilds)
                     && (!rebuilds || (flattened && !piLeads))));
         // Beside a letter's term the rebuilt pair is not read.
         fits = fits && (lettered < 0 || (plainRoots(top, rebuilds) && !rebuilds));

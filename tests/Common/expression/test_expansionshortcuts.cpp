@@ -3777,7 +3777,7 @@ TEST(ExpansionShortcuts, DerivativesWithPiInSomeTermsAsTheFactoredFormLeavesThem
                 for (const double angle : angles)
                     for (const bool swapped : {false, true})
                         ASSERT_GE(steps(p, r, kind, angle, swapped), 0);
-    // Two root terms beside pi's terms take the group's way where pi leads, not the gcd's search.
+    // Two root terms beside pi's terms take the group's way, whichever leads, not the gcd's search.
     int atOnce = 0;
     for (const int p : {-4, 1, 2})
         for (const int r : {-3, 1, 4})
@@ -3788,7 +3788,7 @@ TEST(ExpansionShortcuts, DerivativesWithPiInSomeTermsAsTheFactoredFormLeavesThem
                         ASSERT_GE(s, 0);
                         atOnce += s < 100;
                     }
-    EXPECT_GE(atOnce, 96);
+    EXPECT_GE(atOnce, 768);
 }
 
 // A whole number beside a number-and-root over a whole number is put over its bottom at once: the
