@@ -4,8 +4,10 @@
 #include "expression/simplify/mtrigrootsums.h"
 
 #include "expression/mexpression.h"
+#include "expression/simplify/mexactscaling.h"
 #include "expression/simplify/mexactvalues.h"
 #include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "values/mterm.h"
 #include "values/mtransformoptions.h"
 
@@ -565,7 +567,39 @@ MExpression* rootMultipleTerm(long long k, int radicand, int kState)
 // A number and a multiple of sqrt(3) or sqrt(2) over their common bottom d, the term that came without a
 // bottom first, else as typed: the number settled, the root's number raw where the two share one
 // other than itself, as the rules leave them after taking it out and back in.
-bool addNumberToRootMultiple(MExpression& sum, const ScaledValue (&v)[2])
+// n f(a) and m g(a) as typed, a whole value and a whole multiple of a root: each is scaled as the
+// product rules scale it, and the sum's scans find nothing to merge between a leaf and a root.
+bool scaleWholeBesideRootMultiple(MExpression& sum, MTransformOptions* options)
+{
+    // A typed 1 the product rules take out before the value.
+    int n = 0;
+    for (int i = 0; i < 2; ++i)
+        if (sum.child(i)->kind() != MExpression::Product || !wholeNumberLeaf(*sum.child(i)->child(0), n)
+            || n == 1)
+            return false;
+    // Should a scaling be refused on the way, the rules go on from the scaled term.
+    for (int i = 0; i < 2; ++i) {
+        MExpression& term = *sum.child(i);
+        bool scaled = false;
+        {
+            // The level the product's own simplification would take.
+            const MSimplifyNesting level;
+            scaled = scaleTableValue(term, options);
+        }
+        if (!scaled || !term.isLegal())
+            return false;
+    }
+    const int at = sum.child(0)->kind() == MExpression::TermLeaf ? 0 : 1;
+    const MExpression& other = *sum.child(1 - at);
+    if (sum.child(at)->kind() != MExpression::TermLeaf || sum.child(at)->equalsInteger(0)
+        || (other.kind() != MExpression::Product && other.kind() != MExpression::Root))
+        return false;
+    // The like-term scans count the leaf once each and the merge the pair.
+    MWorkBudget::spend(3);
+    return true;
+}
+
+bool addNumberToRootMultiple(MExpression& sum, const ScaledValue (&v)[2], MTransformOptions* options)
 {
     const ScaledValue& number = v[0].root ? v[1] : v[0];
     const ScaledValue& root = v[0].root ? v[0] : v[1];
@@ -577,7 +611,9 @@ bool addNumberToRootMultiple(MExpression& sum, const ScaledValue (&v)[2])
             return false;
     }
     const long long d = std::lcm(v[0].bottom, v[1].bottom);
-    if (d == 1 || d > kMaxWhole)
+    if (d == 1)
+        return scaleWholeBesideRootMultiple(sum, options);
+    if (d > kMaxWhole)
         return false;
     const long long x = number.top * (d / number.bottom), y = root.top * (d / root.bottom);
     if (x == 0 || y == 0 || std::abs(x) > kMaxWhole || std::abs(y) > kMaxWhole)
@@ -606,7 +642,7 @@ bool addRootMultiples(MExpression& sum, MTransformOptions* options)
     if (!readScaledValue(*sum.child(0), v[0]) || !readScaledValue(*sum.child(1), v[1]))
         return false;
     if (v[0].root != v[1].root)
-        return addNumberToRootMultiple(sum, v);
+        return addNumberToRootMultiple(sum, v, options);
     if (v[0].root && v[0].radicand != v[1].radicand)
         return false;
     long long top = v[0].top * v[1].bottom + v[1].top * v[0].bottom, bottom = v[0].bottom * v[1].bottom;

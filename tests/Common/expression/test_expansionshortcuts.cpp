@@ -3385,6 +3385,27 @@ TEST(ExpansionShortcuts, RootMultiplesAsTheQuotientRulesAddThem)
                                 + std::to_string(g) + " at " + std::to_string(b)));
                     }
     EXPECT_GT(rational, 1500);
+    // A whole value beside a whole multiple of a root: both scaled as the products are, in either
+    // order; a typed 1, which the product rules take out, and a bare function are left to them.
+    const auto typedOne = [&](int kind, int angle) {
+        return typedNode(MExpression::Product, {n(1), at(kind, angle)});
+    };
+    const std::pair<MExpression, bool> wholeBesideRoot[] = {
+        {sum({scaled(4, MExpression::Sec, 120), scaled(4, MExpression::Tan, 120)}), true},
+        {sum({scaled(4, MExpression::Tan, 120), scaled(4, MExpression::Sec, 120)}), true},
+        {sum({scaled(-3, MExpression::Csc, 30), typedOne(MExpression::Cot, 30)}), false},
+        {sum({scaled(2, MExpression::Tan, 45), scaled(3, MExpression::Sec, 45)}), true},
+        {sum({scaled(-2, MExpression::Cot, 135), typedOne(MExpression::Csc, 135)}), false},
+        {sum({scaled(6, MExpression::Sin, 60), scaled(-2, MExpression::Sec, 300)}), true},
+        {sum({at(MExpression::Tan, 45), scaled(3, MExpression::Sec, 45)}), false},
+    };
+    for (size_t i = 0; i < std::size(wholeBesideRoot); ++i) {
+        const auto& [tree, whole] = wholeBesideRoot[i];
+        MExpression probe(tree);
+        const std::string what = "whole value beside a root multiple, row " + std::to_string(i);
+        EXPECT_EQ(addRootMultiples(probe, nullptr), whole) << what;
+        EXPECT_TRUE(sameAsTheRules(tree, what));
+    }
     // Whole values at angles of other families stay with the rules.
     for (const MExpression& tree : {sum({scaled(2, MExpression::Tan, 45), scaled(3, MExpression::Sin, 60)}),
              sum({scaled(3, MExpression::Sec, 30), scaled(2, MExpression::Cos, 180)})}) {
