@@ -1125,7 +1125,12 @@ bool addDerivativesOverOneSquare(MExpression& sum, char x, long long b)
             return false;
         k += v.top.c[0] / v.bottom.c[0];
     }
-    if (k == 0 || !fits(k) || !fits(b * b))
+    // Tops that cancel: the quotient of 0 is 0.
+    if (k == 0) {
+        sum.makeTermLeaf(MTerm(0));
+        return true;
+    }
+    if (!fits(k) || !fits(b * b))
         return false;
     MExpression* bottom
         = new MExpression(MExpression::Sum, polynomialLeaf(1, x, 2), polynomialLeaf(2 * b, x, 1));

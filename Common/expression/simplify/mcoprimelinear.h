@@ -52,7 +52,8 @@ bool expandDerivativeOfCancellingQuotients(MExpression& sum, MTransformOptions* 
 // The quotient rule's derivative of a / (x + b) + c / (x + e), two whole-number tops over the
 // squares of x + b and x + e, b != e: sum becomes the quotient of a (x + e)^2 + c (x + b)^2 and
 // the product of the squares, both multiplied out, as the rules leave it, also where tops that add to
-// 0, opposite b and e, or the tops' middle terms alone cancel terms.  False, sum untouched, for
+// 0, opposite b and e, or the tops' middle terms alone cancel terms.  Over one square, b = e, the
+// sum of the tops over it multiplied out, or 0 where they cancel.  False, sum untouched, for
 // anything else and for other zeros.
 bool expandDerivativeOfLinearFractions(MExpression& sum, MTransformOptions* options);
 

@@ -509,8 +509,20 @@ TEST(ExpansionShortcuts, DerivativesOfFractionsOverOneBottomAsTheRulesExpandThem
         return q == 0 ? letter : rawNode(MExpression::Sum, letter, MExpression(q));
     };
     const int rows[][4] = {{1, -1, 8, 4}, {1, -9, -7, -2}, {1, 8, 8, 7}, {1, 2, 5, 3}, {2, 1, 3, 4},
-        {-1, 4, -2, 5}, {1, 3, -4, -6}, {3, -5, 1, 1}, {1, 6, 0, 2}, {1, 4, 3, -4}};
+        {-1, 4, -2, 5}, {1, 3, -4, -6}, {3, -5, 1, 1}, {1, 6, 0, 2}, {1, 4, 3, -4},
+        // Tops whose derivatives cancel over the one square: 0.
+        {1, 9, 4, -5}, {2, 9, 4, -1}, {1, -3, -1, 2}, {-1, 4, -2, -2}};
     for (const auto& [p, q, b, c] : rows) {
+        // The two quotient rule tops over (x + b)^2: p b - q and -c.
+        if (b != 0 && p * b - q - c == 0) {
+            MExpression derivative
+                = rawNode(MExpression::Sum, rawNode(MExpression::Quotient, linear(p, q), linear(1, b)),
+                    rawNode(MExpression::Quotient, MExpression(c), linear(1, b)));
+            ASSERT_TRUE(derivative.differentiate('x', 0));
+            MExpression probe(derivative);
+            EXPECT_TRUE(expandDerivativeOfLinearFractions(probe, nullptr));
+            EXPECT_TRUE(probe.equalsInteger(0));
+        }
         const std::string what
             = std::to_string(p) + " " + std::to_string(q) + " " + std::to_string(b) + " " + std::to_string(c);
         const MExpression first = rawNode(MExpression::Quotient, linear(p, q), linear(1, b));
