@@ -537,6 +537,24 @@ void MExpression::differentiateRoot(char variable, int errorMode)
         new MExpression(Quotient, new MExpression(std::move(k)), new MExpression(std::move(n))));
     power.flatten();
     power.markRaw();
+    // The root of the variable itself, as typed roots mostly are: the power rule's outcomes are
+    // known for x^(1/n) (x' = 1, 1/n and 1/n - 1 neither 0 nor 1), so its (1/n) x^(1/n - 1) is built
+    // at once, node for node as the rule builds it.
+    int top = 0, index = 0;
+    MExpression lessOne;
+    if (errorMode == 0 && power.kind() == Power && power.childCount() == 2
+        && power.child(0)->kind() == TermLeaf && unitDerivative(*power.child(0), variable)
+        && power.child(1)->kind() == Quotient && power.child(1)->childCount() == 2
+        && plainIntegerExponent(*power.child(1)->child(0), top) && top == 1
+        && plainIntegerExponent(*power.child(1)->child(1), index) && index >= 2
+        && smallQuotientLessOne(*power.child(1), lessOne)) {
+        MExpression* u = power.takeChild(0);
+        MExpression* v = power.takeChild(0);
+        MExpression result(Product, v, new MExpression(Power, u, new MExpression(std::move(lessOne))));
+        *this = std::move(result);
+        markRaw();
+        return;
+    }
     *this = std::move(power);
     differentiatePower(variable, errorMode);
 }

@@ -401,6 +401,24 @@ TEST(Differentiate, QuickPathsLeaveTheRulesTrees)
         {"x*x", "Sum[x,x]", "850 850 850", ".xx"},
         {"(x+1)*(x-1)", "Sum[Sum[x,1],Sum[x,-1]]", "850 850 850 850 850 850 850", ".xxxxxx"},
         {"x^2*y^3", "Product[Power[y,3],Product[2,x]]", "850 850 850 850 850 850 850", ".xxx.xx"},
+        // A root of the letter itself: the power rule's (1/n) x^(1/n - 1) at once, its index kept.
+        {"sqrt(x)", "Product[Quotient[1,2],Power[x,Quotient[-1,2]]]", "850 850 850 851 850 850 851 850 850",
+            "...x.x..x"},
+        {"root(3,x)", "Product[Quotient[1,3],Power[x,Quotient[-2,3]]]", "850 850 850 850 850 850 851 850 850",
+            "...x.x..x"},
+        {"-6sqrt(x)+6sqrt(x)",
+            "Sum[Product[-6,Product[Quotient[1,2],Power[x,Quotient[-1,2]]]],Product[6,Product[Quotient[1,2],"
+            "Power[x,Quotient[-1,2]]]]]",
+            "850 850 850 850 850 850 851 850 850 851 850 850 850 850 850 850 850 851 850 850 851 850 850",
+            "x.x...x.x..x.x...x.x..x"},
+        {"sqrt(x)*sin(x)",
+            "Sum[Product[Root[2,x],Product[Cos[x],1]],Product[Sin[x],Product[Quotient[1,2],Power[x,Quotient[-"
+            "1,2]]]]]",
+            "850 850 850 851 850 850 850 850 850 850 850 850 850 850 850 851 850 850 851 850 850",
+            "..xxx..xx.xx...x.x..x"},
+        // Of 2x the chain factor stays.
+        {"sqrt(2x)", "Product[Product[Quotient[1,2],Power[2x,Quotient[-1,2]]],2]",
+            "850 850 850 850 851 850 850 851 850 850 850", "....x.x..xx"},
     };
     for (const Row& row : rows) {
         const MExpression d = radianDerivative(row.input);
