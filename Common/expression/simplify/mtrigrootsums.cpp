@@ -564,9 +564,6 @@ MExpression* rootMultipleTerm(long long k, int radicand, int kState)
     return p;
 }
 
-// A number and a multiple of sqrt(3) or sqrt(2) over their common bottom d, the term that came without a
-// bottom first, else as typed: the number settled, the root's number raw where the two share one
-// other than itself, as the rules leave them after taking it out and back in.
 // n f(a) and m g(a) as typed, a whole value and a whole multiple of a root: each is scaled as the
 // product rules scale it, and the sum's scans find nothing to merge between a leaf and a root.
 bool scaleWholeBesideRootMultiple(MExpression& sum, MTransformOptions* options)
@@ -599,6 +596,10 @@ bool scaleWholeBesideRootMultiple(MExpression& sum, MTransformOptions* options)
     return true;
 }
 
+// A number and a multiple of sqrt(3) or sqrt(2) over their common bottom d, the term that came without a
+// bottom first, else as typed: the number settled, the root's number raw where the two share one
+// other than itself, as the rules leave them after taking it out and back in.  Without a bottom the
+// two are scaled apart.
 bool addNumberToRootMultiple(MExpression& sum, const ScaledValue (&v)[2], MTransformOptions* options)
 {
     const ScaledValue& number = v[0].root ? v[1] : v[0];

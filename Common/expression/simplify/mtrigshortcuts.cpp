@@ -330,8 +330,8 @@ bool readTypedTableValueTerm(const MExpression& e, int& n, int& slot)
     return slot >= 0;
 }
 
-// c f g ... + n f(a) x as typed, the value of f(a) kept and scaling to a quotient, 0 or a letter
-// term times a root: the first term settled as the product rules leave it, the second scaled as
+// c f g ... + n f(a) x as typed, the value of f(a) kept and scaling to a quotient, one leaf or a
+// letter term times a root: the first term settled as the product rules leave it, the second scaled as
 // they scale it, and the sum finished as its rules finish it, none of which the passes around the
 // simplifier change.  False where any of that is not so; the tree is then untouched, or, should the
 // budget run out on the way, left for the rules to refuse.

@@ -28,8 +28,8 @@ bool multiplyTrigFactorsByDegree(MExpression& e, MTransformOptions* options);
 
 // A sum of two simplified terms: a product of a number (or none) and trigonometric nodes of letters,
 // or one such node, beside one term that no rule merges with it: a letter term times a root of a
-// constant, a quotient, or 0.  The sum's own rules, from the merge of nested sums to the fractions,
-// leave it as they would, without the scans that find nothing to merge.  False, sum untouched, for
+// constant, a quotient, or a leaf (0 goes).  The sum's own rules, from the merge of nested sums to the
+// fractions, leave it as they would, without the scans that find nothing to merge.  False, sum untouched, for
 // any other sum.
 bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options);
 
