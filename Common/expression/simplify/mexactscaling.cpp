@@ -1758,20 +1758,8 @@ bool addFunctionTermOverLetterBottom(MExpression& sum, MTransformOptions* option
         return false;
     int c = 1;
     int first = 0;
-    if (other.kind() == MExpression::Product) {
-        if (other.normalFormState() != MExpression::NormalA || other.childCount() < 2)
-            return false;
-        if (wholeLeaf(*other.child(0), c))
-            first = 1;
-        if (c == 0 || std::abs(c) > kMaxWhole || first == other.childCount())
-            return false;
-    }
-    const int count = other.kind() == MExpression::Product ? other.childCount() : 1;
-    for (int i = first; i < count; ++i) {
-        const MExpression& f = other.kind() == MExpression::Product ? *other.child(i) : other;
-        if (!f.isTrigKind() || f.normalFormState() != MExpression::NormalA)
-            return false;
-    }
+    if (!readSettledTrigTerm(other, c, first) || std::abs(c) > kMaxWhole)
+        return false;
     // A number both terms share the rules take out and multiply back in: left to them.
     if (std::gcd(std::abs(c * d), std::abs(int(k.integer()))) != 1 || !plainLook(sum))
         return false;

@@ -3966,36 +3966,44 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
     const double angles[] = {-22.5, 22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 382.5};
     // Numbers that keep the bottom of a sine or cosine or cancel it, and share a number or not.
     const int numbers[] = {-5, -4, -3, -1, 1, 2, 3, 6};
-    int told = 0, sineAndCosine = 0, quicker = 0;
-    for (const double angle : angles) {
-        for (int f = MExpression::Sin; f <= MExpression::Cot; ++f) {
-            MExpression(at(f, angle)).transform(MTransformOp::ExpandedForm);
-            for (int g = MExpression::Sin; g <= MExpression::Cot; ++g) {
-                if (f == g)
-                    continue;
-                MExpression(at(g, angle)).transform(MTransformOp::ExpandedForm);
-                for (const int p : numbers) {
-                    for (const int q : numbers) {
-                        const MExpression tree = sum({scaled(p, f, angle), scaled(q, g, angle)});
-                        const UnlikeValueShape shape = unlikeValuesAtHalfTableAngle(tree, nullptr);
-                        told += shape != NotUnlikeValues;
-                        sineAndCosine += shape == SineBesideCosineRoots;
-                        const std::string what = std::to_string(p) + " times function " + std::to_string(f)
-                            + " and " + std::to_string(q) + " times " + std::to_string(g) + " at "
-                            + std::to_string(angle);
-                        MExpression direct(tree);
-                        direct.transform(MTransformOp::ExpandedForm);
-                        const long steps = MWorkBudget::steps();
-                        ASSERT_TRUE(sameAsTheRules(tree, what));
-                        MTransformOptions levels;
-                        levels.budget = 1000000;
-                        MExpression(tree).transform(MTransformOp::ExpandedForm, &levels);
-                        quicker += steps < MWorkBudget::steps();
+    // Every pair of unlike functions at each angle, p f(a) + q g(a), the table's values kept first.
+    const auto eachPair = [&](const auto& angleList, const auto& numberList, const auto& body) {
+        for (const auto angle : angleList) {
+            for (int f = MExpression::Sin; f <= MExpression::Cot; ++f) {
+                MExpression(at(f, angle)).transform(MTransformOp::ExpandedForm);
+                for (int g = MExpression::Sin; g <= MExpression::Cot; ++g) {
+                    if (f == g)
+                        continue;
+                    MExpression(at(g, angle)).transform(MTransformOp::ExpandedForm);
+                    for (const int p : numberList) {
+                        for (const int q : numberList) {
+                            body(sum({scaled(p, f, angle), scaled(q, g, angle)}),
+                                std::to_string(p) + " times function " + std::to_string(f) + " and "
+                                    + std::to_string(q) + " times " + std::to_string(g) + " at "
+                                    + std::to_string(angle));
+                            // A failed assertion in the body ends the walk, as it ends the test.
+                            if (::testing::Test::HasFatalFailure())
+                                return;
+                        }
                     }
                 }
             }
         }
-    }
+    };
+    int told = 0, sineAndCosine = 0, quicker = 0;
+    eachPair(angles, numbers, [&](const MExpression& tree, const std::string& what) {
+        const UnlikeValueShape shape = unlikeValuesAtHalfTableAngle(tree, nullptr);
+        told += shape != NotUnlikeValues;
+        sineAndCosine += shape == SineBesideCosineRoots;
+        MExpression direct(tree);
+        direct.transform(MTransformOp::ExpandedForm);
+        const long steps = MWorkBudget::steps();
+        ASSERT_TRUE(sameAsTheRules(tree, what));
+        MTransformOptions levels;
+        levels.budget = 1000000;
+        MExpression(tree).transform(MTransformOp::ExpandedForm, &levels);
+        quicker += steps < MWorkBudget::steps();
+    });
     EXPECT_EQ(told, 10 * 30 * 64);
     EXPECT_EQ(sineAndCosine, 10 * 2 * 64);
     EXPECT_GT(quicker, 10000);
@@ -4005,26 +4013,10 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
     const int fifteens[] = {-15, 15, 75, 105, 165, 195, 255, 285, 345, 375};
     const int fifteenNumbers[] = {-4, -1, 2, 3, 8};
     int fifteenTold = 0;
-    for (const int angle : fifteens) {
-        for (int f = MExpression::Sin; f <= MExpression::Cot; ++f) {
-            MExpression(at(f, angle)).transform(MTransformOp::ExpandedForm);
-            for (int g = MExpression::Sin; g <= MExpression::Cot; ++g) {
-                if (f == g)
-                    continue;
-                MExpression(at(g, angle)).transform(MTransformOp::ExpandedForm);
-                for (const int p : fifteenNumbers) {
-                    for (const int q : fifteenNumbers) {
-                        const MExpression tree = sum({scaled(p, f, angle), scaled(q, g, angle)});
-                        fifteenTold += unlikeValuesAtHalfTableAngle(tree, nullptr) == UnlikeFifteenDegreeSums;
-                        ASSERT_TRUE(sameAsTheRules(tree,
-                            std::to_string(p) + " times function " + std::to_string(f) + " and "
-                                + std::to_string(q) + " times " + std::to_string(g) + " at "
-                                + std::to_string(angle)));
-                    }
-                }
-            }
-        }
-    }
+    eachPair(fifteens, fifteenNumbers, [&](const MExpression& tree, const std::string& what) {
+        fifteenTold += unlikeValuesAtHalfTableAngle(tree, nullptr) == UnlikeFifteenDegreeSums;
+        ASSERT_TRUE(sameAsTheRules(tree, what));
+    });
     EXPECT_EQ(fifteenTold, 10 * 30 * 25);
     const int sinK = MExpression::Sin, tanK = MExpression::Tan;
     const struct Row
