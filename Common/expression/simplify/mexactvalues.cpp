@@ -179,7 +179,29 @@ const MExpression* keptValueOfTypedAngle(const MExpression& trig, int& slot)
     const MNumber& c = angle->term().coefficientRef();
     if ((c.kind() != MNumber::Integer && c.kind() != MNumber::Real) || c.isImaginary())
         return nullptr;
-    slot = exactTrigSlot(trig);
+    // A bare whole or decimal number, read here in half degrees without the general angle reader
+    // (quotients, pi), which the sums' shortcuts would otherwise ask several times over for each
+    // term; the slot is the one exactTrigSlot gives.
+    slot = kNoExactTrigAngle;
+    if (!trig.isTrigKind() || c.isUndefined())
+        return nullptr;
+    qint64 halves = 0;
+    if (c.kind() == MNumber::Integer) {
+        halves = 2 * qint64(c.integer());
+    } else {
+        const double h = 2.0 * c.real();
+        if (!std::isfinite(h) || h != std::floor(h) || std::fabs(h) > 1e15)
+            return nullptr;
+        halves = qint64(h);
+    }
+    // A zero angle is zero in either unit; any other bare number is an angle in degrees only.
+    if (halves != 0 && !trig.isDegrees())
+        return nullptr;
+    halves %= 720;
+    if (halves < 0)
+        halves += 720;
+    const int code = trigNameIndex(trig.kind());
+    slot = code >= 0 && code < 6 ? code * 720 + int(halves) : -1;
     return keptExactTrigValue(slot);
 }
 

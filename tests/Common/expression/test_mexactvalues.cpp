@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -324,6 +325,45 @@ TEST(ExactTrig, ZeroAngleInEitherUnit)
     MExpression q = quot(num(1), num(0));
     ASSERT_TRUE(q.transform(MTransformOp::ExpandedForm));
     EXPECT_FALSE(q.isValid());
+}
+
+} // namespace test_mexactvalues
+
+namespace test_mexactvalues {
+
+// The sums' lookup of a typed angle reads bare numbers its own quick way: it must find the slot the
+// general angle reader finds, for whole and half degrees, numbers off the grid, turns either way
+// round, and radians, where only 0 has a table value.
+TEST(ExactTrig, TypedAngleSlotIsTheGeneralReadersSlot)
+{
+    std::vector<std::string> angles;
+    for (int halves = -1600; halves <= 1600; ++halves)
+        angles.push_back(halves % 2 == 0 ? std::to_string(halves / 2) : std::to_string(halves / 2.0));
+    for (const char* odd : {"22.25", "0.1", "-0.5", "0.0", "359.9", "1000000000000000", "123456789012.5"})
+        angles.push_back(odd);
+    const int kinds[] = {MExpression::Sin, MExpression::Cos, MExpression::Tan, MExpression::Csc,
+        MExpression::Sec, MExpression::Cot};
+    int read = 0;
+    for (const int kind : kinds)
+        for (const std::string& angle : angles)
+            for (const int unit : {int(MExpression::Degrees), int(MExpression::Radians)}) {
+                // As the reader leaves a typed number: its term not yet normalised.
+                MTerm typed(angle.c_str());
+                typed.setNormalized(false);
+                MExpression f(kind, new MExpression(typed), nullptr);
+                f.markRaw();
+                f.child(0)->markRaw();
+                f.setDisplayOption(unit);
+                constexpr int kUnset = 123456;
+                int slot = kUnset;
+                keptValueOfTypedAngle(f, slot);
+                if (slot == kUnset)
+                    continue;
+                ++read;
+                ASSERT_EQ(slot, exactTrigSlot(f)) << kind << "(" << angle << ") unit " << unit;
+            }
+    // Every whole and half degree is a typed angle the lookup reads.
+    EXPECT_GE(read, 6 * 2 * 3201);
 }
 
 } // namespace test_mexactvalues
