@@ -1206,7 +1206,13 @@ bool addRootsOverLetter(MExpression& sum, MTransformOptions* options)
 bool expandDerivativeOfLikeSquareRoots(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2
-        || sum.normalFormState() != MExpression::NormalRaw || !plainOptions(options) || !defaultLook(sum))
+        || sum.normalFormState() != MExpression::NormalRaw)
+        return false;
+    // Two products, as every chain is, before the options are compared.
+    for (int i = 0; i < 2; ++i)
+        if (sum.child(i)->kind() != MExpression::Product || sum.child(i)->childCount() != 2)
+            return false;
+    if (!plainOptions(options) || !defaultLook(sum))
         return false;
     int p[2], q[2], c[2];
     char x[2];
@@ -1465,9 +1471,12 @@ bool addNumbersTimesSquareRoots(MExpression& sum, MTransformOptions* options)
     const int n = sum.childCount();
     if (sum.kind() != MExpression::Sum || n < 2 || n > kMostTerms)
         return false;
+    // The roots' kinds first, before the options are compared: most sums here hold none.
     for (int i = 0; i < n; ++i) {
-        const int kind = sum.child(i)->kind();
-        if (kind != MExpression::Product && kind != MExpression::Root)
+        const MExpression& term = *sum.child(i);
+        const MExpression& root
+            = term.kind() == MExpression::Product && term.childCount() == 2 ? *term.child(1) : term;
+        if (root.kind() != MExpression::Root)
             return false;
     }
     if (!plainOptions(options) || MSimplifyNesting::depth() + 64 > MSimplifyNesting::kMaxNesting
