@@ -1308,9 +1308,7 @@ void MExpression::simplifySum(MTransformOptions* options)
         || expandDerivativeOfLikeSquareRoots(*this, options))
         return;
     if (mergeLikeFunctionsAtAngle(*this, options) || addWholeToSquaredTableValue(*this, options)
-        || addTableValuesOverFour(*this, options) || addRootPairToValueOverFour(*this, options)
-        || addRootPairsWithoutBottoms(*this, options) || addRootMultiples(*this, options)
-        || addPolynomialsAtOnce(*this, options))
+        || addTypedTableValues(*this, options) || addPolynomialsAtOnce(*this, options))
         return;
     // The two quotients' own rules would leave what these read as typed.
     if (MSimplifyNesting::depth() + 64 <= MSimplifyNesting::kMaxNesting) {

@@ -673,6 +673,32 @@ bool addRootMultiples(MExpression& sum, MTransformOptions* options)
     return true;
 }
 
+bool addTypedTableValues(MExpression& sum, MTransformOptions* options)
+{
+    // Each of the four reads both terms as typed values first and refuses without them.
+    if (!typedPairInReach(sum, options))
+        return false;
+    int n = 0;
+    const MExpression* f = nullptr;
+    const MExpression* kept[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i)
+        if (!readTypedValueTerm(*sum.child(i), n, f, kept[i]))
+            return false;
+    // Sums of sqrt(6) and sqrt(2) terms for the first three; rational numbers and multiples of one
+    // root for the last.
+    int bottom = 0, k[2], radicands[2];
+    bool pairs = true, multiples = true;
+    for (const MExpression* value : kept) {
+        pairs = pairs && readRootPairValue(*value, bottom, k, radicands);
+        int a = 0, d = 0, r = 0;
+        multiples = multiples && (readRootMultipleValue(*value, a, d, r) || readRationalValue(*value, a, d));
+    }
+    if (pairs)
+        return addTableValuesOverFour(sum, options) || addRootPairToValueOverFour(sum, options)
+            || addRootPairsWithoutBottoms(sum, options);
+    return multiples && addRootMultiples(sum, options);
+}
+
 bool addRootPairsWithoutBottoms(MExpression& sum, MTransformOptions* options)
 {
     if (!typedPairInReach(sum, options))

@@ -44,6 +44,12 @@ bool addRootMultiples(MExpression& sum, MTransformOptions* options);
 // or settled as the like-term merge leaves it.  False, sum untouched, where both cancel or otherwise.
 bool addRootPairsWithoutBottoms(MExpression& sum, MTransformOptions* options);
 
+// The four sums above of two typed values, tried in their order where one reading of the two kept
+// values finds the shapes they take: sums of sqrt(6) and sqrt(2) terms for the first three,
+// rational numbers or multiples of one root for addRootMultiples.  The same outcome as trying each
+// in turn, without each reading both values again to refuse.
+bool addTypedTableValues(MExpression& sum, MTransformOptions* options);
+
 // The shapes unlikeValuesAtHalfTableAngle tells.
 enum UnlikeValueShape {
     NotUnlikeValues = 0,
