@@ -855,9 +855,9 @@ bool readRadicandPair(const MExpression& term, int& w, int& c)
 // value or a tangent's to a cosecant's, or both over 2: their roots differ, and the quotient rules
 // put both over 2, the term without a bottom first and its number doubled, the numbers settled
 // but where they share one, which leaves those other than that number raw.  Beside a tangent or
-// cotangent of 3 - 2 sqrt(2) the factored form settles every node of that root; a secant or
-// cosecant of 4 - 2 sqrt(2), whose radicand shares a number beside a term below 0, is left to the
-// rules.
+// cotangent of 3 - 2 sqrt(2) the factored form settles every node of that root, and beside a
+// secant or cosecant of 4 - 2 sqrt(2), whose radicand shares a number beside a term below 0, the
+// numbers are left raw but for the ones below.
 bool addSineAndCosineOverTwo(MExpression& sum)
 {
     MExpression* terms[2] = {sum.child(0), sum.child(1)};
@@ -880,7 +880,7 @@ bool addSineAndCosineOverTwo(MExpression& sum)
         if (!readScaledNestedRoot(t.kind() == MExpression::Quotient ? *t.child(0) : t, k[i]))
             return false;
     }
-    bool settleFirstRoot = false;
+    bool settleFirstRoot = false, sharedRadicand = false;
     if (!over[first]) {
         if (std::abs(k[0]) > kMaxWhole / 2)
             return false;
@@ -888,9 +888,8 @@ bool addSineAndCosineOverTwo(MExpression& sum)
         int w = 0, c = 0;
         if (!readRadicandPair(*ordered[0], w, c))
             return false;
-        if (w == 4 && c < 0)
-            return false;
         settleFirstRoot = w == 3 && c < 0;
+        sharedRadicand = w == 4 && c < 0;
     }
     const int g = std::gcd(std::abs(k[0]), std::abs(k[1]));
     MExpression* built[2];
@@ -903,7 +902,11 @@ bool addSineAndCosineOverTwo(MExpression& sum)
             continue;
         }
         MExpression* leaf = settledLeaf(k[i]);
-        if (g > 1 && k[i] != g)
+        // Beside 4 - 2 sqrt(2), whose numbers share 2 beside a term below 0, the fractions' rules
+        // leave the doubled number settled only where it is 2, and the other only where it is the
+        // number the two share.
+        const bool raw = sharedRadicand ? (i == 0 ? k[i] != 2 : g == 1 || k[i] != g) : g > 1 && k[i] != g;
+        if (raw)
             leaf->setNormalFormState(MExpression::NormalRaw);
         built[i] = new MExpression(MExpression::Product, leaf, root);
         built[i]->setNormalFormState(MExpression::NormalA);

@@ -3949,9 +3949,9 @@ TEST(ExpansionShortcuts, FunctionTermsBesideScaledTableValuesByALetterAsTheRules
 // Two different functions at one odd multiple of 22.5 degrees, each times a number: once the
 // terms are simplified, two roots of unlike sums are left as the sum's rules leave them, without
 // their scans, a sine or cosine over 2 beside the other, a tangent, a cotangent or a secant or
-// cosecant of 4 + 2 sqrt(2) is put over 2 as the quotient rules put them, and the secants and
-// cosecants of 4 - 2 sqrt(2) go on to the fractions' rules; at the 15-degree family, two sums of
-// unlike terms are flattened.  Every pair of functions
+// cosecant is put over 2 as the quotient rules put them (beside 4 - 2 sqrt(2), whose numbers share
+// 2, with the numbers those rules leave raw); at the 15-degree family, two sums of unlike terms
+// are flattened.  Every pair of functions
 // at every such angle of a turn and beyond it, numbers that keep a bottom or cancel it, both
 // orders; the shape is told from the typed tree alone.
 TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
