@@ -266,6 +266,10 @@ bool MTerm::operator==(const MTerm& other) const
     // Numbers without letters, as most raw leaves compared are (angles, typed numbers): their
     // normal forms differ from them only in the coefficient, reduced, so no scratch term is built.
     if (m_variables.isEmpty() && other.m_variables.isEmpty()) {
+        // Reducing keeps a number's value, by which numbers compare: equal as typed, equal once
+        // reduced (one angle typed twice, the usual case).
+        if (m_coefficient == other.m_coefficient)
+            return true;
         const MNumber a = m_normalForm == Normalized ? m_coefficient : rawNormalizedCoefficient();
         const MNumber b
             = other.m_normalForm == Normalized ? other.m_coefficient : other.rawNormalizedCoefficient();

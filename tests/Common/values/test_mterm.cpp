@@ -101,4 +101,24 @@ TEST(MTermTest, RawTermsOfOneLetterNormaliseAsTermsWhoseLettersCancel)
     }
 }
 
+// Raw numbers without letters compare as their normalised copies do: typed twice, reduced or not,
+// zero and imaginary, whole numbers past 32 bits, and an undefined value.
+TEST(MTermTest, RawNumbersCompareAsTheirNormalForms)
+{
+    const std::vector<MNumber> numbers
+        = {MNumber(157.5), MNumber(22.5), MNumber(0.1), MNumber(2, 4, false, false),
+            MNumber(1, 2, false, false), MNumber(0.5), MNumber(3, 6, false, false), MNumber(-7), MNumber(7),
+            MNumber(7.0), MNumber(0), MNumber(0.0), MNumber(0, true), MNumber(2, true), MNumber(2.0, true),
+            MNumber::wholeNumber(4294967297LL), MNumber(4294967297.0), MNumber(1, 0, false, false)};
+    for (const MNumber& x : numbers) {
+        for (const MNumber& y : numbers) {
+            const MTerm a = raw(MTerm(x)), b = raw(MTerm(y));
+            MTerm normalA(a), normalB(b);
+            normalA.normalize();
+            normalB.normalize();
+            EXPECT_EQ(a == b, normalA == normalB) << fields(a) << " against " << fields(b);
+        }
+    }
+}
+
 } // namespace test_mterm
