@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -641,6 +642,47 @@ bool mergeLikeFunctionsAtAngle(MExpression& sum, MTransformOptions* options)
     return mergeScaledValues(sum, *first, numbers, options);
 }
 
+namespace {
+
+// A value of the 15-degree family times the letter, simplified: two terms, each a letter term
+// times a root of a constant or a letter term alone (tan 255 x = 2x + x sqrt(3)).  Beside a
+// trigonometric term the sum's rules flatten it and find nothing alike: the two terms take its
+// place, in its order.
+bool flattenValueBesideTrigTerm(MExpression& sum, int at)
+{
+    const MExpression& value = *sum.child(at);
+    if (value.childCount() != 2 || value.normalFormState() != MExpression::NormalA)
+        return false;
+    int leaves = 0;
+    for (int i = 0; i < 2; ++i) {
+        const MExpression& term = *value.child(i);
+        const bool leaf = term.kind() == MExpression::TermLeaf && term.term().isNormalized()
+            && term.term().variables().count() != 0 && !term.equalsInteger(0);
+        if (!leaf && !scaledRootTerm(term))
+            return false;
+        leaves += leaf ? 1 : 0;
+    }
+    // Two letter terms are no table value; the sum's rules compare them their own way.
+    if (leaves == 2)
+        return false;
+    // The merge compares the three pairs of the flattened sum, and the two like-term scans count
+    // each leaf once.
+    MWorkBudget::spend(3 + 2 * leaves);
+    MExpression* taken[3] = {sum.takeChild(0), sum.takeChild(0), nullptr};
+    MExpression* inner = taken[at];
+    taken[at] = inner->takeChild(0);
+    taken[2] = inner->takeChild(0);
+    delete inner;
+    // The value's second term follows its first, wherever the value stood.
+    if (at == 0)
+        std::swap(taken[1], taken[2]);
+    for (MExpression* t : taken)
+        sum.appendChild(t);
+    return true;
+}
+
+} // namespace
+
 bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
 {
     if (sum.kind() != MExpression::Sum || sum.childCount() != 2 || (options && !options->isUnlimited()))
@@ -677,6 +719,8 @@ bool finishTrigTermBesideValue(MExpression& sum, MTransformOptions* options)
         sum.unwrapSingleChild();
         return true;
     }
+    if (other.kind() == MExpression::Sum)
+        return flattenValueBesideTrigTerm(sum, at);
     if (!scaledRootTerm(other))
         return false;
     MWorkBudget::spend(1);

@@ -2772,7 +2772,8 @@ TEST(ExpansionShortcuts, TrigonometricTermsBesideTableValuesAsTheSumRulesFinishT
     const auto product
         = [](std::vector<MExpression> c) { return typedNode(MExpression::Product, std::move(c)); };
     const auto sum = [](std::vector<MExpression> c) { return typedNode(MExpression::Sum, std::move(c)); };
-    const double angles[] = {15, 22.5, 30, 45, 60, 67.5, 90, 112.5, 135, 150, 165, 180, 202.5, 270, 300, 330};
+    const double angles[]
+        = {15, 22.5, 30, 45, 60, 67.5, 90, 112.5, 135, 150, 165, 180, 202.5, 255, 270, 300, 330};
     // The table's values are built and kept the first time, which spends steps only once.
     for (int kind = MExpression::Sin; kind <= MExpression::Cot; ++kind)
         for (const double angle : angles)
@@ -2795,6 +2796,10 @@ TEST(ExpansionShortcuts, TrigonometricTermsBesideTableValuesAsTheSumRulesFinishT
         {"-1 cos 60 x, over a number", product({n(-1), at(cosK, 60), x()}), 1, 1},
         {"-4 csc 300 x, a root over a number", product({n(-4), at(cscK, 300), x()}), 1, 1},
         {"-1 cos 270 x, 0", product({n(-1), at(cosK, 270), x()}), 1, 1},
+        // A value of the 15-degree family, flattened beside the term: two root terms, or a leaf
+        // and a root term.
+        {"2 sec 165 x, two root terms", product({n(2), at(MExpression::Sec, 165), x()}), 1, 0},
+        {"4 tan 255 x, a leaf and a root term", product({n(4), at(MExpression::Tan, 255), x()}), 1, 0},
         {"2 cos 112.5, no letter", product({n(2), at(cosK, 112.5)}), 1, 0},
         // A leaf, which the scans count and pass over, as typed or as a value scales to it.
         {"x", x(), 1, 0},
@@ -2806,6 +2811,7 @@ TEST(ExpansionShortcuts, TrigonometricTermsBesideTableValuesAsTheSumRulesFinishT
         // a sum over a number, a letter to a power, an angle already simplified.
         {"3 sin cos", product({n(3), f(sinK), f(cosK)}), 0, -1},
         {"x + 1", sum({x(), n(1)}), 0, 0},
+        {"x + y, two letter terms", sum({x(), typedLeaf(MTerm('y', 1))}), 0, 0},
         {"x sqrt(sin x)", product({x(), typedNode(MExpression::Root, {n(2), f(sinK)})}), 0, 0},
         {"2 cos 15 x, a sum over a number", product({n(2), at(cosK, 15), x()}), -1, 0},
         {"-2 cos 112.5 x^2", product({n(-2), at(cosK, 112.5), typedLeaf(MTerm('x', 2))}), 1, 0},
