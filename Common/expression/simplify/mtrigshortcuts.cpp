@@ -344,10 +344,12 @@ bool expandTrigTermBesideTableValue(MExpression& sum, MTransformOptions* options
     const int at = readTypedTableValueTerm(*sum.child(0), n, slot) ? 0 : 1;
     if (at == 1 && !readTypedTableValueTerm(*sum.child(1), n, slot))
         return false;
+    // The value first: most of the 15-degree family scales to a sum, which this does not take.
+    if (!tableValueByLetterScales(slot, n))
+        return false;
     MExpression& term = *sum.child(1 - at);
     TermShape shape;
-    if (!functionsOfLeaves(term) || !readTerm(term, shape) || shape.hasPower
-        || !tableValueByLetterScales(slot, n))
+    if (!functionsOfLeaves(term) || !readTerm(term, shape) || shape.hasPower)
         return false;
     settleTerm(term);
     MExpression& value = *sum.child(at);
