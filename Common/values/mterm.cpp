@@ -337,6 +337,21 @@ MTerm& MTerm::operator*=(const MTerm& other)
         m_layoutValid = false;
         return *this;
     }
+    // A number times a multiple of one plain letter to a power (k times x in every scaled value):
+    // where the product is a whole number, the letter list and the normal form below come to the
+    // other's letter as it stands, without merging lists.
+    if (m_variables.isEmpty() && other.m_variables.count() == 1
+        && hasOnePlainPowerAtMost(other.m_variables)) {
+        const MNumber product = m_coefficient * other.m_coefficient;
+        if (product.kind() == MNumber::Integer && !product.isZero()) {
+            m_coefficient = product;
+            m_variables = other.m_variables;
+            m_variables.setNormalized(true);
+            m_normalForm = Normalized;
+            m_layoutValid = false;
+            return *this;
+        }
+    }
     m_coefficient *= other.m_coefficient;
     if (!other.m_variables.isEmpty())
         m_variables *= other.m_variables;

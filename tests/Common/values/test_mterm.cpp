@@ -121,4 +121,30 @@ TEST(MTermTest, RawNumbersCompareAsTheirNormalForms)
     }
 }
 
+// A number times a multiple of one letter, in place, is the product the general steps leave: whole,
+// fraction, decimal, imaginary and wide numbers, products past 32 bits, raw terms, negative and
+// higher powers, and i, which the general steps fold.
+TEST(MTermTest, NumbersTimesOneLetterInPlaceMatchTheFullProduct)
+{
+    const MTerm numbers[] = {MTerm(3), MTerm(-1), MTerm(MNumber(3, 4, false, false)), MTerm(MNumber(2.5)),
+        MTerm(MNumber(2, true)), MTerm(MNumber::wholeNumber(qint64(1) << 40)), MTerm(65536), raw(MTerm(6)),
+        MTerm(MNumber(6, 8, false, false)), raw(MTerm(MNumber(4.0)))};
+    const MTerm letters[] = {MTerm(MNumber(1), MVariableEntry('x', 1)),
+        raw(MTerm(MNumber(1), MVariableEntry('x', 1))), MTerm(MNumber(65536), MVariableEntry('x', 1)),
+        MTerm(MNumber(-4), MVariableEntry('y', 3)), MTerm(MNumber(1), MVariableEntry('x', -1)),
+        MTerm(MNumber(3, 4, false, false), MVariableEntry('x', 1)),
+        MTerm(MNumber(2.0), MVariableEntry('x', 1)), MTerm(MNumber(5, true), MVariableEntry('z', 2)),
+        MTerm("3i")};
+    for (const MTerm& number : numbers) {
+        for (const MTerm& letter : letters) {
+            MTerm inPlace(number);
+            inPlace *= letter;
+            const MTerm full = number * letter;
+            EXPECT_EQ(fields(inPlace), fields(full)) << fields(number) << " times " << fields(letter);
+            EXPECT_EQ(inPlace.variables().isNormalized(), full.variables().isNormalized()) << fields(full);
+            EXPECT_FALSE(inPlace.isLayoutValid()) << fields(full);
+        }
+    }
+}
+
 } // namespace test_mterm
