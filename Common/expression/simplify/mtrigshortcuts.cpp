@@ -658,8 +658,9 @@ bool flattenValueBesideTrigTerm(MExpression& sum, int at)
     int leaves = 0;
     for (int i = 0; i < 2; ++i) {
         const MExpression& term = *value.child(i);
+        // A normalised term with a letter is never 0: normalising 0 drops the letters.
         const bool leaf = term.kind() == MExpression::TermLeaf && term.term().isNormalized()
-            && term.term().variables().count() != 0 && !term.equalsInteger(0);
+            && term.term().variables().count() != 0;
         if (!leaf && !scaledRootTerm(term))
             return false;
         leaves += leaf ? 1 : 0;
