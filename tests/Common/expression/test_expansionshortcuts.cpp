@@ -158,7 +158,15 @@ MExpression rawNode(int kind, const MExpression& a, const MExpression& b)
 // Expands input with the shortcuts and again under a level budget, which turns them off, and
 // reports where the two differ in tree or where the shortcuts took more work steps; false when a
 // transform fails or the trees differ.
-bool sameAsTheRules(const MExpression& input, const std::string& what)
+// What sameAsTheRules saw: the two ways' steps and the kind of the tree they built.
+struct RulesComparison
+{
+    long directSteps = 0;
+    long ruledSteps = 0;
+    int kind = MExpression::TermLeaf;
+};
+
+bool sameAsTheRules(const MExpression& input, const std::string& what, RulesComparison* seen = nullptr)
 {
     MExpression direct(input);
     const bool directDone = direct.transform(MTransformOp::ExpandedForm);
@@ -175,6 +183,8 @@ bool sameAsTheRules(const MExpression& input, const std::string& what)
     describe(ruled, b);
     EXPECT_EQ(a, b) << what;
     EXPECT_LE(directSteps, ruledSteps) << what << ": " << a;
+    if (seen)
+        *seen = {directSteps, ruledSteps, direct.kind()};
     return directDone && ruledDone && a == b;
 }
 
@@ -4001,14 +4011,9 @@ TEST(ExpansionShortcuts, UnlikeRootValuesAtOneAngleAsTheSumRulesLeaveThem)
         const UnlikeValueShape shape = unlikeValuesAtHalfTableAngle(tree, nullptr);
         told += shape != NotUnlikeValues;
         sineAndCosine += shape == SineBesideCosineRoots;
-        MExpression direct(tree);
-        direct.transform(MTransformOp::ExpandedForm);
-        const long steps = MWorkBudget::steps();
-        ASSERT_TRUE(sameAsTheRules(tree, what));
-        MTransformOptions levels;
-        levels.budget = 1000000;
-        MExpression(tree).transform(MTransformOp::ExpandedForm, &levels);
-        quicker += steps < MWorkBudget::steps();
+        RulesComparison seen;
+        ASSERT_TRUE(sameAsTheRules(tree, what, &seen));
+        quicker += seen.directSteps < seen.ruledSteps;
     });
     EXPECT_EQ(told, 10 * 30 * 64);
     EXPECT_EQ(sineAndCosine, 10 * 2 * 64);
@@ -4075,14 +4080,9 @@ TEST(ExpansionShortcuts, TableValueSumsScaledAsTheProductRulesDistributeThem)
                     const MExpression tree = typedNode(MExpression::Product, std::move(factors));
                     const std::string what = std::to_string(n) + " times function " + std::to_string(kind)
                         + " at " + std::to_string(angle) + (letter ? std::string(" times ") + letter : "");
-                    MExpression direct(tree);
-                    direct.transform(MTransformOp::ExpandedForm);
-                    const long steps = MWorkBudget::steps();
-                    ASSERT_TRUE(sameAsTheRules(tree, what));
-                    MTransformOptions levels;
-                    levels.budget = 1000000;
-                    MExpression(tree).transform(MTransformOp::ExpandedForm, &levels);
-                    quicker += steps < MWorkBudget::steps() && direct.kind() == MExpression::Sum;
+                    RulesComparison seen;
+                    ASSERT_TRUE(sameAsTheRules(tree, what, &seen));
+                    quicker += seen.directSteps < seen.ruledSteps && seen.kind == MExpression::Sum;
                 }
             }
         }
