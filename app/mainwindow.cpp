@@ -6,6 +6,7 @@
 #include "pageview/mscreenassignment.h"
 #include "pageview/mscreenpage.h"
 
+#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/mdocument.h"
 #include "foundation/program/mlogfile.h"
 #include "framework/mgenerator.h"
@@ -53,6 +54,10 @@ MainWindow::MainWindow(MDocument* document, QWidget* parent)
     // Questions measure against this document's columns and paper, not the one-column stand-in.
     m_document->installPageContext();
     MGenerator::setDialogParent(this);
+    setReadOnlyNoticeHook([] {
+        MReadOnlyGeneratorWarningDlg notice(MGenerator::dialogParent());
+        notice.exec();
+    });
     fillShell();
     m_fileCommands = new MFileCommands(m_shell);
     m_editCommands = new MEditCommands(m_shell);
@@ -133,6 +138,11 @@ void MainWindow::buildForm()
     m_pageView = new MScreenAssignment(m_document);
     m_pageView->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     m_shell.pageView = m_pageView;
+    // Through the prompts installed at the time of asking, which tests replace.
+    m_pageView->setSetEditor(
+        [this](MGenerator& set, bool editing, bool showContinue, int quantity, const CString& continueText) {
+            return m_shell.ask().editSet(set, editing, showContinue, quantity, continueText);
+        });
     m_scrollArea->setWidget(m_pageView);
     layout->addWidget(m_scrollArea);
     setCentralWidget(central);

@@ -2,7 +2,6 @@
 // and safe saving and opening of files.
 #include "document/mdocumentstorage.h"
 
-#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/massignmentcontainer.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
@@ -180,12 +179,8 @@ void showReadOnlyNotice()
 {
     if (!(preferences().ShowReadOnlyNotice != 0))
         return;
-    if (readOnlyNoticeHook()) {
+    if (readOnlyNoticeHook())
         readOnlyNoticeHook()();
-        return;
-    }
-    MReadOnlyGeneratorWarningDlg dialog(MGenerator::dialogParent());
-    dialog.exec();
 }
 
 namespace {

@@ -37,6 +37,11 @@ using SaveDestinationFactory = std::function<std::unique_ptr<MSaveDestination>(c
 // Null gives the QSaveFile.
 void setSaveDestinationFactory(SaveDestinationFactory factory);
 
+// Tells the teacher that a file's read-only sets cannot be regenerated, when the preference allows
+// it, through the hook the shell installs; without one nothing is shown.
+void showReadOnlyNotice();
+void setReadOnlyNoticeHook(std::function<void()> hook);
+
 class MDocumentStorage : public MDocumentPagination
 {
 public:

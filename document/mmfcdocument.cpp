@@ -1,8 +1,8 @@
 #include "document/mmfcdocument.h"
 
-#include "document/dialogs/mreadonlygeneratorwarningdlg.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
+#include "document/mdocumentstorage.h"
 #include "document/mheading.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"

@@ -3,7 +3,7 @@
 #include "app/commands/mshellcontext.h"
 #include "app/pageview/mscreenassignment.h"
 
-#include "document/mundoredowindow.h"
+#include "document/dialogs/mundoredowindow.h"
 
 #include <QAction>
 

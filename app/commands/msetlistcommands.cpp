@@ -139,7 +139,8 @@ SharedDirectionsAsker MSetListCommands::askShared() const
 {
     return [this] {
         return m_shell.ask().ask(m_shell.window, MDocument::sharedDirectionsTitle(),
-                   MDocument::sharedDirectionsText(), QMessageBox::Yes | QMessageBox::No)
+                   MDocument::sharedDirectionsText(), QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Question)
             == QMessageBox::Yes;
     };
 }
@@ -147,7 +148,7 @@ SharedDirectionsAsker MSetListCommands::askShared() const
 void MSetListCommands::modify()
 {
     MGenerator* set = m_shell.setList->selectedSet();
-    if (set && m_document->editGenerator(set, askShared())) {
+    if (set && m_document->editGenerator(set, m_shell.ask().setEditor(), askShared())) {
         m_document->renumberQuestions();
         m_document->setModified(true);
     }

@@ -433,6 +433,27 @@ TEST_F(ShellTest, ChangingTheDirectionsOfASetIsOneUndoStep)
     EXPECT_EQ(document->setAt(0)->effectiveDirections(), CString("Find the value."));
 }
 
+TEST_F(ShellTest, ModifyingASetAsksAboutSharedDirectionsInAQuestionBox)
+{
+    MShellTestTopic* edited = addSet(*document, 2, 1000);
+    MShellTestTopic* next = addSet(*document, 1, 2000);
+    int dialogs = 0;
+    prompts->editSet = [&dialogs](MGenerator& set, bool editing, bool, int, const CString&) {
+        ++dialogs;
+        EXPECT_TRUE(editing);
+        set.setCustomDirections(CString("Work out each value."), true);
+        return int(setediting::Accepted);
+    };
+    prompts->answers = {QMessageBox::Yes};
+    window->selectGenerator(edited);
+    window->setCommands().modify();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(prompts->asked.size(), 1);
+    EXPECT_TRUE(prompts->asked[0].startsWith(MDocument::sharedDirectionsTitle()));
+    EXPECT_EQ(prompts->icons.value(0), QMessageBox::Question);
+    EXPECT_EQ(next->effectiveDirections(), CString("Work out each value."));
+}
+
 TEST_F(ShellTest, HighlightSelectsExactlyTheSetsQuestions)
 {
     MShellTestTopic* a = addSet(*document, 2, 1000);

@@ -8,6 +8,7 @@
 #include "foundation/objects/clists.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
+#include "framework/dialogs/msetoptionsrunner.h"
 #include "framework/mexpquestion.h"
 #include "framework/mreadonlygenerator.h"
 #include "notation/mmathlist.h"
@@ -285,7 +286,7 @@ TEST(CustomEditor, TextThatDoesNotReadIsRefusedWhereItFails)
         cursorAt = dialog->editor(3)->textCursor().position();
         dialog->reject();
     });
-    EXPECT_EQ(set.edit(0, 1, 0, CString("Add && Continue")), 0);
+    EXPECT_EQ(runSetOptionsDialog(set, false, true, 0, CString("Add && Continue")), 0);
     EXPECT_TRUE(stillOpen) << "OK does not close on text that does not read";
     // Named as its box says, never by a letter the preview gives another choice.
     EXPECT_TRUE(message.startsWith(dialog->editor(3)->placeholderText() + QLatin1Char(',')))
@@ -383,7 +384,7 @@ TEST(CustomEditor, TextsAtTheLimitsKeepAndTextsPastThemAreRefused)
             if (stillOpen)
                 dialog->reject();
         });
-        set.edit(0, 1, 0, CString("Add && Continue"));
+        runSetOptionsDialog(set, false, true, 0, CString("Add && Continue"));
         const std::string what = c.question.left(30).toStdString();
         if (c.refusal) {
             EXPECT_TRUE(stillOpen) << what;
@@ -417,7 +418,8 @@ TEST(CustomEditor, AddsOneQuestionTypedInTheDialog)
         dialog->findChild<QRadioButton*>(QStringLiteral("multipleChoice"))->click();
         dialog->addContinueButton()->click();
     });
-    EXPECT_EQ(set.edit(0, 1, 0, CString("Add && Continue")), MQueryOptions::AddAndContinueResult);
+    EXPECT_EQ(runSetOptionsDialog(set, false, true, 0, CString("Add && Continue")),
+        MQueryOptions::AddAndContinueResult);
     ASSERT_EQ(set.questionCount(), 1) << "a custom set adds exactly one question";
     const auto* q = static_cast<const MExpQuestion*>(set.questionAt(0));
     EXPECT_EQ(problemOf(q), QString("What is [ 2 + 2 ]?"));
@@ -570,7 +572,7 @@ TEST(CustomEditor, MathsNestedToTheLimitReopensAndOnePastItIsRefused)
                     if (stillOpen)
                         dialog->reject();
                 });
-                set.edit(0, 1, 0, CString("Add && Continue"));
+                runSetOptionsDialog(set, false, true, 0, CString("Add && Continue"));
                 if (n > low) {
                     EXPECT_TRUE(stillOpen) << n;
                     EXPECT_TRUE(message.startsWith(QLatin1String(field ? "The answer" : "The question")))

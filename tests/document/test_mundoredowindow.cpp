@@ -1,9 +1,9 @@
 // Undo and redo over whole-document snapshots: the stacks, the answers state kept across a
 // restore, the modified mark, and snapshots that do not load leaving the document alone.
 #include "document/dialogs/mreadonlygeneratorwarningdlg.h"
+#include "document/dialogs/mundoredowindow.h"
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
-#include "document/mundoredowindow.h"
 #include "framework/mreadonlygenerator.h"
 
 #include "fixedtopic.h"

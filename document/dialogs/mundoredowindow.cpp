@@ -1,4 +1,4 @@
-#include "document/mundoredowindow.h"
+#include "document/dialogs/mundoredowindow.h"
 
 #include "document/mdocument.h"
 
