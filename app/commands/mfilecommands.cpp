@@ -1,4 +1,5 @@
 #include "app/commands/mfilecommands.h"
+#include "app/commands/mactionnames.h"
 
 #include "app/commands/mlongcommandflows.h"
 #include "app/commands/mshellcontext.h"
@@ -43,18 +44,17 @@ void MFileCommands::wire()
         const char* action;
         void (MFileCommands::*run)();
     } plain[] = {
-        {"actionNew", &MFileCommands::newAssignment},
-        {"actionOpen", &MFileCommands::open},
-        {"actionMerge", &MFileCommands::merge},
-        {"actionPrint", &MFileCommands::print},
-        {"actionPrint_to_PDF", &MFileCommands::printToPdf},
-        {"actionPageSetup", &MFileCommands::pageSetup},
+        {actionname::New, &MFileCommands::newAssignment},
+        {actionname::Open, &MFileCommands::open},
+        {actionname::Merge, &MFileCommands::merge},
+        {actionname::Print, &MFileCommands::print},
+        {actionname::PrintToPDF, &MFileCommands::printToPdf},
+        {actionname::PageSetup, &MFileCommands::pageSetup},
     };
     for (const auto& row : plain)
         connect(m_shell.action(QString::fromLatin1(row.action)), &QAction::triggered, this, row.run);
-    connect(m_shell.action(QStringLiteral("actionSave")), &QAction::triggered, this, &MFileCommands::save);
-    connect(
-        m_shell.action(QStringLiteral("actionSaveAs")), &QAction::triggered, this, &MFileCommands::saveAs);
+    connect(m_shell.action(actionname::Save), &QAction::triggered, this, &MFileCommands::save);
+    connect(m_shell.action(actionname::SaveAs), &QAction::triggered, this, &MFileCommands::saveAs);
 }
 
 void MFileCommands::addRecentFileActions(QMenu* menu)

@@ -1,4 +1,5 @@
 // File commands, the unsaved-changes prompt, window settings and the page-length rules.
+#include "app/commands/mactionnames.h"
 #include "shellfixture.h"
 #include "shelltopic.h"
 
@@ -172,9 +173,9 @@ TEST_F(ShellTest, UndoAndRedoBackToTheSavedStateLeaveTheDocumentUnmodified)
 
 TEST_F(ShellTest, SaveAsHasAKeyOfItsOwn)
 {
-    const QKeySequence saveAs = window->findAction("actionSaveAs")->shortcut();
+    const QKeySequence saveAs = window->findAction(actionname::SaveAs)->shortcut();
     EXPECT_FALSE(saveAs.isEmpty());
-    EXPECT_NE(saveAs, window->findAction("actionSave")->shortcut());
+    EXPECT_NE(saveAs, window->findAction(actionname::Save)->shortcut());
 }
 
 TEST_F(ShellTest, SuggestedNameComesFromTheHeadingWithoutForbiddenCharacters)
@@ -217,14 +218,14 @@ TEST_F(ShellTest, NewAndOpenAskFirstAndYesSaves)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("first.zt-qmr")));
     EXPECT_EQ(document->setCount(), 0);
     EXPECT_EQ(window->windowTitle(), "Assignment[*] - Duveri Raz-Iduzedo");
-    EXPECT_FALSE(window->findAction("actionUndo")->isEnabled());
+    EXPECT_FALSE(window->findAction(actionname::Undo)->isEnabled());
 
     prompts->files = {dir.filePath("first.zt-qmr")};
     window->files().open();
     EXPECT_EQ(document->setCount(), 1);
     EXPECT_EQ(document->totalQuestionCount(), 2);
     EXPECT_FALSE(document->isModified());
-    EXPECT_FALSE(window->findAction("actionUndo")->isEnabled());
+    EXPECT_FALSE(window->findAction(actionname::Undo)->isEnabled());
     EXPECT_EQ(window->shell().recentFiles.files().value(0), dir.filePath("first.zt-qmr"));
 
     // A file that is not an assignment: refused with a message, the open one stays.
@@ -348,16 +349,16 @@ TEST_F(ShellTest, StartFolderFallsBackToTheParentOfAFolderThatIsGone)
 
 TEST_F(ShellTest, PostingIsOfferedOnlyWithQuestions)
 {
-    QAction* post = window->findAction("actionDividoPostAssignment");
+    QAction* post = window->findAction(actionname::DividoPostAssignment);
     ASSERT_TRUE(post);
     EXPECT_FALSE(post->isEnabled());
     // No client signed in: signing in is the client's to offer.
-    EXPECT_FALSE(window->findAction("actionDividoSignIn")->isEnabled());
+    EXPECT_FALSE(window->findAction(actionname::DividoSignIn)->isEnabled());
     addSet(*document, 1);
     window->updateActionStates();
     EXPECT_TRUE(post->isEnabled());
-    EXPECT_TRUE(window->findAction("actionPreferences")->isEnabled());
-    EXPECT_TRUE(window->findAction("actionRegenerateAll")->isEnabled());
+    EXPECT_TRUE(window->findAction(actionname::Preferences)->isEnabled());
+    EXPECT_TRUE(window->findAction(actionname::RegenerateAll)->isEnabled());
 }
 
 TEST(ClipboardBytes, DibHeaderAndPixelsDecode)
