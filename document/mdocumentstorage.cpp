@@ -14,6 +14,7 @@
 #include "foundation/program/mprogramversion.h"
 #include "foundation/program/mversion.h"
 #include "framework/mgenerator.h"
+#include "framework/mpapersizes.h"
 #include "framework/mquestion.h"
 #include "framework/mreadonlygenerator.h"
 
@@ -663,14 +664,6 @@ void MDocumentStorage::copyFromLegacy(MMFCDocument& legacy)
 
 int legacyPageSizeCode(const MIntPoint& physical)
 {
-    int code = 2;
-    if (qAbs(physical.x - 11905.92) < 72 && qAbs(physical.y - 16837.92) < 72)
-        code = 0;
-    if (physical.x == 12240) {
-        if (physical.y == 15840)
-            code = 2;
-        else if (physical.y == 20160)
-            code = 3;
-    }
-    return code;
+    const papersizes::Paper* paper = papersizes::fromLegacyTwips(physical.x, physical.y);
+    return (paper ? *paper : papersizes::letter).code;
 }

@@ -2,6 +2,7 @@
 // MDocumentStorage: writing and reading the assignment: the container, the inner payload, the undo
 // and upload forms, files of the older layout, and safe saving and opening of files.
 #include "document/mdocumentpagination.h"
+#include "framework/mpapersizes.h"
 
 #include <QByteArray>
 
@@ -107,7 +108,7 @@ private:
     qint64 m_storedPayloadSize = 0;
 };
 
-// Legacy physical sizes in twips to page codes: A4 within 72 twips, Legal 12240 x 20160, else Letter.
+// Legacy physical sizes in twips to paper codes (papersizes::fromLegacyTwips), else Letter.
 int legacyPageSizeCode(const MIntPoint& physical);
 // The time written as "SaveTime" (tests fix it); null gives the clock.
 void setDocumentSaveClock(std::function<QDateTime()> clock);

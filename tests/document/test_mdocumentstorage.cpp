@@ -503,6 +503,16 @@ TEST_F(MDocumentStorageTest, LegacyLayoutOneWithItsPageSizes)
     EXPECT_EQ(legacyPageSizeCode(MIntPoint(12240, 15840)), 2);
     EXPECT_EQ(legacyPageSizeCode(MIntPoint(20000, 30000)), 2);
     EXPECT_EQ(legacyPageSizeCode(MIntPoint(16840, 11900)), 2);
+    // A4 was written within 72 twips of its 11905.5 x 16837.8; Letter and Legal exactly.
+    const struct
+    {
+        MIntPoint written;
+        int code;
+    } edges[] = {{{11834, 16766}, 0}, {{11977, 16909}, 0}, {{11833, 16800}, 2}, {{11978, 16800}, 2},
+        {{11900, 16765}, 2}, {{11900, 16910}, 2}, {{12240, 15841}, 2}, {{12241, 20160}, 2},
+        {{12240, 20161}, 2}};
+    for (const auto& e : edges)
+        EXPECT_EQ(legacyPageSizeCode(e.written), e.code) << e.written.x << " x " << e.written.y;
 
     MDocument target;
     target.resetToNew();
