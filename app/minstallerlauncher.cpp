@@ -36,8 +36,9 @@ MInstallerLauncher::Command MInstallerLauncher::command(Platform platform, const
         return {QStringLiteral("xdg-open"), {path},
             QCoreApplication::translate("MInstallerLauncher",
                 "The update was handed to the system's software installer; please install it there.\n"
-                "%1 closes now: start it again once the update is installed.")
-                .arg(programinfo::displayName())};
+                "%1 closes now: start it again once the update is installed.\n"
+                "Should no installer open, the update is the package %2.")
+                .arg(programinfo::displayName(), path)};
     }
     return {};
 }

@@ -543,6 +543,8 @@ TEST_F(ShellTest, AnInstallerRunsOnlyVerifiedAndOnlyOnceTheChangesAreSavedOrDrop
         EXPECT_EQ(MInstallerLauncher::commandText(command).toStdString(), row.command.toStdString());
         // Only the handing over to the software installer needs a word: the others show themselves.
         EXPECT_EQ(!command.notice.isEmpty(), row.platform == Platform::PackageManaged && !command.isEmpty());
+        // Should the desktop have no software installer, the teacher still knows where the package is.
+        EXPECT_TRUE(command.notice.isEmpty() || command.notice.contains(row.path));
     }
     // The program's own launcher refuses an installer that has no signature beside it.
     QString why;
