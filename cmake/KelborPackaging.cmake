@@ -9,6 +9,10 @@
 include(GNUInstallDirs)
 
 set(KELBOR_PACKAGE_NAME duveri-raz-iduzedo)
+# The desktop's name for the program: the desktop entry's and the AppStream record's.  It is the
+# window's Wayland application id, which Qt makes of the organisation's domain, reversed, and the
+# executable's name; so the desktop finds the running program's entry and icon.
+set(KELBOR_APP_ID com.revavovivova.duveri-raz-iduzedo)
 set(KELBOR_DEB_MAINTAINER "Reva Vovivova <packages@revavovivova.com>")
 set(KELBOR_RELEASE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 # The day this version was released, in both forms; changed with the version.
@@ -20,7 +24,7 @@ set(pkg ${CMAKE_SOURCE_DIR}/packaging)
 set(gen ${CMAKE_BINARY_DIR}/packaging)
 set(doc ${CMAKE_INSTALL_DATADIR}/doc/${KELBOR_PACKAGE_NAME})
 
-configure_file(${pkg}/duveri-raz-iduzedo.metainfo.xml.in ${gen}/com.revavovivova.DuveriRazIduzedo.metainfo.xml @ONLY)
+configure_file(${pkg}/${KELBOR_APP_ID}.metainfo.xml.in ${gen}/${KELBOR_APP_ID}.metainfo.xml @ONLY)
 configure_file(${pkg}/changelog.in ${gen}/changelog @ONLY)
 # Debian keeps its documentation compressed, without a time stamp in the header.
 add_custom_command(OUTPUT ${gen}/changelog.gz ${gen}/duveri-raz-iduzedo.1.gz
@@ -31,10 +35,10 @@ add_custom_command(OUTPUT ${gen}/changelog.gz ${gen}/duveri-raz-iduzedo.1.gz
 add_custom_target(package_files ALL DEPENDS ${gen}/changelog.gz ${gen}/duveri-raz-iduzedo.1.gz)
 
 install(TARGETS duveri-raz-iduzedo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${pkg}/duveri-raz-iduzedo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${pkg}/${KELBOR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${pkg}/duveri-raz-iduzedo-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
   RENAME duveri-raz-iduzedo.xml)
-install(FILES ${gen}/com.revavovivova.DuveriRazIduzedo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${gen}/${KELBOR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${pkg}/icons/duveri-raz-iduzedo-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME duveri-raz-iduzedo.png)

@@ -57,7 +57,7 @@ mkdir -p "$ROOT"
 dpkg-deb -x "$deb" "$ROOT" || fail "dpkg-deb cannot extract the package"
 (cd "$ROOT" && find . -not -type d | sed 's|^\./||' | sort) >"$WORK/files.txt"
 expected="usr/bin/duveri-raz-iduzedo
-usr/share/applications/duveri-raz-iduzedo.desktop
+usr/share/applications/com.revavovivova.duveri-raz-iduzedo.desktop
 usr/share/doc/duveri-raz-iduzedo/changelog.gz
 usr/share/doc/duveri-raz-iduzedo/copyright"
 for size in 128 16 22 24 256 32 48 64; do
@@ -66,7 +66,7 @@ done
 expected+="
 usr/share/icons/hicolor/scalable/apps/duveri-raz-iduzedo.svg
 usr/share/man/man1/duveri-raz-iduzedo.1.gz
-usr/share/metainfo/com.revavovivova.DuveriRazIduzedo.metainfo.xml
+usr/share/metainfo/com.revavovivova.duveri-raz-iduzedo.metainfo.xml
 usr/share/mime/packages/duveri-raz-iduzedo.xml"
 if ! diff -u <(sort <<<"$expected") "$WORK/files.txt"; then
   fail "the package holds other files than the program's (- missing, + not the program's)"
@@ -78,7 +78,7 @@ fi
 step "contents"
 
 # 5. The desktop entry, the AppStream record and the MIME type as installed, and their links.
-desktop=$ROOT/usr/share/applications/duveri-raz-iduzedo.desktop
+desktop=$ROOT/usr/share/applications/com.revavovivova.duveri-raz-iduzedo.desktop
 mimexml=$ROOT/usr/share/mime/packages/duveri-raz-iduzedo.xml
 report=$(desktop-file-validate "$desktop" 2>&1) && [[ -z "$report" ]] || fail "desktop-file-validate: $report"
 appstreamcli validate --no-net --pedantic "$ROOT"/usr/share/metainfo/*.xml || fail "appstreamcli validate"
@@ -87,6 +87,8 @@ xmllint --noout "$mimexml" || fail "the MIME XML is not well formed"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 type=$(xmllint --xpath 'string(//*[local-name()="mime-type"]/@type)' "$mimexml")
 [[ "$(entry MimeType)" == "$type;" ]] || fail "the desktop entry's MimeType \"$(entry MimeType)\" is not the type \"$type\""
+launchable=$(xmllint --xpath 'string(//launchable[@type="desktop-id"])' "$ROOT"/usr/share/metainfo/*.xml)
+[[ "$launchable" == "$(basename "$desktop")" ]] || fail "the AppStream record launches \"$launchable\", not the desktop entry"
 [[ "$(entry Exec)" == *' %f' ]] || fail "the desktop entry's Exec \"$(entry Exec)\" takes no file"
 for dir in "$ROOT"/usr/share/icons/hicolor/*x*/apps; do
   size=$(basename "$(dirname "$dir")")
