@@ -89,6 +89,9 @@ type=$(xmllint --xpath 'string(//*[local-name()="mime-type"]/@type)' "$mimexml")
 [[ "$(entry MimeType)" == "$type;" ]] || fail "the desktop entry's MimeType \"$(entry MimeType)\" is not the type \"$type\""
 launchable=$(xmllint --xpath 'string(//launchable[@type="desktop-id"])' "$ROOT"/usr/share/metainfo/*.xml)
 [[ "$launchable" == "$(basename "$desktop")" ]] || fail "the AppStream record launches \"$launchable\", not the desktop entry"
+[[ -n "$(entry Name)" && -n "$(entry Comment)" ]] || fail "the desktop entry has no Name or no Comment"
+[[ ";$(entry Categories)" == *';Education;'* && ";$(entry Categories)" == *';Math;'* ]] \
+  || fail "the desktop entry is not under Education and Math: $(entry Categories)"
 [[ "$(entry Exec)" == *' %f' ]] || fail "the desktop entry's Exec \"$(entry Exec)\" takes no file"
 for dir in "$ROOT"/usr/share/icons/hicolor/*x*/apps; do
   size=$(basename "$(dirname "$dir")")
