@@ -159,4 +159,6 @@ if ((failures)); then
   echo "$failures package checks failed"
   exit 1
 fi
+# The extracted program is as large as the build's; the package stays for a look.
+rm -rf "$ROOT"
 echo "the package passes every check"
