@@ -628,8 +628,13 @@ TEST_F(ShellTest, TheProgramsLauncherHandsOnlyAVerifiedPackageToTheDesktopsInsta
                          .toUtf8());
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
-    const QByteArray savedPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + savedPath);
+    // The fake comes first on the path until the test ends, however it ends.
+    const std::shared_ptr<const QByteArray> savedPath(
+        new QByteArray(qgetenv("PATH")), [](const QByteArray* path) {
+            qputenv("PATH", *path);
+            delete path;
+        });
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + *savedPath);
     const QString signedDeb = writeInstaller(dir, QStringLiteral("signed.deb"), kDebHead);
     const QString unsignedDeb = writeInstaller(dir, QStringLiteral("unsigned.deb"), kDebHead);
     {
@@ -669,7 +674,6 @@ TEST_F(ShellTest, TheProgramsLauncherHandsOnlyAVerifiedPackageToTheDesktopsInsta
         }
         window->hide();
     }
-    qputenv("PATH", savedPath);
 }
 
 } // namespace test_filecommands
