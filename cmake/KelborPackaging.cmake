@@ -2,8 +2,8 @@
 #
 # The package is CPack's: it packs whatever build tree it is given, so the test build's binaries
 # are packed and checked without a second build, and one command (scripts/package.sh) makes the
-# Release package.  Everything else the program needs at run time (translations, data sets,
-# pictures) is embedded in the executable; the desktop, the file manager and the software centre
+# Release package.  Everything else the program needs at run time (its translations, the data
+# sets) is embedded in the executable; the desktop, the file manager and the software centre
 # get the entry, the icons, the MIME type and the AppStream record below.  Their caches are renewed
 # by the triggers of the packages that own them, so the package has no maintainer scripts.
 include(GNUInstallDirs)
