@@ -97,6 +97,8 @@ void MHelpCommands::closeAndRunInstaller(const QString& msiFileName)
         MLogFile::addFormatted(programLog(), MLogFile::Warning, "The installer could not be started: %s",
             MInstallerLauncher::commandText(command).toUtf8().constData());
         m_shell.ask().inform(m_shell.window, tr("Update"), tr("The installer could not be started."));
+    } else if (!command.notice.isEmpty()) {
+        m_shell.ask().inform(m_shell.window, tr("Update"), command.notice);
     }
     m_shell.window->close();
 }
