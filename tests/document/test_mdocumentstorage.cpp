@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace test_mdocumentstorage {
 
 using documenttest::addFixedSet;
@@ -267,6 +269,18 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         ar.writeInt32(1);
         ar.writeInt32(2);
     });
+    const QByteArray pdf
+        = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+          "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    QByteArray randomBytes(4096, Qt::Uninitialized);
+    {
+        std::mt19937 random(std::random_device {}());
+        for (char& byte : randomBytes)
+            byte = char(random());
+        // Whatever else comes, not an assignment's first number (little-endian, its low byte first).
+        if (uchar(randomBytes[0]) == (MAssignmentContainer::magic1 & 0xFF))
+            randomBytes[0] = 0;
+    }
     // A payload of this version that ends inside its heading: damage, not a newer release.
     const QByteArray cutHeading = fileOf([](CArchive& ar) {
         ar.writeInt32(1);
@@ -289,7 +303,9 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         {"heading of a newer version", newerHeading, false, "Unable to Open Assignment",
             "saved with a newer version of our software.  Please update your software and try again."},
         {"heading cut short", cutHeading, false, "Corrupted File", "has been corrupted"},
-        {"a few bytes", QByteArray("abc"), false, "Corrupted File", "does not appear to be a valid"},
+        {"a few bytes", QByteArray("abc"), false, "Not an Assignment File", "is not an assignment file"},
+        {"a PDF", pdf, false, "Not an Assignment File", "is not an assignment file"},
+        {"random bytes", randomBytes, false, "Not an Assignment File", "is not an assignment file"},
         {"cut to 20 bytes", good.left(20), false, "Corrupted File", "has been corrupted"},
         {"cut to 24 bytes", good.left(24), false, "Corrupted File", "has been corrupted"},
         {"cut to 30 bytes", good.left(30), false, "Corrupted File", "has been corrupted"},
@@ -310,8 +326,8 @@ TEST_F(MDocumentStorageTest, LoadingErrorsWithTheirMessages)
         EXPECT_EQ(messages[0].title, QString::fromUtf8(c.title));
         EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(c.textPart)))
             << messages[0].text.toStdString();
-        // Damage never blames a newer release.
-        if (messages[0].title == QLatin1String("Corrupted File") && !messages[0].text.contains("valid"))
+        // Damage and other kinds of file never blame a newer release.
+        if (messages[0].title != QLatin1String("Unable to Open Assignment"))
             EXPECT_FALSE(messages[0].text.contains("newer")) << messages[0].text.toStdString();
         EXPECT_EQ(target.setCount(), 0);
         EXPECT_TRUE(target.heading() == before);
@@ -576,7 +592,7 @@ TEST_F(MDocumentStorageTest, ShortAndForeignFilesFailQuietlyInTheLegacyReader)
         target.resetToNew();
         EXPECT_FALSE(openBytes(target, bytes));
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].title, QStringLiteral("Corrupted File"));
+        EXPECT_EQ(messages[0].title, QStringLiteral("Not an Assignment File"));
         EXPECT_EQ(target.setCount(), 0);
     }
 }
