@@ -6,6 +6,7 @@
 #include "document/mdocument.h"
 #include "document/mdocumentdefaults.h"
 #include "document/mmfcdocument.h"
+#include "expression/mexpression.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
@@ -678,6 +679,33 @@ TEST_F(MDocumentStorageTest, LegacyMarginsNearTheIntRangeFallBackToTheDefaults)
     target.resetToNew();
     ASSERT_TRUE(openBytes(target, bytes));
     EXPECT_EQ(target.margins(), preferences().Margins);
+}
+
+// A set the file cannot keep is named in the refusal, with what passed the file's bound.
+TEST_F(MDocumentStorageTest, ARefusedSaveNamesTheSetAndWhatPassedTheBound)
+{
+    addFixedSet(document, "Solve.", 2, 900);
+    MFixedTopic* deep = addFixedSet(document, "Simplify.", 2, 900);
+    deep->setDescription(CString("Nested subscripts"));
+    addFixedSet(document, "Graph.", 2, 900);
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "x_[";
+    text += "n+1";
+    for (int i = 0; i < 40; ++i)
+        text += "+1]";
+    MMathList problem;
+    problem.appendOwned(new MMathObject(MExpression(text.c_str())));
+    static_cast<MFixedQuestion*>(deep->questionAt(1))->setProblem(problem);
+    document.setModified(true);
+    QString error;
+    EXPECT_FALSE(document.saveToFile(path("deep.zt-qmr"), &error));
+    EXPECT_FALSE(QFile::exists(path("deep.zt-qmr")));
+    EXPECT_TRUE(error.contains(QLatin1String("Question set 2 (Nested subscripts)"))) << error.toStdString();
+    EXPECT_TRUE(
+        error.contains(QLatin1String("maths nested inside other maths more deeply than a file keeps")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("the file on disk was not changed"))) << error.toStdString();
 }
 
 TEST_F(MDocumentStorageTest, NoFileIsSavedThatTheLoaderWouldRefuse)
