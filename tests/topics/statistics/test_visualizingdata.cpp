@@ -209,7 +209,6 @@ TEST(VisualizingData, AnswerChartsKeepToTheWidthOfTheProblem)
 
 } // namespace test_visualizingdata
 
-#include "document/massignmentcontainer.h"
 #include "figures/msimplelinesegment.h"
 #include "foundation/objects/carchive.h"
 #include "foundation/objects/clists.h"
@@ -243,9 +242,9 @@ TEST(VisualizingData, SeventySetsOf99StemAndLeafQuestionsFitInAFile)
         sets->append(static_cast<CObject*>(set.toReadOnly()));
         helper.store(ar);
     });
-    // Some room to spare under the cap: other data draw other stems.
-    EXPECT_LE(qint64(stored.size()) * 70, MAssignmentContainer::maxPayloadBytes * 97 / 100)
-        << stored.size() << " bytes for 99 questions";
+    // Some room to spare under the file's cap on its payload (256 MiB): other data draw other stems.
+    constexpr qint64 fileCap = qint64(256) * 1024 * 1024;
+    EXPECT_LE(qint64(stored.size()) * 70, fileCap * 97 / 100) << stored.size() << " bytes for 99 questions";
     for (int i = 0; i < set.questionCount(); ++i) {
         const auto* q = static_cast<const MExpQuestion*>(set.questionAt(i));
         for (int c = 0; c < q->choicesAvailable(); ++c) {
