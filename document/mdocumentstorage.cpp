@@ -8,6 +8,7 @@
 #include "document/mmfcdocument.h"
 #include "document/mundostate.h"
 #include "foundation/objects/carchive.h"
+#include "foundation/objects/marchivelimits.h"
 #include "foundation/objects/mexception.h"
 #include "foundation/objects/mserializabledata.h"
 #include "foundation/program/mlogfile.h"
@@ -213,6 +214,8 @@ QByteArray MDocumentStorage::writePayload(bool withSets, bool withTime)
     // Only a payload with the sets is one a save reports on.
     bool& failed = withSets ? m_storeFailed : m_headerStoreFailed;
     failed = false;
+    if (withSets)
+        m_storeFailure.clear();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
@@ -242,11 +245,56 @@ QByteArray MDocumentStorage::writePayload(bool withSets, bool withTime)
     } catch (const MException& e) {
         MLogFile::addFormatted(programLog(), MLogFile::Error, "Storing EXCEPTION: %s", e.what());
         failed = true;
+        if (withSets)
+            m_storeFailure = storeFailureText(e);
     }
     ar.detachDevice();
     if (withSets)
         m_storedPayloadSize = bytes.size();
     return bytes;
+}
+
+QString MDocumentStorage::storeFailureText(const MException& failure)
+{
+    // What passed a bound, by the bound; any other failure by the store's own words.
+    const auto passed = [](const MException& e) {
+        if (dynamic_cast<const MArchiveTooDeep*>(&e))
+            return trDoc("maths nested inside other maths more deeply than a file keeps");
+        if (dynamic_cast<const MArchiveTooMany*>(&e))
+            return trDoc("a line or a stack of maths of more than %1 items or lines")
+                .arg(archivelimits::maxMathListItems);
+        if (dynamic_cast<const MArchiveMapFull*>(&e))
+            return trDoc("more pieces than a file keeps");
+        return QString::fromUtf8(e.what());
+    };
+    // Each set is stored alone where the payload holds it, so the first to fail is the one.
+    int index = 0;
+    for (ListPosition pos = m_sets.headPosition(); pos; ++index) {
+        auto* set = static_cast<MGenerator*>(m_sets.nextValue(pos));
+        QByteArray scratch;
+        QBuffer buffer(&scratch);
+        buffer.open(QIODevice::WriteOnly);
+        CArchive ar(&buffer, CArchive::Storing);
+        try {
+            ar.writeInt32(1);
+            m_heading.Serialize(ar);
+            MSerializeHelper helper;
+            auto* wrappers = new CObList;
+            helper.putObject("GenericList", wrappers, false, true);
+            wrappers->append(set->toReadOnly());
+            helper.store(ar);
+        } catch (const MException& e) {
+            ar.detachDevice();
+            return trDoc(
+                "Question set %1 (%2) holds %3.  Change or remove it and save again; the file on disk "
+                "was not changed.")
+                .arg(index + 1)
+                .arg(set->description().toQString())
+                .arg(passed(e));
+        }
+        ar.detachDevice();
+    }
+    return trDoc("The assignment holds %1.  The file on disk was not changed.").arg(passed(failure));
 }
 
 QByteArray MDocumentStorage::compressedPayload()
@@ -458,7 +506,9 @@ bool MDocumentStorage::saveToFile(const QString& path, QString* error)
         return false;
     };
     if (m_storeFailed)
-        return fail(trDoc("The assignment could not be written completely; the file was not changed."));
+        return fail(m_storeFailure.isEmpty()
+                ? trDoc("The assignment could not be written completely; the file was not changed.")
+                : trDoc("The assignment could not be written completely.  %1").arg(m_storeFailure));
     // The reader refuses a payload beyond its cap, so such a file would not open again.
     if (m_storedPayloadSize > payloadLimit())
         return fail(trDoc("This assignment takes %1 MB when stored, but a file can hold at most %2 MB.  "

@@ -43,6 +43,8 @@ void setSaveDestinationFactory(SaveDestinationFactory factory);
 void showReadOnlyNotice();
 void setReadOnlyNoticeHook(std::function<void()> hook);
 
+class MException;
+
 class MDocumentStorage : public MDocumentPagination
 {
 public:
@@ -102,7 +104,11 @@ private:
     // only when it loads.
     bool loadPayloadWith(const QByteArray& bytes, bool showMessages, CObList* more);
 
+    // Which set a failed store stopped at and why, for the teacher; empty when not found.
+    QString storeFailureText(const MException& failure);
+
     bool m_storeFailed = false;
+    QString m_storeFailure;
     bool m_headerStoreFailed = false;
     // Bytes of the payload last stored, before compression.
     qint64 m_storedPayloadSize = 0;

@@ -241,6 +241,28 @@ TEST_F(ShellTest, NewAndOpenAskFirstAndYesSaves)
     EXPECT_FALSE(prompts->informed.isEmpty());
 }
 
+// A file opened again moves to the top of the File menu's list, which names it once.
+TEST_F(ShellTest, AFileOpenedAgainIsListedOnceAtTheTop)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.zt-qmr");
+    const QString second = dir.filePath("second.zt-qmr");
+    addSet(*document, 1);
+    ASSERT_TRUE(document->saveToFile(first));
+    ASSERT_TRUE(document->saveToFile(second));
+    for (const QString& path : {first, second, first, first})
+        ASSERT_TRUE(window->files().loadFile(path));
+    EXPECT_EQ(window->shell().recentFiles.files(), (QStringList {first, second}));
+    QStringList listed;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        const QString path = action->data().toString();
+        if (action->isVisible() && (path == first || path == second))
+            listed.append(path);
+    }
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList {first, second})) << "each file once in the menu";
+}
+
 TEST_F(ShellTest, MergeAppendsTheSetsOfOtherFiles)
 {
     QTemporaryDir dir;
