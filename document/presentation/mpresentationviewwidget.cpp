@@ -10,6 +10,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 MPresentationViewWidget::MPresentationViewWidget(QWidget* parent)
     : QWidget(parent)
@@ -50,6 +51,25 @@ void MPresentationViewWidget::setZoom(int zoom)
     update();
 }
 
+int MPresentationViewWidget::fittingZoom(bool grid, MIntRect& ink) const
+{
+    // The question starts 25 twips in from the pane's left edge.
+    const auto leftInset
+        = [this](int zoom) { return int(std::ceil(25.0 * logicalDpiX() * zoom / 100.0 / 1440.0)); };
+    int zoom = m_zoom;
+    ink = m_question->pixelBounds(zoom, grid);
+    // The ink grows with the zoom, so one ratio nearly gives the fit; rounding may want a step more.
+    for (int round = 0; round < 4 && zoom > 1; ++round) {
+        const int needed = leftInset(zoom) + ink.right + 1;
+        if (needed <= width() || ink.right <= 0)
+            break;
+        const int fitted = int(double(zoom) * (width() - leftInset(zoom)) / (needed - leftInset(zoom)));
+        zoom = std::max(1, std::min(zoom - 1, fitted));
+        ink = m_question->pixelBounds(zoom, grid);
+    }
+    return zoom;
+}
+
 void MPresentationViewWidget::showLines(int show)
 {
     if ((show != 0) == (m_showLines != 0))
@@ -70,8 +90,21 @@ void MPresentationViewWidget::paintEvent(QPaintEvent*)
 {
     if (!m_question)
         return;
+    m_question->setAnswersRevealed(m_showAnswers != 0);
+    m_question->invalidateLayout();
+    bool grid = true;
+    if (auto* exp = dynamic_cast<MExpQuestion*>(m_question))
+        grid = exp->choicesFitInGrid(8000);
+    // Measured with the answer shown, so revealing it never moves the question.
+    const bool shown = m_question->answersRevealed();
+    m_question->setAnswersRevealed(true);
+    MIntRect ink;
+    const int zoom = fittingZoom(grid, ink);
+    m_question->setAnswersRevealed(shown);
+    m_question->invalidateLayout();
+
     QPainter painter(this);
-    setupPainter(&painter, 0, m_zoom / 100.0);
+    setupPainter(&painter, 0, zoom / 100.0);
     MIntPoint pane(width(), height());
     deviceToLogicalSize(&painter, pane);
     const int W = pane.x;
@@ -87,18 +120,6 @@ void MPresentationViewWidget::paintEvent(QPaintEvent*)
         directions.draw(&painter, at, 0);
         D = box.height() + 500;
     }
-
-    m_question->setAnswersRevealed(m_showAnswers != 0);
-    m_question->invalidateLayout();
-    bool grid = true;
-    if (auto* exp = dynamic_cast<MExpQuestion*>(m_question))
-        grid = exp->choicesFitInGrid(8000);
-    // Measured with the answer shown, so revealing it never moves the question.
-    const bool shown = m_question->answersRevealed();
-    m_question->setAnswersRevealed(true);
-    const MIntRect ink = m_question->pixelBounds(m_zoom, grid);
-    m_question->setAnswersRevealed(shown);
-    m_question->invalidateLayout();
 
     MIntPoint p(-ink.left, -ink.top);
     deviceToLogicalPoint(&painter, p);

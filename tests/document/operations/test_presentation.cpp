@@ -4,9 +4,12 @@
 #include "document/mdocument.h"
 #include "document/presentation/mpresentationview.h"
 #include "document/presentation/mpresentationviewwidget.h"
+#include "framework/mexpquestion.h"
 #include "framework/mgenerator.h"
 #include "framework/mpreferences.h"
 #include "framework/mquestion.h"
+#include "notation/mmathlist.h"
+#include "notation/mmathobject.h"
 
 #include <QAction>
 #include <QFrame>
@@ -225,6 +228,35 @@ TEST_F(PresentationTest, PanePaintsAndComparesTruthValues)
     pane.showLines(1);
     pane.setZoom(508);
     EXPECT_FALSE(pane.grab().isNull());
+    pane.setQuestion(nullptr);
+}
+
+// At the opening zoom a wide question is painted smaller until its ink ends inside the pane: no
+// table is cut at the pane's right edge.
+TEST_F(PresentationTest, AWideQuestionIsFittedToItsPane)
+{
+    MExpQuestion q;
+    q.setProblem(MMathList(MMathObject(CString(QByteArray(48, 'w').constData()))));
+    q.setChoice(0, MMathObject(CString("12")), true);
+    q.setAnswerFormat(MQuestion::FreeResponse);
+    q.setNumber(1);
+    MPresentationViewWidget pane;
+    pane.resize(600, 400);
+    pane.setZoom(219);
+    pane.setQuestion(&q);
+    const QImage image = pane.grab().toImage();
+    auto inkInColumns = [&image](int from, int to) {
+        int n = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkInColumns(0, image.width() / 2), 0);
+    EXPECT_EQ(inkInColumns(image.width() - 3, image.width()), 0);
+    // The whole question is there: its ink reaches the last quarter of the pane.
+    EXPECT_GT(inkInColumns(image.width() * 3 / 4, image.width() - 3), 0);
+    EXPECT_EQ(pane.zoom(), 219);
     pane.setQuestion(nullptr);
 }
 
