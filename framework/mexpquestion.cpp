@@ -1141,12 +1141,17 @@ MIntPoint MExpQuestion::paintAnswerEntry(QPainter* painter, MIntPoint origin, bo
         answer = !m_specialAnswer.isEmpty() && m_mcShape ? &m_specialAnswer : &m_choices[m_correctIndex];
     }
     MIntPoint probe(0, 0);
-    MBoxSize box = textBox(painter, text, probe, true);
+    MBoxSize natural = textBox(painter, text, probe, true);
     if (answer)
-        box.extendBeside(answer->draw(painter, probe, 1));
+        natural.extendBeside(answer->draw(painter, probe, 1));
+    // An entry wider than the page (a chart beside a long label) is made to fit it.
+    const double scale
+        = fitScale(0, natural.width(), std::max(currentPageContext().printableSize().x, choiceAreaWidth()));
+    const MBoxSize box = scaledBox(natural, scale);
     p.y = y0 - box.ascent();
     if (!measureOnly) {
         MIntPoint at = p;
+        const ScaledAbout fit(painter, p, scale);
         textBox(painter, text, at, false);
         if (answer)
             answer->draw(painter, at, 0);

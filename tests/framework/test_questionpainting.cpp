@@ -464,7 +464,8 @@ struct InkSpan
     int redTop = -1;
 };
 
-InkSpan inkOf(MExpQuestion& q, int widthTwips, int heightTwips)
+// entry: the question's answer-key entry in place of the question.
+InkSpan inkOf(MExpQuestion& q, int widthTwips, int heightTwips, bool entry = false)
 {
     // Half the screen's scale: fine enough for a check to tens of twips.
     constexpr double kScale = 0.5;
@@ -474,7 +475,10 @@ InkSpan inkOf(MExpQuestion& q, int widthTwips, int heightTwips)
     image.fill(Qt::white);
     QPainter painter(&image);
     setupPainter(&painter, 0, kScale);
-    q.paintQuestion(&painter, MIntPoint(0, 0), false, true, false);
+    if (entry)
+        q.paintAnswerEntry(&painter, MIntPoint(0, 0), false);
+    else
+        q.paintQuestion(&painter, MIntPoint(0, 0), false, true, false);
     painter.end();
     InkSpan span;
     for (int y = 0; y < image.height(); ++y)
@@ -496,7 +500,7 @@ InkSpan inkOf(MExpQuestion& q, int widthTwips, int heightTwips)
 // Whatever a question holds, it paints within the printable width and within the width it
 // measures (the column it lands in is no wider), its revealed answer included; where the answer
 // has no room after the problem, it goes under it, in room the question keeps whether it shows or
-// not, so the answers in context fall on the student's pages.
+// not, so the answers in context fall on the student's pages.  The answer sheet's entry fits too.
 TEST(QuestionPainting, PartsWiderThanThePageAreFittedToIt)
 {
     // Two columns: the choice area (4320) is narrower than the page.
@@ -541,6 +545,8 @@ TEST(QuestionPainting, PartsWiderThanThePageAreFittedToIt)
         EXPECT_LE(plain.right, limit) << c.what;
         EXPECT_LE(shown.right, limit) << c.what;
         EXPECT_LE(shown.depth, size.y + 30) << c.what;
+        // The answer sheet's entry of the question keeps within the page too.
+        EXPECT_LE(inkOf(q, 20000, 2000, true).right, 6030) << c.what;
         if (c.format == MQuestion::FreeResponse) {
             ASSERT_GE(shown.redTop, 0) << c.what;
             // Without its answer (and with no space) the question is its first line.
