@@ -10,6 +10,7 @@
 #include "framework/mpagecontext.h"
 #include "framework/mpreferences.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -182,6 +183,43 @@ std::string className(const testing::TestParamInfo<CRuntimeClass*>& info)
     return info.param->name();
 }
 
+// Both spacings on the given papers: as generated, then with every space taken away (the
+// shortest length a teacher can ask for, where a revealed answer has no room below its problem).
+void checkDocument(MDocument& document, const std::string& name, std::initializer_list<Paper> papers)
+{
+    for (const char* spacing : {"", ", no space"}) {
+        if (*spacing)
+            for (int s = 0; s < document.setCount(); ++s)
+                for (int i = 0; i < document.setAt(s)->questionCount(); ++i)
+                    document.setAt(s)->questionAt(i)->setSpace(0);
+        for (const Paper& paper : papers) {
+            document.setPageSize(paper.code);
+            document.setModified(true);
+            const std::string where = name + ", " + paper.name + spacing;
+            for (Copy copy : {StudentCopy, AnswerSheetPages, AnswersInContextPages})
+                checkCopy(document, copy, where);
+        }
+    }
+}
+
+void startDocument(MDocument& document)
+{
+    document.resetToNew();
+    document.setPageSize(kPapers[0].code);
+    document.installPageContext();
+    MHeading heading = document.heading();
+    heading.title = CString("Widest settings");
+    document.setHeading(heading);
+}
+
+std::unique_ptr<MGenerator> hardSet(const CRuntimeClass* record, bool multipleChoice)
+{
+    std::unique_ptr<MGenerator> set = topiccontract::make(record);
+    topiccontract::applyPreset(*set, topiccontract::Hard);
+    set->setAnswerFormat(multipleChoice ? MQuestion::MultipleChoice : MQuestion::FreeResponse);
+    return set;
+}
+
 } // namespace
 
 class PageFit : public testing::TestWithParam<CRuntimeClass*>
@@ -199,37 +237,40 @@ TEST_P(PageFit, NothingIsPaintedOutsideThePrintableArea)
 {
     const CRuntimeClass* record = GetParam();
     MDocument document;
-    document.resetToNew();
-    document.setPageSize(kPapers[0].code);
-    document.installPageContext();
-    MHeading heading = document.heading();
-    heading.title = CString("Widest settings");
-    document.setHeading(heading);
+    startDocument(document);
     // The hard preset draws the largest data; both formats, as a teacher prints them.
     for (bool multipleChoice : {false, true}) {
-        std::unique_ptr<MGenerator> set = topiccontract::make(record);
-        topiccontract::applyPreset(*set, topiccontract::Hard);
-        set->setAnswerFormat(multipleChoice ? MQuestion::MultipleChoice : MQuestion::FreeResponse);
+        std::unique_ptr<MGenerator> set = hardSet(record, multipleChoice);
         seedRandom(unsigned(9100 + multipleChoice));
         topiccontract::fill(*set, 4, 80);
         document.appendSet(set.release());
     }
     document.renumberQuestions();
-    for (const char* spacing : {"", ", no space"}) {
-        // The shortest length a teacher can ask for takes every question's space away: a revealed
-        // answer then has no room below its problem.
-        if (*spacing)
-            for (int s = 0; s < document.setCount(); ++s)
-                for (int i = 0; i < document.setAt(s)->questionCount(); ++i)
-                    document.setAt(s)->questionAt(i)->setSpace(0);
-        for (const Paper& paper : kPapers) {
-            document.setPageSize(paper.code);
-            document.setModified(true);
-            const std::string where = std::string(record->name()) + ", " + paper.name + spacing;
-            for (Copy copy : {StudentCopy, AnswerSheetPages, AnswersInContextPages})
-                checkCopy(document, copy, where);
-        }
-    }
+    checkDocument(document, record->name(), {kPapers[0], kPapers[1]});
+}
+
+// Twenty box-and-whisker questions on tabular data: tables side by side across the page, and the
+// plot of each answer after them.
+TEST_F(PageFit, TwentyTabularBoxPlotsStayOnTheirPages)
+{
+    const CRuntimeClass* record = nullptr;
+    for (const CRuntimeClass* c : topiccontract::questionSetClasses())
+        if (QByteArray(c->name()) == "MBoxWhiskersPlotGeneratorQMR")
+            record = c;
+    ASSERT_TRUE(record);
+    MDocument document;
+    startDocument(document);
+    std::unique_ptr<MGenerator> set = hardSet(record, false);
+    set->settingsToDialog();
+    auto* tabular = set->optionsDialog()->findChild<QAbstractButton*>(QStringLiteral("tabular"));
+    ASSERT_TRUE(tabular);
+    tabular->setChecked(true);
+    set->dialogToSettings();
+    seedRandom(9200);
+    EXPECT_EQ(topiccontract::fill(*set, 20, 400), 20);
+    document.appendSet(set.release());
+    document.renumberQuestions();
+    checkDocument(document, record->name(), {kPapers[1]});
 }
 
 INSTANTIATE_TEST_SUITE_P(
