@@ -830,8 +830,7 @@ struct MExpQuestion::Box
     {
         return revision == q.contentRevision() && numbering == q.numbering() && printNumber == number
             && gridChoices == grid && exporting == (q.m_exporting != 0) && dpi == deviceDpi
-            && areaWidth == choiceAreaWidth()
-            && printableWidth == std::max(currentPageContext().printableSize().x, choiceAreaWidth())
+            && areaWidth == choiceAreaWidth() && printableWidth == currentPageContext().printableSize().x
             && font == baseFont();
     }
 };
@@ -849,9 +848,7 @@ const MExpQuestion::Box& MExpQuestion::measuredBox(QPainter* painter, bool print
     box->exporting = m_exporting != 0;
     box->dpi = dpi;
     box->areaWidth = choiceAreaWidth();
-    // The choice area's width is the least any question claims, so a page narrower than it is
-    // fitted to the area (its own choices are laid out to that width too).
-    const int pageWidth = std::max(currentPageContext().printableSize().x, choiceAreaWidth());
+    const int pageWidth = currentPageContext().printableSize().x;
     box->printableWidth = pageWidth;
     box->font = baseFont();
 
@@ -1145,8 +1142,7 @@ MIntPoint MExpQuestion::paintAnswerEntry(QPainter* painter, MIntPoint origin, bo
     if (answer)
         natural.extendBeside(answer->draw(painter, probe, 1));
     // An entry wider than the page (a chart beside a long label) is made to fit it.
-    const double scale
-        = fitScale(0, natural.width(), std::max(currentPageContext().printableSize().x, choiceAreaWidth()));
+    const double scale = fitScale(0, natural.width(), currentPageContext().printableSize().x);
     const MBoxSize box = scaledBox(natural, scale);
     p.y = y0 - box.ascent();
     if (!measureOnly) {
