@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -53,18 +54,36 @@ void MPresentationViewWidget::setZoom(int zoom)
 
 int MPresentationViewWidget::fittingZoom(bool grid, MIntRect& ink) const
 {
+    const auto pixelsPerTwip = [this](int zoom) { return logicalDpiY() * zoom / 100.0 / 1440.0; };
     // The question starts 25 twips in from the pane's left edge.
-    const auto leftInset
-        = [this](int zoom) { return int(std::ceil(25.0 * logicalDpiX() * zoom / 100.0 / 1440.0)); };
+    const auto leftInset = [&](int zoom) { return int(std::ceil(25 * pixelsPerTwip(zoom))); };
+    // Below the directions, whose height in twips a smaller zoom (a wider wrap) only lowers.
+    int directions = 0;
+    if (!m_directions.isEmpty()) {
+        QPixmap scratch(5, 5);
+        QPainter painter(&scratch);
+        setupPainter(&painter, 0, m_zoom / 100.0);
+        MIntPoint pane(width(), height());
+        deviceToLogicalSize(&painter, pane);
+        MMathList list;
+        list.setBracketText(m_directions, pane.x, nullptr);
+        MIntPoint at;
+        directions = list.draw(&painter, at, 1).height() + 500;
+    }
     int zoom = m_zoom;
     ink = m_question->pixelBounds(zoom, grid);
     // The ink grows with the zoom, so one ratio nearly gives the fit; rounding may want a step more.
     for (int round = 0; round < 4 && zoom > 1; ++round) {
-        const int needed = leftInset(zoom) + ink.right + 1;
-        if (needed <= width() || ink.right <= 0)
+        const int across = ink.right + 1;
+        double ratio = across > 0 ? double(width() - leftInset(zoom)) / across : 1.0;
+        // The blank space for working may run past the bottom edge; what is drawn may not.
+        const int drawn = ink.bottom - ink.top + 1 - int(m_question->space() * pixelsPerTwip(zoom));
+        const double room = height() - directions * pixelsPerTwip(zoom);
+        if (drawn > 0 && room > 0)
+            ratio = std::min(ratio, room / drawn);
+        if (ratio >= 1.0)
             break;
-        const int fitted = int(double(zoom) * (width() - leftInset(zoom)) / (needed - leftInset(zoom)));
-        zoom = std::max(1, std::min(zoom - 1, fitted));
+        zoom = std::max(1, std::min(zoom - 1, int(zoom * ratio)));
         ink = m_question->pixelBounds(zoom, grid);
     }
     return zoom;

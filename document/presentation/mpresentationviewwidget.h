@@ -37,7 +37,8 @@ protected:
 
 private:
     // The zoom the question is painted at: the pane's, or less for a question whose ink would run
-    // past the pane's right edge at it (the answer shown); ink is the question's at that zoom.
+    // past the pane's right or bottom edge at it (the answer shown, the space for working left
+    // out); ink is the question's at that zoom.
     int fittingZoom(bool grid, MIntRect& ink) const;
 
     MQuestion* m_question = nullptr;
