@@ -5,6 +5,8 @@
 #include "expression/simplify/mequalityshortcuts.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
+#include "expression/simplify/msimplifynesting.h"
+#include "expression/simplify/mworkbudget.h"
 #include "foundation/numbers/mnumeric.h"
 
 #include <cmath>
@@ -22,6 +24,109 @@ bool constantPowers(const MExpression& a, const MExpression& b)
 }
 
 bool sameNormalForm(const MExpression& a, const MExpression& b);
+
+// Alike node for node in everything a simplifier reads: kinds, states, options and terms as they
+// are stored.  False for attached objects and subscripts, whose forms are not kept.
+bool exactlyAlike(const MExpression& a, const MExpression& b)
+{
+    if (a.kind() != b.kind() || a.normalFormState() != b.normalFormState() || a.childCount() != b.childCount()
+        || a.quotientStyle() != b.quotientStyle() || a.displayOption2() != b.displayOption2()
+        || a.displayOption3() != b.displayOption3() || a.displayOption4() != b.displayOption4()
+        || a.angleUnit() != b.angleUnit() || a.attachedObject() || b.attachedObject())
+        return false;
+    if (a.kind() == MExpression::TermLeaf) {
+        const MTerm& s = a.term();
+        const MTerm& t = b.term();
+        const MNumber& c = s.coefficientRef();
+        const MNumber& d = t.coefficientRef();
+        const MVariableList& u = s.variables();
+        const MVariableList& v = t.variables();
+        if (s.normalFormFlag() != t.normalFormFlag() || c.kind() != d.kind()
+            || c.isImaginary() != d.isImaginary() || !(c == d) || u.count() != v.count()
+            || u.isNormalized() != v.isNormalized())
+            return false;
+        for (int i = 0; i < u.count(); ++i) {
+            const MVariableEntry& x = u.entryAt(i);
+            const MVariableEntry& y = v.entryAt(i);
+            if (x.hasSubscript() || y.hasSubscript() || x.symbol() != y.symbol()
+                || x.exponent() != y.exponent())
+                return false;
+        }
+        return true;
+    }
+    for (int i = 0; i < a.childCount(); ++i)
+        if (!exactlyAlike(*a.child(i), *b.child(i)))
+            return false;
+    return true;
+}
+
+// The expanded copies equality makes of a side.  While a sum's like terms are sought and a
+// quotient's factors cancelled, the same part is compared with one term after another, and its
+// copy was simplified again for each: within one outermost call its form cannot change, so it is
+// made once.  A kept form spends again the steps its making took, so the budget runs out where it
+// did; forms are kept only well inside the nesting bound, where every rule may run.
+class ExpandedSides
+{
+public:
+    // e's expanded copy, made as the equality makes it (with atOnce, the monomial rules first).
+    static MExpression of(const MExpression& e, bool atOnce)
+    {
+        ExpandedSides& kept = forThisThread();
+        const bool keep = MWorkBudget::running()
+            && MSimplifyNesting::depth() + kShortcutNestingMargin <= MSimplifyNesting::kMaxNesting;
+        quint32 hash = 0;
+        if (keep) {
+            if (kept.m_call != MWorkBudget::call()) {
+                kept.m_entries.clear();
+                kept.m_call = MWorkBudget::call();
+            }
+            hash = e.hash();
+            for (const Entry& entry : kept.m_entries)
+                if (entry.hash == hash && entry.atOnce == atOnce && exactlyAlike(entry.input, e)) {
+                    if (MWorkBudget::spend(entry.steps))
+                        return entry.form;
+                    // Spent: as a simplification past the budget, the illegal node.
+                    MExpression spent(e);
+                    spent.clear();
+                    return spent;
+                }
+        }
+        const long before = MWorkBudget::steps();
+        MExpression form(e);
+        if (atOnce && expandAtOnce(form, nullptr)) {
+            form.markRaw();
+            form.setNormalFormState(MExpression::NormalA);
+        } else {
+            form.splitFractionLeaves();
+            form.simplifyExpanded(nullptr);
+        }
+        if (keep && form.isLegal() && MWorkBudget::spend(0) && kept.m_call == MWorkBudget::call()) {
+            if (kept.m_entries.size() >= kKept)
+                kept.m_entries.clear();
+            kept.m_entries.push_back({hash, atOnce, e, form, MWorkBudget::steps() - before});
+        }
+        return form;
+    }
+
+private:
+    // Enough for the parts of the largest sums the corpora hold; past it the list starts again.
+    static constexpr size_t kKept = 256;
+    struct Entry
+    {
+        quint32 hash;
+        bool atOnce;
+        MExpression input;
+        MExpression form;
+        long steps;
+    };
+    static ExpandedSides& forThisThread()
+    {
+        static thread_local ExpandedSides kept;
+        return kept;
+    }
+    std::vector<Entry> m_entries;
+    unsigned long m_call = 0;
+};
 
 // Two real constants whose values are far apart: no normal form can make them equal, so the
 // simplified copies below need not be made (the roots and quotients of exact values cost most).
@@ -228,22 +333,12 @@ bool MExpression::operator==(const MExpression& other) const
     }
     if (copiesApartFromFinished(*this, other) || copiesApartFromFinished(other, *this))
         return false;
-    MExpression a(*this);
+    MExpression a = m_state != NormalA ? ExpandedSides::of(*this, true) : MExpression(*this);
     // A side already in the expanded form is compared as it stands; it is copied only for the
     // rewriting below.
     std::optional<MExpression> changedB;
-    if (a.m_state != NormalA && expandAtOnce(a, nullptr)) {
-        a.m_state = NormalA;
-        a.m_sizeCached = 0;
-    } else if (a.m_state != NormalA) {
-        a.splitFractionLeaves();
-        a.simplifyExpanded(nullptr);
-    }
-    if (other.m_state != NormalA) {
-        changedB.emplace(other);
-        changedB->splitFractionLeaves();
-        changedB->simplifyExpanded(nullptr);
-    }
+    if (other.m_state != NormalA)
+        changedB.emplace(ExpandedSides::of(other, false));
     if (sameNormalForm(a, changedB ? *changedB : other))
         return true;
     if (!changedB)
