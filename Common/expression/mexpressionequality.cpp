@@ -2,6 +2,7 @@
 // simplified, never the operands, so comparing is free of side effects and symmetric.
 
 #include "expression/mexpression.h"
+#include "expression/mtreewalk.h"
 #include "expression/simplify/mequalityshortcuts.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mquotientpasses.h"
@@ -72,8 +73,7 @@ public:
     static MExpression of(const MExpression& e, bool atOnce)
     {
         ExpandedSides& kept = forThisThread();
-        const bool keep = MWorkBudget::running()
-            && MSimplifyNesting::depth() + kShortcutNestingMargin <= MSimplifyNesting::kMaxNesting;
+        const bool keep = MWorkBudget::running() && MSimplifyNesting::hasRoom(nestingroom::kQuotientRules);
         quint32 hash = 0;
         if (keep) {
             if (kept.m_call != MWorkBudget::call()) {
@@ -220,7 +220,14 @@ bool numberClearlyApart(const MExpression& number, const MExpression& other)
 // No variable at all (pi and e included), nothing imaginary, and a root or power somewhere.
 bool isRealRadicalConstant(const MExpression& e)
 {
-    // The kinds first: they are found without collecting the variables.
+    // A normalised leaf with letters first: most trees compared here hold one, found before the
+    // walks below have read the whole tree (a normalised term keeps no letter to the power 0).
+    if (treewalk::anyNode(e, [](const MExpression& n) {
+            return n.kind() == MExpression::TermLeaf && n.term().isNormalized()
+                && !n.term().variables().isEmpty() && !n.term().equalsInteger(0);
+        }))
+        return false;
+    // The kinds next: they are found without collecting the variables.
     return (e.containsKind(MExpression::Root) || e.containsKind(MExpression::Power))
         && e.variableCount(false, false) == 0 && !e.hasImaginary();
 }
@@ -328,7 +335,7 @@ bool MExpression::operator==(const MExpression& other) const
         if (sameNormalForm(*this, other))
             return true;
         double x = 0.0, y = 0.0;
-        return isValid() && other.isValid() && isRealRadicalConstant(*this) && isRealRadicalConstant(other)
+        return isRealRadicalConstant(*this) && isRealRadicalConstant(other) && isValid() && other.isValid()
             && evaluate(x) && other.evaluate(y) && approxEqual(x, y, 4);
     }
     if (copiesApartFromFinished(*this, other) || copiesApartFromFinished(other, *this))
@@ -355,7 +362,7 @@ bool MExpression::operator==(const MExpression& other) const
     // The expanded form keeps roots as atoms and does not rationalise denominators, so 1/root(3)
     // and root(3)/3 keep different forms; numbers built from roots are compared by value, as
     // constant powers are.
-    if (a.isValid() && b.isValid() && isRealRadicalConstant(a) && isRealRadicalConstant(b)) {
+    if (isRealRadicalConstant(a) && isRealRadicalConstant(b) && a.isValid() && b.isValid()) {
         double x = 0.0, y = 0.0;
         return a.evaluate(x) && b.evaluate(y) && approxEqual(x, y, 4);
     }

@@ -36,6 +36,7 @@
 #include "expression/simplify/mliketerms.h"
 #include "expression/simplify/mmonomialshortcuts.h"
 #include "expression/simplify/mradicalshortcuts.h"
+#include "expression/simplify/mshortcuttable.h"
 #include "expression/simplify/mtrigrootsums.h"
 #include "expression/simplify/mtrigshortcuts.h"
 #include "expression/simplify/mworkbudget.h"
@@ -369,6 +370,55 @@ TEST(ExpansionShortcuts, AFailureShowsBothTreesAsLinearText)
     EXPECT_NE(text.find("state 852"), std::string::npos) << text;
     EXPECT_EQ(linearText(MExpression(MTerm(-2)) / (v('x') + MExpression(1)) - (v('x') ^ MExpression(3))),
         "(-2)/(x + 1) + (-1)*(x^3)");
+}
+
+// The sum's table names the entry that took a tree, and no entry takes one under a level budget.
+// Each shape is one that the entry's own tests hold; an entry earlier in the table that took it
+// would shadow the one named.
+TEST(ExpansionShortcuts, TheSumTableNamesTheEntryThatFired)
+{
+    const auto over
+        = [](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Quotient, a, b); };
+    const auto letter
+        = [](int c, char x, int power) { return MExpression(MTerm(MNumber(c), MVariableEntry(x, power))); };
+    const auto timesRoot = [](int k, int radicand) {
+        return rawNode(MExpression::Product, MExpression(k),
+            rawNode(MExpression::Root, MExpression(2), MExpression(radicand)));
+    };
+    const auto sumOf = [](MExpression* a, MExpression* b) {
+        MExpression e(MExpression::Sum, a, b);
+        e.markRaw();
+        return e;
+    };
+    struct Case
+    {
+        MExpression sum;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {rawNode(MExpression::Sum, timesRoot(2, 3), timesRoot(5, 3)), "addNumbersTimesSquareRoots"},
+        {rawNode(MExpression::Sum,
+             over(MExpression(2), sumOf(rawMonomial(1, 'x', 1), rawMonomial(1, 'x', 0))),
+             over(MExpression(3), sumOf(rawMonomial(1, 'x', 1), rawMonomial(2, 'x', 0)))),
+            "addTypedLinearFractions"},
+        {rawNode(MExpression::Sum, over(MExpression(4), letter(4, 'x', 1)),
+             over(MExpression(-5), MExpression(9))),
+            "addTypedNumberOverLetter"},
+    };
+    for (const Case& c : cases) {
+        MShortcutCount::reset();
+        ASSERT_TRUE(sameAsTheRules(c.sum, c.entry));
+#ifndef NDEBUG
+        // The rules' way ran second, under a budget: the count is the shortcuts' way's alone.
+        EXPECT_EQ(MShortcutCount::of(c.entry), 1) << c.entry << ": " << linearText(c.sum);
+#endif
+        MShortcutCount::reset();
+        MTransformOptions levels;
+        levels.budget = 1000000;
+        MExpression ruled(c.sum);
+        ruled.transform(MTransformOp::ExpandedForm, &levels);
+        EXPECT_EQ(MShortcutCount::of(c.entry), 0) << c.entry;
+    }
 }
 
 TEST(ExpansionShortcuts, SameTreesAndStepsAsTheProductRules)
