@@ -45,6 +45,14 @@ private:
         return std::to_string(nonZero(-9, 9)) + letter + signedText(nonZero(-9, 9));
     }
 
+    // A radicand with a value above 0 for every x > 0, so that a tree of many roots still has points
+    // where all of them are real: ax+b with a and b above 0, or ax^2+b.
+    std::string radicand()
+    {
+        const std::string a = std::to_string(in(1, 9)), b = std::to_string(in(1, 9));
+        return in(0, 2) ? a + "x+" + b : a + "x^2+" + b;
+    }
+
     std::string monomial()
     {
         const int k = nonZero(-9, 9);
@@ -94,11 +102,11 @@ private:
                 return std::to_string(nonZero(-6, 6)) + "sqrt("
                     + std::to_string(squares[in(0, 4)] * free[in(0, 5)]) + ")";
             case 2:
-                return "sqrt(" + linear() + ")";
+                return "sqrt(" + radicand() + ")";
             case 3:
-                return "x*sqrt(" + linear() + ")";
+                return "x*sqrt(" + radicand() + ")";
             default:
-                return "root(3," + linear() + ")";
+                return "root(3," + radicand() + ")";
             }
         }
         case Trigonometry: {
@@ -117,7 +125,7 @@ private:
             case 2:
                 return call + "^2";
             default:
-                return in(0, 1) ? monomial() : std::to_string(nonZero(-5, 5)) + "x" + call;
+                return in(0, 1) ? monomial() : std::to_string(nonZero(-5, 5)) + "x*" + call;
             }
         }
         default:
@@ -170,8 +178,9 @@ private:
         if (pick == 7 && (m_kind == Rationals || m_kind == Exponentials || m_kind == Trigonometry))
             return bracketed(node(depth - 1, width)) + "/"
                 + bracketed(m_kind == Rationals ? linear() : leaf());
+        // The root of an inner tree, squared and raised so that it is real.
         if (pick == 8 && m_kind == Radicals)
-            return "sqrt(" + node(depth - 1, std::min(width, 3)) + ")";
+            return "sqrt((" + node(depth - 1, std::min(width, 3)) + ")^2+" + std::to_string(in(1, 9)) + ")";
         if (pick == 8 && m_kind == Exponentials)
             return "e^(" + linear() + ")*" + bracketed(node(depth - 1, width));
         return std::to_string(nonZero(-9, 9)) + bracketed(node(depth - 1, width));
