@@ -1365,6 +1365,38 @@ const MShortcut kFractionSumShortcuts[] = {
     {"addWholeToExactQuotient", addWholeToExactQuotient, nestingroom::kQuotientRules, 0},
 };
 
+// The fast paths of a product as typed, before its factors are simplified, in the order they are
+// tried; their shapes are apart.
+const MShortcut kTypedProductShortcuts[] = {
+    // A linear quotient times a square over a linear bottom.
+    {"multiplyLinearQuotients", multiplyLinearQuotients, 0, kLinearGcdSteps},
+    // A number times a function at a table angle, the value read where it is kept.
+    {"scaleTableValue", scaleTableValue, 0, 0},
+};
+
+// The fast paths of a product of simplified factors, none of them 0, in the order they are tried:
+// a whole number times an exact value over a whole number, times an exact sum, times a quotient of
+// numbers.
+const MShortcut kFinishedProductShortcuts[] = {
+    {"scaleExactQuotient", scaleExactQuotient, 0, 0},
+    {"scaleExactSum", scaleExactSum, 0, 0},
+    {"scaleNumberQuotient", scaleNumberQuotient, 0, 0},
+};
+
+// The fast paths of a quotient as typed, in the order they are tried.  The first three take
+// monomials over monomials, numbers times inverse powers and numbers over square roots; the next
+// two stand for the factoring rules; the last takes trigonometric sums over a whole number.
+const MShortcut kQuotientShortcuts[] = {
+    // x^4 / x: the leaf x^3, without the factored forms of both parts.
+    {"divideMonomials", divideMonomials, 0, 0},
+    {"divideInversePower", divideInversePower, 0, 0},
+    {"rationalizeNumberOverRoot", rationalizeNumberOverRoot, 0, 0},
+    // A difference of squares over a factor; x^2 + a x over x.
+    {"divideDifferenceOfSquares", divideDifferenceOfSquares, nestingroom::kQuotientRules, 0},
+    {"divideByTheLetter", divideByTheLetter, nestingroom::kQuotientRules, 0},
+    {"divideTrigSumByWhole", divideTrigSumByWhole, nestingroom::kQuotientRules, 0},
+};
+
 } // namespace
 
 void MExpression::simplifySum(MTransformOptions* options)
@@ -1697,11 +1729,8 @@ void MExpression::simplifyProduct(MTransformOptions* options)
 {
     if (m_kind != Product)
         return;
-    if (multiplyLinearQuotients(*this, options)) {
-        MWorkBudget::spend(kLinearGcdSteps);
-        return;
-    }
-    if (scaleTableValue(*this, options))
+    const bool fast = shortcutsMayRun(options);
+    if (fast && firstShortcut(kTypedProductShortcuts, *this, options))
         return;
     if (!simplifyChildrenA(options))
         return;
@@ -1716,8 +1745,7 @@ void MExpression::simplifyProduct(MTransformOptions* options)
             return;
         }
     }
-    if (scaleExactQuotient(*this, options) || scaleExactSum(*this, options)
-        || scaleNumberQuotient(*this, options))
+    if (fast && firstShortcut(kFinishedProductShortcuts, *this, options))
         return;
     combineRootFactors(ExpandedMode, options);
     if (m_kind != Product || m_state == NormalA)
@@ -1924,14 +1952,7 @@ void MExpression::simplifyQuotient(MTransformOptions* options)
             clear();
         return;
     }
-    // x^4 / x: the leaf x^3, without the factored forms of both parts.
-    if (divideMonomials(*this, options) || divideInversePower(*this, options)
-        || rationalizeNumberOverRoot(*this, options))
-        return;
-    if (MSimplifyNesting::hasRoom(nestingroom::kQuotientRules)
-        && (divideDifferenceOfSquares(*this, options) || divideByTheLetter(*this, options)))
-        return;
-    if (divideTrigSumByWhole(*this, options))
+    if (shortcutsMayRun(options) && firstShortcut(kQuotientShortcuts, *this, options))
         return;
     reduceCoefficients();
     cancelQuotientFactors(options);

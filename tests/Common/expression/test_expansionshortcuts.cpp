@@ -372,10 +372,10 @@ TEST(ExpansionShortcuts, AFailureShowsBothTreesAsLinearText)
         "(-2)/(x + 1) + (-1)*(x^3)");
 }
 
-// The sum's table names the entry that took a tree, and no entry takes one under a level budget.
+// The tables name the entry that took a tree, and no entry takes one under a level budget.
 // Each shape is one that the entry's own tests hold; an entry earlier in the table that took it
 // would shadow the one named.
-TEST(ExpansionShortcuts, TheSumTableNamesTheEntryThatFired)
+TEST(ExpansionShortcuts, TheTablesNameTheEntryThatFired)
 {
     const auto over
         = [](const MExpression& a, const MExpression& b) { return rawNode(MExpression::Quotient, a, b); };
@@ -404,6 +404,9 @@ TEST(ExpansionShortcuts, TheSumTableNamesTheEntryThatFired)
         {rawNode(MExpression::Sum, over(MExpression(4), letter(4, 'x', 1)),
              over(MExpression(-5), MExpression(9))),
             "addTypedNumberOverLetter"},
+        {over(sumOf(rawMonomial(1, 'x', 2), rawMonomial(-9, 'x', 0)),
+             sumOf(rawMonomial(1, 'x', 1), rawMonomial(3, 'x', 0))),
+            "divideDifferenceOfSquares"},
     };
     for (const Case& c : cases) {
         MShortcutCount::reset();
