@@ -78,6 +78,7 @@ public:
         if (keep) {
             if (kept.m_call != MWorkBudget::call()) {
                 kept.m_entries.clear();
+                kept.m_nodes = 0;
                 kept.m_call = MWorkBudget::call();
             }
             hash = e.hash();
@@ -101,16 +102,35 @@ public:
             form.simplifyExpanded(nullptr);
         }
         if (keep && form.isLegal() && MWorkBudget::spend(0) && kept.m_call == MWorkBudget::call()) {
-            if (kept.m_entries.size() >= kKept)
-                kept.m_entries.clear();
-            kept.m_entries.push_back({hash, atOnce, e, form, MWorkBudget::steps() - before});
+            const long nodes = nodeCount(e) + nodeCount(form);
+            if (nodes <= kKeptNodes / 4) {
+                if (kept.m_entries.size() >= kKept || kept.m_nodes + nodes > kKeptNodes) {
+                    kept.m_entries.clear();
+                    kept.m_nodes = 0;
+                }
+                kept.m_entries.push_back({hash, atOnce, e, form, MWorkBudget::steps() - before});
+                kept.m_nodes += nodes;
+            }
         }
         return form;
     }
 
 private:
-    // Enough for the parts of the largest sums the corpora hold; past it the list starts again.
+    static long nodeCount(const MExpression& e)
+    {
+        long n = 0;
+        treewalk::anyNode(e, [&n](const MExpression&) {
+            ++n;
+            return false;
+        });
+        return n;
+    }
+
+    // Enough for the parts of the largest sums the corpora hold; past it the list starts again.  The
+    // nodes held are bounded too, as the list lives on until the thread's next outermost call: a
+    // large tree is not kept.
     static constexpr size_t kKept = 256;
+    static constexpr long kKeptNodes = 1 << 16;
     struct Entry
     {
         quint32 hash;
@@ -125,6 +145,7 @@ private:
         return kept;
     }
     std::vector<Entry> m_entries;
+    long m_nodes = 0;
     unsigned long m_call = 0;
 };
 
